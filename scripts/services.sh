@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Starts what Ocellan and its tests talk to when it is not already running: the D-Bus system
+# bus and avahi-daemon (Bonjour). Prints one line for each service it could not start.
+set -u
+
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO="sudo"
+
+if [ ! -S /run/dbus/system_bus_socket ]; then
+    $SUDO mkdir -p /run/dbus
+    $SUDO rm -f /run/dbus/pid
+    $SUDO dbus-daemon --system --fork >/dev/null 2>&1 || echo "services: could not start the D-Bus system bus"
+fi
+
+if ! avahi-daemon --check 2>/dev/null; then
+    # Multicast on loopback lets services on this machine find each other without a network.
+    $SUDO ip link set lo multicast on 2>/dev/null || true
+    $SUDO avahi-daemon --daemonize --no-drop-root >/dev/null 2>&1 || echo "services: could not start avahi-daemon"
+    for _ in $(seq 1 50); do
+        avahi-daemon --check 2>/dev/null && break
+        sleep 0.1
+    done
+fi
+exit 0

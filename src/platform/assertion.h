@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <functional>
+
+// Programming errors. An assertion that fails throws InternalInconsistency with the exact
+// text of the failure, so tests can match it; in a destructor, where nothing may be thrown,
+// the same text goes to the destructor-failure handler instead.
+namespace platform {
+
+class InternalInconsistency : public std::exception
+{
+public:
+    explicit InternalInconsistency(QString reason);
+    const QString &reason() const { return m_reason; }
+    const char *what() const noexcept override { return m_utf8.constData(); }
+
+private:
+    QString m_reason;
+    QByteArray m_utf8;
+};
+
+[[noreturn]] void raiseInternalInconsistency(const QString &reason);
+
+// Where a failure found in a destructor goes. The default writes the text to standard error;
+// tests install their own to capture it. Returns the previous handler.
+using DestructorFailureHandler = std::function<void(const QString &reason)>;
+DestructorFailureHandler setDestructorFailureHandler(DestructorFailureHandler handler);
+void reportDestructorFailure(const QString &reason);
+
+} // namespace platform
+
+// Fails with "Invalid parameter not satisfying: <condition>" when the condition is false.
+#define PZParameterAssert(condition) \
+    PZParameterAssertText(condition, #condition)
+
+// The same with the condition's text given, where the wire or the tests fix its wording.
+#define PZParameterAssertText(condition, text)                                                   \
+    do {                                                                                         \
+        if (!(condition))                                                                        \
+            ::platform::raiseInternalInconsistency(                                              \
+                QStringLiteral("Invalid parameter not satisfying: %1").arg(QStringLiteral(text))); \
+    } while (false)
+
+// Fails with the given message (already formatted) when the condition is false.
+#define PZAssert(condition, message)                                                             \
+    do {                                                                                         \
+        if (!(condition))                                                                        \
+            ::platform::raiseInternalInconsistency(message);                                     \
+    } while (false)

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QPointer>
+#include <QThreadPool>
+
+#include <functional>
+#include <memory>
+
+// Deferred work. The main thread runs everything the user sees; work handed to it from any
+// thread runs later on its event loop in the order it was handed over. A SerialQueue runs
+// its jobs one at a time, in order, on a worker thread of its own.
+namespace platform {
+
+// Runs the function on the main thread's event loop, after the work already queued there.
+// Callable from any thread; nothing runs when there is no application object.
+void dispatchToMain(std::function<void()> work);
+
+// A cancel token for work scheduled later: cancel() makes sure it does not run.
+class CancelToken
+{
+public:
+    CancelToken() = default;
+    void cancel() const;
+    bool isCancelled() const;
+    bool isValid() const { return bool(m_cancelled); }
+
+private:
+    friend CancelToken dispatchAfter(double, std::function<void()>);
+    std::shared_ptr<bool> m_cancelled;
+};
+
+// Runs the function on the main thread after the delay (seconds), unless cancelled first.
+CancelToken dispatchAfter(double seconds, std::function<void()> work);
+
+class SerialQueue
+{
+public:
+    explicit SerialQueue(const QString &name = QString());
+    // Waits for the jobs already queued, so that none outlives what it refers to.
+    ~SerialQueue();
+    SerialQueue(const SerialQueue &) = delete;
+    SerialQueue &operator=(const SerialQueue &) = delete;
+
+    void async(std::function<void()> job);
+    // Blocks until every job queued so far has run; for tests and shutdown.
+    void waitForIdle();
+
+private:
+    QThreadPool m_pool;
+};
+
+} // namespace platform
