@@ -14,8 +14,28 @@ fi
 
 if ! avahi-daemon --check 2>/dev/null; then
     # Multicast on loopback lets services on this machine find each other without a network.
+    $SUDO ip link set lo up 2>/dev/null || true
     $SUDO ip link set lo multicast on 2>/dev/null || true
-    $SUDO avahi-daemon --daemonize --no-drop-root >/dev/null 2>&1 || echo "services: could not start avahi-daemon"
+    # The daemon started here announces and browses on the loopback interface only, so that
+    # what the tests publish never leaves this machine.
+    config=$(mktemp /tmp/ocellan-avahi.XXXXXX.conf)
+    cat >"$config" <<'CONF'
+[server]
+use-ipv4=yes
+use-ipv6=yes
+allow-interfaces=lo
+ratelimit-interval-usec=1000000
+ratelimit-burst=1000
+[wide-area]
+enable-wide-area=no
+[publish]
+publish-hinfo=no
+publish-workstation=no
+CONF
+    chmod 644 "$config"
+    $SUDO rm -f /run/avahi-daemon/pid
+    $SUDO avahi-daemon --daemonize --no-drop-root --file="$config" >/dev/null 2>&1 ||
+        echo "services: could not start avahi-daemon"
     for _ in $(seq 1 50); do
         avahi-daemon --check 2>/dev/null && break
         sleep 0.1

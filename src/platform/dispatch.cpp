@@ -4,6 +4,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <limits>
+
 namespace platform {
 
 void dispatchToMain(std::function<void()> work)
@@ -20,7 +22,10 @@ void CancelToken::cancel() const
         *m_cancelled = true;
 }
 
-bool CancelToken::isCancelled() const { return m_cancelled && *m_cancelled; }
+bool CancelToken::isCancelled() const
+{
+    return m_cancelled && *m_cancelled;
+}
 
 CancelToken dispatchAfter(double seconds, std::function<void()> work)
 {
@@ -33,7 +38,7 @@ CancelToken dispatchAfter(double seconds, std::function<void()> work)
         if (!*cancelled)
             work();
     };
-    const int milliseconds = qMax(0, int(seconds * 1000.0 + 0.5));
+    const int milliseconds = millisecondsFor(seconds);
     if (QThread::currentThread() == application->thread()) {
         QTimer::singleShot(milliseconds, application, std::move(run));
         return token;
@@ -47,6 +52,16 @@ CancelToken dispatchAfter(double seconds, std::function<void()> work)
     return token;
 }
 
+int millisecondsFor(double seconds)
+{
+    const double milliseconds = seconds * 1000.0 + 0.5;
+    if (!(milliseconds >= 1.0))
+        return 0;
+    if (milliseconds >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    return int(milliseconds);
+}
+
 SerialQueue::SerialQueue(const QString &name)
 {
     m_pool.setMaxThreadCount(1);
@@ -55,10 +70,19 @@ SerialQueue::SerialQueue(const QString &name)
         m_pool.setObjectName(name);
 }
 
-SerialQueue::~SerialQueue() { m_pool.waitForDone(); }
+SerialQueue::~SerialQueue()
+{
+    m_pool.waitForDone();
+}
 
-void SerialQueue::async(std::function<void()> job) { m_pool.start(std::move(job)); }
+void SerialQueue::async(std::function<void()> job)
+{
+    m_pool.start(std::move(job));
+}
 
-void SerialQueue::waitForIdle() { m_pool.waitForDone(); }
+void SerialQueue::waitForIdle()
+{
+    m_pool.waitForDone();
+}
 
 } // namespace platform

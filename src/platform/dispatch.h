@@ -30,7 +30,12 @@ private:
 };
 
 // Runs the function on the main thread after the delay (seconds), unless cancelled first.
+// A delay of 0 or less still runs it later, never inside the call.
 CancelToken dispatchAfter(double seconds, std::function<void()> work);
+
+// A delay in seconds as a timer interval in milliseconds, rounded: negative, NaN and zero
+// delays give 0, delays too long for a timer give the longest interval a timer takes.
+int millisecondsFor(double seconds);
 
 class SerialQueue
 {

@@ -1,22 +1,31 @@
 #pragma once
 
 #include "platform/error.h"
+#include "platform/keyedarchiver.h"
 
 #include <QByteArray>
 #include <QVariant>
 
-// Reads a keyed archive back into values. Only the listed classes are admitted; anything
-// else, and every malformed archive, is a failure with an error, never a crash.
+// Reads a keyed archive back into values. Only these classes are admitted, mutable forms
+// alike: NSDictionary, NSArray, NSString, NSData, NSNull, NSDate, NSColor, NSFont, NSValue,
+// NSAttributedString, NSParagraphStyle (with NSTextTab tab stops). Anything else, and every
+// malformed archive, is a failure with an error, never a crash.
 namespace platform {
 
 struct ArchiveLimits
 {
-    qsizetype maxObjects = 4'000'000; // entries of $objects
+    qsizetype maxObjects = 4'000'000; // entries of $objects; the property list may hold 4x
     int maxDepth = 512; // nesting of containers while decoding
+    // Values of the decoded tree, a shared one counted at every place it appears, so that a
+    // few shared containers cannot stand for an exponentially large tree.
+    qint64 maxValues = 16'000'000;
 };
 
-// The root value, or nil with the error set.
-QVariant unarchivedObject(const QByteArray &data, Error *error = nullptr,
-                          const ArchiveLimits &limits = {});
+// The root value, or nil with the error set. Dictionaries come out as QVariantMap; keys that
+// are numbers, as in the table of components keyed by index, become their decimal text.
+// Strings, numbers and the value kinds keep their kind; nil inside a collection becomes the
+// null object.
+QVariant unarchivedObject(
+    const QByteArray &data, Error *error = nullptr, const ArchiveLimits &limits = {});
 
 } // namespace platform

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QTimeZone>
 
@@ -84,7 +85,16 @@ bool AttributedString::Run::operator==(const Run &other) const
     return length == other.length && isEqual(attributes, other.attributes);
 }
 
-static QString number(double value) { return QString::number(value, 'g', 17); }
+bool ParagraphStyle::operator==(const ParagraphStyle &other) const
+{
+    return tabStops == other.tabStops && isEqual(properties, other.properties);
+}
+
+// The shortest text that reads back as the same double.
+static QString number(double value)
+{
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
 
 QString toString(const Point &point)
 {
@@ -170,6 +180,13 @@ QDebug operator<<(QDebug debug, const Range &range)
 QDebug operator<<(QDebug debug, const Date &date)
 {
     return debug << date.toDateTime().toString(Qt::ISODateWithMs);
+}
+
+QDebug operator<<(QDebug debug, const ParagraphStyle &style)
+{
+    QDebugStateSaver saver(debug);
+    return debug.nospace() << "ParagraphStyle(" << style.properties << ", " << style.tabStops.size()
+                           << " tab stops)";
 }
 
 QDebug operator<<(QDebug debug, const AttributedString &string)

@@ -102,6 +102,26 @@ struct AttributedString
     bool operator==(const AttributedString &) const = default;
 };
 
+// A paragraph style, as attributed strings carry it in their attributes: its numeric
+// properties under the archive's own keys ("NSAlignment", "NSHeadIndent",
+// "NSWritingDirection" …) and its tab stops, kept as the target sent them so that they go
+// back unchanged.
+struct ParagraphStyle
+{
+    struct TabStop
+    {
+        double location = 0.0;
+        qint64 alignment = 0;
+        bool operator==(const TabStop &) const = default;
+    };
+
+    QVariantMap properties;
+    QList<TabStop> tabStops;
+
+    // Properties compare numerically across number kinds.
+    bool operator==(const ParagraphStyle &other) const;
+};
+
 // The textual forms the platform gives geometry: "{x, y}", "{w, h}", "{{x, y}, {w, h}}".
 QString toString(const Point &point);
 QString toString(const Size &size);
@@ -118,6 +138,7 @@ QDebug operator<<(QDebug debug, const Rect &rect);
 QDebug operator<<(QDebug debug, const Range &range);
 QDebug operator<<(QDebug debug, const Date &date);
 QDebug operator<<(QDebug debug, const AttributedString &string);
+QDebug operator<<(QDebug debug, const ParagraphStyle &style);
 
 } // namespace platform
 
@@ -129,3 +150,4 @@ Q_DECLARE_METATYPE(platform::Rect)
 Q_DECLARE_METATYPE(platform::Range)
 Q_DECLARE_METATYPE(platform::Date)
 Q_DECLARE_METATYPE(platform::AttributedString)
+Q_DECLARE_METATYPE(platform::ParagraphStyle)

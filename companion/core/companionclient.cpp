@@ -1,0 +1,191 @@
+#include "companion/core/companionclient.h"
+
+#include "companion/core/companionconnection.h"
+#include "companion/core/companionsession.h"
+#include "companion/core/diagnostic.h"
+
+#include <QHostAddress>
+
+#include <algorithm>
+
+namespace companion {
+
+namespace {
+
+const QString serviceType = QStringLiteral("_ocellan._tcp");
+constexpr int browseRetryMilliseconds = 10'000;
+// A service on another machine waits this long, so that the one on this machine, resolved
+// at about the same time, connects first.
+constexpr int remoteDelayMilliseconds = 500;
+
+} // namespace
+
+// One Ocellan to stay connected to.
+struct CompanionClient::Link
+{
+    QString name; // the Bonjour service name; empty for a direct address
+    QString host;
+    quint16 port = 0;
+    CompanionConnection *connection = nullptr;
+    QPointer<CompanionSession> session;
+    QTimer retry;
+    int failures = 0;
+};
+
+CompanionClient::CompanionClient(QObject *parent)
+    : QObject(parent)
+{
+    m_browseRetry.setSingleShot(true);
+    connect(&m_browseRetry, &QTimer::timeout, this, [this] { m_browser->browse(serviceType); });
+}
+
+CompanionClient::~CompanionClient()
+{
+    for (const auto &link : m_links)
+        delete link->session.data();
+}
+
+int CompanionClient::retryDelay(int failures)
+{
+    return 1000 * (1 << std::clamp(failures, 0, 5)); // 1 s doubling up to 32 s
+}
+
+bool CompanionClient::parseAddress(const QString &text, QString *host, quint16 *port)
+{
+    const qsizetype colon = text.lastIndexOf(u':');
+    if (colon <= 0)
+        return false;
+    QString hostPart = text.left(colon);
+    if (hostPart.startsWith(u'[') && hostPart.endsWith(u']'))
+        hostPart = hostPart.mid(1, hostPart.size() - 2);
+    else if (hostPart.contains(u':'))
+        return false;
+    bool ok = false;
+    const uint number = text.mid(colon + 1).toUInt(&ok);
+    if (!ok || number == 0 || number > 65535 || hostPart.isEmpty())
+        return false;
+    *host = hostPart;
+    *port = quint16(number);
+    return true;
+}
+
+qsizetype CompanionClient::sessionCount() const
+{
+    return std::count_if(
+        m_links.begin(), m_links.end(), [](const auto &link) { return !link->session.isNull(); });
+}
+
+void CompanionClient::start()
+{
+    const QString address = qEnvironmentVariable("OCELLAN_ADDRESS");
+    if (!address.isEmpty()) {
+        QString host;
+        quint16 port = 0;
+        if (parseAddress(address, &host, &port))
+            connectTo(host, port);
+        else
+            CompanionLog(QStringLiteral("OCELLAN_ADDRESS is not host:port: %1").arg(address));
+        return;
+    }
+    m_browser = new platform::BonjourBrowser(this);
+    connect(m_browser, &platform::BonjourBrowser::serviceResolved, this,
+        &CompanionClient::serviceResolved);
+    connect(m_browser, &platform::BonjourBrowser::serviceRemoved, this,
+        &CompanionClient::serviceRemoved);
+    connect(
+        m_browser, &platform::BonjourBrowser::failed, this, [this](const platform::Error &error) {
+            CompanionLog(
+                QStringLiteral("Cannot look for Ocellan: %1").arg(error.localizedDescription()));
+            m_browseRetry.start(browseRetryMilliseconds);
+        });
+    m_browser->browse(serviceType);
+}
+
+void CompanionClient::connectTo(const QString &host, quint16 port)
+{
+    auto link = std::make_unique<Link>();
+    link->host = host;
+    link->port = port;
+    Link *raw = link.get();
+    m_links.push_back(std::move(link));
+    raw->retry.setSingleShot(true);
+    connect(&raw->retry, &QTimer::timeout, this, [this, raw] { open(raw); });
+    open(raw);
+}
+
+// A service reached on several interfaces or protocols is one Ocellan: the first address
+// resolved is used.
+void CompanionClient::serviceResolved(const platform::BonjourService &service)
+{
+    const bool known = std::any_of(m_links.begin(), m_links.end(),
+        [&](const auto &link) { return link->name == service.name && link->port == service.port; });
+    if (known || service.address.isNull() || service.port == 0)
+        return;
+    auto link = std::make_unique<Link>();
+    link->name = service.name;
+    link->host = service.address.toString();
+    link->port = service.port;
+    Link *raw = link.get();
+    m_links.push_back(std::move(link));
+    raw->retry.setSingleShot(true);
+    connect(&raw->retry, &QTimer::timeout, this, [this, raw] { open(raw); });
+    if (service.isLocal)
+        open(raw);
+    else
+        raw->retry.start(remoteDelayMilliseconds);
+}
+
+void CompanionClient::serviceRemoved(const platform::BonjourService &service)
+{
+    const auto gone = std::remove_if(m_links.begin(), m_links.end(),
+        [&](const auto &link) { return !link->name.isEmpty() && link->name == service.name; });
+    for (auto it = gone; it != m_links.end(); ++it) {
+        delete (*it)->session.data();
+        (*it)->connection->disconnect(this);
+        (*it)->connection->deleteLater();
+    }
+    m_links.erase(gone, m_links.end());
+}
+
+void CompanionClient::open(Link *link)
+{
+    if (link->connection) {
+        link->connection->disconnect(this);
+        link->connection->deleteLater();
+    }
+    link->connection = new CompanionConnection(this);
+    connect(link->connection, &CompanionConnection::connected, this,
+        [this, link] { linkConnected(link); });
+    connect(link->connection, &CompanionConnection::disconnected, this,
+        [this, link] { linkLost(link); });
+    link->connection->connectToHost(link->host, link->port);
+}
+
+void CompanionClient::linkConnected(Link *link)
+{
+    link->failures = 0;
+    QPointer<CompanionConnection> connection = link->connection;
+    link->session = new CompanionSession(
+        [connection](const QVariantMap &message) {
+            if (connection)
+                connection->send(message);
+        },
+        this);
+    connect(connection.data(), &CompanionConnection::messageReceived, link->session.data(),
+        [session = link->session](const QVariant &message) {
+            if (session)
+                session->receive(message);
+        });
+    link->session->start();
+}
+
+// Leaves selection mode with the session and tries again later.
+void CompanionClient::linkLost(Link *link)
+{
+    if (link->session)
+        link->session->deleteLater();
+    link->session = nullptr;
+    link->retry.start(retryDelay(link->failures++));
+}
+
+} // namespace companion

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/bonjourbrowser.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+#include <vector>
+
+// Finds Ocellan and keeps the companion connected to it: it browses Bonjour for
+// "_ocellan._tcp" and connects to every Ocellan it resolves, the one on this machine first,
+// or connects only to OCELLAN_ADDRESS=host:port when that is set. Each connection gets a
+// session of its own; a lost connection is retried with growing delays. Created once per
+// process by the library's start-up, as a child of the application object.
+namespace companion {
+
+class CompanionConnection;
+class CompanionSession;
+
+class CompanionClient : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit CompanionClient(QObject *parent = nullptr);
+    ~CompanionClient() override;
+
+    // Starts discovery, or the direct connection the environment asks for.
+    void start();
+    // Connects to one Ocellan and keeps reconnecting to it.
+    void connectTo(const QString &host, quint16 port);
+
+    // The delay before the next attempt after this many failures in a row.
+    static int retryDelay(int failures);
+    // "host:port" or "[v6-address]:port"; false for anything else.
+    static bool parseAddress(const QString &text, QString *host, quint16 *port);
+
+    qsizetype sessionCount() const;
+
+private:
+    struct Link;
+
+    void serviceResolved(const platform::BonjourService &service);
+    void serviceRemoved(const platform::BonjourService &service);
+    void open(Link *link);
+    void linkConnected(Link *link);
+    void linkLost(Link *link);
+
+    std::vector<std::unique_ptr<Link>> m_links;
+    platform::BonjourBrowser *m_browser = nullptr;
+    QTimer m_browseRetry;
+};
+
+} // namespace companion

@@ -1,0 +1,101 @@
+#include "companion/core/companionconnection.h"
+
+#include "companion/core/diagnostic.h"
+#include "platform/keyedarchiver.h"
+#include "platform/keyedunarchiver.h"
+
+namespace companion {
+
+CompanionConnection::CompanionConnection(QObject *parent)
+    : QObject(parent)
+{ }
+
+void CompanionConnection::connectToHost(const QString &host, quint16 port)
+{
+    auto *socket = new QTcpSocket(this);
+    attach(socket);
+    connect(socket, &QTcpSocket::connected, this, &CompanionConnection::connected);
+    socket->connectToHost(host, port);
+}
+
+void CompanionConnection::adopt(QTcpSocket *socket)
+{
+    socket->setParent(this);
+    attach(socket);
+}
+
+void CompanionConnection::attach(QTcpSocket *socket)
+{
+    if (m_socket) {
+        m_socket->disconnect(this);
+        m_socket->abort();
+        m_socket->deleteLater();
+    }
+    m_socket = socket;
+    m_decoder = platform::FrameDecoder(maxPayloadLength);
+    m_reported = false;
+    connect(socket, &QTcpSocket::readyRead, this, &CompanionConnection::readFrames);
+    connect(socket, &QTcpSocket::disconnected, this, &CompanionConnection::socketGone);
+    connect(socket, &QTcpSocket::errorOccurred, this, &CompanionConnection::socketGone);
+}
+
+bool CompanionConnection::isConnected() const
+{
+    return m_socket && m_socket->state() == QAbstractSocket::ConnectedState;
+}
+
+void CompanionConnection::close()
+{
+    if (!m_socket)
+        return;
+    m_socket->abort();
+    socketGone();
+}
+
+void CompanionConnection::send(const QVariantMap &message)
+{
+    if (!isConnected())
+        return;
+    platform::Error error;
+    const QByteArray payload = platform::archivedData(message, &error);
+    if (payload.isEmpty()) {
+        CompanionLog(QStringLiteral("Dropped the result \"%1\": %2")
+                         .arg(message.value(QStringLiteral("result")).toString(),
+                             error.localizedDescription()));
+        return;
+    }
+    m_socket->write(platform::encodeFrame(payload));
+}
+
+void CompanionConnection::readFrames()
+{
+    // The socket may go away while a message is handled; keep reading only while it is ours.
+    QTcpSocket *socket = m_socket;
+    if (!socket)
+        return;
+    m_decoder.feed(socket->readAll());
+    while (m_decoder.hasPayload() && socket == m_socket) {
+        platform::Error error;
+        const QVariant message = platform::unarchivedObject(m_decoder.takePayload(), &error);
+        if (error) {
+            CompanionLog(QStringLiteral("Dropped a message that cannot be decoded: %1")
+                             .arg(error.localizedDescription()));
+            continue;
+        }
+        emit messageReceived(message);
+    }
+    if (socket == m_socket && m_decoder.hasFailed()) {
+        CompanionLog(QStringLiteral("Closing the connection: %1").arg(m_decoder.errorString()));
+        close();
+    }
+}
+
+void CompanionConnection::socketGone()
+{
+    if (m_reported)
+        return;
+    m_reported = true;
+    emit disconnected();
+}
+
+} // namespace companion

@@ -1,0 +1,303 @@
+#include "companion/core/companionsession.h"
+
+#include "companion/core/diagnostic.h"
+#include "companion/core/propertymapping.h"
+#include "companion/core/qtmapping.h"
+#include "companion/core/resourcenames.h"
+#include "companion/core/snapshot.h"
+#include "platform/value.h"
+
+#include "ocellan_version.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QSet>
+#include <QSysInfo>
+
+#include <cmath>
+
+namespace companion {
+
+namespace {
+
+QString key(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+// A component index: a whole, non-negative number.
+bool toIndex(const QVariant &value, quint64 *index)
+{
+    if (!platform::isNumber(value) || value.typeId() == QMetaType::Bool)
+        return false;
+    const double number = platform::doubleValue(value);
+    if (!(number >= 0) || number != std::floor(number))
+        return false;
+    *index = platform::unsignedLongLongValue(value);
+    return true;
+}
+
+QString applicationIdentifier()
+{
+    QString desktopId = QGuiApplication::desktopFileName();
+    if (desktopId.endsWith(u".desktop"))
+        desktopId.chop(8);
+    if (!desktopId.isEmpty())
+        return desktopId;
+    return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+}
+
+QVariantList stringList(const QStringList &strings)
+{
+    return QVariantList(strings.begin(), strings.end());
+}
+
+} // namespace
+
+CompanionSession::CompanionSession(Sender sender, QObject *parent)
+    : QObject(parent)
+    , m_sender(std::move(sender))
+    , m_selectionMode([this](const ComponentRef &ref) { picked(ref); })
+    , m_selectionHighlight(QColor(240, 140, 20))
+{ }
+
+CompanionSession::~CompanionSession() = default;
+
+QVariantMap CompanionSession::info()
+{
+    return {
+        { key("result"), key("get-info") },
+        { key("version"), QStringLiteral(OCELLAN_SHORT_VERSION) },
+        { key("hostName"), QSysInfo::machineHostName() },
+        { key("bundleIdentifier"), applicationIdentifier() },
+        { key("bundleName"), QCoreApplication::applicationName() },
+    };
+}
+
+void CompanionSession::start()
+{
+    m_sender(info());
+}
+
+void CompanionSession::receive(const QVariant &message)
+{
+    if (message.typeId() != QMetaType::QVariantMap) {
+        CompanionLog(QStringLiteral("Dropped a message that is not a dictionary: %1")
+                         .arg(platform::describe(message).left(200)));
+        return;
+    }
+    // Nothing may escape into the host's event loop.
+    try {
+        dispatch(message.toMap());
+    } catch (const std::exception &exception) {
+        CompanionLog(QStringLiteral("Dropped a message that failed: %1")
+                         .arg(QString::fromUtf8(exception.what())));
+    } catch (...) {
+        CompanionLog(QStringLiteral("Dropped a message that failed"));
+    }
+}
+
+void CompanionSession::dispatch(const QVariantMap &message)
+{
+    using Handler = void (CompanionSession::*)(const QVariantMap &);
+    static const QHash<QString, Handler> handlers {
+        { key("set-types"), &CompanionSession::setTypes },
+        { key("get-image-resources"), &CompanionSession::getImageResources },
+        { key("get-sound-resources"), &CompanionSession::getSoundResources },
+        { key("get-components"), &CompanionSession::getComponents },
+        { key("get-properties"), &CompanionSession::getProperties },
+        { key("get-image"), &CompanionSession::getImage },
+        { key("set-property"), &CompanionSession::setProperty },
+        { key("select-components"), &CompanionSession::selectComponents },
+        { key("set-selection-mode"), &CompanionSession::setSelectionMode },
+    };
+    const QVariant command = message.value(key("command"));
+    if (command.typeId() != QMetaType::QString) {
+        CompanionLog(QStringLiteral("Dropped a message without a command"));
+        return;
+    }
+    const Handler handler = handlers.value(command.toString());
+    if (!handler) {
+        CompanionLog(
+            QStringLiteral("Dropped the unknown command \"%1\"").arg(command.toString().left(100)));
+        return;
+    }
+    (this->*handler)(message);
+}
+
+void CompanionSession::reply(const QString &result, QVariantMap message)
+{
+    message.insert(key("result"), result);
+    m_sender(message);
+}
+
+ComponentRef CompanionSession::componentArgument(
+    const QVariantMap &message, const QString &command, quint64 *index)
+{
+    if (!toIndex(message.value(key("component")), index)) {
+        CompanionLog(QStringLiteral("Dropped \"%1\" without a component index").arg(command));
+        return {};
+    }
+    const ComponentRef ref = m_registry.find(*index);
+    if (!ref.isValid())
+        CompanionLog(
+            QStringLiteral("Dropped \"%1\" for the unknown component %2").arg(command).arg(*index));
+    return ref;
+}
+
+void CompanionSession::setTypes(const QVariantMap &message)
+{
+    QString problem;
+    if (!m_types.load(message.value(key("types")), &problem)) {
+        CompanionLog(QStringLiteral("Dropped \"set-types\": %1").arg(problem));
+        return;
+    }
+    if (!problem.isEmpty())
+        CompanionLog(QStringLiteral("\"set-types\": %1").arg(problem));
+}
+
+void CompanionSession::getImageResources(const QVariantMap &)
+{
+    reply(key("get-image-resources"),
+        { { key("image-resources"), stringList(resources::imageNames()) } });
+}
+
+void CompanionSession::getSoundResources(const QVariantMap &)
+{
+    reply(key("get-sound-resources"),
+        { { key("sound-resources"), stringList(resources::soundNames()) } });
+}
+
+QVariantMap CompanionSession::componentDictionary(
+    const ComponentRef &ref, const QVariantList &children)
+{
+    const QStringList chain = mapping::typeChain(ref);
+    return {
+        { key("index"), m_registry.indexOf(ref.object, ref.role, ref.part) },
+        { key("instance"), quint64(quintptr(ref.object.data())) },
+        { key("class"), mapping::className(ref) },
+        { key("superclasses"), mapping::superclassNames(ref) },
+        { key("bundlePath"), mapping::bundlePath(ref) },
+        { key("types"), stringList(m_types.knownTypes(chain)) },
+        { key("categories"), stringList(m_types.categories(m_types.knownTypes(chain))) },
+        { key("properties"), properties::read(ref, m_types) },
+        { key("components"), children },
+        // Snapshots travel with "get-image" only, which keeps tree results small.
+        { key("image"), platform::nullObject() },
+    };
+}
+
+void CompanionSession::getComponents(const QVariantMap &)
+{
+    m_registry.purge();
+    QVariantMap components;
+    QSet<quint64> visited;
+    const ComponentRef root { qApp, Role::Object, 0 };
+    const quint64 rootIndex = m_registry.indexOf(qApp);
+    QList<ComponentRef> pending { root };
+    while (!pending.isEmpty()) {
+        const ComponentRef ref = pending.takeLast();
+        const quint64 index = m_registry.indexOf(ref.object, ref.role, ref.part);
+        if (!ref.isValid() || visited.contains(index))
+            continue;
+        visited.insert(index);
+        QVariantList childIndexes;
+        const QList<ComponentRef> children = mapping::children(ref, m_types);
+        for (const ComponentRef &child : children)
+            childIndexes.append(m_registry.indexOf(child.object, child.role, child.part));
+        components.insert(QString::number(index), componentDictionary(ref, childIndexes));
+        for (auto it = children.crbegin(); it != children.crend(); ++it)
+            pending.append(*it);
+    }
+    reply(key("get-components"),
+        { { key("rootComponents"), QVariantList { rootIndex } },
+            { key("components"), components } });
+}
+
+void CompanionSession::getProperties(const QVariantMap &message)
+{
+    quint64 index = 0;
+    const ComponentRef ref = componentArgument(message, key("get-properties"), &index);
+    if (!ref.isValid())
+        return;
+    reply(key("get-properties"),
+        { { key("component"), index }, { key("properties"), properties::read(ref, m_types) } });
+}
+
+void CompanionSession::getImage(const QVariantMap &message)
+{
+    quint64 index = 0;
+    const ComponentRef ref = componentArgument(message, key("get-image"), &index);
+    if (!ref.isValid())
+        return;
+    const QByteArray png = snapshot::png(ref);
+    reply(key("get-image"),
+        { { key("component"), index },
+            { key("image"), png.isEmpty() ? platform::nullObject() : QVariant(png) } });
+}
+
+void CompanionSession::setProperty(const QVariantMap &message)
+{
+    quint64 index = 0;
+    const ComponentRef ref = componentArgument(message, key("set-property"), &index);
+    if (!ref.isValid())
+        return;
+    const QVariant propertyKey = message.value(key("key"));
+    if (propertyKey.typeId() != QMetaType::QString || !message.contains(key("value"))) {
+        CompanionLog(QStringLiteral("Dropped \"set-property\" without a key or a value"));
+        return;
+    }
+    const QString name = propertyKey.toString();
+    switch (properties::write(ref, name, message.value(key("value")), m_types)) {
+    case properties::WriteResult::Applied:
+        break;
+    case properties::WriteResult::NotListed:
+        CompanionLog(QStringLiteral("\"set-property\": %1 has no key \"%2\" here")
+                         .arg(mapping::className(ref), name.left(100)));
+        break;
+    case properties::WriteResult::ReadOnly:
+        CompanionLog(QStringLiteral("\"set-property\": \"%1\" of %2 cannot be set")
+                         .arg(name, mapping::className(ref)));
+        break;
+    case properties::WriteResult::BadValue:
+        CompanionLog(QStringLiteral("\"set-property\": %1 is not a value for \"%2\" of %3")
+                         .arg(platform::describe(message.value(key("value"))).left(100), name,
+                             mapping::className(ref)));
+        break;
+    }
+}
+
+void CompanionSession::selectComponents(const QVariantMap &message)
+{
+    const QVariant indexes = message.value(key("components"));
+    if (indexes.typeId() != QMetaType::QVariantList) {
+        CompanionLog(QStringLiteral("Dropped \"select-components\" without a list"));
+        return;
+    }
+    const QVariantList list = indexes.toList();
+    quint64 first = 0;
+    if (list.isEmpty() || !toIndex(list.first(), &first)) {
+        m_selectionHighlight.hide();
+        return;
+    }
+    m_selectionHighlight.cover(m_registry.find(first));
+}
+
+void CompanionSession::setSelectionMode(const QVariantMap &message)
+{
+    const QVariant enabled = message.value(key("enabled"));
+    if (!platform::isNumber(enabled)) {
+        CompanionLog(QStringLiteral("Dropped \"set-selection-mode\" without \"enabled\""));
+        return;
+    }
+    m_selectionMode.setEnabled(platform::boolValue(enabled));
+}
+
+void CompanionSession::picked(const ComponentRef &ref)
+{
+    reply(key("get-selected-component"),
+        { { key("component"), m_registry.indexOf(ref.object, ref.role, ref.part) } });
+}
+
+} // namespace companion

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "companion/core/componentref.h"
+
+#include <QHash>
+
+// Gives every reported component one index for the life of a connection. An index keeps
+// naming its component while the object lives; a new object that happens to get the
+// address of a dead one gets a new index. Owned by the session of one connection.
+namespace companion {
+
+class ComponentRegistry
+{
+public:
+    quint64 indexOf(QObject *object, Role role = Role::Object, int part = 0);
+    // The component of an index, or an invalid reference when the index is unknown or its
+    // object has gone.
+    ComponentRef find(quint64 index) const;
+    // Forgets the components whose objects have gone.
+    void purge();
+    qsizetype count() const { return m_refs.size(); }
+
+private:
+    QHash<ComponentKey, quint64> m_indexes;
+    QHash<quint64, ComponentRef> m_refs;
+    quint64 m_nextIndex = 1;
+};
+
+} // namespace companion

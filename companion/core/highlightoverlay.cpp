@@ -1,0 +1,133 @@
+#include "companion/core/highlightoverlay.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolBar>
+#include <QTreeView>
+
+namespace companion {
+
+namespace {
+
+class Frame : public QWidget
+{
+public:
+    Frame(QWidget *parent, const QColor &color)
+        : QWidget(parent)
+        , m_color(color)
+    {
+        setObjectName(QStringLiteral("ocellan_highlight"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        QColor fill = m_color;
+        fill.setAlpha(60);
+        painter.fillRect(rect(), fill);
+        painter.setPen(QPen(m_color, 2));
+        painter.drawRect(rect().adjusted(1, 1, -1, -1));
+    }
+
+private:
+    QColor m_color;
+};
+
+struct Area
+{
+    QWidget *widget = nullptr;
+    QRect rect;
+};
+
+Area actionArea(QAction *action, Role role)
+{
+    for (QObject *associated : action->associatedObjects()) {
+        if (auto *menu = qobject_cast<QMenu *>(associated);
+            menu && menu->isVisible() && role == Role::MenuItem)
+            return { menu, menu->actionGeometry(action) };
+        if (auto *bar = qobject_cast<QMenuBar *>(associated); bar && role == Role::MenuItem)
+            return { bar, bar->actionGeometry(action) };
+        if (auto *toolBar = qobject_cast<QToolBar *>(associated);
+            toolBar && role == Role::ToolbarItem) {
+            if (QWidget *button = toolBar->widgetForAction(action))
+                return { button, button->rect() };
+        }
+    }
+    return {};
+}
+
+Area areaOf(const ComponentRef &ref)
+{
+    if (auto *action = qobject_cast<QAction *>(ref.object))
+        return actionArea(action, ref.role);
+    if (ref.role == Role::TabItem) {
+        auto *tabs = qobject_cast<QTabWidget *>(ref.object);
+        QWidget *page = tabs ? tabs->widget(ref.part) : nullptr;
+        return page && page->isVisible() ? Area { page, page->rect() } : Area {};
+    }
+    if (ref.role == Role::Column) {
+        auto *view = qobject_cast<QAbstractItemView *>(ref.object);
+        QHeaderView *header = qobject_cast<QTableView *>(view)
+            ? static_cast<QTableView *>(view)->horizontalHeader()
+            : qobject_cast<QTreeView *>(view) ? static_cast<QTreeView *>(view)->header()
+                                              : nullptr;
+        if (!header || !header->isVisible())
+            return {};
+        return { header,
+            QRect(header->sectionViewportPosition(ref.part), 0, header->sectionSize(ref.part),
+                header->height()) };
+    }
+    QWidget *widget = ref.widget();
+    return widget ? Area { widget, widget->rect() } : Area {};
+}
+
+} // namespace
+
+HighlightOverlay::HighlightOverlay(const QColor &color)
+    : m_color(color)
+{ }
+
+HighlightOverlay::~HighlightOverlay()
+{
+    delete m_frame.data();
+}
+
+void HighlightOverlay::cover(const ComponentRef &ref)
+{
+    const Area area = ref.isValid() ? areaOf(ref) : Area {};
+    if (!area.widget || !area.widget->isVisible()) {
+        hide();
+        return;
+    }
+    QWidget *window = area.widget->window();
+    if (!m_frame || m_frame->parentWidget() != window) {
+        delete m_frame.data();
+        m_frame = new Frame(window, m_color);
+    }
+    m_frame->setGeometry(QRect(area.widget->mapTo(window, area.rect.topLeft()), area.rect.size()));
+    m_frame->show();
+    m_frame->raise();
+}
+
+void HighlightOverlay::hide()
+{
+    if (m_frame)
+        m_frame->hide();
+}
+
+QWidget *HighlightOverlay::frame() const
+{
+    return m_frame && m_frame->isVisible() ? m_frame.data() : nullptr;
+}
+
+} // namespace companion

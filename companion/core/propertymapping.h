@@ -1,0 +1,32 @@
+#pragma once
+
+#include "companion/core/componentref.h"
+
+#include <QStringList>
+#include <QVariantMap>
+
+// The property keys of the types table that Qt can honestly answer, read from and written
+// to the live objects. A key without a Qt counterpart is neither reported nor set.
+// companion/README.md lists every key per type.
+namespace companion {
+
+class TypesCatalog;
+
+namespace properties {
+
+// The values of the keys the catalog lists for the component's types, as platform values
+// (Rect, Size, Color, Font, Date …), leaving out the keys the mapping does not answer.
+QVariantMap read(const ComponentRef &ref, const TypesCatalog &catalog);
+
+enum class WriteResult { Applied, NotListed, ReadOnly, BadValue };
+
+// Sets one key on the live object. The null object stands for no value.
+WriteResult write(const ComponentRef &ref, const QString &key, const QVariant &value,
+    const TypesCatalog &catalog);
+
+// The keys the mapping answers, and those it can set, for one type of the table.
+QStringList readableKeys(const QString &typeName);
+QStringList writableKeys(const QString &typeName);
+
+} // namespace properties
+} // namespace companion

@@ -1,0 +1,76 @@
+#include "companion/core/selectionmode.h"
+
+#include "companion/core/diagnostic.h"
+#include "companion/core/qtmapping.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QMouseEvent>
+#include <QWidget>
+
+namespace companion {
+
+SelectionMode::SelectionMode(PickHandler onPick, QObject *parent)
+    : QObject(parent)
+    , m_onPick(std::move(onPick))
+    , m_overlay(QColor(30, 110, 230))
+{ }
+
+SelectionMode::~SelectionMode()
+{
+    setEnabled(false);
+}
+
+void SelectionMode::setEnabled(bool enabled)
+{
+    if (enabled == m_enabled)
+        return;
+    m_enabled = enabled;
+    if (enabled) {
+        qApp->installEventFilter(this);
+    } else {
+        if (QCoreApplication *app = QCoreApplication::instance())
+            app->removeEventFilter(this);
+        m_overlay.hide();
+    }
+}
+
+void SelectionMode::hover(QWidget *widget, const QPoint &globalPosition)
+{
+    m_overlay.cover(mapping::componentAt(widget, globalPosition));
+}
+
+bool SelectionMode::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!m_enabled || !widget || mapping::isPlumbing(widget->window()))
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseMove:
+        hover(widget, static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
+        return false;
+    case QEvent::Enter:
+        hover(widget, QCursor::pos());
+        return false;
+    case QEvent::MouseButtonPress: {
+        const ComponentRef picked = mapping::componentAt(
+            widget, static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
+        m_overlay.cover(picked);
+        try {
+            if (picked.isValid() && m_onPick)
+                m_onPick(picked);
+        } catch (...) {
+            CompanionLog(QStringLiteral("A pick could not be reported"));
+        }
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::ContextMenu:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace companion

@@ -1,0 +1,52 @@
+#include "companion/core/companionclient.h"
+#include "companion/core/diagnostic.h"
+
+#include "ocellan_version.h"
+
+#include <QApplication>
+#include <QMetaObject>
+
+#include <atomic>
+
+// The marker the attach step looks up in a target to tell whether the companion is loaded;
+// it holds the companion's version.
+extern "C" __attribute__((visibility("default"), used)) const char PZOcellanRemote[]
+    = OCELLAN_SHORT_VERSION;
+
+namespace {
+
+std::atomic_bool started { false };
+
+// Runs on the application's GUI thread, from its event loop.
+void startOnGuiThread()
+{
+    auto *application = qobject_cast<QApplication *>(QCoreApplication::instance());
+    if (!application) {
+        CompanionLog(QStringLiteral("Not a Qt Widgets application; the companion stays idle"));
+        return;
+    }
+    auto *client = new companion::CompanionClient(application);
+    client->setObjectName(QStringLiteral("ocellan_companion"));
+    client->start();
+}
+
+// Only queues: the loader may call this on any thread, in the middle of anything.
+void queueStart()
+{
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!application || started.exchange(true))
+        return;
+    QMetaObject::invokeMethod(application, &startOnGuiThread, Qt::QueuedConnection);
+}
+
+// Linked at build time, the library is loaded before the application object exists and
+// starts from its constructor; loaded later with dlopen, it finds the object already there.
+__attribute__((constructor)) void loaded()
+{
+    if (QCoreApplication::instance())
+        queueStart();
+    else
+        qAddPreRoutine(queueStart);
+}
+
+} // namespace

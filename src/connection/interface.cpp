@@ -1,0 +1,376 @@
+#include "connection/interface.h"
+
+#include "observation/log.h"
+#include "observation/observations.h"
+#include "platform/value.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+static const char observationContext = 0;
+
+static const QString treeNodesKey = QStringLiteral("treeNodes");
+static const QString selectedTreeNodesKey = QStringLiteral("selectedTreeNodes");
+static const QString filterPredicateKey = QStringLiteral("filterPredicate");
+static const QString filteredTreeNodesKey = QStringLiteral("filteredTreeNodes");
+
+// Beyond these bounds nodes get no children: a target that reports an endless chain must not
+// exhaust the stack of the passes that walk the tree, nor one that shares components between
+// branches level after level (each occurrence gets a node) exhaust the memory.
+static constexpr qsizetype maxTreeDepth = 256;
+static constexpr qsizetype maxTreeNodes = 100'000;
+
+// One pass of updateTreeNodes: matches nodes to components level by level.
+struct PZInterface::Reconciliation
+{
+    PZInterface *model;
+    QSet<const PZInterfaceComponent *> path;
+    qsizetype nodeCount = 0;
+    bool limitReported = false;
+
+    // The nodes for the components, in their order: for each component the first unused node
+    // of the current list that stands for it, or a new node.
+    PZInterfaceTreeNodeList reconcile(const PZInterfaceTreeNodeList &current,
+        const QList<PZInterfaceComponentPtr> &components, PZInterfaceTreeNode *parent)
+    {
+        QHash<const PZInterfaceComponent *, QList<PZInterfaceTreeNodePtr>> unused;
+        for (const PZInterfaceTreeNodePtr &node : current)
+            unused[node->component().get()].append(node);
+        PZInterfaceTreeNodeList nodes;
+        nodes.reserve(components.size());
+        for (const PZInterfaceComponentPtr &component : components) {
+            auto it = unused.find(component.get());
+            PZInterfaceTreeNodePtr node;
+            if (it != unused.end() && !it->isEmpty())
+                node = it->takeFirst();
+            else
+                node = makeNode(component, parent);
+            reconcileNode(node.get(), component);
+            nodes.append(node);
+        }
+        return nodes;
+    }
+
+    PZInterfaceTreeNodePtr makeNode(
+        const PZInterfaceComponentPtr &component, PZInterfaceTreeNode *parent)
+    {
+        auto node = std::make_shared<PZInterfaceTreeNode>();
+        node->setInterface(model);
+        node->setParentNode(parent);
+        node->setComponent(component);
+        return node;
+    }
+
+    void reconcileNode(PZInterfaceTreeNode *node, const PZInterfaceComponentPtr &component)
+    {
+        const PZInterfaceComponent *key = component.get();
+        const bool beyondLimits = path.size() >= maxTreeDepth || ++nodeCount >= maxTreeNodes;
+        if (path.contains(key) || beyondLimits) {
+            if (beyondLimits)
+                reportLimits();
+            node->setChildNodes(std::nullopt);
+            return;
+        }
+        path.insert(key);
+        const QList<PZInterfaceComponentPtr> children = component->components();
+        const PZInterfaceTreeNodeList nodes = reconcile(node->childNodes(), children, node);
+        if (node->hasChildNodes() || !nodes.isEmpty())
+            node->setChildNodes(nodes);
+        path.remove(key);
+    }
+
+    void reportLimits()
+    {
+        if (std::exchange(limitReported, true))
+            return;
+        PZLog(QStringLiteral("Component tree deeper than %1 levels or larger than %2 nodes; "
+                             "the components beyond are not shown")
+                  .arg(maxTreeDepth)
+                  .arg(maxTreeNodes));
+    }
+};
+
+PZInterface::PZInterface()
+{
+    addObservationWithObject(
+        this, this, QStringList { treeNodesKey, filterPredicateKey }, PZChangedObservingOption,
+        [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
+            if (self)
+                self->updateFilteredNodes();
+        },
+        &observationContext);
+}
+
+PZInterface::~PZInterface()
+{
+    removeAllObservationsForContext(this, &observationContext);
+}
+
+void PZInterface::setBundleName(const QString &name)
+{
+    setValueAndNotify(m_bundleName, name, QStringLiteral("bundleName"));
+}
+
+void PZInterface::setBundleIdentifier(const QString &identifier)
+{
+    setValueAndNotify(m_bundleIdentifier, identifier, QStringLiteral("bundleIdentifier"));
+}
+
+void PZInterface::setVersion(const QString &version)
+{
+    setValueAndNotify(m_version, version, QStringLiteral("version"));
+}
+
+void PZInterface::setLocal(bool local)
+{
+    setValueAndNotify(m_local, local, QStringLiteral("local"));
+}
+
+void PZInterface::setComponents(const QList<PZInterfaceComponentPtr> &components)
+{
+    setValueAndNotify(m_components, components, QStringLiteral("components"));
+}
+
+void PZInterface::setImageResources(const QStringList &names)
+{
+    setValueAndNotify(m_imageResources, names, QStringLiteral("imageResources"));
+}
+
+void PZInterface::setSoundResources(const QStringList &names)
+{
+    setValueAndNotify(m_soundResources, names, QStringLiteral("soundResources"));
+}
+
+// Each list setter keeps the old nodes alive until every observer has compared them.
+void PZInterface::setTreeNodes(const std::optional<PZInterfaceTreeNodeList> &nodes)
+{
+    if (m_treeNodes == nodes)
+        return;
+    const auto old = m_treeNodes;
+    willChangeValue(treeNodesKey);
+    m_treeNodes = nodes;
+    didChangeValue(treeNodesKey);
+}
+
+void PZInterface::setSelectedTreeNodes(const PZInterfaceTreeNodeList &nodes)
+{
+    if (m_selectedTreeNodes == nodes)
+        return;
+    const auto old = m_selectedTreeNodes;
+    willChangeValue(selectedTreeNodesKey);
+    m_selectedTreeNodes = nodes;
+    didChangeValue(selectedTreeNodesKey);
+}
+
+void PZInterface::setFilterPredicate(const PZTreeNodePredicatePtr &predicate)
+{
+    setValueAndNotify(m_filterPredicate, predicate, filterPredicateKey);
+}
+
+void PZInterface::setFilteredTreeNodes(const std::optional<PZInterfaceTreeNodeList> &nodes)
+{
+    if (m_filteredTreeNodes == nodes)
+        return;
+    const auto old = m_filteredTreeNodes;
+    willChangeValue(filteredTreeNodesKey);
+    m_filteredTreeNodes = nodes;
+    didChangeValue(filteredTreeNodesKey);
+}
+
+void PZInterface::updateTreeNodes()
+{
+    beginUpdates();
+    Reconciliation reconciliation { this, {}, 0, false };
+    const PZInterfaceTreeNodeList nodes
+        = reconciliation.reconcile(treeNodes(), m_components, nullptr);
+    if (hasTreeNodes() || !nodes.isEmpty())
+        setTreeNodes(nodes);
+    keepSelectionInTree();
+    endUpdates();
+}
+
+bool PZInterface::isAttached(const PZInterfaceTreeNode *node) const
+{
+    const auto contains = [node](const PZInterfaceTreeNodeList &nodes) {
+        return std::any_of(nodes.cbegin(), nodes.cend(),
+            [node](const PZInterfaceTreeNodePtr &entry) { return entry.get() == node; });
+    };
+    for (;;) {
+        const PZInterfaceTreeNode *parent = node->parentNode();
+        if (!parent)
+            return contains(treeNodes());
+        if (!contains(parent->childNodes()))
+            return false;
+        node = parent;
+    }
+}
+
+// A selected node that left the tree gives way to the node of its component elsewhere in the
+// tree (it moved to another parent), or leaves the selection.
+void PZInterface::keepSelectionInTree()
+{
+    PZInterfaceTreeNodeList kept;
+    for (const PZInterfaceTreeNodePtr &node : std::as_const(m_selectedTreeNodes)) {
+        PZInterfaceTreeNode *inTree
+            = isAttached(node.get()) ? node.get() : treeNodeWithComponent(node->component().get());
+        if (!inTree)
+            continue;
+        PZInterfaceTreeNodePtr entry = inTree->shared_from_this();
+        if (!kept.contains(entry))
+            kept.append(entry);
+    }
+    setSelectedTreeNodes(kept);
+}
+
+void PZInterface::updateFilteredNodes()
+{
+    m_updatingFilteredNodes = true;
+    for (const PZInterfaceTreeNodePtr &node : treeNodes()) {
+        if (node->filterPredicate() != m_filterPredicate)
+            node->setFilterPredicate(m_filterPredicate);
+    }
+    m_updatingFilteredNodes = false;
+    refilter();
+}
+
+void PZInterface::refilter()
+{
+    if (m_updatingFilteredNodes)
+        return;
+    if (!m_filterPredicate)
+        setFilteredTreeNodes(m_treeNodes);
+    else
+        setFilteredTreeNodes(PZInterfaceTreeNode::passing(treeNodes(), *m_filterPredicate));
+}
+
+void PZInterface::refilterLater(PZInterfaceTreeNode *node)
+{
+    if (!isUpdating()) {
+        if (node)
+            node->refilter();
+        else
+            refilter();
+        return;
+    }
+    if (node)
+        m_pendingRefilters.push_back(node->weak_from_this());
+    else
+        m_rootsNeedRefilter = true;
+}
+
+void PZInterface::endUpdates()
+{
+    if (--m_updateDepth == 0)
+        runPendingRefilters();
+}
+
+// Deepest lists first, so that a list is computed after the lists below it.
+void PZInterface::runPendingRefilters()
+{
+    const auto depth = [](const PZInterfaceTreeNode *node) {
+        int levels = 0;
+        for (; node; node = node->parentNode())
+            ++levels;
+        return levels;
+    };
+    std::vector<std::pair<int, PZInterfaceTreeNodePtr>> pending;
+    for (const auto &weak : std::exchange(m_pendingRefilters, {})) {
+        if (auto node = weak.lock())
+            pending.emplace_back(depth(node.get()), std::move(node));
+    }
+    std::stable_sort(pending.begin(), pending.end(),
+        [](const auto &a, const auto &b) { return a.first > b.first; });
+    QSet<const PZInterfaceTreeNode *> done;
+    for (const auto &[levels, node] : pending) {
+        if (!done.contains(node.get())) {
+            done.insert(node.get());
+            node->refilter();
+        }
+    }
+    if (std::exchange(m_rootsNeedRefilter, false))
+        refilter();
+}
+
+PZInterfaceTreeNode *PZInterface::treeNodeWithInstance(quint64 instance) const
+{
+    for (const PZInterfaceTreeNodePtr &node : treeNodes()) {
+        if (PZInterfaceTreeNode *found = node->treeNodeWithInstance(instance))
+            return found;
+    }
+    return nullptr;
+}
+
+PZInterfaceTreeNode *PZInterface::treeNodeWithComponent(const PZInterfaceComponent *component) const
+{
+    for (const PZInterfaceTreeNodePtr &node : treeNodes()) {
+        if (PZInterfaceTreeNode *found = node->treeNodeWithComponent(component))
+            return found;
+    }
+    return nullptr;
+}
+
+static QVariant optionalList(const std::optional<PZInterfaceTreeNodeList> &nodes)
+{
+    return nodes ? QVariant(PZInterfaceTreeNode::objectList(*nodes)) : QVariant();
+}
+
+bool PZInterface::readKey(const QString &key, QVariant &value) const
+{
+    if (key == QLatin1String("bundleName"))
+        value = m_bundleName;
+    else if (key == QLatin1String("bundleIdentifier"))
+        value = m_bundleIdentifier;
+    else if (key == QLatin1String("version"))
+        value = m_version;
+    else if (key == QLatin1String("local"))
+        value = m_local;
+    else if (key == QLatin1String("components"))
+        value = PZInterfaceComponent::objectList(m_components);
+    else if (key == QLatin1String("imageResources"))
+        value = m_imageResources;
+    else if (key == QLatin1String("soundResources"))
+        value = m_soundResources;
+    else if (key == treeNodesKey)
+        value = optionalList(m_treeNodes);
+    else if (key == selectedTreeNodesKey)
+        value = PZInterfaceTreeNode::objectList(m_selectedTreeNodes);
+    else if (key == filterPredicateKey)
+        value = m_filterPredicate ? QVariant::fromValue(m_filterPredicate) : QVariant();
+    else if (key == filteredTreeNodesKey)
+        value = optionalList(m_filteredTreeNodes);
+    else
+        return false;
+    return true;
+}
+
+// The shell writes the selection and the filter by key; nodes that are not shared (never part
+// of a tree) cannot be selected.
+bool PZInterface::writeKey(const QString &key, const QVariant &value)
+{
+    if (key == filterPredicateKey) {
+        setFilterPredicate(value.value<PZTreeNodePredicatePtr>());
+        return true;
+    }
+    if (key != selectedTreeNodesKey)
+        return false;
+    PZInterfaceTreeNodeList nodes;
+    for (const QVariant &entry : value.toList()) {
+        auto *node = qobject_cast<PZInterfaceTreeNode *>(platform::objectValue(entry));
+        if (PZInterfaceTreeNodePtr shared = node ? node->weak_from_this().lock() : nullptr)
+            nodes.append(shared);
+    }
+    setSelectedTreeNodes(nodes);
+    return true;
+}
+
+// The setters announce their own changes.
+bool PZInterface::automaticallyNotifiesObserversForKey(const QString &key) const
+{
+    static const QStringList ownKeys { QStringLiteral("bundleName"),
+        QStringLiteral("bundleIdentifier"), QStringLiteral("version"), QStringLiteral("local"),
+        QStringLiteral("components"), QStringLiteral("imageResources"),
+        QStringLiteral("soundResources"), treeNodesKey, selectedTreeNodesKey, filterPredicateKey,
+        filteredTreeNodesKey };
+    return !ownKeys.contains(key);
+}

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "connection/interfacecomponent.h"
+#include "connection/interfacetreenode.h"
+#include "connection/treenodepredicate.h"
+#include "platform/object.h"
+
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+// The model of one connected application's interface: who it is, its root components, the tree
+// of nodes over them that the outline shows, the selected nodes, the filter and the roots that
+// pass it, and its image and sound resource names. Owned by the interface server of the
+// connection, which fills it from the target's results; the shell reads it and sets the
+// selection and the filter.
+//
+// Nodes are reconciled by component identity: after a refresh each node still stands for the
+// same component, wherever it moved among its siblings, so selections and bindings made on
+// nodes stay on their components. A node whose component is gone is dropped, and leaves the
+// selection.
+class PZInterface : public platform::Object
+{
+    Q_OBJECT
+
+public:
+    PZInterface();
+    ~PZInterface() override;
+
+    QString bundleName() const { return m_bundleName; }
+    void setBundleName(const QString &name);
+    QString bundleIdentifier() const { return m_bundleIdentifier; }
+    void setBundleIdentifier(const QString &identifier);
+    QString version() const { return m_version; }
+    void setVersion(const QString &version);
+    bool isLocal() const { return m_local; }
+    void setLocal(bool local);
+
+    // The root components, in the order of the target's list of roots.
+    QList<PZInterfaceComponentPtr> components() const { return m_components; }
+    void setComponents(const QList<PZInterfaceComponentPtr> &components);
+    QStringList imageResources() const { return m_imageResources; }
+    void setImageResources(const QStringList &names);
+    QStringList soundResources() const { return m_soundResources; }
+    void setSoundResources(const QStringList &names);
+
+    // One root node per root component; no list (nil) until the first refresh with a root.
+    bool hasTreeNodes() const { return m_treeNodes.has_value(); }
+    PZInterfaceTreeNodeList treeNodes() const
+    {
+        return m_treeNodes.value_or(PZInterfaceTreeNodeList());
+    }
+    PZInterfaceTreeNodeList selectedTreeNodes() const { return m_selectedTreeNodes; }
+    void setSelectedTreeNodes(const PZInterfaceTreeNodeList &nodes);
+    // Evaluated on tree nodes; null for no filter. Handing the one in force again does nothing.
+    const PZTreeNodePredicatePtr &filterPredicate() const { return m_filterPredicate; }
+    void setFilterPredicate(const PZTreeNodePredicatePtr &predicate);
+    bool hasFilteredTreeNodes() const { return m_filteredTreeNodes.has_value(); }
+    PZInterfaceTreeNodeList filteredTreeNodes() const
+    {
+        return m_filteredTreeNodes.value_or(PZInterfaceTreeNodeList());
+    }
+
+    // Reconciles the nodes with the root components and their children. A level whose nodes
+    // are the same keeps its list object, and nobody hears of it.
+    void updateTreeNodes();
+    // Pushes the filter down to the roots and recomputes the filtered roots.
+    void updateFilteredNodes();
+    // Recomputes the filtered roots from the roots' present state, without pushing.
+    void refilter();
+
+    // The first node of the whole tree, depth first, pre-order; null when there is none.
+    PZInterfaceTreeNode *treeNodeWithInstance(quint64 instance) const;
+    PZInterfaceTreeNode *treeNodeWithComponent(const PZInterfaceComponent *component) const;
+
+    // While updates are under way (they nest), nodes that ask for their list to be refiltered
+    // are remembered, and each list is refiltered once, deepest first, when the last one ends.
+    void beginUpdates() { ++m_updateDepth; }
+    void endUpdates();
+    bool isUpdating() const { return m_updateDepth > 0; }
+    // The node's filtered list (null: the roots) is to be recomputed, now or at the end of the
+    // updates.
+    void refilterLater(PZInterfaceTreeNode *node);
+
+    bool readKey(const QString &key, QVariant &value) const override;
+    bool writeKey(const QString &key, const QVariant &value) override;
+    bool automaticallyNotifiesObserversForKey(const QString &key) const override;
+
+private:
+    struct Reconciliation;
+
+    void setTreeNodes(const std::optional<PZInterfaceTreeNodeList> &nodes);
+    void setFilteredTreeNodes(const std::optional<PZInterfaceTreeNodeList> &nodes);
+    bool isAttached(const PZInterfaceTreeNode *node) const;
+    void keepSelectionInTree();
+    void runPendingRefilters();
+
+    QString m_bundleName;
+    QString m_bundleIdentifier;
+    QString m_version;
+    bool m_local = false;
+    QList<PZInterfaceComponentPtr> m_components;
+    QStringList m_imageResources;
+    QStringList m_soundResources;
+    std::optional<PZInterfaceTreeNodeList> m_treeNodes;
+    PZInterfaceTreeNodeList m_selectedTreeNodes;
+    PZTreeNodePredicatePtr m_filterPredicate;
+    std::optional<PZInterfaceTreeNodeList> m_filteredTreeNodes;
+    int m_updateDepth = 0;
+    bool m_rootsNeedRefilter = false;
+    std::vector<std::weak_ptr<PZInterfaceTreeNode>> m_pendingRefilters;
+    bool m_updatingFilteredNodes = false;
+};

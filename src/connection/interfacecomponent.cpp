@@ -1,0 +1,577 @@
+#include "connection/interfacecomponent.h"
+
+#include "connection/interface.h"
+#include "connection/interfacecomponentdelegate.h"
+#include "observation/log.h"
+#include "observation/objectsequal.h"
+#include "platform/keyvaluechange.h"
+#include "platform/keyvaluecoding.h"
+#include "platform/value.h"
+
+#include <QFile>
+#include <QHash>
+#include <QPainter>
+#include <QSet>
+#include <QSvgRenderer>
+
+#include <cmath>
+
+// Resources of a static library are registered by hand, from outside any namespace.
+static void registerConnectionIcons()
+{
+    Q_INIT_RESOURCE(connectionicons);
+}
+
+namespace {
+
+const QString typesKey = QStringLiteral("types");
+const QString propertiesKey = QStringLiteral("properties");
+const QString componentsKey = QStringLiteral("components");
+
+// The platform's layout attributes, as the target reports them.
+enum Attribute : qint64 {
+    NotAnAttribute = 0,
+    Left = 1,
+    Right = 2,
+    Top = 3,
+    Bottom = 4,
+    Leading = 5,
+    Trailing = 6,
+    Width = 7,
+    Height = 8,
+    CenterX = 9,
+    CenterY = 10,
+    Baseline = 11,
+};
+
+enum class Relation { ToSuperview, NotToSuperview, Either };
+
+struct ConstraintKind
+{
+    qint64 first;
+    qint64 second;
+    Relation relation;
+    const char *title;
+    const char *imageName;
+};
+
+// First match wins; a pair that reads both ways is listed both ways.
+const ConstraintKind constraintKinds[] = {
+    { Left, Left, Relation::ToSuperview,
+        QT_TRANSLATE_NOOP("PZInterfaceComponent", "Horizontal Space"), "PZConstraintLeftToSuper" },
+    { Left, Left, Relation::NotToSuperview,
+        QT_TRANSLATE_NOOP("PZInterfaceComponent", "Left Alignment"), "PZConstraintLeft" },
+    { CenterX, CenterX, Relation::Either,
+        QT_TRANSLATE_NOOP("PZInterfaceComponent", "Center X Alignment"), "PZConstraintCenterX" },
+    { Right, Right, Relation::ToSuperview,
+        QT_TRANSLATE_NOOP("PZInterfaceComponent", "Horizontal Space"), "PZConstraintRightToSuper" },
+    { Right, Right, Relation::NotToSuperview,
+        QT_TRANSLATE_NOOP("PZInterfaceComponent", "Right Alignment"), "PZConstraintRight" },
+    { Leading, Leading, Relation::ToSuperview,
+        QT_TRANSLATE_NOOP("PZInterfaceComponent", "Horizontal Space"), "PZConstraintLeftToSuper" },
+    { Leading, Leading, Relation::NotToSuperview,
+        QT_TRANSLATE_NOOP("PZInterfaceComponent", "Leading Alignment"), "PZConstraintLeft" },
+    { Trailing, Trailing, Relation::ToSuperview,
+        QT_TRANSLATE_NOOP("PZInterfaceComponent", "Horizontal Space"), "PZConstraintRightToSuper" },
+    { Trailing, Trailing, Relation::NotToSuperview,
+        QT_TRANSLATE_NOOP("PZInterfaceComponent", "Trailing Alignment"), "PZConstraintRight" },
+    { Top, Top, Relation::ToSuperview, QT_TRANSLATE_NOOP("PZInterfaceComponent", "Vertical Space"),
+        "PZConstraintTopToSuper" },
+    { Top, Top, Relation::NotToSuperview,
+        QT_TRANSLATE_NOOP("PZInterfaceComponent", "Top Alignment"), "PZConstraintTop" },
+    { CenterY, CenterY, Relation::Either,
+        QT_TRANSLATE_NOOP("PZInterfaceComponent", "Center Y Alignment"), "PZConstraintCenterY" },
+    { Bottom, Bottom, Relation::ToSuperview,
+        QT_TRANSLATE_NOOP("PZInterfaceComponent", "Vertical Space"), "PZConstraintBottomToSuper" },
+    { Bottom, Bottom, Relation::NotToSuperview,
+        QT_TRANSLATE_NOOP("PZInterfaceComponent", "Bottom Alignment"), "PZConstraintBottom" },
+    // There is no baseline image; the center Y one stands for it.
+    { Baseline, Baseline, Relation::Either,
+        QT_TRANSLATE_NOOP("PZInterfaceComponent", "Baseline Alignment"), "PZConstraintCenterY" },
+    { Left, Right, Relation::Either, QT_TRANSLATE_NOOP("PZInterfaceComponent", "Horizontal Space"),
+        "PZConstraintHorizontalSpacing" },
+    { Right, Left, Relation::Either, QT_TRANSLATE_NOOP("PZInterfaceComponent", "Horizontal Space"),
+        "PZConstraintHorizontalSpacing" },
+    { Leading, Trailing, Relation::Either,
+        QT_TRANSLATE_NOOP("PZInterfaceComponent", "Horizontal Space"),
+        "PZConstraintHorizontalSpacing" },
+    { Trailing, Leading, Relation::Either,
+        QT_TRANSLATE_NOOP("PZInterfaceComponent", "Horizontal Space"),
+        "PZConstraintHorizontalSpacing" },
+    { Top, Bottom, Relation::Either, QT_TRANSLATE_NOOP("PZInterfaceComponent", "Vertical Space"),
+        "PZConstraintVerticalSpacing" },
+    { Bottom, Top, Relation::Either, QT_TRANSLATE_NOOP("PZInterfaceComponent", "Vertical Space"),
+        "PZConstraintVerticalSpacing" },
+    { Width, NotAnAttribute, Relation::Either, QT_TRANSLATE_NOOP("PZInterfaceComponent", "Width"),
+        "PZConstraintWidth" },
+    { NotAnAttribute, Width, Relation::Either, QT_TRANSLATE_NOOP("PZInterfaceComponent", "Width"),
+        "PZConstraintWidth" },
+    { Height, NotAnAttribute, Relation::Either, QT_TRANSLATE_NOOP("PZInterfaceComponent", "Height"),
+        "PZConstraintHeight" },
+    { NotAnAttribute, Height, Relation::Either, QT_TRANSLATE_NOOP("PZInterfaceComponent", "Height"),
+        "PZConstraintHeight" },
+    { Width, Width, Relation::ToSuperview, QT_TRANSLATE_NOOP("PZInterfaceComponent", "Equal Width"),
+        "PZConstraintWidthToSuper" },
+    { Width, Width, Relation::NotToSuperview,
+        QT_TRANSLATE_NOOP("PZInterfaceComponent", "Equal Width"), "PZConstraintWidthEqual" },
+    { Height, Height, Relation::ToSuperview,
+        QT_TRANSLATE_NOOP("PZInterfaceComponent", "Equal Height"), "PZConstraintHeightToSuper" },
+    { Height, Height, Relation::NotToSuperview,
+        QT_TRANSLATE_NOOP("PZInterfaceComponent", "Equal Height"), "PZConstraintHeightEqual" },
+};
+
+struct TitleSource
+{
+    const char *type;
+    const char *key;
+};
+
+const TitleSource titleSources[] = {
+    { "NSWindow", "title" },
+    { "NSMenu", "title" },
+    { "NSMenuItem", "title" },
+    { "NSToolbarItem", "paletteLabel" },
+    { "NSButton", "title" },
+    { "NSCell", "title" },
+    { "NSTableColumn", "pzHeaderCellTitle" },
+    { "NSTabViewItem", "label" },
+};
+
+struct IconSource
+{
+    const char *type;
+    const char *imageName;
+};
+
+const IconSource iconSources[] = {
+    { "NSApplication", "PZApplication" },
+    { "NSWindow", "PZWindow" },
+    { "NSControl", "PZControl" },
+    { "NSView", "PZView" },
+    { "NSCell", "PZCell" },
+    { "NSMenu", "PZMenu" },
+    { "NSMenuItem", "PZMenuItem" },
+    { "NSByteCountFormatter", "PZByteCountFormatter" },
+    { "NSDateFormatter", "PZDateFormatter" },
+    { "NSNumberFormatter", "PZNumberFormatter" },
+};
+
+const QString constraintType = QStringLiteral("NSLayoutConstraint");
+
+// The row of the constraint table that the constraint's attributes match, or null.
+const ConstraintKind *constraintKindOf(const QVariantMap &properties)
+{
+    const qint64 first
+        = platform::longLongValue(properties.value(QStringLiteral("firstAttribute")));
+    const qint64 second
+        = platform::longLongValue(properties.value(QStringLiteral("secondAttribute")));
+    const bool toSuperview
+        = platform::boolValue(properties.value(QStringLiteral("pzSuperviewRelationship")));
+    for (const ConstraintKind &kind : constraintKinds) {
+        if (kind.first != first || kind.second != second)
+            continue;
+        if (kind.relation == Relation::Either
+            || (kind.relation == Relation::ToSuperview) == toSuperview)
+            return &kind;
+    }
+    return nullptr;
+}
+
+// Where each kind keeps its hidden state, and which values mean hidden and are written.
+struct HiddenState
+{
+    const char *type;
+    const char *key;
+    bool keyMeansVisible; // hidden when the key reads NO; written as the integers 1 and 0
+};
+
+const HiddenState hiddenStates[] = {
+    { "NSWindow", "pzVisible", true },
+    { "NSView", "hidden", false },
+    { "NSMenuItem", "hidden", false },
+    { "NSTableColumn", "hidden", false },
+    { "NSToolbar", "visible", true },
+};
+
+const HiddenState *hiddenStateOf(const QStringList &types)
+{
+    for (const HiddenState &state : hiddenStates) {
+        if (types.contains(QLatin1String(state.type)))
+            return &state;
+    }
+    return nullptr;
+}
+
+// The declared keys: everything else is a property of the target object.
+const QSet<QString> &declaredKeys()
+{
+    static const QSet<QString> keys {
+        QStringLiteral("index"),
+        QStringLiteral("instance"),
+        QStringLiteral("className"),
+        QStringLiteral("superclassNames"),
+        QStringLiteral("bundlePath"),
+        typesKey,
+        QStringLiteral("categories"),
+        propertiesKey,
+        componentsKey,
+        QStringLiteral("componentImage"),
+        QStringLiteral("componentTitle"),
+        QStringLiteral("componentIcon"),
+        QStringLiteral("componentHidden"),
+        QStringLiteral("componentCanHide"),
+        QStringLiteral("pzCell"),
+    };
+    return keys;
+}
+
+QImage renderIcon(const QString &name)
+{
+    static const bool registered = (registerConnectionIcons(), true);
+    Q_UNUSED(registered);
+    const QString path = QStringLiteral(":/connection/icons/%1.svg").arg(name);
+    if (!QFile::exists(path))
+        return {};
+    QSvgRenderer renderer(path);
+    if (!renderer.isValid())
+        return {};
+    // Drawn at twice the size, so the 16-point icon stays sharp on dense screens.
+    QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    painter.end();
+    image.setDevicePixelRatio(2.0);
+    return image;
+}
+
+} // namespace
+
+PZInterfaceComponent::PZInterfaceComponent() = default;
+
+PZInterfaceComponent::~PZInterfaceComponent() = default;
+
+PZInterface *PZInterfaceComponent::interface() const
+{
+    return m_interface;
+}
+
+void PZInterfaceComponent::setInterface(PZInterface *interface)
+{
+    m_interface = interface;
+}
+
+void PZInterfaceComponent::setIndex(quint64 index)
+{
+    setValueAndNotify(m_index, index, QStringLiteral("index"));
+}
+
+void PZInterfaceComponent::setInstance(quint64 instance)
+{
+    setValueAndNotify(m_instance, instance, QStringLiteral("instance"));
+}
+
+void PZInterfaceComponent::setClassName(const QString &className)
+{
+    setValueAndNotify(m_className, className, QStringLiteral("className"));
+}
+
+void PZInterfaceComponent::setSuperclassNames(const QString &names)
+{
+    setValueAndNotify(m_superclassNames, names, QStringLiteral("superclassNames"));
+}
+
+void PZInterfaceComponent::setBundlePath(const QString &path)
+{
+    setValueAndNotify(m_bundlePath, path, QStringLiteral("bundlePath"));
+}
+
+void PZInterfaceComponent::setTypes(const QStringList &types)
+{
+    setValueAndNotify(m_types, types, typesKey);
+}
+
+void PZInterfaceComponent::setCategories(const QStringList &categories)
+{
+    setValueAndNotify(m_categories, categories, QStringLiteral("categories"));
+}
+
+void PZInterfaceComponent::setProperties(const QVariantMap &properties)
+{
+    QStringList changed;
+    for (auto it = properties.cbegin(); it != properties.cend(); ++it) {
+        if (PZObjectsDiffer(m_properties.value(it.key()), it.value()))
+            changed.append(it.key());
+    }
+    for (auto it = m_properties.cbegin(); it != m_properties.cend(); ++it) {
+        if (!properties.contains(it.key()))
+            changed.append(it.key());
+    }
+    willChangeValue(propertiesKey);
+    for (const QString &key : std::as_const(changed))
+        willChangeValue(key);
+    m_properties = properties;
+    for (const QString &key : std::as_const(changed))
+        didChangeValue(key);
+    didChangeValue(propertiesKey);
+}
+
+QList<PZInterfaceComponentPtr> PZInterfaceComponent::components() const
+{
+    QList<PZInterfaceComponentPtr> live;
+    live.reserve(m_components.size());
+    for (const auto &weak : m_components) {
+        if (auto component = weak.lock())
+            live.append(std::move(component));
+    }
+    return live;
+}
+
+bool PZInterfaceComponent::hasComponents(const QList<PZInterfaceComponentPtr> &components) const
+{
+    if (components.size() != m_components.size())
+        return false;
+    for (qsizetype i = 0; i < components.size(); ++i) {
+        if (m_components.at(i).lock() != components.at(i))
+            return false;
+    }
+    return true;
+}
+
+void PZInterfaceComponent::setComponents(const QList<PZInterfaceComponentPtr> &components)
+{
+    if (hasComponents(components))
+        return;
+    willChangeValue(componentsKey);
+    m_components
+        = QList<std::weak_ptr<PZInterfaceComponent>>(components.cbegin(), components.cend());
+    didChangeValue(componentsKey);
+}
+
+PZInterfaceComponentDelegate *PZInterfaceComponent::delegate() const
+{
+    if (m_delegateIsObject && !m_delegateObject)
+        return nullptr;
+    return m_delegate;
+}
+
+void PZInterfaceComponent::setDelegate(PZInterfaceComponentDelegate *delegate)
+{
+    m_delegate = delegate;
+    m_delegateObject = dynamic_cast<QObject *>(delegate);
+    m_delegateIsObject = !m_delegateObject.isNull();
+}
+
+void PZInterfaceComponent::setComponentImage(const QImage &image)
+{
+    const QString key = QStringLiteral("componentImage");
+    willChangeValue(key);
+    m_componentImage = image;
+    didChangeValue(key);
+}
+
+QString PZInterfaceComponent::constraintTitle() const
+{
+    const ConstraintKind *kind = constraintKindOf(m_properties);
+    QString title;
+    if (kind)
+        title = tr(kind->title);
+    else if (m_className == QLatin1String("NSAutoresizingMaskLayoutConstraint"))
+        title = tr("Autoresizing Mask");
+    else
+        title = tr("Constraint");
+    const double constant = platform::doubleValue(property(QStringLiteral("constant")));
+    // A NaN is not zero either.
+    if (constant != 0.0 || std::isnan(constant))
+        title += QString::asprintf(" - (%g)", constant);
+    return title;
+}
+
+QString PZInterfaceComponent::componentTitle() const
+{
+    if (m_types.contains(constraintType))
+        return constraintTitle();
+    for (const TitleSource &source : titleSources) {
+        if (!m_types.contains(QLatin1String(source.type)))
+            continue;
+        const QVariant value = property(QLatin1String(source.key));
+        // A value of another kind than text is the peer's mistake: the class name stands alone.
+        if (value.metaType().id() == QMetaType::QString && !value.toString().isEmpty())
+            return QStringLiteral("%1 - %2").arg(m_className, value.toString());
+        return m_className;
+    }
+    return m_className;
+}
+
+QImage PZInterfaceComponent::componentIcon() const
+{
+    for (const IconSource &source : iconSources) {
+        if (m_types.contains(QLatin1String(source.type)))
+            return iconNamed(QLatin1String(source.imageName));
+    }
+    if (m_types.contains(constraintType)) {
+        const ConstraintKind *kind = constraintKindOf(m_properties);
+        return iconNamed(kind ? QLatin1String(kind->imageName) : QStringLiteral("PZConstraint"));
+    }
+    return iconNamed(QStringLiteral("PZObject"));
+}
+
+QImage PZInterfaceComponent::iconNamed(const QString &name)
+{
+    static QHash<QString, QImage> icons;
+    const auto it = icons.constFind(name);
+    if (it != icons.cend())
+        return *it;
+    return *icons.insert(name, renderIcon(name));
+}
+
+bool PZInterfaceComponent::componentCanHide() const
+{
+    return hiddenStateOf(m_types) != nullptr;
+}
+
+bool PZInterfaceComponent::isComponentHidden() const
+{
+    const HiddenState *state = hiddenStateOf(m_types);
+    if (!state)
+        return false;
+    const bool value = platform::boolValue(property(QLatin1String(state->key)));
+    return state->keyMeansVisible ? !value : value;
+}
+
+void PZInterfaceComponent::setComponentHidden(bool hidden)
+{
+    const HiddenState *state = hiddenStateOf(m_types);
+    if (!state)
+        return;
+    const QVariant value
+        = state->keyMeansVisible ? QVariant(qint64(hidden ? 0 : 1)) : QVariant(hidden);
+    platform::setValue(this, value, QLatin1String(state->key));
+}
+
+PZInterfaceComponent *PZInterfaceComponent::pzCell() const
+{
+    const QString cellType = QStringLiteral("NSCell");
+    if (m_types.contains(cellType))
+        return const_cast<PZInterfaceComponent *>(this);
+    if (!m_types.contains(QStringLiteral("NSControl")))
+        return nullptr;
+    for (const PZInterfaceComponentPtr &child : components()) {
+        if (child->types().contains(cellType))
+            return child.get();
+    }
+    return nullptr;
+}
+
+QString PZInterfaceComponent::description() const
+{
+    return QStringLiteral("<%1: 0x%2>{index=%3, title=%4, instance=0x%5}")
+        .arg(QString::fromLatin1(metaObject()->className()))
+        .arg(quintptr(this), 0, 16)
+        .arg(m_index)
+        .arg(componentTitle())
+        .arg(m_instance, 0, 16);
+}
+
+bool PZInterfaceComponent::readKey(const QString &key, QVariant &value) const
+{
+    if (!declaredKeys().contains(key))
+        return false;
+    if (key == QLatin1String("index"))
+        value = m_index;
+    else if (key == QLatin1String("instance"))
+        value = m_instance;
+    else if (key == QLatin1String("className"))
+        value = m_className;
+    else if (key == QLatin1String("superclassNames"))
+        value = m_superclassNames;
+    else if (key == QLatin1String("bundlePath"))
+        value = m_bundlePath;
+    else if (key == typesKey)
+        value = m_types;
+    else if (key == QLatin1String("categories"))
+        value = m_categories;
+    else if (key == propertiesKey)
+        value = m_properties;
+    else if (key == componentsKey)
+        value = objectList(components());
+    else if (key == QLatin1String("componentImage"))
+        value = m_componentImage.isNull() ? QVariant() : QVariant(m_componentImage);
+    else if (key == QLatin1String("componentTitle"))
+        value = componentTitle();
+    else if (key == QLatin1String("componentIcon"))
+        value = componentIcon();
+    else if (key == QLatin1String("componentHidden"))
+        value = isComponentHidden();
+    else if (key == QLatin1String("componentCanHide"))
+        value = componentCanHide();
+    else if (key == QLatin1String("pzCell"))
+        value = platform::fromObject(pzCell());
+    return true;
+}
+
+bool PZInterfaceComponent::writeKey(const QString &key, const QVariant &value)
+{
+    if (key == QLatin1String("componentHidden")) {
+        setComponentHidden(platform::boolValue(value));
+        return true;
+    }
+    if (key == propertiesKey) {
+        setProperties(value.toMap());
+        return true;
+    }
+    return false;
+}
+
+QVariant PZInterfaceComponent::valueForUndefinedKey(const QString &key) const
+{
+    const auto it = m_properties.constFind(key);
+    if (it == m_properties.cend() || !it->isValid()) {
+        PZLog(QStringLiteral("No value for key %1 on instance of %2").arg(key, m_className));
+        return {};
+    }
+    return platform::nilForNull(*it);
+}
+
+void PZInterfaceComponent::setValueForUndefinedKey(const QVariant &value, const QString &key)
+{
+    const QVariant oldValue = platform::nullForNil(m_properties.value(key));
+    const QVariant newValue = platform::nullForNil(value);
+    QVariantMap properties = m_properties;
+    properties.insert(key, newValue);
+    setProperties(properties);
+    if (PZInterfaceComponentDelegate *receiver = delegate()) {
+        receiver->interfaceComponentDidChangeValueForKey(this, key,
+            { { platform::KeyValueChangeOldKey, oldValue },
+                { platform::KeyValueChangeNewKey, newValue } });
+    }
+}
+
+// The computed keys are announced through the keys they rest on; the stored ones by their
+// setters; only "properties" written by key goes through setProperties like any replacement.
+bool PZInterfaceComponent::automaticallyNotifiesObserversForKey(const QString &key) const
+{
+    return !declaredKeys().contains(key);
+}
+
+QStringList PZInterfaceComponent::keyPathsForValuesAffectingKey(const QString &key) const
+{
+    if (key == QLatin1String("componentTitle") || key == QLatin1String("componentIcon"))
+        return { typesKey, propertiesKey };
+    if (key == QLatin1String("componentHidden"))
+        return { propertiesKey };
+    if (key == QLatin1String("componentCanHide"))
+        return { typesKey };
+    if (key == QLatin1String("pzCell"))
+        return { typesKey, componentsKey };
+    return {};
+}
+
+QVariantList PZInterfaceComponent::objectList(const QList<PZInterfaceComponentPtr> &components)
+{
+    QVariantList list;
+    list.reserve(components.size());
+    for (const PZInterfaceComponentPtr &component : components)
+        list.append(platform::fromObject(component.get()));
+    return list;
+}

@@ -1,0 +1,702 @@
+#include "connection/interfaceserver.h"
+
+#include "connection/interface.h"
+#include "connection/interfaceserverdelegate.h"
+#include "connection/server.h"
+#include "connection/typesfactory.h"
+#include "observation/log.h"
+#include "observation/objectsequal.h"
+#include "observation/observations.h"
+#include "ocellan_version.h"
+#include "platform/assertion.h"
+#include "platform/keyvaluechange.h"
+#include "platform/value.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+
+#include <cmath>
+
+static const char observationContext = 0;
+
+static const QString commandKey = QStringLiteral("command");
+static const QString resultKey = QStringLiteral("result");
+static const QString componentKey = QStringLiteral("component");
+static const QString selectionModeKey = QStringLiteral("selectionMode");
+static const QString interfaceKey = QStringLiteral("interface");
+
+namespace {
+
+QString &applicationIdentifierOverride()
+{
+    static QString identifier;
+    return identifier;
+}
+
+// A component index as the target sends it: a non-negative whole number.
+std::optional<quint64> indexFrom(const QVariant &value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        if (value.toLongLong() >= 0)
+            return quint64(value.toLongLong());
+        return std::nullopt;
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return value.toULongLong();
+    case QMetaType::Double: {
+        const double number = value.toDouble();
+        if (number >= 0 && number < 18446744073709551616.0 && std::floor(number) == number)
+            return quint64(number);
+        return std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+// The keys of a dictionary arrive as text, numbers included.
+std::optional<quint64> indexFromKey(const QString &key)
+{
+    bool ok = false;
+    const quint64 index = key.toULongLong(&ok);
+    return ok ? std::optional<quint64>(index) : std::nullopt;
+}
+
+bool isText(const QVariant &value)
+{
+    return value.metaType().id() == QMetaType::QString;
+}
+bool isList(const QVariant &value)
+{
+    return value.metaType().id() == QMetaType::QVariantList;
+}
+bool isMap(const QVariant &value)
+{
+    return value.metaType().id() == QMetaType::QVariantMap;
+}
+
+void logMalformed(const QString &result, const QString &field, const QVariant &value)
+{
+    PZLog(QStringLiteral("Ignoring %1 of \"%2\": unexpected value %3")
+              .arg(field, result, platform::describe(value)));
+}
+
+// A list of texts, or nothing when the value is another kind or holds anything but text.
+std::optional<QStringList> textList(const QVariant &value)
+{
+    if (!isList(value))
+        return std::nullopt;
+    QStringList texts;
+    for (const QVariant &entry : value.toList()) {
+        if (!isText(entry))
+            return std::nullopt;
+        texts.append(entry.toString());
+    }
+    return texts;
+}
+
+QImage imageFrom(const QVariant &value)
+{
+    if (value.metaType().id() != QMetaType::QByteArray)
+        return {};
+    return QImage::fromData(value.toByteArray());
+}
+
+} // namespace
+
+PZInterfaceServer::PZInterfaceServer(PZServer *server)
+{
+    PZParameterAssertText(server, "server");
+    m_server.reset(server);
+    m_server->setParent(nullptr);
+    m_server->setDelegate(this);
+
+    auto interface = std::make_unique<PZInterface>();
+    interface->setLocal(m_server->isLocal());
+    setInterface(std::move(interface));
+
+    addObservationWithObject(
+        this, this, QStringLiteral("interface.selectedTreeNodes"), PZChangedObservingOption,
+        [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
+            if (self)
+                self->updatedSelectedTreeNodes();
+        },
+        &observationContext);
+    addObservationWithObject(
+        this, this, selectionModeKey, PZChangedObservingOption,
+        [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
+            if (self)
+                self->sendSelectionMode();
+        },
+        &observationContext);
+
+    sendTypes();
+}
+
+PZInterfaceServer::~PZInterfaceServer()
+{
+    removeAllObservationsForContext(this, &observationContext);
+    m_server->setDelegate(nullptr);
+    if (m_server->isConnected())
+        m_server->disconnect();
+}
+
+PZInterfaceServerDelegate *PZInterfaceServer::delegate() const
+{
+    if (m_delegateIsObject && !m_delegateObject)
+        return nullptr;
+    return m_delegate;
+}
+
+void PZInterfaceServer::setDelegate(PZInterfaceServerDelegate *delegate)
+{
+    m_delegate = delegate;
+    m_delegateObject = dynamic_cast<QObject *>(delegate);
+    m_delegateIsObject = !m_delegateObject.isNull();
+}
+
+void PZInterfaceServer::setBundleName(const QString &name)
+{
+    setValueAndNotify(m_bundleName, name, QStringLiteral("bundleName"));
+}
+
+void PZInterfaceServer::setBundleIdentifier(const QString &identifier)
+{
+    setValueAndNotify(m_bundleIdentifier, identifier, QStringLiteral("bundleIdentifier"));
+}
+
+void PZInterfaceServer::setHostName(const QString &hostName)
+{
+    setValueAndNotify(m_hostName, hostName, QStringLiteral("hostName"));
+}
+
+void PZInterfaceServer::setVersion(const QString &version)
+{
+    setValueAndNotify(m_version, version, QStringLiteral("version"));
+}
+
+QString PZInterfaceServer::displayName() const
+{
+    return QStringLiteral("%1 (%2)").arg(m_bundleName.isNull() ? tr("Unknown") : m_bundleName,
+        m_hostName.isNull() ? m_server->host() : m_hostName);
+}
+
+bool PZInterfaceServer::isLocal() const
+{
+    return m_server->isLocal();
+}
+
+bool PZInterfaceServer::isConnected() const
+{
+    return m_server->isConnected();
+}
+
+bool PZInterfaceServer::isVersionValid() const
+{
+    return !m_version.isNull() && m_version == QLatin1String(OCELLAN_SHORT_VERSION);
+}
+
+bool PZInterfaceServer::isBundleIdentifierValid() const
+{
+    return m_bundleIdentifier.isNull() || m_bundleIdentifier != applicationIdentifier();
+}
+
+QString PZInterfaceServer::applicationIdentifier()
+{
+    if (!applicationIdentifierOverride().isEmpty())
+        return applicationIdentifierOverride();
+    const QString desktopFileName = QGuiApplication::desktopFileName();
+    return desktopFileName.isEmpty() ? QCoreApplication::applicationName() : desktopFileName;
+}
+
+void PZInterfaceServer::setApplicationIdentifier(const QString &identifier)
+{
+    applicationIdentifierOverride() = identifier;
+}
+
+void PZInterfaceServer::setSelectionMode(bool selectionMode)
+{
+    setValueAndNotify(m_selectionMode, selectionMode, selectionModeKey);
+}
+
+QHash<quint64, PZInterfaceComponentPtr> PZInterfaceServer::interfaceComponentsByIndex() const
+{
+    return m_interfaceComponentsByIndex.value_or(QHash<quint64, PZInterfaceComponentPtr>());
+}
+
+PZInterfaceComponentPtr PZInterfaceServer::componentWithIndex(quint64 index) const
+{
+    return m_interfaceComponentsByIndex ? m_interfaceComponentsByIndex->value(index) : nullptr;
+}
+
+void PZInterfaceServer::refresh()
+{
+    fetchImageResources();
+    fetchSoundResources();
+    fetchComponents();
+}
+
+void PZInterfaceServer::disconnect()
+{
+    if (!m_server->isConnected())
+        return;
+    setSelectionMode(false);
+    m_server->disconnect();
+}
+
+QString PZInterfaceServer::description() const
+{
+    return QStringLiteral("<%1: 0x%2>{server=%3}")
+        .arg(QString::fromLatin1(metaObject()->className()))
+        .arg(quintptr(this), 0, 16)
+        .arg(m_server->description());
+}
+
+// Commands
+
+void PZInterfaceServer::send(const QVariantMap &command)
+{
+    if (m_server->isConnected())
+        m_server->sendObject(command);
+}
+
+void PZInterfaceServer::sendTypes()
+{
+    send({ { commandKey, QStringLiteral("set-types") },
+        { QStringLiteral("types"), PZTypesFactory().createTypes() } });
+}
+
+void PZInterfaceServer::fetchImageResources()
+{
+    send({ { commandKey, QStringLiteral("get-image-resources") } });
+}
+
+void PZInterfaceServer::fetchSoundResources()
+{
+    send({ { commandKey, QStringLiteral("get-sound-resources") } });
+}
+
+void PZInterfaceServer::fetchComponents()
+{
+    send({ { commandKey, QStringLiteral("get-components") } });
+}
+
+void PZInterfaceServer::sendSelectionMode()
+{
+    send({ { commandKey, QStringLiteral("set-selection-mode") },
+        { QStringLiteral("enabled"), m_selectionMode } });
+}
+
+void PZInterfaceServer::sendSelection()
+{
+    QVariantList indexes;
+    if (m_interface) {
+        for (const PZInterfaceTreeNodePtr &node : m_interface->selectedTreeNodes())
+            indexes.append(node->component()->index());
+    }
+    send({ { commandKey, QStringLiteral("select-components") },
+        { QStringLiteral("components"), indexes } });
+}
+
+void PZInterfaceServer::sendValue(
+    const QVariant &value, const QString &key, const PZInterfaceComponent *component)
+{
+    send({ { commandKey, QStringLiteral("set-property") }, { componentKey, component->index() },
+        { QStringLiteral("key"), key }, { QStringLiteral("value"), platform::nullForNil(value) } });
+}
+
+void PZInterfaceServer::fetchProperties(const PZInterfaceComponent *component)
+{
+    send(
+        { { commandKey, QStringLiteral("get-properties") }, { componentKey, component->index() } });
+}
+
+void PZInterfaceServer::fetchImage()
+{
+    if (!m_interface || m_interface->selectedTreeNodes().isEmpty())
+        return;
+    const PZInterfaceTreeNodePtr first = m_interface->selectedTreeNodes().constFirst();
+    send({ { commandKey, QStringLiteral("get-image") },
+        { componentKey, first->component()->index() } });
+}
+
+void PZInterfaceServer::updatedSelectedTreeNodes()
+{
+    if (!m_updatingSelectedComponents)
+        sendSelection();
+}
+
+// Results
+
+void PZInterfaceServer::serverDidReceiveObject(PZServer *, const QVariant &object)
+{
+    if (!isMap(object)) {
+        PZLog(QStringLiteral("Ignoring a message that is not a dictionary: %1")
+                  .arg(platform::describe(object)));
+        return;
+    }
+    const QVariantMap message = object.toMap();
+    const QVariant resultValue = message.value(resultKey);
+    if (!isText(resultValue)) {
+        PZLog(QStringLiteral("Ignoring a message without a result name: %1")
+                  .arg(platform::describe(resultValue)));
+        return;
+    }
+    const QString result = resultValue.toString();
+    if (result == QLatin1String("get-info")) {
+        didReceiveInfo(message);
+    } else if (result == QLatin1String("get-components")) {
+        const QVariant roots = message.value(QStringLiteral("rootComponents"));
+        const QVariant dictionaries = message.value(QStringLiteral("components"));
+        if (!isList(roots))
+            logMalformed(result, QStringLiteral("rootComponents"), roots);
+        else if (!isMap(dictionaries))
+            logMalformed(result, QStringLiteral("components"), dictionaries);
+        else
+            didReceiveInterface(roots.toList(), dictionaries.toMap());
+    } else if (result == QLatin1String("get-properties")) {
+        didReceiveProperties(message);
+    } else if (result == QLatin1String("get-image")) {
+        didReceiveImage(message.value(QStringLiteral("image")), message.value(componentKey));
+    } else if (result == QLatin1String("get-selected-component")) {
+        didReceiveSelectedComponent(message);
+    } else if (result == QLatin1String("get-image-resources")) {
+        didReceiveResources(message, QStringLiteral("image-resources"));
+    } else if (result == QLatin1String("get-sound-resources")) {
+        didReceiveResources(message, QStringLiteral("sound-resources"));
+    } else {
+        PZLog(QStringLiteral("Ignoring the unknown result \"%1\"").arg(result));
+    }
+}
+
+void PZInterfaceServer::didReceiveInfo(const QVariantMap &message)
+{
+    // A field that is not text reads as missing.
+    const auto text = [&message](const QString &key) {
+        const QVariant value = message.value(key);
+        if (isText(value))
+            return value.toString();
+        if (!platform::isNilOrNull(value))
+            logMalformed(QStringLiteral("get-info"), key, value);
+        return QString();
+    };
+    setVersion(text(QStringLiteral("version")));
+    setHostName(text(QStringLiteral("hostName")));
+    setBundleIdentifier(text(QStringLiteral("bundleIdentifier")));
+    setBundleName(text(QStringLiteral("bundleName")));
+    if (m_interface) {
+        m_interface->setBundleIdentifier(m_bundleIdentifier);
+        m_interface->setBundleName(m_bundleName);
+        m_interface->setVersion(m_version);
+    }
+    if (PZInterfaceServerDelegate *receiver = delegate())
+        receiver->interfaceServerDidGetInfo(this);
+}
+
+PZInterfaceComponentPtr PZInterfaceServer::createComponentForIndex(quint64 index)
+{
+    PZInterfaceComponentPtr component;
+    if (m_currentInterfaceComponentsByIndex)
+        component = m_currentInterfaceComponentsByIndex->value(index);
+    if (!component && m_interfaceComponentsByIndex)
+        component = m_interfaceComponentsByIndex->value(index);
+    if (!component) {
+        component = std::make_shared<PZInterfaceComponent>();
+        component->setIndex(index);
+        component->setInterface(m_interface.get());
+        component->setDelegate(this);
+    }
+    if (m_currentInterfaceComponentsByIndex)
+        m_currentInterfaceComponentsByIndex->insert(index, component);
+    return component;
+}
+
+PZInterfaceComponentPtr PZInterfaceServer::componentFromDictionary(const QVariantMap &dictionary)
+{
+    const QString result = QStringLiteral("get-components");
+    const QVariant indexValue = dictionary.value(QStringLiteral("index"));
+    const std::optional<quint64> index = indexFrom(indexValue);
+    if (!index) {
+        logMalformed(result, QStringLiteral("a component without index"), indexValue);
+        return nullptr;
+    }
+    const PZInterfaceComponentPtr component = createComponentForIndex(*index);
+
+    // Each field is set unless equal; a missing one clears it, one of another kind is skipped.
+    const auto field = [&](const char *key, auto apply) {
+        const QVariant value = dictionary.value(QLatin1String(key));
+        if (!apply(platform::nilForNull(value)))
+            logMalformed(result,
+                QStringLiteral("%1 of component %2").arg(QLatin1String(key)).arg(*index), value);
+    };
+    const auto text = [](auto setter) {
+        return [setter](const QVariant &value) {
+            if (value.isValid() && !isText(value))
+                return false;
+            setter(value.toString());
+            return true;
+        };
+    };
+    const auto texts = [](auto setter) {
+        return [setter](const QVariant &value) {
+            const std::optional<QStringList> list
+                = value.isValid() ? textList(value) : std::optional<QStringList>(QStringList());
+            if (list)
+                setter(*list);
+            return list.has_value();
+        };
+    };
+    PZInterfaceComponent *target = component.get();
+    field("instance", [target](const QVariant &value) {
+        const std::optional<quint64> instance = value.isValid() ? indexFrom(value) : quint64(0);
+        if (instance)
+            target->setInstance(*instance);
+        return instance.has_value();
+    });
+    field("class", text([target](const QString &v) { target->setClassName(v); }));
+    field("superclasses", text([target](const QString &v) { target->setSuperclassNames(v); }));
+    field("bundlePath", text([target](const QString &v) { target->setBundlePath(v); }));
+    field("types", texts([target](const QStringList &v) { target->setTypes(v); }));
+    field("categories", texts([target](const QStringList &v) { target->setCategories(v); }));
+    field("properties", [target](const QVariant &value) {
+        if (value.isValid() && !isMap(value))
+            return false;
+        const QVariantMap properties = value.toMap();
+        if (PZObjectsDiffer(target->properties(), properties))
+            target->setProperties(properties);
+        return true;
+    });
+    field("components", [this, target, index](const QVariant &value) {
+        if (value.isValid() && !isList(value))
+            return false;
+        QList<PZInterfaceComponentPtr> children;
+        for (const QVariant &entry : value.toList()) {
+            if (const std::optional<quint64> child = indexFrom(entry))
+                children.append(createComponentForIndex(*child));
+            else
+                logMalformed(QStringLiteral("get-components"),
+                    QStringLiteral("a child of component %1").arg(*index), entry);
+        }
+        target->setComponents(children);
+        return true;
+    });
+    target->setComponentImage(imageFrom(dictionary.value(QStringLiteral("image"))));
+    return component;
+}
+
+void PZInterfaceServer::didReceiveInterface(
+    const QVariantList &rootComponents, const QVariantMap &componentDictionaries)
+{
+    if (!m_interface)
+        return;
+    const QString result = QStringLiteral("get-components");
+    m_interface->beginUpdates();
+    m_currentInterfaceComponentsByIndex.emplace();
+    m_currentInterfaceComponentsByIndex->reserve(interfaceComponentsByIndex().size());
+
+    QHash<quint64, PZInterfaceComponentPtr> byKey;
+    byKey.reserve(componentDictionaries.size());
+    for (auto it = componentDictionaries.cbegin(); it != componentDictionaries.cend(); ++it) {
+        const std::optional<quint64> key = indexFromKey(it.key());
+        if (!key || !isMap(it.value())) {
+            logMalformed(
+                result, QStringLiteral("the entry \"%1\" of components").arg(it.key()), it.value());
+            continue;
+        }
+        if (PZInterfaceComponentPtr component = componentFromDictionary(it.value().toMap()))
+            byKey.insert(*key, component);
+    }
+
+    QList<PZInterfaceComponentPtr> roots;
+    for (const QVariant &entry : rootComponents) {
+        const std::optional<quint64> index = indexFrom(entry);
+        PZInterfaceComponentPtr root = index ? byKey.value(*index) : nullptr;
+        if (root)
+            roots.append(root);
+        else
+            logMalformed(result, QStringLiteral("a root without component dictionary"), entry);
+    }
+    if (m_interface->components() != roots)
+        m_interface->setComponents(roots);
+    m_interface->updateTreeNodes();
+    m_interfaceComponentsByIndex = std::exchange(m_currentInterfaceComponentsByIndex, std::nullopt);
+    m_interface->endUpdates();
+
+    if (PZInterfaceServerDelegate *receiver = delegate())
+        receiver->interfaceServerDidRefreshInterface(this);
+}
+
+// The component of a result, when the index is one of the last tree.
+PZInterfaceComponentPtr PZInterfaceServer::knownComponent(
+    const QVariant &index, const QString &result) const
+{
+    const std::optional<quint64> value = indexFrom(index);
+    if (!value) {
+        logMalformed(result, componentKey, index);
+        return nullptr;
+    }
+    return componentWithIndex(*value);
+}
+
+void PZInterfaceServer::didReceiveProperties(const QVariantMap &message)
+{
+    const QString result = QStringLiteral("get-properties");
+    const PZInterfaceComponentPtr component = knownComponent(message.value(componentKey), result);
+    if (!component)
+        return;
+    const QVariant properties = message.value(QStringLiteral("properties"));
+    if (!isMap(properties)) {
+        logMalformed(result, QStringLiteral("properties"), properties);
+        return;
+    }
+    if (!PZObjectsDiffer(component->properties(), properties))
+        return;
+    if (m_interface)
+        m_interface->beginUpdates();
+    component->setProperties(properties.toMap());
+    if (m_interface)
+        m_interface->endUpdates();
+}
+
+void PZInterfaceServer::didReceiveImage(const QVariant &image, const QVariant &componentIndex)
+{
+    const QString result = QStringLiteral("get-image");
+    if (!platform::isNilOrNull(image) && image.metaType().id() != QMetaType::QByteArray) {
+        logMalformed(result, QStringLiteral("image"), image);
+        return;
+    }
+    if (const PZInterfaceComponentPtr component = knownComponent(componentIndex, result))
+        component->setComponentImage(imageFrom(image));
+}
+
+void PZInterfaceServer::didReceiveSelectedComponent(const QVariantMap &message)
+{
+    const PZInterfaceComponentPtr component
+        = knownComponent(message.value(componentKey), QStringLiteral("get-selected-component"));
+    if (!component || !m_interface)
+        return;
+    m_updatingSelectedComponents = true;
+    PZInterfaceTreeNode *node = m_interface->treeNodeWithComponent(component.get());
+    m_interface->setSelectedTreeNodes(
+        node ? PZInterfaceTreeNodeList { node->shared_from_this() } : PZInterfaceTreeNodeList());
+    m_updatingSelectedComponents = false;
+    setSelectionMode(false);
+    if (PZInterfaceServerDelegate *receiver = delegate())
+        receiver->interfaceServerDidReceiveSelectedComponent(this, component.get());
+}
+
+void PZInterfaceServer::didReceiveResources(const QVariantMap &message, const QString &key)
+{
+    const QVariant value = message.value(key);
+    const std::optional<QStringList> names = textList(value);
+    if (!names) {
+        logMalformed(message.value(resultKey).toString(), key, value);
+        return;
+    }
+    if (!m_interface)
+        return;
+    if (key == QLatin1String("image-resources"))
+        m_interface->setImageResources(*names);
+    else
+        m_interface->setSoundResources(*names);
+}
+
+// The end of the connection
+
+void PZInterfaceServer::serverDidEncounterError(PZServer *, const platform::Error &error)
+{
+    QPointer<PZInterfaceServer> self(this);
+    if (m_server->isConnected())
+        m_server->disconnect();
+    if (!self)
+        return;
+    if (PZInterfaceServerDelegate *receiver = delegate())
+        receiver->interfaceServerDidEncounterError(this, error);
+}
+
+void PZInterfaceServer::serverDidDisconnect(PZServer *)
+{
+    setInterface(nullptr);
+    m_interfaceComponentsByIndex.reset();
+    setSelectionMode(false);
+    if (PZInterfaceServerDelegate *receiver = delegate())
+        receiver->interfaceServerDidDisconnect(this);
+}
+
+void PZInterfaceServer::setInterface(std::unique_ptr<PZInterface> interface)
+{
+    // The old model lives until every observer has compared it with the new one.
+    willChangeValue(interfaceKey);
+    std::unique_ptr<PZInterface> old = std::exchange(m_interface, std::move(interface));
+    didChangeValue(interfaceKey);
+}
+
+// Edits
+
+void PZInterfaceServer::interfaceComponentDidChangeValueForKey(
+    PZInterfaceComponent *component, const QString &key, const QVariantMap &change)
+{
+    sendValue(change.value(platform::KeyValueChangeNewKey), key, component);
+    fetchProperties(component);
+    fetchImage();
+    if (PZInterfaceServerDelegate *receiver = delegate())
+        receiver->interfaceServerDidChangeValueForKey(this, key, change, component);
+}
+
+// Key-value coding
+
+bool PZInterfaceServer::readKey(const QString &key, QVariant &value) const
+{
+    if (key == QLatin1String("bundleName"))
+        value = m_bundleName;
+    else if (key == QLatin1String("bundleIdentifier"))
+        value = m_bundleIdentifier;
+    else if (key == QLatin1String("hostName"))
+        value = m_hostName;
+    else if (key == QLatin1String("version"))
+        value = m_version;
+    else if (key == QLatin1String("displayName"))
+        value = displayName();
+    else if (key == QLatin1String("local"))
+        value = isLocal();
+    else if (key == QLatin1String("connected"))
+        value = isConnected();
+    else if (key == QLatin1String("versionValid"))
+        value = isVersionValid();
+    else if (key == QLatin1String("bundleIdentifierValid"))
+        value = isBundleIdentifierValid();
+    else if (key == interfaceKey)
+        value = platform::fromObject(m_interface.get());
+    else if (key == selectionModeKey)
+        value = m_selectionMode;
+    else if (key == QLatin1String("server"))
+        value = platform::fromObject(m_server.get());
+    else
+        return false;
+    return true;
+}
+
+bool PZInterfaceServer::writeKey(const QString &key, const QVariant &value)
+{
+    if (key != selectionModeKey)
+        return false;
+    setSelectionMode(platform::boolValue(value));
+    return true;
+}
+
+// The setters announce their own changes.
+bool PZInterfaceServer::automaticallyNotifiesObserversForKey(const QString &key) const
+{
+    return key != selectionModeKey;
+}
+
+QStringList PZInterfaceServer::keyPathsForValuesAffectingKey(const QString &key) const
+{
+    if (key == QLatin1String("displayName"))
+        return { QStringLiteral("bundleName"), QStringLiteral("hostName") };
+    if (key == QLatin1String("local") || key == QLatin1String("connected"))
+        return { QStringLiteral("server.connected") };
+    return {};
+}

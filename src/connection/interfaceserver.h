@@ -1,0 +1,137 @@
+#pragma once
+
+#include "connection/interfacecomponent.h"
+#include "connection/interfacecomponentdelegate.h"
+#include "connection/serverdelegate.h"
+#include "platform/object.h"
+
+#include <QHash>
+#include <QPointer>
+
+#include <memory>
+#include <optional>
+
+class PZInterface;
+class PZInterfaceServerDelegate;
+class PZServer;
+
+// Ocellan's side of one connected application: speaks the commands of the connection to the
+// companion inside the target, applies the results to its components and interface model,
+// keeps the selection in step with the target both ways, forwards every edit of a component,
+// and tells its delegate what happened. Owns its channel and its model; the shell's main
+// window controller owns it until it reports its disconnect.
+//
+// Messages from the target are checked field by field: a message, a field or an index of
+// another shape than the connection's vocabulary gives is ignored with a diagnostic, and the
+// model stays as it was.
+class PZInterfaceServer : public platform::Object,
+                          public PZServerDelegate,
+                          public PZInterfaceComponentDelegate
+{
+    Q_OBJECT
+
+public:
+    // Takes the connected channel over, becomes its delegate and sends the types table.
+    explicit PZInterfaceServer(PZServer *server);
+    ~PZInterfaceServer() override;
+
+    PZServer *server() const { return m_server.get(); }
+    PZInterfaceServerDelegate *delegate() const;
+    // A delegate that is a QObject is forgotten when it is destroyed.
+    void setDelegate(PZInterfaceServerDelegate *delegate);
+
+    QString bundleName() const { return m_bundleName; }
+    void setBundleName(const QString &name);
+    QString bundleIdentifier() const { return m_bundleIdentifier; }
+    void setBundleIdentifier(const QString &identifier);
+    QString hostName() const { return m_hostName; }
+    void setHostName(const QString &hostName);
+    QString version() const { return m_version; }
+    void setVersion(const QString &version);
+
+    // "Name (host)", with "Unknown" and the peer's address standing in for what is missing.
+    QString displayName() const;
+    bool isLocal() const;
+    bool isConnected() const;
+    // The companion's version is this build's short version.
+    bool isVersionValid() const;
+    // The target is some other application than Ocellan itself.
+    bool isBundleIdentifierValid() const;
+
+    // Ocellan's own application identifier, which a target must not have: the one set here,
+    // else the desktop-file name of the application, else its name (the executable's name).
+    static QString applicationIdentifier();
+    static void setApplicationIdentifier(const QString &identifier);
+
+    // The model of the target's interface; null once the connection has ended.
+    PZInterface *interface() const { return m_interface.get(); }
+
+    bool selectionMode() const { return m_selectionMode; }
+    // Every change is sent to the target.
+    void setSelectionMode(bool selectionMode);
+
+    // The components of the last applied tree, by index; empty before the first tree and
+    // after the end of the connection.
+    QHash<quint64, PZInterfaceComponentPtr> interfaceComponentsByIndex() const;
+    PZInterfaceComponentPtr componentWithIndex(quint64 index) const;
+
+    // Asks for the image and sound resource names and the component tree, in this order.
+    void refresh();
+    // Ends the connection from this side, switching selection mode off first.
+    void disconnect();
+
+    // "<PZInterfaceServer: 0x…>{server=…}"
+    QString description() const;
+
+    void serverDidReceiveObject(PZServer *server, const QVariant &object) override;
+    void serverDidEncounterError(PZServer *server, const platform::Error &error) override;
+    void serverDidDisconnect(PZServer *server) override;
+
+    void interfaceComponentDidChangeValueForKey(
+        PZInterfaceComponent *component, const QString &key, const QVariantMap &change) override;
+
+    bool readKey(const QString &key, QVariant &value) const override;
+    bool writeKey(const QString &key, const QVariant &value) override;
+    bool automaticallyNotifiesObserversForKey(const QString &key) const override;
+    QStringList keyPathsForValuesAffectingKey(const QString &key) const override;
+
+private:
+    void send(const QVariantMap &command);
+    void sendTypes();
+    void fetchImageResources();
+    void fetchSoundResources();
+    void fetchComponents();
+    void sendSelectionMode();
+    void sendSelection();
+    void sendValue(
+        const QVariant &value, const QString &key, const PZInterfaceComponent *component);
+    void fetchProperties(const PZInterfaceComponent *component);
+    void fetchImage();
+    void updatedSelectedTreeNodes();
+
+    void didReceiveInfo(const QVariantMap &message);
+    void didReceiveInterface(
+        const QVariantList &rootComponents, const QVariantMap &componentDictionaries);
+    void didReceiveProperties(const QVariantMap &message);
+    void didReceiveImage(const QVariant &image, const QVariant &componentIndex);
+    void didReceiveSelectedComponent(const QVariantMap &message);
+    void didReceiveResources(const QVariantMap &message, const QString &key);
+    PZInterfaceComponentPtr componentFromDictionary(const QVariantMap &dictionary);
+    PZInterfaceComponentPtr createComponentForIndex(quint64 index);
+    PZInterfaceComponentPtr knownComponent(const QVariant &index, const QString &result) const;
+    void setInterface(std::unique_ptr<PZInterface> interface);
+
+    std::unique_ptr<PZServer> m_server;
+    PZInterfaceServerDelegate *m_delegate = nullptr;
+    QPointer<QObject> m_delegateObject;
+    bool m_delegateIsObject = false;
+    QString m_bundleName;
+    QString m_bundleIdentifier;
+    QString m_hostName;
+    QString m_version;
+    std::unique_ptr<PZInterface> m_interface;
+    bool m_selectionMode = false;
+    std::optional<QHash<quint64, PZInterfaceComponentPtr>> m_interfaceComponentsByIndex;
+    std::optional<QHash<quint64, PZInterfaceComponentPtr>> m_currentInterfaceComponentsByIndex;
+    bool m_updatingSelectedComponents = false;
+};

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "connection/interfacecomponent.h"
+#include "connection/treenodepredicate.h"
+#include "platform/object.h"
+
+#include <QList>
+#include <QPointer>
+
+#include <memory>
+#include <optional>
+
+class PZInterface;
+class PZInterfaceTreeNode;
+
+using PZInterfaceTreeNodePtr = std::shared_ptr<PZInterfaceTreeNode>;
+using PZInterfaceTreeNodeList = QList<PZInterfaceTreeNodePtr>;
+
+// One place of the component outline: a component, its child nodes, its parent and the children
+// that pass the filter in force. The interface model creates and reconciles nodes; a node stays
+// bound to its component for its whole life. A parent holds its children, a child refers to its
+// parent weakly, so dropping a tree releases all of its nodes and their observations.
+//
+// A node refilters its children when its child list or its filter is replaced, and asks the
+// list it belongs to (its parent's or the model's roots) to refilter when a value that the
+// filter reads changes in place (a title, the types) or when its own filtered list becomes
+// empty or stops being empty.
+class PZInterfaceTreeNode : public platform::Object,
+                            public std::enable_shared_from_this<PZInterfaceTreeNode>
+{
+    Q_OBJECT
+
+public:
+    PZInterfaceTreeNode();
+    ~PZInterfaceTreeNode() override;
+
+    const PZInterfaceComponentPtr &component() const { return m_component; }
+    void setComponent(const PZInterfaceComponentPtr &component);
+
+    // One node per child component, in the same order; no list (nil) until the component first
+    // has children and below a component that is its own ancestor.
+    bool hasChildNodes() const { return m_childNodes.has_value(); }
+    PZInterfaceTreeNodeList childNodes() const
+    {
+        return m_childNodes.value_or(PZInterfaceTreeNodeList());
+    }
+    void setChildNodes(const std::optional<PZInterfaceTreeNodeList> &childNodes);
+
+    PZInterfaceTreeNode *parentNode() const { return m_parentNode; }
+    void setParentNode(PZInterfaceTreeNode *parentNode) { m_parentNode = parentNode; }
+    // The model that coalesces refiltering while it applies a refresh; may be null.
+    PZInterface *interface() const;
+    void setInterface(PZInterface *interface);
+
+    const PZTreeNodePredicatePtr &filterPredicate() const { return m_filterPredicate; }
+    void setFilterPredicate(const PZTreeNodePredicatePtr &predicate);
+
+    // The child nodes that pass the filter or have a descendant that does, in tree order; the
+    // child list itself without a filter.
+    bool hasFilteredNodes() const { return m_filteredNodes.has_value(); }
+    PZInterfaceTreeNodeList filteredNodes() const
+    {
+        return m_filteredNodes.value_or(PZInterfaceTreeNodeList());
+    }
+
+    // Pushes the filter down to the children and recomputes the filtered list.
+    void updateFilteredNodes();
+    // Recomputes the filtered list from the children's present state, without pushing.
+    void refilter();
+
+    // Depth-first, pre-order, over all children, filtered or not.
+    PZInterfaceTreeNode *treeNodeWithInstance(quint64 instance) const;
+    PZInterfaceTreeNode *treeNodeWithComponent(const PZInterfaceComponent *component) const;
+
+    // "<PZInterfaceTreeNode: 0x…>{component=…}"
+    QString description() const;
+
+    bool readKey(const QString &key, QVariant &value) const override;
+    bool writeKey(const QString &key, const QVariant &value) override;
+    bool automaticallyNotifiesObserversForKey(const QString &key) const override;
+
+    // The nodes as key-value coding answers lists of objects.
+    static QVariantList objectList(const PZInterfaceTreeNodeList &nodes);
+    // The entries that pass the predicate or keep a filtered child.
+    static PZInterfaceTreeNodeList passing(
+        const PZInterfaceTreeNodeList &nodes, const PZTreeNodePredicate &predicate);
+
+private:
+    void setFilteredNodes(const std::optional<PZInterfaceTreeNodeList> &filteredNodes);
+    void observeFilterInputs();
+    void containerNeedsRefilter();
+
+    PZInterfaceComponentPtr m_component;
+    std::optional<PZInterfaceTreeNodeList> m_childNodes;
+    QPointer<PZInterfaceTreeNode> m_parentNode;
+    QPointer<PZInterface> m_interface;
+    PZTreeNodePredicatePtr m_filterPredicate;
+    std::optional<PZInterfaceTreeNodeList> m_filteredNodes;
+    bool m_updatingFilteredNodes = false;
+};

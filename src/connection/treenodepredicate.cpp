@@ -1,0 +1,79 @@
+#include "connection/treenodepredicate.h"
+
+#include "connection/interfacecomponent.h"
+#include "connection/interfacetreenode.h"
+
+static const QString titleKeyPath = QStringLiteral("component.componentTitle");
+static const QString typesKeyPath = QStringLiteral("component.types");
+
+PZTreeNodePredicate::PZTreeNodePredicate(Test test, QStringList keyPaths)
+    : m_test(std::move(test))
+    , m_keyPaths(std::move(keyPaths))
+{ }
+
+PZTreeNodePredicatePtr PZTreeNodePredicate::nameContains(const QString &text)
+{
+    return std::make_shared<const PZTreeNodePredicate>(
+        [text](const PZInterfaceTreeNode *node) {
+            const PZInterfaceComponent *component = node->component().get();
+            return component && component->componentTitle().contains(text, Qt::CaseInsensitive);
+        },
+        QStringList { titleKeyPath });
+}
+
+PZTreeNodePredicatePtr PZTreeNodePredicate::typeExcluded(const QString &typeName)
+{
+    return std::make_shared<const PZTreeNodePredicate>(
+        [typeName](const PZInterfaceTreeNode *node) {
+            const PZInterfaceComponent *component = node->component().get();
+            return !component || !component->types().contains(typeName);
+        },
+        QStringList { typesKeyPath });
+}
+
+PZTreeNodePredicatePtr PZTreeNodePredicate::hidingConstraints()
+{
+    static const PZTreeNodePredicatePtr shared = typeExcluded(QStringLiteral("NSLayoutConstraint"));
+    return shared;
+}
+
+PZTreeNodePredicatePtr PZTreeNodePredicate::hidingCells()
+{
+    static const PZTreeNodePredicatePtr shared = typeExcluded(QStringLiteral("NSCell"));
+    return shared;
+}
+
+PZTreeNodePredicatePtr PZTreeNodePredicate::hidingLayers()
+{
+    static const PZTreeNodePredicatePtr shared = typeExcluded(QStringLiteral("CALayer"));
+    return shared;
+}
+
+PZTreeNodePredicatePtr PZTreeNodePredicate::conjunction(
+    const PZTreeNodePredicatePtr &first, const PZTreeNodePredicatePtr &second)
+{
+    if (!first)
+        return second;
+    if (!second)
+        return first;
+    QStringList keyPaths = first->keyPaths() + second->keyPaths();
+    keyPaths.removeDuplicates();
+    return std::make_shared<const PZTreeNodePredicate>(
+        [first, second](const PZInterfaceTreeNode *node) {
+            return first->evaluate(node) && second->evaluate(node);
+        },
+        keyPaths);
+}
+
+PZTreeNodePredicatePtr PZTreeNodePredicate::outlineFilter(
+    const QString &name, bool hideConstraints, bool hideCells, bool hideLayers)
+{
+    PZTreeNodePredicatePtr predicate = name.isEmpty() ? nullptr : nameContains(name);
+    if (hideConstraints)
+        predicate = conjunction(predicate, hidingConstraints());
+    if (hideCells)
+        predicate = conjunction(predicate, hidingCells());
+    if (hideLayers)
+        predicate = conjunction(predicate, hidingLayers());
+    return predicate;
+}

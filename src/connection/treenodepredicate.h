@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class PZInterfaceTreeNode;
+class PZTreeNodePredicate;
+
+using PZTreeNodePredicatePtr = std::shared_ptr<const PZTreeNodePredicate>;
+
+// The filter of the component outline: a test of one tree node. Immutable and shared; the
+// interface model compares predicates by identity, so making a new one (even an equal one)
+// refilters the tree while handing the same one again does nothing. It also names the key
+// paths of a node that its test reads, so that nodes can refilter when those values change in
+// place. Made by the shell from its filter controls with the factories below.
+class PZTreeNodePredicate
+{
+public:
+    using Test = std::function<bool(const PZInterfaceTreeNode *node)>;
+
+    PZTreeNodePredicate(Test test, QStringList keyPaths);
+
+    bool evaluate(const PZInterfaceTreeNode *node) const { return m_test(node); }
+    // Key paths relative to the node, such as "component.componentTitle".
+    const QStringList &keyPaths() const { return m_keyPaths; }
+
+    // Nodes whose component title contains the text, ignoring case.
+    static PZTreeNodePredicatePtr nameContains(const QString &text);
+    // Nodes whose component is not of the type ("NSLayoutConstraint", "NSCell", "CALayer" …).
+    static PZTreeNodePredicatePtr typeExcluded(const QString &typeName);
+    // The three kind filters of the outline, made once and shared.
+    static PZTreeNodePredicatePtr hidingConstraints();
+    static PZTreeNodePredicatePtr hidingCells();
+    static PZTreeNodePredicatePtr hidingLayers();
+    // Both tests; either may be null, and the other one is then answered.
+    static PZTreeNodePredicatePtr conjunction(
+        const PZTreeNodePredicatePtr &first, const PZTreeNodePredicatePtr &second);
+    // The outline's filter from its controls: the name (none when empty) and the kinds to hide,
+    // joined in the order name, constraints, cells, layers; null when no filter is on.
+    static PZTreeNodePredicatePtr outlineFilter(
+        const QString &name, bool hideConstraints, bool hideCells, bool hideLayers);
+
+private:
+    Test m_test;
+    QStringList m_keyPaths;
+};
+
+Q_DECLARE_METATYPE(PZTreeNodePredicatePtr)

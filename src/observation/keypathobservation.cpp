@@ -1,0 +1,105 @@
+#include "observation/keypathobservation.h"
+
+#include "observation/keyvaluechangeaccessors.h"
+#include "observation/observations.h"
+#include "platform/assertion.h"
+#include "platform/keyvaluecoding.h"
+#include "platform/value.h"
+
+namespace {
+char KeyPathObservationContext = 0;
+}
+
+std::shared_ptr<PZKeyPathObservation> PZKeyPathObservation::observationWithObject(
+    QObject *object, const QString &keyPath, quint64 options, Block block)
+{
+    return std::make_shared<PZKeyPathObservation>(object, keyPath, options, std::move(block));
+}
+
+PZKeyPathObservation::PZKeyPathObservation(
+    QObject *object, const QString &keyPath, quint64 options, Block block)
+    : m_object(object)
+    , m_keyPath(keyPath)
+    , m_options(options)
+    , m_block(std::move(block))
+{
+    PZParameterAssertText(object, "object");
+    PZParameterAssertText(!keyPath.isEmpty(), "keyPath");
+    PZParameterAssertText(m_block, "block");
+    const qsizetype dot = keyPath.indexOf(u'.');
+    m_key = dot < 0 ? keyPath : keyPath.left(dot);
+    m_restOfKeyPath = dot < 0 ? QString() : keyPath.mid(dot + 1);
+    platform::addObserver(
+        object, this, m_key, platform::KeyValueObservingOptionPrior, &KeyPathObservationContext);
+    updateObservers();
+}
+
+PZKeyPathObservation::~PZKeyPathObservation()
+{
+    if (!m_cancelled)
+        platform::reportDestructorFailure(
+            QStringLiteral("Observation is not cancelled: %1").arg(description()));
+    // Children are cancelled by their parent before they go; an uncancelled parent still must
+    // not leave them reporting too.
+    for (const auto &child : std::as_const(m_observations))
+        child->cancel();
+}
+
+void PZKeyPathObservation::cancel()
+{
+    QMutexLocker locker(&m_lock);
+    if (m_cancelled)
+        return;
+    m_cancelled = true;
+    platform::removeObserver(m_object, this, m_key, &KeyPathObservationContext);
+    cancelObservations();
+    m_object = nullptr;
+    m_keyPath.clear();
+    m_block = nullptr;
+}
+
+QString PZKeyPathObservation::description() const
+{
+    return QStringLiteral("<PZKeyPathObservation: 0x%1>{object=%2, keyPath=%3}")
+        .arg(quintptr(this), 0, 16)
+        .arg(platform::describe(platform::fromObject(m_object)), m_keyPath);
+}
+
+void PZKeyPathObservation::updateObservers()
+{
+    cancelObservations();
+    if (m_restOfKeyPath.isEmpty() || !m_object)
+        return;
+    const QVariant value = platform::valueForKey(m_object.data(), m_key);
+    if (platform::isNilOrNull(value))
+        return;
+    const QVariantList elements = value.metaType().id() == QMetaType::QVariantList
+        ? value.toList()
+        : QVariantList { value };
+    for (const QVariant &element : elements) {
+        if (QObject *object = platform::objectValue(element))
+            m_observations.append(
+                observationWithObject(object, m_restOfKeyPath, m_options, m_block));
+    }
+}
+
+void PZKeyPathObservation::cancelObservations()
+{
+    const auto children = std::exchange(m_observations, {});
+    for (const auto &child : children)
+        child->cancel();
+}
+
+void PZKeyPathObservation::observeValue(
+    const QString &, QObject *, const QVariantMap &change, void *context)
+{
+    if (context != &KeyPathObservationContext || m_cancelled)
+        return;
+    if ((m_options & PZSettingOnlyObservingOption)
+        && PZKeyValueChangeKind(change) != quint64(platform::KeyValueChangeKind::Setting))
+        return;
+    const Block block = m_block;
+    block(this, change);
+    if (!m_restOfKeyPath.isEmpty() && !m_cancelled)
+        updateObservers();
+}

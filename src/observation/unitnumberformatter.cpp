@@ -1,0 +1,183 @@
+#include "observation/unitnumberformatter.h"
+
+#include "platform/value.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+
+#include <unicode/unum.h>
+
+#include <cmath>
+
+struct PZUnitNumberFormatter::Icu
+{
+    UNumberFormat *format = nullptr;
+    ~Icu()
+    {
+        if (format)
+            unum_close(format);
+    }
+};
+
+PZUnitNumberFormatter::PZUnitNumberFormatter(NumberStyle style, const QString &localeIdentifier)
+    : m_icu(std::make_unique<Icu>())
+    , m_style(style)
+    , m_locale(localeIdentifier.isEmpty() ? QLocale::system().name() : localeIdentifier)
+{
+    open();
+}
+
+PZUnitNumberFormatter::~PZUnitNumberFormatter() = default;
+
+// A fresh ICU formatter for the locale, set up for the style. A locale ICU does not know
+// falls back to ICU's root locale.
+void PZUnitNumberFormatter::open()
+{
+    UErrorCode status = U_ZERO_ERROR;
+    UNumberFormat *format
+        = unum_open(UNUM_DECIMAL, nullptr, 0, m_locale.toLatin1().constData(), nullptr, &status);
+    if (U_FAILURE(status)) {
+        status = U_ZERO_ERROR;
+        format = unum_open(UNUM_DECIMAL, nullptr, 0, "", nullptr, &status);
+    }
+    m_icu = std::make_unique<Icu>();
+    m_icu->format = U_SUCCESS(status) ? format : nullptr;
+    if (!m_icu->format)
+        return;
+    const bool decimal = m_style == DecimalStyle;
+    unum_setAttribute(m_icu->format, UNUM_GROUPING_USED, decimal);
+    unum_setAttribute(m_icu->format, UNUM_MIN_FRACTION_DIGITS, 0);
+    unum_setAttribute(m_icu->format, UNUM_MAX_FRACTION_DIGITS, decimal ? 3 : 0);
+}
+
+void PZUnitNumberFormatter::setNumberStyle(NumberStyle style)
+{
+    m_style = style;
+    open();
+}
+
+void PZUnitNumberFormatter::setLocaleIdentifier(const QString &identifier)
+{
+    const int minimum = minimumFractionDigits();
+    const int maximum = maximumFractionDigits();
+    const bool grouping = usesGroupingSeparator();
+    m_locale = identifier;
+    open();
+    setMinimumFractionDigits(minimum);
+    setMaximumFractionDigits(maximum);
+    setUsesGroupingSeparator(grouping);
+}
+
+int PZUnitNumberFormatter::minimumFractionDigits() const
+{
+    return m_icu->format ? unum_getAttribute(m_icu->format, UNUM_MIN_FRACTION_DIGITS) : 0;
+}
+
+void PZUnitNumberFormatter::setMinimumFractionDigits(int digits)
+{
+    if (m_icu->format)
+        unum_setAttribute(m_icu->format, UNUM_MIN_FRACTION_DIGITS, qMax(0, digits));
+}
+
+int PZUnitNumberFormatter::maximumFractionDigits() const
+{
+    return m_icu->format ? unum_getAttribute(m_icu->format, UNUM_MAX_FRACTION_DIGITS) : 0;
+}
+
+void PZUnitNumberFormatter::setMaximumFractionDigits(int digits)
+{
+    if (m_icu->format)
+        unum_setAttribute(m_icu->format, UNUM_MAX_FRACTION_DIGITS, qMax(0, digits));
+}
+
+bool PZUnitNumberFormatter::usesGroupingSeparator() const
+{
+    return m_icu->format && unum_getAttribute(m_icu->format, UNUM_GROUPING_USED);
+}
+
+void PZUnitNumberFormatter::setUsesGroupingSeparator(bool uses)
+{
+    if (m_icu->format)
+        unum_setAttribute(m_icu->format, UNUM_GROUPING_USED, uses);
+}
+
+QString PZUnitNumberFormatter::editingStringForObjectValue(const QVariant &value) const
+{
+    if (!m_icu->format || !platform::isNumber(value))
+        return QString();
+    const bool integral
+        = value.metaType().id() != QMetaType::Double && value.metaType().id() != QMetaType::Float;
+    UChar buffer[128];
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length = integral ? unum_formatInt64(m_icu->format,
+                               platform::longLongValue(value), buffer, 128, nullptr, &status)
+                                    : unum_formatDouble(m_icu->format, platform::doubleValue(value),
+                                        buffer, 128, nullptr, &status);
+    if (U_FAILURE(status))
+        return QString();
+    return QString(reinterpret_cast<const QChar *>(buffer), length);
+}
+
+QString PZUnitNumberFormatter::stringForObjectValue(const QVariant &value) const
+{
+    const QString number = editingStringForObjectValue(value);
+    if (number.isNull())
+        return number;
+    return number + m_unit;
+}
+
+platform::AttributedString PZUnitNumberFormatter::attributedStringForObjectValue(
+    const QVariant &value, const QVariantMap &defaultAttributes) const
+{
+    platform::AttributedString text;
+    text.string = stringForObjectValue(value);
+    if (text.string.isEmpty())
+        return text;
+    if (m_unit.isEmpty() || !text.string.endsWith(m_unit)) {
+        text.runs.append({ text.string.size(), defaultAttributes });
+        return text;
+    }
+    QVariantMap unitAttributes = defaultAttributes;
+    unitAttributes.insert(PZForegroundColorAttributeName,
+        QVariant::fromValue(platform::Color::named(
+            QStringLiteral("System"), QStringLiteral("disabledControlTextColor"))));
+    const qsizetype numberLength = text.string.size() - m_unit.size();
+    if (numberLength > 0)
+        text.runs.append({ numberLength, defaultAttributes });
+    text.runs.append({ m_unit.size(), unitAttributes });
+    return text;
+}
+
+bool PZUnitNumberFormatter::getObjectValue(
+    QVariant *value, const QString &string, QString *errorDescription) const
+{
+    QString text = string;
+    const QString unit = m_unit.trimmed();
+    if (!unit.isEmpty()) {
+        text = text.trimmed();
+        if (text.endsWith(unit))
+            text = text.chopped(unit.size()).trimmed();
+    }
+    if (text.trimmed().isEmpty()) {
+        if (value)
+            *value = QVariant();
+        return true;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t position = 0;
+    const double number = m_icu->format
+        ? unum_parseDouble(m_icu->format, reinterpret_cast<const UChar *>(text.utf16()),
+            int32_t(text.size()), &position, &status)
+        : 0.0;
+    if (!m_icu->format || U_FAILURE(status) || position != text.size()) {
+        if (errorDescription)
+            *errorDescription
+                = QCoreApplication::translate("PZUnitNumberFormatter", "Invalid number");
+        return false;
+    }
+    if (value) {
+        const bool integral = std::trunc(number) == number && std::fabs(number) < 9.0e15;
+        *value = integral ? QVariant(qint64(number)) : QVariant(number);
+    }
+    return true;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/error.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QObject>
+#include <QVariantList>
+
+#include <functional>
+
+// The few pieces of avahi-daemon's D-Bus interface (org.freedesktop.Avahi on the system bus)
+// that the Bonjour publisher and browser share.
+namespace platform::avahi {
+
+inline const QString serviceName = QStringLiteral("org.freedesktop.Avahi");
+inline const QString serverInterface = QStringLiteral("org.freedesktop.Avahi.Server");
+// Where avahi 0.8 keeps the methods that make a browser without starting it.
+inline const QString server2Interface = QStringLiteral("org.freedesktop.Avahi.Server2");
+inline const QString entryGroupInterface = QStringLiteral("org.freedesktop.Avahi.EntryGroup");
+inline const QString serviceBrowserInterface
+    = QStringLiteral("org.freedesktop.Avahi.ServiceBrowser");
+inline const QString collisionError = QStringLiteral("org.freedesktop.Avahi.CollisionError");
+
+inline constexpr int anyInterface = -1;
+inline constexpr int anyProtocol = -1;
+
+// Entry group states as the daemon reports them.
+enum EntryGroupState {
+    Uncommitted = 0,
+    Registering = 1,
+    Established = 2,
+    Collision = 3,
+    Failure = 4
+};
+
+// The domain of errors about Bonjour: the daemon cannot be reached (1) or refused (2).
+inline const QString errorDomain = QStringLiteral("OcellanBonjour");
+enum ErrorCode { Unreachable = 1, Refused = 2 };
+
+QDBusConnection bus();
+
+// Calls a method of the daemon without waiting; the reply (or the error, as a reply of the
+// error type) is handed to the function on the receiver's thread, unless the receiver is gone.
+// A daemon that does not answer fails the call after a few seconds.
+void call(QObject *receiver, const QString &path, const QString &interface, const QString &method,
+    const QVariantList &arguments, std::function<void(const QDBusMessage &reply)> done);
+
+// The same when the reply does not matter.
+void send(const QString &path, const QString &interface, const QString &method,
+    const QVariantList &arguments = {});
+
+// The error for a failed reply, or a missing bus, with what was being done.
+Error errorFrom(const QDBusMessage &reply, const QString &doing);
+Error busUnreachable();
+
+// The next name to try after a collision: "name" becomes "name #2", "name #2" becomes "name #3".
+QString alternativeServiceName(const QString &name);
+
+} // namespace platform::avahi

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+// Random access to the objects of a binary property list ("bplist00"), for the keyed
+// unarchiver. Every offset, count and reference is checked against the bytes before it is
+// used, nothing is parsed recursively, and the bytes that parsing may hand out are budgeted,
+// so a hostile list yields a failure, never a crash or runaway memory. Owned by one decoding.
+namespace platform {
+
+class BinaryPlistReader
+{
+public:
+    enum class Kind { Null, Bool, Integer, Real, Date, Data, String, Uid, Array, Dictionary };
+
+    struct Object
+    {
+        Kind kind = Kind::Null;
+        bool boolValue = false;
+        qint64 integer = 0; // Integer: the value, or its bits when isUnsigned
+        bool isUnsigned = false; // an integer above the signed 64-bit range
+        double real = 0.0; // Real; Date: seconds since 2001-01-01
+        quint64 uid = 0;
+        QByteArray data;
+        QString string;
+        QList<quint64> refs; // Array: the items; Dictionary: the keys, then the values
+    };
+
+    // Checks the header and trailer; false with the reason in errorText when they are unusable
+    // or the list holds more than maxObjects objects.
+    bool open(const QByteArray &bytes, qsizetype maxObjects);
+
+    quint64 objectCount() const { return m_objectCount; }
+    quint64 topObject() const { return m_topObject; }
+    const QString &errorText() const { return m_errorText; }
+
+    // The object with this index, or false with the reason in errorText.
+    bool object(quint64 index, Object *object);
+    // The string an object holds (cached, for dictionary keys), or false.
+    bool string(quint64 index, QString *string);
+    // Whether the string an object holds is this key, compared in place; false when the
+    // object is no string.
+    bool keyEquals(quint64 index, QLatin1String key, bool *equal);
+
+private:
+    bool fail(const QString &text);
+    bool offsetOf(quint64 index, qsizetype *offset);
+    bool readCount(qsizetype *position, quint8 marker, quint64 *count);
+    bool readInteger(qsizetype position, int byteCount, Object *object);
+    bool readRefs(qsizetype position, quint64 count, QList<quint64> *refs);
+    bool spend(quint64 bytes);
+    quint64 readUnsigned(qsizetype position, int byteCount) const;
+    bool has(qsizetype position, quint64 length) const;
+
+    QByteArray m_bytes;
+    int m_offsetSize = 0;
+    int m_refSize = 0;
+    quint64 m_objectCount = 0;
+    quint64 m_topObject = 0;
+    qsizetype m_offsetTable = 0;
+    quint64 m_budget = 0;
+    QHash<quint64, QString> m_strings;
+    QString m_errorText;
+};
+
+} // namespace platform

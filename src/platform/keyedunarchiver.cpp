@@ -1,0 +1,706 @@
+#include "platform/keyedunarchiver.h"
+
+#include "platform/binaryplistreader.h"
+#include "platform/value.h"
+#include "platform/valuetypes.h"
+
+#include <QHash>
+#include <QLocale>
+#include <limits>
+
+namespace platform {
+
+namespace {
+
+using Object = BinaryPlistReader::Object;
+using Kind = BinaryPlistReader::Kind;
+
+// A property list holds a few objects for every archived one (keys, arrays of references).
+constexpr qsizetype plistObjectsPerArchived = 4;
+
+// One decoding: the property list, the archive's $objects, and what has been decoded so far.
+class Unarchiver
+{
+public:
+    explicit Unarchiver(const ArchiveLimits &limits)
+        : m_limits(limits)
+    { }
+    QVariant unarchive(const QByteArray &data, Error *error);
+
+private:
+    // An archived object's dictionary, with its keys looked up by name.
+    struct Instance
+    {
+        Object dictionary;
+        QString className;
+    };
+
+    bool fail(const QString &text);
+    bool failFromReader() { return fail(m_reader.errorText()); }
+    bool openArchive(const QByteArray &data, quint64 *rootUid);
+    bool field(const Object &dictionary, QLatin1String key, quint64 *ref);
+    bool plistObject(quint64 ref, Object *object);
+
+    bool decodeUid(quint64 uid, int depth, QVariant *value);
+    bool decodeEntry(quint64 uid, int depth, QVariant *value);
+    bool decodeInstance(const Instance &instance, int depth, QVariant *value);
+    bool className(quint64 classUid, QString *name);
+
+    // Reading the fields of an instance: inline values, or UIDs of $objects entries.
+    bool fieldValue(const Instance &instance, QLatin1String key, int depth, QVariant *value,
+        bool required = true);
+    bool fieldUids(const Instance &instance, QLatin1String key, QList<quint64> *uids);
+    bool fieldString(const Instance &instance, QLatin1String key, int depth, QString *string);
+    bool fieldNumber(const Instance &instance, QLatin1String key, int depth, double *number);
+
+    bool decodeArray(const Instance &instance, int depth, QVariant *value);
+    bool decodeDictionary(const Instance &instance, int depth, QVariant *value);
+    bool decodeColor(const Instance &instance, int depth, QVariant *value);
+    bool decodeValue(const Instance &instance, int depth, QVariant *value);
+    bool decodeAttributedString(const Instance &instance, int depth, QVariant *value);
+    bool decodeParagraphStyle(const Instance &instance, int depth, QVariant *value);
+    bool decodeTabStops(quint64 uid, int depth, QList<ParagraphStyle::TabStop> *stops);
+
+    ArchiveLimits m_limits;
+    BinaryPlistReader m_reader;
+    QList<quint64> m_objects; // $objects: plist references
+    // Per $objects entry: what it decoded to, and whether that is done or under way.
+    enum State : quint8 { Untouched, InProgress, Done };
+    QList<QVariant> m_decoded;
+    QList<quint8> m_states;
+    QList<qint64> m_sizes; // values in each decoded entry's tree
+    qint64 m_valueCount = 0;
+    QHash<quint64, QString> m_classNames;
+    QString m_error;
+};
+
+bool Unarchiver::fail(const QString &text)
+{
+    if (m_error.isEmpty())
+        m_error = text;
+    return false;
+}
+
+QVariant Unarchiver::unarchive(const QByteArray &data, Error *error)
+{
+    quint64 rootUid = 0;
+    QVariant root;
+    if (openArchive(data, &rootUid) && decodeUid(rootUid, 0, &root)) {
+        if (error)
+            *error = Error();
+        return root;
+    }
+    if (error)
+        *error = Error(archiveErrorDomain(), ArchiveReadError, m_error);
+    return {};
+}
+
+bool Unarchiver::plistObject(quint64 ref, Object *object)
+{
+    return m_reader.object(ref, object) || failFromReader();
+}
+
+// The value reference under a key of a property-list dictionary; false when it is missing.
+bool Unarchiver::field(const Object &dictionary, QLatin1String key, quint64 *ref)
+{
+    const qsizetype count = dictionary.refs.size() / 2;
+    for (qsizetype i = 0; i < count; ++i) {
+        bool equal = false;
+        if (!m_reader.keyEquals(dictionary.refs.at(i), key, &equal))
+            return failFromReader();
+        if (equal) {
+            *ref = dictionary.refs.at(count + i);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Unarchiver::openArchive(const QByteArray &data, quint64 *rootUid)
+{
+    const qsizetype maxPlistObjects
+        = m_limits.maxObjects > std::numeric_limits<qsizetype>::max() / plistObjectsPerArchived
+        ? std::numeric_limits<qsizetype>::max()
+        : m_limits.maxObjects * plistObjectsPerArchived;
+    if (!m_reader.open(data, maxPlistObjects))
+        return failFromReader();
+    Object top, item;
+    quint64 ref = 0;
+    if (!plistObject(m_reader.topObject(), &top))
+        return false;
+    if (top.kind != Kind::Dictionary)
+        return fail(QStringLiteral("not a keyed archive"));
+    if (!field(top, QLatin1String("$archiver"), &ref) || !plistObject(ref, &item)
+        || item.kind != Kind::String || item.string != QLatin1String("NSKeyedArchiver"))
+        return fail(QStringLiteral("not a keyed archive"));
+    if (!field(top, QLatin1String("$objects"), &ref) || !plistObject(ref, &item)
+        || item.kind != Kind::Array)
+        return fail(QStringLiteral("archive has no $objects"));
+    if (item.refs.size() > m_limits.maxObjects)
+        return fail(QStringLiteral("too many objects (%1)").arg(item.refs.size()));
+    m_objects = item.refs;
+    m_states.fill(Untouched, m_objects.size());
+    m_decoded.resize(m_objects.size());
+    m_sizes.resize(m_objects.size());
+    if (!field(top, QLatin1String("$top"), &ref) || !plistObject(ref, &item)
+        || item.kind != Kind::Dictionary)
+        return fail(QStringLiteral("archive has no $top"));
+    if (!field(item, QLatin1String("root"), &ref) || !plistObject(ref, &item)
+        || item.kind != Kind::Uid)
+        return fail(QStringLiteral("archive has no root object"));
+    *rootUid = item.uid;
+    return true;
+}
+
+bool Unarchiver::decodeUid(quint64 uid, int depth, QVariant *value)
+{
+    if (uid == 0) {
+        *value = QVariant();
+        return true;
+    }
+    if (uid >= quint64(m_objects.size()))
+        return fail(QStringLiteral("reference out of range"));
+    const qsizetype at = qsizetype(uid);
+    if (m_states.at(at) == Done) {
+        m_valueCount += m_sizes.at(at);
+        if (m_valueCount > m_limits.maxValues)
+            return fail(QStringLiteral("archive expands to too many values"));
+        *value = m_decoded.at(at);
+        return true;
+    }
+    if (depth > m_limits.maxDepth)
+        return fail(QStringLiteral("nesting too deep"));
+    if (m_states.at(at) == InProgress)
+        return fail(QStringLiteral("reference cycle"));
+    m_states[at] = InProgress;
+    const qint64 before = m_valueCount;
+    if (!decodeEntry(uid, depth, value))
+        return false;
+    m_valueCount += 1;
+    if (m_valueCount > m_limits.maxValues)
+        return fail(QStringLiteral("archive expands to too many values"));
+    m_states[at] = Done;
+    m_decoded[at] = *value;
+    m_sizes[at] = m_valueCount - before;
+    return true;
+}
+
+bool Unarchiver::decodeEntry(quint64 uid, int depth, QVariant *value)
+{
+    Object entry;
+    if (!plistObject(m_objects.at(qsizetype(uid)), &entry))
+        return false;
+    switch (entry.kind) {
+    case Kind::String:
+        *value = entry.string;
+        return true;
+    case Kind::Integer:
+        if (entry.isUnsigned)
+            *value = quint64(entry.integer);
+        else if (entry.integer >= std::numeric_limits<qint32>::min()
+            && entry.integer <= std::numeric_limits<qint32>::max())
+            *value = qint32(entry.integer);
+        else
+            *value = entry.integer;
+        return true;
+    case Kind::Real:
+        *value = entry.real;
+        return true;
+    case Kind::Bool:
+        *value = entry.boolValue;
+        return true;
+    case Kind::Data:
+        *value = entry.data;
+        return true;
+    case Kind::Date: // as GNUstep writes dates
+        *value = QVariant::fromValue(Date { entry.real });
+        return true;
+    case Kind::Dictionary: {
+        Instance instance { entry, {} };
+        quint64 classRef = 0;
+        Object classUid;
+        if (!field(entry, QLatin1String("$class"), &classRef))
+            return fail(m_error.isEmpty() ? QStringLiteral("object has no class") : m_error);
+        if (!plistObject(classRef, &classUid))
+            return false;
+        if (classUid.kind != Kind::Uid)
+            return fail(QStringLiteral("wrong type for $class"));
+        if (!className(classUid.uid, &instance.className))
+            return false;
+        return decodeInstance(instance, depth, value);
+    }
+    default:
+        return fail(QStringLiteral("unexpected property-list object in $objects"));
+    }
+}
+
+bool Unarchiver::className(quint64 classUid, QString *name)
+{
+    const auto cached = m_classNames.constFind(classUid);
+    if (cached != m_classNames.cend()) {
+        *name = *cached;
+        return true;
+    }
+    if (classUid == 0 || classUid >= quint64(m_objects.size()))
+        return fail(QStringLiteral("reference out of range"));
+    Object entry, nameObject;
+    quint64 ref = 0;
+    if (!plistObject(m_objects.at(qsizetype(classUid)), &entry))
+        return false;
+    if (entry.kind != Kind::Dictionary || !field(entry, QLatin1String("$classname"), &ref)
+        || !plistObject(ref, &nameObject) || nameObject.kind != Kind::String)
+        return fail(m_error.isEmpty() ? QStringLiteral("class entry has no $classname") : m_error);
+    m_classNames.insert(classUid, nameObject.string);
+    *name = nameObject.string;
+    return true;
+}
+
+bool Unarchiver::decodeInstance(const Instance &instance, int depth, QVariant *value)
+{
+    const QString &name = instance.className;
+    if (name == QLatin1String("NSDictionary") || name == QLatin1String("NSMutableDictionary"))
+        return decodeDictionary(instance, depth, value);
+    if (name == QLatin1String("NSArray") || name == QLatin1String("NSMutableArray"))
+        return decodeArray(instance, depth, value);
+    if (name == QLatin1String("NSString") || name == QLatin1String("NSMutableString")) {
+        QVariant string, bytes;
+        if (!fieldValue(instance, QLatin1String("NS.string"), depth, &string, false))
+            return false;
+        if (!string.isValid() && !fieldValue(instance, QLatin1String("NS.bytes"), depth, &bytes))
+            return false;
+        if (bytes.metaType().id() == QMetaType::QByteArray)
+            string = QString::fromUtf8(bytes.toByteArray());
+        if (string.metaType().id() != QMetaType::QString)
+            return fail(QStringLiteral("wrong type for NS.string"));
+        *value = string;
+        return true;
+    }
+    if (name == QLatin1String("NSData") || name == QLatin1String("NSMutableData")) {
+        if (!fieldValue(instance, QLatin1String("NS.data"), depth, value))
+            return false;
+        return value->metaType().id() == QMetaType::QByteArray
+            || fail(QStringLiteral("wrong type for NS.data"));
+    }
+    if (name == QLatin1String("NSNull")) {
+        *value = nullObject();
+        return true;
+    }
+    if (name == QLatin1String("NSDate")) {
+        double time = 0;
+        if (!fieldNumber(instance, QLatin1String("NS.time"), depth, &time))
+            return false;
+        *value = QVariant::fromValue(Date { time });
+        return true;
+    }
+    if (name == QLatin1String("NSColor"))
+        return decodeColor(instance, depth, value);
+    if (name == QLatin1String("NSFont")) {
+        Font font;
+        if (!fieldString(instance, QLatin1String("NSName"), depth, &font.name)
+            || !fieldNumber(instance, QLatin1String("NSSize"), depth, &font.size))
+            return false;
+        *value = QVariant::fromValue(font);
+        return true;
+    }
+    if (name == QLatin1String("NSValue"))
+        return decodeValue(instance, depth, value);
+    if (name == QLatin1String("NSAttributedString")
+        || name == QLatin1String("NSMutableAttributedString"))
+        return decodeAttributedString(instance, depth, value);
+    if (name == QLatin1String("NSParagraphStyle")
+        || name == QLatin1String("NSMutableParagraphStyle"))
+        return decodeParagraphStyle(instance, depth, value);
+    return fail(QStringLiteral("unknown class %1").arg(name));
+}
+
+// A field's value: an inline scalar, or the decoded $objects entry a UID names. A missing
+// field is nil, and a failure when required.
+bool Unarchiver::fieldValue(
+    const Instance &instance, QLatin1String key, int depth, QVariant *value, bool required)
+{
+    quint64 ref = 0;
+    Object object;
+    *value = QVariant();
+    if (!field(instance.dictionary, key, &ref)) {
+        if (!m_error.isEmpty())
+            return false;
+        return !required || fail(QStringLiteral("%1 has no %2").arg(instance.className, key));
+    }
+    if (!plistObject(ref, &object))
+        return false;
+    switch (object.kind) {
+    case Kind::Uid:
+        return decodeUid(object.uid, depth + 1, value);
+    case Kind::String:
+        *value = object.string;
+        return true;
+    case Kind::Integer:
+        *value = object.isUnsigned ? QVariant(quint64(object.integer)) : QVariant(object.integer);
+        return true;
+    case Kind::Real:
+        *value = object.real;
+        return true;
+    case Kind::Bool:
+        *value = object.boolValue;
+        return true;
+    case Kind::Data:
+        *value = object.data;
+        return true;
+    default:
+        return fail(QStringLiteral("wrong type for %1").arg(key));
+    }
+}
+
+bool Unarchiver::fieldString(
+    const Instance &instance, QLatin1String key, int depth, QString *string)
+{
+    QVariant value;
+    if (!fieldValue(instance, key, depth, &value))
+        return false;
+    if (value.metaType().id() != QMetaType::QString)
+        return fail(QStringLiteral("wrong type for %1").arg(key));
+    *string = value.toString();
+    return true;
+}
+
+bool Unarchiver::fieldNumber(const Instance &instance, QLatin1String key, int depth, double *number)
+{
+    QVariant value;
+    if (!fieldValue(instance, key, depth, &value))
+        return false;
+    if (!isNumber(value))
+        return fail(QStringLiteral("wrong type for %1").arg(key));
+    *number = value.toDouble();
+    return true;
+}
+
+// The UIDs of a collection field ("NS.objects", "NS.keys"): a plist array of UIDs. A
+// missing field is an empty collection.
+bool Unarchiver::fieldUids(const Instance &instance, QLatin1String key, QList<quint64> *uids)
+{
+    quint64 ref = 0;
+    Object array, item;
+    uids->clear();
+    if (!field(instance.dictionary, key, &ref))
+        return m_error.isEmpty();
+    if (!plistObject(ref, &array))
+        return false;
+    if (array.kind != Kind::Array)
+        return fail(QStringLiteral("wrong type for %1").arg(key));
+    uids->reserve(array.refs.size());
+    for (const quint64 itemRef : std::as_const(array.refs)) {
+        if (!plistObject(itemRef, &item))
+            return false;
+        if (item.kind != Kind::Uid)
+            return fail(QStringLiteral("wrong type in %1").arg(key));
+        uids->append(item.uid);
+    }
+    return true;
+}
+
+bool Unarchiver::decodeArray(const Instance &instance, int depth, QVariant *value)
+{
+    QList<quint64> uids;
+    if (!fieldUids(instance, QLatin1String("NS.objects"), &uids))
+        return false;
+    QVariantList list;
+    list.reserve(uids.size());
+    QVariant item;
+    for (const quint64 uid : std::as_const(uids)) {
+        if (!decodeUid(uid, depth + 1, &item))
+            return false;
+        list.append(nullForNil(item));
+    }
+    *value = list;
+    return true;
+}
+
+// Dictionary keys: strings, or numbers (the component table is keyed by index) as their
+// decimal text.
+bool keyText(const QVariant &key, QString *text)
+{
+    switch (key.metaType().id()) {
+    case QMetaType::QString:
+        *text = key.toString();
+        return true;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        *text = QString::number(key.toLongLong());
+        return true;
+    case QMetaType::ULongLong:
+        *text = QString::number(key.toULongLong());
+        return true;
+    case QMetaType::Double:
+        *text = QString::number(key.toDouble(), 'g', QLocale::FloatingPointShortest);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Unarchiver::decodeDictionary(const Instance &instance, int depth, QVariant *value)
+{
+    QList<quint64> keys, objects;
+    if (!fieldUids(instance, QLatin1String("NS.keys"), &keys)
+        || !fieldUids(instance, QLatin1String("NS.objects"), &objects))
+        return false;
+    if (keys.size() != objects.size())
+        return fail(QStringLiteral("dictionary keys and objects differ in number"));
+    QVariantMap map;
+    QVariant key, object;
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        if (!decodeUid(keys.at(i), depth + 1, &key)
+            || !decodeUid(objects.at(i), depth + 1, &object))
+            return false;
+        QString name;
+        if (!keyText(key, &name))
+            return fail(QStringLiteral("dictionary key is not a string or a number"));
+        map.insert(name, nullForNil(object));
+    }
+    *value = map;
+    return true;
+}
+
+// Colour components: ASCII numbers separated by blanks, with or without a NUL at the end.
+// Without an alpha the colour is opaque.
+bool parseComponents(const QByteArray &text, qsizetype colourCount, QList<double> *components)
+{
+    const QByteArray trimmed = text.endsWith('\0') ? text.chopped(1) : text;
+    for (const QByteArray &part : trimmed.simplified().split(' ')) {
+        bool ok = false;
+        components->append(part.toDouble(&ok));
+        if (!ok)
+            return false;
+    }
+    if (components->size() == colourCount)
+        components->append(1.0);
+    return components->size() == colourCount + 1;
+}
+
+bool Unarchiver::decodeColor(const Instance &instance, int depth, QVariant *value)
+{
+    double spaceNumber = 0;
+    if (!fieldNumber(instance, QLatin1String("NSColorSpace"), depth, &spaceNumber))
+        return false;
+    Color color;
+    QLatin1String key;
+    qsizetype colourCount = 0;
+    switch (int(spaceNumber)) {
+    case Color::CalibratedRGB:
+    case Color::DeviceRGB:
+        key = QLatin1String("NSRGB");
+        colourCount = 3;
+        break;
+    case Color::CalibratedWhite:
+    case Color::DeviceWhite:
+        key = QLatin1String("NSWhite");
+        colourCount = 1;
+        break;
+    case Color::DeviceCMYK:
+        key = QLatin1String("NSCYMK");
+        colourCount = 4;
+        break;
+    case Color::Named:
+        color.space = Color::Named;
+        if (!fieldString(instance, QLatin1String("NSCatalogName"), depth, &color.catalogName)
+            || !fieldString(instance, QLatin1String("NSColorName"), depth, &color.colorName))
+            return false;
+        *value = QVariant::fromValue(color);
+        return true;
+    default:
+        return fail(QStringLiteral("unsupported colour space %1").arg(spaceNumber));
+    }
+    color.space = Color::Space(int(spaceNumber));
+    QVariant text;
+    if (!fieldValue(instance, key, depth, &text))
+        return false;
+    if (text.metaType().id() != QMetaType::QByteArray
+        || !parseComponents(text.toByteArray(), colourCount, &color.components))
+        return fail(QStringLiteral("wrong colour components in %1").arg(key));
+    *value = QVariant::fromValue(color);
+    return true;
+}
+
+bool Unarchiver::decodeValue(const Instance &instance, int depth, QVariant *value)
+{
+    double special = 0;
+    if (!fieldNumber(instance, QLatin1String("NS.special"), depth, &special))
+        return false;
+    QString text;
+    switch (int(special)) {
+    case 1: {
+        Point point;
+        if (!fieldString(instance, QLatin1String("NS.pointval"), depth, &text)
+            || !parse(text, &point))
+            return fail(m_error.isEmpty() ? QStringLiteral("wrong NS.pointval") : m_error);
+        *value = QVariant::fromValue(point);
+        return true;
+    }
+    case 2: {
+        Size size;
+        if (!fieldString(instance, QLatin1String("NS.sizeval"), depth, &text)
+            || !parse(text, &size))
+            return fail(m_error.isEmpty() ? QStringLiteral("wrong NS.sizeval") : m_error);
+        *value = QVariant::fromValue(size);
+        return true;
+    }
+    case 3: {
+        Rect rect;
+        if (!fieldString(instance, QLatin1String("NS.rectval"), depth, &text)
+            || !parse(text, &rect))
+            return fail(m_error.isEmpty() ? QStringLiteral("wrong NS.rectval") : m_error);
+        *value = QVariant::fromValue(rect);
+        return true;
+    }
+    case 4: {
+        QVariant location, length;
+        if (!fieldValue(instance, QLatin1String("NS.rangeval.location"), depth, &location)
+            || !fieldValue(instance, QLatin1String("NS.rangeval.length"), depth, &length))
+            return false;
+        if (!isNumber(location) || !isNumber(length))
+            return fail(QStringLiteral("wrong type for NS.rangeval"));
+        *value = QVariant::fromValue(
+            Range { unsignedLongLongValue(location), unsignedLongLongValue(length) });
+        return true;
+    }
+    default:
+        return fail(QStringLiteral("unsupported NSValue kind %1").arg(special));
+    }
+}
+
+// The run table: (length, index) pairs of variable-length unsigned numbers.
+bool readVarint(const QByteArray &bytes, qsizetype *position, quint64 *value)
+{
+    *value = 0;
+    for (int shift = 0; *position < bytes.size() && shift < 64; shift += 7) {
+        const quint8 byte = quint8(bytes.at((*position)++));
+        *value |= quint64(byte & 0x7F) << shift;
+        if (!(byte & 0x80))
+            return true;
+    }
+    return false;
+}
+
+bool Unarchiver::decodeAttributedString(const Instance &instance, int depth, QVariant *value)
+{
+    AttributedString string;
+    QVariant attributes, info;
+    if (!fieldString(instance, QLatin1String("NSString"), depth, &string.string)
+        || !fieldValue(instance, QLatin1String("NSAttributes"), depth, &attributes, false)
+        || !fieldValue(instance, QLatin1String("NSAttributeInfo"), depth, &info, false))
+        return false;
+    if (attributes.metaType().id() == QMetaType::QVariantMap) {
+        string.runs.append({ string.string.size(), attributes.toMap() });
+    } else if (attributes.metaType().id() == QMetaType::QVariantList) {
+        const QVariantList list = attributes.toList();
+        const QByteArray table = info.toByteArray();
+        if (info.metaType().id() != QMetaType::QByteArray)
+            return fail(QStringLiteral("attributed string has no NSAttributeInfo"));
+        quint64 total = 0;
+        for (qsizetype position = 0; position < table.size();) {
+            quint64 length = 0, index = 0;
+            if (!readVarint(table, &position, &length) || !readVarint(table, &position, &index))
+                return fail(QStringLiteral("truncated NSAttributeInfo"));
+            if (index >= quint64(list.size())
+                || list.at(qsizetype(index)).metaType().id() != QMetaType::QVariantMap)
+                return fail(QStringLiteral("attribute index out of range"));
+            total += length;
+            if (total > quint64(string.string.size()))
+                return fail(QStringLiteral("attribute runs exceed the string"));
+            string.runs.append({ qsizetype(length), list.at(qsizetype(index)).toMap() });
+        }
+        if (total != quint64(string.string.size()))
+            return fail(QStringLiteral("attribute runs do not cover the string"));
+    } else if (attributes.isValid()) {
+        return fail(QStringLiteral("wrong type for NSAttributes"));
+    }
+    *value = QVariant::fromValue(string);
+    return true;
+}
+
+// The numbers a paragraph style holds inline, and its tab stops; other object-valued keys
+// (text blocks, text lists) are left out.
+bool Unarchiver::decodeParagraphStyle(const Instance &instance, int depth, QVariant *value)
+{
+    ParagraphStyle style;
+    const Object &dictionary = instance.dictionary;
+    const qsizetype count = dictionary.refs.size() / 2;
+    QString key;
+    Object object;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (!m_reader.string(dictionary.refs.at(i), &key))
+            return failFromReader();
+        if (key.startsWith(QLatin1Char('$'))) // the archive's own keys, such as $class
+            continue;
+        if (!plistObject(dictionary.refs.at(count + i), &object))
+            return false;
+        if (key == QLatin1String("NSTabStops") && object.kind == Kind::Uid) {
+            if (!decodeTabStops(object.uid, depth + 1, &style.tabStops))
+                return false;
+        } else if (object.kind == Kind::Integer) {
+            style.properties.insert(key, object.integer);
+        } else if (object.kind == Kind::Real) {
+            style.properties.insert(key, object.real);
+        } else if (object.kind == Kind::Bool) {
+            style.properties.insert(key, object.boolValue);
+        }
+    }
+    *value = QVariant::fromValue(style);
+    return true;
+}
+
+// An array of NSTextTab objects, which only a paragraph style may hold.
+bool Unarchiver::decodeTabStops(quint64 uid, int depth, QList<ParagraphStyle::TabStop> *stops)
+{
+    if (uid == 0)
+        return true;
+    if (uid >= quint64(m_objects.size()))
+        return fail(QStringLiteral("reference out of range"));
+    Instance array, tab;
+    Object classUid;
+    quint64 ref = 0;
+    const auto instanceAt = [&](quint64 at, Instance *instance) {
+        if (at == 0 || at >= quint64(m_objects.size()))
+            return fail(QStringLiteral("reference out of range"));
+        if (!plistObject(m_objects.at(qsizetype(at)), &instance->dictionary))
+            return false;
+        if (instance->dictionary.kind != Kind::Dictionary
+            || !field(instance->dictionary, QLatin1String("$class"), &ref)
+            || !plistObject(ref, &classUid) || classUid.kind != Kind::Uid)
+            return fail(m_error.isEmpty() ? QStringLiteral("wrong type for NSTabStops") : m_error);
+        return className(classUid.uid, &instance->className);
+    };
+    if (depth > m_limits.maxDepth)
+        return fail(QStringLiteral("nesting too deep"));
+    if (!instanceAt(uid, &array))
+        return false;
+    if (array.className != QLatin1String("NSArray")
+        && array.className != QLatin1String("NSMutableArray"))
+        return fail(QStringLiteral("unknown class %1").arg(array.className));
+    QList<quint64> uids;
+    if (!fieldUids(array, QLatin1String("NS.objects"), &uids))
+        return false;
+    for (const quint64 tabUid : std::as_const(uids)) {
+        if (!instanceAt(tabUid, &tab))
+            return false;
+        if (tab.className != QLatin1String("NSTextTab"))
+            return fail(QStringLiteral("unknown class %1").arg(tab.className));
+        ParagraphStyle::TabStop stop;
+        QVariant alignment;
+        if (!fieldNumber(tab, QLatin1String("NSLocation"), depth, &stop.location)
+            || !fieldValue(tab, QLatin1String("NSAlignment"), depth, &alignment, false))
+            return false;
+        stop.alignment = longLongValue(alignment);
+        stops->append(stop);
+    }
+    return true;
+}
+
+} // namespace
+
+QVariant unarchivedObject(const QByteArray &data, Error *error, const ArchiveLimits &limits)
+{
+    return Unarchiver(limits).unarchive(data, error);
+}
+
+} // namespace platform

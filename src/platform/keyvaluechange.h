@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/indexset.h"
+
+#include <QString>
+#include <QVariantMap>
+
+// A key-value change is a dictionary (QVariantMap) with the entries below, each present or
+// absent as the observer's options and the kind of change ask:
+//   kind                 always: a KeyValueChangeKind as a number
+//   new                  with the New option (the null object stands for nil); for a to-many
+//                        change the list of the inserted or replacing elements
+//   old                  with the Old option (the null object for nil); for a to-many change
+//                        the list of the removed or replaced elements
+//   indexes              an IndexSet, for changes of ordered to-many properties
+//   notificationIsPrior  true, only in the notification sent before the change (Prior option)
+//
+//     const auto kind = change.value(platform::KeyValueChangeKindKey).toInt();
+//     if (kind == int(platform::KeyValueChangeKind::Setting)) ...
+namespace platform {
+
+enum class KeyValueChangeKind : int { Setting = 1, Insertion = 2, Removal = 3, Replacement = 4 };
+
+using KeyValueObservingOptions = quint64;
+inline constexpr KeyValueObservingOptions KeyValueObservingOptionNew = 0x01;
+inline constexpr KeyValueObservingOptions KeyValueObservingOptionOld = 0x02;
+inline constexpr KeyValueObservingOptions KeyValueObservingOptionInitial = 0x04;
+inline constexpr KeyValueObservingOptions KeyValueObservingOptionPrior = 0x08;
+
+inline const QString KeyValueChangeKindKey = QStringLiteral("kind");
+inline const QString KeyValueChangeNewKey = QStringLiteral("new");
+inline const QString KeyValueChangeOldKey = QStringLiteral("old");
+inline const QString KeyValueChangeIndexesKey = QStringLiteral("indexes");
+inline const QString KeyValueChangeNotificationIsPriorKey = QStringLiteral("notificationIsPrior");
+
+} // namespace platform

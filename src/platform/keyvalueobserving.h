@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/indexset.h"
+#include "platform/keyvaluechange.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+#include <memory>
+#include <vector>
+
+// Key-value observing on any QObject. An observer registers for a key path of an object with
+// options (New 1, Old 2, Initial 4, Prior 8; other bits are kept and ignored here) and a context,
+// and is told of each change through observeValue() with a change dictionary
+// (platform/keyvaluechange.h). The Initial option delivers once before addObserver returns.
+//
+// Who announces changes:
+// - platform::Object's setters (setValueAndNotify, or willChangeValue/didChangeValue by hand),
+//   and key-value coding writes for keys that notify automatically;
+// - for other QObjects, the NOTIFY signal of the observed Q_PROPERTY (old value from a cache);
+// - to-many changes with willChange/didChange and the kind and indexes.
+// Key paths ("a.b.c") follow the chain: replacing a or b re-registers on the new objects; a
+// dictionary along the path is a value, so replacing it (or writing one of its entries through
+// key-value coding) notifies the path's observers. Keys declared as affecting another one
+// (Object::keyPathsForValuesAffectingKey) notify that key's observers too.
+//
+// An observed object destroyed first drops its registrations: its observers just stop hearing.
+// An observer destroyed first removes its own registrations. Everything happens on the main
+// thread.
+//
+//     class Watcher : public platform::KeyValueObserver {
+//         void observeValue(const QString &keyPath, QObject *object, const QVariantMap &change,
+//                           void *context) override { ... }
+//     };
+//     platform::addObserver(model, &watcher, QStringLiteral("selection.name"),
+//                           platform::KeyValueObservingOptionNew, &kContext);
+//     ...
+//     platform::removeObserver(model, &watcher, QStringLiteral("selection.name"), &kContext);
+namespace platform {
+
+namespace kvo {
+class Observance;
+}
+
+class KeyValueObserver;
+void addObserver(QObject *object, KeyValueObserver *observer, const QString &keyPath,
+    KeyValueObservingOptions options, void *context);
+
+// The receiving end of key-value observing.
+class KeyValueObserver
+{
+public:
+    KeyValueObserver() = default;
+    KeyValueObserver(const KeyValueObserver &) = delete;
+    KeyValueObserver &operator=(const KeyValueObserver &) = delete;
+    // Removes every registration this observer still has.
+    virtual ~KeyValueObserver();
+
+    virtual void observeValue(
+        const QString &keyPath, QObject *object, const QVariantMap &change, void *context)
+        = 0;
+
+private:
+    friend class kvo::Observance;
+    friend void addObserver(
+        QObject *, KeyValueObserver *, const QString &, KeyValueObservingOptions, void *);
+    std::vector<std::weak_ptr<kvo::Observance>> m_observances;
+};
+
+// Removes the latest matching registration (the same observer, key path and context); a
+// registration that no longer exists (its object was destroyed) is ignored.
+void removeObserver(
+    QObject *object, KeyValueObserver *observer, const QString &keyPath, void *context);
+// Whether anything observes the object at all; for tests and diagnostics.
+bool hasObservers(const QObject *object);
+
+// Announcements of a change of one key of the object. Calls nest: observers hear once, when the
+// outermost did-change ends.
+void willChangeValue(QObject *object, const QString &key);
+void didChangeValue(QObject *object, const QString &key);
+void willChange(
+    QObject *object, KeyValueChangeKind kind, const IndexSet &indexes, const QString &key);
+void didChange(
+    QObject *object, KeyValueChangeKind kind, const IndexSet &indexes, const QString &key);
+
+} // namespace platform

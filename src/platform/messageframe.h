@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+// The message frame shared by Ocellan and its companion: an 8-byte little-endian unsigned
+// length of the payload alone, then the payload. Frames follow each other with nothing
+// between them.
+namespace platform {
+
+inline constexpr qsizetype frameHeaderLength = 8;
+
+// The bound a decoder puts on an announced payload length unless told otherwise.
+inline constexpr quint64 defaultMaxFramePayloadLength = quint64(256) * 1024 * 1024;
+
+// The 8-byte header announcing a payload of the given length.
+QByteArray frameHeader(quint64 payloadLength);
+
+// The header followed by the payload.
+QByteArray encodeFrame(const QByteArray &payload);
+
+// Cuts a byte stream into payloads, however the bytes are split across feed() calls.
+// A header announcing an empty payload is skipped. A header announcing more than the bound
+// stops the decoder with an error before anything of that size is allocated; it then ignores
+// every further byte. Owned by whoever reads the stream.
+class FrameDecoder
+{
+public:
+    explicit FrameDecoder(quint64 maxPayloadLength = defaultMaxFramePayloadLength);
+
+    quint64 maxPayloadLength() const { return m_maxPayloadLength; }
+    void setMaxPayloadLength(quint64 length) { m_maxPayloadLength = length; }
+
+    void feed(QByteArrayView bytes);
+
+    bool hasPayload() const { return !m_payloads.isEmpty(); }
+    // The oldest complete payload not taken yet, or an empty array when there is none.
+    QByteArray takePayload();
+
+    bool hasFailed() const { return !m_errorString.isEmpty(); }
+    const QString &errorString() const { return m_errorString; }
+    // The announced length that stopped the decoder (0 while it has not failed).
+    quint64 rejectedLength() const { return m_rejectedLength; }
+
+private:
+    qsizetype feedHeader(QByteArrayView bytes);
+    qsizetype feedPayload(QByteArrayView bytes);
+
+    quint64 m_maxPayloadLength;
+    char m_header[frameHeaderLength] = {};
+    qsizetype m_headerFill = 0;
+    bool m_awaitingPayload = false;
+    quint64 m_payloadLength = 0;
+    QByteArray m_payload;
+    QList<QByteArray> m_payloads;
+    QString m_errorString;
+    quint64 m_rejectedLength = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,68 @@
+#include "platform/object.h"
+
+#include "platform/keyvalueobserving.h"
+
+#include <QDebug>
+
+namespace platform {
+
+Object::Object(QObject *parent)
+    : QObject(parent)
+{ }
+
+Object::~Object() = default;
+
+bool Object::readKey(const QString &, QVariant &) const
+{
+    return false;
+}
+
+bool Object::writeKey(const QString &, const QVariant &)
+{
+    return false;
+}
+
+QVariant Object::valueForUndefinedKey(const QString &key) const
+{
+    qWarning().noquote() << QStringLiteral("%1 is not key value coding-compliant for the key %2")
+                                .arg(QString::fromLatin1(metaObject()->className()), key);
+    return QVariant();
+}
+
+void Object::setValueForUndefinedKey(const QVariant &, const QString &key)
+{
+    qWarning().noquote() << QStringLiteral("%1 is not key value coding-compliant for the key %2")
+                                .arg(QString::fromLatin1(metaObject()->className()), key);
+}
+
+bool Object::automaticallyNotifiesObserversForKey(const QString &) const
+{
+    return true;
+}
+
+QStringList Object::keyPathsForValuesAffectingKey(const QString &) const
+{
+    return {};
+}
+
+void Object::willChangeValue(const QString &key)
+{
+    platform::willChangeValue(this, key);
+}
+
+void Object::didChangeValue(const QString &key)
+{
+    platform::didChangeValue(this, key);
+}
+
+void Object::willChange(KeyValueChangeKind kind, const IndexSet &indexes, const QString &key)
+{
+    platform::willChange(this, kind, indexes, key);
+}
+
+void Object::didChange(KeyValueChangeKind kind, const IndexSet &indexes, const QString &key)
+{
+    platform::didChange(this, kind, indexes, key);
+}
+
+} // namespace platform

@@ -1,0 +1,89 @@
+#include "platform/runloop.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QScopeGuard>
+
+#include <memory>
+
+namespace platform {
+namespace {
+
+// Posted-event priorities around the widgets' update request (Qt::LowEventPriority).
+constexpr int BeforeDisplayPriority = Qt::NormalEventPriority;
+constexpr int AfterDisplayPriority = Qt::LowEventPriority - 1;
+
+const QEvent::Type DrainBeforeDisplay = QEvent::Type(QEvent::registerEventType());
+const QEvent::Type DrainAfterDisplay = QEvent::Type(QEvent::registerEventType());
+
+} // namespace
+
+struct RunLoopHolder
+{
+    std::unique_ptr<RunLoop> runLoop { new RunLoop };
+};
+
+RunLoop *RunLoop::current()
+{
+    thread_local RunLoopHolder holder;
+    return holder.runLoop.get();
+}
+
+void RunLoop::perform(quint64 order, const QStringList &modes, std::function<void()> work)
+{
+    if (modes.isEmpty() || !work)
+        return;
+    const Phase phase = order < WindowDisplayOrder ? BeforeDisplay : AfterDisplay;
+    m_queues[phase].emplace(std::make_pair(order, m_nextNumber++), std::move(work));
+    post(phase);
+}
+
+int RunLoop::pendingCount() const
+{
+    return int(m_queues[BeforeDisplay].size() + m_queues[AfterDisplay].size());
+}
+
+bool RunLoop::event(QEvent *event)
+{
+    if (event->type() == DrainBeforeDisplay) {
+        drain(BeforeDisplay);
+        return true;
+    }
+    if (event->type() == DrainAfterDisplay) {
+        drain(AfterDisplay);
+        return true;
+    }
+    return QObject::event(event);
+}
+
+void RunLoop::post(Phase phase)
+{
+    if (m_posted[phase])
+        return;
+    m_posted[phase] = true;
+    const bool before = phase == BeforeDisplay;
+    QCoreApplication::postEvent(this, new QEvent(before ? DrainBeforeDisplay : DrainAfterDisplay),
+        before ? BeforeDisplayPriority : AfterDisplayPriority);
+}
+
+// Runs the performs queued before this pass; those queued meanwhile wait for the next pass.
+// Should a perform throw, the rest of the batch goes back to the queue.
+void RunLoop::drain(Phase phase)
+{
+    m_posted[phase] = false;
+    Queue batch = std::exchange(m_queues[phase], Queue());
+    auto next = batch.begin();
+    auto requeue = qScopeGuard([&] {
+        if (next == batch.end())
+            return;
+        m_queues[phase].insert(std::make_move_iterator(next), std::make_move_iterator(batch.end()));
+        post(phase);
+    });
+    while (next != batch.end()) {
+        std::function<void()> work = std::move(next->second);
+        ++next;
+        work();
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "platform/keyedarchiver.h"
+#include "platform/keyedunarchiver.h"
+#include "platform/messageframe.h"
+
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QVariantMap>
+
+// Ocellan's end of the wire for the companion's tests: a loopback listener that keeps the
+// latest connection, decodes every frame the companion sends, and sends frames back.
+class FakeOcellan : public QObject
+{
+public:
+    FakeOcellan()
+    {
+        m_server.listen(QHostAddress::LocalHost);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                ++m_connections;
+                m_socket = socket;
+                m_decoder = platform::FrameDecoder();
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
+            }
+        });
+    }
+
+    QString address() const { return QStringLiteral("127.0.0.1:%1").arg(m_server.serverPort()); }
+    int connections() const { return m_connections; }
+    bool isConnected() const
+    {
+        return m_socket && m_socket->state() == QAbstractSocket::ConnectedState;
+    }
+    const QList<QVariantMap> &received() const { return m_received; }
+
+    // The first received message with this result after the given position, or empty.
+    QVariantMap result(const QString &name, qsizetype from = 0) const
+    {
+        for (qsizetype i = from; i < m_received.size(); ++i) {
+            if (m_received.at(i).value(QStringLiteral("result")) == name)
+                return m_received.at(i);
+        }
+        return {};
+    }
+
+    void send(const QVariantMap &message)
+    {
+        sendRaw(platform::encodeFrame(platform::archivedData(message)));
+    }
+    // Closes the current connection from this side, as a quitting Ocellan does.
+    void dropConnection()
+    {
+        if (m_socket)
+            m_socket->disconnectFromHost();
+    }
+    void sendRaw(const QByteArray &bytes)
+    {
+        if (m_socket)
+            m_socket->write(bytes);
+    }
+
+private:
+    void read(QTcpSocket *socket)
+    {
+        if (socket != m_socket)
+            return;
+        m_decoder.feed(socket->readAll());
+        while (m_decoder.hasPayload())
+            m_received.append(platform::unarchivedObject(m_decoder.takePayload()).toMap());
+    }
+
+    QTcpServer m_server;
+    QPointer<QTcpSocket> m_socket;
+    platform::FrameDecoder m_decoder;
+    QList<QVariantMap> m_received;
+    int m_connections = 0;
+};

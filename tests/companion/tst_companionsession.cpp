@@ -1,0 +1,715 @@
+#include "companion/core/companionsession.h"
+#include "companion/core/qtmapping.h"
+#include "connection/typesfactory.h"
+#include "platform/value.h"
+#include "platform/valuetypes.h"
+
+#include "ocellan_version.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryFile>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <unistd.h>
+
+using namespace companion;
+
+using WidgetFactory = QWidget *(*)();
+Q_DECLARE_METATYPE(WidgetFactory)
+
+namespace {
+
+QString text(const char *latin1)
+{
+    return QString::fromLatin1(latin1);
+}
+
+// Everything written to standard error while it lives.
+class StandardErrorCapture
+{
+public:
+    StandardErrorCapture()
+    {
+        m_file.open();
+        std::fflush(stderr);
+        m_saved = dup(STDERR_FILENO);
+        dup2(m_file.handle(), STDERR_FILENO);
+    }
+    ~StandardErrorCapture() { restore(); }
+
+    QString text()
+    {
+        restore();
+        m_file.seek(0);
+        return QString::fromUtf8(m_file.readAll());
+    }
+
+private:
+    void restore()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        dup2(m_saved, STDERR_FILENO);
+        close(m_saved);
+        m_saved = -1;
+    }
+
+    QTemporaryFile m_file;
+    int m_saved = -1;
+};
+
+// A session that got Ocellan's types table, with every answer it sent.
+struct Peer
+{
+    QList<QVariantMap> sent;
+    CompanionSession session { [this](const QVariantMap &message) { sent.append(message); } };
+
+    Peer()
+    {
+        session.receive(QVariantMap { { text("command"), text("set-types") },
+            { text("types"), PZTypesFactory().createTypes() } });
+    }
+
+    QVariantMap command(const char *name, QVariantMap arguments = {})
+    {
+        arguments.insert(text("command"), text(name));
+        const qsizetype before = sent.size();
+        session.receive(arguments);
+        return sent.size() > before ? sent.last() : QVariantMap();
+    }
+
+    QVariantMap tree() { return command("get-components").value(text("components")).toMap(); }
+
+    quint64 index(QObject *object, Role role = Role::Object, int part = 0)
+    {
+        return session.registry().indexOf(object, role, part);
+    }
+
+    QVariantMap component(QObject *object, Role role = Role::Object, int part = 0)
+    {
+        return tree().value(QString::number(index(object, role, part))).toMap();
+    }
+
+    QVariantMap properties(QObject *object, Role role = Role::Object, int part = 0)
+    {
+        return command("get-properties", { { text("component"), index(object, role, part) } })
+            .value(text("properties"))
+            .toMap();
+    }
+
+    void set(QObject *object, const char *key, const QVariant &value, Role role = Role::Object,
+        int part = 0)
+    {
+        command("set-property",
+            { { text("component"), index(object, role, part) }, { text("key"), text(key) },
+                { text("value"), value } });
+    }
+};
+
+QVariantList strings(const QStringList &list)
+{
+    return QVariantList(list.begin(), list.end());
+}
+
+QVariant rect(double x, double y, double width, double height)
+{
+    return QVariant::fromValue(platform::Rect { { x, y }, { width, height } });
+}
+
+QList<quint64> indexes(const QVariant &list)
+{
+    QList<quint64> result;
+    for (const QVariant &item : list.toList())
+        result.append(item.toULongLong());
+    return result;
+}
+
+} // namespace
+
+class CompanionSessionTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void getInfoComesFirst();
+    void widgetMapping_data();
+    void widgetMapping();
+    void treeFollowsChildKeyPaths();
+    void indexesStayForTheConnection();
+    void componentDictionaryHasEveryKey();
+    void setPropertyChangesTheLiveObject_data();
+    void setPropertyChangesTheLiveObject();
+    void setPropertyThatCannotApplyChangesNothing_data();
+    void setPropertyThatCannotApplyChangesNothing();
+    void snapshotIsPng();
+    void selectionModeReportsClickInsteadOfActing();
+    void selectComponentsHighlightsTheFirst();
+    void malformedMessagesAreDropped_data();
+    void malformedMessagesAreDropped();
+    void nothingIsReportedBeforeTheTypes();
+};
+
+void CompanionSessionTest::getInfoComesFirst()
+{
+    Peer peer;
+    QVERIFY(peer.sent.isEmpty());
+    peer.session.start();
+    QCOMPARE(peer.sent.size(), 1);
+    const QVariantMap info = peer.sent.first();
+    QCOMPARE(info.value(text("result")), text("get-info"));
+    QCOMPARE(info.value(text("version")), QStringLiteral(OCELLAN_SHORT_VERSION));
+    QCOMPARE(info.value(text("bundleName")), QCoreApplication::applicationName());
+    QCOMPARE(info.value(text("bundleIdentifier")), text("org.ocellan.tests"));
+    QVERIFY(!info.value(text("hostName")).toString().isEmpty());
+}
+
+void CompanionSessionTest::widgetMapping_data()
+{
+    QTest::addColumn<WidgetFactory>("factory");
+    QTest::addColumn<QStringList>("types");
+    QTest::addColumn<QStringList>("categories");
+    QTest::addColumn<QVariantMap>("properties");
+
+    const QStringList control { "NSControl", "NSView" };
+    QTest::newRow("push button") << WidgetFactory([]() -> QWidget * {
+        return new QPushButton(text("OK"));
+    }) << QStringList { "NSButton" } + control
+                                 << QStringList { "NSButtonCategory" }
+                                 << QVariantMap { { "title", text("OK") }, { "state", 0 },
+                                        { "enabled", true }, { "hidden", false },
+                                        { "allowsMixedState", false } };
+    QTest::newRow("mixed check box")
+        << WidgetFactory([]() -> QWidget * {
+               auto *box = new QCheckBox(text("Maybe"));
+               box->setTristate(true);
+               box->setCheckState(Qt::PartiallyChecked);
+               return box;
+           })
+        << QStringList { "NSButton" } + control << QStringList { "NSButtonCategory" }
+        << QVariantMap { { "state", -1 }, { "allowsMixedState", true } };
+    QTest::newRow("label") << WidgetFactory([]() -> QWidget * {
+        auto *label = new QLabel(text("Name:"));
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return label;
+    }) << QStringList { "NSTextField" } + control
+                           << QStringList { "NSTextFieldCategory" }
+                           << QVariantMap { { "pzTitle", text("Name:") }, { "alignment", 1 } };
+    QTest::newRow("password field")
+        << WidgetFactory([]() -> QWidget * {
+               auto *edit = new QLineEdit;
+               edit->setEchoMode(QLineEdit::Password);
+               edit->setPlaceholderText(text("secret"));
+               return edit;
+           })
+        << QStringList { "NSSecureTextField", "NSTextField" } + control
+        << QStringList { "NSSecureTextFieldCategory", "NSTextFieldCategory" }
+        << QVariantMap { { "pzEchosBullets", true }, { "pzPlaceholderString", text("secret") } };
+    QTest::newRow("editable combo box")
+        << WidgetFactory([]() -> QWidget * {
+               auto *combo = new QComboBox;
+               combo->setEditable(true);
+               combo->addItems({ text("a"), text("b") });
+               return combo;
+           })
+        << QStringList { "NSComboBox", "NSTextField" } + control
+        << QStringList { "NSComboBoxCategory", "NSTextFieldCategory" }
+        << QVariantMap { { "pzObjectValues", strings({ text("a"), text("b") }) },
+               { "pzTitle", text("a") } };
+    QTest::newRow("pop-up combo box")
+        << WidgetFactory([]() -> QWidget * {
+               auto *combo = new QComboBox;
+               combo->addItems({ text("a"), text("b") });
+               combo->setCurrentIndex(1);
+               return combo;
+           })
+        << QStringList { "NSPopUpButton", "NSButton" } + control
+        << QStringList { "NSPopUpButtonCategory", "NSButtonCategory" }
+        << QVariantMap { { "title", text("b") }, { "pullsDown", false } };
+    QTest::newRow("slider") << WidgetFactory([]() -> QWidget * {
+        auto *slider = new QSlider(Qt::Horizontal);
+        slider->setRange(0, 10);
+        slider->setValue(3);
+        return slider;
+    }) << QStringList { "NSSlider" } + control
+                            << QStringList { "NSSliderCategory" }
+                            << QVariantMap { { "minValue", 0 }, { "maxValue", 10 },
+                                   { "doubleValue", 3 }, { "pzSliderType", 0 },
+                                   { "numberOfTickMarks", 0 } };
+    QTest::newRow("spin box") << WidgetFactory([]() -> QWidget * {
+        auto *spin = new QSpinBox;
+        spin->setRange(-5, 5);
+        spin->setSingleStep(2);
+        spin->setWrapping(true);
+        return spin;
+    }) << QStringList { "NSStepper" } + control
+                              << QStringList { "NSStepperCategory" }
+                              << QVariantMap { { "minValue", -5 }, { "maxValue", 5 },
+                                     { "increment", 2 }, { "valueWraps", true } };
+    QTest::newRow("progress bar") << WidgetFactory([]() -> QWidget * {
+        auto *bar = new QProgressBar;
+        bar->setValue(40);
+        return bar;
+    }) << QStringList { "NSProgressIndicator", "NSView" }
+                                  << QStringList()
+                                  << QVariantMap { { "doubleValue", 40 },
+                                         { "indeterminate", false } };
+    QTest::newRow("tab widget") << WidgetFactory([]() -> QWidget * {
+        auto *tabs = new QTabWidget;
+        tabs->addTab(new QWidget, text("One"));
+        tabs->addTab(new QWidget, text("Two"));
+        tabs->setCurrentIndex(1);
+        return tabs;
+    }) << QStringList { "NSTabView", "NSView" }
+                                << QStringList()
+                                << QVariantMap { { "pzNumberOfTabViewItems", 2 },
+                                       { "pzCurrentTabViewItemIndex", 1 },
+                                       { "pzTabViewItemIndexes", QVariantList { 0, 1 } },
+                                       { "pzTabViewItemTitles",
+                                           strings({ text("One"), text("Two") }) } };
+    QTest::newRow("split view") << WidgetFactory([]() -> QWidget * {
+        return new QSplitter(Qt::Horizontal);
+    }) << QStringList { "NSSplitView", "NSView" }
+                                << QStringList() << QVariantMap { { "pzVertical", 1 } };
+    QTest::newRow("tree") << WidgetFactory([]() -> QWidget * {
+        auto *tree = new QTreeWidget;
+        tree->setHeaderLabels({ text("Item"), text("Value") });
+        return tree;
+    }) << QStringList { "NSOutlineView", "NSTableView" } + control
+                          << QStringList()
+                          << QVariantMap { { "pzNumberOfTableColumns", 2 },
+                                 { "pzTableColumnTitles",
+                                     strings({ text("Item"), text("Value") }) } };
+    QTest::newRow("text edit") << WidgetFactory([]() -> QWidget * {
+        auto *edit = new QTextEdit;
+        edit->setReadOnly(true);
+        return edit;
+    }) << QStringList { "NSTextView", "NSText", "NSView" }
+                               << QStringList() << QVariantMap { { "editable", false } };
+    QTest::newRow("date edit") << WidgetFactory([]() -> QWidget * {
+        return new QDateEdit(QDate(2001, 1, 2));
+    }) << QStringList { "NSDatePicker" } + control
+                               << QStringList { "NSDatePickerCategory" }
+                               << QVariantMap { { "datePickerElements", 0xe0 },
+                                      { "pzHasMinDate", true } };
+    QTest::newRow("group box") << WidgetFactory(
+        []() -> QWidget * { return new QGroupBox(text("Options")); })
+                               << QStringList { "NSBox", "NSView" } << QStringList()
+                               << QVariantMap { { "title", text("Options") },
+                                      { "titlePosition", 2 } };
+    QTest::newRow("plain widget") << WidgetFactory([]() -> QWidget * {
+        auto *widget = new QWidget;
+        widget->setObjectName(text("plain"));
+        widget->setGeometry(7, 9, 30, 20);
+        return widget;
+    }) << QStringList { "NSView" } << QStringList()
+                                  << QVariantMap { { "identifier", text("plain") },
+                                         { "frame", rect(7, 9, 30, 20) },
+                                         { "bounds", rect(0, 0, 30, 20) } };
+}
+
+void CompanionSessionTest::widgetMapping()
+{
+    QFETCH(WidgetFactory, factory);
+    QFETCH(QStringList, types);
+    QFETCH(QStringList, categories);
+    QFETCH(QVariantMap, properties);
+
+    QWidget window;
+    QWidget *widget = factory();
+    widget->setParent(&window);
+    Peer peer;
+    const QVariantMap component = peer.component(widget);
+    QCOMPARE(component.value(text("types")), QVariant(strings(types)));
+    QCOMPARE(component.value(text("categories")), QVariant(strings(categories)));
+    const QVariantMap reported = component.value(text("properties")).toMap();
+    for (auto it = properties.cbegin(); it != properties.cend(); ++it)
+        QVERIFY2(platform::isEqual(reported.value(it.key()), it.value()),
+            qPrintable(it.key() + text(" = ") + platform::describe(reported.value(it.key()))));
+    // Keys the table lists but Qt cannot answer are left out, never sent as guesses.
+    QVERIFY(!reported.contains(text("bezelStyle")));
+    QVERIFY(!reported.contains(text("focusRingType")));
+}
+
+void CompanionSessionTest::treeFollowsChildKeyPaths()
+{
+    QMainWindow window;
+    QMenu *fileMenu = window.menuBar()->addMenu(text("File"));
+    QAction *open = fileMenu->addAction(text("Open"));
+    QToolBar *toolBar = window.addToolBar(text("Tools"));
+    toolBar->addAction(open);
+    auto *tabs = new QTabWidget;
+    auto *page = new QWidget;
+    tabs->addTab(page, text("Page"));
+    auto *central = new QWidget;
+    auto *layout = new QVBoxLayout(central);
+    auto *button = new QPushButton(text("Go"));
+    auto *table = new QTableWidget(1, 2);
+    table->setHorizontalHeaderLabels({ text("A"), text("B") });
+    layout->addWidget(button);
+    layout->addWidget(tabs);
+    layout->addWidget(table);
+    window.setCentralWidget(central);
+    QDialog dialog(&window);
+    dialog.setWindowTitle(text("Settings"));
+
+    Peer peer;
+    const QVariantMap reply = peer.command("get-components");
+    QCOMPARE(indexes(reply.value(text("rootComponents"))), { peer.index(qApp) });
+    const QVariantMap tree = reply.value(text("components")).toMap();
+    auto children = [&](QObject *object, Role role = Role::Object, int part = 0) {
+        return indexes(tree.value(QString::number(peer.index(object, role, part)))
+                           .toMap()
+                           .value(text("components")));
+    };
+
+    const QVariantMap application = tree.value(QString::number(peer.index(qApp))).toMap();
+    QCOMPARE(application.value(text("types")), QVariant(QVariantList { text("NSApplication") }));
+    QVERIFY(children(qApp).contains(peer.index(window.menuBar())));
+    QVERIFY(children(qApp).contains(peer.index(&window, Role::Window)));
+    QVERIFY(!children(qApp).contains(peer.index(&dialog, Role::Window)));
+
+    QCOMPARE(children(&window, Role::Window),
+        (QList<quint64> {
+            peer.index(&dialog, Role::Window), peer.index(toolBar), peer.index(central) }));
+    QCOMPARE(
+        tree.value(QString::number(peer.index(&dialog, Role::Window))).toMap().value(text("types")),
+        QVariant(QVariantList { text("NSPanel"), text("NSWindow") }));
+    QCOMPARE(children(window.menuBar()), { peer.index(fileMenu->menuAction(), Role::MenuItem) });
+    QCOMPARE(children(fileMenu->menuAction(), Role::MenuItem), { peer.index(fileMenu) });
+    QCOMPARE(children(fileMenu), { peer.index(open, Role::MenuItem) });
+    QCOMPARE(children(toolBar), { peer.index(open, Role::ToolbarItem) });
+    QCOMPARE(children(open, Role::ToolbarItem), { peer.index(toolBar->widgetForAction(open)) });
+    QCOMPARE(children(central),
+        (QList<quint64> { peer.index(button), peer.index(tabs), peer.index(table) }));
+    QCOMPARE(children(button), { peer.index(button, Role::Cell) });
+    QCOMPARE(
+        tree.value(QString::number(peer.index(button, Role::Cell))).toMap().value(text("types")),
+        QVariant(QVariantList { text("NSButtonCell"), text("NSCell") }));
+    QCOMPARE(children(tabs), { peer.index(tabs, Role::TabItem, 0) });
+    QCOMPARE(children(tabs, Role::TabItem, 0), { peer.index(page) });
+    QCOMPARE(children(table),
+        (QList<quint64> {
+            peer.index(table, Role::Column, 0), peer.index(table, Role::Column, 1) }));
+    QCOMPARE(peer.properties(table, Role::Column, 1).value(text("pzHeaderCellTitle")), text("B"));
+    // Every child named anywhere has its own dictionary.
+    for (const QVariant &entry : tree) {
+        for (quint64 child : indexes(entry.toMap().value(text("components"))))
+            QVERIFY(tree.contains(QString::number(child)));
+    }
+}
+
+void CompanionSessionTest::indexesStayForTheConnection()
+{
+    QWidget window;
+    auto *kept = new QLabel(text("kept"), &window);
+    auto *doomed = new QLabel(text("doomed"), &window);
+    Peer peer;
+    const QVariantMap first = peer.tree();
+    const quint64 keptIndex = peer.index(kept);
+    const quint64 doomedIndex = peer.index(doomed);
+    QVERIFY(first.contains(QString::number(doomedIndex)));
+
+    delete doomed;
+    auto *newcomer = new QLabel(text("new"), &window);
+    const QVariantMap second = peer.tree();
+    QCOMPARE(peer.index(kept), keptIndex);
+    QVERIFY(second.contains(QString::number(keptIndex)));
+    QVERIFY(!second.contains(QString::number(doomedIndex)));
+    QVERIFY(peer.index(newcomer) != doomedIndex);
+    // A gone object's index names nothing any more.
+    QVERIFY(peer.command("get-properties", { { text("component"), doomedIndex } }).isEmpty());
+}
+
+void CompanionSessionTest::componentDictionaryHasEveryKey()
+{
+    QWidget window;
+    auto *button = new QPushButton(text("OK"), &window);
+    Peer peer;
+    const QVariantMap component = peer.component(button);
+    const QStringList keys { "bundlePath", "categories", "class", "components", "image", "index",
+        "instance", "properties", "superclasses", "types" };
+    QCOMPARE(component.keys(), keys);
+    QCOMPARE(component.value(text("index")).toULongLong(), peer.index(button));
+    QCOMPARE(component.value(text("instance")).toULongLong(), quint64(quintptr(button)));
+    QCOMPARE(component.value(text("class")), text("QPushButton"));
+    QVERIFY(component.value(text("superclasses")).toString().startsWith(text("QAbstractButton")));
+    QVERIFY(!component.value(text("bundlePath")).toString().isEmpty());
+    QVERIFY(platform::isNullObject(component.value(text("image"))));
+}
+
+void CompanionSessionTest::setPropertyChangesTheLiveObject_data()
+{
+    QTest::addColumn<WidgetFactory>("factory");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("value");
+
+    QTest::newRow("button title") << WidgetFactory(
+        []() -> QWidget * { return new QPushButton(text("Old")); })
+                                  << int(Role::Object) << "title" << QVariant(text("New"));
+    QTest::newRow("button cell title")
+        << WidgetFactory([]() -> QWidget * { return new QPushButton(text("Old")); })
+        << int(Role::Cell) << "title" << QVariant(text("New"));
+    QTest::newRow("check box state")
+        << WidgetFactory([]() -> QWidget * { return new QCheckBox(text("c")); })
+        << int(Role::Object) << "state" << QVariant(1);
+    QTest::newRow("hidden view") << WidgetFactory([]() -> QWidget * { return new QWidget; })
+                                 << int(Role::Object) << "hidden" << QVariant(true);
+    QTest::newRow("frame") << WidgetFactory([]() -> QWidget * { return new QWidget; })
+                           << int(Role::Object) << "frame" << rect(4, 5, 60, 30);
+    QTest::newRow("disabled control") << WidgetFactory([]() -> QWidget * { return new QLineEdit; })
+                                      << int(Role::Object) << "enabled" << QVariant(false);
+    QTest::newRow("text field title") << WidgetFactory([]() -> QWidget * { return new QLineEdit; })
+                                      << int(Role::Object) << "pzTitle" << QVariant(text("typed"));
+    QTest::newRow("slider value as double")
+        << WidgetFactory([]() -> QWidget * { return new QSlider; }) << int(Role::Object)
+        << "doubleValue" << QVariant(42.0);
+    QTest::newRow("font") << WidgetFactory([]() -> QWidget * { return new QLabel(text("f")); })
+                          << int(Role::Object) << "font"
+                          << QVariant::fromValue(
+                                 platform::Font { QApplication::font().family(), 21 });
+    QTest::newRow("colour") << WidgetFactory([]() -> QWidget * { return new QLabel(text("c")); })
+                            << int(Role::Object) << "textColor"
+                            << QVariant::fromValue(
+                                   platform::Color::rgb(1, 0, 0, 1, platform::Color::DeviceRGB));
+    QTest::newRow("tab label") << WidgetFactory([]() -> QWidget * {
+        auto *tabs = new QTabWidget;
+        tabs->addTab(new QWidget, text("Old"));
+        return tabs;
+    }) << int(Role::TabItem) << "label"
+                               << QVariant(text("New"));
+    QTest::newRow("column title") << WidgetFactory([]() -> QWidget * {
+        return new QTableWidget(1, 1);
+    }) << int(Role::Column) << "pzHeaderCellTitle"
+                                  << QVariant(text("Name"));
+    QTest::newRow("combo items") << WidgetFactory([]() -> QWidget * {
+        auto *combo = new QComboBox;
+        combo->setEditable(true);
+        return combo;
+    }) << int(Role::Object) << "pzObjectValues"
+                                 << QVariant(strings({ text("x"), text("y") }));
+    QTest::newRow("window title") << WidgetFactory([]() -> QWidget * { return new QWidget; })
+                                  << int(Role::Window) << "title" << QVariant(text("Renamed"));
+}
+
+void CompanionSessionTest::setPropertyChangesTheLiveObject()
+{
+    QFETCH(WidgetFactory, factory);
+    QFETCH(int, role);
+    QFETCH(QString, key);
+    QFETCH(QVariant, value);
+
+    QWidget window;
+    QWidget *widget = factory();
+    QWidget *target = Role(role) == Role::Window ? &window : widget;
+    widget->setParent(&window);
+    Peer peer;
+    peer.tree();
+    QVERIFY(!platform::isEqual(peer.properties(target, Role(role)).value(key), value));
+    const qsizetype sent = peer.sent.size();
+    peer.set(target, key.toLatin1().constData(), value, Role(role));
+    QCOMPARE(peer.sent.size(), sent); // "set-property" is not answered
+    QVERIFY2(platform::isEqual(peer.properties(target, Role(role)).value(key), value),
+        qPrintable(platform::describe(peer.properties(target, Role(role)).value(key))));
+}
+
+void CompanionSessionTest::setPropertyThatCannotApplyChangesNothing_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("diagnostic");
+
+    QTest::newRow("listed key without a Qt counterpart")
+        << "bezelStyle" << QVariant(2) << "has no key";
+    QTest::newRow("key of another type") << "pzVisible" << QVariant(0) << "has no key";
+    QTest::newRow("read-only key") << "bounds" << rect(0, 0, 1, 1) << "cannot be set";
+    QTest::newRow("string for a flag") << "hidden" << QVariant(text("YES")) << "is not a value";
+    QTest::newRow("number for a title") << "title" << QVariant(5) << "is not a value";
+    QTest::newRow("negative frame") << "frame" << rect(0, 0, -10, 5) << "is not a value";
+}
+
+void CompanionSessionTest::setPropertyThatCannotApplyChangesNothing()
+{
+    QFETCH(QString, key);
+    QFETCH(QVariant, value);
+    QFETCH(QString, diagnostic);
+
+    QWidget window;
+    auto *button = new QPushButton(text("Same"), &window);
+    Peer peer;
+    peer.tree();
+    const QVariantMap before = peer.properties(button);
+    StandardErrorCapture capture;
+    peer.set(button, key.toLatin1().constData(), value);
+    QVERIFY2(capture.text().contains(diagnostic), qPrintable(diagnostic));
+    QCOMPARE(peer.properties(button), before);
+    QCOMPARE(button->text(), text("Same"));
+}
+
+void CompanionSessionTest::snapshotIsPng()
+{
+    QWidget window;
+    auto *button = new QPushButton(text("Snap"), &window);
+    button->resize(80, 30);
+    Peer peer;
+    peer.tree();
+    const QVariantMap reply
+        = peer.command("get-image", { { text("component"), peer.index(button) } });
+    QCOMPARE(reply.value(text("result")), text("get-image"));
+    QCOMPARE(reply.value(text("component")).toULongLong(), peer.index(button));
+    const QByteArray data = reply.value(text("image")).toByteArray();
+    QVERIFY(data.startsWith("\x89PNG"));
+    const QImage image = QImage::fromData(data, "PNG");
+    QCOMPARE(image.size() / image.devicePixelRatio(), QSize(80, 30));
+
+    const QVariantMap application
+        = peer.command("get-image", { { text("component"), peer.index(qApp) } });
+    QVERIFY(platform::isNullObject(application.value(text("image"))));
+}
+
+void CompanionSessionTest::selectionModeReportsClickInsteadOfActing()
+{
+    QWidget window;
+    auto *button = new QPushButton(text("Press"), &window);
+    window.resize(200, 100);
+    button->setGeometry(10, 10, 100, 30);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy clicked(button, &QPushButton::clicked);
+    Peer peer;
+    peer.tree();
+
+    peer.command("set-selection-mode", { { text("enabled"), true } });
+    QVERIFY(peer.session.isSelectionModeEnabled());
+    const qsizetype before = peer.sent.size();
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(clicked.count(), 0);
+    QCOMPARE(peer.sent.size(), before + 1);
+    QCOMPARE(peer.sent.last().value(text("result")), text("get-selected-component"));
+    QCOMPARE(peer.sent.last().value(text("component")).toULongLong(), peer.index(button));
+    QWidget *frame = peer.session.hoverHighlight().frame();
+    QVERIFY(frame);
+    QCOMPARE(frame->geometry(), button->geometry());
+    // The overlay itself is never reported.
+    QVERIFY(!peer.tree().contains(QString::number(peer.index(frame))));
+
+    peer.command("set-selection-mode", { { text("enabled"), false } });
+    const qsizetype afterPick = peer.sent.size();
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(peer.sent.size(), afterPick);
+    QVERIFY(!peer.session.hoverHighlight().frame());
+}
+
+void CompanionSessionTest::selectComponentsHighlightsTheFirst()
+{
+    QWidget window;
+    auto *first = new QLabel(text("first"), &window);
+    auto *second = new QLabel(text("second"), &window);
+    first->setGeometry(0, 0, 50, 20);
+    second->setGeometry(0, 30, 50, 20);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    Peer peer;
+    peer.tree();
+    peer.command("select-components",
+        { { text("components"), QVariantList { peer.index(second), peer.index(first) } } });
+    QVERIFY(peer.session.selectionHighlight().frame());
+    QCOMPARE(peer.session.selectionHighlight().frame()->geometry(), second->geometry());
+    peer.command("select-components", { { text("components"), QVariantList() } });
+    QVERIFY(!peer.session.selectionHighlight().frame());
+}
+
+void CompanionSessionTest::malformedMessagesAreDropped_data()
+{
+    QTest::addColumn<QVariant>("message");
+
+    auto command = [](const char *name, QVariantMap arguments = {}) {
+        arguments.insert(text("command"), text(name));
+        return QVariant(arguments);
+    };
+    QTest::newRow("not a dictionary") << QVariant(text("get-components"));
+    QTest::newRow("no command") << QVariant(QVariantMap { { "component", 1 } });
+    QTest::newRow("command not a string") << QVariant(QVariantMap { { "command", 3 } });
+    QTest::newRow("unknown command") << command("format-disk");
+    QTest::newRow("properties without component") << command("get-properties");
+    QTest::newRow("component as text") << command("get-properties", { { "component", text("1") } });
+    QTest::newRow("negative component") << command("get-image", { { "component", -1 } });
+    QTest::newRow("fractional component") << command("get-image", { { "component", 1.5 } });
+    QTest::newRow("unknown component") << command("get-image", { { "component", 999999 } });
+    QTest::newRow("set-property without key")
+        << command("set-property", { { "component", 1 }, { "value", 1 } });
+    QTest::newRow("set-property without value")
+        << command("set-property", { { "component", 1 }, { "key", text("hidden") } });
+    QTest::newRow("types not a list") << command("set-types", { { "types", text("all") } });
+    QTest::newRow("selection not a list") << command("select-components", { { "components", 4 } });
+    QTest::newRow("selection mode without flag") << command("set-selection-mode");
+}
+
+void CompanionSessionTest::malformedMessagesAreDropped()
+{
+    QFETCH(QVariant, message);
+
+    QWidget window;
+    auto *button = new QPushButton(text("Still here"), &window);
+    Peer peer;
+    peer.tree();
+    QCOMPARE(peer.index(qApp), 1u);
+    const qsizetype before = peer.sent.size();
+    StandardErrorCapture capture;
+    peer.session.receive(message);
+    const QString diagnostic = capture.text();
+    QCOMPARE(peer.sent.size(), before);
+    QVERIFY2(diagnostic.contains(text("companionsession.cpp")), qPrintable(diagnostic));
+    // The session goes on working, with the table it had.
+    QCOMPARE(peer.properties(button).value(text("title")), text("Still here"));
+}
+
+void CompanionSessionTest::nothingIsReportedBeforeTheTypes()
+{
+    QWidget window;
+    auto *button = new QPushButton(text("OK"), &window);
+    QList<QVariantMap> sent;
+    CompanionSession session([&](const QVariantMap &message) { sent.append(message); });
+    session.receive(QVariantMap { { text("command"), text("get-components") } });
+    QCOMPARE(sent.size(), 1);
+    const QVariantMap tree = sent.first().value(text("components")).toMap();
+    QCOMPARE(tree.size(), 1); // the application alone, with no types and no children
+    const QVariantMap application = tree.first().toMap();
+    QVERIFY(application.value(text("types")).toList().isEmpty());
+    QVERIFY(application.value(text("components")).toList().isEmpty());
+    Q_UNUSED(button);
+}
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setDesktopFileName(text("org.ocellan.tests.desktop"));
+    CompanionSessionTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_companionsession.moc"

@@ -1,0 +1,498 @@
+#include "connection/interface.h"
+#include "connection/interfacecomponent.h"
+#include "connection/interfacetreenode.h"
+#include "connection/treenodepredicate.h"
+#include "platform/keyvalueobserving.h"
+
+#include <QPointer>
+#include <QTest>
+
+namespace {
+
+// Counts what observers hear of, by key path.
+class Recorder : public platform::KeyValueObserver
+{
+public:
+    QStringList notified;
+    void observeValue(const QString &keyPath, QObject *, const QVariantMap &, void *) override
+    {
+        notified.append(keyPath);
+    }
+};
+
+// A model over components named by their class names, held here as the interface server's
+// table holds them. Children are given as "Parent: Child Child …".
+class Tree
+{
+public:
+    PZInterface model;
+    QHash<QString, PZInterfaceComponentPtr> components;
+
+    PZInterfaceComponentPtr component(const QString &name)
+    {
+        PZInterfaceComponentPtr &component = components[name];
+        if (!component) {
+            component = std::make_shared<PZInterfaceComponent>();
+            component->setClassName(name);
+            component->setTypes({ kindOf(name) });
+            component->setInstance(quint64(components.size()));
+        }
+        return component;
+    }
+
+    // Each line: "Parent: Child Child"; the first line's parent is not a root, "roots:" is.
+    void build(const QStringList &lines)
+    {
+        for (const QString &line : lines) {
+            const QStringList halves = line.split(u':');
+            QList<PZInterfaceComponentPtr> children;
+            for (const QString &child : halves.value(1).split(u' ', Qt::SkipEmptyParts))
+                children.append(component(child));
+            if (halves.first() == QLatin1String("roots"))
+                model.setComponents(children);
+            else
+                component(halves.first())->setComponents(children);
+        }
+        model.updateTreeNodes();
+    }
+
+    PZInterfaceTreeNodePtr node(const QString &name) const
+    {
+        PZInterfaceTreeNode *node = model.treeNodeWithComponent(components.value(name).get());
+        return node ? node->shared_from_this() : nullptr;
+    }
+
+    static QString kindOf(const QString &name)
+    {
+        if (name.startsWith(QLatin1String("Constraint")))
+            return QStringLiteral("NSLayoutConstraint");
+        if (name.endsWith(QLatin1String("Cell")))
+            return QStringLiteral("NSCell");
+        if (name.endsWith(QLatin1String("Layer")))
+            return QStringLiteral("CALayer");
+        return QStringLiteral("NSView");
+    }
+};
+
+// The titles, depth first, indented by level: of every node, or of the filtered ones.
+QString outline(const PZInterfaceTreeNodeList &nodes, bool filtered, int level = 0)
+{
+    QString text;
+    for (const PZInterfaceTreeNodePtr &node : nodes) {
+        text += QString(level, u'.') + node->component()->className() + u' ';
+        text += outline(filtered ? node->filteredNodes() : node->childNodes(), filtered, level + 1);
+    }
+    return text;
+}
+
+QString fullOutline(const PZInterface &model)
+{
+    return outline(model.treeNodes(), false).trimmed();
+}
+QString filteredOutline(const PZInterface &model)
+{
+    return outline(model.filteredTreeNodes(), true).trimmed();
+}
+
+const QStringList sampleTree {
+    "roots: App",
+    "App: Window Menu",
+    "Window: View",
+    "View: Button Constraint1 Layer",
+    "Button: ButtonCell",
+    "Layer: SubLayer",
+    "Menu: OpenItem",
+};
+
+} // namespace
+
+class InterfaceTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void sameTreeKeepsEveryNodeAndList();
+    void nodesFollowTheirComponents_data();
+    void nodesFollowTheirComponents();
+    void selectionStaysOnItsComponents_data();
+    void selectionStaysOnItsComponents();
+    void cyclesAndSharedComponents_data();
+    void cyclesAndSharedComponents();
+    void endlessChainIsCut();
+    void exponentialSharingIsCut();
+    void droppingTheModelReleasesItsNodes();
+    void filters_data();
+    void filters();
+    void clearingTheFilterRestoresEveryList();
+    void settingTheSameFilterDoesNothing();
+    void filterFollowsChangesInPlace_data();
+    void filterFollowsChangesInPlace();
+    void changesDuringUpdatesRefilterOnceAtTheEnd();
+    void lookupsAnswerTheFirstInPreOrder();
+};
+
+void InterfaceTest::sameTreeKeepsEveryNodeAndList()
+{
+    Tree tree;
+    tree.build(sampleTree);
+    const PZInterfaceTreeNodePtr view = tree.node("View");
+    const PZInterfaceTreeNodeList viewChildren = view->childNodes();
+    Recorder recorder;
+    platform::addObserver(&tree.model, &recorder, QStringLiteral("treeNodes"),
+        platform::KeyValueObservingOptionNew, nullptr);
+    platform::addObserver(&tree.model, &recorder, QStringLiteral("filteredTreeNodes"),
+        platform::KeyValueObservingOptionNew, nullptr);
+    platform::addObserver(view.get(), &recorder, QStringLiteral("childNodes"),
+        platform::KeyValueObservingOptionNew, nullptr);
+    platform::addObserver(view.get(), &recorder, QStringLiteral("filteredNodes"),
+        platform::KeyValueObservingOptionNew, nullptr);
+
+    tree.model.updateTreeNodes();
+
+    QVERIFY(recorder.notified.isEmpty());
+    QCOMPARE(tree.node("View"), view);
+    QCOMPARE(view->childNodes(), viewChildren);
+    QCOMPARE(view->childNodes().at(0)->parentNode(), view.get());
+}
+
+void InterfaceTest::nodesFollowTheirComponents_data()
+{
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<bool>("listReplaced");
+
+    QTest::newRow("same") << "A B C" << false;
+    QTest::newRow("insert first") << "N A B C" << true;
+    QTest::newRow("remove middle") << "A C" << true;
+    QTest::newRow("reorder") << "C A B" << true;
+    QTest::newRow("replace one") << "A N C" << true;
+    QTest::newRow("one twice") << "A B A C" << true;
+    QTest::newRow("all gone") << "" << true;
+}
+
+void InterfaceTest::nodesFollowTheirComponents()
+{
+    QFETCH(QString, after);
+    QFETCH(bool, listReplaced);
+
+    Tree tree;
+    tree.build({ "roots: P", "P: A B C", "A: X" });
+    const PZInterfaceTreeNodePtr parent = tree.node("P");
+    QHash<QString, PZInterfaceTreeNodePtr> before;
+    for (const PZInterfaceTreeNodePtr &node : parent->childNodes())
+        before.insert(node->component()->className(), node);
+    const PZInterfaceTreeNodePtr grandchild = tree.node("X");
+    Recorder recorder;
+    platform::addObserver(parent.get(), &recorder, QStringLiteral("childNodes"),
+        platform::KeyValueObservingOptionNew, nullptr);
+
+    tree.build({ "P: " + after });
+
+    const QStringList names = after.split(u' ', Qt::SkipEmptyParts);
+    const PZInterfaceTreeNodeList nodes = parent->childNodes();
+    QCOMPARE(nodes.size(), names.size());
+    QSet<PZInterfaceTreeNode *> used;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        QCOMPARE(nodes.at(i)->component(), tree.component(names.at(i)));
+        QCOMPARE(nodes.at(i)->parentNode(), parent.get());
+        const bool firstOccurrence = names.indexOf(names.at(i)) == i;
+        if (before.contains(names.at(i)) && firstOccurrence)
+            QCOMPARE(nodes.at(i), before.value(names.at(i)));
+        QVERIFY(!used.contains(nodes.at(i).get()));
+        used.insert(nodes.at(i).get());
+    }
+    QCOMPARE(recorder.notified.size(), listReplaced ? 1 : 0);
+    QCOMPARE(tree.node("X") == grandchild, names.contains("A"));
+}
+
+void InterfaceTest::selectionStaysOnItsComponents_data()
+{
+    QTest::addColumn<QStringList>("change");
+    QTest::addColumn<QStringList>("selectedAfter");
+    QTest::addColumn<bool>("sameNodes");
+
+    QTest::newRow("insert before") << QStringList { "View: NewButton Button Constraint1 Layer" }
+                                   << QStringList { "Button", "OpenItem" } << true;
+    QTest::newRow("remove before") << QStringList { "View: Button Layer", "Menu: OpenItem" }
+                                   << QStringList { "Button", "OpenItem" } << true;
+    QTest::newRow("selected removed")
+        << QStringList { "View: Constraint1 Layer" } << QStringList { "OpenItem" } << true;
+    QTest::newRow("moved to another parent")
+        << QStringList { "View: Constraint1 Layer", "Menu: OpenItem Button" }
+        << QStringList { "Button", "OpenItem" } << false;
+    QTest::newRow("tree emptied") << QStringList { "roots:" } << QStringList() << true;
+}
+
+void InterfaceTest::selectionStaysOnItsComponents()
+{
+    QFETCH(QStringList, change);
+    QFETCH(QStringList, selectedAfter);
+    QFETCH(bool, sameNodes);
+
+    Tree tree;
+    tree.build(sampleTree);
+    const PZInterfaceTreeNodePtr button = tree.node("Button");
+    tree.model.setSelectedTreeNodes({ button, tree.node("OpenItem") });
+
+    tree.build(change);
+
+    QStringList selected;
+    for (const PZInterfaceTreeNodePtr &node : tree.model.selectedTreeNodes()) {
+        selected.append(node->component()->className());
+        QCOMPARE(tree.node(node->component()->className()), node);
+    }
+    QCOMPARE(selected, selectedAfter);
+    if (selectedAfter.contains("Button"))
+        QCOMPARE(tree.node("Button") == button, sameNodes);
+}
+
+void InterfaceTest::cyclesAndSharedComponents_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("outline");
+
+    QTest::newRow("own child") << QStringList { "roots: A", "A: A B" } << "A .A .B";
+    QTest::newRow("ancestor lower down")
+        << QStringList { "roots: A", "A: B", "B: C", "C: A D" } << "A .B ..C ...A ...D";
+    QTest::newRow("shared, not an ancestor")
+        << QStringList { "roots: A B", "A: S", "B: S", "S: T" } << "A .S ..T B .S ..T";
+    QTest::newRow("root twice") << QStringList { "roots: A A", "A: B" } << "A .B A .B";
+}
+
+void InterfaceTest::cyclesAndSharedComponents()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QString, outline);
+
+    Tree tree;
+    tree.build(lines);
+    QCOMPARE(fullOutline(tree.model), outline);
+    tree.model.updateTreeNodes();
+    QCOMPARE(fullOutline(tree.model), outline);
+}
+
+void InterfaceTest::endlessChainIsCut()
+{
+    Tree tree;
+    QStringList lines { "roots: C0" };
+    for (int i = 0; i < 5000; ++i)
+        lines.append(QStringLiteral("C%1: C%2").arg(i).arg(i + 1));
+    tree.build(lines);
+
+    int depth = 0;
+    for (PZInterfaceTreeNodeList level = tree.model.treeNodes(); !level.isEmpty();
+         level = level.first()->childNodes())
+        ++depth;
+    QVERIFY(depth > 100);
+    QVERIFY(depth < 5000);
+    QVERIFY(tree.model.treeNodeWithInstance(tree.component("C4000")->instance()) == nullptr);
+}
+
+static qsizetype nodeCount(const PZInterfaceTreeNodeList &nodes)
+{
+    qsizetype count = nodes.size();
+    for (const PZInterfaceTreeNodePtr &node : nodes)
+        count += nodeCount(node->childNodes());
+    return count;
+}
+
+// Each level names the next component twice: 2^40 places if every one got a node.
+void InterfaceTest::exponentialSharingIsCut()
+{
+    Tree tree;
+    QStringList lines { "roots: C0" };
+    for (int i = 0; i < 40; ++i)
+        lines.append(QStringLiteral("C%1: C%2 C%2").arg(i).arg(i + 1));
+    tree.build(lines);
+
+    const qsizetype count = nodeCount(tree.model.treeNodes());
+    QVERIFY(count > 1000);
+    QVERIFY(count <= 2 * 100'000);
+}
+
+void InterfaceTest::droppingTheModelReleasesItsNodes()
+{
+    auto tree = std::make_unique<Tree>();
+    tree->build(sampleTree);
+    tree->model.setFilterPredicate(PZTreeNodePredicate::nameContains(QStringLiteral("button")));
+    tree->model.setSelectedTreeNodes({ tree->node("ButtonCell") });
+    const QPointer<PZInterfaceTreeNode> root = tree->node("App").get();
+    const QPointer<PZInterfaceTreeNode> leaf = tree->node("ButtonCell").get();
+    const PZInterfaceComponentPtr button = tree->component("Button");
+    QVERIFY(platform::hasObservers(button.get()));
+
+    tree.reset();
+
+    QVERIFY(!root);
+    QVERIFY(!leaf);
+    QVERIFY(!platform::hasObservers(button.get()));
+}
+
+void InterfaceTest::filters_data()
+{
+    QTest::addColumn<PZTreeNodePredicatePtr>("predicate");
+    QTest::addColumn<QString>("outline");
+
+    const auto filter = &PZTreeNodePredicate::outlineFilter;
+    QTest::newRow("none") << filter("", false, false, false)
+                          << "App .Window ..View ...Button ....ButtonCell ...Constraint1 ...Layer "
+                             "....SubLayer .Menu ..OpenItem";
+    QTest::newRow("name, any case")
+        << filter("BUTTON", false, false, false) << "App .Window ..View ...Button ....ButtonCell";
+    QTest::newRow("leaf three levels down")
+        << filter("sublayer", false, false, false) << "App .Window ..View ...Layer ....SubLayer";
+    QTest::newRow("no match") << filter("nothing", false, false, false) << "";
+    QTest::newRow("hide constraints")
+        << filter("", true, false, false)
+        << "App .Window ..View ...Button ....ButtonCell ...Layer ....SubLayer .Menu ..OpenItem";
+    QTest::newRow("hide cells")
+        << filter("", false, true, false)
+        << "App .Window ..View ...Button ...Constraint1 ...Layer ....SubLayer .Menu ..OpenItem";
+    QTest::newRow("hide layers") << filter("", false, false,
+        true) << "App .Window ..View ...Button ....ButtonCell ...Constraint1 .Menu ..OpenItem";
+    QTest::newRow("all kinds") << filter("", true, true, true)
+                               << "App .Window ..View ...Button .Menu ..OpenItem";
+    QTest::newRow("name and kind")
+        << filter("button", false, true, false) << "App .Window ..View ...Button";
+}
+
+void InterfaceTest::filters()
+{
+    QFETCH(PZTreeNodePredicatePtr, predicate);
+    QFETCH(QString, outline);
+
+    Tree tree;
+    tree.build(sampleTree);
+    tree.model.setFilterPredicate(predicate);
+    QCOMPARE(filteredOutline(tree.model), outline);
+
+    // A tree that arrives under a filter is filtered as well.
+    Tree later;
+    later.model.setFilterPredicate(predicate);
+    later.build(sampleTree);
+    QCOMPARE(filteredOutline(later.model), outline);
+}
+
+void InterfaceTest::clearingTheFilterRestoresEveryList()
+{
+    Tree tree;
+    tree.build(sampleTree);
+    tree.model.setFilterPredicate(PZTreeNodePredicate::nameContains(QStringLiteral("sub")));
+    tree.model.setFilterPredicate(nullptr);
+
+    QCOMPARE(tree.model.filteredTreeNodes(), tree.model.treeNodes());
+    for (const QString &name : tree.components.keys()) {
+        const PZInterfaceTreeNodePtr node = tree.node(name);
+        QCOMPARE(node->filteredNodes(), node->childNodes());
+        QCOMPARE(node->filterPredicate(), nullptr);
+    }
+}
+
+void InterfaceTest::settingTheSameFilterDoesNothing()
+{
+    Tree tree;
+    tree.build(sampleTree);
+    const PZTreeNodePredicatePtr predicate = PZTreeNodePredicate::hidingCells();
+    tree.model.setFilterPredicate(predicate);
+    Recorder recorder;
+    platform::addObserver(&tree.model, &recorder, QStringLiteral("filterPredicate"),
+        platform::KeyValueObservingOptionNew, nullptr);
+    platform::addObserver(&tree.model, &recorder, QStringLiteral("filteredTreeNodes"),
+        platform::KeyValueObservingOptionNew, nullptr);
+
+    tree.model.setFilterPredicate(PZTreeNodePredicate::hidingCells());
+    QVERIFY(recorder.notified.isEmpty());
+    QCOMPARE(PZTreeNodePredicate::outlineFilter("", false, true, false), predicate);
+}
+
+void InterfaceTest::filterFollowsChangesInPlace_data()
+{
+    QTest::addColumn<PZTreeNodePredicatePtr>("predicate");
+    QTest::addColumn<QString>("component");
+    QTest::addColumn<QStringList>("typesBefore");
+    QTest::addColumn<QVariantMap>("propertiesBefore");
+    QTest::addColumn<QStringList>("typesAfter");
+    QTest::addColumn<QVariantMap>("propertiesAfter");
+    QTest::addColumn<QString>("outline");
+
+    const QStringList menuItem { "NSMenuItem" };
+    const QVariantMap save { { "title", "Save" } };
+    QTest::newRow("title starts to match")
+        << PZTreeNodePredicate::nameContains("save") << "OpenItem" << menuItem << QVariantMap()
+        << menuItem << save << "App .Menu ..OpenItem";
+    QTest::newRow("title stops matching") << PZTreeNodePredicate::nameContains("save") << "OpenItem"
+                                          << menuItem << save << menuItem << QVariantMap() << "";
+    QTest::newRow("kind becomes hidden")
+        << PZTreeNodePredicate::hidingConstraints() << "OpenItem" << menuItem << QVariantMap()
+        << QStringList { "NSLayoutConstraint" } << QVariantMap()
+        << "App .Window ..View ...Button ....ButtonCell ...Layer ....SubLayer .Menu";
+    QTest::newRow("kind stops being hidden")
+        << PZTreeNodePredicate::hidingCells() << "ButtonCell" << QStringList { "NSCell" }
+        << QVariantMap() << QStringList { "NSView" } << QVariantMap()
+        << "App .Window ..View ...Button ....ButtonCell ...Constraint1 ...Layer ....SubLayer .Menu "
+           "..OpenItem";
+}
+
+void InterfaceTest::filterFollowsChangesInPlace()
+{
+    QFETCH(PZTreeNodePredicatePtr, predicate);
+    QFETCH(QString, component);
+    QFETCH(QStringList, typesBefore);
+    QFETCH(QVariantMap, propertiesBefore);
+    QFETCH(QStringList, typesAfter);
+    QFETCH(QVariantMap, propertiesAfter);
+    QFETCH(QString, outline);
+
+    Tree tree;
+    tree.build(sampleTree);
+    const PZInterfaceComponentPtr changed = tree.component(component);
+    changed->setTypes(typesBefore);
+    changed->setProperties(propertiesBefore);
+    tree.model.setFilterPredicate(predicate);
+
+    changed->setTypes(typesAfter);
+    changed->setProperties(propertiesAfter);
+    QCOMPARE(filteredOutline(tree.model), outline);
+}
+
+void InterfaceTest::changesDuringUpdatesRefilterOnceAtTheEnd()
+{
+    Tree tree;
+    tree.build(sampleTree);
+    tree.model.setFilterPredicate(PZTreeNodePredicate::nameContains(QStringLiteral("save")));
+    QCOMPARE(filteredOutline(tree.model), QString());
+    const PZInterfaceTreeNodePtr menu = tree.node("Menu");
+    Recorder recorder;
+    platform::addObserver(menu.get(), &recorder, QStringLiteral("filteredNodes"),
+        platform::KeyValueObservingOptionNew, nullptr);
+    platform::addObserver(&tree.model, &recorder, QStringLiteral("filteredTreeNodes"),
+        platform::KeyValueObservingOptionNew, nullptr);
+
+    tree.model.beginUpdates();
+    for (const char *name : { "OpenItem", "Button", "Window" }) {
+        tree.component(name)->setTypes({ "NSMenuItem" });
+        tree.component(name)->setProperties({ { "title", "Save" } });
+    }
+    QVERIFY(recorder.notified.isEmpty());
+    tree.model.endUpdates();
+
+    QCOMPARE(filteredOutline(tree.model), QString("App .Window ..View ...Button .Menu ..OpenItem"));
+    QCOMPARE(recorder.notified.count("filteredNodes"), 1);
+    QCOMPARE(recorder.notified.count("filteredTreeNodes"), 1);
+}
+
+void InterfaceTest::lookupsAnswerTheFirstInPreOrder()
+{
+    Tree tree;
+    tree.build({ "roots: A B", "A: S", "B: S T" });
+    const PZInterfaceComponentPtr shared = tree.component("S");
+    PZInterfaceTreeNode *first = tree.model.treeNodeWithInstance(shared->instance());
+    QVERIFY(first);
+    QCOMPARE(first->parentNode()->component(), tree.component("A"));
+    QCOMPARE(tree.model.treeNodeWithComponent(shared.get()), first);
+    QCOMPARE(tree.model.treeNodeWithInstance(tree.component("T")->instance())->component(),
+        tree.component("T"));
+    QCOMPARE(tree.model.treeNodeWithInstance(999), nullptr);
+}
+
+QTEST_MAIN(InterfaceTest)
+#include "tst_interface.moc"

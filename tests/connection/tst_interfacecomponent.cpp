@@ -1,0 +1,493 @@
+#include "connection/interfacecomponent.h"
+#include "connection/interfacecomponentdelegate.h"
+#include "platform/keyvaluechange.h"
+#include "platform/keyvaluecoding.h"
+#include "platform/keyvalueobserving.h"
+#include "platform/value.h"
+
+#include <QTemporaryFile>
+#include <QTest>
+
+#include <cmath>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+// Records the keys that observers hear of, and the edits the component reports.
+class Recorder : public platform::KeyValueObserver, public PZInterfaceComponentDelegate
+{
+public:
+    QStringList notified;
+    QList<std::pair<QString, QVariantMap>> edits;
+
+    void observeValue(const QString &keyPath, QObject *, const QVariantMap &, void *) override
+    {
+        notified.append(keyPath);
+    }
+    void interfaceComponentDidChangeValueForKey(
+        PZInterfaceComponent *, const QString &key, const QVariantMap &change) override
+    {
+        edits.append({ key, change });
+    }
+    void observe(PZInterfaceComponent *component, const QStringList &keys)
+    {
+        for (const QString &key : keys)
+            platform::addObserver(
+                component, this, key, platform::KeyValueObservingOptionNew, nullptr);
+    }
+};
+
+// What the component writes to standard error while the capture lives.
+class StandardErrorCapture
+{
+public:
+    StandardErrorCapture()
+    {
+        m_file.open();
+        std::fflush(stderr);
+        m_saved = dup(STDERR_FILENO);
+        dup2(m_file.handle(), STDERR_FILENO);
+    }
+    ~StandardErrorCapture() { restore(); }
+    QString text()
+    {
+        restore();
+        m_file.seek(0);
+        return QString::fromUtf8(m_file.readAll());
+    }
+
+private:
+    void restore()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        dup2(m_saved, STDERR_FILENO);
+        close(m_saved);
+        m_saved = -1;
+    }
+    QTemporaryFile m_file;
+    int m_saved = -1;
+};
+
+PZInterfaceComponentPtr makeComponent(
+    const QString &className, const QStringList &types, const QVariantMap &properties = {})
+{
+    auto component = std::make_shared<PZInterfaceComponent>();
+    component->setClassName(className);
+    component->setTypes(types);
+    component->setProperties(properties);
+    return component;
+}
+
+QVariantMap constraint(qint64 first, qint64 second, QVariant toSuperview, QVariant constant)
+{
+    QVariantMap properties { { QStringLiteral("firstAttribute"), first },
+        { QStringLiteral("secondAttribute"), second } };
+    if (toSuperview.isValid())
+        properties.insert(QStringLiteral("pzSuperviewRelationship"), toSuperview);
+    if (constant.isValid())
+        properties.insert(QStringLiteral("constant"), constant);
+    return properties;
+}
+
+const QString constraintType = QStringLiteral("NSLayoutConstraint");
+
+} // namespace
+
+class InterfaceComponentTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void titles_data();
+    void titles();
+    void icons_data();
+    void icons();
+    void everyIconIsDrawn();
+    void hiding_data();
+    void hiding();
+    void setPropertiesNotifiesChangedKeysOnly_data();
+    void setPropertiesNotifiesChangedKeysOnly();
+    void readingUndeclaredKeys_data();
+    void readingUndeclaredKeys();
+    void writingUndeclaredKeysIsAnEdit_data();
+    void writingUndeclaredKeysIsAnEdit();
+    void computedValuesFollowWhatTheyRestOn();
+    void cellOfControl();
+    void childrenAreHeldByTheTableNotByTheParent();
+};
+
+void InterfaceComponentTest::titles_data()
+{
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QStringList>("types");
+    QTest::addColumn<QVariantMap>("properties");
+    QTest::addColumn<QString>("title");
+
+    const QString title = QStringLiteral("title");
+    const QVariant yes(true), no(false), none;
+    QTest::newRow("window") << "NSWindow" << QStringList { "NSWindow" }
+                            << QVariantMap { { title, "Main" } } << "NSWindow - Main";
+    QTest::newRow("window, empty title")
+        << "NSWindow" << QStringList { "NSWindow" } << QVariantMap { { title, "" } } << "NSWindow";
+    QTest::newRow("window, null title")
+        << "NSPanel" << QStringList { "NSWindow" }
+        << QVariantMap { { title, platform::nullObject() } } << "NSPanel";
+    QTest::newRow("window, title not text")
+        << "NSWindow" << QStringList { "NSWindow" } << QVariantMap { { title, 42 } } << "NSWindow";
+    QTest::newRow("menu item") << "NSMenuItem" << QStringList { "NSMenuItem" }
+                               << QVariantMap { { title, "Open" } } << "NSMenuItem - Open";
+    QTest::newRow("toolbar item") << "NSToolbarItem" << QStringList { "NSToolbarItem" }
+                                  << QVariantMap { { "paletteLabel", "Print" }, { title, "x" } }
+                                  << "NSToolbarItem - Print";
+    QTest::newRow("button") << "NSButton" << QStringList { "NSButton", "NSControl", "NSView" }
+                            << QVariantMap { { title, "OK" } } << "NSButton - OK";
+    QTest::newRow("cell") << "NSTextFieldCell" << QStringList { "NSTextFieldCell", "NSCell" }
+                          << QVariantMap { { title, "Name" } } << "NSTextFieldCell - Name";
+    QTest::newRow("table column") << "NSTableColumn" << QStringList { "NSTableColumn" }
+                                  << QVariantMap { { "pzHeaderCellTitle", "Size" } }
+                                  << "NSTableColumn - Size";
+    QTest::newRow("tab view item")
+        << "NSTabViewItem" << QStringList { "NSTabViewItem" }
+        << QVariantMap { { "label", "General" } } << "NSTabViewItem - General";
+    QTest::newRow("view has no title")
+        << "NSView" << QStringList { "NSView" } << QVariantMap { { title, "ignored" } } << "NSView";
+
+    const auto row = [&](const char *name, qint64 first, qint64 second, QVariant toSuperview,
+                         QVariant constant, const QString &expected,
+                         const QString &className = QStringLiteral("NSLayoutConstraint")) {
+        QTest::newRow(name) << className << QStringList { constraintType }
+                            << constraint(first, second, toSuperview, constant) << expected;
+    };
+    row("left to superview", 1, 1, yes, none, "Horizontal Space");
+    row("left alignment", 1, 1, no, none, "Left Alignment");
+    row("left, no relation given", 1, 1, none, none, "Left Alignment");
+    row("leading to superview", 5, 5, yes, 20, "Horizontal Space - (20)");
+    row("trailing alignment", 6, 6, no, none, "Trailing Alignment");
+    row("top to superview, constant 8", 3, 3, yes, 8, "Vertical Space - (8)");
+    row("bottom alignment", 4, 4, no, none, "Bottom Alignment");
+    row("center x", 9, 9, yes, none, "Center X Alignment");
+    row("center y", 10, 10, no, none, "Center Y Alignment");
+    row("baseline", 11, 11, no, 0.0, "Baseline Alignment");
+    row("right to left", 2, 1, no, 8.5, "Horizontal Space - (8.5)");
+    row("bottom to top", 4, 3, yes, -4, "Vertical Space - (-4)");
+    row("width", 7, 0, no, 100, "Width - (100)");
+    row("height", 0, 8, no, 22, "Height - (22)");
+    row("equal width", 7, 7, no, none, "Equal Width");
+    row("equal height to superview", 8, 8, yes, none, "Equal Height");
+    row("constant NaN", 7, 0, no, std::nan(""), "Width - (nan)");
+    row("other pair", 1, 3, no, none, "Constraint");
+    row("autoresizing mask", 0, 0, no, 5, "Autoresizing Mask - (5)",
+        QStringLiteral("NSAutoresizingMaskLayoutConstraint"));
+}
+
+void InterfaceComponentTest::titles()
+{
+    QFETCH(QString, className);
+    QFETCH(QStringList, types);
+    QFETCH(QVariantMap, properties);
+    QFETCH(QString, title);
+
+    QCOMPARE(makeComponent(className, types, properties)->componentTitle(), title);
+}
+
+void InterfaceComponentTest::icons_data()
+{
+    QTest::addColumn<QStringList>("types");
+    QTest::addColumn<QVariantMap>("properties");
+    QTest::addColumn<QString>("icon");
+
+    QTest::newRow("panel shows the window")
+        << QStringList { "NSPanel", "NSWindow" } << QVariantMap() << "PZWindow";
+    QTest::newRow("control, not view")
+        << QStringList { "NSButton", "NSControl", "NSView" } << QVariantMap() << "PZControl";
+    QTest::newRow("view") << QStringList { "NSView" } << QVariantMap() << "PZView";
+    QTest::newRow("cell") << QStringList { "NSCell" } << QVariantMap() << "PZCell";
+    QTest::newRow("number formatter")
+        << QStringList { "NSNumberFormatter" } << QVariantMap() << "PZNumberFormatter";
+    QTest::newRow("layer") << QStringList { "CALayer" } << QVariantMap() << "PZObject";
+    QTest::newRow("baseline constraint")
+        << QStringList { constraintType } << constraint(11, 11, false, {}) << "PZConstraintCenterY";
+    QTest::newRow("left to superview") << QStringList { constraintType }
+                                       << constraint(1, 1, true, {}) << "PZConstraintLeftToSuper";
+    QTest::newRow("left alignment")
+        << QStringList { constraintType } << constraint(1, 1, false, {}) << "PZConstraintLeft";
+    QTest::newRow("other constraint")
+        << QStringList { constraintType } << constraint(2, 9, false, {}) << "PZConstraint";
+}
+
+void InterfaceComponentTest::icons()
+{
+    QFETCH(QStringList, types);
+    QFETCH(QVariantMap, properties);
+    QFETCH(QString, icon);
+
+    const QImage image = makeComponent(QStringLiteral("X"), types, properties)->componentIcon();
+    QVERIFY(!image.isNull());
+    QCOMPARE(image, PZInterfaceComponent::iconNamed(icon));
+}
+
+void InterfaceComponentTest::everyIconIsDrawn()
+{
+    const QStringList names { "PZApplication", "PZWindow", "PZControl", "PZView", "PZCell",
+        "PZMenu", "PZMenuItem", "PZByteCountFormatter", "PZDateFormatter", "PZNumberFormatter",
+        "PZObject", "PZConstraint", "PZConstraintLeft", "PZConstraintLeftToSuper",
+        "PZConstraintRight", "PZConstraintRightToSuper", "PZConstraintTop",
+        "PZConstraintTopToSuper", "PZConstraintBottom", "PZConstraintBottomToSuper",
+        "PZConstraintCenterX", "PZConstraintCenterY", "PZConstraintHorizontalSpacing",
+        "PZConstraintVerticalSpacing", "PZConstraintWidth", "PZConstraintHeight",
+        "PZConstraintWidthToSuper", "PZConstraintWidthEqual", "PZConstraintHeightToSuper",
+        "PZConstraintHeightEqual" };
+    for (const QString &name : names) {
+        const QImage icon = PZInterfaceComponent::iconNamed(name);
+        QVERIFY2(!icon.isNull(), qPrintable(name));
+        QCOMPARE(icon.deviceIndependentSize(), QSizeF(16, 16));
+    }
+    QVERIFY(PZInterfaceComponent::iconNamed(QStringLiteral("PZNoSuchIcon")).isNull());
+}
+
+void InterfaceComponentTest::hiding_data()
+{
+    QTest::addColumn<QStringList>("types");
+    QTest::addColumn<QVariantMap>("properties");
+    QTest::addColumn<bool>("hiddenBefore");
+    QTest::addColumn<bool>("hide");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("written");
+
+    QTest::newRow("hide window") << QStringList { "NSWindow" }
+                                 << QVariantMap { { "pzVisible", true } } << false << true
+                                 << "pzVisible" << QVariant(qint64(0));
+    QTest::newRow("show window") << QStringList { "NSWindow" } << QVariantMap { { "pzVisible", 0 } }
+                                 << true << false << "pzVisible" << QVariant(qint64(1));
+    QTest::newRow("window without the key counts as hidden")
+        << QStringList { "NSWindow" } << QVariantMap() << true << false << "pzVisible"
+        << QVariant(qint64(1));
+    QTest::newRow("hide view") << QStringList { "NSButton", "NSControl", "NSView" }
+                               << QVariantMap { { "hidden", false } } << false << true << "hidden"
+                               << QVariant(true);
+    QTest::newRow("show menu item")
+        << QStringList { "NSMenuItem" } << QVariantMap { { "hidden", true } } << true << false
+        << "hidden" << QVariant(false);
+    QTest::newRow("hide table column")
+        << QStringList { "NSTableColumn" } << QVariantMap { { "hidden", platform::nullObject() } }
+        << false << true << "hidden" << QVariant(true);
+    QTest::newRow("hide toolbar") << QStringList { "NSToolbar" }
+                                  << QVariantMap { { "visible", true } } << false << true
+                                  << "visible" << QVariant(qint64(0));
+    QTest::newRow("menu cannot hide")
+        << QStringList { "NSMenu" } << QVariantMap { { "hidden", false } } << false << true
+        << QString() << QVariant();
+    QTest::newRow("cell cannot hide")
+        << QStringList { "NSCell" } << QVariantMap() << false << true << QString() << QVariant();
+}
+
+void InterfaceComponentTest::hiding()
+{
+    QFETCH(QStringList, types);
+    QFETCH(QVariantMap, properties);
+    QFETCH(bool, hiddenBefore);
+    QFETCH(bool, hide);
+    QFETCH(QString, key);
+    QFETCH(QVariant, written);
+
+    const PZInterfaceComponentPtr component = makeComponent(QStringLiteral("X"), types, properties);
+    Recorder recorder;
+    component->setDelegate(&recorder);
+    QCOMPARE(component->componentCanHide(), !key.isEmpty());
+    QCOMPARE(component->isComponentHidden(), hiddenBefore);
+
+    platform::setValue(component.get(), hide, QStringLiteral("componentHidden"));
+
+    if (key.isEmpty()) {
+        QCOMPARE(component->properties(), properties);
+        QVERIFY(recorder.edits.isEmpty());
+        return;
+    }
+    const QVariant stored = component->properties().value(key);
+    QCOMPARE(stored.metaType(), written.metaType());
+    QCOMPARE(stored, written);
+    QCOMPARE(component->isComponentHidden(), hide);
+    QCOMPARE(recorder.edits.size(), 1);
+    QCOMPARE(recorder.edits.first().first, key);
+}
+
+void InterfaceComponentTest::setPropertiesNotifiesChangedKeysOnly_data()
+{
+    QTest::addColumn<QVariantMap>("before");
+    QTest::addColumn<QVariantMap>("after");
+    QTest::addColumn<QStringList>("notified");
+
+    const QVariantMap base { { "title", "OK" }, { "enabled", true }, { "tag", 3 } };
+    QTest::newRow("equal") << base << base << QStringList();
+    QTest::newRow("equal across number kinds")
+        << base << QVariantMap { { "title", "OK" }, { "enabled", 1 }, { "tag", 3.0 } }
+        << QStringList();
+    QTest::newRow("one changed") << base
+                                 << QVariantMap { { "title", "Cancel" }, { "enabled", true },
+                                        { "tag", 3 } }
+                                 << QStringList { "title" };
+    QTest::newRow("one gone") << base << QVariantMap { { "title", "OK" }, { "enabled", true } }
+                              << QStringList { "tag" };
+    QTest::newRow("one added") << base
+                               << QVariantMap { { "title", "OK" }, { "enabled", true },
+                                      { "tag", 3 }, { "state", 1 } }
+                               << QStringList { "state" };
+    QTest::newRow("null to value") << QVariantMap { { "title", platform::nullObject() } }
+                                   << QVariantMap { { "title", "x" } } << QStringList { "title" };
+}
+
+void InterfaceComponentTest::setPropertiesNotifiesChangedKeysOnly()
+{
+    QFETCH(QVariantMap, before);
+    QFETCH(QVariantMap, after);
+    QFETCH(QStringList, notified);
+
+    const PZInterfaceComponentPtr component = makeComponent(QStringLiteral("NSButton"), {}, before);
+    Recorder recorder;
+    recorder.observe(component.get(), { "title", "enabled", "tag", "state" });
+    component->setProperties(after);
+
+    recorder.notified.sort();
+    QCOMPARE(recorder.notified, notified);
+    QCOMPARE(component->properties(), after);
+}
+
+void InterfaceComponentTest::readingUndeclaredKeys_data()
+{
+    QTest::addColumn<QVariantMap>("properties");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("log");
+
+    QTest::newRow("stored") << QVariantMap { { "title", "OK" } } << QVariant(QStringLiteral("OK"))
+                            << QString();
+    QTest::newRow("stored null") << QVariantMap { { "title", platform::nullObject() } }
+                                 << QVariant() << QString();
+    QTest::newRow("absent") << QVariantMap() << QVariant()
+                            << "No value for key title on instance of NSButton\n";
+}
+
+void InterfaceComponentTest::readingUndeclaredKeys()
+{
+    QFETCH(QVariantMap, properties);
+    QFETCH(QVariant, value);
+    QFETCH(QString, log);
+
+    const PZInterfaceComponentPtr component
+        = makeComponent(QStringLiteral("NSButton"), {}, properties);
+    StandardErrorCapture capture;
+    const QVariant read = platform::valueForKey(component.get(), QStringLiteral("title"));
+    const QString written = capture.text();
+
+    QCOMPARE(read, value);
+    if (log.isEmpty())
+        QVERIFY(written.isEmpty());
+    else
+        QVERIFY2(written.startsWith(QStringLiteral("<interfacecomponent.cpp:"))
+                && written.endsWith(QStringLiteral("> ") + log),
+            qPrintable(written));
+}
+
+void InterfaceComponentTest::writingUndeclaredKeysIsAnEdit_data()
+{
+    QTest::addColumn<QVariantMap>("properties");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QVariant>("oldValue");
+    QTest::addColumn<QVariant>("newValue");
+    QTest::addColumn<bool>("notified");
+
+    const QVariant null = platform::nullObject();
+    QTest::newRow("new value") << QVariantMap { { "title", "OK" } } << QVariant("Go")
+                               << QVariant("OK") << QVariant("Go") << true;
+    QTest::newRow("nil stores null")
+        << QVariantMap { { "title", "OK" } } << QVariant() << QVariant("OK") << null << true;
+    QTest::newRow("never stored") << QVariantMap() << QVariant("Go") << null << QVariant("Go")
+                                  << true;
+    QTest::newRow("same value") << QVariantMap { { "title", "OK" } } << QVariant("OK")
+                                << QVariant("OK") << QVariant("OK") << false;
+}
+
+void InterfaceComponentTest::writingUndeclaredKeysIsAnEdit()
+{
+    QFETCH(QVariantMap, properties);
+    QFETCH(QVariant, value);
+    QFETCH(QVariant, oldValue);
+    QFETCH(QVariant, newValue);
+    QFETCH(bool, notified);
+
+    const PZInterfaceComponentPtr component
+        = makeComponent(QStringLiteral("NSButton"), {}, properties);
+    Recorder recorder;
+    component->setDelegate(&recorder);
+    recorder.observe(component.get(), { "title" });
+
+    platform::setValue(component.get(), value, QStringLiteral("title"));
+
+    QVERIFY(platform::isEqual(component->properties().value(QStringLiteral("title")), newValue));
+    QCOMPARE(recorder.notified.size(), notified ? 1 : 0);
+    QCOMPARE(recorder.edits.size(), 1);
+    const QVariantMap change = recorder.edits.first().second;
+    QCOMPARE(change.size(), 2);
+    QVERIFY(platform::isEqual(change.value(platform::KeyValueChangeOldKey), oldValue));
+    QVERIFY(platform::isEqual(change.value(platform::KeyValueChangeNewKey), newValue));
+}
+
+void InterfaceComponentTest::computedValuesFollowWhatTheyRestOn()
+{
+    const PZInterfaceComponentPtr component
+        = makeComponent(QStringLiteral("NSWindow"), { "NSWindow" }, { { "title", "A" } });
+    Recorder recorder;
+    recorder.observe(
+        component.get(), { "componentTitle", "componentHidden", "componentCanHide", "pzCell" });
+
+    component->setProperties({ { "title", "B" }, { "pzVisible", true } });
+    QCOMPARE(recorder.notified, (QStringList { "componentTitle", "componentHidden" }));
+    recorder.notified.clear();
+    component->setTypes({ "NSMenu" });
+    QCOMPARE(recorder.notified, (QStringList { "componentTitle", "componentCanHide", "pzCell" }));
+}
+
+void InterfaceComponentTest::cellOfControl()
+{
+    const PZInterfaceComponentPtr control
+        = makeComponent(QStringLiteral("NSMatrix"), { "NSMatrix", "NSControl", "NSView" });
+    const PZInterfaceComponentPtr view = makeComponent(QStringLiteral("NSView"), { "NSView" });
+    const PZInterfaceComponentPtr first
+        = makeComponent(QStringLiteral("NSButtonCell"), { "NSCell" });
+    const PZInterfaceComponentPtr second
+        = makeComponent(QStringLiteral("NSButtonCell"), { "NSCell" });
+
+    QCOMPARE(control->pzCell(), nullptr);
+    control->setComponents({ view, first, second });
+    QCOMPARE(control->pzCell(), first.get());
+    QCOMPARE(first->pzCell(), first.get());
+    view->setComponents({ first });
+    QCOMPARE(view->pzCell(), nullptr);
+}
+
+// The interface server's table holds every component; a component that names itself among its
+// children must not keep itself alive.
+void InterfaceComponentTest::childrenAreHeldByTheTableNotByTheParent()
+{
+    QPointer<PZInterfaceComponent> watched;
+    {
+        const PZInterfaceComponentPtr loop = makeComponent(QStringLiteral("NSView"), { "NSView" });
+        loop->setComponents({ loop });
+        QCOMPARE(loop->components(), QList<PZInterfaceComponentPtr> { loop });
+        watched = loop.get();
+    }
+    QVERIFY(!watched);
+
+    const PZInterfaceComponentPtr parent = makeComponent(QStringLiteral("NSView"), { "NSView" });
+    {
+        const PZInterfaceComponentPtr child = makeComponent(QStringLiteral("NSView"), { "NSView" });
+        parent->setComponents({ child });
+        QVERIFY(parent->hasComponents({ child }));
+    }
+    QVERIFY(parent->components().isEmpty());
+}
+
+QTEST_MAIN(InterfaceComponentTest)
+#include "tst_interfacecomponent.moc"

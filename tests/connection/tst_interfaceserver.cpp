@@ -1,0 +1,683 @@
+#include "connection/interface.h"
+#include "connection/interfaceserver.h"
+#include "connection/interfaceserverdelegate.h"
+#include "connection/server.h"
+#include "connection/service.h"
+#include "connection/servicedelegate.h"
+#include "ocellan_version.h"
+#include "platform/keyvaluechange.h"
+#include "platform/keyvaluecoding.h"
+#include "platform/keyvalueobserving.h"
+#include "platform/value.h"
+#include "platform/valuetypes.h"
+#include "testpeer/peer.h"
+
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// The main window controller as far as the connection relies on it: owns every interface
+// server until it reports its disconnect, keeps the ones that pass the version and identifier
+// tests, and records each delegate call in order.
+class ShellStandIn : public QObject, public PZServiceDelegate, public PZInterfaceServerDelegate
+{
+public:
+    QList<PZInterfaceServer *> servers;
+    QList<PZInterfaceServer *> readyServers;
+    QStringList events;
+    bool versionWarningShown = false;
+    // What a server looked like when it reported its disconnect.
+    bool endedWithoutModel = false;
+    QString endedDisplayName;
+    QVariantMap lastChange;
+    QPointer<PZInterfaceComponent> lastComponent;
+
+    void serviceDidConnectServer(PZService *, PZServer *server) override
+    {
+        auto *interfaceServer = new PZInterfaceServer(server);
+        interfaceServer->setDelegate(this);
+        servers.append(interfaceServer);
+    }
+
+    void interfaceServerDidGetInfo(PZInterfaceServer *server) override
+    {
+        events.append(QStringLiteral("info"));
+        if (!server->isVersionValid()) {
+            versionWarningShown = true;
+            server->disconnect();
+        } else if (!server->isBundleIdentifierValid()) {
+            server->disconnect();
+        } else if (!readyServers.contains(server)) {
+            readyServers.append(server);
+        }
+    }
+
+    void interfaceServerDidDisconnect(PZInterfaceServer *server) override
+    {
+        events.append(QStringLiteral("disconnect"));
+        endedWithoutModel = !server->interface() && !server->isConnected()
+            && server->interfaceComponentsByIndex().isEmpty() && !server->selectionMode();
+        endedDisplayName = server->displayName();
+        // Both do nothing once the connection has ended.
+        server->refresh();
+        server->disconnect();
+        readyServers.removeAll(server);
+        servers.removeAll(server);
+        server->deleteLater();
+    }
+
+    void interfaceServerDidEncounterError(PZInterfaceServer *, const platform::Error &) override
+    {
+        events.append(QStringLiteral("error"));
+    }
+
+    void interfaceServerDidRefreshInterface(PZInterfaceServer *) override
+    {
+        events.append(QStringLiteral("refresh"));
+    }
+
+    void interfaceServerDidReceiveSelectedComponent(
+        PZInterfaceServer *, PZInterfaceComponent *component) override
+    {
+        events.append(QStringLiteral("selected %1").arg(component->index()));
+    }
+
+    void interfaceServerDidChangeValueForKey(PZInterfaceServer *, const QString &key,
+        const QVariantMap &change, PZInterfaceComponent *component) override
+    {
+        events.append(QStringLiteral("edit %1").arg(key));
+        lastChange = change;
+        lastComponent = component;
+    }
+};
+
+// Counts the changes observers hear of, by key path.
+class ChangeCounter : public platform::KeyValueObserver
+{
+public:
+    QStringList notified;
+    void observeValue(const QString &keyPath, QObject *, const QVariantMap &, void *) override
+    {
+        notified.append(keyPath);
+    }
+};
+
+const QStringList refreshCommands { QStringLiteral("get-image-resources"),
+    QStringLiteral("get-sound-resources"), QStringLiteral("get-components") };
+
+testpeer::Fixture windowFixture()
+{
+    return *testpeer::Fixture::load(
+        QStringLiteral(OCELLAN_SOURCE_DIR "/tests/connection/fixtures/peer-window.json"));
+}
+
+// The titles of the tree, depth first, indented by level.
+QStringList outline(const PZInterfaceTreeNodeList &nodes, int level = 0)
+{
+    QStringList lines;
+    for (const PZInterfaceTreeNodePtr &node : nodes) {
+        lines.append(QString(level * 2, u' ') + node->component()->componentTitle());
+        lines += outline(node->childNodes(), level + 1);
+    }
+    return lines;
+}
+
+QVariantList indexes(std::initializer_list<quint64> values)
+{
+    QVariantList list;
+    for (quint64 value : values)
+        list.append(value);
+    return list;
+}
+
+} // namespace
+
+class InterfaceServerTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void sendsTheTypesTableFirst();
+    void keepsOnlyValidTargets_data();
+    void keepsOnlyValidTargets();
+    void refreshAsksInOrderAndFillsTheModel();
+    void sameTreeAgainChangesOnlySnapshots();
+    void selectingNodesSendsOneSelection();
+    void editSendsTheChangeThenAsksAgain();
+    void editWithoutSelectionAsksForNoImage();
+    void targetPickSelectsWithoutEcho();
+    void targetPickOfUnknownComponentChangesNothing();
+    void insertionKeepsTheSelectionOnItsComponent();
+    void removalDropsTheNodeFromTheSelection();
+    void disconnectSwitchesSelectionModeOffFirst();
+    void channelEndsReachTheDelegateInOrder_data();
+    void channelEndsReachTheDelegateInOrder();
+    void malformedMessagesAreIgnored_data();
+    void malformedMessagesAreIgnored();
+    void malformedTreeKeepsWhatIsUsable();
+    void snapshotResults_data();
+    void snapshotResults();
+
+private:
+    bool connectPeer(const testpeer::Fixture &fixture);
+    bool refreshed();
+    void waitForSentinel();
+    PZInterfaceServer *server() const { return m_shell->servers.value(0); }
+    PZInterface *model() const { return server() ? server()->interface() : nullptr; }
+    PZInterfaceTreeNodePtr nodeOf(quint64 index) const;
+
+    std::unique_ptr<PZService> m_service;
+    std::unique_ptr<ShellStandIn> m_shell;
+    std::unique_ptr<testpeer::Peer> m_peer;
+    int m_sentinels = 0;
+};
+
+void InterfaceServerTest::initTestCase()
+{
+    PZInterfaceServer::setApplicationIdentifier(QStringLiteral("org.example.ocellan"));
+}
+
+void InterfaceServerTest::init()
+{
+    m_shell = std::make_unique<ShellStandIn>();
+    m_service = std::make_unique<PZService>();
+    m_service->setDelegate(m_shell.get());
+    m_service->start();
+    if (!m_service->isStarted())
+        QSKIP("the listener cannot listen on this machine");
+}
+
+void InterfaceServerTest::cleanup()
+{
+    m_peer.reset();
+    for (PZInterfaceServer *server : std::as_const(m_shell->servers))
+        delete server;
+    m_shell->servers.clear();
+    m_service.reset();
+    m_shell.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Waits for the information to have reached the shell and, while the shell keeps the
+// connection, the types table to have reached the peer.
+bool InterfaceServerTest::connectPeer(const testpeer::Fixture &fixture)
+{
+    m_peer = std::make_unique<testpeer::Peer>(fixture);
+    m_peer->connectToListener(QStringLiteral("127.0.0.1"), m_service->port());
+    return QTest::qWaitFor([this] {
+        return !m_shell->events.isEmpty()
+            && (!m_peer->received().isEmpty() || m_shell->servers.isEmpty());
+    });
+}
+
+bool InterfaceServerTest::refreshed()
+{
+    const qsizetype before = m_shell->events.count(QStringLiteral("refresh"));
+    server()->refresh();
+    return QTest::qWaitFor(
+        [&] { return m_shell->events.count(QStringLiteral("refresh")) > before; });
+}
+
+// Messages arrive in order: once a resource list that the peer sent after a message has been
+// applied, that message has been handled too. (The other way, refreshed() tells that the peer
+// has received everything sent before the refresh.)
+void InterfaceServerTest::waitForSentinel()
+{
+    const QString name = QStringLiteral("sentinel %1").arg(++m_sentinels);
+    m_peer->sendMessage(
+        QVariantMap { { QStringLiteral("result"), QStringLiteral("get-sound-resources") },
+            { QStringLiteral("sound-resources"), QVariantList { name } } });
+    QTRY_COMPARE(model()->soundResources(), QStringList { name });
+}
+
+PZInterfaceTreeNodePtr InterfaceServerTest::nodeOf(quint64 index) const
+{
+    const PZInterfaceComponentPtr component = server()->componentWithIndex(index);
+    PZInterfaceTreeNode *node
+        = component ? model()->treeNodeWithComponent(component.get()) : nullptr;
+    return node ? node->shared_from_this() : nullptr;
+}
+
+void InterfaceServerTest::sendsTheTypesTableFirst()
+{
+    QVERIFY(connectPeer(windowFixture()));
+    QTRY_VERIFY(!m_peer->received().isEmpty());
+    const QVariantMap first = m_peer->received().constFirst();
+    QCOMPARE(first.value(QStringLiteral("command")).toString(), QStringLiteral("set-types"));
+    QCOMPARE(first.value(QStringLiteral("types")).toList().size(), 59);
+    QCOMPARE(m_shell->readyServers.size(), 1);
+    QCOMPARE(server()->displayName(), QStringLiteral("Sample (testhost)"));
+    QCOMPARE(model()->bundleIdentifier(), QStringLiteral("org.example.sample"));
+    QVERIFY(model()->isLocal());
+}
+
+void InterfaceServerTest::keepsOnlyValidTargets_data()
+{
+    QTest::addColumn<QVariant>("version");
+    QTest::addColumn<QVariant>("bundleIdentifier");
+    QTest::addColumn<bool>("kept");
+    QTest::addColumn<bool>("warned");
+
+    const QVariant ours = QStringLiteral(OCELLAN_SHORT_VERSION);
+    QTest::newRow("valid") << ours << QVariant(QStringLiteral("org.example.sample")) << true
+                           << false;
+    QTest::newRow("other version")
+        << QVariant(QStringLiteral("0.0.1-old")) << QVariant(QStringLiteral("org.example.sample"))
+        << false << true;
+    QTest::newRow("no version") << QVariant() << QVariant(QStringLiteral("org.example.sample"))
+                                << false << true;
+    QTest::newRow("version not text")
+        << QVariant(qint64(1)) << QVariant(QStringLiteral("x")) << false << true;
+    QTest::newRow("Ocellan itself")
+        << ours << QVariant(QStringLiteral("org.example.ocellan")) << false << false;
+    QTest::newRow("no identifier") << ours << QVariant() << true << false;
+}
+
+void InterfaceServerTest::keepsOnlyValidTargets()
+{
+    QFETCH(QVariant, version);
+    QFETCH(QVariant, bundleIdentifier);
+    QFETCH(bool, kept);
+    QFETCH(bool, warned);
+
+    testpeer::Fixture fixture = windowFixture();
+    fixture.info.remove(QStringLiteral("version"));
+    fixture.info.remove(QStringLiteral("bundleIdentifier"));
+    if (version.isValid())
+        fixture.info.insert(QStringLiteral("version"), version);
+    if (bundleIdentifier.isValid())
+        fixture.info.insert(QStringLiteral("bundleIdentifier"), bundleIdentifier);
+    QVERIFY(connectPeer(fixture));
+
+    const QStringList expected = kept
+        ? QStringList { QStringLiteral("info") }
+        : QStringList { QStringLiteral("info"), QStringLiteral("disconnect") };
+    QTRY_COMPARE(m_shell->events, expected);
+    QCOMPARE(m_shell->readyServers.size(), kept ? 1 : 0);
+    QCOMPARE(m_shell->versionWarningShown, warned);
+}
+
+void InterfaceServerTest::refreshAsksInOrderAndFillsTheModel()
+{
+    QVERIFY(connectPeer(windowFixture()));
+    m_peer->clearReceived();
+    QVERIFY(refreshed());
+
+    QCOMPARE(m_peer->receivedCommands(),
+        (QStringList { QStringLiteral("get-image-resources"), QStringLiteral("get-sound-resources"),
+            QStringLiteral("get-components") }));
+    QCOMPARE(model()->imageResources(),
+        (QStringList { QStringLiteral("AppIcon"), QStringLiteral("Toolbar") }));
+    QCOMPARE(model()->soundResources(), QStringList { QStringLiteral("Ping") });
+    QCOMPARE(server()->interfaceComponentsByIndex().size(), 11);
+    const QStringList expected {
+        QStringLiteral("NSApplication"),
+        QStringLiteral("  NSWindow - Main Window"),
+        QStringLiteral("    NSView"),
+        QStringLiteral("      NSButton - OK"),
+        QStringLiteral("        NSButtonCell - OK"),
+        QStringLiteral("      NSTextField"),
+        QStringLiteral("        NSTextFieldCell - Name"),
+        QStringLiteral("      Vertical Space - (8)"),
+        QStringLiteral("      CALayer"),
+        QStringLiteral("  NSMenu - Main Menu"),
+        QStringLiteral("    NSMenuItem - Open"),
+    };
+    QCOMPARE(outline(model()->treeNodes()), expected);
+    QCOMPARE(model()->filteredTreeNodes(), model()->treeNodes());
+
+    const PZInterfaceComponentPtr window = server()->componentWithIndex(2);
+    QCOMPARE(window->instance(), quint64(4352));
+    QVERIFY(!window->componentImage().isNull());
+    QVERIFY(window->properties().value(QStringLiteral("frame")).value<platform::Rect>()
+        == (platform::Rect { { 100, 100 }, { 400, 300 } }));
+    QCOMPARE(window->interface(), model());
+}
+
+void InterfaceServerTest::sameTreeAgainChangesOnlySnapshots()
+{
+    QVERIFY(connectPeer(windowFixture()));
+    QVERIFY(refreshed());
+    const PZInterfaceComponentPtr button = server()->componentWithIndex(4);
+    const PZInterfaceTreeNodeList roots = model()->treeNodes();
+    ChangeCounter counter;
+    for (const char *key : { "instance", "className", "types", "categories", "properties",
+             "components", "componentImage" })
+        platform::addObserver(
+            button.get(), &counter, key, platform::KeyValueObservingOptionNew, nullptr);
+    platform::addObserver(model(), &counter, QStringLiteral("components"),
+        platform::KeyValueObservingOptionNew, nullptr);
+
+    QVERIFY(refreshed());
+    QCOMPARE(server()->componentWithIndex(4), button);
+    QCOMPARE(model()->treeNodes(), roots);
+    QCOMPARE(counter.notified, QStringList { QStringLiteral("componentImage") });
+}
+
+void InterfaceServerTest::selectingNodesSendsOneSelection()
+{
+    QVERIFY(connectPeer(windowFixture()));
+    QVERIFY(refreshed());
+    m_peer->clearReceived();
+
+    model()->setSelectedTreeNodes({ nodeOf(6), nodeOf(4) });
+    QVERIFY(refreshed());
+    QCOMPARE(m_peer->receivedCommands(),
+        QStringList { QStringLiteral("select-components") } + refreshCommands);
+    QCOMPARE(m_peer->received().constFirst().value(QStringLiteral("components")).toList(),
+        indexes({ 6, 4 }));
+}
+
+void InterfaceServerTest::editSendsTheChangeThenAsksAgain()
+{
+    QVERIFY(connectPeer(windowFixture()));
+    QVERIFY(refreshed());
+    model()->setSelectedTreeNodes({ nodeOf(2) });
+    QVERIFY(refreshed());
+    m_peer->clearReceived();
+
+    const PZInterfaceComponentPtr button = server()->componentWithIndex(4);
+    platform::setValue(button.get(), QStringLiteral("Cancel"), QStringLiteral("title"));
+
+    QTRY_COMPARE(m_peer->received().size(), 3);
+    QCOMPARE(m_peer->receivedCommands(),
+        (QStringList { QStringLiteral("set-property"), QStringLiteral("get-properties"),
+            QStringLiteral("get-image") }));
+    const QVariantMap setProperty = m_peer->received().at(0);
+    QCOMPARE(platform::unsignedLongLongValue(setProperty.value(QStringLiteral("component"))),
+        quint64(4));
+    QCOMPARE(setProperty.value(QStringLiteral("key")).toString(), QStringLiteral("title"));
+    QCOMPARE(setProperty.value(QStringLiteral("value")).toString(), QStringLiteral("Cancel"));
+    QCOMPARE(platform::unsignedLongLongValue(
+                 m_peer->received().at(2).value(QStringLiteral("component"))),
+        quint64(2));
+
+    QCOMPARE(m_shell->events.last(), QStringLiteral("edit title"));
+    QCOMPARE(
+        m_shell->lastChange.value(platform::KeyValueChangeOldKey).toString(), QStringLiteral("OK"));
+    QCOMPARE(m_shell->lastComponent.data(), button.get());
+    QCOMPARE(button->componentTitle(), QStringLiteral("NSButton - Cancel"));
+}
+
+void InterfaceServerTest::editWithoutSelectionAsksForNoImage()
+{
+    QVERIFY(connectPeer(windowFixture()));
+    QVERIFY(refreshed());
+    m_peer->clearReceived();
+
+    server()->componentWithIndex(3)->setComponentHidden(true);
+    QVERIFY(refreshed());
+    QCOMPARE(m_peer->receivedCommands(),
+        (QStringList { QStringLiteral("set-property"), QStringLiteral("get-properties") }
+            + refreshCommands));
+    QCOMPARE(m_peer->received().at(0).value(QStringLiteral("value")), QVariant(true));
+}
+
+void InterfaceServerTest::targetPickSelectsWithoutEcho()
+{
+    QVERIFY(connectPeer(windowFixture()));
+    QVERIFY(refreshed());
+    server()->setSelectionMode(true);
+    server()->setSelectionMode(true);
+    m_peer->sendSelectedComponent(6);
+
+    QTRY_COMPARE(m_shell->events.last(), QStringLiteral("selected 6"));
+    QCOMPARE(model()->selectedTreeNodes(), PZInterfaceTreeNodeList { nodeOf(6) });
+    QVERIFY(!server()->selectionMode());
+    // Nothing is sent after the switch-off, so once it has arrived everything has.
+    QTRY_COMPARE(m_peer->receivedCommands().count(QStringLiteral("set-selection-mode")), 2);
+    const QVariantMap last = m_peer->received().constLast();
+    QCOMPARE(
+        last.value(QStringLiteral("command")).toString(), QStringLiteral("set-selection-mode"));
+    QCOMPARE(last.value(QStringLiteral("enabled")), QVariant(false));
+    QVERIFY(!m_peer->receivedCommands().contains(QStringLiteral("select-components")));
+}
+
+void InterfaceServerTest::targetPickOfUnknownComponentChangesNothing()
+{
+    QVERIFY(connectPeer(windowFixture()));
+    QVERIFY(refreshed());
+    model()->setSelectedTreeNodes({ nodeOf(4) });
+    server()->setSelectionMode(true);
+    m_peer->sendSelectedComponent(999);
+    waitForSentinel();
+
+    QVERIFY(server()->selectionMode());
+    QCOMPARE(model()->selectedTreeNodes(), PZInterfaceTreeNodeList { nodeOf(4) });
+    QVERIFY(!m_shell->events.last().startsWith(QStringLiteral("selected")));
+}
+
+void InterfaceServerTest::insertionKeepsTheSelectionOnItsComponent()
+{
+    QVERIFY(connectPeer(windowFixture()));
+    QVERIFY(refreshed());
+    const PZInterfaceTreeNodePtr textField = nodeOf(6);
+    model()->setSelectedTreeNodes({ textField });
+    QVERIFY(refreshed());
+
+    testpeer::FixtureComponent cancel;
+    cancel.index = 12;
+    cancel.className = QStringLiteral("NSButton");
+    cancel.types = QStringList { QStringLiteral("NSButton"), QStringLiteral("NSControl"),
+        QStringLiteral("NSView") };
+    cancel.properties = { { QStringLiteral("title"), QStringLiteral("Cancel") } };
+    m_peer->fixture().components.insert(12, cancel);
+    m_peer->fixture().components[3].children.prepend(12);
+    m_peer->clearReceived();
+    QVERIFY(refreshed());
+
+    QCOMPARE(model()->selectedTreeNodes(), PZInterfaceTreeNodeList { textField });
+    QCOMPARE(textField->component()->index(), quint64(6));
+    QCOMPARE(nodeOf(6), textField);
+    QCOMPARE(textField->parentNode()->childNodes().at(0)->component()->index(), quint64(12));
+    // Whatever the tree result made the server send has reached the peer after one more round.
+    QVERIFY(refreshed());
+    QVERIFY(!m_peer->receivedCommands().contains(QStringLiteral("select-components")));
+}
+
+void InterfaceServerTest::removalDropsTheNodeFromTheSelection()
+{
+    QVERIFY(connectPeer(windowFixture()));
+    QVERIFY(refreshed());
+    const PZInterfaceTreeNodePtr textField = nodeOf(6);
+    model()->setSelectedTreeNodes({ nodeOf(4), textField });
+    QVERIFY(refreshed());
+
+    m_peer->fixture().components[3].children.removeAll(4);
+    m_peer->fixture().components.remove(4);
+    m_peer->fixture().components.remove(5);
+    m_peer->clearReceived();
+    QVERIFY(refreshed());
+
+    QCOMPARE(model()->selectedTreeNodes(), PZInterfaceTreeNodeList { textField });
+    QVERIFY(!server()->componentWithIndex(4));
+    // The target's selection follows.
+    QTRY_VERIFY(m_peer->receivedCommands().contains(QStringLiteral("select-components")));
+    const auto selection = std::find_if(
+        m_peer->received().cbegin(), m_peer->received().cend(), [](const QVariantMap &m) {
+            return m.value(QStringLiteral("command")) == QStringLiteral("select-components");
+        });
+    QCOMPARE(selection->value(QStringLiteral("components")).toList(), indexes({ 6 }));
+}
+
+void InterfaceServerTest::disconnectSwitchesSelectionModeOffFirst()
+{
+    QVERIFY(connectPeer(windowFixture()));
+    QVERIFY(refreshed());
+    server()->setSelectionMode(true);
+    QSignalSpy peerClosed(m_peer.get(), &testpeer::Peer::disconnected);
+
+    server()->disconnect();
+    // The channel drops what it has not written yet when it closes, so the switch-off queued
+    // just before may not reach the peer; the server has left selection mode all the same.
+    QVERIFY(m_shell->endedWithoutModel);
+    QCOMPARE(m_shell->events.count(QStringLiteral("disconnect")), 1);
+    QVERIFY(m_shell->servers.isEmpty());
+    QVERIFY(peerClosed.wait());
+}
+
+void InterfaceServerTest::channelEndsReachTheDelegateInOrder_data()
+{
+    QTest::addColumn<int>("misbehaviour");
+    QTest::addColumn<QStringList>("events");
+
+    QTest::newRow("undecodable frame")
+        << 0 << QStringList { QStringLiteral("disconnect"), QStringLiteral("error") };
+    QTest::newRow("cut off mid-frame") << 1 << QStringList { QStringLiteral("disconnect") };
+    QTest::newRow("peer closes") << 2 << QStringList { QStringLiteral("disconnect") };
+}
+
+void InterfaceServerTest::channelEndsReachTheDelegateInOrder()
+{
+    QFETCH(int, misbehaviour);
+    QFETCH(QStringList, events);
+
+    QVERIFY(connectPeer(windowFixture()));
+    QVERIFY(refreshed());
+    QPointer<PZInterfaceServer> ended = server();
+    QPointer<PZInterfaceComponent> survivor = server()->componentWithIndex(4).get();
+    m_shell->events.clear();
+
+    if (misbehaviour == 0)
+        m_peer->sendGarbageFrame();
+    else if (misbehaviour == 1)
+        m_peer->sendTruncatedFrameAndClose();
+    else
+        m_peer->close();
+
+    QTRY_COMPARE(m_shell->events, events);
+    QVERIFY(m_shell->endedWithoutModel);
+    QCOMPARE(m_shell->endedDisplayName, QStringLiteral("Sample (testhost)"));
+    QTRY_VERIFY(!ended);
+    QVERIFY(!survivor);
+}
+
+void InterfaceServerTest::malformedMessagesAreIgnored_data()
+{
+    QTest::addColumn<QVariant>("message");
+
+    const QString result = QStringLiteral("result");
+    QTest::newRow("not a dictionary") << QVariant(QVariantList { 1, 2 });
+    QTest::newRow("no result") << QVariant(QVariantMap { { QStringLiteral("x"), 1 } });
+    QTest::newRow("result not text") << QVariant(QVariantMap { { result, 7 } });
+    QTest::newRow("unknown result")
+        << QVariant(QVariantMap { { result, QStringLiteral("get-nothing") } });
+    QTest::newRow("tree without roots list")
+        << QVariant(QVariantMap { { result, QStringLiteral("get-components") },
+               { QStringLiteral("rootComponents"), QStringLiteral("1") },
+               { QStringLiteral("components"), QVariantMap() } });
+    QTest::newRow("properties not a dictionary") << QVariant(QVariantMap {
+        { result, QStringLiteral("get-properties") }, { QStringLiteral("component"), 4 },
+        { QStringLiteral("properties"), QStringLiteral("title") } });
+    QTest::newRow("properties of unknown component") << QVariant(QVariantMap {
+        { result, QStringLiteral("get-properties") }, { QStringLiteral("component"), 999 },
+        { QStringLiteral("properties"), QVariantMap() } });
+    QTest::newRow("properties with text index")
+        << QVariant(QVariantMap { { result, QStringLiteral("get-properties") },
+               { QStringLiteral("component"), QStringLiteral("4") },
+               { QStringLiteral("properties"), QVariantMap() } });
+    QTest::newRow("image with negative index") << QVariant(
+        QVariantMap { { result, QStringLiteral("get-image") }, { QStringLiteral("component"), -4 },
+            { QStringLiteral("image"), QByteArray("png") } });
+    QTest::newRow("resources not a list")
+        << QVariant(QVariantMap { { result, QStringLiteral("get-image-resources") },
+               { QStringLiteral("image-resources"), QStringLiteral("AppIcon") } });
+    QTest::newRow("resources not text")
+        << QVariant(QVariantMap { { result, QStringLiteral("get-image-resources") },
+               { QStringLiteral("image-resources"), QVariantList { 1 } } });
+    QTest::newRow("pick without index")
+        << QVariant(QVariantMap { { result, QStringLiteral("get-selected-component") } });
+}
+
+void InterfaceServerTest::malformedMessagesAreIgnored()
+{
+    QFETCH(QVariant, message);
+
+    QVERIFY(connectPeer(windowFixture()));
+    QVERIFY(refreshed());
+    const QStringList before = outline(model()->treeNodes());
+    const QVariantMap buttonProperties = server()->componentWithIndex(4)->properties();
+
+    m_peer->sendMessage(message);
+    waitForSentinel();
+
+    QVERIFY(server()->isConnected());
+    QCOMPARE(outline(model()->treeNodes()), before);
+    QCOMPARE(server()->componentWithIndex(4)->properties(), buttonProperties);
+    QCOMPARE(model()->imageResources(),
+        (QStringList { QStringLiteral("AppIcon"), QStringLiteral("Toolbar") }));
+    QCOMPARE(m_shell->events.count(QStringLiteral("disconnect")), 0);
+}
+
+void InterfaceServerTest::malformedTreeKeepsWhatIsUsable()
+{
+    QVERIFY(connectPeer(windowFixture()));
+    const QString result = QStringLiteral("result");
+    const QVariantMap root { { QStringLiteral("index"), 1 },
+        { QStringLiteral("class"), QStringLiteral("NSWindow") },
+        { QStringLiteral("types"), QVariantList { QStringLiteral("NSWindow") } },
+        { QStringLiteral("components"), QVariantList { 2, QStringLiteral("x"), -1, 3 } } };
+    const QVariantMap badFields { { QStringLiteral("index"), 2 }, { QStringLiteral("class"), 5 },
+        { QStringLiteral("types"), QStringLiteral("NSView") },
+        { QStringLiteral("properties"), QVariantList() },
+        { QStringLiteral("image"), QByteArray("not an image") } };
+    m_peer->sendMessage(QVariantMap { { result, QStringLiteral("get-components") },
+        { QStringLiteral("rootComponents"), QVariantList { 1, 99, QStringLiteral("2"), 1.5 } },
+        { QStringLiteral("components"),
+            QVariantMap { { QStringLiteral("1"), root }, { QStringLiteral("2"), badFields },
+                { QStringLiteral("4"), QStringLiteral("not a dictionary") },
+                { QStringLiteral("five"), root },
+                { QStringLiteral("6"),
+                    QVariantMap { { QStringLiteral("class"), QStringLiteral("NSView") } } } } } });
+    QTRY_COMPARE(m_shell->events.count(QStringLiteral("refresh")), 1);
+
+    QCOMPARE(outline(model()->treeNodes()),
+        (QStringList { QStringLiteral("NSWindow"), QStringLiteral("  "), QStringLiteral("  ") }));
+    const PZInterfaceComponentPtr child = server()->componentWithIndex(2);
+    QVERIFY(child->className().isEmpty());
+    QVERIFY(child->types().isEmpty());
+    QVERIFY(child->componentImage().isNull());
+    // A child named only in a list is a component with no more than its index.
+    QCOMPARE(server()->componentWithIndex(3)->index(), quint64(3));
+    QCOMPARE(server()->interfaceComponentsByIndex().size(), 3);
+    QVERIFY(server()->isConnected());
+}
+
+void InterfaceServerTest::snapshotResults_data()
+{
+    QTest::addColumn<QVariant>("image");
+    QTest::addColumn<bool>("hasImage");
+
+    QTest::newRow("null clears") << platform::nullObject() << false;
+    QTest::newRow("missing clears") << QVariant() << false;
+    QTest::newRow("data that is no image clears") << QVariant(QByteArray("nope")) << false;
+    QTest::newRow("PNG data") << QVariant(testpeer::Peer::snapshot()) << true;
+    QTest::newRow("text is ignored") << QVariant(QStringLiteral("png")) << true;
+}
+
+void InterfaceServerTest::snapshotResults()
+{
+    QFETCH(QVariant, image);
+    QFETCH(bool, hasImage);
+
+    QVERIFY(connectPeer(windowFixture()));
+    QVERIFY(refreshed());
+    QVariantMap result { { QStringLiteral("result"), QStringLiteral("get-image") },
+        { QStringLiteral("component"), 4 } };
+    if (image.isValid())
+        result.insert(QStringLiteral("image"), image);
+    m_peer->sendMessage(result);
+    waitForSentinel();
+    QCOMPARE(!server()->componentWithIndex(4)->componentImage().isNull(), hasImage);
+}
+
+QTEST_MAIN(InterfaceServerTest)
+#include "tst_interfaceserver.moc"

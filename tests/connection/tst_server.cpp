@@ -1,0 +1,430 @@
+#include "connection/server.h"
+#include "connection/serverdelegate.h"
+#include "platform/assertion.h"
+#include "platform/keyedarchiver.h"
+#include "platform/keyedunarchiver.h"
+#include "platform/keyvalueobserving.h"
+#include "platform/messageframe.h"
+
+#include <QDeadlineTimer>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryFile>
+#include <QTest>
+
+#include <unistd.h>
+
+using namespace platform;
+
+namespace {
+
+// Everything a channel reports, in order: "object", "error" and "end" events.
+class Recorder : public PZServerDelegate
+{
+public:
+    void serverDidReceiveObject(PZServer *, const QVariant &object) override
+    {
+        events.append(QStringLiteral("object"));
+        objects.append(object);
+        if (disconnectOnFirstObject)
+            serverToDisconnect->disconnect();
+    }
+    void serverDidEncounterError(PZServer *, const Error &error) override
+    {
+        events.append(QStringLiteral("error"));
+        errors.append(error);
+    }
+    void serverDidDisconnect(PZServer *) override { events.append(QStringLiteral("end")); }
+
+    int count(const QString &event) const { return int(events.count(event)); }
+
+    QStringList events;
+    QVariantList objects;
+    QList<Error> errors;
+    bool disconnectOnFirstObject = false;
+    PZServer *serverToDisconnect = nullptr;
+};
+
+// Standard error written meanwhile, where the channel's diagnostics go.
+class StandardErrorCapture
+{
+public:
+    StandardErrorCapture()
+    {
+        m_file.open();
+        std::fflush(stderr);
+        m_saved = dup(STDERR_FILENO);
+        dup2(m_file.handle(), STDERR_FILENO);
+    }
+    ~StandardErrorCapture() { restore(); }
+    QStringList lines()
+    {
+        restore();
+        m_file.seek(0);
+        return QString::fromUtf8(m_file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+private:
+    void restore()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        dup2(m_saved, STDERR_FILENO);
+        close(m_saved);
+        m_saved = -1;
+    }
+    QTemporaryFile m_file;
+    int m_saved = -1;
+};
+
+struct Unarchivable
+{
+    int value = 0;
+};
+
+QByteArray frameOf(const QVariant &object)
+{
+    Error error;
+    const QByteArray archive = archivedData(object, &error);
+    if (error)
+        qFatal("cannot archive a test message: %s", qPrintable(error.localizedDescription()));
+    return encodeFrame(archive);
+}
+
+QVariantMap message(int number)
+{
+    return { { QStringLiteral("result"), QStringLiteral("get-info") },
+        { QStringLiteral("number"), number } };
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Unarchivable)
+
+// A channel on one end of a loopback connection and a plain socket on the other.
+class ServerTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void framesInOneSegment_data();
+    void framesInOneSegment();
+    void frameOverManySegments();
+    void undecodablePayloadIsReportedAndReadingGoesOn();
+    void sendsAppearOnTheWireInCallOrder();
+    void unarchivableMessageIsReportedAndChannelStaysOpen();
+    void peerCloseEndsOnceAfterEarlierMessages();
+    void disconnectReportsExactlyOnce();
+    void nothingIsDeliveredAfterTheEnd();
+    void closedChannelAsserts_data();
+    void closedChannelAsserts();
+    void oversizedFrameClosesTheConnection_data();
+    void oversizedFrameClosesTheConnection();
+    void connectedIsObservable();
+    void hostAndDescription();
+    void destroyedWithWorkUnderWay();
+
+private:
+    void connectPair();
+    QByteArray readFromPeer(qsizetype atLeast);
+
+    QTcpServer m_listener;
+    QPointer<QTcpSocket> m_peer;
+    PZServer *m_server = nullptr;
+    Recorder m_recorder;
+};
+
+void ServerTest::init()
+{
+    m_recorder = Recorder();
+    QVERIFY(m_listener.listen(QHostAddress::Any, 0));
+    connectPair();
+}
+
+void ServerTest::cleanup()
+{
+    delete m_server;
+    m_server = nullptr;
+    delete m_peer;
+    m_listener.close();
+}
+
+void ServerTest::connectPair()
+{
+    m_peer = new QTcpSocket;
+    m_peer->connectToHost(QHostAddress::LocalHost, m_listener.serverPort());
+    QVERIFY(m_peer->waitForConnected(5000));
+    QTRY_VERIFY(m_listener.hasPendingConnections());
+    m_server = new PZServer(m_listener.nextPendingConnection());
+    m_server->setDelegate(&m_recorder);
+    m_recorder.serverToDisconnect = m_server;
+}
+
+// Whatever the peer has received once it holds at least that many bytes (or after 10 s).
+QByteArray ServerTest::readFromPeer(qsizetype atLeast)
+{
+    QByteArray bytes;
+    QDeadlineTimer deadline(10000);
+    while (bytes.size() < atLeast && !deadline.hasExpired()) {
+        if (!m_peer->bytesAvailable())
+            m_peer->waitForReadyRead(50);
+        QCoreApplication::processEvents();
+        bytes += m_peer->readAll();
+    }
+    return bytes;
+}
+
+void ServerTest::framesInOneSegment_data()
+{
+    QTest::addColumn<QVariantList>("sent");
+    QTest::newRow("two dictionaries") << QVariantList { message(1), message(2) };
+    // The channel does not look at what a message is.
+    QTest::newRow("roots that are not dictionaries")
+        << QVariantList { QVariantList { 1, 2 }, QStringLiteral("text"), message(3) };
+}
+
+void ServerTest::framesInOneSegment()
+{
+    QFETCH(QVariantList, sent);
+    QByteArray stream;
+    for (const QVariant &object : sent)
+        stream += frameOf(object);
+    m_peer->write(stream);
+
+    QTRY_COMPARE(m_recorder.objects.size(), sent.size());
+    QCOMPARE(m_recorder.objects, sent);
+    QVERIFY(m_recorder.errors.isEmpty());
+}
+
+void ServerTest::frameOverManySegments()
+{
+    QVariantMap big = message(7);
+    big.insert(QStringLiteral("image"), QByteArray(300'000, 'i'));
+    const QByteArray frame = frameOf(big);
+    m_peer->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    for (qsizetype at = 0; at < frame.size(); at += 65'536) {
+        m_peer->write(frame.mid(at, 65'536));
+        QVERIFY(m_peer->waitForBytesWritten(5000));
+        QCoreApplication::processEvents();
+        QVERIFY(m_recorder.objects.isEmpty() || at + 65'536 >= frame.size());
+    }
+    QTRY_COMPARE(m_recorder.objects.size(), 1);
+    QCOMPARE(m_recorder.objects.first(), QVariant(big));
+}
+
+void ServerTest::undecodablePayloadIsReportedAndReadingGoesOn()
+{
+    StandardErrorCapture standardError;
+    m_peer->write(frameOf(message(1)) + encodeFrame("this is no archive") + frameOf(message(2)));
+
+    QTRY_COMPARE(m_recorder.objects.size(), 2);
+    QCOMPARE(m_recorder.events, QStringList({ "object", "error", "object" }));
+    QCOMPARE(m_recorder.objects, QVariantList({ message(1), message(2) }));
+    QCOMPARE(m_recorder.errors.first().domain(), QStringLiteral("PZErrorDomain"));
+    QCOMPARE(m_recorder.errors.first().code(), 2);
+    QVERIFY(m_recorder.errors.first().localizedDescription().startsWith(
+        QStringLiteral("Cannot deserialize data:\n")));
+    const QStringList lines = standardError.lines();
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().contains(QRegularExpression(
+                 QStringLiteral("^<server\\.cpp:\\d+> Cannot deserialize data: "))),
+        qPrintable(lines.first()));
+    QVERIFY(m_server->isConnected());
+}
+
+// Each header directly followed by its own payload, holding that payload's length alone.
+void ServerTest::sendsAppearOnTheWireInCallOrder()
+{
+    QVariantList sent;
+    for (int number = 0; number < 20; ++number) {
+        QVariantMap object = message(number);
+        object.insert(QStringLiteral("padding"), QByteArray(number * 5000, 'p'));
+        sent.append(object);
+        m_server->sendObject(object);
+    }
+    qsizetype expected = 0;
+    for (const QVariant &object : sent)
+        expected += frameOf(object).size();
+
+    const QByteArray stream = readFromPeer(expected);
+    QCOMPARE(stream.size(), expected);
+    FrameDecoder decoder;
+    decoder.feed(stream);
+    QVariantList received;
+    while (decoder.hasPayload())
+        received.append(unarchivedObject(decoder.takePayload()));
+    QCOMPARE(received, sent);
+}
+
+void ServerTest::unarchivableMessageIsReportedAndChannelStaysOpen()
+{
+    StandardErrorCapture standardError;
+    m_server->sendObject(QVariant::fromValue(Unarchivable { 1 }));
+    m_server->sendObject(message(1));
+
+    const QByteArray expected = frameOf(message(1));
+    QCOMPARE(readFromPeer(expected.size()), expected);
+    QTRY_COMPARE(m_recorder.errors.size(), 1);
+    QCOMPARE(m_recorder.errors.first().domain(), QStringLiteral("PZErrorDomain"));
+    QCOMPARE(m_recorder.errors.first().code(), 2);
+    QVERIFY(!m_recorder.errors.first().localizedDescription().isEmpty());
+    const QStringList lines = standardError.lines();
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().contains(QStringLiteral("> Cannot serialize data: ")),
+        qPrintable(lines.first()));
+    QVERIFY(m_server->isConnected());
+}
+
+void ServerTest::peerCloseEndsOnceAfterEarlierMessages()
+{
+    m_peer->write(frameOf(message(1)) + frameOf(message(2)));
+    m_peer->disconnectFromHost();
+
+    QTRY_COMPARE(m_recorder.count(QStringLiteral("end")), 1);
+    QCOMPARE(m_recorder.events, QStringList({ "object", "object", "end" }));
+    QVERIFY(!m_server->isConnected());
+    QVERIFY(!m_server->isLocal());
+    QCOMPARE(m_server->host(), QStringLiteral("127.0.0.1"));
+    QCoreApplication::processEvents();
+    QCOMPARE(m_recorder.count(QStringLiteral("end")), 1);
+}
+
+void ServerTest::disconnectReportsExactlyOnce()
+{
+    m_server->disconnect();
+    QCOMPARE(m_recorder.events, QStringList({ "end" }));
+    QVERIFY(!m_server->isConnected());
+
+    // The peer sees the close; the channel reports nothing more.
+    QTRY_COMPARE(m_peer->state(), QAbstractSocket::UnconnectedState);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_recorder.events, QStringList({ "end" }));
+}
+
+void ServerTest::nothingIsDeliveredAfterTheEnd()
+{
+    m_recorder.disconnectOnFirstObject = true;
+    m_peer->write(frameOf(message(1)) + encodeFrame("garbage") + frameOf(message(2)));
+    QTRY_COMPARE(m_recorder.events, QStringList({ "object", "end" }));
+    QTRY_COMPARE(m_peer->state(), QAbstractSocket::UnconnectedState);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_recorder.events, QStringList({ "object", "end" }));
+}
+
+void ServerTest::closedChannelAsserts_data()
+{
+    QTest::addColumn<bool>("send");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("sendObject") << true << QStringLiteral("Server is not conntected");
+    QTest::newRow("disconnect") << false << QStringLiteral("Server is not connected");
+}
+
+void ServerTest::closedChannelAsserts()
+{
+    QFETCH(bool, send);
+    QFETCH(QString, text);
+    m_server->disconnect();
+    try {
+        if (send)
+            m_server->sendObject(message(1));
+        else
+            m_server->disconnect();
+        QFAIL("no assertion");
+    } catch (const InternalInconsistency &failure) {
+        QCOMPARE(failure.reason(), text);
+    }
+    QCOMPARE(m_recorder.count(QStringLiteral("end")), 1);
+}
+
+void ServerTest::oversizedFrameClosesTheConnection_data()
+{
+    QTest::addColumn<quint64>("bound");
+    QTest::addColumn<quint64>("announced");
+    QTest::newRow("default bound, a terabyte") << quint64(0) << (quint64(1) << 40);
+    QTest::newRow("default bound, the largest length") << quint64(0) << ~quint64(0);
+    QTest::newRow("lowered bound") << quint64(1000) << quint64(1001);
+}
+
+void ServerTest::oversizedFrameClosesTheConnection()
+{
+    QFETCH(quint64, bound);
+    QFETCH(quint64, announced);
+    if (bound)
+        m_server->setMaxPayloadLength(bound);
+    StandardErrorCapture standardError;
+    m_peer->write(frameOf(message(1)) + frameHeader(announced) + QByteArray(100, 'x'));
+
+    QTRY_COMPARE(m_recorder.count(QStringLiteral("end")), 1);
+    QCOMPARE(m_recorder.events, QStringList({ "object", "error", "end" }));
+    QCOMPARE(m_recorder.errors.first().code(), 2);
+    QVERIFY(m_recorder.errors.first().localizedDescription().contains(QString::number(announced)));
+    QVERIFY(!m_server->isConnected());
+    QTRY_COMPARE(m_peer->state(), QAbstractSocket::UnconnectedState);
+    const QStringList lines = standardError.lines();
+    QCOMPARE(lines.size(), 1);
+    QVERIFY(lines.first().contains(QStringLiteral("closing the connection")));
+}
+
+namespace {
+class ConnectedWatcher : public KeyValueObserver
+{
+public:
+    void observeValue(const QString &keyPath, QObject *, const QVariantMap &change, void *) override
+    {
+        changes.append(keyPath + u'=' + change.value(KeyValueChangeNewKey).toString());
+    }
+    QStringList changes;
+};
+} // namespace
+
+void ServerTest::connectedIsObservable()
+{
+    ConnectedWatcher watcher;
+    addObserver(
+        m_server, &watcher, QStringLiteral("connected"), KeyValueObservingOptionNew, nullptr);
+    m_peer->disconnectFromHost();
+    QTRY_COMPARE(watcher.changes, QStringList({ "connected=false" }));
+    removeObserver(m_server, &watcher, QStringLiteral("connected"), nullptr);
+}
+
+void ServerTest::hostAndDescription()
+{
+    // The listener takes IPv4 and IPv6; an IPv4 peer is shown in dotted form.
+    QCOMPARE(m_server->host(), QStringLiteral("127.0.0.1"));
+    QVERIFY(m_server->isLocal());
+    const QRegularExpression open(
+        QStringLiteral("^<PZServer: 0x[0-9a-f]+>\\{local=1, connected=YES\\}$"));
+    QVERIFY2(open.match(m_server->description()).hasMatch(), qPrintable(m_server->description()));
+    m_server->disconnect();
+    const QRegularExpression closed(
+        QStringLiteral("^<PZServer: 0x[0-9a-f]+>\\{local=0, connected=NO\\}$"));
+    QVERIFY2(closed.match(m_server->description()).hasMatch(), qPrintable(m_server->description()));
+}
+
+// Results that come back after the channel is gone are dropped without harm.
+void ServerTest::destroyedWithWorkUnderWay()
+{
+    QByteArray stream;
+    for (int number = 0; number < 50; ++number) {
+        m_server->sendObject(message(number));
+        stream += frameOf(message(number));
+    }
+    m_peer->write(stream);
+    QTRY_VERIFY(!m_recorder.objects.isEmpty());
+    delete m_server;
+    m_server = nullptr;
+    const qsizetype delivered = m_recorder.objects.size();
+    QTRY_COMPARE(m_peer->state(), QAbstractSocket::UnconnectedState);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_recorder.objects.size(), delivered);
+    QVERIFY(m_recorder.events.count(QStringLiteral("end")) == 0);
+}
+
+QTEST_GUILESS_MAIN(ServerTest)
+#include "tst_server.moc"

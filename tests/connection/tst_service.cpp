@@ -1,0 +1,209 @@
+#include "connection/server.h"
+#include "connection/serverdelegate.h"
+#include "connection/service.h"
+#include "connection/servicedelegate.h"
+#include "platform/assertion.h"
+#include "platform/keyedarchiver.h"
+#include "platform/keyvalueobserving.h"
+#include "platform/messageframe.h"
+
+#include <QTcpSocket>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+// Owns every channel it is handed and records what each delivers.
+class Owner : public PZServiceDelegate, public PZServerDelegate
+{
+public:
+    void serviceDidConnectServer(PZService *, PZServer *server) override
+    {
+        servers.emplace_back(server);
+        server->setDelegate(this);
+        if (refuse)
+            server->disconnect();
+    }
+    void serverDidReceiveObject(PZServer *server, const QVariant &object) override
+    {
+        received.append({ server, object });
+    }
+    void serverDidDisconnect(PZServer *) override { ++ends; }
+
+    std::vector<std::unique_ptr<PZServer>> servers;
+    QList<QPair<PZServer *, QVariant>> received;
+    int ends = 0;
+    bool refuse = false;
+};
+
+class StartedWatcher : public KeyValueObserver
+{
+public:
+    void observeValue(const QString &, QObject *, const QVariantMap &change, void *) override
+    {
+        values.append(change.value(KeyValueChangeNewKey).toBool());
+    }
+    QList<bool> values;
+};
+
+QByteArray frameOf(const QVariant &object)
+{
+    return encodeFrame(archivedData(object));
+}
+
+std::unique_ptr<QTcpSocket> connectTo(quint16 port)
+{
+    auto socket = std::make_unique<QTcpSocket>();
+    socket->connectToHost(QHostAddress::LocalHost, port);
+    return socket;
+}
+
+} // namespace
+
+class ServiceTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void connectionsAreHandedOverInOrder();
+    void stopKeepsAcceptedChannelsOpen();
+    void startAfterStopListensAgain();
+    void startedIsObservable();
+    void wrongStateAsserts_data();
+    void wrongStateAsserts();
+    void delegateCanRefuseBeforeAnythingIsDecoded();
+};
+
+void ServiceTest::connectionsAreHandedOverInOrder()
+{
+    Owner owner;
+    PZService service;
+    service.setDelegate(&owner);
+    service.start();
+    QVERIFY(service.isStarted());
+    QVERIFY(service.port() != 0);
+
+    auto first = connectTo(service.port());
+    QVERIFY(first->waitForConnected(5000));
+    auto second = connectTo(service.port());
+    QVERIFY(second->waitForConnected(5000));
+    QTRY_COMPARE(owner.servers.size(), size_t(2));
+    QVERIFY(owner.servers[0].get() != owner.servers[1].get());
+
+    // Each channel is the one of its own connection, in the order of acceptance.
+    first->write(frameOf(QVariantMap { { QStringLiteral("n"), 1 } }));
+    second->write(frameOf(QVariantMap { { QStringLiteral("n"), 2 } }));
+    QTRY_COMPARE(owner.received.size(), 2);
+    for (const auto &[server, object] : owner.received) {
+        const size_t index = server == owner.servers[0].get() ? 0 : 1;
+        QCOMPARE(object.toMap().value(QStringLiteral("n")).toInt(), int(index) + 1);
+    }
+}
+
+void ServiceTest::stopKeepsAcceptedChannelsOpen()
+{
+    Owner owner;
+    PZService service;
+    service.setDelegate(&owner);
+    service.start();
+    const quint16 port = service.port();
+    auto peer = connectTo(port);
+    QTRY_COMPARE(owner.servers.size(), size_t(1));
+
+    service.stop();
+    QVERIFY(!service.isStarted());
+    QCOMPARE(service.port(), quint16(0));
+
+    // The accepted connection still carries messages.
+    peer->write(frameOf(QVariantMap { { QStringLiteral("after"), true } }));
+    QTRY_COMPARE(owner.received.size(), 1);
+    QVERIFY(owner.servers[0]->isConnected());
+    QCOMPARE(owner.ends, 0);
+
+    // Nothing listens any more.
+    auto late = connectTo(port);
+    QTRY_COMPARE(late->state(), QAbstractSocket::UnconnectedState);
+    QCOMPARE(late->error(), QAbstractSocket::ConnectionRefusedError);
+    QCOMPARE(owner.servers.size(), size_t(1));
+}
+
+void ServiceTest::startAfterStopListensAgain()
+{
+    Owner owner;
+    PZService service;
+    service.setDelegate(&owner);
+    service.start();
+    service.stop();
+    service.start();
+    QVERIFY(service.isStarted());
+    auto peer = connectTo(service.port());
+    QTRY_COMPARE(owner.servers.size(), size_t(1));
+    QVERIFY(owner.servers[0]->isConnected());
+}
+
+void ServiceTest::startedIsObservable()
+{
+    PZService service;
+    StartedWatcher watcher;
+    addObserver(&service, &watcher, QStringLiteral("started"), KeyValueObservingOptionNew, nullptr);
+    service.start();
+    service.stop();
+    QCOMPARE(watcher.values, QList<bool>({ true, false }));
+    removeObserver(&service, &watcher, QStringLiteral("started"), nullptr);
+}
+
+void ServiceTest::wrongStateAsserts_data()
+{
+    QTest::addColumn<bool>("startFirst");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("start while started") << true << QStringLiteral("Server is already conntected");
+    QTest::newRow("stop while stopped") << false << QStringLiteral("Server is not conntected");
+}
+
+void ServiceTest::wrongStateAsserts()
+{
+    QFETCH(bool, startFirst);
+    QFETCH(QString, text);
+    PZService service;
+    if (startFirst)
+        service.start();
+    try {
+        if (startFirst)
+            service.start();
+        else
+            service.stop();
+        QFAIL("no assertion");
+    } catch (const InternalInconsistency &failure) {
+        QCOMPARE(failure.reason(), text);
+    }
+    QCOMPARE(service.isStarted(), startFirst);
+}
+
+// The peer's first message is already waiting when the channel is made; a delegate that
+// refuses the connection at once never sees it.
+void ServiceTest::delegateCanRefuseBeforeAnythingIsDecoded()
+{
+    Owner owner;
+    owner.refuse = true;
+    PZService service;
+    service.setDelegate(&owner);
+    service.start();
+    auto peer = connectTo(service.port());
+    QVERIFY(peer->waitForConnected(5000));
+    peer->write(frameOf(QVariantMap { { QStringLiteral("early"), true } }));
+    QVERIFY(peer->waitForBytesWritten(5000));
+
+    QTRY_COMPARE(owner.servers.size(), size_t(1));
+    QCOMPARE(owner.ends, 1);
+    QTRY_COMPARE(peer->state(), QAbstractSocket::UnconnectedState);
+    QCoreApplication::processEvents();
+    QVERIFY(owner.received.isEmpty());
+    QCOMPARE(owner.ends, 1);
+}
+
+QTEST_GUILESS_MAIN(ServiceTest)
+#include "tst_service.moc"

@@ -1,0 +1,92 @@
+#include "observation/notificationobservation.h"
+#include "observation/observations.h"
+
+#include <QTest>
+
+using platform::Notification;
+using platform::NotificationCenter;
+
+namespace {
+const QString Name = QStringLiteral("KvoTestNotification");
+const char Context = 0;
+}
+
+class NotificationObservationTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void senderFilter_data();
+    void senderFilter();
+    void defaultCentreAndCancel();
+    void namesUnderOneContext();
+};
+
+void NotificationObservationTest::senderFilter_data()
+{
+    QTest::addColumn<bool>("filtered");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("any sender") << false << 3;
+    QTest::newRow("one sender") << true << 1;
+}
+
+void NotificationObservationTest::senderFilter()
+{
+    QFETCH(bool, filtered);
+    QFETCH(int, expected);
+    NotificationCenter center;
+    QObject sender, other;
+    int heard = 0;
+    auto observation = PZNotificationObservation::observationWithCenter(&center, Name,
+        filtered ? &sender : nullptr,
+        [&](PZNotificationObservation *, const Notification &) { ++heard; });
+    center.post(Name, &sender);
+    center.post(Name, &other);
+    center.post(Name);
+    center.post(QStringLiteral("OtherName"), &sender);
+    QCOMPARE(heard, expected);
+    observation->cancel();
+}
+
+void NotificationObservationTest::defaultCentreAndCancel()
+{
+    int heard = 0;
+    PZNotificationObservation *seen = nullptr;
+    auto observation = PZNotificationObservation::observationWithCenter(
+        nullptr, Name, nullptr, [&](PZNotificationObservation *observation, const Notification &) {
+            seen = observation;
+            ++heard;
+        });
+    QCOMPARE(observation->center(), NotificationCenter::defaultCenter());
+    NotificationCenter::defaultCenter()->post(Name);
+    QCOMPARE(heard, 1);
+    QCOMPARE(seen, observation.get());
+
+    observation->cancel();
+    observation->cancel();
+    QVERIFY(observation->isCancelled());
+    QCOMPARE(observation->center(), nullptr);
+    NotificationCenter::defaultCenter()->post(Name);
+    QCOMPARE(heard, 1);
+}
+
+void NotificationObservationTest::namesUnderOneContext()
+{
+    QObject owner;
+    NotificationCenter center;
+    QStringList heard;
+    addObservationWithCenter(
+        &owner, &center, QStringList { QStringLiteral("A"), QStringLiteral("B") }, nullptr,
+        [&](PZNotificationObservation *, const Notification &notification) {
+            heard.append(notification.name);
+        },
+        &Context);
+    center.post(QStringLiteral("B"));
+    center.post(QStringLiteral("A"));
+    removeAllObservationsForContext(&owner, &Context);
+    center.post(QStringLiteral("A"));
+    QCOMPARE(heard, (QStringList { QStringLiteral("B"), QStringLiteral("A") }));
+}
+
+QTEST_GUILESS_MAIN(NotificationObservationTest)
+#include "tst_notificationobservation.moc"

@@ -1,0 +1,142 @@
+#include "observation/unitnumberformatter.h"
+
+#include <QtTest>
+
+using Style = PZUnitNumberFormatter::NumberStyle;
+
+class tst_UnitNumberFormatter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void format_data();
+    void format();
+    void parse_data();
+    void parse();
+    void attributedUnit_data();
+    void attributedUnit();
+};
+
+void tst_UnitNumberFormatter::format_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("editing");
+
+    QTest::newRow("unit with a space") << int(Style::NoStyle) << " px" << QVariant(3) << "3 px"
+                                       << "3";
+    QTest::newRow("unit without space") << int(Style::NoStyle) << "%" << QVariant(50) << "50%"
+                                        << "50";
+    QTest::newRow("no unit") << int(Style::NoStyle) << "" << QVariant(3) << "3"
+                             << "3";
+    QTest::newRow("integer style rounds") << int(Style::NoStyle) << " pt" << QVariant(2.6) << "3 pt"
+                                          << "3";
+    QTest::newRow("decimal style")
+        << int(Style::DecimalStyle) << " pt" << QVariant(1234.5) << "1,234.5 pt"
+        << "1,234.5";
+    QTest::newRow("negative") << int(Style::DecimalStyle) << "°" << QVariant(-0.25) << "-0.25°"
+                              << "-0.25";
+    QTest::newRow("64-bit integer")
+        << int(Style::NoStyle) << "" << QVariant(qint64(1) << 53) << "9007199254740992"
+        << "9007199254740992";
+    QTest::newRow("not a number") << int(Style::NoStyle) << " px" << QVariant("3") << QString()
+                                  << QString();
+    QTest::newRow("nil") << int(Style::NoStyle) << " px" << QVariant() << QString() << QString();
+}
+
+void tst_UnitNumberFormatter::format()
+{
+    QFETCH(int, style);
+    QFETCH(QString, unit);
+    QFETCH(QVariant, value);
+    PZUnitNumberFormatter formatter(Style(style), QStringLiteral("en_US"));
+    formatter.setUnit(unit);
+    QTEST(formatter.stringForObjectValue(value), "display");
+    QTEST(formatter.editingStringForObjectValue(value), "editing");
+}
+
+void tst_UnitNumberFormatter::parse_data()
+{
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QVariant>("value");
+
+    QTest::newRow("with unit") << " pt"
+                               << "12 pt" << true << QVariant(12);
+    QTest::newRow("unit without its space, trailing space") << " pt"
+                                                            << "12pt " << true << QVariant(12);
+    QTest::newRow("bare number") << " pt"
+                                 << "12" << true << QVariant(12);
+    QTest::newRow("surrounding white space") << " pt"
+                                             << "\n 12 \t pt \n"
+                                             << true << QVariant(12);
+    QTest::newRow("px glued") << " px"
+                              << "3px" << true << QVariant(3);
+    QTest::newRow("fraction") << " px"
+                              << "2.5 px" << true << QVariant(2.5);
+    QTest::newRow("another unit fails") << " pt"
+                                        << "12 px" << false << QVariant();
+    QTest::newRow("not a number") << " pt"
+                                  << "abc pt" << false << QVariant();
+    QTest::newRow("trailing garbage") << ""
+                                      << "12abc" << false << QVariant();
+    QTest::newRow("unit alone reads nil") << " pt"
+                                          << "pt" << true << QVariant();
+    QTest::newRow("empty reads nil") << ""
+                                     << "" << true << QVariant();
+}
+
+void tst_UnitNumberFormatter::parse()
+{
+    QFETCH(QString, unit);
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(QVariant, value);
+    PZUnitNumberFormatter formatter(Style::DecimalStyle, QStringLiteral("en_US"));
+    formatter.setUnit(unit);
+    QVariant parsed(QStringLiteral("untouched"));
+    QString error;
+    QCOMPARE(formatter.getObjectValue(&parsed, text, &error), ok);
+    QCOMPARE(error.isEmpty(), ok);
+    if (ok)
+        QCOMPARE(parsed, value);
+}
+
+void tst_UnitNumberFormatter::attributedUnit_data()
+{
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QList<qsizetype>>("runLengths");
+    QTest::addColumn<bool>("lastIsDisabled");
+    QTest::newRow("unit") << " px" << QList<qsizetype> { 2, 3 } << true;
+    QTest::newRow("no unit") << "" << QList<qsizetype> { 2 } << false;
+}
+
+void tst_UnitNumberFormatter::attributedUnit()
+{
+    QFETCH(QString, unit);
+    QFETCH(QList<qsizetype>, runLengths);
+    PZUnitNumberFormatter formatter;
+    formatter.setUnit(unit);
+    const QVariantMap defaults { { QStringLiteral("NSFont"), QStringLiteral("System") } };
+    const platform::AttributedString text = formatter.attributedStringForObjectValue(42, defaults);
+    QCOMPARE(text.string, QStringLiteral("42") + unit);
+    QList<qsizetype> lengths;
+    for (const auto &run : text.runs) {
+        lengths << run.length;
+        QCOMPARE(
+            run.attributes.value(QStringLiteral("NSFont")), QVariant(QStringLiteral("System")));
+    }
+    QCOMPARE(lengths, runLengths);
+    const QVariant colour = text.runs.last().attributes.value(PZForegroundColorAttributeName);
+    QTEST(colour.isValid(), "lastIsDisabled");
+    if (colour.isValid())
+        QCOMPARE(
+            colour.value<platform::Color>().colorName, QStringLiteral("disabledControlTextColor"));
+    QVERIFY(!text.runs.first().attributes.contains(PZForegroundColorAttributeName));
+}
+
+QTEST_MAIN(tst_UnitNumberFormatter)
+#include "tst_unitnumberformatter.moc"

@@ -1,0 +1,762 @@
+#include "platform/binaryplistwriter.h"
+#include "platform/keyedarchiver.h"
+#include "platform/keyedunarchiver.h"
+#include "platform/value.h"
+#include "platform/valuetypes.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimeZone>
+#include <limits>
+
+using namespace platform;
+
+namespace {
+
+using Ref = BinaryPlistWriter::Ref;
+
+QString fixturePath(const QString &name)
+{
+    return QStringLiteral(OCELLAN_SOURCE_DIR "/tests/platform/fixtures/") + name;
+}
+
+QByteArray readFixture(const QString &name)
+{
+    QFile file(fixturePath(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+template <typename T> QVariant v(const T &value)
+{
+    return QVariant::fromValue(value);
+}
+
+// Builds archives object by object, so that a test can forge what no well-behaved archiver
+// writes.
+class ArchiveBuilder
+{
+public:
+    ArchiveBuilder() { m_objects.append(w.addString(QStringLiteral("$null"))); }
+
+    BinaryPlistWriter w;
+
+    Ref string(const char *text) { return w.addString(QString::fromUtf8(text)); }
+    Ref uid(quint64 value) { return w.addUid(value); }
+    Ref uids(const QList<quint64> &values)
+    {
+        QList<Ref> refs;
+        for (const quint64 value : values)
+            refs.append(uid(value));
+        return w.addArray(refs);
+    }
+    Ref dict(const QList<std::pair<const char *, Ref>> &fields)
+    {
+        QList<Ref> keys, values;
+        for (const auto &[key, value] : fields) {
+            keys.append(string(key));
+            values.append(value);
+        }
+        return w.addDictionary(keys, values);
+    }
+    quint64 add(Ref ref)
+    {
+        m_objects.append(ref);
+        return quint64(m_objects.size() - 1);
+    }
+    // Reserves an entry so that objects can refer to each other before they exist.
+    quint64 reserve() { return add(0); }
+    void set(quint64 at, Ref ref) { m_objects[qsizetype(at)] = ref; }
+    quint64 cls(const char *name)
+    {
+        return add(dict({ { "$classname", string(name) },
+            { "$classes", w.addArray({ string(name), string("NSObject") }) } }));
+    }
+    QByteArray finish(quint64 root)
+    {
+        return finishWith({ { "$archiver", string("NSKeyedArchiver") },
+            { "$version", w.addInteger(100000) }, { "$top", dict({ { "root", uid(root) } }) },
+            { "$objects", w.addArray(m_objects) } });
+    }
+    QByteArray finishWith(const QList<std::pair<const char *, Ref>> &top)
+    {
+        return w.finish(dict(top));
+    }
+
+private:
+    QList<Ref> m_objects;
+};
+
+QByteArray archiveOf(const QVariant &value)
+{
+    Error error;
+    const QByteArray data = archivedData(value, &error);
+    if (error)
+        qWarning() << error.localizedDescription();
+    return data;
+}
+
+ParagraphStyle sampleParagraphStyle()
+{
+    ParagraphStyle style;
+    style.properties
+        = { { QStringLiteral("NSAlignment"), 2 }, { QStringLiteral("NSHeadIndent"), 4.5 },
+              { QStringLiteral("NSAllowsTighteningForTruncation"), true } };
+    style.tabStops = { { 28.0, 0 }, { 56.0, 2 } };
+    return style;
+}
+
+AttributedString twoRunString()
+{
+    AttributedString string;
+    string.string = QStringLiteral("Hello world");
+    const QVariantMap bold { { QStringLiteral("NSFont"),
+        v(Font { QStringLiteral("Helvetica-Bold"), 12 }) } };
+    const QVariantMap red { { QStringLiteral("NSColor"), v(Color::rgb(1, 0, 0)) },
+        { QStringLiteral("NSParagraphStyle"), v(sampleParagraphStyle()) } };
+    string.runs = { { 5, bold }, { 1, red }, { 5, bold } };
+    return string;
+}
+
+Date utcDate(int year, int month, int day, int hour, int minute, int second)
+{
+    return Date::fromDateTime(
+        QDateTime(QDate(year, month, day), QTime(hour, minute, second), QTimeZone::utc()));
+}
+
+} // namespace
+
+class TestKeyedArchive : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void roundTrip_data();
+    void roundTrip();
+    void nilRootRoundTrips();
+    void nilInCollectionsBecomesNull();
+    void writesPlatformLayout();
+    void refusesValuesWithoutArchivedForm();
+    void paragraphStyleKeepsOutArchiveKeys();
+    void readsReferenceValueKinds();
+    void readsReferenceTypesTable();
+    void readsIndependentArchives_data();
+    void readsIndependentArchives();
+    void failsOnHostileInput_data();
+    void failsOnHostileInput();
+    void limitsBoundDecoding_data();
+    void limitsBoundDecoding();
+    void plistlibReadsOurOutput();
+};
+
+void TestKeyedArchive::roundTrip_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("keepsType");
+
+    const QVariantMap nested { { QStringLiteral("name"), QStringLiteral("window") },
+        { QStringLiteral("children"),
+            QVariantList { 1, 2.5, true, QStringLiteral("x"), QVariantList {} } },
+        { QStringLiteral("none"), nullObject() }, { QStringLiteral("empty"), QVariantMap {} } };
+    AttributedString single { QStringLiteral("Hi"),
+        { { 2, { { QStringLiteral("NSFont"), v(Font { QStringLiteral("Menlo"), 11 }) } } } } };
+    AttributedString unicode { QStringLiteral("héllo ✓ 𝄞"),
+        { { 3, {} }, { 7, { { QStringLiteral("NSUnderline"), 1 } } } } };
+
+    QTest::newRow("string") << QVariant(QStringLiteral("hello")) << true;
+    QTest::newRow("empty string") << QVariant(QString()) << true;
+    QTest::newRow("non-ASCII string") << QVariant(QStringLiteral("héllo ✓ 𝄞")) << true;
+    QTest::newRow("string that reads as $null") << QVariant(QStringLiteral("$null")) << true;
+    QTest::newRow("true") << QVariant(true) << true;
+    QTest::newRow("false") << QVariant(false) << true;
+    QTest::newRow("int32 -1") << QVariant(qint32(-1)) << true;
+    QTest::newRow("int32 max") << QVariant(std::numeric_limits<qint32>::max()) << true;
+    QTest::newRow("int64 min") << QVariant(std::numeric_limits<qint64>::min()) << true;
+    QTest::newRow("int64 large") << QVariant(qint64(1) << 40) << true;
+    QTest::newRow("uint64 max") << QVariant(std::numeric_limits<quint64>::max()) << true;
+    QTest::newRow("uint64 2^63") << QVariant(quint64(1) << 63) << true;
+    QTest::newRow("uint64 small") << QVariant(quint64(7)) << false;
+    QTest::newRow("double") << QVariant(0.1) << true;
+    QTest::newRow("double whole") << QVariant(3.0) << true;
+    QTest::newRow("double negative") << QVariant(-1e300) << true;
+    QTest::newRow("data") << QVariant(QByteArray("\x00\x01\xff", 3)) << true;
+    QTest::newRow("empty data") << QVariant(QByteArray()) << true;
+    QTest::newRow("nested dictionary") << QVariant(nested) << true;
+    QTest::newRow("array of arrays")
+        << QVariant(QVariantList { QVariantList { QVariantList { 1 } } }) << true;
+    QTest::newRow("null object") << nullObject() << true;
+    QTest::newRow("colour calibrated RGB") << v(Color::rgb(0.25, 0.5, 0.75)) << true;
+    QTest::newRow("colour device RGB alpha")
+        << v(Color::rgb(1, 0, 0, 0.5, Color::DeviceRGB)) << true;
+    QTest::newRow("colour calibrated white") << v(Color::white(0.416)) << true;
+    QTest::newRow("colour device white alpha")
+        << v(Color::white(0.651, 0.25, Color::DeviceWhite)) << true;
+    Color cmyk;
+    cmyk.space = Color::DeviceCMYK;
+    cmyk.components = { 0.1, 0.2, 0.3, 0.4, 1 };
+    QTest::newRow("colour CMYK") << v(cmyk) << true;
+    QTest::newRow("colour thirds") << v(Color::rgb(1.0 / 3, 2.0 / 3, 0.1 + 0.2)) << true;
+    QTest::newRow("colour named") << v(
+        Color::named(QStringLiteral("System"), QStringLiteral("controlTextColor")))
+                                  << true;
+    QTest::newRow("font") << v(Font { QStringLiteral("Helvetica"), 12.5 }) << true;
+    QTest::newRow("point") << v(Point { 1.5, -2 }) << true;
+    QTest::newRow("point inexact") << v(Point { 0.1, 1e-7 }) << true;
+    QTest::newRow("size") << v(Size { 640, 480 }) << true;
+    QTest::newRow("rect") << v(Rect { { 10, 20.25 }, { 300, -4 } }) << true;
+    QTest::newRow("range") << v(Range { 3, 12 }) << true;
+    QTest::newRow("range not found")
+        << v(Range { quint64(std::numeric_limits<qint64>::max()), 0 }) << true;
+    QTest::newRow("date") << v(utcDate(1984, 10, 11, 19, 5, 42)) << true;
+    QTest::newRow("date fractional") << v(Date { -12345.678 }) << true;
+    QTest::newRow("attributed string one run") << v(single) << true;
+    QTest::newRow("attributed string shared runs") << v(twoRunString()) << true;
+    QTest::newRow("attributed string non-ASCII") << v(unicode) << true;
+    QTest::newRow("attributed string plain")
+        << v(AttributedString { QStringLiteral("plain"), {} }) << true;
+    QTest::newRow("paragraph style") << v(sampleParagraphStyle()) << true;
+    QTest::newRow("images as data in a message")
+        << QVariant(QVariantMap { { QStringLiteral("command"), QStringLiteral("get-image") },
+               { QStringLiteral("image"), QByteArray(5000, '\x89') } })
+        << true;
+}
+
+void TestKeyedArchive::roundTrip()
+{
+    QFETCH(QVariant, value);
+    QFETCH(bool, keepsType);
+
+    Error error;
+    const QByteArray data = archivedData(value, &error);
+    QVERIFY2(!error, qPrintable(error.localizedDescription()));
+    QVERIFY(data.startsWith("bplist00"));
+
+    const QVariant decoded = unarchivedObject(data, &error);
+    QVERIFY2(!error, qPrintable(error.localizedDescription()));
+    QVERIFY2(isEqual(decoded, value), qPrintable(describe(decoded) + " != " + describe(value)));
+    if (keepsType)
+        QCOMPARE(decoded.metaType(), value.metaType());
+}
+
+void TestKeyedArchive::nilRootRoundTrips()
+{
+    Error error;
+    const QByteArray data = archivedData(QVariant(), &error);
+    QVERIFY(!error);
+    const QVariant decoded = unarchivedObject(data, &error);
+    QVERIFY(!error);
+    QVERIFY(!decoded.isValid());
+}
+
+// The platform's collections cannot hold nil; it travels as the null object.
+void TestKeyedArchive::nilInCollectionsBecomesNull()
+{
+    const QVariantList list { 1, QVariant(), 3 };
+    const QVariantMap map { { QStringLiteral("missing"), QVariant() } };
+    const QVariantList decodedList = unarchivedObject(archiveOf(list)).toList();
+    const QVariantMap decodedMap = unarchivedObject(archiveOf(map)).toMap();
+    QCOMPARE(decodedList.size(), 3);
+    QVERIFY(isNullObject(decodedList.at(1)));
+    QVERIFY(isNullObject(decodedMap.value(QStringLiteral("missing"))));
+}
+
+// The forms that a peer built on the platform's unarchiver expects, checked in the bytes.
+void TestKeyedArchive::writesPlatformLayout()
+{
+    const QByteArray colour = archiveOf(v(Color::rgb(0.25, 0.5, 0.75)));
+    QVERIFY(colour.contains(QByteArray("0.25 0.5 0.75\0", 14)));
+    QVERIFY(colour.contains("NSKeyedArchiver"));
+    QVERIFY(colour.contains("$null"));
+    QVERIFY(colour.contains("NSColorSpace"));
+
+    const QByteArray big = archiveOf(QVariant(std::numeric_limits<quint64>::max()));
+    QVERIFY(big.contains(QByteArray("\x14\0\0\0\0\0\0\0\0\xff\xff\xff\xff\xff\xff\xff\xff", 17)));
+
+    const QByteArray point = archiveOf(v(Point { 0.1, 2 }));
+    QVERIFY(point.contains("{0.1, 2}"));
+    QVERIFY(point.contains("NS.special"));
+    QVERIFY(point.contains("NSValue"));
+
+    const QByteArray date = archiveOf(v(Date { 86400.5 }));
+    QVERIFY(date.contains("NS.time"));
+    QVERIFY(date.contains("NSDate"));
+
+    // One class entry serves every object of its class.
+    const QByteArray colours = archiveOf(QVariantList { v(Color::white(0)), v(Color::white(1)) });
+    QCOMPARE(colours.count("NSColorSpace"), 1);
+    QCOMPARE(colours.count("$classname"), 1);
+}
+
+void TestKeyedArchive::refusesValuesWithoutArchivedForm()
+{
+    QObject object;
+    for (const QVariant &value : { noSelectionMarker(), fromObject(&object),
+             QVariant(QVariantList { 1, QVariant::fromValue(QPoint(1, 2)) }) }) {
+        Error error;
+        QVERIFY(archivedData(value, &error).isEmpty());
+        QCOMPARE(error.domain(), archiveErrorDomain());
+        QCOMPARE(error.code(), qint64(ArchiveWriteError));
+        QVERIFY(error.localizedDescription().contains(QLatin1String("cannot archive")));
+    }
+}
+
+// A paragraph style's numbers share its dictionary with $class; a forged second $class must
+// neither become a property nor, written back, hide the real one.
+void TestKeyedArchive::paragraphStyleKeepsOutArchiveKeys()
+{
+    ArchiveBuilder b;
+    const quint64 cls = b.cls("NSMutableParagraphStyle");
+    const QByteArray forged = b.finish(b.add(b.dict({ { "$class", b.uid(cls) },
+        { "$class", b.w.addInteger(0) }, { "NSAlignment", b.w.addInteger(1) } })));
+    Error error;
+    const QVariant decoded = unarchivedObject(forged, &error);
+    QVERIFY2(!error, qPrintable(error.localizedDescription()));
+    QCOMPARE(decoded.value<ParagraphStyle>().properties,
+        (QVariantMap { { QStringLiteral("NSAlignment"), qint64(1) } }));
+
+    ParagraphStyle reserved;
+    reserved.properties.insert(QStringLiteral("$class"), 0);
+    QVERIFY(archivedData(v(reserved), &error).isEmpty());
+    QVERIFY(error.localizedDescription().contains(QLatin1String("reserved")));
+}
+
+void TestKeyedArchive::readsReferenceValueKinds()
+{
+    Error error;
+    const QVariant root
+        = unarchivedObject(readFixture(QStringLiteral("wire-reference/value-kinds.bin")), &error);
+    QVERIFY2(!error, qPrintable(error.localizedDescription()));
+
+    ParagraphStyle style;
+    style.properties = { { QStringLiteral("NSWritingDirection"), 0 },
+        { QStringLiteral("NSHeadIndent"), 0.0 }, { QStringLiteral("NSFirstLineHeadIndent"), 0.0 },
+        { QStringLiteral("NSParagraphSpacingBefore"), 0.0 } };
+    const Font helvetica { QStringLiteral("Helvetica"), 12.5 };
+    const QVariantMap firstRun { { QStringLiteral("NSParagraphStyle"), v(style) },
+        { QStringLiteral("NSColor"), v(Color::rgb(1, 0, 0)) },
+        { QStringLiteral("NSFont"), v(helvetica) } };
+    QVariantMap secondRun = firstRun;
+    secondRun.remove(QStringLiteral("NSFont"));
+    Color cmyk;
+    cmyk.space = Color::DeviceCMYK;
+    cmyk.components = { 0.1, 0.2, 0.3, 0.4, 1 };
+
+    const QVariantMap properties { { QStringLiteral("font"), v(helvetica) },
+        { QStringLiteral("calibratedRGB"), v(Color::rgb(0.25, 0.5, 0.75)) },
+        { QStringLiteral("namedSystem"),
+            v(Color::named(QStringLiteral("System"), QStringLiteral("controlTextColor"))) },
+        { QStringLiteral("deviceCMYK"), v(cmyk) }, { QStringLiteral("double"), 0.1 },
+        { QStringLiteral("date"), v(utcDate(1984, 10, 11, 19, 5, 42)) },
+        // This writer gives the unsigned maximum as its signed bits.
+        { QStringLiteral("uint64max"), -1 },
+        { QStringLiteral("calibratedWhite"), v(Color::white(0.416)) },
+        { QStringLiteral("bool"), false },
+        { QStringLiteral("deviceRGB"), v(Color::rgb(1, 0, 0, 0.5, Color::DeviceRGB)) },
+        { QStringLiteral("attributedString"),
+            v(AttributedString {
+                QStringLiteral("Hello world"), { { 5, firstRun }, { 6, secondRun } } }) },
+        { QStringLiteral("int32"), -1 },
+        { QStringLiteral("deviceWhite"), v(Color::white(0.651, 1, Color::DeviceWhite)) } };
+    const QVariantMap expected { { QStringLiteral("properties"), properties },
+        { QStringLiteral("component"), 3 },
+        { QStringLiteral("result"), QStringLiteral("get-properties") } };
+
+    const QVariantMap decoded = root.toMap();
+    const QVariantMap decodedProperties = decoded.value(QStringLiteral("properties")).toMap();
+    for (auto it = properties.cbegin(); it != properties.cend(); ++it) {
+        QVERIFY2(isEqual(decodedProperties.value(it.key()), *it),
+            qPrintable(it.key() + ": " + describe(decodedProperties.value(it.key()))));
+    }
+    QVERIFY(isEqual(root, expected));
+    QCOMPARE(
+        decodedProperties.value(QStringLiteral("bool")).metaType(), QMetaType::fromType<bool>());
+    QCOMPARE(decodedProperties.value(QStringLiteral("double")).metaType(),
+        QMetaType::fromType<double>());
+}
+
+void TestKeyedArchive::readsReferenceTypesTable()
+{
+    Error error;
+    const QVariantMap root
+        = unarchivedObject(readFixture(QStringLiteral("wire-reference/set-types.bin")), &error)
+              .toMap();
+    QVERIFY2(!error, qPrintable(error.localizedDescription()));
+    QCOMPARE(root.value(QStringLiteral("command")).toString(), QStringLiteral("set-types"));
+    const QVariantList types = root.value(QStringLiteral("types")).toList();
+    QCOMPARE(types.size(), 59);
+
+    const QVariantMap first = types.first().toMap();
+    QCOMPARE(first.value(QStringLiteral("class")).toString(), QStringLiteral("NSApplication"));
+    QCOMPARE(first.value(QStringLiteral("properties")).toList(),
+        QVariantList { QStringLiteral("activationPolicy") });
+    QCOMPARE(first.value(QStringLiteral("components")).toList(),
+        (QVariantList { QStringLiteral("mainMenu"), QStringLiteral("pzParentlessWindows") }));
+    QCOMPARE(first.value(QStringLiteral("categories")).toList(), QVariantList {});
+    const QVariantMap formatter = types.at(23).toMap();
+    QCOMPARE(
+        formatter.value(QStringLiteral("class")).toString(), QStringLiteral("NSNumberFormatter"));
+    QCOMPARE(formatter.value(QStringLiteral("properties")).toList().size(), 38);
+
+    // What we write of it reads back the same.
+    QVERIFY(isEqual(unarchivedObject(archiveOf(root)), root));
+}
+
+void TestKeyedArchive::readsIndependentArchives_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QVariant>("expected");
+
+    Color cmyk;
+    cmyk.space = Color::DeviceCMYK;
+    cmyk.components = { 0.1, 0.2, 0.3, 0.4, 1 };
+    ParagraphStyle style;
+    style.properties
+        = { { QStringLiteral("NSAlignment"), 1 }, { QStringLiteral("NSHeadIndent"), 4.0 } };
+    style.tabStops = { { 28.0, 0 }, { 56.0, 2 } };
+    const AttributedString attributed { QStringLiteral("Hi there"),
+        { { 2, { { QStringLiteral("NSFont"), v(Font { QStringLiteral("Menlo-Regular"), 11 }) } } },
+            { 6, { { QStringLiteral("NSParagraphStyle"), v(style) } } } } };
+
+    QTest::newRow("nested dictionary")
+        << "nested-dictionary.bin"
+        << QVariant(QVariantMap { { QStringLiteral("name"), QStringLiteral("window") },
+               { QStringLiteral("children"),
+                   QVariantList { 1, 2.5, true, QStringLiteral("x"), QVariantList {} } },
+               { QStringLiteral("blob"), QByteArray("\x00\x01", 2) },
+               { QStringLiteral("none"), nullObject() } });
+    QTest::newRow("number keys") << "number-keys.bin"
+                                 << QVariant(QVariantMap {
+                                        { QStringLiteral("7"), QStringLiteral("seven") },
+                                        { QStringLiteral("12"), QStringLiteral("twelve") } });
+    QTest::newRow("point") << "point.bin" << v(Point { 1.5, -2 });
+    QTest::newRow("size") << "size.bin" << v(Size { 640, 480 });
+    QTest::newRow("rect") << "rect.bin" << v(Rect { { 10, 20 }, { 300.25, 40 } });
+    QTest::newRow("range") << "range.bin" << v(Range { 3, 12 });
+    QTest::newRow("date") << "date.bin" << v(Date { 86400.5 });
+    QTest::newRow("colour RGB") << "color-rgb.bin" << v(Color::rgb(0.25, 0.5, 0.75, 0.5));
+    QTest::newRow("colour CMYK") << "color-cmyk.bin" << v(cmyk);
+    QTest::newRow("colour named") << "color-named.bin"
+                                  << v(Color::named(
+                                         QStringLiteral("System"), QStringLiteral("controlColor")));
+    QTest::newRow("font") << "font.bin" << v(Font { QStringLiteral("Menlo-Regular"), 11 });
+    QTest::newRow("uint64 max") << "uint64-max.bin"
+                                << QVariant(std::numeric_limits<quint64>::max());
+    QTest::newRow("mutable string") << "mutable-string.bin" << QVariant(QStringLiteral("héllo ✓"));
+    QTest::newRow("mutable data") << "mutable-data.bin" << QVariant(QByteArray("\x01\x02\x03"));
+    QTest::newRow("attributed string") << "attributed-string.bin" << v(attributed);
+}
+
+void TestKeyedArchive::readsIndependentArchives()
+{
+    QFETCH(QString, file);
+    QFETCH(QVariant, expected);
+
+    const QByteArray data = readFixture(QStringLiteral("independent/") + file);
+    QVERIFY(!data.isEmpty());
+    Error error;
+    const QVariant decoded = unarchivedObject(data, &error);
+    QVERIFY2(!error, qPrintable(error.localizedDescription()));
+    QVERIFY2(isEqual(decoded, expected), qPrintable(describe(decoded)));
+    QCOMPARE(decoded.metaType(), expected.metaType());
+}
+
+void TestKeyedArchive::failsOnHostileInput_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QString>("reason");
+
+    const QByteArray good
+        = archiveOf(QVariantMap { { QStringLiteral("command"), QStringLiteral("x") } });
+    QTest::newRow("empty") << QByteArray() << "not a binary property list";
+    QTest::newRow("not a plist") << QByteArray("hello, this is not a property list at all!!")
+                                 << "not a binary property list";
+    QTest::newRow("truncated") << good.left(good.size() / 2) << "";
+    QTest::newRow("trailer cut off") << good.chopped(1) << "";
+    QByteArray header = good;
+    header[3] = 'X';
+    QTest::newRow("bad magic") << header << "not a binary property list";
+
+    QByteArray hugeCount = good;
+    for (int i = 0; i < 8; ++i)
+        hugeCount[hugeCount.size() - 24 + i] = char(i == 0 ? 0x7f : 0xff);
+    QTest::newRow("huge object count") << hugeCount << "too many objects";
+    QByteArray farTable = good;
+    farTable[farTable.size() - 2] = char(0x7f);
+    QTest::newRow("offset table out of range") << farTable << "out of range";
+    QByteArray badRefSize = good;
+    badRefSize[badRefSize.size() - 25] = 0;
+    QTest::newRow("zero reference size") << badRefSize << "trailer";
+
+    {
+        ArchiveBuilder b;
+        const quint64 foo = b.cls("NSFoo");
+        QTest::newRow("unlisted class")
+            << b.finish(b.add(b.dict({ { "$class", b.uid(foo) } }))) << "unknown class NSFoo";
+    }
+    {
+        ArchiveBuilder b;
+        const quint64 array = b.reserve();
+        const quint64 cls = b.cls("NSArray");
+        b.set(array, b.dict({ { "$class", b.uid(cls) }, { "NS.objects", b.uids({ array }) } }));
+        QTest::newRow("reference cycle") << b.finish(array) << "reference cycle";
+    }
+    {
+        ArchiveBuilder b;
+        const quint64 cls = b.cls("NSMutableString");
+        const quint64 string = b.reserve();
+        b.set(string, b.dict({ { "$class", b.uid(cls) }, { "NS.string", b.uid(string) } }));
+        QTest::newRow("string that is itself") << b.finish(string) << "reference cycle";
+    }
+    {
+        ArchiveBuilder b;
+        const quint64 cls = b.cls("NSArray");
+        quint64 inner = b.add(b.dict({ { "$class", b.uid(cls) }, { "NS.objects", b.uids({}) } }));
+        for (int i = 0; i < 2000; ++i)
+            inner
+                = b.add(b.dict({ { "$class", b.uid(cls) }, { "NS.objects", b.uids({ inner }) } }));
+        QTest::newRow("deep nesting") << b.finish(inner) << "nesting too deep";
+    }
+    {
+        ArchiveBuilder b;
+        const quint64 cls = b.cls("NSArray");
+        QTest::newRow("reference out of range") << b.finish(
+            b.add(b.dict({ { "$class", b.uid(cls) }, { "NS.objects", b.uids({ 99 }) } })))
+                                                << "reference out of range";
+        ArchiveBuilder c;
+        QTest::newRow("root out of range") << c.finish(42) << "reference out of range";
+    }
+    {
+        ArchiveBuilder b;
+        const quint64 cls = b.cls("NSArray");
+        QTest::newRow("objects not an array") << b.finish(
+            b.add(b.dict({ { "$class", b.uid(cls) }, { "NS.objects", b.string("x") } })))
+                                              << "wrong type for NS.objects";
+    }
+    {
+        ArchiveBuilder b;
+        const quint64 cls = b.cls("NSArray");
+        QTest::newRow("objects not UIDs") << b.finish(b.add(b.dict(
+            { { "$class", b.uid(cls) }, { "NS.objects", b.w.addArray({ b.string("x") }) } })))
+                                          << "wrong type in NS.objects";
+    }
+    {
+        ArchiveBuilder b;
+        const quint64 cls = b.cls("NSDictionary");
+        const quint64 key = b.add(b.w.addData("k"));
+        QTest::newRow("dictionary key is data") << b.finish(b.add(b.dict({ { "$class", b.uid(cls) },
+            { "NS.keys", b.uids({ key }) }, { "NS.objects", b.uids({ key }) } })))
+                                                << "dictionary key is not a string or a number";
+        ArchiveBuilder c;
+        const quint64 dcls = c.cls("NSDictionary");
+        const quint64 k = c.add(c.string("k"));
+        QTest::newRow("dictionary keys and objects differ") << c.finish(
+            c.add(c.dict({ { "$class", c.uid(dcls) }, { "NS.keys", c.uids({ k }) },
+                { "NS.objects", c.uids({}) } }))) << "differ in number";
+    }
+    {
+        ArchiveBuilder b;
+        const quint64 cls = b.cls("NSFont");
+        QTest::newRow("font size is a string") << b.finish(b.add(b.dict({ { "$class", b.uid(cls) },
+            { "NSName", b.string("F") }, { "NSSize", b.string("big") } })))
+                                               << "wrong type for NSSize";
+    }
+    {
+        ArchiveBuilder b;
+        const quint64 cls = b.cls("NSColor");
+        QTest::newRow("colour components garbage")
+            << b.finish(b.add(b.dict({ { "$class", b.uid(cls) },
+                   { "NSColorSpace", b.w.addInteger(1) }, { "NSRGB", b.w.addData("red") } })))
+            << "wrong colour components";
+        ArchiveBuilder c;
+        const quint64 ccls = c.cls("NSColor");
+        QTest::newRow("colour space unknown") << c.finish(
+            c.add(c.dict({ { "$class", c.uid(ccls) }, { "NSColorSpace", c.w.addInteger(10) } })))
+                                              << "unsupported colour space";
+    }
+    {
+        ArchiveBuilder b;
+        const quint64 cls = b.cls("NSValue");
+        QTest::newRow("value kind unknown") << b.finish(
+            b.add(b.dict({ { "$class", b.uid(cls) }, { "NS.special", b.w.addInteger(9) } })))
+                                            << "unsupported NSValue";
+    }
+    {
+        ArchiveBuilder b;
+        const quint64 cls = b.cls("NSAttributedString");
+        const quint64 array = b.cls("NSArray");
+        const quint64 dcls = b.cls("NSDictionary");
+        const quint64 text = b.add(b.string("abc"));
+        const quint64 attrs = b.add(b.dict({ { "$class", b.uid(dcls) } }));
+        const quint64 list
+            = b.add(b.dict({ { "$class", b.uid(array) }, { "NS.objects", b.uids({ attrs }) } }));
+        const quint64 info = b.add(b.w.addData(QByteArray("\x05\x00", 2)));
+        QTest::newRow("attribute runs exceed the string")
+            << b.finish(b.add(b.dict({ { "$class", b.uid(cls) }, { "NSString", b.uid(text) },
+                   { "NSAttributes", b.uid(list) }, { "NSAttributeInfo", b.uid(info) } })))
+            << "exceed";
+        const quint64 badIndex = b.add(b.w.addData(QByteArray("\x03\x07", 2)));
+        QTest::newRow("attribute index out of range")
+            << b.finish(b.add(b.dict({ { "$class", b.uid(cls) }, { "NSString", b.uid(text) },
+                   { "NSAttributes", b.uid(list) }, { "NSAttributeInfo", b.uid(badIndex) } })))
+            << "attribute index out of range";
+    }
+    {
+        ArchiveBuilder b;
+        const quint64 ps = b.cls("NSParagraphStyle");
+        const quint64 array = b.cls("NSArray");
+        const quint64 foo = b.cls("NSFoo");
+        const quint64 tab = b.add(b.dict({ { "$class", b.uid(foo) } }));
+        const quint64 tabs
+            = b.add(b.dict({ { "$class", b.uid(array) }, { "NS.objects", b.uids({ tab }) } }));
+        QTest::newRow("tab stop of another class")
+            << b.finish(b.add(b.dict({ { "$class", b.uid(ps) }, { "NSTabStops", b.uid(tabs) } })))
+            << "unknown class NSFoo";
+    }
+    {
+        ArchiveBuilder b;
+        QTest::newRow("$top missing")
+            << b.finishWith({ { "$archiver", b.string("NSKeyedArchiver") },
+                   { "$objects", b.w.addArray({ b.string("$null") }) } })
+            << "no $top";
+        ArchiveBuilder c;
+        QTest::newRow("$objects missing")
+            << c.finishWith({ { "$archiver", c.string("NSKeyedArchiver") },
+                   { "$top", c.dict({ { "root", c.uid(1) } }) } })
+            << "no $objects";
+        ArchiveBuilder d;
+        QTest::newRow("another archiver")
+            << d.finishWith({ { "$archiver", d.string("NSArchiver") } }) << "not a keyed archive";
+        ArchiveBuilder e;
+        QTest::newRow("plain plist")
+            << e.w.finish(e.w.addArray({ e.string("a") })) << "not a keyed archive";
+        ArchiveBuilder f;
+        QTest::newRow("object without class")
+            << f.finish(f.add(f.dict({ { "NS.objects", f.uids({}) } }))) << "has no class";
+    }
+    {
+        // Every $objects entry points at one big data object: read once each, it would
+        // multiply memory without bound.
+        ArchiveBuilder b;
+        const Ref blob = b.w.addData(QByteArray(256 * 1024, 'x'));
+        QList<quint64> entries;
+        for (int i = 0; i < 100; ++i)
+            entries.append(b.add(blob));
+        const quint64 cls = b.cls("NSArray");
+        QTest::newRow("objects sharing one big blob") << b.finish(
+            b.add(b.dict({ { "$class", b.uid(cls) }, { "NS.objects", b.uids(entries) } })))
+                                                      << "overlap";
+    }
+    {
+        // Forty arrays, each holding the one before twice: a small archive for 2^40 values.
+        ArchiveBuilder b;
+        const quint64 cls = b.cls("NSArray");
+        quint64 inner = b.add(b.string("leaf"));
+        for (int i = 0; i < 40; ++i)
+            inner = b.add(
+                b.dict({ { "$class", b.uid(cls) }, { "NS.objects", b.uids({ inner, inner }) } }));
+        QTest::newRow("shared arrays expanding exponentially")
+            << b.finish(inner) << "too many values";
+    }
+    {
+        // An array of nine references whose header, rewritten in place, claims 2^60 items.
+        ArchiveBuilder b;
+        const quint64 cls = b.cls("NSArray");
+        const quint64 item = b.add(b.string("item"));
+        QByteArray forged = b.finish(b.add(b.dict(
+            { { "$class", b.uid(cls) }, { "NS.objects", b.uids(QList<quint64>(9, item)) } })));
+        const qsizetype header = forged.indexOf(char(0xA9));
+        QVERIFY(header > 0);
+        forged.replace(header, 10, QByteArray("\xAF\x13\x10\x00\x00\x00\x00\x00\x00\x00", 10));
+        QTest::newRow("array claiming a huge count") << forged << "truncated collection";
+    }
+}
+
+void TestKeyedArchive::failsOnHostileInput()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QString, reason);
+
+    Error error;
+    const QVariant decoded = unarchivedObject(data, &error);
+    QVERIFY(!decoded.isValid());
+    QCOMPARE(error.domain(), archiveErrorDomain());
+    QCOMPARE(error.code(), qint64(ArchiveReadError));
+    QVERIFY(!error.localizedDescription().isEmpty());
+    QVERIFY2(
+        error.localizedDescription().contains(reason), qPrintable(error.localizedDescription()));
+}
+
+void TestKeyedArchive::limitsBoundDecoding_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<qsizetype>("maxObjects");
+    QTest::addColumn<int>("maxDepth");
+    QTest::addColumn<QString>("reason");
+
+    QVariantList hundred;
+    for (int i = 0; i < 100; ++i)
+        hundred.append(QStringLiteral("item %1").arg(i));
+    const QVariant nested = QVariantList { QVariantList { QVariantList { QVariantList { 1 } } } };
+
+    QTest::newRow("objects within") << QVariant(hundred) << qsizetype(103) << 512 << "";
+    QTest::newRow("objects beyond")
+        << QVariant(hundred) << qsizetype(102) << 512 << "too many objects";
+    QTest::newRow("depth within") << nested << qsizetype(100) << 4 << "";
+    QTest::newRow("depth beyond") << nested << qsizetype(100) << 3 << "nesting too deep";
+    const QVariant shared = QVariantList { hundred, hundred, hundred };
+    QTest::newRow("shared strings within") << shared << qsizetype(1000) << 512 << "";
+}
+
+void TestKeyedArchive::limitsBoundDecoding()
+{
+    QFETCH(QVariant, value);
+    QFETCH(qsizetype, maxObjects);
+    QFETCH(int, maxDepth);
+    QFETCH(QString, reason);
+
+    ArchiveLimits limits;
+    limits.maxObjects = maxObjects;
+    limits.maxDepth = maxDepth;
+    Error error;
+    const QVariant decoded = unarchivedObject(archiveOf(value), &error, limits);
+    if (reason.isEmpty()) {
+        QVERIFY2(!error, qPrintable(error.localizedDescription()));
+        QVERIFY(isEqual(decoded, value));
+    } else {
+        QVERIFY(error.localizedDescription().contains(reason));
+    }
+}
+
+void TestKeyedArchive::plistlibReadsOurOutput()
+{
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty())
+        QSKIP("python3 is not installed");
+    const QVariantMap message { { QStringLiteral("big"), std::numeric_limits<quint64>::max() },
+        { QStringLiteral("colour"), v(Color::rgb(1, 0, 0)) },
+        { QStringLiteral("text"), QStringLiteral("héllo") } };
+    QProcess process;
+    process.start(python, { QStringLiteral("-c"), QStringLiteral(R"(
+import plistlib, sys
+a = plistlib.loads(sys.stdin.buffer.read())
+o = a["$objects"]
+root = o[a["$top"]["root"].data]
+d = {o[k.data]: o[v.data] for k, v in zip(root["NS.keys"], root["NS.objects"])}
+print(a["$archiver"], a["$version"], o[0], d["big"], d["text"], d["colour"]["NSRGB"],
+      o[d["colour"]["$class"].data]["$classname"])
+)") });
+    process.write(archiveOf(message));
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished());
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()).trimmed(),
+        QStringLiteral("NSKeyedArchiver 100000 $null 18446744073709551615 héllo "
+                       "b'1 0 0\\x00' NSColor"));
+}
+
+QTEST_GUILESS_MAIN(TestKeyedArchive)
+#include "tst_keyedarchive.moc"

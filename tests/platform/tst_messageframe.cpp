@@ -1,0 +1,102 @@
+#include "platform/messageframe.h"
+
+#include <QTest>
+
+using namespace platform;
+
+class MessageFrameTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void headerIsLittleEndianPayloadLength();
+    void splitting_data();
+    void splitting();
+    void emptyHeaderIsSkipped();
+    void lengthAboveBoundFails_data();
+    void lengthAboveBoundFails();
+};
+
+static QList<QByteArray> takeAll(FrameDecoder &decoder)
+{
+    QList<QByteArray> payloads;
+    while (decoder.hasPayload())
+        payloads.append(decoder.takePayload());
+    return payloads;
+}
+
+void MessageFrameTest::headerIsLittleEndianPayloadLength()
+{
+    QCOMPARE(frameHeader(0x0102030405060708ull), QByteArray::fromHex("0807060504030201"));
+    const QByteArray frame = encodeFrame("abc");
+    QCOMPARE(frame, QByteArray::fromHex("0300000000000000") + "abc");
+}
+
+// The same stream of three frames, cut into pieces of the given size, gives the same payloads.
+void MessageFrameTest::splitting_data()
+{
+    QTest::addColumn<int>("chunkSize");
+    QTest::newRow("all in one piece") << 0;
+    QTest::newRow("byte by byte") << 1;
+    QTest::newRow("pieces of 3") << 3;
+    QTest::newRow("pieces of 8") << 8;
+    QTest::newRow("pieces of 1000") << 1000;
+}
+
+void MessageFrameTest::splitting()
+{
+    QFETCH(int, chunkSize);
+    const QList<QByteArray> sent { "first", QByteArray(5000, 'x'), "z" };
+    QByteArray stream;
+    for (const QByteArray &payload : sent)
+        stream += encodeFrame(payload);
+
+    FrameDecoder decoder;
+    QList<QByteArray> received;
+    const qsizetype step = chunkSize == 0 ? stream.size() : chunkSize;
+    for (qsizetype at = 0; at < stream.size(); at += step) {
+        decoder.feed(QByteArrayView(stream).sliced(at, qMin(step, stream.size() - at)));
+        received += takeAll(decoder);
+        // Nothing is handed out before the last byte of a frame has arrived.
+        QVERIFY(received.size() <= sent.size());
+    }
+    QCOMPARE(received, sent);
+    QVERIFY(!decoder.hasFailed());
+}
+
+void MessageFrameTest::emptyHeaderIsSkipped()
+{
+    FrameDecoder decoder;
+    decoder.feed(frameHeader(0) + encodeFrame("after"));
+    QCOMPARE(takeAll(decoder), QList<QByteArray> { "after" });
+    QVERIFY(!decoder.hasFailed());
+}
+
+void MessageFrameTest::lengthAboveBoundFails_data()
+{
+    QTest::addColumn<quint64>("bound");
+    QTest::addColumn<quint64>("announced");
+    QTest::newRow("default bound, 2^63") << defaultMaxFramePayloadLength << (quint64(1) << 63);
+    QTest::newRow("default bound, max") << defaultMaxFramePayloadLength << ~quint64(0);
+    QTest::newRow("default bound plus one")
+        << defaultMaxFramePayloadLength << defaultMaxFramePayloadLength + 1;
+    QTest::newRow("small bound") << quint64(16) << quint64(17);
+}
+
+void MessageFrameTest::lengthAboveBoundFails()
+{
+    QFETCH(quint64, bound);
+    QFETCH(quint64, announced);
+    FrameDecoder decoder(bound);
+    decoder.feed(encodeFrame("before") + frameHeader(announced) + encodeFrame("after"));
+    QCOMPARE(takeAll(decoder), QList<QByteArray> { "before" });
+    QVERIFY(decoder.hasFailed());
+    QCOMPARE(decoder.rejectedLength(), announced);
+    QVERIFY(!decoder.errorString().isEmpty());
+    // A failed decoder stays failed and hands out nothing more.
+    decoder.feed(encodeFrame("later"));
+    QVERIFY(!decoder.hasPayload());
+}
+
+QTEST_GUILESS_MAIN(MessageFrameTest)
+#include "tst_messageframe.moc"

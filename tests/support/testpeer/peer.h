@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/messageframe.h"
+#include "testpeer/peerfixture.h"
+
+#include <QList>
+#include <QObject>
+#include <QVariantMap>
+
+class QTcpSocket;
+
+namespace testpeer {
+
+// A stand-in for the companion inside a target: connects to Ocellan's listener, sends its
+// information unasked, answers every command from its fixture, applies "set-property" to the
+// fixture, and records every message it receives, in order. Tests also make it send a pick in
+// selection mode, and misbehave: a wrong version, an undecodable frame, a frame cut off by the
+// end of the connection, messages that are not dictionaries or are malformed.
+class Peer : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Peer(Fixture fixture, QObject *parent = nullptr);
+    ~Peer() override;
+
+    // Connects and, once connected, sends "get-info".
+    void connectToListener(const QString &host, quint16 port);
+    bool isConnected() const;
+
+    Fixture &fixture() { return m_fixture; }
+    void setFixture(const Fixture &fixture) { m_fixture = fixture; }
+
+    // Every message received, oldest first.
+    const QList<QVariantMap> &received() const { return m_received; }
+    // The "command" of each of them.
+    QStringList receivedCommands() const;
+    void clearReceived() { m_received.clear(); }
+
+    // "get-selected-component" for the index, as a click in selection mode reports it.
+    void sendSelectedComponent(quint64 index);
+    // Any value as one message, dictionary or not.
+    void sendMessage(const QVariant &message);
+    // A frame whose payload is no archive.
+    void sendGarbageFrame();
+    // The header of a frame and part of its payload, then the end of the connection.
+    void sendTruncatedFrameAndClose();
+    void close();
+
+    // A small PNG, the snapshot of every component.
+    static QByteArray snapshot();
+
+Q_SIGNALS:
+    void connected();
+    void disconnected();
+    void messageReceived(const QVariantMap &message);
+
+private:
+    void readAvailable();
+    void handle(const QVariant &message);
+    void answer(const QString &command, const QVariantMap &message);
+    QVariant componentProperties(const QVariant &index) const;
+
+    Fixture m_fixture;
+    QTcpSocket *m_socket = nullptr;
+    platform::FrameDecoder m_decoder;
+    QList<QVariantMap> m_received;
+};
+
+} // namespace testpeer

@@ -1,0 +1,183 @@
+#include "testpeer/peerfixture.h"
+
+#include "ocellan_version.h"
+#include "platform/value.h"
+#include "platform/valuetypes.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace testpeer {
+namespace {
+
+QStringList stringsFrom(const QJsonValue &value)
+{
+    QStringList strings;
+    for (const QJsonValue &entry : value.toArray())
+        strings.append(entry.toString());
+    return strings;
+}
+
+QList<quint64> indexesFrom(const QJsonValue &value)
+{
+    QList<quint64> indexes;
+    for (const QJsonValue &entry : value.toArray())
+        indexes.append(quint64(entry.toInteger()));
+    return indexes;
+}
+
+QList<double> numbersFrom(const QJsonValue &value)
+{
+    QList<double> numbers;
+    for (const QJsonValue &entry : value.toArray())
+        numbers.append(entry.toDouble());
+    return numbers;
+}
+
+QVariant valueTypeFrom(const QString &kind, const QJsonValue &value)
+{
+    const QList<double> n = numbersFrom(value);
+    const auto at = [&n](qsizetype i) { return i < n.size() ? n.at(i) : 0.0; };
+    if (kind == QLatin1String("rect"))
+        return QVariant::fromValue(platform::Rect { { at(0), at(1) }, { at(2), at(3) } });
+    if (kind == QLatin1String("point"))
+        return QVariant::fromValue(platform::Point { at(0), at(1) });
+    if (kind == QLatin1String("size"))
+        return QVariant::fromValue(platform::Size { at(0), at(1) });
+    if (kind == QLatin1String("range"))
+        return QVariant::fromValue(platform::Range { quint64(at(0)), quint64(at(1)) });
+    if (kind == QLatin1String("color"))
+        return QVariant::fromValue(
+            platform::Color::rgb(at(0), at(1), at(2), n.size() > 3 ? at(3) : 1.0));
+    if (kind == QLatin1String("font")) {
+        const QJsonArray parts = value.toArray();
+        return QVariant::fromValue(
+            platform::Font { parts.at(0).toString(), parts.at(1).toDouble() });
+    }
+    if (kind == QLatin1String("data"))
+        return QByteArray::fromBase64(value.toString().toLatin1());
+    if (kind == QLatin1String("double"))
+        return value.toDouble();
+    if (kind == QLatin1String("unsigned"))
+        return quint64(value.toInteger());
+    return {};
+}
+
+} // namespace
+
+QVariant Fixture::valueFromJson(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::Null:
+        return platform::nullObject();
+    case QJsonValue::Bool:
+        return value.toBool();
+    case QJsonValue::Double: {
+        const double number = value.toDouble();
+        if (number == double(qint64(number)))
+            return qint64(number);
+        return number;
+    }
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Array: {
+        QVariantList list;
+        for (const QJsonValue &entry : value.toArray())
+            list.append(valueFromJson(entry));
+        return list;
+    }
+    case QJsonValue::Object: {
+        const QJsonObject object = value.toObject();
+        if (object.size() == 1) {
+            const QVariant typed = valueTypeFrom(object.begin().key(), object.begin().value());
+            if (typed.isValid())
+                return typed;
+        }
+        QVariantMap map;
+        for (auto it = object.begin(); it != object.end(); ++it)
+            map.insert(it.key(), valueFromJson(it.value()));
+        return map;
+    }
+    case QJsonValue::Undefined:
+        break;
+    }
+    return {};
+}
+
+std::optional<Fixture> Fixture::fromJson(const QByteArray &json, QString *error)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
+    if (!document.isObject()) {
+        if (error)
+            *error = parseError.errorString();
+        return std::nullopt;
+    }
+    const QJsonObject root = document.object();
+    Fixture fixture;
+    fixture.info = root.value(QStringLiteral("info")).toObject().toVariantMap();
+    if (!fixture.info.contains(QStringLiteral("version")))
+        fixture.info.insert(QStringLiteral("version"), QStringLiteral(OCELLAN_SHORT_VERSION));
+    fixture.imageResources = stringsFrom(root.value(QStringLiteral("imageResources")));
+    fixture.soundResources = stringsFrom(root.value(QStringLiteral("soundResources")));
+    fixture.roots = indexesFrom(root.value(QStringLiteral("roots")));
+    for (const QJsonValue &entry : root.value(QStringLiteral("components")).toArray()) {
+        const QJsonObject object = entry.toObject();
+        FixtureComponent component;
+        component.index = quint64(object.value(QStringLiteral("index")).toInteger());
+        component.instance = quint64(object.value(QStringLiteral("instance")).toInteger());
+        component.className = object.value(QStringLiteral("class")).toString();
+        component.superclasses = object.value(QStringLiteral("superclasses")).toString();
+        component.bundlePath = object.value(QStringLiteral("bundlePath")).toString();
+        component.types = stringsFrom(object.value(QStringLiteral("types")));
+        component.categories = stringsFrom(object.value(QStringLiteral("categories")));
+        component.properties = valueFromJson(object.value(QStringLiteral("properties"))).toMap();
+        component.children = indexesFrom(object.value(QStringLiteral("children")));
+        fixture.components.insert(component.index, component);
+    }
+    return fixture;
+}
+
+std::optional<Fixture> Fixture::load(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return std::nullopt;
+    }
+    return fromJson(file.readAll(), error);
+}
+
+QVariantMap Fixture::componentsResult(const QByteArray &image) const
+{
+    QVariantList roots;
+    for (quint64 index : this->roots)
+        roots.append(index);
+    QVariantMap dictionaries;
+    for (const FixtureComponent &component : components) {
+        QVariantList children;
+        for (quint64 child : component.children)
+            children.append(child);
+        dictionaries.insert(QString::number(component.index),
+            QVariantMap {
+                { QStringLiteral("index"), component.index },
+                { QStringLiteral("instance"), component.instance },
+                { QStringLiteral("class"), component.className },
+                { QStringLiteral("superclasses"), component.superclasses },
+                { QStringLiteral("bundlePath"), component.bundlePath },
+                { QStringLiteral("types"), QVariant(component.types).toList() },
+                { QStringLiteral("categories"), QVariant(component.categories).toList() },
+                { QStringLiteral("properties"), component.properties },
+                { QStringLiteral("components"), children },
+                { QStringLiteral("image"), image },
+            });
+    }
+    return { { QStringLiteral("result"), QStringLiteral("get-components") },
+        { QStringLiteral("rootComponents"), roots },
+        { QStringLiteral("components"), dictionaries } };
+}
+
+} // namespace testpeer
