@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-svg-dev qt6-image-formats-plugins
     libgl1-mesa-dev libxkbcommon-dev
     libplist-dev libicu-dev
-    dbus dbus-x11 avahi-daemon avahi-utils libnss-mdns
+    dbus dbus-x11 avahi-daemon avahi-utils libnss-mdns iproute2
     lldb
     xvfb xauth x11-utils imagemagick fonts-dejavu-core
     python3
