@@ -1,6 +1,7 @@
 // Encode and decode throughput of the keyed archive on a large "get-components" result.
 //
 //   bench_archive [--components N] [--iterations N]   time the generated result
+//   bench_archive --small N                           time N small messages, each way
 //   bench_archive FILE                                time decoding the bytes of FILE
 //   bench_archive --write FILE                        save the generated payload
 //   bench_archive --examples DIR                      write one small archive per value kind
@@ -119,6 +120,33 @@ bool timeDecoding(const QByteArray &payload, int iterations)
     return true;
 }
 
+// Archiving and unarchiving a small command message many times: the per-message cost that
+// dominates a chatty connection.
+bool timeSmallMessages(int count)
+{
+    const QVariantMap message { { QStringLiteral("command"), QStringLiteral("get-components") } };
+    const QByteArray archive = archivedData(message);
+    Error error;
+    if (!isEqual(unarchivedObject(archive, &error), message) || error) {
+        std::fprintf(stderr, "small message does not round-trip\n");
+        return false;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    qsizetype bytes = 0;
+    for (int i = 0; i < count; ++i)
+        bytes += archivedData(message).size();
+    const double encodeUs = timer.nsecsElapsed() / 1e3 / count;
+    timer.restart();
+    for (int i = 0; i < count; ++i)
+        bytes += unarchivedObject(archive).isValid() ? 1 : 0;
+    const double decodeUs = timer.nsecsElapsed() / 1e3 / count;
+    std::printf("small message (%lld bytes), %d times: encode %.2f us, decode %.2f us, "
+                "round trip %.2f us\n",
+        static_cast<long long>(archive.size()), count, encodeUs, decodeUs, encodeUs + decodeUs);
+    return bytes > 0;
+}
+
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -191,6 +219,7 @@ int main(int argc, char *argv[])
     QStringList args = app.arguments().mid(1);
     int components = 50'000;
     int iterations = 5;
+    int smallCount = 0;
     QString writePath, examplesPath, readPath;
     while (!args.isEmpty()) {
         const QString arg = args.takeFirst();
@@ -198,6 +227,8 @@ int main(int argc, char *argv[])
             components = args.takeFirst().toInt();
         else if (arg == QLatin1String("--iterations") && !args.isEmpty())
             iterations = qMax(1, args.takeFirst().toInt());
+        else if (arg == QLatin1String("--small") && !args.isEmpty())
+            smallCount = qMax(1, args.takeFirst().toInt());
         else if (arg == QLatin1String("--write") && !args.isEmpty())
             writePath = args.takeFirst();
         else if (arg == QLatin1String("--examples") && !args.isEmpty())
@@ -206,6 +237,8 @@ int main(int argc, char *argv[])
             readPath = arg;
     }
 
+    if (smallCount > 0)
+        return timeSmallMessages(smallCount) ? 0 : 1;
     if (!examplesPath.isEmpty())
         return writeExamples(examplesPath) ? 0 : 1;
     if (!readPath.isEmpty()) {

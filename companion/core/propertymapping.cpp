@@ -36,6 +36,8 @@
 #include <QTreeWidget>
 
 #include <cmath>
+#include <type_traits>
+#include <utility>
 
 namespace companion::properties {
 
@@ -104,7 +106,7 @@ QVariant indexList(int count)
 
 // Qt values from platform ones; each fails on a value of another kind.
 
-bool toNumber(const QVariant &value, double *number)
+bool toQt(const QVariant &value, double *number)
 {
     if (!platform::isNumber(value))
         return false;
@@ -112,16 +114,16 @@ bool toNumber(const QVariant &value, double *number)
     return std::isfinite(*number);
 }
 
-bool toInt(const QVariant &value, int *number)
+bool toQt(const QVariant &value, int *number)
 {
     double d = 0;
-    if (!toNumber(value, &d) || d < INT_MIN || d > INT_MAX)
+    if (!toQt(value, &d) || d < INT_MIN || d > INT_MAX)
         return false;
     *number = int(std::lround(d));
     return true;
 }
 
-bool toBool(const QVariant &value, bool *flag)
+bool toQt(const QVariant &value, bool *flag)
 {
     if (!platform::isNumber(value))
         return false;
@@ -129,7 +131,7 @@ bool toBool(const QVariant &value, bool *flag)
     return true;
 }
 
-bool toString(const QVariant &value, QString *string)
+bool toQt(const QVariant &value, QString *string)
 {
     if (platform::isNullObject(value)) {
         string->clear();
@@ -141,7 +143,7 @@ bool toString(const QVariant &value, QString *string)
     return true;
 }
 
-bool toStringList(const QVariant &value, QStringList *strings)
+bool toQt(const QVariant &value, QStringList *strings)
 {
     if (value.typeId() != QMetaType::QVariantList)
         return false;
@@ -153,7 +155,7 @@ bool toStringList(const QVariant &value, QStringList *strings)
     return true;
 }
 
-bool toRect(const QVariant &value, QRect *rect)
+bool toQt(const QVariant &value, QRect *rect)
 {
     if (value.typeId() != qMetaTypeId<platform::Rect>())
         return false;
@@ -165,7 +167,7 @@ bool toRect(const QVariant &value, QRect *rect)
     return true;
 }
 
-bool toSize(const QVariant &value, QSize *size)
+bool toQt(const QVariant &value, QSize *size)
 {
     if (value.typeId() != qMetaTypeId<platform::Size>())
         return false;
@@ -177,7 +179,7 @@ bool toSize(const QVariant &value, QSize *size)
     return true;
 }
 
-bool toColor(const QVariant &value, QColor *color)
+bool toQt(const QVariant &value, QColor *color)
 {
     if (value.typeId() != qMetaTypeId<platform::Color>())
         return false;
@@ -198,12 +200,100 @@ bool toFont(const QVariant &value, const QFont &base, QFont *font)
     return true;
 }
 
-bool toDate(const QVariant &value, QDateTime *dateTime)
+bool toQt(const QVariant &value, QDateTime *dateTime)
 {
     if (value.typeId() != qMetaTypeId<platform::Date>())
         return false;
     *dateTime = value.value<platform::Date>().toDateTime();
     return dateTime->isValid();
+}
+
+// The table is written with lambdas that each know one Qt class. A reader takes the object,
+// and the page or column number after it where the component is one; a writer takes the
+// same and then the value already in its Qt type (a QVariant when it converts the value
+// itself), and returns nothing or whether the value was acceptable. Captureless lambdas
+// can be default-constructed, so each set of them makes one plain function.
+template <typename F> struct Lambda : Lambda<decltype(&F::operator())>
+{
+};
+
+template <typename L, typename R, typename T, typename... Arguments>
+struct Lambda<R (L::*)(T *, Arguments...) const>
+{
+    using Object = T;
+    static constexpr std::size_t extra = sizeof...(Arguments);
+    using Value = std::remove_cvref_t<decltype((std::declval<Arguments>(), ...))>;
+};
+
+template <typename Read> bool readOne(const ComponentRef &ref, QVariant *result)
+{
+    auto *object = as<typename Lambda<Read>::Object>(ref);
+    if (!object)
+        return false;
+    if constexpr (Lambda<Read>::extra == 0)
+        *result = QVariant(Read {}(object));
+    else
+        *result = QVariant(Read {}(object, ref.part));
+    return true;
+}
+
+template <typename... Reads> QVariant readFirst(const ComponentRef &ref)
+{
+    QVariant result;
+    (void)(readOne<Reads>(ref, &result) || ...);
+    return result;
+}
+
+// A getter from readers of several classes: the first that fits the object answers.
+template <typename... Reads> constexpr Getter reader(Reads...)
+{
+    return &readFirst<Reads...>;
+}
+
+enum class Outcome { OtherClass, Applied, BadValue };
+
+template <typename Write, typename T, typename V>
+bool applyWrite(T *object, int part, const V &value)
+{
+    const auto invoke = [&] {
+        if constexpr (Lambda<Write>::extra == 1)
+            return Write {}(object, value);
+        else
+            return Write {}(object, part, value);
+    };
+    if constexpr (std::is_void_v<decltype(invoke())>) {
+        invoke();
+        return true;
+    } else {
+        return invoke();
+    }
+}
+
+template <typename Write> Outcome writeOne(const ComponentRef &ref, const QVariant &value)
+{
+    using Value = typename Lambda<Write>::Value;
+    auto *object = as<typename Lambda<Write>::Object>(ref);
+    if (!object)
+        return Outcome::OtherClass;
+    Value converted {};
+    if constexpr (std::is_same_v<Value, QVariant>)
+        converted = value;
+    else if (!toQt(value, &converted))
+        return Outcome::BadValue;
+    return applyWrite<Write>(object, ref.part, converted) ? Outcome::Applied : Outcome::BadValue;
+}
+
+template <typename... Writes> bool writeFirst(const ComponentRef &ref, const QVariant &value)
+{
+    Outcome outcome = Outcome::OtherClass;
+    (void)(((outcome = writeOne<Writes>(ref, value)) != Outcome::OtherClass) || ...);
+    return outcome == Outcome::Applied;
+}
+
+// A setter from writers of several classes: the first that fits the object takes the value.
+template <typename... Writes> constexpr Setter writer(Writes...)
+{
+    return &writeFirst<Writes...>;
 }
 
 QIcon iconNamed(const QString &name)
@@ -223,7 +313,7 @@ QVariant colorRole(QWidget *widget, QPalette::ColorRole role)
 bool setColorRole(QWidget *widget, QPalette::ColorRole role, const QVariant &value)
 {
     QColor color;
-    if (!widget || !toColor(value, &color))
+    if (!widget || !toQt(value, &color))
         return false;
     QPalette palette = widget->palette();
     palette.setColor(role, color);
@@ -249,11 +339,20 @@ int textAlignment(Qt::Alignment alignment)
 bool qtAlignment(const QVariant &value, Qt::Alignment vertical, Qt::Alignment *alignment)
 {
     int number = 0;
-    if (!toInt(value, &number) || number < 0 || number > 4)
+    if (!toQt(value, &number) || number < 0 || number > 4)
         return false;
     static const Qt::Alignment horizontal[]
         = { Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter, Qt::AlignJustify, Qt::AlignLeading };
     *alignment = horizontal[number] | vertical;
+    return true;
+}
+
+template <typename Widget> bool setAlignment(Widget *widget, const QVariant &value)
+{
+    Qt::Alignment alignment;
+    if (!qtAlignment(value, widget->alignment() & Qt::AlignVertical_Mask, &alignment))
+        return false;
+    widget->setAlignment(alignment);
     return true;
 }
 
@@ -290,40 +389,6 @@ QStringList columnTitles(QAbstractItemView *view)
     return titles;
 }
 
-QString controlTitle(QObject *object)
-{
-    if (auto *button = qobject_cast<QAbstractButton *>(object))
-        return button->text();
-    if (auto *label = qobject_cast<QLabel *>(object))
-        return label->text();
-    if (auto *edit = qobject_cast<QLineEdit *>(object))
-        return edit->text();
-    if (auto *combo = qobject_cast<QComboBox *>(object))
-        return combo->currentText();
-    return {};
-}
-
-bool setControlTitle(QObject *object, const QString &title)
-{
-    if (auto *button = qobject_cast<QAbstractButton *>(object))
-        button->setText(title);
-    else if (auto *label = qobject_cast<QLabel *>(object))
-        label->setText(title);
-    else if (auto *edit = qobject_cast<QLineEdit *>(object))
-        edit->setText(title);
-    else if (auto *combo = qobject_cast<QComboBox *>(object))
-        combo->setCurrentText(title);
-    else
-        return false;
-    return true;
-}
-
-bool isTitled(QObject *object)
-{
-    return qobject_cast<QAbstractButton *>(object) || qobject_cast<QLabel *>(object)
-        || qobject_cast<QLineEdit *>(object) || qobject_cast<QComboBox *>(object);
-}
-
 double rangeValue(QObject *object, int which)
 {
     // which: 0 minimum, 1 maximum, 2 value, 3 step
@@ -352,7 +417,7 @@ double rangeValue(QObject *object, int which)
 bool setRangeValue(QObject *object, int which, const QVariant &value)
 {
     double number = 0;
-    if (!toNumber(value, &number) || std::abs(number) > INT_MAX)
+    if (!toQt(value, &number) || std::abs(number) > INT_MAX)
         return false;
     const int whole = int(std::lround(number));
     if (auto *slider = qobject_cast<QAbstractSlider *>(object)) {
@@ -392,126 +457,84 @@ template <int Which> bool setRange(const ComponentRef &ref, const QVariant &valu
     return setRangeValue(ref.object, Which, value);
 }
 
-QVariant layoutDirection(const ComponentRef &ref)
-{
-    QWidget *widget = ref.widget();
-    return widget ? QVariant(widget->layoutDirection() == Qt::RightToLeft ? 1 : 0) : QVariant();
-}
+// Keys that several types share.
 
-bool setLayoutDirection(const ComponentRef &ref, const QVariant &value)
-{
-    int direction = 0;
-    if (!ref.widget() || !toInt(value, &direction))
-        return false;
+constexpr Getter layoutDirection
+    = reader([](QWidget *widget) { return widget->layoutDirection() == Qt::RightToLeft ? 1 : 0; });
+
+constexpr Setter setLayoutDirection = writer([](QWidget *widget, int direction) {
     if (direction < 0)
-        ref.widget()->unsetLayoutDirection();
+        widget->unsetLayoutDirection();
     else
-        ref.widget()->setLayoutDirection(direction == 1 ? Qt::RightToLeft : Qt::LeftToRight);
-    return true;
-}
+        widget->setLayoutDirection(direction == 1 ? Qt::RightToLeft : Qt::LeftToRight);
+});
 
-QVariant lineBreakMode(const ComponentRef &ref)
-{
-    auto *label = as<QLabel>(ref);
-    return label ? QVariant(label->wordWrap() ? 0 : 2) : QVariant();
-}
+constexpr Getter lineBreakMode = reader([](QLabel *label) { return label->wordWrap() ? 0 : 2; });
 
-bool setLineBreakMode(const ComponentRef &ref, const QVariant &value)
-{
-    int mode = 0;
-    if (!as<QLabel>(ref) || !toInt(value, &mode))
-        return false;
-    as<QLabel>(ref)->setWordWrap(mode == 0 || mode == 1);
-    return true;
-}
+constexpr Setter setLineBreakMode
+    = writer([](QLabel *label, int mode) { label->setWordWrap(mode == 0 || mode == 1); });
 
-QVariant widgetEnabled(const ComponentRef &ref)
-{
-    return ref.widget() ? QVariant(ref.widget()->isEnabled()) : QVariant();
-}
+constexpr Getter widgetEnabled = reader([](QWidget *widget) { return widget->isEnabled(); });
 
-bool setWidgetEnabled(const ComponentRef &ref, const QVariant &value)
-{
-    bool flag = false;
-    if (!ref.widget() || !toBool(value, &flag))
-        return false;
-    ref.widget()->setEnabled(flag);
-    return true;
-}
+constexpr Setter setWidgetEnabled
+    = writer([](QWidget *widget, bool flag) { widget->setEnabled(flag); });
 
-QVariant widgetFont(const ComponentRef &ref)
-{
-    return ref.widget() ? fontValue(ref.widget()->font()) : QVariant();
-}
+constexpr Getter widgetFont = reader([](QWidget *widget) { return fontValue(widget->font()); });
 
-bool setWidgetFont(const ComponentRef &ref, const QVariant &value)
-{
+constexpr Setter setWidgetFont = writer([](QWidget *widget, const QVariant &value) {
     QFont font;
-    if (!ref.widget() || !toFont(value, ref.widget()->font(), &font))
+    if (!toFont(value, widget->font(), &font))
         return false;
-    ref.widget()->setFont(font);
+    widget->setFont(font);
     return true;
+});
+
+constexpr Getter continuous = reader([](QAbstractSlider *slider) { return slider->hasTracking(); },
+    [](QAbstractSpinBox *spin) { return spin->keyboardTracking(); });
+
+constexpr Setter setContinuous
+    = writer([](QAbstractSlider *slider, bool flag) { slider->setTracking(flag); },
+        [](QAbstractSpinBox *spin, bool flag) { spin->setKeyboardTracking(flag); });
+
+constexpr Getter refusesFirstResponder
+    = reader([](QWidget *widget) { return widget->focusPolicy() == Qt::NoFocus; });
+
+constexpr Setter setRefusesFirstResponder = writer([](QWidget *widget, bool flag) {
+    widget->setFocusPolicy(flag ? Qt::NoFocus : Qt::StrongFocus);
+});
+
+constexpr Getter titleOfControl = reader([](QAbstractButton *button) { return button->text(); },
+    [](QLabel *label) { return label->text(); }, [](QLineEdit *edit) { return edit->text(); },
+    [](QComboBox *combo) { return combo->currentText(); });
+
+constexpr Setter setTitleOfControl
+    = writer([](QAbstractButton *button, const QString &title) { button->setText(title); },
+        [](QLabel *label, const QString &title) { label->setText(title); },
+        [](QLineEdit *edit, const QString &title) { edit->setText(title); },
+        [](QComboBox *combo, const QString &title) { combo->setCurrentText(title); });
+
+constexpr Getter actionImageName = reader([](QAction *action) { return action->icon().name(); });
+
+constexpr Setter setActionImageName
+    = writer([](QAction *action, const QString &name) { action->setIcon(iconNamed(name)); });
+
+// A date of a date edit, taken into the edit's time spec.
+template <void (QDateTimeEdit::*Set)(const QDateTime &)>
+constexpr Setter setDate = writer([](QDateTimeEdit *edit, const QDateTime &dateTime) {
+    (edit->*Set)(dateTime.toTimeSpec(edit->timeSpec()));
+});
+
+// A colour of the widget's palette; labels keep the same colour under another role.
+template <QPalette::ColorRole Role, QPalette::ColorRole LabelRole = Role>
+QVariant paletteColor(const ComponentRef &ref)
+{
+    return colorRole(ref.widget(), as<QLabel>(ref) ? LabelRole : Role);
 }
 
-QVariant continuous(const ComponentRef &ref)
+template <QPalette::ColorRole Role, QPalette::ColorRole LabelRole = Role>
+bool setPaletteColor(const ComponentRef &ref, const QVariant &value)
 {
-    if (auto *slider = as<QAbstractSlider>(ref))
-        return slider->hasTracking();
-    if (auto *spin = as<QAbstractSpinBox>(ref))
-        return spin->keyboardTracking();
-    return {};
-}
-
-bool setContinuous(const ComponentRef &ref, const QVariant &value)
-{
-    bool flag = false;
-    if (!toBool(value, &flag))
-        return false;
-    if (auto *slider = as<QAbstractSlider>(ref))
-        slider->setTracking(flag);
-    else if (auto *spin = as<QAbstractSpinBox>(ref))
-        spin->setKeyboardTracking(flag);
-    return true;
-}
-
-QVariant refusesFirstResponder(const ComponentRef &ref)
-{
-    return ref.widget() ? QVariant(ref.widget()->focusPolicy() == Qt::NoFocus) : QVariant();
-}
-
-bool setRefusesFirstResponder(const ComponentRef &ref, const QVariant &value)
-{
-    bool flag = false;
-    if (!ref.widget() || !toBool(value, &flag))
-        return false;
-    ref.widget()->setFocusPolicy(flag ? Qt::NoFocus : Qt::StrongFocus);
-    return true;
-}
-
-QVariant titleOfControl(const ComponentRef &ref)
-{
-    return isTitled(ref.object) ? QVariant(controlTitle(ref.object)) : QVariant();
-}
-
-bool setTitleOfControl(const ComponentRef &ref, const QVariant &value)
-{
-    QString title;
-    return toString(value, &title) && setControlTitle(ref.object, title);
-}
-
-QVariant actionImageName(const ComponentRef &ref)
-{
-    auto *action = as<QAction>(ref);
-    return action ? QVariant(action->icon().name()) : QVariant();
-}
-
-bool setActionImageName(const ComponentRef &ref, const QVariant &value)
-{
-    QString name;
-    if (!as<QAction>(ref) || !toString(value, &name))
-        return false;
-    as<QAction>(ref)->setIcon(iconNamed(name));
-    return true;
+    return setColorRole(ref.widget(), as<QLabel>(ref) ? LabelRole : Role, value);
 }
 
 // NSWindow's style mask: titled 1, closable 2, miniaturizable 4, resizable 8.
@@ -545,7 +568,7 @@ bool setColumnHeaderTitle(const ComponentRef &ref, const QVariant &value)
 {
     QString title;
     auto *view = as<QAbstractItemView>(ref);
-    if (!view || !view->model() || !toString(value, &title))
+    if (!view || !view->model() || !toQt(value, &title))
         return false;
     // The convenience views keep their titles in header items, which may not exist yet.
     if (auto *table = qobject_cast<QTableWidget *>(view)) {
@@ -560,49 +583,36 @@ bool setColumnHeaderTitle(const ComponentRef &ref, const QVariant &value)
     return true;
 }
 
-QVariant columnHidden(const ComponentRef &ref)
-{
-    if (auto *table = as<QTableView>(ref))
-        return table->isColumnHidden(ref.part);
-    if (auto *tree = as<QTreeView>(ref))
-        return tree->isColumnHidden(ref.part);
-    return as<QAbstractItemView>(ref) ? QVariant(false) : QVariant();
-}
+constexpr Getter columnHidden
+    = reader([](QTableView *table, int part) { return table->isColumnHidden(part); },
+        [](QTreeView *tree, int part) { return tree->isColumnHidden(part); },
+        [](QAbstractItemView *) { return false; });
 
-bool setColumnHidden(const ComponentRef &ref, const QVariant &value)
-{
-    bool flag = false;
-    if (!toBool(value, &flag))
-        return false;
-    if (auto *table = as<QTableView>(ref))
-        table->setColumnHidden(ref.part, flag);
-    else if (auto *tree = as<QTreeView>(ref))
-        tree->setColumnHidden(ref.part, flag);
-    return true;
-}
+// Other views show their one column always, at the viewport's width, and keep it so.
+constexpr Setter setColumnHidden
+    = writer([](QTableView *table, int part, bool flag) { table->setColumnHidden(part, flag); },
+        [](QTreeView *tree, int part, bool flag) { tree->setColumnHidden(part, flag); },
+        [](QAbstractItemView *, bool) {});
 
-QVariant columnWidth(const ComponentRef &ref)
-{
-    if (auto *table = as<QTableView>(ref))
-        return table->columnWidth(ref.part);
-    if (auto *tree = as<QTreeView>(ref))
-        return tree->columnWidth(ref.part);
-    if (auto *view = as<QAbstractItemView>(ref))
-        return view->viewport()->width();
-    return {};
-}
+constexpr Getter columnWidth
+    = reader([](QTableView *table, int part) { return table->columnWidth(part); },
+        [](QTreeView *tree, int part) { return tree->columnWidth(part); },
+        [](QAbstractItemView *view) { return view->viewport()->width(); });
 
-bool setColumnWidth(const ComponentRef &ref, const QVariant &value)
-{
-    int width = 0;
-    if (!toInt(value, &width) || width < 0)
-        return false;
-    if (auto *table = as<QTableView>(ref))
-        table->setColumnWidth(ref.part, width);
-    else if (auto *tree = as<QTreeView>(ref))
-        tree->setColumnWidth(ref.part, width);
-    return true;
-}
+constexpr Setter setColumnWidth = writer(
+    [](QTableView *table, int part, int width) {
+        if (width < 0)
+            return false;
+        table->setColumnWidth(part, width);
+        return true;
+    },
+    [](QTreeView *tree, int part, int width) {
+        if (width < 0)
+            return false;
+        tree->setColumnWidth(part, width);
+        return true;
+    },
+    [](QAbstractItemView *, int width) { return width >= 0; });
 
 // Attributed text of a text view: one run per text fragment with its font and colour.
 QVariant attributedText(const ComponentRef &ref)
@@ -645,68 +655,12 @@ bool setAttributedText(const ComponentRef &ref, const QVariant &value)
     QString string;
     if (value.typeId() == qMetaTypeId<platform::AttributedString>())
         string = value.value<platform::AttributedString>().string;
-    else if (!toString(value, &string))
+    else if (!toQt(value, &string))
         return false;
     if (auto *edit = as<QTextEdit>(ref))
         edit->setPlainText(string);
     else if (auto *plain = as<QPlainTextEdit>(ref))
         plain->setPlainText(string);
-    return true;
-}
-
-QVariant textReadOnly(const ComponentRef &ref)
-{
-    if (auto *edit = as<QTextEdit>(ref))
-        return !edit->isReadOnly();
-    if (auto *plain = as<QPlainTextEdit>(ref))
-        return !plain->isReadOnly();
-    return {};
-}
-
-bool setTextEditable(const ComponentRef &ref, const QVariant &value)
-{
-    bool flag = false;
-    if (!toBool(value, &flag))
-        return false;
-    if (auto *edit = as<QTextEdit>(ref))
-        edit->setReadOnly(!flag);
-    else if (auto *plain = as<QPlainTextEdit>(ref))
-        plain->setReadOnly(!flag);
-    return true;
-}
-
-QVariant textUndo(const ComponentRef &ref)
-{
-    if (auto *edit = as<QTextEdit>(ref))
-        return edit->isUndoRedoEnabled();
-    if (auto *plain = as<QPlainTextEdit>(ref))
-        return plain->isUndoRedoEnabled();
-    return {};
-}
-
-bool setTextUndo(const ComponentRef &ref, const QVariant &value)
-{
-    bool flag = false;
-    if (!toBool(value, &flag))
-        return false;
-    if (auto *edit = as<QTextEdit>(ref))
-        edit->setUndoRedoEnabled(flag);
-    else if (auto *plain = as<QPlainTextEdit>(ref))
-        plain->setUndoRedoEnabled(flag);
-    return true;
-}
-
-// A bar is indeterminate while its range is 0 to 0; leaving that state gives it 0 to 100.
-bool setIndeterminate(const ComponentRef &ref, const QVariant &value)
-{
-    bool flag = false;
-    auto *bar = as<QProgressBar>(ref);
-    if (!bar || !toBool(value, &flag))
-        return false;
-    if (flag)
-        bar->setRange(0, 0);
-    else if (bar->maximum() == 0)
-        bar->setRange(0, 100);
     return true;
 }
 
@@ -726,130 +680,80 @@ int datePickerElements(QDateTimeEdit::Sections sections)
     return elements;
 }
 
-#define FLAG_SETTER(Type, call)                                                                    \
-    [](const ComponentRef &ref, const QVariant &value) -> bool {                                   \
-        bool flag = false;                                                                         \
-        auto *object = as<Type>(ref);                                                              \
-        if (!object || !toBool(value, &flag))                                                      \
-            return false;                                                                          \
-        call;                                                                                      \
-        return true;                                                                               \
-    }
-
-#define STRING_SETTER(Type, call)                                                                  \
-    [](const ComponentRef &ref, const QVariant &value) -> bool {                                   \
-        QString string;                                                                            \
-        auto *object = as<Type>(ref);                                                              \
-        if (!object || !toString(value, &string))                                                  \
-            return false;                                                                          \
-        call;                                                                                      \
-        return true;                                                                               \
-    }
-
-#define INT_SETTER(Type, call)                                                                     \
-    [](const ComponentRef &ref, const QVariant &value) -> bool {                                   \
-        int number = 0;                                                                            \
-        auto *object = as<Type>(ref);                                                              \
-        if (!object || !toInt(value, &number))                                                     \
-            return false;                                                                          \
-        call;                                                                                      \
-        return true;                                                                               \
-    }
-
-#define GETTER(Type, expression)                                                                   \
-    [](const ComponentRef &ref) -> QVariant {                                                      \
-        auto *object = as<Type>(ref);                                                              \
-        return object ? QVariant(expression) : QVariant();                                         \
-    }
-
 const QList<Accessor> &accessors()
 {
     static const QList<Accessor> table = {
         // Menus and menu items.
-        { "NSMenu", "title", GETTER(QMenu, object->title()),
-            STRING_SETTER(QMenu, object->setTitle(string)) },
-        { "NSMenuItem", "title", GETTER(QAction, object->text()),
-            STRING_SETTER(QAction, object->setText(string)) },
-        { "NSMenuItem", "state", GETTER(QAction, object->isChecked() ? 1 : 0),
-            INT_SETTER(QAction, object->setChecked(number != 0)) },
-        { "NSMenuItem", "enabled", GETTER(QAction, object->isEnabled()),
-            FLAG_SETTER(QAction, object->setEnabled(flag)) },
-        { "NSMenuItem", "hidden", GETTER(QAction, !object->isVisible()),
-            FLAG_SETTER(QAction, object->setVisible(!flag)) },
+        { "NSMenu", "title", reader([](QMenu *object) { return object->title(); }),
+            writer([](QMenu *object, const QString &string) { object->setTitle(string); }) },
+        { "NSMenuItem", "title", reader([](QAction *object) { return object->text(); }),
+            writer([](QAction *object, const QString &string) { object->setText(string); }) },
+        { "NSMenuItem", "state",
+            reader([](QAction *object) { return object->isChecked() ? 1 : 0; }),
+            writer([](QAction *object, int number) { object->setChecked(number != 0); }) },
+        { "NSMenuItem", "enabled", reader([](QAction *object) { return object->isEnabled(); }),
+            writer([](QAction *object, bool flag) { object->setEnabled(flag); }) },
+        { "NSMenuItem", "hidden", reader([](QAction *object) { return !object->isVisible(); }),
+            writer([](QAction *object, bool flag) { object->setVisible(!flag); }) },
         { "NSMenuItem", "pzImageNamed", actionImageName, setActionImageName },
 
         // Windows and panels.
-        { "NSWindow", "pzVisible", GETTER(QWidget, object->isVisible() ? 1 : 0),
-            FLAG_SETTER(QWidget, object->setVisible(flag)) },
-        { "NSWindow", "title", GETTER(QWidget, object->windowTitle()),
-            STRING_SETTER(QWidget, object->setWindowTitle(string)) },
-        { "NSWindow", "frame", GETTER(QWidget, rectValue(object->frameGeometry())),
-            [](const ComponentRef &ref, const QVariant &value) -> bool {
-                QRect frame;
-                QWidget *window = ref.widget();
-                if (!window || !toRect(value, &frame))
-                    return false;
+        { "NSWindow", "pzVisible",
+            reader([](QWidget *object) { return object->isVisible() ? 1 : 0; }),
+            writer([](QWidget *object, bool flag) { object->setVisible(flag); }) },
+        { "NSWindow", "title", reader([](QWidget *object) { return object->windowTitle(); }),
+            writer(
+                [](QWidget *object, const QString &string) { object->setWindowTitle(string); }) },
+        { "NSWindow", "frame",
+            reader([](QWidget *object) { return rectValue(object->frameGeometry()); }),
+            writer([](QWidget *window, const QRect &frame) {
                 const QSize decoration = window->frameGeometry().size() - window->size();
                 window->move(frame.topLeft());
                 window->resize(frame.size() - decoration);
-                return true;
-            } },
+            }) },
         { "NSWindow", "styleMask", windowStyleMask, nullptr },
         { "NSWindow", "releasedWhenClosed",
-            GETTER(QWidget, object->testAttribute(Qt::WA_DeleteOnClose)),
-            FLAG_SETTER(QWidget, object->setAttribute(Qt::WA_DeleteOnClose, flag)) },
-        { "NSWindow", "pzContentSize", GETTER(QWidget, sizeValue(object->size())),
-            [](const ComponentRef &ref, const QVariant &value) -> bool {
-                QSize size;
-                if (!ref.widget() || !toSize(value, &size))
-                    return false;
-                ref.widget()->resize(size);
-                return true;
-            } },
-        { "NSWindow", "pzContentMinSize", GETTER(QWidget, sizeValue(object->minimumSize())),
-            [](const ComponentRef &ref, const QVariant &value) -> bool {
-                QSize size;
-                if (!ref.widget() || !toSize(value, &size))
-                    return false;
-                ref.widget()->setMinimumSize(size);
-                return true;
-            } },
-        { "NSWindow", "pzContentMaxSize", GETTER(QWidget, sizeValue(object->maximumSize())),
-            [](const ComponentRef &ref, const QVariant &value) -> bool {
-                QSize size;
-                if (!ref.widget() || !toSize(value, &size))
-                    return false;
-                ref.widget()->setMaximumSize(size);
-                return true;
-            } },
+            reader([](QWidget *object) { return object->testAttribute(Qt::WA_DeleteOnClose); }),
+            writer([](QWidget *object, bool flag) {
+                object->setAttribute(Qt::WA_DeleteOnClose, flag);
+            }) },
+        { "NSWindow", "pzContentSize",
+            reader([](QWidget *object) { return sizeValue(object->size()); }),
+            writer([](QWidget *window, const QSize &size) { window->resize(size); }) },
+        { "NSWindow", "pzContentMinSize",
+            reader([](QWidget *object) { return sizeValue(object->minimumSize()); }),
+            writer([](QWidget *window, const QSize &size) { window->setMinimumSize(size); }) },
+        { "NSWindow", "pzContentMaxSize",
+            reader([](QWidget *object) { return sizeValue(object->maximumSize()); }),
+            writer([](QWidget *window, const QSize &size) { window->setMaximumSize(size); }) },
         { "NSPanel", "styleMask", windowStyleMask, nullptr },
 
         // Tool bars and their items.
-        { "NSToolbar", "identifier", GETTER(QToolBar, object->objectName()),
-            STRING_SETTER(QToolBar, object->setObjectName(string)) },
-        { "NSToolbar", "displayMode",
-            GETTER(QToolBar,
-                object->toolButtonStyle() == Qt::ToolButtonFollowStyle    ? 0
-                    : object->toolButtonStyle() == Qt::ToolButtonIconOnly ? 2
-                    : object->toolButtonStyle() == Qt::ToolButtonTextOnly ? 3
-                                                                          : 1),
-            [](const ComponentRef &ref, const QVariant &value) -> bool {
-                int mode = 0;
-                auto *toolBar = as<QToolBar>(ref);
-                if (!toolBar || !toInt(value, &mode) || mode < 0 || mode > 3)
+        { "NSToolbar", "identifier", reader([](QToolBar *object) { return object->objectName(); }),
+            writer(
+                [](QToolBar *object, const QString &string) { object->setObjectName(string); }) },
+        { "NSToolbar", "displayMode", reader([](QToolBar *object) {
+             return object->toolButtonStyle() == Qt::ToolButtonFollowStyle ? 0
+                 : object->toolButtonStyle() == Qt::ToolButtonIconOnly     ? 2
+                 : object->toolButtonStyle() == Qt::ToolButtonTextOnly     ? 3
+                                                                           : 1;
+         }),
+            writer([](QToolBar *toolBar, int mode) {
+                if (mode < 0 || mode > 3)
                     return false;
                 static const Qt::ToolButtonStyle styles[] = { Qt::ToolButtonFollowStyle,
                     Qt::ToolButtonTextUnderIcon, Qt::ToolButtonIconOnly, Qt::ToolButtonTextOnly };
                 toolBar->setToolButtonStyle(styles[mode]);
                 return true;
-            } },
-        { "NSToolbar", "visible", GETTER(QToolBar, object->isVisible()),
-            FLAG_SETTER(QToolBar, object->setVisible(flag)) },
-        { "NSToolbarItem", "label", GETTER(QAction, object->iconText()),
-            STRING_SETTER(QAction, object->setIconText(string)) },
-        { "NSToolbarItem", "paletteLabel", GETTER(QAction, object->text()),
-            STRING_SETTER(QAction, object->setText(string)) },
-        { "NSToolbarItem", "itemIdentifier", GETTER(QAction, object->objectName()), nullptr },
+            }) },
+        { "NSToolbar", "visible", reader([](QToolBar *object) { return object->isVisible(); }),
+            writer([](QToolBar *object, bool flag) { object->setVisible(flag); }) },
+        { "NSToolbarItem", "label", reader([](QAction *object) { return object->iconText(); }),
+            writer([](QAction *object, const QString &string) { object->setIconText(string); }) },
+        { "NSToolbarItem", "paletteLabel", reader([](QAction *object) { return object->text(); }),
+            writer([](QAction *object, const QString &string) { object->setText(string); }) },
+        { "NSToolbarItem", "itemIdentifier",
+            reader([](QAction *object) { return object->objectName(); }), nullptr },
         { "NSToolbarItem", "pzImageNamed", actionImageName, setActionImageName },
 
         // Every control, and every cell through its control.
@@ -870,213 +774,132 @@ const QList<Accessor> &accessors()
         { "NSCell", "title", titleOfControl, setTitleOfControl },
 
         // Every view.
-        { "NSView", "identifier", GETTER(QWidget, object->objectName()),
-            STRING_SETTER(QWidget, object->setObjectName(string)) },
-        { "NSView", "frame", GETTER(QWidget, rectValue(object->geometry())),
-            [](const ComponentRef &ref, const QVariant &value) -> bool {
-                QRect frame;
-                if (!ref.widget() || !toRect(value, &frame))
-                    return false;
-                ref.widget()->setGeometry(frame);
-                return true;
-            } },
-        { "NSView", "bounds", GETTER(QWidget, rectValue(object->rect())), nullptr },
-        { "NSView", "pzInFlippedView", GETTER(QWidget, true), nullptr },
-        { "NSView", "hidden", GETTER(QWidget, object->isHidden()),
-            FLAG_SETTER(QWidget, object->setHidden(flag)) },
+        { "NSView", "identifier", reader([](QWidget *object) { return object->objectName(); }),
+            writer([](QWidget *object, const QString &string) { object->setObjectName(string); }) },
+        { "NSView", "frame", reader([](QWidget *object) { return rectValue(object->geometry()); }),
+            writer([](QWidget *view, const QRect &frame) { view->setGeometry(frame); }) },
+        { "NSView", "bounds", reader([](QWidget *object) { return rectValue(object->rect()); }),
+            nullptr },
+        { "NSView", "pzInFlippedView", reader([](QWidget *) { return true; }), nullptr },
+        { "NSView", "hidden", reader([](QWidget *object) { return object->isHidden(); }),
+            writer([](QWidget *object, bool flag) { object->setHidden(flag); }) },
 
         // Buttons, and pop-up buttons through their button part.
         { "NSButton", "title", titleOfControl, setTitleOfControl },
         { "NSButton", "state",
-            [](const ComponentRef &ref) -> QVariant {
-                if (auto *box = as<QCheckBox>(ref))
+            reader(
+                [](QCheckBox *box) {
                     return box->checkState() == Qt::PartiallyChecked ? -1
                         : box->checkState() == Qt::Checked           ? 1
                                                                      : 0;
-                auto *button = as<QAbstractButton>(ref);
-                return button ? QVariant(button->isChecked() ? 1 : 0) : QVariant();
-            },
-            [](const ComponentRef &ref, const QVariant &value) -> bool {
-                int state = 0;
-                if (!toInt(value, &state))
-                    return false;
-                if (auto *box = as<QCheckBox>(ref))
+                },
+                [](QAbstractButton *button) { return button->isChecked() ? 1 : 0; }),
+            writer(
+                [](QCheckBox *box, int state) {
                     box->setCheckState(state < 0 ? Qt::PartiallyChecked
                             : state              ? Qt::Checked
                                                  : Qt::Unchecked);
-                else if (auto *button = as<QAbstractButton>(ref))
-                    button->setChecked(state != 0);
-                return true;
-            } },
+                },
+                [](QAbstractButton *button, int state) { button->setChecked(state != 0); }) },
         { "NSButton", "allowsMixedState",
-            [](const ComponentRef &ref) -> QVariant {
-                if (auto *box = as<QCheckBox>(ref))
-                    return box->isTristate();
-                return as<QAbstractButton>(ref) ? QVariant(false) : QVariant();
-            },
-            FLAG_SETTER(QCheckBox, object->setTristate(flag)) },
+            reader([](QCheckBox *box) { return box->isTristate(); },
+                [](QAbstractButton *) { return false; }),
+            writer([](QCheckBox *box, bool flag) { box->setTristate(flag); }) },
         { "NSButton", "bordered",
-            [](const ComponentRef &ref) -> QVariant {
-                if (auto *push = as<QPushButton>(ref))
-                    return !push->isFlat();
-                if (auto *tool = as<QToolButton>(ref))
-                    return !tool->autoRaise();
-                return {};
-            },
-            [](const ComponentRef &ref, const QVariant &value) -> bool {
-                bool flag = false;
-                if (!toBool(value, &flag))
-                    return false;
-                if (auto *push = as<QPushButton>(ref))
-                    push->setFlat(!flag);
-                else if (auto *tool = as<QToolButton>(ref))
-                    tool->setAutoRaise(!flag);
-                return true;
-            } },
+            reader([](QPushButton *push) { return !push->isFlat(); },
+                [](QToolButton *tool) { return !tool->autoRaise(); }),
+            writer([](QPushButton *push, bool flag) { push->setFlat(!flag); },
+                [](QToolButton *tool, bool flag) { tool->setAutoRaise(!flag); }) },
         { "NSButton", "imagePosition",
-            [](const ComponentRef &ref) -> QVariant {
-                if (auto *tool = as<QToolButton>(ref))
-                    return imagePosition(tool->toolButtonStyle());
-                auto *button = as<QAbstractButton>(ref);
-                return button ? QVariant(button->icon().isNull() ? 0 : 2) : QVariant();
-            },
-            INT_SETTER(QToolButton,
+            reader([](QToolButton *tool) { return imagePosition(tool->toolButtonStyle()); },
+                [](QAbstractButton *button) { return button->icon().isNull() ? 0 : 2; }),
+            writer([](QToolButton *object, int number) {
                 object->setToolButtonStyle(number == 1 ? Qt::ToolButtonIconOnly
                         : number == 0                  ? Qt::ToolButtonTextOnly
                         : number == 5                  ? Qt::ToolButtonTextUnderIcon
-                                                       : Qt::ToolButtonTextBesideIcon)) },
-        { "NSButton", "pzImageNamed", GETTER(QAbstractButton, object->icon().name()),
-            STRING_SETTER(QAbstractButton, object->setIcon(iconNamed(string))) },
-        { "NSPopUpButton", "pullsDown", GETTER(QComboBox, false), nullptr },
+                                                       : Qt::ToolButtonTextBesideIcon);
+            }) },
+        { "NSButton", "pzImageNamed",
+            reader([](QAbstractButton *object) { return object->icon().name(); }),
+            writer([](QAbstractButton *object, const QString &string) {
+                object->setIcon(iconNamed(string));
+            }) },
+        { "NSPopUpButton", "pullsDown", reader([](QComboBox *) { return false; }), nullptr },
 
         // Combo boxes.
-        { "NSComboBox", "pzObjectValues",
-            [](const ComponentRef &ref) -> QVariant {
-                auto *combo = as<QComboBox>(ref);
-                if (!combo)
-                    return {};
-                QStringList items;
-                for (int i = 0; i < combo->count(); ++i)
-                    items.append(combo->itemText(i));
-                return stringList(items);
-            },
-            [](const ComponentRef &ref, const QVariant &value) -> bool {
-                QStringList items;
-                auto *combo = as<QComboBox>(ref);
-                if (!combo || !toStringList(value, &items))
-                    return false;
+        { "NSComboBox", "pzObjectValues", reader([](QComboBox *combo) {
+             QStringList items;
+             for (int i = 0; i < combo->count(); ++i)
+                 items.append(combo->itemText(i));
+             return stringList(items);
+         }),
+            writer([](QComboBox *combo, const QStringList &items) {
                 const QString text = combo->currentText();
                 combo->clear();
                 combo->addItems(items);
                 combo->setCurrentText(text);
-                return true;
-            } },
-        { "NSComboBox", "pzEnableAddingObjectValues", GETTER(QComboBox, object->isEditable()),
-            nullptr },
-        { "NSComboBox", "numberOfVisibleItems", GETTER(QComboBox, object->maxVisibleItems()),
-            INT_SETTER(QComboBox, object->setMaxVisibleItems(qMax(0, number))) },
-        { "NSComboBox", "completes", GETTER(QComboBox, object->completer() != nullptr), nullptr },
+            }) },
+        { "NSComboBox", "pzEnableAddingObjectValues",
+            reader([](QComboBox *object) { return object->isEditable(); }), nullptr },
+        { "NSComboBox", "numberOfVisibleItems",
+            reader([](QComboBox *object) { return object->maxVisibleItems(); }),
+            writer([](QComboBox *object, int number) {
+                object->setMaxVisibleItems(qMax(0, number));
+            }) },
+        { "NSComboBox", "completes",
+            reader([](QComboBox *object) { return object->completer() != nullptr; }), nullptr },
         { "NSComboBox", "font", widgetFont, setWidgetFont },
 
         // Text fields: labels, line edits and the text part of editable combo boxes.
         { "NSTextField", "alignment",
-            [](const ComponentRef &ref) -> QVariant {
-                if (auto *label = as<QLabel>(ref))
-                    return textAlignment(label->alignment());
-                if (auto *edit = as<QLineEdit>(ref))
-                    return textAlignment(edit->alignment());
-                return {};
-            },
-            [](const ComponentRef &ref, const QVariant &value) -> bool {
-                Qt::Alignment alignment;
-                if (auto *label = as<QLabel>(ref)) {
-                    if (!qtAlignment(
-                            value, label->alignment() & Qt::AlignVertical_Mask, &alignment))
-                        return false;
-                    label->setAlignment(alignment);
-                } else if (auto *edit = as<QLineEdit>(ref)) {
-                    if (!qtAlignment(value, edit->alignment() & Qt::AlignVertical_Mask, &alignment))
-                        return false;
-                    edit->setAlignment(alignment);
-                }
-                return true;
-            } },
+            reader([](QLabel *label) { return textAlignment(label->alignment()); },
+                [](QLineEdit *edit) { return textAlignment(edit->alignment()); }),
+            writer([](QLabel *label, const QVariant &value) { return setAlignment(label, value); },
+                [](QLineEdit *edit, const QVariant &value) { return setAlignment(edit, value); }) },
         { "NSTextField", "drawsBackground",
-            [](const ComponentRef &ref) -> QVariant {
-                if (auto *label = as<QLabel>(ref))
-                    return label->autoFillBackground();
-                return as<QLineEdit>(ref) ? QVariant(true) : QVariant();
-            },
-            FLAG_SETTER(QLabel, object->setAutoFillBackground(flag)) },
-        { "NSTextField", "textColor",
-            [](const ComponentRef &ref) -> QVariant {
-                return colorRole(
-                    ref.widget(), as<QLabel>(ref) ? QPalette::WindowText : QPalette::Text);
-            },
-            [](const ComponentRef &ref, const QVariant &value) -> bool {
-                return setColorRole(
-                    ref.widget(), as<QLabel>(ref) ? QPalette::WindowText : QPalette::Text, value);
-            } },
-        { "NSTextField", "backgroundColor",
-            [](const ComponentRef &ref) -> QVariant {
-                return colorRole(ref.widget(), as<QLabel>(ref) ? QPalette::Window : QPalette::Base);
-            },
-            [](const ComponentRef &ref, const QVariant &value) -> bool {
-                return setColorRole(
-                    ref.widget(), as<QLabel>(ref) ? QPalette::Window : QPalette::Base, value);
-            } },
+            reader([](QLabel *label) { return label->autoFillBackground(); },
+                [](QLineEdit *) { return true; }),
+            writer([](QLabel *label, bool flag) { label->setAutoFillBackground(flag); }) },
+        { "NSTextField", "textColor", paletteColor<QPalette::Text, QPalette::WindowText>,
+            setPaletteColor<QPalette::Text, QPalette::WindowText> },
+        { "NSTextField", "backgroundColor", paletteColor<QPalette::Base, QPalette::Window>,
+            setPaletteColor<QPalette::Base, QPalette::Window> },
         { "NSTextField", "pzTitle", titleOfControl, setTitleOfControl },
         { "NSTextField", "pzPlaceholderString",
-            [](const ComponentRef &ref) -> QVariant {
-                if (auto *edit = as<QLineEdit>(ref))
-                    return edit->placeholderText();
-                if (auto *combo = as<QComboBox>(ref))
-                    return combo->placeholderText();
-                return {};
-            },
-            [](const ComponentRef &ref, const QVariant &value) -> bool {
-                QString text;
-                if (!toString(value, &text))
-                    return false;
-                if (auto *edit = as<QLineEdit>(ref))
-                    edit->setPlaceholderText(text);
-                else if (auto *combo = as<QComboBox>(ref))
-                    combo->setPlaceholderText(text);
-                return true;
-            } },
+            reader([](QLineEdit *edit) { return edit->placeholderText(); },
+                [](QComboBox *combo) { return combo->placeholderText(); }),
+            writer([](QLineEdit *edit, const QString &text) { edit->setPlaceholderText(text); },
+                [](QComboBox *combo, const QString &text) { combo->setPlaceholderText(text); }) },
         { "NSTextField", "pzUsesSingleLineMode",
-            [](const ComponentRef &ref) -> QVariant {
-                if (auto *label = as<QLabel>(ref))
-                    return !label->wordWrap();
-                return as<QLineEdit>(ref) || as<QComboBox>(ref) ? QVariant(true) : QVariant();
-            },
-            FLAG_SETTER(QLabel, object->setWordWrap(!flag)) },
-        { "NSTextField", "pzAllowsUndo", GETTER(QLineEdit, true), nullptr },
+            reader([](QLabel *label) { return !label->wordWrap(); },
+                [](QLineEdit *) { return true; }, [](QComboBox *) { return true; }),
+            writer([](QLabel *label, bool flag) { label->setWordWrap(!flag); }) },
+        { "NSTextField", "pzAllowsUndo", reader([](QLineEdit *) { return true; }), nullptr },
         { "NSSecureTextField", "pzEchosBullets",
-            GETTER(QLineEdit, object->echoMode() == QLineEdit::Password),
-            FLAG_SETTER(
-                QLineEdit, object->setEchoMode(flag ? QLineEdit::Password : QLineEdit::NoEcho)) },
+            reader([](QLineEdit *object) { return object->echoMode() == QLineEdit::Password; }),
+            writer([](QLineEdit *object, bool flag) {
+                object->setEchoMode(flag ? QLineEdit::Password : QLineEdit::NoEcho);
+            }) },
 
         // Sliders, steppers and progress bars.
-        { "NSSlider", "pzSliderType", GETTER(QAbstractSlider, as<QDial>(ref) ? 1 : 0), nullptr },
+        { "NSSlider", "pzSliderType",
+            reader([](QAbstractSlider *object) { return qobject_cast<QDial *>(object) ? 1 : 0; }),
+            nullptr },
         { "NSSlider", "minValue", getRange<0>, setRange<0> },
         { "NSSlider", "maxValue", getRange<1>, setRange<1> },
         { "NSSlider", "doubleValue", getRange<2>, setRange<2> },
         { "NSSlider", "numberOfTickMarks",
-            [](const ComponentRef &ref) -> QVariant {
-                auto *slider = as<QSlider>(ref);
-                if (!slider)
-                    return as<QAbstractSlider>(ref) ? QVariant(0) : QVariant();
-                if (slider->tickPosition() == QSlider::NoTicks)
-                    return 0;
-                const int interval = slider->tickInterval() > 0 ? slider->tickInterval()
-                                                                : qMax(1, slider->pageStep());
-                return (slider->maximum() - slider->minimum()) / interval + 1;
-            },
-            [](const ComponentRef &ref, const QVariant &value) -> bool {
-                int count = 0;
-                auto *slider = as<QSlider>(ref);
-                if (!slider || !toInt(value, &count) || count < 0)
+            reader(
+                [](QSlider *slider) {
+                    if (slider->tickPosition() == QSlider::NoTicks)
+                        return 0;
+                    const int interval = slider->tickInterval() > 0 ? slider->tickInterval()
+                                                                    : qMax(1, slider->pageStep());
+                    return (slider->maximum() - slider->minimum()) / interval + 1;
+                },
+                [](QAbstractSlider *) { return 0; }),
+            writer([](QSlider *slider, int count) {
+                if (count < 0)
                     return false;
                 if (count == 0) {
                     slider->setTickPosition(QSlider::NoTicks);
@@ -1087,217 +910,209 @@ const QList<Accessor> &accessors()
                 const int span = slider->maximum() - slider->minimum();
                 slider->setTickInterval(count > 1 ? qMax(1, span / (count - 1)) : qMax(1, span));
                 return true;
-            } },
-        { "NSSlider", "tickMarkPosition",
-            GETTER(QSlider, object->tickPosition() == QSlider::TicksAbove ? 1 : 0),
-            [](const ComponentRef &ref, const QVariant &value) -> bool {
-                int position = 0;
-                auto *slider = as<QSlider>(ref);
-                if (!slider || !toInt(value, &position))
-                    return false;
+            }) },
+        { "NSSlider", "tickMarkPosition", reader([](QSlider *slider) {
+             return slider->tickPosition() == QSlider::TicksAbove ? 1 : 0;
+         }),
+            writer([](QSlider *slider, int position) {
                 if (slider->tickPosition() != QSlider::NoTicks)
                     slider->setTickPosition(
                         position == 1 ? QSlider::TicksAbove : QSlider::TicksBelow);
-                return true;
-            } },
+            }) },
         { "NSStepper", "minValue", getRange<0>, setRange<0> },
         { "NSStepper", "maxValue", getRange<1>, setRange<1> },
         { "NSStepper", "increment", getRange<3>, setRange<3> },
         { "NSStepper", "doubleValue", getRange<2>, setRange<2> },
-        { "NSStepper", "valueWraps", GETTER(QAbstractSpinBox, object->wrapping()),
-            FLAG_SETTER(QAbstractSpinBox, object->setWrapping(flag)) },
-        { "NSStepper", "autorepeat", GETTER(QAbstractSpinBox, true), nullptr },
-        { "NSProgressIndicator", "style", GETTER(QProgressBar, 0), nullptr },
-        { "NSProgressIndicator", "indeterminate",
-            GETTER(QProgressBar, object->minimum() == 0 && object->maximum() == 0),
-            setIndeterminate },
+        { "NSStepper", "valueWraps",
+            reader([](QAbstractSpinBox *object) { return object->wrapping(); }),
+            writer([](QAbstractSpinBox *object, bool flag) { object->setWrapping(flag); }) },
+        { "NSStepper", "autorepeat", reader([](QAbstractSpinBox *) { return true; }), nullptr },
+        { "NSProgressIndicator", "style", reader([](QProgressBar *) { return 0; }), nullptr },
+        { "NSProgressIndicator", "indeterminate", reader([](QProgressBar *object) {
+             return object->minimum() == 0 && object->maximum() == 0;
+         }),
+            // A bar is indeterminate while its range is 0 to 0; leaving that state gives it
+            // 0 to 100.
+            writer([](QProgressBar *bar, bool flag) {
+                if (flag)
+                    bar->setRange(0, 0);
+                else if (bar->maximum() == 0)
+                    bar->setRange(0, 100);
+            }) },
         { "NSProgressIndicator", "minValue", getRange<0>, setRange<0> },
         { "NSProgressIndicator", "maxValue", getRange<1>, setRange<1> },
         { "NSProgressIndicator", "doubleValue", getRange<2>, setRange<2> },
 
         // Tab widgets and their pages.
-        { "NSTabView", "pzNumberOfTabViewItems", GETTER(QTabWidget, object->count()), nullptr },
-        { "NSTabView", "pzCurrentTabViewItemIndex", GETTER(QTabWidget, object->currentIndex()),
-            INT_SETTER(QTabWidget, object->setCurrentIndex(number)) },
-        { "NSTabView", "pzTabViewItemIndexes", GETTER(QTabWidget, indexList(object->count())),
+        { "NSTabView", "pzNumberOfTabViewItems",
+            reader([](QTabWidget *object) { return object->count(); }), nullptr },
+        { "NSTabView", "pzCurrentTabViewItemIndex",
+            reader([](QTabWidget *object) { return object->currentIndex(); }),
+            writer([](QTabWidget *object, int number) { object->setCurrentIndex(number); }) },
+        { "NSTabView", "pzTabViewItemIndexes",
+            reader([](QTabWidget *object) { return indexList(object->count()); }), nullptr },
+        { "NSTabView", "pzTabViewItemTitles", reader([](QTabWidget *tabs) {
+             QStringList titles;
+             for (int i = 0; i < tabs->count(); ++i)
+                 titles.append(tabs->tabText(i));
+             return stringList(titles);
+         }),
             nullptr },
-        { "NSTabView", "pzTabViewItemTitles",
-            [](const ComponentRef &ref) -> QVariant {
-                auto *tabs = as<QTabWidget>(ref);
-                if (!tabs)
-                    return {};
-                QStringList titles;
-                for (int i = 0; i < tabs->count(); ++i)
-                    titles.append(tabs->tabText(i));
-                return stringList(titles);
-            },
-            nullptr },
-        { "NSTabView", "tabViewType", GETTER(QTabWidget, int(object->tabPosition())),
-            [](const ComponentRef &ref, const QVariant &value) -> bool {
-                int type = 0;
-                auto *tabs = as<QTabWidget>(ref);
-                if (!tabs || !toInt(value, &type) || type < 0 || type > 3)
+        { "NSTabView", "tabViewType",
+            reader([](QTabWidget *object) { return int(object->tabPosition()); }),
+            writer([](QTabWidget *tabs, int type) {
+                if (type < 0 || type > 3)
                     return false;
                 // Top, left, bottom, right in the platform's order are North, West, South, East.
                 tabs->setTabPosition(QTabWidget::TabPosition(type));
                 return true;
-            } },
+            }) },
         { "NSTabView", "allowsTruncatedLabels",
-            GETTER(QTabWidget, object->elideMode() != Qt::ElideNone),
-            FLAG_SETTER(QTabWidget, object->setElideMode(flag ? Qt::ElideRight : Qt::ElideNone)) },
+            reader([](QTabWidget *object) { return object->elideMode() != Qt::ElideNone; }),
+            writer([](QTabWidget *object, bool flag) {
+                object->setElideMode(flag ? Qt::ElideRight : Qt::ElideNone);
+            }) },
         { "NSTabView", "font", widgetFont, setWidgetFont },
-        { "NSTabViewItem", "label", GETTER(QTabWidget, object->tabText(ref.part)),
-            STRING_SETTER(QTabWidget, object->setTabText(ref.part, string)) },
-        { "NSTabViewItem", "identifier",
-            [](const ComponentRef &ref) -> QVariant {
-                auto *tabs = as<QTabWidget>(ref);
-                QWidget *page = tabs ? tabs->widget(ref.part) : nullptr;
-                return page ? QVariant(page->objectName()) : QVariant();
-            },
+        { "NSTabViewItem", "label",
+            reader([](QTabWidget *object, int part) { return object->tabText(part); }),
+            writer([](QTabWidget *object, int part, const QString &string) {
+                object->setTabText(part, string);
+            }) },
+        { "NSTabViewItem", "identifier", reader([](QTabWidget *tabs, int part) {
+             QWidget *page = tabs->widget(part);
+             return page ? QVariant(page->objectName()) : QVariant();
+         }),
             nullptr },
 
         // Split views and scroll areas.
-        { "NSSplitView", "pzVertical",
-            GETTER(QSplitter, object->orientation() == Qt::Horizontal ? 1 : 0),
-            FLAG_SETTER(QSplitter, object->setOrientation(flag ? Qt::Horizontal : Qt::Vertical)) },
-        { "NSScrollView", "hasHorizontalScroller",
-            GETTER(QScrollArea, object->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff),
-            FLAG_SETTER(QScrollArea,
+        { "NSSplitView", "pzVertical", reader([](QSplitter *object) {
+             return object->orientation() == Qt::Horizontal ? 1 : 0;
+         }),
+            writer([](QSplitter *object, bool flag) {
+                object->setOrientation(flag ? Qt::Horizontal : Qt::Vertical);
+            }) },
+        { "NSScrollView", "hasHorizontalScroller", reader([](QScrollArea *object) {
+             return object->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+         }),
+            writer([](QScrollArea *object, bool flag) {
                 object->setHorizontalScrollBarPolicy(
-                    flag ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff)) },
-        { "NSScrollView", "hasVerticalScroller",
-            GETTER(QScrollArea, object->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff),
-            FLAG_SETTER(QScrollArea,
+                    flag ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+            }) },
+        { "NSScrollView", "hasVerticalScroller", reader([](QScrollArea *object) {
+             return object->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+         }),
+            writer([](QScrollArea *object, bool flag) {
                 object->setVerticalScrollBarPolicy(
-                    flag ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff)) },
-        { "NSScrollView", "borderType",
-            GETTER(QScrollArea,
-                object->frameShape() == QFrame::NoFrame   ? 0
-                    : object->frameShape() == QFrame::Box ? 1
-                                                          : 2),
-            INT_SETTER(QScrollArea,
+                    flag ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+            }) },
+        { "NSScrollView", "borderType", reader([](QScrollArea *object) {
+             return object->frameShape() == QFrame::NoFrame ? 0
+                 : object->frameShape() == QFrame::Box      ? 1
+                                                            : 2;
+         }),
+            writer([](QScrollArea *object, int number) {
                 object->setFrameShape(number == 0 ? QFrame::NoFrame
                         : number == 1             ? QFrame::Box
-                                                  : QFrame::StyledPanel)) },
+                                                  : QFrame::StyledPanel);
+            }) },
         { "NSScrollView", "drawsBackground",
-            GETTER(QScrollArea, object->viewport()->autoFillBackground()),
-            FLAG_SETTER(QScrollArea, object->viewport()->setAutoFillBackground(flag)) },
+            reader([](QScrollArea *object) { return object->viewport()->autoFillBackground(); }),
+            writer([](QScrollArea *object, bool flag) {
+                object->viewport()->setAutoFillBackground(flag);
+            }) },
         { "NSScrollView", "backgroundColor",
-            [](const ComponentRef &ref) -> QVariant {
-                return as<QScrollArea>(ref)
-                    ? colorRole(as<QScrollArea>(ref)->viewport(), QPalette::Window)
-                    : QVariant();
-            },
-            [](const ComponentRef &ref, const QVariant &value) -> bool {
-                return as<QScrollArea>(ref)
-                    && setColorRole(as<QScrollArea>(ref)->viewport(), QPalette::Window, value);
-            } },
+            reader([](QScrollArea *area) { return colorRole(area->viewport(), QPalette::Window); }),
+            writer([](QScrollArea *area, const QVariant &value) {
+                return setColorRole(area->viewport(), QPalette::Window, value);
+            }) },
 
         // Item views and their columns.
-        { "NSTableView", "pzNumberOfTableColumns",
-            GETTER(QAbstractItemView,
-                object->model() ? object->model()->columnCount(object->rootIndex()) : 0),
+        { "NSTableView", "pzNumberOfTableColumns", reader([](QAbstractItemView *object) {
+             return object->model() ? object->model()->columnCount(object->rootIndex()) : 0;
+         }),
             nullptr },
-        { "NSTableView", "pzHasHeaderView",
-            [](const ComponentRef &ref) -> QVariant {
-                auto *view = as<QAbstractItemView>(ref);
-                if (!view)
-                    return {};
+        { "NSTableView", "pzHasHeaderView", reader([](QAbstractItemView *view) {
+             QHeaderView *header = horizontalHeader(view);
+             return header && !header->isHidden();
+         }),
+            writer([](QAbstractItemView *view, bool flag) {
                 QHeaderView *header = horizontalHeader(view);
-                return header && !header->isHidden();
-            },
-            [](const ComponentRef &ref, const QVariant &value) -> bool {
-                bool flag = false;
-                auto *view = as<QAbstractItemView>(ref);
-                QHeaderView *header = view ? horizontalHeader(view) : nullptr;
-                if (!header || !toBool(value, &flag))
-                    return false;
-                header->setHidden(!flag);
-                return true;
-            } },
-        { "NSTableView", "allowsColumnReordering",
-            [](const ComponentRef &ref) -> QVariant {
-                auto *view = as<QAbstractItemView>(ref);
-                QHeaderView *header = view ? horizontalHeader(view) : nullptr;
-                return header ? QVariant(header->sectionsMovable())
-                    : view    ? QVariant(false)
-                              : QVariant();
-            },
-            [](const ComponentRef &ref, const QVariant &value) -> bool {
-                bool flag = false;
-                auto *view = as<QAbstractItemView>(ref);
-                QHeaderView *header = view ? horizontalHeader(view) : nullptr;
-                if (!header || !toBool(value, &flag))
-                    return false;
-                header->setSectionsMovable(flag);
-                return true;
-            } },
+                if (header)
+                    header->setHidden(!flag);
+                return header != nullptr;
+            }) },
+        { "NSTableView", "allowsColumnReordering", reader([](QAbstractItemView *view) {
+             QHeaderView *header = horizontalHeader(view);
+             return header && header->sectionsMovable();
+         }),
+            writer([](QAbstractItemView *view, bool flag) {
+                QHeaderView *header = horizontalHeader(view);
+                if (header)
+                    header->setSectionsMovable(flag);
+                return header != nullptr;
+            }) },
         { "NSTableView", "usesAlternatingRowBackgroundColors",
-            GETTER(QAbstractItemView, object->alternatingRowColors()),
-            FLAG_SETTER(QAbstractItemView, object->setAlternatingRowColors(flag)) },
+            reader([](QAbstractItemView *object) { return object->alternatingRowColors(); }),
+            writer([](QAbstractItemView *object, bool flag) {
+                object->setAlternatingRowColors(flag);
+            }) },
         { "NSTableView", "gridStyleMask",
-            [](const ComponentRef &ref) -> QVariant {
-                if (auto *table = as<QTableView>(ref))
-                    return table->showGrid() ? 3 : 0;
-                return as<QAbstractItemView>(ref) ? QVariant(0) : QVariant();
-            },
-            INT_SETTER(QTableView, object->setShowGrid(number != 0)) },
-        { "NSTableView", "backgroundColor",
-            [](const ComponentRef &ref) -> QVariant {
-                return colorRole(ref.widget(), QPalette::Base);
-            },
-            [](const ComponentRef &ref, const QVariant &value) -> bool {
-                return setColorRole(ref.widget(), QPalette::Base, value);
-            } },
-        { "NSTableView", "allowsMultipleSelection",
-            GETTER(QAbstractItemView,
-                object->selectionMode() == QAbstractItemView::ExtendedSelection
-                    || object->selectionMode() == QAbstractItemView::MultiSelection),
-            FLAG_SETTER(QAbstractItemView,
+            reader([](QTableView *table) { return table->showGrid() ? 3 : 0; },
+                [](QAbstractItemView *) { return 0; }),
+            writer([](QTableView *object, int number) { object->setShowGrid(number != 0); }) },
+        { "NSTableView", "backgroundColor", paletteColor<QPalette::Base>,
+            setPaletteColor<QPalette::Base> },
+        { "NSTableView", "allowsMultipleSelection", reader([](QAbstractItemView *object) {
+             return object->selectionMode() == QAbstractItemView::ExtendedSelection
+                 || object->selectionMode() == QAbstractItemView::MultiSelection;
+         }),
+            writer([](QAbstractItemView *object, bool flag) {
                 object->setSelectionMode(flag ? QAbstractItemView::ExtendedSelection
-                                              : QAbstractItemView::SingleSelection)) },
-        { "NSTableView", "rowHeight",
-            GETTER(QTableView, object->verticalHeader()->defaultSectionSize()),
-            INT_SETTER(
-                QTableView, object->verticalHeader()->setDefaultSectionSize(qMax(1, number))) },
+                                              : QAbstractItemView::SingleSelection);
+            }) },
+        { "NSTableView", "rowHeight", reader([](QTableView *object) {
+             return object->verticalHeader()->defaultSectionSize();
+         }),
+            writer([](QTableView *object, int number) {
+                object->verticalHeader()->setDefaultSectionSize(qMax(1, number));
+            }) },
         { "NSOutlineView", "pzOutlineTableColumnIndex",
-            GETTER(QTreeView, qMax(0, object->treePosition())),
-            INT_SETTER(QTreeView, object->setTreePosition(number)) },
-        { "NSOutlineView", "pzTableColumnIndexes",
-            GETTER(QTreeView,
-                indexList(object->model() ? object->model()->columnCount(object->rootIndex()) : 0)),
+            reader([](QTreeView *object) { return qMax(0, object->treePosition()); }),
+            writer([](QTreeView *object, int number) { object->setTreePosition(number); }) },
+        { "NSOutlineView", "pzTableColumnIndexes", reader([](QTreeView *object) {
+             return indexList(
+                 object->model() ? object->model()->columnCount(object->rootIndex()) : 0);
+         }),
             nullptr },
         { "NSOutlineView", "pzTableColumnTitles",
-            GETTER(QTreeView, stringList(columnTitles(object))), nullptr },
-        { "NSOutlineView", "indentationPerLevel", GETTER(QTreeView, object->indentation()),
-            INT_SETTER(QTreeView, object->setIndentation(qMax(0, number))) },
+            reader([](QTreeView *object) { return stringList(columnTitles(object)); }), nullptr },
+        { "NSOutlineView", "indentationPerLevel",
+            reader([](QTreeView *object) { return object->indentation(); }),
+            writer(
+                [](QTreeView *object, int number) { object->setIndentation(qMax(0, number)); }) },
         { "NSTableColumn", "pzHeaderCellTitle", columnHeaderTitle, setColumnHeaderTitle },
-        { "NSTableColumn", "editable",
-            GETTER(QAbstractItemView, object->editTriggers() != QAbstractItemView::NoEditTriggers),
+        { "NSTableColumn", "editable", reader([](QAbstractItemView *object) {
+             return object->editTriggers() != QAbstractItemView::NoEditTriggers;
+         }),
             nullptr },
         { "NSTableColumn", "hidden", columnHidden, setColumnHidden },
         { "NSTableColumn", "width", columnWidth, setColumnWidth },
-        { "NSTableColumn", "minWidth",
-            [](const ComponentRef &ref) -> QVariant {
-                auto *view = as<QAbstractItemView>(ref);
-                QHeaderView *header = view ? horizontalHeader(view) : nullptr;
-                return header ? QVariant(header->minimumSectionSize()) : QVariant();
-            },
+        { "NSTableColumn", "minWidth", reader([](QAbstractItemView *view) {
+             QHeaderView *header = horizontalHeader(view);
+             return header ? QVariant(header->minimumSectionSize()) : QVariant();
+         }),
             nullptr },
-        { "NSTableColumn", "maxWidth",
-            [](const ComponentRef &ref) -> QVariant {
-                auto *view = as<QAbstractItemView>(ref);
-                QHeaderView *header = view ? horizontalHeader(view) : nullptr;
-                return header ? QVariant(header->maximumSectionSize()) : QVariant();
-            },
+        { "NSTableColumn", "maxWidth", reader([](QAbstractItemView *view) {
+             QHeaderView *header = horizontalHeader(view);
+             return header ? QVariant(header->maximumSectionSize()) : QVariant();
+         }),
             nullptr },
         { "NSTableColumn", "resizingMask",
-            [](const ComponentRef &ref) -> QVariant {
-                auto *view = as<QAbstractItemView>(ref);
-                QHeaderView *header = view ? horizontalHeader(view) : nullptr;
+            reader([](QAbstractItemView *view, int part) -> QVariant {
+                QHeaderView *header = horizontalHeader(view);
                 if (!header)
                     return {};
-                switch (header->sectionResizeMode(ref.part)) {
+                switch (header->sectionResizeMode(part)) {
                 case QHeaderView::Interactive:
                     return 2;
                 case QHeaderView::Fixed:
@@ -1305,117 +1120,81 @@ const QList<Accessor> &accessors()
                 default:
                     return 1;
                 }
-            },
+            }),
             nullptr },
 
         // Text views.
         { "NSTextView", "pzAttributedString", attributedText, setAttributedText },
-        { "NSTextView", "editable", textReadOnly, setTextEditable },
+        { "NSTextView", "editable",
+            reader([](QTextEdit *edit) { return !edit->isReadOnly(); },
+                [](QPlainTextEdit *plain) { return !plain->isReadOnly(); }),
+            writer([](QTextEdit *edit, bool flag) { edit->setReadOnly(!flag); },
+                [](QPlainTextEdit *plain, bool flag) { plain->setReadOnly(!flag); }) },
         { "NSTextView", "selectable",
-            [](const ComponentRef &ref) -> QVariant {
-                if (auto *edit = as<QTextEdit>(ref))
+            reader(
+                [](QTextEdit *edit) {
                     return bool(edit->textInteractionFlags() & Qt::TextSelectableByMouse);
-                if (auto *plain = as<QPlainTextEdit>(ref))
+                },
+                [](QPlainTextEdit *plain) {
                     return bool(plain->textInteractionFlags() & Qt::TextSelectableByMouse);
-                return {};
-            },
+                }),
             nullptr },
         { "NSTextView", "richText",
-            [](const ComponentRef &ref) -> QVariant {
-                if (auto *edit = as<QTextEdit>(ref))
-                    return edit->acceptRichText();
-                return as<QPlainTextEdit>(ref) ? QVariant(false) : QVariant();
-            },
-            FLAG_SETTER(QTextEdit, object->setAcceptRichText(flag)) },
-        { "NSTextView", "allowsUndo", textUndo, setTextUndo },
-        { "NSTextView", "fieldEditor",
-            [](const ComponentRef &ref) -> QVariant {
-                return ref.widget() ? QVariant(false) : QVariant();
-            },
-            nullptr },
-        { "NSTextView", "textColor",
-            [](const ComponentRef &ref) -> QVariant {
-                return colorRole(ref.widget(), QPalette::Text);
-            },
-            [](const ComponentRef &ref, const QVariant &value) -> bool {
-                return setColorRole(ref.widget(), QPalette::Text, value);
-            } },
-        { "NSTextView", "backgroundColor",
-            [](const ComponentRef &ref) -> QVariant {
-                return colorRole(ref.widget(), QPalette::Base);
-            },
-            [](const ComponentRef &ref, const QVariant &value) -> bool {
-                return setColorRole(ref.widget(), QPalette::Base, value);
-            } },
+            reader([](QTextEdit *edit) { return edit->acceptRichText(); },
+                [](QPlainTextEdit *) { return false; }),
+            writer([](QTextEdit *object, bool flag) { object->setAcceptRichText(flag); }) },
+        { "NSTextView", "allowsUndo",
+            reader([](QTextEdit *edit) { return edit->isUndoRedoEnabled(); },
+                [](QPlainTextEdit *plain) { return plain->isUndoRedoEnabled(); }),
+            writer([](QTextEdit *edit, bool flag) { edit->setUndoRedoEnabled(flag); },
+                [](QPlainTextEdit *plain, bool flag) { plain->setUndoRedoEnabled(flag); }) },
+        { "NSTextView", "fieldEditor", reader([](QWidget *) { return false; }), nullptr },
+        { "NSTextView", "textColor", paletteColor<QPalette::Text>,
+            setPaletteColor<QPalette::Text> },
+        { "NSTextView", "backgroundColor", paletteColor<QPalette::Base>,
+            setPaletteColor<QPalette::Base> },
 
         // Date and time edits.
-        { "NSDatePicker", "objectValue", GETTER(QDateTimeEdit, dateValue(object->dateTime())),
-            [](const ComponentRef &ref, const QVariant &value) -> bool {
-                QDateTime dateTime;
-                auto *edit = as<QDateTimeEdit>(ref);
-                if (!edit || !toDate(value, &dateTime))
-                    return false;
-                edit->setDateTime(dateTime.toTimeSpec(edit->timeSpec()));
-                return true;
-            } },
-        { "NSDatePicker", "pzHasMinDate", GETTER(QDateTimeEdit, true), nullptr },
-        { "NSDatePicker", "pzMinDate", GETTER(QDateTimeEdit, dateValue(object->minimumDateTime())),
-            [](const ComponentRef &ref, const QVariant &value) -> bool {
-                QDateTime dateTime;
-                auto *edit = as<QDateTimeEdit>(ref);
-                if (!edit || !toDate(value, &dateTime))
-                    return false;
-                edit->setMinimumDateTime(dateTime.toTimeSpec(edit->timeSpec()));
-                return true;
-            } },
-        { "NSDatePicker", "pzHasMaxDate", GETTER(QDateTimeEdit, true), nullptr },
-        { "NSDatePicker", "pzMaxDate", GETTER(QDateTimeEdit, dateValue(object->maximumDateTime())),
-            [](const ComponentRef &ref, const QVariant &value) -> bool {
-                QDateTime dateTime;
-                auto *edit = as<QDateTimeEdit>(ref);
-                if (!edit || !toDate(value, &dateTime))
-                    return false;
-                edit->setMaximumDateTime(dateTime.toTimeSpec(edit->timeSpec()));
-                return true;
-            } },
-        { "NSDatePicker", "datePickerElements",
-            GETTER(QDateTimeEdit, datePickerElements(object->displayedSections())), nullptr },
-        { "NSDatePicker", "datePickerStyle",
-            GETTER(QDateTimeEdit, object->buttonSymbols() == QAbstractSpinBox::NoButtons ? 2 : 0),
-            INT_SETTER(QDateTimeEdit,
+        { "NSDatePicker", "objectValue",
+            reader([](QDateTimeEdit *object) { return dateValue(object->dateTime()); }),
+            setDate<&QDateTimeEdit::setDateTime> },
+        { "NSDatePicker", "pzHasMinDate", reader([](QDateTimeEdit *) { return true; }), nullptr },
+        { "NSDatePicker", "pzMinDate",
+            reader([](QDateTimeEdit *object) { return dateValue(object->minimumDateTime()); }),
+            setDate<&QDateTimeEdit::setMinimumDateTime> },
+        { "NSDatePicker", "pzHasMaxDate", reader([](QDateTimeEdit *) { return true; }), nullptr },
+        { "NSDatePicker", "pzMaxDate",
+            reader([](QDateTimeEdit *object) { return dateValue(object->maximumDateTime()); }),
+            setDate<&QDateTimeEdit::setMaximumDateTime> },
+        { "NSDatePicker", "datePickerElements", reader([](QDateTimeEdit *object) {
+             return datePickerElements(object->displayedSections());
+         }),
+            nullptr },
+        { "NSDatePicker", "datePickerStyle", reader([](QDateTimeEdit *object) {
+             return object->buttonSymbols() == QAbstractSpinBox::NoButtons ? 2 : 0;
+         }),
+            writer([](QDateTimeEdit *object, int number) {
                 object->setButtonSymbols(
-                    number == 2 ? QAbstractSpinBox::NoButtons : QAbstractSpinBox::UpDownArrows)) },
-        { "NSDatePicker", "bezeled", GETTER(QDateTimeEdit, object->hasFrame()),
-            FLAG_SETTER(QDateTimeEdit, object->setFrame(flag)) },
-        { "NSDatePicker", "textColor",
-            [](const ComponentRef &ref) -> QVariant {
-                return colorRole(ref.widget(), QPalette::Text);
-            },
-            [](const ComponentRef &ref, const QVariant &value) -> bool {
-                return setColorRole(ref.widget(), QPalette::Text, value);
-            } },
-        { "NSDatePicker", "backgroundColor",
-            [](const ComponentRef &ref) -> QVariant {
-                return colorRole(ref.widget(), QPalette::Base);
-            },
-            [](const ComponentRef &ref, const QVariant &value) -> bool {
-                return setColorRole(ref.widget(), QPalette::Base, value);
-            } },
+                    number == 2 ? QAbstractSpinBox::NoButtons : QAbstractSpinBox::UpDownArrows);
+            }) },
+        { "NSDatePicker", "bezeled",
+            reader([](QDateTimeEdit *object) { return object->hasFrame(); }),
+            writer([](QDateTimeEdit *object, bool flag) { object->setFrame(flag); }) },
+        { "NSDatePicker", "textColor", paletteColor<QPalette::Text>,
+            setPaletteColor<QPalette::Text> },
+        { "NSDatePicker", "backgroundColor", paletteColor<QPalette::Base>,
+            setPaletteColor<QPalette::Base> },
         { "NSDatePicker", "font", widgetFont, setWidgetFont },
 
         // Group boxes.
-        { "NSBox", "title", GETTER(QGroupBox, object->title()),
-            STRING_SETTER(QGroupBox, object->setTitle(string)) },
-        { "NSBox", "titlePosition", GETTER(QGroupBox, object->title().isEmpty() ? 0 : 2), nullptr },
+        { "NSBox", "title", reader([](QGroupBox *object) { return object->title(); }),
+            writer([](QGroupBox *object, const QString &string) { object->setTitle(string); }) },
+        { "NSBox", "titlePosition",
+            reader([](QGroupBox *object) { return object->title().isEmpty() ? 0 : 2; }), nullptr },
         { "NSBox", "titleFont", widgetFont, setWidgetFont },
     };
     return table;
 }
-
-#undef FLAG_SETTER
-#undef STRING_SETTER
-#undef INT_SETTER
-#undef GETTER
 
 const QHash<QString, const Accessor *> &accessorIndex()
 {

@@ -1,16 +1,9 @@
 #pragma once
 
-#include "observation/cancellable.h"
-#include "observation/delayedinvocation.h"
-#include "platform/keyvalueobserving.h"
-
-#include <QPointer>
-#include <QRecursiveMutex>
-#include <QVariantMap>
+#include "observation/keyvalueobservation.h"
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 // One key-value observation of a key path of an object, delivered to a block after the kit's
 // filters: PZChangedObservingOption (only when old and new differ), PZSettingOnlyObservingOption
@@ -24,9 +17,7 @@
 //         [](PZBlockObservation *, const QVariantMap &change) { ... });
 //     ...
 //     observation->cancel();
-class PZBlockObservation : public PZCancellable,
-                           public platform::KeyValueObserver,
-                           public std::enable_shared_from_this<PZBlockObservation>
+class PZBlockObservation : public PZKeyValueObservation
 {
 public:
     using Block = std::function<void(PZBlockObservation *observation, const QVariantMap &change)>;
@@ -39,32 +30,15 @@ public:
     // Reports "Observation is not cancelled: %@" when dropped uncancelled.
     ~PZBlockObservation() override;
 
-    void cancel() override;
-    bool isCancelled() const override { return m_cancelled; }
-
-    QObject *object() const { return m_object; }
-    QString keyPath() const { return m_keyPath; }
-    quint64 options() const { return m_options; }
-    const PZDelayedInvocationPtr &delayedInvocation() const { return m_delayedInvocation; }
     // "<PZBlockObservation: 0x…>{object=…, keyPath=…}"
-    QString description() const;
-
-    void observeValue(
-        const QString &keyPath, QObject *object, const QVariantMap &change, void *context) override;
+    QString description() const override;
 
 private:
-    void start();
-    void deliver(const QVariantMap &change);
-    void deliverMerged();
+    bool accepts(const QString &keyPath, QObject *object, const QVariantMap &change) override;
+    void deliver(const QVariantMap &change) override;
+    void dropReceiver() override { m_block = nullptr; }
 
-    QPointer<QObject> m_object;
-    QString m_keyPath;
-    quint64 m_options;
     Block m_block;
-    bool m_cancelled = false;
-    PZDelayedInvocationPtr m_delayedInvocation;
-    std::optional<QVariantMap> m_lastChange;
-    QRecursiveMutex m_lock;
 };
 
 using PZBlockObservationPtr = std::shared_ptr<PZBlockObservation>;

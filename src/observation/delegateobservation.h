@@ -1,16 +1,9 @@
 #pragma once
 
-#include "observation/cancellable.h"
-#include "observation/delayedinvocation.h"
-#include "platform/keyvalueobserving.h"
-
-#include <QPointer>
-#include <QRecursiveMutex>
-#include <QVariantMap>
+#include "observation/keyvalueobservation.h"
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 // The twin of PZBlockObservation that delivers to an observer object through a "selector": a
 // function called with the observer, the observation and the change (make one from a member
@@ -21,9 +14,7 @@
 //     auto observation = PZDelegateObservation::observationWithObject(
 //         model, QStringLiteral("title"), 0, this,
 //         PZDelegateObservation::selector(&Editor::titleDidChange));
-class PZDelegateObservation : public PZCancellable,
-                              public platform::KeyValueObserver,
-                              public std::enable_shared_from_this<PZDelegateObservation>
+class PZDelegateObservation : public PZKeyValueObservation
 {
 public:
     using Selector = std::function<void(
@@ -45,33 +36,15 @@ public:
         QObject *observer, Selector selector);
     ~PZDelegateObservation() override;
 
-    void cancel() override;
-    bool isCancelled() const override { return m_cancelled; }
-
-    QObject *object() const { return m_object; }
-    QString keyPath() const { return m_keyPath; }
-    quint64 options() const { return m_options; }
     QObject *observer() const { return m_observer; }
-    const PZDelayedInvocationPtr &delayedInvocation() const { return m_delayedInvocation; }
-    QString description() const;
-
-    void observeValue(
-        const QString &keyPath, QObject *object, const QVariantMap &change, void *context) override;
+    QString description() const override;
 
 private:
-    void start();
-    void deliver(const QVariantMap &change);
-    void deliverMerged();
+    void deliver(const QVariantMap &change) override;
+    void dropReceiver() override;
 
-    QPointer<QObject> m_object;
-    QString m_keyPath;
-    quint64 m_options;
     QPointer<QObject> m_observer;
     Selector m_selector;
-    bool m_cancelled = false;
-    PZDelayedInvocationPtr m_delayedInvocation;
-    std::optional<QVariantMap> m_lastChange;
-    QRecursiveMutex m_lock;
 };
 
 using PZDelegateObservationPtr = std::shared_ptr<PZDelegateObservation>;

@@ -1,5 +1,6 @@
 #include "platform/binaryplistreader.h"
 
+#include <QtEndian>
 #include <cstring>
 #include <limits>
 
@@ -31,8 +32,20 @@ bool BinaryPlistReader::has(qsizetype position, quint64 length) const
 
 quint64 BinaryPlistReader::readUnsigned(qsizetype position, int byteCount) const
 {
-    quint64 value = 0;
     const auto *bytes = reinterpret_cast<const uchar *>(m_bytes.constData()) + position;
+    switch (byteCount) {
+    case 1:
+        return bytes[0];
+    case 2:
+        return qFromBigEndian<quint16>(bytes);
+    case 4:
+        return qFromBigEndian<quint32>(bytes);
+    case 8:
+        return qFromBigEndian<quint64>(bytes);
+    default:
+        break;
+    }
+    quint64 value = 0;
     for (int i = 0; i < byteCount; ++i)
         value = (value << 8) | bytes[i];
     return value;
@@ -130,16 +143,37 @@ bool BinaryPlistReader::readInteger(qsizetype position, int byteCount, Object *o
     return fail(QStringLiteral("integer out of range"));
 }
 
-bool BinaryPlistReader::readRefs(qsizetype position, quint64 count, QList<quint64> *refs)
+bool BinaryPlistReader::readRefs(qsizetype position, quint64 count, Refs *refs)
 {
     if (count > quint64(m_offsetTable) || !has(position, count * quint64(m_refSize)))
         return fail(QStringLiteral("truncated collection"));
+    // Budgeted as though copied, which bounds the work a forged list can cause.
     if (!spend(count * quint64(m_refSize)))
         return false;
-    refs->resize(qsizetype(count));
-    for (qsizetype i = 0; i < qsizetype(count); ++i)
-        (*refs)[i] = readUnsigned(position + i * m_refSize, m_refSize);
+    *refs = Refs(reinterpret_cast<const uchar *>(m_bytes.constData()) + position, m_refSize,
+        qsizetype(count));
     return true;
+}
+
+quint64 BinaryPlistReader::Refs::at(qsizetype i) const
+{
+    const uchar *bytes = m_bytes + i * m_refSize;
+    switch (m_refSize) {
+    case 1:
+        return bytes[0];
+    case 2:
+        return qFromBigEndian<quint16>(bytes);
+    case 4:
+        return qFromBigEndian<quint32>(bytes);
+    case 8:
+        return qFromBigEndian<quint64>(bytes);
+    default:
+        break;
+    }
+    quint64 value = 0;
+    for (int k = 0; k < m_refSize; ++k)
+        value = (value << 8) | bytes[k];
+    return value;
 }
 
 bool BinaryPlistReader::object(quint64 index, Object *object)
@@ -248,6 +282,26 @@ bool BinaryPlistReader::object(quint64 index, Object *object)
     }
     return fail(QStringLiteral("unsupported or truncated object (marker 0x%1)")
                     .arg(marker, 2, 16, QLatin1Char('0')));
+}
+
+bool BinaryPlistReader::uid(quint64 index, quint64 *uid, bool *isUid)
+{
+    qsizetype position = 0;
+    if (!offsetOf(index, &position))
+        return false;
+    const quint8 marker = quint8(m_bytes.at(position));
+    const int length = (marker & 0x0F) + 1;
+    if ((marker >> 4) == 0x8 && length <= 8 && has(position + 1, quint64(length))) {
+        *uid = readUnsigned(position + 1, length);
+        *isUid = true;
+        return true;
+    }
+    Object other;
+    if (!object(index, &other))
+        return false;
+    *isUid = other.kind == Kind::Uid;
+    *uid = other.uid;
+    return true;
 }
 
 bool BinaryPlistReader::keyEquals(quint64 index, QLatin1String key, bool *equal)

@@ -16,6 +16,25 @@ class BinaryPlistReader
 public:
     enum class Kind { Null, Bool, Integer, Real, Date, Data, String, Uid, Array, Dictionary };
 
+    // The references of a collection, read in place from the list's bytes when asked for.
+    class Refs
+    {
+    public:
+        Refs() = default;
+        Refs(const uchar *bytes, int refSize, qsizetype count)
+            : m_bytes(bytes)
+            , m_refSize(refSize)
+            , m_count(count)
+        { }
+        qsizetype size() const { return m_count; }
+        quint64 at(qsizetype i) const;
+
+    private:
+        const uchar *m_bytes = nullptr;
+        int m_refSize = 0;
+        qsizetype m_count = 0;
+    };
+
     struct Object
     {
         Kind kind = Kind::Null;
@@ -26,7 +45,7 @@ public:
         quint64 uid = 0;
         QByteArray data;
         QString string;
-        QList<quint64> refs; // Array: the items; Dictionary: the keys, then the values
+        Refs refs; // Array: the items; Dictionary: the keys, then the values
     };
 
     // Checks the header and trailer; false with the reason in errorText when they are unusable
@@ -39,6 +58,9 @@ public:
 
     // The object with this index, or false with the reason in errorText.
     bool object(quint64 index, Object *object);
+    // The UID an object holds, read without building the object; isUid is false for an
+    // object of another kind.
+    bool uid(quint64 index, quint64 *uid, bool *isUid);
     // The string an object holds (cached, for dictionary keys), or false.
     bool string(quint64 index, QString *string);
     // Whether the string an object holds is this key, compared in place; false when the
@@ -50,7 +72,7 @@ private:
     bool offsetOf(quint64 index, qsizetype *offset);
     bool readCount(qsizetype *position, quint8 marker, quint64 *count);
     bool readInteger(qsizetype position, int byteCount, Object *object);
-    bool readRefs(qsizetype position, quint64 count, QList<quint64> *refs);
+    bool readRefs(qsizetype position, quint64 count, Refs *refs);
     bool spend(quint64 bytes);
     quint64 readUnsigned(qsizetype position, int byteCount) const;
     bool has(qsizetype position, quint64 length) const;

@@ -7,14 +7,6 @@ namespace platform {
 
 namespace {
 
-void appendBigEndian(QByteArray *bytes, quint64 value, int byteCount)
-{
-    char buffer[8];
-    for (int i = 0; i < byteCount; ++i)
-        buffer[i] = char((value >> ((byteCount - 1 - i) * 8)) & 0xFF);
-    bytes->append(buffer, byteCount);
-}
-
 char *writeBigEndian(char *out, quint64 value, int byteCount)
 {
     for (int i = 0; i < byteCount; ++i)
@@ -38,170 +30,305 @@ int log2Of(int byteCount)
     return byteCount == 1 ? 0 : byteCount == 2 ? 1 : byteCount == 4 ? 2 : 3;
 }
 
-// Non-negative integers take the fewest bytes; negative ones take eight, as readers of the
-// format sign-extend only eight-byte integers.
-QByteArray encodedInteger(qint64 value)
+// A quick hash of a few encoded bytes, eight at a time.
+quint32 hashOf(const char *bytes, size_t length)
 {
-    QByteArray bytes;
-    const int size = value < 0 ? 8 : bytesFor(quint64(value));
-    bytes.append(char(0x10 | log2Of(size)));
-    appendBigEndian(&bytes, quint64(value), size);
-    return bytes;
-}
-
-// A marker whose low nibble holds the count, or 0xF followed by the count as an integer.
-QByteArray encodedHeader(quint8 marker, quint64 count)
-{
-    if (count < 15)
-        return QByteArray(1, char(marker | count));
-    return QByteArray(1, char(marker | 0x0F)) + encodedInteger(qint64(count));
-}
-
-bool isAscii(const QString &string)
-{
-    for (const QChar c : string) {
-        if (c.unicode() > 0x7F)
-            return false;
+    quint64 hash = 0x9E3779B97F4A7C15ull ^ length;
+    while (length >= 8) {
+        quint64 word;
+        std::memcpy(&word, bytes, 8);
+        hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
+        hash ^= hash >> 32;
+        bytes += 8;
+        length -= 8;
     }
-    return true;
+    if (length > 0) {
+        quint64 word = 0;
+        std::memcpy(&word, bytes, length);
+        hash = (hash ^ word) * 0xC4CEB9FE1A85EC53ull;
+    }
+    hash ^= hash >> 29;
+    return quint32(hash);
 }
+
+constexpr qsizetype initialTableSize = 64;
 
 } // namespace
 
-BinaryPlistWriter::Ref BinaryPlistWriter::append(const QByteArray &encoded)
+BinaryPlistWriter::BinaryPlistWriter()
 {
-    m_entries.append(Entry { m_bytes.size(), encoded.size(), 0, 0 });
-    m_bytes.append(encoded);
+    m_bytes.reserve(512);
+    m_entries.reserve(64);
+    m_refs.reserve(64);
+    m_table.resize(initialTableSize);
+}
+
+char *BinaryPlistWriter::grow(qsizetype count)
+{
+    const size_t at = m_bytes.size();
+    m_bytes.resize(at + size_t(count));
+    return m_bytes.data() + at;
+}
+
+BinaryPlistWriter::Ref BinaryPlistWriter::commit(qsizetype start)
+{
+    m_entries.push_back(Entry { start, qsizetype(m_refs.size()) });
     return Ref(m_entries.size() - 1);
 }
 
-// The reference already given for a key, or a new object with the encoding that make()
-// returns.
-template <typename Key, typename Make>
-BinaryPlistWriter::Ref unique(QHash<Key, BinaryPlistWriter::Ref> *refs, const Key &key, Make make)
+// The object whose encoding was just appended from start, or an equal one written before, in
+// which case the new bytes are dropped.
+BinaryPlistWriter::Ref BinaryPlistWriter::commitShared(qsizetype start)
 {
-    const auto found = refs->constFind(key);
-    if (found != refs->cend())
-        return *found;
-    const BinaryPlistWriter::Ref ref = make();
-    refs->insert(key, ref);
-    return ref;
+    const char *encoded = m_bytes.data() + start;
+    const size_t length = m_bytes.size() - size_t(start);
+    const quint32 hash = hashOf(encoded, length);
+    const size_t mask = m_table.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot slot = m_table[i];
+        if (slot.refPlusOne == 0) {
+            const Ref ref = commit(start);
+            m_table[i] = Slot { hash, quint32(ref + 1) };
+            if (++m_shared * 2 > qsizetype(m_table.size()))
+                growTable();
+            return ref;
+        }
+        if (slot.hash != hash)
+            continue;
+        const Ref ref = slot.refPlusOne - 1;
+        const qsizetype otherStart = m_entries[ref].start;
+        const qsizetype otherEnd
+            = ref + 1 < m_entries.size() ? m_entries[ref + 1].start : qsizetype(start);
+        if (size_t(otherEnd - otherStart) == length
+            && std::memcmp(m_bytes.data() + otherStart, encoded, length) == 0) {
+            m_bytes.resize(size_t(start));
+            return ref;
+        }
+    }
+}
+
+void BinaryPlistWriter::growTable()
+{
+    std::vector<Slot> old(m_table.size() * 2, Slot { 0, 0 });
+    old.swap(m_table);
+    const size_t mask = m_table.size() - 1;
+    for (const Slot &slot : old) {
+        if (slot.refPlusOne == 0)
+            continue;
+        size_t i = slot.hash & mask;
+        while (m_table[i].refPlusOne != 0)
+            i = (i + 1) & mask;
+        m_table[i] = slot;
+    }
+}
+
+// Non-negative integers take the fewest bytes; negative ones take eight, as readers of the
+// format sign-extend only eight-byte integers.
+void BinaryPlistWriter::appendInteger(qint64 value)
+{
+    const int size = value < 0 ? 8 : bytesFor(quint64(value));
+    char *out = grow(1 + size);
+    out[0] = char(0x10 | log2Of(size));
+    writeBigEndian(out + 1, quint64(value), size);
+}
+
+// A marker whose low nibble holds the count, or 0xF followed by the count as an integer.
+void BinaryPlistWriter::appendHeader(quint8 marker, quint64 count)
+{
+    if (count < 15) {
+        m_bytes.push_back(char(marker | count));
+        return;
+    }
+    m_bytes.push_back(char(marker | 0x0F));
+    appendInteger(qint64(count));
 }
 
 BinaryPlistWriter::Ref BinaryPlistWriter::addBool(bool value)
 {
-    if (!m_hasBool[value]) {
-        m_bools[value] = append(QByteArray(1, value ? char(0x09) : char(0x08)));
-        m_hasBool[value] = true;
-    }
-    return m_bools[value];
+    const qsizetype start = qsizetype(m_bytes.size());
+    m_bytes.push_back(value ? char(0x09) : char(0x08));
+    return commitShared(start);
 }
 
 BinaryPlistWriter::Ref BinaryPlistWriter::addInteger(qint64 value)
 {
-    return unique(&m_integers, value, [&] { return append(encodedInteger(value)); });
+    const qsizetype start = qsizetype(m_bytes.size());
+    appendInteger(value);
+    return commitShared(start);
 }
 
 BinaryPlistWriter::Ref BinaryPlistWriter::addUnsigned(quint64 value)
 {
     if (value <= quint64(std::numeric_limits<qint64>::max()))
         return addInteger(qint64(value));
-    return unique(&m_unsigned, value, [&] {
-        QByteArray bytes(1, char(0x14));
-        appendBigEndian(&bytes, 0, 8);
-        appendBigEndian(&bytes, value, 8);
-        return append(bytes);
-    });
+    const qsizetype start = qsizetype(m_bytes.size());
+    char *out = grow(17);
+    out[0] = char(0x14);
+    out = writeBigEndian(out + 1, 0, 8);
+    writeBigEndian(out, value, 8);
+    return commitShared(start);
 }
 
 BinaryPlistWriter::Ref BinaryPlistWriter::addReal(double value)
 {
     quint64 bits;
     std::memcpy(&bits, &value, sizeof bits);
-    return unique(&m_reals, bits, [&] {
-        QByteArray bytes(1, char(0x23));
-        appendBigEndian(&bytes, bits, 8);
-        return append(bytes);
-    });
+    const qsizetype start = qsizetype(m_bytes.size());
+    char *out = grow(9);
+    out[0] = char(0x23);
+    writeBigEndian(out + 1, bits, 8);
+    return commitShared(start);
 }
 
-BinaryPlistWriter::Ref BinaryPlistWriter::addString(const QString &string)
+// ASCII text is written a byte a character, other text as big-endian UTF-16.
+BinaryPlistWriter::Ref BinaryPlistWriter::addString(QStringView string)
 {
-    const auto found = m_strings.constFind(string);
-    if (found != m_strings.cend())
-        return *found;
-    QByteArray bytes;
-    if (isAscii(string)) {
-        bytes = encodedHeader(0x50, quint64(string.size()));
-        bytes.append(string.toLatin1());
+    const qsizetype start = qsizetype(m_bytes.size());
+    const char16_t *chars = string.utf16();
+    const qsizetype size = string.size();
+    char16_t any = 0;
+    for (qsizetype i = 0; i < size; ++i)
+        any |= chars[i];
+    if (any <= 0x7F) {
+        appendHeader(0x50, quint64(size));
+        char *out = grow(size);
+        for (qsizetype i = 0; i < size; ++i)
+            out[i] = char(chars[i]);
     } else {
-        bytes = encodedHeader(0x60, quint64(string.size()));
-        bytes.reserve(bytes.size() + string.size() * 2);
-        for (const QChar c : string)
-            appendBigEndian(&bytes, c.unicode(), 2);
+        appendHeader(0x60, quint64(size));
+        char *out = grow(size * 2);
+        for (qsizetype i = 0; i < size; ++i) {
+            out[2 * i] = char(chars[i] >> 8);
+            out[2 * i + 1] = char(chars[i] & 0xFF);
+        }
     }
-    const Ref ref = append(bytes);
-    m_strings.insert(string, ref);
-    return ref;
+    return commitShared(start);
 }
 
-BinaryPlistWriter::Ref BinaryPlistWriter::addData(const QByteArray &data)
+BinaryPlistWriter::Ref BinaryPlistWriter::addString(QLatin1String string)
 {
-    return append(encodedHeader(0x40, quint64(data.size())) + data);
+    const qsizetype start = qsizetype(m_bytes.size());
+    const char *chars = string.data();
+    const qsizetype size = string.size();
+    bool ascii = true;
+    for (qsizetype i = 0; i < size && ascii; ++i)
+        ascii = uchar(chars[i]) <= 0x7F;
+    if (ascii) {
+        appendHeader(0x50, quint64(size));
+        if (size > 0)
+            std::memcpy(grow(size), chars, size_t(size));
+    } else {
+        appendHeader(0x60, quint64(size));
+        char *out = grow(size * 2);
+        for (qsizetype i = 0; i < size; ++i) {
+            out[2 * i] = 0;
+            out[2 * i + 1] = chars[i];
+        }
+    }
+    return commitShared(start);
+}
+
+BinaryPlistWriter::Ref BinaryPlistWriter::addData(QByteArrayView data)
+{
+    const qsizetype start = qsizetype(m_bytes.size());
+    appendHeader(0x40, quint64(data.size()));
+    if (!data.isEmpty())
+        std::memcpy(grow(data.size()), data.data(), size_t(data.size()));
+    return commit(start);
 }
 
 BinaryPlistWriter::Ref BinaryPlistWriter::addUid(quint64 uid)
 {
-    if (uid < quint64(m_uids.size()) && m_uids.at(qsizetype(uid)) != 0)
-        return m_uids.at(qsizetype(uid));
+    // UIDs index $objects, so a list by UID keeps them.
+    if (uid < m_uids.size() && m_uids[uid] != 0)
+        return m_uids[uid] - 1;
     const int size = bytesFor(uid);
-    QByteArray bytes(1, char(0x80 | (size - 1)));
-    appendBigEndian(&bytes, uid, size);
-    const Ref ref = append(bytes);
-    // UIDs index $objects and come nearly in order, so a list keeps them.
-    if (uid < quint64(m_uids.size()) + 1024) {
-        if (uid >= quint64(m_uids.size()))
-            m_uids.resize(qsizetype(uid) + 1);
-        m_uids[qsizetype(uid)] = ref;
-    }
+    const qsizetype start = qsizetype(m_bytes.size());
+    char *out = grow(1 + size);
+    out[0] = char(0x80 | (size - 1));
+    writeBigEndian(out + 1, uid, size);
+    const Ref ref = commit(start);
+    if (uid >= m_uids.size())
+        m_uids.resize(uid + 1 > m_uids.size() * 2 ? uid + 1 : m_uids.size() * 2);
+    m_uids[uid] = ref + 1;
     return ref;
 }
 
-BinaryPlistWriter::Ref BinaryPlistWriter::addArray(const QList<Ref> &items)
+BinaryPlistWriter::Ref BinaryPlistWriter::addCollection(quint8 marker, quint64 count,
+    const Ref *first, qsizetype firstCount, const Ref *second, qsizetype secondCount)
 {
-    const Ref ref = append(encodedHeader(0xA0, quint64(items.size())));
-    m_entries.last().refStart = m_refs.size();
-    m_entries.last().refCount = items.size();
-    m_refs.append(items);
+    const qsizetype start = qsizetype(m_bytes.size());
+    appendHeader(marker, count);
+    const Ref ref = commit(start);
+    m_refs.insert(m_refs.end(), first, first + firstCount);
+    m_refs.insert(m_refs.end(), second, second + secondCount);
     return ref;
+}
+
+BinaryPlistWriter::Ref BinaryPlistWriter::addArray(const Ref *items, qsizetype count)
+{
+    return addCollection(0xA0, quint64(count), items, count, nullptr, 0);
+}
+
+BinaryPlistWriter::Ref BinaryPlistWriter::addDictionary(
+    const Ref *keys, const Ref *values, qsizetype count)
+{
+    return addCollection(0xD0, quint64(count), keys, count, values, count);
 }
 
 BinaryPlistWriter::Ref BinaryPlistWriter::addDictionary(
     const QList<Ref> &keys, const QList<Ref> &values)
 {
-    const Ref ref = append(encodedHeader(0xD0, quint64(keys.size())));
-    m_entries.last().refStart = m_refs.size();
-    m_entries.last().refCount = keys.size() * 2;
-    m_refs.append(keys);
-    m_refs.append(values);
-    return ref;
+    return addCollection(0xD0, quint64(keys.size()), keys.constData(), keys.size(),
+        values.constData(), values.size());
 }
+
+namespace {
+
+template <int RefSize> char *writeRefs(char *out, const quint64 *refs, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        out = writeBigEndian(out, refs[i], RefSize);
+    return out;
+}
+
+} // namespace
 
 QByteArray BinaryPlistWriter::finish(Ref top) const
 {
     const int refSize = bytesFor(quint64(m_entries.size()));
-    const qsizetype tableOffset = 8 + m_bytes.size() + m_refs.size() * refSize;
+    const qsizetype tableOffset
+        = 8 + qsizetype(m_bytes.size()) + qsizetype(m_refs.size()) * refSize;
     const int offsetSize = bytesFor(quint64(tableOffset));
-    QByteArray out(tableOffset + m_entries.size() * offsetSize + 32, Qt::Uninitialized);
+    QByteArray out(tableOffset + qsizetype(m_entries.size()) * offsetSize + 32, Qt::Uninitialized);
     std::memcpy(out.data(), "bplist00", 8);
     char *object = out.data() + 8;
     char *offset = out.data() + tableOffset;
-    for (const Entry &entry : m_entries) {
+    const size_t entryCount = m_entries.size();
+    for (size_t e = 0; e < entryCount; ++e) {
+        const Entry &entry = m_entries[e];
+        const bool last = e + 1 == entryCount;
+        const qsizetype end = last ? qsizetype(m_bytes.size()) : m_entries[e + 1].start;
+        const qsizetype refEnd = last ? qsizetype(m_refs.size()) : m_entries[e + 1].refStart;
         offset = writeBigEndian(offset, quint64(object - out.data()), offsetSize);
-        std::memcpy(object, m_bytes.constData() + entry.start, size_t(entry.length));
-        object += entry.length;
-        for (qsizetype i = 0; i < entry.refCount; ++i)
-            object = writeBigEndian(object, m_refs.at(entry.refStart + i), refSize);
+        std::memcpy(object, m_bytes.data() + entry.start, size_t(end - entry.start));
+        object += end - entry.start;
+        const quint64 *refs = m_refs.data() + entry.refStart;
+        const size_t refCount = size_t(refEnd - entry.refStart);
+        switch (refSize) {
+        case 1:
+            object = writeRefs<1>(object, refs, refCount);
+            break;
+        case 2:
+            object = writeRefs<2>(object, refs, refCount);
+            break;
+        case 4:
+            object = writeRefs<4>(object, refs, refCount);
+            break;
+        default:
+            object = writeRefs<8>(object, refs, refCount);
+            break;
+        }
     }
     std::memset(offset, 0, 6);
     offset[6] = char(offsetSize);

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
 #include <QList>
 #include <QString>
+#include <vector>
 
 // Builds a binary property list ("bplist00") object by object, for the keyed archiver. Each
 // add… call returns the new object's reference; strings, numbers and UIDs are written once
@@ -16,42 +16,57 @@ class BinaryPlistWriter
 public:
     using Ref = quint64;
 
+    BinaryPlistWriter();
+
     Ref addBool(bool value);
     Ref addInteger(qint64 value);
     Ref addUnsigned(quint64 value);
     Ref addReal(double value);
-    Ref addString(const QString &string);
-    Ref addData(const QByteArray &data);
+    Ref addString(QStringView string);
+    Ref addString(QLatin1String string);
+    Ref addData(QByteArrayView data);
     Ref addUid(quint64 uid);
-    Ref addArray(const QList<Ref> &items);
+    Ref addArray(const Ref *items, qsizetype count);
+    Ref addArray(const QList<Ref> &items) { return addArray(items.constData(), items.size()); }
+    Ref addDictionary(const Ref *keys, const Ref *values, qsizetype count);
     Ref addDictionary(const QList<Ref> &keys, const QList<Ref> &values);
 
     // The whole list with this object at its top.
     QByteArray finish(Ref top) const;
 
 private:
-    // An object: its encoded bytes (a collection's marker and count) in m_bytes, then, for a
-    // collection, its references in m_refs.
+    // An object: its encoded bytes (a collection's marker and count) from start in m_bytes up
+    // to the next object's start, then, for a collection, its references in m_refs from
+    // refStart up to the next object's.
     struct Entry
     {
-        qsizetype start = 0;
-        qsizetype length = 0;
-        qsizetype refStart = 0;
-        qsizetype refCount = 0;
+        qsizetype start;
+        qsizetype refStart;
+    };
+    // A slot of the table of shared objects: the hash of the encoded bytes and the reference
+    // plus one, 0 for an empty slot.
+    struct Slot
+    {
+        quint32 hash;
+        quint32 refPlusOne;
     };
 
-    Ref append(const QByteArray &encoded);
+    char *grow(qsizetype count);
+    Ref commit(qsizetype start);
+    Ref commitShared(qsizetype start);
+    void growTable();
+    void appendHeader(quint8 marker, quint64 count);
+    void appendInteger(qint64 value);
+    Ref addCollection(quint8 marker, quint64 count, const Ref *first, qsizetype firstCount,
+        const Ref *second, qsizetype secondCount);
 
-    QByteArray m_bytes;
-    QList<Ref> m_refs;
-    QList<Entry> m_entries;
-    QHash<QString, Ref> m_strings;
-    QHash<qint64, Ref> m_integers;
-    QHash<quint64, Ref> m_unsigned; // above the signed range
-    QHash<quint64, Ref> m_reals; // by their bits
-    QList<Ref> m_uids; // by UID; 0 for none yet (object 0 is never a UID)
-    Ref m_bools[2] = { 0, 0 };
-    bool m_hasBool[2] = { false, false };
+    std::vector<char> m_bytes;
+    std::vector<Ref> m_refs;
+    std::vector<Entry> m_entries;
+    // Open addressing over strings, numbers and booleans, keyed by their encoded bytes.
+    std::vector<Slot> m_table;
+    qsizetype m_shared = 0;
+    std::vector<Ref> m_uids; // by UID: its reference plus one, or 0 for none yet
 };
 
 } // namespace platform

@@ -9,7 +9,10 @@
 #include <QLocale>
 #include <QStringList>
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -76,16 +79,52 @@ const char *const classNames[ClassCount] = { "NSDictionary", "NSArray", "NSNull"
 // Deeper values than this are refused rather than risk the stack; no message comes close.
 constexpr int maxDepth = 512;
 
+// Appends the shortest text that reads back as the same double, as
+// QString::number(value, 'g', QLocale::FloatingPointShortest) gives it. Below 1e15 that is
+// what std::to_chars writes (without the sign of a negative zero); larger and non-finite
+// values take the slower general route.
+void appendNumber(QByteArray *text, double value)
+{
+    if (!std::isfinite(value) || std::fabs(value) >= 1e15) {
+        text->append(QString::number(value, 'g', QLocale::FloatingPointShortest).toLatin1());
+        return;
+    }
+    if (value == 0) {
+        text->append('0');
+        return;
+    }
+    char buffer[32];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    if (error != std::errc()) {
+        text->append(QString::number(value, 'g', QLocale::FloatingPointShortest).toLatin1());
+        return;
+    }
+    text->append(buffer, end - buffer);
+}
+
+// The text of a point or size, "{x, y}".
+void appendPair(QByteArray *text, double first, double second)
+{
+    text->append('{');
+    appendNumber(text, first);
+    text->append(", ");
+    appendNumber(text, second);
+    text->append('}');
+}
+
 // The components of a colour as the platform writes them: numbers separated by blanks, the
 // alpha left out when it is 1, and a NUL at the end.
-QByteArray componentText(QList<double> components, qsizetype colourCount)
+QByteArray componentText(const QList<double> &components, qsizetype colourCount)
 {
-    if (components.size() > colourCount && components.at(colourCount) == 1.0)
-        components.resize(colourCount);
-    QStringList numbers;
-    for (const double component : std::as_const(components))
-        numbers.append(QString::number(component, 'g', QLocale::FloatingPointShortest));
-    QByteArray text = numbers.join(QLatin1Char(' ')).toLatin1();
+    qsizetype count = components.size();
+    if (count > colourCount && components.at(colourCount) == 1.0)
+        count = colourCount;
+    QByteArray text;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i > 0)
+            text.append(' ');
+        appendNumber(&text, components.at(i));
+    }
     text.append('\0');
     return text;
 }
@@ -108,52 +147,69 @@ public:
     QByteArray archive(const QVariant &root, Error *error);
 
 private:
+    using Fields = std::initializer_list<Field>;
+
     quint64 encode(const QVariant &value, int depth);
-    quint64 encodeScalar(const QVariant &value);
+    quint64 encodeItem(const QVariant &item, int depth);
+    quint64 encodeString(const QString &string);
+    quint64 encodeNumber(const QVariant &number);
+    quint64 scalarObject(Ref ref);
     quint64 encodeList(const QVariantList &list, int depth);
     quint64 encodeMap(const QVariantMap &map, int depth);
     quint64 encodeColor(const Color &color);
-    quint64 encodeValue(int special, const QList<Field> &fields);
+    quint64 encodeValue(int special, Fields fields);
     Ref key(Key key);
     quint64 encodeAttributedString(const AttributedString &string, int depth);
     quint64 encodeParagraphStyle(const ParagraphStyle &style);
 
     quint64 addObject(Ref ref);
     quint64 reserve();
-    void setInstance(quint64 uid, Class className, QList<Field> fields);
-    quint64 addInstance(Class className, const QList<Field> &fields);
+    void setInstance(quint64 uid, Class className, const Field *fields, qsizetype count);
+    void setInstance(quint64 uid, Class className, Fields fields)
+    {
+        setInstance(uid, className, fields.begin(), qsizetype(fields.size()));
+    }
+    quint64 addInstance(Class className, Fields fields);
     Ref classRef(Class className);
     Ref uidRef(quint64 uid) { return m_plist.addUid(uid); }
     Ref numberRef(const QVariant &number);
+    Ref geometryRef(double first, double second);
     quint64 fail(const QString &text);
 
     BinaryPlistWriter m_plist;
-    QList<Ref> m_objects;
+    std::vector<Ref> m_objects;
     Ref m_keys[KeyCount] = {};
     bool m_hasKey[KeyCount] = {};
     quint64 m_classes[ClassCount] = {}; // $objects entries; 0 until first used
-    QList<quint64> m_scalarObjects; // by plist reference: its $objects entry, or 0
+    std::vector<quint64> m_scalarObjects; // by plist reference: its $objects entry, or 0
+    // References of the collections under construction, innermost last: each collection
+    // appends its own and takes them off again when written.
+    std::vector<Ref> m_pending;
+    QByteArray m_text; // geometry text under construction
     QString m_error;
 };
 
 QByteArray Archiver::archive(const QVariant &root, Error *error)
 {
-    addObject(m_plist.addString(QStringLiteral("$null")));
+    m_objects.reserve(16);
+    addObject(m_plist.addString(QLatin1String("$null")));
     const quint64 rootUid = encode(root, 0);
     if (!m_error.isEmpty()) {
         if (error)
             *error = Error(archiveErrorDomain(), ArchiveWriteError, m_error);
         return {};
     }
-    const Ref top
-        = m_plist.addDictionary({ m_plist.addString(QStringLiteral("root")) }, { uidRef(rootUid) });
-    const Ref objects = m_plist.addArray(m_objects);
-    const Ref archive = m_plist.addDictionary({ m_plist.addString(QStringLiteral("$archiver")),
-                                                  m_plist.addString(QStringLiteral("$objects")),
-                                                  m_plist.addString(QStringLiteral("$top")),
-                                                  m_plist.addString(QStringLiteral("$version")) },
-        { m_plist.addString(QStringLiteral("NSKeyedArchiver")), objects, top,
-            m_plist.addInteger(100000) });
+    // The values of each dictionary are written before its keys.
+    const Ref rootRef = uidRef(rootUid);
+    const Ref rootKey = m_plist.addString(QLatin1String("root"));
+    const Ref top = m_plist.addDictionary(&rootKey, &rootRef, 1);
+    const Ref objects = m_plist.addArray(m_objects.data(), qsizetype(m_objects.size()));
+    const Ref values[] = { m_plist.addString(QLatin1String("NSKeyedArchiver")), objects, top,
+        m_plist.addInteger(100000) };
+    const Ref keys[] = { m_plist.addString(QLatin1String("$archiver")),
+        m_plist.addString(QLatin1String("$objects")), m_plist.addString(QLatin1String("$top")),
+        m_plist.addString(QLatin1String("$version")) };
+    const Ref archive = m_plist.addDictionary(keys, values, 4);
     if (error)
         *error = Error();
     return m_plist.finish(archive);
@@ -168,7 +224,7 @@ quint64 Archiver::fail(const QString &text)
 
 quint64 Archiver::addObject(Ref ref)
 {
-    m_objects.append(ref);
+    m_objects.push_back(ref);
     return quint64(m_objects.size() - 1);
 }
 
@@ -187,20 +243,26 @@ Ref Archiver::key(Key name)
     return m_keys[name];
 }
 
-void Archiver::setInstance(quint64 uid, Class className, QList<Field> fields)
+// An object's dictionary: its fields, then its class.
+void Archiver::setInstance(quint64 uid, Class className, const Field *fields, qsizetype count)
 {
-    fields.append({ key(ClassKey), classRef(className) });
-    QList<Ref> keys, values;
-    keys.reserve(fields.size());
-    values.reserve(fields.size());
-    for (const Field &field : std::as_const(fields)) {
-        keys.append(field.first);
-        values.append(field.second);
+    const Ref classKey = key(ClassKey);
+    const Ref classValue = classRef(className);
+    const size_t base = m_pending.size();
+    m_pending.resize(base + size_t(count + 1) * 2);
+    Ref *keys = m_pending.data() + base;
+    Ref *values = keys + count + 1;
+    for (qsizetype i = 0; i < count; ++i) {
+        keys[i] = fields[i].first;
+        values[i] = fields[i].second;
     }
-    m_objects[qsizetype(uid)] = m_plist.addDictionary(keys, values);
+    keys[count] = classKey;
+    values[count] = classValue;
+    m_objects[size_t(uid)] = m_plist.addDictionary(keys, values, count + 1);
+    m_pending.resize(base);
 }
 
-quint64 Archiver::addInstance(Class className, const QList<Field> &fields)
+quint64 Archiver::addInstance(Class className, Fields fields)
 {
     const quint64 uid = reserve();
     setInstance(uid, className, fields);
@@ -210,24 +272,30 @@ quint64 Archiver::addInstance(Class className, const QList<Field> &fields)
 Ref Archiver::classRef(Class className)
 {
     if (m_classes[className] == 0) {
-        const QString name = QLatin1String(classNames[className]);
-        const Ref classes = m_plist.addArray(
-            { m_plist.addString(name), m_plist.addString(QStringLiteral("NSObject")) });
-        const Ref entry
-            = m_plist.addDictionary({ m_plist.addString(QStringLiteral("$classes")),
-                                        m_plist.addString(QStringLiteral("$classname")) },
-                { classes, m_plist.addString(name) });
-        m_classes[className] = addObject(entry);
+        const QLatin1String name(classNames[className]);
+        const Ref classes[]
+            = { m_plist.addString(name), m_plist.addString(QLatin1String("NSObject")) };
+        const Ref classesRef = m_plist.addArray(classes, 2);
+        const Ref keys[] = { m_plist.addString(QLatin1String("$classes")),
+            m_plist.addString(QLatin1String("$classname")) };
+        const Ref values[] = { classesRef, m_plist.addString(name) };
+        m_classes[className] = addObject(m_plist.addDictionary(keys, values, 2));
     }
     return uidRef(m_classes[className]);
 }
 
 Ref Archiver::numberRef(const QVariant &number)
 {
-    switch (number.metaType().id()) {
+    const void *data = number.constData();
+    switch (number.typeId()) {
     case QMetaType::Bool:
-        return m_plist.addBool(number.toBool());
+        return m_plist.addBool(*static_cast<const bool *>(data));
+    case QMetaType::Int:
+        return m_plist.addInteger(*static_cast<const int *>(data));
+    case QMetaType::LongLong:
+        return m_plist.addInteger(*static_cast<const qlonglong *>(data));
     case QMetaType::Double:
+        return m_plist.addReal(*static_cast<const double *>(data));
     case QMetaType::Float:
         return m_plist.addReal(number.toDouble());
     case QMetaType::UInt:
@@ -242,18 +310,35 @@ Ref Archiver::numberRef(const QVariant &number)
 }
 
 // Strings and numbers stand in $objects as plain property-list values, each written once.
-quint64 Archiver::encodeScalar(const QVariant &value)
+quint64 Archiver::scalarObject(Ref ref)
 {
-    const Ref ref = value.metaType().id() == QMetaType::QString
-        ? m_plist.addString(value.toString())
-        : numberRef(value);
-    if (ref < quint64(m_scalarObjects.size()) && m_scalarObjects.at(qsizetype(ref)) != 0)
-        return m_scalarObjects.at(qsizetype(ref));
+    if (ref < m_scalarObjects.size() && m_scalarObjects[ref] != 0)
+        return m_scalarObjects[ref];
     const quint64 uid = addObject(ref);
-    if (ref >= quint64(m_scalarObjects.size()))
-        m_scalarObjects.resize(qsizetype(ref) + 1);
-    m_scalarObjects[qsizetype(ref)] = uid;
+    if (ref >= m_scalarObjects.size())
+        m_scalarObjects.resize(size_t(ref) + 1);
+    m_scalarObjects[ref] = uid;
     return uid;
+}
+
+quint64 Archiver::encodeString(const QString &string)
+{
+    return scalarObject(m_plist.addString(QStringView(string)));
+}
+
+quint64 Archiver::encodeNumber(const QVariant &number)
+{
+    return scalarObject(numberRef(number));
+}
+
+// A collection's item: nil stands as the null object.
+quint64 Archiver::encodeItem(const QVariant &item, int depth)
+{
+    if (item.isValid())
+        return encode(item, depth);
+    if (depth > maxDepth)
+        return fail(QStringLiteral("nesting too deep to archive"));
+    return addInstance(NullClass, {});
 }
 
 quint64 Archiver::encode(const QVariant &value, int depth)
@@ -262,15 +347,17 @@ quint64 Archiver::encode(const QVariant &value, int depth)
         return fail(QStringLiteral("nesting too deep to archive"));
     if (!value.isValid())
         return 0;
-    if (isNumber(value) || value.metaType().id() == QMetaType::QString)
-        return encodeScalar(value);
-    switch (value.metaType().id()) {
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return encodeString(*static_cast<const QString *>(value.constData()));
     case QMetaType::QByteArray:
-        return addObject(m_plist.addData(value.toByteArray()));
+        return addObject(m_plist.addData(*static_cast<const QByteArray *>(value.constData())));
     case QMetaType::QVariantList:
+        return encodeList(*static_cast<const QVariantList *>(value.constData()), depth);
     case QMetaType::QStringList:
         return encodeList(value.toList(), depth);
     case QMetaType::QVariantMap:
+        return encodeMap(*static_cast<const QVariantMap *>(value.constData()), depth);
     case QMetaType::QVariantHash:
         return encodeMap(value.toMap(), depth);
     case QMetaType::QDateTime:
@@ -278,33 +365,42 @@ quint64 Archiver::encode(const QVariant &value, int depth)
     default:
         break;
     }
+    if (isNumber(value))
+        return encodeNumber(value);
     const QMetaType type = value.metaType();
     if (type == QMetaType::fromType<NullObject>())
         return addInstance(NullClass, {});
     if (type == QMetaType::fromType<Color>())
-        return encodeColor(value.value<Color>());
+        return encodeColor(*static_cast<const Color *>(value.constData()));
     if (type == QMetaType::fromType<Font>()) {
-        const Font font = value.value<Font>();
+        const Font &font = *static_cast<const Font *>(value.constData());
         const quint64 uid = reserve();
         setInstance(uid, FontClass,
-            { { key(NameKey), uidRef(encodeScalar(font.name)) },
+            { { key(NameKey), uidRef(encodeString(font.name)) },
                 { key(SizeKey), m_plist.addReal(font.size) } });
         return uid;
     }
     if (type == QMetaType::fromType<Point>()) {
-        return encodeValue(
-            1, { { key(PointKey), m_plist.addString(toString(value.value<Point>())) } });
+        const Point &point = *static_cast<const Point *>(value.constData());
+        return encodeValue(1, { { key(PointKey), geometryRef(point.x, point.y) } });
     }
     if (type == QMetaType::fromType<Size>()) {
-        return encodeValue(
-            2, { { key(SizeValueKey), m_plist.addString(toString(value.value<Size>())) } });
+        const Size &size = *static_cast<const Size *>(value.constData());
+        return encodeValue(2, { { key(SizeValueKey), geometryRef(size.width, size.height) } });
     }
     if (type == QMetaType::fromType<Rect>()) {
-        return encodeValue(
-            3, { { key(RectKey), m_plist.addString(toString(value.value<Rect>())) } });
+        const Rect &rect = *static_cast<const Rect *>(value.constData());
+        const Ref rectKey = key(RectKey);
+        m_text.clear();
+        m_text.append('{');
+        appendPair(&m_text, rect.origin.x, rect.origin.y);
+        m_text.append(", ");
+        appendPair(&m_text, rect.size.width, rect.size.height);
+        m_text.append('}');
+        return encodeValue(3, { { rectKey, m_plist.addString(QLatin1String(m_text)) } });
     }
     if (type == QMetaType::fromType<Range>()) {
-        const Range range = value.value<Range>();
+        const Range &range = *static_cast<const Range *>(value.constData());
         return encodeValue(4,
             { { key(LocationKey), m_plist.addUnsigned(range.location) },
                 { key(LengthKey), m_plist.addUnsigned(range.length) } });
@@ -312,75 +408,103 @@ quint64 Archiver::encode(const QVariant &value, int depth)
     if (type == QMetaType::fromType<Date>()) {
         return addInstance(DateClass,
             { { key(TimeKey),
-                m_plist.addReal(value.value<Date>().timeIntervalSinceReferenceDate) } });
+                m_plist.addReal(static_cast<const Date *>(value.constData())
+                                    ->timeIntervalSinceReferenceDate) } });
     }
     if (type == QMetaType::fromType<AttributedString>())
-        return encodeAttributedString(value.value<AttributedString>(), depth);
+        return encodeAttributedString(
+            *static_cast<const AttributedString *>(value.constData()), depth);
     if (type == QMetaType::fromType<ParagraphStyle>())
-        return encodeParagraphStyle(value.value<ParagraphStyle>());
+        return encodeParagraphStyle(*static_cast<const ParagraphStyle *>(value.constData()));
     return fail(QStringLiteral("cannot archive a value of type %1")
                     .arg(QString::fromLatin1(type.name() ? type.name() : "(none)")));
+}
+
+// The text of a point or size, written once like any string.
+Ref Archiver::geometryRef(double first, double second)
+{
+    m_text.clear();
+    appendPair(&m_text, first, second);
+    return m_plist.addString(QLatin1String(m_text));
 }
 
 quint64 Archiver::encodeList(const QVariantList &list, int depth)
 {
     const quint64 uid = reserve();
-    QList<Ref> items;
-    items.reserve(list.size());
-    for (const QVariant &item : list)
-        items.append(uidRef(encode(nullForNil(item), depth + 1)));
-    setInstance(uid, ArrayClass, { { key(ObjectsKey), m_plist.addArray(items) } });
+    const size_t base = m_pending.size();
+    for (const QVariant &item : list) {
+        const Ref ref = uidRef(encodeItem(item, depth + 1));
+        m_pending.push_back(ref);
+    }
+    const Ref objectsKey = key(ObjectsKey);
+    const Ref items = m_plist.addArray(m_pending.data() + base, qsizetype(m_pending.size() - base));
+    m_pending.resize(base);
+    setInstance(uid, ArrayClass, { { objectsKey, items } });
     return uid;
 }
 
+// The keys' references, then the objects', wait on m_pending until both arrays are written.
 quint64 Archiver::encodeMap(const QVariantMap &map, int depth)
 {
     const quint64 uid = reserve();
-    QList<Ref> keys, objects;
-    keys.reserve(map.size());
-    objects.reserve(map.size());
-    for (auto it = map.cbegin(); it != map.cend(); ++it)
-        keys.append(uidRef(encodeScalar(it.key())));
-    for (const QVariant &object : map)
-        objects.append(uidRef(encode(nullForNil(object), depth + 1)));
-    setInstance(uid, DictionaryClass,
-        { { key(KeysKey), m_plist.addArray(keys) },
-            { key(ObjectsKey), m_plist.addArray(objects) } });
+    const size_t base = m_pending.size();
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        const Ref ref = uidRef(encodeString(it.key()));
+        m_pending.push_back(ref);
+    }
+    for (const QVariant &object : map) {
+        const Ref ref = uidRef(encodeItem(object, depth + 1));
+        m_pending.push_back(ref);
+    }
+    const qsizetype count = map.size();
+    const Ref keysKey = key(KeysKey);
+    const Ref keys = m_plist.addArray(m_pending.data() + base, count);
+    const Ref objectsKey = key(ObjectsKey);
+    const Ref objects = m_plist.addArray(m_pending.data() + base + count, count);
+    m_pending.resize(base);
+    setInstance(uid, DictionaryClass, { { keysKey, keys }, { objectsKey, objects } });
     return uid;
 }
 
 quint64 Archiver::encodeColor(const Color &color)
 {
     const quint64 uid = reserve();
-    QList<Field> fields { { key(ColorSpaceKey), m_plist.addInteger(color.space) } };
+    Field fields[3] = { { key(ColorSpaceKey), m_plist.addInteger(color.space) } };
+    qsizetype count = 2;
     switch (color.space) {
     case Color::CalibratedRGB:
     case Color::DeviceRGB:
-        fields.append({ key(RGBKey), m_plist.addData(componentText(color.components, 3)) });
+        fields[1] = { key(RGBKey), m_plist.addData(componentText(color.components, 3)) };
         break;
     case Color::CalibratedWhite:
     case Color::DeviceWhite:
-        fields.append({ key(WhiteKey), m_plist.addData(componentText(color.components, 1)) });
+        fields[1] = { key(WhiteKey), m_plist.addData(componentText(color.components, 1)) };
         break;
     case Color::DeviceCMYK:
-        fields.append({ key(CMYKKey), m_plist.addData(componentText(color.components, 4)) });
+        fields[1] = { key(CMYKKey), m_plist.addData(componentText(color.components, 4)) };
         break;
     case Color::Named:
-        fields.append({ key(CatalogNameKey), uidRef(encodeScalar(color.catalogName)) });
-        fields.append({ key(ColorNameKey), uidRef(encodeScalar(color.colorName)) });
+        fields[1] = { key(CatalogNameKey), uidRef(encodeString(color.catalogName)) };
+        fields[2] = { key(ColorNameKey), uidRef(encodeString(color.colorName)) };
+        count = 3;
         break;
     default:
         return fail(QStringLiteral("cannot archive a colour of space %1").arg(int(color.space)));
     }
-    setInstance(uid, ColorClass, fields);
+    setInstance(uid, ColorClass, fields, count);
     return uid;
 }
 
-quint64 Archiver::encodeValue(int special, const QList<Field> &fields)
+// The special kind comes first, after the fields the caller has written.
+quint64 Archiver::encodeValue(int special, Fields fields)
 {
-    QList<Field> all { { key(SpecialKey), m_plist.addInteger(special) } };
-    all.append(fields);
-    return addInstance(ValueClass, all);
+    Field all[3] = { { key(SpecialKey), m_plist.addInteger(special) } };
+    qsizetype count = 1;
+    for (const Field &field : fields)
+        all[count++] = field;
+    const quint64 uid = reserve();
+    setInstance(uid, ValueClass, all, count);
+    return uid;
 }
 
 // One attribute dictionary when a single run covers the text; otherwise the distinct
@@ -388,7 +512,7 @@ quint64 Archiver::encodeValue(int special, const QList<Field> &fields)
 quint64 Archiver::encodeAttributedString(const AttributedString &string, int depth)
 {
     const quint64 uid = reserve();
-    QList<Field> fields { { key(StringKey), uidRef(encodeScalar(string.string)) } };
+    QList<Field> fields { { key(StringKey), uidRef(encodeString(string.string)) } };
     const bool single
         = string.runs.size() == 1 && string.runs.first().length == string.string.size();
     if (single) {
@@ -410,7 +534,7 @@ quint64 Archiver::encodeAttributedString(const AttributedString &string, int dep
         fields.append({ key(AttributesKey), uidRef(encodeList(distinct, depth + 1)) });
         fields.append({ key(AttributeInfoKey), uidRef(addObject(m_plist.addData(info))) });
     }
-    setInstance(uid, AttributedStringClass, fields);
+    setInstance(uid, AttributedStringClass, fields.constData(), fields.size());
     return uid;
 }
 
@@ -424,7 +548,7 @@ quint64 Archiver::encodeParagraphStyle(const ParagraphStyle &style)
         if (!isNumber(*it))
             return fail(
                 QStringLiteral("paragraph style property %1 is not a number").arg(it.key()));
-        fields.append({ m_plist.addString(it.key()), numberRef(*it) });
+        fields.append({ m_plist.addString(QStringView(it.key())), numberRef(*it) });
     }
     if (!style.tabStops.isEmpty()) {
         const quint64 tabs = reserve();
@@ -434,10 +558,11 @@ quint64 Archiver::encodeParagraphStyle(const ParagraphStyle &style)
                 { { key(TabLocationKey), m_plist.addReal(stop.location) },
                     { key(TabAlignmentKey), m_plist.addInteger(stop.alignment) } })));
         }
-        setInstance(tabs, ArrayClass, { { key(ObjectsKey), m_plist.addArray(items) } });
+        const Ref objectsKey = key(ObjectsKey);
+        setInstance(tabs, ArrayClass, { { objectsKey, m_plist.addArray(items) } });
         fields.append({ key(TabStopsKey), uidRef(tabs) });
     }
-    setInstance(uid, ParagraphStyleClass, fields);
+    setInstance(uid, ParagraphStyleClass, fields.constData(), fields.size());
     return uid;
 }
 

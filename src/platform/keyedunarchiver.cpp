@@ -6,7 +6,10 @@
 
 #include <QHash>
 #include <QLocale>
+#include <charconv>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 namespace platform {
 
@@ -17,6 +20,52 @@ using Kind = BinaryPlistReader::Kind;
 
 // A property list holds a few objects for every archived one (keys, arrays of references).
 constexpr qsizetype plistObjectsPerArchived = 4;
+
+// The classes the unarchiver reads, mutable forms alike.
+enum class ClassKind {
+    Dictionary,
+    Array,
+    String,
+    Data,
+    Null,
+    Date,
+    Color,
+    Font,
+    Value,
+    AttributedString,
+    ParagraphStyle,
+    TextTab,
+    Other
+};
+
+ClassKind classKind(const QString &name)
+{
+    static const std::pair<QLatin1String, ClassKind> kinds[] = {
+        { QLatin1String("NSDictionary"), ClassKind::Dictionary },
+        { QLatin1String("NSMutableDictionary"), ClassKind::Dictionary },
+        { QLatin1String("NSArray"), ClassKind::Array },
+        { QLatin1String("NSMutableArray"), ClassKind::Array },
+        { QLatin1String("NSString"), ClassKind::String },
+        { QLatin1String("NSMutableString"), ClassKind::String },
+        { QLatin1String("NSData"), ClassKind::Data },
+        { QLatin1String("NSMutableData"), ClassKind::Data },
+        { QLatin1String("NSNull"), ClassKind::Null },
+        { QLatin1String("NSDate"), ClassKind::Date },
+        { QLatin1String("NSColor"), ClassKind::Color },
+        { QLatin1String("NSFont"), ClassKind::Font },
+        { QLatin1String("NSValue"), ClassKind::Value },
+        { QLatin1String("NSAttributedString"), ClassKind::AttributedString },
+        { QLatin1String("NSMutableAttributedString"), ClassKind::AttributedString },
+        { QLatin1String("NSParagraphStyle"), ClassKind::ParagraphStyle },
+        { QLatin1String("NSMutableParagraphStyle"), ClassKind::ParagraphStyle },
+        { QLatin1String("NSTextTab"), ClassKind::TextTab },
+    };
+    for (const auto &[known, kind] : kinds) {
+        if (name == known)
+            return kind;
+    }
+    return ClassKind::Other;
+}
 
 // One decoding: the property list, the archive's $objects, and what has been decoded so far.
 class Unarchiver
@@ -33,6 +82,13 @@ private:
     {
         Object dictionary;
         QString className;
+        ClassKind kind = ClassKind::Other;
+    };
+    // A class entry read before: its name and kind.
+    struct ClassEntry
+    {
+        QString name;
+        ClassKind kind = ClassKind::Other;
     };
 
     bool fail(const QString &text);
@@ -44,7 +100,7 @@ private:
     bool decodeUid(quint64 uid, int depth, QVariant *value);
     bool decodeEntry(quint64 uid, int depth, QVariant *value);
     bool decodeInstance(const Instance &instance, int depth, QVariant *value);
-    bool className(quint64 classUid, QString *name);
+    bool classOf(quint64 classUid, Instance *instance);
 
     // Reading the fields of an instance: inline values, or UIDs of $objects entries.
     bool fieldValue(const Instance &instance, QLatin1String key, int depth, QVariant *value,
@@ -70,7 +126,8 @@ private:
     QList<quint8> m_states;
     QList<qint64> m_sizes; // values in each decoded entry's tree
     qint64 m_valueCount = 0;
-    QHash<quint64, QString> m_classNames;
+    std::vector<qint32> m_classIndex; // per $objects entry: its index in m_classes, or -1
+    std::vector<ClassEntry> m_classes;
     QString m_error;
 };
 
@@ -138,7 +195,9 @@ bool Unarchiver::openArchive(const QByteArray &data, quint64 *rootUid)
         return fail(QStringLiteral("archive has no $objects"));
     if (item.refs.size() > m_limits.maxObjects)
         return fail(QStringLiteral("too many objects (%1)").arg(item.refs.size()));
-    m_objects = item.refs;
+    m_objects.resize(item.refs.size());
+    for (qsizetype i = 0; i < m_objects.size(); ++i)
+        m_objects[i] = item.refs.at(i);
     m_states.fill(Untouched, m_objects.size());
     m_decoded.resize(m_objects.size());
     m_sizes.resize(m_objects.size());
@@ -216,16 +275,16 @@ bool Unarchiver::decodeEntry(quint64 uid, int depth, QVariant *value)
         *value = QVariant::fromValue(Date { entry.real });
         return true;
     case Kind::Dictionary: {
-        Instance instance { entry, {} };
-        quint64 classRef = 0;
-        Object classUid;
-        if (!field(entry, QLatin1String("$class"), &classRef))
+        Instance instance { std::move(entry), {} };
+        quint64 classRef = 0, classUid = 0;
+        bool isUid = false;
+        if (!field(instance.dictionary, QLatin1String("$class"), &classRef))
             return fail(m_error.isEmpty() ? QStringLiteral("object has no class") : m_error);
-        if (!plistObject(classRef, &classUid))
-            return false;
-        if (classUid.kind != Kind::Uid)
+        if (!m_reader.uid(classRef, &classUid, &isUid))
+            return failFromReader();
+        if (!isUid)
             return fail(QStringLiteral("wrong type for $class"));
-        if (!className(classUid.uid, &instance.className))
+        if (!classOf(classUid, &instance))
             return false;
         return decodeInstance(instance, depth, value);
     }
@@ -234,35 +293,39 @@ bool Unarchiver::decodeEntry(quint64 uid, int depth, QVariant *value)
     }
 }
 
-bool Unarchiver::className(quint64 classUid, QString *name)
+bool Unarchiver::classOf(quint64 classUid, Instance *instance)
 {
-    const auto cached = m_classNames.constFind(classUid);
-    if (cached != m_classNames.cend()) {
-        *name = *cached;
-        return true;
-    }
     if (classUid == 0 || classUid >= quint64(m_objects.size()))
         return fail(QStringLiteral("reference out of range"));
-    Object entry, nameObject;
-    quint64 ref = 0;
-    if (!plistObject(m_objects.at(qsizetype(classUid)), &entry))
-        return false;
-    if (entry.kind != Kind::Dictionary || !field(entry, QLatin1String("$classname"), &ref)
-        || !plistObject(ref, &nameObject) || nameObject.kind != Kind::String)
-        return fail(m_error.isEmpty() ? QStringLiteral("class entry has no $classname") : m_error);
-    m_classNames.insert(classUid, nameObject.string);
-    *name = nameObject.string;
+    if (m_classIndex.empty())
+        m_classIndex.assign(size_t(m_objects.size()), -1);
+    qint32 &index = m_classIndex[classUid];
+    if (index < 0) {
+        Object entry, nameObject;
+        quint64 ref = 0;
+        if (!plistObject(m_objects.at(qsizetype(classUid)), &entry))
+            return false;
+        if (entry.kind != Kind::Dictionary || !field(entry, QLatin1String("$classname"), &ref)
+            || !plistObject(ref, &nameObject) || nameObject.kind != Kind::String)
+            return fail(
+                m_error.isEmpty() ? QStringLiteral("class entry has no $classname") : m_error);
+        index = qint32(m_classes.size());
+        m_classes.push_back({ nameObject.string, classKind(nameObject.string) });
+    }
+    const ClassEntry &entry = m_classes[size_t(index)];
+    instance->className = entry.name;
+    instance->kind = entry.kind;
     return true;
 }
 
 bool Unarchiver::decodeInstance(const Instance &instance, int depth, QVariant *value)
 {
-    const QString &name = instance.className;
-    if (name == QLatin1String("NSDictionary") || name == QLatin1String("NSMutableDictionary"))
+    const ClassKind kind = instance.kind;
+    if (kind == ClassKind::Dictionary)
         return decodeDictionary(instance, depth, value);
-    if (name == QLatin1String("NSArray") || name == QLatin1String("NSMutableArray"))
+    if (kind == ClassKind::Array)
         return decodeArray(instance, depth, value);
-    if (name == QLatin1String("NSString") || name == QLatin1String("NSMutableString")) {
+    if (kind == ClassKind::String) {
         QVariant string, bytes;
         if (!fieldValue(instance, QLatin1String("NS.string"), depth, &string, false))
             return false;
@@ -275,26 +338,26 @@ bool Unarchiver::decodeInstance(const Instance &instance, int depth, QVariant *v
         *value = string;
         return true;
     }
-    if (name == QLatin1String("NSData") || name == QLatin1String("NSMutableData")) {
+    if (kind == ClassKind::Data) {
         if (!fieldValue(instance, QLatin1String("NS.data"), depth, value))
             return false;
         return value->metaType().id() == QMetaType::QByteArray
             || fail(QStringLiteral("wrong type for NS.data"));
     }
-    if (name == QLatin1String("NSNull")) {
+    if (kind == ClassKind::Null) {
         *value = nullObject();
         return true;
     }
-    if (name == QLatin1String("NSDate")) {
+    if (kind == ClassKind::Date) {
         double time = 0;
         if (!fieldNumber(instance, QLatin1String("NS.time"), depth, &time))
             return false;
         *value = QVariant::fromValue(Date { time });
         return true;
     }
-    if (name == QLatin1String("NSColor"))
+    if (kind == ClassKind::Color)
         return decodeColor(instance, depth, value);
-    if (name == QLatin1String("NSFont")) {
+    if (kind == ClassKind::Font) {
         Font font;
         if (!fieldString(instance, QLatin1String("NSName"), depth, &font.name)
             || !fieldNumber(instance, QLatin1String("NSSize"), depth, &font.size))
@@ -302,15 +365,13 @@ bool Unarchiver::decodeInstance(const Instance &instance, int depth, QVariant *v
         *value = QVariant::fromValue(font);
         return true;
     }
-    if (name == QLatin1String("NSValue"))
+    if (kind == ClassKind::Value)
         return decodeValue(instance, depth, value);
-    if (name == QLatin1String("NSAttributedString")
-        || name == QLatin1String("NSMutableAttributedString"))
+    if (kind == ClassKind::AttributedString)
         return decodeAttributedString(instance, depth, value);
-    if (name == QLatin1String("NSParagraphStyle")
-        || name == QLatin1String("NSMutableParagraphStyle"))
+    if (kind == ClassKind::ParagraphStyle)
         return decodeParagraphStyle(instance, depth, value);
-    return fail(QStringLiteral("unknown class %1").arg(name));
+    return fail(QStringLiteral("unknown class %1").arg(instance.className));
 }
 
 // A field's value: an inline scalar, or the decoded $objects entry a UID names. A missing
@@ -379,7 +440,7 @@ bool Unarchiver::fieldNumber(const Instance &instance, QLatin1String key, int de
 bool Unarchiver::fieldUids(const Instance &instance, QLatin1String key, QList<quint64> *uids)
 {
     quint64 ref = 0;
-    Object array, item;
+    Object array;
     uids->clear();
     if (!field(instance.dictionary, key, &ref))
         return m_error.isEmpty();
@@ -387,13 +448,14 @@ bool Unarchiver::fieldUids(const Instance &instance, QLatin1String key, QList<qu
         return false;
     if (array.kind != Kind::Array)
         return fail(QStringLiteral("wrong type for %1").arg(key));
-    uids->reserve(array.refs.size());
-    for (const quint64 itemRef : std::as_const(array.refs)) {
-        if (!plistObject(itemRef, &item))
-            return false;
-        if (item.kind != Kind::Uid)
+    uids->resize(array.refs.size());
+    quint64 *out = uids->data();
+    for (qsizetype i = 0; i < array.refs.size(); ++i) {
+        bool isUid = false;
+        if (!m_reader.uid(array.refs.at(i), out++, &isUid))
+            return failFromReader();
+        if (!isUid)
             return fail(QStringLiteral("wrong type in %1").arg(key));
-        uids->append(item.uid);
     }
     return true;
 }
@@ -455,7 +517,8 @@ bool Unarchiver::decodeDictionary(const Instance &instance, int depth, QVariant 
         QString name;
         if (!keyText(key, &name))
             return fail(QStringLiteral("dictionary key is not a string or a number"));
-        map.insert(name, nullForNil(object));
+        // Archived keys come mostly in order, so the end is the likely place.
+        map.insert(map.cend(), name, object.isValid() ? object : nullObject());
     }
     *value = map;
     return true;
@@ -463,8 +526,54 @@ bool Unarchiver::decodeDictionary(const Instance &instance, int depth, QVariant 
 
 // Colour components: ASCII numbers separated by blanks, with or without a NUL at the end.
 // Without an alpha the colour is opaque.
+// A plain decimal number ("-12.5") of at most 32 characters, read as QByteArray::toDouble
+// would read it; false for anything else.
+bool plainNumber(const char *begin, const char *end, double *value)
+{
+    if (end - begin > 32 || begin == end)
+        return false;
+    const char *at = begin + (*begin == '-' ? 1 : 0);
+    if (at == end || *at < '0' || *at > '9')
+        return false;
+    for (const char *c = at; c != end; ++c) {
+        if ((*c < '0' || *c > '9') && *c != '.')
+            return false;
+    }
+    const auto [stop, error] = std::from_chars(begin, end, *value);
+    return error == std::errc() && stop == end;
+}
+
+// The components as the archiver writes them, plain numbers between single blanks; false
+// for any other text, which the general reader then takes.
+bool parsePlainComponents(QByteArrayView text, QList<double> *components)
+{
+    if (text.endsWith('\0'))
+        text.chop(1);
+    if (text.isEmpty())
+        return false;
+    const char *c = text.data();
+    const char *end = c + text.size();
+    while (true) {
+        const char *blank = static_cast<const char *>(std::memchr(c, ' ', size_t(end - c)));
+        const char *stop = blank ? blank : end;
+        double number = 0;
+        if (!plainNumber(c, stop, &number))
+            return false;
+        components->append(number);
+        if (!blank)
+            return true;
+        c = blank + 1;
+    }
+}
+
 bool parseComponents(const QByteArray &text, qsizetype colourCount, QList<double> *components)
 {
+    if (parsePlainComponents(text, components)) {
+        if (components->size() == colourCount)
+            components->append(1.0);
+        return components->size() == colourCount + 1;
+    }
+    components->clear();
     const QByteArray trimmed = text.endsWith('\0') ? text.chopped(1) : text;
     for (const QByteArray &part : trimmed.simplified().split(' ')) {
         bool ok = false;
@@ -521,6 +630,77 @@ bool Unarchiver::decodeColor(const Instance &instance, int depth, QVariant *valu
     return true;
 }
 
+// The numbers of a geometry text as the archiver writes it ("{1, 2}", "{{1, 2}, {3, 4}}"):
+// braces, commas and blanks around plain decimal numbers. False for any other text, which
+// the general parser then reads.
+bool parsePlainGeometry(QStringView text, double *numbers, int count)
+{
+    int found = 0;
+    const qsizetype size = text.size();
+    const auto isDigit
+        = [&](qsizetype i) { return i < size && text[i] >= u'0' && text[i] <= u'9'; };
+    for (qsizetype i = 0; i < size;) {
+        const char16_t c = text[i].unicode();
+        if (c == u'{' || c == u'}' || c == u',' || c == u' ') {
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        if (c == u'-')
+            ++i;
+        if (!isDigit(i))
+            return false;
+        while (isDigit(i))
+            ++i;
+        if (i < size && text[i] == u'.') {
+            ++i;
+            while (isDigit(i))
+                ++i;
+        }
+        // Exponents, and numbers long enough to lose digits, are left to the general parser.
+        constexpr qsizetype longest = 32;
+        if (i - start > longest || found == count)
+            return false;
+        if (i < size && text[i] != u'{' && text[i] != u'}' && text[i] != u',' && text[i] != u' ')
+            return false;
+        char ascii[longest];
+        for (qsizetype k = start; k < i; ++k)
+            ascii[k - start] = char(text[k].unicode());
+        const auto [end, error] = std::from_chars(ascii, ascii + (i - start), numbers[found]);
+        if (error != std::errc() || end != ascii + (i - start))
+            return false;
+        ++found;
+    }
+    return found == count;
+}
+
+bool parseGeometry(const QString &text, Point *point)
+{
+    double n[2];
+    if (!parsePlainGeometry(text, n, 2))
+        return parse(text, point);
+    *point = Point { n[0], n[1] };
+    return true;
+}
+
+bool parseGeometry(const QString &text, Size *size)
+{
+    double n[2];
+    if (!parsePlainGeometry(text, n, 2))
+        return parse(text, size);
+    *size = Size { n[0], n[1] };
+    return true;
+}
+
+bool parseGeometry(const QString &text, Rect *rect)
+{
+    double n[4];
+    if (!parsePlainGeometry(text, n, 4))
+        return parse(text, rect);
+    *rect = Rect { Point { n[0], n[1] }, Size { n[2], n[3] } };
+    return true;
+}
+
 bool Unarchiver::decodeValue(const Instance &instance, int depth, QVariant *value)
 {
     double special = 0;
@@ -531,7 +711,7 @@ bool Unarchiver::decodeValue(const Instance &instance, int depth, QVariant *valu
     case 1: {
         Point point;
         if (!fieldString(instance, QLatin1String("NS.pointval"), depth, &text)
-            || !parse(text, &point))
+            || !parseGeometry(text, &point))
             return fail(m_error.isEmpty() ? QStringLiteral("wrong NS.pointval") : m_error);
         *value = QVariant::fromValue(point);
         return true;
@@ -539,7 +719,7 @@ bool Unarchiver::decodeValue(const Instance &instance, int depth, QVariant *valu
     case 2: {
         Size size;
         if (!fieldString(instance, QLatin1String("NS.sizeval"), depth, &text)
-            || !parse(text, &size))
+            || !parseGeometry(text, &size))
             return fail(m_error.isEmpty() ? QStringLiteral("wrong NS.sizeval") : m_error);
         *value = QVariant::fromValue(size);
         return true;
@@ -547,7 +727,7 @@ bool Unarchiver::decodeValue(const Instance &instance, int depth, QVariant *valu
     case 3: {
         Rect rect;
         if (!fieldString(instance, QLatin1String("NS.rectval"), depth, &text)
-            || !parse(text, &rect))
+            || !parseGeometry(text, &rect))
             return fail(m_error.isEmpty() ? QStringLiteral("wrong NS.rectval") : m_error);
         *value = QVariant::fromValue(rect);
         return true;
@@ -668,14 +848,13 @@ bool Unarchiver::decodeTabStops(quint64 uid, int depth, QList<ParagraphStyle::Ta
             || !field(instance->dictionary, QLatin1String("$class"), &ref)
             || !plistObject(ref, &classUid) || classUid.kind != Kind::Uid)
             return fail(m_error.isEmpty() ? QStringLiteral("wrong type for NSTabStops") : m_error);
-        return className(classUid.uid, &instance->className);
+        return classOf(classUid.uid, instance);
     };
     if (depth > m_limits.maxDepth)
         return fail(QStringLiteral("nesting too deep"));
     if (!instanceAt(uid, &array))
         return false;
-    if (array.className != QLatin1String("NSArray")
-        && array.className != QLatin1String("NSMutableArray"))
+    if (array.kind != ClassKind::Array)
         return fail(QStringLiteral("unknown class %1").arg(array.className));
     QList<quint64> uids;
     if (!fieldUids(array, QLatin1String("NS.objects"), &uids))
@@ -683,7 +862,7 @@ bool Unarchiver::decodeTabStops(quint64 uid, int depth, QList<ParagraphStyle::Ta
     for (const quint64 tabUid : std::as_const(uids)) {
         if (!instanceAt(tabUid, &tab))
             return false;
-        if (tab.className != QLatin1String("NSTextTab"))
+        if (tab.kind != ClassKind::TextTab)
             return fail(QStringLiteral("unknown class %1").arg(tab.className));
         ParagraphStyle::TabStop stop;
         QVariant alignment;

@@ -9,6 +9,18 @@
 #include <QTcpSocket>
 #include <QVariantMap>
 
+inline QString text(const char *latin1)
+{
+    return QString::fromLatin1(latin1);
+}
+
+// A message carrying one of Ocellan's commands.
+inline QVariantMap command(const char *name, QVariantMap arguments = {})
+{
+    arguments.insert(text("command"), text(name));
+    return arguments;
+}
+
 // Ocellan's end of the wire for the companion's tests: a loopback listener that keeps the
 // latest connection, decodes every frame the companion sends, and sends frames back.
 class FakeOcellan : public QObject

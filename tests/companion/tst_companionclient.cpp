@@ -9,21 +9,6 @@
 
 using companion::CompanionClient;
 
-namespace {
-
-QString text(const char *latin1)
-{
-    return QString::fromLatin1(latin1);
-}
-
-QVariantMap command(const char *name, QVariantMap arguments = {})
-{
-    arguments.insert(text("command"), text(name));
-    return arguments;
-}
-
-} // namespace
-
 class CompanionClientTest : public QObject
 {
     Q_OBJECT

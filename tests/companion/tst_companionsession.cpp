@@ -3,6 +3,7 @@
 #include "connection/typesfactory.h"
 #include "platform/value.h"
 #include "platform/valuetypes.h"
+#include "support/standarderrorcapture.h"
 
 #include "ocellan_version.h"
 
@@ -25,14 +26,11 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTemporaryFile>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
-#include <unistd.h>
 
 using namespace companion;
 
@@ -45,41 +43,6 @@ QString text(const char *latin1)
 {
     return QString::fromLatin1(latin1);
 }
-
-// Everything written to standard error while it lives.
-class StandardErrorCapture
-{
-public:
-    StandardErrorCapture()
-    {
-        m_file.open();
-        std::fflush(stderr);
-        m_saved = dup(STDERR_FILENO);
-        dup2(m_file.handle(), STDERR_FILENO);
-    }
-    ~StandardErrorCapture() { restore(); }
-
-    QString text()
-    {
-        restore();
-        m_file.seek(0);
-        return QString::fromUtf8(m_file.readAll());
-    }
-
-private:
-    void restore()
-    {
-        if (m_saved < 0)
-            return;
-        std::fflush(stderr);
-        dup2(m_saved, STDERR_FILENO);
-        close(m_saved);
-        m_saved = -1;
-    }
-
-    QTemporaryFile m_file;
-    int m_saved = -1;
-};
 
 // A session that got Ocellan's types table, with every answer it sent.
 struct Peer

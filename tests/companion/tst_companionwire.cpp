@@ -9,17 +9,6 @@
 
 namespace {
 
-QString text(const char *latin1)
-{
-    return QString::fromLatin1(latin1);
-}
-
-QVariantMap command(const char *name, QVariantMap arguments = {})
-{
-    arguments.insert(text("command"), text(name));
-    return arguments;
-}
-
 // The index of the component whose view identifier (its objectName) is the name.
 quint64 componentNamed(const QVariantMap &tree, const QString &name)
 {

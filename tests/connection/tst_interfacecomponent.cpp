@@ -4,13 +4,11 @@
 #include "platform/keyvaluecoding.h"
 #include "platform/keyvalueobserving.h"
 #include "platform/value.h"
+#include "support/standarderrorcapture.h"
 
-#include <QTemporaryFile>
 #include <QTest>
 
 #include <cmath>
-#include <cstdio>
-#include <unistd.h>
 
 namespace {
 
@@ -36,39 +34,6 @@ public:
             platform::addObserver(
                 component, this, key, platform::KeyValueObservingOptionNew, nullptr);
     }
-};
-
-// What the component writes to standard error while the capture lives.
-class StandardErrorCapture
-{
-public:
-    StandardErrorCapture()
-    {
-        m_file.open();
-        std::fflush(stderr);
-        m_saved = dup(STDERR_FILENO);
-        dup2(m_file.handle(), STDERR_FILENO);
-    }
-    ~StandardErrorCapture() { restore(); }
-    QString text()
-    {
-        restore();
-        m_file.seek(0);
-        return QString::fromUtf8(m_file.readAll());
-    }
-
-private:
-    void restore()
-    {
-        if (m_saved < 0)
-            return;
-        std::fflush(stderr);
-        dup2(m_saved, STDERR_FILENO);
-        close(m_saved);
-        m_saved = -1;
-    }
-    QTemporaryFile m_file;
-    int m_saved = -1;
 };
 
 PZInterfaceComponentPtr makeComponent(

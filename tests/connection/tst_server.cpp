@@ -5,16 +5,14 @@
 #include "platform/keyedunarchiver.h"
 #include "platform/keyvalueobserving.h"
 #include "platform/messageframe.h"
+#include "support/standarderrorcapture.h"
 
 #include <QDeadlineTimer>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTemporaryFile>
 #include <QTest>
-
-#include <unistd.h>
 
 using namespace platform;
 
@@ -45,39 +43,6 @@ public:
     QList<Error> errors;
     bool disconnectOnFirstObject = false;
     PZServer *serverToDisconnect = nullptr;
-};
-
-// Standard error written meanwhile, where the channel's diagnostics go.
-class StandardErrorCapture
-{
-public:
-    StandardErrorCapture()
-    {
-        m_file.open();
-        std::fflush(stderr);
-        m_saved = dup(STDERR_FILENO);
-        dup2(m_file.handle(), STDERR_FILENO);
-    }
-    ~StandardErrorCapture() { restore(); }
-    QStringList lines()
-    {
-        restore();
-        m_file.seek(0);
-        return QString::fromUtf8(m_file.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    }
-
-private:
-    void restore()
-    {
-        if (m_saved < 0)
-            return;
-        std::fflush(stderr);
-        dup2(m_saved, STDERR_FILENO);
-        close(m_saved);
-        m_saved = -1;
-    }
-    QTemporaryFile m_file;
-    int m_saved = -1;
 };
 
 struct Unarchivable
