@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 
+#include <algorithm>
+
 namespace platform {
 
 Color Color::rgb(double red, double green, double blue, double alpha, Space space)
@@ -62,6 +64,14 @@ QColor Color::toQColor() const
         break;
     }
     return QColor(Qt::gray);
+}
+
+bool Color::operator==(const Color &other) const
+{
+    return space == other.space && catalogName == other.catalogName
+        && colorName == other.colorName
+        && std::equal(components.cbegin(), components.cend(), other.components.cbegin(),
+                      other.components.cend());
 }
 
 static const QDateTime &referenceDate()

@@ -37,7 +37,8 @@ struct Color
     // An approximation for drawing; named colours that are not known here come out grey.
     QColor toQColor() const;
 
-    bool operator==(const Color &) const = default;
+    // Components compare as numbers (QList's own comparison tells 0 from -0).
+    bool operator==(const Color &other) const;
 };
 
 struct Font

@@ -140,6 +140,8 @@ private slots:
     void nilRootRoundTrips();
     void nilInCollectionsBecomesNull();
     void writesPlatformLayout();
+    void writesGeometryInItsTextForm_data();
+    void writesGeometryInItsTextForm();
     void refusesValuesWithoutArchivedForm();
     void paragraphStyleKeepsOutArchiveKeys();
     void readsReferenceValueKinds();
@@ -289,6 +291,40 @@ void TestKeyedArchive::writesPlatformLayout()
     const QByteArray colours = archiveOf(QVariantList { v(Color::white(0)), v(Color::white(1)) });
     QCOMPARE(colours.count("NSColorSpace"), 1);
     QCOMPARE(colours.count("$classname"), 1);
+}
+
+void TestKeyedArchive::writesGeometryInItsTextForm_data()
+{
+    QTest::addColumn<double>("number");
+    QTest::newRow("zero") << 0.0;
+    QTest::newRow("negative zero") << -0.0;
+    QTest::newRow("tenth") << 0.1;
+    QTest::newRow("third") << 1.0 / 3.0;
+    QTest::newRow("tiny") << 1e-7;
+    QTest::newRow("denormal") << 5e-324;
+    QTest::newRow("large fraction") << 123456789.125;
+    QTest::newRow("at the fast-path bound") << 1e15;
+    QTest::newRow("beyond it") << 1e16;
+    QTest::newRow("huge negative") << -2.5e20;
+}
+
+// Geometry travels as text; what we write must be the value's own text form and read back
+// exactly, whichever way the number is formatted.
+void TestKeyedArchive::writesGeometryInItsTextForm()
+{
+    QFETCH(double, number);
+    const Rect rect { { number, -1.5 }, { 2, number } };
+    const QByteArray archive = archiveOf(v(rect));
+    QVERIFY2(archive.contains(toString(rect).toUtf8()), qPrintable(toString(rect)));
+
+    Error error;
+    const QVariant decoded = unarchivedObject(archive, &error);
+    QVERIFY2(!error.isError(), qPrintable(error.localizedDescription()));
+    QVERIFY(decoded.value<Rect>() == rect);
+
+    const Color colour = Color::rgb(number, 0.5, 1);
+    const QVariant colourBack = unarchivedObject(archiveOf(v(colour)), &error);
+    QVERIFY(colourBack.value<Color>() == colour);
 }
 
 void TestKeyedArchive::refusesValuesWithoutArchivedForm()

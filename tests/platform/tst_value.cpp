@@ -45,6 +45,9 @@ void ValueTest::equality_data()
         << QVariant(QVariantMap{{QStringLiteral("k"), 3}}) << false;
     QTest::newRow("colours")
         << QVariant::fromValue(Color::rgb(1, 0, 0)) << QVariant::fromValue(Color::rgb(1, 0, 0)) << true;
+    QTest::newRow("colour components zero and negative zero")
+        << QVariant::fromValue(Color::rgb(-0.0, 0, 0)) << QVariant::fromValue(Color::rgb(0, 0, 0))
+        << true;
     QTest::newRow("colour spaces differ")
         << QVariant::fromValue(Color::rgb(1, 0, 0, 1, Color::DeviceRGB))
         << QVariant::fromValue(Color::rgb(1, 0, 0)) << false;
