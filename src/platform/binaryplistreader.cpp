@@ -30,9 +30,9 @@ bool BinaryPlistReader::has(qsizetype position, quint64 length) const
         && length <= quint64(m_offsetTable - position);
 }
 
-quint64 BinaryPlistReader::readUnsigned(qsizetype position, int byteCount) const
+// A big-endian unsigned integer of 1 to 8 bytes.
+static quint64 bigEndianUnsigned(const uchar *bytes, int byteCount)
 {
-    const auto *bytes = reinterpret_cast<const uchar *>(m_bytes.constData()) + position;
     switch (byteCount) {
     case 1:
         return bytes[0];
@@ -49,6 +49,12 @@ quint64 BinaryPlistReader::readUnsigned(qsizetype position, int byteCount) const
     for (int i = 0; i < byteCount; ++i)
         value = (value << 8) | bytes[i];
     return value;
+}
+
+quint64 BinaryPlistReader::readUnsigned(qsizetype position, int byteCount) const
+{
+    return bigEndianUnsigned(
+        reinterpret_cast<const uchar *>(m_bytes.constData()) + position, byteCount);
 }
 
 bool BinaryPlistReader::open(const QByteArray &bytes, qsizetype maxObjects)
@@ -157,23 +163,7 @@ bool BinaryPlistReader::readRefs(qsizetype position, quint64 count, Refs *refs)
 
 quint64 BinaryPlistReader::Refs::at(qsizetype i) const
 {
-    const uchar *bytes = m_bytes + i * m_refSize;
-    switch (m_refSize) {
-    case 1:
-        return bytes[0];
-    case 2:
-        return qFromBigEndian<quint16>(bytes);
-    case 4:
-        return qFromBigEndian<quint32>(bytes);
-    case 8:
-        return qFromBigEndian<quint64>(bytes);
-    default:
-        break;
-    }
-    quint64 value = 0;
-    for (int k = 0; k < m_refSize; ++k)
-        value = (value << 8) | bytes[k];
-    return value;
+    return bigEndianUnsigned(m_bytes + i * m_refSize, m_refSize);
 }
 
 bool BinaryPlistReader::object(quint64 index, Object *object)

@@ -706,32 +706,21 @@ bool Unarchiver::decodeValue(const Instance &instance, int depth, QVariant *valu
     double special = 0;
     if (!fieldNumber(instance, QLatin1String("NS.special"), depth, &special))
         return false;
-    QString text;
+    // Points, sizes and rects travel as their text form under a key of their own.
+    auto geometry = [&](auto shape, QLatin1String key) {
+        QString text;
+        if (!fieldString(instance, key, depth, &text) || !parseGeometry(text, &shape))
+            return fail(m_error.isEmpty() ? QStringLiteral("wrong ") + key : m_error);
+        *value = QVariant::fromValue(shape);
+        return true;
+    };
     switch (int(special)) {
-    case 1: {
-        Point point;
-        if (!fieldString(instance, QLatin1String("NS.pointval"), depth, &text)
-            || !parseGeometry(text, &point))
-            return fail(m_error.isEmpty() ? QStringLiteral("wrong NS.pointval") : m_error);
-        *value = QVariant::fromValue(point);
-        return true;
-    }
-    case 2: {
-        Size size;
-        if (!fieldString(instance, QLatin1String("NS.sizeval"), depth, &text)
-            || !parseGeometry(text, &size))
-            return fail(m_error.isEmpty() ? QStringLiteral("wrong NS.sizeval") : m_error);
-        *value = QVariant::fromValue(size);
-        return true;
-    }
-    case 3: {
-        Rect rect;
-        if (!fieldString(instance, QLatin1String("NS.rectval"), depth, &text)
-            || !parseGeometry(text, &rect))
-            return fail(m_error.isEmpty() ? QStringLiteral("wrong NS.rectval") : m_error);
-        *value = QVariant::fromValue(rect);
-        return true;
-    }
+    case 1:
+        return geometry(Point {}, QLatin1String("NS.pointval"));
+    case 2:
+        return geometry(Size {}, QLatin1String("NS.sizeval"));
+    case 3:
+        return geometry(Rect {}, QLatin1String("NS.rectval"));
     case 4: {
         QVariant location, length;
         if (!fieldValue(instance, QLatin1String("NS.rangeval.location"), depth, &location)
