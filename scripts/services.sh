@@ -6,10 +6,21 @@ set -u
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
 
-if [ ! -S /run/dbus/system_bus_socket ]; then
+# The socket file can outlive its daemon (a machine whose processes were ended), so ask the
+# bus itself whether it answers.
+system_bus_answers() {
+    dbus-send --system --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.GetId >/dev/null 2>&1
+}
+
+if ! system_bus_answers; then
     $SUDO mkdir -p /run/dbus
-    $SUDO rm -f /run/dbus/pid
+    $SUDO rm -f /run/dbus/pid /run/dbus/system_bus_socket
     $SUDO dbus-daemon --system --fork >/dev/null 2>&1 || echo "services: could not start the D-Bus system bus"
+    for _ in $(seq 1 50); do
+        system_bus_answers && break
+        sleep 0.1
+    done
 fi
 
 if ! avahi-daemon --check 2>/dev/null; then

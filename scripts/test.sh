@@ -7,4 +7,11 @@ bash scripts/services.sh
 bash scripts/build.sh
 build_dir=${OCELLAN_BUILD_DIR:-build}
 cd "$build_dir"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" "$@"
+status=0
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" "$@" || status=$?
+# Test functions that skipped themselves, with their reasons, so that none passes unseen.
+if grep -q '^SKIP   :' Testing/Temporary/LastTest.log 2>/dev/null; then
+    echo "Skipped test functions:"
+    grep -h -A1 '^SKIP   :' Testing/Temporary/LastTest.log | grep -v '^--$' | sed 's/^/  /'
+fi
+exit $status
