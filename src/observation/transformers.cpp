@@ -121,82 +121,70 @@ void PZRegisterValueTransformers()
     });
 }
 
-QVariant PZIsNotEmptyTransformer::transformedValue(const QVariant &value) const
+namespace {
+
+// The order every transformer follows: nil or the null object gives its empty answer, a
+// selection marker passes unchanged, an input of another kind raises, anything else is
+// transformed.
+template<typename Accepts, typename Transform>
+QVariant transformValue(const QVariant &value, const QVariant &empty, Accepts accepts,
+                        Transform transform)
 {
     if (platform::isNilOrNull(value))
-        return false;
+        return empty;
     if (platform::isMarker(value))
         return value;
-    const std::optional<qsizetype> count = countOf(value);
-    if (!count)
+    if (!accepts(value))
         cannotTransform(value);
-    return *count != 0;
+    return transform(value);
+}
+
+} // namespace
+
+QVariant PZIsNotEmptyTransformer::transformedValue(const QVariant &value) const
+{
+    return transformValue(
+        value, false, [](const QVariant &v) { return countOf(v).has_value(); },
+        [](const QVariant &v) { return *countOf(v) != 0; });
 }
 
 QVariant PZPercentValueTransformer::transformedValue(const QVariant &value) const
 {
-    if (platform::isNilOrNull(value))
-        return QVariant();
-    if (platform::isMarker(value))
-        return value;
-    if (!platform::isNumber(value))
-        cannotTransform(value);
-    return platform::doubleValue(value) * 100.0;
+    return transformValue(value, QVariant(), platform::isNumber,
+                          [](const QVariant &v) { return platform::doubleValue(v) * 100.0; });
 }
 
 QVariant PZPercentValueTransformer::reverseTransformedValue(const QVariant &value) const
 {
-    if (platform::isNilOrNull(value))
-        return QVariant();
-    if (platform::isMarker(value))
-        return value;
-    if (!platform::isNumber(value))
-        cannotTransform(value);
-    return platform::doubleValue(value) / 100.0;
+    return transformValue(value, QVariant(), platform::isNumber,
+                          [](const QVariant &v) { return platform::doubleValue(v) / 100.0; });
 }
 
 QVariant PZPointerToStringTransformer::transformedValue(const QVariant &value) const
 {
-    if (platform::isNilOrNull(value))
-        return QVariant();
-    if (platform::isMarker(value))
-        return value;
-    if (!platform::isNumber(value))
-        cannotTransform(value);
-    return QStringLiteral("0x%1").arg(platform::unsignedLongLongValue(value), 0, 16);
+    return transformValue(value, QVariant(), platform::isNumber, [](const QVariant &v) {
+        return QStringLiteral("0x%1").arg(platform::unsignedLongLongValue(v), 0, 16);
+    });
 }
 
 QVariant PZPointerToStringTransformer::reverseTransformedValue(const QVariant &value) const
 {
-    if (platform::isNilOrNull(value))
-        return QVariant();
-    if (platform::isMarker(value))
-        return value;
-    if (value.metaType().id() != QMetaType::QString)
-        cannotTransform(value);
-    const std::optional<quint64> number = scanHexadecimal(value.toString());
-    return number ? QVariant::fromValue(*number) : QVariant();
+    const auto isString = [](const QVariant &v) { return v.metaType().id() == QMetaType::QString; };
+    return transformValue(value, QVariant(), isString, [](const QVariant &v) {
+        const std::optional<quint64> number = scanHexadecimal(v.toString());
+        return number ? QVariant::fromValue(*number) : QVariant();
+    });
 }
 
 QVariant PZFirstInArrayTransformer::transformedValue(const QVariant &value) const
 {
-    if (platform::isNilOrNull(value))
-        return QVariant();
-    if (platform::isMarker(value))
-        return value;
-    if (!isList(value))
-        cannotTransform(value);
-    const QSequentialIterable list = value.value<QSequentialIterable>();
-    return list.size() == 0 ? QVariant() : list.at(0);
+    return transformValue(value, QVariant(), isList, [](const QVariant &v) {
+        const QSequentialIterable list = v.value<QSequentialIterable>();
+        return list.size() == 0 ? QVariant() : list.at(0);
+    });
 }
 
 QVariant PZNilOrNoTransformer::transformedValue(const QVariant &value) const
 {
-    if (platform::isNilOrNull(value))
-        return false;
-    if (platform::isMarker(value))
-        return value;
-    if (!platform::isNumber(value))
-        cannotTransform(value);
-    return value;
+    return transformValue(value, false, platform::isNumber, [](const QVariant &v) { return v; });
 }

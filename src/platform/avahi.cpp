@@ -1,6 +1,7 @@
 #include "platform/avahi.h"
 
 #include <QDBusMetaType>
+#include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QRegularExpression>
 
@@ -36,6 +37,28 @@ void call(QObject *receiver, const QString &path, const QString &interface, cons
         watcher, &QDBusPendingCallWatcher::finished, receiver, [watcher, done = std::move(done)] {
             watcher->deleteLater();
             done(watcher->reply());
+        });
+}
+
+void createObject(QObject *receiver, const QString &serverInterface, const QString &method,
+    const QVariantList &arguments, const QString &objectInterface,
+    std::function<bool()> stillWanted, std::function<void(const QDBusMessage &reply)> failed,
+    std::function<void(const QString &path)> created)
+{
+    call(receiver, QStringLiteral("/"), serverInterface, method, arguments,
+        [objectInterface, stillWanted = std::move(stillWanted), failed = std::move(failed),
+            created = std::move(created)](const QDBusMessage &reply) {
+            if (reply.type() == QDBusMessage::ErrorMessage) {
+                if (stillWanted())
+                    failed(reply);
+                return;
+            }
+            const QString path = qvariant_cast<QDBusObjectPath>(reply.arguments().value(0)).path();
+            if (!stillWanted()) {
+                send(path, objectInterface, QStringLiteral("Free"));
+                return;
+            }
+            created(path);
         });
 }
 

@@ -3,7 +3,6 @@
 #include "platform/avahi.h"
 #include "platform/hostaddresses.h"
 
-#include <QDBusObjectPath>
 #include <QNetworkInterface>
 
 namespace platform {
@@ -35,19 +34,14 @@ void BonjourBrowser::browse(const QString &type, const QString &domain)
         return;
     }
     const QVariantList arguments { avahi::anyInterface, avahi::anyProtocol, type, domain, 0u };
-    avahi::call(this, QStringLiteral("/"), avahi::server2Interface,
-        QStringLiteral("ServiceBrowserPrepare"), arguments,
-        [this, generation](const QDBusMessage &reply) {
-            if (reply.type() == QDBusMessage::ErrorMessage) {
-                if (generation == m_generation)
-                    fail(avahi::errorFrom(reply, QStringLiteral("preparing a browser")));
-                return;
-            }
-            const QString path = qvariant_cast<QDBusObjectPath>(reply.arguments().value(0)).path();
-            if (generation != m_generation) {
-                avahi::send(path, avahi::serviceBrowserInterface, QStringLiteral("Free"));
-                return;
-            }
+    avahi::createObject(
+        this, avahi::server2Interface, QStringLiteral("ServiceBrowserPrepare"), arguments,
+        avahi::serviceBrowserInterface,
+        [this, generation] { return generation == m_generation; },
+        [this](const QDBusMessage &reply) {
+            fail(avahi::errorFrom(reply, QStringLiteral("preparing a browser")));
+        },
+        [this, generation](const QString &path) {
             m_browserPath = path;
             subscribe(true);
             avahi::call(this, path, avahi::serviceBrowserInterface, QStringLiteral("Start"), {},

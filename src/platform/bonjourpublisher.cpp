@@ -2,7 +2,6 @@
 
 #include "platform/avahi.h"
 
-#include <QDBusObjectPath>
 
 namespace platform {
 
@@ -79,19 +78,15 @@ void BonjourPublisher::callDaemon(const QString &path, const QString &interface,
 void BonjourPublisher::createEntryGroup()
 {
     const quint64 generation = m_generation;
-    avahi::call(this, QStringLiteral("/"), avahi::serverInterface, QStringLiteral("EntryGroupNew"),
-        {}, [this, generation](const QDBusMessage &reply) {
-            if (reply.type() == QDBusMessage::ErrorMessage) {
-                if (generation == m_generation)
-                    fail(avahi::errorFrom(reply, QStringLiteral("creating an entry group")));
-                return;
-            }
-            const QString path = qvariant_cast<QDBusObjectPath>(reply.arguments().value(0)).path();
-            if (generation != m_generation) {
-                // Withdrawn while the group was being made.
-                avahi::send(path, avahi::entryGroupInterface, QStringLiteral("Free"));
-                return;
-            }
+    // A group made after the service was withdrawn is freed at once.
+    avahi::createObject(
+        this, avahi::serverInterface, QStringLiteral("EntryGroupNew"), {},
+        avahi::entryGroupInterface,
+        [this, generation] { return generation == m_generation; },
+        [this](const QDBusMessage &reply) {
+            fail(avahi::errorFrom(reply, QStringLiteral("creating an entry group")));
+        },
+        [this](const QString &path) {
             m_groupPath = path;
             avahi::bus().connect(avahi::serviceName, m_groupPath, avahi::entryGroupInterface,
                 QStringLiteral("StateChanged"), this, SLOT(entryGroupStateChanged(int, QString)));

@@ -244,33 +244,46 @@ bool Unarchiver::decodeUid(quint64 uid, int depth, QVariant *value)
     return true;
 }
 
+// The value of a plist object that stands for itself in an archive: text, a number (signed
+// numbers that fit take the 32-bit kind, as the platform's archiver writes them), a boolean or
+// data. Answers false for every other kind.
+static bool scalarValue(const Object &object, QVariant *value)
+{
+    switch (object.kind) {
+    case Kind::String:
+        *value = object.string;
+        return true;
+    case Kind::Integer:
+        if (object.isUnsigned)
+            *value = quint64(object.integer);
+        else if (object.integer >= std::numeric_limits<qint32>::min()
+            && object.integer <= std::numeric_limits<qint32>::max())
+            *value = qint32(object.integer);
+        else
+            *value = object.integer;
+        return true;
+    case Kind::Real:
+        *value = object.real;
+        return true;
+    case Kind::Bool:
+        *value = object.boolValue;
+        return true;
+    case Kind::Data:
+        *value = object.data;
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool Unarchiver::decodeEntry(quint64 uid, int depth, QVariant *value)
 {
     Object entry;
     if (!plistObject(m_objects.at(qsizetype(uid)), &entry))
         return false;
+    if (scalarValue(entry, value))
+        return true;
     switch (entry.kind) {
-    case Kind::String:
-        *value = entry.string;
-        return true;
-    case Kind::Integer:
-        if (entry.isUnsigned)
-            *value = quint64(entry.integer);
-        else if (entry.integer >= std::numeric_limits<qint32>::min()
-            && entry.integer <= std::numeric_limits<qint32>::max())
-            *value = qint32(entry.integer);
-        else
-            *value = entry.integer;
-        return true;
-    case Kind::Real:
-        *value = entry.real;
-        return true;
-    case Kind::Bool:
-        *value = entry.boolValue;
-        return true;
-    case Kind::Data:
-        *value = entry.data;
-        return true;
     case Kind::Date: // as GNUstep writes dates
         *value = QVariant::fromValue(Date { entry.real });
         return true;
@@ -389,24 +402,11 @@ bool Unarchiver::fieldValue(
     }
     if (!plistObject(ref, &object))
         return false;
+    if (scalarValue(object, value))
+        return true;
     switch (object.kind) {
     case Kind::Uid:
         return decodeUid(object.uid, depth + 1, value);
-    case Kind::String:
-        *value = object.string;
-        return true;
-    case Kind::Integer:
-        *value = object.isUnsigned ? QVariant(quint64(object.integer)) : QVariant(object.integer);
-        return true;
-    case Kind::Real:
-        *value = object.real;
-        return true;
-    case Kind::Bool:
-        *value = object.boolValue;
-        return true;
-    case Kind::Data:
-        *value = object.data;
-        return true;
     default:
         return fail(QStringLiteral("wrong type for %1").arg(key));
     }
