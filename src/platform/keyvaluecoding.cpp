@@ -192,7 +192,7 @@ void setValue(QObject *object, const QVariant &value, const QString &key)
     if (inTable)
         model->writeKey(key, nilForNull(value));
     else
-        property.write(object, nilForNull(value));
+        property.write(object, toQtValue(nilForNull(value)));
     if (automatic)
         didChangeValue(object, key);
 }

@@ -8,26 +8,49 @@
 
 namespace platform {
 
-QVariant nullObject() { return QVariant::fromValue(NullObject{}); }
+QVariant nullObject()
+{
+    return QVariant::fromValue(NullObject {});
+}
 
-bool isNullObject(const QVariant &value) { return value.metaType() == QMetaType::fromType<NullObject>(); }
+bool isNullObject(const QVariant &value)
+{
+    return value.metaType() == QMetaType::fromType<NullObject>();
+}
 
-bool isNilOrNull(const QVariant &value) { return !value.isValid() || isNullObject(value); }
+static bool isGoneObject(const QVariant &value)
+{
+    return isObjectReference(value) && !value.value<ObjectReference>().isAlive();
+}
 
-QVariant nilForNull(const QVariant &value) { return isNullObject(value) ? QVariant() : value; }
+bool isNilOrNull(const QVariant &value)
+{
+    return !value.isValid() || isNullObject(value) || isGoneObject(value);
+}
 
-QVariant nullForNil(const QVariant &value) { return value.isValid() ? value : nullObject(); }
+QVariant nilForNull(const QVariant &value)
+{
+    return isNullObject(value) || isGoneObject(value) ? QVariant() : value;
+}
 
-QVariant noSelectionMarker() { return QVariant::fromValue(SelectionMarker{MarkerKind::NoSelection}); }
+QVariant nullForNil(const QVariant &value)
+{
+    return value.isValid() ? value : nullObject();
+}
+
+QVariant noSelectionMarker()
+{
+    return QVariant::fromValue(SelectionMarker { MarkerKind::NoSelection });
+}
 
 QVariant multipleValuesMarker()
 {
-    return QVariant::fromValue(SelectionMarker{MarkerKind::MultipleValues});
+    return QVariant::fromValue(SelectionMarker { MarkerKind::MultipleValues });
 }
 
 QVariant notApplicableMarker()
 {
-    return QVariant::fromValue(SelectionMarker{MarkerKind::NotApplicable});
+    return QVariant::fromValue(SelectionMarker { MarkerKind::NotApplicable });
 }
 
 bool isMarker(const QVariant &value)
@@ -159,6 +182,11 @@ static bool mapsEqual(const QVariantMap &a, const QVariantMap &b)
 
 bool isEqual(const QVariant &a, const QVariant &b)
 {
+    if (isGoneObject(a) || isGoneObject(b)) {
+        if (isObjectReference(a) && isObjectReference(b))
+            return a.value<ObjectReference>() == b.value<ObjectReference>();
+        return !(isGoneObject(a) ? b : a).isValid();
+    }
     if (!a.isValid() || !b.isValid())
         return a.isValid() == b.isValid();
     if (isNumber(a) || isNumber(b))
@@ -173,12 +201,21 @@ bool isEqual(const QVariant &a, const QVariant &b)
     case QMetaType::QObjectStar:
         return a.value<QObject *>() == b.value<QObject *>();
     default:
+        if (isObjectReference(a))
+            return a.value<ObjectReference>() == b.value<ObjectReference>();
         return QVariant::compare(a, b) == QPartialOrdering::Equivalent || a == b;
     }
 }
 
+bool isObjectReference(const QVariant &value)
+{
+    return value.metaType() == QMetaType::fromType<ObjectReference>();
+}
+
 QObject *objectValue(const QVariant &value)
 {
+    if (isObjectReference(value))
+        return value.value<ObjectReference>().object();
     if (value.metaType().flags().testFlag(QMetaType::PointerToQObject))
         return value.value<QObject *>();
     return nullptr;
@@ -186,33 +223,223 @@ QObject *objectValue(const QVariant &value)
 
 QVariant fromObject(QObject *object)
 {
+    return object ? QVariant::fromValue(ObjectReference(object)) : QVariant();
+}
+
+QVariant toQtValue(const QVariant &value)
+{
+    if (!isObjectReference(value))
+        return value;
+    QObject *object = objectValue(value);
     return object ? QVariant::fromValue(object) : QVariant();
 }
 
-QString describe(const QVariant &value)
+namespace {
+
+// Text that stops growing at its limit; whoever builds it checks full() to stop early.
+class BoundedText
 {
-    if (!value.isValid())
-        return QStringLiteral("(nil)");
-    if (isNullObject(value))
-        return QStringLiteral("<null>");
+public:
+    explicit BoundedText(qsizetype limit)
+        : m_limit(qMax<qsizetype>(limit, 0))
+    { }
+
+    bool full() const { return m_cut; }
+    // Ends the text here, as cut.
+    void stop() { m_cut = true; }
+
+    void append(QStringView text)
+    {
+        if (m_cut)
+            return;
+        const qsizetype room = m_limit - m_text.size();
+        if (text.size() > room) {
+            m_text.append(text.left(room));
+            m_cut = true;
+            return;
+        }
+        m_text.append(text);
+    }
+    void append(QChar c) { append(QStringView(&c, 1)); }
+
+    // A string from anywhere, quoted, with everything that could act on a log or a
+    // terminal written as an escape.
+    void appendQuoted(QStringView text)
+    {
+        append(u'"');
+        appendEscaped(text);
+        append(u'"');
+    }
+
+    void appendEscaped(QStringView text)
+    {
+        for (const QChar c : text) {
+            if (m_cut)
+                return;
+            switch (c.unicode()) {
+            case u'"':
+                append(u"\\\"");
+                continue;
+            case u'\\':
+                append(u"\\\\");
+                continue;
+            case u'\n':
+                append(u"\\n");
+                continue;
+            case u'\r':
+                append(u"\\r");
+                continue;
+            case u'\t':
+                append(u"\\t");
+                continue;
+            default:
+                break;
+            }
+            const ushort code = c.unicode();
+            const bool control = code < 0x20 || (code >= 0x7f && code <= 0x9f) || code == 0x2028
+                || code == 0x2029 || (code >= 0x202a && code <= 0x202e)
+                || (code >= 0x2066 && code <= 0x2069);
+            if (control)
+                append(QStringLiteral("\\u%1").arg(code, 4, 16, QLatin1Char('0')));
+            else
+                append(c);
+        }
+    }
+
+    QString take()
+    {
+        if (m_cut)
+            m_text.append(QChar(0x2026));
+        return std::move(m_text);
+    }
+
+private:
+    QString m_text;
+    qsizetype m_limit;
+    bool m_cut = false;
+};
+
+// Nesting deeper than this is shown as an ellipsis.
+constexpr int DescriptionDepth = 32;
+
+void describeInto(BoundedText &out, const QVariant &value, int depth);
+
+template <typename List> void describeList(BoundedText &out, const List &list, int depth)
+{
+    out.append(u'(');
+    bool first = true;
+    for (const QVariant &element : list) {
+        if (out.full())
+            return;
+        if (!first)
+            out.append(u", ");
+        first = false;
+        describeInto(out, QVariant(element), depth + 1);
+    }
+    out.append(u')');
+}
+
+void describeMap(BoundedText &out, const QVariantMap &map, int depth)
+{
+    out.append(u'{');
+    bool first = true;
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        if (out.full())
+            return;
+        if (!first)
+            out.append(u"; ");
+        first = false;
+        out.appendQuoted(it.key());
+        out.append(u" = ");
+        describeInto(out, it.value(), depth + 1);
+    }
+    out.append(u'}');
+}
+
+void describeData(BoundedText &out, const QByteArray &data)
+{
+    out.append(QStringLiteral("<%1 bytes").arg(data.size()));
+    if (!data.isEmpty())
+        out.append(u": ");
+    for (qsizetype i = 0; i < data.size() && !out.full(); ++i)
+        out.append(QStringLiteral("%1").arg(uchar(data.at(i)), 2, 16, QLatin1Char('0')));
+    out.append(u'>');
+}
+
+void describeInto(BoundedText &out, const QVariant &value, int depth)
+{
+    if (out.full())
+        return;
+    if (depth > DescriptionDepth) {
+        out.stop();
+        return;
+    }
+    if (!value.isValid() || isGoneObject(value)) {
+        out.append(u"(nil)");
+        return;
+    }
+    if (isNullObject(value)) {
+        out.append(u"<null>");
+        return;
+    }
     if (isMarker(value)) {
         switch (value.value<SelectionMarker>().kind) {
         case MarkerKind::NoSelection:
-            return QStringLiteral("<no selection>");
+            out.append(u"<no selection>");
+            return;
         case MarkerKind::MultipleValues:
-            return QStringLiteral("<multiple values>");
+            out.append(u"<multiple values>");
+            return;
         case MarkerKind::NotApplicable:
-            return QStringLiteral("<not applicable>");
+            out.append(u"<not applicable>");
+            return;
         }
     }
     if (QObject *object = objectValue(value)) {
-        return QStringLiteral("<%1: 0x%2>")
-            .arg(QString::fromLatin1(object->metaObject()->className()))
-            .arg(quintptr(object), 0, 16);
+        out.append(QStringLiteral("<%1: 0x%2>")
+                       .arg(QString::fromLatin1(object->metaObject()->className()))
+                       .arg(quintptr(object), 0, 16));
+        return;
     }
+    switch (value.metaType().id()) {
+    case QMetaType::Bool:
+        out.append(value.toBool() ? u"true" : u"false");
+        return;
+    case QMetaType::QString:
+        out.appendQuoted(value.toString());
+        return;
+    case QMetaType::QByteArray:
+        describeData(out, value.toByteArray());
+        return;
+    case QMetaType::QVariantList:
+        describeList(out, value.toList(), depth);
+        return;
+    case QMetaType::QStringList:
+        describeList(out, value.toStringList(), depth);
+        return;
+    case QMetaType::QVariantMap:
+        describeMap(out, value.toMap(), depth);
+        return;
+    default:
+        break;
+    }
+    if (isNumber(value)) {
+        out.append(value.toString());
+        return;
+    }
+    // Other value types: their debug form, treated as untrusted text.
     QString text;
     QDebug(&text).nospace().noquote() << value;
-    return text;
+    out.appendEscaped(text);
+}
+
+} // namespace
+
+QString describe(const QVariant &value, qsizetype limit)
+{
+    BoundedText out(limit);
+    describeInto(out, value, 0);
+    return out.take();
 }
 
 } // namespace platform

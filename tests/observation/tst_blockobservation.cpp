@@ -57,6 +57,7 @@ private Q_SLOTS:
     void filters();
     void initialIsDeliveredDuringCreation();
     void delayedMergesSettings();
+    void delayedChangeOutlivesTheOldObject();
     void delayedUnitesIndexes();
     void changeDuringDelayedDeliveryIsDeliveredNext();
     void cancelStopsEverything();
@@ -139,6 +140,32 @@ void BlockObservationTest::delayedMergesSettings()
     QCOMPARE(PZKeyValueChangeKind(change), 1u);
     QCOMPARE(PZKeyValueChangeOld(change), QVariant(QStringLiteral("a")));
     QCOMPARE(PZKeyValueChangeNew(change), QVariant(QStringLiteral("d")));
+    observation->cancel();
+}
+
+// The old node of a pending change is dropped before the delivery: the change reads it as nil
+// (under the address sanitizer, reading it would be a use after free).
+void BlockObservationTest::delayedChangeOutlivesTheOldObject()
+{
+    KvoTestNode node;
+    auto *old = new KvoTestNode;
+    KvoTestNode replacement;
+    node.setChild(old);
+    QString described;
+    QList<QVariantMap> changes;
+    auto observation = PZBlockObservation::observationWithObject(&node, QStringLiteral("child"),
+        PZDelayedObservingOption | 3, [&](PZBlockObservation *, const QVariantMap &change) {
+            changes.append(change);
+            described = describe(change);
+        });
+    node.setChild(&replacement);
+    delete old;
+
+    QTRY_COMPARE(changes.size(), 1);
+    QCOMPARE(objectValue(PZKeyValueChangeOld(changes.first())), nullptr);
+    QVERIFY(!PZKeyValueChangeOld(changes.first()).isValid());
+    QCOMPARE(objectValue(PZKeyValueChangeNew(changes.first())), &replacement);
+    QVERIFY(described.contains(QStringLiteral("KvoTestNode")));
     observation->cancel();
 }
 

@@ -14,7 +14,41 @@ private Q_SLOTS:
     void equality();
     void markersAreDistinct();
     void geometryText();
+    void objectReferenceReadsNilOnceTheObjectIsGone();
+    void objectReferenceEquality();
+    void objectReferenceWritesToTypedProperty();
+    void describeBoundsWhileBuilding_data();
+    void describeBoundsWhileBuilding();
+    void describeEscapesControlCharacters_data();
+    void describeEscapesControlCharacters();
 };
+
+namespace {
+
+class Holder : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(Holder *other MEMBER m_other)
+public:
+    Holder *m_other = nullptr;
+};
+
+// A value of rows × columns × columns numbers that costs little memory: the rows share one list.
+QVariant sharedHuge(int rows, int columns)
+{
+    QVariantList row;
+    for (int i = 0; i < columns; ++i)
+        row.append(i);
+    QVariantList table;
+    for (int i = 0; i < columns; ++i)
+        table.append(QVariant(row));
+    QVariantList all;
+    for (int i = 0; i < rows; ++i)
+        all.append(QVariant(table));
+    return all;
+}
+
+} // namespace
 
 void ValueTest::equality_data()
 {
@@ -33,28 +67,29 @@ void ValueTest::equality_data()
     QTest::newRow("nil and nil") << QVariant() << QVariant() << true;
     QTest::newRow("nil and null") << QVariant() << nullObject() << false;
     QTest::newRow("null and null") << nullObject() << nullObject() << true;
-    QTest::newRow("strings") << QVariant(QStringLiteral("a")) << QVariant(QStringLiteral("a")) << true;
+    QTest::newRow("strings") << QVariant(QStringLiteral("a")) << QVariant(QStringLiteral("a"))
+                             << true;
     QTest::newRow("data") << QVariant(QByteArray("x")) << QVariant(QByteArray("y")) << false;
     QTest::newRow("arrays across number kinds")
-        << QVariant(QVariantList{1, true}) << QVariant(QVariantList{1.0, 1}) << true;
-    QTest::newRow("dictionaries")
-        << QVariant(QVariantMap{{QStringLiteral("k"), 2}})
-        << QVariant(QVariantMap{{QStringLiteral("k"), 2.0}}) << true;
+        << QVariant(QVariantList { 1, true }) << QVariant(QVariantList { 1.0, 1 }) << true;
+    QTest::newRow("dictionaries") << QVariant(QVariantMap { { QStringLiteral("k"), 2 } })
+                                  << QVariant(QVariantMap { { QStringLiteral("k"), 2.0 } }) << true;
     QTest::newRow("dictionaries with other values")
-        << QVariant(QVariantMap{{QStringLiteral("k"), 2}})
-        << QVariant(QVariantMap{{QStringLiteral("k"), 3}}) << false;
-    QTest::newRow("colours")
-        << QVariant::fromValue(Color::rgb(1, 0, 0)) << QVariant::fromValue(Color::rgb(1, 0, 0)) << true;
+        << QVariant(QVariantMap { { QStringLiteral("k"), 2 } })
+        << QVariant(QVariantMap { { QStringLiteral("k"), 3 } }) << false;
+    QTest::newRow("colours") << QVariant::fromValue(Color::rgb(1, 0, 0))
+                             << QVariant::fromValue(Color::rgb(1, 0, 0)) << true;
     QTest::newRow("colour components zero and negative zero")
         << QVariant::fromValue(Color::rgb(-0.0, 0, 0)) << QVariant::fromValue(Color::rgb(0, 0, 0))
         << true;
     QTest::newRow("colour spaces differ")
         << QVariant::fromValue(Color::rgb(1, 0, 0, 1, Color::DeviceRGB))
         << QVariant::fromValue(Color::rgb(1, 0, 0)) << false;
-    QTest::newRow("fonts") << QVariant::fromValue(Font{QStringLiteral("Helvetica"), 12})
-                           << QVariant::fromValue(Font{QStringLiteral("Helvetica"), 13}) << false;
-    QTest::newRow("rects") << QVariant::fromValue(Rect{{1, 2}, {3, 4}})
-                           << QVariant::fromValue(Rect{{1, 2}, {3, 4}}) << true;
+    QTest::newRow("fonts") << QVariant::fromValue(Font { QStringLiteral("Helvetica"), 12 })
+                           << QVariant::fromValue(Font { QStringLiteral("Helvetica"), 13 })
+                           << false;
+    QTest::newRow("rects") << QVariant::fromValue(Rect { { 1, 2 }, { 3, 4 } })
+                           << QVariant::fromValue(Rect { { 1, 2 }, { 3, 4 } }) << true;
 }
 
 void ValueTest::equality()
@@ -68,7 +103,8 @@ void ValueTest::equality()
 
 void ValueTest::markersAreDistinct()
 {
-    const QVariantList markers{noSelectionMarker(), multipleValuesMarker(), notApplicableMarker()};
+    const QVariantList markers { noSelectionMarker(), multipleValuesMarker(),
+        notApplicableMarker() };
     for (qsizetype i = 0; i < markers.size(); ++i) {
         QVERIFY(isMarker(markers[i]));
         for (qsizetype j = 0; j < markers.size(); ++j)
@@ -82,10 +118,109 @@ void ValueTest::geometryText()
 {
     Rect rect;
     QVERIFY(parse(QStringLiteral("{{1, 2.5}, {30, -4}}"), &rect));
-    QVERIFY(rect == (Rect{{1, 2.5}, {30, -4}}));
+    QVERIFY(rect == (Rect { { 1, 2.5 }, { 30, -4 } }));
     QCOMPARE(toString(rect), QStringLiteral("{{1, 2.5}, {30, -4}}"));
     Point point;
     QVERIFY(!parse(QStringLiteral("{1}"), &point));
+}
+
+// A value kept past its object (a change record, a delayed delivery) must not reach freed memory.
+void ValueTest::objectReferenceReadsNilOnceTheObjectIsGone()
+{
+    auto *object = new QObject;
+    const QVariant value = fromObject(object);
+    QCOMPARE(objectValue(value), object);
+    QVERIFY(!isNilOrNull(value));
+    delete object;
+
+    QCOMPARE(objectValue(value), nullptr);
+    QVERIFY(isObjectReference(value));
+    QVERIFY(isNilOrNull(value));
+    QVERIFY(!nilForNull(value).isValid());
+    QVERIFY(isEqual(value, QVariant()));
+    QCOMPARE(describe(value), QStringLiteral("(nil)"));
+    QVERIFY(!toQtValue(value).isValid());
+}
+
+void ValueTest::objectReferenceEquality()
+{
+    QObject a;
+    QObject b;
+    QVERIFY(isEqual(fromObject(&a), fromObject(&a)));
+    QVERIFY(!isEqual(fromObject(&a), fromObject(&b)));
+    QVERIFY(!isEqual(fromObject(&a), QVariant()));
+
+    auto *gone = new QObject;
+    const QVariant dead = fromObject(gone);
+    delete gone;
+    // Whatever takes the address now is another object.
+    auto *reborn = new QObject;
+    QVERIFY(!isEqual(dead, fromObject(reborn)));
+    delete reborn;
+    QVERIFY(isEqual(dead, dead));
+}
+
+void ValueTest::objectReferenceWritesToTypedProperty()
+{
+    Holder holder;
+    Holder other;
+    QVERIFY(holder.setProperty("other", toQtValue(fromObject(&other))));
+    QCOMPARE(holder.m_other, &other);
+}
+
+void ValueTest::describeBoundsWhileBuilding_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<qsizetype>("limit");
+
+    // A billion numbers: built in full, the text would never finish.
+    QTest::newRow("shared rows") << sharedHuge(1000, 1000) << qsizetype(4096);
+    QTest::newRow("long string") << QVariant(QString(1'000'000, u'x')) << qsizetype(100);
+    QTest::newRow("long data") << QVariant(QByteArray(1'000'000, 'x')) << qsizetype(100);
+    QVariantMap wide;
+    for (int i = 0; i < 10'000; ++i)
+        wide.insert(QString::number(i), QString(100, u'y'));
+    QTest::newRow("wide dictionary") << QVariant(wide) << qsizetype(300);
+    QVariant deep = 1;
+    for (int i = 0; i < 10'000; ++i)
+        deep = QVariantList { deep };
+    QTest::newRow("deep nesting") << deep << qsizetype(DescriptionLimit);
+}
+
+void ValueTest::describeBoundsWhileBuilding()
+{
+    QFETCH(QVariant, value);
+    QFETCH(qsizetype, limit);
+    const QString text = describe(value, limit);
+    QVERIFY2(text.size() <= limit + 1, qPrintable(QString::number(text.size())));
+    QVERIFY(text.endsWith(QChar(0x2026)));
+}
+
+void ValueTest::describeEscapesControlCharacters_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("forged log line") << QVariant(QStringLiteral("ok\n<server.cpp:1> forged"))
+                                     << QStringLiteral("\"ok\\n<server.cpp:1> forged\"");
+    QTest::newRow("terminal escape")
+        << QVariant(QStringLiteral("\x1b[2J\r")) << QStringLiteral("\"\\u001b[2J\\r\"");
+    QTest::newRow("quote and backslash")
+        << QVariant(QStringLiteral("a\"b\\c")) << QStringLiteral("\"a\\\"b\\\\c\"");
+    QTest::newRow("line separator and bidi override") << QVariant(
+        QString::fromUtf16(u"a\u2028b\u202e")) << QStringLiteral("\"a\\u2028b\\u202e\"");
+    QTest::newRow("dictionary key") << QVariant(QVariantMap { { QStringLiteral("k\n"), 1 } })
+                                    << QStringLiteral("{\"k\\n\" = 1}");
+    QTest::newRow("list") << QVariant(QVariantList { QStringLiteral("\t"), true, QVariant() })
+                          << QStringLiteral("(\"\\t\", true, (nil))");
+    QTest::newRow("plain text keeps its letters")
+        << QVariant(QStringLiteral("Größe ✓")) << QStringLiteral("\"Größe ✓\"");
+}
+
+void ValueTest::describeEscapesControlCharacters()
+{
+    QFETCH(QVariant, value);
+    QTEST(describe(value), "expected");
 }
 
 QTEST_GUILESS_MAIN(ValueTest)
