@@ -95,7 +95,10 @@ bool PZChangedTestPasses(quint64 options, const QVariantMap &change)
 {
     if (!(options & PZChangedObservingOption))
         return true;
-    if (!change.contains(KeyValueChangeOldKey) || !change.contains(KeyValueChangeNewKey))
+    // A change to nil reported to an observer of new values alone would compare equal to the
+    // old value it lacks, and such a change is never lost.
+    if (!change.contains(KeyValueChangeOldKey) && change.contains(KeyValueChangeNewKey)
+        && !PZKeyValueChangeNew(change).isValid())
         return true;
     return PZKeyValueChanged(change);
 }

@@ -32,8 +32,8 @@ QVariantList PZSetByRemovingObjectsFromSet(
     const QVariantList &set, const std::optional<QVariantList> &other);
 
 // The delivery rules the key-value observations share. The changed test (any bit of
-// PZChangedObservingOption in the options) passes a change unless it carries both an old and a
-// new value and they are equal: a change whose old or new entry is absent cannot be told equal.
+// PZChangedObservingOption in the options) passes a change when its old and new values differ,
+// an absent entry reading as nil; a change to nil that carries no old value always passes.
 bool PZChangedTestPasses(quint64 options, const QVariantMap &change);
 // Merges a change into the pending one of a delayed observation: kind, new value and prior flag
 // of the latest change, indexes united, old value of the first.

@@ -8,12 +8,12 @@ NotificationCenter *NotificationCenter::defaultCenter()
     return &center;
 }
 
-NotificationCenter::ObserverId NotificationCenter::addObserver(const QString &name, QObject *sender,
-                                                               Handler handler)
+NotificationCenter::ObserverId NotificationCenter::addObserver(
+    const QString &name, QObject *sender, Handler handler)
 {
     QMutexLocker locker(&m_mutex);
     const ObserverId id = m_nextId++;
-    m_entries.append(Entry{id, name, sender, sender != nullptr, std::move(handler)});
+    m_entries.append(Entry { id, name, sender, sender != nullptr, std::move(handler) });
     return id;
 }
 
@@ -29,17 +29,20 @@ void NotificationCenter::post(const QString &name, QObject *sender, const QVaria
     {
         QMutexLocker locker(&m_mutex);
         for (const Entry &entry : std::as_const(m_entries)) {
-            if (entry.name == name && (!entry.filtersSender || entry.sender == sender))
+            // An observer of a sender that is gone hears nothing more, sender-less posts included.
+            const bool fromSender
+                = !entry.filtersSender || (entry.sender && entry.sender == sender);
+            if (entry.name == name && fromSender)
                 matching.append(entry.id);
         }
     }
-    const Notification notification{name, sender, userInfo};
+    const Notification notification { name, sender, userInfo };
     for (ObserverId id : std::as_const(matching)) {
         Handler handler;
         {
             QMutexLocker locker(&m_mutex);
             auto it = std::find_if(m_entries.cbegin(), m_entries.cend(),
-                                   [id](const Entry &entry) { return entry.id == id; });
+                [id](const Entry &entry) { return entry.id == id; });
             if (it == m_entries.cend())
                 continue;
             handler = it->handler;

@@ -10,7 +10,8 @@
 #include <functional>
 
 // Notifications by name. A post calls, synchronously on the posting thread, every observer
-// registered for that name whose sender filter is empty or is the sender; observers are
+// registered for that name whose sender filter is empty or is the sender (an observer whose
+// sender is destroyed hears nothing more); observers are
 // called in the order they registered. Observers may add or remove observers while a post
 // runs: a removed observer is not called afterwards, an added one not before the next post.
 namespace platform {

@@ -1,5 +1,6 @@
 #include "observation/keyvaluechangeaccessors.h"
 #include "observation/objectsequal.h"
+#include "observation/observations.h"
 #include "platform/assertion.h"
 #include "platform/keyvaluechange.h"
 #include "platform/value.h"
@@ -22,6 +23,8 @@ private Q_SLOTS:
     void collectionDifferences();
     void entries();
     void unsupportedValue();
+    void changedTest_data();
+    void changedTest();
 };
 
 void KeyValueChangeAccessorsTest::objectsEqual_data()
@@ -100,6 +103,49 @@ void KeyValueChangeAccessorsTest::unsupportedValue()
 {
     const QVariantMap change { { KeyValueChangeNewKey, 5 } };
     QVERIFY_THROWS_EXCEPTION(InternalInconsistency, PZKeyValueChangeAddedObjects(change));
+}
+
+void KeyValueChangeAccessorsTest::changedTest_data()
+{
+    QTest::addColumn<quint64>("options");
+    QTest::addColumn<QVariantMap>("change");
+    QTest::addColumn<bool>("passes");
+
+    const quint64 changed = PZChangedObservingOption;
+    const quint64 newOnly = KeyValueObservingOptionNew;
+    QTest::newRow("no test asked")
+        << quint64(0) << QVariantMap { { KeyValueChangeOldKey, 1 }, { KeyValueChangeNewKey, 1 } }
+        << true;
+    QTest::newRow("equal") << changed
+                           << QVariantMap { { KeyValueChangeOldKey, 1 },
+                                  { KeyValueChangeNewKey, 1.0 } }
+                           << false;
+    QTest::newRow("different") << changed
+                               << QVariantMap { { KeyValueChangeOldKey, 1 },
+                                      { KeyValueChangeNewKey, 2 } }
+                               << true;
+    QTest::newRow("to nil, both reported")
+        << changed
+        << QVariantMap { { KeyValueChangeOldKey, 1 }, { KeyValueChangeNewKey, nullObject() } }
+        << true;
+    QTest::newRow("to nil, new alone")
+        << newOnly << QVariantMap { { KeyValueChangeNewKey, nullObject() } } << true;
+    QTest::newRow("to a value, new alone")
+        << newOnly << QVariantMap { { KeyValueChangeNewKey, 2 } } << true;
+    QTest::newRow("neither value")
+        << changed << QVariantMap { { KeyValueChangeKindKey, 1 } } << false;
+    QTest::newRow("from nil, old alone")
+        << quint64(KeyValueObservingOptionOld)
+        << QVariantMap { { KeyValueChangeOldKey, nullObject() } } << false;
+    QTest::newRow("from a value, old alone") << quint64(KeyValueObservingOptionOld)
+                                             << QVariantMap { { KeyValueChangeOldKey, 1 } } << true;
+}
+
+void KeyValueChangeAccessorsTest::changedTest()
+{
+    QFETCH(quint64, options);
+    QFETCH(QVariantMap, change);
+    QTEST(PZChangedTestPasses(options, change), "passes");
 }
 
 QTEST_GUILESS_MAIN(KeyValueChangeAccessorsTest)

@@ -18,6 +18,7 @@ class NotificationObservationTest : public QObject
 private Q_SLOTS:
     void senderFilter_data();
     void senderFilter();
+    void destroyedSenderDoesNotOpenTheFilter();
     void defaultCentreAndCancel();
     void namesUnderOneContext();
 };
@@ -45,6 +46,24 @@ void NotificationObservationTest::senderFilter()
     center.post(Name);
     center.post(QStringLiteral("OtherName"), &sender);
     QCOMPARE(heard, expected);
+    observation->cancel();
+}
+
+// Once its sender is gone, an observation of that sender must not hear sender-less posts.
+void NotificationObservationTest::destroyedSenderDoesNotOpenTheFilter()
+{
+    NotificationCenter center;
+    auto *sender = new QObject;
+    int heard = 0;
+    auto observation = PZNotificationObservation::observationWithCenter(
+        &center, Name, sender, [&](PZNotificationObservation *, const Notification &) { ++heard; });
+    center.post(Name, sender);
+    QCOMPARE(heard, 1);
+    delete sender;
+    center.post(Name);
+    QObject other;
+    center.post(Name, &other);
+    QCOMPARE(heard, 1);
     observation->cancel();
 }
 

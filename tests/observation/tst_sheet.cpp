@@ -22,7 +22,11 @@ void tst_Sheet::endRunsCompletionOnceWithTheCode()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto *sheet = new QDialog;
     QList<int> codes;
-    PZSheet::beginSheetModalForWindow(sheet, &window, [&codes](int code) { codes << code; });
+    bool registeredWhileRunning = false;
+    PZSheet::beginSheetModalForWindow(sheet, &window, [&](int code) {
+        codes << code;
+        registeredWhileRunning = bool(PZSheet::completionBlock(sheet));
+    });
     QCOMPARE(sheet->parentWidget(), &window);
     QCOMPARE(sheet->windowModality(), Qt::WindowModal);
     QVERIFY(sheet->isVisible());
@@ -30,6 +34,8 @@ void tst_Sheet::endRunsCompletionOnceWithTheCode()
 
     PZSheet::endSheetWithReturnCode(sheet, 1000);
     QCOMPARE(codes, QList<int> { 1000 });
+    // The completion runs first, and is cleared after it.
+    QVERIFY(registeredWhileRunning);
     QVERIFY(!sheet->isVisible());
     QVERIFY(!PZSheet::completionBlock(sheet));
 
