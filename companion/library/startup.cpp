@@ -1,5 +1,6 @@
 #include "companion/core/companionclient.h"
 #include "companion/core/diagnostic.h"
+#include "platform/dispatch.h"
 
 #include "ocellan_version.h"
 
@@ -36,7 +37,7 @@ void queueStart()
     QCoreApplication *application = QCoreApplication::instance();
     if (!application || started.exchange(true))
         return;
-    QMetaObject::invokeMethod(application, &startOnGuiThread, Qt::QueuedConnection);
+    platform::dispatchToMain(application, &startOnGuiThread);
 }
 
 // Linked at build time, the library is loaded before the application object exists and

@@ -38,8 +38,7 @@ struct PZServer::Link
         if (!server)
             return;
         PZServer *target = server;
-        QMetaObject::invokeMethod(
-            target, [target, work = std::move(work)] { work(target); }, Qt::QueuedConnection);
+        platform::dispatchToMain(target, [target, work = std::move(work)] { work(target); });
     }
 };
 
@@ -75,14 +74,11 @@ PZServer::PZServer(QTcpSocket *socket, QObject *parent)
     // Bytes or an end that came before the channel existed are handled from the event loop,
     // so the listener's delegate can still refuse the connection before anything is decoded.
     if (m_socket->bytesAvailable() > 0 || m_socket->state() != QAbstractSocket::ConnectedState) {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                readAvailable();
-                if (m_socket && m_socket->state() != QAbstractSocket::ConnectedState)
-                    socketDidDisconnect();
-            },
-            Qt::QueuedConnection);
+        platform::dispatchToMain(this, [this] {
+            readAvailable();
+            if (m_socket && m_socket->state() != QAbstractSocket::ConnectedState)
+                socketDidDisconnect();
+        });
     }
 }
 

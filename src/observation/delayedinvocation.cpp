@@ -3,7 +3,13 @@
 #include "platform/assertion.h"
 #include "platform/runloop.h"
 
+#include "platform/notificationcenter.h"
+
 #include <QMetaObject>
+#include <QThread>
+
+#include <map>
+#include <vector>
 
 std::shared_ptr<PZDelayedInvocation> PZDelayedInvocation::delayedInvocationWithBlock(
     std::function<void()> block)
@@ -30,22 +36,102 @@ std::shared_ptr<PZDelayedInvocation> PZDelayedInvocation::delayedInvocationWithT
         });
 }
 
+// The pending invocations of one thread, in order of creation, and the one observer that runs
+// them at a checkpoint posted on that thread.
+class PZDelayedInvocationCheckpoints
+{
+public:
+    static PZDelayedInvocationCheckpoints *current()
+    {
+        thread_local PZDelayedInvocationCheckpoints checkpoints;
+        return &checkpoints;
+    }
+
+    PZDelayedInvocationCheckpoints(const PZDelayedInvocationCheckpoints &) = delete;
+    PZDelayedInvocationCheckpoints &operator=(const PZDelayedInvocationCheckpoints &) = delete;
+
+    ~PZDelayedInvocationCheckpoints()
+    {
+        platform::NotificationCenter::defaultCenter()->removeObserver(m_observer);
+    }
+
+    quint64 nextCreationNumber() { return m_nextCreationNumber++; }
+    void add(PZDelayedInvocation *invocation)
+    {
+        m_pending.emplace(invocation->m_creationNumber, invocation);
+    }
+    void remove(PZDelayedInvocation *invocation) { m_pending.erase(invocation->m_creationNumber); }
+    int count() const { return int(m_pending.size()); }
+
+private:
+    PZDelayedInvocationCheckpoints()
+    {
+        // Checkpoints posted on another thread are not ours to answer: the blocks belong to this
+        // one.
+        m_observer = platform::NotificationCenter::defaultCenter()->addObserver(
+            PZDelayedInvocationCheckpointNotification, nullptr,
+            [this, thread = QThread::currentThread()](const platform::Notification &) {
+                if (QThread::currentThread() == thread)
+                    checkpoint();
+            });
+    }
+
+    // Runs those pending when the checkpoint began; one that leaves meanwhile (run, cancelled or
+    // destroyed by another's block) is skipped, one that joins waits for the next checkpoint.
+    void checkpoint()
+    {
+        std::vector<quint64> numbers;
+        numbers.reserve(m_pending.size());
+        for (const auto &entry : m_pending)
+            numbers.push_back(entry.first);
+        for (const quint64 number : numbers) {
+            const auto it = m_pending.find(number);
+            if (it != m_pending.end() && it->second->isPending())
+                it->second->invoke();
+        }
+    }
+
+    std::map<quint64, PZDelayedInvocation *> m_pending;
+    quint64 m_nextCreationNumber = 0;
+    platform::NotificationCenter::ObserverId m_observer = 0;
+};
+
 PZDelayedInvocation::PZDelayedInvocation(Private, std::function<void()> block)
 {
     PZParameterAssert(block);
     m_block = std::move(block);
-    // Checkpoints posted on another thread are not ours to answer: the block belongs to this one.
-    m_checkpointObserver = platform::NotificationCenter::defaultCenter()->addObserver(
-        PZDelayedInvocationCheckpointNotification, nullptr, [this](const platform::Notification &) {
-            if (QThread::currentThread() == m_thread)
-                checkpoint();
-        });
+    m_checkpoints = PZDelayedInvocationCheckpoints::current();
+    m_creationNumber = m_checkpoints->nextCreationNumber();
+    updateCheckpoints();
 }
 
 PZDelayedInvocation::~PZDelayedInvocation()
 {
     cancel();
-    platform::NotificationCenter::defaultCenter()->removeObserver(m_checkpointObserver);
+    if (m_inCheckpoints)
+        m_checkpoints->remove(this);
+}
+
+int PZDelayedInvocation::checkpointCount()
+{
+    return PZDelayedInvocationCheckpoints::current()->count();
+}
+
+void PZDelayedInvocation::updateCheckpoints()
+{
+    if (isPending() == m_inCheckpoints)
+        return;
+    m_inCheckpoints = isPending();
+    if (m_inCheckpoints)
+        m_checkpoints->add(this);
+    else
+        m_checkpoints->remove(this);
+}
+
+void PZDelayedInvocation::setFinished(bool finished)
+{
+    m_finished = finished;
+    updateCheckpoints();
 }
 
 platform::RunLoop *PZDelayedInvocation::runLoop() const
@@ -77,6 +163,7 @@ void PZDelayedInvocation::schedule()
     m_scheduled = true;
     m_cancelled = false;
     m_finished = false;
+    updateCheckpoints();
 }
 
 void PZDelayedInvocation::invoke()
@@ -88,12 +175,7 @@ void PZDelayedInvocation::invoke()
     m_block();
     m_scheduled = false;
     m_finished = true;
-}
-
-void PZDelayedInvocation::checkpoint()
-{
-    if (isPending())
-        invoke();
+    updateCheckpoints();
 }
 
 void PZDelayedInvocation::cancel()
@@ -104,4 +186,5 @@ void PZDelayedInvocation::cancel()
     m_scheduled = false;
     m_timer.invalidate();
     m_timer = platform::Timer();
+    updateCheckpoints();
 }

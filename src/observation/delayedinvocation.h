@@ -1,13 +1,11 @@
 #pragma once
 
 #include "observation/cancellable.h"
-#include "platform/notificationcenter.h"
 #include "platform/timer.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
-#include <QThread>
 
 #include <functional>
 #include <memory>
@@ -16,6 +14,7 @@
 namespace platform {
 class RunLoop;
 }
+class PZDelayedInvocationCheckpoints;
 
 // Posted before a window displays: every pending delayed invocation runs its block then.
 inline const QString PZDelayedInvocationCheckpointNotification
@@ -29,6 +28,8 @@ inline const QString PZWindowDisplayCheckpointNotification
 // the windows display), through a one-shot timer when a delay is set, or at the next display
 // checkpoint, whichever comes first. Owned by the view or observer that schedules it; an armed
 // perform or timer keeps it alive until it fires. Created, scheduled and run on one thread.
+// Only pending invocations (new or armed) take part in a checkpoint: one observer per thread
+// keeps them in order of creation, so the idle ones, however many, cost a checkpoint nothing.
 class PZDelayedInvocation : public PZCancellable,
                             public std::enable_shared_from_this<PZDelayedInvocation>
 {
@@ -63,7 +64,7 @@ public:
     bool isScheduled() const { return m_scheduled; }
     void setScheduled(bool scheduled) { m_scheduled = scheduled; }
     bool isFinished() const { return m_finished; }
-    void setFinished(bool finished) { m_finished = finished; }
+    void setFinished(bool finished);
 
     // Where to schedule; none means the run loop of the thread that calls schedule().
     platform::RunLoop *runLoop() const;
@@ -82,8 +83,14 @@ public:
     // The timer armed while the delay is used; invalid otherwise.
     const platform::Timer &timer() const { return m_timer; }
 
+    // Invocations of the calling thread that the next checkpoint would run; for diagnostics,
+    // tests and benchmarks.
+    static int checkpointCount();
+
 private:
-    void checkpoint();
+    friend class PZDelayedInvocationCheckpoints;
+    // Joins or leaves the calling thread's checkpoints as the invocation is pending or not.
+    void updateCheckpoints();
 
     std::function<void()> m_block;
     QPointer<QObject> m_runLoop;
@@ -91,8 +98,9 @@ private:
     std::optional<double> m_delay;
     std::optional<quint64> m_priority;
     platform::Timer m_timer;
-    platform::NotificationCenter::ObserverId m_checkpointObserver = 0;
-    QThread *m_thread = QThread::currentThread();
+    PZDelayedInvocationCheckpoints *m_checkpoints = nullptr;
+    quint64 m_creationNumber = 0;
+    bool m_inCheckpoints = false;
     bool m_scheduled = false;
     bool m_finished = false;
     bool m_cancelled = false;

@@ -1,6 +1,7 @@
 #include "platform/bonjourbrowser.h"
 
 #include "platform/avahi.h"
+#include "platform/dispatch.h"
 #include "platform/hostaddresses.h"
 
 #include <QNetworkInterface>
@@ -24,20 +25,16 @@ void BonjourBrowser::browse(const QString &type, const QString &domain)
     m_error = Error();
     const quint64 generation = m_generation;
     if (!avahi::bus().isConnected()) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation] {
-                if (generation == m_generation)
-                    fail(avahi::busUnreachable());
-            },
-            Qt::QueuedConnection);
+        dispatchToMain(this, [this, generation] {
+            if (generation == m_generation)
+                fail(avahi::busUnreachable());
+        });
         return;
     }
     const QVariantList arguments { avahi::anyInterface, avahi::anyProtocol, type, domain, 0u };
     avahi::createObject(
         this, avahi::server2Interface, QStringLiteral("ServiceBrowserPrepare"), arguments,
-        avahi::serviceBrowserInterface,
-        [this, generation] { return generation == m_generation; },
+        avahi::serviceBrowserInterface, [this, generation] { return generation == m_generation; },
         [this](const QDBusMessage &reply) {
             fail(avahi::errorFrom(reply, QStringLiteral("preparing a browser")));
         },

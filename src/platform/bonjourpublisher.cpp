@@ -1,7 +1,7 @@
 #include "platform/bonjourpublisher.h"
 
 #include "platform/avahi.h"
-
+#include "platform/dispatch.h"
 
 namespace platform {
 
@@ -31,13 +31,10 @@ void BonjourPublisher::publish(
     if (!avahi::bus().isConnected()) {
         // Reported from the event loop, like every other outcome.
         const quint64 generation = m_generation;
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation] {
-                if (generation == m_generation)
-                    fail(avahi::busUnreachable());
-            },
-            Qt::QueuedConnection);
+        dispatchToMain(this, [this, generation] {
+            if (generation == m_generation)
+                fail(avahi::busUnreachable());
+        });
         return;
     }
     if (!m_name.isEmpty()) {
@@ -81,8 +78,7 @@ void BonjourPublisher::createEntryGroup()
     // A group made after the service was withdrawn is freed at once.
     avahi::createObject(
         this, avahi::serverInterface, QStringLiteral("EntryGroupNew"), {},
-        avahi::entryGroupInterface,
-        [this, generation] { return generation == m_generation; },
+        avahi::entryGroupInterface, [this, generation] { return generation == m_generation; },
         [this](const QDBusMessage &reply) {
             fail(avahi::errorFrom(reply, QStringLiteral("creating an entry group")));
         },

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QThread>
-#include <QTimer>
 
 #include <limits>
 
@@ -10,46 +9,20 @@ namespace platform {
 
 void dispatchToMain(std::function<void()> work)
 {
-    QCoreApplication *application = QCoreApplication::instance();
-    if (!application)
+    dispatchToMain(QCoreApplication::instance(), std::move(work));
+}
+
+void dispatchToMain(QObject *context, std::function<void()> work)
+{
+    if (!context || !work)
         return;
-    QMetaObject::invokeMethod(application, std::move(work), Qt::QueuedConnection);
+    QMetaObject::invokeMethod(context, std::move(work), Qt::QueuedConnection);
 }
 
-void CancelToken::cancel() const
+Timer dispatchAfter(double seconds, std::function<void()> work)
 {
-    if (m_cancelled)
-        *m_cancelled = true;
-}
-
-bool CancelToken::isCancelled() const
-{
-    return m_cancelled && *m_cancelled;
-}
-
-CancelToken dispatchAfter(double seconds, std::function<void()> work)
-{
-    CancelToken token;
-    token.m_cancelled = std::make_shared<bool>(false);
-    QCoreApplication *application = QCoreApplication::instance();
-    if (!application)
-        return token;
-    auto run = [cancelled = token.m_cancelled, work = std::move(work)] {
-        if (!*cancelled)
-            work();
-    };
-    const int milliseconds = millisecondsFor(seconds);
-    if (QThread::currentThread() == application->thread()) {
-        QTimer::singleShot(milliseconds, application, std::move(run));
-        return token;
-    }
-    QMetaObject::invokeMethod(
-        application,
-        [milliseconds, run = std::move(run)] {
-            QTimer::singleShot(milliseconds, QCoreApplication::instance(), run);
-        },
-        Qt::QueuedConnection);
-    return token;
+    return Timer::singleShot(
+        seconds, std::move(work), static_cast<QObject *>(QCoreApplication::instance()));
 }
 
 int millisecondsFor(double seconds)

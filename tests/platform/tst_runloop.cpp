@@ -4,6 +4,7 @@
 
 #include <QtTest>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -41,6 +42,10 @@ private slots:
     void millisecondsForDelays_data();
     void millisecondsForDelays();
     void dispatchAfterCancel();
+    void longDelaysUsePreciseTimers();
+    void cancelFromAnotherThread();
+    void dispatchAfterFromAnotherThread();
+    void dispatchToContextDropsWorkOnceContextIsGone();
 };
 
 void tst_RunLoop::performsRunByOrderThenSubmission_data()
@@ -183,6 +188,66 @@ void tst_RunLoop::dispatchAfterCancel()
     QVERIFY(!kept);
     QTRY_VERIFY(kept);
     QVERIFY(!cancelledRan);
+}
+
+// Coarse timers let a delay of 2 s or more fire up to 5% late.
+void tst_RunLoop::longDelaysUsePreciseTimers()
+{
+    QObject context;
+    for (const double seconds : { 0.5, 2.0, 60.0 }) {
+        platform::Timer timer = platform::Timer::singleShot(
+            seconds, [] {}, &context);
+        const QList<QTimer *> timers = context.findChildren<QTimer *>();
+        QCOMPARE(timers.size(), 1);
+        QCOMPARE(timers.first()->timerType(), Qt::PreciseTimer);
+        timer.invalidate();
+        QVERIFY(context.findChildren<QTimer *>().isEmpty());
+    }
+}
+
+// The handle may be cancelled on another thread than the one the timer runs on.
+void tst_RunLoop::cancelFromAnotherThread()
+{
+    std::atomic<bool> ran = false;
+    platform::Timer timer = platform::dispatchAfter(0.05, [&ran] { ran = true; });
+    QThread *worker = QThread::create([timer] { timer.cancel(); });
+    worker->start();
+    QVERIFY(worker->wait(10'000));
+    delete worker;
+    QVERIFY(timer.isCancelled());
+    QVERIFY(!timer.isValid());
+
+    bool later = false;
+    platform::dispatchAfter(0.1, [&later] { later = true; });
+    QTRY_VERIFY(later);
+    QVERIFY(!ran);
+}
+
+void tst_RunLoop::dispatchAfterFromAnotherThread()
+{
+    QThread *ranOn = nullptr;
+    platform::Timer timer;
+    QThread *worker = QThread::create([&] {
+        timer = platform::dispatchAfter(0.0, [&ranOn] { ranOn = QThread::currentThread(); });
+    });
+    worker->start();
+    QVERIFY(worker->wait(10'000));
+    delete worker;
+    QTRY_COMPARE(ranOn, QThread::currentThread());
+    QVERIFY(!timer.isValid());
+    QVERIFY(!timer.isCancelled());
+}
+
+void tst_RunLoop::dispatchToContextDropsWorkOnceContextIsGone()
+{
+    auto *context = new QObject;
+    bool dropped = true;
+    bool ran = false;
+    platform::dispatchToMain(context, [&dropped] { dropped = false; });
+    platform::dispatchToMain(this, [&ran] { ran = true; });
+    delete context;
+    QTRY_VERIFY(ran);
+    QVERIFY(dropped);
 }
 
 QTEST_MAIN(tst_RunLoop)
