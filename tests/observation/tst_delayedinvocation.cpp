@@ -51,6 +51,7 @@ private slots:
     void armedInvocationOutlivesItsOwner();
     void blockMayReleaseTheLastReference();
     void targetFormDoesNothingOnceTargetIsGone();
+    void onlyPendingInvocationsTakePartInCheckpoints();
 };
 
 // Operations: s schedule, i invoke, c cancel, k checkpoint, p let armed performs fire.
@@ -268,6 +269,39 @@ void tst_DelayedInvocation::targetFormDoesNothingOnceTargetIsGone()
     invocation->schedule();
     runPendingPerforms();
     QVERIFY(invocation->isFinished());
+}
+
+// Idle invocations, however many, must cost a checkpoint nothing: only new and armed ones wait.
+void tst_DelayedInvocation::onlyPendingInvocationsTakePartInCheckpoints()
+{
+    postCheckpoint();
+    const int before = PZDelayedInvocation::checkpointCount();
+    int runs = 0;
+    std::vector<PZDelayedInvocationPtr> invocations;
+    for (int i = 0; i < 3; ++i)
+        invocations.push_back(PZDelayedInvocation::delayedInvocationWithBlock([&runs] { ++runs; }));
+    QCOMPARE(PZDelayedInvocation::checkpointCount(), before + 3);
+
+    postCheckpoint();
+    QCOMPARE(runs, 3);
+    QCOMPARE(PZDelayedInvocation::checkpointCount(), before);
+
+    invocations[1]->schedule();
+    QCOMPARE(PZDelayedInvocation::checkpointCount(), before + 1);
+    invocations[2]->schedule();
+    invocations[2]->cancel();
+    QCOMPARE(PZDelayedInvocation::checkpointCount(), before + 1);
+    postCheckpoint();
+    QCOMPARE(runs, 4);
+    QCOMPARE(PZDelayedInvocation::checkpointCount(), before);
+
+    invocations[0]->schedule();
+    invocations.erase(invocations.begin());
+    // The armed perform keeps it alive until it fires.
+    QCOMPARE(PZDelayedInvocation::checkpointCount(), before + 1);
+    runPendingPerforms();
+    QCOMPARE(runs, 5);
+    QCOMPARE(PZDelayedInvocation::checkpointCount(), before);
 }
 
 QTEST_MAIN(tst_DelayedInvocation)
