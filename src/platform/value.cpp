@@ -328,7 +328,7 @@ template <typename List> void describeList(BoundedText &out, const List &list, i
 {
     out.append(u'(');
     bool first = true;
-    for (const QVariant &element : list) {
+    for (const auto &element : list) {
         if (out.full())
             return;
         if (!first)
