@@ -84,7 +84,7 @@ void CompanionSession::receive(const QVariant &message)
 {
     if (message.typeId() != QMetaType::QVariantMap) {
         CompanionLog(QStringLiteral("Dropped a message that is not a dictionary: %1")
-                         .arg(platform::describe(message).left(200)));
+                         .arg(describePeerValue(message)));
         return;
     }
     // Nothing may escape into the host's event loop.
@@ -262,7 +262,7 @@ void CompanionSession::setProperty(const QVariantMap &message)
         break;
     case properties::WriteResult::BadValue:
         CompanionLog(QStringLiteral("\"set-property\": %1 is not a value for \"%2\" of %3")
-                         .arg(platform::describe(message.value(key("value"))).left(100), name,
+                         .arg(describePeerValue(message.value(key("value"))), name.left(100),
                              mapping::className(ref)));
         break;
     }

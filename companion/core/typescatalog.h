@@ -45,6 +45,9 @@ public:
 
 private:
     QHash<QString, Type> m_types;
+    // Merged lists by chain, filled as components ask; emptied when the table changes.
+    mutable QHash<QStringList, QStringList> m_categoriesByChain;
+    mutable QHash<QStringList, QStringList> m_propertiesByChain;
 };
 
 } // namespace companion
