@@ -172,15 +172,15 @@ void CompanionSession::getSoundResources(const QVariantMap &)
 QVariantMap CompanionSession::componentDictionary(
     const ComponentRef &ref, const QVariantList &children)
 {
-    const QStringList chain = mapping::typeChain(ref);
+    const QStringList known = m_types.knownTypes(mapping::typeChain(ref));
     return {
         { key("index"), m_registry.indexOf(ref.object, ref.role, ref.part) },
         { key("instance"), quint64(quintptr(ref.object.data())) },
         { key("class"), mapping::className(ref) },
         { key("superclasses"), mapping::superclassNames(ref) },
         { key("bundlePath"), mapping::bundlePath(ref) },
-        { key("types"), stringList(m_types.knownTypes(chain)) },
-        { key("categories"), stringList(m_types.categories(m_types.knownTypes(chain))) },
+        { key("types"), stringList(known) },
+        { key("categories"), m_types.categoryValues(known) },
         { key("properties"), properties::read(ref, m_types) },
         { key("components"), children },
         // Snapshots travel with "get-image" only, which keeps tree results small.

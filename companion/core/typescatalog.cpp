@@ -66,6 +66,7 @@ bool TypesCatalog::load(const QVariant &types, QString *problem)
     }
     m_types = loaded;
     m_categoriesByChain.clear();
+    m_categoryValuesByChain.clear();
     m_propertiesByChain.clear();
     if (problem && skipped)
         *problem = QStringLiteral("%1 malformed entries skipped").arg(skipped);
@@ -88,6 +89,16 @@ QStringList TypesCatalog::categories(const QStringList &chain) const
     auto cached = m_categoriesByChain.constFind(chain);
     if (cached == m_categoriesByChain.cend())
         cached = m_categoriesByChain.insert(chain, mergedLists(m_types, chain, &Type::categories));
+    return *cached;
+}
+
+QVariantList TypesCatalog::categoryValues(const QStringList &chain) const
+{
+    auto cached = m_categoryValuesByChain.constFind(chain);
+    if (cached == m_categoryValuesByChain.cend()) {
+        const QStringList names = categories(chain);
+        cached = m_categoryValuesByChain.insert(chain, QVariantList(names.begin(), names.end()));
+    }
     return *cached;
 }
 
