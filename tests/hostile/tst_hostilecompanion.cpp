@@ -109,7 +109,8 @@ Q_DECLARE_METATYPE(Attack)
 
 // Attacks on the real companion, inside the real sample application, by a peer playing
 // Ocellan. After each the application still runs, still answers, and its memory grew at
-// most by the row's bound (its peak measured against its size before the attack).
+// most by the row's bound (its peak measured against its size before the attack); its
+// diagnostics show the attack was seen and refused.
 class HostileCompanionTest : public QObject
 {
     Q_OBJECT
@@ -175,55 +176,56 @@ void HostileCompanionTest::targetSurvives_data()
 {
     QTest::addColumn<Attack>("attack");
     QTest::addColumn<int>("boundMiB");
+    QTest::addColumn<QString>("diagnostic");
 
     QTest::newRow("window origin far off both ways") << Attack([](const Target &t) {
         setPeerProperty(t, t.window, "frame", rect(1e300, -1e300, 400, 300));
-    }) << 16;
+    }) << 16 << QStringLiteral("is not a value for \"frame\"");
     QTest::newRow("window origin far off to the left") << Attack([](const Target &t) {
         setPeerProperty(t, t.window, "frame", rect(-1e300, 0, 400, 300));
-    }) << 16;
+    }) << 16 << QStringLiteral("is not a value for \"frame\"");
     QTest::newRow("window frame 16777215 wide") << Attack([](const Target &t) {
         setPeerProperty(t, t.window, "frame", rect(0, 0, 16'777'215, 300));
-    }) << 16;
+    }) << 16 << QStringLiteral("is not a value for \"frame\"");
     QTest::newRow("content 16777215 high") << Attack([](const Target &t) {
         setPeerProperty(t, t.window, "pzContentSize", size(400, 16'777'215));
-    }) << 16;
+    }) << 16 << QStringLiteral("is not a value for \"pzContentSize\"");
     QTest::newRow("content 4000000 wide") << Attack([](const Target &t) {
         setPeerProperty(t, t.window, "pzContentSize", size(4'000'000, 300));
-    }) << 16;
+    }) << 16 << QStringLiteral("is not a value for \"pzContentSize\"");
     QTest::newRow("view frame 16777215 wide") << Attack([](const Target &t) {
         setPeerProperty(t, t.button, "frame", rect(0, 0, 16'777'215, 30));
-    }) << 16;
+    }) << 16 << QStringLiteral("is not a value for \"frame\"");
     // Refused at 16000, so the largest window allowed is what a snapshot must bear.
     QTest::newRow("huge window and a snapshot") << Attack([](const Target &t) {
         setPeerProperty(t, t.window, "pzContentSize", size(16'000, 16'000));
         setPeerProperty(t, t.window, "pzContentSize", size(8192, 8192));
         t.ocellan->send(command("get-image", { { text("component"), t.window } }));
-    }) << 400;
+    }) << 400 << QStringLiteral("is not a value for \"pzContentSize\"");
     QTest::newRow("16000 categories") << Attack([](const Target &t) {
         t.ocellan->send(command("set-types", { { text("types"), typesWithCategories(16'000) } }));
         for (int i = 0; i < 3; ++i)
             t.ocellan->send(command("get-components"));
-    }) << 128;
+    }) << 128 << QString();
     QTest::newRow("archive expanding to 8.4 M values") << Attack([](const Target &t) {
         t.ocellan->sendRaw(platform::encodeFrame(expandingArchive()));
-    }) << 16;
+    }) << 16 << QStringLiteral("too many values");
     QTest::newRow("image named by a FIFO") << Attack([](const Target &t) {
         static QTemporaryDir folder;
         const QByteArray fifo = QFile::encodeName(folder.filePath(text("icon.png")));
         mkfifo(fifo.constData(), 0600);
         setPeerProperty(t, t.button, "pzImageNamed", QString::fromLocal8Bit(fifo));
-    }) << 16;
+    }) << 16 << QStringLiteral("is not a value for \"pzImageNamed\"");
     QTest::newRow("image named by a path") << Attack([](const Target &t) {
         setPeerProperty(t, t.button, "pzImageNamed", text("/dev/zero"));
-    }) << 16;
+    }) << 16 << QStringLiteral("is not a value for \"pzImageNamed\"");
     // Large answers, many of them, to a peer that takes none.
     QTest::newRow("peer stops reading") << Attack([](const Target &t) {
         t.ocellan->stopReading();
         t.ocellan->send(command("set-types", { { text("types"), typesWithCategories(16'000) } }));
         for (int i = 0; i < 200; ++i)
             t.ocellan->send(command("get-components"));
-    }) << 160;
+    }) << 160 << QStringLiteral("has not taken");
     QTest::newRow("garbage frames") << Attack([](const Target &t) {
         auto *random = QRandomGenerator::global();
         for (int i = 0; i < 200; ++i) {
@@ -234,19 +236,20 @@ void HostileCompanionTest::targetSurvives_data()
                 garbage.replace(0, qMin(8, garbage.size()), "bplist00");
             t.ocellan->sendRaw(platform::encodeFrame(garbage));
         }
-    }) << 16;
+    }) << 16 << QStringLiteral("cannot be decoded");
     QTest::newRow("oversize header") << Attack([](const Target &t) {
         t.ocellan->sendRaw(platform::frameHeader(quint64(1) << 40));
-    }) << 16;
+    }) << 16 << QStringLiteral("exceeds the limit");
     QTest::newRow("HTTP request") << Attack([](const Target &t) {
         t.ocellan->sendRaw("GET / HTTP/1.1\r\nHost: localhost\r\n\r\n");
-    }) << 16;
+    }) << 16 << QStringLiteral("exceeds the limit");
 }
 
 void HostileCompanionTest::targetSurvives()
 {
     QFETCH(Attack, attack);
     QFETCH(int, boundMiB);
+    QFETCH(QString, diagnostic);
 
     QVariantMap tree;
     QVERIFY(answersGetComponents(&tree));
@@ -271,6 +274,8 @@ void HostileCompanionTest::targetSurvives()
     QVERIFY2(answersGetComponents(&tree), "the sample no longer answers");
     QVERIFY(!tree.isEmpty());
     QCOMPARE(m_sample->state(), QProcess::Running);
+    const QString errors = QString::fromUtf8(m_sample->readAllStandardError());
+    QVERIFY2(errors.contains(diagnostic), qPrintable(errors.left(2000)));
     const qint64 peakGrowth = statusKilobytes(pid, "VmHWM:") - before;
     const qint64 growth = statusKilobytes(pid, "VmRSS:") - before;
     qInfo("resident before %lld KiB, after %+lld KiB, peak %+lld KiB", before, growth, peakGrowth);
