@@ -21,6 +21,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -113,6 +114,22 @@ QList<quint64> indexes(const QVariant &list)
         result.append(item.toULongLong());
     return result;
 }
+
+// Counts the mouse moves with a button held that reach a widget.
+class DragCounter : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseMove
+            && static_cast<QMouseEvent *>(event)->buttons() != Qt::NoButton)
+            ++count;
+        return false;
+    }
+};
 
 } // namespace
 
@@ -730,9 +747,13 @@ void CompanionSessionTest::selectionModeReportsClickInsteadOfActing()
     QVERIFY(peer.session.isSelectionModeEnabled());
     const qsizetype before = peer.sent.size();
     QSignalSpy pressed(button, &QPushButton::pressed);
+    DragCounter drags;
+    button->installEventFilter(&drags);
     QTest::mousePress(button, Qt::LeftButton);
     QCOMPARE(pressed.count(), 0);
     QVERIFY(!button->isDown());
+    QTest::mouseMove(button, QPoint(20, 12));
+    QCOMPARE(drags.count, 0);
     QTest::mouseRelease(button, Qt::LeftButton);
     QCOMPARE(clicked.count(), 0);
     QCOMPARE(peer.sent.size(), before + 1);
