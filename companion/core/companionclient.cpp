@@ -5,6 +5,8 @@
 #include "companion/core/diagnostic.h"
 
 #include <QHostAddress>
+#include <QNetworkInterface>
+#include <QSettings>
 
 #include <algorithm>
 
@@ -69,6 +71,28 @@ bool CompanionClient::parseAddress(const QString &text, QString *host, quint16 *
     return true;
 }
 
+bool CompanionClient::isLocalHost(const QString &host)
+{
+    if (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    QHostAddress address;
+    if (!address.setAddress(host))
+        return false;
+    if (address.isLoopback())
+        return true;
+    const QList<QHostAddress> own = QNetworkInterface::allAddresses();
+    return std::any_of(own.begin(), own.end(),
+        [&](const QHostAddress &ownAddress) { return ownAddress.isEqual(address); });
+}
+
+bool CompanionClient::isRemoteAllowed()
+{
+    if (qEnvironmentVariable("OCELLAN_ALLOW_REMOTE") == u"1")
+        return true;
+    const QSettings settings(QStringLiteral("Ocellan"), QStringLiteral("Companion"));
+    return settings.value(QStringLiteral("allowRemoteOcellan")).toBool();
+}
+
 qsizetype CompanionClient::sessionCount() const
 {
     return std::count_if(
@@ -81,10 +105,14 @@ void CompanionClient::start()
     if (!address.isEmpty()) {
         QString host;
         quint16 port = 0;
-        if (parseAddress(address, &host, &port))
-            connectTo(host, port);
+        if (!parseAddress(address, &host, &port))
+            CompanionLog(
+                QStringLiteral("OCELLAN_ADDRESS is not host:port: %1").arg(address.left(100)));
+        else if (!isLocalHost(host) && !isRemoteAllowed())
+            CompanionLog(QStringLiteral("OCELLAN_ADDRESS names another machine; set "
+                                        "OCELLAN_ALLOW_REMOTE=1 to connect to it"));
         else
-            CompanionLog(QStringLiteral("OCELLAN_ADDRESS is not host:port: %1").arg(address));
+            connectTo(host, port);
         return;
     }
     m_browser = new platform::BonjourBrowser(this);
@@ -121,6 +149,13 @@ void CompanionClient::serviceResolved(const platform::BonjourService &service)
         [&](const auto &link) { return link->name == service.name && link->port == service.port; });
     if (known || service.address.isNull() || service.port == 0)
         return;
+    const bool local = service.isLocal || isLocalHost(service.address.toString());
+    if (!local && !isRemoteAllowed()) {
+        CompanionLog(QStringLiteral("Not connecting to the Ocellan on another machine at %1: "
+                                    "remote connections are off")
+                         .arg(service.address.toString()));
+        return;
+    }
     auto link = std::make_unique<Link>();
     link->name = service.name;
     link->host = service.address.toString();
@@ -129,7 +164,7 @@ void CompanionClient::serviceResolved(const platform::BonjourService &service)
     m_links.push_back(std::move(link));
     raw->retry.setSingleShot(true);
     connect(&raw->retry, &QTimer::timeout, this, [this, raw] { open(raw); });
-    if (service.isLocal)
+    if (local)
         open(raw);
     else
         raw->retry.start(remoteDelayMilliseconds);

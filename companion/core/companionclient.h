@@ -11,7 +11,8 @@
 
 // Finds Ocellan and keeps the companion connected to it: it browses Bonjour for
 // "_ocellan._tcp" and connects to every Ocellan it resolves, the one on this machine first,
-// or connects only to OCELLAN_ADDRESS=host:port when that is set. Each connection gets a
+// or connects only to OCELLAN_ADDRESS=host:port when that is set. An Ocellan on another
+// machine is served only when the user allows it. Each connection gets a
 // session of its own; a lost connection is retried with growing delays. Created once per
 // process by the library's start-up, as a child of the application object.
 namespace companion {
@@ -36,6 +37,13 @@ public:
     static int retryDelay(int failures);
     // "host:port" or "[v6-address]:port"; false for anything else.
     static bool parseAddress(const QString &text, QString *host, quint16 *port);
+    // Whether the host names this machine: "localhost", a loopback address or one of this
+    // machine's own addresses.
+    static bool isLocalHost(const QString &host);
+    // Whether the user lets the companion serve an Ocellan on another machine: the
+    // environment variable OCELLAN_ALLOW_REMOTE=1, or the setting "allowRemoteOcellan" of
+    // "Ocellan/Companion".
+    static bool isRemoteAllowed();
 
     qsizetype sessionCount() const;
 

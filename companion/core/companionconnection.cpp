@@ -1,6 +1,7 @@
 #include "companion/core/companionconnection.h"
 
 #include "companion/core/diagnostic.h"
+#include "companion/core/peerlimits.h"
 #include "platform/keyedarchiver.h"
 #include "platform/keyedunarchiver.h"
 
@@ -64,7 +65,15 @@ void CompanionConnection::send(const QVariantMap &message)
                              error.localizedDescription()));
         return;
     }
-    m_socket->write(platform::encodeFrame(payload));
+    const QByteArray frame = platform::encodeFrame(payload);
+    // A peer that stops reading must not make the host application hold our output.
+    if (m_socket->bytesToWrite() + frame.size() > limits::maxQueuedOutput) {
+        CompanionLog(QStringLiteral("Closing the connection: Ocellan has not taken %1 bytes")
+                         .arg(m_socket->bytesToWrite() + frame.size()));
+        close();
+        return;
+    }
+    m_socket->write(frame);
 }
 
 void CompanionConnection::readFrames()
@@ -76,7 +85,8 @@ void CompanionConnection::readFrames()
     m_decoder.feed(socket->readAll());
     while (m_decoder.hasPayload() && socket == m_socket) {
         platform::Error error;
-        const QVariant message = platform::unarchivedObject(m_decoder.takePayload(), &error);
+        const QVariant message = platform::unarchivedObject(
+            m_decoder.takePayload(), &error, limits::incomingArchiveLimits());
         if (error) {
             CompanionLog(QStringLiteral("Dropped a message that cannot be decoded: %1")
                              .arg(error.localizedDescription()));

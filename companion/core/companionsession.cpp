@@ -84,7 +84,7 @@ void CompanionSession::receive(const QVariant &message)
 {
     if (message.typeId() != QMetaType::QVariantMap) {
         CompanionLog(QStringLiteral("Dropped a message that is not a dictionary: %1")
-                         .arg(platform::describe(message).left(200)));
+                         .arg(describePeerValue(message)));
         return;
     }
     // Nothing may escape into the host's event loop.
@@ -172,15 +172,15 @@ void CompanionSession::getSoundResources(const QVariantMap &)
 QVariantMap CompanionSession::componentDictionary(
     const ComponentRef &ref, const QVariantList &children)
 {
-    const QStringList chain = mapping::typeChain(ref);
+    const QStringList known = m_types.knownTypes(mapping::typeChain(ref));
     return {
         { key("index"), m_registry.indexOf(ref.object, ref.role, ref.part) },
         { key("instance"), quint64(quintptr(ref.object.data())) },
         { key("class"), mapping::className(ref) },
         { key("superclasses"), mapping::superclassNames(ref) },
         { key("bundlePath"), mapping::bundlePath(ref) },
-        { key("types"), stringList(m_types.knownTypes(chain)) },
-        { key("categories"), stringList(m_types.categories(m_types.knownTypes(chain))) },
+        { key("types"), stringList(known) },
+        { key("categories"), m_types.categoryValues(known) },
         { key("properties"), properties::read(ref, m_types) },
         { key("components"), children },
         // Snapshots travel with "get-image" only, which keeps tree results small.
@@ -262,7 +262,7 @@ void CompanionSession::setProperty(const QVariantMap &message)
         break;
     case properties::WriteResult::BadValue:
         CompanionLog(QStringLiteral("\"set-property\": %1 is not a value for \"%2\" of %3")
-                         .arg(platform::describe(message.value(key("value"))).left(100), name,
+                         .arg(describePeerValue(message.value(key("value"))), name.left(100),
                              mapping::className(ref)));
         break;
     }

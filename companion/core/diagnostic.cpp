@@ -1,5 +1,7 @@
 #include "companion/core/diagnostic.h"
 
+#include "platform/value.h"
+
 #include <cstdio>
 
 namespace companion {
@@ -15,6 +17,26 @@ void logDiagnostic(const char *file, int line, const QString &text)
         = QStringLiteral("<%1:%2> %3\n").arg(QString::fromUtf8(name)).arg(line).arg(text).toUtf8();
     std::fwrite(message.constData(), 1, size_t(message.size()), stderr);
     std::fflush(stderr);
+}
+
+QString describePeerValue(const QVariant &value)
+{
+    constexpr qsizetype maxCharacters = 60;
+    switch (value.typeId()) {
+    case QMetaType::QVariantList:
+        return QStringLiteral("a list of %1 values").arg(value.toList().size());
+    case QMetaType::QVariantMap:
+        return QStringLiteral("a dictionary of %1 entries").arg(value.toMap().size());
+    case QMetaType::QByteArray:
+        return QStringLiteral("%1 bytes of data").arg(value.toByteArray().size());
+    case QMetaType::QString: {
+        const QString string = value.toString();
+        return platform::describe(string.left(maxCharacters))
+            + (string.size() > maxCharacters ? QStringLiteral("…") : QString());
+    }
+    default:
+        return platform::describe(value).left(maxCharacters);
+    }
 }
 
 } // namespace companion

@@ -1,5 +1,6 @@
 #include "companion/core/propertymapping.h"
 
+#include "companion/core/peerlimits.h"
 #include "companion/core/qtmapping.h"
 #include "companion/core/typescatalog.h"
 #include "platform/value.h"
@@ -155,28 +156,41 @@ bool toQt(const QVariant &value, QStringList *strings)
     return true;
 }
 
+bool withinBounds(double number, double low, double high)
+{
+    return number >= low && number <= high; // false for NaN too
+}
+
+// Geometry from a peer stays within what a window system can show; anything else is
+// refused before Qt sees it.
 bool toQt(const QVariant &value, QRect *rect)
 {
     if (value.typeId() != qMetaTypeId<platform::Rect>())
         return false;
     const auto r = value.value<platform::Rect>();
-    if (!std::isfinite(r.origin.x) || !std::isfinite(r.origin.y) || r.size.width < 0
-        || r.size.height < 0 || r.size.width > QWIDGETSIZE_MAX || r.size.height > QWIDGETSIZE_MAX)
+    if (!withinBounds(r.origin.x, -limits::maxCoordinate, limits::maxCoordinate)
+        || !withinBounds(r.origin.y, -limits::maxCoordinate, limits::maxCoordinate)
+        || !withinBounds(r.size.width, 0, limits::maxExtent)
+        || !withinBounds(r.size.height, 0, limits::maxExtent))
         return false;
     *rect = QRectF(r.origin.x, r.origin.y, r.size.width, r.size.height).toRect();
     return true;
 }
 
-bool toQt(const QVariant &value, QSize *size)
+bool toSize(const QVariant &value, int maximum, QSize *size)
 {
     if (value.typeId() != qMetaTypeId<platform::Size>())
         return false;
     const auto s = value.value<platform::Size>();
-    if (!(s.width >= 0 && s.height >= 0 && s.width <= QWIDGETSIZE_MAX
-            && s.height <= QWIDGETSIZE_MAX))
+    if (!withinBounds(s.width, 0, maximum) || !withinBounds(s.height, 0, maximum))
         return false;
     *size = QSizeF(s.width, s.height).toSize();
     return true;
+}
+
+bool toQt(const QVariant &value, QSize *size)
+{
+    return toSize(value, limits::maxExtent, size);
 }
 
 bool toQt(const QVariant &value, QColor *color)
@@ -296,13 +310,23 @@ template <typename... Writes> constexpr Setter writer(Writes...)
     return &writeFirst<Writes...>;
 }
 
-QIcon iconNamed(const QString &name)
+// An icon by theme name or compiled-in resource (":/…"). A peer never names a file: opening
+// one on the GUI thread could block it (a FIFO) or read what it should not.
+bool iconNamed(const QString &name, QIcon *icon)
 {
-    if (name.isEmpty())
-        return {};
-    if (name.startsWith(u':') || name.startsWith(u'/'))
-        return QIcon(name);
-    return QIcon::fromTheme(name);
+    if (name.isEmpty()) {
+        *icon = QIcon();
+        return true;
+    }
+    if (name.startsWith(u":/")) {
+        *icon = QIcon(name);
+        return true;
+    }
+    if (name.contains(u'/') || name.contains(u'\\') || name.startsWith(u'.')
+        || name.startsWith(u'~') || name.startsWith(u':'))
+        return false;
+    *icon = QIcon::fromTheme(name);
+    return true;
 }
 
 QVariant colorRole(QWidget *widget, QPalette::ColorRole role)
@@ -503,9 +527,26 @@ constexpr Setter setRefusesFirstResponder = writer([](QWidget *widget, bool flag
     widget->setFocusPolicy(flag ? Qt::NoFocus : Qt::StrongFocus);
 });
 
+// The text of a line edit as a peer may see it: what a password field hides stays hidden.
+QString visibleText(const QLineEdit *edit)
+{
+    switch (edit->echoMode()) {
+    case QLineEdit::Normal:
+        return edit->text();
+    case QLineEdit::NoEcho:
+        return {};
+    case QLineEdit::Password:
+    case QLineEdit::PasswordEchoOnEdit:
+        break;
+    }
+    return QString(edit->text().size(), QChar(0x2022));
+}
+
 constexpr Getter titleOfControl = reader([](QAbstractButton *button) { return button->text(); },
-    [](QLabel *label) { return label->text(); }, [](QLineEdit *edit) { return edit->text(); },
-    [](QComboBox *combo) { return combo->currentText(); });
+    [](QLabel *label) { return label->text(); }, [](QLineEdit *edit) { return visibleText(edit); },
+    [](QComboBox *combo) {
+        return combo->lineEdit() ? visibleText(combo->lineEdit()) : combo->currentText();
+    });
 
 constexpr Setter setTitleOfControl
     = writer([](QAbstractButton *button, const QString &title) { button->setText(title); },
@@ -515,8 +556,13 @@ constexpr Setter setTitleOfControl
 
 constexpr Getter actionImageName = reader([](QAction *action) { return action->icon().name(); });
 
-constexpr Setter setActionImageName
-    = writer([](QAction *action, const QString &name) { action->setIcon(iconNamed(name)); });
+constexpr Setter setActionImageName = writer([](QAction *action, const QString &name) {
+    QIcon icon;
+    if (!iconNamed(name, &icon))
+        return false;
+    action->setIcon(icon);
+    return true;
+});
 
 // A date of a date edit, taken into the edit's time spec.
 template <void (QDateTimeEdit::*Set)(const QDateTime &)>
@@ -601,18 +647,18 @@ constexpr Getter columnWidth
 
 constexpr Setter setColumnWidth = writer(
     [](QTableView *table, int part, int width) {
-        if (width < 0)
+        if (width < 0 || width > limits::maxExtent)
             return false;
         table->setColumnWidth(part, width);
         return true;
     },
     [](QTreeView *tree, int part, int width) {
-        if (width < 0)
+        if (width < 0 || width > limits::maxExtent)
             return false;
         tree->setColumnWidth(part, width);
         return true;
     },
-    [](QAbstractItemView *, int width) { return width >= 0; });
+    [](QAbstractItemView *, int width) { return width >= 0 && width <= limits::maxExtent; });
 
 // Attributed text of a text view: one run per text fragment with its font and colour.
 QVariant attributedText(const ComponentRef &ref)
@@ -725,7 +771,14 @@ const QList<Accessor> &accessors()
             writer([](QWidget *window, const QSize &size) { window->setMinimumSize(size); }) },
         { "NSWindow", "pzContentMaxSize",
             reader([](QWidget *object) { return sizeValue(object->maximumSize()); }),
-            writer([](QWidget *window, const QSize &size) { window->setMaximumSize(size); }) },
+            // A maximum costs nothing to hold, and Qt's "no maximum" must be able to come back.
+            writer([](QWidget *window, const QVariant &value) {
+                QSize size;
+                if (!toSize(value, QWIDGETSIZE_MAX, &size))
+                    return false;
+                window->setMaximumSize(size);
+                return true;
+            }) },
         { "NSPanel", "styleMask", windowStyleMask, nullptr },
 
         // Tool bars and their items.
@@ -822,7 +875,11 @@ const QList<Accessor> &accessors()
         { "NSButton", "pzImageNamed",
             reader([](QAbstractButton *object) { return object->icon().name(); }),
             writer([](QAbstractButton *object, const QString &string) {
-                object->setIcon(iconNamed(string));
+                QIcon icon;
+                if (!iconNamed(string, &icon))
+                    return false;
+                object->setIcon(icon);
+                return true;
             }) },
         { "NSPopUpButton", "pullsDown", reader([](QComboBox *) { return false; }), nullptr },
 
@@ -1074,7 +1131,8 @@ const QList<Accessor> &accessors()
              return object->verticalHeader()->defaultSectionSize();
          }),
             writer([](QTableView *object, int number) {
-                object->verticalHeader()->setDefaultSectionSize(qMax(1, number));
+                object->verticalHeader()->setDefaultSectionSize(
+                    qBound(1, number, limits::maxExtent));
             }) },
         { "NSOutlineView", "pzOutlineTableColumnIndex",
             reader([](QTreeView *object) { return qMax(0, object->treePosition()); }),
@@ -1088,8 +1146,9 @@ const QList<Accessor> &accessors()
             reader([](QTreeView *object) { return stringList(columnTitles(object)); }), nullptr },
         { "NSOutlineView", "indentationPerLevel",
             reader([](QTreeView *object) { return object->indentation(); }),
-            writer(
-                [](QTreeView *object, int number) { object->setIndentation(qMax(0, number)); }) },
+            writer([](QTreeView *object, int number) {
+                object->setIndentation(qBound(0, number, limits::maxExtent));
+            }) },
         { "NSTableColumn", "pzHeaderCellTitle", columnHeaderTitle, setColumnHeaderTitle },
         { "NSTableColumn", "editable", reader([](QAbstractItemView *object) {
              return object->editTriggers() != QAbstractItemView::NoEditTriggers;

@@ -46,9 +46,12 @@ bool SelectionMode::eventFilter(QObject *watched, QEvent *event)
     if (!m_enabled || !widget || mapping::isPlumbing(widget->window()))
         return false;
     switch (event->type()) {
-    case QEvent::MouseMove:
-        hover(widget, static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
-        return false;
+    case QEvent::MouseMove: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        hover(widget, mouse->globalPosition().toPoint());
+        // A drag after a swallowed press belongs to the pick, not to the widget.
+        return mouse->buttons() != Qt::NoButton;
+    }
     case QEvent::Enter:
         hover(widget, QCursor::pos());
         return false;

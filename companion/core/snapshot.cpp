@@ -1,11 +1,14 @@
 #include "companion/core/snapshot.h"
 
+#include "companion/core/peerlimits.h"
+
 #include <QAbstractItemView>
 #include <QAction>
 #include <QBuffer>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPixmap>
 #include <QTabWidget>
 #include <QTableView>
@@ -16,6 +19,26 @@ namespace companion::snapshot {
 
 namespace {
 
+// The area of the widget as drawn, scaled down so that neither side exceeds the snapshot
+// bound: a huge widget is painted straight into the small image, never grabbed whole.
+QPixmap grab(QWidget *widget, const QRect &area = QRect())
+{
+    const QRect source = area.isValid() ? area : widget->rect();
+    const int longest = qMax(source.width(), source.height());
+    if (longest <= limits::maxSnapshotExtent)
+        return widget->grab(source);
+    const double scale = double(limits::maxSnapshotExtent) / longest;
+    const QSize size(qMax(1, int(source.width() * scale)), qMax(1, int(source.height() * scale)));
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.scale(scale, scale);
+    widget->render(
+        &painter, QPoint(), QRegion(source), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    painter.end();
+    return QPixmap::fromImage(image);
+}
+
 QPixmap columnPixmap(QAbstractItemView *view, int column)
 {
     QHeaderView *header = nullptr;
@@ -25,8 +48,9 @@ QPixmap columnPixmap(QAbstractItemView *view, int column)
         header = tree->header();
     if (!header || header->isHidden() || header->isSectionHidden(column))
         return {};
-    return header->grab(QRect(
-        header->sectionViewportPosition(column), 0, header->sectionSize(column), header->height()));
+    return grab(header,
+        QRect(header->sectionViewportPosition(column), 0, header->sectionSize(column),
+            header->height()));
 }
 
 // An action shows in an open menu or menu bar, or as a tool bar's button.
@@ -35,14 +59,14 @@ QPixmap actionPixmap(QAction *action, Role role)
     for (QObject *associated : action->associatedObjects()) {
         if (auto *menu = qobject_cast<QMenu *>(associated); menu && role == Role::MenuItem) {
             if (menu->isVisible())
-                return menu->grab(menu->actionGeometry(action));
+                return grab(menu, menu->actionGeometry(action));
         } else if (auto *bar = qobject_cast<QMenuBar *>(associated);
                    bar && role == Role::MenuItem) {
-            return bar->grab(bar->actionGeometry(action));
+            return grab(bar, bar->actionGeometry(action));
         } else if (auto *toolBar = qobject_cast<QToolBar *>(associated)) {
             if (QWidget *button = toolBar->widgetForAction(action);
                 button && role == Role::ToolbarItem)
-                return button->grab();
+                return grab(button);
         }
     }
     return {};
@@ -57,14 +81,14 @@ QPixmap pixmap(const ComponentRef &ref)
     if (ref.role == Role::TabItem) {
         auto *tabs = qobject_cast<QTabWidget *>(ref.object);
         QWidget *page = tabs ? tabs->widget(ref.part) : nullptr;
-        return page ? page->grab() : QPixmap();
+        return page ? grab(page) : QPixmap();
     }
     QWidget *widget = ref.widget();
     if (!widget)
         return {};
     if (auto *menu = qobject_cast<QMenu *>(widget); menu && !menu->isVisible())
         return {};
-    return widget->grab();
+    return grab(widget);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "companion/core/typescatalog.h"
 
+#include <QSet>
+
 namespace companion {
 
 namespace {
@@ -16,12 +18,25 @@ bool toStringList(const QVariant &value, QStringList *out)
     return true;
 }
 
-void appendOnce(QStringList *list, const QStringList &items)
+// The lists of the chain's types joined in order, each entry once.
+template <typename Part>
+QStringList mergedLists(
+    const QHash<QString, TypesCatalog::Type> &types, const QStringList &chain, Part part)
 {
-    for (const QString &item : items) {
-        if (!list->contains(item))
-            list->append(item);
+    QStringList result;
+    QSet<QString> seen;
+    for (const QString &name : chain) {
+        const auto type = types.constFind(name);
+        if (type == types.cend())
+            continue;
+        for (const QString &item : (*type).*part) {
+            if (!seen.contains(item)) {
+                seen.insert(item);
+                result.append(item);
+            }
+        }
     }
+    return result;
 }
 
 } // namespace
@@ -50,6 +65,9 @@ bool TypesCatalog::load(const QVariant &types, QString *problem)
         loaded.insert(className.toString(), type);
     }
     m_types = loaded;
+    m_categoriesByChain.clear();
+    m_categoryValuesByChain.clear();
+    m_propertiesByChain.clear();
     if (problem && skipped)
         *problem = QStringLiteral("%1 malformed entries skipped").arg(skipped);
     return true;
@@ -65,20 +83,31 @@ QStringList TypesCatalog::knownTypes(const QStringList &chain) const
     return known;
 }
 
+// Every component of a type asks for the same chain: each chain is merged once per table.
 QStringList TypesCatalog::categories(const QStringList &chain) const
 {
-    QStringList result;
-    for (const QString &name : chain)
-        appendOnce(&result, m_types.value(name).categories);
-    return result;
+    auto cached = m_categoriesByChain.constFind(chain);
+    if (cached == m_categoriesByChain.cend())
+        cached = m_categoriesByChain.insert(chain, mergedLists(m_types, chain, &Type::categories));
+    return *cached;
+}
+
+QVariantList TypesCatalog::categoryValues(const QStringList &chain) const
+{
+    auto cached = m_categoryValuesByChain.constFind(chain);
+    if (cached == m_categoryValuesByChain.cend()) {
+        const QStringList names = categories(chain);
+        cached = m_categoryValuesByChain.insert(chain, QVariantList(names.begin(), names.end()));
+    }
+    return *cached;
 }
 
 QStringList TypesCatalog::properties(const QStringList &chain) const
 {
-    QStringList result;
-    for (const QString &name : chain)
-        appendOnce(&result, m_types.value(name).properties);
-    return result;
+    auto cached = m_propertiesByChain.constFind(chain);
+    if (cached == m_propertiesByChain.cend())
+        cached = m_propertiesByChain.insert(chain, mergedLists(m_types, chain, &Type::properties));
+    return *cached;
 }
 
 } // namespace companion

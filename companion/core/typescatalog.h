@@ -30,6 +30,8 @@ public:
     QStringList knownTypes(const QStringList &chain) const;
     // The categories of those types, each once, in chain order.
     QStringList categories(const QStringList &chain) const;
+    // The same as a list of values, shared by every caller with the same chain.
+    QVariantList categoryValues(const QStringList &chain) const;
     // Their property keys, each once, in chain order and then table order.
     QStringList properties(const QStringList &chain) const;
     // The property keys of one type, in table order.
@@ -45,6 +47,10 @@ public:
 
 private:
     QHash<QString, Type> m_types;
+    // Merged lists by chain, filled as components ask; emptied when the table changes.
+    mutable QHash<QStringList, QStringList> m_categoriesByChain;
+    mutable QHash<QStringList, QVariantList> m_categoryValuesByChain;
+    mutable QHash<QStringList, QStringList> m_propertiesByChain;
 };
 
 } // namespace companion

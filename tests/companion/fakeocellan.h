@@ -34,6 +34,7 @@ public:
                 ++m_connections;
                 m_socket = socket;
                 m_decoder = platform::FrameDecoder();
+                m_reading = true;
                 connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
             }
         });
@@ -67,6 +68,14 @@ public:
         if (m_socket)
             m_socket->disconnectFromHost();
     }
+    // Stops taking what the companion sends on the current connection, as a stuck peer does;
+    // a new connection is read again.
+    void stopReading()
+    {
+        m_reading = false;
+        if (m_socket)
+            m_socket->setReadBufferSize(16);
+    }
     void sendRaw(const QByteArray &bytes)
     {
         if (m_socket)
@@ -76,7 +85,7 @@ public:
 private:
     void read(QTcpSocket *socket)
     {
-        if (socket != m_socket)
+        if (socket != m_socket || !m_reading)
             return;
         m_decoder.feed(socket->readAll());
         while (m_decoder.hasPayload())
@@ -88,4 +97,5 @@ private:
     platform::FrameDecoder m_decoder;
     QList<QVariantMap> m_received;
     int m_connections = 0;
+    bool m_reading = true;
 };

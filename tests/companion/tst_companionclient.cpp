@@ -1,13 +1,18 @@
 #include "companion/core/companionclient.h"
+#include "companion/core/companionconnection.h"
 #include "connection/typesfactory.h"
 #include "fakeocellan.h"
+#include "support/standarderrorcapture.h"
 
 #include <QApplication>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using companion::CompanionClient;
+using companion::CompanionConnection;
 
 class CompanionClientTest : public QObject
 {
@@ -18,6 +23,11 @@ private Q_SLOTS:
     void parseAddress_data();
     void parseAddress();
     void retryDelayGrowsToABound();
+    void isLocalHost_data();
+    void isLocalHost();
+    void anotherMachineNeedsTheUsersConsent_data();
+    void anotherMachineNeedsTheUsersConsent();
+    void peerThatStopsReadingIsDropped();
 };
 
 void CompanionClientTest::lostConnectionLeavesSelectionModeAndReconnects()
@@ -103,6 +113,92 @@ void CompanionClientTest::retryDelayGrowsToABound()
         previous = delay;
     }
     QCOMPARE(CompanionClient::retryDelay(0), 1000);
+}
+
+void CompanionClientTest::isLocalHost_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<bool>("local");
+
+    QTest::newRow("localhost") << "localhost" << true;
+    QTest::newRow("localhost in capitals") << "LOCALHOST" << true;
+    QTest::newRow("IPv4 loopback") << "127.0.0.1" << true;
+    QTest::newRow("other IPv4 loopback") << "127.8.9.10" << true;
+    QTest::newRow("IPv6 loopback") << "::1" << true;
+    QTest::newRow("documentation address") << "192.0.2.7" << false;
+    QTest::newRow("IPv6 documentation address") << "2001:db8::7" << false;
+    QTest::newRow("another host's name") << "studio.example" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void CompanionClientTest::isLocalHost()
+{
+    QFETCH(QString, host);
+    QFETCH(bool, local);
+
+    QCOMPARE(CompanionClient::isLocalHost(host), local);
+}
+
+void CompanionClientTest::anotherMachineNeedsTheUsersConsent_data()
+{
+    QTest::addColumn<QByteArray>("environment");
+    QTest::addColumn<bool>("setting");
+    QTest::addColumn<bool>("connects");
+
+    QTest::newRow("no consent") << QByteArray() << false << false;
+    QTest::newRow("variable set to something else") << QByteArray("yes") << false << false;
+    QTest::newRow("environment variable") << QByteArray("1") << false << true;
+    QTest::newRow("setting") << QByteArray() << true << true;
+}
+
+void CompanionClientTest::anotherMachineNeedsTheUsersConsent()
+{
+    QFETCH(QByteArray, environment);
+    QFETCH(bool, setting);
+    QFETCH(bool, connects);
+
+    QTemporaryDir settingsFolder;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
+    QSettings(text("Ocellan"), text("Companion")).setValue(text("allowRemoteOcellan"), setting);
+    if (environment.isEmpty())
+        qunsetenv("OCELLAN_ALLOW_REMOTE");
+    else
+        qputenv("OCELLAN_ALLOW_REMOTE", environment);
+    // A documentation address: nothing answers there, and nothing needs to.
+    qputenv("OCELLAN_ADDRESS", "192.0.2.7:4000");
+    StandardErrorCapture capture;
+    {
+        CompanionClient client;
+        client.start();
+    }
+    qunsetenv("OCELLAN_ADDRESS");
+    qunsetenv("OCELLAN_ALLOW_REMOTE");
+    QCOMPARE(CompanionClient::isRemoteAllowed(), setting);
+    QCOMPARE(!capture.text().contains(text("another machine")), connects);
+}
+
+void CompanionClientTest::peerThatStopsReadingIsDropped()
+{
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    CompanionConnection connection;
+    QSignalSpy lost(&connection, &CompanionConnection::disconnected);
+    connection.connectToHost(text("127.0.0.1"), server.serverPort());
+    QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), 10000);
+    QTcpSocket *peer = server.nextPendingConnection();
+    // The peer takes a few bytes and then nothing more.
+    peer->setReadBufferSize(16);
+    QTRY_VERIFY_WITH_TIMEOUT(connection.isConnected(), 10000);
+
+    StandardErrorCapture capture;
+    const QVariantMap big { { text("result"), text("get-image") },
+        { text("image"), QByteArray(1024 * 1024, 'x') } };
+    for (int sent = 0; sent < 200 && lost.isEmpty(); ++sent) {
+        connection.send(big);
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(lost.size(), 1);
+    QVERIFY2(capture.text().contains(text("has not taken")), qPrintable(capture.text()));
 }
 
 QTEST_MAIN(CompanionClientTest)

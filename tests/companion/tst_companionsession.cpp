@@ -7,17 +7,21 @@
 
 #include "ocellan_version.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QDir>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -26,6 +30,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolBar>
@@ -110,6 +115,22 @@ QList<quint64> indexes(const QVariant &list)
     return result;
 }
 
+// Counts the mouse moves with a button held that reach a widget.
+class DragCounter : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseMove
+            && static_cast<QMouseEvent *>(event)->buttons() != Qt::NoButton)
+            ++count;
+        return false;
+    }
+};
+
 } // namespace
 
 class CompanionSessionTest : public QObject
@@ -127,7 +148,14 @@ private Q_SLOTS:
     void setPropertyChangesTheLiveObject();
     void setPropertyThatCannotApplyChangesNothing_data();
     void setPropertyThatCannotApplyChangesNothing();
+    void peerGeometryOutsideTheBoundsIsRefused_data();
+    void peerGeometryOutsideTheBoundsIsRefused();
+    void imageNamesThatArePathsAreRefused_data();
+    void imageNamesThatArePathsAreRefused();
+    void passwordTextIsMasked_data();
+    void passwordTextIsMasked();
     void snapshotIsPng();
+    void hugeSnapshotIsScaledDown();
     void selectionModeReportsClickInsteadOfActing();
     void selectComponentsHighlightsTheFirst();
     void malformedMessagesAreDropped_data();
@@ -468,6 +496,15 @@ void CompanionSessionTest::setPropertyChangesTheLiveObject_data()
         return new QTableWidget(1, 1);
     }) << int(Role::Column) << "pzHeaderCellTitle"
                                   << QVariant(text("Name"));
+    QTest::newRow("combo items replace the old ones") << WidgetFactory([]() -> QWidget * {
+        auto *combo = new QComboBox;
+        combo->setEditable(true);
+        combo->addItems({ text("a"), text("b"), text("c") });
+        return combo;
+    }) << int(Role::Object) << "pzObjectValues" << QVariant(strings({ text("x"), text("y") }));
+    QTest::newRow("largest content size")
+        << WidgetFactory([]() -> QWidget * { return new QWidget; }) << int(Role::Window)
+        << "pzContentSize" << QVariant::fromValue(platform::Size { 8192, 100 });
     QTest::newRow("combo items") << WidgetFactory([]() -> QWidget * {
         auto *combo = new QComboBox;
         combo->setEditable(true);
@@ -532,6 +569,131 @@ void CompanionSessionTest::setPropertyThatCannotApplyChangesNothing()
     QCOMPARE(button->text(), text("Same"));
 }
 
+void CompanionSessionTest::peerGeometryOutsideTheBoundsIsRefused_data()
+{
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("value");
+
+    const auto size = [](double width, double height) {
+        return QVariant::fromValue(platform::Size { width, height });
+    };
+    QTest::newRow("window far off, both ways")
+        << int(Role::Window) << "frame" << rect(1e300, -1e300, 200, 100);
+    QTest::newRow("window far off to the left")
+        << int(Role::Window) << "frame" << rect(-1e300, 0, 200, 100);
+    QTest::newRow("window origin not a number")
+        << int(Role::Window) << "frame" << rect(qQNaN(), 0, 200, 100);
+    QTest::newRow("window frame too wide")
+        << int(Role::Window) << "frame" << rect(0, 0, 16'777'215, 100);
+    QTest::newRow("window content too high")
+        << int(Role::Window) << "pzContentSize" << size(200, 16'777'215);
+    QTest::newRow("window content four million wide")
+        << int(Role::Window) << "pzContentSize" << size(4'000'000, 100);
+    QTest::newRow("window minimum too wide")
+        << int(Role::Window) << "pzContentMinSize" << size(16'777'215, 100);
+    QTest::newRow("window size infinite")
+        << int(Role::Window) << "pzContentSize" << size(qInf(), 100);
+    QTest::newRow("view frame too wide")
+        << int(Role::Object) << "frame" << rect(0, 0, 16'777'215, 10);
+    QTest::newRow("view far off") << int(Role::Object) << "frame" << rect(1e12, 0, 10, 10);
+}
+
+void CompanionSessionTest::peerGeometryOutsideTheBoundsIsRefused()
+{
+    QFETCH(int, role);
+    QFETCH(QString, key);
+    QFETCH(QVariant, value);
+
+    QWidget window;
+    window.setGeometry(40, 50, 300, 200);
+    auto *view = new QWidget(&window);
+    view->setGeometry(5, 6, 70, 80);
+    QObject *target = Role(role) == Role::Window ? &window : view;
+    Peer peer;
+    peer.tree();
+    StandardErrorCapture capture;
+    peer.set(target, key.toLatin1().constData(), value, Role(role));
+    QVERIFY2(capture.text().contains(text("is not a value")), qPrintable(capture.text()));
+    QCOMPARE(window.geometry(), QRect(40, 50, 300, 200));
+    QCOMPARE(window.minimumSize(), QSize(0, 0));
+    QCOMPARE(view->geometry(), QRect(5, 6, 70, 80));
+}
+
+void CompanionSessionTest::imageNamesThatArePathsAreRefused_data()
+{
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("absolute path") << QString();
+    QTest::newRow("relative path") << text("icons/open.png");
+    QTest::newRow("parent folder") << text("../open.png");
+    QTest::newRow("home folder") << text("~/open.png");
+    QTest::newRow("resource without its slash") << text(":open.png");
+}
+
+void CompanionSessionTest::imageNamesThatArePathsAreRefused()
+{
+    QFETCH(QString, name);
+
+    // A real image, so that a path read as a file would give an icon.
+    QTemporaryDir folder;
+    const QString file = folder.filePath(text("open.png"));
+    QImage image(8, 8, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    QVERIFY(image.save(file));
+    if (name.isEmpty())
+        name = file;
+    QVERIFY(QDir::setCurrent(folder.path()));
+
+    QWidget window;
+    auto *button = new QPushButton(text("Open"), &window);
+    auto *action = new QAction(text("Open"), &window);
+    auto *menu = new QMenu(&window);
+    menu->addAction(action);
+    Peer peer;
+    peer.tree();
+    StandardErrorCapture capture;
+    peer.set(button, "pzImageNamed", name);
+    peer.set(action, "pzImageNamed", name, Role::MenuItem);
+    QVERIFY(QDir::setCurrent(QDir::tempPath()));
+    QVERIFY2(capture.text().count(text("is not a value")) == 2, qPrintable(capture.text()));
+    QVERIFY(button->icon().isNull());
+    QVERIFY(action->icon().isNull());
+}
+
+void CompanionSessionTest::passwordTextIsMasked_data()
+{
+    QTest::addColumn<int>("echoMode");
+    QTest::addColumn<QString>("reported");
+
+    const QString bullets(7, QChar(0x2022));
+    QTest::newRow("password") << int(QLineEdit::Password) << bullets;
+    QTest::newRow("password shown while edited") << int(QLineEdit::PasswordEchoOnEdit) << bullets;
+    QTest::newRow("no echo") << int(QLineEdit::NoEcho) << QString();
+    QTest::newRow("plain field") << int(QLineEdit::Normal) << text("hunter2");
+}
+
+void CompanionSessionTest::passwordTextIsMasked()
+{
+    QFETCH(int, echoMode);
+    QFETCH(QString, reported);
+
+    QWidget window;
+    auto *edit = new QLineEdit(text("hunter2"), &window);
+    edit->setEchoMode(QLineEdit::EchoMode(echoMode));
+    auto *combo = new QComboBox(&window);
+    combo->setEditable(true);
+    combo->lineEdit()->setEchoMode(QLineEdit::EchoMode(echoMode));
+    combo->setEditText(text("hunter2"));
+    Peer peer;
+    const QVariantMap tree = peer.tree();
+    QCOMPARE(peer.properties(edit).value(text("pzTitle")), QVariant(reported));
+    QCOMPARE(peer.properties(edit, Role::Cell).value(text("title")), QVariant(reported));
+    QCOMPARE(peer.properties(combo).value(text("pzTitle")), QVariant(reported));
+    const QVariantMap entry = tree.value(QString::number(peer.index(edit))).toMap();
+    QCOMPARE(entry.value(text("properties")).toMap().value(text("pzTitle")), QVariant(reported));
+}
+
 void CompanionSessionTest::snapshotIsPng()
 {
     QWidget window;
@@ -553,6 +715,22 @@ void CompanionSessionTest::snapshotIsPng()
     QVERIFY(platform::isNullObject(application.value(text("image"))));
 }
 
+void CompanionSessionTest::hugeSnapshotIsScaledDown()
+{
+    QWidget window;
+    auto *canvas = new QLabel(text("wide"), &window);
+    canvas->setAutoFillBackground(true);
+    canvas->setGeometry(0, 0, 6000, 1500);
+    Peer peer;
+    peer.tree();
+    const QImage image
+        = QImage::fromData(peer.command("get-image", { { text("component"), peer.index(canvas) } })
+                               .value(text("image"))
+                               .toByteArray(),
+            "PNG");
+    QCOMPARE(image.size(), QSize(2048, 512));
+}
+
 void CompanionSessionTest::selectionModeReportsClickInsteadOfActing()
 {
     QWidget window;
@@ -568,7 +746,15 @@ void CompanionSessionTest::selectionModeReportsClickInsteadOfActing()
     peer.command("set-selection-mode", { { text("enabled"), true } });
     QVERIFY(peer.session.isSelectionModeEnabled());
     const qsizetype before = peer.sent.size();
-    QTest::mouseClick(button, Qt::LeftButton);
+    QSignalSpy pressed(button, &QPushButton::pressed);
+    DragCounter drags;
+    button->installEventFilter(&drags);
+    QTest::mousePress(button, Qt::LeftButton);
+    QCOMPARE(pressed.count(), 0);
+    QVERIFY(!button->isDown());
+    QTest::mouseMove(button, QPoint(20, 12));
+    QCOMPARE(drags.count, 0);
+    QTest::mouseRelease(button, Qt::LeftButton);
     QCOMPARE(clicked.count(), 0);
     QCOMPARE(peer.sent.size(), before + 1);
     QCOMPARE(peer.sent.last().value(text("result")), text("get-selected-component"));

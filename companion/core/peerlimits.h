@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/keyedunarchiver.h"
+
+#include <QtGlobal>
+
+// The bounds the companion holds every peer to. It runs inside someone else's application:
+// whatever a peer sends must neither stop nor swell that application.
+namespace companion::limits {
+
+// Window positions: window systems keep coordinates in 16 bits.
+constexpr int maxCoordinate = 32'767;
+// Widths and heights a peer may give a window or a view: larger than any screen, small
+// enough that the window's back buffer stays within a quarter gigabyte.
+constexpr int maxExtent = 8'192;
+// The longer side of a snapshot; larger components are scaled down to it.
+constexpr int maxSnapshotExtent = 2'048;
+// Bytes written to a peer but not yet taken by it; past this the peer is dropped.
+constexpr qint64 maxQueuedOutput = 32 * 1024 * 1024;
+
+// Ocellan's messages are small: its largest, "set-types", holds a few thousand values.
+inline platform::ArchiveLimits incomingArchiveLimits()
+{
+    platform::ArchiveLimits archiveLimits;
+    archiveLimits.maxObjects = 250'000;
+    archiveLimits.maxDepth = 64;
+    archiveLimits.maxValues = 500'000;
+    return archiveLimits;
+}
+
+} // namespace companion::limits

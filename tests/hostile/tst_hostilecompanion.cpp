@@ -1,0 +1,287 @@
+#include "companion/fakeocellan.h"
+#include "connection/typesfactory.h"
+#include "platform/binaryplistwriter.h"
+#include "platform/value.h"
+#include "platform/valuetypes.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+// What an attack may use: the fake Ocellan the sample is connected to, and indexes from the
+// sample's tree.
+struct Target
+{
+    FakeOcellan *ocellan;
+    quint64 window;
+    quint64 button;
+};
+
+using Attack = void (*)(const Target &);
+
+QVariant size(double width, double height)
+{
+    return QVariant::fromValue(platform::Size { width, height });
+}
+
+QVariant rect(double x, double y, double width, double height)
+{
+    return QVariant::fromValue(platform::Rect { { x, y }, { width, height } });
+}
+
+void setPeerProperty(
+    const Target &target, quint64 component, const char *key, const QVariant &value)
+{
+    target.ocellan->send(command("set-property",
+        { { text("component"), component }, { text("key"), text(key) },
+            { text("value"), value } }));
+}
+
+// The real table with one type carrying this many categories of its own.
+QVariantList typesWithCategories(int count)
+{
+    QVariantList types = PZTypesFactory().createTypes();
+    for (QVariant &entry : types) {
+        QVariantMap type = entry.toMap();
+        if (type.value(text("class")) != text("NSView"))
+            continue;
+        QVariantList categories = type.value(text("categories")).toList();
+        for (int i = 0; i < count; ++i)
+            categories.append(QStringLiteral("PZHostileCategory%1").arg(i));
+        type.insert(text("categories"), categories);
+        entry = type;
+    }
+    return types;
+}
+
+// A keyed archive of a few hundred bytes: arrays that each hold the one before twice, so
+// that 23 of them stand for 2^23 values.
+QByteArray expandingArchive()
+{
+    platform::BinaryPlistWriter w;
+    const auto string = [&](const char *s) { return w.addString(QString::fromLatin1(s)); };
+    const auto dictionary = [&](const QList<std::pair<const char *, quint64>> &fields) {
+        QList<quint64> keys, values;
+        for (const auto &[key, value] : fields) {
+            keys.append(string(key));
+            values.append(value);
+        }
+        return w.addDictionary(keys, values);
+    };
+    QList<quint64> objects { string("$null") };
+    objects.append(dictionary({ { "$classname", string("NSArray") },
+        { "$classes", w.addArray({ string("NSArray"), string("NSObject") }) } }));
+    const quint64 arrayClass = 1;
+    objects.append(string("leaf"));
+    for (int level = 0; level < 23; ++level) {
+        const quint64 inner = quint64(objects.size() - 1);
+        objects.append(dictionary({ { "$class", w.addUid(arrayClass) },
+            { "NS.objects", w.addArray({ w.addUid(inner), w.addUid(inner) }) } }));
+    }
+    const quint64 root = quint64(objects.size() - 1);
+    return w.finish(dictionary(
+        { { "$archiver", string("NSKeyedArchiver") }, { "$version", w.addInteger(100000) },
+            { "$top", dictionary({ { "root", w.addUid(root) } }) },
+            { "$objects", w.addArray(objects) } }));
+}
+
+qint64 statusKilobytes(qint64 pid, const char *field)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Attack)
+
+// Attacks on the real companion, inside the real sample application, by a peer playing
+// Ocellan. After each the application still runs, still answers, and its memory grew at
+// most by the row's bound (its peak measured against its size before the attack); its
+// diagnostics show the attack was seen and refused.
+class HostileCompanionTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void targetSurvives_data();
+    void targetSurvives();
+
+private:
+    // Sends the table and a "get-components", on whatever connection the sample has by then,
+    // until the answer comes; false when none comes.
+    bool answersGetComponents(QVariantMap *tree);
+
+    FakeOcellan *m_ocellan = nullptr;
+    QProcess *m_sample = nullptr;
+};
+
+void HostileCompanionTest::init()
+{
+    m_ocellan = new FakeOcellan;
+    m_sample = new QProcess;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(text("OCELLAN_ADDRESS"), m_ocellan->address());
+    environment.insert(text("QT_QPA_PLATFORM"), text("offscreen"));
+    m_sample->setProcessEnvironment(environment);
+    m_sample->setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    m_sample->start(QStringLiteral(OCELLAN_BINARY_DIR "/companion/ocellan-sample"), {});
+    QVERIFY(m_sample->waitForStarted());
+}
+
+void HostileCompanionTest::cleanup()
+{
+    m_sample->kill();
+    m_sample->waitForFinished();
+    delete m_sample;
+    delete m_ocellan;
+}
+
+bool HostileCompanionTest::answersGetComponents(QVariantMap *tree)
+{
+    QDeadlineTimer deadline(90'000);
+    while (!deadline.hasExpired() && m_sample->state() == QProcess::Running) {
+        if (!QTest::qWaitFor([&] { return m_ocellan->isConnected(); }, 10'000))
+            continue;
+        const qsizetype from = m_ocellan->received().size();
+        m_ocellan->send(
+            command("set-types", { { text("types"), PZTypesFactory().createTypes() } }));
+        m_ocellan->send(command("get-components"));
+        if (QTest::qWaitFor(
+                [&] { return !m_ocellan->result(text("get-components"), from).isEmpty(); },
+                20'000)) {
+            *tree
+                = m_ocellan->result(text("get-components"), from).value(text("components")).toMap();
+            return true;
+        }
+    }
+    return false;
+}
+
+void HostileCompanionTest::targetSurvives_data()
+{
+    QTest::addColumn<Attack>("attack");
+    QTest::addColumn<int>("boundMiB");
+    QTest::addColumn<QString>("diagnostic");
+
+    QTest::newRow("window origin far off both ways") << Attack([](const Target &t) {
+        setPeerProperty(t, t.window, "frame", rect(1e300, -1e300, 400, 300));
+    }) << 16 << QStringLiteral("is not a value for \"frame\"");
+    QTest::newRow("window origin far off to the left") << Attack([](const Target &t) {
+        setPeerProperty(t, t.window, "frame", rect(-1e300, 0, 400, 300));
+    }) << 16 << QStringLiteral("is not a value for \"frame\"");
+    QTest::newRow("window frame 16777215 wide") << Attack([](const Target &t) {
+        setPeerProperty(t, t.window, "frame", rect(0, 0, 16'777'215, 300));
+    }) << 16 << QStringLiteral("is not a value for \"frame\"");
+    QTest::newRow("content 16777215 high") << Attack([](const Target &t) {
+        setPeerProperty(t, t.window, "pzContentSize", size(400, 16'777'215));
+    }) << 16 << QStringLiteral("is not a value for \"pzContentSize\"");
+    QTest::newRow("content 4000000 wide") << Attack([](const Target &t) {
+        setPeerProperty(t, t.window, "pzContentSize", size(4'000'000, 300));
+    }) << 16 << QStringLiteral("is not a value for \"pzContentSize\"");
+    QTest::newRow("view frame 16777215 wide") << Attack([](const Target &t) {
+        setPeerProperty(t, t.button, "frame", rect(0, 0, 16'777'215, 30));
+    }) << 16 << QStringLiteral("is not a value for \"frame\"");
+    // Refused at 16000, so the largest window allowed is what a snapshot must bear.
+    QTest::newRow("huge window and a snapshot") << Attack([](const Target &t) {
+        setPeerProperty(t, t.window, "pzContentSize", size(16'000, 16'000));
+        setPeerProperty(t, t.window, "pzContentSize", size(8192, 8192));
+        t.ocellan->send(command("get-image", { { text("component"), t.window } }));
+    }) << 400 << QStringLiteral("is not a value for \"pzContentSize\"");
+    QTest::newRow("16000 categories") << Attack([](const Target &t) {
+        t.ocellan->send(command("set-types", { { text("types"), typesWithCategories(16'000) } }));
+        for (int i = 0; i < 3; ++i)
+            t.ocellan->send(command("get-components"));
+    }) << 128 << QString();
+    QTest::newRow("archive expanding to 8.4 M values") << Attack([](const Target &t) {
+        t.ocellan->sendRaw(platform::encodeFrame(expandingArchive()));
+    }) << 16 << QStringLiteral("too many values");
+    QTest::newRow("image named by a FIFO") << Attack([](const Target &t) {
+        static QTemporaryDir folder;
+        const QByteArray fifo = QFile::encodeName(folder.filePath(text("icon.png")));
+        mkfifo(fifo.constData(), 0600);
+        setPeerProperty(t, t.button, "pzImageNamed", QString::fromLocal8Bit(fifo));
+    }) << 16 << QStringLiteral("is not a value for \"pzImageNamed\"");
+    QTest::newRow("image named by a path") << Attack([](const Target &t) {
+        setPeerProperty(t, t.button, "pzImageNamed", text("/dev/zero"));
+    }) << 16 << QStringLiteral("is not a value for \"pzImageNamed\"");
+    // Large answers, many of them, to a peer that takes none.
+    QTest::newRow("peer stops reading") << Attack([](const Target &t) {
+        t.ocellan->stopReading();
+        t.ocellan->send(command("set-types", { { text("types"), typesWithCategories(16'000) } }));
+        for (int i = 0; i < 200; ++i)
+            t.ocellan->send(command("get-components"));
+    }) << 160 << QStringLiteral("has not taken");
+    QTest::newRow("garbage frames") << Attack([](const Target &t) {
+        auto *random = QRandomGenerator::global();
+        for (int i = 0; i < 200; ++i) {
+            QByteArray garbage(int(random->bounded(1, 4096)), Qt::Uninitialized);
+            for (char &byte : garbage)
+                byte = char(random->bounded(256));
+            if (i % 2)
+                garbage.replace(0, qMin(8, garbage.size()), "bplist00");
+            t.ocellan->sendRaw(platform::encodeFrame(garbage));
+        }
+    }) << 16 << QStringLiteral("cannot be decoded");
+    QTest::newRow("oversize header") << Attack([](const Target &t) {
+        t.ocellan->sendRaw(platform::frameHeader(quint64(1) << 40));
+    }) << 16 << QStringLiteral("exceeds the limit");
+    QTest::newRow("HTTP request") << Attack([](const Target &t) {
+        t.ocellan->sendRaw("GET / HTTP/1.1\r\nHost: localhost\r\n\r\n");
+    }) << 16 << QStringLiteral("exceeds the limit");
+}
+
+void HostileCompanionTest::targetSurvives()
+{
+    QFETCH(Attack, attack);
+    QFETCH(int, boundMiB);
+    QFETCH(QString, diagnostic);
+
+    QVariantMap tree;
+    QVERIFY(answersGetComponents(&tree));
+    Target target { m_ocellan, 0, 0 };
+    for (const QVariant &entry : std::as_const(tree)) {
+        const QVariantMap component = entry.toMap();
+        const QVariantList types = component.value(text("types")).toList();
+        const quint64 index = component.value(text("index")).toULongLong();
+        if (!target.window && types.contains(text("NSWindow")))
+            target.window = index;
+        if (component.value(text("properties")).toMap().value(text("identifier"))
+            == text("pushButton"))
+            target.button = index;
+    }
+    QVERIFY(target.window && target.button);
+    const qint64 pid = m_sample->processId();
+    const qint64 before = statusKilobytes(pid, "VmRSS:");
+    QVERIFY(before > 0);
+
+    attack(target);
+
+    QVERIFY2(answersGetComponents(&tree), "the sample no longer answers");
+    QVERIFY(!tree.isEmpty());
+    QCOMPARE(m_sample->state(), QProcess::Running);
+    const QString errors = QString::fromUtf8(m_sample->readAllStandardError());
+    QVERIFY2(errors.contains(diagnostic), qPrintable(errors.left(2000)));
+    const qint64 peakGrowth = statusKilobytes(pid, "VmHWM:") - before;
+    const qint64 growth = statusKilobytes(pid, "VmRSS:") - before;
+    qInfo("resident before %lld KiB, after %+lld KiB, peak %+lld KiB", before, growth, peakGrowth);
+    QVERIFY2(peakGrowth <= qint64(boundMiB) * 1024,
+        qPrintable(QStringLiteral("peak grew by %1 KiB").arg(peakGrowth)));
+}
+
+QTEST_GUILESS_MAIN(HostileCompanionTest)
+#include "tst_hostilecompanion.moc"
