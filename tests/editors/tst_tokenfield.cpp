@@ -304,7 +304,10 @@ void TestTokenField::screenshot()
     field->setFocus();
     QApplication::setActiveWindow(&panel);
     QTRY_VERIFY_WITH_TIMEOUT(field->hasFocus(), 10000);
-    field->setSelectedRange({ 2, 1 });
+    field->setSelectedRange({ 3, 1 });
+    // The field grows to show every line of its tokens.
+    QTRY_VERIFY_WITH_TIMEOUT(field->height() >= field->heightForWidth(field->width()), 10000);
+    QVERIFY(field->height() > field->minimumSizeHint().height());
 
     const QImage image = panel.grab().toImage();
     QVERIFY(!image.isNull());
