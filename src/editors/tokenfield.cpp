@@ -747,9 +747,9 @@ void PZTokenField::timerEvent(QTimerEvent *event)
 void PZTokenField::dragEnterEvent(QDragEnterEvent *event)
 {
     guarded([&] {
-        const QMimeData *data = event->mimeData();
+        const QMimeData *offered = event->mimeData();
         if (m_editable && event->source() != this
-            && (data->hasFormat(PZTokenPasteboard::tokensMimeType()) || data->hasText()))
+            && (offered->hasFormat(PZTokenPasteboard::tokensMimeType()) || offered->hasText()))
             event->acceptProposedAction();
     });
 }
