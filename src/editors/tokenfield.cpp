@@ -228,14 +228,10 @@ void PZTokenField::setSelectedRange(Range range)
 void PZTokenField::replaceRange(Range range, const QString &text)
 {
     setSelectedRange(range);
-    removeSelection();
     QList<Item> typed;
     for (QChar character : text)
         typed.append(plainItem(character));
-    m_items.insert(m_caret, typed.size(), Item());
-    std::copy(typed.begin(), typed.end(), m_items.begin() + m_caret);
-    m_caret += typed.size();
-    m_anchor = m_caret;
+    insertItems(typed);
     contentChanged();
 }
 
@@ -275,8 +271,13 @@ void PZTokenField::selectAll()
 
 void PZTokenField::insertTokens(const PZTokenList &tokens)
 {
+    insertItems(itemsForTokens(tokens));
+}
+
+// Puts the items in place of the selection and the caret after them.
+void PZTokenField::insertItems(const QList<Item> &inserted)
+{
     removeSelection();
-    const QList<Item> inserted = itemsForTokens(tokens);
     m_items.insert(m_caret, inserted.size(), Item());
     std::copy(inserted.begin(), inserted.end(), m_items.begin() + m_caret);
     m_caret += inserted.size();

@@ -115,6 +115,7 @@ private:
 
     void moveCaret(qsizetype position, bool extend);
     void insertTokens(const PZTokenList &tokens);
+    void insertItems(const QList<Item> &items);
     void removeSelection();
     void userDidEdit();
     void popUpMenu(qsizetype item);

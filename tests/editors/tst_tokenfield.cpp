@@ -3,6 +3,7 @@
 #include "editors/dateformatpresets.h"
 #include "editors/dateformattokendelegate.h"
 #include "editors/tokenfield.h"
+#include "editors/tokenpasteboard.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -10,6 +11,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -87,6 +89,8 @@ private slots:
     void copyAndPasteRoundTrip();
     void pastedTextIsSplit();
     void cutRemovesWhatTheClipboardTook();
+    void droppedTokensAreInsertedAndSplit_data();
+    void droppedTokensAreInsertedAndSplit();
     void endingAnEditIsAnnounced();
     void aReadOnlyFieldIgnoresTyping();
     void growsWithItsContent();
@@ -226,6 +230,46 @@ void TestTokenField::cutRemovesWhatTheClipboardTook()
     QVERIFY(fields.field.cut());
     QCOMPARE(values(fields.field.tokens()), QStringList({ "MMM", ", ", "y" }));
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral(" d"));
+}
+
+// What a preset field's drag carries (the token form) or another program's (plain text) lands
+// where it is dropped and is split at once.
+void TestTokenField::droppedTokensAreInsertedAndSplit_data()
+{
+    QTest::addColumn<bool>("asTokens");
+    QTest::addColumn<QString>("dropped");
+    QTest::addColumn<QStringList>("tokens");
+
+    QTest::newRow("preset token") << true << "MMM" << QStringList { "MMM", " ", "d" };
+    QTest::newRow("plain text") << false << "EEE, MMM"
+                                << QStringList { "EEE", ", ", "MMM", " ", "d" };
+}
+
+void TestTokenField::droppedTokensAreInsertedAndSplit()
+{
+    QFETCH(bool, asTokens);
+    QFETCH(QString, dropped);
+    QFETCH(QStringList, tokens);
+
+    Fields fields(Behavior::Pattern);
+    fields.show(QStringLiteral(" d"));
+    QSignalSpy edited(&fields.field, &PZTokenField::textEdited);
+    QMimeData data;
+    if (asTokens)
+        data.setData(
+            PZTokenPasteboard::tokensMimeType(), QByteArray("[\"") + dropped.toUtf8() + "\"]");
+    else
+        data.setText(dropped);
+
+    const QPoint point(1, fields.field.height() / 2);
+    QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&fields.field, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&fields.field, &drop);
+    QCOMPARE(values(fields.field.tokens()), tokens);
+    QVERIFY(drop.isAccepted());
+    QCOMPARE(edited.count(), 1);
 }
 
 void TestTokenField::endingAnEditIsAnnounced()
