@@ -1,0 +1,39 @@
+#pragma once
+
+#include "editors/token.h"
+#include "editors/tokenmenuitem.h"
+
+#include <QList>
+
+class PZTokenField;
+
+// What a token field asks about its tokens, and what it tells about edits. Not owned by the
+// field; a delegate that goes away first clears itself from its fields.
+class PZTokenFieldDelegate
+{
+public:
+    // A rounded token is one object (one position); a plain-text token shows as typed text,
+    // one position per character.
+    enum class TokenStyle { PlainText = 1, Rounded = 2 };
+
+    virtual ~PZTokenFieldDelegate() = default;
+
+    virtual TokenStyle styleForToken(PZTokenField *field, const PZToken &token)
+    {
+        return TokenStyle::Rounded;
+    }
+    virtual QString displayStringForToken(PZTokenField *field, const PZToken &token)
+    {
+        return token.value();
+    }
+    virtual bool hasMenuForToken(PZTokenField *field, const PZToken &token) { return false; }
+    virtual QList<PZTokenMenuItem> menuForToken(PZTokenField *field, const PZToken &token)
+    {
+        return {};
+    }
+    // A choice of a token's menu; the token is the field's selection meanwhile.
+    virtual void tokenMenuItemChosen(PZTokenField *field, const PZTokenMenuItem &item) { }
+    // After every change the user makes to the field's content (typing, deleting, cutting,
+    // pasting, dropping), before the field repaints.
+    virtual void tokenFieldTextDidChange(PZTokenField *field) { }
+};
