@@ -30,10 +30,10 @@ QByteArray readProcFile(const QString &procRoot, qint64 pid, const char *name)
     return file.readAll();
 }
 
-QByteArray environmentValue(const QByteArray &environ, const QByteArray &key)
+QByteArray environmentValue(const QByteArray &environment, const QByteArray &key)
 {
     const QByteArray prefix = key + '=';
-    for (const QByteArray &entry : environ.split('\0')) {
+    for (const QByteArray &entry : environment.split('\0')) {
         if (entry.startsWith(prefix))
             return entry.mid(prefix.size());
     }
@@ -134,9 +134,9 @@ QList<PZRunningApplication> PZRunningApplication::runningApplications(const QStr
             continue;
         if (!mapsDisplayClient(readProcFile(procRoot, pid, "maps")))
             continue;
-        const QByteArray environ = readProcFile(procRoot, pid, "environ");
-        const QByteArray processDisplay = environmentValue(
-            environ, display.startsWith(QLatin1String("wayland")) ? "WAYLAND_DISPLAY" : "DISPLAY");
+        const QByteArray environment = readProcFile(procRoot, pid, "environ");
+        const QByteArray processDisplay = environmentValue(environment,
+            display.startsWith(QLatin1String("wayland")) ? "WAYLAND_DISPLAY" : "DISPLAY");
         if (!display.isEmpty() && QString::fromLocal8Bit(processDisplay) != display)
             continue;
         const QString executable
@@ -153,7 +153,7 @@ QList<PZRunningApplication> PZRunningApplication::runningApplications(const QStr
         application.setBundleIdentifier(executableName);
         application.setLocalizedName(executableName);
         const QString launchedEntry = QFileInfo(
-            QString::fromLocal8Bit(environmentValue(environ, "GIO_LAUNCHED_DESKTOP_FILE")))
+            QString::fromLocal8Bit(environmentValue(environment, "GIO_LAUNCHED_DESKTOP_FILE")))
                                           .completeBaseName();
         const auto entry = entries.constFind(executableName);
         if (entry != entries.cend()) {

@@ -24,12 +24,12 @@ private Q_SLOTS:
 
 private:
     void addProcess(qint64 pid, uint uid, const QString &executable, const QByteArray &maps,
-        const QByteArray &environ);
+        const QByteArray &environment);
     QTemporaryDir m_root;
 };
 
 void RunningApplicationTest::addProcess(qint64 pid, uint uid, const QString &executable,
-    const QByteArray &maps, const QByteArray &environ)
+    const QByteArray &maps, const QByteArray &environment)
 {
     const QString folder = m_root.filePath(QStringLiteral("proc/%1").arg(pid));
     QVERIFY(QDir().mkpath(folder));
@@ -40,7 +40,7 @@ void RunningApplicationTest::addProcess(qint64 pid, uint uid, const QString &exe
     };
     write("status", "Name:\tx\nUid:\t" + QByteArray::number(uid) + "\t0\t0\t0\n");
     write("maps", maps);
-    write("environ", environ);
+    write("environ", environment);
     QVERIFY(QFile::link(executable, folder + QStringLiteral("/exe")));
 }
 
