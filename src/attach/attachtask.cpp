@@ -259,13 +259,22 @@ void PZAttachTask::dataReceived(const std::shared_ptr<Run> &run)
     const QByteArray chunk = run->process->readAllStandardOutput();
     if (chunk.isEmpty() || !run->held)
         return;
+    // Output while no command is pending is no reply: it is dropped.
+    if (run->pendingMarkerLine.isEmpty()) {
+        run->outputData.clear();
+        return;
+    }
     run->outputData.append(chunk);
     // A reply ends with the echo of its marker line; framing on bytes never waits for valid
     // UTF-8.
     const QByteArray echo = run->pendingMarkerLine + '\n';
     const qsizetype position = run->outputData.indexOf(echo);
-    if (run->pendingMarkerLine.isEmpty() || position < 0)
+    if (position < 0) {
+        // A debugger that talks without end keeps only the tail, where the echo will be.
+        if (run->outputData.size() > maxReplyLength)
+            run->outputData.remove(0, run->outputData.size() - maxReplyLength / 2);
         return;
+    }
     const qsizetype end = position + echo.size();
     const QString reply = QString::fromUtf8(run->outputData.left(end));
     run->outputData.remove(0, end);

@@ -44,6 +44,8 @@ public:
     static constexpr double exitDelay = 2.0;
     // Seconds a cancelled debugger has to end after its terminate request before it is killed.
     static constexpr int killGraceMilliseconds = 3000;
+    // Output kept while waiting for a reply's end; beyond it the oldest bytes go.
+    static constexpr qsizetype maxReplyLength = 4 * 1024 * 1024;
 
     explicit PZAttachTask(QObject *parent = nullptr);
     ~PZAttachTask() override;

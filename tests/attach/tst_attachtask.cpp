@@ -129,6 +129,8 @@ void AttachTaskTest::outcomes_data()
         << "loaded_marker_missing.transcript" << false << QString();
     QTest::newRow("description not read") << "description_unread.transcript" << false << QString();
     QTest::newRow("invalid UTF-8 does not stall") << "invalid_utf8.transcript" << true << QString();
+    QTest::newRow("endless output before the reply")
+        << "endless_output.transcript" << true << QString();
     QTest::newRow("debugger crashes") << "debugger_crashes.transcript" << false << QString();
 }
 

@@ -3,6 +3,7 @@
 // recorded for it follows. Directives, one a line:
 //   @input GLOB   read a line, which must match GLOB ('*' matches anything), and echo it
 //   @bytes TEXT   write TEXT without a newline, \xHH escapes giving raw bytes
+//   @repeat N TEXT  write TEXT and a newline N times
 //   @sleep MS     wait
 //   @hang         stop answering (until killed)
 //   @ignore-term  ignore terminate requests from now on
@@ -89,6 +90,12 @@ int main(int argc, char *argv[])
             }
         } else if (directive.rfind("@bytes ", 0) == 0) {
             write(unescaped(directive.substr(7)));
+        } else if (directive.rfind("@repeat ", 0) == 0) {
+            const std::size_t blank = directive.find(' ', 8);
+            const long count = std::stol(directive.substr(8, blank - 8));
+            const std::string text = directive.substr(blank + 1) + "\n";
+            for (long i = 0; i < count; ++i)
+                write(text);
         } else if (directive.rfind("@sleep ", 0) == 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(directive.substr(7))));
         } else if (directive == "@ignore-term") {
