@@ -1,0 +1,473 @@
+#include "attach/attachtask.h"
+
+#include "attach/attachdiagnosis.h"
+#include "attach/debuggerstrings.h"
+#include "observation/blocks.h"
+#include "observation/log.h"
+#include "platform/assertion.h"
+
+#include <QPointer>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTimer>
+
+// One debugger run. Everything a run's process, replies and delayed steps touch lives here,
+// so that a run that was cancelled cannot disturb the next one.
+struct PZAttachTask::Run
+{
+    QProcess *process = nullptr;
+    // Held: from the start until stopTask() or the end; what "started" means.
+    bool held = false;
+    bool ended = false;
+    Completion completion;
+    QByteArray outputData;
+    CommandCompletion commandCompletion;
+    QByteArray marker;
+    QByteArray pendingMarkerLine;
+    quint64 sequence = 0;
+    qint64 processIdentifier = 0;
+    bool successful = false;
+    bool targetExited = false;
+    platform::Error error;
+};
+
+namespace {
+
+const QRegularExpression &expression(const char *pattern)
+{
+    // Built by the callers' function-local statics: once per process.
+    static const auto options
+        = QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption;
+    auto *built = new QRegularExpression(QString::fromLatin1(pattern), options);
+    PZAssert(built->isValid(),
+        QStringLiteral("Could not create regular expression: %1").arg(built->errorString()));
+    return *built;
+}
+
+const QRegularExpression &pointerExpression()
+{
+    static const QRegularExpression &built = expression(R"(^\(void \*\) \$(\d+) = (\w+))");
+    return built;
+}
+
+const QRegularExpression &booleanExpression()
+{
+    static const QRegularExpression &built
+        = expression(R"(^\(signed char\) \$(\d+) = '\\x?(\w+)')");
+    return built;
+}
+
+// lldb prints integers typed and in decimal: "(int) $6 = 42".
+const QRegularExpression &integerExpression()
+{
+    static const QRegularExpression &built = expression(R"(^(?:\([^)\n]*\) )?\$(\d+) = (-?\d+))");
+    return built;
+}
+
+// "po" of an object, or a C string: "(const char *) $4 = 0x00007f9d… "text"".
+const QRegularExpression &stringExpression()
+{
+    static const QRegularExpression &built
+        = expression(R"(^(?:\((?:id|const char \*)\) )?\$(\d+) = (\w+) (.+))");
+    return built;
+}
+
+// Matches the reply and reads the result number; the match stays for the value.
+bool readResultNumber(const QRegularExpression &pattern, const QString &output,
+    QRegularExpressionMatch *match, qint64 *resultNumber)
+{
+    *match = pattern.match(output);
+    if (!match->hasMatch())
+        return false;
+    bool scanned = false;
+    const qint64 number = match->captured(1).toLongLong(&scanned, 10);
+    if (!scanned)
+        return false;
+    if (resultNumber)
+        *resultNumber = number;
+    return true;
+}
+
+bool scanHexadecimal(const QString &text, qint64 *value)
+{
+    QString digits = text;
+    if (digits.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        digits = digits.mid(2);
+    bool scanned = false;
+    const quint64 number = digits.toULongLong(&scanned, 16);
+    if (scanned)
+        *value = qint64(number);
+    return scanned;
+}
+
+} // namespace
+
+void PZAttachTask::guarded(const std::function<void()> &block)
+{
+    try {
+        block();
+    } catch (const platform::InternalInconsistency &failure) {
+        platform::reportDestructorFailure(failure.reason());
+    } catch (const std::exception &failure) {
+        platform::reportDestructorFailure(QString::fromUtf8(failure.what()));
+    }
+}
+
+PZAttachTask::PZAttachTask(QObject *parent)
+    : QObject(parent)
+    , m_debuggerPath(QStringLiteral("/usr/bin/lldb"))
+{ }
+
+PZAttachTask::~PZAttachTask()
+{
+    // The debugger must not outlive its driver: it would keep the target stopped.
+    if (m_run && m_run->process && m_run->process->state() != QProcess::NotRunning)
+        m_run->process->kill();
+}
+
+void PZAttachTask::setFrameworkURL(const QUrl &url)
+{
+    if (url == m_frameworkURL)
+        return;
+    m_frameworkURL = url;
+    Q_EMIT frameworkURLChanged();
+}
+
+void PZAttachTask::setDebuggerPath(const QString &path)
+{
+    if (path == m_debuggerPath)
+        return;
+    m_debuggerPath = path;
+    Q_EMIT debuggerPathChanged();
+}
+
+bool PZAttachTask::isSuccessful() const
+{
+    return m_run && m_run->successful;
+}
+
+platform::Error PZAttachTask::error() const
+{
+    return m_run ? m_run->error : platform::Error();
+}
+
+bool PZAttachTask::isStarted() const
+{
+    return m_run && m_run->held;
+}
+
+void PZAttachTask::attachApplication(const PZRunningApplication &application, Completion completion)
+{
+    PZParameterAssertText(application.processIdentifier() > 0, "application");
+    attachApplication(application.processIdentifier(), std::move(completion));
+}
+
+void PZAttachTask::attachApplication(qint64 processIdentifier, Completion completion)
+{
+    PZParameterAssertText(processIdentifier > 0, "application");
+    PZParameterAssert(completion);
+    PZAssert(!isStarted(), QStringLiteral("Task already started"));
+    PZAssert(m_frameworkURL.isValid(), QStringLiteral("No URL for framework defined"));
+
+    auto run = std::make_shared<Run>();
+    run->completion = std::move(completion);
+    run->held = true;
+    run->processIdentifier = processIdentifier;
+    run->marker = QByteArray::number(QRandomGenerator::system()->generate64(), 16);
+    m_run = run;
+
+    const QString diagnosis = PZAttachDiagnosis().diagnose(processIdentifier);
+    if (!diagnosis.isEmpty()) {
+        recordError(diagnosis);
+        PZBlocks::performBlock(
+            this, [this, run](QObject *) { guarded([&] { finishRun(run); }); }, 0);
+        return;
+    }
+    startDebugger(processIdentifier);
+}
+
+void PZAttachTask::startDebugger(qint64 processIdentifier)
+{
+    const std::shared_ptr<Run> run = m_run;
+    auto *process = new QProcess(this);
+    process->setProgram(m_debuggerPath);
+    process->setArguments({ QStringLiteral("-p"), QString::number(processIdentifier) });
+    // Standard output and standard error on one pipe, standard input on another.
+    process->setProcessChannelMode(QProcess::MergedChannels);
+    run->process = process;
+
+    connect(process, &QProcess::readyReadStandardOutput, this,
+        [this, run] { guarded([&] { dataReceived(run); }); });
+    connect(
+        process, &QProcess::finished, this, [this, run] { guarded([&] { taskTerminated(run); }); });
+    connect(process, &QProcess::errorOccurred, this, [this, run](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            guarded([&] { processFailedToStart(run); });
+    });
+
+    // The first reply goes to the dialogue's first step.
+    run->commandCompletion = [self = QPointer(this)](const QString &reply) {
+        if (self)
+            self->handleFirstReply(reply);
+    };
+    process->start(QIODevice::ReadWrite);
+    // Frames the first reply: lldb reads this line once it has attached, or failed to.
+    run->pendingMarkerLine = "# ocellan " + run->marker + ' ' + QByteArray::number(run->sequence);
+    process->write(run->pendingMarkerLine + '\n');
+}
+
+void PZAttachTask::cancel()
+{
+    stopTask();
+    if (m_run)
+        m_run->successful = false;
+}
+
+void PZAttachTask::stopTask()
+{
+    if (!m_run || !m_run->held)
+        return;
+    m_run->held = false;
+    QPointer<QProcess> process = m_run->process;
+    // Without a running debugger the end is already on its way.
+    if (!process || process->state() == QProcess::NotRunning)
+        return;
+    process->terminate();
+    // A debugger stuck in the target does not answer the terminate request.
+    QTimer::singleShot(killGraceMilliseconds, process, [process] {
+        if (process && process->state() != QProcess::NotRunning)
+            process->kill();
+    });
+}
+
+void PZAttachTask::sendCommand(const QString &command, CommandCompletion completion)
+{
+    PZAssert(command.endsWith(QLatin1Char('\n')) && command.count(QLatin1Char('\n')) == 1,
+        QStringLiteral("Debugger command must be one line ending in a newline"));
+    if (!m_run || !m_run->held || !m_run->process || m_run->process->state() != QProcess::Running) {
+        return;
+    }
+    m_run->commandCompletion = std::move(completion);
+    m_run->pendingMarkerLine
+        = "# ocellan " + m_run->marker + ' ' + QByteArray::number(++m_run->sequence);
+    m_run->process->write(command.toUtf8() + m_run->pendingMarkerLine + '\n');
+}
+
+void PZAttachTask::dataReceived(const std::shared_ptr<Run> &run)
+{
+    const QByteArray chunk = run->process->readAllStandardOutput();
+    if (chunk.isEmpty() || !run->held)
+        return;
+    // Output while no command is pending is no reply: it is dropped.
+    if (run->pendingMarkerLine.isEmpty()) {
+        run->outputData.clear();
+        return;
+    }
+    run->outputData.append(chunk);
+    // A reply ends with the echo of its marker line; framing on bytes never waits for valid
+    // UTF-8.
+    const QByteArray echo = run->pendingMarkerLine + '\n';
+    const qsizetype position = run->outputData.indexOf(echo);
+    if (position < 0) {
+        // A debugger that talks without end keeps only the tail, where the echo will be.
+        if (run->outputData.size() > maxReplyLength)
+            run->outputData.remove(0, run->outputData.size() - maxReplyLength / 2);
+        return;
+    }
+    const qsizetype end = position + echo.size();
+    const QString reply = QString::fromUtf8(run->outputData.left(end));
+    run->outputData.remove(0, end);
+    if (reply.contains(QStringLiteral("Process %1 exited").arg(run->processIdentifier)))
+        run->targetExited = true;
+    CommandCompletion completion = std::move(run->commandCompletion);
+    run->commandCompletion = nullptr;
+    run->pendingMarkerLine.clear();
+    if (completion)
+        completion(reply);
+}
+
+void PZAttachTask::processFailedToStart(const std::shared_ptr<Run> &run)
+{
+    PZLog(QStringLiteral("The debugger %1 could not be started: %2")
+              .arg(run->process->program(), run->process->errorString()));
+    if (!run->error) {
+        run->error = platform::Error(errorDomain, 0,
+            tr("The debugger %1 could not be started (%2). Install lldb (\"sudo apt-get "
+               "install lldb\") or set the debugger's path, and try again.")
+                .arg(run->process->program(), run->process->errorString()));
+    }
+    finishRun(run);
+}
+
+void PZAttachTask::taskTerminated(const std::shared_ptr<Run> &run)
+{
+    // Whatever the debugger printed last (a quit, a crash) is read before the end.
+    if (run->process)
+        run->outputData.append(run->process->readAllStandardOutput());
+    if (run->outputData.contains(
+            QStringLiteral("Process %1 exited").arg(run->processIdentifier).toUtf8()))
+        run->targetExited = true;
+    if (!run->successful && !run->error && run->targetExited) {
+        run->error = platform::Error(errorDomain, 0,
+            tr("The application quit before the companion library could be loaded."));
+    }
+    finishRun(run);
+}
+
+void PZAttachTask::finishRun(const std::shared_ptr<Run> &run)
+{
+    if (run->ended)
+        return;
+    run->ended = true;
+    run->held = false;
+    run->commandCompletion = nullptr;
+    if (run->process) {
+        run->process->disconnect(this);
+        run->process->deleteLater();
+        run->process = nullptr;
+    }
+    Completion completion = std::move(run->completion);
+    run->completion = nullptr;
+    if (completion)
+        completion(run->successful, run->error);
+}
+
+void PZAttachTask::recordError(const QString &message)
+{
+    if (!m_run)
+        return;
+    m_run->error = platform::Error(
+        errorDomain, 0, message, { { QStringLiteral("NSLocalizedDescriptionKey"), message } });
+}
+
+void PZAttachTask::setSuccessful(bool successful)
+{
+    if (m_run)
+        m_run->successful = successful;
+}
+
+void PZAttachTask::closeDebuggerInput()
+{
+    if (m_run && m_run->held && m_run->process)
+        m_run->process->closeWriteChannel();
+}
+
+bool PZAttachTask::isCurrentHeldRun(const std::shared_ptr<Run> &run) const
+{
+    return run && run == m_run && run->held;
+}
+
+void PZAttachTask::sendCommandWithPointerReturnType(
+    const QString &command, PointerCompletion completion)
+{
+    sendCommand(command, [completion = std::move(completion)](const QString &reply) {
+        if (!completion)
+            return;
+        qint64 resultNumber = 0;
+        qint64 value = 0;
+        const bool success = readPointerValue(&value, &resultNumber, reply);
+        completion(resultNumber, value, success);
+    });
+}
+
+void PZAttachTask::sendCommandWithBooleanReturnType(
+    const QString &command, BooleanCompletion completion)
+{
+    sendCommand(command, [completion = std::move(completion)](const QString &reply) {
+        if (!completion)
+            return;
+        qint64 resultNumber = 0;
+        bool value = false;
+        const bool success = readBooleanValue(&value, &resultNumber, reply);
+        completion(resultNumber, value, success);
+    });
+}
+
+void PZAttachTask::sendCommandWithIntegerReturnType(
+    const QString &command, PointerCompletion completion)
+{
+    sendCommand(command, [completion = std::move(completion)](const QString &reply) {
+        if (!completion)
+            return;
+        qint64 resultNumber = 0;
+        qint64 value = 0;
+        const bool success = readIntegerValue(&value, &resultNumber, reply);
+        completion(resultNumber, value, success);
+    });
+}
+
+void PZAttachTask::sendCommandWithStringReturnType(
+    const QString &command, StringCompletion completion)
+{
+    sendCommand(command, [completion = std::move(completion)](const QString &reply) {
+        if (!completion)
+            return;
+        qint64 resultNumber = 0;
+        QString value;
+        const bool success = readStringValue(&value, &resultNumber, reply);
+        completion(resultNumber, value, success);
+    });
+}
+
+bool PZAttachTask::readPointerValue(qint64 *value, qint64 *resultNumber, const QString &output)
+{
+    QRegularExpressionMatch match;
+    if (!readResultNumber(pointerExpression(), output, &match, resultNumber))
+        return false;
+    qint64 pointer = 0;
+    if (!scanHexadecimal(match.captured(2), &pointer))
+        return false;
+    if (value)
+        *value = pointer;
+    return true;
+}
+
+bool PZAttachTask::readBooleanValue(bool *value, qint64 *resultNumber, const QString &output)
+{
+    QRegularExpressionMatch match;
+    if (!readResultNumber(booleanExpression(), output, &match, resultNumber))
+        return false;
+    qint64 character = 0;
+    if (!scanHexadecimal(match.captured(2), &character))
+        return false;
+    if (value)
+        *value = character != 0;
+    return true;
+}
+
+bool PZAttachTask::readIntegerValue(qint64 *value, qint64 *resultNumber, const QString &output)
+{
+    QRegularExpressionMatch match;
+    if (!readResultNumber(integerExpression(), output, &match, resultNumber))
+        return false;
+    bool scanned = false;
+    const qint64 number = match.captured(2).toLongLong(&scanned, 10);
+    if (!scanned)
+        return false;
+    if (value)
+        *value = number;
+    return true;
+}
+
+bool PZAttachTask::readStringValue(QString *value, qint64 *resultNumber, const QString &output)
+{
+    QRegularExpressionMatch match;
+    if (!readResultNumber(stringExpression(), output, &match, resultNumber))
+        return false;
+    if (value)
+        *value = PZDebuggerStrings::unquotedCString(match.captured(3).trimmed());
+    return true;
+}
+
+void PZAttachTask::sendGetClassCommand(const QString &className, GetClassCompletion completion)
+{
+    const QString command
+        = QStringLiteral("p (void *)dlsym((void *)0, %1)\n")
+              .arg(QString::fromLatin1(PZDebuggerStrings::cStringLiteral(className)));
+    sendCommandWithPointerReturnType(command,
+        [completion = std::move(completion)](qint64 resultNumber, qint64 value, bool success) {
+            if (completion)
+                completion(resultNumber, success && value > 0);
+        });
+}

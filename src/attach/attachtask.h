@@ -1,0 +1,130 @@
+#pragma once
+
+#include "attach/runningapplication.h"
+#include "platform/error.h"
+
+#include <QObject>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+class QProcess;
+
+// Drives the debugger (lldb on a pipe) to load the companion library into a running
+// application, one command at a time, and reports once, after the debugger has ended,
+// whether the companion is in the target and which error stopped the work. The application
+// shell owns one and reuses it for every attach.
+//
+// lldb prints its prompt only when it reads the next line, so every command is followed by a
+// comment line holding a marker of this run; lldb echoes it after the prompt, and a reply is
+// everything up to and including that echo.
+class PZAttachTask : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QUrl frameworkURL READ frameworkURL WRITE setFrameworkURL NOTIFY frameworkURLChanged)
+    Q_PROPERTY(
+        QString debuggerPath READ debuggerPath WRITE setDebuggerPath NOTIFY debuggerPathChanged)
+
+public:
+    using Completion = std::function<void(bool successful, const platform::Error &error)>;
+    using CommandCompletion = std::function<void(const QString &reply)>;
+    using PointerCompletion = std::function<void(qint64 resultNumber, qint64 value, bool success)>;
+    using BooleanCompletion = std::function<void(qint64 resultNumber, bool value, bool success)>;
+    using StringCompletion
+        = std::function<void(qint64 resultNumber, const QString &value, bool success)>;
+    using GetClassCompletion = std::function<void(qint64 resultNumber, bool exists)>;
+    using FlagCompletion = std::function<void(bool flag)>;
+    using DoneCompletion = std::function<void()>;
+
+    static constexpr QLatin1StringView errorDomain { "PZAttachTaskDomain" };
+    static constexpr QLatin1StringView remoteMarkerName { "PZOcellanRemote" };
+    static constexpr QLatin1StringView libraryFileName { "libOcellanRemote.so" };
+    // Seconds before "process detach", and again before "quit".
+    static constexpr double exitDelay = 2.0;
+    // Seconds a cancelled debugger has to end after its terminate request before it is killed.
+    static constexpr int killGraceMilliseconds = 3000;
+    // Output kept while waiting for a reply's end; beyond it the oldest bytes go.
+    static constexpr qsizetype maxReplyLength = 4 * 1024 * 1024;
+
+    explicit PZAttachTask(QObject *parent = nullptr);
+    ~PZAttachTask() override;
+
+    // The companion's framework folder, holding libOcellanRemote.so.
+    QUrl frameworkURL() const { return m_frameworkURL; }
+    void setFrameworkURL(const QUrl &url);
+    // The debugger's executable; /usr/bin/lldb unless set.
+    QString debuggerPath() const { return m_debuggerPath; }
+    void setDebuggerPath(const QString &path);
+
+    // Whether the companion is in the target, and the failure recorded, for the current run.
+    bool isSuccessful() const;
+    platform::Error error() const;
+    // A debugger run is held: from attachApplication() until its end, or until cancel().
+    bool isStarted() const;
+
+    // Starts a debugger run on the application's process. The completion is called exactly
+    // once, after the debugger has ended (or, when the attach is impossible, from a later
+    // event-loop pass without a debugger).
+    void attachApplication(const PZRunningApplication &application, Completion completion);
+    void attachApplication(qint64 processIdentifier, Completion completion);
+    // Terminates the debugger (and kills it after a grace); the completion follows its end.
+    void cancel();
+    void stopTask();
+
+    // One command line ending in a newline; the completion gets its reply. A command sent
+    // while no debugger is held is dropped.
+    void sendCommand(const QString &command, CommandCompletion completion);
+    void sendCommandWithPointerReturnType(const QString &command, PointerCompletion completion);
+    void sendCommandWithBooleanReturnType(const QString &command, BooleanCompletion completion);
+    void sendCommandWithIntegerReturnType(const QString &command, PointerCompletion completion);
+    void sendCommandWithStringReturnType(const QString &command, StringCompletion completion);
+    // Whether the exported symbol of that name (the companion's marker) is in the target.
+    void sendGetClassCommand(const QString &className, GetClassCompletion completion);
+
+    // Reply readers: true when the reply holds the form; the result number is delivered once
+    // read, the value only on success.
+    static bool readPointerValue(qint64 *value, qint64 *resultNumber, const QString &output);
+    static bool readBooleanValue(bool *value, qint64 *resultNumber, const QString &output);
+    static bool readIntegerValue(qint64 *value, qint64 *resultNumber, const QString &output);
+    static bool readStringValue(QString *value, qint64 *resultNumber, const QString &output);
+
+    // The attach dialogue's steps.
+    void sendGarbageCollectionCommandWithCompletion(FlagCompletion completion);
+    void sendClassCheckCommandWithCompletion(FlagCompletion completion);
+    void sendLoadBundleCommandWithCompletion(FlagCompletion completion);
+    void sendDetachCommandWithCompletion(DoneCompletion completion);
+    void sendQuitCommandWithCompletion(DoneCompletion completion);
+    void sendExitCommandsWithCompletion(DoneCompletion completion);
+
+Q_SIGNALS:
+    void frameworkURLChanged();
+    void debuggerPathChanged();
+
+private:
+    struct Run;
+
+    void startDebugger(qint64 processIdentifier);
+    void dataReceived(const std::shared_ptr<Run> &run);
+    void processFailedToStart(const std::shared_ptr<Run> &run);
+    void taskTerminated(const std::shared_ptr<Run> &run);
+    void finishRun(const std::shared_ptr<Run> &run);
+    void handleFirstReply(const QString &reply);
+    void continueAfterGarbageCollectionTest(bool collecting);
+    void continueAfterClassCheck(bool exists);
+    void checkLibrary(qint64 pathResult, qint64 slotResult, FlagCompletion completion);
+    void openLibrary(const QString &path, const QString &slot, FlagCompletion completion);
+    void recordError(const QString &message);
+    void setSuccessful(bool successful);
+    // Closes the debugger's input, so that it ends after the commands already written.
+    void closeDebuggerInput();
+    bool isCurrentHeldRun(const std::shared_ptr<Run> &run) const;
+    // Runs the block after the exit delay, only while the same run is still going.
+    void performAfterExitDelay(std::function<void()> block);
+    // Every entry from Qt's event loop: a programming error is reported, never unwound.
+    static void guarded(const std::function<void()> &block);
+
+    QUrl m_frameworkURL;
+    QString m_debuggerPath;
+    std::shared_ptr<Run> m_run;
+};

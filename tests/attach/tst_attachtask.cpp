@@ -1,0 +1,329 @@
+#include "attach/attachtask.h"
+#include "platform/assertion.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const char *const fakeDebugger
+    = OCELLAN_BINARY_DIR "/tests/support/fakedebugger/ocellan-fakedebugger";
+
+QString fixture(const QString &name)
+{
+    return QStringLiteral(OCELLAN_SOURCE_DIR "/tests/attach/fixtures/") + name;
+}
+
+// What one attach reported; the completion must come exactly once.
+struct Outcome
+{
+    int completions = 0;
+    bool successful = false;
+    platform::Error error;
+};
+
+PZAttachTask::Completion recording(Outcome *outcome)
+{
+    return [outcome](bool successful, const platform::Error &error) {
+        ++outcome->completions;
+        outcome->successful = successful;
+        outcome->error = error;
+    };
+}
+
+} // namespace
+
+// The attach dialogue against recorded debugger transcripts, replayed by a fake debugger
+// that fails the run when it is sent a command the transcript does not expect.
+class AttachTaskTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void outcomes_data();
+    void outcomes();
+    void missingDebuggerEndsWithOneCompletion();
+    void cancelEndsHungDebugger();
+    void cancelledRunDoesNotDisturbNextRun();
+    void misuseRaises_data();
+    void misuseRaises();
+    void replyReaders_data();
+    void replyReaders();
+
+private:
+    // A real Qt Widgets process, so that the checks made before the debugger starts pass.
+    qint64 targetPid() const { return m_target.processId(); }
+    void configure(PZAttachTask &task, const QString &transcript);
+    // Waits past the end for a second completion that must not come.
+    void waitForEnd(const Outcome &outcome);
+    QTemporaryDir m_folder;
+    QProcess m_target;
+};
+
+void AttachTaskTest::initTestCase()
+{
+    m_target.setProgram(QStringLiteral(OCELLAN_BINARY_DIR "/companion/ocellan-sample-plain"));
+    m_target.start();
+    QVERIFY(m_target.waitForStarted());
+    const auto mapsWidgets = [this] {
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(targetPid()));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6Widgets");
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(mapsWidgets(), 20000);
+}
+
+void AttachTaskTest::cleanupTestCase()
+{
+    m_target.kill();
+    m_target.waitForFinished();
+}
+
+void AttachTaskTest::init()
+{
+    QVERIFY(m_folder.isValid());
+}
+
+void AttachTaskTest::configure(PZAttachTask &task, const QString &transcript)
+{
+    // The transcript may be a fixture, or a variant written into the test's folder.
+    const QString path = QFileInfo(transcript).isAbsolute() ? transcript : fixture(transcript);
+    qputenv("OCELLAN_FAKE_DEBUGGER_TRANSCRIPT", path.toUtf8());
+    task.setDebuggerPath(QString::fromUtf8(fakeDebugger));
+    task.setFrameworkURL(QUrl::fromLocalFile(m_folder.path()));
+}
+
+void AttachTaskTest::waitForEnd(const Outcome &outcome)
+{
+    QTRY_COMPARE_WITH_TIMEOUT(outcome.completions, 1, 30000);
+    QTest::qWait(300);
+    QCOMPARE(outcome.completions, 1);
+}
+
+void AttachTaskTest::outcomes_data()
+{
+    QTest::addColumn<QString>("transcript");
+    QTest::addColumn<bool>("successful");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("loaded") << "load_success.transcript" << true << QString();
+    QTest::newRow("already there, nothing loaded")
+        << "already_loaded.transcript" << true << QString();
+    QTest::newRow("attach refused")
+        << "attach_refused.transcript" << false << "Could not attach to application";
+    QTest::newRow("target exits")
+        << "target_exits.transcript" << false
+        << "The application quit before the companion library could be loaded.";
+    QTest::newRow("library file missing")
+        << "missing_file.transcript" << false
+        << "Could not load server framework:\nNo such file or directory";
+    QTest::newRow("library refused by the loader")
+        << "unloadable.transcript" << false
+        << "Could not attach to processs:\n/tmp/lx/badfw/libOcellanRemote.so: file too short";
+    QTest::newRow("loaded but marker missing")
+        << "loaded_marker_missing.transcript" << false << QString();
+    QTest::newRow("description not read") << "description_unread.transcript" << false << QString();
+    QTest::newRow("invalid UTF-8 does not stall") << "invalid_utf8.transcript" << true << QString();
+    QTest::newRow("endless output before the reply")
+        << "endless_output.transcript" << true << QString();
+    QTest::newRow("debugger crashes") << "debugger_crashes.transcript" << false << QString();
+}
+
+void AttachTaskTest::outcomes()
+{
+    QFETCH(QString, transcript);
+    QFETCH(bool, successful);
+    QFETCH(QString, message);
+
+    PZAttachTask task;
+    configure(task, transcript);
+    Outcome outcome;
+    task.attachApplication(targetPid(), recording(&outcome));
+    waitForEnd(outcome);
+    QCOMPARE(outcome.successful, successful);
+    QCOMPARE(outcome.error.localizedDescription(), message);
+    if (!message.isEmpty()) {
+        QCOMPARE(outcome.error.domain(), QStringLiteral("PZAttachTaskDomain"));
+        QCOMPARE(outcome.error.code(), 0);
+    }
+    QVERIFY(!task.isStarted());
+}
+
+void AttachTaskTest::missingDebuggerEndsWithOneCompletion()
+{
+    PZAttachTask task;
+    configure(task, QStringLiteral("load_success.transcript"));
+    task.setDebuggerPath(m_folder.filePath(QStringLiteral("no-such-lldb")));
+    Outcome outcome;
+    task.attachApplication(targetPid(), recording(&outcome));
+    waitForEnd(outcome);
+    QVERIFY(!outcome.successful);
+    QVERIFY2(outcome.error.localizedDescription().contains(QStringLiteral("could not be started")),
+        qPrintable(outcome.error.localizedDescription()));
+}
+
+void AttachTaskTest::cancelEndsHungDebugger()
+{
+    // The debugger stops answering and ignores the terminate request: it is killed.
+    QFile transcript(m_folder.filePath(QStringLiteral("hang.transcript")));
+    QVERIFY(transcript.open(QIODevice::WriteOnly));
+    transcript.write("@ignore-term\n(lldb) process attach --pid {pid}\n@hang\n");
+    transcript.close();
+
+    PZAttachTask task;
+    configure(task, transcript.fileName());
+    Outcome outcome;
+    task.attachApplication(targetPid(), recording(&outcome));
+    QVERIFY(task.isStarted());
+    QTest::qWait(500);
+    task.cancel();
+    QVERIFY(!task.isStarted());
+    waitForEnd(outcome);
+    QVERIFY(!outcome.successful);
+    QVERIFY(!outcome.error);
+}
+
+void AttachTaskTest::cancelledRunDoesNotDisturbNextRun()
+{
+    PZAttachTask task;
+    configure(task, QStringLiteral("already_loaded.transcript"));
+    Outcome first;
+    task.attachApplication(targetPid(), recording(&first));
+    // Found: the run is now in its pause before "process detach".
+    QTRY_VERIFY_WITH_TIMEOUT(task.isSuccessful(), 30000);
+    task.cancel();
+
+    // Any stray "process detach" of the first run would not match this transcript's order.
+    Outcome second;
+    task.attachApplication(targetPid(), recording(&second));
+    waitForEnd(second);
+    QCOMPARE(first.completions, 1);
+    QVERIFY(!first.successful);
+    QVERIFY(second.successful);
+    QVERIFY(!second.error);
+}
+
+void AttachTaskTest::misuseRaises_data()
+{
+    QTest::addColumn<bool>("withFramework");
+    QTest::addColumn<bool>("twice");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("no framework") << false << false << "No URL for framework defined";
+    QTest::newRow("already started") << true << true << "Task already started";
+}
+
+void AttachTaskTest::misuseRaises()
+{
+    QFETCH(bool, withFramework);
+    QFETCH(bool, twice);
+    QFETCH(QString, reason);
+
+    PZAttachTask task;
+    configure(task, QStringLiteral("debugger_hangs.transcript"));
+    if (!withFramework)
+        task.setFrameworkURL(QUrl());
+    Outcome outcome;
+    if (twice)
+        task.attachApplication(targetPid(), recording(&outcome));
+    try {
+        task.attachApplication(targetPid(), recording(&outcome));
+        QFAIL("no assertion");
+    } catch (const platform::InternalInconsistency &failure) {
+        QCOMPARE(failure.reason(), reason);
+    }
+    task.cancel();
+    if (twice)
+        waitForEnd(outcome);
+    else
+        QCOMPARE(outcome.completions, 0);
+}
+
+void AttachTaskTest::replyReaders_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<bool>("success");
+    QTest::addColumn<qint64>("resultNumber");
+    QTest::addColumn<QVariant>("value");
+
+    const QString prompt = QStringLiteral("(lldb) p x\n");
+    QTest::newRow("pointer") << "pointer" << prompt + "(void *) $12 = 0x00007f9df87190b9\n"
+                             << true << qint64(12) << QVariant(qint64(0x7f9df87190b9));
+    QTest::newRow("null pointer") << "pointer"
+                                  << "(void *) $0 = 0x0000000000000000\n"
+                                  << true << qint64(0) << QVariant(qint64(0));
+    QTest::newRow("first of several lines") << "pointer"
+                                            << "(void *) $3 = 0x10\n(void *) $4 = 0x20\n"
+                                            << true << qint64(3) << QVariant(qint64(0x10));
+    QTest::newRow("expression error") << "pointer"
+                                      << "error: use of undeclared identifier 'dlsym'\n"
+                                      << false << qint64(-1) << QVariant();
+    QTest::newRow("boolean yes") << "boolean"
+                                 << "(signed char) $5 = '\\x01'\n"
+                                 << true << qint64(5) << QVariant(true);
+    QTest::newRow("boolean no") << "boolean"
+                                << "(signed char) $6 = '\\0'\n"
+                                << true << qint64(6) << QVariant(false);
+    QTest::newRow("boolean of another cast") << "boolean"
+                                             << "(char) $6 = '\\x01'\n"
+                                             << false << qint64(-1) << QVariant();
+    QTest::newRow("integer") << "integer"
+                             << "(int) $7 = 42\n"
+                             << true << qint64(7) << QVariant(qint64(42));
+    QTest::newRow("negative integer") << "integer"
+                                      << "(long) $8 = -13\n"
+                                      << true << qint64(8) << QVariant(qint64(-13));
+    QTest::newRow("C string") << "string"
+                              << "(const char *) $4 = 0x00007f9dfddb5200 \"No such file\"\n"
+                              << true << qint64(4) << QVariant(QStringLiteral("No such file"));
+    QTest::newRow("escaped C string")
+        << "string"
+        << QString::fromUtf8("(const char *) $2 = 0x1 \"q\\\"u\\tte\\U00000001x\xc3\xa9z\\xffw\"\n")
+        << true << qint64(2) << QVariant(QString::fromUtf8("q\"u\tte\x01x\xc3\xa9z\xef\xbf\xbdw"));
+    QTest::newRow("null C string") << "string"
+                                   << "(const char *) $3 = 0x0000000000000000\n"
+                                   << false << qint64(-1) << QVariant();
+}
+
+void AttachTaskTest::replyReaders()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reply);
+    QFETCH(bool, success);
+    QFETCH(qint64, resultNumber);
+    QFETCH(QVariant, value);
+
+    qint64 number = -1;
+    QVariant read;
+    bool result = false;
+    if (kind == QLatin1String("pointer") || kind == QLatin1String("integer")) {
+        qint64 integer = 0;
+        result = kind == QLatin1String("pointer")
+            ? PZAttachTask::readPointerValue(&integer, &number, reply)
+            : PZAttachTask::readIntegerValue(&integer, &number, reply);
+        if (result)
+            read = integer;
+    } else if (kind == QLatin1String("boolean")) {
+        bool flag = false;
+        result = PZAttachTask::readBooleanValue(&flag, &number, reply);
+        if (result)
+            read = flag;
+    } else {
+        QString text;
+        result = PZAttachTask::readStringValue(&text, &number, reply);
+        if (result)
+            read = text;
+    }
+    QCOMPARE(result, success);
+    QCOMPARE(number, resultNumber);
+    QCOMPARE(read, value);
+}
+
+QTEST_GUILESS_MAIN(AttachTaskTest)
+#include "tst_attachtask.moc"
