@@ -39,29 +39,29 @@ TreeItemModel::TreeItemModel(
         }
     }
     connect(controller, &TreeController::nodesAboutToBeInserted, this,
-        [this](TreeNode *parent, qsizetype first, qsizetype last) {
-            guarded([&] { beginInsertRows(indexForNode(parent), int(first), int(last)); });
+        [this](TreeNode *node, qsizetype first, qsizetype last) {
+            guarded([&] { beginInsertRows(indexForNode(node), int(first), int(last)); });
         });
     connect(controller, &TreeController::nodesInserted, this,
-        [this](TreeNode *parent, qsizetype first, qsizetype last) {
+        [this](TreeNode *node, qsizetype first, qsizetype last) {
             guarded([&] {
-                watchRows(parent, first, last, true);
+                watchRows(node, first, last, true);
                 endInsertRows();
             });
         });
     connect(controller, &TreeController::nodesAboutToBeRemoved, this,
-        [this](TreeNode *parent, qsizetype first, qsizetype last) {
+        [this](TreeNode *node, qsizetype first, qsizetype last) {
             guarded([&] {
-                watchRows(parent, first, last, false);
-                beginRemoveRows(indexForNode(parent), int(first), int(last));
+                watchRows(node, first, last, false);
+                beginRemoveRows(indexForNode(node), int(first), int(last));
             });
         });
     connect(controller, &TreeController::nodesRemoved, this,
         [this](TreeNode *, qsizetype, qsizetype) { guarded([&] { endRemoveRows(); }); });
     connect(controller, &TreeController::nodeAboutToBeMoved, this,
-        [this](TreeNode *parent, qsizetype from, qsizetype to) {
+        [this](TreeNode *node, qsizetype from, qsizetype to) {
             guarded([&] {
-                const QModelIndex parentIndex = indexForNode(parent);
+                const QModelIndex parentIndex = indexForNode(node);
                 // Qt counts the destination before the move: moving down lands after `to`.
                 const int destination = int(to > from ? to + 1 : to);
                 beginMoveRows(parentIndex, int(from), int(from), parentIndex, destination);
