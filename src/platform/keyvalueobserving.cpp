@@ -470,7 +470,12 @@ using kvo::ObservationInfo;
 
 KeyValueObserver::~KeyValueObserver()
 {
-    const auto observances = std::move(m_observances);
+    removeAllObservations();
+}
+
+void KeyValueObserver::removeAllObservations()
+{
+    const auto observances = std::exchange(m_observances, {});
     for (const auto &weak : observances) {
         if (const auto observance = weak.lock())
             observance->detach();

@@ -65,6 +65,10 @@ public:
         const QString &keyPath, QObject *object, const QVariantMap &change, void *context)
         = 0;
 
+protected:
+    // Removes every registration this observer has, at once.
+    void removeAllObservations();
+
 private:
     friend class kvo::Observance;
     friend void addObserver(

@@ -69,8 +69,10 @@ TreeItemModel::TreeItemModel(
         });
     connect(controller, &TreeController::nodeMoved, this,
         [this](TreeNode *, qsizetype, qsizetype) { guarded([&] { endMoveRows(); }); });
+    // The nodes are gone by now: nothing may reach them through an observation.
     connect(controller, &QObject::destroyed, this, [this] {
         guarded([&] {
+            removeAllObservations();
             beginResetModel();
             m_root = nullptr;
             endResetModel();
@@ -112,6 +114,8 @@ void TreeItemModel::watchSubtree(TreeNode *node, bool watching)
 
 void TreeItemModel::observeValue(const QString &, QObject *, const QVariantMap &, void *context)
 {
+    if (!m_root)
+        return;
     const auto *node = static_cast<const TreeNode *>(context);
     Q_EMIT dataChanged(indexForNode(node, 0), indexForNode(node, int(m_columns.size()) - 1));
 }

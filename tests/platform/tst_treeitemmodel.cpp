@@ -18,6 +18,7 @@ class TestTreeItemModel : public QObject
 private Q_SLOTS:
     void refreshKeepsExpansionAndSelection();
     void rowsFollowMovesAndNestedChanges();
+    void controllerGoneFirstLeavesAnEmptyModel();
 };
 
 namespace {
@@ -91,6 +92,21 @@ void TestTreeItemModel::rowsFollowMovesAndNestedChanges()
 
     controller.setContent({});
     QCOMPARE(model.rowCount(), 0);
+}
+
+void TestTreeItemModel::controllerGoneFirstLeavesAnEmptyModel()
+{
+    ModelItem a(QStringLiteral("a"));
+    auto *controller = new TreeController;
+    controller->setChildrenKeyPath(QStringLiteral("children"));
+    controller->setContent({ fromObject(&a) });
+    TreeItemModel model(controller, { titleColumn() });
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+    delete controller;
+    a.setTitle(QStringLiteral("after"));
+    QCOMPARE(model.rowCount(), 0);
+    QCOMPARE(changed.count(), 0);
 }
 
 QTEST_MAIN(TestTreeItemModel)
