@@ -105,9 +105,13 @@ void Binding::push()
 {
     if (!m_target)
         return;
-    const QVariant value = displayedValue(valueForKeyPath(m_target, m_keyPath));
+    const QVariant value = valueForKeyPath(m_target, m_keyPath);
+    const QVariant shown = displayedValue(value);
     m_pushing = true;
-    setValue(m_object, value, m_name);
+    if (auto *receiver = dynamic_cast<BindingReceiver *>(m_object))
+        receiver->receiveBoundValue(m_name, shown, value, m_options);
+    else
+        setValue(m_object, shown, m_name);
     m_pushing = false;
 }
 

@@ -42,6 +42,25 @@ inline const QString MultipleValuesPlaceholderBindingOption
 inline const QString NotApplicablePlaceholderBindingOption
     = QStringLiteral("NSNotApplicablePlaceholder");
 
+inline const QString ConditionallySetsEditableBindingOption
+    = QStringLiteral("NSConditionallySetsEditable");
+inline const QString ConditionallySetsEnabledBindingOption
+    = QStringLiteral("NSConditionallySetsEnabled");
+
+// A bound object that takes its bindings' values itself instead of a key-value coding write
+// of the binding's key: controls whose display depends on more than the shown value (a mixed
+// check box, a placeholder text, a field that is read-only while nothing is selected).
+class BindingReceiver
+{
+public:
+    virtual ~BindingReceiver() = default;
+    // shown is the value after the transformer and the placeholders; value is what the key
+    // path answered, a selection marker left as it is.
+    virtual void receiveBoundValue(const QString &binding, const QVariant &shown,
+        const QVariant &value, const QVariantMap &options)
+        = 0;
+};
+
 // What one binding of an object is tied to; an invalid target (null) when there is no binding.
 struct BindingInfo
 {

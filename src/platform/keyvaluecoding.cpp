@@ -154,6 +154,13 @@ QVariant valueForKey(const QVariant &value, const QString &key)
 QVariant valueForKeyPath(const QVariant &value, const QString &keyPath)
 {
     const auto [first, rest] = splitFirst(keyPath);
+    if (first.startsWith(u'@')) {
+        if (const auto *model = qobject_cast<const Object *>(objectValue(value))) {
+            const QString collectionKey = model->collectionKeyForOperators();
+            if (!collectionKey.isEmpty())
+                return applyOperator(valueForKey(model, collectionKey), first, rest);
+        }
+    }
     if (first.startsWith(u'@') && !isMap(value))
         return applyOperator(value, first, rest);
     if (isList(value))

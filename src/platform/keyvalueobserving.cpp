@@ -63,6 +63,7 @@ private:
     QVariant elementsAt(const QVariant &collection) const;
     QVariantMap baseChange() const;
     void hookRest();
+    void hookOperatorCollection();
     void deliver(const QVariantMap &change);
 
     ObservationInfo *m_info;
@@ -79,7 +80,10 @@ private:
     IndexSet m_indexes;
     QVariant m_old;
     std::vector<std::unique_ptr<Forwarder>> m_dependencies;
-    std::unique_ptr<Forwarder> m_restForwarder;
+    // The rest of the path is observed on the object the first key holds, or on each object
+    // element of the array it holds.
+    QString m_restPath;
+    std::vector<std::unique_ptr<Forwarder>> m_restForwarders;
 };
 
 // Turns a plain QObject's NOTIFY signal into a change of the property, with the value cached
@@ -165,6 +169,16 @@ std::pair<QString, QString> splitFirst(const QString &keyPath)
     return { keyPath.left(dot), keyPath.mid(dot + 1) };
 }
 
+// The part of a path after an array that each element answers: an operator that maps over the
+// elements passes its rest on, "@count" and unknown operators need nothing of the elements.
+QString elementPath(const QString &rest)
+{
+    if (!rest.startsWith(u'@'))
+        return rest;
+    const auto [name, after] = splitFirst(rest);
+    return name == QLatin1String("@distinctUnionOfObjects") ? after : QString();
+}
+
 } // namespace
 
 Forwarder::Forwarder(Observance *owner, QObject *object, const QString &keyPath)
@@ -205,6 +219,7 @@ void Observance::attach()
         return;
     }
     ++depth;
+    hookOperatorCollection();
     if (const auto *model = qobject_cast<const Object *>(m_object)) {
         for (const QString &dependency : model->keyPathsForValuesAffectingKey(m_firstKey)) {
             if (dependency != m_firstKey)
@@ -222,22 +237,58 @@ void Observance::detach()
     m_removed = true;
     auto keepAlive = shared_from_this();
     m_dependencies.clear();
-    m_restForwarder.reset();
+    m_restForwarders.clear();
     if (m_info)
         m_info->remove(this);
     m_info = nullptr;
 }
 
+// An operator applied to an object that stands for a collection (a controller's selection)
+// changes with that collection's elements.
+void Observance::hookOperatorCollection()
+{
+    const auto *model = qobject_cast<const Object *>(m_object);
+    if (!model || !m_firstKey.startsWith(u'@'))
+        return;
+    const QString collectionKey = model->collectionKeyForOperators();
+    if (!collectionKey.isEmpty()) {
+        m_dependencies.push_back(
+            std::make_unique<Forwarder>(this, m_object, collectionKey + u'.' + m_keyPath));
+    }
+}
+
 void Observance::hookRest()
 {
-    if (m_rest.isEmpty())
+    if (m_rest.isEmpty() || m_firstKey.startsWith(u'@'))
         return;
-    QObject *child = objectValue(valueForKey(m_object, m_firstKey));
-    if (m_restForwarder && m_restForwarder->object() == child)
+    const QVariant value = valueForKey(m_object, m_firstKey);
+    QList<QObject *> objects;
+    QString path = m_rest;
+    if (QObject *child = objectValue(value)) {
+        objects.append(child);
+    } else if (value.metaType().id() == QMetaType::QVariantList) {
+        path = elementPath(m_rest);
+        if (!path.isEmpty()) {
+            const QVariantList elements = value.toList();
+            objects.reserve(elements.size());
+            for (const QVariant &element : elements) {
+                if (QObject *object = objectValue(element))
+                    objects.append(object);
+            }
+        }
+    }
+    // Forwarders hold their objects weakly: one destroyed is never taken for a new one at the
+    // same address.
+    const bool unchanged = path == m_restPath && size_t(objects.size()) == m_restForwarders.size()
+        && std::equal(objects.cbegin(), objects.cend(), m_restForwarders.cbegin(),
+            [](QObject *object, const auto &forwarder) { return forwarder->object() == object; });
+    if (unchanged)
         return;
-    m_restForwarder.reset();
-    if (child)
-        m_restForwarder = std::make_unique<Forwarder>(this, child, m_rest);
+    m_restForwarders.clear();
+    m_restPath = path;
+    m_restForwarders.reserve(objects.size());
+    for (QObject *object : std::as_const(objects))
+        m_restForwarders.push_back(std::make_unique<Forwarder>(this, object, path));
 }
 
 QVariant Observance::currentValue(const QVariant *firstValue) const
@@ -419,7 +470,12 @@ using kvo::ObservationInfo;
 
 KeyValueObserver::~KeyValueObserver()
 {
-    const auto observances = std::move(m_observances);
+    removeAllObservations();
+}
+
+void KeyValueObserver::removeAllObservations()
+{
+    const auto observances = std::exchange(m_observances, {});
     for (const auto &weak : observances) {
         if (const auto observance = weak.lock())
             observance->detach();
@@ -435,8 +491,13 @@ void addObserver(QObject *object, KeyValueObserver *observer, const QString &key
     auto observance
         = std::make_shared<Observance>(info.get(), object, observer, keyPath, options, context);
     info->add(observance);
-    std::erase_if(observer->m_observances, [](const auto &weak) { return weak.expired(); });
-    observer->m_observances.push_back(observance);
+    // Pruned when the list has doubled, so that many registrations of one observer stay linear.
+    auto &observances = observer->m_observances;
+    if (observances.size() >= observer->m_pruneAt) {
+        std::erase_if(observances, [](const auto &weak) { return weak.expired(); });
+        observer->m_pruneAt = std::max<size_t>(16, observances.size() * 2);
+    }
+    observances.push_back(observance);
     observance->attach();
     if (options & KeyValueObservingOptionInitial)
         observance->deliverInitial();

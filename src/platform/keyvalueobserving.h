@@ -20,7 +20,11 @@
 //   and key-value coding writes for keys that notify automatically;
 // - for other QObjects, the NOTIFY signal of the observed Q_PROPERTY (old value from a cache);
 // - to-many changes with willChange/didChange and the kind and indexes.
-// Key paths ("a.b.c") follow the chain: replacing a or b re-registers on the new objects; a
+// Key paths ("a.b.c") follow the chain: replacing a or b re-registers on the new objects; where
+// a hop holds an array, the rest of the path is observed on each object element (re-hooked as
+// the array changes), through "@distinctUnionOfObjects.<rest>" as well, so a change inside an
+// element is a change of the path; an operator on an object that stands for a collection
+// (Object::collectionKeyForOperators) follows that collection; a
 // dictionary along the path is a value, so replacing it (or writing one of its entries through
 // key-value coding) notifies the path's observers. Keys declared as affecting another one
 // (Object::keyPathsForValuesAffectingKey) notify that key's observers too.
@@ -61,11 +65,16 @@ public:
         const QString &keyPath, QObject *object, const QVariantMap &change, void *context)
         = 0;
 
+protected:
+    // Removes every registration this observer has, at once.
+    void removeAllObservations();
+
 private:
     friend class kvo::Observance;
     friend void addObserver(
         QObject *, KeyValueObserver *, const QString &, KeyValueObservingOptions, void *);
     std::vector<std::weak_ptr<kvo::Observance>> m_observances;
+    size_t m_pruneAt = 16;
 };
 
 // Removes the latest matching registration (the same observer, key path and context); a

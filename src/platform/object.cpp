@@ -35,6 +35,17 @@ void Object::setValueForUndefinedKey(const QVariant &, const QString &key)
                                 .arg(QString::fromLatin1(metaObject()->className()), key);
 }
 
+bool Object::answersKey(const QString &key) const
+{
+    QVariant value;
+    return readKey(key, value) || metaObject()->indexOfProperty(key.toLatin1().constData()) >= 0;
+}
+
+QString Object::collectionKeyForOperators() const
+{
+    return QString();
+}
+
 bool Object::automaticallyNotifiesObserversForKey(const QString &) const
 {
     return true;

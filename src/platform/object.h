@@ -48,6 +48,15 @@ public:
     // The key paths whose changes are also changes of the key.
     virtual QStringList keyPathsForValuesAffectingKey(const QString &key) const;
 
+    // Whether the object answers the key: a key of its table or a Q_PROPERTY by default; a
+    // class whose undefined-key hooks answer keys of their own says so here.
+    virtual bool answersKey(const QString &key) const;
+
+    // For an object that stands for a collection (a controller's selection): the key of that
+    // collection, to which collection operators ("@count", "@distinctUnionOfObjects") apply.
+    // Empty by default.
+    virtual QString collectionKeyForOperators() const;
+
     void willChangeValue(const QString &key);
     void didChangeValue(const QString &key);
     void willChange(KeyValueChangeKind kind, const IndexSet &indexes, const QString &key);
