@@ -71,6 +71,14 @@ qsizetype FrameDecoder::feedPayload(QByteArrayView bytes)
     return used;
 }
 
+qsizetype FrameDecoder::bufferedBytes() const
+{
+    qsizetype total = m_payload.size();
+    for (const QByteArray &payload : m_payloads)
+        total += payload.size();
+    return total;
+}
+
 QByteArray FrameDecoder::takePayload()
 {
     if (m_payloads.isEmpty())
