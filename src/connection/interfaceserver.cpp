@@ -9,11 +9,13 @@
 #include "observation/observations.h"
 #include "ocellan_version.h"
 #include "platform/assertion.h"
+#include "platform/guardedcall.h"
 #include "platform/keyvaluechange.h"
 #include "platform/value.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QScopeGuard>
 
 #include <cmath>
 
@@ -96,6 +98,28 @@ std::optional<QStringList> textList(const QVariant &value)
     }
     return texts;
 }
+
+// Holds the model in one update while it lives, also when applying a message fails half-way.
+class UpdateScope
+{
+public:
+    explicit UpdateScope(PZInterface *interface)
+        : m_interface(interface)
+    {
+        if (m_interface)
+            m_interface->beginUpdates();
+    }
+    ~UpdateScope()
+    {
+        if (m_interface)
+            platform::guardedCall("PZInterface", [this] { m_interface->endUpdates(); });
+    }
+    UpdateScope(const UpdateScope &) = delete;
+    UpdateScope &operator=(const UpdateScope &) = delete;
+
+private:
+    QPointer<PZInterface> m_interface;
+};
 
 QImage imageFrom(const QVariant &value)
 {
@@ -492,7 +516,10 @@ void PZInterfaceServer::didReceiveInterface(
     if (!m_interface)
         return;
     const QString result = QStringLiteral("get-components");
-    m_interface->beginUpdates();
+    UpdateScope update(m_interface.get());
+    // A failure half-way leaves the last complete tree as the one known.
+    const auto forgetPartialTree
+        = qScopeGuard([this] { m_currentInterfaceComponentsByIndex.reset(); });
     m_currentInterfaceComponentsByIndex.emplace();
     m_currentInterfaceComponentsByIndex->reserve(interfaceComponentsByIndex().size());
 
@@ -522,7 +549,6 @@ void PZInterfaceServer::didReceiveInterface(
         m_interface->setComponents(roots);
     m_interface->updateTreeNodes();
     m_interfaceComponentsByIndex = std::exchange(m_currentInterfaceComponentsByIndex, std::nullopt);
-    m_interface->endUpdates();
 
     if (PZInterfaceServerDelegate *receiver = delegate())
         receiver->interfaceServerDidRefreshInterface(this);
@@ -553,11 +579,8 @@ void PZInterfaceServer::didReceiveProperties(const QVariantMap &message)
     }
     if (!PZObjectsDiffer(component->properties(), properties))
         return;
-    if (m_interface)
-        m_interface->beginUpdates();
+    UpdateScope update(m_interface.get());
     component->setProperties(properties.toMap());
-    if (m_interface)
-        m_interface->endUpdates();
 }
 
 void PZInterfaceServer::didReceiveImage(const QVariant &image, const QVariant &componentIndex)
@@ -577,11 +600,14 @@ void PZInterfaceServer::didReceiveSelectedComponent(const QVariantMap &message)
         = knownComponent(message.value(componentKey), QStringLiteral("get-selected-component"));
     if (!component || !m_interface)
         return;
-    m_updatingSelectedComponents = true;
-    PZInterfaceTreeNode *node = m_interface->treeNodeWithComponent(component.get());
-    m_interface->setSelectedTreeNodes(
-        node ? PZInterfaceTreeNodeList { node->shared_from_this() } : PZInterfaceTreeNodeList());
-    m_updatingSelectedComponents = false;
+    {
+        m_updatingSelectedComponents = true;
+        const auto done = qScopeGuard([this] { m_updatingSelectedComponents = false; });
+        PZInterfaceTreeNode *node = m_interface->treeNodeWithComponent(component.get());
+        m_interface->setSelectedTreeNodes(node
+                ? PZInterfaceTreeNodeList { node->shared_from_this() }
+                : PZInterfaceTreeNodeList());
+    }
     setSelectionMode(false);
     if (PZInterfaceServerDelegate *receiver = delegate())
         receiver->interfaceServerDidReceiveSelectedComponent(this, component.get());
