@@ -121,11 +121,11 @@ private:
     QPointer<PZInterface> m_interface;
 };
 
-QImage imageFrom(const QVariant &value)
+QByteArray imageDataFrom(const QVariant &value)
 {
     if (value.metaType().id() != QMetaType::QByteArray)
         return {};
-    return QImage::fromData(value.toByteArray());
+    return value.toByteArray();
 }
 
 } // namespace
@@ -506,7 +506,7 @@ PZInterfaceComponentPtr PZInterfaceServer::componentFromDictionary(const QVarian
         target->setComponents(children);
         return true;
     });
-    target->setComponentImage(imageFrom(dictionary.value(QStringLiteral("image"))));
+    target->setComponentImageData(imageDataFrom(dictionary.value(QStringLiteral("image"))));
     return component;
 }
 
@@ -591,7 +591,7 @@ void PZInterfaceServer::didReceiveImage(const QVariant &image, const QVariant &c
         return;
     }
     if (const PZInterfaceComponentPtr component = knownComponent(componentIndex, result))
-        component->setComponentImage(imageFrom(image));
+        component->setComponentImageData(imageDataFrom(image));
 }
 
 void PZInterfaceServer::didReceiveSelectedComponent(const QVariantMap &message)
