@@ -21,6 +21,9 @@
 
 static const char observationContext = 0;
 
+// The most components one tree from a target may have; the outline shows no more nodes.
+static constexpr qsizetype maxComponents = 100'000;
+
 static const QString commandKey = QStringLiteral("command");
 static const QString resultKey = QStringLiteral("result");
 static const QString componentKey = QStringLiteral("component");
@@ -378,6 +381,11 @@ void PZInterfaceServer::serverDidReceiveObject(PZServer *, const QVariant &objec
             logMalformed(result, QStringLiteral("rootComponents"), roots);
         else if (!isMap(dictionaries))
             logMalformed(result, QStringLiteral("components"), dictionaries);
+        else if (dictionaries.toMap().size() > maxComponents)
+            PZLog(
+                QStringLiteral("Ignoring \"get-components\": %1 components exceed the limit of %2")
+                    .arg(dictionaries.toMap().size())
+                    .arg(maxComponents));
         else
             didReceiveInterface(roots.toList(), dictionaries.toMap());
     } else if (result == QLatin1String("get-properties")) {

@@ -26,8 +26,13 @@ static constexpr qint64 defaultMaxPendingWriteLength = qint64(64) * 1024 * 1024;
 // How long a closing channel keeps sending what was queued before it.
 static constexpr double closingFlushSeconds = 2.0;
 
-// Incoming bytes held by all channels; touched on the main thread only.
+// Incoming bytes held by all channels, and the channels; touched on the main thread only.
 static qint64 totalBuffered = 0;
+static QList<PZServer *> &liveServers()
+{
+    static QList<PZServer *> servers;
+    return servers;
+}
 static qint64 maxTotalBuffered = qint64(512) * 1024 * 1024;
 
 // The channel as the worker threads see it: they post their results to it through here, and
@@ -106,6 +111,7 @@ PZServer::PZServer(QTcpSocket *socket, QObject *parent)
     PZParameterAssertText(socket, "socket");
     m_link = std::make_shared<Link>();
     m_link->server = this;
+    liveServers().append(this);
     m_sendQueue = std::make_unique<platform::SerialQueue>(QStringLiteral("PZServer send"));
     m_decodeQueue = std::make_unique<platform::SerialQueue>(QStringLiteral("PZServer decode"));
 
@@ -158,6 +164,7 @@ PZServer::~PZServer()
     m_sendQueue.reset();
     m_decodeQueue.reset();
     totalBuffered -= m_accountedLength;
+    liveServers().removeOne(this);
 }
 
 bool PZServer::isLocalAddress(
@@ -270,10 +277,27 @@ void PZServer::readAvailable()
     while (m_decoder.hasPayload())
         decodeLater(m_decoder.takePayload());
     updateBufferedLength();
-    if (m_decoder.hasFailed()) {
+    if (m_decoder.hasFailed())
         failAfterPendingWork(m_decoder.errorString());
-    } else if (totalBuffered > maxTotalBuffered) {
-        failAfterPendingWork(
+    else
+        shedBufferedLength();
+}
+
+// Past the bound, the channels holding the most unfinished frames are closed, largest first,
+// so that a peer hoarding a frame cannot starve the others.
+void PZServer::shedBufferedLength()
+{
+    while (totalBuffered > maxTotalBuffered) {
+        PZServer *largest = nullptr;
+        for (PZServer *server : std::as_const(liveServers())) {
+            if (server->m_socket
+                && (!largest
+                    || server->m_decoder.bufferedBytes() > largest->m_decoder.bufferedBytes()))
+                largest = server;
+        }
+        if (!largest || largest->m_decoder.bufferedBytes() == 0)
+            return;
+        largest->failAfterPendingWork(
             QStringLiteral("Incoming data of all connections exceeds the limit of %1 bytes")
                 .arg(maxTotalBuffered));
     }

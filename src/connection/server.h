@@ -58,8 +58,8 @@ public:
     void setMaxPendingWriteLength(qint64 length) { m_maxPendingWriteLength = length; }
 
     // The most incoming bytes all channels together may hold before they are decoded (frames
-    // still arriving and payloads waiting for the decoder); the channel whose bytes go past it
-    // ends with an error.
+    // still arriving and payloads waiting for the decoder); past it, the channel holding the
+    // largest unfinished frame ends with an error.
     static qint64 maxTotalBufferedLength();
     static void setMaxTotalBufferedLength(qint64 length);
     // What all channels hold now.
@@ -91,6 +91,7 @@ private:
     void reportFailure(const QString &diagnostic, const QString &description);
     void endConnection();
     void updateBufferedLength();
+    void shedBufferedLength();
 
     std::shared_ptr<Link> m_link;
     std::unique_ptr<platform::SerialQueue> m_sendQueue;

@@ -73,7 +73,8 @@ qsizetype FrameDecoder::feedPayload(QByteArrayView bytes)
 
 qsizetype FrameDecoder::bufferedBytes() const
 {
-    qsizetype total = m_payload.size();
+    // What the payload being filled has allocated, which grows ahead of what it holds.
+    qsizetype total = m_payload.capacity();
     for (const QByteArray &payload : m_payloads)
         total += payload.size();
     return total;
