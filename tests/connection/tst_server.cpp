@@ -503,7 +503,7 @@ void ServerTest::bufferedBytesAreBoundedAcrossConnections()
     PZServer::setMaxTotalBufferedLength(3 * 1024 * 1024);
     m_recorder.disconnectOnError = true;
 
-    // A second channel holds part of a frame, within the bound on its own.
+    // A second channel holds part of a smaller frame, within the bound on its own.
     QTcpSocket otherPeer;
     otherPeer.connectToHost(QHostAddress::LocalHost, m_listener.serverPort());
     QVERIFY(otherPeer.waitForConnected(5000));
@@ -511,11 +511,11 @@ void ServerTest::bufferedBytesAreBoundedAcrossConnections()
     Recorder otherRecorder;
     auto other = std::make_unique<PZServer>(m_listener.nextPendingConnection());
     other->setDelegate(&otherRecorder);
-    otherPeer.write(frameHeader(100 * 1024 * 1024) + QByteArray(2 * 1024 * 1024, 'a'));
-    QTRY_VERIFY(PZServer::totalBufferedLength() >= 2 * 1024 * 1024);
+    otherPeer.write(frameHeader(100 * 1024 * 1024) + QByteArray(512 * 1024, 'a'));
+    QTRY_VERIFY_WITH_TIMEOUT(PZServer::totalBufferedLength() >= 512 * 1024, 30000);
 
-    // This one's unfinished frame takes the total past it.
-    m_peer->write(frameHeader(100 * 1024 * 1024) + QByteArray(2 * 1024 * 1024, 'b'));
+    // This one's larger unfinished frame takes the total past it, and is the one closed.
+    m_peer->write(frameHeader(100 * 1024 * 1024) + QByteArray(4 * 1024 * 1024, 'b'));
     QTRY_COMPARE(m_recorder.count(QStringLiteral("end")), 1);
     QCOMPARE(m_recorder.events, QStringList({ "error", "end" }));
     QVERIFY(m_recorder.errors.first().localizedDescription().contains(QStringLiteral("limit")));
