@@ -261,6 +261,7 @@ void InterfaceServerTest::sendsTheTypesTableFirst()
     QCOMPARE(m_shell->readyServers.size(), 1);
     QCOMPARE(server()->displayName(), QStringLiteral("Sample (testhost)"));
     QCOMPARE(model()->bundleIdentifier(), QStringLiteral("org.example.sample"));
+    QCOMPARE(model()->version(), QStringLiteral(OCELLAN_SHORT_VERSION));
     QVERIFY(model()->isLocal());
 }
 
@@ -379,13 +380,23 @@ void InterfaceServerTest::selectingNodesSendsOneSelection()
         QStringList { QStringLiteral("select-components") } + refreshCommands);
     QCOMPARE(m_peer->received().constFirst().value(QStringLiteral("components")).toList(),
         indexes({ 6, 4 }));
+
+    // Clearing the selection is sent too.
+    m_peer->clearReceived();
+    model()->setSelectedTreeNodes({});
+    QVERIFY(refreshed());
+    QCOMPARE(m_peer->receivedCommands().constFirst(), QStringLiteral("select-components"));
+    QVERIFY(m_peer->received().constFirst().contains(QStringLiteral("components")));
+    QCOMPARE(m_peer->received().constFirst().value(QStringLiteral("components")).toList(),
+        QVariantList());
 }
 
 void InterfaceServerTest::editSendsTheChangeThenAsksAgain()
 {
     QVERIFY(connectPeer(windowFixture()));
     QVERIFY(refreshed());
-    model()->setSelectedTreeNodes({ nodeOf(2) });
+    // The snapshot asked for is the first selected node's.
+    model()->setSelectedTreeNodes({ nodeOf(2), nodeOf(6) });
     QVERIFY(refreshed());
     m_peer->clearReceived();
 
