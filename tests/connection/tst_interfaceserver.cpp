@@ -163,6 +163,8 @@ private Q_SLOTS:
     void unacceptableStreamEndsTheConnectionOnce_data();
     void unacceptableStreamEndsTheConnectionOnce();
     void failureWhileApplyingAMessageDropsOnlyIt();
+    void equalPropertiesAreNotSetAgain();
+    void missingInstanceReadsZero();
     void channelEndsReachTheDelegateInOrder_data();
     void channelEndsReachTheDelegateInOrder();
     void malformedMessagesAreIgnored_data();
@@ -769,6 +771,52 @@ void InterfaceServerTest::snapshotResults()
     m_peer->sendMessage(result);
     waitForSentinel();
     QCOMPARE(!server()->componentWithIndex(4)->componentImage().isNull(), hasImage);
+}
+
+void InterfaceServerTest::equalPropertiesAreNotSetAgain()
+{
+    QVERIFY(connectPeer(windowFixture()));
+    QVERIFY(refreshed());
+    const PZInterfaceComponentPtr button = server()->componentWithIndex(4);
+    ChangeCounter counter;
+    platform::addObserver(button.get(), &counter, QStringLiteral("properties"),
+        platform::KeyValueObservingOptionNew, nullptr);
+    const auto result = [](const QVariantMap &properties) {
+        return QVariantMap { { QStringLiteral("result"), QStringLiteral("get-properties") },
+            { QStringLiteral("component"), 4 }, { QStringLiteral("properties"), properties } };
+    };
+
+    QVariantMap properties = button->properties();
+    m_peer->sendMessage(result(properties));
+    waitForSentinel();
+    QVERIFY(counter.notified.isEmpty());
+
+    properties.insert(QStringLiteral("title"), QStringLiteral("Changed"));
+    m_peer->sendMessage(result(properties));
+    waitForSentinel();
+    QCOMPARE(counter.notified, QStringList { QStringLiteral("properties") });
+    platform::removeObserver(button.get(), &counter, QStringLiteral("properties"), nullptr);
+}
+
+void InterfaceServerTest::missingInstanceReadsZero()
+{
+    QVERIFY(connectPeer(windowFixture()));
+    QVERIFY(refreshed());
+    const auto tree = [](const QVariantMap &component) {
+        return QVariantMap { { QStringLiteral("result"), QStringLiteral("get-components") },
+            { QStringLiteral("rootComponents"), QVariantList { 1 } },
+            { QStringLiteral("components"), QVariantMap { { QStringLiteral("1"), component } } } };
+    };
+    QVariantMap window { { QStringLiteral("index"), 1 },
+        { QStringLiteral("class"), QStringLiteral("QWidget") }, { QStringLiteral("instance"), 7 } };
+    m_peer->sendMessage(tree(window));
+    waitForSentinel();
+    QCOMPARE(server()->componentWithIndex(1)->instance(), quint64(7));
+
+    window.remove(QStringLiteral("instance"));
+    m_peer->sendMessage(tree(window));
+    waitForSentinel();
+    QCOMPARE(server()->componentWithIndex(1)->instance(), quint64(0));
 }
 
 QTEST_MAIN(InterfaceServerTest)
