@@ -227,6 +227,8 @@ bool InterfaceServerTest::connectPeer(const testpeer::Fixture &fixture)
 
 bool InterfaceServerTest::refreshed()
 {
+    if (!server())
+        return false;
     const qsizetype before = m_shell->events.count(QStringLiteral("refresh"));
     server()->refresh();
     return QTest::qWaitFor(
@@ -242,14 +244,15 @@ void InterfaceServerTest::waitForSentinel()
     m_peer->sendMessage(
         QVariantMap { { QStringLiteral("result"), QStringLiteral("get-sound-resources") },
             { QStringLiteral("sound-resources"), QVariantList { name } } });
-    QTRY_COMPARE(model()->soundResources(), QStringList { name });
+    QTRY_VERIFY(model() && model()->soundResources() == QStringList { name });
 }
 
 PZInterfaceTreeNodePtr InterfaceServerTest::nodeOf(quint64 index) const
 {
-    const PZInterfaceComponentPtr component = server()->componentWithIndex(index);
+    const PZInterfaceComponentPtr component
+        = server() ? server()->componentWithIndex(index) : nullptr;
     PZInterfaceTreeNode *node
-        = component ? model()->treeNodeWithComponent(component.get()) : nullptr;
+        = component && model() ? model()->treeNodeWithComponent(component.get()) : nullptr;
     return node ? node->shared_from_this() : nullptr;
 }
 
