@@ -8,8 +8,10 @@
 #include "platform/keyvaluecoding.h"
 #include "platform/value.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QHash>
+#include <QImageReader>
 #include <QPainter>
 #include <QSet>
 #include <QSvgRenderer>
@@ -362,12 +364,34 @@ void PZInterfaceComponent::setDelegate(PZInterfaceComponentDelegate *delegate)
     m_delegateIsObject = !m_delegateObject.isNull();
 }
 
-void PZInterfaceComponent::setComponentImage(const QImage &image)
+void PZInterfaceComponent::setComponentImageData(const QByteArray &data)
 {
     const QString key = QStringLiteral("componentImage");
     willChangeValue(key);
-    m_componentImage = image;
+    m_componentImageData = data;
     didChangeValue(key);
+}
+
+// The size is read from the header first, so a small message announcing a huge picture
+// never makes a huge image.
+QImage PZInterfaceComponent::componentImage() const
+{
+    if (m_componentImageData.isEmpty())
+        return {};
+    QBuffer buffer;
+    buffer.setData(m_componentImageData);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (!size.isValid())
+        return {};
+    if (size.width() > maxComponentImageSide || size.height() > maxComponentImageSide) {
+        if (!reader.supportsOption(QImageIOHandler::ScaledSize))
+            return {};
+        reader.setScaledSize(
+            size.scaled(maxComponentImageSide, maxComponentImageSide, Qt::KeepAspectRatio));
+    }
+    return reader.read();
 }
 
 QString PZInterfaceComponent::constraintTitle() const
@@ -495,9 +519,10 @@ bool PZInterfaceComponent::readKey(const QString &key, QVariant &value) const
         value = m_properties;
     else if (key == componentsKey)
         value = objectList(components());
-    else if (key == QLatin1String("componentImage"))
-        value = m_componentImage.isNull() ? QVariant() : QVariant(m_componentImage);
-    else if (key == QLatin1String("componentTitle"))
+    else if (key == QLatin1String("componentImage")) {
+        const QImage image = componentImage();
+        value = image.isNull() ? QVariant() : QVariant(image);
+    } else if (key == QLatin1String("componentTitle"))
         value = componentTitle();
     else if (key == QLatin1String("componentIcon"))
         value = componentIcon();

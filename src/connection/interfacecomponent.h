@@ -70,9 +70,15 @@ public:
     // A delegate that is a QObject is forgotten when it is destroyed.
     void setDelegate(PZInterfaceComponentDelegate *delegate);
 
-    // The last snapshot; null when the target sent none. Setting it always notifies.
-    QImage componentImage() const { return m_componentImage; }
-    void setComponentImage(const QImage &image);
+    // The last snapshot as the target sent it (encoded, PNG or the like); empty when it sent
+    // none. Setting it always notifies "componentImage". Components may share one.
+    QByteArray componentImageData() const { return m_componentImageData; }
+    void setComponentImageData(const QByteArray &data);
+    // The snapshot decoded, each time it is asked for, scaled down to fit within
+    // maxComponentImageSide on each side; null when there is none, it does not decode, or its
+    // full size is more than Qt's image readers may allocate.
+    QImage componentImage() const;
+    static constexpr int maxComponentImageSide = 4096;
 
     // The outline's title: the class name and the object's own title, or the kind and constant
     // of a layout constraint.
@@ -119,5 +125,5 @@ private:
     PZInterfaceComponentDelegate *m_delegate = nullptr;
     QPointer<QObject> m_delegateObject;
     bool m_delegateIsObject = false;
-    QImage m_componentImage;
+    QByteArray m_componentImageData;
 };

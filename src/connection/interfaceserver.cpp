@@ -9,15 +9,20 @@
 #include "observation/observations.h"
 #include "ocellan_version.h"
 #include "platform/assertion.h"
+#include "platform/guardedcall.h"
 #include "platform/keyvaluechange.h"
 #include "platform/value.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QScopeGuard>
 
 #include <cmath>
 
 static const char observationContext = 0;
+
+// The most components one tree from a target may have; the outline shows no more nodes.
+static constexpr qsizetype maxComponents = 100'000;
 
 static const QString commandKey = QStringLiteral("command");
 static const QString resultKey = QStringLiteral("result");
@@ -97,11 +102,33 @@ std::optional<QStringList> textList(const QVariant &value)
     return texts;
 }
 
-QImage imageFrom(const QVariant &value)
+// Holds the model in one update while it lives, also when applying a message fails half-way.
+class UpdateScope
+{
+public:
+    explicit UpdateScope(PZInterface *interface)
+        : m_interface(interface)
+    {
+        if (m_interface)
+            m_interface->beginUpdates();
+    }
+    ~UpdateScope()
+    {
+        if (m_interface)
+            platform::guardedCall("PZInterface", [this] { m_interface->endUpdates(); });
+    }
+    UpdateScope(const UpdateScope &) = delete;
+    UpdateScope &operator=(const UpdateScope &) = delete;
+
+private:
+    QPointer<PZInterface> m_interface;
+};
+
+QByteArray imageDataFrom(const QVariant &value)
 {
     if (value.metaType().id() != QMetaType::QByteArray)
         return {};
-    return QImage::fromData(value.toByteArray());
+    return value.toByteArray();
 }
 
 } // namespace
@@ -354,6 +381,11 @@ void PZInterfaceServer::serverDidReceiveObject(PZServer *, const QVariant &objec
             logMalformed(result, QStringLiteral("rootComponents"), roots);
         else if (!isMap(dictionaries))
             logMalformed(result, QStringLiteral("components"), dictionaries);
+        else if (dictionaries.toMap().size() > maxComponents)
+            PZLog(
+                QStringLiteral("Ignoring \"get-components\": %1 components exceed the limit of %2")
+                    .arg(dictionaries.toMap().size())
+                    .arg(maxComponents));
         else
             didReceiveInterface(roots.toList(), dictionaries.toMap());
     } else if (result == QLatin1String("get-properties")) {
@@ -482,7 +514,7 @@ PZInterfaceComponentPtr PZInterfaceServer::componentFromDictionary(const QVarian
         target->setComponents(children);
         return true;
     });
-    target->setComponentImage(imageFrom(dictionary.value(QStringLiteral("image"))));
+    target->setComponentImageData(imageDataFrom(dictionary.value(QStringLiteral("image"))));
     return component;
 }
 
@@ -492,7 +524,10 @@ void PZInterfaceServer::didReceiveInterface(
     if (!m_interface)
         return;
     const QString result = QStringLiteral("get-components");
-    m_interface->beginUpdates();
+    UpdateScope update(m_interface.get());
+    // A failure half-way leaves the last complete tree as the one known.
+    const auto forgetPartialTree
+        = qScopeGuard([this] { m_currentInterfaceComponentsByIndex.reset(); });
     m_currentInterfaceComponentsByIndex.emplace();
     m_currentInterfaceComponentsByIndex->reserve(interfaceComponentsByIndex().size());
 
@@ -522,7 +557,6 @@ void PZInterfaceServer::didReceiveInterface(
         m_interface->setComponents(roots);
     m_interface->updateTreeNodes();
     m_interfaceComponentsByIndex = std::exchange(m_currentInterfaceComponentsByIndex, std::nullopt);
-    m_interface->endUpdates();
 
     if (PZInterfaceServerDelegate *receiver = delegate())
         receiver->interfaceServerDidRefreshInterface(this);
@@ -553,11 +587,8 @@ void PZInterfaceServer::didReceiveProperties(const QVariantMap &message)
     }
     if (!PZObjectsDiffer(component->properties(), properties))
         return;
-    if (m_interface)
-        m_interface->beginUpdates();
+    UpdateScope update(m_interface.get());
     component->setProperties(properties.toMap());
-    if (m_interface)
-        m_interface->endUpdates();
 }
 
 void PZInterfaceServer::didReceiveImage(const QVariant &image, const QVariant &componentIndex)
@@ -568,7 +599,7 @@ void PZInterfaceServer::didReceiveImage(const QVariant &image, const QVariant &c
         return;
     }
     if (const PZInterfaceComponentPtr component = knownComponent(componentIndex, result))
-        component->setComponentImage(imageFrom(image));
+        component->setComponentImageData(imageDataFrom(image));
 }
 
 void PZInterfaceServer::didReceiveSelectedComponent(const QVariantMap &message)
@@ -577,11 +608,14 @@ void PZInterfaceServer::didReceiveSelectedComponent(const QVariantMap &message)
         = knownComponent(message.value(componentKey), QStringLiteral("get-selected-component"));
     if (!component || !m_interface)
         return;
-    m_updatingSelectedComponents = true;
-    PZInterfaceTreeNode *node = m_interface->treeNodeWithComponent(component.get());
-    m_interface->setSelectedTreeNodes(
-        node ? PZInterfaceTreeNodeList { node->shared_from_this() } : PZInterfaceTreeNodeList());
-    m_updatingSelectedComponents = false;
+    {
+        m_updatingSelectedComponents = true;
+        const auto done = qScopeGuard([this] { m_updatingSelectedComponents = false; });
+        PZInterfaceTreeNode *node = m_interface->treeNodeWithComponent(component.get());
+        m_interface->setSelectedTreeNodes(node
+                ? PZInterfaceTreeNodeList { node->shared_from_this() }
+                : PZInterfaceTreeNodeList());
+    }
     setSelectionMode(false);
     if (PZInterfaceServerDelegate *receiver = delegate())
         receiver->interfaceServerDidReceiveSelectedComponent(this, component.get());

@@ -5,24 +5,50 @@
 #include "platform/assertion.h"
 #include "platform/dispatch.h"
 #include "platform/error.h"
+#include "platform/guardedcall.h"
+#include "platform/hostaddresses.h"
 #include "platform/keyedarchiver.h"
 #include "platform/keyedunarchiver.h"
 #include "platform/keyvalueobserving.h"
 
-#include <QHostAddress>
 #include <QMutex>
+#include <QNetworkInterface>
 #include <QPointer>
 #include <QTcpSocket>
 
 static const QString errorDomain = QStringLiteral("PZErrorDomain");
 static constexpr qint64 serializationErrorCode = 2;
 
+// What Qt reads from the kernel per pass, so that one pass never holds more than this of a
+// peer's bytes outside the accounting below.
+static constexpr qint64 socketReadBufferLength = 4 * 1024 * 1024;
+static constexpr qint64 defaultMaxPendingWriteLength = qint64(64) * 1024 * 1024;
+// How long a closing channel keeps sending what was queued before it.
+static constexpr double closingFlushSeconds = 2.0;
+
+// Incoming bytes held by all channels, and the channels; touched on the main thread only.
+static qint64 totalBuffered = 0;
+static QList<PZServer *> &liveServers()
+{
+    static QList<PZServer *> servers;
+    return servers;
+}
+static qint64 maxTotalBuffered = qint64(512) * 1024 * 1024;
+
 // The channel as the worker threads see it: they post their results to it through here, and
 // the channel clears it when it is destroyed, so a result that comes too late is dropped.
+// Archives wait here in call order until the main thread writes them.
 struct PZServer::Link
 {
+    struct Archive
+    {
+        QByteArray data;
+        platform::Error error;
+    };
+
     QMutex mutex;
     PZServer *server = nullptr;
+    QList<Archive> archives;
 
     bool isAlive()
     {
@@ -40,35 +66,67 @@ struct PZServer::Link
         PZServer *target = server;
         platform::dispatchToMain(target, [target, work = std::move(work)] { work(target); });
     }
+
+    void queueArchive(Archive archive)
+    {
+        {
+            QMutexLocker lock(&mutex);
+            if (!server)
+                return;
+            archives.append(std::move(archive));
+        }
+        post([](PZServer *channel) { channel->writePending(true); });
+    }
+
+    QList<Archive> takeArchives()
+    {
+        QMutexLocker lock(&mutex);
+        return std::exchange(archives, {});
+    }
 };
+
+static QHostAddress plainAddress(const QHostAddress &address)
+{
+    bool isIPv4 = false;
+    const quint32 ipv4 = address.toIPv4Address(&isIPv4);
+    return isIPv4 ? QHostAddress(ipv4) : address;
+}
 
 static QString hostText(const QHostAddress &address)
 {
     if (address.isNull())
         return {};
-    bool isIPv4 = false;
-    const quint32 ipv4 = address.toIPv4Address(&isIPv4);
-    return isIPv4 ? QHostAddress(ipv4).toString() : address.toString();
+    return plainAddress(address).toString();
 }
 
 PZServer::PZServer(QTcpSocket *socket, QObject *parent)
     : QObject(parent)
+    , m_maxPendingWriteLength(defaultMaxPendingWriteLength)
 {
     PZParameterAssertText(socket, "socket");
     m_link = std::make_shared<Link>();
     m_link->server = this;
+    liveServers().append(this);
     m_sendQueue = std::make_unique<platform::SerialQueue>(QStringLiteral("PZServer send"));
     m_decodeQueue = std::make_unique<platform::SerialQueue>(QStringLiteral("PZServer decode"));
 
     m_socket = socket;
     m_socket->setParent(this);
-    connect(m_socket, &QTcpSocket::readyRead, this, &PZServer::readAvailable);
-    connect(m_socket, &QTcpSocket::disconnected, this, &PZServer::socketDidDisconnect);
+    m_socket->setReadBufferSize(socketReadBufferLength);
+    const auto guarded = [this](void (PZServer::*method)()) {
+        return [this, method] { platform::guardedCall("PZServer", [&] { (this->*method)(); }); };
+    };
+    connect(m_socket, &QTcpSocket::readyRead, this, guarded(&PZServer::readAvailable));
+    connect(m_socket, &QTcpSocket::disconnected, this, guarded(&PZServer::socketDidDisconnect));
     connect(m_socket, &QTcpSocket::errorOccurred, this, [this] {
-        if (m_socket && m_socket->state() == QAbstractSocket::UnconnectedState)
-            socketDidDisconnect();
+        platform::guardedCall("PZServer", [this] {
+            if (m_socket && m_socket->state() == QAbstractSocket::UnconnectedState)
+                socketDidDisconnect();
+        });
     });
-    m_host = hostText(m_socket->peerAddress());
+    const QHostAddress peer = m_socket->peerAddress();
+    m_host = hostText(peer);
+    m_peerIsLocal = !peer.isNull() && isLocalAddress(peer);
     m_connected = true;
 
     // Bytes or an end that came before the channel existed are handled from the event loop,
@@ -87,6 +145,7 @@ PZServer::~PZServer()
     {
         QMutexLocker lock(&m_link->mutex);
         m_link->server = nullptr;
+        m_link->archives.clear();
     }
     m_delegate = nullptr;
     if (m_socket)
@@ -94,13 +153,39 @@ PZServer::~PZServer()
     // The queues wait for the job under way; the ones after it see the channel gone.
     m_sendQueue.reset();
     m_decodeQueue.reset();
+    totalBuffered -= m_accountedLength;
+    liveServers().removeOne(this);
 }
 
-bool PZServer::isLocal() const
+bool PZServer::isLocalAddress(
+    const QHostAddress &peer, const QList<QHostAddress> &interfaceAddresses)
 {
-    if (!m_socket)
+    const QHostAddress address = plainAddress(peer);
+    if (address.isNull())
         return false;
-    return hostText(m_socket->peerAddress()) == hostText(m_socket->localAddress());
+    if (address.isLoopback())
+        return true;
+    return !interfaceAddresses.isEmpty() && platform::isLocal({ address }, interfaceAddresses);
+}
+
+bool PZServer::isLocalAddress(const QHostAddress &peer)
+{
+    return isLocalAddress(peer, QNetworkInterface::allAddresses());
+}
+
+qint64 PZServer::maxTotalBufferedLength()
+{
+    return maxTotalBuffered;
+}
+
+void PZServer::setMaxTotalBufferedLength(qint64 length)
+{
+    maxTotalBuffered = length;
+}
+
+qint64 PZServer::totalBufferedLength()
+{
+    return totalBuffered;
 }
 
 void PZServer::sendObject(const QVariant &object)
@@ -110,20 +195,46 @@ void PZServer::sendObject(const QVariant &object)
         if (!link->isAlive())
             return;
         platform::Error error;
-        const QByteArray archive = platform::archivedData(object, &error);
-        link->post([archive, error](PZServer *server) {
-            if (error)
-                server->reportEncodingFailure(error);
-            else
-                server->writeFrame(archive);
-        });
+        QByteArray archive = platform::archivedData(object, &error);
+        link->queueArchive({ std::move(archive), error });
     });
+}
+
+// Writes the archives made so far, in call order.
+void PZServer::writePending(bool reportErrors)
+{
+    QPointer<PZServer> guard(this);
+    for (const Link::Archive &archive : m_link->takeArchives()) {
+        if (!guard || !m_socket)
+            return;
+        if (!archive.error)
+            writeFrame(archive.data);
+        else if (reportErrors)
+            reportEncodingFailure(archive.error);
+    }
 }
 
 void PZServer::writeFrame(const QByteArray &archive)
 {
     if (!m_socket)
         return;
+    const qint64 pending = m_socket->bytesToWrite() + platform::frameHeaderLength + archive.size();
+    if (pending > m_maxPendingWriteLength) {
+        // The peer has stopped reading; holding more for it would only grow.
+        const QString reason
+            = tr("The peer does not read: %1 bytes would wait to be sent").arg(pending);
+        QPointer<PZServer> guard(this);
+        dropSocket();
+        if (m_closing) {
+            PZLog(QStringLiteral("%1; closing at once").arg(reason));
+            return;
+        }
+        if (m_connected)
+            reportFailure(QStringLiteral("%1; closing the connection").arg(reason), reason);
+        if (guard && m_connected)
+            endConnection();
+        return;
+    }
     // Both writes happen in one go on the main thread, so no other frame comes between them.
     m_socket->write(platform::frameHeader(quint64(archive.size())));
     m_socket->write(archive);
@@ -132,7 +243,13 @@ void PZServer::writeFrame(const QByteArray &archive)
 void PZServer::disconnect()
 {
     PZAssert(m_connected, QStringLiteral("Server is not connected"));
-    dropSocket();
+    // The socket is already gone when the peer closed or sent an unacceptable frame and the
+    // end is still on its way; then only the end is left to report.
+    if (m_socket) {
+        m_closing = true;
+        closeSocketAfterPendingWrites();
+        m_closing = false;
+    }
     endConnection();
 }
 
@@ -149,9 +266,30 @@ void PZServer::readAvailable()
     m_decoder.feed(m_socket->readAll());
     while (m_decoder.hasPayload())
         decodeLater(m_decoder.takePayload());
-    if (m_decoder.hasFailed()) {
-        dropSocket();
-        endAfterPendingWork(m_decoder.errorString());
+    updateBufferedLength();
+    if (m_decoder.hasFailed())
+        failAfterPendingWork(m_decoder.errorString());
+    else
+        shedBufferedLength();
+}
+
+// Past the bound, the channels holding the most unfinished frames are closed, largest first,
+// so that a peer hoarding a frame cannot starve the others.
+void PZServer::shedBufferedLength()
+{
+    while (totalBuffered > maxTotalBuffered) {
+        PZServer *largest = nullptr;
+        for (PZServer *server : std::as_const(liveServers())) {
+            if (server->m_socket
+                && (!largest
+                    || server->m_decoder.bufferedBytes() > largest->m_decoder.bufferedBytes()))
+                largest = server;
+        }
+        if (!largest || largest->m_decoder.bufferedBytes() == 0)
+            return;
+        largest->failAfterPendingWork(
+            QStringLiteral("Incoming data of all connections exceeds the limit of %1 bytes")
+                .arg(maxTotalBuffered));
     }
 }
 
@@ -163,50 +301,94 @@ void PZServer::socketDidDisconnect()
     if (!m_socket)
         return;
     dropSocket();
-    endAfterPendingWork(QString());
+    endAfterPendingWork(QString(), QString());
 }
 
 void PZServer::dropSocket()
 {
     QTcpSocket *socket = std::exchange(m_socket, nullptr);
+    if (!socket)
+        return;
     QObject::disconnect(socket, nullptr, this, nullptr);
     socket->abort();
     // The socket may be in the middle of emitting the signal that brought us here.
     socket->deleteLater();
+    // Whatever was still being cut into frames will never be decoded.
+    m_decoder = platform::FrameDecoder(m_decoder.maxPayloadLength());
+    updateBufferedLength();
+}
+
+// The socket leaves the channel and lives on by itself until what was queued has been sent or
+// the flush time is over, whichever comes first.
+void PZServer::closeSocketAfterPendingWrites()
+{
+    m_sendQueue->waitForIdle();
+    writePending(false);
+    QTcpSocket *socket = std::exchange(m_socket, nullptr);
+    if (!socket)
+        return;
+    QObject::disconnect(socket, nullptr, this, nullptr);
+    m_decoder = platform::FrameDecoder(m_decoder.maxPayloadLength());
+    updateBufferedLength();
+    socket->setParent(nullptr);
+    if (socket->state() != QAbstractSocket::ConnectedState || socket->bytesToWrite() == 0) {
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    // Nothing more is read from this peer.
+    socket->setReadBufferSize(1);
+    QObject::connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
+    platform::dispatchAfter(closingFlushSeconds, [guard = QPointer<QTcpSocket>(socket)] {
+        if (!guard)
+            return;
+        guard->abort();
+        guard->deleteLater();
+    });
+    socket->disconnectFromHost();
 }
 
 void PZServer::decodeLater(const QByteArray &payload)
 {
+    m_decodingLength += payload.size();
     m_decodeQueue->async([link = m_link, payload] {
         if (!link->isAlive())
             return;
         platform::Error error;
         const QVariant object = platform::unarchivedObject(payload, &error);
-        link->post([object, error](PZServer *server) { server->deliverDecoded(object, error); });
+        link->post([object, error, length = payload.size()](
+                       PZServer *server) { server->deliverDecoded(object, error, length); });
     });
+}
+
+void PZServer::failAfterPendingWork(QString reason)
+{
+    dropSocket();
+    endAfterPendingWork(
+        QStringLiteral("Cannot deserialize data: %1; closing the connection").arg(reason),
+        tr("Cannot deserialize data:\n%1").arg(reason));
 }
 
 // The end of the connection goes through the decode queue, so that every message that arrived
 // before it is delivered first; a reason is reported as an error just before the end.
-void PZServer::endAfterPendingWork(const QString &reason)
+void PZServer::endAfterPendingWork(const QString &diagnostic, const QString &description)
 {
-    m_decodeQueue->async([link = m_link, reason] {
-        link->post([reason](PZServer *server) {
+    m_decodeQueue->async([link = m_link, diagnostic, description] {
+        link->post([diagnostic, description](PZServer *server) {
             QPointer<PZServer> guard(server);
-            if (!reason.isEmpty() && server->m_connected) {
-                server->reportFailure(
-                    QStringLiteral("Cannot deserialize data: %1; closing the connection")
-                        .arg(reason),
-                    tr("Cannot deserialize data:\n%1").arg(reason));
-            }
+            if (!diagnostic.isEmpty() && server->m_connected)
+                server->reportFailure(diagnostic, description);
             if (guard && guard->m_connected)
                 guard->endConnection();
         });
     });
 }
 
-void PZServer::deliverDecoded(const QVariant &object, const platform::Error &error)
+void PZServer::deliverDecoded(
+    const QVariant &object, const platform::Error &error, qsizetype length)
 {
+    m_decodingLength -= length;
+    updateBufferedLength();
     if (!m_connected)
         return;
     if (error) {
@@ -215,8 +397,12 @@ void PZServer::deliverDecoded(const QVariant &object, const platform::Error &err
             tr("Cannot deserialize data:\n%1").arg(error.localizedDescription()));
         return;
     }
-    if (m_delegate)
-        m_delegate->serverDidReceiveObject(this, object);
+    // A message whose handling fails is dropped; the ones after it are still delivered.
+    if (m_delegate && !platform::guardedCall("PZServer received message", [&] {
+            m_delegate->serverDidReceiveObject(this, object);
+        })) {
+        PZLog(QStringLiteral("Dropped a message whose handling failed"));
+    }
 }
 
 void PZServer::reportEncodingFailure(const platform::Error &error)
@@ -243,4 +429,11 @@ void PZServer::endConnection()
     platform::didChangeValue(this, QStringLiteral("connected"));
     if (guard && m_delegate)
         m_delegate->serverDidDisconnect(this);
+}
+
+void PZServer::updateBufferedLength()
+{
+    const qint64 length = m_decoder.bufferedBytes() + m_decodingLength;
+    totalBuffered += length - m_accountedLength;
+    m_accountedLength = length;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/messageframe.h"
 
+#include <QHostAddress>
 #include <QObject>
 #include <QVariant>
 
@@ -35,8 +36,13 @@ public:
     // The peer's address as numeric text (an IPv4-mapped IPv6 address in dotted form); kept
     // after the connection has ended.
     QString host() const { return m_host; }
-    // Whether the peer's address text equals the connection's local one; NO once it has ended.
-    bool isLocal() const;
+    // Whether the peer's address is a loopback address or one of this host's, decided when the
+    // connection is taken over, before anything is read; NO once it has ended.
+    bool isLocal() const { return m_connected && m_peerIsLocal; }
+    // The same test for any address against the given addresses of this host's interfaces.
+    static bool isLocalAddress(
+        const QHostAddress &peer, const QList<QHostAddress> &interfaceAddresses);
+    static bool isLocalAddress(const QHostAddress &peer);
     bool isConnected() const { return m_connected; }
 
     PZServerDelegate *delegate() const { return m_delegate; }
@@ -46,10 +52,24 @@ public:
     quint64 maxPayloadLength() const { return m_decoder.maxPayloadLength(); }
     void setMaxPayloadLength(quint64 length) { m_decoder.setMaxPayloadLength(length); }
 
+    // The most bytes that may wait to be sent to a peer that does not read; past it the
+    // connection ends with an error.
+    qint64 maxPendingWriteLength() const { return m_maxPendingWriteLength; }
+    void setMaxPendingWriteLength(qint64 length) { m_maxPendingWriteLength = length; }
+
+    // The most incoming bytes all channels together may hold before they are decoded (frames
+    // still arriving and payloads waiting for the decoder); past it, the channel holding the
+    // largest unfinished frame ends with an error.
+    static qint64 maxTotalBufferedLength();
+    static void setMaxTotalBufferedLength(qint64 length);
+    // What all channels hold now.
+    static qint64 totalBufferedLength();
+
     // Queues one message and returns at once. Only while connected.
     void sendObject(const QVariant &object);
-    // Closes the connection at once, dropping pending writes, and reports the end to the
-    // delegate. Only while connected.
+    // Ends the connection and reports the end to the delegate at once. The messages already
+    // queued are still sent, for a short while at most, before the socket closes.
+    // Only while connected.
     void disconnect();
 
     QString description() const;
@@ -60,13 +80,18 @@ private:
     void readAvailable();
     void socketDidDisconnect();
     void dropSocket();
+    void closeSocketAfterPendingWrites();
     void decodeLater(const QByteArray &payload);
-    void endAfterPendingWork(const QString &reason);
+    void endAfterPendingWork(const QString &diagnostic, const QString &description);
+    void failAfterPendingWork(QString reason);
+    void writePending(bool reportErrors);
     void writeFrame(const QByteArray &archive);
-    void deliverDecoded(const QVariant &object, const platform::Error &error);
+    void deliverDecoded(const QVariant &object, const platform::Error &error, qsizetype length);
     void reportEncodingFailure(const platform::Error &error);
     void reportFailure(const QString &diagnostic, const QString &description);
     void endConnection();
+    void updateBufferedLength();
+    void shedBufferedLength();
 
     std::shared_ptr<Link> m_link;
     std::unique_ptr<platform::SerialQueue> m_sendQueue;
@@ -75,5 +100,10 @@ private:
     PZServerDelegate *m_delegate = nullptr;
     platform::FrameDecoder m_decoder;
     QString m_host;
+    qint64 m_maxPendingWriteLength;
+    qint64 m_decodingLength = 0;
+    qint64 m_accountedLength = 0;
+    bool m_peerIsLocal = false;
     bool m_connected = false;
+    bool m_closing = false;
 };

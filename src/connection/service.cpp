@@ -2,8 +2,10 @@
 
 #include "connection/server.h"
 #include "connection/servicedelegate.h"
+#include "observation/log.h"
 #include "platform/assertion.h"
 #include "platform/bonjourpublisher.h"
+#include "platform/guardedcall.h"
 #include "platform/keyvalueobserving.h"
 
 #include <QPointer>
@@ -28,12 +30,12 @@ void PZService::start()
 {
     PZAssert(!m_started, QStringLiteral("Server is already conntected"));
     m_socket = std::make_unique<QTcpServer>();
-    connect(m_socket.get(), &QTcpServer::newConnection, this, &PZService::acceptPending);
-    // The server stops accepting after an error that is not passing; that ends the listener.
-    connect(m_socket.get(), &QTcpServer::acceptError, this, [this] {
-        if (m_started && !m_socket->isListening())
-            teardown();
-    });
+    connect(m_socket.get(), &QTcpServer::newConnection, this,
+        [this] { platform::guardedCall("PZService", [this] { acceptPending(); }); });
+    // Qt pauses accepting after an error that is not passing (no descriptor left, say) and
+    // would never resume; the listener stops instead, so that it can be started again.
+    connect(m_socket.get(), &QTcpServer::acceptError, this,
+        [this] { platform::guardedCall("PZService", [this] { acceptFailed(); }); });
     if (!m_socket->listen(QHostAddress::Any, 0))
         return;
 
@@ -58,11 +60,26 @@ platform::Error PZService::publicationError() const
     return m_publisher ? m_publisher->error() : platform::Error();
 }
 
+int PZService::connectionCount() const
+{
+    int count = 0;
+    for (const QPointer<PZServer> &server : m_connections) {
+        if (server && server->isConnected())
+            ++count;
+    }
+    return count;
+}
+
 void PZService::acceptPending()
 {
     QPointer<PZService> guard(this);
     while (guard && m_socket && m_socket->hasPendingConnections()) {
         QTcpSocket *socket = m_socket->nextPendingConnection();
+        if (!mayAccept(socket)) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         // The channel takes the socket from the listening server, so that stopping the
         // listener leaves the connection open.
         auto *server = new PZServer(socket);
@@ -70,8 +87,39 @@ void PZService::acceptPending()
             delete server;
             continue;
         }
+        m_connections.append(server);
         m_delegate->serviceDidConnectServer(this, server);
     }
+}
+
+// Refusals are logged once per run of them, so that a flood of connections cannot flood the
+// log as well.
+bool PZService::mayAccept(QTcpSocket *socket)
+{
+    m_connections.removeIf(
+        [](const QPointer<PZServer> &server) { return !server || !server->isConnected(); });
+    QString refusal;
+    if (m_connections.size() >= m_maxConnections) {
+        refusal = QStringLiteral("%1 connections are open").arg(m_connections.size());
+    } else if (m_refusesRemoteConnections && !PZServer::isLocalAddress(socket->peerAddress())) {
+        refusal = QStringLiteral("remote connections are not allowed");
+    }
+    if (refusal.isEmpty()) {
+        m_refusing = false;
+        return true;
+    }
+    if (!std::exchange(m_refusing, true))
+        PZLog(QStringLiteral("Refusing connections: %1").arg(refusal));
+    return false;
+}
+
+void PZService::acceptFailed()
+{
+    if (!m_started)
+        return;
+    PZLog(QStringLiteral("Cannot accept a connection: %1; the listener stops")
+              .arg(m_socket->errorString()));
+    teardown();
 }
 
 void PZService::teardown()

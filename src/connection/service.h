@@ -2,11 +2,15 @@
 
 #include "platform/error.h"
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
 
 #include <memory>
 
 class QTcpServer;
+class QTcpSocket;
+class PZServer;
 class PZServiceDelegate;
 
 namespace platform {
@@ -17,7 +21,9 @@ class BonjourPublisher;
 // it with Bonjour as "_ocellan._tcp" in "local" under this computer's name, and hands every
 // accepted connection, wrapped in a new channel, to its delegate. Keeps none of the channels.
 // Stopping withdraws the announcement and stops accepting; accepted connections stay open.
-// Owned by the main window controller.
+// A connection past the most that may be open at once, or from another host while remote
+// connections are refused, is closed before anything is read from it. An error while
+// accepting stops the listener. Owned by the main window controller.
 class PZService : public QObject
 {
     Q_OBJECT
@@ -41,6 +47,15 @@ public:
     PZServiceDelegate *delegate() const { return m_delegate; }
     void setDelegate(PZServiceDelegate *delegate) { m_delegate = delegate; }
 
+    // The most connections of this listener that may be open at once.
+    int maxConnections() const { return m_maxConnections; }
+    void setMaxConnections(int count) { m_maxConnections = count; }
+    // Whether a peer that is not on this host is refused (NO unless set).
+    bool refusesRemoteConnections() const { return m_refusesRemoteConnections; }
+    void setRefusesRemoteConnections(bool refuses) { m_refusesRemoteConnections = refuses; }
+    // The connections handed out that are still open.
+    int connectionCount() const;
+
     // The port listened on while started, else 0.
     quint16 port() const;
     // Why the announcement could not be made (listening goes on regardless); no error when it
@@ -49,11 +64,17 @@ public:
 
 private:
     void acceptPending();
+    void acceptFailed();
+    bool mayAccept(QTcpSocket *socket);
     void teardown();
     void setStarted(bool started);
 
     std::unique_ptr<QTcpServer> m_socket;
     std::unique_ptr<platform::BonjourPublisher> m_publisher;
     PZServiceDelegate *m_delegate = nullptr;
+    QList<QPointer<PZServer>> m_connections;
+    int m_maxConnections = 32;
+    bool m_refusesRemoteConnections = false;
+    bool m_refusing = false;
     bool m_started = false;
 };

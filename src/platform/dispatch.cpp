@@ -1,5 +1,7 @@
 #include "platform/dispatch.h"
 
+#include "platform/guardedcall.h"
+
 #include <QCoreApplication>
 #include <QThread>
 
@@ -16,7 +18,9 @@ void dispatchToMain(QObject *context, std::function<void()> work)
 {
     if (!context || !work)
         return;
-    QMetaObject::invokeMethod(context, std::move(work), Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        context, [work = std::move(work)] { guardedCall("dispatchToMain", work); },
+        Qt::QueuedConnection);
 }
 
 Timer dispatchAfter(double seconds, std::function<void()> work)

@@ -71,6 +71,15 @@ qsizetype FrameDecoder::feedPayload(QByteArrayView bytes)
     return used;
 }
 
+qsizetype FrameDecoder::bufferedBytes() const
+{
+    // What the payload being filled has allocated, which grows ahead of what it holds.
+    qsizetype total = m_payload.capacity();
+    for (const QByteArray &payload : m_payloads)
+        total += payload.size();
+    return total;
+}
+
 QByteArray FrameDecoder::takePayload()
 {
     if (m_payloads.isEmpty())

@@ -39,6 +39,9 @@ public:
     // The oldest complete payload not taken yet, or an empty array when there is none.
     QByteArray takePayload();
 
+    // Bytes held: the payload being filled and the complete ones not taken yet.
+    qsizetype bufferedBytes() const;
+
     bool hasFailed() const { return !m_errorString.isEmpty(); }
     const QString &errorString() const { return m_errorString; }
     // The announced length that stopped the decoder (0 while it has not failed).

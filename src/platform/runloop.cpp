@@ -1,5 +1,7 @@
 #include "platform/runloop.h"
 
+#include "platform/guardedcall.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QScopeGuard>
@@ -67,23 +69,13 @@ void RunLoop::post(Phase phase)
 }
 
 // Runs the performs queued before this pass; those queued meanwhile wait for the next pass.
-// Should a perform throw, the rest of the batch goes back to the queue.
+// A perform that fails is reported and the batch goes on.
 void RunLoop::drain(Phase phase)
 {
     m_posted[phase] = false;
     Queue batch = std::exchange(m_queues[phase], Queue());
-    auto next = batch.begin();
-    auto requeue = qScopeGuard([&] {
-        if (next == batch.end())
-            return;
-        m_queues[phase].insert(std::make_move_iterator(next), std::make_move_iterator(batch.end()));
-        post(phase);
-    });
-    while (next != batch.end()) {
-        std::function<void()> work = std::move(next->second);
-        ++next;
-        work();
-    }
+    for (auto &entry : batch)
+        guardedCall("RunLoop perform", entry.second);
 }
 
 } // namespace platform

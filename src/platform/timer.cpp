@@ -1,6 +1,7 @@
 #include "platform/timer.h"
 
 #include "platform/dispatch.h"
+#include "platform/guardedcall.h"
 #include "platform/runloop.h"
 
 #include <QCoreApplication>
@@ -76,7 +77,7 @@ void Timer::arm(const std::shared_ptr<State> &state, int milliseconds, QObject *
     QObject::connect(timer, &QTimer::timeout, timer, [state, timer] {
         timer->deleteLater();
         if (std::function<void()> work = state->takeWork())
-            work();
+            guardedCall("Timer", work);
     });
     timer->start(milliseconds);
 }

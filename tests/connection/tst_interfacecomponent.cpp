@@ -6,6 +6,8 @@
 #include "platform/value.h"
 #include "support/standarderrorcapture.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QTest>
 
 #include <cmath>
@@ -66,6 +68,8 @@ class InterfaceComponentTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void snapshotIsDecodedWithinBounds_data();
+    void snapshotIsDecodedWithinBounds();
     void titles_data();
     void titles();
     void icons_data();
@@ -452,6 +456,44 @@ void InterfaceComponentTest::childrenAreHeldByTheTableNotByTheParent()
         QVERIFY(parent->hasComponents({ child }));
     }
     QVERIFY(parent->components().isEmpty());
+}
+
+namespace {
+QByteArray pngOf(int width, int height)
+{
+    QImage image(width, height, QImage::Format_Mono);
+    image.fill(1);
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return data;
+}
+} // namespace
+
+void InterfaceComponentTest::snapshotIsDecodedWithinBounds_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("none") << QByteArray() << QSize();
+    QTest::newRow("not an image") << QByteArray("not an image") << QSize();
+    QTest::newRow("small") << pngOf(40, 20) << QSize(40, 20);
+    QTest::newRow("at the bound") << pngOf(4096, 10) << QSize(4096, 10);
+    QTest::newRow("large") << pngOf(5000, 3000) << QSize(4096, 2457);
+    // A few kilobytes that would decode to more than the image readers may allocate.
+    QTest::newRow("huge square") << pngOf(6000, 6000) << QSize();
+    QTest::newRow("huge and narrow") << pngOf(8192, 100) << QSize(4096, 50);
+}
+
+void InterfaceComponentTest::snapshotIsDecodedWithinBounds()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QSize, size);
+    PZInterfaceComponent component;
+    component.setComponentImageData(data);
+    const QImage image = component.componentImage();
+    QCOMPARE(image.isNull() ? QSize() : image.size(), size);
+    QCOMPARE(component.componentImageData(), data);
 }
 
 QTEST_MAIN(InterfaceComponentTest)

@@ -5,9 +5,11 @@
 #include "connection/service.h"
 #include "connection/servicedelegate.h"
 #include "ocellan_version.h"
+#include "platform/assertion.h"
 #include "platform/keyvaluechange.h"
 #include "platform/keyvaluecoding.h"
 #include "platform/keyvalueobserving.h"
+#include "platform/messageframe.h"
 #include "platform/value.h"
 #include "platform/valuetypes.h"
 #include "testpeer/peer.h"
@@ -158,6 +160,11 @@ private Q_SLOTS:
     void insertionKeepsTheSelectionOnItsComponent();
     void removalDropsTheNodeFromTheSelection();
     void disconnectSwitchesSelectionModeOffFirst();
+    void unacceptableStreamEndsTheConnectionOnce_data();
+    void unacceptableStreamEndsTheConnectionOnce();
+    void failureWhileApplyingAMessageDropsOnlyIt();
+    void equalPropertiesAreNotSetAgain();
+    void missingInstanceReadsZero();
     void channelEndsReachTheDelegateInOrder_data();
     void channelEndsReachTheDelegateInOrder();
     void malformedMessagesAreIgnored_data();
@@ -220,6 +227,8 @@ bool InterfaceServerTest::connectPeer(const testpeer::Fixture &fixture)
 
 bool InterfaceServerTest::refreshed()
 {
+    if (!server())
+        return false;
     const qsizetype before = m_shell->events.count(QStringLiteral("refresh"));
     server()->refresh();
     return QTest::qWaitFor(
@@ -235,14 +244,15 @@ void InterfaceServerTest::waitForSentinel()
     m_peer->sendMessage(
         QVariantMap { { QStringLiteral("result"), QStringLiteral("get-sound-resources") },
             { QStringLiteral("sound-resources"), QVariantList { name } } });
-    QTRY_COMPARE(model()->soundResources(), QStringList { name });
+    QTRY_VERIFY(model() && model()->soundResources() == QStringList { name });
 }
 
 PZInterfaceTreeNodePtr InterfaceServerTest::nodeOf(quint64 index) const
 {
-    const PZInterfaceComponentPtr component = server()->componentWithIndex(index);
+    const PZInterfaceComponentPtr component
+        = server() ? server()->componentWithIndex(index) : nullptr;
     PZInterfaceTreeNode *node
-        = component ? model()->treeNodeWithComponent(component.get()) : nullptr;
+        = component && model() ? model()->treeNodeWithComponent(component.get()) : nullptr;
     return node ? node->shared_from_this() : nullptr;
 }
 
@@ -256,6 +266,7 @@ void InterfaceServerTest::sendsTheTypesTableFirst()
     QCOMPARE(m_shell->readyServers.size(), 1);
     QCOMPARE(server()->displayName(), QStringLiteral("Sample (testhost)"));
     QCOMPARE(model()->bundleIdentifier(), QStringLiteral("org.example.sample"));
+    QCOMPARE(model()->version(), QStringLiteral(OCELLAN_SHORT_VERSION));
     QVERIFY(model()->isLocal());
 }
 
@@ -374,13 +385,23 @@ void InterfaceServerTest::selectingNodesSendsOneSelection()
         QStringList { QStringLiteral("select-components") } + refreshCommands);
     QCOMPARE(m_peer->received().constFirst().value(QStringLiteral("components")).toList(),
         indexes({ 6, 4 }));
+
+    // Clearing the selection is sent too.
+    m_peer->clearReceived();
+    model()->setSelectedTreeNodes({});
+    QVERIFY(refreshed());
+    QCOMPARE(m_peer->receivedCommands().constFirst(), QStringLiteral("select-components"));
+    QVERIFY(m_peer->received().constFirst().contains(QStringLiteral("components")));
+    QCOMPARE(m_peer->received().constFirst().value(QStringLiteral("components")).toList(),
+        QVariantList());
 }
 
 void InterfaceServerTest::editSendsTheChangeThenAsksAgain()
 {
     QVERIFY(connectPeer(windowFixture()));
     QVERIFY(refreshed());
-    model()->setSelectedTreeNodes({ nodeOf(2) });
+    // The snapshot asked for is the first selected node's.
+    model()->setSelectedTreeNodes({ nodeOf(2), nodeOf(6) });
     QVERIFY(refreshed());
     m_peer->clearReceived();
 
@@ -516,12 +537,88 @@ void InterfaceServerTest::disconnectSwitchesSelectionModeOffFirst()
     QSignalSpy peerClosed(m_peer.get(), &testpeer::Peer::disconnected);
 
     server()->disconnect();
-    // The channel drops what it has not written yet when it closes, so the switch-off queued
-    // just before may not reach the peer; the server has left selection mode all the same.
     QVERIFY(m_shell->endedWithoutModel);
     QCOMPARE(m_shell->events.count(QStringLiteral("disconnect")), 1);
     QVERIFY(m_shell->servers.isEmpty());
     QVERIFY(peerClosed.wait());
+
+    // The switch-off is the last thing the target hears, after the switch-on.
+    QStringList modes;
+    for (const QVariantMap &command : m_peer->received()) {
+        if (command.value(QStringLiteral("command")) == QStringLiteral("set-selection-mode"))
+            modes.append(command.value(QStringLiteral("enabled")).toBool() ? "on" : "off");
+    }
+    QCOMPARE(modes, QStringList({ "on", "off" }));
+    QCOMPARE(m_peer->received().constLast().value(QStringLiteral("command")).toString(),
+        QStringLiteral("set-selection-mode"));
+}
+
+void InterfaceServerTest::unacceptableStreamEndsTheConnectionOnce_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("thenClose");
+    QTest::newRow("HTTP request") << QByteArray("GET / HTTP/1.1\r\n\r\n") << false;
+    QTest::newRow("header above the bound, then close")
+        << platform::frameHeader(~quint64(0)) << true;
+    QTest::newRow("undecodable frame, then close")
+        << platform::encodeFrame(QByteArrayLiteral("no archive")) << true;
+}
+
+// The interface server disconnects its channel on every error, also when the channel has
+// already dropped its socket and its end is on the way.
+void InterfaceServerTest::unacceptableStreamEndsTheConnectionOnce()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, thenClose);
+    QVERIFY(connectPeer(windowFixture()));
+    QVERIFY(refreshed());
+    m_shell->events.clear();
+    m_peer->sendBytes(bytes);
+    if (thenClose)
+        m_peer->close();
+    QTRY_COMPARE(m_shell->events.count(QStringLiteral("disconnect")), 1);
+    QVERIFY(m_shell->servers.isEmpty());
+    QCoreApplication::processEvents();
+    QCOMPARE(m_shell->events.count(QStringLiteral("disconnect")), 1);
+}
+
+// What an observer of the model throws while a message is applied is reported, that message
+// is dropped and the connection goes on.
+void InterfaceServerTest::failureWhileApplyingAMessageDropsOnlyIt()
+{
+    class Throwing : public platform::KeyValueObserver
+    {
+    public:
+        void observeValue(const QString &, QObject *, const QVariantMap &, void *) override
+        {
+            platform::raiseInternalInconsistency(QStringLiteral("Cannot transform value"));
+        }
+    };
+    QVERIFY(connectPeer(windowFixture()));
+    QVERIFY(refreshed());
+    const PZInterfaceComponentPtr button = server()->componentWithIndex(4);
+    Throwing observer;
+    platform::addObserver(button.get(), &observer, QStringLiteral("properties"),
+        platform::KeyValueObservingOptionNew, nullptr);
+    QStringList reported;
+    const platform::DestructorFailureHandler previous = platform::setDestructorFailureHandler(
+        [&reported](const QString &reason) { reported.append(reason); });
+
+    m_peer->sendMessage(
+        QVariantMap { { QStringLiteral("result"), QStringLiteral("get-properties") },
+            { QStringLiteral("component"), 4 },
+            { QStringLiteral("properties"),
+                QVariantMap { { QStringLiteral("title"), QStringLiteral("100 percent") } } } });
+    waitForSentinel();
+    platform::removeObserver(button.get(), &observer, QStringLiteral("properties"), nullptr);
+    platform::setDestructorFailureHandler(previous);
+
+    QCOMPARE(reported.size(), 1);
+    QVERIFY(reported.first().endsWith(QStringLiteral("Cannot transform value")));
+    QVERIFY(server()->isConnected());
+    // The model is not left in the middle of an update.
+    QVERIFY(!model()->isUpdating());
+    QVERIFY(refreshed());
 }
 
 void InterfaceServerTest::channelEndsReachTheDelegateInOrder_data()
@@ -677,6 +774,52 @@ void InterfaceServerTest::snapshotResults()
     m_peer->sendMessage(result);
     waitForSentinel();
     QCOMPARE(!server()->componentWithIndex(4)->componentImage().isNull(), hasImage);
+}
+
+void InterfaceServerTest::equalPropertiesAreNotSetAgain()
+{
+    QVERIFY(connectPeer(windowFixture()));
+    QVERIFY(refreshed());
+    const PZInterfaceComponentPtr button = server()->componentWithIndex(4);
+    ChangeCounter counter;
+    platform::addObserver(button.get(), &counter, QStringLiteral("properties"),
+        platform::KeyValueObservingOptionNew, nullptr);
+    const auto result = [](const QVariantMap &properties) {
+        return QVariantMap { { QStringLiteral("result"), QStringLiteral("get-properties") },
+            { QStringLiteral("component"), 4 }, { QStringLiteral("properties"), properties } };
+    };
+
+    QVariantMap properties = button->properties();
+    m_peer->sendMessage(result(properties));
+    waitForSentinel();
+    QVERIFY(counter.notified.isEmpty());
+
+    properties.insert(QStringLiteral("title"), QStringLiteral("Changed"));
+    m_peer->sendMessage(result(properties));
+    waitForSentinel();
+    QCOMPARE(counter.notified, QStringList { QStringLiteral("properties") });
+    platform::removeObserver(button.get(), &counter, QStringLiteral("properties"), nullptr);
+}
+
+void InterfaceServerTest::missingInstanceReadsZero()
+{
+    QVERIFY(connectPeer(windowFixture()));
+    QVERIFY(refreshed());
+    const auto tree = [](const QVariantMap &component) {
+        return QVariantMap { { QStringLiteral("result"), QStringLiteral("get-components") },
+            { QStringLiteral("rootComponents"), QVariantList { 1 } },
+            { QStringLiteral("components"), QVariantMap { { QStringLiteral("1"), component } } } };
+    };
+    QVariantMap window { { QStringLiteral("index"), 1 },
+        { QStringLiteral("class"), QStringLiteral("QWidget") }, { QStringLiteral("instance"), 7 } };
+    m_peer->sendMessage(tree(window));
+    waitForSentinel();
+    QCOMPARE(server()->componentWithIndex(1)->instance(), quint64(7));
+
+    window.remove(QStringLiteral("instance"));
+    m_peer->sendMessage(tree(window));
+    waitForSentinel();
+    QCOMPARE(server()->componentWithIndex(1)->instance(), quint64(0));
 }
 
 QTEST_MAIN(InterfaceServerTest)

@@ -26,13 +26,18 @@ public:
     {
         events.append(QStringLiteral("object"));
         objects.append(object);
+        if (throwOnFirstObject && objects.size() == 1)
+            raiseInternalInconsistency(QStringLiteral("Cannot transform value"));
         if (disconnectOnFirstObject)
             serverToDisconnect->disconnect();
     }
+    // Disconnecting on an error is what the interface server does.
     void serverDidEncounterError(PZServer *, const Error &error) override
     {
         events.append(QStringLiteral("error"));
         errors.append(error);
+        if (disconnectOnError && serverToDisconnect->isConnected())
+            serverToDisconnect->disconnect();
     }
     void serverDidDisconnect(PZServer *) override { events.append(QStringLiteral("end")); }
 
@@ -42,6 +47,8 @@ public:
     QVariantList objects;
     QList<Error> errors;
     bool disconnectOnFirstObject = false;
+    bool disconnectOnError = false;
+    bool throwOnFirstObject = false;
     PZServer *serverToDisconnect = nullptr;
 };
 
@@ -94,6 +101,14 @@ private Q_SLOTS:
     void connectedIsObservable();
     void hostAndDescription();
     void destroyedWithWorkUnderWay();
+    void delegateThatDisconnectsOnErrorSeesOneEnd_data();
+    void delegateThatDisconnectsOnErrorSeesOneEnd();
+    void failingHandlerDropsOnlyItsMessage();
+    void disconnectSendsWhatWasQueued();
+    void peerThatStopsReadingIsDropped();
+    void bufferedBytesAreBoundedAcrossConnections();
+    void localAddresses_data();
+    void localAddresses();
 
 private:
     void connectPair();
@@ -389,6 +404,152 @@ void ServerTest::destroyedWithWorkUnderWay()
     QCoreApplication::processEvents();
     QCOMPARE(m_recorder.objects.size(), delivered);
     QVERIFY(m_recorder.events.count(QStringLiteral("end")) == 0);
+}
+
+void ServerTest::delegateThatDisconnectsOnErrorSeesOneEnd_data()
+{
+    QTest::addColumn<QByteArray>("sent");
+    QTest::addColumn<bool>("peerCloses");
+    QTest::newRow("HTTP request as a header")
+        << QByteArray("GET / HTTP/1.1\r\nHost: localhost\r\n\r\n") << false;
+    QTest::newRow("undecodable frame, then close") << encodeFrame("no archive") << true;
+    QTest::newRow("header above the bound, then close") << frameHeader(~quint64(0)) << true;
+}
+
+// The channel drops its socket and queues the end; a delegate that disconnects when it hears
+// the error must meet a channel that still takes the call.
+void ServerTest::delegateThatDisconnectsOnErrorSeesOneEnd()
+{
+    QFETCH(QByteArray, sent);
+    QFETCH(bool, peerCloses);
+    StandardErrorCapture standardError;
+    m_recorder.disconnectOnError = true;
+    m_peer->write(sent);
+    if (peerCloses)
+        m_peer->disconnectFromHost();
+
+    QTRY_COMPARE(m_recorder.count(QStringLiteral("end")), 1);
+    QCOMPARE(m_recorder.events, QStringList({ "error", "end" }));
+    QVERIFY(!m_server->isConnected());
+    QTRY_COMPARE(m_peer->state(), QAbstractSocket::UnconnectedState);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_recorder.events, QStringList({ "error", "end" }));
+}
+
+void ServerTest::failingHandlerDropsOnlyItsMessage()
+{
+    QStringList reported;
+    const DestructorFailureHandler previous = setDestructorFailureHandler(
+        [&reported](const QString &reason) { reported.append(reason); });
+    StandardErrorCapture standardError;
+    m_recorder.throwOnFirstObject = true;
+    m_peer->write(frameOf(message(1)) + frameOf(message(2)));
+
+    QTRY_COMPARE(m_recorder.objects.size(), 2);
+    setDestructorFailureHandler(previous);
+    QCOMPARE(reported.size(), 1);
+    QVERIFY2(reported.first().endsWith(QStringLiteral("Cannot transform value")),
+        qPrintable(reported.first()));
+    QVERIFY(m_server->isConnected());
+    QVERIFY(standardError.text().contains(QStringLiteral("Dropped a message")));
+}
+
+void ServerTest::disconnectSendsWhatWasQueued()
+{
+    QByteArray expected;
+    for (int number = 0; number < 5; ++number) {
+        m_server->sendObject(message(number));
+        expected += frameOf(message(number));
+    }
+    m_server->disconnect();
+    QCOMPARE(m_recorder.events, QStringList({ "end" }));
+
+    QByteArray received;
+    QDeadlineTimer deadline(10000);
+    while (m_peer->state() == QAbstractSocket::ConnectedState && !deadline.hasExpired()) {
+        m_peer->waitForReadyRead(50);
+        QCoreApplication::processEvents();
+        received += m_peer->readAll();
+    }
+    received += m_peer->readAll();
+    QCOMPARE(received, expected);
+    QCOMPARE(m_peer->state(), QAbstractSocket::UnconnectedState);
+}
+
+void ServerTest::peerThatStopsReadingIsDropped()
+{
+    StandardErrorCapture standardError;
+    m_recorder.disconnectOnError = true;
+    m_server->setMaxPendingWriteLength(1024 * 1024);
+    m_peer->setReadBufferSize(1);
+    QVariantMap big = message(1);
+    big.insert(QStringLiteral("padding"), QByteArray(256 * 1024, 'p'));
+    // The kernel's buffers take a few megabytes before the channel has to hold anything.
+    for (int count = 0; count < 400 && m_server->isConnected(); ++count) {
+        m_server->sendObject(big);
+        QCoreApplication::processEvents();
+    }
+    QTRY_COMPARE(m_recorder.count(QStringLiteral("end")), 1);
+    QCOMPARE(m_recorder.events, QStringList({ "error", "end" }));
+    QVERIFY(
+        m_recorder.errors.first().localizedDescription().contains(QStringLiteral("does not read")));
+    QVERIFY(standardError.text().contains(QStringLiteral("closing the connection")));
+}
+
+void ServerTest::bufferedBytesAreBoundedAcrossConnections()
+{
+    StandardErrorCapture standardError;
+    const qint64 previous = PZServer::maxTotalBufferedLength();
+    PZServer::setMaxTotalBufferedLength(3 * 1024 * 1024);
+    m_recorder.disconnectOnError = true;
+
+    // A second channel holds part of a smaller frame, within the bound on its own.
+    QTcpSocket otherPeer;
+    otherPeer.connectToHost(QHostAddress::LocalHost, m_listener.serverPort());
+    QVERIFY(otherPeer.waitForConnected(5000));
+    QTRY_VERIFY(m_listener.hasPendingConnections());
+    Recorder otherRecorder;
+    auto other = std::make_unique<PZServer>(m_listener.nextPendingConnection());
+    other->setDelegate(&otherRecorder);
+    otherPeer.write(frameHeader(100 * 1024 * 1024) + QByteArray(512 * 1024, 'a'));
+    QTRY_VERIFY_WITH_TIMEOUT(PZServer::totalBufferedLength() >= 512 * 1024, 30000);
+
+    // This one's larger unfinished frame takes the total past it, and is the one closed.
+    m_peer->write(frameHeader(100 * 1024 * 1024) + QByteArray(4 * 1024 * 1024, 'b'));
+    QTRY_COMPARE(m_recorder.count(QStringLiteral("end")), 1);
+    QCOMPARE(m_recorder.events, QStringList({ "error", "end" }));
+    QVERIFY(m_recorder.errors.first().localizedDescription().contains(QStringLiteral("limit")));
+    QVERIFY(other->isConnected());
+    QVERIFY(PZServer::totalBufferedLength() < 3 * 1024 * 1024);
+
+    other.reset();
+    QCOMPARE(PZServer::totalBufferedLength(), 0);
+    PZServer::setMaxTotalBufferedLength(previous);
+}
+
+void ServerTest::localAddresses_data()
+{
+    QTest::addColumn<QString>("peer");
+    QTest::addColumn<bool>("local");
+    QTest::newRow("IPv4 loopback") << QStringLiteral("127.0.0.1") << true;
+    QTest::newRow("other IPv4 loopback") << QStringLiteral("127.4.5.6") << true;
+    QTest::newRow("IPv6 loopback") << QStringLiteral("::1") << true;
+    QTest::newRow("mapped IPv4 loopback") << QStringLiteral("::ffff:127.0.0.1") << true;
+    QTest::newRow("this host's address") << QStringLiteral("192.0.2.10") << true;
+    QTest::newRow("mapped host address") << QStringLiteral("::ffff:192.0.2.10") << true;
+    QTest::newRow("this host's IPv6 address") << QStringLiteral("2001:db8::10") << true;
+    QTest::newRow("another host") << QStringLiteral("192.0.2.11") << false;
+    QTest::newRow("another IPv6 host") << QStringLiteral("2001:db8::11") << false;
+    QTest::newRow("any address") << QStringLiteral("0.0.0.0") << false;
+}
+
+void ServerTest::localAddresses()
+{
+    QFETCH(QString, peer);
+    QFETCH(bool, local);
+    const QList<QHostAddress> interfaces { QHostAddress(QStringLiteral("192.0.2.10")),
+        QHostAddress(QStringLiteral("2001:db8::10")) };
+    QCOMPARE(PZServer::isLocalAddress(QHostAddress(peer), interfaces), local);
 }
 
 QTEST_GUILESS_MAIN(ServerTest)

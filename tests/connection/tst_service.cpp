@@ -6,11 +6,17 @@
 #include "platform/keyedarchiver.h"
 #include "platform/keyvalueobserving.h"
 #include "platform/messageframe.h"
+#include "support/standarderrorcapture.h"
 
+#include <QScopeGuard>
 #include <QTcpSocket>
 #include <QTest>
 
 #include <memory>
+
+#include <dirent.h>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace platform;
@@ -76,6 +82,9 @@ private Q_SLOTS:
     void wrongStateAsserts_data();
     void wrongStateAsserts();
     void delegateCanRefuseBeforeAnythingIsDecoded();
+    void connectionsPastTheMostAreRefusedAtOnce();
+    void acceptErrorStopsTheListener();
+    void localPeerIsAcceptedWhenRemoteOnesAreRefused();
 };
 
 void ServiceTest::connectionsAreHandedOverInOrder()
@@ -203,6 +212,110 @@ void ServiceTest::delegateCanRefuseBeforeAnythingIsDecoded()
     QCoreApplication::processEvents();
     QVERIFY(owner.received.isEmpty());
     QCOMPARE(owner.ends, 1);
+}
+
+void ServiceTest::connectionsPastTheMostAreRefusedAtOnce()
+{
+    StandardErrorCapture standardError;
+    Owner owner;
+    PZService service;
+    service.setDelegate(&owner);
+    service.setMaxConnections(3);
+    service.start();
+    std::vector<std::unique_ptr<QTcpSocket>> peers;
+    for (int count = 0; count < 3; ++count)
+        peers.push_back(connectTo(service.port()));
+    QTRY_COMPARE(owner.servers.size(), size_t(3));
+    QCOMPARE(service.connectionCount(), 3);
+
+    // Two more are closed without a channel; one refusal is logged for the run of them.
+    for (int count = 0; count < 2; ++count)
+        peers.push_back(connectTo(service.port()));
+    QTRY_COMPARE(peers[3]->state(), QAbstractSocket::UnconnectedState);
+    QTRY_COMPARE(peers[4]->state(), QAbstractSocket::UnconnectedState);
+    QCOMPARE(owner.servers.size(), size_t(3));
+    QCOMPARE(standardError.text().count(QStringLiteral("Refusing connections")), 1);
+
+    // A closed connection makes room.
+    owner.servers[0]->disconnect();
+    peers.push_back(connectTo(service.port()));
+    QTRY_COMPARE(owner.servers.size(), size_t(4));
+    QVERIFY(owner.servers[3]->isConnected());
+}
+
+namespace {
+// The highest descriptor number in use.
+int highestDescriptor()
+{
+    int highest = 2;
+    if (DIR *dir = opendir("/proc/self/fd")) {
+        while (dirent *entry = readdir(dir))
+            highest = std::max(highest, atoi(entry->d_name));
+        closedir(dir);
+    }
+    return highest;
+}
+} // namespace
+
+// With no descriptor left for an accepted connection, the listener stops and says so; once
+// descriptors are free again it can be started again.
+void ServiceTest::acceptErrorStopsTheListener()
+{
+    StandardErrorCapture standardError;
+    Owner owner;
+    PZService service;
+    service.setDelegate(&owner);
+    service.start();
+    StartedWatcher watcher;
+    addObserver(&service, &watcher, QStringLiteral("started"), KeyValueObservingOptionNew, nullptr);
+    const auto unobserve = qScopeGuard(
+        [&] { removeObserver(&service, &watcher, QStringLiteral("started"), nullptr); });
+
+    // Connected by the kernel, not accepted yet: accepting needs the event loop.
+    auto peer = connectTo(service.port());
+    QVERIFY(peer->waitForConnected(5000));
+    rlimit saved {};
+    QCOMPARE(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit lowered = saved;
+    lowered.rlim_cur = rlim_t(highestDescriptor() + 1);
+    QCOMPARE(setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    // The free numbers below the limit are taken too.
+    QList<int> fillers;
+    for (int descriptor = dup(0); descriptor >= 0; descriptor = dup(0))
+        fillers.append(descriptor);
+    auto restore = qScopeGuard([&] {
+        for (int descriptor : std::as_const(fillers))
+            close(descriptor);
+        setrlimit(RLIMIT_NOFILE, &saved);
+    });
+    QTRY_VERIFY(!service.isStarted());
+    restore.dismiss();
+    for (int descriptor : std::as_const(fillers))
+        close(descriptor);
+    QCOMPARE(setrlimit(RLIMIT_NOFILE, &saved), 0);
+
+    QCOMPARE(watcher.values, QList<bool>({ false }));
+    QVERIFY(owner.servers.empty());
+    QVERIFY(standardError.text().contains(QStringLiteral("the listener stops")));
+    service.start();
+    QVERIFY(service.isStarted());
+    auto again = connectTo(service.port());
+    QTRY_COMPARE(owner.servers.size(), size_t(1));
+}
+
+// A remote peer cannot be made on loopback; the address test itself is covered with the
+// channel. Here the refusal must not hit this host's own peers.
+void ServiceTest::localPeerIsAcceptedWhenRemoteOnesAreRefused()
+{
+    Owner owner;
+    PZService service;
+    QVERIFY(!service.refusesRemoteConnections());
+    service.setDelegate(&owner);
+    service.setRefusesRemoteConnections(true);
+    service.start();
+    auto peer = connectTo(service.port());
+    QTRY_COMPARE(owner.servers.size(), size_t(1));
+    QVERIFY(owner.servers[0]->isLocal());
 }
 
 QTEST_GUILESS_MAIN(ServiceTest)

@@ -76,6 +76,11 @@ void Peer::sendGarbageFrame()
     m_socket->write(platform::encodeFrame(QByteArrayLiteral("this is not a keyed archive")));
 }
 
+void Peer::sendBytes(const QByteArray &bytes)
+{
+    m_socket->write(bytes);
+}
+
 void Peer::sendTruncatedFrameAndClose()
 {
     m_socket->write(platform::frameHeader(100));

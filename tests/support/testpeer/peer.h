@@ -43,6 +43,8 @@ public:
     void sendMessage(const QVariant &message);
     // A frame whose payload is no archive.
     void sendGarbageFrame();
+    // Bytes as they are, framed or not.
+    void sendBytes(const QByteArray &bytes);
     // The header of a frame and part of its payload, then the end of the connection.
     void sendTruncatedFrameAndClose();
     void close();

@@ -1,0 +1,79 @@
+// Feeds arbitrary bytes to Ocellan's side of a connection as a peer would: cut into frames with
+// the channel's own bound, decoded with the product's own archive limits, and every decoded
+// message handed to a live interface server's handler, which must neither crash nor throw.
+// Built by scripts/fuzz.sh.
+#include "connection/interfaceserver.h"
+#include "connection/server.h"
+#include "platform/keyedunarchiver.h"
+#include "platform/messageframe.h"
+
+#include <QGuiApplication>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// One connected interface server on loopback, made once for the whole run.
+struct Host
+{
+    Host()
+    {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "fuzz_interfaceserver";
+        static char *argv[] = { name, nullptr };
+        application = std::make_unique<QGuiApplication>(argc, argv);
+        listener.listen(QHostAddress::LocalHost, 0);
+        peer.connectToHost(QHostAddress::LocalHost, listener.serverPort());
+        peer.waitForConnected(5000);
+        listener.waitForNewConnection(5000);
+        server = new PZServer(listener.nextPendingConnection());
+        interfaceServer = std::make_unique<PZInterfaceServer>(server);
+    }
+
+    std::unique_ptr<QGuiApplication> application;
+    QTcpServer listener;
+    QTcpSocket peer;
+    PZServer *server = nullptr;
+    std::unique_ptr<PZInterfaceServer> interfaceServer;
+};
+
+Host &host()
+{
+    static Host instance;
+    return instance;
+}
+
+void handle(const QByteArray &payload)
+{
+    platform::Error error;
+    const QVariant message = platform::unarchivedObject(payload, &error);
+    if (error)
+        return;
+    try {
+        host().interfaceServer->serverDidReceiveObject(host().server, message);
+    } catch (...) {
+        std::abort();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes
+        = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
+    handle(bytes);
+    platform::FrameDecoder frames;
+    frames.feed(bytes);
+    while (frames.hasPayload())
+        handle(frames.takePayload());
+    // What the server sends back is written and read away, so nothing piles up between runs.
+    QCoreApplication::processEvents();
+    host().peer.readAll();
+    return 0;
+}

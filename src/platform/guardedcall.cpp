@@ -1,0 +1,27 @@
+#include "platform/guardedcall.h"
+
+#include "platform/assertion.h"
+
+#include <exception>
+
+namespace platform {
+
+bool guardedCall(const char *where, const std::function<void()> &work)
+{
+    const auto report = [where](const QString &reason) {
+        reportDestructorFailure(QStringLiteral("%1: %2").arg(QLatin1String(where), reason));
+    };
+    try {
+        work();
+        return true;
+    } catch (const InternalInconsistency &failure) {
+        report(failure.reason());
+    } catch (const std::exception &failure) {
+        report(QString::fromLocal8Bit(failure.what()));
+    } catch (...) {
+        report(QStringLiteral("unknown exception"));
+    }
+    return false;
+}
+
+} // namespace platform
