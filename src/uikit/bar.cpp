@@ -19,7 +19,7 @@ const QImage &noiseTile()
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {
                 const int grey = int(generator.bounded(256));
-                const int alpha = 5;
+                const int alpha = 3;
                 image.setPixel(
                     x, y, qRgba(grey * alpha / 255, grey * alpha / 255, grey * alpha / 255, alpha));
             }

@@ -42,10 +42,9 @@ void StackLayout::setCollapsePriorities(int collapse, int lastCollapse)
 
 void StackLayout::setRule(QWidget *widget, const ItemRule &rule)
 {
+    if (!m_rules.contains(widget))
+        connect(widget, &QObject::destroyed, this, [this, widget] { m_rules.remove(widget); });
     m_rules.insert(widget, rule);
-    connect(
-        widget, &QObject::destroyed, this, [this, widget] { m_rules.remove(widget); },
-        Qt::UniqueConnection);
     invalidate();
 }
 
