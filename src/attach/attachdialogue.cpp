@@ -191,7 +191,7 @@ void PZAttachTask::performAfterExitDelay(std::function<void()> block)
             // A cancelled or ended run, or a newer one, is not this step's business.
             if (!isCurrentHeldRun(run))
                 return;
-            guarded(block);
+            block();
         },
         exitDelay);
 }

@@ -1,5 +1,7 @@
 #include "attach/attachtask.h"
 
+#include "platform/guardedcall.h"
+
 #include "attach/attachdiagnosis.h"
 #include "attach/debuggerstrings.h"
 #include "observation/blocks.h"
@@ -103,17 +105,6 @@ bool scanHexadecimal(const QString &text, qint64 *value)
 
 } // namespace
 
-void PZAttachTask::guarded(const std::function<void()> &block)
-{
-    try {
-        block();
-    } catch (const platform::InternalInconsistency &failure) {
-        platform::reportDestructorFailure(failure.reason());
-    } catch (const std::exception &failure) {
-        platform::reportDestructorFailure(QString::fromUtf8(failure.what()));
-    }
-}
-
 PZAttachTask::PZAttachTask(QObject *parent)
     : QObject(parent)
     , m_debuggerPath(QStringLiteral("/usr/bin/lldb"))
@@ -181,7 +172,7 @@ void PZAttachTask::attachApplication(qint64 processIdentifier, Completion comple
     if (!diagnosis.isEmpty()) {
         recordError(diagnosis);
         PZBlocks::performBlock(
-            this, [this, run](QObject *) { guarded([&] { finishRun(run); }); }, 0);
+            this, [this, run](QObject *) { platform::guardedCall("PZAttachTask", [&] { finishRun(run); }); }, 0);
         return;
     }
     startDebugger(processIdentifier);
@@ -198,12 +189,12 @@ void PZAttachTask::startDebugger(qint64 processIdentifier)
     run->process = process;
 
     connect(process, &QProcess::readyReadStandardOutput, this,
-        [this, run] { guarded([&] { dataReceived(run); }); });
+        [this, run] { platform::guardedCall("PZAttachTask", [&] { dataReceived(run); }); });
     connect(
-        process, &QProcess::finished, this, [this, run] { guarded([&] { taskTerminated(run); }); });
+        process, &QProcess::finished, this, [this, run] { platform::guardedCall("PZAttachTask", [&] { taskTerminated(run); }); });
     connect(process, &QProcess::errorOccurred, this, [this, run](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
-            guarded([&] { processFailedToStart(run); });
+            platform::guardedCall("PZAttachTask", [&] { processFailedToStart(run); });
     });
 
     // The first reply goes to the dialogue's first step.

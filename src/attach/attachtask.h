@@ -121,8 +121,6 @@ private:
     bool isCurrentHeldRun(const std::shared_ptr<Run> &run) const;
     // Runs the block after the exit delay, only while the same run is still going.
     void performAfterExitDelay(std::function<void()> block);
-    // Every entry from Qt's event loop: a programming error is reported, never unwound.
-    static void guarded(const std::function<void()> &block);
 
     QUrl m_frameworkURL;
     QString m_debuggerPath;

@@ -3,6 +3,7 @@
 #include "editors/tokenpasteboard.h"
 
 #include "platform/assertion.h"
+#include "platform/guardedcall.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -23,19 +24,6 @@ constexpr int tokenPadding = 6; // text to token edge, horizontally
 constexpr int arrowWidth = 11; // menu arrow area at a token's right end
 constexpr int tokenMargin = 1; // space around a token, so neighbours stay apart
 constexpr int lineGap = 2;
-
-// Entries from Qt into the field: a programming error is reported, never unwound through
-// the event loop.
-template <typename Function> void guarded(Function &&function)
-{
-    try {
-        function();
-    } catch (const platform::InternalInconsistency &failure) {
-        platform::reportDestructorFailure(failure.reason());
-    } catch (const std::exception &failure) {
-        platform::reportDestructorFailure(QString::fromUtf8(failure.what()));
-    }
-}
 
 QColor mixed(const QColor &a, const QColor &b, qreal amountOfB)
 {
@@ -418,7 +406,7 @@ void PZTokenField::restartBlinking()
 bool PZTokenField::event(QEvent *event)
 {
     bool handled = false;
-    guarded([&] {
+    platform::guardedCall("PZTokenField", [&] {
         // Tab moves the focus on, as in every text field of a form.
         if (event->type() == QEvent::ShortcutOverride) {
             auto *key = static_cast<QKeyEvent *>(event);
@@ -437,7 +425,7 @@ bool PZTokenField::event(QEvent *event)
 
 void PZTokenField::paintEvent(QPaintEvent *)
 {
-    guarded([&] {
+    platform::guardedCall("PZTokenField", [&] {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QPalette &colors = palette();
@@ -512,7 +500,7 @@ void PZTokenField::paintEvent(QPaintEvent *)
 
 void PZTokenField::keyPressEvent(QKeyEvent *event)
 {
-    guarded([&] {
+    platform::guardedCall("PZTokenField", [&] {
         const bool extend = event->modifiers() & Qt::ShiftModifier;
         if (event->matches(QKeySequence::Copy)) {
             copy();
@@ -559,7 +547,7 @@ void PZTokenField::keyPressEvent(QKeyEvent *event)
 
 void PZTokenField::mousePressEvent(QMouseEvent *event)
 {
-    guarded([&] {
+    platform::guardedCall("PZTokenField", [&] {
         if (event->button() != Qt::LeftButton)
             return;
         const QPoint point = event->position().toPoint();
@@ -583,7 +571,7 @@ void PZTokenField::mousePressEvent(QMouseEvent *event)
 
 void PZTokenField::mouseMoveEvent(QMouseEvent *event)
 {
-    guarded([&] {
+    platform::guardedCall("PZTokenField", [&] {
         if (!(event->buttons() & Qt::LeftButton))
             return;
         const QPoint point = event->position().toPoint();
@@ -600,7 +588,7 @@ void PZTokenField::mouseMoveEvent(QMouseEvent *event)
 
 void PZTokenField::mouseReleaseEvent(QMouseEvent *event)
 {
-    guarded([&] {
+    platform::guardedCall("PZTokenField", [&] {
         // A click inside a selection that did not become a drag places the caret.
         if (m_mayDrag && event->button() == Qt::LeftButton) {
             const qsizetype item = itemAt(event->position().toPoint());
@@ -613,7 +601,7 @@ void PZTokenField::mouseReleaseEvent(QMouseEvent *event)
 
 void PZTokenField::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    guarded([&] {
+    platform::guardedCall("PZTokenField", [&] {
         const qsizetype item = itemAt(event->position().toPoint());
         if (item < 0)
             return;
@@ -637,7 +625,7 @@ void PZTokenField::mouseDoubleClickEvent(QMouseEvent *event)
 
 void PZTokenField::contextMenuEvent(QContextMenuEvent *event)
 {
-    guarded([&] {
+    platform::guardedCall("PZTokenField", [&] {
         const qsizetype item = itemAt(event->pos());
         if (item >= 0 && m_items[item].hasMenu) {
             setSelectedRange({ item, 1 });
@@ -685,7 +673,7 @@ void PZTokenField::popUpMenu(qsizetype item)
         action->setCheckable(true);
         action->setChecked(entry.checked);
         connect(action, &QAction::triggered, this, [this, i] {
-            guarded([&] {
+            platform::guardedCall("PZTokenField", [&] {
                 if (m_delegate && i < m_menuItems.size())
                     m_delegate->tokenMenuItemChosen(this, m_menuItems[i]);
                 m_edited = true;
@@ -712,7 +700,7 @@ void PZTokenField::startDrag()
 
 void PZTokenField::focusInEvent(QFocusEvent *event)
 {
-    guarded([&] {
+    platform::guardedCall("PZTokenField", [&] {
         QWidget::focusInEvent(event);
         m_edited = false;
         restartBlinking();
@@ -722,7 +710,7 @@ void PZTokenField::focusInEvent(QFocusEvent *event)
 
 void PZTokenField::focusOutEvent(QFocusEvent *event)
 {
-    guarded([&] {
+    platform::guardedCall("PZTokenField", [&] {
         QWidget::focusOutEvent(event);
         m_blink.stop();
         update();
@@ -735,7 +723,7 @@ void PZTokenField::focusOutEvent(QFocusEvent *event)
 
 void PZTokenField::timerEvent(QTimerEvent *event)
 {
-    guarded([&] {
+    platform::guardedCall("PZTokenField", [&] {
         if (event->timerId() != m_blink.timerId()) {
             QWidget::timerEvent(event);
             return;
@@ -747,7 +735,7 @@ void PZTokenField::timerEvent(QTimerEvent *event)
 
 void PZTokenField::dragEnterEvent(QDragEnterEvent *event)
 {
-    guarded([&] {
+    platform::guardedCall("PZTokenField", [&] {
         const QMimeData *offered = event->mimeData();
         if (m_editable && event->source() != this
             && (offered->hasFormat(PZTokenPasteboard::tokensMimeType()) || offered->hasText()))
@@ -757,7 +745,7 @@ void PZTokenField::dragEnterEvent(QDragEnterEvent *event)
 
 void PZTokenField::dragMoveEvent(QDragMoveEvent *event)
 {
-    guarded([&] {
+    platform::guardedCall("PZTokenField", [&] {
         if (!m_editable || event->source() == this)
             return;
         event->acceptProposedAction();
@@ -767,7 +755,7 @@ void PZTokenField::dragMoveEvent(QDragMoveEvent *event)
 
 void PZTokenField::dropEvent(QDropEvent *event)
 {
-    guarded([&] {
+    platform::guardedCall("PZTokenField", [&] {
         if (!m_editable || event->source() == this)
             return;
         const std::optional<PZTokenList> dropped
@@ -785,7 +773,7 @@ void PZTokenField::dropEvent(QDropEvent *event)
 
 void PZTokenField::changeEvent(QEvent *event)
 {
-    guarded([&] {
+    platform::guardedCall("PZTokenField", [&] {
         QWidget::changeEvent(event);
         if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
             updateGeometry();

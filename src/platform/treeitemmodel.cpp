@@ -1,5 +1,7 @@
 #include "platform/treeitemmodel.h"
 
+#include "platform/guardedcall.h"
+
 #include "platform/assertion.h"
 #include "platform/keyvaluecoding.h"
 #include "platform/treecontroller.h"
@@ -12,15 +14,6 @@ namespace {
 QVariant shown(const QVariant &value)
 {
     return isMarker(value) || isNullObject(value) ? QVariant() : value;
-}
-
-template <typename Work> void guarded(Work work)
-{
-    try {
-        work();
-    } catch (const InternalInconsistency &failure) {
-        reportDestructorFailure(failure.reason());
-    }
 }
 
 } // namespace
@@ -40,27 +33,27 @@ TreeItemModel::TreeItemModel(
     }
     connect(controller, &TreeController::nodesAboutToBeInserted, this,
         [this](TreeNode *node, qsizetype first, qsizetype last) {
-            guarded([&] { beginInsertRows(indexForNode(node), int(first), int(last)); });
+            guardedCall("TreeItemModel", [&] { beginInsertRows(indexForNode(node), int(first), int(last)); });
         });
     connect(controller, &TreeController::nodesInserted, this,
         [this](TreeNode *node, qsizetype first, qsizetype last) {
-            guarded([&] {
+            guardedCall("TreeItemModel", [&] {
                 watchRows(node, first, last, true);
                 endInsertRows();
             });
         });
     connect(controller, &TreeController::nodesAboutToBeRemoved, this,
         [this](TreeNode *node, qsizetype first, qsizetype last) {
-            guarded([&] {
+            guardedCall("TreeItemModel", [&] {
                 watchRows(node, first, last, false);
                 beginRemoveRows(indexForNode(node), int(first), int(last));
             });
         });
     connect(controller, &TreeController::nodesRemoved, this,
-        [this](TreeNode *, qsizetype, qsizetype) { guarded([&] { endRemoveRows(); }); });
+        [this](TreeNode *, qsizetype, qsizetype) { guardedCall("TreeItemModel", [&] { endRemoveRows(); }); });
     connect(controller, &TreeController::nodeAboutToBeMoved, this,
         [this](TreeNode *node, qsizetype from, qsizetype to) {
-            guarded([&] {
+            guardedCall("TreeItemModel", [&] {
                 const QModelIndex parentIndex = indexForNode(node);
                 // Qt counts the destination before the move: moving down lands after `to`.
                 const int destination = int(to > from ? to + 1 : to);
@@ -68,10 +61,10 @@ TreeItemModel::TreeItemModel(
             });
         });
     connect(controller, &TreeController::nodeMoved, this,
-        [this](TreeNode *, qsizetype, qsizetype) { guarded([&] { endMoveRows(); }); });
+        [this](TreeNode *, qsizetype, qsizetype) { guardedCall("TreeItemModel", [&] { endMoveRows(); }); });
     // The nodes are gone by now: nothing may reach them through an observation.
     connect(controller, &QObject::destroyed, this, [this] {
-        guarded([&] {
+        guardedCall("TreeItemModel", [&] {
             removeAllObservations();
             beginResetModel();
             m_root = nullptr;

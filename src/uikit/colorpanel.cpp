@@ -1,0 +1,83 @@
+#include "uikit/colorpanel.h"
+
+#include "platform/guardedcall.h"
+#include "platform/notificationcenter.h"
+#include "platform/responder.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QEvent>
+
+PZColorPanel *PZColorPanel::sharedColorPanel()
+{
+    static PZColorPanel *panel = new PZColorPanel;
+    return panel;
+}
+
+PZColorPanel::PZColorPanel()
+    : QObject(qApp)
+    , m_dialog(new QColorDialog)
+{
+    m_dialog->setWindowFlag(Qt::Tool);
+    m_dialog->setWindowTitle(tr("Colors"));
+    m_dialog->setOptions(QColorDialog::NoButtons | QColorDialog::ShowAlphaChannel);
+    m_dialog->installEventFilter(this);
+    connect(m_dialog, &QColorDialog::currentColorChanged, this,
+        [this] { platform::guardedCall("PZColorPanel", [this] { report(); }); });
+    connect(qApp, &QCoreApplication::aboutToQuit, m_dialog, &QObject::deleteLater);
+}
+
+QColor PZColorPanel::color() const
+{
+    return m_dialog->currentColor();
+}
+
+void PZColorPanel::setColor(const QColor &color)
+{
+    m_dialog->setCurrentColor(color);
+}
+
+void PZColorPanel::orderFront()
+{
+    m_dialog->show();
+    m_dialog->raise();
+    m_dialog->activateWindow();
+}
+
+bool PZColorPanel::isVisible() const
+{
+    return m_dialog->isVisible();
+}
+
+void PZColorPanel::close()
+{
+    m_dialog->close();
+}
+
+void PZColorPanel::setTarget(QObject *target, const QString &action)
+{
+    m_target = target;
+    m_action = action;
+}
+
+bool PZColorPanel::eventFilter(QObject *object, QEvent *event)
+{
+    if (object == m_dialog && event->type() == QEvent::Hide && !event->spontaneous())
+        platform::guardedCall("PZColorPanel", [this] {
+            platform::NotificationCenter::defaultCenter()->post(
+                PZColorPanelWillCloseNotification, this);
+        });
+    return false;
+}
+
+void PZColorPanel::report()
+{
+    if (m_updatingColor)
+        return;
+    platform::NotificationCenter::defaultCenter()->post(
+        PZColorPanelColorDidChangeNotification, this);
+    if (auto *target = dynamic_cast<platform::Responder *>(m_target.data()))
+        target->tryToPerformAction(m_action, this);
+    if (!m_avoidsChangingFirstResponder)
+        platform::sendAction(QStringLiteral("changeColor"), this);
+}

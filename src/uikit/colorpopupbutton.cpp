@@ -1,0 +1,324 @@
+#include "uikit/colorpopupbutton.h"
+
+#include "observation/observations.h"
+#include "platform/assertion.h"
+#include "platform/guardedcall.h"
+#include "platform/notificationcenter.h"
+#include "platform/value.h"
+#include "platform/valuetypes.h"
+#include "uikit/colormenuitemview.h"
+#include "uikit/colornametransformer.h"
+#include "uikit/colorpanel.h"
+#include "uikit/colorswatch.h"
+#include "uikit/usedcolorlist.h"
+
+#include <QColorDialog>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <QWidgetAction>
+
+namespace {
+
+const char kColorPanelContext = 0;
+const QSize kMenuSwatchSize(30, 10);
+
+bool isColor(const QVariant &color)
+{
+    return color.isValid() && !platform::isMarker(color) && !platform::isNilOrNull(color);
+}
+
+} // namespace
+
+PZColorPopUpButton::PZColorPopUpButton(QWidget *parent)
+    : QPushButton(parent)
+    , m_colorList(colorlists::colorListNamed(QStringLiteral("Crayons")))
+    , m_defaultColor(QVariant::fromValue(platform::Color::white(0, 0)))
+    , m_menu(new QMenu(this))
+{
+    PZColorNameTransformer::registerTransformer();
+    updateMenu();
+    updateTitle();
+}
+
+PZColorPopUpButton::~PZColorPopUpButton()
+{
+    platform::guardedCall("PZColorPopUpButton", [this] { deactivateColorPanel(); });
+}
+
+void PZColorPopUpButton::setColorList(const PZColorList &list)
+{
+    m_colorList = list;
+    updateMenu();
+}
+
+void PZColorPopUpButton::setDefaultColor(const QVariant &color)
+{
+    if (color == m_defaultColor)
+        return;
+    m_defaultColor = color;
+    m_defaultItem->setIcon(colorswatch::swatchIcon(color, kMenuSwatchSize));
+    // The title says "Default" only while the selected colour is the default one.
+    updateTitle();
+}
+
+void PZColorPopUpButton::setSelectedColor(const QVariant &color)
+{
+    if (color == m_selectedColor && color.isValid() == m_selectedColor.isValid())
+        return;
+    m_selectedColor = color;
+    selectMenuItem(menuItemForColor(color));
+    updateTitle();
+    update();
+}
+
+void PZColorPopUpButton::updateTitle()
+{
+    QString title;
+    if (m_defaultColor == m_selectedColor)
+        title = tr("Default");
+    else if (platform::isMarker(m_selectedColor, platform::MarkerKind::NoSelection))
+        title = tr("No Selection");
+    else if (platform::isMarker(m_selectedColor, platform::MarkerKind::MultipleValues))
+        title = tr("Multiple Values");
+    else if (isColor(m_selectedColor))
+        title = platform::ValueTransformer::valueTransformer(PZColorNameTransformerName)
+                    ->transformedValue(m_selectedColor)
+                    .toString();
+    if (title != m_title) {
+        m_title = title;
+        updateGeometry();
+        update();
+    }
+}
+
+void PZColorPopUpButton::updateMenu()
+{
+    m_menu->clear();
+    if (!m_defaultItem) {
+        m_defaultItem = new QAction(tr("Default"), this);
+        m_defaultItem->setData(DefaultTag);
+        connect(m_defaultItem, &QAction::triggered, this,
+            [this] { platform::guardedCall("PZColorPopUpButton", [this] { choose(m_defaultColor, m_defaultItem); }); });
+        m_currentItem = new QAction(tr("Current Color"), this);
+        m_currentItem->setData(CurrentTag);
+        connect(m_currentItem, &QAction::triggered, this, [this] {
+            selectMenuItem(m_currentItem);
+            emit colorActivated();
+        });
+        m_otherItem = new QAction(tr("Other..."), this);
+        connect(m_otherItem, &QAction::triggered, this,
+            [this] { platform::guardedCall("PZColorPopUpButton", [this] { activateColorPanel(); }); });
+    }
+    m_defaultItem->setIcon(colorswatch::swatchIcon(m_defaultColor, kMenuSwatchSize));
+    m_menu->addAction(m_defaultItem);
+    m_menu->addSeparator();
+    m_currentItem->setIcon(colorswatch::swatchIcon(m_selectedColor, kMenuSwatchSize));
+    m_menu->addAction(m_currentItem);
+    m_menu->addSeparator();
+    auto *recent = new QWidgetAction(m_menu);
+    m_recentView = new PZColorMenuItemView;
+    recent->setDefaultWidget(m_recentView);
+    connect(m_recentView, &PZColorMenuItemView::colorChosen, this, [this, view = m_recentView] {
+        platform::guardedCall("PZColorPopUpButton", [this, view] {
+            m_menu->close();
+            choose(view->selectedColor(), nullptr);
+        });
+    });
+    m_menu->addAction(recent);
+    m_menu->addSeparator();
+    const auto transformer
+        = platform::ValueTransformer::valueTransformer(PZColorNameTransformerName);
+    PZAssert(transformer, QStringLiteral("Missing transformer"));
+    for (int k = 0; k < m_colorList.entries.size(); ++k) {
+        const QVariant color = QVariant::fromValue(m_colorList.entries[k].second);
+        QAction *item = m_menu->addAction(colorswatch::swatchIcon(color, kMenuSwatchSize),
+            transformer->transformedValue(color).toString());
+        item->setData(FirstColorTag + k);
+        connect(item, &QAction::triggered, this, [this, color, item] {
+            platform::guardedCall("PZColorPopUpButton", [this, color, item] { choose(color, item); });
+        });
+    }
+    m_menu->addSeparator();
+    m_menu->addAction(m_otherItem);
+    selectMenuItem(menuItemForColor(m_selectedColor));
+}
+
+QAction *PZColorPopUpButton::menuItemForColor(const QVariant &color)
+{
+    if (color == m_defaultColor && color.isValid() == m_defaultColor.isValid())
+        return m_defaultItem;
+    const auto actions = m_menu->actions();
+    for (int k = 0; k < m_colorList.entries.size(); ++k) {
+        if (QVariant::fromValue(m_colorList.entries[k].second) != color)
+            continue;
+        for (QAction *action : actions) {
+            if (action->data().toInt() == FirstColorTag + k)
+                return action;
+        }
+    }
+    m_currentItem->setIcon(colorswatch::swatchIcon(color, kMenuSwatchSize));
+    return m_currentItem;
+}
+
+void PZColorPopUpButton::selectMenuItem(QAction *item)
+{
+    if (m_selectedItem)
+        m_selectedItem->setCheckable(false);
+    m_selectedItem = item;
+    if (item) {
+        item->setCheckable(true);
+        item->setChecked(true);
+    }
+}
+
+void PZColorPopUpButton::choose(const QVariant &color, QAction *item)
+{
+    if (color == m_selectedColor && color.isValid() == m_selectedColor.isValid())
+        return;
+    setSelectedColor(color);
+    if (isColor(color))
+        PZUsedColorList::sharedUsedColorList()->usedColor(color);
+    selectMenuItem(item ? item : menuItemForColor(color));
+    emit colorActivated();
+}
+
+void PZColorPopUpButton::activateColorPanel()
+{
+    if (m_colorPanelActive)
+        return;
+    auto *center = platform::NotificationCenter::defaultCenter();
+    center->post(PZColorPopUpButtonDidBecomeActiveNotification, this);
+    PZColorPanel *panel = PZColorPanel::sharedColorPanel();
+    panel->setDelegate(this);
+    panel->setAvoidsChangingFirstResponder(true);
+    addObservationWithCenter(
+        this, center, PZColorPanelWillCloseNotification, panel,
+        [this](PZNotificationObservation *, const platform::Notification &) {
+            deactivateColorPanel();
+        },
+        &kColorPanelContext);
+    addObservationWithCenter(
+        this, center, PZColorPanelColorDidChangeNotification, panel,
+        [this](
+            PZNotificationObservation *, const platform::Notification &) { colorPanelDidChange(); },
+        &kColorPanelContext);
+    addObservationWithCenter(
+        this, center, PZColorPopUpButtonDidBecomeActiveNotification, nullptr,
+        [this](PZNotificationObservation *, const platform::Notification &notification) {
+            if (notification.sender != this)
+                deactivateColorPanel();
+        },
+        &kColorPanelContext);
+    const QColor shown = isColor(m_selectedColor)
+        ? m_selectedColor.value<platform::Color>().toQColor()
+        : QColor(Qt::black);
+    panel->setUpdatingColor(true);
+    panel->setColor(shown);
+    panel->setUpdatingColor(false);
+    panel->orderFront();
+    m_colorPanelActive = true;
+    update();
+}
+
+void PZColorPopUpButton::deactivateColorPanel()
+{
+    if (!m_colorPanelActive)
+        return;
+    if (isColor(m_selectedColor))
+        PZUsedColorList::sharedUsedColorList()->usedColor(m_selectedColor);
+    PZColorPanel *panel = PZColorPanel::sharedColorPanel();
+    panel->setAvoidsChangingFirstResponder(false);
+    if (panel->delegate() == this)
+        panel->setDelegate(nullptr);
+    removeAllObservationsForContext(this, &kColorPanelContext);
+    m_colorPanelActive = false;
+    update();
+}
+
+void PZColorPopUpButton::colorPanelDidChange()
+{
+    PZColorPanel *panel = PZColorPanel::sharedColorPanel();
+    if (panel->delegate() != this) {
+        deactivateColorPanel();
+        return;
+    }
+    const QVariant color = QVariant::fromValue(platform::Color::fromQColor(panel->color()));
+    setSelectedColor(color);
+    selectMenuItem(menuItemForColor(color));
+    emit colorActivated();
+}
+
+int PZColorPopUpButton::separatorPosition() const
+{
+    return m_title.isEmpty() ? width() - 20 : 39;
+}
+
+QRect PZColorPopUpButton::activeRect() const
+{
+    return QRect(4, 3, separatorPosition() - 3, height() - 6);
+}
+
+QSize PZColorPopUpButton::sizeHint() const
+{
+    const int text = fontMetrics().horizontalAdvance(m_title);
+    return QSize(std::max(90, 39 + 8 + text + 24), QPushButton::sizeHint().height());
+}
+
+void PZColorPopUpButton::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QPushButton::mousePressEvent(event);
+        return;
+    }
+    platform::guardedCall("PZColorPopUpButton", [this, event] {
+        if (activeRect().contains(event->position().toPoint())) {
+            if (m_colorPanelActive)
+                deactivateColorPanel();
+            else
+                activateColorPanel();
+            return;
+        }
+        m_currentItem->setIcon(colorswatch::swatchIcon(m_selectedColor, kMenuSwatchSize));
+        m_menu->popup(mapToGlobal(QPoint(0, height())), m_selectedItem);
+    });
+}
+
+void PZColorPopUpButton::paintEvent(QPaintEvent *)
+{
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text.clear();
+    option.icon = QIcon();
+    painter.drawControl(QStyle::CE_PushButtonBevel, option);
+
+    const QRect active = activeRect();
+    if (m_colorPanelActive) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(active, 3, 3);
+        painter.fillPath(path, QColor::fromRgbF(0.45f, 0.45f, 0.45f, 0.2f));
+        painter.setRenderHint(QPainter::Antialiasing, false);
+    }
+    colorswatch::drawSwatch(&painter, m_selectedColor, QRectF(active).adjusted(5, 4, -5, -4));
+    const int x = separatorPosition();
+    QLinearGradient line(0, active.top(), 0, active.bottom());
+    line.setColorAt(0, QColor::fromRgbF(0.5f, 0.5f, 0.5f, 0.25f));
+    line.setColorAt(0.5, QColor::fromRgbF(0.5f, 0.5f, 0.5f, 1.0f));
+    line.setColorAt(1, QColor::fromRgbF(0.5f, 0.5f, 0.5f, 0.0f));
+    painter.fillRect(QRect(x, active.top(), 1, active.height()), line);
+    const QRect titleRect(x + 6, 0, width() - x - 6 - 18, height());
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    painter.drawText(titleRect, Qt::AlignVCenter | Qt::AlignLeft,
+        fontMetrics().elidedText(m_title, Qt::ElideRight, titleRect.width()));
+    // The pop-up arrows at the right end.
+    QStyleOption arrow;
+    arrow.initFrom(this);
+    arrow.rect = QRect(width() - 16, (height() - 8) / 2, 8, 8);
+    painter.drawPrimitive(QStyle::PE_IndicatorArrowDown, arrow);
+}

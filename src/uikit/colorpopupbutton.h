@@ -1,0 +1,81 @@
+#pragma once
+
+#include "uikit/colorlists.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <QVariant>
+
+class QMenu;
+class QAction;
+class PZColorMenuItemView;
+
+inline const QString PZColorPopUpButtonDidBecomeActiveNotification
+    = QStringLiteral("PZColorPopUpButtonDidBecomeActiveNotification");
+
+// The control that edits colour values. Its face shows a swatch of the selected colour, a thin
+// separator and the colour's name; a click on the swatch takes over (or gives up) the shared
+// colour panel, a click elsewhere opens the menu: Default, Current Color, the recently used
+// colours, the colours of one list and "Other...". Every committed choice emits
+// colorActivated. The selected colour may be nil or a selection marker. One button owns the
+// panel at a time; they hand it over by a notification.
+class PZColorPopUpButton : public QPushButton
+{
+    Q_OBJECT
+
+public:
+    static constexpr int DefaultTag = 9983242;
+    static constexpr int CurrentTag = 4765386;
+    static constexpr int FirstColorTag = 3462764;
+
+    explicit PZColorPopUpButton(QWidget *parent = nullptr);
+    ~PZColorPopUpButton() override;
+
+    PZColorList colorList() const { return m_colorList; }
+    void setColorList(const PZColorList &list);
+    QVariant defaultColor() const { return m_defaultColor; }
+    void setDefaultColor(const QVariant &color);
+    QVariant selectedColor() const { return m_selectedColor; }
+    void setSelectedColor(const QVariant &color);
+
+    // What the face shows after the swatch.
+    QString title() const { return m_title; }
+    QMenu *colorMenu() const { return m_menu; }
+    QAction *selectedMenuItem() const { return m_selectedItem; }
+    bool isColorPanelActive() const { return m_colorPanelActive; }
+
+    void activateColorPanel();
+    void deactivateColorPanel();
+    // The part of the face whose click toggles the panel.
+    QRect activeRect() const;
+
+    QSize sizeHint() const override;
+
+signals:
+    void colorActivated();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void updateMenu();
+    void updateTitle();
+    QAction *menuItemForColor(const QVariant &color);
+    void selectMenuItem(QAction *item);
+    void choose(const QVariant &color, QAction *item);
+    void colorPanelDidChange();
+    int separatorPosition() const;
+
+    PZColorList m_colorList;
+    QVariant m_defaultColor;
+    QVariant m_selectedColor;
+    bool m_colorPanelActive = false;
+    QMenu *m_menu;
+    QAction *m_defaultItem = nullptr;
+    QAction *m_currentItem = nullptr;
+    QAction *m_otherItem = nullptr;
+    PZColorMenuItemView *m_recentView = nullptr;
+    QPointer<QAction> m_selectedItem;
+    QString m_title;
+};

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QHash>
+#include <QLayout>
+#include <QList>
+#include <QMarginsF>
+#include <QPointer>
+
+// The kit's one layout mechanism: the geometry rules of the Parts (insets, gaps, fixed and
+// minimum lengths, equal lengths, cross-axis margins, baseline alignment) applied to the
+// child widgets of one view along one axis, in child order. Priorities decide which rule
+// yields: a hidden subview collapses (takes no length, nor the gap after it) when its collapse
+// priority beats the gap priority; a hidden last subview gives up its length, keeping the gap
+// before it, when the last-subview collapse priority beats the trailing edge's. Extra room
+// goes to the subviews whose hugging priority is below the trailing edge's, else stays after
+// the last subview.
+class StackLayout : public QLayout
+{
+    Q_OBJECT
+
+public:
+    enum Priority {
+        TrailingEdgePriority = 250,
+        LastCollapsePriority = 251,
+        SpacingPriority = 750,
+        CollapsePriority = 751,
+        RequiredPriority = 1000,
+    };
+
+    // The rules of one subview. A negative length is none.
+    struct ItemRule
+    {
+        qreal length = -1; // fixed length along the axis
+        qreal minimumLength = -1;
+        int huggingPriority = 750; // below the trailing edge's: the subview takes extra room
+        qreal crossStart = 0; // margins across the axis, added to the stack's insets
+        qreal crossEnd = 0;
+        qreal crossLength = -1; // fixed length across the axis, centred; none: fills
+    };
+
+    explicit StackLayout(Qt::Orientation orientation, QWidget *parent = nullptr);
+    ~StackLayout() override;
+
+    Qt::Orientation orientation() const { return m_orientation; }
+    // Insets in the order left, top, right, bottom (QMarginsF's).
+    QMarginsF edgeInsets() const { return m_insets; }
+    void setEdgeInsets(const QMarginsF &insets);
+    qreal stackSpacing() const { return m_spacing; }
+    void setStackSpacing(qreal spacing);
+    bool equalSizes() const { return m_equalSizes; }
+    void setEqualSizes(bool equal);
+    // Which rule yields for a hidden subview; the kit's defaults are the enum's.
+    void setCollapsePriorities(int collapse, int lastCollapse);
+
+    void setRule(QWidget *widget, const ItemRule &rule);
+    ItemRule rule(QWidget *widget) const;
+
+    // Adds every child widget of the parent that the layout does not hold yet, in child order.
+    void adoptChildren();
+
+    // The geometry the rules give each subview for a stack of that size.
+    QList<QRectF> geometryForSize(const QSizeF &size) const;
+
+    void addItem(QLayoutItem *item) override;
+    QLayoutItem *itemAt(int index) const override;
+    QLayoutItem *takeAt(int index) override;
+    int count() const override;
+    QSize sizeHint() const override;
+    QSize minimumSize() const override;
+    void setGeometry(const QRect &rect) override;
+    Qt::Orientations expandingDirections() const override;
+    void invalidate() override;
+
+private:
+    qreal lengthOf(int index, const QList<qreal> &hints) const;
+    QList<qreal> lengthHints() const;
+    qreal crossHint() const;
+    qreal along(const QSizeF &size) const;
+    qreal across(const QSizeF &size) const;
+
+    Qt::Orientation m_orientation;
+    QList<QLayoutItem *> m_items;
+    QHash<const QWidget *, ItemRule> m_rules;
+    QMarginsF m_insets;
+    qreal m_spacing = 0;
+    bool m_equalSizes = false;
+    int m_collapsePriority = CollapsePriority;
+    int m_lastCollapsePriority = LastCollapsePriority;
+};

@@ -1,0 +1,156 @@
+#include "uikit/tabbar.h"
+
+#include "uikit/tabbarbutton.h"
+#include "uikit/tabbaritem.h"
+
+#include <cmath>
+
+PZTabBar::PZTabBar(QWidget *parent)
+    : PZBar(parent)
+{ }
+
+QList<PZTabBarItem *> PZTabBar::items() const
+{
+    QList<PZTabBarItem *> items;
+    for (const auto &item : m_items)
+        items.append(item);
+    return items;
+}
+
+void PZTabBar::setItems(const QList<PZTabBarItem *> &items)
+{
+    if (items == this->items())
+        return;
+    m_items.clear();
+    for (PZTabBarItem *item : items)
+        m_items.append(item);
+    if (isInstalled())
+        updateButtons();
+}
+
+void PZTabBar::setSelectedItem(PZTabBarItem *item)
+{
+    if (item == m_selectedItem)
+        return;
+    m_selectedItem = item;
+    if (isInstalled())
+        updateButtonState();
+    emit selectedItemChanged();
+}
+
+void PZTabBar::setEnabled(bool enabled)
+{
+    if (enabled == m_enabled)
+        return;
+    m_enabled = enabled;
+    for (PZTabBarButton *button : std::as_const(m_barButtons))
+        button->setEnabled(enabled);
+    emit enabledChanged();
+}
+
+void PZTabBar::setDelegate(PZTabBarDelegate *delegate)
+{
+    m_delegate = delegate;
+}
+
+void PZTabBar::viewDidInstall()
+{
+    PZBar::viewDidInstall();
+    updateButtons();
+    updateButtonState();
+}
+
+void PZTabBar::viewWillUninstall()
+{
+    PZBar::viewWillUninstall();
+    removeButtons();
+}
+
+int PZTabBar::selectedIndex() const
+{
+    if (!m_selectedItem)
+        return -1;
+    return int(items().indexOf(m_selectedItem.data()));
+}
+
+void PZTabBar::removeButtons()
+{
+    for (PZTabBarButton *button : std::as_const(m_barButtons))
+        delete button;
+    m_barButtons.clear();
+}
+
+void PZTabBar::updateButtons()
+{
+    removeButtons();
+    const QList<PZTabBarItem *> items = this->items();
+    const int selected = selectedIndex();
+    for (int i = 0; i < items.size(); ++i) {
+        PZTabBarItem *item = items[i];
+        auto *button = new PZTabBarButton(this);
+        button->resize(TabWidth, height());
+        button->setOn(i == selected);
+        const auto bind = [button, item] {
+            button->setIcon(item->image());
+            button->setToolTip(item->toolTip());
+            button->setShortcut(item->shortcut());
+        };
+        bind();
+        connect(item, &PZTabBarItem::imageChanged, button, bind);
+        connect(item, &PZTabBarItem::toolTipChanged, button, bind);
+        connect(item, &PZTabBarItem::keyEquivalentChanged, button, bind);
+        // Every tab is enabled exactly while the bar is, whatever the item says.
+        button->setEnabled(m_enabled);
+        connect(
+            button, &QAbstractButton::pressed, this, [this, button] { selectBarButton(button); });
+        button->show();
+        m_barButtons.append(button);
+    }
+    adjustSubviews();
+    if (selected < 0)
+        setSelectedItem(items.value(0));
+}
+
+void PZTabBar::updateButtonState()
+{
+    const int selected = selectedIndex();
+    for (int i = 0; i < m_barButtons.size(); ++i)
+        m_barButtons[i]->setOn(i == selected);
+}
+
+void PZTabBar::selectBarButton(PZTabBarButton *button)
+{
+    const int index = int(m_barButtons.indexOf(button));
+    PZTabBarItem *item = items().value(index);
+    if (!item)
+        return;
+    if (m_delegate) {
+        const std::optional<bool> allowed = m_delegate->tabBarShouldSelectItem(this, item);
+        if (allowed.has_value() && !*allowed)
+            return;
+        m_delegate->tabBarWillSelectItem(this, item);
+    }
+    setSelectedItem(item);
+    if (m_delegate)
+        m_delegate->tabBarDidSelectItem(this, item);
+}
+
+void PZTabBar::adjustSubviews()
+{
+    int x = int(std::floor((width() - TabWidth * double(m_barButtons.size())) / 2));
+    for (PZTabBarButton *button : std::as_const(m_barButtons)) {
+        button->setGeometry(x, 0, TabWidth, height());
+        x += TabWidth;
+    }
+}
+
+QSize PZTabBar::sizeHint() const
+{
+    return QSize(TabWidth * int(m_items.size()), 22);
+}
+
+void PZTabBar::resizeEvent(QResizeEvent *event)
+{
+    PZBar::resizeEvent(event);
+    adjustSubviews();
+}

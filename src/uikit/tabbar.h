@@ -1,0 +1,64 @@
+#pragma once
+
+#include "uikit/bar.h"
+#include "uikit/tabbardelegate.h"
+
+#include <QList>
+#include <QPointer>
+
+class PZTabBarButton;
+class PZTabBarItem;
+
+// A bar of icon tabs: one 32-point button per item, the row centred. While installed the bar
+// makes a button for each item and keeps their on state in step with selectedItem; a press
+// asks the delegate, tells it before and after, and selects the item. The bar's height is set
+// by its user. Items and delegate are not owned.
+class PZTabBar : public PZBar
+{
+    Q_OBJECT
+    Q_PROPERTY(bool enabled READ isEnabled WRITE setEnabled NOTIFY enabledChanged)
+
+public:
+    static constexpr int TabWidth = 32;
+
+    explicit PZTabBar(QWidget *parent = nullptr);
+
+    QList<PZTabBarItem *> items() const;
+    void setItems(const QList<PZTabBarItem *> &items);
+    PZTabBarItem *selectedItem() const { return m_selectedItem; }
+    void setSelectedItem(PZTabBarItem *item);
+    bool isEnabled() const { return m_enabled; }
+    void setEnabled(bool enabled);
+    PZTabBarDelegate *delegate() const { return m_delegate; }
+    void setDelegate(PZTabBarDelegate *delegate);
+    // The buttons of the items, in item order; empty while not installed.
+    QList<PZTabBarButton *> barButtons() const { return m_barButtons; }
+
+    void viewDidInstall() override;
+    void viewWillUninstall() override;
+
+    // What pressing the button does.
+    void selectBarButton(PZTabBarButton *button);
+
+    QSize sizeHint() const override;
+
+signals:
+    void enabledChanged();
+    void selectedItemChanged();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void updateButtons();
+    void updateButtonState();
+    void removeButtons();
+    void adjustSubviews();
+    int selectedIndex() const;
+
+    QList<QPointer<PZTabBarItem>> m_items;
+    QPointer<PZTabBarItem> m_selectedItem;
+    bool m_enabled = true;
+    PZTabBarDelegate *m_delegate = nullptr;
+    QList<PZTabBarButton *> m_barButtons;
+};

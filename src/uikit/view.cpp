@@ -1,0 +1,164 @@
+#include "uikit/view.h"
+
+#include "platform/guardedcall.h"
+#include "uikit/viewcontroller.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace {
+
+// Watches the application's widgets for the events that move views in or out of a shown
+// window: a window shown or hidden, a widget given a new parent, a kit view shown or hidden.
+class InstallWatcher : public QObject
+{
+public:
+    static void ensure()
+    {
+        static InstallWatcher *watcher = nullptr;
+        if (!watcher) {
+            watcher = new InstallWatcher;
+            watcher->setParent(qApp);
+            qApp->installEventFilter(watcher);
+        }
+    }
+
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::Show && type != QEvent::Hide && type != QEvent::ParentChange)
+            return false;
+        if (!object->isWidgetType() || event->spontaneous())
+            return false;
+        auto *widget = static_cast<QWidget *>(object);
+        if (type == QEvent::ParentChange || widget->isWindow() || qobject_cast<PZView *>(widget))
+            platform::guardedCall("PZView", [widget] { PZView::updateInstalledStateOfTree(widget); });
+        return false;
+    }
+};
+
+} // namespace
+
+PZView::PZView(QWidget *parent)
+    : QWidget(parent)
+{
+    InstallWatcher::ensure();
+}
+
+PZView::~PZView()
+{
+    if (m_installed)
+        platform::guardedCall("PZView", [this] {
+            PZView::viewWillUninstall();
+            if (m_viewController)
+                m_viewController->viewWillUninstall();
+        });
+}
+
+void PZView::setBackgroundColor(const QColor &color)
+{
+    if (color == m_backgroundColor)
+        return;
+    m_backgroundColor = color;
+    update();
+    emit backgroundColorChanged();
+}
+
+void PZView::setBorderColor(const QColor &color)
+{
+    if (color == m_borderColor)
+        return;
+    m_borderColor = color;
+    update();
+    emit borderColorChanged();
+}
+
+PZViewController *PZView::viewController() const
+{
+    return m_viewController;
+}
+
+void PZView::setViewController(PZViewController *controller)
+{
+    m_viewController = controller;
+}
+
+void PZView::viewDidInstall()
+{
+    m_installed = true;
+    emit installedChanged();
+}
+
+void PZView::viewWillUninstall()
+{
+    m_installed = false;
+    emit installedChanged();
+}
+
+void PZView::updateConstraints()
+{
+    if (m_viewController)
+        m_viewController->updateConstraints();
+}
+
+void PZView::layoutSubviews()
+{
+    if (m_viewController)
+        m_viewController->layoutSubviews();
+}
+
+platform::Responder *PZView::nextResponder() const
+{
+    return m_viewController.data();
+}
+
+void PZView::updateInstalledStateOfTree(QWidget *root)
+{
+    if (auto *view = qobject_cast<PZView *>(root))
+        view->updateInstalledState();
+    const auto views = root->findChildren<PZView *>();
+    for (PZView *view : views)
+        view->updateInstalledState();
+}
+
+void PZView::updateInstalledState()
+{
+    const bool inShownWindow = window()->isVisible();
+    if (inShownWindow && !m_installed) {
+        viewDidInstall();
+        if (m_viewController)
+            m_viewController->viewDidInstall();
+    } else if (!inShownWindow && m_installed) {
+        viewWillUninstall();
+        if (m_viewController)
+            m_viewController->viewWillUninstall();
+    }
+}
+
+bool PZView::event(QEvent *event)
+{
+    if (event->type() == QEvent::LayoutRequest)
+        platform::guardedCall("PZView", [this] { updateConstraints(); });
+    return QWidget::event(event);
+}
+
+void PZView::paintEvent(QPaintEvent *event)
+{
+    if (!m_backgroundColor.isValid() && !m_borderColor.isValid())
+        return;
+    QPainter painter(this);
+    if (m_backgroundColor.isValid())
+        painter.fillRect(event->rect(), m_backgroundColor);
+    if (m_borderColor.isValid()) {
+        painter.setPen(m_borderColor);
+        painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+}
+
+void PZView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    platform::guardedCall("PZView", [this] { layoutSubviews(); });
+}

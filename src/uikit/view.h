@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/responder.h"
+
+#include <QColor>
+#include <QPointer>
+#include <QWidget>
+
+class PZViewController;
+
+// Base of the kit's views that observe something or belong to a controller. A view is
+// installed while its window is shown: it calls viewDidInstall on entering a shown window and
+// viewWillUninstall on leaving it (itself first, then its controller), so observations live
+// only while the view is on screen. Its controller follows it in the responder chain.
+class PZView : public QWidget, public platform::Responder
+{
+    Q_OBJECT
+    Q_PROPERTY(QColor backgroundColor READ backgroundColor WRITE setBackgroundColor NOTIFY
+            backgroundColorChanged)
+    Q_PROPERTY(QColor borderColor READ borderColor WRITE setBorderColor NOTIFY borderColorChanged)
+    Q_PROPERTY(bool installed READ isInstalled NOTIFY installedChanged)
+
+public:
+    explicit PZView(QWidget *parent = nullptr);
+    ~PZView() override;
+
+    // An invalid colour is none.
+    QColor backgroundColor() const { return m_backgroundColor; }
+    void setBackgroundColor(const QColor &color);
+    QColor borderColor() const { return m_borderColor; }
+    void setBorderColor(const QColor &color);
+
+    PZViewController *viewController() const;
+    void setViewController(PZViewController *controller);
+
+    bool isInstalled() const { return m_installed; }
+
+    // Subclasses call the base first, then start or stop their observations.
+    virtual void viewDidInstall();
+    virtual void viewWillUninstall();
+    // Run when the view's geometry rules must be rebuilt and after its size changed; each
+    // calls the controller's after its own.
+    virtual void updateConstraints();
+    virtual void layoutSubviews();
+
+    platform::Responder *nextResponder() const override;
+
+    // Brings the installed state of the view and of the kit views inside it in line with
+    // whether their window is shown.
+    static void updateInstalledStateOfTree(QWidget *root);
+
+signals:
+    void backgroundColorChanged();
+    void borderColorChanged();
+    void installedChanged();
+
+protected:
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void updateInstalledState();
+
+    QColor m_backgroundColor;
+    QColor m_borderColor;
+    QPointer<PZViewController> m_viewController;
+    bool m_installed = false;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class QVBoxLayout;
+
+// One window showing every view of the kit in its states. Each page is a titled section made
+// by a function; later kits add theirs with addPage().
+class Gallery : public QWidget
+{
+public:
+    using PageBuilder = std::function<QWidget *()>;
+
+    explicit Gallery(QWidget *parent = nullptr);
+    void addPage(const QString &title, const PageBuilder &builder);
+
+private:
+    QVBoxLayout *m_columns[2];
+    int m_pageCount = 0;
+};
+
+// The pages of the user-interface kit.
+void addKitPages(Gallery &gallery);

@@ -1,0 +1,268 @@
+#include "platform/assertion.h"
+#include "platform/notificationcenter.h"
+#include "platform/value.h"
+#include "platform/valuetypes.h"
+#include "uikit/colorbutton.h"
+#include "uikit/colormenuitemview.h"
+#include "uikit/colornametransformer.h"
+#include "uikit/colorpanel.h"
+#include "uikit/colorpopupbutton.h"
+#include "uikit/hoverbutton.h"
+#include "uikit/usedcolorlist.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+
+using platform::Color;
+
+namespace {
+
+QVariant rgb(double r, double g, double b, double a = 1)
+{
+    return QVariant::fromValue(Color::rgb(r, g, b, a));
+}
+
+QVariant crayon(int index)
+{
+    return QVariant::fromValue(
+        colorlists::colorListNamed(QStringLiteral("Crayons")).entries[index].second);
+}
+
+QString failureOf(const std::function<void()> &call)
+{
+    try {
+        call();
+    } catch (const platform::InternalInconsistency &error) {
+        return error.reason();
+    }
+    return {};
+}
+
+} // namespace
+
+class tst_Colors : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void recentColorsMostRecentFirstAtMost24();
+    void recentColorsAreCopiesAndSnapshots();
+    void menuItemViewMirrorsListWhileInstalled();
+    void nameTransformerBothWays_data();
+    void nameTransformerBothWays();
+    void nameTransformerRejectsOtherKinds();
+    void popUpMenuItemsAndTags();
+    void popUpTitleFollowsSelectionAndDefault_data();
+    void popUpTitleFollowsSelectionAndDefault();
+    void choosingSameColourSendsNoAction();
+    void panelHandOverBetweenTwoButtons();
+    void panelSilencedWhileUpdating();
+    void hoverButtonKeepsImageOnStrayExit();
+};
+
+void tst_Colors::recentColorsMostRecentFirstAtMost24()
+{
+    PZUsedColorList list;
+    for (int i = 0; i < 25; ++i)
+        list.usedColor(rgb(i / 25.0, 0, 0));
+    QCOMPARE(list.colors().size(), 24);
+    QCOMPARE(list.colors().first(), rgb(24 / 25.0, 0, 0));
+    QVERIFY(!list.colors().contains(rgb(0, 0, 0)));
+    list.usedColor(rgb(5 / 25.0, 0, 0));
+    QCOMPARE(list.colors().size(), 24);
+    QCOMPARE(list.colors().first(), rgb(5 / 25.0, 0, 0));
+    QCOMPARE(list.colors().count(rgb(5 / 25.0, 0, 0)), 1);
+    QCOMPARE(list.colorAt(30), QVariant::fromValue(Color::white(1)));
+    QVERIFY(!failureOf([&] { list.usedColor(QVariant()); }).isEmpty());
+}
+
+void tst_Colors::recentColorsAreCopiesAndSnapshots()
+{
+    PZUsedColorList list;
+    list.usedColor(rgb(1, 0, 0));
+    list.usedColor(rgb(1, 0, 0));
+    const QVariantList snapshot = list.colors();
+    list.usedColor(rgb(0, 1, 0));
+    QCOMPARE(snapshot, QVariantList({ rgb(1, 0, 0) }));
+}
+
+void tst_Colors::menuItemViewMirrorsListWhileInstalled()
+{
+    PZUsedColorList *shared = PZUsedColorList::sharedUsedColorList();
+    PZColorMenuItemView view;
+    view.show();
+    const QVariant blue = rgb(0.1, 0.2, 0.9);
+    shared->usedColor(blue);
+    QCOMPARE(view.button(0)->color(), blue);
+    view.selectColor(0);
+    QCOMPARE(view.selectedColor(), blue);
+    view.selectColor(23);
+    QCOMPARE(view.selectedColor(), QVariant::fromValue(Color::white(1)));
+    view.hide();
+    shared->usedColor(rgb(0.9, 0.2, 0.1));
+    QCOMPARE(view.button(0)->color(), blue);
+}
+
+void tst_Colors::nameTransformerBothWays_data()
+{
+    QTest::addColumn<QVariant>("color");
+    QTest::addColumn<QVariant>("name");
+    const PZColorList system = colorlists::colorListNamed(QStringLiteral("System"));
+    QTest::newRow("system key with its title")
+        << QVariant::fromValue(system.colorForKey(QStringLiteral("textBackgroundColor")))
+        << QVariant(QStringLiteral("TextBackground Color"));
+    QTest::newRow("crayon") << crayon(3) << QVariant(QStringLiteral("Sky"));
+    QTest::newRow("nil") << QVariant() << QVariant();
+    QTest::newRow("marker") << platform::multipleValuesMarker() << platform::multipleValuesMarker();
+}
+
+void tst_Colors::nameTransformerBothWays()
+{
+    QFETCH(QVariant, color);
+    QFETCH(QVariant, name);
+    PZColorNameTransformer transformer;
+    QCOMPARE(transformer.transformedValue(color), name);
+    QCOMPARE(transformer.reverseTransformedValue(name), color);
+}
+
+void tst_Colors::nameTransformerRejectsOtherKinds()
+{
+    PZColorNameTransformer transformer;
+    QCOMPARE(transformer.transformedValue(rgb(0.123, 0.456, 0.789)), QVariant(QString()));
+    QCOMPARE(transformer.reverseTransformedValue(QStringLiteral("No Such Colour")),
+        QVariant::fromValue(Color::rgb(0, 0, 0)));
+    QCOMPARE(failureOf([&] { transformer.transformedValue(42); }),
+        QStringLiteral("Cannot transform value (int)."));
+    QCOMPARE(failureOf([&] { transformer.reverseTransformedValue(42); }),
+        QStringLiteral("Cannot transform value (int)."));
+}
+
+void tst_Colors::popUpMenuItemsAndTags()
+{
+    PZColorPopUpButton button;
+    const QList<QAction *> actions = button.colorMenu()->actions();
+    const int colors = int(button.colorList().entries.size());
+    QCOMPARE(actions.size(), 8 + colors);
+    QCOMPARE(actions[0]->data().toInt(), PZColorPopUpButton::DefaultTag);
+    QVERIFY(actions[1]->isSeparator());
+    QCOMPARE(actions[2]->data().toInt(), PZColorPopUpButton::CurrentTag);
+    QCOMPARE(actions[6]->data().toInt(), PZColorPopUpButton::FirstColorTag);
+    QCOMPARE(
+        actions[6 + colors - 1]->data().toInt(), PZColorPopUpButton::FirstColorTag + colors - 1);
+    QCOMPARE(actions.last()->text(), QStringLiteral("Other..."));
+    button.setSelectedColor(crayon(3));
+    QCOMPARE(button.selectedMenuItem(), actions[6 + 3]);
+    button.setSelectedColor(rgb(0.123, 0.456, 0.789));
+    QCOMPARE(button.selectedMenuItem(), actions[2]);
+}
+
+void tst_Colors::popUpTitleFollowsSelectionAndDefault_data()
+{
+    QTest::addColumn<QVariant>("selected");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("list colour") << crayon(3) << "Sky";
+    QTest::newRow("unknown colour") << rgb(0.123, 0.456, 0.789) << "";
+    QTest::newRow("multiple values") << platform::multipleValuesMarker() << "Multiple Values";
+    QTest::newRow("no selection") << platform::noSelectionMarker() << "No Selection";
+    QTest::newRow("not applicable") << platform::notApplicableMarker() << "";
+}
+
+void tst_Colors::popUpTitleFollowsSelectionAndDefault()
+{
+    QFETCH(QVariant, selected);
+    QFETCH(QString, title);
+    PZColorPopUpButton button;
+    button.setSelectedColor(selected);
+    QCOMPARE(button.title(), title);
+    // The title says "Default" as soon as the default colour is the selected one, and no
+    // longer once it is not.
+    button.setDefaultColor(selected);
+    QCOMPARE(button.title(), QStringLiteral("Default"));
+    button.setDefaultColor(rgb(0.5, 0.5, 0.5));
+    QCOMPARE(button.title(), title);
+}
+
+void tst_Colors::choosingSameColourSendsNoAction()
+{
+    PZColorPopUpButton button;
+    QSignalSpy spy(&button, &PZColorPopUpButton::colorActivated);
+    QAction *sky = button.colorMenu()->actions()[6 + 3];
+    sky->trigger();
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(button.selectedColor(), crayon(3));
+    QCOMPARE(PZUsedColorList::sharedUsedColorList()->colors().first(), crayon(3));
+    sky->trigger();
+    QCOMPARE(spy.count(), 1);
+    button.colorMenu()->actions()[2]->trigger();
+    QCOMPARE(spy.count(), 2);
+}
+
+void tst_Colors::panelHandOverBetweenTwoButtons()
+{
+    PZColorPopUpButton first;
+    PZColorPopUpButton second;
+    first.setSelectedColor(rgb(0.3, 0.3, 0.9));
+    second.setSelectedColor(rgb(0.9, 0.3, 0.3));
+    PZColorPanel *panel = PZColorPanel::sharedColorPanel();
+    first.activateColorPanel();
+    QVERIFY(first.isColorPanelActive());
+    QCOMPARE(panel->delegate(), &first);
+    QVERIFY(panel->avoidsChangingFirstResponder());
+    second.activateColorPanel();
+    QVERIFY(!first.isColorPanelActive());
+    QVERIFY(second.isColorPanelActive());
+    QCOMPARE(panel->delegate(), &second);
+    QCOMPARE(PZUsedColorList::sharedUsedColorList()->colors().first(), rgb(0.3, 0.3, 0.9));
+
+    QSignalSpy firstSpy(&first, &PZColorPopUpButton::colorActivated);
+    QSignalSpy secondSpy(&second, &PZColorPopUpButton::colorActivated);
+    panel->setColor(QColor(0, 255, 0));
+    QCOMPARE(firstSpy.count(), 0);
+    QCOMPARE(secondSpy.count(), 1);
+    QCOMPARE(second.selectedColor().value<Color>().toQColor(), QColor(0, 255, 0));
+    panel->close();
+    QVERIFY(!second.isColorPanelActive());
+    QVERIFY(!panel->avoidsChangingFirstResponder());
+    QVERIFY(!panel->delegate());
+}
+
+void tst_Colors::panelSilencedWhileUpdating()
+{
+    PZColorPanel *panel = PZColorPanel::sharedColorPanel();
+    int posts = 0;
+    auto *center = platform::NotificationCenter::defaultCenter();
+    const auto id = center->addObserver(PZColorPanelColorDidChangeNotification, panel,
+        [&posts](const platform::Notification &) { ++posts; });
+    panel->setUpdatingColor(true);
+    panel->setColor(QColor(10, 20, 30));
+    QCOMPARE(posts, 0);
+    panel->setUpdatingColor(false);
+    panel->setColor(QColor(40, 50, 60));
+    QCOMPARE(posts, 1);
+    center->removeObserver(id);
+}
+
+void tst_Colors::hoverButtonKeepsImageOnStrayExit()
+{
+    QPixmap normalPixmap(8, 8), hoverPixmap(8, 8);
+    normalPixmap.fill(Qt::black);
+    hoverPixmap.fill(Qt::red);
+    const QIcon normal(normalPixmap), hover(hoverPixmap);
+    PZHoverButton button;
+    button.setImage(normal);
+    button.setAlternateImage(hover);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&button, &leave);
+    QCOMPARE(button.image().cacheKey(), normal.cacheKey());
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QCoreApplication::sendEvent(&button, &enter);
+    QCoreApplication::sendEvent(&button, &enter);
+    QCOMPARE(button.image().cacheKey(), hover.cacheKey());
+    QCoreApplication::sendEvent(&button, &leave);
+    QCOMPARE(button.image().cacheKey(), normal.cacheKey());
+}
+
+QTEST_MAIN(tst_Colors)
+#include "tst_colors.moc"

@@ -1,0 +1,159 @@
+#include "uikit/stackview.h"
+
+#include <QTest>
+
+namespace {
+
+// A subview with a fixed preferred size.
+class Box : public QWidget
+{
+public:
+    Box(int width, int height, QWidget *parent)
+        : QWidget(parent)
+        , m_size(width, height)
+    { }
+    QSize sizeHint() const override { return m_size; }
+
+private:
+    QSize m_size;
+};
+
+// Lengths along the axis as "position+length" per subview, then the stack's own length.
+QString describe(PZStackView *stack, Qt::Orientation orientation)
+{
+    const StackLayout *layout = stack->stackLayout();
+    const QSize hint = layout->sizeHint();
+    const bool vertical = orientation == Qt::Vertical;
+    const auto frames = layout->geometryForSize(QSizeF(hint));
+    QStringList parts;
+    for (const QRectF &frame : frames)
+        parts.append(vertical ? QStringLiteral("%1+%2").arg(frame.y()).arg(frame.height())
+                              : QStringLiteral("%1+%2").arg(frame.x()).arg(frame.width()));
+    parts.append(QString::number(vertical ? hint.height() : hint.width()));
+    return parts.join(u' ');
+}
+
+} // namespace
+
+class tst_StackView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void collapseOfHiddenSubviews_data();
+    void collapseOfHiddenSubviews();
+    void crossAxisFillsBetweenInsets();
+    void equalSizesFollowTheLargest();
+    void extraRoomStaysAfterTheLastSubview();
+    void hugLessThanTrailingEdgeTakesExtraRoom();
+    void hidingSubviewRelayoutsInstalledStack();
+};
+
+void tst_StackView::collapseOfHiddenSubviews_data()
+{
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QList<int>>("hidden");
+    QTest::addColumn<QString>("expected");
+    // Insets top/left 4, bottom/right 6, spacing 2, subviews 10 long.
+    for (const int orientation : { int(Qt::Vertical), int(Qt::Horizontal) }) {
+        const QByteArray axis = orientation == Qt::Vertical ? "column: " : "row: ";
+        QTest::newRow(axis + "empty stack is its insets")
+            << orientation << 0 << QList<int>() << "10";
+        QTest::newRow(axis + "all visible")
+            << orientation << 3 << QList<int>() << "4+10 16+10 28+10 44";
+        QTest::newRow(axis + "hidden first moves second to the top inset")
+            << orientation << 3 << QList<int> { 0 } << "4+0 4+10 16+10 32";
+        QTest::newRow(axis + "hidden middle leaves one gap")
+            << orientation << 3 << QList<int> { 1 } << "4+10 16+0 16+10 32";
+        QTest::newRow(axis + "two hidden neighbours leave one gap")
+            << orientation << 4 << QList<int> { 1, 2 } << "4+10 16+0 16+0 16+10 32";
+        QTest::newRow(axis + "hidden last keeps the gap before it")
+            << orientation << 3 << QList<int> { 2 } << "4+10 16+10 28+0 34";
+        QTest::newRow(axis + "single hidden subview shrinks to the insets")
+            << orientation << 1 << QList<int> { 0 } << "4+0 10";
+    }
+}
+
+void tst_StackView::collapseOfHiddenSubviews()
+{
+    QFETCH(int, orientation);
+    QFETCH(int, count);
+    QFETCH(QList<int>, hidden);
+    QFETCH(QString, expected);
+    std::unique_ptr<PZStackView> stack;
+    if (orientation == Qt::Vertical)
+        stack = std::make_unique<PZVerticalStackView>();
+    else
+        stack = std::make_unique<PZHorizontalStackView>();
+    stack->setEdgeInsets({ 4, 4, 6, 6 });
+    stack->setSpacing(2);
+    QList<QWidget *> boxes;
+    for (int i = 0; i < count; ++i)
+        boxes.append(new Box(10, 10, stack.get()));
+    for (int index : hidden)
+        boxes[index]->hide();
+    QCOMPARE(describe(stack.get(), Qt::Orientation(orientation)), expected);
+}
+
+void tst_StackView::crossAxisFillsBetweenInsets()
+{
+    PZVerticalStackView stack;
+    stack.setEdgeInsets({ 1, 3, 1, 5 });
+    new Box(20, 10, &stack);
+    new Box(40, 10, &stack);
+    const auto frames = stack.stackLayout()->geometryForSize(QSizeF(100, 50));
+    QCOMPARE(frames.value(0), QRectF(3, 1, 92, 10));
+    QCOMPARE(frames.value(1), QRectF(3, 11, 92, 10));
+    QCOMPARE(stack.stackLayout()->sizeHint(), QSize(48, 22));
+}
+
+void tst_StackView::equalSizesFollowTheLargest()
+{
+    PZHorizontalStackView stack;
+    stack.setEqualSizes(true);
+    new Box(20, 10, &stack);
+    new Box(40, 10, &stack);
+    const auto frames = stack.stackLayout()->geometryForSize(QSizeF(80, 10));
+    QCOMPARE(frames.value(0).width(), 40.0);
+    QCOMPARE(frames.value(1), QRectF(40, 0, 40, 10));
+}
+
+void tst_StackView::extraRoomStaysAfterTheLastSubview()
+{
+    PZVerticalStackView stack;
+    new Box(10, 10, &stack);
+    new Box(10, 10, &stack);
+    const auto frames = stack.stackLayout()->geometryForSize(QSizeF(10, 200));
+    QCOMPARE(frames.value(1), QRectF(0, 10, 10, 10));
+}
+
+void tst_StackView::hugLessThanTrailingEdgeTakesExtraRoom()
+{
+    PZHorizontalStackView stack;
+    stack.setEdgeInsets({ 0, 4, 0, 0 });
+    stack.setSpacing(3);
+    auto *fixed = new Box(50, 10, &stack);
+    auto *label = new Box(30, 10, &stack);
+    stack.setRule(fixed, { .length = 13 });
+    stack.setRule(label, { .huggingPriority = 1 });
+    const auto frames = stack.stackLayout()->geometryForSize(QSizeF(100, 18));
+    QCOMPARE(frames.value(0), QRectF(4, 0, 13, 18));
+    QCOMPARE(frames.value(1), QRectF(20, 0, 80, 18));
+}
+
+void tst_StackView::hidingSubviewRelayoutsInstalledStack()
+{
+    PZVerticalStackView stack;
+    auto *first = new Box(10, 10, &stack);
+    auto *second = new Box(10, 10, &stack);
+    stack.resize(10, 20);
+    stack.show();
+    QTRY_COMPARE(second->geometry(), QRect(0, 10, 10, 10));
+    first->hide();
+    QTRY_COMPARE(second->geometry(), QRect(0, 0, 10, 10));
+    QCOMPARE(stack.sizeHint(), QSize(10, 10));
+}
+
+QTEST_MAIN(tst_StackView)
+#include "tst_stackview.moc"
