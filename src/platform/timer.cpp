@@ -23,10 +23,10 @@ Timer Timer::singleShot(double seconds, std::function<void()> work, RunLoop *run
         if (!state->valid)
             return;
         state->valid = false;
-        std::function<void()> work = std::move(state->work);
+        std::function<void()> pending = std::move(state->work);
         state->work = nullptr;
-        if (work)
-            work();
+        if (pending)
+            pending();
     });
     return timer;
 }
