@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds Ocellan and starts the sample application with its companion.
-# Until the Ocellan window exists, tests/support/ocellanedit (ocellan-edit) plays Ocellan's
+# Until the Ocellan window exists, tools/ocellanedit (ocellan-edit) plays Ocellan's
 # side: it waits for the sample, finds a component and edits it live.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,6 +16,6 @@ fi
 sample=$!
 trap 'kill $sample 2>/dev/null || true' EXIT
 # Show the live connection: rename the sample's push button through the wire.
-"$build_dir/tests/support/ocellanedit/ocellan-edit" --match "Push Me" --value "Edited by Ocellan" \
+"$build_dir/tools/ocellanedit/ocellan-edit" --match "Push Me" --value "Edited by Ocellan" \
     --timeout 60 || echo "run: the sample did not connect; it keeps running without Ocellan" >&2
 wait $sample

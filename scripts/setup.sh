@@ -7,7 +7,7 @@ packages=(
     build-essential cmake ninja-build pkg-config clang
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-svg-dev qt6-image-formats-plugins
     libgl1-mesa-dev libxkbcommon-dev
-    libplist-dev libicu-dev
+    libicu-dev clang-format-14
     dbus dbus-x11 avahi-daemon avahi-utils libnss-mdns iproute2
     lldb
     xvfb xauth x11-utils imagemagick fonts-dejavu-core

@@ -1,10 +1,30 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds everything and runs every test.
+# Sets up the machine, checks the house habits (formatting, module layering), builds everything
+# with warnings as errors and runs every test:
+#
+#     scripts/test.sh [--sanitize] [ctest options]
+#
+# --sanitize builds into build-sanitize/ (or $OCELLAN_BUILD_DIR) with the address and
+# undefined-behaviour sanitizers and runs the tests there. OCELLAN_WERROR=OFF lets warnings pass;
+# OCELLAN_FORMAT_BASE=REV checks the format of the files changed since REV only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+sanitize=OFF
+if [ "${1:-}" = "--sanitize" ]; then
+    sanitize=ON
+    shift
+fi
 bash scripts/setup.sh
+bash scripts/check-format.sh ${OCELLAN_FORMAT_BASE:+"$OCELLAN_FORMAT_BASE"}
+python3 scripts/check-layering.py
 bash scripts/services.sh
-bash scripts/build.sh
+if [ "$sanitize" = ON ]; then
+    export OCELLAN_BUILD_DIR=${OCELLAN_BUILD_DIR:-build-sanitize}
+    # Leaks are not checked: Qt and the system libraries keep allocations until exit on purpose.
+    export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+    export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+fi
+OCELLAN_WERROR=${OCELLAN_WERROR:-ON} OCELLAN_SANITIZE=$sanitize bash scripts/build.sh
 build_dir=${OCELLAN_BUILD_DIR:-build}
 cd "$build_dir"
 status=0

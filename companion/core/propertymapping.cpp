@@ -453,11 +453,11 @@ bool setRangeValue(QObject *object, int which, const QVariant &value)
         void (QSpinBox::*setters[])(int) = { &QSpinBox::setMinimum, &QSpinBox::setMaximum,
             &QSpinBox::setValue, &QSpinBox::setSingleStep };
         (spin->*setters[which])(whole);
-    } else if (auto *spin = qobject_cast<QDoubleSpinBox *>(object)) {
+    } else if (auto *doubleSpin = qobject_cast<QDoubleSpinBox *>(object)) {
         void (QDoubleSpinBox::*setters[])(double)
             = { &QDoubleSpinBox::setMinimum, &QDoubleSpinBox::setMaximum, &QDoubleSpinBox::setValue,
                   &QDoubleSpinBox::setSingleStep };
-        (spin->*setters[which])(number);
+        (doubleSpin->*setters[which])(number);
     } else if (auto *bar = qobject_cast<QProgressBar *>(object)) {
         void (QProgressBar::*setters[])(int) = { &QProgressBar::setMinimum,
             &QProgressBar::setMaximum, &QProgressBar::setValue, nullptr };
@@ -1114,7 +1114,7 @@ const QList<Accessor> &accessors()
                 object->setAlternatingRowColors(flag);
             }) },
         { "NSTableView", "gridStyleMask",
-            reader([](QTableView *table) { return table->showGrid() ? 3 : 0; },
+            reader([](QTableView *view) { return view->showGrid() ? 3 : 0; },
                 [](QAbstractItemView *) { return 0; }),
             writer([](QTableView *object, int number) { object->setShowGrid(number != 0); }) },
         { "NSTableView", "backgroundColor", paletteColor<QPalette::Base>,

@@ -17,6 +17,6 @@ public:
     virtual void serverDidReceiveObject(PZServer *server, const QVariant &object) = 0;
     // An outgoing message that could not be archived, or a received one that could not be
     // decoded; the channel stays open unless the frame itself was unacceptable.
-    virtual void serverDidEncounterError(PZServer *server, const platform::Error &error) { }
+    virtual void serverDidEncounterError(PZServer *, const platform::Error &) { }
     virtual void serverDidDisconnect(PZServer *server) = 0;
 };

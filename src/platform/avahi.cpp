@@ -40,12 +40,12 @@ void call(QObject *receiver, const QString &path, const QString &interface, cons
         });
 }
 
-void createObject(QObject *receiver, const QString &serverInterface, const QString &method,
+void createObject(QObject *receiver, const QString &creatingInterface, const QString &method,
     const QVariantList &arguments, const QString &objectInterface,
     std::function<bool()> stillWanted, std::function<void(const QDBusMessage &reply)> failed,
     std::function<void(const QString &path)> created)
 {
-    call(receiver, QStringLiteral("/"), serverInterface, method, arguments,
+    call(receiver, QStringLiteral("/"), creatingInterface, method, arguments,
         [objectInterface, stillWanted = std::move(stillWanted), failed = std::move(failed),
             created = std::move(created)](const QDBusMessage &reply) {
             if (reply.type() == QDBusMessage::ErrorMessage) {

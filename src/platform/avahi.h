@@ -49,7 +49,7 @@ void call(QObject *receiver, const QString &path, const QString &interface, cons
 // Asks the server for a new object (a browser, an entry group) and hands on its path. The
 // caller answers through stillWanted whether it still wants the object once the reply comes:
 // an object no longer wanted is freed at once, and an error no longer wanted is dropped.
-void createObject(QObject *receiver, const QString &serverInterface, const QString &method,
+void createObject(QObject *receiver, const QString &creatingInterface, const QString &method,
     const QVariantList &arguments, const QString &objectInterface,
     std::function<bool()> stillWanted, std::function<void(const QDBusMessage &reply)> failed,
     std::function<void(const QString &path)> created);

@@ -72,8 +72,8 @@ void NotificationObservationTest::defaultCentreAndCancel()
     int heard = 0;
     PZNotificationObservation *seen = nullptr;
     auto observation = PZNotificationObservation::observationWithCenter(
-        nullptr, Name, nullptr, [&](PZNotificationObservation *observation, const Notification &) {
-            seen = observation;
+        nullptr, Name, nullptr, [&](PZNotificationObservation *delivered, const Notification &) {
+            seen = delivered;
             ++heard;
         });
     QCOMPARE(observation->center(), NotificationCenter::defaultCenter());

@@ -704,9 +704,9 @@ void TestKeyedArchive::failsOnHostileInput_data()
         const quint64 item = b.add(b.string("item"));
         QByteArray forged = b.finish(b.add(b.dict(
             { { "$class", b.uid(cls) }, { "NS.objects", b.uids(QList<quint64>(9, item)) } })));
-        const qsizetype header = forged.indexOf(char(0xA9));
-        QVERIFY(header > 0);
-        forged.replace(header, 10, QByteArray("\xAF\x13\x10\x00\x00\x00\x00\x00\x00\x00", 10));
+        const qsizetype arrayHeader = forged.indexOf(char(0xA9));
+        QVERIFY(arrayHeader > 0);
+        forged.replace(arrayHeader, 10, QByteArray("\xAF\x13\x10\x00\x00\x00\x00\x00\x00\x00", 10));
         QTest::newRow("array claiming a huge count") << forged << "truncated collection";
     }
 }

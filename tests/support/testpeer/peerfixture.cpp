@@ -153,9 +153,9 @@ std::optional<Fixture> Fixture::load(const QString &path, QString *error)
 
 QVariantMap Fixture::componentsResult(const QByteArray &image) const
 {
-    QVariantList roots;
-    for (quint64 index : this->roots)
-        roots.append(index);
+    QVariantList rootIndexes;
+    for (quint64 index : roots)
+        rootIndexes.append(index);
     QVariantMap dictionaries;
     for (const FixtureComponent &component : components) {
         QVariantList children;
@@ -176,7 +176,7 @@ QVariantMap Fixture::componentsResult(const QByteArray &image) const
             });
     }
     return { { QStringLiteral("result"), QStringLiteral("get-components") },
-        { QStringLiteral("rootComponents"), roots },
+        { QStringLiteral("rootComponents"), rootIndexes },
         { QStringLiteral("components"), dictionaries } };
 }
 

@@ -73,7 +73,7 @@ public:
 
     void interfaceServerDidChangeValueForKey(PZInterfaceServer *, const QString &key,
                                              const QVariantMap &,
-                                             PZInterfaceComponent *component) override
+                                             PZInterfaceComponent *) override
     {
         // The target answers the edit with the component's properties; give it a moment.
         QTimer::singleShot(500, [this, key] {
