@@ -126,9 +126,9 @@ namespace {
 // The order every transformer follows: nil or the null object gives its empty answer, a
 // selection marker passes unchanged, an input of another kind raises, anything else is
 // transformed.
-template<typename Accepts, typename Transform>
-QVariant transformValue(const QVariant &value, const QVariant &empty, Accepts accepts,
-                        Transform transform)
+template <typename Accepts, typename Transform>
+QVariant transformValue(
+    const QVariant &value, const QVariant &empty, Accepts accepts, Transform transform)
 {
     if (platform::isNilOrNull(value))
         return empty;
@@ -151,13 +151,13 @@ QVariant PZIsNotEmptyTransformer::transformedValue(const QVariant &value) const
 QVariant PZPercentValueTransformer::transformedValue(const QVariant &value) const
 {
     return transformValue(value, QVariant(), platform::isNumber,
-                          [](const QVariant &v) { return platform::doubleValue(v) * 100.0; });
+        [](const QVariant &v) { return platform::doubleValue(v) * 100.0; });
 }
 
 QVariant PZPercentValueTransformer::reverseTransformedValue(const QVariant &value) const
 {
     return transformValue(value, QVariant(), platform::isNumber,
-                          [](const QVariant &v) { return platform::doubleValue(v) / 100.0; });
+        [](const QVariant &v) { return platform::doubleValue(v) / 100.0; });
 }
 
 QVariant PZPointerToStringTransformer::transformedValue(const QVariant &value) const

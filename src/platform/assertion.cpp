@@ -9,8 +9,7 @@ namespace platform {
 InternalInconsistency::InternalInconsistency(QString reason)
     : m_reason(std::move(reason))
     , m_utf8(m_reason.toUtf8())
-{
-}
+{ }
 
 void raiseInternalInconsistency(const QString &reason)
 {

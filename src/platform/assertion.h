@@ -33,20 +33,19 @@ void reportDestructorFailure(const QString &reason);
 } // namespace platform
 
 // Fails with "Invalid parameter not satisfying: <condition>" when the condition is false.
-#define PZParameterAssert(condition) \
-    PZParameterAssertText(condition, #condition)
+#define PZParameterAssert(condition) PZParameterAssertText(condition, #condition)
 
 // The same with the condition's text given, where the wire or the tests fix its wording.
-#define PZParameterAssertText(condition, text)                                                   \
-    do {                                                                                         \
-        if (!(condition))                                                                        \
-            ::platform::raiseInternalInconsistency(                                              \
+#define PZParameterAssertText(condition, text)                                                     \
+    do {                                                                                           \
+        if (!(condition))                                                                          \
+            ::platform::raiseInternalInconsistency(                                                \
                 QStringLiteral("Invalid parameter not satisfying: %1").arg(QStringLiteral(text))); \
     } while (false)
 
 // Fails with the given message (already formatted) when the condition is false.
-#define PZAssert(condition, message)                                                             \
-    do {                                                                                         \
-        if (!(condition))                                                                        \
-            ::platform::raiseInternalInconsistency(message);                                     \
+#define PZAssert(condition, message)                                                               \
+    do {                                                                                           \
+        if (!(condition))                                                                          \
+            ::platform::raiseInternalInconsistency(message);                                       \
     } while (false)

@@ -7,7 +7,6 @@ Error::Error(QString domain, qint64 code, QString localizedDescription, QVariant
     , m_code(code)
     , m_localizedDescription(std::move(localizedDescription))
     , m_userInfo(std::move(userInfo))
-{
-}
+{ }
 
 } // namespace platform

@@ -33,7 +33,8 @@ TreeItemModel::TreeItemModel(
     }
     connect(controller, &TreeController::nodesAboutToBeInserted, this,
         [this](TreeNode *node, qsizetype first, qsizetype last) {
-            guardedCall("TreeItemModel", [&] { beginInsertRows(indexForNode(node), int(first), int(last)); });
+            guardedCall("TreeItemModel",
+                [&] { beginInsertRows(indexForNode(node), int(first), int(last)); });
         });
     connect(controller, &TreeController::nodesInserted, this,
         [this](TreeNode *node, qsizetype first, qsizetype last) {
@@ -49,8 +50,10 @@ TreeItemModel::TreeItemModel(
                 beginRemoveRows(indexForNode(node), int(first), int(last));
             });
         });
-    connect(controller, &TreeController::nodesRemoved, this,
-        [this](TreeNode *, qsizetype, qsizetype) { guardedCall("TreeItemModel", [&] { endRemoveRows(); }); });
+    connect(
+        controller, &TreeController::nodesRemoved, this, [this](TreeNode *, qsizetype, qsizetype) {
+            guardedCall("TreeItemModel", [&] { endRemoveRows(); });
+        });
     connect(controller, &TreeController::nodeAboutToBeMoved, this,
         [this](TreeNode *node, qsizetype from, qsizetype to) {
             guardedCall("TreeItemModel", [&] {
@@ -60,8 +63,9 @@ TreeItemModel::TreeItemModel(
                 beginMoveRows(parentIndex, int(from), int(from), parentIndex, destination);
             });
         });
-    connect(controller, &TreeController::nodeMoved, this,
-        [this](TreeNode *, qsizetype, qsizetype) { guardedCall("TreeItemModel", [&] { endMoveRows(); }); });
+    connect(controller, &TreeController::nodeMoved, this, [this](TreeNode *, qsizetype, qsizetype) {
+        guardedCall("TreeItemModel", [&] { endMoveRows(); });
+    });
     // The nodes are gone by now: nothing may reach them through an observation.
     connect(controller, &QObject::destroyed, this, [this] {
         guardedCall("TreeItemModel", [&] {

@@ -24,8 +24,7 @@ class IsNilTransformer : public ValueTransformer
 public:
     explicit IsNilTransformer(bool negated)
         : m_negated(negated)
-    {
-    }
+    { }
     QVariant transformedValue(const QVariant &value) const override
     {
         return isNilOrNull(value) != m_negated;
@@ -38,10 +37,10 @@ private:
 struct Registry
 {
     QMutex mutex;
-    QHash<QString, std::shared_ptr<ValueTransformer>> transformers{
-        {NegateBooleanTransformerName, std::make_shared<NegateBooleanTransformer>()},
-        {IsNilTransformerName, std::make_shared<IsNilTransformer>(false)},
-        {IsNotNilTransformerName, std::make_shared<IsNilTransformer>(true)},
+    QHash<QString, std::shared_ptr<ValueTransformer>> transformers {
+        { NegateBooleanTransformerName, std::make_shared<NegateBooleanTransformer>() },
+        { IsNilTransformerName, std::make_shared<IsNilTransformer>(false) },
+        { IsNotNilTransformerName, std::make_shared<IsNilTransformer>(true) },
     };
 };
 
@@ -53,8 +52,8 @@ Registry &registry()
 
 } // namespace
 
-void ValueTransformer::setValueTransformer(const QString &name,
-                                           std::shared_ptr<ValueTransformer> transformer)
+void ValueTransformer::setValueTransformer(
+    const QString &name, std::shared_ptr<ValueTransformer> transformer)
 {
     QMutexLocker locker(&registry().mutex);
     if (transformer)

@@ -20,7 +20,8 @@ public:
     virtual QVariant reverseTransformedValue(const QVariant &value) const { return value; }
 
     // The named registry. Registering under a name that is taken replaces the transformer.
-    static void setValueTransformer(const QString &name, std::shared_ptr<ValueTransformer> transformer);
+    static void setValueTransformer(
+        const QString &name, std::shared_ptr<ValueTransformer> transformer);
     static std::shared_ptr<ValueTransformer> valueTransformer(const QString &name);
 };
 

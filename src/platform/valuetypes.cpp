@@ -16,7 +16,7 @@ Color Color::rgb(double red, double green, double blue, double alpha, Space spac
 {
     Color color;
     color.space = space;
-    color.components = {red, green, blue, alpha};
+    color.components = { red, green, blue, alpha };
     return color;
 }
 
@@ -24,7 +24,7 @@ Color Color::white(double white, double alpha, Space space)
 {
     Color color;
     color.space = space;
-    color.components = {white, alpha};
+    color.components = { white, alpha };
     return color;
 }
 
@@ -58,8 +58,8 @@ QColor Color::toQColor() const
         return QColor::fromRgbF(white, white, white, component(1, 1));
     }
     case DeviceCMYK:
-        return QColor::fromCmykF(component(0, 0), component(1, 0), component(2, 0), component(3, 0),
-                                 component(4, 1));
+        return QColor::fromCmykF(
+            component(0, 0), component(1, 0), component(2, 0), component(3, 0), component(4, 1));
     case Named:
         break;
     }
@@ -68,10 +68,9 @@ QColor Color::toQColor() const
 
 bool Color::operator==(const Color &other) const
 {
-    return space == other.space && catalogName == other.catalogName
-        && colorName == other.colorName
+    return space == other.space && catalogName == other.catalogName && colorName == other.colorName
         && std::equal(components.cbegin(), components.cend(), other.components.cbegin(),
-                      other.components.cend());
+            other.components.cend());
 }
 
 static const QDateTime &referenceDate()
@@ -82,7 +81,7 @@ static const QDateTime &referenceDate()
 
 Date Date::fromDateTime(const QDateTime &dateTime)
 {
-    return Date{double(referenceDate().msecsTo(dateTime)) / 1000.0};
+    return Date { double(referenceDate().msecsTo(dateTime)) / 1000.0 };
 }
 
 QDateTime Date::toDateTime() const
@@ -138,7 +137,7 @@ bool parse(const QString &text, Point *point)
     const QList<double> numbers = numbersIn(text);
     if (numbers.size() != 2)
         return false;
-    *point = Point{numbers[0], numbers[1]};
+    *point = Point { numbers[0], numbers[1] };
     return true;
 }
 
@@ -147,7 +146,7 @@ bool parse(const QString &text, Size *size)
     const QList<double> numbers = numbersIn(text);
     if (numbers.size() != 2)
         return false;
-    *size = Size{numbers[0], numbers[1]};
+    *size = Size { numbers[0], numbers[1] };
     return true;
 }
 
@@ -156,7 +155,7 @@ bool parse(const QString &text, Rect *rect)
     const QList<double> numbers = numbersIn(text);
     if (numbers.size() != 4)
         return false;
-    *rect = Rect{Point{numbers[0], numbers[1]}, Size{numbers[2], numbers[3]}};
+    *rect = Rect { Point { numbers[0], numbers[1] }, Size { numbers[2], numbers[3] } };
     return true;
 }
 
@@ -177,9 +176,18 @@ QDebug operator<<(QDebug debug, const Font &font)
     return debug.nospace() << "Font(" << font.name << ", " << font.size << ')';
 }
 
-QDebug operator<<(QDebug debug, const Point &point) { return debug << toString(point); }
-QDebug operator<<(QDebug debug, const Size &size) { return debug << toString(size); }
-QDebug operator<<(QDebug debug, const Rect &rect) { return debug << toString(rect); }
+QDebug operator<<(QDebug debug, const Point &point)
+{
+    return debug << toString(point);
+}
+QDebug operator<<(QDebug debug, const Size &size)
+{
+    return debug << toString(size);
+}
+QDebug operator<<(QDebug debug, const Rect &rect)
+{
+    return debug << toString(rect);
+}
 
 QDebug operator<<(QDebug debug, const Range &range)
 {

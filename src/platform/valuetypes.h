@@ -29,8 +29,8 @@ struct Color
     QString catalogName; // named colours only
     QString colorName;
 
-    static Color rgb(double red, double green, double blue, double alpha = 1.0,
-                     Space space = CalibratedRGB);
+    static Color rgb(
+        double red, double green, double blue, double alpha = 1.0, Space space = CalibratedRGB);
     static Color white(double white, double alpha = 1.0, Space space = CalibratedWhite);
     static Color named(const QString &catalog, const QString &name);
     static Color fromQColor(const QColor &color);

@@ -101,8 +101,10 @@ void PZColorPopUpButton::updateMenu()
     if (!m_defaultItem) {
         m_defaultItem = new QAction(tr("Default"), this);
         m_defaultItem->setData(DefaultTag);
-        connect(m_defaultItem, &QAction::triggered, this,
-            [this] { platform::guardedCall("PZColorPopUpButton", [this] { choose(m_defaultColor, m_defaultItem); }); });
+        connect(m_defaultItem, &QAction::triggered, this, [this] {
+            platform::guardedCall(
+                "PZColorPopUpButton", [this] { choose(m_defaultColor, m_defaultItem); });
+        });
         m_currentItem = new QAction(tr("Current Color"), this);
         m_currentItem->setData(CurrentTag);
         connect(m_currentItem, &QAction::triggered, this, [this] {
@@ -110,8 +112,9 @@ void PZColorPopUpButton::updateMenu()
             emit colorActivated();
         });
         m_otherItem = new QAction(tr("Other..."), this);
-        connect(m_otherItem, &QAction::triggered, this,
-            [this] { platform::guardedCall("PZColorPopUpButton", [this] { activateColorPanel(); }); });
+        connect(m_otherItem, &QAction::triggered, this, [this] {
+            platform::guardedCall("PZColorPopUpButton", [this] { activateColorPanel(); });
+        });
     }
     m_defaultItem->setIcon(colorswatch::swatchIcon(m_defaultColor, kMenuSwatchSize));
     m_menu->addAction(m_defaultItem);
@@ -139,7 +142,8 @@ void PZColorPopUpButton::updateMenu()
             transformer->transformedValue(color).toString());
         item->setData(FirstColorTag + k);
         connect(item, &QAction::triggered, this, [this, color, item] {
-            platform::guardedCall("PZColorPopUpButton", [this, color, item] { choose(color, item); });
+            platform::guardedCall(
+                "PZColorPopUpButton", [this, color, item] { choose(color, item); });
         });
     }
     m_menu->addSeparator();

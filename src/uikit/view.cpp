@@ -34,7 +34,8 @@ public:
             return false;
         auto *widget = static_cast<QWidget *>(object);
         if (type == QEvent::ParentChange || widget->isWindow() || qobject_cast<PZView *>(widget))
-            platform::guardedCall("PZView", [widget] { PZView::updateInstalledStateOfTree(widget); });
+            platform::guardedCall(
+                "PZView", [widget] { PZView::updateInstalledStateOfTree(widget); });
         return false;
     }
 };

@@ -31,13 +31,13 @@ public:
     }
     void interfaceServerDidGetInfo(PZInterfaceServer *) override { ++infos; }
     void interfaceServerDidRefreshInterface(PZInterfaceServer *) override { ++refreshes; }
-    void interfaceServerDidReceiveSelectedComponent(PZInterfaceServer *,
-                                                    PZInterfaceComponent *component) override
+    void interfaceServerDidReceiveSelectedComponent(
+        PZInterfaceServer *, PZInterfaceComponent *component) override
     {
         picked = component;
     }
-    void interfaceServerDidChangeValueForKey(PZInterfaceServer *, const QString &,
-                                             const QVariantMap &, PZInterfaceComponent *) override
+    void interfaceServerDidChangeValueForKey(
+        PZInterfaceServer *, const QString &, const QVariantMap &, PZInterfaceComponent *) override
     {
         ++edits;
     }
@@ -109,8 +109,8 @@ void SampleWithInterfaceServerTest::refresh()
     QTRY_VERIFY(m_shell.refreshes > before);
 }
 
-PZInterfaceComponentPtr SampleWithInterfaceServerTest::component(const QString &type,
-                                                                 const QString &title) const
+PZInterfaceComponentPtr SampleWithInterfaceServerTest::component(
+    const QString &type, const QString &title) const
 {
     const auto components = server()->interfaceComponentsByIndex();
     for (const PZInterfaceComponentPtr &candidate : components) {
@@ -148,7 +148,7 @@ void SampleWithInterfaceServerTest::reportsTheWindowButtonsAndMenus()
     QVERIFY(server()->interface()->treeNodeWithComponent(button.get()));
 
     QVERIFY(component(QStringLiteral("NSMenu"), QStringLiteral("&File"))
-            || component(QStringLiteral("NSMenu"), QStringLiteral("File")));
+        || component(QStringLiteral("NSMenu"), QStringLiteral("File")));
 }
 
 void SampleWithInterfaceServerTest::editingATitleChangesTheLiveButton()
@@ -169,8 +169,8 @@ void SampleWithInterfaceServerTest::editingATitleChangesTheLiveButton()
     QCOMPARE(m_shell.edits, 1);
     QTRY_COMPARE(live->text(), QStringLiteral("Edited"));
     QTRY_VERIFY(!button->properties().contains(QStringLiteral("marker")));
-    QCOMPARE(button->properties().value(QStringLiteral("title")).toString(),
-             QStringLiteral("Edited"));
+    QCOMPARE(
+        button->properties().value(QStringLiteral("title")).toString(), QStringLiteral("Edited"));
 }
 
 void SampleWithInterfaceServerTest::editFetchesASnapshotOfTheSelection()

@@ -34,8 +34,7 @@ public:
         , m_match(std::move(match))
         , m_key(std::move(key))
         , m_value(std::move(value))
-    {
-    }
+    { }
 
     void serviceDidConnectServer(PZService *, PZServer *server) override
     {
@@ -50,7 +49,7 @@ public:
     void interfaceServerDidGetInfo(PZInterfaceServer *server) override
     {
         std::printf("connected to %s (version %s)\n", qPrintable(server->displayName()),
-                    qPrintable(server->version()));
+            qPrintable(server->version()));
         if (!server->isVersionValid()) {
             finish(1, QStringLiteral("the target's companion has another version"));
             return;
@@ -72,14 +71,13 @@ public:
     }
 
     void interfaceServerDidChangeValueForKey(PZInterfaceServer *, const QString &key,
-                                             const QVariantMap &,
-                                             PZInterfaceComponent *) override
+        const QVariantMap &, PZInterfaceComponent *) override
     {
         // The target answers the edit with the component's properties; give it a moment.
         QTimer::singleShot(500, [this, key] {
             const QVariant reported = m_edited ? m_edited->properties().value(key) : QVariant();
             std::printf("%s now reports %s = %s\n", qPrintable(m_edited->componentTitle()),
-                        qPrintable(key), qPrintable(platform::describe(reported)));
+                qPrintable(key), qPrintable(platform::describe(reported)));
             finish(platform::isEqual(reported, m_value) ? 0 : 1, QString());
         });
     }
@@ -88,14 +86,14 @@ public:
     {
         finish(1, QStringLiteral("the target disconnected"));
     }
-    void interfaceServerDidEncounterError(PZInterfaceServer *, const platform::Error &error) override
+    void interfaceServerDidEncounterError(
+        PZInterfaceServer *, const platform::Error &error) override
     {
         finish(1, error.localizedDescription());
     }
-    void interfaceServerDidReceiveSelectedComponent(PZInterfaceServer *,
-                                                    PZInterfaceComponent *) override
-    {
-    }
+    void interfaceServerDidReceiveSelectedComponent(
+        PZInterfaceServer *, PZInterfaceComponent *) override
+    { }
 
 private:
     PZInterfaceComponentPtr find(PZInterfaceServer *server) const
@@ -119,7 +117,8 @@ private:
         if (!reason.isEmpty())
             std::fprintf(stderr, "ocellan-edit: %s\n", qPrintable(reason));
         std::fflush(stdout);
-        QMetaObject::invokeMethod(qApp, [code] { qApp->exit(code); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [code] { qApp->exit(code); }, Qt::QueuedConnection);
     }
 
     QString m_type, m_match, m_key, m_value;
@@ -135,16 +134,16 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.addHelpOption();
     const QCommandLineOption type(QStringLiteral("type"), QStringLiteral("Component type."),
-                                  QStringLiteral("type"), QStringLiteral("NSButton"));
-    const QCommandLineOption match(QStringLiteral("match"), QStringLiteral("Current title."),
-                                   QStringLiteral("title"));
+        QStringLiteral("type"), QStringLiteral("NSButton"));
+    const QCommandLineOption match(
+        QStringLiteral("match"), QStringLiteral("Current title."), QStringLiteral("title"));
     const QCommandLineOption key(QStringLiteral("key"), QStringLiteral("Property key."),
-                                 QStringLiteral("key"), QStringLiteral("title"));
-    const QCommandLineOption value(QStringLiteral("value"), QStringLiteral("New value (text)."),
-                                   QStringLiteral("value"));
+        QStringLiteral("key"), QStringLiteral("title"));
+    const QCommandLineOption value(
+        QStringLiteral("value"), QStringLiteral("New value (text)."), QStringLiteral("value"));
     const QCommandLineOption timeout(QStringLiteral("timeout"), QStringLiteral("Seconds to wait."),
-                                     QStringLiteral("seconds"), QStringLiteral("30"));
-    parser.addOptions({type, match, key, value, timeout});
+        QStringLiteral("seconds"), QStringLiteral("30"));
+    parser.addOptions({ type, match, key, value, timeout });
     parser.process(application);
     if (!parser.isSet(match) || !parser.isSet(value))
         parser.showHelp(2);
