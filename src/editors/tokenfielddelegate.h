@@ -18,22 +18,19 @@ public:
 
     virtual ~PZTokenFieldDelegate() = default;
 
-    virtual TokenStyle styleForToken(PZTokenField *field, const PZToken &token)
+    virtual TokenStyle styleForToken(PZTokenField *, const PZToken &)
     {
         return TokenStyle::Rounded;
     }
-    virtual QString displayStringForToken(PZTokenField *field, const PZToken &token)
+    virtual QString displayStringForToken(PZTokenField *, const PZToken &token)
     {
         return token.value();
     }
-    virtual bool hasMenuForToken(PZTokenField *field, const PZToken &token) { return false; }
-    virtual QList<PZTokenMenuItem> menuForToken(PZTokenField *field, const PZToken &token)
-    {
-        return {};
-    }
+    virtual bool hasMenuForToken(PZTokenField *, const PZToken &) { return false; }
+    virtual QList<PZTokenMenuItem> menuForToken(PZTokenField *, const PZToken &) { return {}; }
     // A choice of a token's menu; the token is the field's selection meanwhile.
-    virtual void tokenMenuItemChosen(PZTokenField *field, const PZTokenMenuItem &item) { }
+    virtual void tokenMenuItemChosen(PZTokenField *, const PZTokenMenuItem &) { }
     // After every change the user makes to the field's content (typing, deleting, cutting,
     // pasting, dropping), before the field repaints.
-    virtual void tokenFieldTextDidChange(PZTokenField *field) { }
+    virtual void tokenFieldTextDidChange(PZTokenField *) { }
 };
