@@ -97,6 +97,9 @@ void PZAttachWindowController::buildViews()
     m_searchField->setToolTip(tr("Show applications with matching name"));
     m_searchField->setPlaceholderText(tr("Search"));
     m_searchField->setClearButtonEnabled(true);
+    const QIcon findIcon = QIcon::fromTheme(QStringLiteral("edit-find"));
+    if (!findIcon.isNull())
+        m_searchField->addAction(findIcon, QLineEdit::LeadingPosition);
     m_searchField->setFont(smallFont(this));
     m_searchField->installEventFilter(this);
     connect(m_searchField, &QLineEdit::textChanged, this, [this](const QString &text) {
@@ -238,16 +241,18 @@ void PZAttachWindowController::attachApplication()
     if (!item)
         return;
     const PZRunningApplication application = item->application();
+    const QPointer self(this);
     endWithReturnCode(1);
-    if (m_delegate)
+    if (self && m_delegate)
         m_delegate->attachWindowControllerDidSelectApplication(this, application);
 }
 
 void PZAttachWindowController::doubleClickTableRow(int clickedRow)
 {
-    endWithReturnCode(1);
     const QVariantList arranged = m_applicationsController->arrangedObjects();
-    if (clickedRow < 0 || clickedRow >= arranged.size())
+    const QPointer self(this);
+    endWithReturnCode(1);
+    if (!self || clickedRow < 0 || clickedRow >= arranged.size())
         return;
     const PZRunningApplicationItem *item = itemOf(arranged.at(clickedRow));
     if (item && m_delegate)
@@ -256,8 +261,9 @@ void PZAttachWindowController::doubleClickTableRow(int clickedRow)
 
 void PZAttachWindowController::cancel()
 {
+    const QPointer self(this);
     endWithReturnCode(0);
-    if (m_delegate)
+    if (self && m_delegate)
         m_delegate->attachWindowControllerDidSelectCancel(this);
 }
 

@@ -22,7 +22,8 @@ class TreeItemModel;
 // display name and narrowed by the search text; it follows applications that start and end
 // while the chooser is shown. The choice or the cancel goes to the delegate once the window has
 // gone. Shown as a sheet (PZSheet::beginSheetModalForWindow) or as a window of its own; every
-// way out tests which. The application shell owns it until the delegate hears from it.
+// way out tests which. The application shell owns it until the delegate hears from it; a sheet
+// completion does not delete it at once (the delegate is still to be told).
 class PZAttachWindowController : public QDialog
 {
     Q_OBJECT

@@ -66,6 +66,7 @@ private Q_SLOTS:
     void searchNarrowsTheListButNeverOffersThisApplication_data();
     void searchNarrowsTheListButNeverOffersThisApplication();
     void followsApplicationsThatStartAndEnd();
+    void followsTheWorkspaceOnlyWhileShown();
     void attachIsEnabledOnlyWithASelection();
     void waysOut_data();
     void waysOut();
@@ -154,6 +155,31 @@ void AttachWindowControllerTest::followsApplicationsThatStartAndEnd()
     // The selected application stays selected, in the list as in the controller.
     QCOMPARE(chooser.tableView()->selectionModel()->selectedRows().value(0).data().toString(),
         QStringLiteral("Beta Sample (305)"));
+}
+
+void AttachWindowControllerTest::followsTheWorkspaceOnlyWhileShown()
+{
+    int listings = 0;
+    PZWorkspace workspace([&] {
+        ++listings;
+        return m_listed;
+    });
+    PZAttachWindowController chooser(&workspace);
+    QVERIFY(!workspace.isFollowing());
+    QCOMPARE(listings, 0);
+
+    chooser.show();
+    QVERIFY(workspace.isFollowing());
+    QCOMPARE(listedNames(chooser).size(), 4);
+    // Read again while shown: an application that starts appears without a new showing.
+    m_listed.append(application(306, QStringLiteral("gamma"), QStringLiteral("Gamma")));
+    QTRY_COMPARE_WITH_TIMEOUT(listedNames(chooser).size(), 5, 20000);
+
+    chooser.cancel();
+    QVERIFY(!workspace.isFollowing());
+    const int listingsWhenHidden = listings;
+    QTest::qWait(int(PZWorkspace::refreshInterval * 1000) + 500);
+    QCOMPARE(listings, listingsWhenHidden);
 }
 
 void AttachWindowControllerTest::attachIsEnabledOnlyWithASelection()
