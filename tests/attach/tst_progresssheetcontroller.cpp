@@ -111,8 +111,13 @@ void ProgressSheetControllerTest::strayReturnDoesNotCancel()
 {
     QFETCH(bool, autoRepeat);
     QFETCH(bool, pastGrace);
-    if (pastGrace)
+    if (pastGrace) {
         waitPastReturnGrace();
+    } else {
+        // Opened again just now, as after the chooser's Return.
+        PZSheet::endSheetWithReturnCode(m_sheet, 0);
+        PZSheet::beginSheetModalForWindow(m_sheet, m_window, [](int) {});
+    }
     QKeyEvent press(
         QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), autoRepeat);
     QApplication::sendEvent(m_sheet->button(), &press);
