@@ -7,6 +7,7 @@
 #include "observation/blocks.h"
 #include "observation/log.h"
 #include "platform/assertion.h"
+#include "platform/userdefaults.h"
 
 #include <QPointer>
 #include <QProcess>
@@ -107,7 +108,7 @@ bool scanHexadecimal(const QString &text, qint64 *value)
 
 PZAttachTask::PZAttachTask(QObject *parent)
     : QObject(parent)
-    , m_debuggerPath(QStringLiteral("/usr/bin/lldb"))
+    , m_debuggerPath(defaultDebuggerPath)
 { }
 
 PZAttachTask::~PZAttachTask()
@@ -131,6 +132,18 @@ void PZAttachTask::setDebuggerPath(const QString &path)
         return;
     m_debuggerPath = path;
     Q_EMIT debuggerPathChanged();
+}
+
+void PZAttachTask::registerDefaults(platform::UserDefaults *defaults)
+{
+    defaults->registerDefaults(
+        { { QString(debuggerPathDefaultsKey), QString(defaultDebuggerPath) } });
+}
+
+QString PZAttachTask::debuggerPathFromDefaults(const platform::UserDefaults *defaults)
+{
+    const QString path = defaults->stringForKey(QString(debuggerPathDefaultsKey)).trimmed();
+    return path.isEmpty() ? QString(defaultDebuggerPath) : path;
 }
 
 bool PZAttachTask::isSuccessful() const

@@ -11,6 +11,10 @@
 
 class QProcess;
 
+namespace platform {
+class UserDefaults;
+}
+
 // Drives the debugger (lldb on a pipe) to load the companion library into a running
 // application, one command at a time, and reports once, after the debugger has ended,
 // whether the companion is in the target and which error stopped the work. The application
@@ -40,6 +44,9 @@ public:
     static constexpr QLatin1StringView errorDomain { "PZAttachTaskDomain" };
     static constexpr QLatin1StringView remoteMarkerName { "PZOcellanRemote" };
     static constexpr QLatin1StringView libraryFileName { "libOcellanRemote.so" };
+    // The preference that names the debugger's executable.
+    static constexpr QLatin1StringView debuggerPathDefaultsKey { "PZDebuggerPath" };
+    static constexpr QLatin1StringView defaultDebuggerPath { "/usr/bin/lldb" };
     // Seconds before "process detach", and again before "quit".
     static constexpr double exitDelay = 2.0;
     // Seconds a cancelled debugger has to end after its terminate request before it is killed.
@@ -56,6 +63,10 @@ public:
     // The debugger's executable; /usr/bin/lldb unless set.
     QString debuggerPath() const { return m_debuggerPath; }
     void setDebuggerPath(const QString &path);
+    // Registers /usr/bin/lldb as the preference's default.
+    static void registerDefaults(platform::UserDefaults *defaults);
+    // The debugger the preference names; the default one when it names none.
+    static QString debuggerPathFromDefaults(const platform::UserDefaults *defaults);
 
     // Whether the companion is in the target, and the failure recorded, for the current run.
     bool isSuccessful() const;

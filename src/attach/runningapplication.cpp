@@ -1,5 +1,7 @@
 #include "attach/runningapplication.h"
 
+#include "attach/windowowners.h"
+
 #include <QCollator>
 #include <QCoreApplication>
 #include <QDir>
@@ -115,12 +117,21 @@ QList<PZRunningApplication> PZRunningApplication::runningApplications()
     if (display.isEmpty())
         display = qgetenv("DISPLAY");
     return runningApplications(QStringLiteral("/proc"), folders, QCoreApplication::applicationPid(),
-        uint(getuid()), QString::fromLocal8Bit(display));
+        uint(getuid()), QString::fromLocal8Bit(display), PZWindowOwnerProcessIdentifiers());
+}
+
+QString PZRunningApplication::currentApplicationIdentifier()
+{
+    const QString launchedEntry
+        = QFileInfo(qEnvironmentVariable("GIO_LAUNCHED_DESKTOP_FILE")).completeBaseName();
+    if (!launchedEntry.isEmpty())
+        return launchedEntry;
+    return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
 }
 
 QList<PZRunningApplication> PZRunningApplication::runningApplications(const QString &procRoot,
     const QStringList &applicationFolders, qint64 ownProcessIdentifier, uint ownUserIdentifier,
-    const QString &display)
+    const QString &display, const std::optional<QSet<qint64>> &windowOwners)
 {
     const QHash<QString, DesktopEntry> entries = desktopEntries(applicationFolders);
     QList<PZRunningApplication> applications;
@@ -132,13 +143,18 @@ QList<PZRunningApplication> PZRunningApplication::runningApplications(const QStr
             continue;
         if (realUserIdentifier(readProcFile(procRoot, pid, "status")) != ownUserIdentifier)
             continue;
-        if (!mapsDisplayClient(readProcFile(procRoot, pid, "maps")))
-            continue;
         const QByteArray environment = readProcFile(procRoot, pid, "environ");
-        const QByteArray processDisplay = environmentValue(environment,
-            display.startsWith(QLatin1String("wayland")) ? "WAYLAND_DISPLAY" : "DISPLAY");
-        if (!display.isEmpty() && QString::fromLocal8Bit(processDisplay) != display)
-            continue;
+        if (windowOwners) {
+            if (!windowOwners->contains(pid))
+                continue;
+        } else {
+            if (!mapsDisplayClient(readProcFile(procRoot, pid, "maps")))
+                continue;
+            const QByteArray processDisplay = environmentValue(environment,
+                display.startsWith(QLatin1String("wayland")) ? "WAYLAND_DISPLAY" : "DISPLAY");
+            if (!display.isEmpty() && QString::fromLocal8Bit(processDisplay) != display)
+                continue;
+        }
         const QString executable
             = QFileInfo(QStringLiteral("%1/%2/exe").arg(procRoot, pidText)).symLinkTarget();
         const QString executableName = executable.isEmpty()

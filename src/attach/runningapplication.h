@@ -3,7 +3,10 @@
 #include <QIcon>
 #include <QList>
 #include <QMetaType>
+#include <QSet>
 #include <QString>
+
+#include <optional>
 
 // One running application as the chooser lists it and the attach task attaches to it: a
 // process of this user, named and identified from its desktop entry when it has one.
@@ -29,13 +32,16 @@ public:
     // "name (pid)", with the identifier when the name is empty.
     QString displayName() const;
 
-    // The applications with a display of this session, other than this process and the
-    // debugger, sorted by display name. procRoot and the desktop-entry folders can be
-    // replaced for tests.
+    // The applications of this user with a window on this session's display, other than this
+    // process and the debugger, sorted by display name: the owners of X11 windows when the
+    // application runs on X11, else the processes that use this session's display. procRoot,
+    // the desktop-entry folders and the window owners can be replaced for tests.
     static QList<PZRunningApplication> runningApplications();
     static QList<PZRunningApplication> runningApplications(const QString &procRoot,
         const QStringList &applicationFolders, qint64 ownProcessIdentifier, uint ownUserIdentifier,
-        const QString &display);
+        const QString &display, const std::optional<QSet<qint64>> &windowOwners = std::nullopt);
+    // This application's own identifier, by the same rule as the listed ones.
+    static QString currentApplicationIdentifier();
 
 private:
     qint64 m_processIdentifier = 0;

@@ -1,5 +1,6 @@
 #include "attach/attachtask.h"
 #include "platform/assertion.h"
+#include "platform/userdefaults.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -55,6 +56,8 @@ private Q_SLOTS:
     void misuseRaises();
     void replyReaders_data();
     void replyReaders();
+    void debuggerPathPreference_data();
+    void debuggerPathPreference();
 
 private:
     // A real Qt Widgets process, so that the checks made before the debugger starts pass.
@@ -323,6 +326,26 @@ void AttachTaskTest::replyReaders()
     QCOMPARE(result, success);
     QCOMPARE(number, resultNumber);
     QCOMPARE(read, value);
+}
+
+void AttachTaskTest::debuggerPathPreference_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("unset") << QVariant() << QStringLiteral("/usr/bin/lldb");
+    QTest::newRow("set") << QVariant(QStringLiteral("/opt/llvm/bin/lldb"))
+                         << QStringLiteral("/opt/llvm/bin/lldb");
+    QTest::newRow("blank") << QVariant(QStringLiteral("  ")) << QStringLiteral("/usr/bin/lldb");
+}
+
+void AttachTaskTest::debuggerPathPreference()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(QString, path);
+    platform::UserDefaults defaults(m_folder.filePath(QStringLiteral("defaults.conf")));
+    PZAttachTask::registerDefaults(&defaults);
+    defaults.setValue(QString(PZAttachTask::debuggerPathDefaultsKey), stored);
+    QCOMPARE(PZAttachTask::debuggerPathFromDefaults(&defaults), path);
 }
 
 QTEST_GUILESS_MAIN(AttachTaskTest)

@@ -20,6 +20,7 @@ class RunningApplicationTest : public QObject
 private Q_SLOTS:
     void initTestCase();
     void listsOrdinaryApplicationsOfThisSession();
+    void listsWindowOwnersWhenTheyAreKnown();
     void displayNameFallsBackToIdentifier();
 
 private:
@@ -87,6 +88,22 @@ void RunningApplicationTest::listsOrdinaryApplicationsOfThisSession()
     QCOMPARE(applications.at(1).bundleIdentifier(), QStringLiteral("org.example.Foo"));
     QCOMPARE(applications.at(1).iconName(), QStringLiteral("foo-editor"));
     QCOMPARE(applications.at(1).executablePath(), QStringLiteral("/usr/bin/foo"));
+}
+
+void RunningApplicationTest::listsWindowOwnersWhenTheyAreKnown()
+{
+    // 101 owns a window without a display client mapped; 102 is another user's, 104 this
+    // process and 105 the debugger, each with a window; 100 has none.
+    const QSet<qint64> owners { 101, 102, ownPid, 105, 106 };
+    const QList<PZRunningApplication> applications
+        = PZRunningApplication::runningApplications(m_root.filePath(QStringLiteral("proc")),
+            { m_root.filePath(QStringLiteral("applications")) }, ownPid, ownUser,
+            QStringLiteral(":5"), owners);
+
+    QStringList names;
+    for (const PZRunningApplication &application : applications)
+        names.append(application.displayName());
+    QCOMPARE(names, QStringList({ QStringLiteral("bar (106)"), QStringLiteral("bash (101)") }));
 }
 
 void RunningApplicationTest::displayNameFallsBackToIdentifier()

@@ -23,3 +23,5 @@ private:
 
 // The pages of the user-interface kit.
 void addKitPages(Gallery &gallery);
+// The chooser and the progress sheet of attaching.
+void addAttachPages(Gallery &gallery);
