@@ -224,8 +224,8 @@ void KeyPathObservationTest::selectionOperatorHearsSelectedElements()
     QList<Heard> heard;
     auto observation = PZKeyPathObservation::observationWithObject(&controller,
         QStringLiteral("selection.@distinctUnionOfObjects.value"), 0,
-        [&heard](PZKeyPathObservation *observation, const QVariantMap &change) {
-            heard.append({ observation, change });
+        [&heard](PZKeyPathObservation *receiver, const QVariantMap &change) {
+            heard.append({ receiver, change });
         });
     QCOMPARE(observation->observations().size(), 1);
     const auto proxyObservation = observation->observations().first();
