@@ -3,7 +3,9 @@
 // and finally the order reversed. Prints the time of each apply and the count of the model's
 // signals by kind; a reset would lose a view's selection, so there must be none.
 //
-//   bench_arraymodel [--rounds N]
+// With --no-model the controller applies alone, which tells the model's share.
+//
+//   bench_arraymodel [--rounds N] [--no-model]
 #include "platform/arraycontroller.h"
 #include "platform/arrayitemmodel.h"
 #include "platform/object.h"
@@ -52,7 +54,7 @@ struct Times
     double reverse = 0;
 };
 
-Times runRound(int round, QMap<QString, int> &counts)
+Times runRound(int round, bool withModel, QMap<QString, int> &counts)
 {
     std::vector<std::unique_ptr<Item>> owned;
     QVariantList content;
@@ -63,21 +65,23 @@ Times runRound(int round, QMap<QString, int> &counts)
     platform::ArrayController controller;
     controller.setSortDescriptors({ { QStringLiteral("rank"), true, nullptr } });
     controller.setContent(content);
-    platform::ArrayItemModel model(
-        &controller, { { QStringLiteral("title"), QString(), QString() } });
-
-    const auto count = [&counts, round](const char *kind) {
-        return [&counts, round, kind] {
-            if (round == 0)
-                ++counts[QString::fromLatin1(kind)];
+    std::unique_ptr<platform::ArrayItemModel> model;
+    if (withModel) {
+        model = std::make_unique<platform::ArrayItemModel>(&controller,
+            QList<platform::ItemModelColumn> { { QStringLiteral("title"), QString(), QString() } });
+        const auto count = [&counts, round](const char *kind) {
+            return [&counts, round, kind] {
+                if (round == 0)
+                    ++counts[QString::fromLatin1(kind)];
+            };
         };
-    };
-    QObject::connect(&model, &QAbstractItemModel::rowsInserted, count("rows inserted"));
-    QObject::connect(&model, &QAbstractItemModel::rowsRemoved, count("rows removed"));
-    QObject::connect(&model, &QAbstractItemModel::rowsMoved, count("rows moved"));
-    QObject::connect(&model, &QAbstractItemModel::dataChanged, count("data changed"));
-    QObject::connect(&model, &QAbstractItemModel::modelReset, count("reset"));
-    QObject::connect(&model, &QAbstractItemModel::layoutChanged, count("layout changed"));
+        QObject::connect(model.get(), &QAbstractItemModel::rowsInserted, count("rows inserted"));
+        QObject::connect(model.get(), &QAbstractItemModel::rowsRemoved, count("rows removed"));
+        QObject::connect(model.get(), &QAbstractItemModel::rowsMoved, count("rows moved"));
+        QObject::connect(model.get(), &QAbstractItemModel::dataChanged, count("data changed"));
+        QObject::connect(model.get(), &QAbstractItemModel::modelReset, count("reset"));
+        QObject::connect(model.get(), &QAbstractItemModel::layoutChanged, count("layout changed"));
+    }
 
     // 100 removed from spread places, 100 new ones ranked between the others.
     QVariantList changed = content;
@@ -112,15 +116,16 @@ int main(int argc, char **argv)
     if (roundsAt >= 0 && roundsAt + 1 < arguments.size())
         rounds = arguments.at(roundsAt + 1).toInt();
 
+    const bool withModel = !arguments.contains(QStringLiteral("--no-model"));
     QMap<QString, int> counts;
     Times best;
     for (int round = 0; round < rounds; ++round) {
-        const Times times = runRound(round, counts);
+        const Times times = runRound(round, withModel, counts);
         best.change = round == 0 ? times.change : std::min(best.change, times.change);
         best.reverse = round == 0 ? times.reverse : std::min(best.reverse, times.reverse);
     }
-    std::printf("list of %d objects, 1%% titles changed, %d removed and %d inserted\n", Items,
-        Changed, Changed);
+    std::printf("list of %d objects, 1%% titles changed, %d removed and %d inserted%s\n", Items,
+        Changed, Changed, withModel ? "" : ", controller alone");
     std::printf("apply: best %.2f ms; reversed order: best %.2f ms over %d rounds\n", best.change,
         best.reverse, rounds);
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
