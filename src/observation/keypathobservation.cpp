@@ -3,7 +3,6 @@
 #include "observation/keyvaluechangeaccessors.h"
 #include "observation/observations.h"
 #include "platform/assertion.h"
-#include "platform/keyvaluecoding.h"
 #include "platform/value.h"
 
 namespace {
@@ -29,8 +28,9 @@ PZKeyPathObservation::PZKeyPathObservation(
     const qsizetype dot = keyPath.indexOf(u'.');
     m_key = dot < 0 ? keyPath : keyPath.left(dot);
     m_restOfKeyPath = dot < 0 ? QString() : keyPath.mid(dot + 1);
-    platform::addObserver(
-        object, this, m_key, platform::KeyValueObservingOptionPrior, &KeyPathObservationContext);
+    m_observedKeyPath = m_key.startsWith(u'@') ? keyPath : m_key;
+    platform::addObserver(object, this, m_observedKeyPath, platform::KeyValueObservingOptionPrior,
+        &KeyPathObservationContext);
     updateObservers();
 }
 
@@ -51,7 +51,7 @@ void PZKeyPathObservation::cancel()
     if (m_cancelled)
         return;
     m_cancelled = true;
-    platform::removeObserver(m_object, this, m_key, &KeyPathObservationContext);
+    platform::removeObserver(m_object, this, m_observedKeyPath, &KeyPathObservationContext);
     cancelObservations();
     m_object = nullptr;
     m_keyPath.clear();
@@ -68,19 +68,12 @@ QString PZKeyPathObservation::description() const
 void PZKeyPathObservation::updateObservers()
 {
     cancelObservations();
-    if (m_restOfKeyPath.isEmpty() || !m_object)
+    if (!m_object)
         return;
-    const QVariant value = platform::valueForKey(m_object.data(), m_key);
-    if (platform::isNilOrNull(value))
-        return;
-    const QVariantList elements = value.metaType().id() == QMetaType::QVariantList
-        ? value.toList()
-        : QVariantList { value };
-    for (const QVariant &element : elements) {
-        if (QObject *object = platform::objectValue(element))
-            m_observations.append(
-                observationWithObject(object, m_restOfKeyPath, m_options, m_block));
-    }
+    const auto [path, objects] = platform::keyPathContinuation(m_object.data(), m_keyPath);
+    m_observations.reserve(objects.size());
+    for (QObject *object : objects)
+        m_observations.append(observationWithObject(object, path, m_options, m_block));
 }
 
 void PZKeyPathObservation::cancelObservations()

@@ -11,13 +11,16 @@
 #include <functional>
 #include <memory>
 
-// Observes a dotted key path hop by hop, also where a hop yields an array: it observes the
-// first key on its object (Prior option alone, so every change arrives twice: before and
-// after) and keeps one child observation of the rest of the path per object element of that
-// key's value, rebuilt after every delivered change. Every change of any hop goes to the one
-// block, with the observation (top or child) that received it. Only
-// PZSettingOnlyObservingOption has an effect. A dictionary or other plain value along the path
-// has no children: it is a value, and its changes arrive as changes of the key holding it.
+// Observes a dotted key path hop by hop, as a tree of observations that mirrors the object graph
+// along the path: each observes its first key on its object (Prior option alone, so every change
+// arrives twice: before and after) and keeps one child observation per object that key-value
+// observing follows the path onto (platform::keyPathContinuation: the object the key holds, or
+// each object element of an array, past "@distinctUnionOfObjects"), rebuilt after every delivered
+// change. An operator key is observed with the rest of its path as one hop, without children.
+// Every change of any hop goes to the one block, with the observation (top or child) that
+// received it. Only PZSettingOnlyObservingOption has an effect. A dictionary or other plain value
+// along the path has no children: it is a value, and its changes arrive as changes of the key
+// holding it.
 //
 //     auto observation = PZKeyPathObservation::observationWithObject(
 //         model, QStringLiteral("items.name"), 0,
@@ -62,6 +65,8 @@ private:
     Block m_block;
     QString m_key;
     QString m_restOfKeyPath;
+    // What is registered with key-value observing: the first key, or a whole operator path.
+    QString m_observedKeyPath;
     QList<std::shared_ptr<PZKeyPathObservation>> m_observations;
     bool m_cancelled = false;
     QRecursiveMutex m_lock;

@@ -259,24 +259,7 @@ void Observance::hookOperatorCollection()
 
 void Observance::hookRest()
 {
-    if (m_rest.isEmpty() || m_firstKey.startsWith(u'@'))
-        return;
-    const QVariant value = valueForKey(m_object, m_firstKey);
-    QList<QObject *> objects;
-    QString path = m_rest;
-    if (QObject *child = objectValue(value)) {
-        objects.append(child);
-    } else if (value.metaType().id() == QMetaType::QVariantList) {
-        path = elementPath(m_rest);
-        if (!path.isEmpty()) {
-            const QVariantList elements = value.toList();
-            objects.reserve(elements.size());
-            for (const QVariant &element : elements) {
-                if (QObject *object = objectValue(element))
-                    objects.append(object);
-            }
-        }
-    }
+    const auto [path, objects] = keyPathContinuation(m_object, m_keyPath);
     // Forwarders hold their objects weakly: one destroyed is never taken for a new one at the
     // same address.
     const bool unchanged = path == m_restPath && size_t(objects.size()) == m_restForwarders.size()
@@ -464,6 +447,28 @@ void ObservationInfo::hookNotifySignal(const QString &key)
 }
 
 } // namespace kvo
+
+KeyPathContinuation keyPathContinuation(QObject *object, const QString &keyPath)
+{
+    const auto [firstKey, rest] = kvo::splitFirst(keyPath);
+    if (!object || rest.isEmpty() || firstKey.startsWith(u'@'))
+        return {};
+    const QVariant value = valueForKey(object, firstKey);
+    if (QObject *child = objectValue(value))
+        return { rest, { child } };
+    if (value.metaType().id() != QMetaType::QVariantList)
+        return {};
+    KeyPathContinuation continuation { kvo::elementPath(rest), {} };
+    if (continuation.keyPath.isEmpty())
+        return continuation;
+    const QVariantList elements = value.toList();
+    continuation.objects.reserve(elements.size());
+    for (const QVariant &element : elements) {
+        if (QObject *elementObject = objectValue(element))
+            continuation.objects.append(elementObject);
+    }
+    return continuation;
+}
 
 using kvo::Observance;
 using kvo::ObservationInfo;

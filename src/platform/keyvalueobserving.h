@@ -81,6 +81,18 @@ private:
 // registration that no longer exists (its object was destroyed) is ignored.
 void removeObserver(
     QObject *object, KeyValueObserver *observer, const QString &keyPath, void *context);
+// Where observing a key path goes on after the object's first key, as the observations above
+// follow it: the path observed next and the objects it is observed on (the object the first
+// key holds, or each object element of the array it holds, the rest of the path then taken past
+// "@distinctUnionOfObjects" and empty after other operators). Nothing follows a single key, an
+// operator as first key (the operator observes its collection itself), or a plain value.
+struct KeyPathContinuation
+{
+    QString keyPath;
+    QList<QObject *> objects;
+};
+KeyPathContinuation keyPathContinuation(QObject *object, const QString &keyPath);
+
 // Whether anything observes the object at all; for tests and diagnostics.
 bool hasObservers(const QObject *object);
 

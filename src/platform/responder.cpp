@@ -1,5 +1,6 @@
 #include "platform/responder.h"
 
+#include "platform/windowresponder.h"
 #include "platform/windowtracker.h"
 
 #include <QApplication>
@@ -55,6 +56,13 @@ bool Responder::validateAction(const QString &, QObject *) const
     return true;
 }
 
+UndoManager *Responder::undoManager() const
+{
+    return nullptr;
+}
+
+WindowDelegate::~WindowDelegate() = default;
+
 void Responder::setAction(const QString &action, Action handler)
 {
     if (handler)
@@ -102,8 +110,10 @@ QList<Responder *> responderChain(QWidget *start)
     for (QWidget *widget = start; widget;
          widget = widget->isWindow() ? nullptr : widget->parentWidget())
         appendWithFollowers(chain, dynamic_cast<Responder *>(widget));
-    if (window)
+    if (window) {
+        appendWithFollowers(chain, WindowResponder::forWindow(window));
         appendWithFollowers(chain, dynamic_cast<Responder *>(windowController(window)));
+    }
     appendWithFollowers(chain, dynamic_cast<Responder *>(applicationDelegate()));
     return chain;
 }
@@ -122,6 +132,16 @@ bool sendAction(const QString &action, QObject *sender, QWidget *start)
 {
     Responder *target = targetForAction(action, start);
     return target && target->tryToPerformAction(action, sender);
+}
+
+UndoManager *undoManager(QWidget *start)
+{
+    const auto chain = responderChain(start);
+    for (const Responder *responder : chain) {
+        if (UndoManager *manager = responder->undoManager())
+            return manager;
+    }
+    return nullptr;
 }
 
 bool validateAction(const QString &action, QObject *item, QWidget *start)

@@ -329,21 +329,35 @@ void TreeController::changeSelection(const QList<TreeNode *> &nodes)
     if (wanted.isEmpty() && m_avoidsEmptySelection && m_root->childCount() > 0)
         wanted.append(m_root->childAt(0));
     const QList<TreeNode *> current = selectedNodes();
-    if (wanted == current && current.size() == m_selection.size())
+    const bool nodesChanged = wanted != current || current.size() != m_selection.size();
+    QList<IndexPath> paths;
+    paths.reserve(wanted.size());
+    for (const TreeNode *node : std::as_const(wanted))
+        paths.append(node->indexPath());
+    // Rows inserted, removed or moved before a selected node shift its index path.
+    const bool pathsChanged = paths != m_announcedIndexPaths;
+    if (!nodesChanged && !pathsChanged)
         return;
     willChangeValue(SelectionIndexPathsKey);
-    willChangeValue(SelectedObjectsKey);
-    willChangeValue(SelectedNodesKey);
-    m_selection.clear();
-    for (TreeNode *node : std::as_const(wanted))
-        m_selection.append(node);
-    didChangeValue(SelectedNodesKey);
-    didChangeValue(SelectedObjectsKey);
+    if (nodesChanged) {
+        willChangeValue(SelectedObjectsKey);
+        willChangeValue(SelectedNodesKey);
+        m_selection.clear();
+        for (TreeNode *node : std::as_const(wanted))
+            m_selection.append(node);
+    }
+    m_announcedIndexPaths = paths;
+    if (nodesChanged) {
+        didChangeValue(SelectedNodesKey);
+        didChangeValue(SelectedObjectsKey);
+    }
     didChangeValue(SelectionIndexPathsKey);
-    Q_EMIT selectionChanged();
+    if (nodesChanged)
+        Q_EMIT selectionChanged();
 }
 
-// Removed nodes are gone from the selection.
+// Removed nodes are gone from the selection, and the paths of the others are told again when
+// they shifted.
 void TreeController::dropRemovedFromSelection()
 {
     changeSelection(selectedNodes());
@@ -366,6 +380,7 @@ void TreeController::insertObject(const QVariant &object, const IndexPath &index
         setValueForKeyPath(parentObject, children, m_childrenKeyPath);
     // Objects that do not announce their children are followed all the same.
     sync(parent, arranged(childObjects(parent)));
+    dropRemovedFromSelection();
 }
 
 void TreeController::removeObjectAtIndexPath(const IndexPath &indexPath)
@@ -421,7 +436,7 @@ bool TreeController::readKey(const QString &key, QVariant &value) const
     if (key == ContentArrayKey)
         value = m_content;
     else if (key == SelectionIndexPathsKey)
-        value = QVariant::fromValue(selectionIndexPaths());
+        value = QVariant::fromValue(m_announcedIndexPaths);
     else if (key == SortDescriptorsKey)
         value = QVariant::fromValue(m_sortDescriptors);
     else

@@ -22,7 +22,8 @@ namespace platform {
 // Structural changes are told, before and after, through the signals below, one parent and one
 // run of rows at a time, so that an item model can follow without resets (TreeItemModel).
 // "content", "arrangedObjects", "selectionIndexPaths", "selectedObjects" and "selectedNodes"
-// are observable with key-value observing.
+// are observable with key-value observing; "selectionIndexPaths" is announced also when rows
+// inserted, removed or moved before a selected node shift its path.
 //
 //     platform::TreeController controller;
 //     controller.setChildrenKeyPath(QStringLiteral("filteredNodes"));
@@ -116,6 +117,9 @@ private:
     SortDescriptors m_sortDescriptors;
     std::unique_ptr<TreeNode> m_root;
     QList<QPointer<TreeNode>> m_selection;
+    // The selection's index paths as observers last heard them; key-value coding reads these,
+    // so an observer's old value is the one it was told.
+    QList<IndexPath> m_announcedIndexPaths;
     bool m_avoidsEmptySelection = false;
 };
 

@@ -1,22 +1,10 @@
 #include "platform/treeitemmodel.h"
 
 #include "platform/guardedcall.h"
-
-#include "platform/assertion.h"
-#include "platform/keyvaluecoding.h"
 #include "platform/treecontroller.h"
 #include "platform/value.h"
 
 namespace platform {
-namespace {
-
-// Markers and the null object show as nothing.
-QVariant shown(const QVariant &value)
-{
-    return isMarker(value) || isNullObject(value) ? QVariant() : value;
-}
-
-} // namespace
 
 TreeItemModel::TreeItemModel(
     TreeController *controller, const QList<Column> &columns, QObject *parent)
@@ -169,12 +157,7 @@ QVariant TreeItemModel::data(const QModelIndex &index, int role) const
     const TreeNode *node = index.isValid() ? nodeForIndex(index) : nullptr;
     if (!node || index.column() >= m_columns.size())
         return QVariant();
-    const Column &column = m_columns.at(index.column());
-    if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return shown(valueForKeyPath(node->representedObject(), column.keyPath));
-    if (role == Qt::DecorationRole && !column.decorationKeyPath.isEmpty())
-        return shown(valueForKeyPath(node->representedObject(), column.decorationKeyPath));
-    return QVariant();
+    return m_columns.at(index.column()).data(node->representedObject(), role);
 }
 
 QVariant TreeItemModel::headerData(int section, Qt::Orientation orientation, int role) const

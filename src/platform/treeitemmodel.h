@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/itemmodelcolumn.h"
 #include "platform/keyvalueobserving.h"
 
 #include <QAbstractItemModel>
@@ -24,14 +25,7 @@ class TreeItemModel : public QAbstractItemModel, private KeyValueObserver
     Q_OBJECT
 
 public:
-    struct Column
-    {
-        // Shown for Qt::DisplayRole and Qt::EditRole.
-        QString keyPath;
-        // Shown for Qt::DecorationRole when given.
-        QString decorationKeyPath;
-        QString title;
-    };
+    using Column = ItemModelColumn;
 
     TreeItemModel(
         TreeController *controller, const QList<Column> &columns, QObject *parent = nullptr);

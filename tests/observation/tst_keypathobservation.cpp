@@ -3,6 +3,7 @@
 #include "observation/keypathobservation.h"
 #include "observation/keyvaluechangeaccessors.h"
 #include "observation/observations.h"
+#include "platform/arraycontroller.h"
 #include "platform/value.h"
 
 #include <QTest>
@@ -70,6 +71,9 @@ private Q_SLOTS:
     void noChildrenForNilOrNull();
     void settingOnly();
     void cancelReachesEveryDescendant();
+    void operatorsFollowTheElements_data();
+    void operatorsFollowTheElements();
+    void selectionOperatorHearsSelectedElements();
 };
 
 void KeyPathObservationTest::singleComponent()
@@ -165,6 +169,82 @@ void KeyPathObservationTest::cancelReachesEveryDescendant()
     fixture.items[0]->setChild(nullptr);
     fixture.root.setItems({});
     QVERIFY(fixture.heard.isEmpty());
+}
+
+void KeyPathObservationTest::operatorsFollowTheElements_data()
+{
+    QTest::addColumn<QString>("keyPath");
+    QTest::addColumn<int>("children");
+    QTest::addColumn<QString>("childKeyPath");
+    // Who hears a change of the second element's value: -1 nobody, otherwise the child's index.
+    QTest::addColumn<int>("elementHeardBy");
+
+    QTest::newRow("count needs no element") << "items.@count" << 0 << "" << -1;
+    QTest::newRow("distinct union observes each element")
+        << "items.@distinctUnionOfObjects.value" << 3 << "value" << 1;
+    QTest::newRow("plain to-many hop") << "items.value" << 3 << "value" << 1;
+}
+
+void KeyPathObservationTest::operatorsFollowTheElements()
+{
+    QFETCH(QString, keyPath);
+    QFETCH(int, children);
+    QFETCH(QString, childKeyPath);
+    QFETCH(int, elementHeardBy);
+    Fixture fixture;
+    auto observation = fixture.observe(keyPath);
+    QCOMPARE(observation->observations().size(), children);
+    for (const auto &child : observation->observations())
+        QCOMPARE(child->keyPath(), childKeyPath);
+
+    fixture.items[1]->setValue(10);
+    if (elementHeardBy < 0)
+        QVERIFY(fixture.heard.isEmpty());
+    else
+        QVERIFY(fixture.priorThenAfter(observation->observations()[elementHeardBy].get()));
+
+    // Inserting into the array is a change of the first hop; the children follow it.
+    fixture.heard.clear();
+    fixture.root.insertItem(0, fromObject(new KvoTestNode(&fixture.root)));
+    QCOMPARE(fixture.heard.size(), 2);
+    QCOMPARE(fixture.heard[1].observation, observation.get());
+    QCOMPARE(PZKeyValueChangeKind(fixture.heard[1].change), quint64(KeyValueChangeKind::Insertion));
+    QCOMPARE(observation->observations().size(), children ? children + 1 : 0);
+    observation->cancel();
+}
+
+// An operator on an object standing for a collection is one hop, followed by key-value observing
+// into the selected elements.
+void KeyPathObservationTest::selectionOperatorHearsSelectedElements()
+{
+    Fixture fixture;
+    ArrayController controller;
+    controller.setContent(Fixture::asList(fixture.items));
+    controller.setSelectionIndexes(IndexSet(1));
+    QList<Heard> heard;
+    auto observation = PZKeyPathObservation::observationWithObject(&controller,
+        QStringLiteral("selection.@distinctUnionOfObjects.value"), 0,
+        [&heard](PZKeyPathObservation *receiver, const QVariantMap &change) {
+            heard.append({ receiver, change });
+        });
+    QCOMPARE(observation->observations().size(), 1);
+    const auto proxyObservation = observation->observations().first();
+    QCOMPARE(proxyObservation->object(), controller.selection());
+    QVERIFY(proxyObservation->observations().isEmpty());
+
+    fixture.items[0]->setValue(5);
+    QVERIFY(heard.isEmpty());
+    fixture.items[1]->setValue(5);
+    QCOMPARE(heard.size(), 2);
+    QCOMPARE(heard[1].observation, proxyObservation.get());
+
+    heard.clear();
+    controller.setSelectionIndexes(IndexSet(0));
+    QVERIFY(!heard.isEmpty());
+    heard.clear();
+    fixture.items[0]->setValue(6);
+    QCOMPARE(heard.size(), 2);
+    observation->cancel();
 }
 
 QTEST_GUILESS_MAIN(KeyPathObservationTest)

@@ -1,5 +1,8 @@
 #include "platform/responder.h"
+#include "platform/undomanager.h"
+#include "platform/windowresponder.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -41,6 +44,23 @@ public:
     { }
 };
 
+// A window controller that is its window's delegate and may answer an undo manager.
+class DelegatingController : public QObject, public platform::WindowDelegate
+{
+public:
+    platform::UndoManager *windowWillReturnUndoManager(QWidget *) override { return answer; }
+    platform::UndoManager *answer = nullptr;
+};
+
+// A view that brings an undo manager of its own, as an editor with its own undo does.
+class EditorWidget : public QWidget, public platform::Responder
+{
+public:
+    using QWidget::QWidget;
+    platform::UndoManager *undoManager() const override { return own; }
+    platform::UndoManager *own = nullptr;
+};
+
 } // namespace
 
 class tst_Responder : public QObject
@@ -52,6 +72,10 @@ private slots:
     void routesToFirstResponderThatHandlesAction();
     void validationAsksTheTarget();
     void chainOrder();
+    void undoManagerLookUp_data();
+    void undoManagerLookUp();
+    void windowUndoManagerIsKeptPerWindow();
+    void undoActionsWorkOnTheWindowsUndoManager();
 };
 
 // Window ─ panel (responder, followed by a controller) ─ field (focus).
@@ -124,8 +148,84 @@ void tst_Responder::chainOrder()
 {
     Hierarchy hierarchy;
     const QList<platform::Responder *> expected { &hierarchy.panel, &hierarchy.controller,
-        &hierarchy.window, &hierarchy.windowController, &hierarchy.delegate };
+        &hierarchy.window, platform::WindowResponder::forWindow(&hierarchy.window),
+        &hierarchy.windowController, &hierarchy.delegate };
     QCOMPARE(platform::responderChain(hierarchy.field), expected);
+}
+
+void tst_Responder::undoManagerLookUp_data()
+{
+    QTest::addColumn<bool>("delegateAnswers");
+    QTest::addColumn<bool>("editorHasOwn");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("window delegate's") << true << false << "delegate";
+    QTest::newRow("delegate answering none leaves the window's own") << false << false << "own";
+    QTest::newRow("a view's own before the window's") << true << true << "editor";
+}
+
+void tst_Responder::undoManagerLookUp()
+{
+    QFETCH(bool, delegateAnswers);
+    QFETCH(bool, editorHasOwn);
+    QFETCH(QString, expected);
+    QWidget window;
+    auto *editor = new EditorWidget(&window);
+    auto *field = new QLineEdit(editor);
+    DelegatingController controller;
+    platform::UndoManager delegateManager, editorManager;
+    controller.answer = delegateAnswers ? &delegateManager : nullptr;
+    editor->own = editorHasOwn ? &editorManager : nullptr;
+    platform::setWindowController(&window, &controller);
+
+    platform::UndoManager *found = platform::undoManager(field);
+    if (expected == QLatin1String("delegate"))
+        QCOMPARE(found, &delegateManager);
+    else if (expected == QLatin1String("editor"))
+        QCOMPARE(found, &editorManager);
+    else
+        QCOMPARE(found, platform::WindowResponder::forWindow(&window)->undoManager());
+    QVERIFY(found);
+    platform::setWindowController(&window, nullptr);
+}
+
+void tst_Responder::windowUndoManagerIsKeptPerWindow()
+{
+    QWidget first, second;
+    auto *field = new QLineEdit(&first);
+    platform::UndoManager *own = platform::undoManager(field);
+    QVERIFY(own);
+    QCOMPARE(platform::undoManager(&first), own);
+    QVERIFY(platform::undoManager(&second) != own);
+}
+
+void tst_Responder::undoActionsWorkOnTheWindowsUndoManager()
+{
+    QWidget window;
+    auto *field = new QLineEdit(&window);
+    DelegatingController controller;
+    platform::UndoManager manager;
+    controller.answer = &manager;
+    platform::setWindowController(&window, &controller);
+    QAction undoItem, redoItem;
+    const QString undo = platform::WindowResponder::UndoAction;
+    const QString redo = platform::WindowResponder::RedoAction;
+
+    QVERIFY(!platform::validateAction(undo, &undoItem, field));
+    QCOMPARE(undoItem.text(), QStringLiteral("Undo"));
+    QVERIFY(!platform::validateAction(redo, &redoItem, field));
+
+    int value = 1;
+    manager.registerUndo(nullptr, [&value] { value = 0; });
+    manager.setActionName(QStringLiteral("Set Value"));
+    QVERIFY(platform::validateAction(undo, &undoItem, field));
+    QCOMPARE(undoItem.text(), QStringLiteral("Undo Set Value"));
+
+    QVERIFY(platform::sendAction(undo, &undoItem, field));
+    QCOMPARE(value, 0);
+    QVERIFY(!platform::validateAction(undo, &undoItem, field));
+    QVERIFY(platform::validateAction(redo, &redoItem, field));
+    QCOMPARE(redoItem.text(), QStringLiteral("Redo Set Value"));
+    platform::setWindowController(&window, nullptr);
 }
 
 QTEST_MAIN(tst_Responder)

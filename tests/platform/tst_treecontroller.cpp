@@ -1,5 +1,6 @@
 #include "modelitem.h"
 
+#include "platform/keyvaluecoding.h"
 #include "platform/keyvalueobserving.h"
 #include "platform/treecontroller.h"
 #include "platform/value.h"
@@ -38,6 +39,18 @@ struct Tree
     TreeController controller;
 };
 
+// Keeps the old and new values of every change it hears.
+class PathsRecorder : public KeyValueObserver
+{
+public:
+    void observeValue(const QString &, QObject *, const QVariantMap &change, void *) override
+    {
+        olds.append(change.value(KeyValueChangeOldKey).value<QList<IndexPath>>());
+        news.append(change.value(KeyValueChangeNewKey).value<QList<IndexPath>>());
+    }
+    QList<QList<IndexPath>> olds, news;
+};
+
 } // namespace
 
 class TestTreeController : public QObject
@@ -48,6 +61,8 @@ private Q_SLOTS:
     void indexPathsFollowInsertsAndRemoves();
     void childrenChangesAreFollowedWithoutReplacingNodes();
     void selectionFollowsItsNodes();
+    void shiftedSelectionPathsAreAnnounced_data();
+    void shiftedSelectionPathsAreAnnounced();
     void lookUpFindsFirstInDisplayOrder_data();
     void lookUpFindsFirstInDisplayOrder();
     void leafKeyPathStopsTheDescent();
@@ -118,6 +133,61 @@ void TestTreeController::selectionFollowsItsNodes()
     tree.a.setChildren({ fromObject(&tree.x) });
     QVERIFY(tree.controller.selectedObjects().isEmpty());
     QCOMPARE(selectionChanged.count(), 1);
+}
+
+void TestTreeController::shiftedSelectionPathsAreAnnounced_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QList<IndexPath>>("announced");
+    // a2 at (0, 1) is selected.
+    QTest::newRow("sibling inserted before")
+        << "insert x at 0.0" << QList<IndexPath> { IndexPath({ 0, 2 }) };
+    QTest::newRow("sibling inserted after") << "insert x at 0.2" << QList<IndexPath> {};
+    QTest::newRow("sibling before removed")
+        << "remove 0.0" << QList<IndexPath> { IndexPath({ 0, 0 }) };
+    QTest::newRow("root inserted before the parent")
+        << "insert x at 0" << QList<IndexPath> { IndexPath({ 1, 1 }) };
+    QTest::newRow("root inserted after the parent") << "insert x at 2" << QList<IndexPath> {};
+    QTest::newRow("moved by the model's own change")
+        << "children a2, a1" << QList<IndexPath> { IndexPath({ 0, 0 }) };
+}
+
+void TestTreeController::shiftedSelectionPathsAreAnnounced()
+{
+    QFETCH(QString, change);
+    QFETCH(QList<IndexPath>, announced);
+    Tree tree;
+    tree.controller.setSelectionIndexPaths({ { 0, 1 } });
+    PathsRecorder recorder;
+    addObserver(&tree.controller, &recorder, QStringLiteral("selectionIndexPaths"),
+        KeyValueObservingOptionOld | KeyValueObservingOptionNew, nullptr);
+
+    if (change == QLatin1String("insert x at 0.0"))
+        tree.controller.insertObject(fromObject(&tree.x), { 0, 0 });
+    else if (change == QLatin1String("insert x at 0.2"))
+        tree.controller.insertObject(fromObject(&tree.x), { 0, 2 });
+    else if (change == QLatin1String("remove 0.0"))
+        tree.controller.removeObjectAtIndexPath({ 0, 0 });
+    else if (change == QLatin1String("insert x at 0"))
+        tree.controller.insertObject(fromObject(&tree.x), { 0 });
+    else if (change == QLatin1String("insert x at 2"))
+        tree.controller.insertObject(fromObject(&tree.x), { 2 });
+    else
+        tree.a.setChildren({ fromObject(&tree.a2), fromObject(&tree.a1) });
+
+    QCOMPARE(tree.controller.selectedObjects(), QVariantList { fromObject(&tree.a2) });
+    QCOMPARE(tree.controller.selectionIndexPaths(),
+        announced.isEmpty() ? QList<IndexPath> { IndexPath({ 0, 1 }) } : announced);
+    if (announced.isEmpty()) {
+        QVERIFY(recorder.news.isEmpty());
+    } else {
+        QCOMPARE(recorder.news, QList<QList<IndexPath>> { announced });
+        QCOMPARE(recorder.olds, QList<QList<IndexPath>> { { IndexPath({ 0, 1 }) } });
+    }
+    QCOMPARE(valueForKey(&tree.controller, QStringLiteral("selectionIndexPaths"))
+                 .value<QList<IndexPath>>(),
+        tree.controller.selectionIndexPaths());
+    removeObserver(&tree.controller, &recorder, QStringLiteral("selectionIndexPaths"), nullptr);
 }
 
 void TestTreeController::lookUpFindsFirstInDisplayOrder_data()

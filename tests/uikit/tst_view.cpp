@@ -1,6 +1,7 @@
 #include "observation/observations.h"
 #include "platform/assertion.h"
 #include "platform/object.h"
+#include "platform/windowresponder.h"
 #include "uikit/view.h"
 #include "uikit/viewcontroller.h"
 
@@ -293,7 +294,10 @@ void tst_View::controllerFollowsViewInResponderChain()
     QCOMPARE(chain.value(0), static_cast<platform::Responder *>(view));
     QCOMPARE(chain.value(1), static_cast<platform::Responder *>(&controller));
     view->setViewController(nullptr);
-    QCOMPARE(platform::responderChain(child).size(), 1);
+    // The view, then what its window brings.
+    const QList<platform::Responder *> alone { view,
+        platform::WindowResponder::forWindow(&window) };
+    QCOMPARE(platform::responderChain(child), alone);
 }
 
 QTEST_MAIN(tst_View)
