@@ -113,9 +113,11 @@ void PZGrowingTextEdit::textChanged()
 void PZGrowingTextEdit::resizeEvent(QResizeEvent *event)
 {
     QTextEdit::resizeEvent(event);
-    platform::guardedCall("PZGrowingTextEdit::resizeEvent", [this] {
+    platform::guardedCall("PZGrowingTextEdit::resizeEvent", [this, event] {
         verticalScrollBar()->setValue(0);
-        if (width() == m_widthForIntrinsicSize)
+        // A preferred height asked for during the same layout pass may already have been
+        // measured at this width, yet its askers keep what they had: tell them on every change.
+        if (event->size().width() == event->oldSize().width())
             return;
         updateGeometry();
         invalidateBaselineOffsetFromBottom();

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "uikit/focusringoverlayview.h"
 #include "uikit/growingtextedit.h"
 
 #include <QPointer>
-
-class PZFocusRingOverlayView;
 
 // A borderless multi-line text view, meant to sit in a scroll view, whose preferred height
 // follows its text (one point less than the text, as the row it sits in draws the last line's

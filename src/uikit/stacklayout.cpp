@@ -285,4 +285,8 @@ Qt::Orientations StackLayout::expandingDirections() const
 void StackLayout::invalidate()
 {
     QLayout::invalidate();
+    // A subview that grew (a growing text field gaining a line) grows the stack in its own
+    // container too.
+    if (QWidget *owner = parentWidget())
+        owner->updateGeometry();
 }

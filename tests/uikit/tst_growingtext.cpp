@@ -1,6 +1,7 @@
 #include "uikit/focusringoverlayview.h"
 #include "uikit/growingtextfield.h"
 #include "uikit/growingtextview.h"
+#include "uikit/stackview.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QScrollArea>
@@ -30,6 +31,7 @@ private slots:
     void textChangeAnnouncesTheBaseline();
     void wideningShrinksAndAnnounces();
     void containerGrowsBeforeThePaintWithoutScrolling();
+    void fieldInARowGetsItsWrappedHeight();
     void textViewIsOnePointShorterThanItsText();
     void focusRingOverlayFollowsTheFocus();
 };
@@ -115,6 +117,29 @@ void tst_GrowingText::containerGrowsBeforeThePaintWithoutScrolling()
     QVERIFY(field->height() > before);
     QCOMPARE(field->height(), field->sizeHint().height());
     QCOMPARE(field->verticalScrollBar()->value(), 0);
+}
+
+void tst_GrowingText::fieldInARowGetsItsWrappedHeight()
+{
+    // The row learns the field's width only when it is laid out; the wrapped height that
+    // width gives must reach the row and the row's container.
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *row = new PZHorizontalStackView;
+    auto *field = new PZGrowingTextField(row);
+    StackLayout::ItemRule rule;
+    rule.huggingPriority = 1;
+    row->setRule(field, rule);
+    field->setPlainText(QStringLiteral("A longer text that wraps over several lines at this width "
+                                       "and so needs more than one line of height."));
+    layout->addWidget(row);
+    layout->addStretch(1);
+    window.resize(260, 400);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const qreal line = QFontMetricsF(field->font()).lineSpacing();
+    QTRY_VERIFY2(field->height() > 2 * line, qPrintable(QString::number(field->height())));
+    QTRY_COMPARE(field->height(), field->sizeHint().height());
 }
 
 void tst_GrowingText::textViewIsOnePointShorterThanItsText()

@@ -23,3 +23,5 @@ private:
 
 // The pages of the user-interface kit.
 void addKitPages(Gallery &gallery);
+// The text controls, segmented control, cells and split view of the kit.
+void addTextPages(Gallery &gallery);

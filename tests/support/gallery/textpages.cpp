@@ -1,0 +1,164 @@
+#include "gallery.h"
+
+#include "uikit/growingtextfield.h"
+#include "uikit/growingtextview.h"
+#include "uikit/imageandtextfieldcell.h"
+#include "uikit/linktextfield.h"
+#include "uikit/prioritysplitviewdelegate.h"
+#include "uikit/prioritysplitviewitem.h"
+#include "uikit/resizablesegmentedcontrolview.h"
+#include "uikit/segmentedcontrol.h"
+#include "uikit/splitview.h"
+#include "uikit/stackview.h"
+
+#include <QLabel>
+#include <QListView>
+#include <QPainter>
+#include <QScrollArea>
+#include <QSlider>
+#include <QStandardItemModel>
+#include <QVBoxLayout>
+
+namespace {
+
+// A row of the inspector's kind: a right-aligned label sitting on its editor's first baseline.
+QWidget *row(const QString &title, QWidget *editor, bool onBaseline = true)
+{
+    auto *stack = new PZHorizontalStackView;
+    stack->setEdgeInsets(PZEdgeInsets { 3, 0, 3, 0 });
+    stack->setSpacing(8);
+    auto *label = new QLabel(title, stack);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    editor->setParent(stack);
+    StackLayout::ItemRule labelRule;
+    labelRule.length = 78;
+    if (onBaseline)
+        labelRule.baselineAnchor = editor;
+    else
+        label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    stack->setRule(label, labelRule);
+    StackLayout::ItemRule editorRule;
+    editorRule.huggingPriority = 1;
+    stack->setRule(editor, editorRule);
+    return stack;
+}
+
+QWidget *growingTextPage()
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    auto *name = new PZGrowingTextField;
+    name->setPlainText(QStringLiteral("Main window"));
+    layout->addWidget(row(QObject::tr("Title:"), name));
+    auto *tip = new PZGrowingTextField;
+    tip->setPlainText(QStringLiteral(
+        "A longer tool tip that wraps over several lines and grows the field line by line."));
+    layout->addWidget(row(QObject::tr("Tool Tip:"), tip));
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFixedHeight(64);
+    scroll->setBackgroundRole(QPalette::Base);
+    auto *notes = new PZGrowingTextView;
+    notes->setPlaceholderString(QObject::tr("No Selection"));
+    scroll->setWidget(notes);
+    layout->addWidget(row(QObject::tr("Notes:"), scroll, false));
+    auto *link = new PZLinkTextField;
+    link->setHtml(QObject::tr("Read the <a href=\"https://example.org/guide\">guide</a> or "
+                              "<a href=\"mailto:team@example.org\">write to us</a>."));
+    layout->addWidget(row(QObject::tr("Help:"), link));
+    return page;
+}
+
+QIcon squareIcon(const QColor &color)
+{
+    QPixmap pixmap(32, 32);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(color.darker(140));
+    painter.setBrush(color);
+    painter.drawRoundedRect(QRectF(1.5, 2.5, 13, 11), 2, 2);
+    return QIcon(pixmap);
+}
+
+QWidget *segmentsAndCellsPage()
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *control = new PZSegmentedControl;
+    control->setSegmentCount(3);
+    control->setLabel(QObject::tr("Left"), 0);
+    control->setLabel(QObject::tr("Center"), 1);
+    control->setLabel(QObject::tr("Right"), 2);
+    control->setSelectedSegment(1);
+    auto *resizable = new PZResizableSegmentedControlView(control);
+    layout->addWidget(resizable);
+    auto *width = new QSlider(Qt::Horizontal);
+    width->setRange(150, 380);
+    width->setValue(300);
+    resizable->setFixedWidth(300);
+    QObject::connect(width, &QSlider::valueChanged, resizable,
+        [resizable](int value) { resizable->setFixedWidth(value); });
+    layout->addWidget(width);
+
+    auto *model = new QStandardItemModel(page);
+    const QList<QPair<QString, QColor>> rows { { QStringLiteral("Main Window"),
+                                                   QColor(90, 140, 220) },
+        { QStringLiteral("Content View"), QColor(120, 180, 110) },
+        { QStringLiteral("Toolbar"), QColor(220, 160, 80) },
+        { QStringLiteral("Status Label"), QColor(200, 100, 120) } };
+    for (const auto &entry : rows) {
+        auto *item = new QStandardItem(entry.first);
+        item->setData(squareIcon(entry.second), Qt::DecorationRole);
+        model->appendRow(item);
+    }
+    auto *list = new QListView;
+    list->setModel(model);
+    list->setItemDelegate(new PZImageAndTextFieldCell(list));
+    list->setFixedHeight(82);
+    list->setCurrentIndex(model->index(1, 0));
+    layout->addWidget(list);
+    return page;
+}
+
+// A pane of the split view showing its own limits.
+QWidget *splitPane(const QString &text, const QColor &background)
+{
+    auto *pane = new QLabel(text);
+    pane->setAlignment(Qt::AlignCenter);
+    pane->setAutoFillBackground(true);
+    QPalette palette = pane->palette();
+    palette.setColor(QPalette::Window, background);
+    pane->setPalette(palette);
+    return pane;
+}
+
+QWidget *splitPage()
+{
+    auto *split = new PZSplitView(Qt::Horizontal);
+    split->addWidget(splitPane(QObject::tr("Outline\nmin 80"), QColor(246, 246, 246)));
+    split->addWidget(splitPane(QObject::tr("Content\ngrows first"), QColor(255, 255, 255)));
+    split->addWidget(splitPane(QObject::tr("Inspector\nmin 90"), QColor(240, 240, 240)));
+    auto *delegate = new PZPrioritySplitViewDelegate(split, split);
+    delegate->setItems({ new PZPrioritySplitViewItem(80, 200, 1, false, split),
+        new PZPrioritySplitViewItem(60, 1000, 2, false, split),
+        new PZPrioritySplitViewItem(90, 220, 0, false, split) });
+    split->setDelegate(delegate);
+    split->setFixedHeight(90);
+    split->setSizes({ 90, 160, 100 });
+    return split;
+}
+
+} // namespace
+
+void addTextPages(Gallery &gallery)
+{
+    gallery.addPage(QStringLiteral("Growing text and links"), growingTextPage);
+    gallery.addPage(QStringLiteral("Segmented control and cells"), segmentsAndCellsPage);
+    gallery.addPage(QStringLiteral("Priority split view"), splitPage);
+}
