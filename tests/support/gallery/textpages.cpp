@@ -1,9 +1,11 @@
 #include "gallery.h"
 
+#include "uikit/bar.h"
 #include "uikit/growingtextfield.h"
 #include "uikit/growingtextview.h"
 #include "uikit/imageandtextfieldcell.h"
 #include "uikit/linktextfield.h"
+#include "uikit/pathcontrol.h"
 #include "uikit/prioritysplitviewdelegate.h"
 #include "uikit/prioritysplitviewitem.h"
 #include "uikit/resizablesegmentedcontrolview.h"
@@ -11,6 +13,7 @@
 #include "uikit/splitview.h"
 #include "uikit/stackview.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
 #include <QPainter>
@@ -90,6 +93,30 @@ QWidget *segmentsAndCellsPage()
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
+    auto *bar = new PZBar;
+    auto *barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(4, 0, 4, 1);
+    auto *path = new PZPathControl;
+    const auto level = [](const QStringList &names, int checked) {
+        QList<PZPathMenuEntry> entries;
+        for (int i = 0; i < names.size(); ++i)
+            entries.append({ names[i], squareIcon(QColor(120, 150, 200)), i == checked, names[i] });
+        return entries;
+    };
+    path->setComponents({ { QStringLiteral("Sample"), squareIcon(QColor(90, 140, 220)),
+                              [level] { return level({ QStringLiteral("Sample") }, 0); } },
+        { QStringLiteral("Main Window"), squareIcon(QColor(120, 180, 110)),
+            [level] {
+                return level({ QStringLiteral("Main Window"), QStringLiteral("Preferences") }, 0);
+            } },
+        { QStringLiteral("Content View"), squareIcon(QColor(220, 160, 80)),
+            [level] {
+                return level({ QStringLiteral("Toolbar"), QStringLiteral("Content View") }, 1);
+            } },
+        { QStringLiteral("Status Label"), squareIcon(QColor(200, 100, 120)), {} } });
+    barLayout->addWidget(path);
+    bar->setFixedHeight(24);
+    layout->addWidget(bar);
     auto *control = new PZSegmentedControl;
     control->setSegmentCount(3);
     control->setLabel(QObject::tr("Left"), 0);
@@ -159,6 +186,6 @@ QWidget *splitPage()
 void addTextPages(Gallery &gallery)
 {
     gallery.addPage(QStringLiteral("Growing text and links"), growingTextPage);
-    gallery.addPage(QStringLiteral("Segmented control and cells"), segmentsAndCellsPage);
+    gallery.addPage(QStringLiteral("Path bar, segmented control and cells"), segmentsAndCellsPage);
     gallery.addPage(QStringLiteral("Priority split view"), splitPage);
 }
