@@ -1,5 +1,7 @@
 #include "gallery.h"
 
+#include "uikit/actionbar.h"
+#include "uikit/actionbaritem.h"
 #include "uikit/bar.h"
 #include "uikit/growingtextfield.h"
 #include "uikit/growingtextview.h"
@@ -12,6 +14,8 @@
 #include "uikit/segmentedcontrol.h"
 #include "uikit/splitview.h"
 #include "uikit/stackview.h"
+#include "uikit/titlebarbutton.h"
+#include "uikit/view.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -181,6 +185,103 @@ QWidget *splitPage()
     return split;
 }
 
+// A glyph drawn in the kit's grey: "+", "-", a gear-like dot ring or a pin.
+QIcon barGlyph(char kind)
+{
+    QPixmap pixmap(32, 32);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor ink(70, 70, 70);
+    painter.setPen(QPen(ink, 1.6, Qt::SolidLine, Qt::RoundCap));
+    switch (kind) {
+    case '+':
+        painter.drawLine(QPointF(8, 3.5), QPointF(8, 12.5));
+        Q_FALLTHROUGH();
+    case '-':
+        painter.drawLine(QPointF(3.5, 8), QPointF(12.5, 8));
+        break;
+    case 'p':
+        painter.drawEllipse(QRectF(5, 2.5, 6, 6));
+        painter.drawLine(QPointF(8, 8.5), QPointF(8, 13.5));
+        break;
+    default:
+        painter.drawEllipse(QRectF(3.5, 3.5, 9, 9));
+        painter.setBrush(ink);
+        painter.drawEllipse(QRectF(6.5, 6.5, 3, 3));
+        break;
+    }
+    return QIcon(pixmap);
+}
+
+// A list standing in for a responder: it handles "add:" and "remove:" while it has the focus.
+class ResponderList : public PZView
+{
+public:
+    ResponderList()
+    {
+        setFocusPolicy(Qt::StrongFocus);
+        setBackgroundColor(Qt::white);
+        setBorderColor(QColor(0, 0, 0, 60));
+        auto *layout = new QVBoxLayout(this);
+        m_label = new QLabel;
+        m_label->setAlignment(Qt::AlignCenter);
+        layout->addWidget(m_label);
+        setAction(QStringLiteral("add:"), [this](QObject *) {
+            ++m_count;
+            show();
+        });
+        setAction(QStringLiteral("remove:"), [this](QObject *) {
+            m_count = std::max(0, m_count - 1);
+            show();
+        });
+        show();
+        setFixedHeight(54);
+    }
+
+private:
+    void show()
+    {
+        m_label->setText(QObject::tr("%n row(s); click here, then use the bar", nullptr, m_count));
+    }
+    QLabel *m_label;
+    int m_count = 2;
+};
+
+QWidget *actionBarPage()
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto *list = new ResponderList;
+    auto *bar = new PZActionBar;
+    bar->setFixedHeight(24);
+    auto *add = new PZActionBarItem(PZActionBarItem::Button, bar);
+    add->setImage(barGlyph('+'));
+    add->setAction(QStringLiteral("add:"));
+    add->setToolTip(QObject::tr("Add a row"));
+    auto *remove = new PZActionBarItem(PZActionBarItem::Button, bar);
+    remove->setImage(barGlyph('-'));
+    remove->setAction(QStringLiteral("remove:"));
+    remove->setToolTip(QObject::tr("Remove the row"));
+    auto *separator = new PZActionBarItem(PZActionBarItem::Separator, bar);
+    auto *more = new PZActionBarItem(PZActionBarItem::PullDown, bar);
+    more->setImage(barGlyph('o'));
+    auto *menu = new QMenu(bar);
+    menu->addAction(QObject::tr("Sort Ascending"));
+    menu->addAction(QObject::tr("Sort Descending"));
+    more->setMenu(menu);
+    bar->setItems({ add, remove, separator, more });
+    layout->addWidget(list);
+    layout->addWidget(bar);
+    auto *field = new QLabel(QObject::tr("The buttons are enabled while the list has the focus."));
+    field->setContentsMargins(0, 6, 0, 0);
+    layout->addWidget(field);
+    return page;
+}
+
 } // namespace
 
 void addTextPages(Gallery &gallery)
@@ -188,4 +289,8 @@ void addTextPages(Gallery &gallery)
     gallery.addPage(QStringLiteral("Growing text and links"), growingTextPage);
     gallery.addPage(QStringLiteral("Path bar, segmented control and cells"), segmentsAndCellsPage);
     gallery.addPage(QStringLiteral("Priority split view"), splitPage);
+    gallery.addPage(QStringLiteral("Action bar"), actionBarPage);
+    auto *pin = new PZTitleBarButton(&gallery);
+    pin->setIcon(barGlyph('p'));
+    pin->setToolTip(QObject::tr("Keep the window above others"));
 }
