@@ -1,5 +1,9 @@
 #include "uikit/stacklayout.h"
 
+#include "platform/guardedcall.h"
+#include "uikit/textbaseline.h"
+
+#include <QMetaMethod>
 #include <QWidget>
 
 #include <algorithm>
@@ -44,8 +48,45 @@ void StackLayout::setRule(QWidget *widget, const ItemRule &rule)
 {
     if (!m_rules.contains(widget))
         connect(widget, &QObject::destroyed, this, [this, widget] { m_rules.remove(widget); });
+    const QWidget *previousAnchor = m_rules.value(widget).baselineAnchor;
     m_rules.insert(widget, rule);
+    QWidget *anchor = rule.baselineAnchor;
+    const int notify = textbaseline::notifySignalIndex(anchor);
+    if (anchor && anchor != previousAnchor && notify >= 0) {
+        const QMetaMethod slot
+            = metaObject()->method(metaObject()->indexOfSlot("anchorBaselineChanged()"));
+        connect(anchor, anchor->metaObject()->method(notify), this, slot, Qt::UniqueConnection);
+    }
     invalidate();
+}
+
+void StackLayout::anchorBaselineChanged()
+{
+    platform::guardedCall("StackLayout::anchorBaselineChanged", [this] { invalidate(); });
+}
+
+void StackLayout::placeOnBaseline(
+    QList<QRectF> &frames, int index, const ItemRule &rule, qreal low, qreal high) const
+{
+    int anchorIndex = -1;
+    for (int i = 0; i < m_items.size(); ++i) {
+        if (m_items[i]->widget() && m_items[i]->widget() == rule.baselineAnchor)
+            anchorIndex = i;
+    }
+    if (anchorIndex < 0 || anchorIndex == index)
+        return;
+    QWidget *widget = m_items[index]->widget();
+    const QRectF anchorFrame = frames[anchorIndex];
+    const qreal baseline = anchorFrame.bottom()
+        - textbaseline::offsetFromBottom(rule.baselineAnchor, anchorFrame.height());
+    const qreal height
+        = rule.crossLength >= 0 ? rule.crossLength : m_items[index]->sizeHint().height();
+    qreal top = baseline - (height - textbaseline::offsetFromBottom(widget, height));
+    if (rule.baselinePriority < RequiredPriority)
+        top = std::max(low, std::min(top, high - height));
+    QRectF &frame = frames[index];
+    frame.setTop(top);
+    frame.setHeight(height);
 }
 
 StackLayout::ItemRule StackLayout::rule(QWidget *widget) const
@@ -186,6 +227,13 @@ QList<QRectF> StackLayout::geometryForSize(const QSizeF &size) const
         if (i < n - 1 && !collapsed[i])
             position += m_spacing;
     }
+    if (!vertical) {
+        for (int i = 0; i < n; ++i) {
+            const ItemRule rule = m_rules.value(m_items[i]->widget());
+            if (rule.baselineAnchor)
+                placeOnBaseline(frames, i, rule, crossStart, crossAvailable - crossEnd);
+        }
+    }
     return frames;
 }
 
@@ -237,4 +285,8 @@ Qt::Orientations StackLayout::expandingDirections() const
 void StackLayout::invalidate()
 {
     QLayout::invalidate();
+    // A subview that grew (a growing text field gaining a line) grows the stack in its own
+    // container too.
+    if (QWidget *owner = parentWidget())
+        owner->updateGeometry();
 }

@@ -13,7 +13,10 @@
 // priority beats the gap priority; a hidden last subview gives up its length, keeping the gap
 // before it, when the last-subview collapse priority beats the trailing edge's. Extra room
 // goes to the subviews whose hugging priority is below the trailing edge's, else stays after
-// the last subview.
+// the last subview. In a row, a subview may sit on the first baseline of another subview (a
+// label on its editor's): that rule beats centring and filling, and yields to the stack's
+// insets unless it is required; the row lays out again when the other subview announces a new
+// baseline.
 class StackLayout : public QLayout
 {
     Q_OBJECT
@@ -36,6 +39,8 @@ public:
         qreal crossStart = 0; // margins across the axis, added to the stack's insets
         qreal crossEnd = 0;
         qreal crossLength = -1; // fixed length across the axis, centred; none: fills
+        QPointer<QWidget> baselineAnchor = {}; // rows only: sit on this subview's first baseline
+        int baselinePriority = SpacingPriority;
     };
 
     explicit StackLayout(Qt::Orientation orientation, QWidget *parent = nullptr);
@@ -71,7 +76,12 @@ public:
     Qt::Orientations expandingDirections() const override;
     void invalidate() override;
 
+private slots:
+    void anchorBaselineChanged();
+
 private:
+    void placeOnBaseline(
+        QList<QRectF> &frames, int index, const ItemRule &rule, qreal low, qreal high) const;
     qreal lengthOf(int index, const QList<qreal> &hints) const;
     QList<qreal> lengthHints() const;
     qreal crossHint() const;

@@ -1,4 +1,8 @@
+#include "uikit/growingtextfield.h"
 #include "uikit/stackview.h"
+#include "uikit/textbaseline.h"
+
+#include <QLabel>
 
 #include <QTest>
 
@@ -47,6 +51,8 @@ private slots:
     void extraRoomStaysAfterTheLastSubview();
     void hugLessThanTrailingEdgeTakesExtraRoom();
     void hidingSubviewRelayoutsInstalledStack();
+    void labelSitsOnEditorBaseline();
+    void baselineYieldsToTheInsets();
 };
 
 void tst_StackView::collapseOfHiddenSubviews_data()
@@ -153,6 +159,68 @@ void tst_StackView::hidingSubviewRelayoutsInstalledStack()
     first->hide();
     QTRY_COMPARE(second->geometry(), QRect(0, 0, 10, 10));
     QCOMPARE(stack.sizeHint(), QSize(10, 10));
+}
+
+namespace {
+
+// The first baseline of a subview of a row, in the row's coordinates, from the frame the
+// layout gives it.
+qreal baselineOf(QWidget *subview, const QRectF &frame)
+{
+    return frame.bottom() - textbaseline::offsetFromBottom(subview, frame.height());
+}
+
+} // namespace
+
+void tst_StackView::labelSitsOnEditorBaseline()
+{
+    PZHorizontalStackView row;
+    row.setEdgeInsets(PZEdgeInsets { 3, 5, 3, 5 });
+    row.setSpacing(6);
+    auto *label = new QLabel(QStringLiteral("Title:"), &row);
+    auto *field = new PZGrowingTextField(&row);
+    field->resize(160, 20);
+    StackLayout::ItemRule rule;
+    rule.baselineAnchor = field;
+    row.setRule(label, rule);
+    row.resize(240, 200);
+
+    const auto frames = [&] { return row.stackLayout()->geometryForSize(QSizeF(row.size())); };
+    QCOMPARE(baselineOf(label, frames()[0]), baselineOf(field, frames()[1]));
+
+    // The editor grows to several lines; the label stays on its first line.
+    const qreal oneLine = baselineOf(label, frames()[0]);
+    field->setPlainText(QStringLiteral("one\ntwo\nthree"));
+    QCOMPARE(baselineOf(label, frames()[0]), baselineOf(field, frames()[1]));
+    QVERIFY(qAbs(baselineOf(label, frames()[0]) - oneLine) < 1);
+
+    // An announced baseline lays the shown row out again.
+    row.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&row));
+    field->setPlainText(QStringLiteral("one"));
+    QTRY_COMPARE(label->geometry(), frames()[0].toRect());
+}
+
+void tst_StackView::baselineYieldsToTheInsets()
+{
+    // The anchor's baseline would put a tall label above the row's top inset; the inset wins
+    // unless the baseline rule is required.
+    PZHorizontalStackView row;
+    row.setEdgeInsets(PZEdgeInsets { 4, 0, 4, 0 });
+    auto *field = new PZGrowingTextField(&row);
+    auto *label = new QLabel(QStringLiteral("A\nB\nC"), &row);
+    label->setAlignment(Qt::AlignBottom | Qt::AlignLeft);
+    StackLayout::ItemRule rule;
+    rule.baselineAnchor = field;
+    row.setRule(label, rule);
+    row.resize(300, 120);
+    QCOMPARE(row.stackLayout()->geometryForSize(QSizeF(row.size()))[1].top(), 4.0);
+
+    rule.baselinePriority = StackLayout::RequiredPriority;
+    row.setRule(label, rule);
+    const auto frames = row.stackLayout()->geometryForSize(QSizeF(row.size()));
+    QVERIFY(frames[1].top() < 4);
+    QCOMPARE(baselineOf(label, frames[1]), baselineOf(field, frames[0]));
 }
 
 QTEST_MAIN(tst_StackView)

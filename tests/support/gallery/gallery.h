@@ -25,3 +25,5 @@ private:
 void addKitPages(Gallery &gallery);
 // The chooser and the progress sheet of attaching.
 void addAttachPages(Gallery &gallery);
+// The text controls, segmented control, cells and split view of the kit.
+void addTextPages(Gallery &gallery);

@@ -289,4 +289,5 @@ void addKitPages(Gallery &gallery)
     gallery.addPage(QStringLiteral("Bar, separator and empty view"), barsPage);
     gallery.addPage(QStringLiteral("Vertical stack"), stackPage);
     gallery.addPage(QStringLiteral("Switch container"), [] { return new Switcher; });
+    addTextPages(gallery);
 }

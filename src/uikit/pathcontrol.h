@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QIcon>
+#include <QList>
+#include <QMenu>
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+
+#include <functional>
+
+// One entry of a path component's menu: a sibling of the component, possibly with children of
+// its own, which are asked for only when their submenu opens.
+struct PZPathMenuEntry
+{
+    QString title;
+    QIcon icon;
+    bool checked = false;
+    QVariant value;
+    std::function<QList<PZPathMenuEntry>()> children = {};
+};
+
+// One component of a path: what it shows, and its siblings for its menu, asked for on a click.
+struct PZPathComponent
+{
+    QString title;
+    QIcon icon;
+    std::function<QList<PZPathMenuEntry>()> siblings = {};
+};
+
+// The path bar of the content view: one cell per component, each a 16-point icon, its title
+// and, except for the last, a separator chevron. A click on a component pops up its siblings,
+// positioned so that the checked sibling sits over the component; a right click shows nothing.
+class PZPathControl : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit PZPathControl(QWidget *parent = nullptr);
+
+    QList<PZPathComponent> components() const { return m_components; }
+    void setComponents(const QList<PZPathComponent> &components);
+    QRect componentRect(int index) const;
+    int componentAt(const QPoint &point) const;
+
+    // A menu of the component's siblings, owned by the caller; null without siblings. Entries
+    // with children get a submenu filled when it is about to show.
+    QMenu *menuForComponent(int index, QWidget *parent = nullptr);
+    // The item a component's menu opens on: the first checked one, else the first.
+    static QAction *positioningAction(const QMenu *menu);
+    // The menu that the last click opened, while it is open.
+    QMenu *openMenu() const { return m_openMenu; }
+
+    QSize sizeHint() const override;
+
+signals:
+    void entryChosen(const QVariant &value);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    void fill(QMenu *menu, const QList<PZPathMenuEntry> &entries);
+    qreal cellWidth(int index) const;
+
+    QList<PZPathComponent> m_components;
+    QPointer<QMenu> m_openMenu;
+};

@@ -1,0 +1,296 @@
+#include "gallery.h"
+
+#include "uikit/actionbar.h"
+#include "uikit/actionbaritem.h"
+#include "uikit/bar.h"
+#include "uikit/growingtextfield.h"
+#include "uikit/growingtextview.h"
+#include "uikit/imageandtextfieldcell.h"
+#include "uikit/linktextfield.h"
+#include "uikit/pathcontrol.h"
+#include "uikit/prioritysplitviewdelegate.h"
+#include "uikit/prioritysplitviewitem.h"
+#include "uikit/resizablesegmentedcontrolview.h"
+#include "uikit/segmentedcontrol.h"
+#include "uikit/splitview.h"
+#include "uikit/stackview.h"
+#include "uikit/titlebarbutton.h"
+#include "uikit/view.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QPainter>
+#include <QScrollArea>
+#include <QSlider>
+#include <QStandardItemModel>
+#include <QVBoxLayout>
+
+namespace {
+
+// A row of the inspector's kind: a right-aligned label sitting on its editor's first baseline.
+QWidget *row(const QString &title, QWidget *editor, bool onBaseline = true)
+{
+    auto *stack = new PZHorizontalStackView;
+    stack->setEdgeInsets(PZEdgeInsets { 3, 0, 3, 0 });
+    stack->setSpacing(8);
+    auto *label = new QLabel(title, stack);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    editor->setParent(stack);
+    StackLayout::ItemRule labelRule;
+    labelRule.length = 78;
+    if (onBaseline)
+        labelRule.baselineAnchor = editor;
+    else
+        label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    stack->setRule(label, labelRule);
+    StackLayout::ItemRule editorRule;
+    editorRule.huggingPriority = 1;
+    stack->setRule(editor, editorRule);
+    return stack;
+}
+
+QWidget *growingTextPage()
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    auto *name = new PZGrowingTextField;
+    name->setPlainText(QStringLiteral("Main window"));
+    layout->addWidget(row(QObject::tr("Title:"), name));
+    auto *tip = new PZGrowingTextField;
+    tip->setPlainText(QStringLiteral(
+        "A longer tool tip that wraps over several lines and grows the field line by line."));
+    layout->addWidget(row(QObject::tr("Tool Tip:"), tip));
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFixedHeight(64);
+    scroll->setBackgroundRole(QPalette::Base);
+    auto *notes = new PZGrowingTextView;
+    notes->setPlaceholderString(QObject::tr("No Selection"));
+    scroll->setWidget(notes);
+    layout->addWidget(row(QObject::tr("Notes:"), scroll, false));
+    auto *link = new PZLinkTextField;
+    link->setHtml(QObject::tr("Read the <a href=\"https://example.org/guide\">guide</a> or "
+                              "<a href=\"mailto:team@example.org\">write to us</a>."));
+    layout->addWidget(row(QObject::tr("Help:"), link));
+    return page;
+}
+
+QIcon squareIcon(const QColor &color)
+{
+    QPixmap pixmap(32, 32);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(color.darker(140));
+    painter.setBrush(color);
+    painter.drawRoundedRect(QRectF(1.5, 2.5, 13, 11), 2, 2);
+    return QIcon(pixmap);
+}
+
+QWidget *segmentsAndCellsPage()
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *bar = new PZBar;
+    auto *barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(4, 0, 4, 1);
+    auto *path = new PZPathControl;
+    const auto level = [](const QStringList &names, int checked) {
+        QList<PZPathMenuEntry> entries;
+        for (int i = 0; i < names.size(); ++i)
+            entries.append({ names[i], squareIcon(QColor(120, 150, 200)), i == checked, names[i] });
+        return entries;
+    };
+    path->setComponents({ { QStringLiteral("Sample"), squareIcon(QColor(90, 140, 220)),
+                              [level] { return level({ QStringLiteral("Sample") }, 0); } },
+        { QStringLiteral("Main Window"), squareIcon(QColor(120, 180, 110)),
+            [level] {
+                return level({ QStringLiteral("Main Window"), QStringLiteral("Preferences") }, 0);
+            } },
+        { QStringLiteral("Content View"), squareIcon(QColor(220, 160, 80)),
+            [level] {
+                return level({ QStringLiteral("Toolbar"), QStringLiteral("Content View") }, 1);
+            } },
+        { QStringLiteral("Status Label"), squareIcon(QColor(200, 100, 120)), {} } });
+    barLayout->addWidget(path);
+    bar->setFixedHeight(24);
+    layout->addWidget(bar);
+    auto *control = new PZSegmentedControl;
+    control->setSegmentCount(3);
+    control->setLabel(QObject::tr("Left"), 0);
+    control->setLabel(QObject::tr("Center"), 1);
+    control->setLabel(QObject::tr("Right"), 2);
+    control->setSelectedSegment(1);
+    auto *resizable = new PZResizableSegmentedControlView(control);
+    layout->addWidget(resizable);
+    auto *width = new QSlider(Qt::Horizontal);
+    width->setRange(150, 380);
+    width->setValue(300);
+    resizable->setFixedWidth(300);
+    QObject::connect(width, &QSlider::valueChanged, resizable,
+        [resizable](int value) { resizable->setFixedWidth(value); });
+    layout->addWidget(width);
+
+    auto *model = new QStandardItemModel(page);
+    const QList<QPair<QString, QColor>> rows { { QStringLiteral("Main Window"),
+                                                   QColor(90, 140, 220) },
+        { QStringLiteral("Content View"), QColor(120, 180, 110) },
+        { QStringLiteral("Toolbar"), QColor(220, 160, 80) },
+        { QStringLiteral("Status Label"), QColor(200, 100, 120) } };
+    for (const auto &entry : rows) {
+        auto *item = new QStandardItem(entry.first);
+        item->setData(squareIcon(entry.second), Qt::DecorationRole);
+        model->appendRow(item);
+    }
+    auto *list = new QListView;
+    list->setModel(model);
+    list->setItemDelegate(new PZImageAndTextFieldCell(list));
+    list->setFixedHeight(82);
+    list->setCurrentIndex(model->index(1, 0));
+    layout->addWidget(list);
+    return page;
+}
+
+// A pane of the split view showing its own limits.
+QWidget *splitPane(const QString &text, const QColor &background)
+{
+    auto *pane = new QLabel(text);
+    pane->setAlignment(Qt::AlignCenter);
+    pane->setAutoFillBackground(true);
+    QPalette palette = pane->palette();
+    palette.setColor(QPalette::Window, background);
+    pane->setPalette(palette);
+    return pane;
+}
+
+QWidget *splitPage()
+{
+    auto *split = new PZSplitView(Qt::Horizontal);
+    split->addWidget(splitPane(QObject::tr("Outline\nmin 80"), QColor(246, 246, 246)));
+    split->addWidget(splitPane(QObject::tr("Content\ngrows first"), QColor(255, 255, 255)));
+    split->addWidget(splitPane(QObject::tr("Inspector\nmin 90"), QColor(240, 240, 240)));
+    auto *delegate = new PZPrioritySplitViewDelegate(split, split);
+    delegate->setItems({ new PZPrioritySplitViewItem(80, 200, 1, false, split),
+        new PZPrioritySplitViewItem(60, 1000, 2, false, split),
+        new PZPrioritySplitViewItem(90, 220, 0, false, split) });
+    split->setDelegate(delegate);
+    split->setFixedHeight(90);
+    split->setSizes({ 90, 160, 100 });
+    return split;
+}
+
+// A glyph drawn in the kit's grey: "+", "-", a gear-like dot ring or a pin.
+QIcon barGlyph(char kind)
+{
+    QPixmap pixmap(32, 32);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor ink(70, 70, 70);
+    painter.setPen(QPen(ink, 1.6, Qt::SolidLine, Qt::RoundCap));
+    switch (kind) {
+    case '+':
+        painter.drawLine(QPointF(8, 3.5), QPointF(8, 12.5));
+        Q_FALLTHROUGH();
+    case '-':
+        painter.drawLine(QPointF(3.5, 8), QPointF(12.5, 8));
+        break;
+    case 'p':
+        painter.drawEllipse(QRectF(5, 2.5, 6, 6));
+        painter.drawLine(QPointF(8, 8.5), QPointF(8, 13.5));
+        break;
+    default:
+        painter.drawEllipse(QRectF(3.5, 3.5, 9, 9));
+        painter.setBrush(ink);
+        painter.drawEllipse(QRectF(6.5, 6.5, 3, 3));
+        break;
+    }
+    return QIcon(pixmap);
+}
+
+// A list standing in for a responder: it handles "add:" and "remove:" while it has the focus.
+class ResponderList : public PZView
+{
+public:
+    ResponderList()
+    {
+        setFocusPolicy(Qt::StrongFocus);
+        setBackgroundColor(Qt::white);
+        setBorderColor(QColor(0, 0, 0, 60));
+        auto *layout = new QVBoxLayout(this);
+        m_label = new QLabel;
+        m_label->setAlignment(Qt::AlignCenter);
+        layout->addWidget(m_label);
+        setAction(QStringLiteral("add:"), [this](QObject *) {
+            ++m_count;
+            show();
+        });
+        setAction(QStringLiteral("remove:"), [this](QObject *) {
+            m_count = std::max(0, m_count - 1);
+            show();
+        });
+        show();
+        setFixedHeight(54);
+    }
+
+private:
+    void show()
+    {
+        m_label->setText(QObject::tr("%n row(s); click here, then use the bar", nullptr, m_count));
+    }
+    QLabel *m_label;
+    int m_count = 2;
+};
+
+QWidget *actionBarPage()
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto *list = new ResponderList;
+    auto *bar = new PZActionBar;
+    bar->setFixedHeight(24);
+    auto *add = new PZActionBarItem(PZActionBarItem::Button, bar);
+    add->setImage(barGlyph('+'));
+    add->setAction(QStringLiteral("add:"));
+    add->setToolTip(QObject::tr("Add a row"));
+    auto *remove = new PZActionBarItem(PZActionBarItem::Button, bar);
+    remove->setImage(barGlyph('-'));
+    remove->setAction(QStringLiteral("remove:"));
+    remove->setToolTip(QObject::tr("Remove the row"));
+    auto *separator = new PZActionBarItem(PZActionBarItem::Separator, bar);
+    auto *more = new PZActionBarItem(PZActionBarItem::PullDown, bar);
+    more->setImage(barGlyph('o'));
+    auto *menu = new QMenu(bar);
+    menu->addAction(QObject::tr("Sort Ascending"));
+    menu->addAction(QObject::tr("Sort Descending"));
+    more->setMenu(menu);
+    bar->setItems({ add, remove, separator, more });
+    layout->addWidget(list);
+    layout->addWidget(bar);
+    auto *field = new QLabel(QObject::tr("The buttons are enabled while the list has the focus."));
+    field->setContentsMargins(0, 6, 0, 0);
+    layout->addWidget(field);
+    return page;
+}
+
+} // namespace
+
+void addTextPages(Gallery &gallery)
+{
+    gallery.addPage(QStringLiteral("Growing text and links"), growingTextPage);
+    gallery.addPage(QStringLiteral("Path bar, segmented control and cells"), segmentsAndCellsPage);
+    gallery.addPage(QStringLiteral("Priority split view"), splitPage);
+    gallery.addPage(QStringLiteral("Action bar"), actionBarPage);
+    auto *pin = new PZTitleBarButton(&gallery);
+    pin->setIcon(barGlyph('p'));
+    pin->setToolTip(QObject::tr("Keep the window above others"));
+}

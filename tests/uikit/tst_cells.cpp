@@ -1,0 +1,121 @@
+#include "platform/assertion.h"
+#include "uikit/imageandtextfieldcell.h"
+#include "uikit/resizablesegmentedcontrolview.h"
+#include "uikit/segmentedcontrol.h"
+
+#include <QPixmap>
+#include <QStandardItemModel>
+#include <QTest>
+
+class tst_Cells : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void segmentsShareTheViewWidth_data();
+    void segmentsShareTheViewWidth();
+    void controlWithoutSegmentsIsLeftAlone();
+    void missingControlIsRefused();
+    void imageAndTextCellPlacesImageBeforeText_data();
+    void imageAndTextCellPlacesImageBeforeText();
+    void imageAndTextCellSizeAddsTheImage();
+};
+
+void tst_Cells::segmentsShareTheViewWidth_data()
+{
+    QTest::addColumn<int>("segments");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<qreal>("each");
+    QTest::newRow("two in 105") << 2 << 105 << 49.0;
+    QTest::newRow("three in 200") << 3 << 200 << 64.0;
+    QTest::newRow("one in 45") << 1 << 45 << 39.0;
+}
+
+void tst_Cells::segmentsShareTheViewWidth()
+{
+    QFETCH(int, segments);
+    QFETCH(int, width);
+    QFETCH(qreal, each);
+    auto *control = new PZSegmentedControl;
+    control->setSegmentCount(segments);
+    PZResizableSegmentedControlView view(control);
+    QCOMPARE(control->parentWidget(), &view);
+    view.resize(width, 30);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    for (int i = 0; i < segments; ++i)
+        QCOMPARE(control->width(i), each);
+    // Two points in from the leading, top and bottom edges.
+    QCOMPARE(control->geometry(), QRect(2, 2, width - 4, 26));
+}
+
+void tst_Cells::controlWithoutSegmentsIsLeftAlone()
+{
+    auto *control = new PZSegmentedControl;
+    PZResizableSegmentedControlView view(control);
+    view.resize(120, 26);
+    view.layoutSubviews();
+    QCOMPARE(control->segmentCount(), 0);
+}
+
+void tst_Cells::missingControlIsRefused()
+{
+    QString failure;
+    try {
+        PZResizableSegmentedControlView view(nullptr);
+    } catch (const platform::InternalInconsistency &error) {
+        failure = error.reason();
+    }
+    QCOMPARE(failure, QStringLiteral("Invalid parameter not satisfying: segmentedControl"));
+}
+
+void tst_Cells::imageAndTextCellPlacesImageBeforeText_data()
+{
+    QTest::addColumn<bool>("withImage");
+    QTest::addColumn<int>("cellWidth");
+    QTest::addColumn<QRect>("image");
+    QTest::addColumn<QRect>("text");
+    // Cells 20 high at x 10: a 16-point image 2 in, centred; the text after it and 1 point more.
+    QTest::newRow("image") << true << 100 << QRect(12, 2, 16, 16) << QRect(29, 0, 81, 20);
+    QTest::newRow("no image: text takes the row")
+        << false << 100 << QRect() << QRect(10, 0, 100, 20);
+    QTest::newRow("narrower than image and gap: nothing drawn") << true << 17 << QRect() << QRect();
+    QTest::newRow("just wide enough") << true << 18 << QRect(12, 2, 16, 16) << QRect(29, 0, -1, 20);
+}
+
+void tst_Cells::imageAndTextCellPlacesImageBeforeText()
+{
+    QFETCH(bool, withImage);
+    QFETCH(int, cellWidth);
+    QFETCH(QRect, image);
+    QFETCH(QRect, text);
+    QStandardItemModel model;
+    auto *item = new QStandardItem(QStringLiteral("Window"));
+    model.appendRow(item);
+    PZImageAndTextFieldCell cell;
+    if (withImage) {
+        QPixmap pixmap(16, 16);
+        pixmap.fill(Qt::darkGray);
+        cell.setImage(QIcon(pixmap));
+    }
+    const QRect row(10, 0, cellWidth, 20);
+    QCOMPARE(cell.imageRect(row, model.index(0, 0)), image);
+    const QRect textArea = cell.textRect(row, model.index(0, 0));
+    QCOMPARE(textArea.isEmpty() ? QRect() : textArea, text.isEmpty() ? QRect() : text);
+}
+
+void tst_Cells::imageAndTextCellSizeAddsTheImage()
+{
+    QStandardItemModel model;
+    model.appendRow(new QStandardItem(QStringLiteral("Button")));
+    PZImageAndTextFieldCell cell;
+    const QModelIndex index = model.index(0, 0);
+    const int plain = cell.sizeHint(QStyleOptionViewItem(), index).width();
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::red);
+    model.item(0)->setData(QIcon(pixmap), Qt::DecorationRole);
+    QCOMPARE(cell.sizeHint(QStyleOptionViewItem(), index).width(), plain + 19);
+}
+
+QTEST_MAIN(tst_Cells)
+#include "tst_cells.moc"

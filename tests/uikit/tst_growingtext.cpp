@@ -1,0 +1,188 @@
+#include "uikit/focusringoverlayview.h"
+#include "uikit/growingtextfield.h"
+#include "uikit/growingtextview.h"
+#include "uikit/stackview.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+// The first baseline of a control given its preferred height, from its top edge.
+qreal baselineFromTop(const PZGrowingTextEdit &edit)
+{
+    return edit.sizeHint().height() - edit.baselineOffsetFromBottom();
+}
+
+} // namespace
+
+class tst_GrowingText : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fieldGrowsByWholeLines_data();
+    void fieldGrowsByWholeLines();
+    void baselineStaysOnTheFirstLine();
+    void textChangeAnnouncesTheBaseline();
+    void wideningShrinksAndAnnounces();
+    void containerGrowsBeforeThePaintWithoutScrolling();
+    void fieldInARowGetsItsWrappedHeight();
+    void textViewIsOnePointShorterThanItsText();
+    void focusRingOverlayFollowsTheFocus();
+};
+
+void tst_GrowingText::fieldGrowsByWholeLines_data()
+{
+    QTest::addColumn<PZGrowingTextEdit *>("edit");
+    QTest::newRow("field") << static_cast<PZGrowingTextEdit *>(new PZGrowingTextField);
+    QTest::newRow("view") << static_cast<PZGrowingTextEdit *>(new PZGrowingTextView);
+}
+
+void tst_GrowingText::fieldGrowsByWholeLines()
+{
+    QFETCH(PZGrowingTextEdit *, edit);
+    std::unique_ptr<PZGrowingTextEdit> owner(edit);
+    edit->resize(200, 30);
+    const int empty = edit->sizeHint().height();
+    edit->setPlainText(QStringLiteral("one"));
+    QCOMPARE(edit->sizeHint().height(), empty);
+    const qreal line = QFontMetricsF(edit->font()).lineSpacing();
+    edit->setPlainText(QStringLiteral("one\ntwo\nthree"));
+    const int three = edit->sizeHint().height();
+    QVERIFY2(qAbs(three - empty - 2 * line) <= 2,
+        qPrintable(QStringLiteral("%1 -> %2, line %3").arg(empty).arg(three).arg(line)));
+    QCOMPARE(edit->widthForIntrinsicSize(), 200.0);
+}
+
+void tst_GrowingText::baselineStaysOnTheFirstLine()
+{
+    PZGrowingTextField field;
+    field.resize(200, 30);
+    field.setPlainText(QStringLiteral("one"));
+    const qreal oneLine = baselineFromTop(field);
+    const QFontMetricsF metrics(field.font());
+    const qreal expected
+        = field.drawingEdgeInsets().top() + field.document()->documentMargin() + metrics.ascent();
+    QVERIFY2(qAbs(oneLine - expected) < 0.5, qPrintable(QString::number(oneLine)));
+    field.setPlainText(QStringLiteral("one\ntwo\nthree"));
+    QCOMPARE(baselineFromTop(field), oneLine);
+    QVERIFY(field.baselineOffsetFromBottom() > 2 * metrics.lineSpacing());
+}
+
+void tst_GrowingText::textChangeAnnouncesTheBaseline()
+{
+    PZGrowingTextField field;
+    QSignalSpy spy(&field, &PZGrowingTextEdit::baselineOffsetFromBottomChanged);
+    field.setPlainText(QStringLiteral("text"));
+    QVERIFY(spy.count() >= 1);
+    spy.clear();
+    field.invalidateBaselineOffsetFromBottom();
+    QCOMPARE(spy.count(), 1);
+}
+
+void tst_GrowingText::wideningShrinksAndAnnounces()
+{
+    PZGrowingTextField field;
+    field.resize(80, 30);
+    field.setPlainText(QStringLiteral("several words that wrap over lines at a narrow width"));
+    field.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&field));
+    const int narrow = field.sizeHint().height();
+    QSignalSpy spy(&field, &PZGrowingTextEdit::baselineOffsetFromBottomChanged);
+    field.resize(900, narrow);
+    QVERIFY(spy.count() >= 1);
+    QVERIFY(field.sizeHint().height() < narrow);
+}
+
+void tst_GrowingText::containerGrowsBeforeThePaintWithoutScrolling()
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *field = new PZGrowingTextField;
+    layout->addWidget(field);
+    layout->addStretch(1);
+    window.resize(240, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const int before = field->height();
+    field->setFocus();
+    field->moveCursor(QTextCursor::End);
+    field->insertPlainText(QStringLiteral("\nsecond line"));
+    // No event has been processed: the field already has its new height.
+    QVERIFY(field->height() > before);
+    QCOMPARE(field->height(), field->sizeHint().height());
+    QCOMPARE(field->verticalScrollBar()->value(), 0);
+}
+
+void tst_GrowingText::fieldInARowGetsItsWrappedHeight()
+{
+    // The row learns the field's width only when it is laid out; the wrapped height that
+    // width gives must reach the row and the row's container.
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *row = new PZHorizontalStackView;
+    auto *field = new PZGrowingTextField(row);
+    StackLayout::ItemRule rule;
+    rule.huggingPriority = 1;
+    row->setRule(field, rule);
+    field->setPlainText(QStringLiteral("A longer text that wraps over several lines at this width "
+                                       "and so needs more than one line of height."));
+    layout->addWidget(row);
+    layout->addStretch(1);
+    window.resize(260, 400);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const qreal line = QFontMetricsF(field->font()).lineSpacing();
+    QTRY_VERIFY2(field->height() > 2 * line, qPrintable(QString::number(field->height())));
+    QTRY_COMPARE(field->height(), field->sizeHint().height());
+}
+
+void tst_GrowingText::textViewIsOnePointShorterThanItsText()
+{
+    PZGrowingTextView view;
+    view.resize(200, 30);
+    view.setPlainText(QStringLiteral("a\nb"));
+    QTextDocument text;
+    text.setDocumentMargin(view.document()->documentMargin());
+    text.setDefaultFont(view.font());
+    text.setPlainText(view.toPlainText());
+    QCOMPARE(view.sizeHint().height(), int(std::ceil(text.size().height() - 1)));
+}
+
+void tst_GrowingText::focusRingOverlayFollowsTheFocus()
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *scroll = new QScrollArea;
+    auto *view = new PZGrowingTextView;
+    scroll->setWidget(view);
+    scroll->setWidgetResizable(true);
+    auto *other = new PZGrowingTextField;
+    layout->addWidget(scroll);
+    layout->addWidget(other);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    QVERIFY(!view->focusRingLayoutView());
+    view->setFocus();
+    QTRY_VERIFY(view->focusRingLayoutView());
+    PZFocusRingOverlayView *ring = view->focusRingLayoutView();
+    QCOMPARE(ring->parentWidget(), &window);
+    QVERIFY(ring->geometry().contains(scroll->geometry()));
+    QVERIFY(ring->testAttribute(Qt::WA_TransparentForMouseEvents));
+
+    other->setFocus();
+    QTRY_VERIFY(!ring->parentWidget());
+    view->setFocus();
+    QTRY_COMPARE(ring->parentWidget(), &window);
+    QCOMPARE(view->focusRingLayoutView(), ring);
+}
+
+QTEST_MAIN(tst_GrowingText)
+#include "tst_growingtext.moc"
