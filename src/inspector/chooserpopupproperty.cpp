@@ -19,6 +19,7 @@ PZChooserPopUpProperty::PZChooserPopUpProperty(QObject *owner)
 
 PZChooserPopUpProperty::~PZChooserPopUpProperty()
 {
+    removeAllObservationsForContext(this, &popUpContext);
     if (m_update)
         m_update->cancel();
 }

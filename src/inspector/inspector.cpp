@@ -17,6 +17,9 @@ PZInspector::PZInspector(QObject *owner)
 
 PZInspector::~PZInspector()
 {
+    for (PZInspectorSlice *slice : slices())
+        stopObservationOfSlice(slice);
+    removeAllObservationsForContext(this, &viewContext);
     unbindAndTearDown();
 }
 

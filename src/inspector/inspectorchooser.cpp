@@ -15,6 +15,11 @@ PZInspectorChooser::PZInspectorChooser(QObject *owner)
     : PZVisibleInspectorNode(owner)
 { }
 
+PZInspectorChooser::~PZInspectorChooser()
+{
+    removeAllObservationsForContext(this, &chooserContext);
+}
+
 void PZInspectorChooser::setKeyPath(const QString &keyPath)
 {
     if (keyPath == m_keyPath)

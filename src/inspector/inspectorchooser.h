@@ -25,6 +25,7 @@ class PZInspectorChooser : public PZVisibleInspectorNode
 
 public:
     explicit PZInspectorChooser(QObject *owner);
+    ~PZInspectorChooser() override;
 
     QString keyPath() const { return m_keyPath; }
     void setKeyPath(const QString &keyPath);

@@ -14,6 +14,13 @@ PZInspectorPlane::PZInspectorPlane(QObject *owner)
     : PZInspectorNode(owner)
 { }
 
+PZInspectorPlane::~PZInspectorPlane()
+{
+    for (PZInspector *inspector : inspectors())
+        stopObservationOfInspector(inspector);
+    removeAllObservationsForContext(this, &planeContext);
+}
+
 QList<PZInspector *> PZInspectorPlane::inspectors() const
 {
     QList<PZInspector *> inspectors;

@@ -20,6 +20,7 @@ class PZInspectorPlane : public PZInspectorNode
 
 public:
     explicit PZInspectorPlane(QObject *owner);
+    ~PZInspectorPlane() override;
 
     QIcon image() const { return m_image; }
     void setImage(const QIcon &image) { m_image = image; }

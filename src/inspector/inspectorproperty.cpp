@@ -11,6 +11,8 @@
 
 #include <QMetaMethod>
 
+#include <typeinfo>
+
 namespace {
 
 const char propertyContext = 0;
@@ -210,7 +212,7 @@ bool PZInspectorProperty::canTileIntoColumnsWithWidth(qreal)
 
 bool PZInspectorProperty::canTileIntoColumnsWithProperty(PZInspectorProperty *property) const
 {
-    return property && property->metaObject() == metaObject();
+    return property && typeid(*property) == typeid(*this);
 }
 
 QVariantList PZInspectorProperty::representedObjectsForControllerSelectionKeyPath(

@@ -11,6 +11,11 @@ PZInspectorSection::PZInspectorSection(QObject *owner)
     : PZVisibleInspectorNode(owner)
 { }
 
+PZInspectorSection::~PZInspectorSection()
+{
+    removeAllObservationsForContext(this, &sectionContext);
+}
+
 QList<PZInspectorNode *> PZInspectorSection::sliversAndChoosers() const
 {
     QList<PZInspectorNode *> members;

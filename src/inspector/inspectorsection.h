@@ -19,6 +19,7 @@ class PZInspectorSection : public PZVisibleInspectorNode
 
 public:
     explicit PZInspectorSection(QObject *owner);
+    ~PZInspectorSection() override;
 
     // Slivers and choosers, in display order.
     QList<PZInspectorNode *> sliversAndChoosers() const;

@@ -15,6 +15,7 @@ PZInspectorSlice::PZInspectorSlice(QObject *owner)
 
 PZInspectorSlice::~PZInspectorSlice()
 {
+    removeAllObservationsForContext(this, &installContext);
     unbindAndTearDown();
 }
 

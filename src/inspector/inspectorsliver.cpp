@@ -16,6 +16,7 @@ PZInspectorSliver::PZInspectorSliver(QObject *owner)
 
 PZInspectorSliver::~PZInspectorSliver()
 {
+    removeAllObservationsForContext(this, &installContext);
     removeAllObservationsForContext(this, &layoutContext);
 }
 

@@ -110,11 +110,11 @@ int PZSliverLayout::count() const
     return int(m_rows.size()) + (m_labelItem ? 1 : 0);
 }
 
-int PZSliverLayout::rowHeight(QWidget *row, int width) const
+int PZSliverLayout::rowHeight(QLayoutItem *row, int width)
 {
     if (row->hasHeightForWidth())
-        return std::max(row->heightForWidth(width), row->minimumSizeHint().height());
-    return std::max(row->sizeHint().height(), row->minimumSizeHint().height());
+        return std::max(row->heightForWidth(width), row->minimumSize().height());
+    return std::max(row->sizeHint().height(), 0);
 }
 
 int PZSliverLayout::heightForWidth(int width) const
@@ -122,7 +122,7 @@ int PZSliverLayout::heightForWidth(int width) const
     const int rowWidth = std::max(0, width - editorInset() - TrailingInset);
     int height = 0;
     for (QLayoutItem *item : m_rows)
-        height += rowHeight(item->widget(), rowWidth);
+        height += rowHeight(item, rowWidth);
     if (m_label && !m_rows.isEmpty())
         height = std::max(height, m_label->sizeHint().height());
     return height;
@@ -152,7 +152,7 @@ void PZSliverLayout::setGeometry(const QRect &rect)
     const int width = std::max(0, rect.width() - editorInset() - TrailingInset);
     int y = rect.y();
     for (QLayoutItem *item : std::as_const(m_rows)) {
-        const int height = rowHeight(item->widget(), width);
+        const int height = rowHeight(item, width);
         item->widget()->setGeometry(left, y, width, height);
         y += height;
     }

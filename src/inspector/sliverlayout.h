@@ -54,7 +54,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    int rowHeight(QWidget *row, int width) const;
+    static int rowHeight(QLayoutItem *row, int width);
     int editorInset() const { return m_fullWidth ? FullWidthInset : EditorInset; }
     void placeLabel();
 

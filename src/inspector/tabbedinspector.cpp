@@ -14,6 +14,11 @@ PZTabbedInspector::PZTabbedInspector(QObject *owner)
     : PZInspectorNode(owner)
 { }
 
+PZTabbedInspector::~PZTabbedInspector()
+{
+    removeAllObservationsForContext(this, &tabbedContext);
+}
+
 QList<PZInspectorPlane *> PZTabbedInspector::panes() const
 {
     QList<PZInspectorPlane *> panes;

@@ -26,6 +26,7 @@ public:
     static constexpr int TabBarHeight = 22;
 
     explicit PZTabbedInspector(QObject *owner);
+    ~PZTabbedInspector() override;
 
     QList<PZInspectorPlane *> panes() const;
     void setPanes(const QList<PZInspectorPlane *> &panes);

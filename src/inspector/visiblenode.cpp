@@ -1,6 +1,6 @@
 #include "inspector/visiblenode.h"
 
-#include "platform/binding.h"
+#include "platform/keyvaluechange.h"
 #include "platform/keyvaluecoding.h"
 #include "platform/value.h"
 
@@ -99,7 +99,12 @@ void PZVisibleInspectorNode::unbindAndTearDown()
 void bindHiddenToNegatedKey(QObject *owner, QWidget *view, QObject *target, const QString &key,
     PZObservationContext context)
 {
-    addBindingWithObject(owner, view, QStringLiteral("hidden"), target, key,
-        { { platform::ValueTransformerNameBindingOption, platform::NegateBooleanTransformerName } },
+    addObservationWithObject(
+        owner, target, key,
+        platform::KeyValueObservingOptionInitial | platform::KeyValueObservingOptionNew,
+        [view = QPointer(view)](PZBlockObservation *, const QVariantMap &change) {
+            if (view)
+                view->setHidden(!platform::boolValue(change.value(platform::KeyValueChangeNewKey)));
+        },
         context);
 }

@@ -43,7 +43,7 @@ protected:
     // Filed by the node under the context: the owner observation of visibleKeyPath (when there
     // is one), then one evaluation.
     void followVisibility(PZObservationContext context);
-    // Filed by the node under the context: the view's hidden state bound to the negated visible.
+    // Filed by the node under the context: the view hidden exactly while the node is invisible.
     void bindHiddenToVisible(QWidget *view, PZObservationContext context);
 
     // For nodes that follow visibility from creation on: the owner observation and the
@@ -57,6 +57,6 @@ private:
     Transformer m_visibleValueTransformer;
 };
 
-// The negated hidden binding of any view to any object's boolean key, filed by the owner.
+// The view hidden exactly while the target's boolean key is false, filed by the owner.
 void bindHiddenToNegatedKey(QObject *owner, QWidget *view, QObject *target, const QString &key,
     PZObservationContext context);

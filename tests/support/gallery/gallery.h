@@ -23,3 +23,5 @@ private:
 
 // The pages of the user-interface kit.
 void addKitPages(Gallery &gallery);
+// The pages of the inspector kit.
+void addInspectorPages(Gallery &gallery);

@@ -10,6 +10,7 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     Gallery gallery;
     addKitPages(gallery);
+    addInspectorPages(gallery);
     gallery.resize(1100, 600);
     gallery.show();
     const QStringList arguments = application.arguments();
