@@ -5,7 +5,6 @@
 //   bench_inspector [--rounds N]
 #include "demoeditors.h"
 #include "demotree.h"
-#include "observation/delayedinvocation.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -19,12 +18,15 @@ namespace {
 constexpr int sliverCount = 200;
 constexpr int editorCount = 800;
 
-// Runs the event loop until no delayed invocation is pending.
-void settle()
+// Runs the event loop until the editors made that many updates since the count given, or for
+// at most two seconds.
+void settle(qint64 since, qint64 updates)
 {
+    QElapsedTimer limit;
+    limit.start();
     do {
         QCoreApplication::processEvents();
-    } while (PZDelayedInvocation::checkpointCount() > 0);
+    } while (DemoEditor::updateCount - since < updates && limit.elapsed() < 2000);
 }
 
 double median(std::vector<double> values)
@@ -56,7 +58,7 @@ int main(int argc, char **argv)
     QWidget *view = inspector->view();
     view->resize(270, 800);
     view->show();
-    settle();
+    settle(0, editorCount);
     const double shown = timer.nsecsElapsed() / 1e6;
 
     std::vector<double> one, hundred;
@@ -65,7 +67,7 @@ int main(int argc, char **argv)
             const qint64 before = DemoEditor::updateCount;
             timer.restart();
             owner.selectItems(round % 2 + 1, count);
-            settle();
+            settle(before, editorCount);
             results->push_back(timer.nsecsElapsed() / 1e6);
             if (DemoEditor::updateCount - before < editorCount)
                 std::fprintf(
