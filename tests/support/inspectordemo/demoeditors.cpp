@@ -68,6 +68,9 @@ void DemoTextEditor::loadView()
     auto *layout = new StackLayout(Qt::Horizontal, root);
     m_field = new QLineEdit(root);
     layout->adoptChildren();
+    StackLayout::ItemRule fill;
+    fill.huggingPriority = 1;
+    layout->setRule(m_field, fill);
     connect(m_field, &QLineEdit::editingFinished, this, [this] {
         platform::guardedCall("demo text edit", [&] {
             const QString text = m_field->text();
