@@ -8,9 +8,12 @@
 #include "inspector/inspectorslice.h"
 #include "inspector/inspectorsliver.h"
 #include "inspector/sliverlayout.h"
+#include "inspector/tabbedinspector.h"
 #include "observation/transformers.h"
 #include "platform/value.h"
 #include "uikit/separator.h"
+#include "uikit/tabbar.h"
+#include "uikit/tabbaritem.h"
 
 #include <QComboBox>
 #include <QTest>
@@ -272,6 +275,78 @@ private slots:
         QCOMPARE(owner.flag(), QVariant(1));
         QCOMPARE(chooser->currentChoice(), choices[0]);
         delete chooser;
+    }
+    void sectionTitleComesAndGoes()
+    {
+        FakeOwner owner;
+        QWidget window;
+        PZInspectorSection section(&owner);
+        auto *sliver = new PZInspectorSliver(&owner);
+        section.setSliversAndChoosers({ sliver });
+        section.view()->setParent(&window);
+        window.show();
+        QTRY_VERIFY_WITH_TIMEOUT(section.isViewInstalled(), 10000);
+        const auto subviews
+            = [&] { return section.view()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly); };
+        QCOMPARE(subviews(), QList<QWidget *>({ sliver->view() }));
+        QCOMPARE(qobject_cast<PZStackView *>(section.view())->edgeInsets(),
+            PZEdgeInsets({ 2, 0, 2, 0 }));
+        section.setTitle(QStringLiteral("General"));
+        QTRY_COMPARE(
+            subviews(), QList<QWidget *>({ section.labelContainerView(), sliver->view() }));
+        QCOMPARE(section.label()->text(), QStringLiteral("General"));
+        section.setTitle(QString());
+        QTRY_COMPARE(subviews(), QList<QWidget *>({ sliver->view() }));
+    }
+
+    void tabbedInspectorSwitchesPanes()
+    {
+        FakeOwner owner;
+        QStringList journal;
+        QList<PZInspectorPlane *> panes;
+        QList<JournalProperty *> probes;
+        for (int i = 0; i < 3; ++i) {
+            auto *probe
+                = new JournalProperty(&owner, QStringLiteral("p%1").arg(i), &journal, i != 1);
+            auto *sliver = new PZInspectorSliver(&owner);
+            sliver->setProperties({ probe });
+            auto *section = new PZInspectorSection(&owner);
+            section->setSliversAndChoosers({ sliver });
+            auto *slice = new PZInspectorSlice(&owner);
+            slice->setSections({ section });
+            auto *group = new PZInspector(&owner);
+            group->setSlices({ slice });
+            auto *pane = new PZInspectorPlane(&owner);
+            pane->setTitle(QStringLiteral("Pane %1").arg(i));
+            pane->setInspectors({ group });
+            panes.append(pane);
+        }
+        PZTabbedInspector tabbed(&owner);
+        tabbed.setPanes(panes);
+        // Selected before loading: refreshed at once and again at loading, never recycled.
+        tabbed.selectInspector(1);
+        QWidget window;
+        tabbed.view()->setParent(&window);
+        QCOMPARE(journal, QStringList({ "p1.refresh", "p1.refresh" }));
+        window.resize(300, 400);
+        window.show();
+        QTRY_VERIFY_WITH_TIMEOUT(tabbed.isViewInstalled(), 10000);
+        const QList<PZTabBarItem *> items = tabbed.tabBar()->items();
+        QCOMPARE(items.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(items[i]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + i)));
+            QCOMPARE(items[i]->toolTip(), QStringLiteral("Pane %1").arg(i));
+        }
+        QCOMPARE(tabbed.tabBar()->selectedItem(), items[1]);
+        // Pane 1 refuses to commit: its tab stays.
+        QCOMPARE(
+            tabbed.tabBarShouldSelectItem(tabbed.tabBar(), items[0]), std::optional<bool>(false));
+        tabbed.selectInspector(2);
+        QCOMPARE(tabbed.currentInspector(), panes[2]);
+        QCOMPARE(tabbed.tabBar()->selectedItem(), items[2]);
+        QCOMPARE(tabbed.containerView()->selectedChildViewControllerIndex(), 2);
+        QCOMPARE(
+            tabbed.tabBarShouldSelectItem(tabbed.tabBar(), items[0]), std::optional<bool>(true));
     }
 };
 
