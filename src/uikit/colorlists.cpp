@@ -25,6 +25,7 @@ PZColorList systemList()
         entries({
             { "alternateSelectedControlColor", Color::rgb(0.02, 0.33, 0.84) },
             { "alternateSelectedControlTextColor", w(1) },
+            { "controlAlternatingRowColor", Color::rgb(0.93, 0.95, 1.0) },
             { "controlBackgroundColor", w(1) },
             { "controlColor", w(0.93) },
             { "controlDarkShadowColor", w(0.0) },

@@ -27,3 +27,5 @@ void addKitPages(Gallery &gallery);
 void addAttachPages(Gallery &gallery);
 // The text controls, segmented control, cells and split view of the kit.
 void addTextPages(Gallery &gallery);
+// The pages of the inspector kit.
+void addInspectorPages(Gallery &gallery);

@@ -11,6 +11,7 @@ int main(int argc, char **argv)
     Gallery gallery;
     addKitPages(gallery);
     addAttachPages(gallery);
+    addInspectorPages(gallery);
     gallery.resize(1100, 600);
     gallery.show();
     const QStringList arguments = application.arguments();

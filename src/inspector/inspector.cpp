@@ -1,0 +1,157 @@
+#include "inspector/inspector.h"
+
+#include "platform/keyvaluechange.h"
+#include "uikit/expandableview.h"
+#include "uikit/stackview.h"
+
+namespace {
+const char viewContext = 0;
+}
+
+PZInspector::PZInspector(QObject *owner)
+    : PZVisibleInspectorNode(owner)
+{
+    setTitle(tr("No title"));
+    bindAndConfigure();
+}
+
+PZInspector::~PZInspector()
+{
+    for (PZInspectorSlice *slice : slices())
+        stopObservationOfSlice(slice);
+    removeAllObservationsForContext(this, &viewContext);
+    unbindAndTearDown();
+}
+
+QList<PZInspectorSlice *> PZInspector::slices() const
+{
+    QList<PZInspectorSlice *> slices;
+    for (const QPointer<PZInspectorSlice> &slice : m_slices)
+        if (slice)
+            slices.append(slice);
+    return slices;
+}
+
+void PZInspector::setSlices(const QList<PZInspectorSlice *> &slices)
+{
+    if (slices == this->slices())
+        return;
+    m_slices.clear();
+    for (PZInspectorSlice *slice : slices) {
+        if (!slice)
+            continue;
+        slice->setParent(this);
+        m_slices.append(slice);
+    }
+    emit slicesChanged();
+}
+
+void PZInspector::loadView()
+{
+    auto *body = new PZVerticalStackView;
+    body->setObjectName(QStringLiteral("slices"));
+    m_slicesView = body;
+    auto *expandable = new PZExpandableView(body);
+    expandable->setObjectName(QStringLiteral("inspector"));
+    setView(expandable);
+    updateView();
+}
+
+void PZInspector::updateView()
+{
+    if (!m_slicesView)
+        return;
+    QList<QWidget *> wanted;
+    for (PZInspectorSlice *slice : slices())
+        if (slice->isViewLoaded() || slice->isVisible())
+            wanted.append(slice->view());
+    const QList<QWidget *> current
+        = m_slicesView->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    if (wanted == current)
+        return;
+    for (QWidget *subview : current)
+        if (!wanted.contains(subview)) {
+            subview->hide();
+            subview->setParent(nullptr);
+        }
+    // Re-adding every wanted view in order puts them into the stack in slice order.
+    // A slice's own hidden binding hides it again when it is reinstalled there.
+    for (QWidget *subview : std::as_const(wanted)) {
+        subview->setParent(nullptr);
+        subview->setParent(m_slicesView);
+        subview->show();
+    }
+}
+
+void PZInspector::viewDidInstall()
+{
+    PZVisibleInspectorNode::viewDidInstall();
+    addBindingWithObject(
+        this, view(), QStringLiteral("title"), this, QStringLiteral("title"), {}, &viewContext);
+    bindHiddenToVisible(view(), &viewContext);
+    addObservationWithObject(
+        this, this, QStringLiteral("slices"), PZChangedObservingOption,
+        [self = QPointer(this)](PZBlockObservation *, const QVariantMap &change) {
+            if (!self)
+                return;
+            const auto before
+                = change.value(platform::KeyValueChangeOldKey).value<QList<PZInspectorSlice *>>();
+            const auto after
+                = change.value(platform::KeyValueChangeNewKey).value<QList<PZInspectorSlice *>>();
+            for (PZInspectorSlice *slice : before)
+                if (!after.contains(slice))
+                    self->stopObservationOfSlice(slice);
+            for (PZInspectorSlice *slice : after)
+                if (!before.contains(slice))
+                    self->startObservationForSlice(slice);
+        },
+        &viewContext);
+    for (PZInspectorSlice *slice : slices())
+        startObservationForSlice(slice);
+}
+
+void PZInspector::viewWillUninstall()
+{
+    PZVisibleInspectorNode::viewWillUninstall();
+    for (PZInspectorSlice *slice : slices())
+        stopObservationOfSlice(slice);
+    removeAllObservationsForContext(this, &viewContext);
+}
+
+void PZInspector::startObservationForSlice(PZInspectorSlice *slice)
+{
+    addObservationWithObject(
+        slice, slice, QStringLiteral("visible"), PZChangedObservingOption,
+        [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
+            if (self)
+                self->updateView();
+        },
+        &viewContext);
+}
+
+void PZInspector::stopObservationOfSlice(PZInspectorSlice *slice)
+{
+    if (slice)
+        removeAllObservationsForContext(slice, &viewContext);
+}
+
+void PZInspector::refresh()
+{
+    refreshAll(slices());
+}
+
+void PZInspector::prepareForReuse()
+{
+    prepareAllForReuse(slices());
+}
+
+bool PZInspector::commitEditing()
+{
+    return commitAll(slices()) && PZVisibleInspectorNode::commitEditing();
+}
+
+void PZInspector::discardEditing()
+{
+    discardAll(slices());
+    PZVisibleInspectorNode::discardEditing();
+}

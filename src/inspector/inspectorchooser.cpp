@@ -1,0 +1,207 @@
+#include "inspector/inspectorchooser.h"
+
+#include "platform/keyvaluecoding.h"
+#include "platform/value.h"
+#include "uikit/stackview.h"
+#include "uikit/switchcontainerview.h"
+
+namespace {
+const char chooserContext = 0;
+// Where the container points while no choice is shown.
+constexpr int noChoice = -1;
+} // namespace
+
+PZInspectorChooser::PZInspectorChooser(QObject *owner)
+    : PZVisibleInspectorNode(owner)
+{ }
+
+PZInspectorChooser::~PZInspectorChooser()
+{
+    removeAllObservationsForContext(this, &chooserContext);
+}
+
+void PZInspectorChooser::setKeyPath(const QString &keyPath)
+{
+    if (keyPath == m_keyPath)
+        return;
+    m_keyPath = keyPath;
+    emit keyPathChanged();
+}
+
+void PZInspectorChooser::setEnabled(bool enabled)
+{
+    if (enabled == m_enabled)
+        return;
+    m_enabled = enabled;
+    emit enabledChanged();
+}
+
+void PZInspectorChooser::setEnabledKeyPath(const QString &keyPath)
+{
+    if (keyPath == m_enabledKeyPath)
+        return;
+    m_enabledKeyPath = keyPath;
+    emit enabledKeyPathChanged();
+}
+
+void PZInspectorChooser::setActionName(const QString &name)
+{
+    if (name == m_actionName)
+        return;
+    m_actionName = name;
+    emit actionNameChanged();
+}
+
+QList<PZInspectorChooserChoice *> PZInspectorChooser::choices() const
+{
+    QList<PZInspectorChooserChoice *> choices;
+    for (const QPointer<PZInspectorChooserChoice> &choice : m_choices)
+        if (choice)
+            choices.append(choice);
+    return choices;
+}
+
+void PZInspectorChooser::setChoices(const QList<PZInspectorChooserChoice *> &choices)
+{
+    m_choices.clear();
+    for (PZInspectorChooserChoice *choice : choices) {
+        if (!choice)
+            continue;
+        choice->setParent(this);
+        m_choices.append(choice);
+    }
+}
+
+PZInspectorChooserChoice *PZInspectorChooser::choiceForValue(const QVariant &value) const
+{
+    for (PZInspectorChooserChoice *choice : choices())
+        if (platform::isEqual(choice->value(), value))
+            return choice;
+    return nullptr;
+}
+
+void PZInspectorChooser::loadView()
+{
+    auto *root = new PZVerticalStackView;
+    root->setObjectName(QStringLiteral("chooser"));
+
+    auto *property = new PZChooserPopUpProperty(owner());
+    property->setParent(this);
+    property->setKeyPath(m_keyPath);
+    QList<PZChooserPopUpProperty::Item> items;
+    for (PZInspectorChooserChoice *choice : choices())
+        items.append({ choice->title(), choice->image(), choice->value(), choice->isHidden(),
+            choice->isEnabled() });
+    property->setItems(items);
+    m_property = property;
+
+    auto *sliver = new PZInspectorSliver(owner());
+    sliver->setParent(this);
+    sliver->setTitle(title());
+    sliver->setProperties({ property });
+    sliver->view()->setParent(root);
+    m_sliver = sliver;
+
+    auto *container = new PZSwitchContainerView(root);
+    container->setConstraintSelectedView(true);
+    const QList<PZInspectorChooserChoice *> all = choices();
+    container->setChildViewControllers({ all.begin(), all.end() });
+    // Nothing is shown until the owner's value names a choice.
+    container->setSelectedChildViewControllerIndex(noChoice);
+    m_containerView = container;
+    setView(root);
+}
+
+void PZInspectorChooser::updateContentView()
+{
+    const QVariant value = m_keyPath.isEmpty() || !owner()
+        ? QVariant()
+        : platform::valueForKeyPath(owner(), m_keyPath);
+    PZInspectorChooserChoice *match = choiceForValue(value);
+    if (match == m_currentChoice
+        && (match || m_containerView->selectedChildViewControllerIndex() == noChoice))
+        return;
+    if (m_currentChoice)
+        m_currentChoice->discardEditing();
+    if (m_containerView)
+        m_containerView->setSelectedChildViewControllerIndex(
+            match ? int(choices().indexOf(match)) : noChoice);
+    m_currentChoice = match;
+}
+
+void PZInspectorChooser::viewDidInstall()
+{
+    PZVisibleInspectorNode::viewDidInstall();
+    addBindingWithObject(this, m_sliver, QStringLiteral("title"), this, QStringLiteral("title"), {},
+        &chooserContext);
+    addBindingWithObject(this, m_property, this,
+        { { QStringLiteral("keyPath"), QStringLiteral("keyPath") },
+            { QStringLiteral("enabled"), QStringLiteral("enabled") },
+            { QStringLiteral("enabledKeyPath"), QStringLiteral("enabledKeyPath") },
+            { QStringLiteral("actionName"), QStringLiteral("actionName") } },
+        {}, &chooserContext);
+    m_property->setActionSelector(m_actionSelector);
+    if (!m_keyPath.isEmpty() && owner()) {
+        addObservationWithObject(
+            this, owner(), m_keyPath, 0,
+            [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
+                if (self)
+                    self->updateContentView();
+            },
+            &chooserContext);
+    }
+    bindHiddenToVisible(view(), &chooserContext);
+    if (!visibleKeyPath().isEmpty() && owner()) {
+        addObservationWithObject(
+            this, owner(), visibleKeyPath(), 0,
+            [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
+                if (self)
+                    self->updateVisible();
+            },
+            &chooserContext);
+    }
+    updateContentView();
+    updateVisible();
+}
+
+void PZInspectorChooser::viewWillUninstall()
+{
+    PZVisibleInspectorNode::viewWillUninstall();
+    removeAllObservationsForContext(this, &chooserContext);
+}
+
+void PZInspectorChooser::refresh()
+{
+    if (m_sliver)
+        m_sliver->refresh();
+    refreshAll(choices());
+}
+
+void PZInspectorChooser::prepareForReuse()
+{
+    if (m_sliver)
+        m_sliver->prepareForReuse();
+    prepareAllForReuse(choices());
+}
+
+bool PZInspectorChooser::commitEditing()
+{
+    if (!isViewInstalled())
+        return true;
+    if (m_sliver && !m_sliver->commitEditing())
+        return false;
+    if (m_currentChoice && !m_currentChoice->commitEditing())
+        return false;
+    return PZVisibleInspectorNode::commitEditing();
+}
+
+void PZInspectorChooser::discardEditing()
+{
+    if (!isViewInstalled())
+        return;
+    if (m_sliver)
+        m_sliver->discardEditing();
+    if (m_currentChoice)
+        m_currentChoice->discardEditing();
+    PZVisibleInspectorNode::discardEditing();
+}

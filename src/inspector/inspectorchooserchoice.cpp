@@ -1,0 +1,59 @@
+#include "inspector/inspectorchooserchoice.h"
+
+#include "uikit/stackview.h"
+
+PZInspectorChooserChoice::PZInspectorChooserChoice(QObject *owner)
+    : PZInspectorNode(owner)
+{ }
+
+QList<PZInspectorNode *> PZInspectorChooserChoice::sliversAndChoosers() const
+{
+    QList<PZInspectorNode *> members;
+    for (const QPointer<PZInspectorNode> &member : m_members)
+        if (member)
+            members.append(member);
+    return members;
+}
+
+void PZInspectorChooserChoice::setSliversAndChoosers(const QList<PZInspectorNode *> &members)
+{
+    m_members.clear();
+    for (PZInspectorNode *member : members) {
+        if (!member)
+            continue;
+        member->setParent(this);
+        m_members.append(member);
+    }
+}
+
+void PZInspectorChooserChoice::loadView()
+{
+    auto *stack = new PZVerticalStackView;
+    stack->setObjectName(QStringLiteral("choice"));
+    setView(stack);
+    for (PZInspectorNode *member : sliversAndChoosers()) {
+        member->view()->setParent(stack);
+        member->view()->show();
+    }
+}
+
+void PZInspectorChooserChoice::refresh()
+{
+    refreshAll(sliversAndChoosers());
+}
+
+void PZInspectorChooserChoice::prepareForReuse()
+{
+    prepareAllForReuse(sliversAndChoosers());
+}
+
+bool PZInspectorChooserChoice::commitEditing()
+{
+    return commitAll(sliversAndChoosers()) && PZInspectorNode::commitEditing();
+}
+
+void PZInspectorChooserChoice::discardEditing()
+{
+    discardAll(sliversAndChoosers());
+    PZInspectorNode::discardEditing();
+}

@@ -1,0 +1,191 @@
+#include "inspector/inspectorplane.h"
+
+#include "platform/keyvaluechange.h"
+#include "uikit/stacklayout.h"
+#include "uikit/stackview.h"
+
+#include <QScrollArea>
+
+namespace {
+const char planeContext = 0;
+}
+
+PZInspectorPlane::PZInspectorPlane(QObject *owner)
+    : PZInspectorNode(owner)
+{ }
+
+PZInspectorPlane::~PZInspectorPlane()
+{
+    for (PZInspector *inspector : inspectors())
+        stopObservationOfInspector(inspector);
+    removeAllObservationsForContext(this, &planeContext);
+}
+
+QList<PZInspector *> PZInspectorPlane::inspectors() const
+{
+    QList<PZInspector *> inspectors;
+    for (const QPointer<PZInspector> &inspector : m_inspectors)
+        if (inspector)
+            inspectors.append(inspector);
+    return inspectors;
+}
+
+void PZInspectorPlane::setInspectors(const QList<PZInspector *> &inspectors)
+{
+    if (inspectors == this->inspectors())
+        return;
+    m_inspectors.clear();
+    for (PZInspector *inspector : inspectors) {
+        if (!inspector)
+            continue;
+        inspector->setParent(this);
+        m_inspectors.append(inspector);
+    }
+    emit inspectorsChanged();
+}
+
+void PZInspectorPlane::loadView()
+{
+    auto *root = new PZView;
+    root->setObjectName(QStringLiteral("pane"));
+    root->setBackgroundColor(root->palette().color(QPalette::Window));
+    auto *layout = new StackLayout(Qt::Vertical, root);
+
+    auto *scrollView = new QScrollArea(root);
+    scrollView->setFrameShape(QFrame::NoFrame);
+    scrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrollView->setWidgetResizable(true);
+    scrollView->viewport()->setAutoFillBackground(false);
+    scrollView->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    layout->adoptChildren();
+    StackLayout::ItemRule fill;
+    fill.huggingPriority = 1;
+    layout->setRule(scrollView, fill);
+    m_scrollView = scrollView;
+
+    // Pinned to the visible width, free in height, so the groups start at the top and scroll.
+    auto *container = new PZVerticalStackView;
+    container->setObjectName(QStringLiteral("paneGroups"));
+    container->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    scrollView->setWidget(container);
+    m_containerView = container;
+    setView(root);
+}
+
+bool PZInspectorPlane::deactivateInspectors()
+{
+    const QList<PZInspector *> all = inspectors();
+    if (!commitAll(all))
+        return false;
+    prepareAllForReuse(all);
+    return true;
+}
+
+void PZInspectorPlane::updateView()
+{
+    deactivateInspectors();
+    if (!m_containerView)
+        return;
+    QList<QWidget *> wanted;
+    for (PZInspector *inspector : inspectors())
+        if (inspector->isViewLoaded() || inspector->isVisible())
+            wanted.append(inspector->view());
+    const QList<QWidget *> current
+        = m_containerView->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    if (wanted == current)
+        return;
+    for (QWidget *subview : current)
+        if (!wanted.contains(subview)) {
+            subview->hide();
+            subview->setParent(nullptr);
+        }
+    // A group's own hidden binding hides it again when it is reinstalled there.
+    for (QWidget *subview : std::as_const(wanted)) {
+        subview->setParent(nullptr);
+        subview->setParent(m_containerView);
+        subview->show();
+    }
+}
+
+void PZInspectorPlane::viewDidInstall()
+{
+    PZInspectorNode::viewDidInstall();
+    addObservationWithObject(
+        this, this, QStringLiteral("inspectors"), PZChangedObservingOption,
+        [self = QPointer(this)](PZBlockObservation *, const QVariantMap &change) {
+            if (!self)
+                return;
+            self->refresh();
+            const auto before
+                = change.value(platform::KeyValueChangeOldKey).value<QList<PZInspector *>>();
+            const auto after
+                = change.value(platform::KeyValueChangeNewKey).value<QList<PZInspector *>>();
+            for (PZInspector *inspector : before)
+                if (!after.contains(inspector))
+                    self->stopObservationOfInspector(inspector);
+            for (PZInspector *inspector : after)
+                if (!before.contains(inspector))
+                    self->startObservationForInspector(inspector);
+            self->updateView();
+        },
+        &planeContext);
+    for (PZInspector *inspector : inspectors())
+        startObservationForInspector(inspector);
+    updateView();
+}
+
+void PZInspectorPlane::viewWillUninstall()
+{
+    PZInspectorNode::viewWillUninstall();
+    for (PZInspector *inspector : inspectors())
+        stopObservationOfInspector(inspector);
+    removeAllObservationsForContext(this, &planeContext);
+    prepareAllForReuse(inspectors());
+    if (!m_containerView)
+        return;
+    const QList<QWidget *> subviews
+        = m_containerView->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (QWidget *subview : subviews) {
+        subview->hide();
+        subview->setParent(nullptr);
+    }
+}
+
+void PZInspectorPlane::startObservationForInspector(PZInspector *inspector)
+{
+    addObservationWithObject(
+        inspector, inspector, QStringLiteral("visible"), PZChangedObservingOption,
+        [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
+            if (self)
+                self->updateView();
+        },
+        &planeContext);
+}
+
+void PZInspectorPlane::stopObservationOfInspector(PZInspector *inspector)
+{
+    if (inspector)
+        removeAllObservationsForContext(inspector, &planeContext);
+}
+
+void PZInspectorPlane::refresh()
+{
+    refreshAll(inspectors());
+}
+
+void PZInspectorPlane::prepareForReuse()
+{
+    prepareAllForReuse(inspectors());
+}
+
+bool PZInspectorPlane::commitEditing()
+{
+    return commitAll(inspectors()) && PZInspectorNode::commitEditing();
+}
+
+void PZInspectorPlane::discardEditing()
+{
+    discardAll(inspectors());
+    PZInspectorNode::discardEditing();
+}

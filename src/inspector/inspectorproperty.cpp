@@ -1,0 +1,279 @@
+#include "inspector/inspectorproperty.h"
+
+#include "observation/observations.h"
+#include "platform/assertion.h"
+#include "platform/binding.h"
+#include "platform/keyvaluecoding.h"
+#include "platform/responder.h"
+#include "platform/undomanager.h"
+#include "platform/value.h"
+#include "uikit/view.h"
+
+#include <QMetaMethod>
+
+#include <typeinfo>
+
+namespace {
+
+const char propertyContext = 0;
+const QString selectionInfix = QStringLiteral(".selection.");
+
+// The undo manager the responder chain from the view offers: the first responder with an
+// "undoManager" key that holds one.
+platform::UndoManager *undoManagerForView(QWidget *view)
+{
+    const QList<platform::Responder *> chain = platform::responderChain(view);
+    for (platform::Responder *responder : chain) {
+        auto *object = dynamic_cast<QObject *>(responder);
+        if (!object)
+            continue;
+        const auto *model = qobject_cast<platform::Object *>(object);
+        const bool answers = model ? model->answersKey(QStringLiteral("undoManager"))
+                                   : object->metaObject()->indexOfProperty("undoManager") >= 0;
+        if (!answers)
+            continue;
+        QObject *manager
+            = platform::objectValue(platform::valueForKey(object, QStringLiteral("undoManager")));
+        if (auto *undoManager = qobject_cast<platform::UndoManager *>(manager))
+            return undoManager;
+    }
+    return nullptr;
+}
+
+// Whether a value may be written to a target at all.
+bool isWritable(const QVariant &value)
+{
+    return value.isValid() && !platform::isMarker(value);
+}
+
+} // namespace
+
+PZInspectorProperty::PZInspectorProperty(QObject *owner)
+    : PZInspectorNode(owner)
+{ }
+
+PZInspectorProperty::~PZInspectorProperty()
+{
+    removeAllObservationsForContext(this, &propertyContext);
+}
+
+void PZInspectorProperty::setTitleKeyPath(const QString &keyPath)
+{
+    if (keyPath == m_titleKeyPath)
+        return;
+    m_titleKeyPath = keyPath;
+    emit titleKeyPathChanged();
+}
+
+void PZInspectorProperty::setKeyPath(const QString &keyPath)
+{
+    if (keyPath == m_keyPath)
+        return;
+    m_keyPath = keyPath;
+    emit keyPathChanged();
+}
+
+void PZInspectorProperty::setEnabled(bool enabled)
+{
+    if (enabled == m_enabled)
+        return;
+    m_enabled = enabled;
+    emit enabledChanged();
+}
+
+void PZInspectorProperty::setEnabledKeyPath(const QString &keyPath)
+{
+    if (keyPath == m_enabledKeyPath)
+        return;
+    m_enabledKeyPath = keyPath;
+    emit enabledKeyPathChanged();
+}
+
+void PZInspectorProperty::setActionName(const QString &name)
+{
+    if (name == m_actionName)
+        return;
+    m_actionName = name;
+    emit actionNameChanged();
+}
+
+void PZInspectorProperty::loadView()
+{
+    auto *view = new PZView;
+    view->setObjectName(QString::fromLatin1(metaObject()->className()));
+    setView(view);
+}
+
+QVariant PZInspectorProperty::reflectedValue() const
+{
+    QVariant value;
+    if (!m_keyPath.isEmpty() && owner())
+        value = platform::valueForKeyPath(owner(), m_keyPath);
+    if (m_valueTransformer)
+        value = m_valueTransformer->transformedValue(value);
+    return value;
+}
+
+void PZInspectorProperty::setReflectedValue(const QVariant &value)
+{
+    if (m_keyPath.isEmpty() || !owner() || !isWritable(value))
+        return;
+    const QVariant written
+        = m_valueTransformer ? m_valueTransformer->reverseTransformedValue(value) : value;
+    if (!isWritable(written))
+        return;
+    platform::setValueForKeyPath(owner(), written, m_keyPath);
+}
+
+void PZInspectorProperty::updateReflectedValues(const UpdateBlock &block)
+{
+    PZParameterAssertText(block, "block");
+    QString keyPath = m_keyPath;
+    if (keyPath.isEmpty())
+        return;
+    QList<QObject *> objects;
+    if (keyPathHasControllerSelectionPrefix(keyPath)) {
+        for (const QVariant &object : representedObjectsForControllerSelectionKeyPath(keyPath))
+            if (QObject *selected = platform::objectValue(object))
+                objects.append(selected);
+        keyPath = keyPathByStripingControllerSelectionPrefix(keyPath);
+    } else if (owner()) {
+        objects.append(owner());
+    }
+    for (QObject *object : std::as_const(objects)) {
+        QVariant old = platform::valueForKeyPath(object, keyPath);
+        if (m_valueTransformer)
+            old = m_valueTransformer->transformedValue(old);
+        QVariant value = block(old);
+        if (platform::isEqual(old, value) || !isWritable(value))
+            continue;
+        if (m_valueTransformer)
+            value = m_valueTransformer->reverseTransformedValue(value);
+        if (isWritable(value))
+            platform::setValueForKeyPath(object, value, keyPath);
+    }
+}
+
+void PZInspectorProperty::userDidChangeValue(QObject *)
+{
+    if (isViewInstalled()) {
+        if (platform::UndoManager *undoManager = undoManagerForView(view()))
+            undoManager->setActionName(m_actionName);
+    }
+    QObject *target = owner();
+    if (m_actionSelector.isEmpty() || !target)
+        return;
+    const QByteArray name = m_actionSelector.toLatin1();
+    const QMetaObject *meta = target->metaObject();
+    for (int i = 0; i < meta->methodCount(); ++i) {
+        const QMetaMethod method = meta->method(i);
+        if (method.name() == name && method.parameterCount() == 0) {
+            method.invoke(target, Qt::DirectConnection);
+            return;
+        }
+    }
+}
+
+void PZInspectorProperty::bindEnabledKeyPathToControl(QWidget *control)
+{
+    if (!control)
+        return;
+    control->setEnabled(m_enabled);
+    if (m_enabledKeyPath.isEmpty() || !owner())
+        return;
+    QVariantMap options;
+    if (m_enabledValueTransformer)
+        options.insert(platform::ValueTransformerBindingOption,
+            QVariant::fromValue(m_enabledValueTransformer));
+    addBindingWithObject(this, control, QStringLiteral("enabled"), owner(), m_enabledKeyPath,
+        options, &propertyContext);
+}
+
+void PZInspectorProperty::viewWillUninstall()
+{
+    PZInspectorNode::viewWillUninstall();
+    removeAllObservationsForContext(this, &propertyContext);
+}
+
+QWidget *PZInspectorProperty::viewForBaselineAlignment()
+{
+    return view();
+}
+
+qreal PZInspectorProperty::baselineOffsetFromView() const
+{
+    return 0;
+}
+
+bool PZInspectorProperty::canTileIntoColumnsWithWidth(qreal)
+{
+    return false;
+}
+
+bool PZInspectorProperty::canTileIntoColumnsWithProperty(PZInspectorProperty *property) const
+{
+    return property && typeid(*property) == typeid(*this);
+}
+
+QVariantList PZInspectorProperty::representedObjectsForControllerSelectionKeyPath(
+    const QString &keyPath) const
+{
+    const QString controllerKeyPath = selectionControllerKeyPathFromKeyPath(keyPath);
+    PZAssert(!controllerKeyPath.isEmpty(),
+        QStringLiteral("No controller selection key path available for %1").arg(keyPath));
+    if (!owner())
+        return {};
+    const QVariant controller = platform::valueForKeyPath(owner(), controllerKeyPath);
+    return platform::valueForKey(controller, QStringLiteral("selectedObjects")).toList();
+}
+
+bool PZInspectorProperty::keyPathHasControllerSelectionPrefix(const QString &keyPath)
+{
+    return keyPath.contains(selectionInfix);
+}
+
+QString PZInspectorProperty::selectionControllerKeyPathFromKeyPath(const QString &keyPath)
+{
+    const qsizetype at = keyPath.lastIndexOf(selectionInfix);
+    return at < 0 ? QString() : keyPath.left(at);
+}
+
+QString PZInspectorProperty::keyPathByStripingControllerSelectionPrefix(const QString &keyPath)
+{
+    const qsizetype at = keyPath.lastIndexOf(selectionInfix);
+    return at < 0 ? keyPath : keyPath.mid(at + selectionInfix.size());
+}
+
+QVariant PZInspectorProperty::combinedValueWithValue(
+    const QVariant &value, const QVariant &previousValue)
+{
+    using platform::MarkerKind;
+    if (platform::isMarker(value, MarkerKind::MultipleValues)
+        || platform::isMarker(previousValue, MarkerKind::MultipleValues))
+        return platform::multipleValuesMarker();
+    if (platform::isMarker(value, MarkerKind::NoSelection))
+        return previousValue;
+    if (platform::isMarker(previousValue, MarkerKind::NoSelection))
+        return value;
+    return platform::differ(value, previousValue) ? platform::multipleValuesMarker()
+                                                  : previousValue;
+}
+
+QVariant PZInspectorProperty::valueForValue(const QVariant &value, quint64 bitMask)
+{
+    if (platform::isNilOrNull(value))
+        return {};
+    if (platform::isMarker(value))
+        return value;
+    return QVariant::fromValue<quint64>(platform::unsignedLongLongValue(value) & bitMask);
+}
+
+QVariant PZInspectorProperty::valueForValueBits(const QVariant &value, quint64 bits)
+{
+    if (platform::isNilOrNull(value))
+        return {};
+    if (platform::isMarker(value))
+        return value;
+    return QVariant::fromValue<qint64>(
+        (platform::unsignedLongLongValue(value) & bits) != 0 ? 1 : 0);
+}

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "inspector/inspectornode.h"
+#include "platform/valuetransformer.h"
+
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+// Base of every property editor: reads and writes the owner's value at keyPath, also object by
+// object through an array controller's selection ("controller.selection.key"), folds the values
+// of several selected objects into one value or a selection marker, ends every user edit with
+// the undo action name and the owner's action, binds its controls' enabled state, and answers
+// the questions by which a sliver lays editors out.
+//
+// A nil value or a selection marker is never written: they stand for "nothing to write" (an
+// empty selection, objects that disagree), not for a value a target could take.
+class PZInspectorProperty : public PZInspectorNode
+{
+    Q_OBJECT
+    Q_PROPERTY(
+        QString titleKeyPath READ titleKeyPath WRITE setTitleKeyPath NOTIFY titleKeyPathChanged)
+    Q_PROPERTY(QString keyPath READ keyPath WRITE setKeyPath NOTIFY keyPathChanged)
+    Q_PROPERTY(bool enabled READ isEnabled WRITE setEnabled NOTIFY enabledChanged)
+    Q_PROPERTY(QString enabledKeyPath READ enabledKeyPath WRITE setEnabledKeyPath NOTIFY
+            enabledKeyPathChanged)
+    Q_PROPERTY(QString actionName READ actionName WRITE setActionName NOTIFY actionNameChanged)
+
+public:
+    using Transformer = std::shared_ptr<platform::ValueTransformer>;
+    // Gives one object's new value from its current one.
+    using UpdateBlock = std::function<QVariant(const QVariant &value)>;
+
+    explicit PZInspectorProperty(QObject *owner);
+    ~PZInspectorProperty() override;
+
+    QString titleKeyPath() const { return m_titleKeyPath; }
+    void setTitleKeyPath(const QString &keyPath);
+    QString keyPath() const { return m_keyPath; }
+    void setKeyPath(const QString &keyPath);
+    Transformer valueTransformer() const { return m_valueTransformer; }
+    void setValueTransformer(const Transformer &transformer) { m_valueTransformer = transformer; }
+    bool isEnabled() const { return m_enabled; }
+    void setEnabled(bool enabled);
+    QString enabledKeyPath() const { return m_enabledKeyPath; }
+    void setEnabledKeyPath(const QString &keyPath);
+    Transformer enabledValueTransformer() const { return m_enabledValueTransformer; }
+    void setEnabledValueTransformer(const Transformer &transformer)
+    {
+        m_enabledValueTransformer = transformer;
+    }
+    // The name of an invokable method of the owner, called without arguments after every user
+    // edit; a name the owner lacks does nothing.
+    QString actionSelector() const { return m_actionSelector; }
+    void setActionSelector(const QString &selector) { m_actionSelector = selector; }
+    QString actionName() const { return m_actionName; }
+    void setActionName(const QString &name);
+
+    QWidget *mainView() { return view(); }
+
+    // The owner's value at keyPath, transformed; nil without a key path. May be a marker.
+    QVariant reflectedValue() const;
+    // Writes one value to the owner at keyPath (through the selection proxy for a controller
+    // selection key path), reverse-transformed. Nil and markers are not written.
+    void setReflectedValue(const QVariant &value);
+    // Writes object by object: each selected object (or the owner) gets the block's answer for
+    // its own current value; objects whose value would not change are not written, nor are nil
+    // answers and markers. Fails the assertion "block" without a block.
+    void updateReflectedValues(const UpdateBlock &block);
+
+    // The end of a user edit, after the editor wrote: the undo action name, then the action.
+    virtual void userDidChangeValue(QObject *sender);
+    // Copies enabled to the control and, with an enabledKeyPath, binds the control's enabled
+    // state to the owner there until uninstall.
+    void bindEnabledKeyPathToControl(QWidget *control);
+
+    // What a sliver asks of its editors.
+    virtual QWidget *viewForBaselineAlignment();
+    virtual qreal baselineOffsetFromView() const;
+    virtual bool canTileIntoColumnsWithWidth(qreal width);
+    virtual bool canTileIntoColumnsWithProperty(PZInspectorProperty *property) const;
+
+    // The selected objects of the controller that the key path's selection part names.
+    QVariantList representedObjectsForControllerSelectionKeyPath(const QString &keyPath) const;
+
+    // Controller-selection key paths split at their last ".selection.".
+    static bool keyPathHasControllerSelectionPrefix(const QString &keyPath);
+    static QString selectionControllerKeyPathFromKeyPath(const QString &keyPath);
+    static QString keyPathByStripingControllerSelectionPrefix(const QString &keyPath);
+
+    // One step of the multi-selection fold; folding from the no-selection marker gives it for no
+    // values, the value when all agree, the multiple-values marker otherwise.
+    static QVariant combinedValueWithValue(const QVariant &value, const QVariant &previousValue);
+    // The value's bits under the mask; nil for nil and null, a marker unchanged.
+    static QVariant valueForValue(const QVariant &value, quint64 bitMask);
+    // 1 when any of the bits is set, else 0; nil and markers as above.
+    static QVariant valueForValueBits(const QVariant &value, quint64 bits);
+
+    void viewWillUninstall() override;
+
+signals:
+    void titleKeyPathChanged();
+    void keyPathChanged();
+    void enabledChanged();
+    void enabledKeyPathChanged();
+    void actionNameChanged();
+
+protected:
+    // A plain kit view; editors build their controls into their own.
+    void loadView() override;
+
+private:
+    QString m_titleKeyPath;
+    QString m_keyPath;
+    Transformer m_valueTransformer;
+    bool m_enabled = true;
+    QString m_enabledKeyPath;
+    Transformer m_enabledValueTransformer;
+    QString m_actionSelector;
+    QString m_actionName;
+};
+
+// The class the description reader makes for a custom property element, and the base of
+// custom editors elsewhere.
+class PZInspectorCustomProperty : public PZInspectorProperty
+{
+    Q_OBJECT
+
+public:
+    using PZInspectorProperty::PZInspectorProperty;
+};

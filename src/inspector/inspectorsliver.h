@@ -1,0 +1,66 @@
+#pragma once
+
+#include "inspector/inspectorlabel.h"
+
+#include "inspector/inspectorproperty.h"
+#include "inspector/visiblenode.h"
+
+#include <QList>
+#include <QPointer>
+
+class PZSliverLayout;
+
+// One labelled group of rows: the title in a 79-point column, the editors to its right, one
+// per row, two neighbours of one class sharing a row when both fit into half of 165 points.
+// The label stands on the first editor's effective baseline and follows it when it moves.
+// Rebuilt when the title, fullWidth or the editors change while installed.
+class PZInspectorSliver : public PZVisibleInspectorNode
+{
+    Q_OBJECT
+    Q_PROPERTY(bool fullWidth READ isFullWidth WRITE setFullWidth NOTIFY fullWidthChanged)
+    Q_PROPERTY(QList<PZInspectorProperty *> properties READ properties WRITE setProperties NOTIFY
+            propertiesChanged)
+
+public:
+    static constexpr qreal ColumnsWidth = 165;
+
+    explicit PZInspectorSliver(QObject *owner);
+    ~PZInspectorSliver() override;
+
+    bool isFullWidth() const { return m_fullWidth; }
+    void setFullWidth(bool fullWidth);
+    QList<PZInspectorProperty *> properties() const;
+    void setProperties(const QList<PZInspectorProperty *> &properties);
+
+    QWidget *label() const;
+    // The editors of each row, in order, as laid out at the last rebuild.
+    QList<QList<PZInspectorProperty *>> rows() const { return m_rows; }
+
+    void updateView();
+
+    void viewDidInstall() override;
+    void viewWillUninstall() override;
+    void updateConstraints() override;
+
+    void refresh() override;
+    void prepareForReuse() override;
+    bool commitEditing() override;
+    void discardEditing() override;
+
+signals:
+    void fullWidthChanged();
+    void propertiesChanged();
+
+protected:
+    void loadView() override;
+    void viewWillUnload() override;
+
+private:
+    void removeRows();
+
+    bool m_fullWidth = false;
+    QList<QPointer<PZInspectorProperty>> m_properties;
+    QList<QList<PZInspectorProperty *>> m_rows;
+    QPointer<PZInspectorLabel> m_label;
+    PZSliverLayout *m_layout = nullptr;
+};

@@ -1,0 +1,354 @@
+#include "fakeowner.h"
+
+#include "inspector/inspector.h"
+#include "inspector/inspectorchooser.h"
+#include "inspector/inspectorplane.h"
+#include "inspector/inspectorproperty.h"
+#include "inspector/inspectorsection.h"
+#include "inspector/inspectorslice.h"
+#include "inspector/inspectorsliver.h"
+#include "inspector/sliverlayout.h"
+#include "inspector/tabbedinspector.h"
+#include "observation/transformers.h"
+#include "platform/value.h"
+#include "uikit/separator.h"
+#include "uikit/tabbar.h"
+#include "uikit/tabbaritem.h"
+
+#include <QComboBox>
+#include <QTest>
+
+namespace {
+
+// Records the forwarded calls in one shared journal and answers commitEditing as told.
+class JournalProperty : public PZInspectorProperty
+{
+public:
+    JournalProperty(
+        QObject *owner, QString name, QStringList *journal, bool commits = true, bool tiles = false)
+        : PZInspectorProperty(owner)
+        , m_name(std::move(name))
+        , m_journal(journal)
+        , m_commits(commits)
+        , m_tiles(tiles)
+    { }
+    void refresh() override { m_journal->append(m_name + QStringLiteral(".refresh")); }
+    void prepareForReuse() override { m_journal->append(m_name + QStringLiteral(".reuse")); }
+    bool commitEditing() override
+    {
+        m_journal->append(m_name + QStringLiteral(".commit"));
+        return m_commits;
+    }
+    void discardEditing() override { m_journal->append(m_name + QStringLiteral(".discard")); }
+    bool canTileIntoColumnsWithWidth(qreal width) override { return m_tiles && width == 165; }
+
+private:
+    QString m_name;
+    QStringList *m_journal;
+    bool m_commits;
+    bool m_tiles;
+};
+
+class OtherJournalProperty : public JournalProperty
+{
+public:
+    using JournalProperty::JournalProperty;
+};
+
+// Returns its input unchanged, so a marker or nil reaches the rule.
+class IdentityTransformer : public platform::ValueTransformer
+{
+public:
+    QVariant transformedValue(const QVariant &value) const override { return value; }
+};
+
+} // namespace
+
+class InspectorTreeTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void visibilityRule_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("transformed");
+        QTest::addColumn<bool>("visible");
+        QTest::newRow("one") << QVariant(1) << false << true;
+        QTest::newRow("zero") << QVariant(0) << false << false;
+        QTest::newRow("nil") << QVariant() << false << false;
+        QTest::newRow("null") << platform::nullObject() << false << false;
+        QTest::newRow("multiple values") << platform::multipleValuesMarker() << true << false;
+        QTest::newRow("no selection") << platform::noSelectionMarker() << true << false;
+        QTest::newRow("not empty list") << QVariant(QVariantList { 1 }) << true << true;
+        QTest::newRow("empty list") << QVariant(QVariantList {}) << true << false;
+    }
+    void visibilityRule()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(bool, transformed);
+        QFETCH(bool, visible);
+        FakeOwner owner;
+        owner.setFlag(value);
+        PZInspectorSlice slice(&owner);
+        if (transformed) {
+            PZRegisterValueTransformers();
+            slice.setVisibleValueTransformer(
+                platform::ValueTransformer::valueTransformer(PZIsNotEmptyTransformerName));
+        }
+        slice.setVisibleKeyPath(QStringLiteral("flag"));
+        QCOMPARE(slice.isVisible(), visible);
+    }
+
+    void creationNodesFollowTheOwner()
+    {
+        FakeOwner owner;
+        owner.setFlag(true);
+        PZInspector group(&owner);
+        PZInspectorSection section(&owner);
+        QVERIFY(group.isVisible());
+        group.setVisibleKeyPath(QStringLiteral("flag"));
+        owner.setFlag(false);
+        QVERIFY(!group.isVisible());
+        owner.setFlag(true);
+        QVERIFY(group.isVisible());
+        // A section follows only while installed; without a key path it stays as it is.
+        section.setVisibleKeyPath(QStringLiteral("flag"));
+        owner.setFlag(false);
+        QVERIFY(section.isVisible());
+    }
+
+    void forwardingStopsAtTheFirstRefusal()
+    {
+        FakeOwner owner;
+        QStringList journal;
+        auto *sliver = new PZInspectorSliver(&owner);
+        sliver->setProperties({ new JournalProperty(&owner, "a", &journal),
+            new JournalProperty(&owner, "b", &journal, false),
+            new JournalProperty(&owner, "c", &journal) });
+        PZInspectorSection section(&owner);
+        section.setSliversAndChoosers({ sliver });
+        section.refresh();
+        section.prepareForReuse();
+        QVERIFY(!section.commitEditing());
+        section.discardEditing();
+        QCOMPARE(journal,
+            QStringList({ "a.refresh", "b.refresh", "c.refresh", "a.reuse", "b.reuse", "c.reuse",
+                "a.commit", "b.commit", "a.discard", "b.discard", "c.discard" }));
+    }
+
+    void sliverPairsEditors_data()
+    {
+        QTest::addColumn<QList<int>>("kinds"); // 0 tiles, 1 does not tile, 2 tiles, other class
+        QTest::addColumn<QList<int>>("rowSizes");
+        QTest::newRow("three that tile") << QList<int> { 0, 0, 0 } << QList<int> { 2, 1 };
+        QTest::newRow("different classes") << QList<int> { 0, 2 } << QList<int> { 1, 1 };
+        QTest::newRow("second does not fit") << QList<int> { 0, 1 } << QList<int> { 1, 1 };
+        QTest::newRow("four that tile") << QList<int> { 0, 0, 0, 0 } << QList<int> { 2, 2 };
+        QTest::newRow("none") << QList<int> {} << QList<int> {};
+    }
+    void sliverPairsEditors()
+    {
+        QFETCH(QList<int>, kinds);
+        QFETCH(QList<int>, rowSizes);
+        FakeOwner owner;
+        QStringList journal;
+        QList<PZInspectorProperty *> editors;
+        for (int kind : kinds) {
+            if (kind == 2)
+                editors.append(new OtherJournalProperty(&owner, "x", &journal, true, true));
+            else
+                editors.append(new JournalProperty(&owner, "x", &journal, true, kind == 0));
+        }
+        PZInspectorSliver sliver(&owner);
+        sliver.setProperties(editors);
+        sliver.view();
+        QList<int> sizes;
+        for (const auto &row : sliver.rows())
+            sizes.append(int(row.size()));
+        QCOMPARE(sizes, rowSizes);
+    }
+
+    void sliverGeometry()
+    {
+        FakeOwner owner;
+        QStringList journal;
+        auto *first = new JournalProperty(&owner, "a", &journal);
+        auto *second = new JournalProperty(&owner, "b", &journal);
+        PZInspectorSliver sliver(&owner);
+        sliver.setTitle(QStringLiteral("Title"));
+        sliver.setProperties({ first, second });
+        QWidget *view = sliver.view();
+        first->view()->setMinimumHeight(20);
+        second->view()->setMinimumHeight(30);
+        view->resize(300, 50);
+        view->layout()->activate();
+        QCOMPARE(first->view()->geometry(), QRect(82, 0, 300 - 82 - 5, 20));
+        QCOMPARE(second->view()->geometry(), QRect(82, 20, 300 - 82 - 5, 30));
+        QVERIFY(sliver.label());
+        QCOMPARE(sliver.label()->geometry().x(), 0);
+        QCOMPARE(sliver.label()->geometry().width(), 79);
+
+        sliver.setFullWidth(true);
+        sliver.updateView();
+        view->layout()->activate();
+        QCOMPARE(first->view()->geometry().x(), 4);
+        QVERIFY(!sliver.label() || sliver.label()->isHidden());
+    }
+
+    void sliceSeparators()
+    {
+        FakeOwner owner;
+        PZInspectorSlice slice(&owner);
+        slice.setUsesAlternatingBackgroundColors(true);
+        QList<PZInspectorSection *> sections;
+        for (int i = 0; i < 4; ++i)
+            sections.append(new PZInspectorSection(&owner));
+        slice.setSections(sections);
+        const QList<QWidget *> subviews
+            = slice.view()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        QCOMPARE(subviews.size(), 7);
+        for (int i = 0; i < subviews.size(); ++i)
+            QCOMPARE(qobject_cast<PZSeparator *>(subviews[i]) != nullptr, i % 2 == 1);
+        QCOMPARE(
+            sections[1]->view()->backgroundColor(), PZInspectorSlice::alternateBackgroundColor());
+        QVERIFY(!sections[0]->view()->backgroundColor().isValid());
+        QVERIFY(!sections[2]->view()->backgroundColor().isValid());
+    }
+
+    void hiddenSectionTakesItsLineAlong()
+    {
+        FakeOwner owner;
+        FakeItem shown;
+        QWidget window;
+        PZInspectorSlice slice(&owner);
+        QList<PZInspectorSection *> sections;
+        for (int i = 0; i < 3; ++i)
+            sections.append(new PZInspectorSection(&owner));
+        slice.setSections(sections);
+        slice.view()->setParent(&window);
+        window.show();
+        QTRY_VERIFY_WITH_TIMEOUT(slice.isViewInstalled(), 10000);
+        sections[2]->setVisible(false);
+        const QList<QWidget *> subviews
+            = slice.view()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        QTRY_VERIFY(subviews[3]->isHidden());
+        QVERIFY(sections[2]->view()->isHidden());
+        QVERIFY(!subviews[1]->isHidden());
+    }
+
+    void chooserSwitchesWithoutWriting()
+    {
+        FakeOwner owner;
+        owner.setFlag(5); // matches no choice
+        QWidget window;
+        auto *chooser = new PZInspectorChooser(&owner);
+        chooser->setKeyPath(QStringLiteral("flag"));
+        QList<PZInspectorChooserChoice *> choices;
+        for (int value : { 1, 2, 2 }) {
+            auto *choice = new PZInspectorChooserChoice(&owner);
+            choice->setTitle(QString::number(value));
+            choice->setValue(value);
+            choices.append(choice);
+        }
+        chooser->setChoices(choices);
+        chooser->view()->setParent(&window);
+        window.show();
+        QTRY_VERIFY_WITH_TIMEOUT(chooser->isViewInstalled(), 10000);
+        // No match at the first install: no choice's rows.
+        QCOMPARE(chooser->currentChoice(), nullptr);
+        QCOMPARE(chooser->containerView()->selectedChildViewControllerIndex(), -1);
+
+        owner.setFlag(2);
+        QCOMPARE(chooser->currentChoice(), choices[1]);
+        QCOMPARE(chooser->containerView()->selectedChildViewControllerIndex(), 1);
+        owner.setFlag(1);
+        QCOMPARE(chooser->currentChoice(), choices[0]);
+        owner.setFlag(platform::multipleValuesMarker());
+        QCOMPARE(chooser->currentChoice(), nullptr);
+        QCOMPARE(chooser->containerView()->selectedChildViewControllerIndex(), -1);
+        QCOMPARE(owner.flag(), platform::multipleValuesMarker());
+
+        // Picking an item writes through the pop-up, and the owner's change switches.
+        QComboBox *popUp = chooser->property()->popUpButton();
+        chooser->property()->selectItemAtIndex(popUp->findText(QStringLiteral("1")));
+        QCOMPARE(owner.flag(), QVariant(1));
+        QCOMPARE(chooser->currentChoice(), choices[0]);
+        delete chooser;
+    }
+    void sectionTitleComesAndGoes()
+    {
+        FakeOwner owner;
+        QWidget window;
+        PZInspectorSection section(&owner);
+        auto *sliver = new PZInspectorSliver(&owner);
+        section.setSliversAndChoosers({ sliver });
+        section.view()->setParent(&window);
+        window.show();
+        QTRY_VERIFY_WITH_TIMEOUT(section.isViewInstalled(), 10000);
+        const auto subviews
+            = [&] { return section.view()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly); };
+        QCOMPARE(subviews(), QList<QWidget *>({ sliver->view() }));
+        QCOMPARE(qobject_cast<PZStackView *>(section.view())->edgeInsets(),
+            PZEdgeInsets({ 2, 0, 2, 0 }));
+        section.setTitle(QStringLiteral("General"));
+        QTRY_COMPARE(
+            subviews(), QList<QWidget *>({ section.labelContainerView(), sliver->view() }));
+        QCOMPARE(section.label()->text(), QStringLiteral("General"));
+        section.setTitle(QString());
+        QTRY_COMPARE(subviews(), QList<QWidget *>({ sliver->view() }));
+    }
+
+    void tabbedInspectorSwitchesPanes()
+    {
+        FakeOwner owner;
+        QStringList journal;
+        QList<PZInspectorPlane *> panes;
+        QList<JournalProperty *> probes;
+        for (int i = 0; i < 3; ++i) {
+            auto *probe
+                = new JournalProperty(&owner, QStringLiteral("p%1").arg(i), &journal, i != 1);
+            auto *sliver = new PZInspectorSliver(&owner);
+            sliver->setProperties({ probe });
+            auto *section = new PZInspectorSection(&owner);
+            section->setSliversAndChoosers({ sliver });
+            auto *slice = new PZInspectorSlice(&owner);
+            slice->setSections({ section });
+            auto *group = new PZInspector(&owner);
+            group->setSlices({ slice });
+            auto *pane = new PZInspectorPlane(&owner);
+            pane->setTitle(QStringLiteral("Pane %1").arg(i));
+            pane->setInspectors({ group });
+            panes.append(pane);
+        }
+        PZTabbedInspector tabbed(&owner);
+        tabbed.setPanes(panes);
+        // Selected before loading: refreshed at once and again at loading, never recycled.
+        tabbed.selectInspector(1);
+        QWidget window;
+        tabbed.view()->setParent(&window);
+        QCOMPARE(journal, QStringList({ "p1.refresh", "p1.refresh" }));
+        window.resize(300, 400);
+        window.show();
+        QTRY_VERIFY_WITH_TIMEOUT(tabbed.isViewInstalled(), 10000);
+        const QList<PZTabBarItem *> items = tabbed.tabBar()->items();
+        QCOMPARE(items.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(items[i]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + i)));
+            QCOMPARE(items[i]->toolTip(), QStringLiteral("Pane %1").arg(i));
+        }
+        QCOMPARE(tabbed.tabBar()->selectedItem(), items[1]);
+        // Pane 1 refuses to commit: its tab stays.
+        QCOMPARE(
+            tabbed.tabBarShouldSelectItem(tabbed.tabBar(), items[0]), std::optional<bool>(false));
+        tabbed.selectInspector(2);
+        QCOMPARE(tabbed.currentInspector(), panes[2]);
+        QCOMPARE(tabbed.tabBar()->selectedItem(), items[2]);
+        QCOMPARE(tabbed.containerView()->selectedChildViewControllerIndex(), 2);
+        QCOMPARE(
+            tabbed.tabBarShouldSelectItem(tabbed.tabBar(), items[0]), std::optional<bool>(true));
+    }
+};
+
+QTEST_MAIN(InspectorTreeTest)
+#include "tst_inspectortree.moc"
