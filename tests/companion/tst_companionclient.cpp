@@ -1,8 +1,8 @@
 #include "companion/core/companionclient.h"
 #include "companion/core/companionconnection.h"
-#include "connection/typesfactory.h"
 #include "fakeocellan.h"
 #include "support/standarderrorcapture.h"
+#include "wire/typesfactory.h"
 
 #include <QApplication>
 #include <QPushButton>

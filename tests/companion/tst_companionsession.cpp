@@ -1,9 +1,9 @@
 #include "companion/core/companionsession.h"
 #include "companion/core/qtmapping.h"
-#include "connection/typesfactory.h"
 #include "platform/value.h"
 #include "platform/valuetypes.h"
 #include "support/standarderrorcapture.h"
+#include "wire/typesfactory.h"
 
 #include "ocellan_version.h"
 

@@ -9,10 +9,10 @@
 #include "platform/keyvaluechange.h"
 #include "platform/keyvaluecoding.h"
 #include "platform/keyvalueobserving.h"
-#include "platform/messageframe.h"
 #include "platform/value.h"
 #include "platform/valuetypes.h"
 #include "testpeer/peer.h"
+#include "wire/messageframe.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -558,10 +558,9 @@ void InterfaceServerTest::unacceptableStreamEndsTheConnectionOnce_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("thenClose");
     QTest::newRow("HTTP request") << QByteArray("GET / HTTP/1.1\r\n\r\n") << false;
-    QTest::newRow("header above the bound, then close")
-        << platform::frameHeader(~quint64(0)) << true;
+    QTest::newRow("header above the bound, then close") << wire::frameHeader(~quint64(0)) << true;
     QTest::newRow("undecodable frame, then close")
-        << platform::encodeFrame(QByteArrayLiteral("no archive")) << true;
+        << wire::encodeFrame(QByteArrayLiteral("no archive")) << true;
 }
 
 // The interface server disconnects its channel on every error, also when the channel has

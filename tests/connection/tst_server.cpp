@@ -4,8 +4,8 @@
 #include "platform/keyedarchiver.h"
 #include "platform/keyedunarchiver.h"
 #include "platform/keyvalueobserving.h"
-#include "platform/messageframe.h"
 #include "support/standarderrorcapture.h"
+#include "wire/messageframe.h"
 
 #include <QDeadlineTimer>
 #include <QPointer>
@@ -15,6 +15,7 @@
 #include <QTest>
 
 using namespace platform;
+using namespace wire;
 
 namespace {
 

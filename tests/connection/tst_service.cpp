@@ -5,8 +5,8 @@
 #include "platform/assertion.h"
 #include "platform/keyedarchiver.h"
 #include "platform/keyvalueobserving.h"
-#include "platform/messageframe.h"
 #include "support/standarderrorcapture.h"
+#include "wire/messageframe.h"
 
 #include <QScopeGuard>
 #include <QTcpSocket>
@@ -20,6 +20,7 @@
 #include <vector>
 
 using namespace platform;
+using namespace wire;
 
 namespace {
 
