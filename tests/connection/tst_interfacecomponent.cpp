@@ -83,6 +83,8 @@ private Q_SLOTS:
     void readingUndeclaredKeys();
     void writingUndeclaredKeysIsAnEdit_data();
     void writingUndeclaredKeysIsAnEdit();
+    void writingPropertiesByKeyIsAnEditOrRefused_data();
+    void writingPropertiesByKeyIsAnEditOrRefused();
     void computedValuesFollowWhatTheyRestOn();
     void cellOfControl();
     void childrenAreHeldByTheTableNotByTheParent();
@@ -401,6 +403,55 @@ void InterfaceComponentTest::writingUndeclaredKeysIsAnEdit()
     QCOMPARE(change.size(), 2);
     QVERIFY(platform::isEqual(change.value(platform::KeyValueChangeOldKey), oldValue));
     QVERIFY(platform::isEqual(change.value(platform::KeyValueChangeNewKey), newValue));
+}
+
+void InterfaceComponentTest::writingPropertiesByKeyIsAnEditOrRefused_data()
+{
+    QTest::addColumn<QString>("keyPath");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QVariantMap>("properties");
+    QTest::addColumn<QStringList>("editedKeys");
+
+    const QVariantMap before { { "title", "A" }, { "tag", 1 } };
+    QTest::newRow("one key through the key path")
+        << QStringLiteral("properties.title") << QVariant("B")
+        << QVariantMap { { "title", "B" }, { "tag", 1 } } << QStringList { "title" };
+    QTest::newRow("a new key through the key path")
+        << QStringLiteral("properties.state") << QVariant(1)
+        << QVariantMap { { "title", "A" }, { "tag", 1 }, { "state", 1 } }
+        << QStringList { "state" };
+    QTest::newRow("the same value")
+        << QStringLiteral("properties.title") << QVariant("A") << before << QStringList();
+    QTest::newRow("a whole dictionary, one key left out")
+        << QStringLiteral("properties") << QVariant(QVariantMap { { "title", "C" } })
+        << QVariantMap { { "title", "C" }, { "tag", 1 } } << QStringList { "title" };
+    QTest::newRow("not a dictionary")
+        << QStringLiteral("properties") << QVariant("nonsense") << before << QStringList();
+}
+
+// The local copy never changes without the target hearing of it.
+void InterfaceComponentTest::writingPropertiesByKeyIsAnEditOrRefused()
+{
+    QFETCH(QString, keyPath);
+    QFETCH(QVariant, value);
+    QFETCH(QVariantMap, properties);
+    QFETCH(QStringList, editedKeys);
+
+    const PZInterfaceComponentPtr component
+        = makeComponent(QStringLiteral("NSButton"), {}, { { "title", "A" }, { "tag", 1 } });
+    Recorder recorder;
+    component->setDelegate(&recorder);
+    {
+        // A refusal is reported; what matters here is that nothing changes unsent.
+        StandardErrorCapture capture;
+        platform::setValueForKeyPath(component.get(), value, keyPath);
+    }
+
+    QStringList edited;
+    for (const auto &edit : std::as_const(recorder.edits))
+        edited.append(edit.first);
+    QCOMPARE(edited, editedKeys);
+    QVERIFY(platform::isEqual(component->properties(), properties));
 }
 
 void InterfaceComponentTest::computedValuesFollowWhatTheyRestOn()
