@@ -60,16 +60,16 @@ void CompanionConnection::send(const QVariantMap &message)
     platform::Error error;
     const QByteArray payload = platform::archivedData(message, &error);
     if (payload.isEmpty()) {
-        CompanionLog(QStringLiteral("Dropped the result \"%1\": %2")
-                         .arg(message.value(QStringLiteral("result")).toString(),
-                             error.localizedDescription()));
+        PZLog(QStringLiteral("Dropped the result \"%1\": %2")
+                  .arg(message.value(QStringLiteral("result")).toString(),
+                      error.localizedDescription()));
         return;
     }
     const QByteArray frame = wire::encodeFrame(payload);
     // A peer that stops reading must not make the host application hold our output.
     if (m_socket->bytesToWrite() + frame.size() > limits::maxQueuedOutput) {
-        CompanionLog(QStringLiteral("Closing the connection: Ocellan has not taken %1 bytes")
-                         .arg(m_socket->bytesToWrite() + frame.size()));
+        PZLog(QStringLiteral("Closing the connection: Ocellan has not taken %1 bytes")
+                  .arg(m_socket->bytesToWrite() + frame.size()));
         close();
         return;
     }
@@ -86,14 +86,14 @@ void CompanionConnection::readFrames()
     while (m_reader.hasMessage() && socket == m_socket) {
         const wire::Message message = m_reader.takeMessage();
         if (message.error) {
-            CompanionLog(QStringLiteral("Dropped a message that cannot be decoded: %1")
-                             .arg(message.error.localizedDescription()));
+            PZLog(QStringLiteral("Dropped a message that cannot be decoded: %1")
+                      .arg(message.error.localizedDescription()));
             continue;
         }
         emit messageReceived(message.value);
     }
     if (socket == m_socket && m_reader.hasFailed()) {
-        CompanionLog(QStringLiteral("Closing the connection: %1").arg(m_reader.errorString()));
+        PZLog(QStringLiteral("Closing the connection: %1").arg(m_reader.errorString()));
         close();
     }
 }

@@ -45,18 +45,18 @@ void CompanionSession::start()
 void CompanionSession::receive(const QVariant &message)
 {
     if (message.typeId() != QMetaType::QVariantMap) {
-        CompanionLog(QStringLiteral("Dropped a message that is not a dictionary: %1")
-                         .arg(describePeerValue(message)));
+        PZLog(QStringLiteral("Dropped a message that is not a dictionary: %1")
+                  .arg(describePeerValue(message)));
         return;
     }
     // Nothing may escape into the host's event loop.
     try {
         dispatch(message.toMap());
     } catch (const std::exception &exception) {
-        CompanionLog(QStringLiteral("Dropped a message that failed: %1")
-                         .arg(QString::fromUtf8(exception.what())));
+        PZLog(QStringLiteral("Dropped a message that failed: %1")
+                  .arg(QString::fromUtf8(exception.what())));
     } catch (...) {
-        CompanionLog(QStringLiteral("Dropped a message that failed"));
+        PZLog(QStringLiteral("Dropped a message that failed"));
     }
 }
 
@@ -76,12 +76,12 @@ void CompanionSession::dispatch(const QVariantMap &message)
     };
     const QVariant command = message.value(wire::key::command);
     if (command.typeId() != QMetaType::QString) {
-        CompanionLog(QStringLiteral("Dropped a message without a command"));
+        PZLog(QStringLiteral("Dropped a message without a command"));
         return;
     }
     const Handler handler = handlers.value(command.toString());
     if (!handler) {
-        CompanionLog(
+        PZLog(
             QStringLiteral("Dropped the unknown command \"%1\"").arg(command.toString().left(100)));
         return;
     }
@@ -100,13 +100,13 @@ ComponentRef CompanionSession::componentArgument(
     const std::optional<quint64> argument
         = wire::componentIndex(message.value(wire::key::component));
     if (!argument) {
-        CompanionLog(QStringLiteral("Dropped \"%1\" without a component index").arg(command));
+        PZLog(QStringLiteral("Dropped \"%1\" without a component index").arg(command));
         return {};
     }
     *index = *argument;
     const ComponentRef ref = m_registry.find(*index);
     if (!ref.isValid())
-        CompanionLog(
+        PZLog(
             QStringLiteral("Dropped \"%1\" for the unknown component %2").arg(command).arg(*index));
     return ref;
 }
@@ -115,11 +115,11 @@ void CompanionSession::setTypes(const QVariantMap &message)
 {
     QString problem;
     if (!m_types.load(message.value(wire::key::types), &problem)) {
-        CompanionLog(QStringLiteral("Dropped \"set-types\": %1").arg(problem));
+        PZLog(QStringLiteral("Dropped \"set-types\": %1").arg(problem));
         return;
     }
     if (!problem.isEmpty())
-        CompanionLog(QStringLiteral("\"set-types\": %1").arg(problem));
+        PZLog(QStringLiteral("\"set-types\": %1").arg(problem));
 }
 
 void CompanionSession::getImageResources(const QVariantMap &)
@@ -211,7 +211,7 @@ void CompanionSession::setProperty(const QVariantMap &message)
         return;
     const QVariant propertyKey = message.value(wire::key::key);
     if (propertyKey.typeId() != QMetaType::QString || !message.contains(wire::key::value)) {
-        CompanionLog(QStringLiteral("Dropped \"set-property\" without a key or a value"));
+        PZLog(QStringLiteral("Dropped \"set-property\" without a key or a value"));
         return;
     }
     const QString name = propertyKey.toString();
@@ -219,17 +219,17 @@ void CompanionSession::setProperty(const QVariantMap &message)
     case properties::WriteResult::Applied:
         break;
     case properties::WriteResult::NotListed:
-        CompanionLog(QStringLiteral("\"set-property\": %1 has no key \"%2\" here")
-                         .arg(mapping::className(ref), name.left(100)));
+        PZLog(QStringLiteral("\"set-property\": %1 has no key \"%2\" here")
+                  .arg(mapping::className(ref), name.left(100)));
         break;
     case properties::WriteResult::ReadOnly:
-        CompanionLog(QStringLiteral("\"set-property\": \"%1\" of %2 cannot be set")
-                         .arg(name, mapping::className(ref)));
+        PZLog(QStringLiteral("\"set-property\": \"%1\" of %2 cannot be set")
+                  .arg(name, mapping::className(ref)));
         break;
     case properties::WriteResult::BadValue:
-        CompanionLog(QStringLiteral("\"set-property\": %1 is not a value for \"%2\" of %3")
-                         .arg(describePeerValue(message.value(wire::key::value)), name.left(100),
-                             mapping::className(ref)));
+        PZLog(QStringLiteral("\"set-property\": %1 is not a value for \"%2\" of %3")
+                  .arg(describePeerValue(message.value(wire::key::value)), name.left(100),
+                      mapping::className(ref)));
         break;
     }
 }
@@ -238,7 +238,7 @@ void CompanionSession::selectComponents(const QVariantMap &message)
 {
     const QVariant indexes = message.value(wire::key::components);
     if (indexes.typeId() != QMetaType::QVariantList) {
-        CompanionLog(QStringLiteral("Dropped \"select-components\" without a list"));
+        PZLog(QStringLiteral("Dropped \"select-components\" without a list"));
         return;
     }
     const QVariantList list = indexes.toList();
@@ -255,7 +255,7 @@ void CompanionSession::setSelectionMode(const QVariantMap &message)
 {
     const QVariant enabled = message.value(wire::key::enabled);
     if (!platform::isNumber(enabled)) {
-        CompanionLog(QStringLiteral("Dropped \"set-selection-mode\" without \"enabled\""));
+        PZLog(QStringLiteral("Dropped \"set-selection-mode\" without \"enabled\""));
         return;
     }
     m_selectionMode.setEnabled(platform::boolValue(enabled));

@@ -5,8 +5,8 @@
 #include "attach/attachdiagnosis.h"
 #include "attach/debuggerstrings.h"
 #include "observation/blocks.h"
-#include "observation/log.h"
 #include "platform/assertion.h"
+#include "platform/log.h"
 
 #include <QPointer>
 #include <QProcess>
@@ -172,7 +172,10 @@ void PZAttachTask::attachApplication(qint64 processIdentifier, Completion comple
     if (!diagnosis.isEmpty()) {
         recordError(diagnosis);
         PZBlocks::performBlock(
-            this, [this, run](QObject *) { platform::guardedCall("PZAttachTask", [&] { finishRun(run); }); }, 0);
+            this,
+            [this, run](
+                QObject *) { platform::guardedCall("PZAttachTask", [&] { finishRun(run); }); },
+            0);
         return;
     }
     startDebugger(processIdentifier);
@@ -190,8 +193,8 @@ void PZAttachTask::startDebugger(qint64 processIdentifier)
 
     connect(process, &QProcess::readyReadStandardOutput, this,
         [this, run] { platform::guardedCall("PZAttachTask", [&] { dataReceived(run); }); });
-    connect(
-        process, &QProcess::finished, this, [this, run] { platform::guardedCall("PZAttachTask", [&] { taskTerminated(run); }); });
+    connect(process, &QProcess::finished, this,
+        [this, run] { platform::guardedCall("PZAttachTask", [&] { taskTerminated(run); }); });
     connect(process, &QProcess::errorOccurred, this, [this, run](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
             platform::guardedCall("PZAttachTask", [&] { processFailedToStart(run); });

@@ -1,7 +1,7 @@
 #include "connection/interface.h"
 
-#include "observation/log.h"
 #include "observation/observations.h"
+#include "platform/log.h"
 #include "platform/value.h"
 
 #include <QSet>

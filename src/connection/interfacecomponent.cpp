@@ -2,10 +2,10 @@
 
 #include "connection/interface.h"
 #include "connection/interfacecomponentdelegate.h"
-#include "observation/log.h"
 #include "observation/objectsequal.h"
 #include "platform/keyvaluechange.h"
 #include "platform/keyvaluecoding.h"
+#include "platform/log.h"
 #include "platform/value.h"
 
 #include <QBuffer>

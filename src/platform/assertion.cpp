@@ -1,16 +1,15 @@
 #include "platform/assertion.h"
 
-#include <QMutex>
+#include "platform/log.h"
 
-#include <cstdio>
+#include <QMutex>
 
 namespace platform {
 
 InternalInconsistency::InternalInconsistency(QString reason)
     : m_reason(std::move(reason))
     , m_utf8(m_reason.toUtf8())
-{
-}
+{ }
 
 void raiseInternalInconsistency(const QString &reason)
 {
@@ -22,7 +21,7 @@ static QMutex handlerMutex;
 static DestructorFailureHandler &handler()
 {
     static DestructorFailureHandler current = [](const QString &reason) {
-        std::fprintf(stderr, "Internal inconsistency: %s\n", reason.toUtf8().constData());
+        PZLog(QStringLiteral("Internal inconsistency: %1").arg(reason));
     };
     return current;
 }

@@ -4,7 +4,6 @@
 #include "platform/keyvaluecoding.h"
 #include "platform/keyvalueobserving.h"
 #include "platform/value.h"
-#include "support/standarderrorcapture.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -337,7 +336,7 @@ void InterfaceComponentTest::readingUndeclaredKeys_data()
     QTest::newRow("stored null") << QVariantMap { { "title", platform::nullObject() } }
                                  << QVariant() << QString();
     QTest::newRow("absent") << QVariantMap() << QVariant()
-                            << "No value for key title on instance of NSButton\n";
+                            << "No value for key title on instance of NSButton";
 }
 
 void InterfaceComponentTest::readingUndeclaredKeys()
@@ -348,17 +347,13 @@ void InterfaceComponentTest::readingUndeclaredKeys()
 
     const PZInterfaceComponentPtr component
         = makeComponent(QStringLiteral("NSButton"), {}, properties);
-    StandardErrorCapture capture;
+    if (log.isEmpty())
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    else
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(log));
     const QVariant read = platform::valueForKey(component.get(), QStringLiteral("title"));
-    const QString written = capture.text();
 
     QCOMPARE(read, value);
-    if (log.isEmpty())
-        QVERIFY(written.isEmpty());
-    else
-        QVERIFY2(written.startsWith(QStringLiteral("<interfacecomponent.cpp:"))
-                && written.endsWith(QStringLiteral("> ") + log),
-            qPrintable(written));
 }
 
 void InterfaceComponentTest::writingUndeclaredKeysIsAnEdit_data()
@@ -441,11 +436,9 @@ void InterfaceComponentTest::writingPropertiesByKeyIsAnEditOrRefused()
         = makeComponent(QStringLiteral("NSButton"), {}, { { "title", "A" }, { "tag", 1 } });
     Recorder recorder;
     component->setDelegate(&recorder);
-    {
-        // A refusal is reported; what matters here is that nothing changes unsent.
-        StandardErrorCapture capture;
-        platform::setValueForKeyPath(component.get(), value, keyPath);
-    }
+    if (keyPath == QLatin1String("properties"))
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Refused ")));
+    platform::setValueForKeyPath(component.get(), value, keyPath);
 
     QStringList edited;
     for (const auto &edit : std::as_const(recorder.edits))

@@ -5,7 +5,6 @@
 #include "connection/service.h"
 #include "connection/servicedelegate.h"
 #include "platform/keyedarchiver.h"
-#include "support/standarderrorcapture.h"
 #include "testpeer/peer.h"
 #include "wire/messageframe.h"
 
@@ -206,7 +205,6 @@ void HostileListenerTest::attack()
 {
     QFETCH(Attack, attack);
     QFETCH(int, boundMiB);
-    StandardErrorCapture standardError;
     const qint64 before = residentBytes();
 
     switch (attack) {
