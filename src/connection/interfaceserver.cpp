@@ -101,13 +101,6 @@ PZInterfaceServer::PZInterfaceServer(PZServer *server)
                 self->updatedSelectedTreeNodes();
         },
         &observationContext);
-    addObservationWithObject(
-        this, this, selectionModeKey, PZChangedObservingOption,
-        [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
-            if (self)
-                self->sendSelectionMode();
-        },
-        &observationContext);
 
     sendTypes();
 }
@@ -136,22 +129,26 @@ void PZInterfaceServer::setDelegate(PZInterfaceServerDelegate *delegate)
 
 void PZInterfaceServer::setBundleName(const QString &name)
 {
-    setValueAndNotify(m_bundleName, name, QStringLiteral("bundleName"));
+    if (setValueAndNotify(m_bundleName, name, QStringLiteral("bundleName")))
+        emit bundleNameChanged();
 }
 
 void PZInterfaceServer::setBundleIdentifier(const QString &identifier)
 {
-    setValueAndNotify(m_bundleIdentifier, identifier, QStringLiteral("bundleIdentifier"));
+    if (setValueAndNotify(m_bundleIdentifier, identifier, QStringLiteral("bundleIdentifier")))
+        emit bundleIdentifierChanged();
 }
 
 void PZInterfaceServer::setHostName(const QString &hostName)
 {
-    setValueAndNotify(m_hostName, hostName, QStringLiteral("hostName"));
+    if (setValueAndNotify(m_hostName, hostName, QStringLiteral("hostName")))
+        emit hostNameChanged();
 }
 
 void PZInterfaceServer::setVersion(const QString &version)
 {
-    setValueAndNotify(m_version, version, QStringLiteral("version"));
+    if (setValueAndNotify(m_version, version, QStringLiteral("version")))
+        emit versionChanged();
 }
 
 QString PZInterfaceServer::displayName() const
@@ -194,7 +191,10 @@ void PZInterfaceServer::setApplicationIdentifier(const QString &identifier)
 
 void PZInterfaceServer::setSelectionMode(bool selectionMode)
 {
-    setValueAndNotify(m_selectionMode, selectionMode, selectionModeKey);
+    if (!setValueAndNotify(m_selectionMode, selectionMode, selectionModeKey))
+        return;
+    sendSelectionMode();
+    emit selectionModeChanged();
 }
 
 QHash<quint64, PZInterfaceComponentPtr> PZInterfaceServer::interfaceComponentsByIndex() const
@@ -618,6 +618,7 @@ void PZInterfaceServer::setInterface(std::unique_ptr<PZInterface> interface)
     willChangeValue(interfaceKey);
     std::unique_ptr<PZInterface> old = std::exchange(m_interface, std::move(interface));
     didChangeValue(interfaceKey);
+    emit interfaceChanged();
 }
 
 // Edits
@@ -633,45 +634,6 @@ void PZInterfaceServer::interfaceComponentDidChangeValueForKey(
 }
 
 // Key-value coding
-
-bool PZInterfaceServer::readKey(const QString &key, QVariant &value) const
-{
-    if (key == QLatin1String("bundleName"))
-        value = m_bundleName;
-    else if (key == QLatin1String("bundleIdentifier"))
-        value = m_bundleIdentifier;
-    else if (key == QLatin1String("hostName"))
-        value = m_hostName;
-    else if (key == QLatin1String("version"))
-        value = m_version;
-    else if (key == QLatin1String("displayName"))
-        value = displayName();
-    else if (key == QLatin1String("local"))
-        value = isLocal();
-    else if (key == QLatin1String("connected"))
-        value = isConnected();
-    else if (key == QLatin1String("versionValid"))
-        value = isVersionValid();
-    else if (key == QLatin1String("bundleIdentifierValid"))
-        value = isBundleIdentifierValid();
-    else if (key == interfaceKey)
-        value = platform::fromObject(m_interface.get());
-    else if (key == selectionModeKey)
-        value = m_selectionMode;
-    else if (key == QLatin1String("server"))
-        value = platform::fromObject(m_server.get());
-    else
-        return false;
-    return true;
-}
-
-bool PZInterfaceServer::writeKey(const QString &key, const QVariant &value)
-{
-    if (key != selectionModeKey)
-        return false;
-    setSelectionMode(platform::boolValue(value));
-    return true;
-}
 
 // The setters announce their own changes.
 bool PZInterfaceServer::automaticallyNotifiesObserversForKey(const QString &key) const

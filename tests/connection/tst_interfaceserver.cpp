@@ -156,6 +156,7 @@ private Q_SLOTS:
     void editSendsTheChangeThenAsksAgain();
     void editWithoutSelectionAsksForNoImage();
     void targetPickSelectsWithoutEcho();
+    void declaredKeysAreReadAndWrittenByKey();
     void targetPickOfUnknownComponentChangesNothing();
     void insertionKeepsTheSelectionOnItsComponent();
     void removalDropsTheNodeFromTheSelection();
@@ -460,6 +461,39 @@ void InterfaceServerTest::targetPickSelectsWithoutEcho()
         last.value(QStringLiteral("command")).toString(), QStringLiteral("set-selection-mode"));
     QCOMPARE(last.value(QStringLiteral("enabled")), QVariant(false));
     QVERIFY(!m_peer->receivedCommands().contains(QStringLiteral("select-components")));
+}
+
+// Bindings and key paths reach the server's keys through key-value coding; writing the
+// selection mode by key sends it and is announced once.
+void InterfaceServerTest::declaredKeysAreReadAndWrittenByKey()
+{
+    QVERIFY(connectPeer(windowFixture()));
+    QVERIFY(refreshed());
+    PZInterfaceServer *target = server();
+    const auto read = [target](const char *key) {
+        return platform::valueForKey(target, QString::fromLatin1(key));
+    };
+    QCOMPARE(read("bundleName"), QVariant(QStringLiteral("Sample")));
+    QCOMPARE(read("hostName"), QVariant(QStringLiteral("testhost")));
+    QCOMPARE(read("displayName"), QVariant(QStringLiteral("Sample (testhost)")));
+    QCOMPARE(read("connected"), QVariant(true));
+    QCOMPARE(read("versionValid"), QVariant(true));
+    QCOMPARE(platform::objectValue(read("interface")), model());
+    QCOMPARE(platform::objectValue(read("server")), target->server());
+    QCOMPARE(
+        platform::valueForKeyPath(target, QStringLiteral("interface.components")).toList().size(),
+        model()->components().size());
+
+    ChangeCounter counter;
+    platform::addObserver(target, &counter, QStringLiteral("selectionMode"),
+        platform::KeyValueObservingOptionNew, nullptr);
+    platform::setValue(target, true, QStringLiteral("selectionMode"));
+    platform::removeObserver(target, &counter, QStringLiteral("selectionMode"), nullptr);
+
+    QCOMPARE(counter.notified, QStringList { QStringLiteral("selectionMode") });
+    QVERIFY(target->selectionMode());
+    QTRY_VERIFY(m_peer->receivedCommands().contains(QStringLiteral("set-selection-mode")));
+    QCOMPARE(m_peer->received().constLast().value(QStringLiteral("enabled")), QVariant(true));
 }
 
 void InterfaceServerTest::targetPickOfUnknownComponentChangesNothing()
