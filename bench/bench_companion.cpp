@@ -4,7 +4,7 @@
 //
 //   bench_companion [--widgets N] [--categories N]
 #include "companion/core/companionsession.h"
-#include "connection/typesfactory.h"
+#include "wire/typesfactory.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -5,7 +5,7 @@
 #include "connection/interfaceserver.h"
 #include "connection/server.h"
 #include "platform/keyedunarchiver.h"
-#include "platform/messageframe.h"
+#include "wire/messageframe.h"
 
 #include <QGuiApplication>
 #include <QTcpServer>
@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes
         = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
     handle(bytes);
-    platform::FrameDecoder frames;
+    wire::FrameDecoder frames;
     frames.feed(bytes);
     while (frames.hasPayload())
         handle(frames.takePayload());

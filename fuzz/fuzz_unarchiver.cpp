@@ -2,13 +2,14 @@
 // Whatever decodes must archive again and decode again. Built by scripts/fuzz.sh.
 #include "platform/keyedarchiver.h"
 #include "platform/keyedunarchiver.h"
-#include "platform/messageframe.h"
+#include "wire/messageframe.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 using namespace platform;
+using namespace wire;
 
 namespace {
 

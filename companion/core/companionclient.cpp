@@ -106,11 +106,10 @@ void CompanionClient::start()
         QString host;
         quint16 port = 0;
         if (!parseAddress(address, &host, &port))
-            CompanionLog(
-                QStringLiteral("OCELLAN_ADDRESS is not host:port: %1").arg(address.left(100)));
+            PZLog(QStringLiteral("OCELLAN_ADDRESS is not host:port: %1").arg(address.left(100)));
         else if (!isLocalHost(host) && !isRemoteAllowed())
-            CompanionLog(QStringLiteral("OCELLAN_ADDRESS names another machine; set "
-                                        "OCELLAN_ALLOW_REMOTE=1 to connect to it"));
+            PZLog(QStringLiteral("OCELLAN_ADDRESS names another machine; set "
+                                 "OCELLAN_ALLOW_REMOTE=1 to connect to it"));
         else
             connectTo(host, port);
         return;
@@ -122,8 +121,7 @@ void CompanionClient::start()
         &CompanionClient::serviceRemoved);
     connect(
         m_browser, &platform::BonjourBrowser::failed, this, [this](const platform::Error &error) {
-            CompanionLog(
-                QStringLiteral("Cannot look for Ocellan: %1").arg(error.localizedDescription()));
+            PZLog(QStringLiteral("Cannot look for Ocellan: %1").arg(error.localizedDescription()));
             m_browseRetry.start(browseRetryMilliseconds);
         });
     m_browser->browse(serviceType);
@@ -151,9 +149,9 @@ void CompanionClient::serviceResolved(const platform::BonjourService &service)
         return;
     const bool local = service.isLocal || isLocalHost(service.address.toString());
     if (!local && !isRemoteAllowed()) {
-        CompanionLog(QStringLiteral("Not connecting to the Ocellan on another machine at %1: "
-                                    "remote connections are off")
-                         .arg(service.address.toString()));
+        PZLog(QStringLiteral("Not connecting to the Ocellan on another machine at %1: "
+                             "remote connections are off")
+                  .arg(service.address.toString()));
         return;
     }
     auto link = std::make_unique<Link>();

@@ -2,8 +2,8 @@
 
 #include "companion/core/diagnostic.h"
 #include "companion/core/peerlimits.h"
-#include "platform/keyedarchiver.h"
-#include "platform/keyedunarchiver.h"
+#include "wire/messagewriter.h"
+#include "wire/names.h"
 
 namespace companion {
 
@@ -33,7 +33,7 @@ void CompanionConnection::attach(QTcpSocket *socket)
         m_socket->deleteLater();
     }
     m_socket = socket;
-    m_decoder = platform::FrameDecoder(maxPayloadLength);
+    m_reader.reset();
     m_reported = false;
     connect(socket, &QTcpSocket::readyRead, this, &CompanionConnection::readFrames);
     connect(socket, &QTcpSocket::disconnected, this, &CompanionConnection::socketGone);
@@ -60,16 +60,16 @@ void CompanionConnection::send(const QVariantMap &message)
     platform::Error error;
     const QByteArray payload = platform::archivedData(message, &error);
     if (payload.isEmpty()) {
-        CompanionLog(QStringLiteral("Dropped the result \"%1\": %2")
-                         .arg(message.value(QStringLiteral("result")).toString(),
-                             error.localizedDescription()));
+        PZLog(QStringLiteral("Dropped the result \"%1\": %2")
+                  .arg(message.value(QStringLiteral("result")).toString(),
+                      error.localizedDescription()));
         return;
     }
-    const QByteArray frame = platform::encodeFrame(payload);
+    const QByteArray frame = wire::encodeFrame(payload);
     // A peer that stops reading must not make the host application hold our output.
     if (m_socket->bytesToWrite() + frame.size() > limits::maxQueuedOutput) {
-        CompanionLog(QStringLiteral("Closing the connection: Ocellan has not taken %1 bytes")
-                         .arg(m_socket->bytesToWrite() + frame.size()));
+        PZLog(QStringLiteral("Closing the connection: Ocellan has not taken %1 bytes")
+                  .arg(m_socket->bytesToWrite() + frame.size()));
         close();
         return;
     }
@@ -82,20 +82,18 @@ void CompanionConnection::readFrames()
     QTcpSocket *socket = m_socket;
     if (!socket)
         return;
-    m_decoder.feed(socket->readAll());
-    while (m_decoder.hasPayload() && socket == m_socket) {
-        platform::Error error;
-        const QVariant message = platform::unarchivedObject(
-            m_decoder.takePayload(), &error, limits::incomingArchiveLimits());
-        if (error) {
-            CompanionLog(QStringLiteral("Dropped a message that cannot be decoded: %1")
-                             .arg(error.localizedDescription()));
+    m_reader.feed(socket->readAll());
+    while (m_reader.hasMessage() && socket == m_socket) {
+        const wire::Message message = m_reader.takeMessage();
+        if (message.error) {
+            PZLog(QStringLiteral("Dropped a message that cannot be decoded: %1")
+                      .arg(message.error.localizedDescription()));
             continue;
         }
-        emit messageReceived(message);
+        emit messageReceived(message.value);
     }
-    if (socket == m_socket && m_decoder.hasFailed()) {
-        CompanionLog(QStringLiteral("Closing the connection: %1").arg(m_decoder.errorString()));
+    if (socket == m_socket && m_reader.hasFailed()) {
+        PZLog(QStringLiteral("Closing the connection: %1").arg(m_reader.errorString()));
         close();
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/messageframe.h"
+#include "companion/core/peerlimits.h"
+#include "wire/messagereader.h"
 
 #include <QObject>
 #include <QTcpSocket>
@@ -45,7 +46,7 @@ private:
     void socketGone();
 
     QTcpSocket *m_socket = nullptr;
-    platform::FrameDecoder m_decoder { maxPayloadLength };
+    wire::MessageReader m_reader { maxPayloadLength, limits::incomingArchiveLimits() };
     bool m_reported = false;
 };
 

@@ -6,54 +6,16 @@
 #include "companion/core/resourcenames.h"
 #include "companion/core/snapshot.h"
 #include "platform/value.h"
+#include "wire/fields.h"
+#include "wire/names.h"
 
 #include "ocellan_version.h"
 
 #include <QApplication>
-#include <QFileInfo>
-#include <QGuiApplication>
 #include <QSet>
 #include <QSysInfo>
 
-#include <cmath>
-
 namespace companion {
-
-namespace {
-
-QString key(const char *text)
-{
-    return QString::fromLatin1(text);
-}
-
-// A component index: a whole, non-negative number.
-bool toIndex(const QVariant &value, quint64 *index)
-{
-    if (!platform::isNumber(value) || value.typeId() == QMetaType::Bool)
-        return false;
-    const double number = platform::doubleValue(value);
-    if (!(number >= 0) || number != std::floor(number))
-        return false;
-    *index = platform::unsignedLongLongValue(value);
-    return true;
-}
-
-QString applicationIdentifier()
-{
-    QString desktopId = QGuiApplication::desktopFileName();
-    if (desktopId.endsWith(u".desktop"))
-        desktopId.chop(8);
-    if (!desktopId.isEmpty())
-        return desktopId;
-    return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-}
-
-QVariantList stringList(const QStringList &strings)
-{
-    return QVariantList(strings.begin(), strings.end());
-}
-
-} // namespace
 
 CompanionSession::CompanionSession(Sender sender, QObject *parent)
     : QObject(parent)
@@ -67,11 +29,11 @@ CompanionSession::~CompanionSession() = default;
 QVariantMap CompanionSession::info()
 {
     return {
-        { key("result"), key("get-info") },
-        { key("version"), QStringLiteral(OCELLAN_SHORT_VERSION) },
-        { key("hostName"), QSysInfo::machineHostName() },
-        { key("bundleIdentifier"), applicationIdentifier() },
-        { key("bundleName"), QCoreApplication::applicationName() },
+        { wire::key::result, wire::command::getInfo },
+        { wire::key::version, QStringLiteral(OCELLAN_SHORT_VERSION) },
+        { wire::key::hostName, QSysInfo::machineHostName() },
+        { wire::key::bundleIdentifier, wire::applicationIdentifier() },
+        { wire::key::bundleName, QCoreApplication::applicationName() },
     };
 }
 
@@ -83,18 +45,18 @@ void CompanionSession::start()
 void CompanionSession::receive(const QVariant &message)
 {
     if (message.typeId() != QMetaType::QVariantMap) {
-        CompanionLog(QStringLiteral("Dropped a message that is not a dictionary: %1")
-                         .arg(describePeerValue(message)));
+        PZLog(QStringLiteral("Dropped a message that is not a dictionary: %1")
+                  .arg(describePeerValue(message)));
         return;
     }
     // Nothing may escape into the host's event loop.
     try {
         dispatch(message.toMap());
     } catch (const std::exception &exception) {
-        CompanionLog(QStringLiteral("Dropped a message that failed: %1")
-                         .arg(QString::fromUtf8(exception.what())));
+        PZLog(QStringLiteral("Dropped a message that failed: %1")
+                  .arg(QString::fromUtf8(exception.what())));
     } catch (...) {
-        CompanionLog(QStringLiteral("Dropped a message that failed"));
+        PZLog(QStringLiteral("Dropped a message that failed"));
     }
 }
 
@@ -102,24 +64,24 @@ void CompanionSession::dispatch(const QVariantMap &message)
 {
     using Handler = void (CompanionSession::*)(const QVariantMap &);
     static const QHash<QString, Handler> handlers {
-        { key("set-types"), &CompanionSession::setTypes },
-        { key("get-image-resources"), &CompanionSession::getImageResources },
-        { key("get-sound-resources"), &CompanionSession::getSoundResources },
-        { key("get-components"), &CompanionSession::getComponents },
-        { key("get-properties"), &CompanionSession::getProperties },
-        { key("get-image"), &CompanionSession::getImage },
-        { key("set-property"), &CompanionSession::setProperty },
-        { key("select-components"), &CompanionSession::selectComponents },
-        { key("set-selection-mode"), &CompanionSession::setSelectionMode },
+        { wire::command::setTypes, &CompanionSession::setTypes },
+        { wire::command::getImageResources, &CompanionSession::getImageResources },
+        { wire::command::getSoundResources, &CompanionSession::getSoundResources },
+        { wire::command::getComponents, &CompanionSession::getComponents },
+        { wire::command::getProperties, &CompanionSession::getProperties },
+        { wire::command::getImage, &CompanionSession::getImage },
+        { wire::command::setProperty, &CompanionSession::setProperty },
+        { wire::command::selectComponents, &CompanionSession::selectComponents },
+        { wire::command::setSelectionMode, &CompanionSession::setSelectionMode },
     };
-    const QVariant command = message.value(key("command"));
+    const QVariant command = message.value(wire::key::command);
     if (command.typeId() != QMetaType::QString) {
-        CompanionLog(QStringLiteral("Dropped a message without a command"));
+        PZLog(QStringLiteral("Dropped a message without a command"));
         return;
     }
     const Handler handler = handlers.value(command.toString());
     if (!handler) {
-        CompanionLog(
+        PZLog(
             QStringLiteral("Dropped the unknown command \"%1\"").arg(command.toString().left(100)));
         return;
     }
@@ -128,20 +90,23 @@ void CompanionSession::dispatch(const QVariantMap &message)
 
 void CompanionSession::reply(const QString &result, QVariantMap message)
 {
-    message.insert(key("result"), result);
+    message.insert(wire::key::result, result);
     m_sender(message);
 }
 
 ComponentRef CompanionSession::componentArgument(
     const QVariantMap &message, const QString &command, quint64 *index)
 {
-    if (!toIndex(message.value(key("component")), index)) {
-        CompanionLog(QStringLiteral("Dropped \"%1\" without a component index").arg(command));
+    const std::optional<quint64> argument
+        = wire::componentIndex(message.value(wire::key::component));
+    if (!argument) {
+        PZLog(QStringLiteral("Dropped \"%1\" without a component index").arg(command));
         return {};
     }
+    *index = *argument;
     const ComponentRef ref = m_registry.find(*index);
     if (!ref.isValid())
-        CompanionLog(
+        PZLog(
             QStringLiteral("Dropped \"%1\" for the unknown component %2").arg(command).arg(*index));
     return ref;
 }
@@ -149,24 +114,24 @@ ComponentRef CompanionSession::componentArgument(
 void CompanionSession::setTypes(const QVariantMap &message)
 {
     QString problem;
-    if (!m_types.load(message.value(key("types")), &problem)) {
-        CompanionLog(QStringLiteral("Dropped \"set-types\": %1").arg(problem));
+    if (!m_types.load(message.value(wire::key::types), &problem)) {
+        PZLog(QStringLiteral("Dropped \"set-types\": %1").arg(problem));
         return;
     }
     if (!problem.isEmpty())
-        CompanionLog(QStringLiteral("\"set-types\": %1").arg(problem));
+        PZLog(QStringLiteral("\"set-types\": %1").arg(problem));
 }
 
 void CompanionSession::getImageResources(const QVariantMap &)
 {
-    reply(key("get-image-resources"),
-        { { key("image-resources"), stringList(resources::imageNames()) } });
+    reply(wire::command::getImageResources,
+        { { wire::key::imageResources, wire::variantList(resources::imageNames()) } });
 }
 
 void CompanionSession::getSoundResources(const QVariantMap &)
 {
-    reply(key("get-sound-resources"),
-        { { key("sound-resources"), stringList(resources::soundNames()) } });
+    reply(wire::command::getSoundResources,
+        { { wire::key::soundResources, wire::variantList(resources::soundNames()) } });
 }
 
 QVariantMap CompanionSession::componentDictionary(
@@ -174,17 +139,17 @@ QVariantMap CompanionSession::componentDictionary(
 {
     const QStringList known = m_types.knownTypes(mapping::typeChain(ref));
     return {
-        { key("index"), m_registry.indexOf(ref.object, ref.role, ref.part) },
-        { key("instance"), quint64(quintptr(ref.object.data())) },
-        { key("class"), mapping::className(ref) },
-        { key("superclasses"), mapping::superclassNames(ref) },
-        { key("bundlePath"), mapping::bundlePath(ref) },
-        { key("types"), stringList(known) },
-        { key("categories"), m_types.categoryValues(known) },
-        { key("properties"), properties::read(ref, m_types) },
-        { key("components"), children },
+        { wire::key::index, m_registry.indexOf(ref.object, ref.role, ref.part) },
+        { wire::key::instance, quint64(quintptr(ref.object.data())) },
+        { wire::key::className, mapping::className(ref) },
+        { wire::key::superclasses, mapping::superclassNames(ref) },
+        { wire::key::bundlePath, mapping::bundlePath(ref) },
+        { wire::key::types, wire::variantList(known) },
+        { wire::key::categories, m_types.categoryValues(known) },
+        { wire::key::properties, properties::read(ref, m_types) },
+        { wire::key::components, children },
         // Snapshots travel with "get-image" only, which keeps tree results small.
-        { key("image"), platform::nullObject() },
+        { wire::key::image, platform::nullObject() },
     };
 }
 
@@ -210,85 +175,87 @@ void CompanionSession::getComponents(const QVariantMap &)
         for (auto it = children.crbegin(); it != children.crend(); ++it)
             pending.append(*it);
     }
-    reply(key("get-components"),
-        { { key("rootComponents"), QVariantList { rootIndex } },
-            { key("components"), components } });
+    reply(wire::command::getComponents,
+        { { wire::key::rootComponents, QVariantList { rootIndex } },
+            { wire::key::components, components } });
 }
 
 void CompanionSession::getProperties(const QVariantMap &message)
 {
     quint64 index = 0;
-    const ComponentRef ref = componentArgument(message, key("get-properties"), &index);
+    const ComponentRef ref = componentArgument(message, wire::command::getProperties, &index);
     if (!ref.isValid())
         return;
-    reply(key("get-properties"),
-        { { key("component"), index }, { key("properties"), properties::read(ref, m_types) } });
+    reply(wire::command::getProperties,
+        { { wire::key::component, index },
+            { wire::key::properties, properties::read(ref, m_types) } });
 }
 
 void CompanionSession::getImage(const QVariantMap &message)
 {
     quint64 index = 0;
-    const ComponentRef ref = componentArgument(message, key("get-image"), &index);
+    const ComponentRef ref = componentArgument(message, wire::command::getImage, &index);
     if (!ref.isValid())
         return;
     const QByteArray png = snapshot::png(ref);
-    reply(key("get-image"),
-        { { key("component"), index },
-            { key("image"), png.isEmpty() ? platform::nullObject() : QVariant(png) } });
+    reply(wire::command::getImage,
+        { { wire::key::component, index },
+            { wire::key::image, png.isEmpty() ? platform::nullObject() : QVariant(png) } });
 }
 
 void CompanionSession::setProperty(const QVariantMap &message)
 {
     quint64 index = 0;
-    const ComponentRef ref = componentArgument(message, key("set-property"), &index);
+    const ComponentRef ref = componentArgument(message, wire::command::setProperty, &index);
     if (!ref.isValid())
         return;
-    const QVariant propertyKey = message.value(key("key"));
-    if (propertyKey.typeId() != QMetaType::QString || !message.contains(key("value"))) {
-        CompanionLog(QStringLiteral("Dropped \"set-property\" without a key or a value"));
+    const QVariant propertyKey = message.value(wire::key::key);
+    if (propertyKey.typeId() != QMetaType::QString || !message.contains(wire::key::value)) {
+        PZLog(QStringLiteral("Dropped \"set-property\" without a key or a value"));
         return;
     }
     const QString name = propertyKey.toString();
-    switch (properties::write(ref, name, message.value(key("value")), m_types)) {
+    switch (properties::write(ref, name, message.value(wire::key::value), m_types)) {
     case properties::WriteResult::Applied:
         break;
     case properties::WriteResult::NotListed:
-        CompanionLog(QStringLiteral("\"set-property\": %1 has no key \"%2\" here")
-                         .arg(mapping::className(ref), name.left(100)));
+        PZLog(QStringLiteral("\"set-property\": %1 has no key \"%2\" here")
+                  .arg(mapping::className(ref), name.left(100)));
         break;
     case properties::WriteResult::ReadOnly:
-        CompanionLog(QStringLiteral("\"set-property\": \"%1\" of %2 cannot be set")
-                         .arg(name, mapping::className(ref)));
+        PZLog(QStringLiteral("\"set-property\": \"%1\" of %2 cannot be set")
+                  .arg(name, mapping::className(ref)));
         break;
     case properties::WriteResult::BadValue:
-        CompanionLog(QStringLiteral("\"set-property\": %1 is not a value for \"%2\" of %3")
-                         .arg(describePeerValue(message.value(key("value"))), name.left(100),
-                             mapping::className(ref)));
+        PZLog(QStringLiteral("\"set-property\": %1 is not a value for \"%2\" of %3")
+                  .arg(describePeerValue(message.value(wire::key::value)), name.left(100),
+                      mapping::className(ref)));
         break;
     }
 }
 
 void CompanionSession::selectComponents(const QVariantMap &message)
 {
-    const QVariant indexes = message.value(key("components"));
+    const QVariant indexes = message.value(wire::key::components);
     if (indexes.typeId() != QMetaType::QVariantList) {
-        CompanionLog(QStringLiteral("Dropped \"select-components\" without a list"));
+        PZLog(QStringLiteral("Dropped \"select-components\" without a list"));
         return;
     }
     const QVariantList list = indexes.toList();
-    quint64 first = 0;
-    if (list.isEmpty() || !toIndex(list.first(), &first)) {
+    const std::optional<quint64> first
+        = list.isEmpty() ? std::nullopt : wire::componentIndex(list.first());
+    if (!first) {
         m_selectionHighlight.hide();
         return;
     }
-    m_selectionHighlight.cover(m_registry.find(first));
+    m_selectionHighlight.cover(m_registry.find(*first));
 }
 
 void CompanionSession::setSelectionMode(const QVariantMap &message)
 {
-    const QVariant enabled = message.value(key("enabled"));
+    const QVariant enabled = message.value(wire::key::enabled);
     if (!platform::isNumber(enabled)) {
-        CompanionLog(QStringLiteral("Dropped \"set-selection-mode\" without \"enabled\""));
+        PZLog(QStringLiteral("Dropped \"set-selection-mode\" without \"enabled\""));
         return;
     }
     m_selectionMode.setEnabled(platform::boolValue(enabled));
@@ -296,8 +263,8 @@ void CompanionSession::setSelectionMode(const QVariantMap &message)
 
 void CompanionSession::picked(const ComponentRef &ref)
 {
-    reply(key("get-selected-component"),
-        { { key("component"), m_registry.indexOf(ref.object, ref.role, ref.part) } });
+    reply(wire::command::getSelectedComponent,
+        { { wire::key::component, m_registry.indexOf(ref.object, ref.role, ref.part) } });
 }
 
 } // namespace companion

@@ -63,7 +63,7 @@ bool SelectionMode::eventFilter(QObject *watched, QEvent *event)
             if (picked.isValid() && m_onPick)
                 m_onPick(picked);
         } catch (...) {
-            CompanionLog(QStringLiteral("A pick could not be reported"));
+            PZLog(QStringLiteral("A pick could not be reported"));
         }
         return true;
     }

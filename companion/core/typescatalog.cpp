@@ -1,22 +1,13 @@
 #include "companion/core/typescatalog.h"
 
+#include "wire/fields.h"
+#include "wire/names.h"
+
 #include <QSet>
 
 namespace companion {
 
 namespace {
-
-bool toStringList(const QVariant &value, QStringList *out)
-{
-    if (value.typeId() != QMetaType::QVariantList && value.typeId() != QMetaType::QStringList)
-        return false;
-    for (const QVariant &item : value.toList()) {
-        if (item.typeId() != QMetaType::QString)
-            return false;
-        out->append(item.toString());
-    }
-    return true;
-}
 
 // The lists of the chain's types joined in order, each entry once.
 template <typename Part>
@@ -52,17 +43,18 @@ bool TypesCatalog::load(const QVariant &types, QString *problem)
     int skipped = 0;
     for (const QVariant &entryValue : types.toList()) {
         const QVariantMap entry = entryValue.toMap();
-        const QVariant className = entry.value(QStringLiteral("class"));
-        Type type;
-        const bool valid = className.typeId() == QMetaType::QString
-            && toStringList(entry.value(QStringLiteral("categories")), &type.categories)
-            && toStringList(entry.value(QStringLiteral("properties")), &type.properties)
-            && toStringList(entry.value(QStringLiteral("components")), &type.components);
-        if (!valid) {
+        const QVariant className = entry.value(wire::key::className);
+        const std::optional<QStringList> categories
+            = wire::textList(entry.value(wire::key::categories));
+        const std::optional<QStringList> properties
+            = wire::textList(entry.value(wire::key::properties));
+        const std::optional<QStringList> components
+            = wire::textList(entry.value(wire::key::components));
+        if (className.typeId() != QMetaType::QString || !categories || !properties || !components) {
             ++skipped;
             continue;
         }
-        loaded.insert(className.toString(), type);
+        loaded.insert(className.toString(), { *categories, *properties, *components });
     }
     m_types = loaded;
     m_categoriesByChain.clear();

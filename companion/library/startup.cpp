@@ -23,7 +23,7 @@ void startOnGuiThread()
 {
     auto *application = qobject_cast<QApplication *>(QCoreApplication::instance());
     if (!application) {
-        CompanionLog(QStringLiteral("Not a Qt Widgets application; the companion stays idle"));
+        PZLog(QStringLiteral("Not a Qt Widgets application; the companion stays idle"));
         return;
     }
     auto *client = new companion::CompanionClient(application);

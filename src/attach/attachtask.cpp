@@ -5,8 +5,8 @@
 #include "attach/attachdiagnosis.h"
 #include "attach/debuggerstrings.h"
 #include "observation/blocks.h"
-#include "observation/log.h"
 #include "platform/assertion.h"
+#include "platform/log.h"
 #include "platform/userdefaults.h"
 
 #include <QPointer>

@@ -1,14 +1,11 @@
 #include "connection/interface.h"
 
-#include "observation/log.h"
-#include "observation/observations.h"
+#include "platform/log.h"
 #include "platform/value.h"
 
 #include <QSet>
 
 #include <algorithm>
-
-static const char observationContext = 0;
 
 static const QString treeNodesKey = QStringLiteral("treeNodes");
 static const QString selectedTreeNodesKey = QStringLiteral("selectedTreeNodes");
@@ -91,21 +88,9 @@ struct PZInterface::Reconciliation
     }
 };
 
-PZInterface::PZInterface()
-{
-    addObservationWithObject(
-        this, this, QStringList { treeNodesKey, filterPredicateKey }, PZChangedObservingOption,
-        [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
-            if (self)
-                self->updateFilteredNodes();
-        },
-        &observationContext);
-}
+PZInterface::PZInterface() = default;
 
-PZInterface::~PZInterface()
-{
-    removeAllObservationsForContext(this, &observationContext);
-}
+PZInterface::~PZInterface() = default;
 
 void PZInterface::setBundleName(const QString &name)
 {
@@ -150,6 +135,8 @@ void PZInterface::setTreeNodes(const std::optional<PZInterfaceTreeNodeList> &nod
     const auto old = m_treeNodes;
     willChangeValue(treeNodesKey);
     m_treeNodes = nodes;
+    // The filtered nodes follow before anyone hears of the new tree.
+    updateFilteredNodes();
     didChangeValue(treeNodesKey);
 }
 
@@ -165,7 +152,12 @@ void PZInterface::setSelectedTreeNodes(const PZInterfaceTreeNodeList &nodes)
 
 void PZInterface::setFilterPredicate(const PZTreeNodePredicatePtr &predicate)
 {
-    setValueAndNotify(m_filterPredicate, predicate, filterPredicateKey);
+    if (m_filterPredicate == predicate)
+        return;
+    willChangeValue(filterPredicateKey);
+    m_filterPredicate = predicate;
+    updateFilteredNodes();
+    didChangeValue(filterPredicateKey);
 }
 
 void PZInterface::setFilteredTreeNodes(const std::optional<PZInterfaceTreeNodeList> &nodes)

@@ -2,10 +2,10 @@
 
 #include "connection/interface.h"
 #include "connection/interfacecomponentdelegate.h"
-#include "observation/log.h"
 #include "observation/objectsequal.h"
 #include "platform/keyvaluechange.h"
 #include "platform/keyvaluecoding.h"
+#include "platform/log.h"
 #include "platform/value.h"
 
 #include <QBuffer>
@@ -542,10 +542,33 @@ bool PZInterfaceComponent::writeKey(const QString &key, const QVariant &value)
         return true;
     }
     if (key == propertiesKey) {
-        setProperties(value.toMap());
+        editProperties(value);
         return true;
     }
     return false;
+}
+
+// "properties" written by key (a key path such as "properties.title" ends here) is an edit:
+// each value that differs goes the way of a single key, to the target. What cannot be sent,
+// a value that is no dictionary or a key left out, is refused and the copy stays as it was.
+void PZInterfaceComponent::editProperties(const QVariant &value)
+{
+    if (value.metaType().id() != QMetaType::QVariantMap) {
+        PZLog(QStringLiteral("Refused properties of %1 that are not a dictionary: %2")
+                  .arg(m_className, platform::describe(value)));
+        return;
+    }
+    const QVariantMap properties = value.toMap();
+    for (auto it = m_properties.cbegin(); it != m_properties.cend(); ++it) {
+        if (!properties.contains(it.key()))
+            PZLog(QStringLiteral("Refused to remove the key %1 of %2; it stays")
+                      .arg(it.key(), m_className));
+    }
+    for (auto it = properties.cbegin(); it != properties.cend(); ++it) {
+        if (PZObjectsDiffer(platform::nullForNil(m_properties.value(it.key())),
+                platform::nullForNil(it.value())))
+            setValueForUndefinedKey(it.value(), it.key());
+    }
 }
 
 QVariant PZInterfaceComponent::valueForUndefinedKey(const QString &key) const

@@ -110,6 +110,7 @@ public:
 
 private:
     QVariant property(const QString &key) const { return m_properties.value(key); }
+    void editProperties(const QVariant &value);
     QString constraintTitle() const;
 
     quint64 m_index = 0;

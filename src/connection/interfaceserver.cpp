@@ -3,30 +3,25 @@
 #include "connection/interface.h"
 #include "connection/interfaceserverdelegate.h"
 #include "connection/server.h"
-#include "connection/typesfactory.h"
-#include "observation/log.h"
 #include "observation/objectsequal.h"
 #include "observation/observations.h"
 #include "ocellan_version.h"
 #include "platform/assertion.h"
 #include "platform/guardedcall.h"
 #include "platform/keyvaluechange.h"
+#include "platform/log.h"
 #include "platform/value.h"
+#include "wire/fields.h"
+#include "wire/names.h"
+#include "wire/typesfactory.h"
 
-#include <QCoreApplication>
-#include <QGuiApplication>
 #include <QScopeGuard>
-
-#include <cmath>
 
 static const char observationContext = 0;
 
 // The most components one tree from a target may have; the outline shows no more nodes.
 static constexpr qsizetype maxComponents = 100'000;
 
-static const QString commandKey = QStringLiteral("command");
-static const QString resultKey = QStringLiteral("result");
-static const QString componentKey = QStringLiteral("component");
 static const QString selectionModeKey = QStringLiteral("selectionMode");
 static const QString interfaceKey = QStringLiteral("interface");
 
@@ -36,37 +31,6 @@ QString &applicationIdentifierOverride()
 {
     static QString identifier;
     return identifier;
-}
-
-// A component index as the target sends it: a non-negative whole number.
-std::optional<quint64> indexFrom(const QVariant &value)
-{
-    switch (value.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-        if (value.toLongLong() >= 0)
-            return quint64(value.toLongLong());
-        return std::nullopt;
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return value.toULongLong();
-    case QMetaType::Double: {
-        const double number = value.toDouble();
-        if (number >= 0 && number < 18446744073709551616.0 && std::floor(number) == number)
-            return quint64(number);
-        return std::nullopt;
-    }
-    default:
-        return std::nullopt;
-    }
-}
-
-// The keys of a dictionary arrive as text, numbers included.
-std::optional<quint64> indexFromKey(const QString &key)
-{
-    bool ok = false;
-    const quint64 index = key.toULongLong(&ok);
-    return ok ? std::optional<quint64>(index) : std::nullopt;
 }
 
 bool isText(const QVariant &value)
@@ -86,20 +50,6 @@ void logMalformed(const QString &result, const QString &field, const QVariant &v
 {
     PZLog(QStringLiteral("Ignoring %1 of \"%2\": unexpected value %3")
               .arg(field, result, platform::describe(value)));
-}
-
-// A list of texts, or nothing when the value is another kind or holds anything but text.
-std::optional<QStringList> textList(const QVariant &value)
-{
-    if (!isList(value))
-        return std::nullopt;
-    QStringList texts;
-    for (const QVariant &entry : value.toList()) {
-        if (!isText(entry))
-            return std::nullopt;
-        texts.append(entry.toString());
-    }
-    return texts;
 }
 
 // Holds the model in one update while it lives, also when applying a message fails half-way.
@@ -151,13 +101,6 @@ PZInterfaceServer::PZInterfaceServer(PZServer *server)
                 self->updatedSelectedTreeNodes();
         },
         &observationContext);
-    addObservationWithObject(
-        this, this, selectionModeKey, PZChangedObservingOption,
-        [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
-            if (self)
-                self->sendSelectionMode();
-        },
-        &observationContext);
 
     sendTypes();
 }
@@ -186,22 +129,26 @@ void PZInterfaceServer::setDelegate(PZInterfaceServerDelegate *delegate)
 
 void PZInterfaceServer::setBundleName(const QString &name)
 {
-    setValueAndNotify(m_bundleName, name, QStringLiteral("bundleName"));
+    if (setValueAndNotify(m_bundleName, name, QStringLiteral("bundleName")))
+        emit bundleNameChanged();
 }
 
 void PZInterfaceServer::setBundleIdentifier(const QString &identifier)
 {
-    setValueAndNotify(m_bundleIdentifier, identifier, QStringLiteral("bundleIdentifier"));
+    if (setValueAndNotify(m_bundleIdentifier, identifier, QStringLiteral("bundleIdentifier")))
+        emit bundleIdentifierChanged();
 }
 
 void PZInterfaceServer::setHostName(const QString &hostName)
 {
-    setValueAndNotify(m_hostName, hostName, QStringLiteral("hostName"));
+    if (setValueAndNotify(m_hostName, hostName, QStringLiteral("hostName")))
+        emit hostNameChanged();
 }
 
 void PZInterfaceServer::setVersion(const QString &version)
 {
-    setValueAndNotify(m_version, version, QStringLiteral("version"));
+    if (setValueAndNotify(m_version, version, QStringLiteral("version")))
+        emit versionChanged();
 }
 
 QString PZInterfaceServer::displayName() const
@@ -234,8 +181,7 @@ QString PZInterfaceServer::applicationIdentifier()
 {
     if (!applicationIdentifierOverride().isEmpty())
         return applicationIdentifierOverride();
-    const QString desktopFileName = QGuiApplication::desktopFileName();
-    return desktopFileName.isEmpty() ? QCoreApplication::applicationName() : desktopFileName;
+    return wire::applicationIdentifier();
 }
 
 void PZInterfaceServer::setApplicationIdentifier(const QString &identifier)
@@ -245,7 +191,10 @@ void PZInterfaceServer::setApplicationIdentifier(const QString &identifier)
 
 void PZInterfaceServer::setSelectionMode(bool selectionMode)
 {
-    setValueAndNotify(m_selectionMode, selectionMode, selectionModeKey);
+    if (!setValueAndNotify(m_selectionMode, selectionMode, selectionModeKey))
+        return;
+    sendSelectionMode();
+    emit selectionModeChanged();
 }
 
 QHash<quint64, PZInterfaceComponentPtr> PZInterfaceServer::interfaceComponentsByIndex() const
@@ -291,29 +240,29 @@ void PZInterfaceServer::send(const QVariantMap &command)
 
 void PZInterfaceServer::sendTypes()
 {
-    send({ { commandKey, QStringLiteral("set-types") },
-        { QStringLiteral("types"), PZTypesFactory().createTypes() } });
+    send({ { wire::key::command, wire::command::setTypes },
+        { wire::key::types, PZTypesFactory().createTypes() } });
 }
 
 void PZInterfaceServer::fetchImageResources()
 {
-    send({ { commandKey, QStringLiteral("get-image-resources") } });
+    send({ { wire::key::command, wire::command::getImageResources } });
 }
 
 void PZInterfaceServer::fetchSoundResources()
 {
-    send({ { commandKey, QStringLiteral("get-sound-resources") } });
+    send({ { wire::key::command, wire::command::getSoundResources } });
 }
 
 void PZInterfaceServer::fetchComponents()
 {
-    send({ { commandKey, QStringLiteral("get-components") } });
+    send({ { wire::key::command, wire::command::getComponents } });
 }
 
 void PZInterfaceServer::sendSelectionMode()
 {
-    send({ { commandKey, QStringLiteral("set-selection-mode") },
-        { QStringLiteral("enabled"), m_selectionMode } });
+    send({ { wire::key::command, wire::command::setSelectionMode },
+        { wire::key::enabled, m_selectionMode } });
 }
 
 void PZInterfaceServer::sendSelection()
@@ -323,21 +272,22 @@ void PZInterfaceServer::sendSelection()
         for (const PZInterfaceTreeNodePtr &node : m_interface->selectedTreeNodes())
             indexes.append(node->component()->index());
     }
-    send({ { commandKey, QStringLiteral("select-components") },
-        { QStringLiteral("components"), indexes } });
+    send({ { wire::key::command, wire::command::selectComponents },
+        { wire::key::components, indexes } });
 }
 
 void PZInterfaceServer::sendValue(
     const QVariant &value, const QString &key, const PZInterfaceComponent *component)
 {
-    send({ { commandKey, QStringLiteral("set-property") }, { componentKey, component->index() },
-        { QStringLiteral("key"), key }, { QStringLiteral("value"), platform::nullForNil(value) } });
+    send({ { wire::key::command, wire::command::setProperty },
+        { wire::key::component, component->index() }, { wire::key::key, key },
+        { wire::key::value, platform::nullForNil(value) } });
 }
 
 void PZInterfaceServer::fetchProperties(const PZInterfaceComponent *component)
 {
-    send(
-        { { commandKey, QStringLiteral("get-properties") }, { componentKey, component->index() } });
+    send({ { wire::key::command, wire::command::getProperties },
+        { wire::key::component, component->index() } });
 }
 
 void PZInterfaceServer::fetchImage()
@@ -345,8 +295,8 @@ void PZInterfaceServer::fetchImage()
     if (!m_interface || m_interface->selectedTreeNodes().isEmpty())
         return;
     const PZInterfaceTreeNodePtr first = m_interface->selectedTreeNodes().constFirst();
-    send({ { commandKey, QStringLiteral("get-image") },
-        { componentKey, first->component()->index() } });
+    send({ { wire::key::command, wire::command::getImage },
+        { wire::key::component, first->component()->index() } });
 }
 
 void PZInterfaceServer::updatedSelectedTreeNodes()
@@ -365,22 +315,22 @@ void PZInterfaceServer::serverDidReceiveObject(PZServer *, const QVariant &objec
         return;
     }
     const QVariantMap message = object.toMap();
-    const QVariant resultValue = message.value(resultKey);
+    const QVariant resultValue = message.value(wire::key::result);
     if (!isText(resultValue)) {
         PZLog(QStringLiteral("Ignoring a message without a result name: %1")
                   .arg(platform::describe(resultValue)));
         return;
     }
     const QString result = resultValue.toString();
-    if (result == QLatin1String("get-info")) {
+    if (result == wire::command::getInfo) {
         didReceiveInfo(message);
-    } else if (result == QLatin1String("get-components")) {
-        const QVariant roots = message.value(QStringLiteral("rootComponents"));
-        const QVariant dictionaries = message.value(QStringLiteral("components"));
+    } else if (result == wire::command::getComponents) {
+        const QVariant roots = message.value(wire::key::rootComponents);
+        const QVariant dictionaries = message.value(wire::key::components);
         if (!isList(roots))
-            logMalformed(result, QStringLiteral("rootComponents"), roots);
+            logMalformed(result, wire::key::rootComponents, roots);
         else if (!isMap(dictionaries))
-            logMalformed(result, QStringLiteral("components"), dictionaries);
+            logMalformed(result, wire::key::components, dictionaries);
         else if (dictionaries.toMap().size() > maxComponents)
             PZLog(
                 QStringLiteral("Ignoring \"get-components\": %1 components exceed the limit of %2")
@@ -388,16 +338,16 @@ void PZInterfaceServer::serverDidReceiveObject(PZServer *, const QVariant &objec
                     .arg(maxComponents));
         else
             didReceiveInterface(roots.toList(), dictionaries.toMap());
-    } else if (result == QLatin1String("get-properties")) {
+    } else if (result == wire::command::getProperties) {
         didReceiveProperties(message);
-    } else if (result == QLatin1String("get-image")) {
-        didReceiveImage(message.value(QStringLiteral("image")), message.value(componentKey));
-    } else if (result == QLatin1String("get-selected-component")) {
+    } else if (result == wire::command::getImage) {
+        didReceiveImage(message.value(wire::key::image), message.value(wire::key::component));
+    } else if (result == wire::command::getSelectedComponent) {
         didReceiveSelectedComponent(message);
-    } else if (result == QLatin1String("get-image-resources")) {
-        didReceiveResources(message, QStringLiteral("image-resources"));
-    } else if (result == QLatin1String("get-sound-resources")) {
-        didReceiveResources(message, QStringLiteral("sound-resources"));
+    } else if (result == wire::command::getImageResources) {
+        didReceiveResources(message, wire::key::imageResources);
+    } else if (result == wire::command::getSoundResources) {
+        didReceiveResources(message, wire::key::soundResources);
     } else {
         PZLog(QStringLiteral("Ignoring the unknown result \"%1\"").arg(result));
     }
@@ -411,13 +361,13 @@ void PZInterfaceServer::didReceiveInfo(const QVariantMap &message)
         if (isText(value))
             return value.toString();
         if (!platform::isNilOrNull(value))
-            logMalformed(QStringLiteral("get-info"), key, value);
+            logMalformed(QString(wire::command::getInfo), key, value);
         return QString();
     };
-    setVersion(text(QStringLiteral("version")));
-    setHostName(text(QStringLiteral("hostName")));
-    setBundleIdentifier(text(QStringLiteral("bundleIdentifier")));
-    setBundleName(text(QStringLiteral("bundleName")));
+    setVersion(text(wire::key::version));
+    setHostName(text(wire::key::hostName));
+    setBundleIdentifier(text(wire::key::bundleIdentifier));
+    setBundleName(text(wire::key::bundleName));
     if (m_interface) {
         m_interface->setBundleIdentifier(m_bundleIdentifier);
         m_interface->setBundleName(m_bundleName);
@@ -447,9 +397,9 @@ PZInterfaceComponentPtr PZInterfaceServer::createComponentForIndex(quint64 index
 
 PZInterfaceComponentPtr PZInterfaceServer::componentFromDictionary(const QVariantMap &dictionary)
 {
-    const QString result = QStringLiteral("get-components");
-    const QVariant indexValue = dictionary.value(QStringLiteral("index"));
-    const std::optional<quint64> index = indexFrom(indexValue);
+    const QString result = QString(wire::command::getComponents);
+    const QVariant indexValue = dictionary.value(wire::key::index);
+    const std::optional<quint64> index = wire::componentIndex(indexValue);
     if (!index) {
         logMalformed(result, QStringLiteral("a component without index"), indexValue);
         return nullptr;
@@ -473,8 +423,9 @@ PZInterfaceComponentPtr PZInterfaceServer::componentFromDictionary(const QVarian
     };
     const auto texts = [](auto setter) {
         return [setter](const QVariant &value) {
-            const std::optional<QStringList> list
-                = value.isValid() ? textList(value) : std::optional<QStringList>(QStringList());
+            const std::optional<QStringList> list = value.isValid()
+                ? wire::textList(value)
+                : std::optional<QStringList>(QStringList());
             if (list)
                 setter(*list);
             return list.has_value();
@@ -482,7 +433,8 @@ PZInterfaceComponentPtr PZInterfaceServer::componentFromDictionary(const QVarian
     };
     PZInterfaceComponent *target = component.get();
     field("instance", [target](const QVariant &value) {
-        const std::optional<quint64> instance = value.isValid() ? indexFrom(value) : quint64(0);
+        const std::optional<quint64> instance
+            = value.isValid() ? wire::componentIndex(value) : quint64(0);
         if (instance)
             target->setInstance(*instance);
         return instance.has_value();
@@ -505,16 +457,16 @@ PZInterfaceComponentPtr PZInterfaceServer::componentFromDictionary(const QVarian
             return false;
         QList<PZInterfaceComponentPtr> children;
         for (const QVariant &entry : value.toList()) {
-            if (const std::optional<quint64> child = indexFrom(entry))
+            if (const std::optional<quint64> child = wire::componentIndex(entry))
                 children.append(createComponentForIndex(*child));
             else
-                logMalformed(QStringLiteral("get-components"),
+                logMalformed(QString(wire::command::getComponents),
                     QStringLiteral("a child of component %1").arg(*index), entry);
         }
         target->setComponents(children);
         return true;
     });
-    target->setComponentImageData(imageDataFrom(dictionary.value(QStringLiteral("image"))));
+    target->setComponentImageData(imageDataFrom(dictionary.value(wire::key::image)));
     return component;
 }
 
@@ -523,7 +475,7 @@ void PZInterfaceServer::didReceiveInterface(
 {
     if (!m_interface)
         return;
-    const QString result = QStringLiteral("get-components");
+    const QString result = QString(wire::command::getComponents);
     UpdateScope update(m_interface.get());
     // A failure half-way leaves the last complete tree as the one known.
     const auto forgetPartialTree
@@ -534,7 +486,7 @@ void PZInterfaceServer::didReceiveInterface(
     QHash<quint64, PZInterfaceComponentPtr> byKey;
     byKey.reserve(componentDictionaries.size());
     for (auto it = componentDictionaries.cbegin(); it != componentDictionaries.cend(); ++it) {
-        const std::optional<quint64> key = indexFromKey(it.key());
+        const std::optional<quint64> key = wire::componentIndex(it.key());
         if (!key || !isMap(it.value())) {
             logMalformed(
                 result, QStringLiteral("the entry \"%1\" of components").arg(it.key()), it.value());
@@ -546,7 +498,7 @@ void PZInterfaceServer::didReceiveInterface(
 
     QList<PZInterfaceComponentPtr> roots;
     for (const QVariant &entry : rootComponents) {
-        const std::optional<quint64> index = indexFrom(entry);
+        const std::optional<quint64> index = wire::componentIndex(entry);
         PZInterfaceComponentPtr root = index ? byKey.value(*index) : nullptr;
         if (root)
             roots.append(root);
@@ -566,9 +518,9 @@ void PZInterfaceServer::didReceiveInterface(
 PZInterfaceComponentPtr PZInterfaceServer::knownComponent(
     const QVariant &index, const QString &result) const
 {
-    const std::optional<quint64> value = indexFrom(index);
+    const std::optional<quint64> value = wire::componentIndex(index);
     if (!value) {
-        logMalformed(result, componentKey, index);
+        logMalformed(result, wire::key::component, index);
         return nullptr;
     }
     return componentWithIndex(*value);
@@ -576,13 +528,14 @@ PZInterfaceComponentPtr PZInterfaceServer::knownComponent(
 
 void PZInterfaceServer::didReceiveProperties(const QVariantMap &message)
 {
-    const QString result = QStringLiteral("get-properties");
-    const PZInterfaceComponentPtr component = knownComponent(message.value(componentKey), result);
+    const QString result = QString(wire::command::getProperties);
+    const PZInterfaceComponentPtr component
+        = knownComponent(message.value(wire::key::component), result);
     if (!component)
         return;
-    const QVariant properties = message.value(QStringLiteral("properties"));
+    const QVariant properties = message.value(wire::key::properties);
     if (!isMap(properties)) {
-        logMalformed(result, QStringLiteral("properties"), properties);
+        logMalformed(result, wire::key::properties, properties);
         return;
     }
     if (!PZObjectsDiffer(component->properties(), properties))
@@ -593,9 +546,9 @@ void PZInterfaceServer::didReceiveProperties(const QVariantMap &message)
 
 void PZInterfaceServer::didReceiveImage(const QVariant &image, const QVariant &componentIndex)
 {
-    const QString result = QStringLiteral("get-image");
+    const QString result = QString(wire::command::getImage);
     if (!platform::isNilOrNull(image) && image.metaType().id() != QMetaType::QByteArray) {
-        logMalformed(result, QStringLiteral("image"), image);
+        logMalformed(result, wire::key::image, image);
         return;
     }
     if (const PZInterfaceComponentPtr component = knownComponent(componentIndex, result))
@@ -604,8 +557,8 @@ void PZInterfaceServer::didReceiveImage(const QVariant &image, const QVariant &c
 
 void PZInterfaceServer::didReceiveSelectedComponent(const QVariantMap &message)
 {
-    const PZInterfaceComponentPtr component
-        = knownComponent(message.value(componentKey), QStringLiteral("get-selected-component"));
+    const PZInterfaceComponentPtr component = knownComponent(
+        message.value(wire::key::component), QString(wire::command::getSelectedComponent));
     if (!component || !m_interface)
         return;
     {
@@ -624,14 +577,14 @@ void PZInterfaceServer::didReceiveSelectedComponent(const QVariantMap &message)
 void PZInterfaceServer::didReceiveResources(const QVariantMap &message, const QString &key)
 {
     const QVariant value = message.value(key);
-    const std::optional<QStringList> names = textList(value);
+    const std::optional<QStringList> names = wire::textList(value);
     if (!names) {
-        logMalformed(message.value(resultKey).toString(), key, value);
+        logMalformed(message.value(wire::key::result).toString(), key, value);
         return;
     }
     if (!m_interface)
         return;
-    if (key == QLatin1String("image-resources"))
+    if (key == wire::key::imageResources)
         m_interface->setImageResources(*names);
     else
         m_interface->setSoundResources(*names);
@@ -665,6 +618,7 @@ void PZInterfaceServer::setInterface(std::unique_ptr<PZInterface> interface)
     willChangeValue(interfaceKey);
     std::unique_ptr<PZInterface> old = std::exchange(m_interface, std::move(interface));
     didChangeValue(interfaceKey);
+    emit interfaceChanged();
 }
 
 // Edits
@@ -680,45 +634,6 @@ void PZInterfaceServer::interfaceComponentDidChangeValueForKey(
 }
 
 // Key-value coding
-
-bool PZInterfaceServer::readKey(const QString &key, QVariant &value) const
-{
-    if (key == QLatin1String("bundleName"))
-        value = m_bundleName;
-    else if (key == QLatin1String("bundleIdentifier"))
-        value = m_bundleIdentifier;
-    else if (key == QLatin1String("hostName"))
-        value = m_hostName;
-    else if (key == QLatin1String("version"))
-        value = m_version;
-    else if (key == QLatin1String("displayName"))
-        value = displayName();
-    else if (key == QLatin1String("local"))
-        value = isLocal();
-    else if (key == QLatin1String("connected"))
-        value = isConnected();
-    else if (key == QLatin1String("versionValid"))
-        value = isVersionValid();
-    else if (key == QLatin1String("bundleIdentifierValid"))
-        value = isBundleIdentifierValid();
-    else if (key == interfaceKey)
-        value = platform::fromObject(m_interface.get());
-    else if (key == selectionModeKey)
-        value = m_selectionMode;
-    else if (key == QLatin1String("server"))
-        value = platform::fromObject(m_server.get());
-    else
-        return false;
-    return true;
-}
-
-bool PZInterfaceServer::writeKey(const QString &key, const QVariant &value)
-{
-    if (key != selectionModeKey)
-        return false;
-    setSelectionMode(platform::boolValue(value));
-    return true;
-}
 
 // The setters announce their own changes.
 bool PZInterfaceServer::automaticallyNotifiesObserversForKey(const QString &key) const

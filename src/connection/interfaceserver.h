@@ -29,6 +29,23 @@ class PZInterfaceServer : public platform::Object,
                           public PZInterfaceComponentDelegate
 {
     Q_OBJECT
+    Q_MOC_INCLUDE("connection/interface.h")
+    Q_MOC_INCLUDE("connection/server.h")
+    // The keys it always has; key-value coding reads them from here. The setters announce
+    // their changes to key-value observers.
+    Q_PROPERTY(QString bundleName READ bundleName NOTIFY bundleNameChanged)
+    Q_PROPERTY(QString bundleIdentifier READ bundleIdentifier NOTIFY bundleIdentifierChanged)
+    Q_PROPERTY(QString hostName READ hostName NOTIFY hostNameChanged)
+    Q_PROPERTY(QString version READ version NOTIFY versionChanged)
+    Q_PROPERTY(QString displayName READ displayName)
+    Q_PROPERTY(bool local READ isLocal)
+    Q_PROPERTY(bool connected READ isConnected)
+    Q_PROPERTY(bool versionValid READ isVersionValid)
+    Q_PROPERTY(bool bundleIdentifierValid READ isBundleIdentifierValid)
+    Q_PROPERTY(PZInterface *interface READ interface NOTIFY interfaceChanged)
+    Q_PROPERTY(
+        bool selectionMode READ selectionMode WRITE setSelectionMode NOTIFY selectionModeChanged)
+    Q_PROPERTY(PZServer *server READ server CONSTANT)
 
 public:
     // Takes the connected channel over, becomes its delegate and sends the types table.
@@ -90,10 +107,16 @@ public:
     void interfaceComponentDidChangeValueForKey(
         PZInterfaceComponent *component, const QString &key, const QVariantMap &change) override;
 
-    bool readKey(const QString &key, QVariant &value) const override;
-    bool writeKey(const QString &key, const QVariant &value) override;
     bool automaticallyNotifiesObserversForKey(const QString &key) const override;
     QStringList keyPathsForValuesAffectingKey(const QString &key) const override;
+
+Q_SIGNALS:
+    void bundleNameChanged();
+    void bundleIdentifierChanged();
+    void hostNameChanged();
+    void versionChanged();
+    void interfaceChanged();
+    void selectionModeChanged();
 
 private:
     void send(const QVariantMap &command);

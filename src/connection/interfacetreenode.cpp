@@ -4,28 +4,17 @@
 #include "observation/observations.h"
 #include "platform/value.h"
 
-static const char observationContext = 0;
 static const char filterInputsContext = 0;
 
 static const QString childNodesKey = QStringLiteral("childNodes");
 static const QString filterPredicateKey = QStringLiteral("filterPredicate");
 static const QString filteredNodesKey = QStringLiteral("filteredNodes");
 
-PZInterfaceTreeNode::PZInterfaceTreeNode()
-{
-    addObservationWithObject(
-        this, this, QStringList { childNodesKey, filterPredicateKey }, PZChangedObservingOption,
-        [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
-            if (self)
-                self->updateFilteredNodes();
-        },
-        &observationContext);
-}
+PZInterfaceTreeNode::PZInterfaceTreeNode() = default;
 
 PZInterfaceTreeNode::~PZInterfaceTreeNode()
 {
     removeAllObservationsForContext(this, &filterInputsContext);
-    removeAllObservationsForContext(this, &observationContext);
 }
 
 PZInterface *PZInterfaceTreeNode::interface() const
@@ -57,6 +46,8 @@ void PZInterfaceTreeNode::setChildNodes(const std::optional<PZInterfaceTreeNodeL
     const auto old = m_childNodes;
     willChangeValue(childNodesKey);
     m_childNodes = childNodes;
+    // The filtered nodes follow before anyone hears of the new children.
+    updateFilteredNodes();
     didChangeValue(childNodesKey);
 }
 
@@ -67,6 +58,7 @@ void PZInterfaceTreeNode::setFilterPredicate(const PZTreeNodePredicatePtr &predi
     willChangeValue(filterPredicateKey);
     m_filterPredicate = predicate;
     observeFilterInputs();
+    updateFilteredNodes();
     didChangeValue(filterPredicateKey);
 }
 

@@ -1,15 +1,14 @@
 #include "connection/server.h"
 
 #include "connection/serverdelegate.h"
-#include "observation/log.h"
 #include "platform/assertion.h"
 #include "platform/dispatch.h"
 #include "platform/error.h"
 #include "platform/guardedcall.h"
 #include "platform/hostaddresses.h"
-#include "platform/keyedarchiver.h"
-#include "platform/keyedunarchiver.h"
 #include "platform/keyvalueobserving.h"
+#include "platform/log.h"
+#include "wire/messagewriter.h"
 
 #include <QMutex>
 #include <QNetworkInterface>
@@ -37,10 +36,10 @@ static qint64 maxTotalBuffered = qint64(512) * 1024 * 1024;
 
 // The channel as the worker threads see it: they post their results to it through here, and
 // the channel clears it when it is destroyed, so a result that comes too late is dropped.
-// Archives wait here in call order until the main thread writes them.
+// Frames wait here in call order until the main thread writes them.
 struct PZServer::Link
 {
-    struct Archive
+    struct Frame
     {
         QByteArray data;
         platform::Error error;
@@ -48,7 +47,7 @@ struct PZServer::Link
 
     QMutex mutex;
     PZServer *server = nullptr;
-    QList<Archive> archives;
+    QList<Frame> frames;
 
     bool isAlive()
     {
@@ -67,21 +66,21 @@ struct PZServer::Link
         platform::dispatchToMain(target, [target, work = std::move(work)] { work(target); });
     }
 
-    void queueArchive(Archive archive)
+    void queueFrame(Frame frame)
     {
         {
             QMutexLocker lock(&mutex);
             if (!server)
                 return;
-            archives.append(std::move(archive));
+            frames.append(std::move(frame));
         }
         post([](PZServer *channel) { channel->writePending(true); });
     }
 
-    QList<Archive> takeArchives()
+    QList<Frame> takeFrames()
     {
         QMutexLocker lock(&mutex);
-        return std::exchange(archives, {});
+        return std::exchange(frames, {});
     }
 };
 
@@ -145,7 +144,7 @@ PZServer::~PZServer()
     {
         QMutexLocker lock(&m_link->mutex);
         m_link->server = nullptr;
-        m_link->archives.clear();
+        m_link->frames.clear();
     }
     m_delegate = nullptr;
     if (m_socket)
@@ -195,30 +194,30 @@ void PZServer::sendObject(const QVariant &object)
         if (!link->isAlive())
             return;
         platform::Error error;
-        QByteArray archive = platform::archivedData(object, &error);
-        link->queueArchive({ std::move(archive), error });
+        QByteArray frame = wire::encodeMessage(object, &error);
+        link->queueFrame({ std::move(frame), error });
     });
 }
 
-// Writes the archives made so far, in call order.
+// Writes the frames made so far, in call order.
 void PZServer::writePending(bool reportErrors)
 {
     QPointer<PZServer> guard(this);
-    for (const Link::Archive &archive : m_link->takeArchives()) {
+    for (const Link::Frame &frame : m_link->takeFrames()) {
         if (!guard || !m_socket)
             return;
-        if (!archive.error)
-            writeFrame(archive.data);
+        if (!frame.error)
+            writeFrame(frame.data);
         else if (reportErrors)
-            reportEncodingFailure(archive.error);
+            reportEncodingFailure(frame.error);
     }
 }
 
-void PZServer::writeFrame(const QByteArray &archive)
+void PZServer::writeFrame(const QByteArray &frame)
 {
     if (!m_socket)
         return;
-    const qint64 pending = m_socket->bytesToWrite() + platform::frameHeaderLength + archive.size();
+    const qint64 pending = m_socket->bytesToWrite() + frame.size();
     if (pending > m_maxPendingWriteLength) {
         // The peer has stopped reading; holding more for it would only grow.
         const QString reason
@@ -235,9 +234,7 @@ void PZServer::writeFrame(const QByteArray &archive)
             endConnection();
         return;
     }
-    // Both writes happen in one go on the main thread, so no other frame comes between them.
-    m_socket->write(platform::frameHeader(quint64(archive.size())));
-    m_socket->write(archive);
+    m_socket->write(frame);
 }
 
 void PZServer::disconnect()
@@ -263,12 +260,12 @@ void PZServer::readAvailable()
 {
     if (!m_socket)
         return;
-    m_decoder.feed(m_socket->readAll());
-    while (m_decoder.hasPayload())
-        decodeLater(m_decoder.takePayload());
+    m_reader.feed(m_socket->readAll());
+    while (m_reader.hasMessage())
+        decodeLater(m_reader.takePayload());
     updateBufferedLength();
-    if (m_decoder.hasFailed())
-        failAfterPendingWork(m_decoder.errorString());
+    if (m_reader.hasFailed())
+        failAfterPendingWork(m_reader.errorString());
     else
         shedBufferedLength();
 }
@@ -282,10 +279,10 @@ void PZServer::shedBufferedLength()
         for (PZServer *server : std::as_const(liveServers())) {
             if (server->m_socket
                 && (!largest
-                    || server->m_decoder.bufferedBytes() > largest->m_decoder.bufferedBytes()))
+                    || server->m_reader.bufferedBytes() > largest->m_reader.bufferedBytes()))
                 largest = server;
         }
-        if (!largest || largest->m_decoder.bufferedBytes() == 0)
+        if (!largest || largest->m_reader.bufferedBytes() == 0)
             return;
         largest->failAfterPendingWork(
             QStringLiteral("Incoming data of all connections exceeds the limit of %1 bytes")
@@ -314,7 +311,7 @@ void PZServer::dropSocket()
     // The socket may be in the middle of emitting the signal that brought us here.
     socket->deleteLater();
     // Whatever was still being cut into frames will never be decoded.
-    m_decoder = platform::FrameDecoder(m_decoder.maxPayloadLength());
+    m_reader.reset();
     updateBufferedLength();
 }
 
@@ -328,7 +325,7 @@ void PZServer::closeSocketAfterPendingWrites()
     if (!socket)
         return;
     QObject::disconnect(socket, nullptr, this, nullptr);
-    m_decoder = platform::FrameDecoder(m_decoder.maxPayloadLength());
+    m_reader.reset();
     updateBufferedLength();
     socket->setParent(nullptr);
     if (socket->state() != QAbstractSocket::ConnectedState || socket->bytesToWrite() == 0) {
@@ -351,13 +348,13 @@ void PZServer::closeSocketAfterPendingWrites()
 void PZServer::decodeLater(const QByteArray &payload)
 {
     m_decodingLength += payload.size();
-    m_decodeQueue->async([link = m_link, payload] {
+    m_decodeQueue->async([link = m_link, payload, limits = m_reader.limits()] {
         if (!link->isAlive())
             return;
-        platform::Error error;
-        const QVariant object = platform::unarchivedObject(payload, &error);
-        link->post([object, error, length = payload.size()](
-                       PZServer *server) { server->deliverDecoded(object, error, length); });
+        const wire::Message message = wire::MessageReader::decode(payload, limits);
+        link->post([message, length = payload.size()](PZServer *server) {
+            server->deliverDecoded(message.value, message.error, length);
+        });
     });
 }
 
@@ -433,7 +430,7 @@ void PZServer::endConnection()
 
 void PZServer::updateBufferedLength()
 {
-    const qint64 length = m_decoder.bufferedBytes() + m_decodingLength;
+    const qint64 length = m_reader.bufferedBytes() + m_decodingLength;
     totalBuffered += length - m_accountedLength;
     m_accountedLength = length;
 }

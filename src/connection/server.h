@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/messageframe.h"
+#include "wire/messagereader.h"
 
 #include <QHostAddress>
 #include <QObject>
@@ -49,8 +49,8 @@ public:
     void setDelegate(PZServerDelegate *delegate) { m_delegate = delegate; }
 
     // The largest payload a peer may announce; a larger one ends the connection.
-    quint64 maxPayloadLength() const { return m_decoder.maxPayloadLength(); }
-    void setMaxPayloadLength(quint64 length) { m_decoder.setMaxPayloadLength(length); }
+    quint64 maxPayloadLength() const { return m_reader.maxPayloadLength(); }
+    void setMaxPayloadLength(quint64 length) { m_reader.setMaxPayloadLength(length); }
 
     // The most bytes that may wait to be sent to a peer that does not read; past it the
     // connection ends with an error.
@@ -85,7 +85,7 @@ private:
     void endAfterPendingWork(const QString &diagnostic, const QString &description);
     void failAfterPendingWork(QString reason);
     void writePending(bool reportErrors);
-    void writeFrame(const QByteArray &archive);
+    void writeFrame(const QByteArray &frame);
     void deliverDecoded(const QVariant &object, const platform::Error &error, qsizetype length);
     void reportEncodingFailure(const platform::Error &error);
     void reportFailure(const QString &diagnostic, const QString &description);
@@ -98,7 +98,7 @@ private:
     std::unique_ptr<platform::SerialQueue> m_decodeQueue;
     QTcpSocket *m_socket = nullptr;
     PZServerDelegate *m_delegate = nullptr;
-    platform::FrameDecoder m_decoder;
+    wire::MessageReader m_reader;
     QString m_host;
     qint64 m_maxPendingWriteLength;
     qint64 m_decodingLength = 0;

@@ -2,11 +2,11 @@
 
 #include "connection/server.h"
 #include "connection/servicedelegate.h"
-#include "observation/log.h"
 #include "platform/assertion.h"
 #include "platform/bonjourpublisher.h"
 #include "platform/guardedcall.h"
 #include "platform/keyvalueobserving.h"
+#include "platform/log.h"
 
 #include <QPointer>
 #include <QTcpServer>

@@ -4,8 +4,7 @@
 #include "observation/observations.h"
 #include "platform/assertion.h"
 #include "platform/keyvaluechange.h"
-
-#include <syslog.h>
+#include "platform/log.h"
 
 std::shared_ptr<PZBlockObservation> PZBlockObservation::observationWithObject(
     QObject *object, const QString &keyPath, quint64 options, Block block)
@@ -46,7 +45,7 @@ bool PZBlockObservation::accepts(const QString &keyPath, QObject *object, const 
         const QString warning
             = QStringLiteral("WARNING: Mutation of %1.%2")
                   .arg(QString::fromLatin1(object->metaObject()->className()), keyPath);
-        syslog(LOG_WARNING, "%s", warning.toUtf8().constData());
+        PZLog(warning);
     }
     return true;
 }

@@ -1,8 +1,8 @@
 #include "platform/assertion.h"
 
-#include <QMutex>
+#include "platform/log.h"
 
-#include <cstdio>
+#include <QMutex>
 
 namespace platform {
 
@@ -21,7 +21,7 @@ static QMutex handlerMutex;
 static DestructorFailureHandler &handler()
 {
     static DestructorFailureHandler current = [](const QString &reason) {
-        std::fprintf(stderr, "Internal inconsistency: %s\n", reason.toUtf8().constData());
+        PZLog(QStringLiteral("Internal inconsistency: %1").arg(reason));
     };
     return current;
 }

@@ -1,6 +1,7 @@
 #include "platform/keyvaluecoding.h"
 
 #include "platform/keyvalueobserving.h"
+#include "platform/log.h"
 #include "platform/object.h"
 #include "platform/value.h"
 
@@ -39,8 +40,8 @@ QVariant normalized(const QVariant &value)
 
 void warnUndefinedKey(const QObject *object, const QString &key)
 {
-    qWarning().noquote() << QStringLiteral("%1 is not key value coding-compliant for the key %2")
-                                .arg(QString::fromLatin1(object->metaObject()->className()), key);
+    PZLog(QStringLiteral("%1 is not key value coding-compliant for the key %2")
+              .arg(QString::fromLatin1(object->metaObject()->className()), key));
 }
 
 bool isList(const QVariant &value)
@@ -79,7 +80,7 @@ QVariant applyOperator(const QVariant &value, const QString &name, const QString
         const QVariant mapped = rest.isEmpty() ? value : valueForKeyPath(value, rest);
         return distinctMembers(mapped.toList());
     }
-    qWarning().noquote() << QStringLiteral("Unsupported collection operator %1").arg(name);
+    PZLog(QStringLiteral("Unsupported collection operator %1").arg(name));
     return QVariant();
 }
 

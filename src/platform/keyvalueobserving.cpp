@@ -2,6 +2,7 @@
 
 #include "platform/associatedvalues.h"
 #include "platform/keyvaluecoding.h"
+#include "platform/log.h"
 #include "platform/object.h"
 #include "platform/value.h"
 
@@ -213,9 +214,8 @@ void Observance::attach()
     // Keys declared as depending on each other would register forwarders without end.
     static thread_local int depth = 0;
     if (depth > MaximumForwardingDepth) {
-        qWarning().noquote() << QStringLiteral(
-            "Key path %1 is too deep or its dependencies form a cycle")
-                                    .arg(m_keyPath);
+        PZLog(QStringLiteral("Key path %1 is too deep or its dependencies form a cycle")
+                  .arg(m_keyPath));
         return;
     }
     ++depth;

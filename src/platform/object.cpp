@@ -1,6 +1,7 @@
 #include "platform/object.h"
 
 #include "platform/keyvalueobserving.h"
+#include "platform/log.h"
 
 #include <QDebug>
 
@@ -24,15 +25,15 @@ bool Object::writeKey(const QString &, const QVariant &)
 
 QVariant Object::valueForUndefinedKey(const QString &key) const
 {
-    qWarning().noquote() << QStringLiteral("%1 is not key value coding-compliant for the key %2")
-                                .arg(QString::fromLatin1(metaObject()->className()), key);
+    PZLog(QStringLiteral("%1 is not key value coding-compliant for the key %2")
+              .arg(QString::fromLatin1(metaObject()->className()), key));
     return QVariant();
 }
 
 void Object::setValueForUndefinedKey(const QVariant &, const QString &key)
 {
-    qWarning().noquote() << QStringLiteral("%1 is not key value coding-compliant for the key %2")
-                                .arg(QString::fromLatin1(metaObject()->className()), key);
+    PZLog(QStringLiteral("%1 is not key value coding-compliant for the key %2")
+              .arg(QString::fromLatin1(metaObject()->className()), key));
 }
 
 bool Object::answersKey(const QString &key) const

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/keyedarchiver.h"
-#include "platform/keyedunarchiver.h"
-#include "platform/messageframe.h"
+#include "wire/messagereader.h"
+#include "wire/messagewriter.h"
+#include "wire/names.h"
 
 #include <QPointer>
 #include <QTcpServer>
@@ -17,7 +17,7 @@ inline QString text(const char *latin1)
 // A message carrying one of Ocellan's commands.
 inline QVariantMap command(const char *name, QVariantMap arguments = {})
 {
-    arguments.insert(text("command"), text(name));
+    arguments.insert(wire::key::command, text(name));
     return arguments;
 }
 
@@ -33,7 +33,7 @@ public:
             while (QTcpSocket *socket = m_server.nextPendingConnection()) {
                 ++m_connections;
                 m_socket = socket;
-                m_decoder = platform::FrameDecoder();
+                m_reader.reset();
                 m_reading = true;
                 connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
             }
@@ -52,16 +52,13 @@ public:
     QVariantMap result(const QString &name, qsizetype from = 0) const
     {
         for (qsizetype i = from; i < m_received.size(); ++i) {
-            if (m_received.at(i).value(QStringLiteral("result")) == name)
+            if (m_received.at(i).value(wire::key::result) == name)
                 return m_received.at(i);
         }
         return {};
     }
 
-    void send(const QVariantMap &message)
-    {
-        sendRaw(platform::encodeFrame(platform::archivedData(message)));
-    }
+    void send(const QVariantMap &message) { sendRaw(wire::encodeMessage(message)); }
     // Closes the current connection from this side, as a quitting Ocellan does.
     void dropConnection()
     {
@@ -87,14 +84,14 @@ private:
     {
         if (socket != m_socket || !m_reading)
             return;
-        m_decoder.feed(socket->readAll());
-        while (m_decoder.hasPayload())
-            m_received.append(platform::unarchivedObject(m_decoder.takePayload()).toMap());
+        m_reader.feed(socket->readAll());
+        while (m_reader.hasMessage())
+            m_received.append(m_reader.takeMessage().value.toMap());
     }
 
     QTcpServer m_server;
     QPointer<QTcpSocket> m_socket;
-    platform::FrameDecoder m_decoder;
+    wire::MessageReader m_reader;
     QList<QVariantMap> m_received;
     int m_connections = 0;
     bool m_reading = true;

@@ -1,8 +1,7 @@
 #include "companion/core/companionclient.h"
 #include "companion/core/companionconnection.h"
-#include "connection/typesfactory.h"
 #include "fakeocellan.h"
-#include "support/standarderrorcapture.h"
+#include "wire/typesfactory.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -166,7 +165,11 @@ void CompanionClientTest::anotherMachineNeedsTheUsersConsent()
         qputenv("OCELLAN_ALLOW_REMOTE", environment);
     // A documentation address: nothing answers there, and nothing needs to.
     qputenv("OCELLAN_ADDRESS", "192.0.2.7:4000");
-    StandardErrorCapture capture;
+    const QRegularExpression refusal(QStringLiteral("another machine"));
+    if (connects)
+        QTest::failOnWarning(refusal);
+    else
+        QTest::ignoreMessage(QtWarningMsg, refusal);
     {
         CompanionClient client;
         client.start();
@@ -174,7 +177,6 @@ void CompanionClientTest::anotherMachineNeedsTheUsersConsent()
     qunsetenv("OCELLAN_ADDRESS");
     qunsetenv("OCELLAN_ALLOW_REMOTE");
     QCOMPARE(CompanionClient::isRemoteAllowed(), setting);
-    QCOMPARE(!capture.text().contains(text("another machine")), connects);
 }
 
 void CompanionClientTest::peerThatStopsReadingIsDropped()
@@ -190,7 +192,7 @@ void CompanionClientTest::peerThatStopsReadingIsDropped()
     peer->setReadBufferSize(16);
     QTRY_VERIFY_WITH_TIMEOUT(connection.isConnected(), 10000);
 
-    StandardErrorCapture capture;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("has not taken")));
     const QVariantMap big { { text("result"), text("get-image") },
         { text("image"), QByteArray(1024 * 1024, 'x') } };
     for (int sent = 0; sent < 200 && lost.isEmpty(); ++sent) {
@@ -198,7 +200,6 @@ void CompanionClientTest::peerThatStopsReadingIsDropped()
         QCoreApplication::processEvents();
     }
     QCOMPARE(lost.size(), 1);
-    QVERIFY2(capture.text().contains(text("has not taken")), qPrintable(capture.text()));
 }
 
 QTEST_MAIN(CompanionClientTest)

@@ -1,9 +1,8 @@
 #include "companion/core/companionsession.h"
 #include "companion/core/qtmapping.h"
-#include "connection/typesfactory.h"
 #include "platform/value.h"
 #include "platform/valuetypes.h"
-#include "support/standarderrorcapture.h"
+#include "wire/typesfactory.h"
 
 #include "ocellan_version.h"
 
@@ -562,9 +561,8 @@ void CompanionSessionTest::setPropertyThatCannotApplyChangesNothing()
     Peer peer;
     peer.tree();
     const QVariantMap before = peer.properties(button);
-    StandardErrorCapture capture;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(diagnostic)));
     peer.set(button, key.toLatin1().constData(), value);
-    QVERIFY2(capture.text().contains(diagnostic), qPrintable(diagnostic));
     QCOMPARE(peer.properties(button), before);
     QCOMPARE(button->text(), text("Same"));
 }
@@ -612,9 +610,8 @@ void CompanionSessionTest::peerGeometryOutsideTheBoundsIsRefused()
     QObject *target = Role(role) == Role::Window ? &window : view;
     Peer peer;
     peer.tree();
-    StandardErrorCapture capture;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("is not a value")));
     peer.set(target, key.toLatin1().constData(), value, Role(role));
-    QVERIFY2(capture.text().contains(text("is not a value")), qPrintable(capture.text()));
     QCOMPARE(window.geometry(), QRect(40, 50, 300, 200));
     QCOMPARE(window.minimumSize(), QSize(0, 0));
     QCOMPARE(view->geometry(), QRect(5, 6, 70, 80));
@@ -652,11 +649,11 @@ void CompanionSessionTest::imageNamesThatArePathsAreRefused()
     menu->addAction(action);
     Peer peer;
     peer.tree();
-    StandardErrorCapture capture;
+    for (int count = 0; count < 2; ++count)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("is not a value")));
     peer.set(button, "pzImageNamed", name);
     peer.set(action, "pzImageNamed", name, Role::MenuItem);
     QVERIFY(QDir::setCurrent(QDir::tempPath()));
-    QVERIFY2(capture.text().count(text("is not a value")) == 2, qPrintable(capture.text()));
     QVERIFY(button->icon().isNull());
     QVERIFY(action->icon().isNull());
 }
@@ -828,11 +825,9 @@ void CompanionSessionTest::malformedMessagesAreDropped()
     peer.tree();
     QCOMPARE(peer.index(qApp), 1u);
     const qsizetype before = peer.sent.size();
-    StandardErrorCapture capture;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Dropped ")));
     peer.session.receive(message);
-    const QString diagnostic = capture.text();
     QCOMPARE(peer.sent.size(), before);
-    QVERIFY2(diagnostic.contains(text("companionsession.cpp")), qPrintable(diagnostic));
     // The session goes on working, with the table it had.
     QCOMPARE(peer.properties(button).value(text("title")), text("Still here"));
 }

@@ -1,6 +1,6 @@
-#include "connection/typesfactory.h"
 #include "fakeocellan.h"
 #include "platform/value.h"
+#include "wire/typesfactory.h"
 
 #include "ocellan_version.h"
 
@@ -117,12 +117,12 @@ void CompanionWireTest::survivesMalformedFrames()
 {
     startSample("ocellan-sample");
     QTRY_VERIFY_WITH_TIMEOUT(m_ocellan->isConnected(), 20000);
-    m_ocellan->sendRaw(platform::encodeFrame("this is no archive"));
+    m_ocellan->sendRaw(wire::encodeFrame("this is no archive"));
     m_ocellan->send(command("no-such-command"));
     m_ocellan->send(command("get-properties", { { text("component"), text("1") } }));
     m_ocellan->send(QVariantMap { { text("result"), text("get-info") } });
     // A list as the root instead of a dictionary.
-    m_ocellan->sendRaw(platform::encodeFrame(platform::archivedData(QVariantList { 1, 2 })));
+    m_ocellan->sendRaw(wire::encodeFrame(platform::archivedData(QVariantList { 1, 2 })));
     m_ocellan->send(command("set-types", { { text("types"), PZTypesFactory().createTypes() } }));
     const QVariantMap tree = ask(command("get-components"), "get-components");
     QVERIFY(!tree.value(text("components")).toMap().isEmpty());
@@ -135,7 +135,7 @@ void CompanionWireTest::reconnectsAfterAnUntrustworthyStream()
     startSample("ocellan-sample");
     QTRY_VERIFY_WITH_TIMEOUT(m_ocellan->isConnected(), 20000);
     // A header announcing a terabyte: the companion must not try to read it.
-    m_ocellan->sendRaw(platform::frameHeader(quint64(1) << 40));
+    m_ocellan->sendRaw(wire::frameHeader(quint64(1) << 40));
     QTRY_VERIFY_WITH_TIMEOUT(m_ocellan->connections() == 2, 20000);
     QTRY_COMPARE_WITH_TIMEOUT(m_ocellan->received().size(), 2, 20000);
     QCOMPARE(m_ocellan->received().last().value(text("result")), text("get-info"));

@@ -4,7 +4,6 @@
 #include "platform/keyvaluecoding.h"
 #include "platform/keyvalueobserving.h"
 #include "platform/value.h"
-#include "support/standarderrorcapture.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -83,6 +82,8 @@ private Q_SLOTS:
     void readingUndeclaredKeys();
     void writingUndeclaredKeysIsAnEdit_data();
     void writingUndeclaredKeysIsAnEdit();
+    void writingPropertiesByKeyIsAnEditOrRefused_data();
+    void writingPropertiesByKeyIsAnEditOrRefused();
     void computedValuesFollowWhatTheyRestOn();
     void cellOfControl();
     void childrenAreHeldByTheTableNotByTheParent();
@@ -335,7 +336,7 @@ void InterfaceComponentTest::readingUndeclaredKeys_data()
     QTest::newRow("stored null") << QVariantMap { { "title", platform::nullObject() } }
                                  << QVariant() << QString();
     QTest::newRow("absent") << QVariantMap() << QVariant()
-                            << "No value for key title on instance of NSButton\n";
+                            << "No value for key title on instance of NSButton";
 }
 
 void InterfaceComponentTest::readingUndeclaredKeys()
@@ -346,17 +347,13 @@ void InterfaceComponentTest::readingUndeclaredKeys()
 
     const PZInterfaceComponentPtr component
         = makeComponent(QStringLiteral("NSButton"), {}, properties);
-    StandardErrorCapture capture;
+    if (log.isEmpty())
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    else
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(log));
     const QVariant read = platform::valueForKey(component.get(), QStringLiteral("title"));
-    const QString written = capture.text();
 
     QCOMPARE(read, value);
-    if (log.isEmpty())
-        QVERIFY(written.isEmpty());
-    else
-        QVERIFY2(written.startsWith(QStringLiteral("<interfacecomponent.cpp:"))
-                && written.endsWith(QStringLiteral("> ") + log),
-            qPrintable(written));
 }
 
 void InterfaceComponentTest::writingUndeclaredKeysIsAnEdit_data()
@@ -401,6 +398,53 @@ void InterfaceComponentTest::writingUndeclaredKeysIsAnEdit()
     QCOMPARE(change.size(), 2);
     QVERIFY(platform::isEqual(change.value(platform::KeyValueChangeOldKey), oldValue));
     QVERIFY(platform::isEqual(change.value(platform::KeyValueChangeNewKey), newValue));
+}
+
+void InterfaceComponentTest::writingPropertiesByKeyIsAnEditOrRefused_data()
+{
+    QTest::addColumn<QString>("keyPath");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QVariantMap>("properties");
+    QTest::addColumn<QStringList>("editedKeys");
+
+    const QVariantMap before { { "title", "A" }, { "tag", 1 } };
+    QTest::newRow("one key through the key path")
+        << QStringLiteral("properties.title") << QVariant("B")
+        << QVariantMap { { "title", "B" }, { "tag", 1 } } << QStringList { "title" };
+    QTest::newRow("a new key through the key path")
+        << QStringLiteral("properties.state") << QVariant(1)
+        << QVariantMap { { "title", "A" }, { "tag", 1 }, { "state", 1 } }
+        << QStringList { "state" };
+    QTest::newRow("the same value")
+        << QStringLiteral("properties.title") << QVariant("A") << before << QStringList();
+    QTest::newRow("a whole dictionary, one key left out")
+        << QStringLiteral("properties") << QVariant(QVariantMap { { "title", "C" } })
+        << QVariantMap { { "title", "C" }, { "tag", 1 } } << QStringList { "title" };
+    QTest::newRow("not a dictionary")
+        << QStringLiteral("properties") << QVariant("nonsense") << before << QStringList();
+}
+
+// The local copy never changes without the target hearing of it.
+void InterfaceComponentTest::writingPropertiesByKeyIsAnEditOrRefused()
+{
+    QFETCH(QString, keyPath);
+    QFETCH(QVariant, value);
+    QFETCH(QVariantMap, properties);
+    QFETCH(QStringList, editedKeys);
+
+    const PZInterfaceComponentPtr component
+        = makeComponent(QStringLiteral("NSButton"), {}, { { "title", "A" }, { "tag", 1 } });
+    Recorder recorder;
+    component->setDelegate(&recorder);
+    if (keyPath == QLatin1String("properties"))
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Refused ")));
+    platform::setValueForKeyPath(component.get(), value, keyPath);
+
+    QStringList edited;
+    for (const auto &edit : std::as_const(recorder.edits))
+        edited.append(edit.first);
+    QCOMPARE(edited, editedKeys);
+    QVERIFY(platform::isEqual(component->properties(), properties));
 }
 
 void InterfaceComponentTest::computedValuesFollowWhatTheyRestOn()

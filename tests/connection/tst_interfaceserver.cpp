@@ -9,10 +9,10 @@
 #include "platform/keyvaluechange.h"
 #include "platform/keyvaluecoding.h"
 #include "platform/keyvalueobserving.h"
-#include "platform/messageframe.h"
 #include "platform/value.h"
 #include "platform/valuetypes.h"
 #include "testpeer/peer.h"
+#include "wire/messageframe.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -156,6 +156,7 @@ private Q_SLOTS:
     void editSendsTheChangeThenAsksAgain();
     void editWithoutSelectionAsksForNoImage();
     void targetPickSelectsWithoutEcho();
+    void declaredKeysAreReadAndWrittenByKey();
     void targetPickOfUnknownComponentChangesNothing();
     void insertionKeepsTheSelectionOnItsComponent();
     void removalDropsTheNodeFromTheSelection();
@@ -462,6 +463,39 @@ void InterfaceServerTest::targetPickSelectsWithoutEcho()
     QVERIFY(!m_peer->receivedCommands().contains(QStringLiteral("select-components")));
 }
 
+// Bindings and key paths reach the server's keys through key-value coding; writing the
+// selection mode by key sends it and is announced once.
+void InterfaceServerTest::declaredKeysAreReadAndWrittenByKey()
+{
+    QVERIFY(connectPeer(windowFixture()));
+    QVERIFY(refreshed());
+    PZInterfaceServer *target = server();
+    const auto read = [target](const char *key) {
+        return platform::valueForKey(target, QString::fromLatin1(key));
+    };
+    QCOMPARE(read("bundleName"), QVariant(QStringLiteral("Sample")));
+    QCOMPARE(read("hostName"), QVariant(QStringLiteral("testhost")));
+    QCOMPARE(read("displayName"), QVariant(QStringLiteral("Sample (testhost)")));
+    QCOMPARE(read("connected"), QVariant(true));
+    QCOMPARE(read("versionValid"), QVariant(true));
+    QCOMPARE(platform::objectValue(read("interface")), model());
+    QCOMPARE(platform::objectValue(read("server")), target->server());
+    QCOMPARE(
+        platform::valueForKeyPath(target, QStringLiteral("interface.components")).toList().size(),
+        model()->components().size());
+
+    ChangeCounter counter;
+    platform::addObserver(target, &counter, QStringLiteral("selectionMode"),
+        platform::KeyValueObservingOptionNew, nullptr);
+    platform::setValue(target, true, QStringLiteral("selectionMode"));
+    platform::removeObserver(target, &counter, QStringLiteral("selectionMode"), nullptr);
+
+    QCOMPARE(counter.notified, QStringList { QStringLiteral("selectionMode") });
+    QVERIFY(target->selectionMode());
+    QTRY_VERIFY(m_peer->receivedCommands().contains(QStringLiteral("set-selection-mode")));
+    QCOMPARE(m_peer->received().constLast().value(QStringLiteral("enabled")), QVariant(true));
+}
+
 void InterfaceServerTest::targetPickOfUnknownComponentChangesNothing()
 {
     QVERIFY(connectPeer(windowFixture()));
@@ -558,10 +592,9 @@ void InterfaceServerTest::unacceptableStreamEndsTheConnectionOnce_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("thenClose");
     QTest::newRow("HTTP request") << QByteArray("GET / HTTP/1.1\r\n\r\n") << false;
-    QTest::newRow("header above the bound, then close")
-        << platform::frameHeader(~quint64(0)) << true;
+    QTest::newRow("header above the bound, then close") << wire::frameHeader(~quint64(0)) << true;
     QTest::newRow("undecodable frame, then close")
-        << platform::encodeFrame(QByteArrayLiteral("no archive")) << true;
+        << wire::encodeFrame(QByteArrayLiteral("no archive")) << true;
 }
 
 // The interface server disconnects its channel on every error, also when the channel has

@@ -4,8 +4,7 @@
 #include "platform/keyedarchiver.h"
 #include "platform/keyedunarchiver.h"
 #include "platform/keyvalueobserving.h"
-#include "platform/messageframe.h"
-#include "support/standarderrorcapture.h"
+#include "wire/messageframe.h"
 
 #include <QDeadlineTimer>
 #include <QPointer>
@@ -15,6 +14,7 @@
 #include <QTest>
 
 using namespace platform;
+using namespace wire;
 
 namespace {
 
@@ -200,7 +200,9 @@ void ServerTest::frameOverManySegments()
 
 void ServerTest::undecodablePayloadIsReportedAndReadingGoesOn()
 {
-    StandardErrorCapture standardError;
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression(QStringLiteral("^Cannot deserialize data: ")));
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
     m_peer->write(frameOf(message(1)) + encodeFrame("this is no archive") + frameOf(message(2)));
 
     QTRY_COMPARE(m_recorder.objects.size(), 2);
@@ -210,11 +212,6 @@ void ServerTest::undecodablePayloadIsReportedAndReadingGoesOn()
     QCOMPARE(m_recorder.errors.first().code(), 2);
     QVERIFY(m_recorder.errors.first().localizedDescription().startsWith(
         QStringLiteral("Cannot deserialize data:\n")));
-    const QStringList lines = standardError.lines();
-    QCOMPARE(lines.size(), 1);
-    QVERIFY2(lines.first().contains(QRegularExpression(
-                 QStringLiteral("^<server\\.cpp:\\d+> Cannot deserialize data: "))),
-        qPrintable(lines.first()));
     QVERIFY(m_server->isConnected());
 }
 
@@ -244,7 +241,9 @@ void ServerTest::sendsAppearOnTheWireInCallOrder()
 
 void ServerTest::unarchivableMessageIsReportedAndChannelStaysOpen()
 {
-    StandardErrorCapture standardError;
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression(QStringLiteral("^Cannot serialize data: ")));
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
     m_server->sendObject(QVariant::fromValue(Unarchivable { 1 }));
     m_server->sendObject(message(1));
 
@@ -254,10 +253,6 @@ void ServerTest::unarchivableMessageIsReportedAndChannelStaysOpen()
     QCOMPARE(m_recorder.errors.first().domain(), QStringLiteral("PZErrorDomain"));
     QCOMPARE(m_recorder.errors.first().code(), 2);
     QVERIFY(!m_recorder.errors.first().localizedDescription().isEmpty());
-    const QStringList lines = standardError.lines();
-    QCOMPARE(lines.size(), 1);
-    QVERIFY2(lines.first().contains(QStringLiteral("> Cannot serialize data: ")),
-        qPrintable(lines.first()));
     QVERIFY(m_server->isConnected());
 }
 
@@ -337,7 +332,9 @@ void ServerTest::oversizedFrameClosesTheConnection()
     QFETCH(quint64, announced);
     if (bound)
         m_server->setMaxPayloadLength(bound);
-    StandardErrorCapture standardError;
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression(QStringLiteral("closing the connection$")));
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
     m_peer->write(frameOf(message(1)) + frameHeader(announced) + QByteArray(100, 'x'));
 
     QTRY_COMPARE(m_recorder.count(QStringLiteral("end")), 1);
@@ -346,9 +343,6 @@ void ServerTest::oversizedFrameClosesTheConnection()
     QVERIFY(m_recorder.errors.first().localizedDescription().contains(QString::number(announced)));
     QVERIFY(!m_server->isConnected());
     QTRY_COMPARE(m_peer->state(), QAbstractSocket::UnconnectedState);
-    const QStringList lines = standardError.lines();
-    QCOMPARE(lines.size(), 1);
-    QVERIFY(lines.first().contains(QStringLiteral("closing the connection")));
 }
 
 namespace {
@@ -422,7 +416,6 @@ void ServerTest::delegateThatDisconnectsOnErrorSeesOneEnd()
 {
     QFETCH(QByteArray, sent);
     QFETCH(bool, peerCloses);
-    StandardErrorCapture standardError;
     m_recorder.disconnectOnError = true;
     m_peer->write(sent);
     if (peerCloses)
@@ -441,8 +434,8 @@ void ServerTest::failingHandlerDropsOnlyItsMessage()
     QStringList reported;
     const DestructorFailureHandler previous = setDestructorFailureHandler(
         [&reported](const QString &reason) { reported.append(reason); });
-    StandardErrorCapture standardError;
     m_recorder.throwOnFirstObject = true;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Dropped a message")));
     m_peer->write(frameOf(message(1)) + frameOf(message(2)));
 
     QTRY_COMPARE(m_recorder.objects.size(), 2);
@@ -451,7 +444,6 @@ void ServerTest::failingHandlerDropsOnlyItsMessage()
     QVERIFY2(reported.first().endsWith(QStringLiteral("Cannot transform value")),
         qPrintable(reported.first()));
     QVERIFY(m_server->isConnected());
-    QVERIFY(standardError.text().contains(QStringLiteral("Dropped a message")));
 }
 
 void ServerTest::disconnectSendsWhatWasQueued()
@@ -478,10 +470,11 @@ void ServerTest::disconnectSendsWhatWasQueued()
 
 void ServerTest::peerThatStopsReadingIsDropped()
 {
-    StandardErrorCapture standardError;
     m_recorder.disconnectOnError = true;
     m_server->setMaxPendingWriteLength(1024 * 1024);
     m_peer->setReadBufferSize(1);
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression(QStringLiteral("closing the connection")));
     QVariantMap big = message(1);
     big.insert(QStringLiteral("padding"), QByteArray(256 * 1024, 'p'));
     // The kernel's buffers take a few megabytes before the channel has to hold anything.
@@ -493,12 +486,10 @@ void ServerTest::peerThatStopsReadingIsDropped()
     QCOMPARE(m_recorder.events, QStringList({ "error", "end" }));
     QVERIFY(
         m_recorder.errors.first().localizedDescription().contains(QStringLiteral("does not read")));
-    QVERIFY(standardError.text().contains(QStringLiteral("closing the connection")));
 }
 
 void ServerTest::bufferedBytesAreBoundedAcrossConnections()
 {
-    StandardErrorCapture standardError;
     const qint64 previous = PZServer::maxTotalBufferedLength();
     PZServer::setMaxTotalBufferedLength(3 * 1024 * 1024);
     m_recorder.disconnectOnError = true;

@@ -5,8 +5,7 @@
 #include "platform/assertion.h"
 #include "platform/keyedarchiver.h"
 #include "platform/keyvalueobserving.h"
-#include "platform/messageframe.h"
-#include "support/standarderrorcapture.h"
+#include "wire/messageframe.h"
 
 #include <QScopeGuard>
 #include <QTcpSocket>
@@ -20,6 +19,7 @@
 #include <vector>
 
 using namespace platform;
+using namespace wire;
 
 namespace {
 
@@ -216,7 +216,6 @@ void ServiceTest::delegateCanRefuseBeforeAnythingIsDecoded()
 
 void ServiceTest::connectionsPastTheMostAreRefusedAtOnce()
 {
-    StandardErrorCapture standardError;
     Owner owner;
     PZService service;
     service.setDelegate(&owner);
@@ -229,12 +228,13 @@ void ServiceTest::connectionsPastTheMostAreRefusedAtOnce()
     QCOMPARE(service.connectionCount(), 3);
 
     // Two more are closed without a channel; one refusal is logged for the run of them.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Refusing connections")));
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("Refusing connections")));
     for (int count = 0; count < 2; ++count)
         peers.push_back(connectTo(service.port()));
     QTRY_COMPARE(peers[3]->state(), QAbstractSocket::UnconnectedState);
     QTRY_COMPARE(peers[4]->state(), QAbstractSocket::UnconnectedState);
     QCOMPARE(owner.servers.size(), size_t(3));
-    QCOMPARE(standardError.text().count(QStringLiteral("Refusing connections")), 1);
 
     // A closed connection makes room.
     owner.servers[0]->disconnect();
@@ -261,7 +261,6 @@ int highestDescriptor()
 // descriptors are free again it can be started again.
 void ServiceTest::acceptErrorStopsTheListener()
 {
-    StandardErrorCapture standardError;
     Owner owner;
     PZService service;
     service.setDelegate(&owner);
@@ -271,6 +270,7 @@ void ServiceTest::acceptErrorStopsTheListener()
     const auto unobserve = qScopeGuard(
         [&] { removeObserver(&service, &watcher, QStringLiteral("started"), nullptr); });
 
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("the listener stops")));
     // Connected by the kernel, not accepted yet: accepting needs the event loop.
     auto peer = connectTo(service.port());
     QVERIFY(peer->waitForConnected(5000));
@@ -296,7 +296,6 @@ void ServiceTest::acceptErrorStopsTheListener()
 
     QCOMPARE(watcher.values, QList<bool>({ false }));
     QVERIFY(owner.servers.empty());
-    QVERIFY(standardError.text().contains(QStringLiteral("the listener stops")));
     service.start();
     QVERIFY(service.isStarted());
     auto again = connectTo(service.port());

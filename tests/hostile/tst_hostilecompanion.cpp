@@ -1,8 +1,8 @@
 #include "companion/fakeocellan.h"
-#include "connection/typesfactory.h"
 #include "platform/binaryplistwriter.h"
 #include "platform/value.h"
 #include "platform/valuetypes.h"
+#include "wire/typesfactory.h"
 
 #include <QFile>
 #include <QProcess>
@@ -208,7 +208,7 @@ void HostileCompanionTest::targetSurvives_data()
             t.ocellan->send(command("get-components"));
     }) << 128 << QString();
     QTest::newRow("archive expanding to 8.4 M values") << Attack([](const Target &t) {
-        t.ocellan->sendRaw(platform::encodeFrame(expandingArchive()));
+        t.ocellan->sendRaw(wire::encodeFrame(expandingArchive()));
     }) << 16 << QStringLiteral("too many values");
     QTest::newRow("image named by a FIFO") << Attack([](const Target &t) {
         static QTemporaryDir folder;
@@ -234,12 +234,12 @@ void HostileCompanionTest::targetSurvives_data()
                 byte = char(random->bounded(256));
             if (i % 2)
                 garbage.replace(0, qMin(8, garbage.size()), "bplist00");
-            t.ocellan->sendRaw(platform::encodeFrame(garbage));
+            t.ocellan->sendRaw(wire::encodeFrame(garbage));
         }
     }) << 16 << QStringLiteral("cannot be decoded");
-    QTest::newRow("oversize header") << Attack([](const Target &t) {
-        t.ocellan->sendRaw(platform::frameHeader(quint64(1) << 40));
-    }) << 16 << QStringLiteral("exceeds the limit");
+    QTest::newRow("oversize header")
+        << Attack([](const Target &t) { t.ocellan->sendRaw(wire::frameHeader(quint64(1) << 40)); })
+        << 16 << QStringLiteral("exceeds the limit");
     QTest::newRow("HTTP request") << Attack([](const Target &t) {
         t.ocellan->sendRaw("GET / HTTP/1.1\r\nHost: localhost\r\n\r\n");
     }) << 16 << QStringLiteral("exceeds the limit");

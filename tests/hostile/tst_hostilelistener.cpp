@@ -5,9 +5,8 @@
 #include "connection/service.h"
 #include "connection/servicedelegate.h"
 #include "platform/keyedarchiver.h"
-#include "platform/messageframe.h"
-#include "support/standarderrorcapture.h"
 #include "testpeer/peer.h"
+#include "wire/messageframe.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -206,7 +205,6 @@ void HostileListenerTest::attack()
 {
     QFETCH(Attack, attack);
     QFETCH(int, boundMiB);
-    StandardErrorCapture standardError;
     const qint64 before = residentBytes();
 
     switch (attack) {
@@ -217,7 +215,7 @@ void HostileListenerTest::attack()
         break;
     case Attack::UndecodableFrameThenClose:
         connectRaw(1);
-        m_raw[0]->write(platform::encodeFrame("no archive"));
+        m_raw[0]->write(wire::encodeFrame("no archive"));
         m_raw[0]->disconnectFromHost();
         QTRY_VERIFY_WITH_TIMEOUT(m_host->servers.isEmpty(), 20000);
         break;
@@ -236,7 +234,7 @@ void HostileListenerTest::attack()
         connectRaw(8);
         const QByteArray part(24 * 1024 * 1024, 'x');
         for (const auto &socket : m_raw)
-            socket->write(platform::frameHeader(quint64(250) * 1024 * 1024) + part);
+            socket->write(wire::frameHeader(quint64(250) * 1024 * 1024) + part);
         // Past the total bound the channels whose bytes go over it are closed.
         QTRY_VERIFY_WITH_TIMEOUT(std::any_of(m_raw.begin(), m_raw.end(),
                                      [](const auto &socket) {

@@ -1,63 +1,23 @@
 #include "observation/arrayadditions.h"
-#include "observation/log.h"
 #include "observation/referencecolor.h"
 #include "observation/widgetdescription.h"
 #include "platform/value.h"
 
 #include <QLabel>
-#include <QTemporaryFile>
 #include <QVBoxLayout>
 #include <QtTest>
-
-#include <cstdio>
-#include <unistd.h>
-
-namespace {
-
-// Captures what is written to standard error while the function runs.
-QByteArray captureStandardError(const std::function<void()> &write)
-{
-    QTemporaryFile file;
-    if (!file.open())
-        return QByteArray();
-    std::fflush(stderr);
-    const int saved = dup(STDERR_FILENO);
-    dup2(file.handle(), STDERR_FILENO);
-    write();
-    std::fflush(stderr);
-    dup2(saved, STDERR_FILENO);
-    close(saved);
-    file.seek(0);
-    return file.readAll();
-}
-
-} // namespace
 
 class tst_Helpers : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void logLine();
     void arrayByRemovingObject_data();
     void arrayByRemovingObject();
     void filterKeepsOrder();
     void referenceColour();
     void widgetTreeDescription();
 };
-
-void tst_Helpers::logLine()
-{
-    const QByteArray written = captureStandardError([] {
-        PZLog(QStringLiteral("Could not archive ünïcode"));
-        PZLogToStandardError(QStringLiteral("plain %@ text"));
-    });
-    const int line = __LINE__ - 3;
-    QCOMPARE(written,
-        QStringLiteral("<tst_helpers.cpp:%1> Could not archive ünïcode\nplain %@ text\n")
-            .arg(line)
-            .toUtf8());
-}
 
 void tst_Helpers::arrayByRemovingObject_data()
 {

@@ -1,26 +1,15 @@
 #include "testpeer/peer.h"
 
-#include "platform/keyedarchiver.h"
-#include "platform/keyedunarchiver.h"
 #include "platform/value.h"
+#include "wire/fields.h"
+#include "wire/messagewriter.h"
+#include "wire/names.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QTcpSocket>
 
 namespace testpeer {
-namespace {
-
-const QString commandKey = QStringLiteral("command");
-const QString resultKey = QStringLiteral("result");
-const QString componentKey = QStringLiteral("component");
-
-QVariantList listOf(const QStringList &strings)
-{
-    return QVariant(strings).toList();
-}
-
-} // namespace
 
 Peer::Peer(Fixture fixture, QObject *parent)
     : QObject(parent)
@@ -29,7 +18,7 @@ Peer::Peer(Fixture fixture, QObject *parent)
 {
     connect(m_socket, &QTcpSocket::connected, this, [this] {
         QVariantMap info = m_fixture.info;
-        info.insert(resultKey, QStringLiteral("get-info"));
+        info.insert(wire::key::result, wire::command::getInfo);
         sendMessage(info);
         Q_EMIT connected();
     });
@@ -53,27 +42,27 @@ QStringList Peer::receivedCommands() const
 {
     QStringList commands;
     for (const QVariantMap &message : m_received)
-        commands.append(message.value(commandKey).toString());
+        commands.append(message.value(wire::key::command).toString());
     return commands;
 }
 
 void Peer::sendSelectedComponent(quint64 index)
 {
-    sendMessage(QVariantMap {
-        { resultKey, QStringLiteral("get-selected-component") }, { componentKey, index } });
+    sendMessage(QVariantMap { { wire::key::result, wire::command::getSelectedComponent },
+        { wire::key::component, index } });
 }
 
 void Peer::sendMessage(const QVariant &message)
 {
     platform::Error error;
-    const QByteArray archive = platform::archivedData(message, &error);
+    const QByteArray frame = wire::encodeMessage(message, &error);
     Q_ASSERT_X(!error, "Peer::sendMessage", qPrintable(error.localizedDescription()));
-    m_socket->write(platform::encodeFrame(archive));
+    m_socket->write(frame);
 }
 
 void Peer::sendGarbageFrame()
 {
-    m_socket->write(platform::encodeFrame(QByteArrayLiteral("this is not a keyed archive")));
+    m_socket->write(wire::encodeFrame(QByteArrayLiteral("this is not a keyed archive")));
 }
 
 void Peer::sendBytes(const QByteArray &bytes)
@@ -83,7 +72,7 @@ void Peer::sendBytes(const QByteArray &bytes)
 
 void Peer::sendTruncatedFrameAndClose()
 {
-    m_socket->write(platform::frameHeader(100));
+    m_socket->write(wire::frameHeader(100));
     m_socket->write(QByteArray(10, 'x'));
     m_socket->flush();
     m_socket->disconnectFromHost();
@@ -107,16 +96,15 @@ QByteArray Peer::snapshot()
 
 void Peer::readAvailable()
 {
-    m_decoder.feed(m_socket->readAll());
-    while (m_decoder.hasPayload()) {
-        platform::Error error;
-        const QVariant message = platform::unarchivedObject(m_decoder.takePayload(), &error);
-        if (error) {
-            qWarning(
-                "test peer: cannot decode a message: %s", qPrintable(error.localizedDescription()));
+    m_reader.feed(m_socket->readAll());
+    while (m_reader.hasMessage()) {
+        const wire::Message message = m_reader.takeMessage();
+        if (message.error) {
+            qWarning("test peer: cannot decode a message: %s",
+                qPrintable(message.error.localizedDescription()));
             continue;
         }
-        handle(message);
+        handle(message.value);
     }
 }
 
@@ -124,7 +112,7 @@ void Peer::handle(const QVariant &value)
 {
     const QVariantMap message = value.toMap();
     m_received.append(message);
-    answer(message.value(commandKey).toString(), message);
+    answer(message.value(wire::key::command).toString(), message);
     Q_EMIT messageReceived(message);
 }
 
@@ -136,30 +124,29 @@ QVariant Peer::componentProperties(const QVariant &index) const
 
 void Peer::answer(const QString &command, const QVariantMap &message)
 {
-    if (command == QLatin1String("get-image-resources")) {
-        sendMessage(QVariantMap { { resultKey, command },
-            { QStringLiteral("image-resources"), listOf(m_fixture.imageResources) } });
-    } else if (command == QLatin1String("get-sound-resources")) {
-        sendMessage(QVariantMap { { resultKey, command },
-            { QStringLiteral("sound-resources"), listOf(m_fixture.soundResources) } });
-    } else if (command == QLatin1String("get-components")) {
+    if (command == wire::command::getImageResources) {
+        sendMessage(QVariantMap { { wire::key::result, command },
+            { wire::key::imageResources, wire::variantList(m_fixture.imageResources) } });
+    } else if (command == wire::command::getSoundResources) {
+        sendMessage(QVariantMap { { wire::key::result, command },
+            { wire::key::soundResources, wire::variantList(m_fixture.soundResources) } });
+    } else if (command == wire::command::getComponents) {
         sendMessage(m_fixture.componentsResult(snapshot()));
-    } else if (command == QLatin1String("get-properties")) {
-        const QVariant properties = componentProperties(message.value(componentKey));
+    } else if (command == wire::command::getProperties) {
+        const QVariant properties = componentProperties(message.value(wire::key::component));
         if (properties.isValid())
-            sendMessage(
-                QVariantMap { { resultKey, command }, { componentKey, message.value(componentKey) },
-                    { QStringLiteral("properties"), properties } });
-    } else if (command == QLatin1String("get-image")) {
-        sendMessage(
-            QVariantMap { { resultKey, command }, { componentKey, message.value(componentKey) },
-                { QStringLiteral("image"), snapshot() } });
-    } else if (command == QLatin1String("set-property")) {
-        const quint64 index = platform::unsignedLongLongValue(message.value(componentKey));
+            sendMessage(QVariantMap { { wire::key::result, command },
+                { wire::key::component, message.value(wire::key::component) },
+                { wire::key::properties, properties } });
+    } else if (command == wire::command::getImage) {
+        sendMessage(QVariantMap { { wire::key::result, command },
+            { wire::key::component, message.value(wire::key::component) },
+            { wire::key::image, snapshot() } });
+    } else if (command == wire::command::setProperty) {
+        const quint64 index = platform::unsignedLongLongValue(message.value(wire::key::component));
         if (m_fixture.components.contains(index))
             m_fixture.components[index].properties.insert(
-                message.value(QStringLiteral("key")).toString(),
-                message.value(QStringLiteral("value")));
+                message.value(wire::key::key).toString(), message.value(wire::key::value));
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/messageframe.h"
 #include "testpeer/peerfixture.h"
+#include "wire/messagereader.h"
 
 #include <QList>
 #include <QObject>
@@ -65,7 +65,7 @@ private:
 
     Fixture m_fixture;
     QTcpSocket *m_socket = nullptr;
-    platform::FrameDecoder m_decoder;
+    wire::MessageReader m_reader;
     QList<QVariantMap> m_received;
 };
 

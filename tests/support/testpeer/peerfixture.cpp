@@ -3,6 +3,8 @@
 #include "ocellan_version.h"
 #include "platform/value.h"
 #include "platform/valuetypes.h"
+#include "wire/fields.h"
+#include "wire/names.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -123,17 +125,17 @@ std::optional<Fixture> Fixture::fromJson(const QByteArray &json, QString *error)
     fixture.imageResources = stringsFrom(root.value(QStringLiteral("imageResources")));
     fixture.soundResources = stringsFrom(root.value(QStringLiteral("soundResources")));
     fixture.roots = indexesFrom(root.value(QStringLiteral("roots")));
-    for (const QJsonValue &entry : root.value(QStringLiteral("components")).toArray()) {
+    for (const QJsonValue &entry : root.value(wire::key::components).toArray()) {
         const QJsonObject object = entry.toObject();
         FixtureComponent component;
-        component.index = quint64(object.value(QStringLiteral("index")).toInteger());
-        component.instance = quint64(object.value(QStringLiteral("instance")).toInteger());
-        component.className = object.value(QStringLiteral("class")).toString();
-        component.superclasses = object.value(QStringLiteral("superclasses")).toString();
-        component.bundlePath = object.value(QStringLiteral("bundlePath")).toString();
-        component.types = stringsFrom(object.value(QStringLiteral("types")));
-        component.categories = stringsFrom(object.value(QStringLiteral("categories")));
-        component.properties = valueFromJson(object.value(QStringLiteral("properties"))).toMap();
+        component.index = quint64(object.value(wire::key::index).toInteger());
+        component.instance = quint64(object.value(wire::key::instance).toInteger());
+        component.className = object.value(wire::key::className).toString();
+        component.superclasses = object.value(wire::key::superclasses).toString();
+        component.bundlePath = object.value(wire::key::bundlePath).toString();
+        component.types = stringsFrom(object.value(wire::key::types));
+        component.categories = stringsFrom(object.value(wire::key::categories));
+        component.properties = valueFromJson(object.value(wire::key::properties)).toMap();
         component.children = indexesFrom(object.value(QStringLiteral("children")));
         fixture.components.insert(component.index, component);
     }
@@ -163,21 +165,20 @@ QVariantMap Fixture::componentsResult(const QByteArray &image) const
             children.append(child);
         dictionaries.insert(QString::number(component.index),
             QVariantMap {
-                { QStringLiteral("index"), component.index },
-                { QStringLiteral("instance"), component.instance },
-                { QStringLiteral("class"), component.className },
-                { QStringLiteral("superclasses"), component.superclasses },
-                { QStringLiteral("bundlePath"), component.bundlePath },
-                { QStringLiteral("types"), QVariant(component.types).toList() },
-                { QStringLiteral("categories"), QVariant(component.categories).toList() },
-                { QStringLiteral("properties"), component.properties },
-                { QStringLiteral("components"), children },
-                { QStringLiteral("image"), image },
+                { wire::key::index, component.index },
+                { wire::key::instance, component.instance },
+                { wire::key::className, component.className },
+                { wire::key::superclasses, component.superclasses },
+                { wire::key::bundlePath, component.bundlePath },
+                { wire::key::types, wire::variantList(component.types) },
+                { wire::key::categories, wire::variantList(component.categories) },
+                { wire::key::properties, component.properties },
+                { wire::key::components, children },
+                { wire::key::image, image },
             });
     }
-    return { { QStringLiteral("result"), QStringLiteral("get-components") },
-        { QStringLiteral("rootComponents"), rootIndexes },
-        { QStringLiteral("components"), dictionaries } };
+    return { { wire::key::result, wire::command::getComponents },
+        { wire::key::rootComponents, rootIndexes }, { wire::key::components, dictionaries } };
 }
 
 } // namespace testpeer

@@ -1,10 +1,10 @@
-#include "platform/messageframe.h"
+#include "wire/messageframe.h"
 
 #include <QtEndian>
 
 #include <cstring>
 
-namespace platform {
+namespace wire {
 
 QByteArray frameHeader(quint64 payloadLength)
 {
@@ -87,4 +87,4 @@ QByteArray FrameDecoder::takePayload()
     return m_payloads.takeFirst();
 }
 
-} // namespace platform
+} // namespace wire

@@ -1,4 +1,4 @@
-#include "connection/typesfactory.h"
+#include "wire/typesfactory.h"
 
 #include <QVariantMap>
 

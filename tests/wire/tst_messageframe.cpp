@@ -1,8 +1,8 @@
-#include "platform/messageframe.h"
+#include "wire/messageframe.h"
 
 #include <QTest>
 
-using namespace platform;
+using namespace wire;
 
 class MessageFrameTest : public QObject
 {

@@ -8,7 +8,7 @@
 // The message frame shared by Ocellan and its companion: an 8-byte little-endian unsigned
 // length of the payload alone, then the payload. Frames follow each other with nothing
 // between them.
-namespace platform {
+namespace wire {
 
 inline constexpr qsizetype frameHeaderLength = 8;
 
@@ -62,4 +62,4 @@ private:
     quint64 m_rejectedLength = 0;
 };
 
-} // namespace platform
+} // namespace wire

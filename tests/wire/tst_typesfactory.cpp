@@ -1,6 +1,6 @@
-#include "connection/typesfactory.h"
 #include "platform/keyedunarchiver.h"
 #include "platform/value.h"
+#include "wire/typesfactory.h"
 
 #include <QFile>
 #include <QSet>

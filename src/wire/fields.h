@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QStringList>
+#include <QVariant>
+
+#include <optional>
+
+// The readers of the contract's fields, one rule for both ends. A field of another shape
+// reads as nothing, so that the caller can report it and carry on.
+namespace wire {
+
+// A component index as a value: a number of any kind but a boolean, whole, not negative and
+// below 2^64.
+std::optional<quint64> componentIndex(const QVariant &value);
+
+// A component index as the key of a dictionary, where numbers arrive as decimal text.
+std::optional<quint64> componentIndex(const QString &key);
+
+// A list holding texts only.
+std::optional<QStringList> textList(const QVariant &value);
+
+// The list of texts as a value of the wire.
+QVariantList variantList(const QStringList &texts);
+
+// An application's identifier: its desktop-file id without ".desktop" when it has one, else
+// the name of its executable.
+QString applicationIdentifier(const QString &desktopFileName, const QString &executablePath);
+
+// This process's identifier by the rule above.
+QString applicationIdentifier();
+
+} // namespace wire

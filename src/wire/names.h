@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QLatin1StringView>
+
+// The vocabulary of the companion contract, spelled once for both ends: the commands Ocellan
+// sends and the results the companion answers with, and the keys of their dictionaries.
+namespace wire {
+
+namespace command {
+inline constexpr QLatin1StringView getInfo("get-info");
+inline constexpr QLatin1StringView setTypes("set-types");
+inline constexpr QLatin1StringView getImageResources("get-image-resources");
+inline constexpr QLatin1StringView getSoundResources("get-sound-resources");
+inline constexpr QLatin1StringView getComponents("get-components");
+inline constexpr QLatin1StringView getProperties("get-properties");
+inline constexpr QLatin1StringView getImage("get-image");
+inline constexpr QLatin1StringView setProperty("set-property");
+inline constexpr QLatin1StringView selectComponents("select-components");
+inline constexpr QLatin1StringView setSelectionMode("set-selection-mode");
+inline constexpr QLatin1StringView getSelectedComponent("get-selected-component");
+} // namespace command
+
+namespace key {
+// Every message: the command it asks for, or the command a result answers.
+inline constexpr QLatin1StringView command("command");
+inline constexpr QLatin1StringView result("result");
+
+// "get-info"
+inline constexpr QLatin1StringView version("version");
+inline constexpr QLatin1StringView hostName("hostName");
+inline constexpr QLatin1StringView bundleIdentifier("bundleIdentifier");
+inline constexpr QLatin1StringView bundleName("bundleName");
+
+// Arguments and results of the other commands.
+inline constexpr QLatin1StringView types("types");
+inline constexpr QLatin1StringView imageResources("image-resources");
+inline constexpr QLatin1StringView soundResources("sound-resources");
+inline constexpr QLatin1StringView rootComponents("rootComponents");
+inline constexpr QLatin1StringView components("components");
+inline constexpr QLatin1StringView component("component");
+inline constexpr QLatin1StringView key("key");
+inline constexpr QLatin1StringView value("value");
+inline constexpr QLatin1StringView enabled("enabled");
+inline constexpr QLatin1StringView image("image");
+
+// A component's dictionary in "get-components".
+inline constexpr QLatin1StringView index("index");
+inline constexpr QLatin1StringView instance("instance");
+inline constexpr QLatin1StringView className("class");
+inline constexpr QLatin1StringView superclasses("superclasses");
+inline constexpr QLatin1StringView bundlePath("bundlePath");
+inline constexpr QLatin1StringView categories("categories");
+inline constexpr QLatin1StringView properties("properties");
+} // namespace key
+
+} // namespace wire
