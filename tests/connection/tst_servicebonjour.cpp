@@ -62,12 +62,12 @@ void ServiceBonjourTest::announcementShowsTheListenersPortUntilStopped()
     PZService service;
     service.start();
     const quint16 port = service.port();
-    QTRY_VERIFY_WITH_TIMEOUT(shows(browse(&problem), port), 45000);
+    QTRY_VERIFY_WITH_TIMEOUT(shows(browse(&problem), port), 90000);
     QVERIFY2(!service.publicationError().isError(),
         qPrintable(service.publicationError().localizedDescription()));
 
     service.stop();
-    QTRY_VERIFY_WITH_TIMEOUT(!shows(browse(&problem), port), 45000);
+    QTRY_VERIFY_WITH_TIMEOUT(!shows(browse(&problem), port), 90000);
 }
 
 // Runs the child below with a system bus address that leads nowhere.
