@@ -365,56 +365,48 @@ bool PZAttachTask::isCurrentHeldRun(const std::shared_ptr<Run> &run) const
     return run && run == m_run && run->held;
 }
 
-void PZAttachTask::sendCommandWithPointerReturnType(
-    const QString &command, PointerCompletion completion)
+namespace {
+
+// A reply read into a typed value by one of the task's readers, then handed on with its
+// result number and whether the reply had the form.
+template <typename Value, typename Completion>
+PZAttachTask::CommandCompletion typedReply(
+    bool (*read)(Value *, qint64 *, const QString &), Completion completion)
 {
-    sendCommand(command, [completion = std::move(completion)](const QString &reply) {
+    return [read, completion = std::move(completion)](const QString &reply) {
         if (!completion)
             return;
         qint64 resultNumber = 0;
-        qint64 value = 0;
-        const bool success = readPointerValue(&value, &resultNumber, reply);
+        Value value {};
+        const bool success = read(&value, &resultNumber, reply);
         completion(resultNumber, value, success);
-    });
+    };
+}
+
+} // namespace
+
+void PZAttachTask::sendCommandWithPointerReturnType(
+    const QString &command, PointerCompletion completion)
+{
+    sendCommand(command, typedReply(&readPointerValue, std::move(completion)));
 }
 
 void PZAttachTask::sendCommandWithBooleanReturnType(
     const QString &command, BooleanCompletion completion)
 {
-    sendCommand(command, [completion = std::move(completion)](const QString &reply) {
-        if (!completion)
-            return;
-        qint64 resultNumber = 0;
-        bool value = false;
-        const bool success = readBooleanValue(&value, &resultNumber, reply);
-        completion(resultNumber, value, success);
-    });
+    sendCommand(command, typedReply(&readBooleanValue, std::move(completion)));
 }
 
 void PZAttachTask::sendCommandWithIntegerReturnType(
     const QString &command, PointerCompletion completion)
 {
-    sendCommand(command, [completion = std::move(completion)](const QString &reply) {
-        if (!completion)
-            return;
-        qint64 resultNumber = 0;
-        qint64 value = 0;
-        const bool success = readIntegerValue(&value, &resultNumber, reply);
-        completion(resultNumber, value, success);
-    });
+    sendCommand(command, typedReply(&readIntegerValue, std::move(completion)));
 }
 
 void PZAttachTask::sendCommandWithStringReturnType(
     const QString &command, StringCompletion completion)
 {
-    sendCommand(command, [completion = std::move(completion)](const QString &reply) {
-        if (!completion)
-            return;
-        qint64 resultNumber = 0;
-        QString value;
-        const bool success = readStringValue(&value, &resultNumber, reply);
-        completion(resultNumber, value, success);
-    });
+    sendCommand(command, typedReply(&readStringValue, std::move(completion)));
 }
 
 bool PZAttachTask::readPointerValue(qint64 *value, qint64 *resultNumber, const QString &output)

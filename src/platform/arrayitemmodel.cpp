@@ -4,6 +4,7 @@
 #include "platform/guardedcall.h"
 #include "platform/keyvaluecoding.h"
 #include "platform/value.h"
+#include "platform/valueidentity.h"
 
 #include <vector>
 
@@ -18,32 +19,12 @@ const QString ArrangedObjectsKey = QStringLiteral("arrangedObjects");
 // Past this many single-row moves a reordering is told as one layout change.
 constexpr int MaximumRowMoves = 16;
 
-// What keeps a row: objects by address, other values by their content.
-struct Identity
+QHash<ValueIdentity, int> countIdentities(const QVariantList &values)
 {
-    quintptr object = 0;
-    QString text;
-    bool operator==(const Identity &) const = default;
-};
-
-size_t qHash(const Identity &identity, size_t seed = 0)
-{
-    return qHashMulti(seed, identity.object, identity.text);
-}
-
-Identity identity(const QVariant &value)
-{
-    if (const QObject *object = objectValue(value))
-        return { quintptr(object), QString() };
-    return { 0, describe(value) };
-}
-
-QHash<Identity, int> countIdentities(const QVariantList &values)
-{
-    QHash<Identity, int> counts;
+    QHash<ValueIdentity, int> counts;
     counts.reserve(values.size());
     for (const QVariant &value : values)
-        ++counts[identity(value)];
+        ++counts[valueIdentity(value)];
     return counts;
 }
 
@@ -113,11 +94,11 @@ void ArrayItemModel::follow(const QVariantList &rows)
 // lost), and answers the new arrangement's values that stay, in their new order.
 void ArrayItemModel::removeRowsGone(const QVariantList &rows, QVariantList &kept)
 {
-    QHash<Identity, int> wanted = countIdentities(rows);
-    QHash<Identity, int> staying;
+    QHash<ValueIdentity, int> wanted = countIdentities(rows);
+    QHash<ValueIdentity, int> staying;
     std::vector<bool> keep(size_t(m_rows.size()));
     for (qsizetype row = 0; row < m_rows.size(); ++row) {
-        const Identity key = identity(m_rows.at(row));
+        const ValueIdentity key = valueIdentity(m_rows.at(row));
         int &count = wanted[key];
         keep[size_t(row)] = count > 0;
         if (count > 0) {
@@ -139,7 +120,7 @@ void ArrayItemModel::removeRowsGone(const QVariantList &rows, QVariantList &kept
         last = first;
     }
     for (const QVariant &value : rows) {
-        int &count = staying[identity(value)];
+        int &count = staying[valueIdentity(value)];
         if (count > 0) {
             --count;
             kept.append(value);
@@ -151,13 +132,13 @@ void ArrayItemModel::removeRowsGone(const QVariantList &rows, QVariantList &kept
 // one layout change.
 void ArrayItemModel::reorder(const QVariantList &kept)
 {
-    std::vector<Identity> current;
+    std::vector<ValueIdentity> current;
     current.reserve(size_t(m_rows.size()));
     for (const QVariant &value : std::as_const(m_rows))
-        current.push_back(identity(value));
+        current.push_back(valueIdentity(value));
     std::vector<std::pair<int, int>> moves;
     for (size_t row = 0; row < current.size(); ++row) {
-        const Identity wanted = identity(kept.at(qsizetype(row)));
+        const ValueIdentity wanted = valueIdentity(kept.at(qsizetype(row)));
         if (current[row] == wanted)
             continue;
         if (moves.size() == size_t(MaximumRowMoves)) {
@@ -167,7 +148,7 @@ void ArrayItemModel::reorder(const QVariantList &kept)
         size_t from = row + 1;
         while (current[from] != wanted)
             ++from;
-        const Identity moved = current[from];
+        const ValueIdentity moved = current[from];
         current.erase(current.begin() + qsizetype(from));
         current.insert(current.begin() + qsizetype(row), moved);
         moves.emplace_back(int(from), int(row));
@@ -182,17 +163,17 @@ void ArrayItemModel::reorder(const QVariantList &kept)
     }
     bool ordered = true;
     for (qsizetype row = 0; row < m_rows.size() && ordered; ++row)
-        ordered = identity(m_rows.at(row)) == identity(kept.at(row));
+        ordered = valueIdentity(m_rows.at(row)) == valueIdentity(kept.at(row));
     if (ordered)
         return;
 
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    QHash<Identity, QList<int>> newRows;
+    QHash<ValueIdentity, QList<int>> newRows;
     for (qsizetype row = 0; row < kept.size(); ++row)
-        newRows[identity(kept.at(row))].append(int(row));
+        newRows[valueIdentity(kept.at(row))].append(int(row));
     std::vector<int> newRowOf(size_t(m_rows.size()));
     for (qsizetype row = 0; row < m_rows.size(); ++row)
-        newRowOf[size_t(row)] = newRows[identity(m_rows.at(row))].takeFirst();
+        newRowOf[size_t(row)] = newRows[valueIdentity(m_rows.at(row))].takeFirst();
     const QModelIndexList persistent = persistentIndexList();
     QModelIndexList moved;
     moved.reserve(persistent.size());
@@ -206,10 +187,10 @@ void ArrayItemModel::reorder(const QVariantList &kept)
 // Inserts, run by run, the values of the new arrangement that were not kept.
 void ArrayItemModel::insertRowsNew(const QVariantList &rows)
 {
-    QHash<Identity, int> present = countIdentities(m_rows);
+    QHash<ValueIdentity, int> present = countIdentities(m_rows);
     std::vector<bool> inserted(size_t(rows.size()));
     for (qsizetype row = 0; row < rows.size(); ++row) {
-        int &count = present[identity(rows.at(row))];
+        int &count = present[valueIdentity(rows.at(row))];
         inserted[size_t(row)] = count == 0;
         if (count > 0)
             --count;

@@ -2,6 +2,7 @@
 
 #include "platform/keyvaluecoding.h"
 #include "platform/value.h"
+#include "platform/valueidentity.h"
 
 #include <QHash>
 #include <QSet>
@@ -18,26 +19,6 @@ const QString SelectionIndexPathsKey = QStringLiteral("selectionIndexPaths");
 const QString SelectedObjectsKey = QStringLiteral("selectedObjects");
 const QString SelectedNodesKey = QStringLiteral("selectedNodes");
 const QString SortDescriptorsKey = QStringLiteral("sortDescriptors");
-
-// What keeps a node: objects by identity, other values by their content.
-struct Identity
-{
-    quintptr object = 0;
-    QString text;
-    bool operator==(const Identity &) const = default;
-};
-
-size_t qHash(const Identity &identity, size_t seed = 0)
-{
-    return qHashMulti(seed, identity.object, identity.text);
-}
-
-Identity identity(const QVariant &object)
-{
-    if (const QObject *pointer = objectValue(object))
-        return { quintptr(pointer), QString() };
-    return { 0, describe(object) };
-}
 
 } // namespace
 
@@ -214,13 +195,13 @@ void TreeController::sync(TreeNode *node, const QVariantList &objects)
 
 void TreeController::syncRemovals(TreeNode *node, const QVariantList &objects)
 {
-    QHash<Identity, int> wanted;
+    QHash<ValueIdentity, int> wanted;
     wanted.reserve(objects.size());
     for (const QVariant &object : objects)
-        ++wanted[identity(object)];
+        ++wanted[valueIdentity(object)];
     std::vector<bool> kept(size_t(node->childCount()));
     for (qsizetype row = 0; row < node->childCount(); ++row) {
-        int &count = wanted[identity(node->childAt(row)->representedObject())];
+        int &count = wanted[valueIdentity(node->childAt(row)->representedObject())];
         kept[size_t(row)] = count > 0;
         if (count > 0)
             --count;
@@ -242,21 +223,21 @@ void TreeController::syncRemovals(TreeNode *node, const QVariantList &objects)
 
 void TreeController::syncInsertionsAndMoves(TreeNode *node, const QVariantList &objects)
 {
-    QHash<Identity, int> present;
+    QHash<ValueIdentity, int> present;
     present.reserve(node->childCount());
     for (const auto &child : node->m_children)
-        ++present[identity(child->representedObject())];
+        ++present[valueIdentity(child->representedObject())];
     for (qsizetype row = 0; row < objects.size(); ++row) {
-        const Identity key = identity(objects.at(row));
+        const ValueIdentity key = valueIdentity(objects.at(row));
         TreeNode *current = node->childAt(row);
-        if (current && identity(current->representedObject()) == key) {
+        if (current && valueIdentity(current->representedObject()) == key) {
             current->m_representedObject = objects.at(row);
             --present[key];
             continue;
         }
         if (present.value(key) > 0) {
             qsizetype from = row + 1;
-            while (identity(node->childAt(from)->representedObject()) != key)
+            while (valueIdentity(node->childAt(from)->representedObject()) != key)
                 ++from;
             Q_EMIT nodeAboutToBeMoved(node, from, row);
             node->moveChild(from, row);
@@ -265,7 +246,7 @@ void TreeController::syncInsertionsAndMoves(TreeNode *node, const QVariantList &
             continue;
         }
         qsizetype last = row;
-        while (last + 1 < objects.size() && present.value(identity(objects.at(last + 1))) == 0)
+        while (last + 1 < objects.size() && present.value(valueIdentity(objects.at(last + 1))) == 0)
             ++last;
         std::vector<std::unique_ptr<TreeNode>> nodes;
         nodes.reserve(size_t(last - row + 1));
