@@ -94,37 +94,44 @@ PZInterface::~PZInterface() = default;
 
 void PZInterface::setBundleName(const QString &name)
 {
-    setValueAndNotify(m_bundleName, name, QStringLiteral("bundleName"));
+    if (setValueAndNotify(m_bundleName, name, QStringLiteral("bundleName")))
+        emit bundleNameChanged();
 }
 
 void PZInterface::setBundleIdentifier(const QString &identifier)
 {
-    setValueAndNotify(m_bundleIdentifier, identifier, QStringLiteral("bundleIdentifier"));
+    if (setValueAndNotify(m_bundleIdentifier, identifier, QStringLiteral("bundleIdentifier")))
+        emit bundleIdentifierChanged();
 }
 
 void PZInterface::setVersion(const QString &version)
 {
-    setValueAndNotify(m_version, version, QStringLiteral("version"));
+    if (setValueAndNotify(m_version, version, QStringLiteral("version")))
+        emit versionChanged();
 }
 
 void PZInterface::setLocal(bool local)
 {
-    setValueAndNotify(m_local, local, QStringLiteral("local"));
+    if (setValueAndNotify(m_local, local, QStringLiteral("local")))
+        emit localChanged();
 }
 
 void PZInterface::setComponents(const QList<PZInterfaceComponentPtr> &components)
 {
-    setValueAndNotify(m_components, components, QStringLiteral("components"));
+    if (setValueAndNotify(m_components, components, QStringLiteral("components")))
+        emit componentsChanged();
 }
 
 void PZInterface::setImageResources(const QStringList &names)
 {
-    setValueAndNotify(m_imageResources, names, QStringLiteral("imageResources"));
+    if (setValueAndNotify(m_imageResources, names, QStringLiteral("imageResources")))
+        emit imageResourcesChanged();
 }
 
 void PZInterface::setSoundResources(const QStringList &names)
 {
-    setValueAndNotify(m_soundResources, names, QStringLiteral("soundResources"));
+    if (setValueAndNotify(m_soundResources, names, QStringLiteral("soundResources")))
+        emit soundResourcesChanged();
 }
 
 // Each list setter keeps the old nodes alive until every observer has compared them.
@@ -138,6 +145,7 @@ void PZInterface::setTreeNodes(const std::optional<PZInterfaceTreeNodeList> &nod
     // The filtered nodes follow before anyone hears of the new tree.
     updateFilteredNodes();
     didChangeValue(treeNodesKey);
+    emit treeNodesChanged();
 }
 
 void PZInterface::setSelectedTreeNodes(const PZInterfaceTreeNodeList &nodes)
@@ -148,6 +156,7 @@ void PZInterface::setSelectedTreeNodes(const PZInterfaceTreeNodeList &nodes)
     willChangeValue(selectedTreeNodesKey);
     m_selectedTreeNodes = nodes;
     didChangeValue(selectedTreeNodesKey);
+    emit selectedTreeNodesChanged();
 }
 
 void PZInterface::setFilterPredicate(const PZTreeNodePredicatePtr &predicate)
@@ -158,6 +167,7 @@ void PZInterface::setFilterPredicate(const PZTreeNodePredicatePtr &predicate)
     m_filterPredicate = predicate;
     updateFilteredNodes();
     didChangeValue(filterPredicateKey);
+    emit filterPredicateChanged();
 }
 
 void PZInterface::setFilteredTreeNodes(const std::optional<PZInterfaceTreeNodeList> &nodes)
@@ -168,6 +178,7 @@ void PZInterface::setFilteredTreeNodes(const std::optional<PZInterfaceTreeNodeLi
     willChangeValue(filteredTreeNodesKey);
     m_filteredTreeNodes = nodes;
     didChangeValue(filteredTreeNodesKey);
+    emit filteredTreeNodesChanged();
 }
 
 void PZInterface::updateTreeNodes()
@@ -302,50 +313,23 @@ PZInterfaceTreeNode *PZInterface::treeNodeWithComponent(const PZInterfaceCompone
     return nullptr;
 }
 
-static QVariant optionalList(const std::optional<PZInterfaceTreeNodeList> &nodes)
+QVariantList PZInterface::componentObjects() const
 {
-    return nodes ? QVariant(PZInterfaceTreeNode::objectList(*nodes)) : QVariant();
+    return PZInterfaceComponent::objectList(m_components);
 }
 
-bool PZInterface::readKey(const QString &key, QVariant &value) const
+QVariant PZInterface::treeNodesValue() const
 {
-    if (key == QLatin1String("bundleName"))
-        value = m_bundleName;
-    else if (key == QLatin1String("bundleIdentifier"))
-        value = m_bundleIdentifier;
-    else if (key == QLatin1String("version"))
-        value = m_version;
-    else if (key == QLatin1String("local"))
-        value = m_local;
-    else if (key == QLatin1String("components"))
-        value = PZInterfaceComponent::objectList(m_components);
-    else if (key == QLatin1String("imageResources"))
-        value = m_imageResources;
-    else if (key == QLatin1String("soundResources"))
-        value = m_soundResources;
-    else if (key == treeNodesKey)
-        value = optionalList(m_treeNodes);
-    else if (key == selectedTreeNodesKey)
-        value = PZInterfaceTreeNode::objectList(m_selectedTreeNodes);
-    else if (key == filterPredicateKey)
-        value = m_filterPredicate ? QVariant::fromValue(m_filterPredicate) : QVariant();
-    else if (key == filteredTreeNodesKey)
-        value = optionalList(m_filteredTreeNodes);
-    else
-        return false;
-    return true;
+    return PZInterfaceTreeNode::optionalObjectList(m_treeNodes);
 }
 
-// The shell writes the selection and the filter by key; nodes that are not shared (never part
-// of a tree) cannot be selected.
-bool PZInterface::writeKey(const QString &key, const QVariant &value)
+QVariant PZInterface::selectedTreeNodesValue() const
 {
-    if (key == filterPredicateKey) {
-        setFilterPredicate(value.value<PZTreeNodePredicatePtr>());
-        return true;
-    }
-    if (key != selectedTreeNodesKey)
-        return false;
+    return PZInterfaceTreeNode::objectList(m_selectedTreeNodes);
+}
+
+void PZInterface::setSelectedTreeNodesValue(const QVariant &value)
+{
     PZInterfaceTreeNodeList nodes;
     for (const QVariant &entry : value.toList()) {
         auto *node = qobject_cast<PZInterfaceTreeNode *>(platform::objectValue(entry));
@@ -353,16 +337,26 @@ bool PZInterface::writeKey(const QString &key, const QVariant &value)
             nodes.append(shared);
     }
     setSelectedTreeNodes(nodes);
-    return true;
 }
 
-// The setters announce their own changes.
+QVariant PZInterface::filterPredicateValue() const
+{
+    return m_filterPredicate ? QVariant::fromValue(m_filterPredicate) : QVariant();
+}
+
+void PZInterface::setFilterPredicateValue(const QVariant &value)
+{
+    setFilterPredicate(value.value<PZTreeNodePredicatePtr>());
+}
+
+QVariant PZInterface::filteredTreeNodesValue() const
+{
+    return PZInterfaceTreeNode::optionalObjectList(m_filteredTreeNodes);
+}
+
+// The setters announce the keys declared here; the others are announced by key-value coding.
 bool PZInterface::automaticallyNotifiesObserversForKey(const QString &key) const
 {
-    static const QStringList ownKeys { QStringLiteral("bundleName"),
-        QStringLiteral("bundleIdentifier"), QStringLiteral("version"), QStringLiteral("local"),
-        QStringLiteral("components"), QStringLiteral("imageResources"),
-        QStringLiteral("soundResources"), treeNodesKey, selectedTreeNodesKey, filterPredicateKey,
-        filteredTreeNodesKey };
-    return !ownKeys.contains(key);
+    return metaObject()->indexOfProperty(key.toLatin1().constData())
+        < staticMetaObject.propertyOffset();
 }

@@ -24,6 +24,22 @@
 class PZInterface : public platform::Object
 {
     Q_OBJECT
+    // The keys it always has; key-value coding reads them from here. The setters announce
+    // their changes to key-value observers. A list that is not there reads as nil.
+    Q_PROPERTY(QString bundleName READ bundleName NOTIFY bundleNameChanged)
+    Q_PROPERTY(QString bundleIdentifier READ bundleIdentifier NOTIFY bundleIdentifierChanged)
+    Q_PROPERTY(QString version READ version NOTIFY versionChanged)
+    Q_PROPERTY(bool local READ isLocal NOTIFY localChanged)
+    Q_PROPERTY(QVariantList components READ componentObjects NOTIFY componentsChanged)
+    Q_PROPERTY(QStringList imageResources READ imageResources NOTIFY imageResourcesChanged)
+    Q_PROPERTY(QStringList soundResources READ soundResources NOTIFY soundResourcesChanged)
+    Q_PROPERTY(QVariant treeNodes READ treeNodesValue NOTIFY treeNodesChanged)
+    Q_PROPERTY(QVariant selectedTreeNodes READ selectedTreeNodesValue WRITE
+            setSelectedTreeNodesValue NOTIFY selectedTreeNodesChanged)
+    Q_PROPERTY(QVariant filterPredicate READ filterPredicateValue WRITE setFilterPredicateValue
+            NOTIFY filterPredicateChanged)
+    Q_PROPERTY(
+        QVariant filteredTreeNodes READ filteredTreeNodesValue NOTIFY filteredTreeNodesChanged)
 
 public:
     PZInterface();
@@ -84,11 +100,32 @@ public:
     // updates.
     void refilterLater(PZInterfaceTreeNode *node);
 
-    bool readKey(const QString &key, QVariant &value) const override;
-    bool writeKey(const QString &key, const QVariant &value) override;
     bool automaticallyNotifiesObserversForKey(const QString &key) const override;
 
+signals:
+    void bundleNameChanged();
+    void bundleIdentifierChanged();
+    void versionChanged();
+    void localChanged();
+    void componentsChanged();
+    void imageResourcesChanged();
+    void soundResourcesChanged();
+    void treeNodesChanged();
+    void selectedTreeNodesChanged();
+    void filterPredicateChanged();
+    void filteredTreeNodesChanged();
+
 private:
+    QVariantList componentObjects() const;
+    QVariant treeNodesValue() const;
+    QVariant selectedTreeNodesValue() const;
+    // The shell writes the selection by key; nodes that are not shared (never part of a tree)
+    // cannot be selected.
+    void setSelectedTreeNodesValue(const QVariant &value);
+    QVariant filterPredicateValue() const;
+    // Key-value coding writes the filter as any value; what is no filter clears it.
+    void setFilterPredicateValue(const QVariant &value);
+    QVariant filteredTreeNodesValue() const;
     struct Reconciliation;
 
     void setTreeNodes(const std::optional<PZInterfaceTreeNodeList> &nodes);

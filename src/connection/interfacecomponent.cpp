@@ -13,7 +13,6 @@
 #include <QHash>
 #include <QImageReader>
 #include <QPainter>
-#include <QSet>
 #include <QSvgRenderer>
 
 #include <cmath>
@@ -204,29 +203,6 @@ const HiddenState *hiddenStateOf(const QStringList &types)
     return nullptr;
 }
 
-// The declared keys: everything else is a property of the target object.
-const QSet<QString> &declaredKeys()
-{
-    static const QSet<QString> keys {
-        QStringLiteral("index"),
-        QStringLiteral("instance"),
-        QStringLiteral("className"),
-        QStringLiteral("superclassNames"),
-        QStringLiteral("bundlePath"),
-        typesKey,
-        QStringLiteral("categories"),
-        propertiesKey,
-        componentsKey,
-        QStringLiteral("componentImage"),
-        QStringLiteral("componentTitle"),
-        QStringLiteral("componentIcon"),
-        QStringLiteral("componentHidden"),
-        QStringLiteral("componentCanHide"),
-        QStringLiteral("pzCell"),
-    };
-    return keys;
-}
-
 QImage renderIcon(const QString &name)
 {
     static const bool registered = (registerConnectionIcons(), true);
@@ -265,37 +241,44 @@ void PZInterfaceComponent::setInterface(PZInterface *interface)
 
 void PZInterfaceComponent::setIndex(quint64 index)
 {
-    setValueAndNotify(m_index, index, QStringLiteral("index"));
+    if (setValueAndNotify(m_index, index, QStringLiteral("index")))
+        emit indexChanged();
 }
 
 void PZInterfaceComponent::setInstance(quint64 instance)
 {
-    setValueAndNotify(m_instance, instance, QStringLiteral("instance"));
+    if (setValueAndNotify(m_instance, instance, QStringLiteral("instance")))
+        emit instanceChanged();
 }
 
 void PZInterfaceComponent::setClassName(const QString &className)
 {
-    setValueAndNotify(m_className, className, QStringLiteral("className"));
+    if (setValueAndNotify(m_className, className, QStringLiteral("className")))
+        emit classNameChanged();
 }
 
 void PZInterfaceComponent::setSuperclassNames(const QString &names)
 {
-    setValueAndNotify(m_superclassNames, names, QStringLiteral("superclassNames"));
+    if (setValueAndNotify(m_superclassNames, names, QStringLiteral("superclassNames")))
+        emit superclassNamesChanged();
 }
 
 void PZInterfaceComponent::setBundlePath(const QString &path)
 {
-    setValueAndNotify(m_bundlePath, path, QStringLiteral("bundlePath"));
+    if (setValueAndNotify(m_bundlePath, path, QStringLiteral("bundlePath")))
+        emit bundlePathChanged();
 }
 
 void PZInterfaceComponent::setTypes(const QStringList &types)
 {
-    setValueAndNotify(m_types, types, typesKey);
+    if (setValueAndNotify(m_types, types, typesKey))
+        emit typesChanged();
 }
 
 void PZInterfaceComponent::setCategories(const QStringList &categories)
 {
-    setValueAndNotify(m_categories, categories, QStringLiteral("categories"));
+    if (setValueAndNotify(m_categories, categories, QStringLiteral("categories")))
+        emit categoriesChanged();
 }
 
 void PZInterfaceComponent::setProperties(const QVariantMap &properties)
@@ -316,6 +299,7 @@ void PZInterfaceComponent::setProperties(const QVariantMap &properties)
     for (const QString &key : std::as_const(changed))
         didChangeValue(key);
     didChangeValue(propertiesKey);
+    emit propertiesChanged();
 }
 
 QList<PZInterfaceComponentPtr> PZInterfaceComponent::components() const
@@ -348,6 +332,7 @@ void PZInterfaceComponent::setComponents(const QList<PZInterfaceComponentPtr> &c
     m_components
         = QList<std::weak_ptr<PZInterfaceComponent>>(components.cbegin(), components.cend());
     didChangeValue(componentsKey);
+    emit componentsChanged();
 }
 
 PZInterfaceComponentDelegate *PZInterfaceComponent::delegate() const
@@ -370,6 +355,7 @@ void PZInterfaceComponent::setComponentImageData(const QByteArray &data)
     willChangeValue(key);
     m_componentImageData = data;
     didChangeValue(key);
+    emit componentImageChanged();
 }
 
 // The size is read from the header first, so a small message announcing a huge picture
@@ -497,55 +483,15 @@ QString PZInterfaceComponent::description() const
         .arg(m_instance, 0, 16);
 }
 
-bool PZInterfaceComponent::readKey(const QString &key, QVariant &value) const
+QVariant PZInterfaceComponent::componentImageValue() const
 {
-    if (!declaredKeys().contains(key))
-        return false;
-    if (key == QLatin1String("index"))
-        value = m_index;
-    else if (key == QLatin1String("instance"))
-        value = m_instance;
-    else if (key == QLatin1String("className"))
-        value = m_className;
-    else if (key == QLatin1String("superclassNames"))
-        value = m_superclassNames;
-    else if (key == QLatin1String("bundlePath"))
-        value = m_bundlePath;
-    else if (key == typesKey)
-        value = m_types;
-    else if (key == QLatin1String("categories"))
-        value = m_categories;
-    else if (key == propertiesKey)
-        value = m_properties;
-    else if (key == componentsKey)
-        value = objectList(components());
-    else if (key == QLatin1String("componentImage")) {
-        const QImage image = componentImage();
-        value = image.isNull() ? QVariant() : QVariant(image);
-    } else if (key == QLatin1String("componentTitle"))
-        value = componentTitle();
-    else if (key == QLatin1String("componentIcon"))
-        value = componentIcon();
-    else if (key == QLatin1String("componentHidden"))
-        value = isComponentHidden();
-    else if (key == QLatin1String("componentCanHide"))
-        value = componentCanHide();
-    else if (key == QLatin1String("pzCell"))
-        value = platform::fromObject(pzCell());
-    return true;
+    const QImage image = componentImage();
+    return image.isNull() ? QVariant() : QVariant(image);
 }
 
-bool PZInterfaceComponent::writeKey(const QString &key, const QVariant &value)
+void PZInterfaceComponent::setComponentHiddenValue(const QVariant &hidden)
 {
-    if (key == QLatin1String("componentHidden")) {
-        setComponentHidden(platform::boolValue(value));
-        return true;
-    }
-    if (key == propertiesKey) {
-        editProperties(value);
-        return true;
-    }
-    return false;
+    setComponentHidden(platform::boolValue(hidden));
 }
 
 // "properties" written by key (a key path such as "properties.title" ends here) is an edit:
@@ -599,7 +545,8 @@ void PZInterfaceComponent::setValueForUndefinedKey(const QVariant &value, const 
 // setters; only "properties" written by key goes through setProperties like any replacement.
 bool PZInterfaceComponent::automaticallyNotifiesObserversForKey(const QString &key) const
 {
-    return !declaredKeys().contains(key);
+    return metaObject()->indexOfProperty(key.toLatin1().constData())
+        < staticMetaObject.propertyOffset();
 }
 
 QStringList PZInterfaceComponent::keyPathsForValuesAffectingKey(const QString &key) const

@@ -30,6 +30,25 @@ class PZInterfaceComponent : public platform::Object,
                              public std::enable_shared_from_this<PZInterfaceComponent>
 {
     Q_OBJECT
+    // The keys it always has; key-value coding reads them from here, and reaches the target's
+    // properties for every other key. The setters announce their changes to key-value
+    // observers; the computed keys change with the keys they rest on.
+    Q_PROPERTY(quint64 index READ index NOTIFY indexChanged)
+    Q_PROPERTY(quint64 instance READ instance NOTIFY instanceChanged)
+    Q_PROPERTY(QString className READ className NOTIFY classNameChanged)
+    Q_PROPERTY(QString superclassNames READ superclassNames NOTIFY superclassNamesChanged)
+    Q_PROPERTY(QString bundlePath READ bundlePath NOTIFY bundlePathChanged)
+    Q_PROPERTY(QStringList types READ types NOTIFY typesChanged)
+    Q_PROPERTY(QStringList categories READ categories NOTIFY categoriesChanged)
+    Q_PROPERTY(
+        QVariant properties READ propertiesValue WRITE editProperties NOTIFY propertiesChanged)
+    Q_PROPERTY(QVariantList components READ componentObjects NOTIFY componentsChanged)
+    Q_PROPERTY(QVariant componentImage READ componentImageValue NOTIFY componentImageChanged)
+    Q_PROPERTY(QString componentTitle READ componentTitle)
+    Q_PROPERTY(QImage componentIcon READ componentIcon)
+    Q_PROPERTY(QVariant componentHidden READ componentHiddenValue WRITE setComponentHiddenValue)
+    Q_PROPERTY(bool componentCanHide READ componentCanHide)
+    Q_PROPERTY(PZInterfaceComponent *pzCell READ pzCell)
 
 public:
     PZInterfaceComponent();
@@ -101,16 +120,34 @@ public:
     // The components as key-value coding answers lists of objects.
     static QVariantList objectList(const QList<PZInterfaceComponentPtr> &components);
 
-    bool readKey(const QString &key, QVariant &value) const override;
-    bool writeKey(const QString &key, const QVariant &value) override;
     QVariant valueForUndefinedKey(const QString &key) const override;
     void setValueForUndefinedKey(const QVariant &value, const QString &key) override;
     bool automaticallyNotifiesObserversForKey(const QString &key) const override;
     QStringList keyPathsForValuesAffectingKey(const QString &key) const override;
 
+signals:
+    void indexChanged();
+    void instanceChanged();
+    void classNameChanged();
+    void superclassNamesChanged();
+    void bundlePathChanged();
+    void typesChanged();
+    void categoriesChanged();
+    void propertiesChanged();
+    void componentsChanged();
+    void componentImageChanged();
+
 private:
     QVariant property(const QString &key) const { return m_properties.value(key); }
+    QVariant propertiesValue() const { return m_properties; }
+    // "properties" written by key is an edit sent to the target.
     void editProperties(const QVariant &value);
+    QVariantList componentObjects() const { return objectList(components()); }
+    // Nil when there is no snapshot.
+    QVariant componentImageValue() const;
+    QVariant componentHiddenValue() const { return isComponentHidden(); }
+    // Key-value coding writes the hidden state as any value that reads as a truth value.
+    void setComponentHiddenValue(const QVariant &hidden);
     QString constraintTitle() const;
 
     quint64 m_index = 0;

@@ -6,7 +6,9 @@
 
 static const char filterInputsContext = 0;
 
+static const QString componentKey = QStringLiteral("component");
 static const QString childNodesKey = QStringLiteral("childNodes");
+static const QString parentNodeKey = QStringLiteral("parentNode");
 static const QString filterPredicateKey = QStringLiteral("filterPredicate");
 static const QString filteredNodesKey = QStringLiteral("filteredNodes");
 
@@ -31,11 +33,21 @@ void PZInterfaceTreeNode::setComponent(const PZInterfaceComponentPtr &component)
 {
     if (m_component == component)
         return;
-    const QString key = QStringLiteral("component");
     const PZInterfaceComponentPtr old = m_component;
-    willChangeValue(key);
+    willChangeValue(componentKey);
     m_component = component;
-    didChangeValue(key);
+    didChangeValue(componentKey);
+    emit componentChanged();
+}
+
+void PZInterfaceTreeNode::setParentNode(PZInterfaceTreeNode *parentNode)
+{
+    if (m_parentNode == parentNode)
+        return;
+    willChangeValue(parentNodeKey);
+    m_parentNode = parentNode;
+    didChangeValue(parentNodeKey);
+    emit parentNodeChanged();
 }
 
 void PZInterfaceTreeNode::setChildNodes(const std::optional<PZInterfaceTreeNodeList> &childNodes)
@@ -49,6 +61,7 @@ void PZInterfaceTreeNode::setChildNodes(const std::optional<PZInterfaceTreeNodeL
     // The filtered nodes follow before anyone hears of the new children.
     updateFilteredNodes();
     didChangeValue(childNodesKey);
+    emit childNodesChanged();
 }
 
 void PZInterfaceTreeNode::setFilterPredicate(const PZTreeNodePredicatePtr &predicate)
@@ -60,6 +73,7 @@ void PZInterfaceTreeNode::setFilterPredicate(const PZTreeNodePredicatePtr &predi
     observeFilterInputs();
     updateFilteredNodes();
     didChangeValue(filterPredicateKey);
+    emit filterPredicateChanged();
 }
 
 void PZInterfaceTreeNode::setFilteredNodes(const std::optional<PZInterfaceTreeNodeList> &nodes)
@@ -71,6 +85,7 @@ void PZInterfaceTreeNode::setFilteredNodes(const std::optional<PZInterfaceTreeNo
     willChangeValue(filteredNodesKey);
     m_filteredNodes = nodes;
     didChangeValue(filteredNodesKey);
+    emit filteredNodesChanged();
     // Whether anything below passes decides whether this node stays in its own list.
     if (wasEmpty != filteredNodes().isEmpty())
         containerNeedsRefilter();
@@ -175,40 +190,25 @@ QVariantList PZInterfaceTreeNode::objectList(const PZInterfaceTreeNodeList &node
     return list;
 }
 
-static QVariant optionalList(const std::optional<PZInterfaceTreeNodeList> &nodes)
+QVariant PZInterfaceTreeNode::optionalObjectList(
+    const std::optional<PZInterfaceTreeNodeList> &nodes)
 {
-    return nodes ? QVariant(PZInterfaceTreeNode::objectList(*nodes)) : QVariant();
+    return nodes ? QVariant(objectList(*nodes)) : QVariant();
 }
 
-bool PZInterfaceTreeNode::readKey(const QString &key, QVariant &value) const
+QVariant PZInterfaceTreeNode::filterPredicateValue() const
 {
-    if (key == QLatin1String("component"))
-        value = platform::fromObject(m_component.get());
-    else if (key == childNodesKey)
-        value = optionalList(m_childNodes);
-    else if (key == QLatin1String("parentNode"))
-        value = platform::fromObject(m_parentNode.data());
-    else if (key == filterPredicateKey)
-        value = m_filterPredicate ? QVariant::fromValue(m_filterPredicate) : QVariant();
-    else if (key == filteredNodesKey)
-        value = optionalList(m_filteredNodes);
-    else
-        return false;
-    return true;
+    return m_filterPredicate ? QVariant::fromValue(m_filterPredicate) : QVariant();
 }
 
-bool PZInterfaceTreeNode::writeKey(const QString &key, const QVariant &value)
+void PZInterfaceTreeNode::setFilterPredicateValue(const QVariant &value)
 {
-    if (key != filterPredicateKey)
-        return false;
     setFilterPredicate(value.value<PZTreeNodePredicatePtr>());
-    return true;
 }
 
-// The setters announce their own changes.
+// The setters announce the keys declared here; the others are announced by key-value coding.
 bool PZInterfaceTreeNode::automaticallyNotifiesObserversForKey(const QString &key) const
 {
-    static const QStringList ownKeys { QStringLiteral("component"), childNodesKey,
-        QStringLiteral("parentNode"), filterPredicateKey, filteredNodesKey };
-    return !ownKeys.contains(key);
+    return metaObject()->indexOfProperty(key.toLatin1().constData())
+        < staticMetaObject.propertyOffset();
 }

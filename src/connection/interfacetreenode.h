@@ -29,6 +29,14 @@ class PZInterfaceTreeNode : public platform::Object,
                             public std::enable_shared_from_this<PZInterfaceTreeNode>
 {
     Q_OBJECT
+    // The keys it always has; key-value coding reads them from here. The setters announce
+    // their changes to key-value observers. A list that is not there reads as nil.
+    Q_PROPERTY(PZInterfaceComponent *component READ componentObject NOTIFY componentChanged)
+    Q_PROPERTY(QVariant childNodes READ childNodesValue NOTIFY childNodesChanged)
+    Q_PROPERTY(PZInterfaceTreeNode *parentNode READ parentNode NOTIFY parentNodeChanged)
+    Q_PROPERTY(QVariant filterPredicate READ filterPredicateValue WRITE setFilterPredicateValue
+            NOTIFY filterPredicateChanged)
+    Q_PROPERTY(QVariant filteredNodes READ filteredNodesValue NOTIFY filteredNodesChanged)
 
 public:
     PZInterfaceTreeNode();
@@ -47,7 +55,7 @@ public:
     void setChildNodes(const std::optional<PZInterfaceTreeNodeList> &childNodes);
 
     PZInterfaceTreeNode *parentNode() const { return m_parentNode; }
-    void setParentNode(PZInterfaceTreeNode *parentNode) { m_parentNode = parentNode; }
+    void setParentNode(PZInterfaceTreeNode *parentNode);
     // The model that coalesces refiltering while it applies a refresh; may be null.
     PZInterface *interface() const;
     void setInterface(PZInterface *interface);
@@ -75,17 +83,30 @@ public:
     // "<PZInterfaceTreeNode: 0x…>{component=…}"
     QString description() const;
 
-    bool readKey(const QString &key, QVariant &value) const override;
-    bool writeKey(const QString &key, const QVariant &value) override;
     bool automaticallyNotifiesObserversForKey(const QString &key) const override;
 
     // The nodes as key-value coding answers lists of objects.
     static QVariantList objectList(const PZInterfaceTreeNodeList &nodes);
+    // A list that may be missing, as key-value coding answers it: nil when missing.
+    static QVariant optionalObjectList(const std::optional<PZInterfaceTreeNodeList> &nodes);
     // The entries that pass the predicate or keep a filtered child.
     static PZInterfaceTreeNodeList passing(
         const PZInterfaceTreeNodeList &nodes, const PZTreeNodePredicate &predicate);
 
+signals:
+    void componentChanged();
+    void childNodesChanged();
+    void parentNodeChanged();
+    void filterPredicateChanged();
+    void filteredNodesChanged();
+
 private:
+    PZInterfaceComponent *componentObject() const { return m_component.get(); }
+    QVariant childNodesValue() const { return optionalObjectList(m_childNodes); }
+    QVariant filterPredicateValue() const;
+    // Key-value coding writes the filter as any value; what is no filter clears it.
+    void setFilterPredicateValue(const QVariant &value);
+    QVariant filteredNodesValue() const { return optionalObjectList(m_filteredNodes); }
     void setFilteredNodes(const std::optional<PZInterfaceTreeNodeList> &filteredNodes);
     void observeFilterInputs();
     void containerNeedsRefilter();
