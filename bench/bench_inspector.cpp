@@ -1,13 +1,16 @@
 // A tabbed inspector of three panes with 200 slivers and 800 editors over an array controller:
 // the time to build it and show it (views loaded, installed, laid out), and the main-thread
-// time from a selection change (one object, then 100 objects) to every editor updated.
+// time from a selection change (one object, then 100 objects) to every editor in sight updated
+// (editors in the panes not shown catch up when their pane is shown).
 //
 //   bench_inspector [--rounds N]
 #include "demoeditors.h"
 #include "demotree.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
+#include <QLineEdit>
 
 #include <algorithm>
 #include <cstdio>
@@ -27,6 +30,18 @@ void settle(qint64 since, qint64 updates)
     do {
         QCoreApplication::processEvents();
     } while (DemoEditor::updateCount - since < updates && limit.elapsed() < 2000);
+}
+
+// The editors whose controls are in sight: one control each.
+qint64 editorsInSight(QWidget *view)
+{
+    qint64 count = 0;
+    for (QWidget *control : view->findChildren<QWidget *>()) {
+        if ((qobject_cast<QLineEdit *>(control) || qobject_cast<QCheckBox *>(control))
+            && control->isVisible())
+            ++count;
+    }
+    return count;
 }
 
 double median(std::vector<double> values)
@@ -60,6 +75,7 @@ int main(int argc, char **argv)
     view->show();
     settle(0, editorCount);
     const double shown = timer.nsecsElapsed() / 1e6;
+    const qint64 inSight = editorsInSight(view);
 
     std::vector<double> one, hundred;
     for (int round = 0; round < rounds; ++round) {
@@ -67,18 +83,25 @@ int main(int argc, char **argv)
             const qint64 before = DemoEditor::updateCount;
             timer.restart();
             owner.selectItems(round % 2 + 1, count);
-            settle(before, editorCount);
+            settle(before, inSight);
             results->push_back(timer.nsecsElapsed() / 1e6);
-            if (DemoEditor::updateCount - before < editorCount)
+            if (DemoEditor::updateCount - before < inSight)
                 std::fprintf(
                     stderr, "only %lld editors updated\n", DemoEditor::updateCount - before);
         }
     }
-    std::printf("tree of %d slivers, %d editors in 3 panes\n", sliverCount, editorCount);
+    // The next pane's editors catch up with the last selection as it is shown.
+    timer.restart();
+    inspector->selectInspector(1);
+    QCoreApplication::processEvents();
+    const double switched = timer.nsecsElapsed() / 1e6;
+    std::printf("tree of %d slivers, %d editors in 3 panes, %lld in sight\n", sliverCount,
+        editorCount, inSight);
     std::printf("built: %.1f ms; built, loaded, installed and laid out: %.1f ms\n", built, shown);
     std::printf(
         "selection change to views updated, median of %d: 1 object %.2f ms, 100 objects %.2f ms\n",
         rounds, median(one), median(hundred));
+    std::printf("switch to the next pane, its editors brought up to date: %.2f ms\n", switched);
     delete inspector;
     return 0;
 }

@@ -35,7 +35,7 @@ public:
     void setItems(const QList<Item> &items) { m_items = items; }
     QComboBox *popUpButton() const { return m_popUp; }
 
-    void updateView();
+    void updateView() override;
     // Writes the value of the item at the pop-up's index, as a pick by the user does.
     void selectItemAtIndex(int index);
 

@@ -1,14 +1,17 @@
 #include "inspector/inspectorproperty.h"
 
+#include "observation/delayedinvocation.h"
 #include "observation/observations.h"
 #include "platform/assertion.h"
 #include "platform/binding.h"
+#include "platform/guardedcall.h"
 #include "platform/keyvaluecoding.h"
 #include "platform/responder.h"
 #include "platform/undomanager.h"
 #include "platform/value.h"
 #include "uikit/view.h"
 
+#include <QEvent>
 #include <QMetaMethod>
 
 #include <typeinfo>
@@ -40,6 +43,18 @@ platform::UndoManager *undoManagerForView(QWidget *view)
     return nullptr;
 }
 
+// Whether the view sits in a container that is hidden on purpose; a window not shown yet does not
+// count, so editors built before their window shows stay current.
+bool isInHiddenContainer(const QWidget *view)
+{
+    for (const QWidget *widget = view; widget && !widget->isWindow();
+         widget = widget->parentWidget()) {
+        if (widget->isHidden())
+            return true;
+    }
+    return false;
+}
+
 // Whether a value may be written to a target at all.
 bool isWritable(const QVariant &value)
 {
@@ -55,6 +70,8 @@ PZInspectorProperty::PZInspectorProperty(QObject *owner)
 PZInspectorProperty::~PZInspectorProperty()
 {
     removeAllObservationsForContext(this, &propertyContext);
+    if (m_viewUpdate)
+        m_viewUpdate->cancel();
 }
 
 void PZInspectorProperty::setTitleKeyPath(const QString &keyPath)
@@ -193,6 +210,54 @@ void PZInspectorProperty::viewWillUninstall()
 {
     PZInspectorNode::viewWillUninstall();
     removeAllObservationsForContext(this, &propertyContext);
+    if (m_viewUpdate)
+        m_viewUpdate->cancel();
+    m_updateWaitsForShow = false;
+}
+
+void PZInspectorProperty::updateView() { }
+
+void PZInspectorProperty::setNeedsUpdateView()
+{
+    if (!isViewLoaded())
+        return;
+    if (isInHiddenContainer(view())) {
+        if (!m_updateWaitsForShow) {
+            m_updateWaitsForShow = true;
+            view()->installEventFilter(this);
+        }
+        return;
+    }
+    if (!m_viewUpdate) {
+        m_viewUpdate = PZDelayedInvocation::delayedInvocationWithBlock([self = QPointer(this)] {
+            if (self)
+                self->updateViewNow();
+        });
+    }
+    m_viewUpdate->schedule();
+}
+
+void PZInspectorProperty::refresh()
+{
+    PZInspectorNode::refresh();
+    if (m_updateWaitsForShow && isViewLoaded() && !isInHiddenContainer(view()))
+        updateViewNow();
+}
+
+bool PZInspectorProperty::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show && m_updateWaitsForShow && isViewLoaded()
+        && watched == view())
+        platform::guardedCall("inspector property shown", [this] { updateViewNow(); });
+    return PZInspectorNode::eventFilter(watched, event);
+}
+
+void PZInspectorProperty::updateViewNow()
+{
+    m_updateWaitsForShow = false;
+    if (isViewLoaded())
+        view()->removeEventFilter(this);
+    updateView();
 }
 
 QWidget *PZInspectorProperty::viewForBaselineAlignment()

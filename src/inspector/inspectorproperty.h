@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+class PZDelayedInvocation;
+
 // Base of every property editor: reads and writes the owner's value at keyPath, also object by
 // object through an array controller's selection ("controller.selection.key"), folds the values
 // of several selected objects into one value or a selection marker, ends every user edit with
@@ -97,6 +99,17 @@ public:
     // 1 when any of the bits is set, else 0; nil and markers as above.
     static QVariant valueForValueBits(const QVariant &value, quint64 bits);
 
+    // Brings the controls up to date with the owner; editors that show a value override it.
+    virtual void updateView();
+    // Asks for one updateView in a later run-loop pass, however often asked meanwhile. While
+    // the view sits in a hidden container (a pane not selected, a collapsed row) nothing runs:
+    // the view is brought up to date when it is shown or refreshed, so a selection change costs
+    // only the editors in sight.
+    void setNeedsUpdateView();
+    // Whether an update waits for the view to be shown.
+    bool updateViewWaitsForShow() const { return m_updateWaitsForShow; }
+
+    void refresh() override;
     void viewWillUninstall() override;
 
 signals:
@@ -109,8 +122,13 @@ signals:
 protected:
     // A plain kit view; editors build their controls into their own.
     void loadView() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void updateViewNow();
+
+    std::shared_ptr<PZDelayedInvocation> m_viewUpdate;
+    bool m_updateWaitsForShow = false;
     QString m_titleKeyPath;
     QString m_keyPath;
     Transformer m_valueTransformer;

@@ -62,6 +62,20 @@ public:
     QVariant transformedValue(const QVariant &value) const override { return value; }
 };
 
+// Shows the owner's flag; what it last showed and how often it looked.
+class FlagProperty : public PZInspectorProperty
+{
+public:
+    using PZInspectorProperty::PZInspectorProperty;
+    void updateView() override
+    {
+        ++updates;
+        shown = reflectedValue();
+    }
+    QVariant shown;
+    int updates = 0;
+};
+
 } // namespace
 
 class InspectorTreeTest : public QObject
@@ -297,6 +311,69 @@ private slots:
         QCOMPARE(section.label()->text(), QStringLiteral("General"));
         section.setTitle(QString());
         QTRY_COMPARE(subviews(), QList<QWidget *>({ sliver->view() }));
+    }
+
+    // An editor out of sight skips the updates it is asked for and catches up when shown, by a
+    // pane switch or by its hidden container coming back.
+    void hiddenEditorsUpdateWhenShown_data()
+    {
+        QTest::addColumn<bool>("byPaneSwitch");
+        QTest::newRow("pane switch") << true;
+        QTest::newRow("container shown") << false;
+    }
+
+    void hiddenEditorsUpdateWhenShown()
+    {
+        QFETCH(bool, byPaneSwitch);
+        FakeOwner owner;
+        owner.setFlag(1);
+        QList<PZInspectorPlane *> panes;
+        QList<FlagProperty *> editors;
+        for (int i = 0; i < 2; ++i) {
+            auto *editor = new FlagProperty(&owner);
+            editor->setKeyPath(QStringLiteral("flag"));
+            auto *sliver = new PZInspectorSliver(&owner);
+            sliver->setProperties({ editor });
+            auto *section = new PZInspectorSection(&owner);
+            section->setSliversAndChoosers({ sliver });
+            auto *slice = new PZInspectorSlice(&owner);
+            slice->setSections({ section });
+            auto *group = new PZInspector(&owner);
+            group->setSlices({ slice });
+            auto *pane = new PZInspectorPlane(&owner);
+            pane->setInspectors({ group });
+            panes.append(pane);
+            editors.append(editor);
+        }
+        PZTabbedInspector tabbed(&owner);
+        tabbed.setPanes(panes);
+        tabbed.selectInspector(0);
+        QWidget window;
+        tabbed.view()->setParent(&window);
+        window.resize(300, 400);
+        window.show();
+        QTRY_VERIFY_WITH_TIMEOUT(tabbed.isViewInstalled(), 10000);
+        QWidget *container = editors[0]->view()->parentWidget();
+        if (!byPaneSwitch)
+            container->hide();
+
+        owner.setFlag(2);
+        for (FlagProperty *editor : std::as_const(editors))
+            editor->setNeedsUpdateView();
+        FlagProperty *hidden = byPaneSwitch ? editors[1] : editors[0];
+        QVERIFY(hidden->updateViewWaitsForShow());
+        const int hiddenUpdates = hidden->updates;
+        if (byPaneSwitch)
+            QTRY_COMPARE_WITH_TIMEOUT(editors[0]->shown, QVariant(2), 10000);
+        QCoreApplication::processEvents();
+        QCOMPARE(hidden->updates, hiddenUpdates);
+
+        if (byPaneSwitch)
+            tabbed.selectInspector(1);
+        else
+            container->show();
+        QCOMPARE(hidden->shown, QVariant(2));
+        QVERIFY(!hidden->updateViewWaitsForShow());
     }
 
     void tabbedInspectorSwitchesPanes()

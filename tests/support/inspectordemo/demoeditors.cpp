@@ -1,6 +1,5 @@
 #include "demoeditors.h"
 
-#include "observation/delayedinvocation.h"
 #include "observation/observations.h"
 #include "platform/guardedcall.h"
 #include "platform/keyvaluecoding.h"
@@ -20,8 +19,6 @@ DemoEditor::DemoEditor(QObject *owner)
 DemoEditor::~DemoEditor()
 {
     removeAllObservationsForContext(this, &demoContext);
-    if (m_update)
-        m_update->cancel();
 }
 
 QVariant DemoEditor::foldedValue() const
@@ -38,18 +35,12 @@ QVariant DemoEditor::foldedValue() const
 void DemoEditor::viewDidInstall()
 {
     PZInspectorProperty::viewDidInstall();
-    if (!m_update) {
-        m_update = PZDelayedInvocation::delayedInvocationWithBlock([self = QPointer(this)] {
-            if (self)
-                self->updateView();
-        });
-    }
     if (!keyPath().isEmpty() && owner()) {
         addObservationWithObject(
             this, owner(), keyPath(), 0,
             [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
-                if (self && self->m_update)
-                    self->m_update->schedule();
+                if (self)
+                    self->setNeedsUpdateView();
             },
             &demoContext);
     }

@@ -6,10 +6,8 @@
 #include <QLineEdit>
 #include <QPointer>
 
-class PZDelayedInvocation;
-
-// Stand-ins for the value editors: they follow their key path once per run-loop pass, fold the
-// selected objects' values and show the markers, and write what the user enters.
+// Stand-ins for the value editors: they follow their key path once per run-loop pass while in
+// sight, fold the selected objects' values and show the markers, and write what the user enters.
 class DemoEditor : public PZInspectorProperty
 {
     Q_OBJECT
@@ -20,15 +18,11 @@ public:
 
     // The selected objects' values folded, or the owner's value.
     QVariant foldedValue() const;
-    virtual void updateView() = 0;
     // How many times the view was brought up to date; for the benchmark.
     static qint64 updateCount;
 
     void viewDidInstall() override;
     void viewWillUninstall() override;
-
-private:
-    std::shared_ptr<PZDelayedInvocation> m_update;
 };
 
 class DemoTextEditor : public DemoEditor
