@@ -1,5 +1,60 @@
 #include "uikit/prioritysplitviewitem.h"
 
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const QString kMinLengthKey = QStringLiteral("minLength");
+const QString kMaxLengthKey = QStringLiteral("maxLength");
+const QString kPriorityIndexKey = QStringLiteral("priorityIndex");
+const QString kCollapsibleKey = QStringLiteral("collapsible");
+
+bool isNumber(const QVariant &value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A length that is not a finite number would poison every later layout sum.
+qreal decodedLength(const QVariantMap &coder, const QString &key)
+{
+    const QVariant value = coder.value(key);
+    const double length = isNumber(value) ? value.toDouble() : 0;
+    return std::isfinite(length) ? length : 0;
+}
+
+uint decodedPriority(const QVariantMap &coder)
+{
+    const QVariant value = coder.value(kPriorityIndexKey);
+    if (!isNumber(value))
+        return 0;
+    const int type = value.metaType().id();
+    if (type == QMetaType::Double || type == QMetaType::Float) {
+        const double number = value.toDouble();
+        if (!(number > 0))
+            return 0;
+        return number >= double(std::numeric_limits<uint>::max()) ? std::numeric_limits<uint>::max()
+                                                                  : uint(number);
+    }
+    // Read as unsigned, as the priority is compared; wider values saturate.
+    const qulonglong number = value.toULongLong();
+    return number > std::numeric_limits<uint>::max() ? std::numeric_limits<uint>::max()
+                                                     : uint(number);
+}
+
+} // namespace
+
 PZPrioritySplitViewItem::PZPrioritySplitViewItem(
     qreal minLength, qreal maxLength, uint priorityIndex, bool collapsible, QObject *parent)
     : QObject(parent)
@@ -8,6 +63,23 @@ PZPrioritySplitViewItem::PZPrioritySplitViewItem(
     , m_priorityIndex(priorityIndex)
     , m_collapsible(collapsible)
 { }
+
+void PZPrioritySplitViewItem::encodeWithCoder(QVariantMap *coder) const
+{
+    coder->insert(kMinLengthKey, double(m_minLength));
+    coder->insert(kMaxLengthKey, double(m_maxLength));
+    coder->insert(kPriorityIndexKey, qulonglong(m_priorityIndex));
+    coder->insert(kCollapsibleKey, m_collapsible);
+}
+
+PZPrioritySplitViewItem *PZPrioritySplitViewItem::fromCoder(
+    const QVariantMap &coder, QObject *parent)
+{
+    const QVariant collapsible = coder.value(kCollapsibleKey);
+    return new PZPrioritySplitViewItem(decodedLength(coder, kMinLengthKey),
+        decodedLength(coder, kMaxLengthKey), decodedPriority(coder),
+        isNumber(collapsible) && collapsible.toBool(), parent);
+}
 
 void PZPrioritySplitViewItem::setMinLength(qreal length)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QVariantMap>
 
 // The limits and the priority of one pane of a priority split view: the smallest and largest
 // length along the split axis, the order in which it gives and takes length, and whether the
@@ -17,6 +18,10 @@ class PZPrioritySplitViewItem : public QObject
 public:
     PZPrioritySplitViewItem(qreal minLength, qreal maxLength, uint priorityIndex, bool collapsible,
         QObject *parent = nullptr);
+
+    // Keyed coding of the four values; decoding a missing or unreadable key gives 0 or false.
+    void encodeWithCoder(QVariantMap *coder) const;
+    static PZPrioritySplitViewItem *fromCoder(const QVariantMap &coder, QObject *parent = nullptr);
 
     qreal minLength() const { return m_minLength; }
     void setMinLength(qreal length);

@@ -1,6 +1,7 @@
 #include "uikit/view.h"
 
 #include "platform/guardedcall.h"
+#include "platform/valuetypes.h"
 #include "uikit/viewcontroller.h"
 
 #include <QApplication>
@@ -74,6 +75,73 @@ void PZView::setBorderColor(const QColor &color)
     m_borderColor = color;
     update();
     emit borderColorChanged();
+}
+
+void PZView::setFlipped(bool flipped)
+{
+    if (flipped == m_flipped)
+        return;
+    m_flipped = flipped;
+    emit flippedChanged();
+}
+
+void PZView::setOpaque(bool opaque)
+{
+    if (opaque == m_opaque)
+        return;
+    m_opaque = opaque;
+    emit opaqueChanged();
+}
+
+namespace {
+
+const QString kFlippedKey = QStringLiteral("PZIsFlippedKey");
+const QString kOpaqueKey = QStringLiteral("PZOpaqueKey");
+const QString kBackgroundColorKey = QStringLiteral("PZBackgroundColorKey");
+const QString kBorderColorKey = QStringLiteral("PZBorderColorKey");
+
+void encodeColor(QVariantMap *coder, const QString &key, const QColor &color)
+{
+    if (color.isValid())
+        coder->insert(key, QVariant::fromValue(platform::Color::fromQColor(color)));
+}
+
+// An archived colour, or a QColor put into the dictionary directly; anything else is none.
+QColor decodedColor(const QVariantMap &coder, const QString &key)
+{
+    const QVariant value = coder.value(key);
+    if (value.metaType() == QMetaType::fromType<platform::Color>())
+        return value.value<platform::Color>().toQColor();
+    if (value.metaType() == QMetaType::fromType<QColor>())
+        return value.value<QColor>();
+    return QColor();
+}
+
+bool decodedFlag(const QVariantMap &coder, const QString &key)
+{
+    const QVariant value = coder.value(key);
+    const int type = value.metaType().id();
+    return (type == QMetaType::Bool || type == QMetaType::Int || type == QMetaType::LongLong
+               || type == QMetaType::UInt || type == QMetaType::ULongLong)
+        && value.toBool();
+}
+
+} // namespace
+
+void PZView::encodeWithCoder(QVariantMap *coder) const
+{
+    coder->insert(kFlippedKey, m_flipped);
+    coder->insert(kOpaqueKey, m_opaque);
+    encodeColor(coder, kBackgroundColorKey, m_backgroundColor);
+    encodeColor(coder, kBorderColorKey, m_borderColor);
+}
+
+void PZView::decodeWithCoder(const QVariantMap &coder)
+{
+    setFlipped(decodedFlag(coder, kFlippedKey));
+    setOpaque(decodedFlag(coder, kOpaqueKey));
+    setBackgroundColor(decodedColor(coder, kBackgroundColorKey));
+    setBorderColor(decodedColor(coder, kBorderColorKey));
 }
 
 PZViewController *PZView::viewController() const

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QPointer>
+#include <QVariantMap>
 #include <QWidget>
 
 class PZViewController;
@@ -18,6 +19,8 @@ class PZView : public QWidget, public platform::Responder
     Q_PROPERTY(QColor backgroundColor READ backgroundColor WRITE setBackgroundColor NOTIFY
             backgroundColorChanged)
     Q_PROPERTY(QColor borderColor READ borderColor WRITE setBorderColor NOTIFY borderColorChanged)
+    Q_PROPERTY(bool flipped READ isFlipped WRITE setFlipped NOTIFY flippedChanged)
+    Q_PROPERTY(bool opaque READ isOpaque WRITE setOpaque NOTIFY opaqueChanged)
     Q_PROPERTY(bool installed READ isInstalled NOTIFY installedChanged)
 
 public:
@@ -29,6 +32,18 @@ public:
     void setBackgroundColor(const QColor &color);
     QColor borderColor() const { return m_borderColor; }
     void setBorderColor(const QColor &color);
+
+    // Flags kept for the view's archive and its callers; they do not change how it draws.
+    bool isFlipped() const { return m_flipped; }
+    void setFlipped(bool flipped);
+    bool isOpaque() const { return m_opaque; }
+    void setOpaque(bool opaque);
+
+    // Keyed coding: writes the flags, and the colours that are set, into the archive's
+    // dictionary; decoding sets all four through their setters, a missing or unreadable key
+    // giving false or no colour. Subclasses call the base first, then add their own keys.
+    virtual void encodeWithCoder(QVariantMap *coder) const;
+    virtual void decodeWithCoder(const QVariantMap &coder);
 
     PZViewController *viewController() const;
     void setViewController(PZViewController *controller);
@@ -52,6 +67,8 @@ public:
 signals:
     void backgroundColorChanged();
     void borderColorChanged();
+    void flippedChanged();
+    void opaqueChanged();
     void installedChanged();
 
 protected:
@@ -64,6 +81,8 @@ private:
 
     QColor m_backgroundColor;
     QColor m_borderColor;
+    bool m_flipped = false;
+    bool m_opaque = false;
     QPointer<PZViewController> m_viewController;
     bool m_installed = false;
 };

@@ -1,0 +1,8 @@
+#include "uikit/hierachyasstring.h"
+
+#include "observation/widgetdescription.h"
+
+QString PZHierachyAsString(const QWidget *view)
+{
+    return PZWidgetTreeDescription(view);
+}
