@@ -1,17 +1,24 @@
 #include "uikit/separator.h"
 
+#include "platform/guardedcall.h"
+#include "platform/windowtracker.h"
 #include "uikit/lines.h"
 
 #include <QEvent>
 #include <QPainter>
 
 PZSeparator::PZSeparator(QWidget *parent, Qt::Orientation orientation)
-    : QWidget(parent)
+    : PZView(parent)
     , m_orientation(orientation)
 {
     setSizePolicy(orientation == Qt::Horizontal
             ? QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed)
             : QSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding));
+    auto *tracker = platform::WindowTracker::instance();
+    const auto follow = [this] { platform::guardedCall("PZSeparator", [this] { updateColor(); }); };
+    connect(tracker, &platform::WindowTracker::keyWindowChanged, this, follow);
+    connect(tracker, &platform::WindowTracker::mainWindowChanged, this, follow);
+    updateColor();
 }
 
 bool PZSeparator::isActive() const
@@ -19,20 +26,35 @@ bool PZSeparator::isActive() const
     return lines::isKeyOrMainWindowOf(this);
 }
 
+void PZSeparator::updateColor()
+{
+    setBorderColor(lines::lineColor(isActive()));
+}
+
 QSize PZSeparator::sizeHint() const
 {
-    return m_orientation == Qt::Horizontal ? QSize(1, 1) : QSize(1, 1);
+    return QSize(1, 1);
 }
 
 bool PZSeparator::event(QEvent *event)
 {
-    if (event->type() == QEvent::ActivationChange)
-        update();
-    return QWidget::event(event);
+    const bool handled = PZView::event(event);
+    switch (event->type()) {
+    case QEvent::ParentChange:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::ActivationChange:
+        updateColor();
+        break;
+    default:
+        break;
+    }
+    return handled;
 }
 
 void PZSeparator::paintEvent(QPaintEvent *)
 {
+    // A one-point line is its border: the whole area in the border colour.
     QPainter painter(this);
-    painter.fillRect(rect(), lines::lineColor(isActive()));
+    painter.fillRect(rect(), borderColor());
 }

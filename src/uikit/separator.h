@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QWidget>
+#include "uikit/view.h"
 
-// A one-point line, horizontal unless made vertical, whose grey follows its window: darker
-// while the window is the key or the main window (or while it has no window).
-class PZSeparator : public QWidget
+// A one-point line, horizontal unless made vertical, drawn in its border colour, whose grey
+// follows its window: darker while the window is the key or the main window (or while it has
+// no window).
+class PZSeparator : public PZView
 {
     Q_OBJECT
 
@@ -13,6 +14,8 @@ public:
 
     Qt::Orientation orientation() const { return m_orientation; }
     bool isActive() const;
+    // Sets the border colour from the state of the window.
+    void updateColor();
 
     QSize sizeHint() const override;
 

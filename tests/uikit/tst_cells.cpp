@@ -2,7 +2,9 @@
 #include "uikit/imageandtextfieldcell.h"
 #include "uikit/resizablesegmentedcontrolview.h"
 #include "uikit/segmentedcontrol.h"
+#include "uikit/verticalcenteredtextfieldcell.h"
 
+#include <QListView>
 #include <QPixmap>
 #include <QStandardItemModel>
 #include <QTest>
@@ -19,6 +21,9 @@ private slots:
     void imageAndTextCellPlacesImageBeforeText_data();
     void imageAndTextCellPlacesImageBeforeText();
     void imageAndTextCellSizeAddsTheImage();
+    void centredCellCentresOnlyTallerRects_data();
+    void centredCellCentresOnlyTallerRects();
+    void centredCellPlacesItsEditorInTheMiddle();
 };
 
 void tst_Cells::segmentsShareTheViewWidth_data()
@@ -115,6 +120,51 @@ void tst_Cells::imageAndTextCellSizeAddsTheImage()
     pixmap.fill(Qt::red);
     model.item(0)->setData(QIcon(pixmap), Qt::DecorationRole);
     QCOMPARE(cell.sizeHint(QStyleOptionViewItem(), index).width(), plain + 19);
+}
+
+void tst_Cells::centredCellCentresOnlyTallerRects_data()
+{
+    QTest::addColumn<QRect>("bounds");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QRect>("centred");
+    QTest::newRow("taller") << QRect(0, 0, 100, 40) << 16 << QRect(0, 12, 100, 16);
+    QTest::newRow("odd gap") << QRect(5, 10, 50, 21) << 10 << QRect(5, 15, 50, 10);
+    QTest::newRow("as tall") << QRect(0, 0, 80, 16) << 16 << QRect(0, 0, 80, 16);
+    QTest::newRow("shorter") << QRect(0, 3, 80, 12) << 16 << QRect(0, 3, 80, 12);
+}
+
+void tst_Cells::centredCellCentresOnlyTallerRects()
+{
+    QFETCH(QRect, bounds);
+    QFETCH(int, height);
+    QFETCH(QRect, centred);
+    QCOMPARE(PZVerticalCenteredTextFieldCell::centeredRect(bounds, height), centred);
+    PZVerticalCenteredTextFieldCell cell;
+    QCOMPARE(cell.drawingRectForBounds(bounds, height), centred);
+}
+
+void tst_Cells::centredCellPlacesItsEditorInTheMiddle()
+{
+    QStandardItemModel model;
+    auto *item = new QStandardItem(QStringLiteral("Title"));
+    item->setSizeHint(QSize(160, 60));
+    model.appendRow(item);
+    QListView view;
+    view.resize(200, 120);
+    view.setModel(&model);
+    PZVerticalCenteredTextFieldCell cell;
+    view.setItemDelegate(&cell);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QModelIndex index = model.index(0, 0);
+    view.openPersistentEditor(index);
+    QWidget *editor = view.indexWidget(index);
+    QVERIFY(editor);
+    const QRect row = view.visualRect(index);
+    QTRY_COMPARE(editor->geometry().height(), editor->sizeHint().height());
+    QVERIFY(editor->geometry().height() < row.height());
+    QVERIFY(qAbs(editor->geometry().center().y() - row.center().y()) <= 1);
+    QVERIFY(!cell.isEditingOrSelecting());
 }
 
 QTEST_MAIN(tst_Cells)

@@ -1,5 +1,7 @@
+#include "uikit/focusedscrollview.h"
 #include "uikit/focusringoverlayview.h"
 #include "uikit/growingtextfield.h"
+#include "uikit/growingtextfielddelegate.h"
 #include "uikit/growingtextview.h"
 #include "uikit/stackview.h"
 
@@ -18,6 +20,17 @@ qreal baselineFromTop(const PZGrowingTextEdit &edit)
     return edit.sizeHint().height() - edit.baselineOffsetFromBottom();
 }
 
+// Counts the selection changes it hears and what the field's selection was at each.
+class SelectionDelegate : public QObject, public PZGrowingTextFieldDelegate
+{
+public:
+    void textViewDidChangeSelection(PZGrowingTextField *field) override
+    {
+        heard.append(qMakePair(field->textCursor().anchor(), field->textCursor().position()));
+    }
+    QList<QPair<int, int>> heard;
+};
+
 } // namespace
 
 class tst_GrowingText : public QObject
@@ -34,6 +47,9 @@ private slots:
     void fieldInARowGetsItsWrappedHeight();
     void textViewIsOnePointShorterThanItsText();
     void focusRingOverlayFollowsTheFocus();
+    void focusedScrollViewDrawsItsRingOnlyWhenAsked();
+    void fieldForwardsSelectionChangesToItsDelegate();
+    void fieldWithoutAListeningDelegateIgnoresSelection();
 };
 
 void tst_GrowingText::fieldGrowsByWholeLines_data()
@@ -182,6 +198,69 @@ void tst_GrowingText::focusRingOverlayFollowsTheFocus()
     view->setFocus();
     QTRY_COMPARE(ring->parentWidget(), &window);
     QCOMPARE(view->focusRingLayoutView(), ring);
+}
+
+void tst_GrowingText::focusedScrollViewDrawsItsRingOnlyWhenAsked()
+{
+    PZFocusedScrollView scroll;
+    scroll.resize(120, 60);
+    QPalette palette = scroll.palette();
+    palette.setColor(QPalette::Highlight, Qt::red);
+    scroll.setPalette(palette);
+    const auto reddish = [&scroll] {
+        const QImage image = scroll.grab().toImage();
+        const QColor edge = image.pixelColor(image.width() / 2, 1);
+        return edge.red() > edge.green() + 40;
+    };
+    QVERIFY(!reddish());
+    QSignalSpy changed(&scroll, &PZFocusedScrollView::showFocusRingChanged);
+    scroll.setShowFocusRing(true);
+    QCOMPARE(changed.count(), 1);
+    QVERIFY(reddish());
+    scroll.resize(200, 90);
+    QVERIFY(reddish());
+    scroll.setShowFocusRing(false);
+    QCOMPARE(changed.count(), 2);
+    QVERIFY(!reddish());
+}
+
+void tst_GrowingText::fieldForwardsSelectionChangesToItsDelegate()
+{
+    PZGrowingTextField field;
+    field.setPlainText(QStringLiteral("dd MMM yyyy"));
+    SelectionDelegate delegate;
+    field.setDelegate(&delegate);
+    QTextCursor cursor = field.textCursor();
+    cursor.setPosition(3);
+    cursor.setPosition(6, QTextCursor::KeepAnchor);
+    field.setTextCursor(cursor);
+    QCOMPARE(delegate.heard, (QList<QPair<int, int>> { { 3, 6 } }));
+    // The same selection again is no change.
+    field.setTextCursor(cursor);
+    QCOMPARE(delegate.heard.size(), 1);
+    // A caret move without a selection is heard once.
+    cursor.setPosition(1);
+    field.setTextCursor(cursor);
+    QCOMPARE(delegate.heard.size(), 2);
+    QCOMPARE(delegate.heard.last(), qMakePair(1, 1));
+}
+
+void tst_GrowingText::fieldWithoutAListeningDelegateIgnoresSelection()
+{
+    PZGrowingTextField field;
+    field.setPlainText(QStringLiteral("text"));
+    QObject plain;
+    field.setDelegate(&plain);
+    field.selectAll();
+    {
+        SelectionDelegate gone;
+        field.setDelegate(&gone);
+    }
+    // The delegate is not owned: a destroyed one is simply no longer told.
+    QVERIFY(!field.delegate());
+    QTextCursor cursor = field.textCursor();
+    cursor.setPosition(2);
+    field.setTextCursor(cursor);
 }
 
 QTEST_MAIN(tst_GrowingText)

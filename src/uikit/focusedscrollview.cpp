@@ -1,0 +1,29 @@
+#include "uikit/focusedscrollview.h"
+
+#include "platform/guardedcall.h"
+#include "uikit/focusringoverlayview.h"
+
+PZFocusedScrollView::PZFocusedScrollView(QWidget *parent)
+    : QScrollArea(parent)
+    , m_ring(new PZFocusRingOverlayView(this))
+{
+    m_ring->hide();
+}
+
+void PZFocusedScrollView::setShowFocusRing(bool show)
+{
+    if (show == m_showFocusRing)
+        return;
+    m_showFocusRing = show;
+    m_ring->setGeometry(rect());
+    m_ring->raise();
+    m_ring->setVisible(show);
+    update();
+    emit showFocusRingChanged();
+}
+
+void PZFocusedScrollView::resizeEvent(QResizeEvent *event)
+{
+    QScrollArea::resizeEvent(event);
+    platform::guardedCall("PZFocusedScrollView", [this] { m_ring->setGeometry(rect()); });
+}
