@@ -1,5 +1,7 @@
 #include "inspector/inspector.h"
 
+#include "inspector/childnodes.h"
+
 #include "platform/keyvaluechange.h"
 #include "uikit/expandableview.h"
 #include "uikit/stackview.h"
@@ -25,25 +27,13 @@ PZInspector::~PZInspector()
 
 QList<PZInspectorSlice *> PZInspector::slices() const
 {
-    QList<PZInspectorSlice *> slices;
-    for (const QPointer<PZInspectorSlice> &slice : m_slices)
-        if (slice)
-            slices.append(slice);
-    return slices;
+    return liveNodes(m_slices);
 }
 
 void PZInspector::setSlices(const QList<PZInspectorSlice *> &slices)
 {
-    if (slices == this->slices())
-        return;
-    m_slices.clear();
-    for (PZInspectorSlice *slice : slices) {
-        if (!slice)
-            continue;
-        slice->setParent(this);
-        m_slices.append(slice);
-    }
-    emit slicesChanged();
+    if (adoptNodes(this, m_slices, slices))
+        emit slicesChanged();
 }
 
 void PZInspector::loadView()

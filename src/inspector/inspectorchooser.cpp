@@ -1,5 +1,7 @@
 #include "inspector/inspectorchooser.h"
 
+#include "inspector/childnodes.h"
+
 #include "platform/keyvaluecoding.h"
 #include "platform/value.h"
 #include "uikit/stackview.h"
@@ -54,11 +56,7 @@ void PZInspectorChooser::setActionName(const QString &name)
 
 QList<PZInspectorChooserChoice *> PZInspectorChooser::choices() const
 {
-    QList<PZInspectorChooserChoice *> choices;
-    for (const QPointer<PZInspectorChooserChoice> &choice : m_choices)
-        if (choice)
-            choices.append(choice);
-    return choices;
+    return liveNodes(m_choices);
 }
 
 void PZInspectorChooser::setChoices(const QList<PZInspectorChooserChoice *> &choices)

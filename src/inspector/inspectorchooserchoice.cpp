@@ -1,5 +1,7 @@
 #include "inspector/inspectorchooserchoice.h"
 
+#include "inspector/childnodes.h"
+
 #include "uikit/stackview.h"
 
 PZInspectorChooserChoice::PZInspectorChooserChoice(QObject *owner)
@@ -8,11 +10,7 @@ PZInspectorChooserChoice::PZInspectorChooserChoice(QObject *owner)
 
 QList<PZInspectorNode *> PZInspectorChooserChoice::sliversAndChoosers() const
 {
-    QList<PZInspectorNode *> members;
-    for (const QPointer<PZInspectorNode> &member : m_members)
-        if (member)
-            members.append(member);
-    return members;
+    return liveNodes(m_members);
 }
 
 void PZInspectorChooserChoice::setSliversAndChoosers(const QList<PZInspectorNode *> &members)

@@ -1,5 +1,7 @@
 #include "inspector/inspectorplane.h"
 
+#include "inspector/childnodes.h"
+
 #include "platform/keyvaluechange.h"
 #include "uikit/stacklayout.h"
 #include "uikit/stackview.h"
@@ -23,25 +25,13 @@ PZInspectorPlane::~PZInspectorPlane()
 
 QList<PZInspector *> PZInspectorPlane::inspectors() const
 {
-    QList<PZInspector *> inspectors;
-    for (const QPointer<PZInspector> &inspector : m_inspectors)
-        if (inspector)
-            inspectors.append(inspector);
-    return inspectors;
+    return liveNodes(m_inspectors);
 }
 
 void PZInspectorPlane::setInspectors(const QList<PZInspector *> &inspectors)
 {
-    if (inspectors == this->inspectors())
-        return;
-    m_inspectors.clear();
-    for (PZInspector *inspector : inspectors) {
-        if (!inspector)
-            continue;
-        inspector->setParent(this);
-        m_inspectors.append(inspector);
-    }
-    emit inspectorsChanged();
+    if (adoptNodes(this, m_inspectors, inspectors))
+        emit inspectorsChanged();
 }
 
 void PZInspectorPlane::loadView()

@@ -1,5 +1,7 @@
 #include "inspector/inspectorsection.h"
 
+#include "inspector/childnodes.h"
+
 #include "inspector/inspectorlabel.h"
 #include "uikit/stackview.h"
 
@@ -18,11 +20,7 @@ PZInspectorSection::~PZInspectorSection()
 
 QList<PZInspectorNode *> PZInspectorSection::sliversAndChoosers() const
 {
-    QList<PZInspectorNode *> members;
-    for (const QPointer<PZInspectorNode> &member : m_members)
-        if (member)
-            members.append(member);
-    return members;
+    return liveNodes(m_members);
 }
 
 void PZInspectorSection::setSliversAndChoosers(const QList<PZInspectorNode *> &members)

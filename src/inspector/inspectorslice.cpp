@@ -1,5 +1,7 @@
 #include "inspector/inspectorslice.h"
 
+#include "inspector/childnodes.h"
+
 #include "uikit/separator.h"
 #include "uikit/stackview.h"
 
@@ -21,11 +23,7 @@ PZInspectorSlice::~PZInspectorSlice()
 
 QList<PZInspectorSection *> PZInspectorSlice::sections() const
 {
-    QList<PZInspectorSection *> sections;
-    for (const QPointer<PZInspectorSection> &section : m_sections)
-        if (section)
-            sections.append(section);
-    return sections;
+    return liveNodes(m_sections);
 }
 
 void PZInspectorSlice::setSections(const QList<PZInspectorSection *> &sections)

@@ -1,5 +1,7 @@
 #include "inspector/inspectorsliver.h"
 
+#include "inspector/childnodes.h"
+
 #include "inspector/inspectorlabel.h"
 #include "inspector/inspectorproperty.h"
 #include "inspector/sliverlayout.h"
@@ -30,25 +32,13 @@ void PZInspectorSliver::setFullWidth(bool fullWidth)
 
 QList<PZInspectorProperty *> PZInspectorSliver::properties() const
 {
-    QList<PZInspectorProperty *> properties;
-    for (const QPointer<PZInspectorProperty> &property : m_properties)
-        if (property)
-            properties.append(property);
-    return properties;
+    return liveNodes(m_properties);
 }
 
 void PZInspectorSliver::setProperties(const QList<PZInspectorProperty *> &properties)
 {
-    if (properties == this->properties())
-        return;
-    m_properties.clear();
-    for (PZInspectorProperty *property : properties) {
-        if (!property)
-            continue;
-        property->setParent(this);
-        m_properties.append(property);
-    }
-    emit propertiesChanged();
+    if (adoptNodes(this, m_properties, properties))
+        emit propertiesChanged();
 }
 
 QWidget *PZInspectorSliver::label() const

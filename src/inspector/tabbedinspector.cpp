@@ -1,5 +1,7 @@
 #include "inspector/tabbedinspector.h"
 
+#include "inspector/childnodes.h"
+
 #include "platform/binding.h"
 #include "uikit/stacklayout.h"
 #include "uikit/switchcontainerview.h"
@@ -21,11 +23,7 @@ PZTabbedInspector::~PZTabbedInspector()
 
 QList<PZInspectorPlane *> PZTabbedInspector::panes() const
 {
-    QList<PZInspectorPlane *> panes;
-    for (const QPointer<PZInspectorPlane> &pane : m_panes)
-        if (pane)
-            panes.append(pane);
-    return panes;
+    return liveNodes(m_panes);
 }
 
 void PZTabbedInspector::setPanes(const QList<PZInspectorPlane *> &panes)

@@ -1,5 +1,7 @@
 #include "uikit/prioritysplitviewitem.h"
 
+#include "platform/value.h"
+
 #include <cmath>
 #include <limits>
 
@@ -10,34 +12,18 @@ const QString kMaxLengthKey = QStringLiteral("maxLength");
 const QString kPriorityIndexKey = QStringLiteral("priorityIndex");
 const QString kCollapsibleKey = QStringLiteral("collapsible");
 
-bool isNumber(const QVariant &value)
-{
-    switch (value.metaType().id()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // A length that is not a finite number would poison every later layout sum.
 qreal decodedLength(const QVariantMap &coder, const QString &key)
 {
     const QVariant value = coder.value(key);
-    const double length = isNumber(value) ? value.toDouble() : 0;
+    const double length = platform::isNumber(value) ? value.toDouble() : 0;
     return std::isfinite(length) ? length : 0;
 }
 
 uint decodedPriority(const QVariantMap &coder)
 {
     const QVariant value = coder.value(kPriorityIndexKey);
-    if (!isNumber(value))
+    if (!platform::isNumber(value))
         return 0;
     const int type = value.metaType().id();
     if (type == QMetaType::Double || type == QMetaType::Float) {
@@ -78,7 +64,7 @@ PZPrioritySplitViewItem *PZPrioritySplitViewItem::fromCoder(
     const QVariant collapsible = coder.value(kCollapsibleKey);
     return new PZPrioritySplitViewItem(decodedLength(coder, kMinLengthKey),
         decodedLength(coder, kMaxLengthKey), decodedPriority(coder),
-        isNumber(collapsible) && collapsible.toBool(), parent);
+        platform::isNumber(collapsible) && collapsible.toBool(), parent);
 }
 
 void PZPrioritySplitViewItem::setMinLength(qreal length)
