@@ -2,7 +2,7 @@
 
 #include "editors/dateformatbehavior.h"
 #include "editors/datesymboltype.h"
-#include "editors/token.h"
+#include "uikit/token.h"
 
 #include <QRegularExpression>
 

@@ -2,7 +2,7 @@
 
 #include "editors/dateformatter.h"
 #include "editors/dateformatvariants.h"
-#include "editors/tokenfield.h"
+#include "uikit/tokenfield.h"
 
 PZDateFormatTokenDelegate::PZDateFormatTokenDelegate(PZDateFormatBehavior behavior)
     : m_syntax(PZDateFormatSyntax::forBehavior(behavior))

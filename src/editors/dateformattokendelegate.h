@@ -1,8 +1,8 @@
 #pragma once
 
 #include "editors/dateformatsyntax.h"
-#include "editors/tokenfield.h"
-#include "editors/tokenfielddelegate.h"
+#include "uikit/tokenfield.h"
+#include "uikit/tokenfielddelegate.h"
 
 #include "platform/valuetypes.h"
 

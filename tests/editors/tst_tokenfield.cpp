@@ -2,8 +2,8 @@
 
 #include "editors/dateformatpresets.h"
 #include "editors/dateformattokendelegate.h"
-#include "editors/tokenfield.h"
-#include "editors/tokenpasteboard.h"
+#include "uikit/tokenfield.h"
+#include "uikit/tokenpasteboard.h"
 
 #include <QApplication>
 #include <QClipboard>

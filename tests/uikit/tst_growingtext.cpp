@@ -3,7 +3,9 @@
 #include "uikit/growingtextfield.h"
 #include "uikit/growingtextfielddelegate.h"
 #include "uikit/growingtextview.h"
+#include "uikit/growingtokenfield.h"
 #include "uikit/stackview.h"
+#include "uikit/textbaseline.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QScrollArea>
@@ -50,6 +52,8 @@ private slots:
     void focusedScrollViewDrawsItsRingOnlyWhenAsked();
     void fieldForwardsSelectionChangesToItsDelegate();
     void fieldWithoutAListeningDelegateIgnoresSelection();
+    void tokenFieldGrowsWithItsBaselineOnTheFirstLine();
+    void tokenFieldAnnouncesItsBaseline();
 };
 
 void tst_GrowingText::fieldGrowsByWholeLines_data()
@@ -261,6 +265,62 @@ void tst_GrowingText::fieldWithoutAListeningDelegateIgnoresSelection()
     QTextCursor cursor = field.textCursor();
     cursor.setPosition(2);
     field.setTextCursor(cursor);
+}
+
+namespace {
+
+PZTokenList manyTokens(int count)
+{
+    PZTokenList tokens;
+    for (int i = 0; i < count; ++i)
+        tokens.append(PZToken(QStringLiteral("token%1 ").arg(i)));
+    return tokens;
+}
+
+} // namespace
+
+void tst_GrowingText::tokenFieldGrowsWithItsBaselineOnTheFirstLine()
+{
+    PZGrowingTokenField field;
+    field.resize(120, 30);
+    field.setTokens({ PZToken(QStringLiteral("one")) });
+    const int oneLine = field.sizeHint().height();
+    const qreal fromTop = oneLine - field.baselineOffsetFromBottom();
+    QCOMPARE(field.widthForIntrinsicSize(), 120.0);
+
+    field.setTokens(manyTokens(12));
+    const int wrapped = field.sizeHint().height();
+    QVERIFY2(wrapped >= oneLine + 2 * field.fontMetrics().height(),
+        qPrintable(QStringLiteral("%1 -> %2").arg(oneLine).arg(wrapped)));
+    QCOMPARE(wrapped - field.baselineOffsetFromBottom(), fromTop);
+    QVERIFY(fromTop > 0 && fromTop < oneLine);
+
+    field.resize(2000, 30);
+    QCOMPARE(field.sizeHint().height(), oneLine);
+    QCOMPARE(field.widthForIntrinsicSize(), 2000.0);
+}
+
+void tst_GrowingText::tokenFieldAnnouncesItsBaseline()
+{
+    // A label beside the field follows the baseline only if every change that can move it is
+    // announced: content set by code, font and width.
+    PZGrowingTokenField field;
+    field.resize(200, 30);
+    field.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&field));
+    QSignalSpy announced(&field, &PZGrowingTokenField::baselineOffsetFromBottomChanged);
+    field.setTokens(manyTokens(3));
+    QVERIFY(!announced.isEmpty());
+    announced.clear();
+    QFont larger = field.font();
+    larger.setPointSizeF(larger.pointSizeF() * 2);
+    field.setFont(larger);
+    QVERIFY(!announced.isEmpty());
+    announced.clear();
+    field.resize(90, 30);
+    QVERIFY(!announced.isEmpty());
+    QCOMPARE(textbaseline::notifySignalIndex(&field),
+        field.metaObject()->indexOfSignal("baselineOffsetFromBottomChanged()"));
 }
 
 QTEST_MAIN(tst_GrowingText)

@@ -4,10 +4,12 @@
 
 #include <functional>
 
-class QVBoxLayout;
+class QListWidget;
+class QStackedWidget;
 
-// One window showing every view of the kit in its states. Each page is a titled section made
-// by a function; later kits add theirs with addPage().
+// One window showing every view of the kit in its states: a list of pages at the left and the
+// chosen page at the right. Each page is made by a function the first time it is shown; the
+// kits add theirs with addPage().
 class Gallery : public QWidget
 {
 public:
@@ -16,9 +18,17 @@ public:
     explicit Gallery(QWidget *parent = nullptr);
     void addPage(const QString &title, const PageBuilder &builder);
 
+    QStringList pageTitles() const;
+    // Shows the first page whose title contains the text (case ignored); false if none does.
+    bool showPage(const QString &text);
+    void showPage(int index);
+
 private:
-    QVBoxLayout *m_columns[2];
-    int m_pageCount = 0;
+    void build(int index);
+
+    QListWidget *m_list;
+    QStackedWidget *m_pages;
+    QList<PageBuilder> m_builders;
 };
 
 // The pages of the user-interface kit.

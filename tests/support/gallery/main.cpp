@@ -1,10 +1,36 @@
 #include "gallery.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTextStream>
 #include <QTimer>
 
-// ocellan-gallery [--grab FILE]: shows the kit's views; with --grab, saves a picture of the
-// window once it is laid out and quits.
+namespace {
+
+QString argumentAfter(const QStringList &arguments, const QString &option)
+{
+    const qsizetype index = arguments.indexOf(option);
+    return index > 0 && index + 1 < arguments.size() ? arguments[index + 1] : QString();
+}
+
+// "Colour pop-up buttons" -> "colour-pop-up-buttons"
+QString fileNameFor(const QString &title)
+{
+    QString name;
+    for (const QChar c : title.toLower())
+        name += c.isLetterOrNumber() ? c : QLatin1Char('-');
+    while (name.contains(QStringLiteral("--")))
+        name.replace(QStringLiteral("--"), QStringLiteral("-"));
+    return name + QStringLiteral(".png");
+}
+
+} // namespace
+
+// ocellan-gallery [--list] [--page TEXT] [--grab FILE] [--grab-all FOLDER]
+// Shows the kit's views, a page at a time. --page opens the first page whose title contains
+// TEXT; --grab saves a picture of the window once it is laid out and quits; --grab-all saves
+// one picture per page into FOLDER and quits.
 int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
@@ -12,13 +38,40 @@ int main(int argc, char **argv)
     addKitPages(gallery);
     addAttachPages(gallery);
     addInspectorPages(gallery);
-    gallery.resize(1100, 600);
-    gallery.show();
+    gallery.resize(1180, 760);
+
     const QStringList arguments = application.arguments();
-    const qsizetype grab = arguments.indexOf(QStringLiteral("--grab"));
-    if (grab > 0 && grab + 1 < arguments.size()) {
-        QTimer::singleShot(500, &gallery, [&gallery, file = arguments[grab + 1]] {
+    if (arguments.contains(QStringLiteral("--list"))) {
+        QTextStream(stdout) << gallery.pageTitles().join(QLatin1Char('\n')) << '\n';
+        return 0;
+    }
+    const QString page = argumentAfter(arguments, QStringLiteral("--page"));
+    if (!page.isEmpty() && !gallery.showPage(page)) {
+        QTextStream(stderr) << "ocellan-gallery: no page titled like \"" << page << "\"\n";
+        return 2;
+    }
+    gallery.show();
+
+    if (const QString file = argumentAfter(arguments, QStringLiteral("--grab")); !file.isEmpty()) {
+        QTimer::singleShot(500, &gallery, [&gallery, file] {
             gallery.grab().save(file);
+            QApplication::quit();
+        });
+    }
+    if (const QString folder = argumentAfter(arguments, QStringLiteral("--grab-all"));
+        !folder.isEmpty()) {
+        QDir().mkpath(folder);
+        QTimer::singleShot(300, &gallery, [&gallery, folder] {
+            const QStringList titles = gallery.pageTitles();
+            for (int i = 0; i < titles.size(); ++i) {
+                gallery.showPage(i);
+                // Let the page lay out and run its deferred work before the picture.
+                QElapsedTimer settle;
+                settle.start();
+                while (settle.elapsed() < 250)
+                    QApplication::processEvents(QEventLoop::AllEvents, 50);
+                gallery.grab().save(QDir(folder).filePath(fileNameFor(titles[i])));
+            }
             QApplication::quit();
         });
     }

@@ -3,8 +3,10 @@
 #include "uikit/actionbar.h"
 #include "uikit/actionbaritem.h"
 #include "uikit/bar.h"
+#include "uikit/focusedscrollview.h"
 #include "uikit/growingtextfield.h"
 #include "uikit/growingtextview.h"
+#include "uikit/growingtokenfield.h"
 #include "uikit/imageandtextfieldcell.h"
 #include "uikit/linktextfield.h"
 #include "uikit/pathcontrol.h"
@@ -15,11 +17,13 @@
 #include "uikit/splitview.h"
 #include "uikit/stackview.h"
 #include "uikit/titlebarbutton.h"
+#include "uikit/verticalcenteredtextfieldcell.h"
 #include "uikit/view.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
+#include <QListWidget>
 #include <QPainter>
 #include <QScrollArea>
 #include <QSlider>
@@ -157,6 +161,65 @@ QWidget *segmentsAndCellsPage()
     return page;
 }
 
+// Tokens of a search-like field: the words are rounded, the separators typed text.
+class KeywordTokens : public PZTokenFieldDelegate
+{
+public:
+    TokenStyle styleForToken(PZTokenField *, const PZToken &token) override
+    {
+        return token.value().trimmed().isEmpty() || token.value() == QStringLiteral(", ")
+            ? TokenStyle::PlainText
+            : TokenStyle::Rounded;
+    }
+    bool hasMenuForToken(PZTokenField *, const PZToken &token) override
+    {
+        return token.value() == QStringLiteral("Window");
+    }
+};
+
+QWidget *tokensAndListsPage()
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    static KeywordTokens keywords;
+    auto *tokens = new PZGrowingTokenField;
+    tokens->setDelegate(&keywords);
+    PZTokenList list;
+    for (const char *word : { "Window", "Toolbar", "Split View", "Outline", "Table Column",
+             "Text Field", "Button", "Menu Item" }) {
+        if (!list.isEmpty())
+            list.append(PZToken(QStringLiteral(", ")));
+        list.append(PZToken(QString::fromLatin1(word)));
+    }
+    tokens->setTokens(list);
+    layout->addWidget(row(QObject::tr("Classes:"), tokens));
+    auto *empty = new PZGrowingTokenField;
+    empty->setPlaceholderText(QObject::tr("Multiple Values"));
+    layout->addWidget(row(QObject::tr("Keywords:"), empty));
+
+    auto *rows = new QListWidget;
+    for (const char *name : { "Main Window", "Content View", "Status Label", "Toolbar" })
+        rows->addItem(QString::fromLatin1(name));
+    for (int i = 0; i < rows->count(); ++i) {
+        rows->item(i)->setSizeHint(QSize(0, 30));
+        rows->item(i)->setFlags(rows->item(i)->flags() | Qt::ItemIsEditable);
+    }
+    rows->setItemDelegate(new PZVerticalCenteredTextFieldCell(rows));
+    rows->setCurrentRow(1);
+    rows->setFrameShape(QFrame::NoFrame);
+    auto *focused = new PZFocusedScrollView;
+    focused->setWidgetResizable(true);
+    focused->setFixedHeight(96);
+    focused->setWidget(rows);
+    focused->setShowFocusRing(true);
+    layout->addWidget(new QLabel(QObject::tr(
+        "Rows of 30 px whose text and editor stay centred, in a scroll view drawing its focus ring "
+        "(double-click a row to edit it):")));
+    layout->addWidget(focused);
+    return page;
+}
+
 // A pane of the split view showing its own limits.
 QWidget *splitPane(const QString &text, const QColor &background)
 {
@@ -288,6 +351,8 @@ void addTextPages(Gallery &gallery)
 {
     gallery.addPage(QStringLiteral("Growing text and links"), growingTextPage);
     gallery.addPage(QStringLiteral("Path bar, segmented control and cells"), segmentsAndCellsPage);
+    gallery.addPage(
+        QStringLiteral("Token field, centred cells, focused scroll view"), tokensAndListsPage);
     gallery.addPage(QStringLiteral("Priority split view"), splitPage);
     gallery.addPage(QStringLiteral("Action bar"), actionBarPage);
     auto *pin = new PZTitleBarButton(&gallery);

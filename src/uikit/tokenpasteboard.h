@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editors/token.h"
+#include "uikit/token.h"
 
 #include <QClipboard>
 

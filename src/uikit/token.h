@@ -4,9 +4,9 @@
 #include <QMetaType>
 #include <QString>
 
-// One token of a date format: its exact text inside the format string (a date symbol such as
-// "MMM" or "%1d", a quoted literal, or a run of literal text such as ", "). A value type; the
-// token field and the clipboard carry token lists.
+// One token of a token field: its exact text inside the string the field edits (for a date
+// format, a date symbol such as "MMM" or "%1d", a quoted literal, or a run of literal text such
+// as ", "). A value type; the token field and the clipboard carry token lists.
 class PZToken
 {
 public:

@@ -1,6 +1,6 @@
-#include "editors/tokenfield.h"
+#include "uikit/tokenfield.h"
 
-#include "editors/tokenpasteboard.h"
+#include "uikit/tokenpasteboard.h"
 
 #include "platform/assertion.h"
 #include "platform/guardedcall.h"
@@ -196,6 +196,7 @@ void PZTokenField::setFrame(bool frame)
     setBackgroundRole(frame ? QPalette::Base : QPalette::Window);
     updateGeometry();
     update();
+    contentDidChange();
 }
 
 PZTokenField::Range PZTokenField::selectedRange() const
@@ -296,11 +297,18 @@ void PZTokenField::contentChanged()
     m_caret = std::clamp<qsizetype>(m_caret, 0, m_items.size());
     updateGeometry();
     update();
+    contentDidChange();
 }
 
 QRect PZTokenField::contentRect(const QRect &bounds) const
 {
     return m_frame ? bounds.adjusted(4, 3, -4, -3) : bounds.adjusted(1, 1, -1, -1);
+}
+
+int PZTokenField::firstBaselineFromTop() const
+{
+    // Each line is the font's height plus two pixels above and below, text centred in it.
+    return contentRect(rect()).top() + 2 + fontMetrics().ascent();
 }
 
 PZTokenField::Layout PZTokenField::layout(int width) const
@@ -775,7 +783,9 @@ void PZTokenField::changeEvent(QEvent *event)
 {
     platform::guardedCall("PZTokenField", [&] {
         QWidget::changeEvent(event);
-        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
             updateGeometry();
+            contentDidChange();
+        }
     });
 }

@@ -1,4 +1,4 @@
-#include "editors/tokenpasteboard.h"
+#include "uikit/tokenpasteboard.h"
 
 #include <QGuiApplication>
 #include <QJsonArray>

@@ -1,4 +1,4 @@
-#include "editors/token.h"
+#include "uikit/token.h"
 
 QString PZToken::description() const
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editors/token.h"
-#include "editors/tokenmenuitem.h"
+#include "uikit/token.h"
+#include "uikit/tokenmenuitem.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editors/tokenfielddelegate.h"
+#include "uikit/tokenfielddelegate.h"
 
 #include <QBasicTimer>
 #include <QWidget>
@@ -91,6 +91,13 @@ protected:
     void dropEvent(QDropEvent *event) override;
     void changeEvent(QEvent *event) override;
 
+    // The space between the widget's edges and its content.
+    QRect contentRect(const QRect &bounds) const;
+    // The first line's baseline, from the widget's top edge.
+    int firstBaselineFromTop() const;
+    // Called after the content, the frame or the font changed, whether by the user or by code.
+    virtual void contentDidChange() { }
+
 private:
     struct Item
     {
@@ -108,7 +115,6 @@ private:
     qsizetype positionForTextOffset(qsizetype offset, bool snapToEnd) const;
 
     Layout layout(int width) const;
-    QRect contentRect(const QRect &bounds) const;
     qsizetype positionAt(const QPoint &point) const;
     qsizetype itemAt(const QPoint &point) const;
     bool isOnMenuArrow(qsizetype item, const QPoint &point) const;
