@@ -13,6 +13,7 @@ private slots:
     void lineGreyFollowsActivity();
     void separatorWithoutWindowCountsAsActive();
     void barAndSeparatorFollowTheKeyWindow();
+    void separatorStaysActiveWhileAToolWindowHasTheKeys();
     void noiseImageIsFaintAndRepeatable();
     void barPaintsItsLook_data();
     void barPaintsItsLook();
@@ -25,10 +26,12 @@ int level(double white)
     return qRound(white * 255);
 }
 
+// Activates the window as the window system would, so that focus-window changes are seen.
 void activate(QWidget *window)
 {
     window->show();
-    QApplication::setActiveWindow(window);
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
 }
 
 } // namespace
@@ -56,6 +59,24 @@ void tst_Lines::barAndSeparatorFollowTheKeyWindow()
     activate(&window);
     QTRY_VERIFY(bar->isActive());
     QVERIFY(separator->isActive());
+}
+
+void tst_Lines::separatorStaysActiveWhileAToolWindowHasTheKeys()
+{
+    // A tool window (an inspector panel, say) takes the keyboard, but the window it works on
+    // stays the main window and keeps its active look; another document window takes both.
+    QWidget window;
+    auto *separator = new PZSeparator(&window);
+    QWidget tool(nullptr, Qt::Tool);
+    QWidget other;
+    activate(&window);
+    QTRY_VERIFY(separator->isActive());
+    activate(&tool);
+    QVERIFY(separator->isActive());
+    QCOMPARE(separator->borderColor(), lines::lineColor(true));
+    activate(&other);
+    QTRY_VERIFY(!separator->isActive());
+    QCOMPARE(separator->borderColor(), lines::lineColor(false));
 }
 
 void tst_Lines::noiseImageIsFaintAndRepeatable()
