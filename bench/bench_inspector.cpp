@@ -1,7 +1,8 @@
 // A tabbed inspector of three panes with 200 slivers and 800 editors over an array controller:
 // the time to build it and show it (views loaded, installed, laid out), and the main-thread
 // time from a selection change (one object, then 100 objects) to every editor in sight updated
-// (editors in the panes not shown catch up when their pane is shown).
+// (editors in the panes not shown catch up when their pane is shown), and the same for 100
+// objects that agree on every key, where each editor's fold reads every object.
 //
 //   bench_inspector [--rounds N]
 #include "demoeditors.h"
@@ -90,6 +91,21 @@ int main(int argc, char **argv)
                     stderr, "only %lld editors updated\n", DemoEditor::updateCount - before);
         }
     }
+    // Objects that agree on every key: no fold ends early.
+    for (DemoItem *item : owner.allItems()) {
+        item->setName(QStringLiteral("same"));
+        item->setTitle(QStringLiteral("same"));
+        item->setCount(1);
+        item->setEnabled(true);
+    }
+    std::vector<double> agreeing;
+    for (int round = 0; round < rounds; ++round) {
+        const qint64 before = DemoEditor::updateCount;
+        timer.restart();
+        owner.selectItems(round % 2 + 1, 100);
+        settle(before, inSight);
+        agreeing.push_back(timer.nsecsElapsed() / 1e6);
+    }
     // The next pane's editors catch up with the last selection as it is shown.
     timer.restart();
     inspector->selectInspector(1);
@@ -101,6 +117,8 @@ int main(int argc, char **argv)
     std::printf(
         "selection change to views updated, median of %d: 1 object %.2f ms, 100 objects %.2f ms\n",
         rounds, median(one), median(hundred));
+    std::printf("selection change of 100 objects that agree, median of %d: %.2f ms\n", rounds,
+        median(agreeing));
     std::printf("switch to the next pane, its editors brought up to date: %.2f ms\n", switched);
     delete inspector;
     return 0;

@@ -2,6 +2,7 @@
 
 #include "observation/delayedinvocation.h"
 #include "observation/observations.h"
+#include "platform/arraycontroller.h"
 #include "platform/assertion.h"
 #include "platform/binding.h"
 #include "platform/guardedcall.h"
@@ -129,6 +130,35 @@ QVariant PZInspectorProperty::reflectedValue() const
     if (m_valueTransformer)
         value = m_valueTransformer->transformedValue(value);
     return value;
+}
+
+QVariant PZInspectorProperty::foldedReflectedValue() const
+{
+    if (!keyPathHasControllerSelectionPrefix(m_keyPath))
+        return reflectedValue();
+    const QString key = keyPathByStripingControllerSelectionPrefix(m_keyPath);
+    // Where an array controller's selected objects agree on a key, its selection's common value
+    // (kept for all the editors of the key) is the fold.
+    if (!key.contains(u'.') && owner()) {
+        const QVariant controller
+            = platform::valueForKeyPath(owner(), selectionControllerKeyPathFromKeyPath(m_keyPath));
+        if (auto *arrays
+            = qobject_cast<platform::ArrayController *>(platform::objectValue(controller))) {
+            const QVariant common = platform::valueForKey(arrays->selection(), key);
+            if (!platform::isMarker(common))
+                return m_valueTransformer ? m_valueTransformer->transformedValue(common) : common;
+        }
+    }
+    QVariant folded = platform::noSelectionMarker();
+    for (const QVariant &object : representedObjectsForControllerSelectionKeyPath(m_keyPath)) {
+        QVariant value = platform::valueForKeyPath(object, key);
+        if (m_valueTransformer)
+            value = m_valueTransformer->transformedValue(value);
+        folded = combinedValueWithValue(value, folded);
+        if (platform::isMarker(folded, platform::MarkerKind::MultipleValues))
+            break;
+    }
+    return folded;
 }
 
 void PZInspectorProperty::setReflectedValue(const QVariant &value)

@@ -63,6 +63,11 @@ public:
 
     // The owner's value at keyPath, transformed; nil without a key path. May be a marker.
     QVariant reflectedValue() const;
+    // What an editor that works object by object shows: for a controller-selection key path
+    // the selected objects' values, each transformed, folded with combinedValueWithValue from
+    // the no-selection marker; otherwise reflectedValue. The fold ends at the first
+    // disagreement, after which every further value gives the multiple-values marker again.
+    QVariant foldedReflectedValue() const;
     // Writes one value to the owner at keyPath (through the selection proxy for a controller
     // selection key path), reverse-transformed. Nil and markers are not written.
     void setReflectedValue(const QVariant &value);

@@ -122,7 +122,8 @@ public:
     void remove(const Observance *observance);
     std::shared_ptr<Observance> find(
         KeyValueObserver *observer, const QString &keyPath, void *context) const;
-    bool isEmpty() const { return m_observances.empty(); }
+    bool isEmpty() const { return m_observances.size() == m_removedCount; }
+    bool isObserving(const QString &key) const;
 
     void willChange(const QString &key, KeyValueChangeKind kind, const IndexSet &indexes,
         const QVariant *firstValue = nullptr);
@@ -133,7 +134,10 @@ private:
     void hookNotifySignal(const QString &key);
 
     QObject *m_object;
+    // Removed observances stay in place until they are half the list: an object observed by
+    // many (a selected object under hundreds of editors) sheds them without a search each.
     std::vector<std::shared_ptr<Observance>> m_observances;
+    size_t m_removedCount = 0;
     QHash<QString, NotifyHook *> m_hooks;
 };
 
@@ -220,7 +224,8 @@ void Observance::attach()
     }
     ++depth;
     hookOperatorCollection();
-    if (const auto *model = qobject_cast<const Object *>(m_object)) {
+    if (auto *model = qobject_cast<Object *>(m_object)) {
+        model->observingBeganForKey(m_firstKey);
         for (const QString &dependency : model->keyPathsForValuesAffectingKey(m_firstKey)) {
             if (dependency != m_firstKey)
                 m_dependencies.push_back(std::make_unique<Forwarder>(this, m_object, dependency));
@@ -380,6 +385,7 @@ ObservationInfo::~ObservationInfo()
 void ObservationInfo::objectDestroyed()
 {
     const auto observances = std::exchange(m_observances, {});
+    m_removedCount = 0;
     for (const auto &observance : observances) {
         observance->infoGone();
         observance->detach();
@@ -394,12 +400,19 @@ void ObservationInfo::add(const std::shared_ptr<Observance> &observance)
         hookNotifySignal(observance->firstKey());
 }
 
-void ObservationInfo::remove(const Observance *observance)
+// Called by a detaching observance, which is already marked removed.
+void ObservationInfo::remove(const Observance *)
 {
-    const auto it = std::find_if(m_observances.begin(), m_observances.end(),
-        [&](const auto &entry) { return entry.get() == observance; });
-    if (it != m_observances.end())
-        m_observances.erase(it);
+    if (++m_removedCount * 2 < m_observances.size())
+        return;
+    std::erase_if(m_observances, [](const auto &entry) { return entry->isRemoved(); });
+    m_removedCount = 0;
+}
+
+bool ObservationInfo::isObserving(const QString &key) const
+{
+    return std::any_of(m_observances.cbegin(), m_observances.cend(),
+        [&](const auto &entry) { return !entry->isRemoved() && entry->firstKey() == key; });
 }
 
 std::shared_ptr<Observance> ObservationInfo::find(
@@ -416,7 +429,7 @@ std::vector<std::shared_ptr<Observance>> ObservationInfo::observing(const QStrin
 {
     std::vector<std::shared_ptr<Observance>> result;
     for (const auto &observance : m_observances) {
-        if (observance->firstKey() == key)
+        if (!observance->isRemoved() && observance->firstKey() == key)
             result.push_back(observance);
     }
     return result;
@@ -524,6 +537,12 @@ bool hasObservers(const QObject *object)
 {
     const auto info = kvo::infoFor(object);
     return info && !info->isEmpty();
+}
+
+bool hasObserversForKey(const QObject *object, const QString &key)
+{
+    const auto info = kvo::infoFor(object);
+    return info && info->isObserving(key);
 }
 
 void willChangeValue(QObject *object, const QString &key)

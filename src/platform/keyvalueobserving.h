@@ -95,6 +95,8 @@ KeyPathContinuation keyPathContinuation(QObject *object, const QString &keyPath)
 
 // Whether anything observes the object at all; for tests and diagnostics.
 bool hasObservers(const QObject *object);
+// Whether anything observes a key path of the object that begins with the key.
+bool hasObserversForKey(const QObject *object, const QString &key);
 
 // Announcements of a change of one key of the object. Calls nest: observers hear once, when the
 // outermost did-change ends.

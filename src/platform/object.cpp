@@ -57,6 +57,8 @@ QStringList Object::keyPathsForValuesAffectingKey(const QString &) const
     return {};
 }
 
+void Object::observingBeganForKey(const QString &) { }
+
 void Object::willChangeValue(const QString &key)
 {
     platform::willChangeValue(this, key);

@@ -48,6 +48,11 @@ public:
     // The key paths whose changes are also changes of the key.
     virtual QStringList keyPathsForValuesAffectingKey(const QString &key) const;
 
+    // Told as an observer of a key path beginning with the key registers, before its
+    // dependencies are followed; an object that announces changes on behalf of others starts
+    // relaying the key here. Does nothing by default.
+    virtual void observingBeganForKey(const QString &key);
+
     // Whether the object answers the key: a key of its table or a Q_PROPERTY by default; a
     // class whose undefined-key hooks answer keys of their own says so here.
     virtual bool answersKey(const QString &key) const;

@@ -7,6 +7,9 @@
 
 #include <QTest>
 
+#include <memory>
+#include <vector>
+
 using platform::multipleValuesMarker;
 using platform::noSelectionMarker;
 
@@ -215,6 +218,58 @@ private slots:
         property.setReflectedValue(8);
         QCOMPARE(platform::doubleValue(owner.flag()), 4.0);
         QCOMPARE(platform::doubleValue(property.reflectedValue()), 8.0);
+    }
+
+    // What an editor working object by object shows for the selected items' states.
+    void foldOfTheSelection_data()
+    {
+        QTest::addColumn<QVariantList>("states");
+        QTest::addColumn<bool>("doubling");
+        QTest::addColumn<QVariant>("shown");
+        QTest::newRow("nothing selected") << QVariantList {} << false << noSelectionMarker();
+        QTest::newRow("one") << QVariantList { 3 } << false << QVariant(3);
+        QTest::newRow("equal") << QVariantList { 1, 1, 1 } << false << QVariant(1);
+        QTest::newRow("different") << QVariantList { 1, 2, 2 } << false << multipleValuesMarker();
+        QTest::newRow("disagreement before a marker")
+            << QVariantList { 1, 2, noSelectionMarker() } << false << multipleValuesMarker();
+        QTest::newRow("marker skipped")
+            << QVariantList { noSelectionMarker(), 4, 4 } << false << QVariant(4);
+        QTest::newRow("each transformed") << QVariantList { 5, 5 } << true << QVariant(10.0);
+    }
+    void foldOfTheSelection()
+    {
+        QFETCH(QVariantList, states);
+        QFETCH(bool, doubling);
+        QFETCH(QVariant, shown);
+        FakeOwner owner;
+        owner.controller().setAvoidsEmptySelection(false);
+        std::vector<std::unique_ptr<FakeItem>> items;
+        QList<FakeItem *> content;
+        QList<int> selected;
+        for (const QVariant &state : states) {
+            items.push_back(std::make_unique<FakeItem>(state));
+            content.append(items.back().get());
+            selected.append(int(selected.size()));
+        }
+        owner.setItems(content, selected);
+        PZInspectorProperty property(&owner);
+        property.setKeyPath(QStringLiteral("items.selection.state"));
+        if (doubling)
+            property.setValueTransformer(std::make_shared<DoublingTransformer>());
+        const QVariant folded = property.foldedReflectedValue();
+        if (platform::isMarker(shown))
+            QVERIFY(platform::isEqual(folded, shown));
+        else
+            QCOMPARE(platform::doubleValue(folded), platform::doubleValue(shown));
+    }
+
+    void foldWithoutSelectionIsTheOwnersValue()
+    {
+        FakeOwner owner;
+        owner.setFlag(6);
+        PZInspectorProperty property(&owner);
+        property.setKeyPath(QStringLiteral("flag"));
+        QCOMPARE(property.foldedReflectedValue(), QVariant(6));
     }
 
     void readingThroughSelectionGivesMarkers()

@@ -78,6 +78,9 @@ private Q_SLOTS:
     void writingSelectionSetsEverySelectedObject();
     void changeInsideSelectedElementReachesCollectionPaths_data();
     void changeInsideSelectedElementReachesCollectionPaths();
+    void observersOfOneSelectionKeyEachHearEveryChange();
+    void keptCommonValueFollowsChanges();
+    void keptCommonValueOfUnannouncedChangeExpires();
     void boundControlShowsPlaceholdersAndFollowsElements();
     void arrangedObjectsPathFollowsElementsAndReplacements();
     void selectionIsPreservedAcrossContentChangesAndFiltering();
@@ -172,6 +175,89 @@ void TestArrayController::changeInsideSelectedElementReachesCollectionPaths()
     QCOMPARE(recorder.count, afterSelection);
     items[2]->setEnabled(false);
     QCOMPARE(recorder.count, afterSelection + 1);
+}
+
+void TestArrayController::observersOfOneSelectionKeyEachHearEveryChange()
+{
+    Items items({ QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") });
+    ArrayController controller;
+    controller.setContent(items.list());
+    controller.setSelectionIndexes({ 0, 1 });
+    auto first = std::make_unique<Recorder>(&controller, QStringLiteral("selection.title"));
+    auto second = std::make_unique<Recorder>(&controller, QStringLiteral("selection.title"));
+    // Registered while another key of the same objects is already followed.
+    Recorder rank(&controller, QStringLiteral("selection.rank"));
+
+    items[1]->setTitle(QStringLiteral("a"));
+    QCOMPARE(first->count, 1);
+    QCOMPARE(second->count, 1);
+    QCOMPARE(first->last.toString(), QStringLiteral("a"));
+    QCOMPARE(rank.count, 0);
+
+    controller.setSelectionIndexes({ 2 });
+    const int afterSelection = first->count;
+    QCOMPARE(second->count, afterSelection);
+    QCOMPARE(first->last.toString(), QStringLiteral("c"));
+    items[0]->setTitle(QStringLiteral("x"));
+    items[2]->setRank(7);
+    QCOMPARE(first->count, afterSelection);
+    QCOMPARE(rank.last.toInt(), 7);
+
+    // Once nobody observes the key, the selected objects stop being watched for it.
+    first.reset();
+    second.reset();
+    controller.setSelectionIndexes({ 1 });
+    items[1]->setTitle(QStringLiteral("y"));
+    rank.count = 0;
+    items[1]->setRank(3);
+    QCOMPARE(rank.count, 1);
+    removeObserver(&controller, &rank, QStringLiteral("selection.rank"), nullptr);
+    controller.setSelectionIndexes({ 0 });
+    QVERIFY(!hasObservers(items[0]));
+    QVERIFY(!hasObservers(items[1]));
+}
+
+// The common value of an observed key is kept for its many readers; every announced change of
+// a selected object or of the selection must still show at once.
+void TestArrayController::keptCommonValueFollowsChanges()
+{
+    Items items({ QStringLiteral("a"), QStringLiteral("a"), QStringLiteral("b") });
+    ArrayController controller;
+    controller.setContent(items.list());
+    controller.setSelectionIndexes({ 0, 1 });
+    Recorder recorder(&controller, QStringLiteral("selection.title"));
+    const QString keyPath = QStringLiteral("selection.title");
+    QCOMPARE(valueForKeyPath(&controller, keyPath).toString(), QStringLiteral("a"));
+
+    items[1]->setTitle(QStringLiteral("c"));
+    QVERIFY(isMarker(valueForKeyPath(&controller, keyPath), MarkerKind::MultipleValues));
+    QVERIFY(isMarker(recorder.last, MarkerKind::MultipleValues));
+    items[1]->setTitle(QStringLiteral("a"));
+    QCOMPARE(valueForKeyPath(&controller, keyPath).toString(), QStringLiteral("a"));
+
+    controller.setSelectionIndexes({ 2 });
+    QCOMPARE(valueForKeyPath(&controller, keyPath).toString(), QStringLiteral("b"));
+    setValueForKeyPath(&controller, QStringLiteral("d"), keyPath);
+    QCOMPARE(valueForKeyPath(&controller, keyPath).toString(), QStringLiteral("d"));
+    QCOMPARE(recorder.last.toString(), QStringLiteral("d"));
+}
+
+// A plain QObject property without a change signal changes unheard; the kept value does not
+// outlive the pass of the event loop.
+void TestArrayController::keptCommonValueOfUnannouncedChangeExpires()
+{
+    QWidget first, second;
+    first.setToolTip(QStringLiteral("a"));
+    second.setToolTip(QStringLiteral("a"));
+    ArrayController controller;
+    controller.setContent({ fromObject(&first), fromObject(&second) });
+    controller.setSelectedObjects({ fromObject(&first), fromObject(&second) });
+    const QString keyPath = QStringLiteral("selection.toolTip");
+    Recorder recorder(&controller, keyPath);
+    QCOMPARE(valueForKeyPath(&controller, keyPath).toString(), QStringLiteral("a"));
+
+    second.setToolTip(QStringLiteral("b"));
+    QTRY_VERIFY(isMarker(valueForKeyPath(&controller, keyPath), MarkerKind::MultipleValues));
 }
 
 void TestArrayController::boundControlShowsPlaceholdersAndFollowsElements()

@@ -21,17 +21,6 @@ DemoEditor::~DemoEditor()
     removeAllObservationsForContext(this, &demoContext);
 }
 
-QVariant DemoEditor::foldedValue() const
-{
-    if (!keyPathHasControllerSelectionPrefix(keyPath()))
-        return reflectedValue();
-    const QString key = keyPathByStripingControllerSelectionPrefix(keyPath());
-    QVariant folded = platform::noSelectionMarker();
-    for (const QVariant &object : representedObjectsForControllerSelectionKeyPath(keyPath()))
-        folded = combinedValueWithValue(platform::valueForKeyPath(object, key), folded);
-    return folded;
-}
-
 void DemoEditor::viewDidInstall()
 {
     PZInspectorProperty::viewDidInstall();
@@ -77,7 +66,7 @@ void DemoTextEditor::updateView()
     ++updateCount;
     if (!m_field)
         return;
-    const QVariant value = foldedValue();
+    const QVariant value = foldedReflectedValue();
     if (platform::isMarker(value, platform::MarkerKind::MultipleValues)) {
         m_field->clear();
         m_field->setPlaceholderText(tr("Multiple Values"));
@@ -112,7 +101,7 @@ void DemoCheckEditor::updateView()
     if (!m_check)
         return;
     m_check->setText(title());
-    const QVariant value = foldedValue();
+    const QVariant value = foldedReflectedValue();
     if (platform::isMarker(value)) {
         m_check->setTristate(true);
         m_check->setCheckState(Qt::PartiallyChecked);

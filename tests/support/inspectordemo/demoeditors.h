@@ -16,8 +16,6 @@ public:
     explicit DemoEditor(QObject *owner);
     ~DemoEditor() override;
 
-    // The selected objects' values folded, or the owner's value.
-    QVariant foldedValue() const;
     // How many times the view was brought up to date; for the benchmark.
     static qint64 updateCount;
 
