@@ -29,11 +29,6 @@ namespace {
 
 const char fontContext = 0;
 
-void initResources()
-{
-    Q_INIT_RESOURCE(inspectorimages);
-}
-
 // The platform's control sizes, regular 13, small 11 and mini 9, scaled to this machine's
 // application font.
 double systemFontSize(int numerator)
@@ -115,10 +110,17 @@ QLabel *makePopoverLabel(const QString &title)
 
 } // namespace
 
+// The images of the inspector kit live in the library's resources, which a static library
+// registers on first use. Outside the anonymous namespace, as the registration is extern.
+static void initInspectorImages()
+{
+    Q_INIT_RESOURCE(inspectorimages);
+}
+
 PZInspectorFontProperty::PZInspectorFontProperty(QObject *owner)
     : PZInspectorProperty(owner)
 {
-    initResources();
+    initInspectorImages();
 }
 
 PZInspectorFontProperty::~PZInspectorFontProperty()

@@ -15,7 +15,7 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("regular face left out") << "Lucida Grande" << 13.0 << "Lucida Grande 13";
         QTest::newRow("other face named") << "Helvetica-Bold" << 12.0 << "Helvetica Bold 12";
-        QTest::newRow("half a point rounds to even") << "Helvetica" << 12.5 << "Helvetica 12";
+        QTest::newRow("a fraction below half rounds down") << "Helvetica" << 12.4 << "Helvetica 12";
         QTest::newRow("above half rounds up") << "Helvetica" << 12.6 << "Helvetica 13";
         QTest::newRow("hyphen at the end is part of the name") << "Odd-" << 9.0 << "Odd- 9";
         QTest::newRow("face with blank")

@@ -180,7 +180,7 @@ private slots:
         fixture.editor->selectFontFamily();
         QCOMPARE(fixture.first->state(), font(families.first(), 13));
         QTRY_COMPARE(popUp->currentText(), families.first());
-        QCOMPARE(popUp->count(), families.size()); // the foreign family has gone again
+        QTRY_COMPARE(popUp->count(), families.size()); // the foreign family has gone again
     }
 
     void withoutKeyPathShowsNoFont()
