@@ -51,9 +51,9 @@ platform::AttributedString sampleText()
     strings::setAttribute(&text, QString(strings::FontAttribute), font("DejaVu Serif", 11), 14,
         text.string.size() - 14);
     strings::setAttribute(&text, QString(strings::ForegroundColorAttribute),
-        QVariant::fromValue(Color::rgb(0.75, 0.1, 0.1)), 48, 5);
+        QVariant::fromValue(Color::rgb(0.75, 0.1, 0.1)), 56, 7);
     strings::setAttribute(&text, QString(strings::BackgroundColorAttribute),
-        QVariant::fromValue(Color::rgb(1, 0.95, 0.6)), 55, 7);
+        QVariant::fromValue(Color::rgb(1, 0.95, 0.6)), 49, 5);
     return text;
 }
 
@@ -76,7 +76,7 @@ void addRichTextPages(Gallery &gallery)
             host->setFixedWidth(260);
             // Select the coloured words, then show the popover once the window is up.
             QTimer::singleShot(200, editor, [editor] {
-                editor->setSelectedRange({ 44, 12 });
+                editor->setSelectedRange({ 49, 14 });
                 editor->selectSegment(PZInspectorAttributedStringProperty::MoreSegment);
             });
             return host;
