@@ -26,9 +26,40 @@ PZSegmentedControl::PZSegmentedControl(QWidget *parent)
     setFocusPolicy(Qt::TabFocus);
 }
 
+void PZSegmentedControl::setTrackingMode(TrackingMode mode)
+{
+    m_trackingMode = mode;
+    update();
+}
+
+bool PZSegmentedControl::isSelected(int segment) const
+{
+    if (m_trackingMode == SelectOne)
+        return segment >= 0 && segment == m_selected;
+    return segment >= 0 && segment < m_selectedStates.size() && m_selectedStates[segment];
+}
+
+void PZSegmentedControl::setSelected(bool selected, int segment)
+{
+    if (segment < 0 || segment >= segmentCount())
+        return;
+    if (m_trackingMode == SelectOne) {
+        if (selected)
+            setSelectedSegment(segment);
+        else if (segment == m_selected)
+            setSelectedSegment(-1);
+        return;
+    }
+    if (m_selectedStates[segment] == selected)
+        return;
+    m_selectedStates[segment] = selected;
+    update();
+}
+
 void PZSegmentedControl::setSegmentCount(int count)
 {
     m_segments.resize(std::max(count, 0));
+    m_selectedStates.resize(m_segments.size());
     if (m_selected >= segmentCount())
         setSelectedSegment(-1);
     updateGeometry();
@@ -170,9 +201,9 @@ void PZSegmentedControl::paintEvent(QPaintEvent *)
     painter.setClipPath(shape);
     for (int i = 0; i < segmentCount(); ++i) {
         const QRectF area = segmentRect(i);
-        if (i == m_selected || i == m_pressed) {
+        if (isSelected(i) || i == m_pressed) {
             QLinearGradient selected(0, 0, 0, height());
-            const bool pressedOnly = i != m_selected;
+            const bool pressedOnly = !isSelected(i);
             selected.setColorAt(0, pressedOnly ? QColor(214, 214, 214) : QColor(186, 186, 186));
             selected.setColorAt(1, pressedOnly ? QColor(200, 200, 200) : QColor(165, 165, 165));
             painter.fillRect(area, selected);
@@ -232,7 +263,8 @@ void PZSegmentedControl::mouseReleaseEvent(QMouseEvent *event)
     if (pressed < 0 || segmentAt(event->position()) != pressed)
         return;
     platform::guardedCall("PZSegmentedControl::mouseReleaseEvent", [this, pressed] {
-        setSelectedSegment(pressed);
+        if (m_trackingMode == SelectOne)
+            setSelectedSegment(pressed);
         emit activated(pressed);
     });
 }

@@ -4,9 +4,11 @@
 #include <QList>
 #include <QWidget>
 
-// A row of joined segments, each with a label or an icon, of which one (or none) is selected,
-// drawn as one rounded button split by fine lines. A segment's width is set, or follows its
-// content when 0.
+// A row of joined segments, each with a label or an icon, drawn as one rounded button split by
+// fine lines. A segment's width is set, or follows its content when 0. In the select-one mode
+// one segment (or none) is selected, and a click selects it; in the select-any mode every
+// segment keeps a selected state of its own, which only its owner sets: a click reports the
+// segment and changes nothing.
 class PZSegmentedControl : public QWidget
 {
     Q_OBJECT
@@ -14,7 +16,15 @@ class PZSegmentedControl : public QWidget
             selectedSegmentChanged)
 
 public:
+    enum TrackingMode { SelectOne, SelectAny };
+
     explicit PZSegmentedControl(QWidget *parent = nullptr);
+
+    TrackingMode trackingMode() const { return m_trackingMode; }
+    void setTrackingMode(TrackingMode mode);
+    // The state of one segment; in the select-one mode, whether it is the selected segment.
+    bool isSelected(int segment) const;
+    void setSelected(bool selected, int segment);
 
     int segmentCount() const { return int(m_segments.size()); }
     void setSegmentCount(int count);
@@ -56,6 +66,8 @@ private:
     int segmentAt(const QPointF &point) const;
 
     QList<Segment> m_segments;
+    TrackingMode m_trackingMode = SelectOne;
+    QList<bool> m_selectedStates; // select-any mode
     int m_selected = -1;
     int m_pressed = -1;
 };

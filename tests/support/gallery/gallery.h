@@ -39,3 +39,5 @@ void addAttachPages(Gallery &gallery);
 void addTextPages(Gallery &gallery);
 // The pages of the inspector kit.
 void addInspectorPages(Gallery &gallery);
+// The rich-text editor with its font editor and paragraph popover.
+void addRichTextPages(Gallery &gallery);

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QPixmap>
+#include <QScreen>
 #include <QTextStream>
 #include <QTimer>
 
@@ -25,6 +27,20 @@ QString fileNameFor(const QString &title)
     return name + QStringLiteral(".png");
 }
 
+// The gallery as the user sees it: under X11 the part of the screen its windows cover, so that
+// popovers it opened are in the picture too; elsewhere the window alone.
+QPixmap picture(Gallery &gallery)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return gallery.grab();
+    QRect area;
+    for (const QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible())
+            area |= window->frameGeometry();
+    }
+    return gallery.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+}
+
 } // namespace
 
 // ocellan-gallery [--list] [--page TEXT] [--grab FILE] [--grab-all FOLDER]
@@ -38,6 +54,7 @@ int main(int argc, char **argv)
     addKitPages(gallery);
     addAttachPages(gallery);
     addInspectorPages(gallery);
+    addRichTextPages(gallery);
     gallery.resize(1180, 760);
 
     const QStringList arguments = application.arguments();
@@ -54,7 +71,7 @@ int main(int argc, char **argv)
 
     if (const QString file = argumentAfter(arguments, QStringLiteral("--grab")); !file.isEmpty()) {
         QTimer::singleShot(500, &gallery, [&gallery, file] {
-            gallery.grab().save(file);
+            picture(gallery).save(file);
             QApplication::quit();
         });
     }
@@ -70,7 +87,7 @@ int main(int argc, char **argv)
                 settle.start();
                 while (settle.elapsed() < 250)
                     QApplication::processEvents(QEventLoop::AllEvents, 50);
-                gallery.grab().save(QDir(folder).filePath(fileNameFor(titles[i])));
+                picture(gallery).save(QDir(folder).filePath(fileNameFor(titles[i])));
             }
             QApplication::quit();
         });

@@ -1,0 +1,89 @@
+#include "inspector/fontdescription.h"
+
+#include <QCollator>
+#include <QFontDatabase>
+
+#include <algorithm>
+
+namespace {
+
+QStringList sortedCaseInsensitively(QStringList names)
+{
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::sort(names.begin(), names.end(),
+        [&](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
+    names.removeDuplicates();
+    return names;
+}
+
+bool isFamilyHere(const QString &name)
+{
+    return QFontDatabase::families().contains(name, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+QString FontDescription::regularFace()
+{
+    return QStringLiteral("Regular");
+}
+
+FontDescription FontDescription::fromFont(const platform::Font &font)
+{
+    FontDescription description { font.name, regularFace(), font.size };
+    const qsizetype hyphen = font.name.lastIndexOf(QLatin1Char('-'));
+    if (hyphen > 0 && hyphen + 1 < font.name.size() && !isFamilyHere(font.name)) {
+        description.family = font.name.left(hyphen);
+        description.face = font.name.mid(hyphen + 1);
+    }
+    return description;
+}
+
+platform::Font FontDescription::toFont() const
+{
+    if (face.isEmpty() || face == regularFace())
+        return { family, size };
+    return { family + QLatin1Char('-') + face, size };
+}
+
+QString FontDescription::text() const
+{
+    QString text = family;
+    if (face != regularFace())
+        text += QLatin1Char(' ') + face;
+    return text + QString::asprintf(" %0.f", double(float(size)));
+}
+
+QFont FontDescription::toQFont() const
+{
+    QFont font(family);
+    if (!face.isEmpty() && face != regularFace())
+        font.setStyleName(face);
+    if (size > 0 && size < 10000)
+        font.setPointSizeF(size);
+    return font;
+}
+
+FontDescription FontDescription::fromQFont(const QFont &font)
+{
+    QString face = font.styleName();
+    if (face.isEmpty())
+        face = QFontDatabase::styleString(font);
+    if (face.isEmpty() || face == QLatin1String("Normal"))
+        face = regularFace();
+    const double size = font.pointSizeF() > 0 ? font.pointSizeF() : double(font.pixelSize());
+    return { font.family(), face, size };
+}
+
+QStringList FontDescription::families()
+{
+    return sortedCaseInsensitively(QFontDatabase::families());
+}
+
+QStringList FontDescription::faces(const QString &family)
+{
+    if (!isFamilyHere(family))
+        return {};
+    return sortedCaseInsensitively(QFontDatabase::styles(family));
+}

@@ -1,0 +1,826 @@
+#include "inspector/inspectorattributedstringproperty.h"
+
+#include "inspector/editorconventions.h"
+#include "inspector/fontdescription.h"
+#include "inspector/inspectorfontproperty.h"
+#include "inspector/inspectorslice.h"
+#include "inspector/paragraphstylevalues.h"
+#include "observation/observations.h"
+#include "platform/assertion.h"
+#include "platform/attributedstrings.h"
+#include "platform/guardedcall.h"
+#include "platform/keyvaluecoding.h"
+#include "platform/log.h"
+#include "platform/value.h"
+#include "uikit/colorpanel.h"
+#include "uikit/colorswatch.h"
+#include "uikit/resizablesegmentedcontrolview.h"
+#include "uikit/segmentedcontrol.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QFrame>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+namespace strings = platform::attributedstrings;
+using platform::AttributedString;
+
+const char editorContext = 0;
+const char colorPanelContext = 0;
+
+constexpr qreal minimumTextHeight = 19;
+constexpr qreal maximumTextHeight = 500;
+constexpr QSize popoverSize(280, 430);
+
+QString paragraphStyleDescriptionName()
+{
+    return QStringLiteral("PZParagraphStyle");
+}
+
+PZInspectorSlice *missingDescription(QObject *, platform::Error *error)
+{
+    if (error)
+        *error = platform::Error(QStringLiteral("OcellanInspector"), 1,
+            PZInspectorAttributedStringProperty::tr(
+                "The inspector description \u201c%1\u201d could not be found.")
+                .arg(paragraphStyleDescriptionName()));
+    return nullptr;
+}
+
+PZInspectorAttributedStringProperty::DescriptionLoader &descriptionLoader()
+{
+    static PZInspectorAttributedStringProperty::DescriptionLoader loader = missingDescription;
+    return loader;
+}
+
+bool isParagraphTerminator(QChar character)
+{
+    return character == QLatin1Char('\n') || character == QLatin1Char('\r')
+        || character == QChar::ParagraphSeparator;
+}
+
+bool sameCharacter(QChar a, QChar b)
+{
+    return a == b || (isParagraphTerminator(a) && isParagraphTerminator(b));
+}
+
+// The text the document holds, its paragraph separators as line feeds.
+QString documentText(const QTextDocument *document)
+{
+    QString text = document->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+QTextCharFormat charFormat(const QVariantMap &attributes, const QFont &defaultFont)
+{
+    QTextCharFormat format;
+    const QVariant font = attributes.value(QString(strings::FontAttribute));
+    format.setFont(font.metaType() == QMetaType::fromType<platform::Font>()
+            ? FontDescription::fromFont(font.value<platform::Font>()).toQFont()
+            : defaultFont,
+        QTextCharFormat::FontPropertiesAll);
+    const QVariant foreground = attributes.value(QString(strings::ForegroundColorAttribute));
+    if (foreground.metaType() == QMetaType::fromType<platform::Color>())
+        format.setForeground(foreground.value<platform::Color>().toQColor());
+    const QVariant background = attributes.value(QString(strings::BackgroundColorAttribute));
+    if (background.metaType() == QMetaType::fromType<platform::Color>())
+        format.setBackground(background.value<platform::Color>().toQColor());
+    return format;
+}
+
+Qt::Alignment qtAlignment(quint64 alignment)
+{
+    switch (alignment) {
+    case 0:
+        return Qt::AlignLeft | Qt::AlignAbsolute;
+    case 1:
+        return Qt::AlignRight | Qt::AlignAbsolute;
+    case 2:
+        return Qt::AlignHCenter;
+    case 3:
+        return Qt::AlignJustify;
+    default:
+        return Qt::AlignLeading;
+    }
+}
+
+QTextBlockFormat blockFormat(const QVariantMap &attributes)
+{
+    QTextBlockFormat format;
+    const QVariant found = attributes.value(QString(strings::ParagraphStyleAttribute));
+    const auto style = found.value<platform::ParagraphStyle>();
+    const auto number = [&](const char *name) {
+        const QList<paragraphstylevalues::Value> &values = paragraphstylevalues::all();
+        const auto value = std::find_if(values.cbegin(), values.cend(),
+            [&](const paragraphstylevalues::Value &v) { return qstrcmp(v.name, name) == 0; });
+        return platform::doubleValue(paragraphstylevalues::read(style, *value));
+    };
+    format.setAlignment(qtAlignment(quint64(number("alignment"))));
+    format.setLeftMargin(number("headIndent"));
+    format.setTextIndent(number("firstLineHeadIndent") - number("headIndent"));
+    format.setTopMargin(number("paragraphSpacingBefore"));
+    format.setBottomMargin(number("paragraphSpacing"));
+    return format;
+}
+
+QIcon segmentImage(const QString &name)
+{
+    return QIcon(QStringLiteral(":/inspector/images/%1.svg").arg(name));
+}
+
+} // namespace
+
+quint64 PZInspectorAttributedStringProperty::alignmentForSegment(int segment)
+{
+    static const quint64 alignments[] = { 0, 2, 1, 3, 4 };
+    return segment >= 0 && segment <= AlignNaturalSegment ? alignments[segment] : 4;
+}
+
+PZInspectorAttributedStringProperty::PZInspectorAttributedStringProperty(QObject *owner)
+    : PZInspectorProperty(owner)
+    , m_fontProperty(new PZInspectorFontProperty(this))
+{
+    m_fontProperty->setParent(this);
+    m_fontProperty->setKeyPath(QStringLiteral("font"));
+    m_fontProperty->setActionSelector(QStringLiteral("fontDidChange"));
+    // The colour panel sends its colours as these actions.
+    setAction(
+        QStringLiteral("changeTextColor"), [this](QObject *sender) { changeTextColor(sender); });
+    setAction(QStringLiteral("changeBackgroundColor"),
+        [this](QObject *sender) { changeBackgroundColor(sender); });
+    setAction(QStringLiteral("userDidChangeValue"),
+        [this](QObject *sender) { userDidChangeValue(sender); });
+}
+
+PZInspectorAttributedStringProperty::~PZInspectorAttributedStringProperty()
+{
+    deactivateColorPanel();
+    removeAllObservationsForContext(this, &editorContext);
+    delete m_popover.data();
+}
+
+void PZInspectorAttributedStringProperty::setDescriptionLoader(const DescriptionLoader &loader)
+{
+    descriptionLoader() = loader ? loader : DescriptionLoader(missingDescription);
+}
+
+void PZInspectorAttributedStringProperty::loadView()
+{
+    auto *root = new PZView;
+    root->setObjectName(QStringLiteral("attributedStringProperty"));
+
+    auto *control = new PZSegmentedControl;
+    control->setTrackingMode(PZSegmentedControl::SelectAny);
+    control->setFont(PZEditorConventions::smallControlFont());
+    control->setSegmentCount(SegmentCount);
+    const QString images[] = { QStringLiteral("PZAttributedStringAlignLeft"),
+        QStringLiteral("PZAttributedStringAlignCenter"),
+        QStringLiteral("PZAttributedStringAlignRight"),
+        QStringLiteral("PZAttributedStringAlignJustified"),
+        QStringLiteral("PZAttributedStringAlignNatural") };
+    const QString tips[]
+        = { tr("Align Left"), tr("Align Center"), tr("Align Right"), tr("Align Justified"),
+              tr("Align Natural"), tr("Text Color"), tr("Background Color"), tr("More...") };
+    for (int segment = 0; segment < SegmentCount; ++segment) {
+        if (segment <= AlignNaturalSegment)
+            control->setIcon(segmentImage(images[segment]), segment);
+        control->setToolTip(tips[segment], segment);
+    }
+    control->setIcon(textColorImageForColor(m_textColor), TextColorSegment);
+    control->setIcon(backgroundColorImageForColor(m_backgroundColor), BackgroundColorSegment);
+    control->setLabel(QStringLiteral("..."), MoreSegment);
+    connect(control, &PZSegmentedControl::activated, this, [this](int segment) {
+        platform::guardedCall("attributed string segment", [&] { selectSegment(segment); });
+    });
+    m_segmentedControl = control;
+    auto *host = new PZResizableSegmentedControlView(control);
+    m_resizableSegmentedControlView = host;
+
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("textScrollView"));
+    scroll->setFrameShape(QFrame::StyledPanel);
+    scroll->setFrameShadow(QFrame::Sunken);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setBackgroundRole(QPalette::Base);
+    m_scrollView = scroll;
+
+    auto *textView = new PZInspectorTextView;
+    textView->setAcceptRichText(false);
+    textView->setAlignment(Qt::AlignLeft);
+    textView->setFont(PZEditorConventions::smallControlFont());
+    QPalette palette = textView->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Text, QApplication::palette().color(QPalette::Text));
+    textView->setPalette(palette);
+    textView->document()->setDocumentMargin(2);
+    textView->setTarget(this);
+    textView->setAction(QStringLiteral("userDidChangeValue"));
+    textView->setDelegate(this);
+    scroll->setWidget(textView);
+    scroll->viewport()->installEventFilter(this);
+    m_textView = textView;
+    connect(textView->document(), &QTextDocument::contentsChange, this,
+        [this](int position, int removed, int added) {
+            platform::guardedCall(
+                "attributed string edit", [&] { textDidChange(position, removed, added); });
+        });
+    connect(textView, &QTextEdit::cursorPositionChanged, this, [this] {
+        platform::guardedCall("attributed string selection", [this] {
+            if (!m_showingText)
+                updateSegmentedControl();
+        });
+    });
+
+    auto *layout = new QVBoxLayout(root);
+    layout->setContentsMargins(0, 0, 0, 2);
+    layout->setSpacing(0);
+    layout->addWidget(host);
+    layout->addWidget(m_fontProperty->view());
+    layout->addSpacing(2);
+    auto *scrollRow = new QHBoxLayout;
+    scrollRow->setContentsMargins(2, 0, 2, 0);
+    scrollRow->addWidget(scroll);
+    layout->addLayout(scrollRow);
+    if (!title().isEmpty()) {
+        m_label = PZEditorConventions::captionLabel(title());
+        auto *labelRow = new QHBoxLayout;
+        labelRow->setContentsMargins(2, 0, 2, 0);
+        labelRow->addWidget(m_label);
+        layout->addLayout(labelRow);
+    }
+    setView(root);
+    updateScrollViewHeight();
+}
+
+bool PZInspectorAttributedStringProperty::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_scrollView && watched == m_scrollView->viewport() && event->type() == QEvent::Resize)
+        platform::guardedCall("attributed string resize", [this] { updateScrollViewHeight(); });
+    return PZInspectorProperty::eventFilter(watched, event);
+}
+
+void PZInspectorAttributedStringProperty::updateScrollViewHeight()
+{
+    if (!m_scrollView || !m_textView)
+        return;
+    const qreal text = m_textView->sizeHint().height();
+    const int frame = 2 * m_scrollView->frameWidth();
+    const int height = int(std::clamp(text + frame, minimumTextHeight, maximumTextHeight));
+    if (m_scrollView->height() != height || m_scrollView->minimumHeight() != height)
+        m_scrollView->setFixedHeight(height);
+}
+
+void PZInspectorAttributedStringProperty::invalidateTextSize()
+{
+    if (!m_textView)
+        return;
+    m_textView->updateGeometry();
+    m_textView->invalidateBaselineOffsetFromBottom();
+    updateScrollViewHeight();
+}
+
+platform::Range PZInspectorAttributedStringProperty::selectedRange() const
+{
+    if (!m_textView)
+        return {};
+    const QTextCursor cursor = m_textView->textCursor();
+    return { quint64(cursor.selectionStart()),
+        quint64(cursor.selectionEnd() - cursor.selectionStart()) };
+}
+
+void PZInspectorAttributedStringProperty::setSelectedRange(const platform::Range &range)
+{
+    if (!m_textView)
+        return;
+    const qsizetype size = m_text.string.size();
+    const qsizetype location = qsizetype(std::min<quint64>(range.location, quint64(size)));
+    const qsizetype end
+        = qsizetype(std::min<quint64>(quint64(location) + range.length, quint64(size)));
+    QTextCursor cursor(m_textView->document());
+    cursor.setPosition(int(location));
+    cursor.setPosition(int(end), QTextCursor::KeepAnchor);
+    m_textView->setTextCursor(cursor);
+}
+
+// Fills the document from the kept text: one block per paragraph, whose format comes from the
+// paragraph style of its first character, and one fragment per run.
+void PZInspectorAttributedStringProperty::showText()
+{
+    if (!m_textView)
+        return;
+    m_showingText = true;
+    QTextDocument *document = m_textView->document();
+    const QFont defaultFont = m_textView->font();
+    document->clear();
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    const AttributedString text = strings::normalized(m_text);
+    qsizetype start = 0;
+    for (const AttributedString::Run &run : text.runs) {
+        cursor.insertText(
+            text.string.mid(start, run.length), charFormat(run.attributes, defaultFont));
+        start += run.length;
+    }
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        QTextCursor blockCursor(block);
+        blockCursor.setBlockFormat(blockFormat(strings::attributesAt(text, block.position())));
+    }
+    cursor.endEditBlock();
+    m_showingText = false;
+}
+
+// Carries an edit of the document into the kept text: the part between what stayed the same
+// at both ends is replaced, taking the attributes of the character before it.
+void PZInspectorAttributedStringProperty::textDidChange(int, int, int)
+{
+    if (m_showingText || !m_textView)
+        return;
+    const QString now = documentText(m_textView->document());
+    const QString &before = m_text.string;
+    qsizetype prefix = 0;
+    const qsizetype shorter = std::min(now.size(), before.size());
+    while (prefix < shorter && sameCharacter(now.at(prefix), before.at(prefix)))
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < shorter - prefix
+        && sameCharacter(now.at(now.size() - 1 - suffix), before.at(before.size() - 1 - suffix)))
+        ++suffix;
+    const qsizetype removed = before.size() - prefix - suffix;
+    const QString inserted = now.mid(prefix, now.size() - prefix - suffix);
+    if (removed == 0 && inserted.isEmpty())
+        return;
+    const QVariantMap attributes = strings::attributesAt(m_text, prefix > 0 ? prefix - 1 : 0);
+    strings::replaceCharacters(&m_text, prefix, removed, inserted, attributes);
+    invalidateTextSize();
+}
+
+void PZInspectorAttributedStringProperty::updateView()
+{
+    if (!isViewLoaded() || !m_textView)
+        return;
+    const platform::Range remembered = selectedRange();
+    const QVariant value = reflectedValue();
+    if (platform::isMarker(value)) {
+        m_textView->setPlaceholderString(
+            platform::isMarker(value, platform::MarkerKind::MultipleValues) ? tr("Multiple Values")
+                                                                            : tr("No Selection"));
+        m_text = {};
+        showText();
+        m_textView->setReadOnly(true);
+    } else {
+        m_textView->setPlaceholderString(m_placeholder);
+        if (value.metaType() == QMetaType::fromType<AttributedString>())
+            m_text = strings::normalized(value.value<AttributedString>());
+        else if (value.metaType() == QMetaType::fromType<QString>())
+            m_text = strings::normalized({ value.toString(), {} });
+        else
+            m_text = {};
+        showText();
+        m_textView->setReadOnly(false);
+        // The selection stays where it still fits: cut at the new end, and a caret at the end
+        // of the text stays at the end.
+        const quint64 length = quint64(m_text.string.size());
+        platform::Range fitted = remembered;
+        if (fitted.location > length)
+            fitted = {};
+        else if (fitted.location + fitted.length > length)
+            fitted.length = length - fitted.location;
+        setSelectedRange(fitted);
+    }
+    updateSegmentedControl();
+    invalidateTextSize();
+}
+
+void PZInspectorAttributedStringProperty::userDidChangeValue(QObject *sender)
+{
+    QVariant written;
+    if (!(m_allowsNilValues && m_text.string.isEmpty()))
+        written = QVariant::fromValue(strings::normalized(m_text));
+    const QVariant current = reflectedValue();
+    if (platform::isMarker(current))
+        return;
+    const bool same
+        = written.isValid() && current.metaType() == QMetaType::fromType<AttributedString>()
+        ? strings::sameContent(m_text, current.value<AttributedString>())
+        : platform::isEqual(written, current);
+    if (same)
+        return;
+    if (written.isValid())
+        setReflectedValue(written);
+    else
+        PZEditorConventions::writeNilValue(this);
+    PZInspectorProperty::userDidChangeValue(sender);
+}
+
+void PZInspectorAttributedStringProperty::enumerateAttributesForSelection(
+    const AttributesBlock &block) const
+{
+    PZParameterAssertText(block, "block");
+    if (!m_textView || m_text.string.isEmpty())
+        return;
+    const platform::Range range = selectedRange();
+    const qsizetype size = m_text.string.size();
+    const qsizetype location = qsizetype(std::min<quint64>(range.location, quint64(size)));
+    if (range.length > 0) {
+        strings::enumerateRuns(m_text, location, qsizetype(range.length),
+            [&](qsizetype at, qsizetype length, const QVariantMap &attributes) {
+                block(m_text, at, length, attributes);
+            });
+        return;
+    }
+    const qsizetype index = location == size ? size - 1 : location;
+    block(m_text, location, 0, strings::attributesAt(m_text, index));
+}
+
+void PZInspectorAttributedStringProperty::updateSegmentedControl()
+{
+    const QList<paragraphstylevalues::Value> &paragraphValues = paragraphstylevalues::all();
+    QVariant textColor = platform::noSelectionMarker();
+    QVariant backgroundColor = platform::noSelectionMarker();
+    QVariant font = platform::noSelectionMarker();
+    QList<QVariant> folded(paragraphValues.size(), platform::noSelectionMarker());
+    enumerateAttributesForSelection(
+        [&](const AttributedString &, qsizetype, qsizetype, const QVariantMap &attributes) {
+            textColor = combinedValueWithValue(
+                attributes.value(QString(strings::ForegroundColorAttribute)), textColor);
+            backgroundColor = combinedValueWithValue(
+                attributes.value(QString(strings::BackgroundColorAttribute)), backgroundColor);
+            font = combinedValueWithValue(attributes.value(QString(strings::FontAttribute)), font);
+            const QVariant style = attributes.value(QString(strings::ParagraphStyleAttribute));
+            if (style.metaType() != QMetaType::fromType<platform::ParagraphStyle>())
+                return;
+            const auto paragraphStyle = style.value<platform::ParagraphStyle>();
+            for (qsizetype i = 0; i < paragraphValues.size(); ++i)
+                folded[i] = combinedValueWithValue(
+                    paragraphstylevalues::read(paragraphStyle, paragraphValues[i]), folded[i]);
+        });
+    setProperty("textColor", textColor);
+    setProperty("backgroundColor", backgroundColor);
+    setProperty("font", font);
+    for (qsizetype i = 0; i < paragraphValues.size(); ++i)
+        setProperty(paragraphValues[i].name, folded[i]);
+
+    if (m_segmentedControl) {
+        const bool known = platform::isNumber(m_alignment);
+        for (int segment = AlignLeftSegment; segment <= AlignNaturalSegment; ++segment)
+            m_segmentedControl->setSelected(known
+                    && platform::unsignedLongLongValue(m_alignment) == alignmentForSegment(segment),
+                segment);
+    }
+    updateColorSegments();
+    updateColorPanel();
+}
+
+void PZInspectorAttributedStringProperty::updateColorSegments()
+{
+    if (!m_segmentedControl)
+        return;
+    m_segmentedControl->setIcon(textColorImageForColor(m_textColor), TextColorSegment);
+    m_segmentedControl->setIcon(
+        backgroundColorImageForColor(m_backgroundColor), BackgroundColorSegment);
+}
+
+void PZInspectorAttributedStringProperty::setAttribute(const QString &name, const QVariant &value)
+{
+    const platform::Range range = selectedRange();
+    if (range.length == 0)
+        return;
+    strings::setAttribute(&m_text, name, value, qsizetype(range.location), qsizetype(range.length));
+    showText();
+    setSelectedRange(range);
+    invalidateTextSize();
+}
+
+void PZInspectorAttributedStringProperty::changeParagraphStylesOfSelection(
+    const std::function<void(platform::ParagraphStyle *style)> &change)
+{
+    const platform::Range range = selectedRange();
+    const strings::TextRange widened = strings::paragraphRange(
+        m_text.string, qsizetype(range.location), qsizetype(range.length));
+    // Each paragraph keeps its own other values: its style is that of its own first character.
+    qsizetype start = widened.location;
+    const qsizetype end = widened.location + widened.length;
+    while (start < end) {
+        const strings::TextRange paragraph = strings::paragraphRange(m_text.string, start, 0);
+        const qsizetype length = std::max<qsizetype>(paragraph.length, 1);
+        const QVariant found
+            = strings::attributesAt(m_text, start).value(QString(strings::ParagraphStyleAttribute));
+        auto style = found.value<platform::ParagraphStyle>();
+        change(&style);
+        strings::setAttribute(&m_text, QString(strings::ParagraphStyleAttribute),
+            QVariant::fromValue(style), start, length);
+        start += length;
+    }
+    showText();
+    setSelectedRange(range);
+    invalidateTextSize();
+}
+
+void PZInspectorAttributedStringProperty::setAlignmentForSelection(quint64 alignment)
+{
+    const paragraphstylevalues::Value &value = paragraphstylevalues::all().first();
+    changeParagraphStylesOfSelection([&](platform::ParagraphStyle *style) {
+        paragraphstylevalues::write(style, value, QVariant::fromValue(alignment));
+    });
+}
+
+void PZInspectorAttributedStringProperty::selectSegment(int segment)
+{
+    if (!m_segmentedControl)
+        return;
+    if (segment >= AlignLeftSegment && segment <= AlignNaturalSegment) {
+        for (int other = AlignLeftSegment; other <= AlignNaturalSegment; ++other)
+            m_segmentedControl->setSelected(other == segment, other);
+        setAlignmentForSelection(alignmentForSegment(segment));
+        userDidChangeValue(m_segmentedControl);
+    } else if (segment == TextColorSegment) {
+        m_segmentedControl->setSelected(true, TextColorSegment);
+        m_segmentedControl->setSelected(false, BackgroundColorSegment);
+        activateTextColorPanel();
+    } else if (segment == BackgroundColorSegment) {
+        m_segmentedControl->setSelected(false, TextColorSegment);
+        m_segmentedControl->setSelected(true, BackgroundColorSegment);
+        activateBackgroundColorPanel();
+    } else if (segment == MoreSegment) {
+        m_segmentedControl->setSelected(false, MoreSegment);
+        showParagraphStyleInspector();
+    }
+}
+
+void PZInspectorAttributedStringProperty::fontDidChange()
+{
+    if (!m_font.isValid() || platform::isMarker(m_font))
+        return;
+    setAttribute(QString(strings::FontAttribute), m_font);
+    userDidChangeValue(nullptr);
+}
+
+QIcon PZInspectorAttributedStringProperty::textColorImageForColor(const QVariant &color)
+{
+    QPixmap pixmap(QSize(13, 12) * 2);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    colorswatch::drawSwatch(&painter, color, QRectF(0, 0, 13, 12));
+    return QIcon(pixmap);
+}
+
+QIcon PZInspectorAttributedStringProperty::backgroundColorImageForColor(const QVariant &color)
+{
+    QPixmap pixmap(QSize(13, 12) * 2);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    const QRectF bounds(0, 0, 13, 12);
+    colorswatch::drawSwatch(&painter, color, bounds);
+    painter.setFont(PZEditorConventions::smallControlFont());
+    const QString letter = QStringLiteral("a");
+    const QSizeF size = QFontMetricsF(painter.font()).size(Qt::TextSingleLine, letter);
+    const QRectF area(std::floor((bounds.width() - size.width()) / 2),
+        std::floor((bounds.height() - size.height()) / 2) - 1, size.width(), size.height());
+    painter.setPen(Qt::black);
+    painter.drawText(area, Qt::AlignCenter, letter);
+    return QIcon(pixmap);
+}
+
+void PZInspectorAttributedStringProperty::setPanelColor(const QVariant &color)
+{
+    PZColorPanel *panel = PZColorPanel::sharedColorPanel();
+    const QColor shown = color.metaType() == QMetaType::fromType<platform::Color>()
+        ? color.value<platform::Color>().toQColor()
+        : QColor(Qt::black);
+    const bool updating = panel->isUpdatingColor();
+    panel->setUpdatingColor(true);
+    panel->setColor(shown);
+    panel->setUpdatingColor(updating);
+}
+
+void PZInspectorAttributedStringProperty::updateColorPanel()
+{
+    if (m_colorPanelActive)
+        setPanelColor(m_textColorActive ? m_textColor : m_backgroundColor);
+}
+
+void PZInspectorAttributedStringProperty::activateTextColorPanel()
+{
+    m_textColorActive = true;
+    PZColorPanel::sharedColorPanel()->setTarget(this, QStringLiteral("changeTextColor"));
+    activateColorPanel();
+    setPanelColor(m_textColor);
+}
+
+void PZInspectorAttributedStringProperty::activateBackgroundColorPanel()
+{
+    m_textColorActive = false;
+    PZColorPanel::sharedColorPanel()->setTarget(this, QStringLiteral("changeBackgroundColor"));
+    activateColorPanel();
+    setPanelColor(m_backgroundColor);
+}
+
+void PZInspectorAttributedStringProperty::activateColorPanel()
+{
+    if (m_colorPanelActive)
+        return;
+    PZColorPanel *panel = PZColorPanel::sharedColorPanel();
+    // The flag as the panel had it before any editor of ours took it over.
+    auto *previous = qobject_cast<PZInspectorAttributedStringProperty *>(panel->delegate());
+    m_savedAvoidsChangingFirstResponder = previous && previous->m_colorPanelActive
+        ? previous->m_savedAvoidsChangingFirstResponder
+        : panel->avoidsChangingFirstResponder();
+    panel->setDelegate(this);
+    panel->setAvoidsChangingFirstResponder(true);
+    const auto self = QPointer(this);
+    addObservationWithCenter(
+        this, nullptr, PZColorPanelColorDidChangeNotification, panel,
+        [self](PZNotificationObservation *, const platform::Notification &) {
+            if (self && PZColorPanel::sharedColorPanel()->delegate() != self)
+                self->deactivateColorPanel();
+        },
+        &colorPanelContext);
+    addObservationWithCenter(
+        this, nullptr, PZColorPanelWillCloseNotification, panel,
+        [self](PZNotificationObservation *, const platform::Notification &) {
+            if (self)
+                self->deactivateColorPanel();
+        },
+        &colorPanelContext);
+    setPanelColor(m_textColorActive ? m_textColor : m_backgroundColor);
+    panel->orderFront();
+    m_colorPanelActive = true;
+}
+
+void PZInspectorAttributedStringProperty::deactivateColorPanel()
+{
+    if (!m_colorPanelActive)
+        return;
+    if (m_segmentedControl) {
+        m_segmentedControl->setSelected(false, TextColorSegment);
+        m_segmentedControl->setSelected(false, BackgroundColorSegment);
+    }
+    PZColorPanel *panel = PZColorPanel::sharedColorPanel();
+    // Another editor that took the panel over keeps it as it set it.
+    if (panel->delegate() == this) {
+        panel->setAvoidsChangingFirstResponder(m_savedAvoidsChangingFirstResponder);
+        panel->setDelegate(nullptr);
+        panel->setTarget(nullptr, QString());
+    }
+    removeAllObservationsForContext(this, &colorPanelContext);
+    m_colorPanelActive = false;
+}
+
+void PZInspectorAttributedStringProperty::changeTextColor(QObject *sender)
+{
+    auto *panel = qobject_cast<PZColorPanel *>(sender);
+    if (!panel || panel->delegate() != this) {
+        deactivateColorPanel();
+        return;
+    }
+    if (panel->isUpdatingColor())
+        return;
+    const QVariant color = QVariant::fromValue(platform::Color::fromQColor(panel->color()));
+    setProperty("textColor", color);
+    if (m_segmentedControl)
+        m_segmentedControl->setIcon(textColorImageForColor(color), TextColorSegment);
+    setAttribute(QString(strings::ForegroundColorAttribute), color);
+    userDidChangeValue(panel);
+}
+
+void PZInspectorAttributedStringProperty::changeBackgroundColor(QObject *sender)
+{
+    auto *panel = qobject_cast<PZColorPanel *>(sender);
+    if (!panel || panel->delegate() != this) {
+        deactivateColorPanel();
+        return;
+    }
+    if (panel->isUpdatingColor())
+        return;
+    const QVariant color = QVariant::fromValue(platform::Color::fromQColor(panel->color()));
+    setProperty("backgroundColor", color);
+    if (m_segmentedControl)
+        m_segmentedControl->setIcon(backgroundColorImageForColor(color), BackgroundColorSegment);
+    setAttribute(QString(strings::BackgroundColorAttribute), color);
+    userDidChangeValue(panel);
+}
+
+void PZInspectorAttributedStringProperty::loadParagraphStyleInspector()
+{
+    platform::Error error;
+    PZInspectorSlice *slice = descriptionLoader()(this, &error);
+    if (!slice) {
+        m_paragraphStyleError
+            = error ? error.localizedDescription() : tr("The paragraph values could not be shown.");
+        PZLog(m_paragraphStyleError);
+        return;
+    }
+    m_paragraphStyleError.clear();
+    if (!slice->parent())
+        slice->setParent(this);
+    slice->setUsesAlternatingBackgroundColors(false);
+    m_paragraphStyleInspector = slice;
+}
+
+void PZInspectorAttributedStringProperty::showParagraphStyleInspector()
+{
+    if (m_segmentedControl)
+        m_segmentedControl->setSelected(false, MoreSegment);
+    if (!m_paragraphStyleInspector)
+        loadParagraphStyleInspector();
+    if (!m_popover) {
+        auto *popover = new QFrame(nullptr, Qt::Popup);
+        popover->setObjectName(QStringLiteral("paragraphStylePopover"));
+        popover->setFrameShape(QFrame::StyledPanel);
+        popover->resize(popoverSize);
+        auto *layout = new QVBoxLayout(popover);
+        layout->setContentsMargins(1, 1, 1, 1);
+        m_popover = popover;
+    }
+    // The slice once it could be read; until then the reason it could not.
+    auto *layout = static_cast<QVBoxLayout *>(m_popover->layout());
+    QWidget *content = m_paragraphStyleInspector
+        ? static_cast<QWidget *>(m_paragraphStyleInspector->view())
+        : nullptr;
+    if (!content) {
+        auto *message = m_popover->findChild<QLabel *>(QStringLiteral("paragraphStyleError"));
+        if (!message) {
+            message = new QLabel;
+            message->setObjectName(QStringLiteral("paragraphStyleError"));
+            message->setWordWrap(true);
+            message->setAlignment(Qt::AlignCenter);
+            layout->addWidget(message);
+        }
+        message->setText(m_paragraphStyleError);
+    } else if (content->parentWidget() != m_popover) {
+        while (QLayoutItem *item = layout->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        layout->addWidget(content);
+    }
+    if (!m_segmentedControl)
+        return;
+    // Below the right end of the segmented control.
+    const QRect bounds = m_segmentedControl->rect();
+    const QPoint anchor
+        = m_segmentedControl->mapToGlobal(QPoint(bounds.right() - 5, bounds.bottom() + 1));
+    QPoint origin(anchor.x() - popoverSize.width() / 2, anchor.y());
+    if (const QScreen *screen = m_segmentedControl->screen()) {
+        const QRect area = screen->availableGeometry();
+        origin.setX(std::clamp(
+            origin.x(), area.left(), std::max(area.left(), area.right() - popoverSize.width())));
+    }
+    m_popover->move(origin);
+    m_popover->show();
+}
+
+void PZInspectorAttributedStringProperty::valuesDidFinishChanging()
+{
+    const QList<paragraphstylevalues::Value> values = paragraphstylevalues::paragraphValues();
+    QList<QVariant> numbers;
+    for (const paragraphstylevalues::Value &value : values)
+        numbers.append(property(value.name));
+    changeParagraphStylesOfSelection([&](platform::ParagraphStyle *style) {
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            if (platform::isNumber(numbers[i]))
+                paragraphstylevalues::write(style, values[i], numbers[i]);
+        }
+    });
+    userDidChangeValue(nullptr);
+}
+
+QWidget *PZInspectorAttributedStringProperty::viewForBaselineAlignment()
+{
+    return m_segmentedControl ? static_cast<QWidget *>(m_segmentedControl)
+                              : static_cast<QWidget *>(view());
+}
+
+void PZInspectorAttributedStringProperty::viewDidInstall()
+{
+    PZInspectorProperty::viewDidInstall();
+    if (m_label)
+        PZEditorConventions::bindCaption(this, m_label, &editorContext);
+    PZEditorConventions::observeForViewUpdate(this, keyPath(), &editorContext);
+    updateView();
+}
+
+void PZInspectorAttributedStringProperty::viewWillUninstall()
+{
+    PZInspectorProperty::viewWillUninstall();
+    deactivateColorPanel();
+    PZEditorConventions::removeRegistrations(this, &editorContext);
+}

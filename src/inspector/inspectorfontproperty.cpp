@@ -1,0 +1,519 @@
+#include "inspector/inspectorfontproperty.h"
+
+#include "inspector/editorconventions.h"
+#include "inspector/fontdescription.h"
+#include "inspector/inspectorlabel.h"
+#include "inspector/paddedtextfield.h"
+#include "inspector/stepper.h"
+#include "observation/observations.h"
+#include "platform/guardedcall.h"
+#include "platform/value.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QToolButton>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+namespace {
+
+const char fontContext = 0;
+
+// The platform's control sizes, regular 13, small 11 and mini 9, scaled to this machine's
+// application font.
+double systemFontSize(int numerator)
+{
+    const QFont font = QApplication::font();
+    const double regular = font.pointSizeF() > 0 ? font.pointSizeF() : 10;
+    return regular * numerator / 13;
+}
+
+platform::Font fontWithSize(QFont font, double size)
+{
+    FontDescription description = FontDescription::fromQFont(font);
+    description.size = size;
+    return description.toFont();
+}
+
+QFont boldened(QFont font)
+{
+    font.setBold(true);
+    return font;
+}
+
+// The menu of font kinds: headings are disabled rows, separators separators; the tag is the
+// item's data.
+void fillFontKinds(QComboBox *popUp)
+{
+    using Kind = PZInspectorFontProperty::FontKind;
+    const auto add = [popUp](const QString &title, int tag, bool indented = true) {
+        popUp->addItem(indented ? QStringLiteral("    ") + title : title, tag);
+    };
+    const auto heading = [popUp](const QString &title) {
+        popUp->addItem(title);
+        auto *model = qobject_cast<QStandardItemModel *>(popUp->model());
+        model->item(popUp->count() - 1)->setEnabled(false);
+    };
+    add(PZInspectorFontProperty::tr("Custom"), Kind::Custom, false);
+    popUp->insertSeparator(popUp->count());
+    heading(PZInspectorFontProperty::tr("System"));
+    add(PZInspectorFontProperty::tr("Regular"), Kind::SystemRegular);
+    add(PZInspectorFontProperty::tr("Small"), Kind::SystemSmall);
+    add(PZInspectorFontProperty::tr("Mini"), Kind::SystemMini);
+    popUp->insertSeparator(popUp->count());
+    heading(PZInspectorFontProperty::tr("Bold System"));
+    add(PZInspectorFontProperty::tr("Regular"), Kind::BoldSystemRegular);
+    add(PZInspectorFontProperty::tr("Small"), Kind::BoldSystemSmall);
+    add(PZInspectorFontProperty::tr("Mini"), Kind::BoldSystemMini);
+    popUp->insertSeparator(popUp->count());
+    heading(PZInspectorFontProperty::tr("Other"));
+    add(PZInspectorFontProperty::tr("Control Content"), Kind::ControlContent);
+    add(PZInspectorFontProperty::tr("Label"), Kind::Label);
+    add(PZInspectorFontProperty::tr("Menu"), Kind::Menu);
+    add(PZInspectorFontProperty::tr("Menu Bar"), Kind::MenuBar);
+    add(PZInspectorFontProperty::tr("Message"), Kind::Message);
+    add(PZInspectorFontProperty::tr("Palette"), Kind::Palette);
+    add(PZInspectorFontProperty::tr("Title"), Kind::Title);
+    add(PZInspectorFontProperty::tr("Tool Tips"), Kind::ToolTips);
+    add(PZInspectorFontProperty::tr("User"), Kind::User);
+    add(PZInspectorFontProperty::tr("User Fixed Pitch"), Kind::UserFixedPitch);
+}
+
+QComboBox *makePopUp()
+{
+    auto *popUp = new QComboBox;
+    popUp->setFont(PZEditorConventions::smallControlFont());
+    popUp->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    popUp->setMinimumContentsLength(8);
+    popUp->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return popUp;
+}
+
+QLabel *makePopoverLabel(const QString &title)
+{
+    auto *label = new QLabel(title);
+    label->setFont(PZEditorConventions::smallControlFont());
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setFixedWidth(42);
+    return label;
+}
+
+} // namespace
+
+// The images of the inspector kit live in the library's resources, which a static library
+// registers on first use. Outside the anonymous namespace, as the registration is extern.
+static void initInspectorImages()
+{
+    Q_INIT_RESOURCE(inspectorimages);
+}
+
+PZInspectorFontProperty::PZInspectorFontProperty(QObject *owner)
+    : PZInspectorProperty(owner)
+{
+    initInspectorImages();
+}
+
+PZInspectorFontProperty::~PZInspectorFontProperty()
+{
+    removeAllObservationsForContext(this, &fontContext);
+    delete m_popover.data();
+}
+
+platform::Font PZInspectorFontProperty::fontForKind(FontKind kind)
+{
+    const QFont general = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    const double regular = systemFontSize(13);
+    switch (kind) {
+    case Custom:
+        break;
+    case SystemRegular:
+        return fontWithSize(general, regular);
+    case SystemSmall:
+        return fontWithSize(general, systemFontSize(11));
+    case SystemMini:
+        return fontWithSize(general, systemFontSize(9));
+    case BoldSystemRegular:
+        return fontWithSize(boldened(general), regular);
+    case BoldSystemSmall:
+        return fontWithSize(boldened(general), systemFontSize(11));
+    case BoldSystemMini:
+        return fontWithSize(boldened(general), systemFontSize(9));
+    case ControlContent:
+        return fontWithSize(QApplication::font("QAbstractButton"), regular);
+    case Label:
+        return fontWithSize(QApplication::font("QLabel"), systemFontSize(10));
+    case Menu:
+        return fontWithSize(QApplication::font("QMenu"), systemFontSize(14));
+    case MenuBar:
+        return fontWithSize(QApplication::font("QMenuBar"), systemFontSize(14));
+    case Message:
+        return fontWithSize(general, regular);
+    case Palette:
+        return fontWithSize(general, systemFontSize(11));
+    case Title:
+        return fontWithSize(QFontDatabase::systemFont(QFontDatabase::TitleFont), regular);
+    case ToolTips:
+        return fontWithSize(QToolTip::font(), systemFontSize(11));
+    case User:
+        return fontWithSize(general, systemFontSize(12));
+    case UserFixedPitch:
+        return fontWithSize(
+            QFontDatabase::systemFont(QFontDatabase::FixedFont), systemFontSize(10));
+    }
+    return {};
+}
+
+void PZInspectorFontProperty::loadView()
+{
+    auto *root = new PZView;
+    root->setObjectName(QStringLiteral("fontProperty"));
+
+    auto *textField = new PZPaddedTextField(root);
+    textField->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    textField->setReadOnly(true);
+    textField->setSelectable(false);
+    textField->setTextRectPadding({ 0, 0, 0, 18 });
+    textField->setFont(PZEditorConventions::smallControlFont());
+    textField->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_textField = textField;
+
+    auto *button = new QToolButton(textField);
+    button->setObjectName(QStringLiteral("fontPickerButton"));
+    button->setIcon(QIcon(QStringLiteral(":/inspector/images/PZFontPickerButton.svg")));
+    button->setIconSize(QSize(16, 17));
+    button->setAutoRaise(true);
+    button->setCursor(Qt::ArrowCursor);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; }"));
+    button->setToolTip(tr("Show Fonts"));
+    m_button = button;
+    textField->installEventFilter(this);
+    connect(button, &QToolButton::clicked, this,
+        [this] { platform::guardedCall("font picker", [this] { selectPopover(); }); });
+
+    auto *stepper = new PZStepper(root);
+    m_stepper = stepper;
+    connect(stepper, &PZStepper::valueChanged, this, [this](double size) {
+        platform::guardedCall("font size stepper", [&] { stepperDidStep(m_stepper, size); });
+    });
+
+    auto *layout = new QVBoxLayout(root);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(0);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(1);
+    row->addWidget(textField, 1);
+    row->addWidget(stepper, 0, Qt::AlignTop);
+    layout->addLayout(row);
+    if (!title().isEmpty()) {
+        m_label = PZEditorConventions::captionLabel(title());
+        layout->addWidget(m_label);
+    }
+    setView(root);
+    buildPopover();
+}
+
+void PZInspectorFontProperty::buildPopover()
+{
+    auto *popover = new QFrame(nullptr, Qt::Popup);
+    popover->setObjectName(QStringLiteral("fontPopover"));
+    popover->setFrameShape(QFrame::StyledPanel);
+    popover->setMinimumWidth(245);
+    auto *grid = new QGridLayout(popover);
+    grid->setContentsMargins(2, 8, 8, 4);
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(4);
+
+    m_fontPopUp = makePopUp();
+    fillFontKinds(m_fontPopUp);
+    connect(m_fontPopUp, &QComboBox::activated, this,
+        [this] { platform::guardedCall("font kind", [this] { selectFont(); }); });
+    grid->addWidget(makePopoverLabel(tr("Font")), 0, 0);
+    grid->addWidget(m_fontPopUp, 0, 1, 1, 2);
+
+    m_familyPopUp = makePopUp();
+    m_fontFamilies = FontDescription::families();
+    m_familyPopUp->addItems(m_fontFamilies);
+    connect(m_familyPopUp, &QComboBox::activated, this,
+        [this] { platform::guardedCall("font family", [this] { selectFontFamily(); }); });
+    grid->addWidget(makePopoverLabel(tr("Family")), 1, 0);
+    grid->addWidget(m_familyPopUp, 1, 1, 1, 2);
+
+    m_stylePopUp = makePopUp();
+    connect(m_stylePopUp, &QComboBox::activated, this,
+        [this] { platform::guardedCall("font face", [this] { selectFontFace(); }); });
+    grid->addWidget(makePopoverLabel(tr("Style")), 2, 0);
+    grid->addWidget(m_stylePopUp, 2, 1, 1, 2);
+
+    m_sizeField = new QLineEdit;
+    m_sizeField->setFont(PZEditorConventions::smallControlFont());
+    m_sizeField->setValidator(new QIntValidator(0, 9999, m_sizeField));
+    m_sizeField->setPlaceholderText(tr("No Selection"));
+    connect(m_sizeField, &QLineEdit::editingFinished, this,
+        [this] { platform::guardedCall("font size field", [this] { sizeFieldDidEndEditing(); }); });
+    m_sizeStepper = new PZStepper;
+    connect(m_sizeStepper, &PZStepper::valueChanged, this, [this](double size) {
+        platform::guardedCall("font size stepper", [&] { stepperDidStep(m_sizeStepper, size); });
+    });
+    grid->addWidget(makePopoverLabel(tr("Size")), 3, 0);
+    grid->addWidget(m_sizeField, 3, 1);
+    grid->addWidget(m_sizeStepper, 3, 2);
+
+    auto *done = new QPushButton(tr("Done"));
+    done->setFont(PZEditorConventions::smallControlFont());
+    connect(done, &QPushButton::clicked, this,
+        [this] { platform::guardedCall("font done", [this] { selectDone(); }); });
+    grid->addWidget(done, 4, 1, 1, 2, Qt::AlignRight);
+    grid->setRowMinimumHeight(4, 28);
+    m_popover = popover;
+}
+
+bool PZInspectorFontProperty::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_textField && event->type() == QEvent::Resize && m_button)
+        m_button->setGeometry(
+            m_textField->width() - 3 - 16, 0, 16, qMin(17, m_textField->height()));
+    return PZInspectorProperty::eventFilter(watched, event);
+}
+
+QVariant PZInspectorFontProperty::fontSize() const
+{
+    const QVariant value = reflectedValue();
+    if (platform::isMarker(value))
+        return value;
+    if (value.metaType() != QMetaType::fromType<platform::Font>())
+        return {};
+    return value.value<platform::Font>().size;
+}
+
+void PZInspectorFontProperty::setFontSize(const QVariant &size)
+{
+    if (!platform::isNumber(size))
+        return;
+    const QVariant value = reflectedValue();
+    platform::Font font;
+    if (platform::isMarker(value))
+        font = fontWithSize(
+            QFontDatabase::systemFont(QFontDatabase::GeneralFont), platform::doubleValue(size));
+    else if (value.metaType() == QMetaType::fromType<platform::Font>())
+        font = { value.value<platform::Font>().name, platform::doubleValue(size) };
+    else
+        return;
+    setReflectedValue(QVariant::fromValue(font));
+}
+
+platform::Font PZInspectorFontProperty::baseFont() const
+{
+    const QVariant value = reflectedValue();
+    if (value.metaType() == QMetaType::fromType<platform::Font>())
+        return value.value<platform::Font>();
+    return fontForKind(SystemRegular);
+}
+
+void PZInspectorFontProperty::writeFont(const platform::Font &font, QObject *sender)
+{
+    setReflectedValue(QVariant::fromValue(font));
+    userDidChangeValue(sender);
+}
+
+void PZInspectorFontProperty::stepperDidStep(PZStepper *stepper, double size)
+{
+    setFontSize(size);
+    userDidChangeValue(stepper);
+}
+
+void PZInspectorFontProperty::sizeFieldDidEndEditing()
+{
+    const QString text = m_sizeField->text().trimmed();
+    bool isNumber = false;
+    const int size = text.toInt(&isNumber);
+    // An emptied field, or a size of 0, is no size: the field shows the value again.
+    if (!isNumber || size <= 0) {
+        showSize();
+        return;
+    }
+    if (platform::isEqual(fontSize(), size))
+        return;
+    setFontSize(size);
+    userDidChangeValue(m_sizeField);
+}
+
+void PZInspectorFontProperty::selectPopover()
+{
+    if (!m_popover || !m_button)
+        return;
+    m_fontPopUp->setCurrentIndex(0);
+    for (QWidget *control :
+        { static_cast<QWidget *>(m_familyPopUp.data()), static_cast<QWidget *>(m_stylePopUp.data()),
+            static_cast<QWidget *>(m_sizeField.data()),
+            static_cast<QWidget *>(m_sizeStepper.data()) })
+        control->setEnabled(true);
+    m_popover->adjustSize();
+    // Below the button, its right end under the button's.
+    const QPoint anchor = m_button->mapToGlobal(QPoint(m_button->width(), m_button->height()));
+    m_popover->move(anchor.x() - m_popover->width(), anchor.y() + 2);
+    m_popover->show();
+}
+
+void PZInspectorFontProperty::selectFont()
+{
+    const int tag = m_fontPopUp->currentData().toInt();
+    if (tag > Custom && tag <= UserFixedPitch)
+        setReflectedValue(QVariant::fromValue(fontForKind(FontKind(tag))));
+    for (QWidget *control :
+        { static_cast<QWidget *>(m_familyPopUp.data()), static_cast<QWidget *>(m_stylePopUp.data()),
+            static_cast<QWidget *>(m_sizeField.data()),
+            static_cast<QWidget *>(m_sizeStepper.data()) })
+        control->setEnabled(tag == Custom);
+    userDidChangeValue(m_fontPopUp);
+}
+
+void PZInspectorFontProperty::selectFontFamily()
+{
+    const QString family = m_familyPopUp->currentText();
+    if (family.isEmpty())
+        return;
+    FontDescription description = FontDescription::fromFont(baseFont());
+    const QStringList faces = FontDescription::faces(family);
+    if (!faces.isEmpty() && !faces.contains(description.face))
+        description.face = FontDescription::regularFace();
+    description.family = family;
+    writeFont(description.toFont(), m_familyPopUp);
+}
+
+void PZInspectorFontProperty::selectFontFace()
+{
+    const QString face = m_stylePopUp->currentText();
+    if (face.isEmpty())
+        return;
+    FontDescription description = FontDescription::fromFont(baseFont());
+    description.face = face;
+    writeFont(description.toFont(), m_stylePopUp);
+}
+
+void PZInspectorFontProperty::selectDone()
+{
+    if (m_popover)
+        m_popover->close();
+}
+
+void PZInspectorFontProperty::showSize()
+{
+    const QVariant size = fontSize();
+    m_stepper->setValue(size);
+    m_sizeStepper->setValue(size);
+    const bool marker = platform::isMarker(size);
+    // Stepping from several sizes gives every object the system font of the new size.
+    m_stepper->setEnabled(isEnabled() && size.isValid());
+    if (platform::isMarker(size, platform::MarkerKind::MultipleValues))
+        m_sizeField->setPlaceholderText(tr("Multiple Sizes"));
+    else if (marker)
+        m_sizeField->setPlaceholderText(tr("No Size"));
+    else
+        m_sizeField->setPlaceholderText(tr("No Selection"));
+    m_sizeField->setText(platform::isNumber(size)
+            ? QString::asprintf("%0.f", double(float(platform::doubleValue(size))))
+            : QString());
+    m_sizeField->setReadOnly(marker);
+}
+
+void PZInspectorFontProperty::setFamilyPlaceholder(const QString &placeholder)
+{
+    m_familyPopUp->setPlaceholderText(placeholder);
+    m_familyPopUp->setCurrentIndex(-1);
+}
+
+void PZInspectorFontProperty::setFacePlaceholder(const QString &placeholder)
+{
+    m_stylePopUp->setPlaceholderText(placeholder);
+    m_stylePopUp->setCurrentIndex(-1);
+}
+
+void PZInspectorFontProperty::showFamily(const QString &family)
+{
+    // The target's own family stands after this machine's while it is shown.
+    if (!m_foreignFamily.isEmpty() && m_foreignFamily != family) {
+        m_familyPopUp->removeItem(m_fontFamilies.size());
+        m_foreignFamily.clear();
+    }
+    qsizetype index = m_fontFamilies.indexOf(family);
+    if (index < 0) {
+        if (m_foreignFamily.isEmpty()) {
+            m_foreignFamily = family;
+            m_familyPopUp->addItem(family);
+        }
+        index = m_fontFamilies.size();
+    }
+    m_familyPopUp->setCurrentIndex(int(index));
+}
+
+void PZInspectorFontProperty::showFace(const QString &family, const QString &face)
+{
+    m_fontFaces = FontDescription::faces(family);
+    if (!m_fontFaces.contains(face))
+        m_fontFaces.append(face);
+    m_stylePopUp->clear();
+    m_stylePopUp->addItems(m_fontFaces);
+    m_stylePopUp->setCurrentIndex(int(m_fontFaces.indexOf(face)));
+}
+
+void PZInspectorFontProperty::updateView()
+{
+    if (!isViewLoaded() || !m_textField)
+        return;
+    showSize();
+    const QVariant value = reflectedValue();
+    if (!value.isValid() || platform::isMarker(value, platform::MarkerKind::NoSelection)
+        || (!platform::isMarker(value)
+            && value.metaType() != QMetaType::fromType<platform::Font>())) {
+        m_textField->setText(tr("No Font"));
+        m_button->setEnabled(false);
+        return;
+    }
+    m_button->setEnabled(true);
+    if (platform::isMarker(value)) {
+        m_textField->setText(tr("Multiple Fonts"));
+        setFamilyPlaceholder(tr("Multiple Families"));
+        setFacePlaceholder(tr("Multiple Styles"));
+        return;
+    }
+    const FontDescription description = FontDescription::fromFont(value.value<platform::Font>());
+    m_textField->setText(description.text());
+    m_textField->setCursorPosition(0);
+    showFamily(description.family);
+    showFace(description.family, description.face);
+}
+
+QWidget *PZInspectorFontProperty::viewForBaselineAlignment()
+{
+    return m_textField ? static_cast<QWidget *>(m_textField) : static_cast<QWidget *>(view());
+}
+
+void PZInspectorFontProperty::viewDidInstall()
+{
+    PZInspectorProperty::viewDidInstall();
+    if (m_label)
+        PZEditorConventions::bindCaption(this, m_label, &fontContext);
+    bindEnabledKeyPathToControl(m_stepper);
+    PZEditorConventions::observeForViewUpdate(this, keyPath(), &fontContext);
+    bindEnabledKeyPathToControl(m_textField);
+    updateView();
+}
+
+void PZInspectorFontProperty::viewWillUninstall()
+{
+    PZInspectorProperty::viewWillUninstall();
+    PZEditorConventions::removeRegistrations(this, &fontContext);
+    if (m_popover)
+        m_popover->hide();
+}

@@ -1,0 +1,171 @@
+#include "platform/attributedstrings.h"
+
+#include "platform/value.h"
+
+#include <algorithm>
+
+namespace platform::attributedstrings {
+
+namespace {
+
+using Run = AttributedString::Run;
+
+// The range cut to the text: a location past the end moves to the end.
+void clip(const AttributedString &string, qsizetype *location, qsizetype *length)
+{
+    const qsizetype size = string.string.size();
+    *location = std::clamp<qsizetype>(*location, 0, size);
+    *length = std::clamp<qsizetype>(*length, 0, size - *location);
+}
+
+// Makes a run boundary at the index, which lies within the text; answers the index of the
+// run that starts there (the run count at the end).
+qsizetype splitAt(QList<Run> *runs, qsizetype index)
+{
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < runs->size(); ++i) {
+        const qsizetype length = runs->at(i).length;
+        if (index == start)
+            return i;
+        if (index < start + length) {
+            Run tail { start + length - index, runs->at(i).attributes };
+            (*runs)[i].length = index - start;
+            runs->insert(i + 1, tail);
+            return i + 1;
+        }
+        start += length;
+    }
+    return runs->size();
+}
+
+bool isParagraphTerminator(QChar character)
+{
+    return character == QLatin1Char('\n') || character == QLatin1Char('\r')
+        || character == QChar::ParagraphSeparator;
+}
+
+} // namespace
+
+AttributedString normalized(const AttributedString &string)
+{
+    AttributedString result;
+    result.string = string.string;
+    const qsizetype size = string.string.size();
+    qsizetype covered = 0;
+    for (const Run &run : string.runs) {
+        const qsizetype length = std::min(run.length, size - covered);
+        if (length <= 0)
+            continue;
+        if (!result.runs.isEmpty() && isEqual(result.runs.last().attributes, run.attributes))
+            result.runs.last().length += length;
+        else
+            result.runs.append(Run { length, run.attributes });
+        covered += length;
+    }
+    if (covered < size) {
+        if (!result.runs.isEmpty() && result.runs.last().attributes.isEmpty())
+            result.runs.last().length += size - covered;
+        else
+            result.runs.append(Run { size - covered, {} });
+    }
+    return result;
+}
+
+bool sameContent(const AttributedString &a, const AttributedString &b)
+{
+    return normalized(a) == normalized(b);
+}
+
+QVariantMap attributesAt(const AttributedString &string, qsizetype index)
+{
+    if (index < 0 || index >= string.string.size())
+        return {};
+    qsizetype start = 0;
+    for (const Run &run : string.runs) {
+        if (run.length > 0 && index < start + run.length)
+            return run.attributes;
+        start += std::max<qsizetype>(run.length, 0);
+    }
+    return {};
+}
+
+void enumerateRuns(
+    const AttributedString &string, qsizetype location, qsizetype length, const RunBlock &block)
+{
+    clip(string, &location, &length);
+    const AttributedString text = normalized(string);
+    const qsizetype end = location + length;
+    qsizetype start = 0;
+    for (const Run &run : text.runs) {
+        const qsizetype runEnd = start + run.length;
+        const qsizetype from = std::max(start, location);
+        const qsizetype to = std::min(runEnd, end);
+        if (from < to)
+            block(from, to - from, run.attributes);
+        start = runEnd;
+        if (start >= end)
+            break;
+    }
+}
+
+void setAttribute(AttributedString *string, const QString &name, const QVariant &value,
+    qsizetype location, qsizetype length)
+{
+    clip(*string, &location, &length);
+    if (length == 0)
+        return;
+    *string = normalized(*string);
+    const qsizetype first = splitAt(&string->runs, location);
+    const qsizetype last = splitAt(&string->runs, location + length);
+    for (qsizetype i = first; i < last; ++i) {
+        if (value.isValid())
+            string->runs[i].attributes.insert(name, value);
+        else
+            string->runs[i].attributes.remove(name);
+    }
+    *string = normalized(*string);
+}
+
+void replaceCharacters(AttributedString *string, qsizetype location, qsizetype length,
+    const QString &text, const QVariantMap &attributes)
+{
+    clip(*string, &location, &length);
+    *string = normalized(*string);
+    const qsizetype first = splitAt(&string->runs, location);
+    const qsizetype last = splitAt(&string->runs, location + length);
+    string->runs.remove(first, last - first);
+    if (!text.isEmpty())
+        string->runs.insert(first, Run { text.size(), attributes });
+    string->string.replace(location, length, text);
+    *string = normalized(*string);
+}
+
+TextRange paragraphRange(const QString &text, qsizetype location, qsizetype length)
+{
+    const qsizetype size = text.size();
+    location = std::clamp<qsizetype>(location, 0, size);
+    length = std::clamp<qsizetype>(length, 0, size - location);
+    qsizetype start = location;
+    while (start > 0 && !isParagraphTerminator(text.at(start - 1)))
+        --start;
+    // A "\r\n" pair ends one paragraph: a start between its two characters moves before both.
+    if (start > 0 && start < size && text.at(start - 1) == QLatin1Char('\r')
+        && text.at(start) == QLatin1Char('\n') && start == location) {
+        --start;
+        while (start > 0 && !isParagraphTerminator(text.at(start - 1)))
+            --start;
+    }
+    // The end runs past the last character of the range to the terminator of its paragraph.
+    qsizetype end = length > 0 ? location + length - 1 : location;
+    while (end < size && !isParagraphTerminator(text.at(end)))
+        ++end;
+    if (end < size) {
+        if (text.at(end) == QLatin1Char('\r') && end + 1 < size
+            && text.at(end + 1) == QLatin1Char('\n'))
+            ++end;
+        ++end;
+    }
+    return { start, std::max(end, location + length) - start };
+}
+
+} // namespace platform::attributedstrings

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/valuetypes.h"
+
+#include <QVariantMap>
+
+#include <functional>
+
+// Editing operations on attributed strings, the value type the target sends for rich text.
+// They work on the runs as they are, so every attribute a caller does not touch (including
+// ones this program does not know) stays as it came. Locations and lengths count UTF-16 units;
+// ranges are clipped to the text, so no call reads or writes past its end.
+namespace platform::attributedstrings {
+
+// The archive's attribute names.
+inline constexpr QLatin1StringView FontAttribute("NSFont");
+inline constexpr QLatin1StringView ForegroundColorAttribute("NSColor");
+inline constexpr QLatin1StringView BackgroundColorAttribute("NSBackgroundColor");
+inline constexpr QLatin1StringView ParagraphStyleAttribute("NSParagraphStyle");
+
+// The same text with runs that cover it exactly: adjacent runs with equal attributes joined,
+// empty runs dropped, a missing tail covered by a run without attributes, and runs past the
+// end cut off.
+AttributedString normalized(const AttributedString &string);
+
+// Equal text and equal attributes at every character, however the runs are cut.
+bool sameContent(const AttributedString &a, const AttributedString &b);
+
+// The attributes of the character at the index; none outside the text.
+QVariantMap attributesAt(const AttributedString &string, qsizetype index);
+
+// Calls the block once per run that the range overlaps, with the overlap.
+using RunBlock
+    = std::function<void(qsizetype location, qsizetype length, const QVariantMap &attributes)>;
+void enumerateRuns(
+    const AttributedString &string, qsizetype location, qsizetype length, const RunBlock &block);
+
+// Sets (or, with nil, removes) one attribute over the range; the other attributes stay.
+void setAttribute(AttributedString *string, const QString &name, const QVariant &value,
+    qsizetype location, qsizetype length);
+
+// Replaces the range by the text, which takes the given attributes.
+void replaceCharacters(AttributedString *string, qsizetype location, qsizetype length,
+    const QString &text, const QVariantMap &attributes);
+
+// The range widened to whole paragraphs, each with its terminator ("\n", "\r", "\r\n",
+// U+2029). An empty text gives (0, 0).
+struct TextRange
+{
+    qsizetype location = 0;
+    qsizetype length = 0;
+    bool operator==(const TextRange &) const = default;
+};
+TextRange paragraphRange(const QString &text, qsizetype location, qsizetype length);
+
+} // namespace platform::attributedstrings

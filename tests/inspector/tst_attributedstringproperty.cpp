@@ -1,0 +1,424 @@
+#include "fakeowner.h"
+
+#include "inspector/inspectorattributedstringproperty.h"
+#include "inspector/inspectorfontproperty.h"
+#include "inspector/paragraphstylevalues.h"
+#include "platform/attributedstrings.h"
+#include "platform/keyedarchiver.h"
+#include "platform/keyedunarchiver.h"
+#include "uikit/colorpanel.h"
+#include "uikit/segmentedcontrol.h"
+
+#include <QRegularExpression>
+#include <QTest>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using platform::AttributedString;
+using platform::Color;
+using platform::ParagraphStyle;
+namespace strings = platform::attributedstrings;
+using Editor = PZInspectorAttributedStringProperty;
+
+namespace {
+
+const QString fontKey(strings::FontAttribute);
+const QString colorKey(strings::ForegroundColorAttribute);
+const QString styleKey(strings::ParagraphStyleAttribute);
+const QString linkKey = QStringLiteral("NSLink");
+const QString kernKey = QStringLiteral("NSKern");
+
+QVariant color(double red, double green, double blue)
+{
+    return QVariant::fromValue(Color::rgb(red, green, blue));
+}
+
+QVariant paragraph(double headIndent, qint64 alignment = 4)
+{
+    ParagraphStyle style;
+    style.properties.insert(QStringLiteral("NSHeadIndent"), headIndent);
+    style.properties.insert(QStringLiteral("NSAlignment"), alignment);
+    style.tabStops.append({ 36, 2 });
+    return QVariant::fromValue(style);
+}
+
+// "Hello\nworld": a red first paragraph with a link and an indent of 4, a blue second one
+// with kerning and an indent of 9; the attributes we do not edit must come back untouched.
+AttributedString sample()
+{
+    return { QStringLiteral("Hello\nworld"),
+        { { 6,
+              { { colorKey, color(1, 0, 0) }, { linkKey, QStringLiteral("https://example.org") },
+                  { fontKey, QVariant::fromValue(platform::Font { "Helvetica", 12 }) },
+                  { styleKey, paragraph(4) } } },
+            { 5,
+                { { colorKey, color(0, 0, 1) }, { kernKey, 1.5 },
+                    { fontKey, QVariant::fromValue(platform::Font { "Helvetica-Bold", 12 }) },
+                    { styleKey, paragraph(9) } } } } };
+}
+
+QVariant value(const AttributedString &string)
+{
+    return QVariant::fromValue(string);
+}
+
+// What the target would receive: the value archived by our archiver and decoded again.
+AttributedString overTheWire(const QVariant &value)
+{
+    platform::Error error;
+    const QByteArray bytes = platform::archivedData(value, &error);
+    if (error)
+        qFatal("archiving failed: %s", qPrintable(error.localizedDescription()));
+    const QVariant decoded = platform::unarchivedObject(bytes, &error);
+    if (error)
+        qFatal("decoding failed: %s", qPrintable(error.localizedDescription()));
+    return decoded.value<AttributedString>();
+}
+
+ParagraphStyle styleAt(const AttributedString &text, qsizetype index)
+{
+    return strings::attributesAt(text, index).value(styleKey).value<ParagraphStyle>();
+}
+
+// An owner with a controller over items, and an editor of the selection's "state" shown in
+// a window so that it is installed.
+struct Fixture
+{
+    FakeOwner owner;
+    std::unique_ptr<FakeItem> first;
+    std::unique_ptr<FakeItem> second;
+    Editor *editor = nullptr;
+    std::unique_ptr<QWidget> window;
+
+    explicit Fixture(const QVariant &one, const QVariant &two = {}, bool both = false)
+        : first(new FakeItem(one))
+        , second(new FakeItem(two.isValid() ? two : one))
+    {
+        owner.setItems(
+            { first.get(), second.get() }, both ? QList<int> { 0, 1 } : QList<int> { 0 });
+        editor = new Editor(&owner);
+        editor->setKeyPath(QStringLiteral("items.selection.state"));
+        editor->setActionSelector(QStringLiteral("didEdit"));
+        window = std::make_unique<QWidget>();
+        auto *layout = new QVBoxLayout(window.get());
+        layout->addWidget(editor->view());
+        editor->setParent(window.get());
+        window->resize(300, 260);
+        window->show();
+    }
+
+    bool installed() const { return editor->isViewInstalled(); }
+};
+
+} // namespace
+
+class TestAttributedStringProperty : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { PZInspectorAttributedStringProperty::setDescriptionLoader({}); }
+
+    void showsTheFoldOfTwoSelectedObjects()
+    {
+        Fixture same(value(sample()), value(sample()), true);
+        QTRY_VERIFY(same.installed());
+        QCOMPARE(same.editor->textView()->toPlainText(), sample().string);
+        QVERIFY(!same.editor->textView()->isReadOnly());
+
+        AttributedString other = sample();
+        other.string[0] = QLatin1Char('J');
+        Fixture different(value(sample()), value(other), true);
+        QTRY_VERIFY(different.installed());
+        QVERIFY(different.editor->textView()->toPlainText().isEmpty());
+        QCOMPARE(
+            different.editor->textView()->placeholderString(), QStringLiteral("Multiple Values"));
+        QVERIFY(different.editor->textView()->isReadOnly());
+        // A marker is never written back.
+        different.editor->userDidChangeValue(nullptr);
+        QCOMPARE(different.first->writes + different.second->writes, 0);
+    }
+
+    void alignmentIsWrittenToEverySelectedObjectKeepingOtherAttributes()
+    {
+        Fixture fixture(value(sample()), value(sample()), true);
+        QTRY_VERIFY(fixture.installed());
+        fixture.editor->setSelectedRange({ 2, 6 }); // across both paragraphs
+        fixture.editor->selectSegment(Editor::AlignRightSegment);
+
+        QCOMPARE(fixture.first->writes, 1);
+        QCOMPARE(fixture.second->writes, 1);
+        QCOMPARE(fixture.owner.actions, 1);
+        for (FakeItem *item : { fixture.first.get(), fixture.second.get() }) {
+            const AttributedString sent = overTheWire(item->state());
+            QCOMPARE(sent.string, sample().string);
+            for (qsizetype i : { 0, 10 }) {
+                const ParagraphStyle style = styleAt(sent, i);
+                QCOMPARE(style.properties.value(QStringLiteral("NSAlignment")).toLongLong(), 1);
+                QCOMPARE(style.tabStops, (QList<ParagraphStyle::TabStop> { { 36, 2 } }));
+            }
+            // Each paragraph keeps its own indent.
+            QCOMPARE(
+                styleAt(sent, 0).properties.value(QStringLiteral("NSHeadIndent")), QVariant(4.0));
+            QCOMPARE(
+                styleAt(sent, 10).properties.value(QStringLiteral("NSHeadIndent")), QVariant(9.0));
+            QCOMPARE(strings::attributesAt(sent, 1).value(linkKey),
+                QVariant(QStringLiteral("https://example.org")));
+            QCOMPARE(strings::attributesAt(sent, 8).value(kernKey), QVariant(1.5));
+            QCOMPARE(strings::attributesAt(sent, 8).value(fontKey),
+                QVariant::fromValue(platform::Font { "Helvetica-Bold", 12 }));
+        }
+        QVERIFY(!fixture.editor->segmentedControl()->isSelected(Editor::AlignLeftSegment));
+        QVERIFY(fixture.editor->segmentedControl()->isSelected(Editor::AlignRightSegment));
+
+        // Aligning again to what the paragraphs have changes nothing and writes nothing.
+        QTRY_COMPARE(fixture.editor->textView()->toPlainText(), sample().string);
+        fixture.editor->setSelectedRange({ 2, 6 });
+        fixture.editor->selectSegment(Editor::AlignRightSegment);
+        QCOMPARE(fixture.first->writes, 1);
+        QCOMPARE(fixture.owner.actions, 1);
+    }
+
+    void typingKeepsTheAttributesAroundIt()
+    {
+        Fixture fixture(value(sample()));
+        QTRY_VERIFY(fixture.installed());
+        fixture.editor->textView()->setFocus();
+        fixture.editor->setSelectedRange({ 5, 0 }); // end of "Hello"
+        QTest::keyClicks(fixture.editor->textView(), QStringLiteral("!!"));
+        fixture.editor->setSelectedRange({ 13, 0 });
+        QTest::keyClick(fixture.editor->textView(), Qt::Key_Backspace);
+        QCOMPARE(fixture.first->writes, 0); // typing alone writes nothing
+        QTest::keyClick(fixture.editor->textView(), Qt::Key_Return);
+
+        QCOMPARE(fixture.first->writes, 1);
+        const AttributedString sent = overTheWire(fixture.first->state());
+        QCOMPARE(sent.string, QStringLiteral("Hello!!\nworl"));
+        QCOMPARE(strings::attributesAt(sent, 6).value(linkKey),
+            QVariant(QStringLiteral("https://example.org")));
+        QCOMPARE(strings::attributesAt(sent, 6).value(colorKey), color(1, 0, 0));
+        QCOMPARE(strings::attributesAt(sent, 11).value(kernKey), QVariant(1.5));
+        QCOMPARE(styleAt(sent, 11).properties.value(QStringLiteral("NSHeadIndent")), QVariant(9.0));
+    }
+
+    void theCaretStaysAcrossUpdates_data()
+    {
+        QTest::addColumn<qulonglong>("location");
+        QTest::addColumn<qulonglong>("length");
+        QTest::addColumn<QString>("newText");
+        QTest::addColumn<qulonglong>("expectedLocation");
+        QTest::addColumn<qulonglong>("expectedLength");
+        QTest::newRow("caret at the end, text unchanged")
+            << 11ull << 0ull << "Hello\nworld" << 11ull << 0ull;
+        QTest::newRow("caret at the end, text longer")
+            << 11ull << 0ull << "Hello\nworld!!" << 11ull << 0ull;
+        QTest::newRow("caret inside, text shorter") << 3ull << 0ull << "Hel" << 3ull << 0ull;
+        QTest::newRow("selection cut at the new end") << 2ull << 6ull << "Hello" << 2ull << 3ull;
+        QTest::newRow("past the new end") << 8ull << 2ull << "Hi" << 0ull << 0ull;
+    }
+
+    void theCaretStaysAcrossUpdates()
+    {
+        QFETCH(qulonglong, location);
+        QFETCH(qulonglong, length);
+        QFETCH(QString, newText);
+        QFETCH(qulonglong, expectedLocation);
+        QFETCH(qulonglong, expectedLength);
+        Fixture fixture(value(sample()));
+        QTRY_VERIFY(fixture.installed());
+        fixture.editor->setSelectedRange({ location, length });
+        fixture.first->setState(value({ newText, { { newText.size(), {} } } }));
+        QTRY_COMPARE(fixture.editor->textView()->toPlainText(), newText);
+        QCOMPARE(fixture.editor->selectedRange(),
+            (platform::Range { expectedLocation, expectedLength }));
+    }
+
+    void foldOfTheSelection_data()
+    {
+        QTest::addColumn<qulonglong>("location");
+        QTest::addColumn<qulonglong>("length");
+        QTest::addColumn<QVariant>("textColor");
+        QTest::addColumn<QVariant>("headIndent");
+        QTest::newRow("red and blue runs")
+            << 2ull << 6ull << platform::multipleValuesMarker() << platform::multipleValuesMarker();
+        QTest::newRow("within one run") << 1ull << 3ull << color(1, 0, 0) << QVariant(4.0);
+        QTest::newRow("caret mid-word") << 8ull << 0ull << color(0, 0, 1) << QVariant(9.0);
+        QTest::newRow("caret at the end") << 11ull << 0ull << color(0, 0, 1) << QVariant(9.0);
+    }
+
+    void foldOfTheSelection()
+    {
+        QFETCH(qulonglong, location);
+        QFETCH(qulonglong, length);
+        QFETCH(QVariant, textColor);
+        QFETCH(QVariant, headIndent);
+        Fixture fixture(value(sample()));
+        QTRY_VERIFY(fixture.installed());
+        fixture.editor->setSelectedRange({ location, length });
+        fixture.editor->updateSegmentedControl();
+        QVERIFY(platform::isEqual(fixture.editor->property("textColor"), textColor));
+        QVERIFY(platform::isEqual(fixture.editor->property("headIndent"), headIndent));
+        QVERIFY(fixture.editor->segmentedControl()->isSelected(Editor::AlignNaturalSegment));
+    }
+
+    void emptyTextIsSafeAndFoldsToNoSelection()
+    {
+        Fixture fixture(value({}));
+        QTRY_VERIFY(fixture.installed());
+        fixture.editor->updateSegmentedControl();
+        for (const char *name :
+            { "textColor", "backgroundColor", "font", "alignment", "lineSpacing" })
+            QVERIFY2(platform::isMarker(
+                         fixture.editor->property(name), platform::MarkerKind::NoSelection),
+                name);
+        for (int segment = Editor::AlignLeftSegment; segment <= Editor::AlignNaturalSegment;
+             ++segment) {
+            fixture.editor->selectSegment(segment);
+            QVERIFY(fixture.editor->text().string.isEmpty());
+        }
+        fixture.editor->setProperty("lineSpacing", 4.0);
+        fixture.editor->valuesDidFinishChanging();
+        QCOMPARE(fixture.first->writes, 0);
+    }
+
+    void alignmentOnAnEmptyLastLine()
+    {
+        const AttributedString text { QStringLiteral("ab\n"), { { 3, {} } } };
+        Fixture fixture(value(text));
+        QTRY_VERIFY(fixture.installed());
+        fixture.editor->setSelectedRange({ 3, 0 });
+        fixture.editor->selectSegment(Editor::AlignCenterSegment);
+        QCOMPARE(fixture.editor->text().string, text.string);
+        QCOMPARE(fixture.editor->selectedRange(), (platform::Range { 3, 0 }));
+    }
+
+    void paragraphValuesKeepEachParagraphsOthers()
+    {
+        Fixture fixture(value(sample()));
+        QTRY_VERIFY(fixture.installed());
+        fixture.editor->setSelectedRange({ 0, 11 });
+        fixture.editor->updateSegmentedControl();
+        QVERIFY(platform::isMarker(
+            fixture.editor->property("headIndent"), platform::MarkerKind::MultipleValues));
+        fixture.editor->setProperty("lineSpacing", 6.0);
+        fixture.editor->valuesDidFinishChanging();
+        const AttributedString sent = overTheWire(fixture.first->state());
+        QCOMPARE(styleAt(sent, 0).properties.value(QStringLiteral("NSLineSpacing")), QVariant(6.0));
+        QCOMPARE(
+            styleAt(sent, 10).properties.value(QStringLiteral("NSLineSpacing")), QVariant(6.0));
+        QCOMPARE(styleAt(sent, 0).properties.value(QStringLiteral("NSHeadIndent")), QVariant(4.0));
+        QCOMPARE(styleAt(sent, 10).properties.value(QStringLiteral("NSHeadIndent")), QVariant(9.0));
+    }
+
+    void nilOrEmptyWhenAllTextIsDeleted_data()
+    {
+        QTest::addColumn<bool>("allowsNil");
+        QTest::newRow("allows nil") << true;
+        QTest::newRow("empty string") << false;
+    }
+
+    void nilOrEmptyWhenAllTextIsDeleted()
+    {
+        QFETCH(bool, allowsNil);
+        Fixture fixture(value(sample()));
+        fixture.editor->setAllowsNilValues(allowsNil);
+        QTRY_VERIFY(fixture.installed());
+        fixture.editor->textView()->setFocus();
+        fixture.editor->textView()->selectAll();
+        QTest::keyClick(fixture.editor->textView(), Qt::Key_Delete);
+        QTest::keyClick(fixture.editor->textView(), Qt::Key_Return);
+        QCOMPARE(fixture.first->writes, 1);
+        if (allowsNil)
+            QVERIFY(!fixture.first->state().isValid());
+        else
+            QCOMPARE(fixture.first->state().value<AttributedString>().string, QString());
+    }
+
+    void aFontFromTheFontEditorGoesIntoTheSelection()
+    {
+        Fixture fixture(value(sample()));
+        QTRY_VERIFY(fixture.installed());
+        const QVariant font = QVariant::fromValue(platform::Font { "Courier", 20 });
+        fixture.editor->setSelectedRange({ 4, 0 });
+        fixture.editor->fontProperty()->setReflectedValue(font);
+        fixture.editor->fontProperty()->userDidChangeValue(nullptr);
+        QCOMPARE(fixture.first->writes, 0); // a caret changes no text
+        fixture.editor->setSelectedRange({ 0, 2 });
+        fixture.editor->fontProperty()->setReflectedValue(font);
+        fixture.editor->fontProperty()->userDidChangeValue(nullptr);
+        QCOMPARE(fixture.first->writes, 1);
+        const AttributedString sent = overTheWire(fixture.first->state());
+        QCOMPARE(strings::attributesAt(sent, 1).value(fontKey), font);
+        QCOMPARE(strings::attributesAt(sent, 2).value(fontKey),
+            QVariant::fromValue(platform::Font { "Helvetica", 12 }));
+    }
+
+    void theColourPanelIsLetGoOfWithItsFlagsRestored()
+    {
+        PZColorPanel *panel = PZColorPanel::sharedColorPanel();
+        panel->setAvoidsChangingFirstResponder(false);
+        Fixture fixture(value(sample()));
+        QTRY_VERIFY(fixture.installed());
+        fixture.editor->setSelectedRange({ 0, 3 });
+        fixture.editor->selectSegment(Editor::TextColorSegment);
+        QVERIFY(fixture.editor->isColorPanelActive());
+        QCOMPARE(panel->delegate(), fixture.editor);
+        QVERIFY(panel->avoidsChangingFirstResponder());
+        QCOMPARE(panel->color(), QColor(Qt::red));
+        QCOMPARE(fixture.first->writes, 0); // showing the colour sends nothing back
+
+        fixture.editor->selectSegment(Editor::BackgroundColorSegment);
+        QVERIFY(fixture.editor->isColorPanelActive());
+        QVERIFY(!fixture.editor->segmentedControl()->isSelected(Editor::TextColorSegment));
+        QCOMPARE(panel->color(), QColor(Qt::black)); // no background colour
+
+        panel->setColor(Qt::green);
+        QCOMPARE(fixture.first->writes, 1);
+        const AttributedString sent = overTheWire(fixture.first->state());
+        QCOMPARE(strings::attributesAt(sent, 1).value(QString(strings::BackgroundColorAttribute)),
+            QVariant::fromValue(Color::fromQColor(Qt::green)));
+
+        panel->close();
+        QVERIFY(!fixture.editor->isColorPanelActive());
+        QVERIFY(!fixture.editor->segmentedControl()->isSelected(Editor::BackgroundColorSegment));
+        QCOMPARE(panel->delegate(), nullptr);
+        QVERIFY(!panel->avoidsChangingFirstResponder());
+    }
+
+    void anotherEditorTakingThePanelIsLeftAlone()
+    {
+        PZColorPanel *panel = PZColorPanel::sharedColorPanel();
+        panel->setAvoidsChangingFirstResponder(false);
+        Fixture one(value(sample()));
+        Fixture two(value(sample()));
+        QTRY_VERIFY(one.installed() && two.installed());
+        one.editor->selectSegment(Editor::TextColorSegment);
+        two.editor->selectSegment(Editor::TextColorSegment);
+        panel->setColor(Qt::yellow);
+        QVERIFY(!one.editor->isColorPanelActive());
+        QVERIFY(!one.editor->segmentedControl()->isSelected(Editor::TextColorSegment));
+        QCOMPARE(panel->delegate(), two.editor);
+        QVERIFY(panel->avoidsChangingFirstResponder());
+        two.editor->deactivateColorPanel();
+        QVERIFY(!panel->avoidsChangingFirstResponder());
+        panel->close();
+    }
+
+    void aMissingParagraphDescriptionIsAClearError()
+    {
+        Fixture fixture(value(sample()));
+        QTRY_VERIFY(fixture.installed());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("PZParagraphStyle")));
+        fixture.editor->selectSegment(Editor::MoreSegment);
+        QVERIFY(fixture.editor->paragraphStyleError().contains(QStringLiteral("PZParagraphStyle")));
+        QVERIFY(fixture.editor->popover()->isVisible());
+        QVERIFY(fixture.editor->textView()->isEnabled());
+        QVERIFY(!fixture.editor->segmentedControl()->isSelected(Editor::MoreSegment));
+        fixture.editor->popover()->close();
+    }
+};
+
+QTEST_MAIN(TestAttributedStringProperty)
+#include "tst_attributedstringproperty.moc"

@@ -1,0 +1,57 @@
+#include "inspector/fontdescription.h"
+
+#include <QFontDatabase>
+#include <QTest>
+
+class TestFontDescription : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void text_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<double>("size");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("regular face left out") << "Lucida Grande" << 13.0 << "Lucida Grande 13";
+        QTest::newRow("other face named") << "Helvetica-Bold" << 12.0 << "Helvetica Bold 12";
+        QTest::newRow("a fraction below half rounds down") << "Helvetica" << 12.4 << "Helvetica 12";
+        QTest::newRow("above half rounds up") << "Helvetica" << 12.6 << "Helvetica 13";
+        QTest::newRow("hyphen at the end is part of the name") << "Odd-" << 9.0 << "Odd- 9";
+        QTest::newRow("face with blank")
+            << "Avenir Next-Demi Bold" << 11.0 << "Avenir Next Demi Bold 11";
+    }
+
+    void text()
+    {
+        QFETCH(QString, name);
+        QFETCH(double, size);
+        QFETCH(QString, expected);
+        QCOMPARE(FontDescription::fromFont({ name, size }).text(), expected);
+    }
+
+    void aFamilyOfThisMachineIsNotSplit()
+    {
+        const QStringList families = QFontDatabase::families();
+        const auto hyphenated = std::find_if(families.cbegin(), families.cend(),
+            [](const QString &family) { return family.contains(QLatin1Char('-')); });
+        if (hyphenated == families.cend())
+            QSKIP("no family with a hyphen on this machine");
+        const FontDescription description = FontDescription::fromFont({ *hyphenated, 10 });
+        QCOMPARE(description.family, *hyphenated);
+        QCOMPARE(description.face, FontDescription::regularFace());
+    }
+
+    void aFontThatIsNotHereKeepsItsNameAndSize()
+    {
+        const platform::Font absent { QStringLiteral("NoSuchFamilyAnywhere-Heavy"), 17.25 };
+        const FontDescription description = FontDescription::fromFont(absent);
+        QCOMPARE(description.family, QStringLiteral("NoSuchFamilyAnywhere"));
+        QCOMPARE(description.face, QStringLiteral("Heavy"));
+        QCOMPARE(description.toFont(), absent);
+        QVERIFY(FontDescription::faces(description.family).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestFontDescription)
+#include "tst_fontdescription.moc"

@@ -1,0 +1,201 @@
+#include "fakeowner.h"
+
+#include "inspector/fontdescription.h"
+#include "inspector/inspectorfontproperty.h"
+#include "inspector/paddedtextfield.h"
+#include "inspector/stepper.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+QVariant font(const QString &name, double size)
+{
+    return QVariant::fromValue(platform::Font { name, size });
+}
+
+struct Fixture
+{
+    FakeOwner owner;
+    std::unique_ptr<FakeItem> first;
+    std::unique_ptr<FakeItem> second;
+    PZInspectorFontProperty *editor = nullptr;
+    std::unique_ptr<QWidget> window;
+
+    Fixture(const QVariant &one, const QVariant &two, bool both = false)
+        : first(new FakeItem(one))
+        , second(new FakeItem(two))
+    {
+        owner.setItems(
+            { first.get(), second.get() }, both ? QList<int> { 0, 1 } : QList<int> { 0 });
+        editor = new PZInspectorFontProperty(&owner);
+        editor->setKeyPath(QStringLiteral("items.selection.state"));
+        editor->setActionSelector(QStringLiteral("didEdit"));
+        window = std::make_unique<QWidget>();
+        auto *layout = new QVBoxLayout(window.get());
+        layout->addWidget(editor->view());
+        editor->setParent(window.get());
+        window->show();
+    }
+
+    QString shown() const { return editor->textField()->text(); }
+};
+
+} // namespace
+
+class TestFontProperty : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void showsTheValue_data()
+    {
+        QTest::addColumn<QVariant>("one");
+        QTest::addColumn<QVariant>("two");
+        QTest::addColumn<bool>("both");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("pickerEnabled");
+        QTest::newRow("a font") << font("Helvetica-Bold", 12) << QVariant() << false
+                                << "Helvetica Bold 12" << true;
+        QTest::newRow("no font") << QVariant() << QVariant() << false << "No Font" << false;
+        QTest::newRow("fonts that differ") << font("Helvetica", 12) << font("Helvetica-Bold", 12)
+                                           << true << "Multiple Fonts" << true;
+    }
+
+    void showsTheValue()
+    {
+        QFETCH(QVariant, one);
+        QFETCH(QVariant, two);
+        QFETCH(bool, both);
+        QFETCH(QString, text);
+        QFETCH(bool, pickerEnabled);
+        Fixture fixture(one, two, both);
+        QTRY_COMPARE(fixture.shown(), text);
+        QCOMPARE(fixture.editor->button()->isEnabled(), pickerEnabled);
+    }
+
+    void multipleFontsShowMarkersAndStepToTheSystemFont()
+    {
+        Fixture fixture(font("Helvetica", 12), font("Times", 12), true);
+        QTRY_COMPARE(fixture.shown(), QStringLiteral("Multiple Fonts"));
+        QCOMPARE(fixture.editor->fontFamilyPopUpButton()->currentText(), QString());
+        QCOMPARE(fixture.editor->fontFamilyPopUpButton()->placeholderText(),
+            QStringLiteral("Multiple Families"));
+        QCOMPARE(fixture.editor->fontStylePopUpButton()->placeholderText(),
+            QStringLiteral("Multiple Styles"));
+        QCOMPARE(fixture.editor->fontSizeTextField()->placeholderText(),
+            QStringLiteral("Multiple Sizes"));
+
+        fixture.editor->stepper()->stepBy(1);
+        const platform::Font system
+            = PZInspectorFontProperty::fontForKind(PZInspectorFontProperty::SystemRegular);
+        const auto written = fixture.first->state().value<platform::Font>();
+        QCOMPARE(written.name, system.name);
+        QCOMPARE(fixture.second->state(), fixture.first->state());
+        QCOMPARE(fixture.owner.actions, 1);
+    }
+
+    void anEmptiedSizeFieldWritesNothing()
+    {
+        Fixture fixture(font("Helvetica", 12), QVariant());
+        QTRY_COMPARE(fixture.editor->fontSizeTextField()->text(), QStringLiteral("12"));
+        fixture.editor->fontSizeTextField()->setText(QString());
+        fixture.editor->sizeFieldDidEndEditing();
+        QCOMPARE(fixture.first->writes, 0);
+        QCOMPARE(fixture.editor->fontSizeTextField()->text(), QStringLiteral("12"));
+
+        fixture.editor->fontSizeTextField()->setText(QStringLiteral("15"));
+        fixture.editor->sizeFieldDidEndEditing();
+        QCOMPARE(fixture.first->state(), font("Helvetica", 15));
+        QCOMPARE(fixture.owner.actions, 1);
+    }
+
+    void theSteppersStopAtOne()
+    {
+        Fixture fixture(font("Helvetica", 1), QVariant());
+        QTRY_COMPARE(fixture.shown(), QStringLiteral("Helvetica 1"));
+        fixture.editor->stepper()->stepBy(-1);
+        QCOMPARE(fixture.first->writes, 0);
+        fixture.editor->fontSizeStepper()->stepBy(1);
+        QCOMPARE(fixture.first->state(), font("Helvetica", 2));
+    }
+
+    void fontKindsWriteTheirFontAndCustomWritesNothing()
+    {
+        Fixture fixture(font("Helvetica", 12), QVariant());
+        QTRY_COMPARE(fixture.shown(), QStringLiteral("Helvetica 12"));
+        fixture.editor->selectPopover();
+        QComboBox *kinds = fixture.editor->fontPopUpButton();
+        QCOMPARE(kinds->currentData().toInt(), int(PZInspectorFontProperty::Custom));
+        kinds->setCurrentIndex(kinds->findData(int(PZInspectorFontProperty::Label)));
+        fixture.editor->selectFont();
+        QCOMPARE(fixture.first->state(),
+            QVariant::fromValue(
+                PZInspectorFontProperty::fontForKind(PZInspectorFontProperty::Label)));
+        QVERIFY(!fixture.editor->fontFamilyPopUpButton()->isEnabled());
+        QVERIFY(!fixture.editor->fontSizeTextField()->isEnabled());
+
+        const int writes = fixture.first->writes;
+        kinds->setCurrentIndex(0);
+        fixture.editor->selectFont();
+        QCOMPARE(fixture.first->writes, writes);
+        QCOMPARE(fixture.owner.actions, 2);
+        QVERIFY(fixture.editor->fontFamilyPopUpButton()->isEnabled());
+
+        // Opening again always starts on "Custom".
+        kinds->setCurrentIndex(kinds->findData(int(PZInspectorFontProperty::Menu)));
+        fixture.editor->selectPopover();
+        QCOMPARE(kinds->currentIndex(), 0);
+        fixture.editor->selectDone();
+        QVERIFY(!fixture.editor->popover()->isVisible());
+    }
+
+    void aFamilyNotHereIsOfferedAsItCame()
+    {
+        Fixture fixture(font("NoSuchFamilyAnywhere-Heavy", 13), QVariant());
+        QTRY_COMPARE(fixture.shown(), QStringLiteral("NoSuchFamilyAnywhere Heavy 13"));
+        QCOMPARE(fixture.editor->fontFamilyPopUpButton()->currentText(),
+            QStringLiteral("NoSuchFamilyAnywhere"));
+        QCOMPARE(fixture.editor->fontStylePopUpButton()->currentText(), QStringLiteral("Heavy"));
+        // Changing only the size keeps the name.
+        fixture.editor->fontSizeStepper()->stepBy(1);
+        QCOMPARE(fixture.first->state(), font("NoSuchFamilyAnywhere-Heavy", 14));
+    }
+
+    void choosingAFamilyOfThisMachine()
+    {
+        const QStringList families = FontDescription::families();
+        if (families.isEmpty())
+            QSKIP("no fonts on this machine");
+        Fixture fixture(font("NoSuchFamilyAnywhere", 13), QVariant());
+        QTRY_COMPARE(fixture.shown(), QStringLiteral("NoSuchFamilyAnywhere 13"));
+        QComboBox *popUp = fixture.editor->fontFamilyPopUpButton();
+        popUp->setCurrentIndex(0);
+        fixture.editor->selectFontFamily();
+        QCOMPARE(fixture.first->state(), font(families.first(), 13));
+        QTRY_COMPARE(popUp->currentText(), families.first());
+        QTRY_COMPARE(popUp->count(), families.size()); // the foreign family has gone again
+    }
+
+    void withoutKeyPathShowsNoFont()
+    {
+        FakeOwner owner;
+        auto *editor = new PZInspectorFontProperty(&owner);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(editor->view());
+        editor->setParent(&window);
+        window.show();
+        QTRY_COMPARE(editor->textField()->text(), QStringLiteral("No Font"));
+        QVERIFY(!editor->button()->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestFontProperty)
+#include "tst_fontproperty.moc"

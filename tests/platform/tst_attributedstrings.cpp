@@ -1,0 +1,140 @@
+#include "platform/attributedstrings.h"
+#include "platform/value.h"
+
+#include <QTest>
+
+using namespace platform;
+using namespace platform::attributedstrings;
+
+namespace {
+
+QVariantMap tagged(const QString &tag)
+{
+    return { { QStringLiteral("tag"), tag } };
+}
+
+// "aaBBBc": runs a (2), B (3), c (1).
+AttributedString threeRuns()
+{
+    return { QStringLiteral("aaBBBc"),
+        { { 2, tagged(QStringLiteral("a")) }, { 3, tagged(QStringLiteral("B")) },
+            { 1, tagged(QStringLiteral("c")) } } };
+}
+
+QStringList tagsPerCharacter(const AttributedString &string)
+{
+    QStringList tags;
+    for (qsizetype i = 0; i < string.string.size(); ++i)
+        tags.append(attributesAt(string, i).value(QStringLiteral("tag")).toString());
+    return tags;
+}
+
+} // namespace
+
+class TestAttributedStrings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void normalizedCoversTheTextExactly()
+    {
+        const AttributedString ragged { QStringLiteral("abcd"),
+            { { 1, tagged(QStringLiteral("x")) }, { 0, tagged(QStringLiteral("y")) },
+                { 1, tagged(QStringLiteral("x")) } } };
+        const AttributedString result = normalized(ragged);
+        QCOMPARE(result.runs.size(), 2);
+        QCOMPARE(result.runs[0].length, 2);
+        QCOMPARE(result.runs[1].length, 2);
+        QVERIFY(result.runs[1].attributes.isEmpty());
+
+        const AttributedString overlong { QStringLiteral("ab"), { { 5, tagged("x") } } };
+        QCOMPARE(normalized(overlong).runs.size(), 1);
+        QCOMPARE(normalized(overlong).runs[0].length, 2);
+    }
+
+    void setAttributeTouchesOnlyTheRange()
+    {
+        AttributedString text = threeRuns();
+        setAttribute(&text, QStringLiteral("extra"), 7, 1, 3);
+        QCOMPARE(tagsPerCharacter(text), (QStringList { "a", "a", "B", "B", "B", "c" }));
+        for (qsizetype i = 0; i < text.string.size(); ++i)
+            QCOMPARE(attributesAt(text, i).contains(QStringLiteral("extra")), i >= 1 && i < 4);
+
+        setAttribute(&text, QStringLiteral("extra"), QVariant(), 0, 6);
+        QVERIFY(sameContent(text, threeRuns()));
+    }
+
+    void rangesOutsideTheTextAreClipped()
+    {
+        AttributedString text = threeRuns();
+        setAttribute(&text, QStringLiteral("extra"), 1, 5, 100);
+        setAttribute(&text, QStringLiteral("extra"), 2, 100, 3);
+        setAttribute(&text, QStringLiteral("extra"), 3, -4, 0);
+        QCOMPARE(attributesAt(text, 5).value(QStringLiteral("extra")), QVariant(1));
+        QVERIFY(attributesAt(text, 6).isEmpty());
+        QVERIFY(attributesAt(text, -1).isEmpty());
+
+        AttributedString empty;
+        setAttribute(&empty, QStringLiteral("extra"), 1, 0, 1);
+        replaceCharacters(&empty, 3, 2, QString(), {});
+        QVERIFY(empty.string.isEmpty());
+        QVERIFY(empty.runs.isEmpty());
+    }
+
+    void replaceCharactersKeepsTheNeighbours()
+    {
+        AttributedString text = threeRuns();
+        replaceCharacters(&text, 3, 1, QStringLiteral("xy"), tagged(QStringLiteral("n")));
+        QCOMPARE(text.string, QStringLiteral("aaBxyBc"));
+        QCOMPARE(tagsPerCharacter(text), (QStringList { "a", "a", "B", "n", "n", "B", "c" }));
+
+        replaceCharacters(&text, 0, 7, QString(), {});
+        QVERIFY(text.string.isEmpty());
+        QVERIFY(text.runs.isEmpty());
+    }
+
+    void enumerateRunsReportsTheOverlaps()
+    {
+        QList<QList<qsizetype>> seen;
+        enumerateRuns(
+            threeRuns(), 1, 3, [&](qsizetype location, qsizetype length, const QVariantMap &) {
+                seen.append({ location, length });
+            });
+        QCOMPARE(seen, (QList<QList<qsizetype>> { { 1, 1 }, { 2, 2 } }));
+    }
+
+    void paragraphRange_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("location");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("expectedLocation");
+        QTest::addColumn<int>("expectedLength");
+        QTest::newRow("caret in first") << "ab\ncd" << 1 << 0 << 0 << 3;
+        QTest::newRow("caret at second start") << "ab\ncd" << 3 << 0 << 3 << 2;
+        QTest::newRow("caret at end") << "ab\ncd" << 5 << 0 << 3 << 2;
+        QTest::newRow("across two") << "ab\ncd\nef" << 1 << 3 << 0 << 6;
+        QTest::newRow("ends on terminator") << "ab\ncd" << 0 << 3 << 0 << 3;
+        QTest::newRow("empty last line") << "ab\n" << 3 << 0 << 3 << 0;
+        QTest::newRow("empty text") << "" << 0 << 0 << 0 << 0;
+        QTest::newRow("crlf is one terminator") << "ab\r\ncd" << 1 << 0 << 0 << 4;
+        QTest::newRow("inside crlf") << "ab\r\ncd" << 3 << 0 << 0 << 4;
+        QTest::newRow("paragraph separator") << QStringLiteral("ab\u2029cd") << 4 << 0 << 3 << 2;
+        QTest::newRow("past the end") << "ab" << 9 << 4 << 0 << 2;
+    }
+
+    void paragraphRange()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, location);
+        QFETCH(int, length);
+        QFETCH(int, expectedLocation);
+        QFETCH(int, expectedLength);
+        const TextRange range = attributedstrings::paragraphRange(text, location, length);
+        QCOMPARE(range.location, expectedLocation);
+        QCOMPARE(range.length, expectedLength);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAttributedStrings)
+#include "tst_attributedstrings.moc"

@@ -1,0 +1,86 @@
+#include "gallery.h"
+
+#include "inspector/inspectorattributedstringproperty.h"
+#include "platform/attributedstrings.h"
+#include "platform/object.h"
+#include "uikit/segmentedcontrol.h"
+
+#include <QFrame>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// Holds one attributed string for the editor to show and change.
+class RichTextOwner : public platform::Object
+{
+    Q_OBJECT
+    Q_PROPERTY(QVariant text READ text WRITE setText)
+
+public:
+    using platform::Object::Object;
+    QVariant text() const { return m_text; }
+    void setText(const QVariant &text)
+    {
+        willChangeValue(QStringLiteral("text"));
+        m_text = text;
+        didChangeValue(QStringLiteral("text"));
+    }
+
+private:
+    QVariant m_text;
+};
+
+platform::AttributedString sampleText()
+{
+    namespace strings = platform::attributedstrings;
+    using platform::Color;
+    const auto font = [](const char *name, double size) {
+        return QVariant::fromValue(platform::Font { QString::fromLatin1(name), size });
+    };
+    platform::ParagraphStyle centred;
+    centred.properties.insert(QStringLiteral("NSAlignment"), 2);
+    platform::AttributedString text { QStringLiteral("Release notes\nThe inspector now edits "
+                                                     "rich text: fonts, colours and paragraphs."),
+        {} };
+    text = strings::normalized(text);
+    strings::setAttribute(
+        &text, QString(strings::FontAttribute), font("DejaVu Sans-Bold", 13), 0, 14);
+    strings::setAttribute(
+        &text, QString(strings::ParagraphStyleAttribute), QVariant::fromValue(centred), 0, 14);
+    strings::setAttribute(&text, QString(strings::FontAttribute), font("DejaVu Serif", 11), 14,
+        text.string.size() - 14);
+    strings::setAttribute(&text, QString(strings::ForegroundColorAttribute),
+        QVariant::fromValue(Color::rgb(0.75, 0.1, 0.1)), 56, 7);
+    strings::setAttribute(&text, QString(strings::BackgroundColorAttribute),
+        QVariant::fromValue(Color::rgb(1, 0.95, 0.6)), 49, 5);
+    return text;
+}
+
+} // namespace
+
+void addRichTextPages(Gallery &gallery)
+{
+    gallery.addPage(
+        QStringLiteral("Attributed string (the \u201cmore\u201d popover opens on grab)"), [] {
+            auto *host = new QWidget;
+            auto *owner = new RichTextOwner(host);
+            owner->setText(QVariant::fromValue(sampleText()));
+            auto *editor = new PZInspectorAttributedStringProperty(owner);
+            editor->setParent(host);
+            editor->setTitle(QStringLiteral("Text"));
+            editor->setKeyPath(QStringLiteral("text"));
+            auto *layout = new QVBoxLayout(host);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->addWidget(editor->view());
+            host->setFixedWidth(260);
+            // Select the coloured words, then show the popover once the window is up.
+            QTimer::singleShot(200, editor, [editor] {
+                editor->setSelectedRange({ 49, 14 });
+                editor->selectSegment(PZInspectorAttributedStringProperty::MoreSegment);
+            });
+            return host;
+        });
+}
+
+#include "richtextpages.moc"
