@@ -139,6 +139,8 @@ void addValueEditorPages(Gallery &gallery)
             if (!caption.isEmpty()) {
                 PZInspectorLabel *label = PZInspectorLabel::sliverLabel();
                 label->setText(caption);
+                // Roughly on the first line of the control's text.
+                label->setContentsMargins(0, 6, 0, 0);
                 grid->addWidget(label, row, 0, Qt::AlignRight | Qt::AlignTop);
             }
             grid->addWidget(editor->view(), row, column, 1, span, Qt::AlignTop);
@@ -212,7 +214,7 @@ void addValueEditorPages(Gallery &gallery)
         action->setTitle(QStringLiteral("Reload Resources"));
         add(QString(), action);
         grid->setRowStretch(row, 1);
-        host->setFixedWidth(300);
+        host->setFixedWidth(340);
         return host;
     });
 }
