@@ -41,3 +41,5 @@ void addTextPages(Gallery &gallery);
 void addInspectorPages(Gallery &gallery);
 // The rich-text editor with its font editor and paragraph popover.
 void addRichTextPages(Gallery &gallery);
+// The value editors of the inspector kit over two selected objects.
+void addValueEditorPages(Gallery &gallery);

@@ -55,6 +55,7 @@ int main(int argc, char **argv)
     addAttachPages(gallery);
     addInspectorPages(gallery);
     addRichTextPages(gallery);
+    addValueEditorPages(gallery);
     gallery.resize(1180, 760);
 
     const QStringList arguments = application.arguments();
