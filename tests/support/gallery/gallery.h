@@ -29,3 +29,5 @@ void addAttachPages(Gallery &gallery);
 void addTextPages(Gallery &gallery);
 // The pages of the inspector kit.
 void addInspectorPages(Gallery &gallery);
+// The geometry and list editors over two selected objects.
+void addEditorPages(Gallery &gallery);

@@ -1,0 +1,6 @@
+#include "editors/numberfield.h"
+
+PZInspectorProperty *PZMakeNumberField(QObject *, const PZNumberFieldSettings &)
+{
+    return nullptr;
+}
