@@ -14,6 +14,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPropertyAnimation>
+#include <QScopedValueRollback>
 #include <QSequentialAnimationGroup>
 
 namespace {
@@ -177,7 +178,7 @@ void PZInspectorAutoresizingProperty::updateValues()
     if (m_updatingValues || !m_picker)
         return;
     const QVariantList values = PZSelectedValues(this);
-    m_updatingValues = true;
+    const QScopedValueRollback updating(m_updatingValues, true);
     if (platform::isMarker(m_flipped)) {
         for (Part part : PZAutoresizing::AllParts)
             m_picker->setFlag(part, platform::noSelectionMarker());
@@ -192,7 +193,6 @@ void PZInspectorAutoresizingProperty::updateValues()
         }
     }
     refreshExample();
-    m_updatingValues = false;
 }
 
 void PZInspectorAutoresizingProperty::updateReflectedValueWithValue(
@@ -200,7 +200,7 @@ void PZInspectorAutoresizingProperty::updateReflectedValueWithValue(
 {
     if (m_updatingValues)
         return;
-    m_updatingValues = true;
+    const QScopedValueRollback updating(m_updatingValues, true);
     const bool set = platform::boolValue(value);
     updateReflectedValues([set, mask](const QVariant &old) -> QVariant {
         if (platform::isMarker(old))
@@ -210,7 +210,6 @@ void PZInspectorAutoresizingProperty::updateReflectedValueWithValue(
     });
     refreshExample();
     userDidChangeValue(m_picker);
-    m_updatingValues = false;
 }
 
 void PZInspectorAutoresizingProperty::updateFlipped()

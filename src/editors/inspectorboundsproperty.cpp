@@ -12,29 +12,13 @@
 #include "uikit/stacklayout.h"
 
 #include <QLabel>
+#include <QScopedValueRollback>
 
 namespace {
 
 const char boundsContext = 0;
 
 const char *const valueKeys[] = { "originX", "originY", "sizeWidth", "sizeHeight" };
-
-// Keeps the flag set for the life of the guard.
-class Updating
-{
-public:
-    explicit Updating(bool &flag)
-        : m_flag(flag)
-    {
-        m_flag = true;
-    }
-    ~Updating() { m_flag = false; }
-    Updating(const Updating &) = delete;
-    Updating &operator=(const Updating &) = delete;
-
-private:
-    bool &m_flag;
-};
 
 } // namespace
 
@@ -273,7 +257,7 @@ void PZInspectorBoundsProperty::updateValues()
         for (int i = 0; i < 4; ++i)
             folded[i] = combinedValueWithValue(candidates[i], folded[i]);
     }
-    const Updating updating(m_updatingValues);
+    const QScopedValueRollback updating(m_updatingValues, true);
     for (int i = 0; i < 4; ++i)
         setShownValue(i, folded[i]);
 }
@@ -282,7 +266,7 @@ void PZInspectorBoundsProperty::writeField(int index)
 {
     if (m_updatingValues)
         return;
-    const Updating updating(m_updatingValues);
+    const QScopedValueRollback updating(m_updatingValues, true);
     const QVariant shown = m_values[index];
     if (platform::isMarker(shown))
         return;

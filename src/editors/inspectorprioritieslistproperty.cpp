@@ -9,6 +9,7 @@
 #include "uikit/stacklayout.h"
 
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -123,9 +124,10 @@ void PZInspectorPrioritiesListProperty::updateView()
     QVariantMap dictionary;
     for (int i = 0; showable && i < values.size(); ++i)
         dictionary.insert(keyForIndex(i), values.at(i));
-    m_updatingValues = true;
-    setValuesDictionary(dictionary);
-    m_updatingValues = false;
+    {
+        const QScopedValueRollback updating(m_updatingValues, true);
+        setValuesDictionary(dictionary);
+    }
     showRows(showable ? int(values.size()) : 0);
 }
 
@@ -182,8 +184,9 @@ void PZInspectorPrioritiesListProperty::elementValueDidChange()
         }
         values.append(element);
     }
-    m_updatingValues = true;
-    setReflectedValue(values);
-    m_updatingValues = false;
+    {
+        const QScopedValueRollback updating(m_updatingValues, true);
+        setReflectedValue(values);
+    }
     PZInspectorProperty::userDidChangeValue(this);
 }

@@ -11,26 +11,11 @@
 #include "uikit/stackview.h"
 
 #include <QCheckBox>
+#include <QScopedValueRollback>
 
 namespace {
 
 const char sizeContext = 0;
-
-class Updating
-{
-public:
-    explicit Updating(bool &flag)
-        : m_flag(flag)
-    {
-        m_flag = true;
-    }
-    ~Updating() { m_flag = false; }
-    Updating(const Updating &) = delete;
-    Updating &operator=(const Updating &) = delete;
-
-private:
-    bool &m_flag;
-};
 
 } // namespace
 
@@ -188,7 +173,7 @@ void PZInspectorSizeProperty::updateValues()
         // Whether this object has a size at all, whatever its width.
         nonNil = combinedValueWithValue(QVariant(size ? 1 : 0), nonNil);
     }
-    const Updating updating(m_updatingValues);
+    const QScopedValueRollback updating(m_updatingValues, true);
     setWidth(width);
     setHeight(height);
     setNonNil(nonNil);
@@ -198,7 +183,7 @@ void PZInspectorSizeProperty::writeDimension(bool width)
 {
     if (m_updatingValues)
         return;
-    const Updating updating(m_updatingValues);
+    const QScopedValueRollback updating(m_updatingValues, true);
     const QVariant shown = width ? m_width : m_height;
     if (platform::isMarker(shown))
         return;

@@ -85,11 +85,11 @@ public:
     explicit GalleryOwner(QObject *parent)
         : platform::Object(parent)
     {
-        // Two views that share their mask's springs but not their left margins, their x and
-        // height but not their widths, one with a minimum size and one without.
+        // Two views with one mask (so that the example shows its red box), the same x and
+        // height but not the same width, one with a minimum size and one without.
         auto *first = new GalleryView({ { 20, 40 }, { 120, 60 } },
             QVariant::fromValue(platform::Size { 200, 100 }), 18, this);
-        auto *second = new GalleryView({ { 20, 40 }, { 160, 60 } }, {}, 19, this);
+        auto *second = new GalleryView({ { 20, 40 }, { 160, 60 } }, {}, 18, this);
         const QVariantList both { platform::fromObject(first), platform::fromObject(second) };
         m_controller.setContent(both);
         m_controller.setSelectedObjects(both);
