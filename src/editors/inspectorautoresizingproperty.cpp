@@ -171,6 +171,8 @@ void PZInspectorAutoresizingProperty::viewWillUninstall()
 {
     PZInspectorProperty::viewWillUninstall();
     removeAllObservationsForContext(this, &autoresizingContext);
+    // No example keeps moving out of sight.
+    stopAnimation();
 }
 
 void PZInspectorAutoresizingProperty::updateValues()

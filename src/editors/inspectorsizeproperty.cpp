@@ -17,6 +17,10 @@ namespace {
 
 const char sizeContext = 0;
 
+// The built-in layout makes this editor from its class name
+// (QMetaType::fromName("PZInspectorSizeProperty*").metaObject()->newInstance(owner)).
+[[maybe_unused]] const int registeredByName = qRegisterMetaType<PZInspectorSizeProperty *>();
+
 } // namespace
 
 PZInspectorSizeProperty::PZInspectorSizeProperty(QObject *owner)

@@ -138,6 +138,15 @@ private slots:
         QCOMPARE(fixture.owner.item(0)->writes, 0);
         QCOMPARE(fixture.editor->checkbox()->checkState(), Qt::Checked);
     }
+
+    void madeFromItsClassName()
+    {
+        GeometryOwner owner({});
+        const QMetaObject *meta = QMetaType::fromName("PZInspectorSizeProperty*").metaObject();
+        QVERIFY(meta);
+        std::unique_ptr<QObject> editor(meta->newInstance(Q_ARG(QObject *, &owner)));
+        QVERIFY(qobject_cast<PZInspectorSizeProperty *>(editor.get()));
+    }
 };
 
 QTEST_MAIN(SizePropertyTest)
