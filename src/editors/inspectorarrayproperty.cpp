@@ -1,6 +1,6 @@
 #include "editors/inspectorarrayproperty.h"
 
-#include "editors/caption.h"
+#include "inspector/editorconventions.h"
 #include "observation/observations.h"
 #include "platform/guardedcall.h"
 #include "platform/value.h"
@@ -92,9 +92,7 @@ void PZInspectorArrayProperty::loadView()
     m_tableView->setDragDropMode(QAbstractItemView::InternalMove);
     m_tableView->setDragEnabled(true);
     m_tableView->viewport()->installEventFilter(this);
-    QFont font = m_tableView->font();
-    font.setPixelSize(11);
-    m_tableView->setFont(font);
+    PZEditorConventions::applySmallControlSize(m_tableView);
     connect(m_tableView, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
         platform::guardedCall("PZInspectorArrayProperty edit", [this, item] {
             if (!m_reloading)
@@ -121,7 +119,7 @@ void PZInspectorArrayProperty::loadView()
     borderLayout->setRule(m_actionBar, fixedRule(16));
 
     if (!title().isEmpty()) {
-        m_label = PZMakeCaption(title());
+        m_label = PZEditorConventions::captionLabel(title(), true);
         m_label->setParent(root);
     }
     auto *rootLayout = new StackLayout(Qt::Vertical, root);
@@ -134,19 +132,9 @@ void PZInspectorArrayProperty::loadView()
 void PZInspectorArrayProperty::viewDidInstall()
 {
     PZInspectorProperty::viewDidInstall();
-    if (!titleKeyPath().isEmpty() && m_label && owner())
-        addBindingWithObject(
-            this, m_label, QStringLiteral("text"), owner(), titleKeyPath(), {}, &arrayContext);
+    PZEditorConventions::bindCaption(this, m_label, &arrayContext);
     bindEnabledKeyPathToControl(m_tableView);
-    if (!keyPath().isEmpty() && owner()) {
-        addObservationWithObject(
-            this, owner(), keyPath(), 0,
-            [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
-                if (self)
-                    self->setNeedsUpdateView();
-            },
-            &arrayContext);
-    }
+    PZEditorConventions::observeForViewUpdate(this, keyPath(), &arrayContext);
     updateView();
 }
 

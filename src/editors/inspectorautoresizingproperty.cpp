@@ -2,8 +2,8 @@
 
 #include "editors/autoresizingexampleview.h"
 #include "editors/autoresizingselectionview.h"
-#include "editors/caption.h"
 #include "editors/selectedvalues.h"
+#include "inspector/editorconventions.h"
 #include "observation/observations.h"
 #include "platform/dispatch.h"
 #include "platform/guardedcall.h"
@@ -87,7 +87,7 @@ void PZInspectorAutoresizingProperty::loadView()
 
     auto *pickerColumn = new PZView(root);
     m_picker = new PZAutoresizingSelectionView(pickerColumn);
-    QLabel *label = PZMakeCaption(tr("Autosizing"));
+    QLabel *label = PZEditorConventions::captionLabel(tr("Autosizing"), true);
     label->setParent(pickerColumn);
     auto *pickerLayout = new StackLayout(Qt::Vertical, pickerColumn);
     pickerLayout->adoptChildren();
@@ -108,7 +108,7 @@ void PZInspectorAutoresizingProperty::loadView()
     StackLayout::ItemRule containerRule = fixedRule(65);
     containerRule.crossLength = 106;
     containerLayout->setRule(fixedContainer, containerRule);
-    QLabel *exampleLabel = PZMakeCaption(tr("Example"));
+    QLabel *exampleLabel = PZEditorConventions::captionLabel(tr("Example"), true);
     exampleLabel->setParent(exampleColumn);
     auto *exampleLayout = new StackLayout(Qt::Vertical, exampleColumn);
     exampleLayout->adoptChildren();

@@ -1,10 +1,10 @@
 #include "editors/inspectorboundsproperty.h"
 
-#include "editors/caption.h"
 #include "editors/geometryvalues.h"
 #include "editors/numberfield.h"
 #include "editors/originselectionview.h"
 #include "editors/selectedvalues.h"
+#include "inspector/editorconventions.h"
 #include "observation/observations.h"
 #include "platform/keyvaluechange.h"
 #include "platform/keyvaluecoding.h"
@@ -103,7 +103,7 @@ void PZInspectorBoundsProperty::loadView()
     auto *pickerColumn = new PZView(root);
     m_originSelectionView = new PZOriginSelectionView(pickerColumn);
     m_originSelectionView->setDelegate(this);
-    QLabel *label = PZMakeCaption(tr("Origin"));
+    QLabel *label = PZEditorConventions::captionLabel(tr("Origin"), true);
     label->setParent(pickerColumn);
     auto *pickerLayout = new StackLayout(Qt::Vertical, pickerColumn);
     pickerLayout->adoptChildren();

@@ -1,6 +1,7 @@
 #include "editors/inspectorprioritieslistproperty.h"
 
 #include "editors/numberfield.h"
+#include "inspector/editorconventions.h"
 #include "inspector/inspectorsection.h"
 #include "inspector/inspectorsliver.h"
 #include "observation/observations.h"
@@ -83,15 +84,7 @@ void PZInspectorPrioritiesListProperty::loadView()
 void PZInspectorPrioritiesListProperty::viewDidInstall()
 {
     PZInspectorProperty::viewDidInstall();
-    if (!keyPath().isEmpty() && owner()) {
-        addObservationWithObject(
-            this, owner(), keyPath(), 0,
-            [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
-                if (self)
-                    self->setNeedsUpdateView();
-            },
-            &prioritiesContext);
-    }
+    PZEditorConventions::observeForViewUpdate(this, keyPath(), &prioritiesContext);
     updateView();
 }
 
