@@ -136,8 +136,7 @@ void PZInspectorBoundsProperty::loadView()
         settings.actionName = fields[i].actionName;
         PZInspectorProperty *field = PZMakeNumberField(this, settings);
         m_fields.append(field);
-        if (field)
-            field->view()->setParent(rows[i / 2]);
+        field->view()->setParent(rows[i / 2]);
     }
     for (QWidget *row : rows) {
         auto *rowLayout = new StackLayout(Qt::Horizontal, row);

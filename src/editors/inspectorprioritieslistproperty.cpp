@@ -74,6 +74,7 @@ void PZInspectorPrioritiesListProperty::loadView()
     auto *root = new PZView;
     root->setObjectName(QStringLiteral("PZInspectorPrioritiesListProperty"));
     m_section = new PZInspectorSection(this);
+    m_section->setParent(this);
     m_section->setTitle(title());
     m_section->view()->setParent(root);
     auto *layout = new StackLayout(Qt::Vertical, root);
@@ -141,9 +142,9 @@ void PZInspectorPrioritiesListProperty::showRows(int count)
         settings.actionSelector = QStringLiteral("elementValueDidChange");
         PZInspectorProperty *editor = PZMakeNumberField(this, settings);
         auto *sliver = new PZInspectorSliver(this);
+        sliver->setParent(this);
         sliver->setTitle(titleForIndex(index));
-        if (editor)
-            sliver->setProperties({ editor });
+        sliver->setProperties({ editor });
         m_valueProperties.append(editor);
         m_valueSlivers.append(sliver);
     }

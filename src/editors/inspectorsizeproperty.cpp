@@ -4,13 +4,11 @@
 #include "editors/numberfield.h"
 #include "editors/selectedvalues.h"
 #include "observation/observations.h"
-#include "platform/guardedcall.h"
 #include "platform/keyvaluecoding.h"
 #include "platform/value.h"
 #include "uikit/stacklayout.h"
 #include "uikit/stackview.h"
 
-#include <QCheckBox>
 #include <QScopedValueRollback>
 
 namespace {
@@ -53,7 +51,6 @@ void PZInspectorSizeProperty::setNonNil(const QVariant &nonNil)
     if (platform::isEqual(nonNil, m_nonNil))
         return;
     m_nonNil = nonNil;
-    updateCheckbox();
     emit nonNilChanged();
 }
 
@@ -91,8 +88,7 @@ void PZInspectorSizeProperty::loadView()
         settings.actionName = field.actionName;
         PZInspectorProperty *editor = PZMakeNumberField(this, settings);
         m_fields.append(editor);
-        if (editor)
-            editor->view()->setParent(fieldsView);
+        editor->view()->setParent(fieldsView);
     }
     auto *fieldsLayout = new StackLayout(Qt::Horizontal, fieldsView);
     fieldsLayout->setStackSpacing(4);
@@ -104,12 +100,14 @@ void PZInspectorSizeProperty::loadView()
     }
     auto *stack = new PZVerticalStackView;
     stack->setObjectName(QStringLiteral("PZInspectorSizeProperty"));
-    m_checkbox = new QCheckBox(title(), stack);
-    connect(m_checkbox, &QCheckBox::clicked, this, [this] {
-        platform::guardedCall("PZInspectorSizeProperty checkbox", [this] { checkboxClicked(); });
-    });
+    m_nonNilProperty = new PZInspectorBooleanProperty(this);
+    m_nonNilProperty->setParent(this);
+    m_nonNilProperty->setTitle(title());
+    m_nonNilProperty->setKeyPath(QStringLiteral("nonNil"));
+    m_nonNilProperty->setActionSelector(QStringLiteral("toggleNilValue"));
+    m_nonNilProperty->setActionName(tr("Change Size"));
+    m_nonNilProperty->view()->setParent(stack);
     fieldsView->setParent(stack);
-    updateCheckbox();
     setView(stack);
 }
 
@@ -151,8 +149,8 @@ void PZInspectorSizeProperty::viewWillUninstall()
 
 QWidget *PZInspectorSizeProperty::viewForBaselineAlignment()
 {
-    if (m_checkbox)
-        return m_checkbox;
+    if (m_nonNilProperty)
+        return m_nonNilProperty->viewForBaselineAlignment();
     const QList<PZInspectorProperty *> editors = fields();
     return editors.isEmpty() ? view() : editors.first()->viewForBaselineAlignment();
 }
@@ -201,28 +199,6 @@ void PZInspectorSizeProperty::writeDimension(bool width)
     });
 }
 
-void PZInspectorSizeProperty::updateCheckbox()
-{
-    if (!m_checkbox)
-        return;
-    const bool mixed = platform::isMarker(m_nonNil);
-    m_checkbox->setTristate(mixed);
-    m_checkbox->setCheckState(mixed         ? Qt::PartiallyChecked
-            : platform::boolValue(m_nonNil) ? Qt::Checked
-                                            : Qt::Unchecked);
-    // Nothing to switch while nothing is selected.
-    m_checkbox->setEnabled(!platform::isMarker(m_nonNil, platform::MarkerKind::NoSelection));
-}
-
-void PZInspectorSizeProperty::checkboxClicked()
-{
-    // A mixed checkbox turns on, as a checkbox over objects that differ does.
-    const bool on = platform::isMarker(m_nonNil) || !platform::boolValue(m_nonNil);
-    setNonNil(QVariant(on ? 1 : 0));
-    updateCheckbox();
-    toggleNilValue();
-}
-
 void PZInspectorSizeProperty::toggleNilValue()
 {
     if (platform::isMarker(m_nonNil) || keyPath().isEmpty() || !owner())
@@ -266,5 +242,5 @@ void PZInspectorSizeProperty::toggleNilValue()
         if (value.isValid() && !platform::isMarker(value) && !platform::isNullObject(value))
             platform::setValueForKeyPath(object, value, key);
     }
-    userDidChangeValue(m_checkbox);
+    userDidChangeValue(m_nonNilProperty);
 }

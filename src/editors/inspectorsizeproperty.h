@@ -1,8 +1,8 @@
 #pragma once
 
+#include "inspector/inspectorbooleanproperty.h"
 #include "inspector/inspectorproperty.h"
 
-#include <QCheckBox>
 #include <QPointer>
 
 // Edits a size of the selected objects (a window's content size, its minimum or maximum size,
@@ -11,7 +11,8 @@
 // checkbox above the fields switches the size off (nil) and on: turning it on gives every
 // object without a size its default size and leaves real sizes alone; turning it off clears
 // every size. The checkbox is on while every object has a size, off while none has, mixed
-// otherwise. The fields are number editors owned by this editor and bound to its values.
+// otherwise; it is a checkbox editor over this editor's nonNil. The fields are number editors owned
+// by this editor and bound to its values.
 //
 // Reads run at once inside the observation callbacks; updatingValues keeps the editor's own
 // writes to its values and to the objects from echoing back.
@@ -49,13 +50,14 @@ public:
     QVariant nonNil() const { return m_nonNil; }
     void setNonNil(const QVariant &nonNil);
 
-    QCheckBox *checkbox() const { return m_checkbox; }
+    PZInspectorBooleanProperty *nonNilProperty() const { return m_nonNilProperty; }
     QList<PZInspectorProperty *> fields() const;
 
     void updateValues();
     void updateWidth() { writeDimension(true); }
     void updateHeight() { writeDimension(false); }
-    // Writes nil or the default size as nonNil says, then ends the edit.
+    // The checkbox's action, after it wrote nonNil: writes nil or the default size as nonNil
+    // says, then ends the edit.
     Q_INVOKABLE void toggleNilValue();
 
     void viewDidInstall() override;
@@ -72,8 +74,6 @@ protected:
 
 private:
     void writeDimension(bool width);
-    void updateCheckbox();
-    void checkboxClicked();
 
     quint64 m_formatStyle = 0;
     QString m_formatUnit;
@@ -83,6 +83,6 @@ private:
     QVariant m_height;
     QVariant m_nonNil;
     bool m_updatingValues = false;
-    QPointer<QCheckBox> m_checkbox;
+    QPointer<PZInspectorBooleanProperty> m_nonNilProperty;
     QList<QPointer<PZInspectorProperty>> m_fields;
 };

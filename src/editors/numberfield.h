@@ -32,6 +32,6 @@ inline constexpr double PZLowestSingle = -3.4028234663852886e38;
 inline constexpr double PZLargestSingle = 3.4028234663852886e38;
 inline constexpr double PZSmallestPositiveSingle = 1.1754943508222875e-38;
 
-// A number editor owned by the owner and configured with the settings; null where the
-// inspector kit offers no number editor.
+// A number editor whose owner, and QObject parent, is the given editor, configured with the
+// settings.
 PZInspectorProperty *PZMakeNumberField(QObject *owner, const PZNumberFieldSettings &settings);

@@ -4,6 +4,7 @@
 
 #include "editors/inspectorboundsproperty.h"
 #include "editors/originselectionview.h"
+#include "inspector/inspectornumberproperty.h"
 #include "platform/value.h"
 
 #include <QTest>
@@ -133,6 +134,20 @@ private slots:
         QCOMPARE(fixture.owner.values(), written);
     }
 
+    void typingIntoAFieldWritesEveryObject()
+    {
+        Fixture fixture({ rect(10, 20, 100, 50), rect(30, 40, 20, 60) }, true);
+        fixture.editor->setAnchor(PZOriginAnchorMiddleCenter);
+        auto *width = qobject_cast<PZInspectorNumberProperty *>(fixture.editor->fields().at(2));
+        QVERIFY(width);
+        QTRY_VERIFY(width->textField()->isEnabled());
+        QTest::keyClicks(width->textField(), QStringLiteral("60"));
+        width->commitText();
+        QCOMPARE(
+            fixture.owner.values(), (QVariantList { rect(30, 20, 60, 50), rect(10, 40, 60, 60) }));
+        QCOMPARE(fixture.owner.undo().undoActionName(), QStringLiteral("Change Width"));
+    }
+
     void unchangedRectanglesAreNotWritten()
     {
         Fixture fixture({ rect(-100, 20, 100, 50), rect(10, 20, 100, 50) }, true);
@@ -169,6 +184,9 @@ private slots:
         fixture.owner.item(1)->setInFlipped(false);
         QVERIFY(!fixture.editor->isInternalEnabled());
         QVERIFY(!fixture.editor->originSelectionView()->isEnabled());
+        for (PZInspectorProperty *field : fixture.editor->fields())
+            QTRY_VERIFY(
+                !qobject_cast<PZInspectorNumberProperty *>(field)->textField()->isEnabled());
         // Rows swapped as for an unflipped system.
         QVERIFY(platform::isEqual(fixture.editor->originY(), 70));
     }

@@ -76,7 +76,7 @@ private slots:
         const Qt::CheckState state = platform::isMarker(nonNil) ? Qt::PartiallyChecked
             : platform::boolValue(nonNil)                       ? Qt::Checked
                                                                 : Qt::Unchecked;
-        QCOMPARE(fixture.editor->checkbox()->checkState(), state);
+        QTRY_COMPARE(fixture.editor->nonNilProperty()->checkbox()->checkState(), state);
     }
 
     void fieldWrites_data()
@@ -101,7 +101,7 @@ private slots:
         QFETCH(double, value);
         QFETCH(QVariantList, written);
         Fixture fixture(sizes, false);
-        QVERIFY(!fixture.editor->checkbox());
+        QVERIFY(!fixture.editor->nonNilProperty());
         fixture.editor->setProperty(field.toLatin1(), value);
         QCOMPARE(fixture.owner.values(), written);
     }
@@ -118,25 +118,27 @@ private slots:
     void checkboxSwitchesTheSizeOnAndOff()
     {
         Fixture fixture({ QVariant(), QVariant() });
-        fixture.editor->checkbox()->click();
+        QTRY_VERIFY(fixture.editor->nonNilProperty()->checkbox()->isEnabled());
+        fixture.editor->nonNilProperty()->checkbox()->click();
         QCOMPARE(fixture.owner.values(), (QVariantList { size(100, 50), size(100, 50) }));
-        QCOMPARE(fixture.editor->checkbox()->checkState(), Qt::Checked);
+        QTRY_COMPARE(fixture.editor->nonNilProperty()->checkbox()->checkState(), Qt::Checked);
         QCOMPARE(fixture.owner.undo().undoActionName(), QStringLiteral("Change Size"));
-        fixture.editor->checkbox()->click();
+        fixture.editor->nonNilProperty()->checkbox()->click();
         QCOMPARE(fixture.owner.values(), (QVariantList { QVariant(), QVariant() }));
-        QCOMPARE(fixture.editor->checkbox()->checkState(), Qt::Unchecked);
+        QTRY_COMPARE(fixture.editor->nonNilProperty()->checkbox()->checkState(), Qt::Unchecked);
     }
 
     void mixedClickKeepsRealSizes()
     {
         Fixture fixture({ size(400, 300), QVariant() });
         fixture.owner.item(1)->setDefaultValue(size(7, 8));
-        QCOMPARE(fixture.editor->checkbox()->checkState(), Qt::PartiallyChecked);
-        fixture.editor->checkbox()->click();
+        QTRY_COMPARE(
+            fixture.editor->nonNilProperty()->checkbox()->checkState(), Qt::PartiallyChecked);
+        fixture.editor->nonNilProperty()->checkbox()->click();
         // The set size stays; the missing one gets its own object's default.
         QCOMPARE(fixture.owner.values(), (QVariantList { size(400, 300), size(7, 8) }));
         QCOMPARE(fixture.owner.item(0)->writes, 0);
-        QCOMPARE(fixture.editor->checkbox()->checkState(), Qt::Checked);
+        QTRY_COMPARE(fixture.editor->nonNilProperty()->checkbox()->checkState(), Qt::Checked);
     }
 
     void madeFromItsClassName()

@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QTimer>
 
-// ocellan-gallery [--page kit|attach|inspector|editors] [--grab FILE]: shows the kit's views,
-// or one group of pages; with --grab, saves a picture of the window once it is laid out and
+// ocellan-gallery [--page kit|attach|inspector|values|editors] [--grab FILE]: shows the kit's
+// views, or one group of pages; with --grab, saves a picture of the window once it is laid out and
 // quits.
 int main(int argc, char **argv)
 {
@@ -16,6 +16,7 @@ int main(int argc, char **argv)
         { QStringLiteral("kit"), addKitPages },
         { QStringLiteral("attach"), addAttachPages },
         { QStringLiteral("inspector"), addInspectorPages },
+        { QStringLiteral("values"), addValueEditorPages },
         { QStringLiteral("editors"), addEditorPages },
     };
     Gallery gallery;
