@@ -11,6 +11,7 @@
 #include "platform/value.h"
 #include "uikit/stacklayout.h"
 
+#include <QGridLayout>
 #include <QLabel>
 #include <QScopedValueRollback>
 
@@ -122,7 +123,15 @@ void PZInspectorBoundsProperty::loadView()
         { tr("Width"), PZSmallestPositiveSingle, tr("Change Width") },
         { tr("Height"), PZSmallestPositiveSingle, tr("Change Height") },
     };
-    QWidget *rows[2] = { new PZView(root), new PZView(root) };
+    // X and Y above Width and Height, the two columns equally wide.
+    auto *fieldsView = new PZView(root);
+    auto *fieldsLayout = new QGridLayout(fieldsView);
+    fieldsLayout->setContentsMargins(0, 0, 0, 0);
+    fieldsLayout->setHorizontalSpacing(4);
+    fieldsLayout->setVerticalSpacing(0);
+    fieldsLayout->setColumnStretch(0, 1);
+    fieldsLayout->setColumnStretch(1, 1);
+    fieldsLayout->setRowStretch(2, 1);
     m_fields.clear();
     for (int i = 0; i < 4; ++i) {
         PZNumberFieldSettings settings;
@@ -136,19 +145,8 @@ void PZInspectorBoundsProperty::loadView()
         settings.actionName = fields[i].actionName;
         PZInspectorProperty *field = PZMakeNumberField(this, settings);
         m_fields.append(field);
-        field->view()->setParent(rows[i / 2]);
+        fieldsLayout->addWidget(field->view(), i / 2, i % 2);
     }
-    for (QWidget *row : rows) {
-        auto *rowLayout = new StackLayout(Qt::Horizontal, row);
-        rowLayout->setStackSpacing(4);
-        rowLayout->setEqualSizes(true);
-        rowLayout->adoptChildren();
-    }
-    auto *fieldsColumn = new PZView(root);
-    for (QWidget *row : rows)
-        row->setParent(fieldsColumn);
-    auto *fieldsLayout = new StackLayout(Qt::Vertical, fieldsColumn);
-    fieldsLayout->adoptChildren();
 
     auto *rootLayout = new StackLayout(Qt::Horizontal, root);
     rootLayout->setEdgeInsets(QMarginsF(2, 2, 0, 2));
@@ -160,7 +158,7 @@ void PZInspectorBoundsProperty::loadView()
     StackLayout::ItemRule fieldsRule;
     fieldsRule.huggingPriority = 1;
     fieldsRule.crossEnd = 0;
-    rootLayout->setRule(fieldsColumn, fieldsRule);
+    rootLayout->setRule(fieldsView, fieldsRule);
     setView(root);
 }
 

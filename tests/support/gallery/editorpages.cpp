@@ -111,6 +111,8 @@ QWidget *captioned(const QString &text, QWidget *editorView)
     font.setBold(true);
     label->setFont(font);
     layout->addWidget(label);
+    // As wide as an inspector's editor column.
+    editorView->setMinimumWidth(250);
     layout->addWidget(editorView);
     layout->addStretch();
     return box;
