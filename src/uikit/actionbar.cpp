@@ -200,9 +200,13 @@ void PZActionBar::validateItems()
         if (!item || !control || item->kind() == PZActionBarItem::Separator)
             continue;
         bool enabled = item->isEnabled();
-        if (enabled && item->kind() == PZActionBarItem::Button)
+        if (enabled && item->kind() == PZActionBarItem::Button) {
+            platform::Responder *target = item->target();
             enabled = !item->action().isEmpty()
-                && platform::validateAction(item->action(), item, start);
+                && (target ? target->respondsToAction(item->action())
+                            && target->validateAction(item->action(), item)
+                           : platform::validateAction(item->action(), item, start));
+        }
         control->setEnabled(enabled);
     }
 }
@@ -212,6 +216,10 @@ void PZActionBar::itemClicked(int index)
     PZActionBarItem *item = m_items.value(index);
     if (!item || item->action().isEmpty())
         return;
+    if (platform::Responder *target = item->target()) {
+        target->tryToPerformAction(item->action(), item);
+        return;
+    }
     QWidget *start = window()->focusWidget() ? window()->focusWidget() : window();
     platform::sendAction(item->action(), item, start);
 }

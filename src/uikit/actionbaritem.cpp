@@ -50,3 +50,16 @@ void PZActionBarItem::setMenu(QMenu *menu)
     m_menu = menu;
     emit changed();
 }
+
+platform::Responder *PZActionBarItem::target() const
+{
+    return dynamic_cast<platform::Responder *>(m_target.data());
+}
+
+void PZActionBarItem::setTarget(QObject *target)
+{
+    if (target == m_target)
+        return;
+    m_target = target;
+    emit changed();
+}

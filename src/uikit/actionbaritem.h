@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/responder.h"
+
 #include <QIcon>
 #include <QMenu>
 #include <QObject>
@@ -34,6 +36,10 @@ public:
     // the chain's validation, whether the button is enabled.
     QString action() const { return m_action; }
     void setAction(const QString &action);
+    // A responder that receives the action and validates the button in place of the chain (an
+    // editor whose bar must work wherever the focus is); null: the chain decides. Not owned.
+    platform::Responder *target() const;
+    void setTarget(QObject *target);
     // An item that is not enabled stays disabled whatever the chain says.
     bool isEnabled() const { return m_enabled; }
     void setEnabled(bool enabled);
@@ -50,6 +56,7 @@ private:
     QIcon m_image;
     QString m_toolTip;
     QString m_action;
+    QPointer<QObject> m_target;
     bool m_enabled = true;
     QPointer<QMenu> m_menu;
 };

@@ -43,3 +43,5 @@ void addInspectorPages(Gallery &gallery);
 void addRichTextPages(Gallery &gallery);
 // The value editors of the inspector kit over two selected objects.
 void addValueEditorPages(Gallery &gallery);
+// The geometry and list editors over two selected objects.
+void addEditorPages(Gallery &gallery);

@@ -56,6 +56,7 @@ int main(int argc, char **argv)
     addInspectorPages(gallery);
     addRichTextPages(gallery);
     addValueEditorPages(gallery);
+    addEditorPages(gallery);
     gallery.resize(1180, 760);
 
     const QStringList arguments = application.arguments();

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+class PZInspectorProperty;
+class QObject;
+
+// The settings with which the geometry and list editors make their number fields: each field's
+// owner is the editor itself, so that its key path names one of the editor's own values.
+struct PZNumberFieldSettings
+{
+    QString title;
+    QString keyPath;
+    QVariant minimum;
+    QVariant maximum;
+    QVariant increment;
+    QString minimumKeyPath;
+    QString maximumKeyPath;
+    QString incrementKeyPath;
+    QString enabledKeyPath;
+    QString actionName;
+    QString actionSelector;
+    quint64 formatStyle = 0;
+    QString formatUnit;
+    quint64 sliderType = 0;
+};
+
+// The single-precision limits of the geometry fields: the smallest positive normal value keeps
+// a stepped width or height above zero.
+inline constexpr double PZLowestSingle = -3.4028234663852886e38;
+inline constexpr double PZLargestSingle = 3.4028234663852886e38;
+inline constexpr double PZSmallestPositiveSingle = 1.1754943508222875e-38;
+
+// A number editor whose owner, and QObject parent, is the given editor, configured with the
+// settings.
+PZInspectorProperty *PZMakeNumberField(QObject *owner, const PZNumberFieldSettings &settings);

@@ -1,0 +1,22 @@
+#include "editors/selectedvalues.h"
+
+#include "inspector/inspectorproperty.h"
+#include "platform/keyvaluecoding.h"
+#include "platform/value.h"
+
+QVariantList PZSelectedValues(const PZInspectorProperty *editor)
+{
+    const QString keyPath = editor->keyPath();
+    if (!PZInspectorProperty::keyPathHasControllerSelectionPrefix(keyPath))
+        return { platform::nullForNil(editor->reflectedValue()) };
+    const QString key = PZInspectorProperty::keyPathByStripingControllerSelectionPrefix(keyPath);
+    QVariantList values;
+    for (const QVariant &object :
+        editor->representedObjectsForControllerSelectionKeyPath(keyPath)) {
+        QVariant value = platform::valueForKeyPath(object, key);
+        if (editor->valueTransformer())
+            value = editor->valueTransformer()->transformedValue(value);
+        values.append(platform::nullForNil(value));
+    }
+    return values;
+}
