@@ -1,6 +1,7 @@
 #include "companion/core/companionsession.h"
 
 #include "companion/core/diagnostic.h"
+#include "companion/core/layoutplacement.h"
 #include "companion/core/propertymapping.h"
 #include "companion/core/qtmapping.h"
 #include "companion/core/resourcenames.h"
@@ -12,8 +13,8 @@
 #include "ocellan_version.h"
 
 #include <QApplication>
-#include <QSet>
 #include <QSysInfo>
+#include <QWidget>
 
 namespace companion {
 
@@ -34,6 +35,7 @@ QVariantMap CompanionSession::info()
         { wire::key::hostName, QSysInfo::machineHostName() },
         { wire::key::bundleIdentifier, wire::applicationIdentifier() },
         { wire::key::bundleName, QCoreApplication::applicationName() },
+        { wire::key::processIdentifier, QCoreApplication::applicationPid() },
     };
 }
 
@@ -148,6 +150,8 @@ QVariantMap CompanionSession::componentDictionary(
         { wire::key::categories, m_types.categoryValues(known) },
         { wire::key::properties, properties::read(ref, m_types) },
         { wire::key::components, children },
+        { wire::key::parent, platform::nullObject() },
+        { wire::key::layoutManaged, placement::isPlacedByLayout(ref) },
         // Snapshots travel with "get-image" only, which keeps tree results small.
         { wire::key::image, platform::nullObject() },
     };
@@ -156,25 +160,41 @@ QVariantMap CompanionSession::componentDictionary(
 void CompanionSession::getComponents(const QVariantMap &)
 {
     m_registry.purge();
-    QVariantMap components;
-    QSet<quint64> visited;
+    QHash<quint64, QVariantMap> dictionaries;
+    // The widgets reported as themselves, whose coordinates a child's frame may be in.
+    QHash<const QObject *, quint64> views;
+    QList<std::pair<quint64, const QObject *>> framedWidgets;
     const ComponentRef root { qApp, Role::Object, 0 };
     const quint64 rootIndex = m_registry.indexOf(qApp);
     QList<ComponentRef> pending { root };
     while (!pending.isEmpty()) {
         const ComponentRef ref = pending.takeLast();
         const quint64 index = m_registry.indexOf(ref.object, ref.role, ref.part);
-        if (!ref.isValid() || visited.contains(index))
+        if (!ref.isValid() || dictionaries.contains(index))
             continue;
-        visited.insert(index);
         QVariantList childIndexes;
         const QList<ComponentRef> children = mapping::children(ref, m_types);
         for (const ComponentRef &child : children)
             childIndexes.append(m_registry.indexOf(child.object, child.role, child.part));
-        components.insert(QString::number(index), componentDictionary(ref, childIndexes));
+        dictionaries.insert(index, componentDictionary(ref, childIndexes));
+        if (const QWidget *widget = ref.widget(); widget && ref.role == Role::Object) {
+            views.insert(widget, index);
+            if (!widget->isWindow() && widget->parentWidget())
+                framedWidgets.append({ index, widget->parentWidget() });
+        }
         for (auto it = children.crbegin(); it != children.crend(); ++it)
             pending.append(*it);
     }
+    // A frame is in the coordinates of the Qt parent widget, which is not always the tree
+    // parent and may be a widget that is not reported (a scroll area's viewport): then none.
+    for (const auto &[index, parent] : std::as_const(framedWidgets)) {
+        const auto found = views.constFind(parent);
+        if (found != views.cend())
+            dictionaries[index].insert(wire::key::parent, *found);
+    }
+    QVariantMap components;
+    for (auto it = dictionaries.begin(); it != dictionaries.end(); ++it)
+        components.insert(QString::number(it.key()), std::move(it.value()));
     reply(wire::command::getComponents,
         { { wire::key::rootComponents, QVariantList { rootIndex } },
             { wire::key::components, components } });
@@ -197,41 +217,56 @@ void CompanionSession::getImage(const QVariantMap &message)
     const ComponentRef ref = componentArgument(message, wire::command::getImage, &index);
     if (!ref.isValid())
         return;
-    const QByteArray png = snapshot::png(ref);
-    reply(wire::command::getImage,
-        { { wire::key::component, index },
-            { wire::key::image, png.isEmpty() ? platform::nullObject() : QVariant(png) } });
+    double scale = 1.0;
+    const QByteArray png = snapshot::png(ref, &scale);
+    QVariantMap result { { wire::key::component, index },
+        { wire::key::image, png.isEmpty() ? platform::nullObject() : QVariant(png) } };
+    if (!png.isEmpty())
+        result.insert(wire::key::scale, scale);
+    reply(wire::command::getImage, result);
 }
 
 void CompanionSession::setProperty(const QVariantMap &message)
 {
-    quint64 index = 0;
-    const ComponentRef ref = componentArgument(message, wire::command::setProperty, &index);
-    if (!ref.isValid())
-        return;
+    const std::optional<quint64> index = wire::componentIndex(message.value(wire::key::component));
     const QVariant propertyKey = message.value(wire::key::key);
-    if (propertyKey.typeId() != QMetaType::QString || !message.contains(wire::key::value)) {
-        PZLog(QStringLiteral("Dropped \"set-property\" without a key or a value"));
+    if (!index || propertyKey.typeId() != QMetaType::QString
+        || !message.contains(wire::key::value)) {
+        PZLog(QStringLiteral("Dropped \"set-property\" without a component, a key or a value"));
         return;
     }
     const QString name = propertyKey.toString();
-    switch (properties::write(ref, name, message.value(wire::key::value), m_types)) {
-    case properties::WriteResult::Applied:
-        break;
-    case properties::WriteResult::NotListed:
-        PZLog(QStringLiteral("\"set-property\": %1 has no key \"%2\" here")
-                  .arg(mapping::className(ref), name.left(100)));
-        break;
-    case properties::WriteResult::ReadOnly:
-        PZLog(QStringLiteral("\"set-property\": \"%1\" of %2 cannot be set")
-                  .arg(name, mapping::className(ref)));
-        break;
-    case properties::WriteResult::BadValue:
-        PZLog(QStringLiteral("\"set-property\": %1 is not a value for \"%2\" of %3")
-                  .arg(describePeerValue(message.value(wire::key::value)), name.left(100),
-                      mapping::className(ref)));
-        break;
+    const ComponentRef ref = m_registry.find(*index);
+    QString refusal;
+    if (!ref.isValid()) {
+        refusal = QStringLiteral("The component %1 is no longer there").arg(*index);
+    } else {
+        switch (properties::write(ref, name, message.value(wire::key::value), m_types)) {
+        case properties::WriteResult::Applied:
+            return;
+        case properties::WriteResult::NotListed:
+            refusal = QStringLiteral("%1 has no key \"%2\" here")
+                          .arg(mapping::className(ref), name.left(100));
+            break;
+        case properties::WriteResult::ReadOnly:
+            refusal = QStringLiteral("\"%1\" of %2 cannot be set")
+                          .arg(name.left(100), mapping::className(ref));
+            break;
+        case properties::WriteResult::BadValue:
+            refusal = QStringLiteral("%1 is not a value for \"%2\" of %3")
+                          .arg(describePeerValue(message.value(wire::key::value)), name.left(100),
+                              mapping::className(ref));
+            break;
+        }
     }
+    PZLog(QStringLiteral("\"set-property\": %1").arg(refusal));
+    // Ocellan must not take a refused write for done.
+    QVariantMap result { { wire::key::component, *index }, { wire::key::key, name.left(100) },
+        { wire::key::error, refusal } };
+    if (const std::optional<quint64> serial
+        = wire::componentIndex(message.value(wire::key::serial)))
+        result.insert(wire::key::serial, *serial);
+    reply(wire::command::setProperty, result);
 }
 
 void CompanionSession::selectComponents(const QVariantMap &message)

@@ -1,0 +1,252 @@
+// What one "get-components" of a large window costs the target's GUI thread, through the
+// companion's real path: the session answers over a real connection to a stand-in Ocellan on
+// loopback, which drains the frames on a thread of its own. For each size it prints the
+// median time inside the command's handling, that time per component, and the longest stretch
+// the GUI thread could not run its event loop between asking and the answer having arrived.
+//
+//   bench_companiontree [--sizes 2000,20000] [--rounds 7]
+#include "companion/core/companionconnection.h"
+#include "companion/core/companionsession.h"
+#include "wire/messagereader.h"
+#include "wire/typesfactory.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDockWidget>
+#include <QElapsedTimer>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSlider>
+#include <QSpinBox>
+#include <QStandardItemModel>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+namespace {
+
+// The widget of kind `i`: the controls a form-heavy application is made of.
+QWidget *mixedWidget(int i, QAbstractItemModel *model)
+{
+    const QString name = QStringLiteral("Item %1").arg(i);
+    switch (i % 14) {
+    case 0:
+        return new QPushButton(name);
+    case 1:
+        return new QLabel(name);
+    case 2:
+        return new QLineEdit(name);
+    case 3:
+        return new QCheckBox(name);
+    case 4: {
+        auto *combo = new QComboBox;
+        combo->addItems({ name, QStringLiteral("Other") });
+        return combo;
+    }
+    case 5:
+        return new QSpinBox;
+    case 6:
+        return new QSlider(Qt::Horizontal);
+    case 7:
+        return new QProgressBar;
+    case 8:
+        return new QRadioButton(name);
+    case 9:
+        return new QToolButton;
+    case 10:
+        return new QDateEdit;
+    case 11:
+        return new QTextEdit(name);
+    case 12: {
+        auto *table = new QTableView;
+        table->setModel(model);
+        return table;
+    }
+    default:
+        return new QLabel(name);
+    }
+}
+
+// A main window whose central widget is a scroll area holding group boxes of 24 widgets,
+// spread over tabs, with a status bar and a dock widget: `count` widgets in all.
+std::unique_ptr<QMainWindow> mixedWindow(int count, QAbstractItemModel *model)
+{
+    auto window = std::make_unique<QMainWindow>();
+    auto *tabs = new QTabWidget;
+    window->setCentralWidget(tabs);
+    window->statusBar()->addWidget(new QLabel(QStringLiteral("Ready")));
+    auto *dock = new QDockWidget(QStringLiteral("Dock"));
+    dock->setWidget(new QLineEdit(QStringLiteral("Filter")));
+    window->addDockWidget(Qt::LeftDockWidgetArea, dock);
+    const int perGroup = 24;
+    const int groupsPerTab = 40;
+    int made = 0;
+    while (made < count) {
+        auto *scrollArea = new QScrollArea;
+        auto *content = new QWidget;
+        auto *contentLayout = new QVBoxLayout(content);
+        for (int group = 0; group < groupsPerTab && made < count; ++group) {
+            auto *box = new QGroupBox(QStringLiteral("Group %1").arg(group));
+            auto *grid = new QGridLayout(box);
+            for (int i = 0; i < perGroup && made < count; ++i, ++made)
+                grid->addWidget(mixedWidget(made, model), i / 4, i % 4);
+            contentLayout->addWidget(box);
+        }
+        scrollArea->setWidget(content);
+        tabs->addTab(scrollArea, QStringLiteral("Page %1").arg(tabs->count()));
+    }
+    return window;
+}
+
+// A stand-in Ocellan: accepts one connection and counts the complete frames it receives.
+class Drain
+{
+public:
+    Drain()
+    {
+        m_thread = std::thread([this] { run(); });
+        while (m_port.load() == 0)
+            std::this_thread::yield();
+    }
+    ~Drain()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    quint16 port() const { return m_port.load(); }
+    int frames() const { return m_frames.load(); }
+
+private:
+    void run()
+    {
+        QTcpServer server;
+        server.listen(QHostAddress::LocalHost);
+        m_port = server.serverPort();
+        while (!m_stop && !server.waitForNewConnection(100)) { }
+        std::unique_ptr<QTcpSocket> socket(server.nextPendingConnection());
+        wire::MessageReader reader(quint64(1) << 31);
+        while (socket && !m_stop) {
+            if (!socket->waitForReadyRead(100))
+                continue;
+            reader.feed(socket->readAll());
+            while (reader.hasMessage()) {
+                reader.takePayload();
+                ++m_frames;
+            }
+        }
+    }
+
+    std::thread m_thread;
+    std::atomic<quint16> m_port { 0 };
+    std::atomic<int> m_frames { 0 };
+    std::atomic<bool> m_stop { false };
+};
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values.at(values.size() / 2);
+}
+
+void measure(int size, int rounds)
+{
+    QStandardItemModel model(20, 4);
+    const std::unique_ptr<QMainWindow> window = mixedWindow(size, &model);
+
+    Drain drain;
+    companion::CompanionConnection connection;
+    bool connected = false;
+    QObject::connect(&connection, &companion::CompanionConnection::connected,
+        [&connected] { connected = true; });
+    connection.connectToHost(QStringLiteral("127.0.0.1"), drain.port());
+    while (!connected)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    companion::CompanionSession session(
+        [&connection](const QVariantMap &message) { connection.send(message); });
+    session.receive(QVariantMap { { QStringLiteral("command"), QStringLiteral("set-types") },
+        { QStringLiteral("types"), PZTypesFactory().createTypes() } });
+
+    // The probe: a zero-delay timer runs whenever the event loop gets a turn; the longest gap
+    // between two runs is the longest the GUI thread was blocked.
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastTurn = 0;
+    qint64 longestGap = 0;
+    QTimer probe;
+    probe.setInterval(0);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longestGap = std::max(longestGap, now - lastTurn);
+        lastTurn = now;
+    });
+
+    QList<double> handling;
+    QList<double> blocks;
+    QList<double> roundTrips;
+    for (int round = 0; round < rounds; ++round) {
+        const int before = drain.frames();
+        probe.start();
+        QCoreApplication::processEvents();
+        longestGap = 0;
+        lastTurn = clock.nsecsElapsed();
+        const qint64 start = lastTurn;
+        session.receive(
+            QVariantMap { { QStringLiteral("command"), QStringLiteral("get-components") } });
+        const qint64 handled = clock.nsecsElapsed();
+        while (drain.frames() == before)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        const qint64 arrived = clock.nsecsElapsed();
+        probe.stop();
+        handling.append((handled - start) / 1e6);
+        blocks.append(longestGap / 1e6);
+        roundTrips.append((arrived - start) / 1e6);
+    }
+    const qsizetype components = session.registry().count();
+    std::printf("%6d widgets, %6lld components: handling %.1f ms (%.1f us per component), "
+                "longest GUI block %.1f ms, answer arrived after %.1f ms (medians of %d)\n",
+        size, qint64(components), median(handling), median(handling) * 1000 / components,
+        median(blocks), median(roundTrips), rounds);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    QList<int> sizes { 2'000, 20'000 };
+    int rounds = 7;
+    const QStringList arguments = application.arguments();
+    for (qsizetype i = 1; i + 1 < arguments.size(); i += 2) {
+        if (arguments.at(i) == QStringLiteral("--sizes")) {
+            sizes.clear();
+            for (const QString &size : arguments.at(i + 1).split(u','))
+                sizes.append(size.toInt());
+        } else if (arguments.at(i) == QStringLiteral("--rounds")) {
+            rounds = arguments.at(i + 1).toInt();
+        }
+    }
+    for (int size : sizes)
+        measure(size, rounds);
+    return 0;
+}
