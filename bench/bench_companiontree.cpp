@@ -3,6 +3,8 @@
 // loopback, which drains the frames on a thread of its own. For each size it prints the
 // median time inside the command's handling, that time per component, and the longest stretch
 // the GUI thread could not run its event loop between asking and the answer having arrived.
+// On a busy machine the wall-clock figures include waiting for a core; the CPU time the GUI
+// thread spent handling the command does not.
 //
 //   bench_companiontree [--sizes 2000,20000] [--rounds 7]
 #include "companion/core/companionconnection.h"
@@ -41,6 +43,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <thread>
 
@@ -163,6 +166,14 @@ private:
     std::atomic<bool> m_stop { false };
 };
 
+// Milliseconds of CPU time the calling thread has used.
+double threadCpuMilliseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 double median(QList<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -202,6 +213,7 @@ void measure(int size, int rounds)
     });
 
     QList<double> handling;
+    QList<double> handlingCpu;
     QList<double> blocks;
     QList<double> roundTrips;
     for (int round = 0; round < rounds; ++round) {
@@ -211,9 +223,11 @@ void measure(int size, int rounds)
         longestGap = 0;
         lastTurn = clock.nsecsElapsed();
         const qint64 start = lastTurn;
+        const double cpuStart = threadCpuMilliseconds();
         session.receive(
             QVariantMap { { QStringLiteral("command"), QStringLiteral("get-components") } });
         const qint64 handled = clock.nsecsElapsed();
+        handlingCpu.append(threadCpuMilliseconds() - cpuStart);
         while (drain.frames() == before)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         const qint64 arrived = clock.nsecsElapsed();
@@ -223,10 +237,11 @@ void measure(int size, int rounds)
         roundTrips.append((arrived - start) / 1e6);
     }
     const qsizetype components = session.registry().count();
-    std::printf("%6d widgets, %6lld components: handling %.1f ms (%.1f us per component), "
-                "longest GUI block %.1f ms, answer arrived after %.1f ms (medians of %d)\n",
-        size, qint64(components), median(handling), median(handling) * 1000 / components,
-        median(blocks), median(roundTrips), rounds);
+    std::printf("%6d widgets, %6lld components: handling %.1f ms wall, %.1f ms GUI-thread CPU "
+                "(%.1f us per component), longest GUI block %.1f ms, answer arrived after "
+                "%.1f ms (medians of %d)\n",
+        size, qint64(components), median(handling), median(handlingCpu),
+        median(handlingCpu) * 1000 / components, median(blocks), median(roundTrips), rounds);
 }
 
 } // namespace

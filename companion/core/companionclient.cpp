@@ -199,7 +199,7 @@ void CompanionClient::linkConnected(Link *link)
     link->failures = 0;
     QPointer<CompanionConnection> connection = link->connection;
     link->session = new CompanionSession(
-        [connection](const QVariantMap &message) {
+        [connection](const Reply &message) {
             if (connection)
                 connection->send(message);
         },
