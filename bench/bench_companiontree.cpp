@@ -194,7 +194,7 @@ void measure(int size, int rounds)
     while (!connected)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     companion::CompanionSession session(
-        [&connection](const QVariantMap &message) { connection.send(message); });
+        [&connection](const companion::Reply &message) { connection.send(message); });
     session.receive(QVariantMap { { QStringLiteral("command"), QStringLiteral("set-types") },
         { QStringLiteral("types"), PZTypesFactory().createTypes() } });
 
@@ -216,7 +216,12 @@ void measure(int size, int rounds)
     QList<double> handlingCpu;
     QList<double> blocks;
     QList<double> roundTrips;
-    for (int round = 0; round < rounds; ++round) {
+    for (int round = 0; round < 2 * rounds; ++round) {
+        // The first half reads each tree at a stretch, the second in the companion's slices.
+        const bool sliced = round >= rounds;
+        session.setTreeSlice(sliced
+                ? std::chrono::nanoseconds(companion::CompanionSession::defaultTreeSlice)
+                : std::chrono::nanoseconds(std::chrono::minutes(1)));
         const int before = drain.frames();
         probe.start();
         QCoreApplication::processEvents();
@@ -227,19 +232,23 @@ void measure(int size, int rounds)
         session.receive(
             QVariantMap { { QStringLiteral("command"), QStringLiteral("get-components") } });
         const qint64 handled = clock.nsecsElapsed();
-        handlingCpu.append(threadCpuMilliseconds() - cpuStart);
+        const double cpu = threadCpuMilliseconds() - cpuStart;
         while (drain.frames() == before)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         const qint64 arrived = clock.nsecsElapsed();
         probe.stop();
-        handling.append((handled - start) / 1e6);
-        blocks.append(longestGap / 1e6);
-        roundTrips.append((arrived - start) / 1e6);
+        if (!sliced) {
+            handling.append((handled - start) / 1e6);
+            handlingCpu.append(cpu);
+        } else {
+            blocks.append(longestGap / 1e6);
+            roundTrips.append((arrived - start) / 1e6);
+        }
     }
     const qsizetype components = session.registry().count();
-    std::printf("%6d widgets, %6lld components: handling %.1f ms wall, %.1f ms GUI-thread CPU "
-                "(%.1f us per component), longest GUI block %.1f ms, answer arrived after "
-                "%.1f ms (medians of %d)\n",
+    std::printf("%6d widgets, %6lld components: GUI thread %.1f ms wall, %.1f ms CPU "
+                "(%.1f us per component); read in slices: longest GUI block %.1f ms, answer "
+                "arrived after %.1f ms (medians of %d)\n",
         size, qint64(components), median(handling), median(handlingCpu),
         median(handlingCpu) * 1000 / components, median(blocks), median(roundTrips), rounds);
 }

@@ -51,11 +51,17 @@ void CompanionConnection::attach(QTcpSocket *socket)
     }
     m_socket = socket;
     ++*m_generation;
-    m_repliesInFlight = 0;
+    m_repliesAtWriter = 0;
+    m_repliesUnflushed = 0;
     m_reader.reset();
     m_reported = false;
     connect(socket, &QTcpSocket::readyRead, this, &CompanionConnection::readFrames);
     connect(socket, &QTcpSocket::disconnected, this, &CompanionConnection::socketGone);
+    // Replies count as taken once the socket has handed every byte to the system.
+    connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] {
+        if (socket == m_socket && socket->bytesToWrite() == 0)
+            m_repliesUnflushed = 0;
+    });
     connect(socket, &QTcpSocket::errorOccurred, this, &CompanionConnection::socketGone);
 }
 
@@ -78,13 +84,13 @@ void CompanionConnection::send(const Reply &message)
 {
     if (!isConnected())
         return;
-    if (m_repliesInFlight >= maxRepliesInFlight) {
+    if (m_repliesAtWriter + m_repliesUnflushed >= maxRepliesInFlight) {
         PZLog(QStringLiteral("Closing the connection: Ocellan has not taken %1 replies")
-                  .arg(m_repliesInFlight));
+                  .arg(m_repliesAtWriter + m_repliesUnflushed));
         close();
         return;
     }
-    ++m_repliesInFlight;
+    ++m_repliesAtWriter;
     const quint64 generation = *m_generation;
     // The archiver's work runs on m_thread and must not touch this object: it gets the
     // message, a counter it may read, and posts the frame back to be written here.
@@ -117,7 +123,7 @@ void CompanionConnection::write(quint64 generation, const QByteArray &frame, con
     platform::guardedCall("companion.writeReply", [&] {
         if (generation != *m_generation)
             return;
-        --m_repliesInFlight;
+        --m_repliesAtWriter;
         if (!isConnected())
             return;
         if (!problem.isEmpty()) {
@@ -132,6 +138,7 @@ void CompanionConnection::write(quint64 generation, const QByteArray &frame, con
             return;
         }
         m_socket->write(frame);
+        ++m_repliesUnflushed;
     });
 }
 

@@ -30,9 +30,10 @@ public:
     // few tens of kilobytes.
     static constexpr quint64 maxPayloadLength = 16 * 1024 * 1024;
 
-    // Replies handed to the connection's thread and not written yet; a peer that makes the
-    // host pile up more is dropped like one that stops reading.
-    static constexpr int maxRepliesInFlight = 256;
+    // Replies handed to the connection's thread or written to a socket that could not hand
+    // them on since; a peer that makes the host pile up more is dropped like one that stops
+    // reading.
+    static constexpr int maxRepliesInFlight = 128;
 
     explicit CompanionConnection(QObject *parent = nullptr);
     ~CompanionConnection() override;
@@ -68,7 +69,8 @@ private:
     // Counts the sockets this connection has had; a frame archived for an earlier one is
     // never written to a later one.
     std::shared_ptr<std::atomic<quint64>> m_generation = std::make_shared<std::atomic<quint64>>(0);
-    int m_repliesInFlight = 0;
+    int m_repliesAtWriter = 0;
+    int m_repliesUnflushed = 0;
 };
 
 } // namespace companion
