@@ -31,7 +31,7 @@ struct CompanionClient::Link
     CompanionConnection *connection = nullptr;
     QPointer<CompanionSession> session;
     QTimer retry;
-    int failures = 0;
+    ReconnectPolicy policy;
 };
 
 CompanionClient::CompanionClient(QObject *parent)
@@ -47,9 +47,19 @@ CompanionClient::~CompanionClient()
         delete link->session.data();
 }
 
-int CompanionClient::retryDelay(int failures)
+void CompanionClient::setReconnectTiming(
+    ReconnectPolicy::Clock clock, ReconnectPolicy::Delays delays)
 {
-    return 1000 * (1 << std::clamp(failures, 0, 5)); // 1 s doubling up to 32 s
+    m_reconnectClock = std::move(clock);
+    m_reconnectDelays = delays;
+}
+
+QList<int> CompanionClient::retryDelays() const
+{
+    QList<int> delays;
+    for (const auto &link : m_links)
+        delays.append(link->retry.isActive() ? link->retry.interval() : -1);
+    return delays;
 }
 
 bool CompanionClient::parseAddress(const QString &text, QString *host, quint16 *port)
@@ -130,6 +140,7 @@ void CompanionClient::start()
 void CompanionClient::connectTo(const QString &host, quint16 port)
 {
     auto link = std::make_unique<Link>();
+    link->policy = ReconnectPolicy(m_reconnectClock, m_reconnectDelays);
     link->host = host;
     link->port = port;
     Link *raw = link.get();
@@ -155,6 +166,7 @@ void CompanionClient::serviceResolved(const platform::BonjourService &service)
         return;
     }
     auto link = std::make_unique<Link>();
+    link->policy = ReconnectPolicy(m_reconnectClock, m_reconnectDelays);
     link->name = service.name;
     link->host = service.address.toString();
     link->port = service.port;
@@ -196,7 +208,7 @@ void CompanionClient::open(Link *link)
 
 void CompanionClient::linkConnected(Link *link)
 {
-    link->failures = 0;
+    link->policy.connected();
     QPointer<CompanionConnection> connection = link->connection;
     link->session = new CompanionSession(
         [connection](const Reply &message) {
@@ -218,7 +230,7 @@ void CompanionClient::linkLost(Link *link)
     if (link->session)
         link->session->deleteLater();
     link->session = nullptr;
-    link->retry.start(retryDelay(link->failures++));
+    link->retry.start(link->policy.nextDelay());
 }
 
 } // namespace companion

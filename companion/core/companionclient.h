@@ -1,5 +1,6 @@
 #pragma once
 
+#include "companion/core/reconnectpolicy.h"
 #include "platform/bonjourbrowser.h"
 
 #include <QObject>
@@ -13,7 +14,8 @@
 // "_ocellan._tcp" and connects to every Ocellan it resolves, the one on this machine first,
 // or connects only to OCELLAN_ADDRESS=host:port when that is set. An Ocellan on another
 // machine is served only when the user allows it. Each connection gets a
-// session of its own; a lost connection is retried with growing delays. Created once per
+// session of its own; a lost connection is retried with growing delays (ReconnectPolicy),
+// longer ones after sessions that Ocellan ended at once. Created once per
 // process by the library's start-up, as a child of the application object.
 namespace companion {
 
@@ -33,8 +35,8 @@ public:
     // Connects to one Ocellan and keeps reconnecting to it.
     void connectTo(const QString &host, quint16 port);
 
-    // The delay before the next attempt after this many failures in a row.
-    static int retryDelay(int failures);
+    // The clock and delays of reconnecting, for the links made from now on.
+    void setReconnectTiming(ReconnectPolicy::Clock clock, ReconnectPolicy::Delays delays);
     // "host:port" or "[v6-address]:port"; false for anything else.
     static bool parseAddress(const QString &text, QString *host, quint16 *port);
     // Whether the host names this machine: "localhost", a loopback address or one of this
@@ -46,6 +48,8 @@ public:
     static bool isRemoteAllowed();
 
     qsizetype sessionCount() const;
+    // The delay of each link's pending retry in milliseconds, -1 for a link not waiting.
+    QList<int> retryDelays() const;
 
 private:
     struct Link;
@@ -59,6 +63,8 @@ private:
     std::vector<std::unique_ptr<Link>> m_links;
     platform::BonjourBrowser *m_browser = nullptr;
     QTimer m_browseRetry;
+    ReconnectPolicy::Clock m_reconnectClock;
+    ReconnectPolicy::Delays m_reconnectDelays;
 };
 
 } // namespace companion

@@ -3,6 +3,7 @@
 #include "companion/core/componenttree.h"
 
 #include "companion/core/diagnostic.h"
+#include "companion/core/layoutplacement.h"
 #include "companion/core/propertymapping.h"
 #include "companion/core/qtmapping.h"
 #include "companion/core/resourcenames.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QSysInfo>
+#include <QWidget>
 
 namespace companion {
 
@@ -40,6 +42,7 @@ QVariantMap CompanionSession::info()
         { wire::key::hostName, QSysInfo::machineHostName() },
         { wire::key::bundleIdentifier, wire::applicationIdentifier() },
         { wire::key::bundleName, QCoreApplication::applicationName() },
+        { wire::key::processIdentifier, QCoreApplication::applicationPid() },
     };
 }
 
@@ -170,6 +173,12 @@ ComponentRecord CompanionSession::readComponent(const ComponentRef &ref, quint64
     record.properties = properties::read(ref, facts.readers);
     for (const ComponentRef &child : mapping::children(ref, facts.childPaths))
         record.children.append(m_registry.indexOf(child.object, child.role, child.part));
+    record.layoutManaged = placement::isPlacedByLayout(ref);
+    if (const QWidget *widget = ref.widget(); widget && ref.role == Role::Object) {
+        record.view = quintptr(widget);
+        if (!widget->isWindow() && widget->parentWidget())
+            record.parentView = quintptr(widget->parentWidget());
+    }
     return record;
 }
 
@@ -246,41 +255,56 @@ void CompanionSession::getImage(const QVariantMap &message)
     const ComponentRef ref = componentArgument(message, wire::command::getImage, &index);
     if (!ref.isValid())
         return;
-    const QByteArray png = snapshot::png(ref);
-    reply(wire::command::getImage,
-        { { wire::key::component, index },
-            { wire::key::image, png.isEmpty() ? platform::nullObject() : QVariant(png) } });
+    double scale = 1.0;
+    const QByteArray png = snapshot::png(ref, &scale);
+    QVariantMap result { { wire::key::component, index },
+        { wire::key::image, png.isEmpty() ? platform::nullObject() : QVariant(png) } };
+    if (!png.isEmpty())
+        result.insert(wire::key::scale, scale);
+    reply(wire::command::getImage, result);
 }
 
 void CompanionSession::setProperty(const QVariantMap &message)
 {
-    quint64 index = 0;
-    const ComponentRef ref = componentArgument(message, wire::command::setProperty, &index);
-    if (!ref.isValid())
-        return;
+    const std::optional<quint64> index = wire::componentIndex(message.value(wire::key::component));
     const QVariant propertyKey = message.value(wire::key::key);
-    if (propertyKey.typeId() != QMetaType::QString || !message.contains(wire::key::value)) {
-        PZLog(QStringLiteral("Dropped \"set-property\" without a key or a value"));
+    if (!index || propertyKey.typeId() != QMetaType::QString
+        || !message.contains(wire::key::value)) {
+        PZLog(QStringLiteral("Dropped \"set-property\" without a component, a key or a value"));
         return;
     }
     const QString name = propertyKey.toString();
-    switch (properties::write(ref, name, message.value(wire::key::value), m_types)) {
-    case properties::WriteResult::Applied:
-        break;
-    case properties::WriteResult::NotListed:
-        PZLog(QStringLiteral("\"set-property\": %1 has no key \"%2\" here")
-                  .arg(mapping::className(ref), name.left(100)));
-        break;
-    case properties::WriteResult::ReadOnly:
-        PZLog(QStringLiteral("\"set-property\": \"%1\" of %2 cannot be set")
-                  .arg(name, mapping::className(ref)));
-        break;
-    case properties::WriteResult::BadValue:
-        PZLog(QStringLiteral("\"set-property\": %1 is not a value for \"%2\" of %3")
-                  .arg(describePeerValue(message.value(wire::key::value)), name.left(100),
-                      mapping::className(ref)));
-        break;
+    const ComponentRef ref = m_registry.find(*index);
+    QString refusal;
+    if (!ref.isValid()) {
+        refusal = QStringLiteral("The component %1 is no longer there").arg(*index);
+    } else {
+        switch (properties::write(ref, name, message.value(wire::key::value), m_types)) {
+        case properties::WriteResult::Applied:
+            return;
+        case properties::WriteResult::NotListed:
+            refusal = QStringLiteral("%1 has no key \"%2\" here")
+                          .arg(mapping::className(ref), name.left(100));
+            break;
+        case properties::WriteResult::ReadOnly:
+            refusal = QStringLiteral("\"%1\" of %2 cannot be set")
+                          .arg(name.left(100), mapping::className(ref));
+            break;
+        case properties::WriteResult::BadValue:
+            refusal = QStringLiteral("%1 is not a value for \"%2\" of %3")
+                          .arg(describePeerValue(message.value(wire::key::value)), name.left(100),
+                              mapping::className(ref));
+            break;
+        }
     }
+    PZLog(QStringLiteral("\"set-property\": %1").arg(refusal));
+    // Ocellan must not take a refused write for done.
+    QVariantMap result { { wire::key::component, *index }, { wire::key::key, name.left(100) },
+        { wire::key::error, refusal } };
+    if (const std::optional<quint64> serial
+        = wire::componentIndex(message.value(wire::key::serial)))
+        result.insert(wire::key::serial, *serial);
+    reply(wire::command::setProperty, result);
 }
 
 void CompanionSession::selectComponents(const QVariantMap &message)

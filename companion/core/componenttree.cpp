@@ -20,7 +20,14 @@ void ComponentTree::add(ComponentRecord record)
 QVariantMap ComponentTree::result() const
 {
     QVariantMap components;
-    const QVariant image = platform::nullObject();
+    const QVariant null = platform::nullObject();
+    // A frame is in the coordinates of the Qt parent widget, which is not always the tree
+    // parent and may be a widget that is not reported: then none.
+    QHash<quintptr, quint64> views;
+    for (const ComponentRecord &record : m_records) {
+        if (record.view)
+            views.insert(record.view, record.index);
+    }
     // Depth first from the root; an entry reached a second time (an object moved while the
     // tree was read) stays with the parent that named it first.
     QSet<quint64> placed { m_rootIndex };
@@ -49,8 +56,13 @@ QVariantMap ComponentTree::result() const
                 { wire::key::categories, record.categories },
                 { wire::key::properties, record.properties },
                 { wire::key::components, children },
+                { wire::key::parent,
+                    views.contains(record.parentView) && record.parentView
+                        ? QVariant(views.value(record.parentView))
+                        : null },
+                { wire::key::layoutManaged, record.layoutManaged },
                 // Snapshots travel with "get-image" only, which keeps tree results small.
-                { wire::key::image, image },
+                { wire::key::image, null },
             });
     }
     return {

@@ -22,6 +22,11 @@ struct ComponentRecord
     QVariant categories;
     QVariantMap properties;
     QList<quint64> children;
+    bool layoutManaged = false;
+    // The addresses of the widget reported as itself and of its Qt parent widget: compared
+    // only, never followed, to give each frame the index of the widget it is measured in.
+    quintptr view = 0;
+    quintptr parentView = 0;
 };
 
 class ComponentTree

@@ -36,6 +36,8 @@ QPixmap grab(QWidget *widget, const QRect &area = QRect())
     widget->render(
         &painter, QPoint(), QRegion(source), QWidget::DrawWindowBackground | QWidget::DrawChildren);
     painter.end();
+    // Its logical size stays the widget's.
+    image.setDevicePixelRatio(scale);
     return QPixmap::fromImage(image);
 }
 
@@ -93,7 +95,7 @@ QPixmap pixmap(const ComponentRef &ref)
 
 } // namespace
 
-QByteArray png(const ComponentRef &ref)
+QByteArray png(const ComponentRef &ref, double *scale)
 {
     if (!ref.isValid())
         return {};
@@ -104,6 +106,8 @@ QByteArray png(const ComponentRef &ref)
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
+    if (scale)
+        *scale = image.devicePixelRatio();
     return data;
 }
 

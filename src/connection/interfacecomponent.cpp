@@ -349,11 +349,29 @@ void PZInterfaceComponent::setDelegate(PZInterfaceComponentDelegate *delegate)
     m_delegateIsObject = !m_delegateObject.isNull();
 }
 
-void PZInterfaceComponent::setComponentImageData(const QByteArray &data)
+void PZInterfaceComponent::setParentComponent(const PZInterfaceComponentPtr &parent)
+{
+    if (m_parentComponent.lock() == parent)
+        return;
+    const QString key = QStringLiteral("parentComponent");
+    willChangeValue(key);
+    m_parentComponent = parent;
+    didChangeValue(key);
+    emit parentComponentChanged();
+}
+
+void PZInterfaceComponent::setLayoutManaged(bool managed)
+{
+    if (setValueAndNotify(m_layoutManaged, managed, QStringLiteral("layoutManaged")))
+        emit layoutManagedChanged();
+}
+
+void PZInterfaceComponent::setComponentImageData(const QByteArray &data, double scale)
 {
     const QString key = QStringLiteral("componentImage");
     willChangeValue(key);
     m_componentImageData = data;
+    m_componentImageScale = scale;
     didChangeValue(key);
     emit componentImageChanged();
 }
@@ -371,13 +389,19 @@ QImage PZInterfaceComponent::componentImage() const
     const QSize size = reader.size();
     if (!size.isValid())
         return {};
+    double scale = m_componentImageScale;
     if (size.width() > maxComponentImageSide || size.height() > maxComponentImageSide) {
         if (!reader.supportsOption(QImageIOHandler::ScaledSize))
             return {};
-        reader.setScaledSize(
-            size.scaled(maxComponentImageSide, maxComponentImageSide, Qt::KeepAspectRatio));
+        const QSize scaled
+            = size.scaled(maxComponentImageSide, maxComponentImageSide, Qt::KeepAspectRatio);
+        reader.setScaledSize(scaled);
+        // Fewer pixels for the same logical size.
+        scale *= double(scaled.width()) / size.width();
     }
-    return reader.read();
+    QImage image = reader.read();
+    image.setDevicePixelRatio(scale);
+    return image;
 }
 
 QString PZInterfaceComponent::constraintTitle() const

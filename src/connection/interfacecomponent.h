@@ -49,6 +49,9 @@ class PZInterfaceComponent : public platform::Object,
     Q_PROPERTY(QVariant componentHidden READ componentHiddenValue WRITE setComponentHiddenValue)
     Q_PROPERTY(bool componentCanHide READ componentCanHide)
     Q_PROPERTY(PZInterfaceComponent *pzCell READ pzCell)
+    Q_PROPERTY(
+        PZInterfaceComponent *parentComponent READ parentComponent NOTIFY parentComponentChanged)
+    Q_PROPERTY(bool layoutManaged READ isLayoutManaged NOTIFY layoutManagedChanged)
 
 public:
     PZInterfaceComponent();
@@ -83,19 +86,32 @@ public:
     // Whether the child list is the given one, the same objects in the same order.
     bool hasComponents(const QList<PZInterfaceComponentPtr> &components) const;
 
+    // The component in whose coordinates the frame is given (a view's superview as far as
+    // the target reports it), while it lives; null when the target names none. Not always
+    // the tree parent: a scroll view's content, for one, has none.
+    PZInterfaceComponent *parentComponent() const { return m_parentComponent.lock().get(); }
+    void setParentComponent(const PZInterfaceComponentPtr &parent);
+    // A layout of the target places the object: a frame written to it reverts at the
+    // target's next relayout.
+    bool isLayoutManaged() const { return m_layoutManaged; }
+    void setLayoutManaged(bool managed);
+
     PZInterface *interface() const;
     void setInterface(PZInterface *interface);
     PZInterfaceComponentDelegate *delegate() const;
     // A delegate that is a QObject is forgotten when it is destroyed.
     void setDelegate(PZInterfaceComponentDelegate *delegate);
 
-    // The last snapshot as the target sent it (encoded, PNG or the like); empty when it sent
-    // none. Setting it always notifies "componentImage". Components may share one.
+    // The last snapshot as the target sent it (encoded, PNG or the like) with its pixels per
+    // logical unit; empty when it sent none. Setting it always notifies "componentImage".
+    // Components may share one.
     QByteArray componentImageData() const { return m_componentImageData; }
-    void setComponentImageData(const QByteArray &data);
+    double componentImageScale() const { return m_componentImageScale; }
+    void setComponentImageData(const QByteArray &data, double scale = 1.0);
     // The snapshot decoded, each time it is asked for, scaled down to fit within
     // maxComponentImageSide on each side; null when there is none, it does not decode, or its
-    // full size is more than Qt's image readers may allocate.
+    // full size is more than Qt's image readers may allocate. Its device-pixel ratio makes
+    // it show at the component's logical size.
     QImage componentImage() const;
     static constexpr int maxComponentImageSide = 4096;
 
@@ -136,6 +152,8 @@ signals:
     void propertiesChanged();
     void componentsChanged();
     void componentImageChanged();
+    void parentComponentChanged();
+    void layoutManagedChanged();
 
 private:
     QVariant property(const QString &key) const { return m_properties.value(key); }
@@ -164,4 +182,7 @@ private:
     QPointer<QObject> m_delegateObject;
     bool m_delegateIsObject = false;
     QByteArray m_componentImageData;
+    double m_componentImageScale = 1.0;
+    std::weak_ptr<PZInterfaceComponent> m_parentComponent;
+    bool m_layoutManaged = false;
 };

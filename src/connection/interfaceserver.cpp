@@ -21,6 +21,10 @@ static const char observationContext = 0;
 
 // The most components one tree from a target may have; the outline shows no more nodes.
 static constexpr qsizetype maxComponents = 100'000;
+// How many recent edits a refusal may name; an older one is no longer told to the delegate.
+static constexpr qsizetype maxSentEdits = 256;
+// The longest refusal text passed on.
+static constexpr qsizetype maxRefusalLength = 500;
 
 static const QString selectionModeKey = QStringLiteral("selectionMode");
 static const QString interfaceKey = QStringLiteral("interface");
@@ -151,6 +155,13 @@ void PZInterfaceServer::setVersion(const QString &version)
         emit versionChanged();
 }
 
+void PZInterfaceServer::setProcessIdentifier(qint64 processIdentifier)
+{
+    if (setValueAndNotify(
+            m_processIdentifier, processIdentifier, QStringLiteral("processIdentifier")))
+        emit processIdentifierChanged();
+}
+
 QString PZInterfaceServer::displayName() const
 {
     return QStringLiteral("%1 (%2)").arg(m_bundleName.isNull() ? tr("Unknown") : m_bundleName,
@@ -276,12 +287,12 @@ void PZInterfaceServer::sendSelection()
         { wire::key::components, indexes } });
 }
 
-void PZInterfaceServer::sendValue(
-    const QVariant &value, const QString &key, const PZInterfaceComponent *component)
+void PZInterfaceServer::sendValue(const QVariant &value, const QString &key,
+    const PZInterfaceComponent *component, quint64 serial)
 {
     send({ { wire::key::command, wire::command::setProperty },
         { wire::key::component, component->index() }, { wire::key::key, key },
-        { wire::key::value, platform::nullForNil(value) } });
+        { wire::key::value, platform::nullForNil(value) }, { wire::key::serial, serial } });
 }
 
 void PZInterfaceServer::fetchProperties(const PZInterfaceComponent *component)
@@ -325,6 +336,7 @@ void PZInterfaceServer::serverDidReceiveObject(PZServer *, const QVariant &objec
     if (result == wire::command::getInfo) {
         didReceiveInfo(message);
     } else if (result == wire::command::getComponents) {
+        m_pickRefreshPending = false;
         const QVariant roots = message.value(wire::key::rootComponents);
         const QVariant dictionaries = message.value(wire::key::components);
         if (!isList(roots))
@@ -341,13 +353,16 @@ void PZInterfaceServer::serverDidReceiveObject(PZServer *, const QVariant &objec
     } else if (result == wire::command::getProperties) {
         didReceiveProperties(message);
     } else if (result == wire::command::getImage) {
-        didReceiveImage(message.value(wire::key::image), message.value(wire::key::component));
+        didReceiveImage(message.value(wire::key::image), message.value(wire::key::component),
+            message.value(wire::key::scale));
     } else if (result == wire::command::getSelectedComponent) {
         didReceiveSelectedComponent(message);
     } else if (result == wire::command::getImageResources) {
         didReceiveResources(message, wire::key::imageResources);
     } else if (result == wire::command::getSoundResources) {
         didReceiveResources(message, wire::key::soundResources);
+    } else if (result == wire::command::setProperty) {
+        didReceiveRefusal(message);
     } else {
         PZLog(QStringLiteral("Ignoring the unknown result \"%1\"").arg(result));
     }
@@ -368,6 +383,12 @@ void PZInterfaceServer::didReceiveInfo(const QVariantMap &message)
     setHostName(text(wire::key::hostName));
     setBundleIdentifier(text(wire::key::bundleIdentifier));
     setBundleName(text(wire::key::bundleName));
+    const QVariant processIdentifier = message.value(wire::key::processIdentifier);
+    const std::optional<qint64> pid = wire::processIdentifier(processIdentifier);
+    if (!pid && !platform::isNilOrNull(processIdentifier))
+        logMalformed(
+            QString(wire::command::getInfo), wire::key::processIdentifier, processIdentifier);
+    setProcessIdentifier(pid.value_or(0));
     if (m_interface) {
         m_interface->setBundleIdentifier(m_bundleIdentifier);
         m_interface->setBundleName(m_bundleName);
@@ -452,6 +473,12 @@ PZInterfaceComponentPtr PZInterfaceServer::componentFromDictionary(const QVarian
             target->setProperties(properties);
         return true;
     });
+    // Another kind reads as missing: no layout claimed.
+    field("layoutManaged", [target](const QVariant &value) {
+        const bool isFlag = value.metaType().id() == QMetaType::Bool;
+        target->setLayoutManaged(isFlag && value.toBool());
+        return isFlag || !value.isValid();
+    });
     field("components", [this, target, index](const QVariant &value) {
         if (value.isValid() && !isList(value))
             return false;
@@ -485,6 +512,8 @@ void PZInterfaceServer::didReceiveInterface(
 
     QHash<quint64, PZInterfaceComponentPtr> byKey;
     byKey.reserve(componentDictionaries.size());
+    QList<std::pair<PZInterfaceComponentPtr, QVariant>> parents;
+    parents.reserve(componentDictionaries.size());
     for (auto it = componentDictionaries.cbegin(); it != componentDictionaries.cend(); ++it) {
         const std::optional<quint64> key = wire::componentIndex(it.key());
         if (!key || !isMap(it.value())) {
@@ -492,9 +521,13 @@ void PZInterfaceServer::didReceiveInterface(
                 result, QStringLiteral("the entry \"%1\" of components").arg(it.key()), it.value());
             continue;
         }
-        if (PZInterfaceComponentPtr component = componentFromDictionary(it.value().toMap()))
+        const QVariantMap dictionary = it.value().toMap();
+        if (PZInterfaceComponentPtr component = componentFromDictionary(dictionary)) {
             byKey.insert(*key, component);
+            parents.append({ component, dictionary.value(wire::key::parent) });
+        }
     }
+    applyParents(parents, byKey);
 
     QList<PZInterfaceComponentPtr> roots;
     for (const QVariant &entry : rootComponents) {
@@ -512,6 +545,28 @@ void PZInterfaceServer::didReceiveInterface(
 
     if (PZInterfaceServerDelegate *receiver = delegate())
         receiver->interfaceServerDidRefreshInterface(this);
+    applyPendingPick();
+}
+
+// A parent must be a component of the same tree, and not the component itself.
+void PZInterfaceServer::applyParents(
+    const QList<std::pair<PZInterfaceComponentPtr, QVariant>> &parents,
+    const QHash<quint64, PZInterfaceComponentPtr> &byKey)
+{
+    const QString result = QString(wire::command::getComponents);
+    for (const auto &[component, value] : parents) {
+        PZInterfaceComponentPtr parent;
+        if (!platform::isNilOrNull(value)) {
+            const std::optional<quint64> index = wire::componentIndex(value);
+            parent = index ? byKey.value(*index) : nullptr;
+            if (!parent || parent == component) {
+                logMalformed(result,
+                    QStringLiteral("the parent of component %1").arg(component->index()), value);
+                parent = nullptr;
+            }
+        }
+        component->setParentComponent(parent);
+    }
 }
 
 // The component of a result, when the index is one of the last tree.
@@ -544,22 +599,71 @@ void PZInterfaceServer::didReceiveProperties(const QVariantMap &message)
     component->setProperties(properties.toMap());
 }
 
-void PZInterfaceServer::didReceiveImage(const QVariant &image, const QVariant &componentIndex)
+void PZInterfaceServer::didReceiveImage(
+    const QVariant &image, const QVariant &componentIndex, const QVariant &scaleValue)
 {
     const QString result = QString(wire::command::getImage);
     if (!platform::isNilOrNull(image) && image.metaType().id() != QMetaType::QByteArray) {
         logMalformed(result, wire::key::image, image);
         return;
     }
-    if (const PZInterfaceComponentPtr component = knownComponent(componentIndex, result))
-        component->setComponentImageData(imageDataFrom(image));
+    const PZInterfaceComponentPtr component = knownComponent(componentIndex, result);
+    if (!component)
+        return;
+    double scale = 1.0;
+    if (!platform::isNilOrNull(scaleValue)) {
+        if (const std::optional<double> read = wire::imageScale(scaleValue))
+            scale = *read;
+        else
+            logMalformed(result, wire::key::scale, scaleValue);
+    }
+    component->setComponentImageData(imageDataFrom(image), scale);
 }
 
+// A pick of a component the last tree does not have (one that appeared since) is applied
+// once a new tree has arrived; until then selection mode stays on.
 void PZInterfaceServer::didReceiveSelectedComponent(const QVariantMap &message)
 {
-    const PZInterfaceComponentPtr component = knownComponent(
-        message.value(wire::key::component), QString(wire::command::getSelectedComponent));
-    if (!component || !m_interface)
+    const QVariant indexValue = message.value(wire::key::component);
+    const std::optional<quint64> index = wire::componentIndex(indexValue);
+    if (!index) {
+        logMalformed(
+            QString(wire::command::getSelectedComponent), wire::key::component, indexValue);
+        return;
+    }
+    if (!m_interface)
+        return;
+    if (const PZInterfaceComponentPtr component = componentWithIndex(*index)) {
+        m_pendingPick.reset();
+        selectPickedComponent(component);
+        return;
+    }
+    m_pendingPick = *index;
+    // One tree is asked for at a time, however many picks arrive meanwhile.
+    if (!m_pickRefreshPending) {
+        m_pickRefreshPending = true;
+        fetchComponents();
+    }
+}
+
+void PZInterfaceServer::applyPendingPick()
+{
+    m_pickRefreshPending = false;
+    if (!m_pendingPick)
+        return;
+    const quint64 index = *std::exchange(m_pendingPick, std::nullopt);
+    if (const PZInterfaceComponentPtr component = componentWithIndex(index)) {
+        selectPickedComponent(component);
+        return;
+    }
+    // The click has ended selection mode all the same: the target must not keep taking clicks.
+    PZLog(QStringLiteral("The picked component %1 is not in the new tree either").arg(index));
+    setSelectionMode(false);
+}
+
+void PZInterfaceServer::selectPickedComponent(const PZInterfaceComponentPtr &component)
+{
+    if (!m_interface)
         return;
     {
         m_updatingSelectedComponents = true;
@@ -603,10 +707,46 @@ void PZInterfaceServer::serverDidEncounterError(PZServer *, const platform::Erro
         receiver->interfaceServerDidEncounterError(this, error);
 }
 
+// Only a refusal of an edit sent lately, naming its component, reaches the delegate.
+void PZInterfaceServer::didReceiveRefusal(const QVariantMap &message)
+{
+    const QString result = QString(wire::command::setProperty);
+    const QVariant errorValue = message.value(wire::key::error);
+    if (!isText(errorValue)) {
+        logMalformed(result, wire::key::error, errorValue);
+        return;
+    }
+    const QVariant serialValue = message.value(wire::key::serial);
+    const std::optional<quint64> serial = wire::componentIndex(serialValue);
+    const auto sent = std::find_if(m_sentEdits.begin(), m_sentEdits.end(),
+        [&](const SentEdit &edit) { return serial && edit.serial == *serial; });
+    if (sent == m_sentEdits.end()) {
+        logMalformed(result, QStringLiteral("the serial of an edit not sent"), serialValue);
+        return;
+    }
+    if (wire::componentIndex(message.value(wire::key::component)) != sent->componentIndex) {
+        logMalformed(result, wire::key::component, message.value(wire::key::component));
+        return;
+    }
+    const SentEdit edit = *sent;
+    m_sentEdits.erase(sent);
+    const QString reason = errorValue.toString().left(maxRefusalLength);
+    PZLog(QStringLiteral("The target refused the edit of %1: %2").arg(edit.key, reason));
+    const PZInterfaceComponentPtr component = edit.component.lock();
+    if (!component)
+        return;
+    if (PZInterfaceServerDelegate *receiver = delegate()) {
+        receiver->interfaceServerDidRefuseValueForKey(this, edit.key, edit.change, component.get(),
+            platform::Error(PZRefusedEditErrorDomain, 1, reason));
+    }
+}
+
 void PZInterfaceServer::serverDidDisconnect(PZServer *)
 {
     setInterface(nullptr);
     m_interfaceComponentsByIndex.reset();
+    m_sentEdits.clear();
+    m_pendingPick.reset();
     setSelectionMode(false);
     if (PZInterfaceServerDelegate *receiver = delegate())
         receiver->interfaceServerDidDisconnect(this);
@@ -626,11 +766,20 @@ void PZInterfaceServer::setInterface(std::unique_ptr<PZInterface> interface)
 void PZInterfaceServer::interfaceComponentDidChangeValueForKey(
     PZInterfaceComponent *component, const QString &key, const QVariantMap &change)
 {
-    sendValue(change.value(platform::KeyValueChangeNewKey), key, component);
+    const quint64 serial = m_nextEditSerial++;
+    QVariantMap numbered = change;
+    numbered.insert(PZEditSerialKey, serial);
+    sendValue(change.value(platform::KeyValueChangeNewKey), key, component, serial);
+    if (isConnected()) {
+        m_sentEdits.append(
+            { serial, component->index(), component->weak_from_this(), key, numbered });
+        if (m_sentEdits.size() > maxSentEdits)
+            m_sentEdits.removeFirst();
+    }
     fetchProperties(component);
     fetchImage();
     if (PZInterfaceServerDelegate *receiver = delegate())
-        receiver->interfaceServerDidChangeValueForKey(this, key, change, component);
+        receiver->interfaceServerDidChangeValueForKey(this, key, numbered, component);
 }
 
 // Key-value coding

@@ -37,6 +37,7 @@ class PZInterfaceServer : public platform::Object,
     Q_PROPERTY(QString bundleIdentifier READ bundleIdentifier NOTIFY bundleIdentifierChanged)
     Q_PROPERTY(QString hostName READ hostName NOTIFY hostNameChanged)
     Q_PROPERTY(QString version READ version NOTIFY versionChanged)
+    Q_PROPERTY(qint64 processIdentifier READ processIdentifier NOTIFY processIdentifierChanged)
     Q_PROPERTY(QString displayName READ displayName)
     Q_PROPERTY(bool local READ isLocal)
     Q_PROPERTY(bool connected READ isConnected)
@@ -65,6 +66,9 @@ public:
     void setHostName(const QString &hostName);
     QString version() const { return m_version; }
     void setVersion(const QString &version);
+    // The target's process id, 0 while the target has not told it.
+    qint64 processIdentifier() const { return m_processIdentifier; }
+    void setProcessIdentifier(qint64 processIdentifier);
 
     // "Name (host)", with "Unknown" and the peer's address standing in for what is missing.
     QString displayName() const;
@@ -115,6 +119,7 @@ Q_SIGNALS:
     void bundleIdentifierChanged();
     void hostNameChanged();
     void versionChanged();
+    void processIdentifierChanged();
     void interfaceChanged();
     void selectionModeChanged();
 
@@ -126,8 +131,8 @@ private:
     void fetchComponents();
     void sendSelectionMode();
     void sendSelection();
-    void sendValue(
-        const QVariant &value, const QString &key, const PZInterfaceComponent *component);
+    void sendValue(const QVariant &value, const QString &key, const PZInterfaceComponent *component,
+        quint64 serial);
     void fetchProperties(const PZInterfaceComponent *component);
     void fetchImage();
     void updatedSelectedTreeNodes();
@@ -136,9 +141,15 @@ private:
     void didReceiveInterface(
         const QVariantList &rootComponents, const QVariantMap &componentDictionaries);
     void didReceiveProperties(const QVariantMap &message);
-    void didReceiveImage(const QVariant &image, const QVariant &componentIndex);
+    void didReceiveImage(
+        const QVariant &image, const QVariant &componentIndex, const QVariant &scaleValue);
     void didReceiveSelectedComponent(const QVariantMap &message);
     void didReceiveResources(const QVariantMap &message, const QString &key);
+    void didReceiveRefusal(const QVariantMap &message);
+    void applyParents(const QList<std::pair<PZInterfaceComponentPtr, QVariant>> &parents,
+        const QHash<quint64, PZInterfaceComponentPtr> &byKey);
+    void applyPendingPick();
+    void selectPickedComponent(const PZInterfaceComponentPtr &component);
     PZInterfaceComponentPtr componentFromDictionary(const QVariantMap &dictionary);
     PZInterfaceComponentPtr createComponentForIndex(quint64 index);
     PZInterfaceComponentPtr knownComponent(const QVariant &index, const QString &result) const;
@@ -157,4 +168,20 @@ private:
     std::optional<QHash<quint64, PZInterfaceComponentPtr>> m_interfaceComponentsByIndex;
     std::optional<QHash<quint64, PZInterfaceComponentPtr>> m_currentInterfaceComponentsByIndex;
     bool m_updatingSelectedComponents = false;
+    qint64 m_processIdentifier = 0;
+
+    // The edits sent lately, oldest first, that the target may still refuse.
+    struct SentEdit
+    {
+        quint64 serial = 0;
+        quint64 componentIndex = 0;
+        std::weak_ptr<PZInterfaceComponent> component;
+        QString key;
+        QVariantMap change;
+    };
+    QList<SentEdit> m_sentEdits;
+    quint64 m_nextEditSerial = 1;
+    // A pick of a component the last tree did not have, applied when the next tree arrives.
+    std::optional<quint64> m_pendingPick;
+    bool m_pickRefreshPending = false;
 };

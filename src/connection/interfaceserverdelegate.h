@@ -8,6 +8,13 @@
 class PZInterfaceComponent;
 class PZInterfaceServer;
 
+// The key of an edit's change dictionary under which the interface server numbers the edit,
+// so that a refusal names the edit it refuses.
+inline const QString PZEditSerialKey = QStringLiteral("pzEditSerial");
+
+// The domain of the errors of a refused edit.
+inline const QString PZRefusedEditErrorDomain = QStringLiteral("PZRefusedEditErrorDomain");
+
 // Told of every event of one connected application, always on the main thread; the shell's
 // main window controller implements it and decides what to keep. The interface server does not
 // own its delegate.
@@ -37,8 +44,15 @@ public:
         PZInterfaceServer *server, PZInterfaceComponent *component)
         = 0;
     // After an edit has been sent to the target; the change holds the old and the new value,
-    // the null object standing for no value.
+    // the null object standing for no value, and the edit's number under PZEditSerialKey.
     virtual void interfaceServerDidChangeValueForKey(PZInterfaceServer *server, const QString &key,
         const QVariantMap &change, PZInterfaceComponent *component)
         = 0;
+    // The target refused an edit reported before: the change is the one reported then, the
+    // target's value has not changed (its properties are asked for again), and the error
+    // says why. The shell drops the undo step it recorded for the edit. A delegate that does
+    // not record undo steps may leave it out.
+    virtual void interfaceServerDidRefuseValueForKey(PZInterfaceServer *, const QString &,
+        const QVariantMap &, PZInterfaceComponent *, const platform::Error &)
+    { }
 };

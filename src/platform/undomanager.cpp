@@ -36,15 +36,16 @@ UndoManager::UndoManager(QObject *parent)
 
 UndoManager::~UndoManager() = default;
 
-void UndoManager::registerUndo(QObject *target, Action action)
+quint64 UndoManager::registerUndo(QObject *target, Action action)
 {
     PZParameterAssert(action);
     if (m_disabled > 0)
-        return;
-    Entry entry { target, target != nullptr, std::move(action) };
+        return 0;
+    const quint64 identifier = m_nextIdentifier++;
+    Entry entry { target, target != nullptr, std::move(action), identifier };
     if (m_playing != Playing::None) {
         m_collected.append(std::move(entry));
-        return;
+        return identifier;
     }
     if (m_groupingLevel == 0) {
         PZAssert(m_groupsByEvent,
@@ -64,6 +65,7 @@ void UndoManager::registerUndo(QObject *target, Action action)
     }
     m_open.append(std::move(entry));
     updateState();
+    return identifier;
 }
 
 void UndoManager::closeEventGroup()
@@ -206,6 +208,30 @@ void UndoManager::removeAllActions(QObject *target)
         if (!step->removeActions(target))
             step->setObsolete(true);
     }
+    updateState();
+}
+
+void UndoManager::removeAction(quint64 identifier)
+{
+    if (identifier == 0)
+        return;
+    const auto isIt = [identifier](const Entry &entry) { return entry.identifier == identifier; };
+    m_open.removeIf(isIt);
+    m_collected.removeIf(isIt);
+    // A step below the stack's index is undone next, the others redone: only the actions of
+    // that side are left to play.
+    for (int index = 0; index < m_stack.count(); ++index) {
+        auto *step = static_cast<UndoStep *>(const_cast<QUndoCommand *>(m_stack.command(index)));
+        step->removeAction(identifier);
+        if (index < m_stack.index() ? !step->hasUndoActions() : !step->hasRedoActions())
+            step->setObsolete(true);
+    }
+    // An emptied step next to be undone or redone goes now, so that it does not stand for an
+    // undo that does nothing; the stack deletes an obsolete step without playing it.
+    while (m_stack.index() > 0 && m_stack.command(m_stack.index() - 1)->isObsolete())
+        m_stack.undo();
+    while (m_stack.index() < m_stack.count() && m_stack.command(m_stack.index())->isObsolete())
+        m_stack.redo();
     updateState();
 }
 

@@ -55,7 +55,8 @@ public:
     QUndoStack *stack() { return &m_stack; }
 
     // Records an action that undoes a change of the target; removeAllActions(target) forgets it.
-    void registerUndo(QObject *target, Action action);
+    // Answers the action's identifier for removeAction(), 0 when registration is disabled.
+    quint64 registerUndo(QObject *target, Action action);
 
     void beginUndoGrouping();
     void endUndoGrouping();
@@ -88,6 +89,10 @@ public:
 
     void removeAllActions();
     void removeAllActions(QObject *target);
+    // Forgets one recorded action wherever it stands: in the open group, or as the undo or
+    // redo of a step (a step left with nothing to do goes). A change that did not happen (a
+    // write the receiver refused) has nothing to undo. An unknown identifier changes nothing.
+    void removeAction(quint64 identifier);
 
 Q_SIGNALS:
     void stateChanged();
@@ -99,6 +104,7 @@ public:
         QPointer<QObject> target;
         bool hasTarget = false;
         Action action;
+        quint64 identifier = 0;
     };
 
 private:
@@ -119,6 +125,7 @@ private:
     bool m_eventGroupOpen = false;
     int m_disabled = 0;
     int m_levelsOfUndo = 0;
+    quint64 m_nextIdentifier = 1;
     Playing m_playing = Playing::None;
     Playing m_played = Playing::None;
     QList<Entry> m_collected;

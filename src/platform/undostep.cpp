@@ -33,4 +33,12 @@ bool UndoStep::removeActions(const QObject *target)
     return !m_undoActions.isEmpty() || !m_redoActions.isEmpty();
 }
 
+void UndoStep::removeAction(quint64 identifier)
+{
+    const auto isIt
+        = [identifier](const UndoManager::Entry &entry) { return entry.identifier == identifier; };
+    m_undoActions.removeIf(isIt);
+    m_redoActions.removeIf(isIt);
+}
+
 } // namespace platform

@@ -19,6 +19,11 @@ public:
 
     // Forgets the actions of the target; answers whether the step still does anything.
     bool removeActions(const QObject *target);
+    // Forgets the action of that identifier.
+    void removeAction(quint64 identifier);
+    // Whether undoing, or redoing, it would do anything.
+    bool hasUndoActions() const { return !m_undoActions.isEmpty(); }
+    bool hasRedoActions() const { return !m_redoActions.isEmpty(); }
 
 private:
     UndoManager *m_manager;

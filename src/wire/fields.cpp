@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 
 #include <cmath>
+#include <limits>
 
 namespace wire {
 
@@ -44,6 +45,34 @@ std::optional<quint64> componentIndex(const QString &key)
     bool ok = false;
     const quint64 index = key.toULongLong(&ok);
     return ok ? std::optional<quint64>(index) : std::nullopt;
+}
+
+std::optional<qint64> processIdentifier(const QVariant &value)
+{
+    const std::optional<quint64> number = componentIndex(value);
+    if (!number || *number == 0 || *number > quint64(std::numeric_limits<qint32>::max()))
+        return std::nullopt;
+    return qint64(*number);
+}
+
+std::optional<double> imageScale(const QVariant &value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double scale = value.toDouble();
+        // NaN fails both comparisons.
+        if (scale >= 1.0 / 64 && scale <= 64.0)
+            return scale;
+        return std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
 }
 
 std::optional<QStringList> textList(const QVariant &value)

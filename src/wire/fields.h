@@ -16,6 +16,12 @@ std::optional<quint64> componentIndex(const QVariant &value);
 // A component index as the key of a dictionary, where numbers arrive as decimal text.
 std::optional<quint64> componentIndex(const QString &key);
 
+// A process id: a whole number from 1 to 2^31 - 1, as the component index rule reads numbers.
+std::optional<qint64> processIdentifier(const QVariant &value);
+
+// A snapshot's pixels per logical unit: a finite number from 1/64 to 64.
+std::optional<double> imageScale(const QVariant &value);
+
 // A list holding texts only.
 std::optional<QStringList> textList(const QVariant &value);
 

@@ -30,6 +30,8 @@ inline constexpr QLatin1StringView version("version");
 inline constexpr QLatin1StringView hostName("hostName");
 inline constexpr QLatin1StringView bundleIdentifier("bundleIdentifier");
 inline constexpr QLatin1StringView bundleName("bundleName");
+// Optional: the target's process id, an integer.
+inline constexpr QLatin1StringView processIdentifier("processIdentifier");
 
 // Arguments and results of the other commands.
 inline constexpr QLatin1StringView types("types");
@@ -42,6 +44,12 @@ inline constexpr QLatin1StringView key("key");
 inline constexpr QLatin1StringView value("value");
 inline constexpr QLatin1StringView enabled("enabled");
 inline constexpr QLatin1StringView image("image");
+// Optional in "get-image": the snapshot's pixels per logical unit (its device-pixel ratio).
+inline constexpr QLatin1StringView scale("scale");
+// Optional in "set-property": a number the companion repeats when it refuses the write.
+inline constexpr QLatin1StringView serial("serial");
+// Optional: a "set-property" result with this text says the write was refused.
+inline constexpr QLatin1StringView error("error");
 
 // A component's dictionary in "get-components".
 inline constexpr QLatin1StringView index("index");
@@ -51,6 +59,10 @@ inline constexpr QLatin1StringView superclasses("superclasses");
 inline constexpr QLatin1StringView bundlePath("bundlePath");
 inline constexpr QLatin1StringView categories("categories");
 inline constexpr QLatin1StringView properties("properties");
+// Optional: the index of the component whose coordinates "frame" is in, or null.
+inline constexpr QLatin1StringView parent("parent");
+// Optional: YES when a layout of the target places the object, so an edited frame reverts.
+inline constexpr QLatin1StringView layoutManaged("layoutManaged");
 } // namespace key
 
 } // namespace wire

@@ -28,7 +28,7 @@ private Q_SLOTS:
     void lostConnectionLeavesSelectionModeAndReconnects();
     void parseAddress_data();
     void parseAddress();
-    void retryDelayGrowsToABound();
+    void shortSessionsBackOffAndACleanOneResets();
     void isLocalHost_data();
     void isLocalHost();
     void anotherMachineNeedsTheUsersConsent_data();
@@ -126,16 +126,36 @@ void CompanionClientTest::parseAddress()
     QCOMPARE(int(parsedPort), port);
 }
 
-void CompanionClientTest::retryDelayGrowsToABound()
+// Ocellan closes every session at once, as it does for a rejected version: the companion
+// waits longer each time, and a session that lasted starts over. A clock of the test's own
+// stands for the session's length; the delays are short so that the test does not wait.
+void CompanionClientTest::shortSessionsBackOffAndACleanOneResets()
 {
-    int previous = 0;
-    for (int failures = 0; failures < 100; ++failures) {
-        const int delay = CompanionClient::retryDelay(failures);
-        QVERIFY(delay >= previous);
-        QVERIFY(delay > 0 && delay <= 32000);
-        previous = delay;
+    FakeOcellan ocellan;
+    CompanionClient client;
+    qint64 now = 0;
+    client.setReconnectTiming([&now] { return now; },
+        { .firstFailure = 10,
+            .maxFailure = 40,
+            .firstShortSession = 50,
+            .maxShortSession = 200,
+            .cleanSession = 60'000 });
+    QString host;
+    quint16 port = 0;
+    QVERIFY(CompanionClient::parseAddress(ocellan.address(), &host, &port));
+    client.connectTo(host, port);
+
+    const QList<int> expected { 50, 100, 200, 200, 10 };
+    for (int session = 1; session <= expected.size(); ++session) {
+        QTRY_VERIFY_WITH_TIMEOUT(
+            ocellan.connections() == session && ocellan.isConnected() && client.sessionCount() == 1,
+            10000);
+        if (session == expected.size())
+            now += 60'000;
+        ocellan.dropConnection();
+        QTRY_COMPARE_WITH_TIMEOUT(
+            client.retryDelays(), QList<int> { expected.at(session - 1) }, 10000);
     }
-    QCOMPARE(CompanionClient::retryDelay(0), 1000);
 }
 
 void CompanionClientTest::isLocalHost_data()

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -153,10 +154,13 @@ private Q_SLOTS:
     void treeReadOverSeveralTurnsSurvivesWidgetsGoing();
     void treeRequestsDuringAReadAreEachAnswered();
     void componentDictionaryHasEveryKey();
+    void frameParentAndLayoutPlacement();
     void setPropertyChangesTheLiveObject_data();
     void setPropertyChangesTheLiveObject();
     void setPropertyThatCannotApplyChangesNothing_data();
     void setPropertyThatCannotApplyChangesNothing();
+    void refusedWriteIsAnswered_data();
+    void refusedWriteIsAnswered();
     void peerGeometryOutsideTheBoundsIsRefused_data();
     void peerGeometryOutsideTheBoundsIsRefused();
     void imageNamesThatArePathsAreRefused_data();
@@ -184,6 +188,8 @@ void CompanionSessionTest::getInfoComesFirst()
     QCOMPARE(info.value(text("bundleName")), QCoreApplication::applicationName());
     QCOMPARE(info.value(text("bundleIdentifier")), text("org.ocellan.tests"));
     QVERIFY(!info.value(text("hostName")).toString().isEmpty());
+    QCOMPARE(
+        info.value(text("processIdentifier")).toLongLong(), QCoreApplication::applicationPid());
 }
 
 void CompanionSessionTest::widgetMapping_data()
@@ -553,7 +559,7 @@ void CompanionSessionTest::componentDictionaryHasEveryKey()
     Peer peer;
     const QVariantMap component = peer.component(button);
     const QStringList keys { "bundlePath", "categories", "class", "components", "image", "index",
-        "instance", "properties", "superclasses", "types" };
+        "instance", "layoutManaged", "parent", "properties", "superclasses", "types" };
     QCOMPARE(component.keys(), keys);
     QCOMPARE(component.value(text("index")).toULongLong(), peer.index(button));
     QCOMPARE(component.value(text("instance")).toULongLong(), quint64(quintptr(button)));
@@ -561,6 +567,64 @@ void CompanionSessionTest::componentDictionaryHasEveryKey()
     QVERIFY(component.value(text("superclasses")).toString().startsWith(text("QAbstractButton")));
     QVERIFY(!component.value(text("bundlePath")).toString().isEmpty());
     QVERIFY(platform::isNullObject(component.value(text("image"))));
+}
+
+// Frames are in the Qt parent widget's coordinates: the parent is named when it is reported
+// as a view, and none when it is not (a scroll area's viewport, a main window).
+void CompanionSessionTest::frameParentAndLayoutPlacement()
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *box = new QGroupBox(text("Box"));
+    layout->addWidget(box);
+    auto *inner = new QHBoxLayout;
+    (new QVBoxLayout(box))->addLayout(inner);
+    auto *laidOut = new QPushButton(text("In a nested layout"));
+    inner->addWidget(laidOut);
+    auto *placed = new QPushButton(text("Placed by hand"), box);
+    placed->setGeometry(3, 4, 50, 20);
+    auto *splitter = new QSplitter;
+    layout->addWidget(splitter);
+    auto *pane = new QLabel(text("Pane"));
+    splitter->addWidget(pane);
+    auto *scrollArea = new QScrollArea;
+    layout->addWidget(scrollArea);
+    auto *content = new QLabel(text("Content"));
+    scrollArea->setWidget(content);
+    scrollArea->setWidgetResizable(true);
+    QMainWindow mainWindow;
+    auto *central = new QLabel(text("Central"));
+    mainWindow.setCentralWidget(central);
+
+    Peer peer;
+    const QVariantMap tree = peer.tree();
+    const auto entry
+        = [&](QObject *object) { return tree.value(QString::number(peer.index(object))).toMap(); };
+    const auto parentOf = [&](QObject *object) {
+        const QVariant parent = entry(object).value(text("parent"));
+        return platform::isNullObject(parent) ? quint64(0) : parent.toULongLong();
+    };
+    QCOMPARE(parentOf(laidOut), peer.index(box));
+    QCOMPARE(parentOf(placed), peer.index(box));
+    QCOMPARE(parentOf(box), peer.index(&window));
+    QCOMPARE(parentOf(pane), peer.index(splitter));
+    // The viewport and the main window are reported as views of their own.
+    QCOMPARE(parentOf(content), peer.index(scrollArea->viewport()));
+    QCOMPARE(parentOf(central), peer.index(&mainWindow));
+    QCOMPARE(parentOf(&window), quint64(0));
+    QCOMPARE(parentOf(qApp), quint64(0));
+
+    const auto managed
+        = [&](QObject *object) { return entry(object).value(text("layoutManaged")).toBool(); };
+    QVERIFY(managed(laidOut));
+    QVERIFY(managed(box));
+    QVERIFY(managed(pane));
+    QVERIFY(managed(content)); // the scroll area resizes it
+    QVERIFY(managed(central));
+    QVERIFY(!managed(placed));
+    QVERIFY(!managed(&window));
+    scrollArea->setWidgetResizable(false);
+    QVERIFY(!peer.component(content).value(text("layoutManaged")).toBool());
 }
 
 void CompanionSessionTest::setPropertyChangesTheLiveObject_data()
@@ -678,6 +742,65 @@ void CompanionSessionTest::setPropertyThatCannotApplyChangesNothing()
     peer.set(button, key.toLatin1().constData(), value);
     QCOMPARE(peer.properties(button), before);
     QCOMPARE(button->text(), text("Same"));
+}
+
+void CompanionSessionTest::refusedWriteIsAnswered_data()
+{
+    QTest::addColumn<bool>("knownComponent");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QVariant>("serial");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("key it cannot set")
+        << true << "bounds" << rect(0, 0, 1, 1) << QVariant(7) << "cannot be set";
+    QTest::newRow("value of another kind")
+        << true << "title" << QVariant(5) << QVariant(8) << "is not a value";
+    QTest::newRow("key it does not have")
+        << true << "bezelStyle" << QVariant(2) << QVariant(9) << "has no key";
+    QTest::newRow("component gone")
+        << false << "title" << QVariant(text("x")) << QVariant(10) << "no longer there";
+    QTest::newRow("without a serial")
+        << true << "bounds" << rect(0, 0, 1, 1) << QVariant() << "cannot be set";
+    QTest::newRow("serial that is no number")
+        << true << "bounds" << rect(0, 0, 1, 1) << QVariant(text("7")) << "cannot be set";
+}
+
+// A write that the target does not make is answered with its reason, and the serial that
+// Ocellan gave it when it is a number; an applied one is not answered at all.
+void CompanionSessionTest::refusedWriteIsAnswered()
+{
+    QFETCH(bool, knownComponent);
+    QFETCH(QString, key);
+    QFETCH(QVariant, value);
+    QFETCH(QVariant, serial);
+    QFETCH(QString, reason);
+
+    QWidget window;
+    auto *button = new QPushButton(text("Same"), &window);
+    Peer peer;
+    peer.tree();
+    const quint64 index = knownComponent ? peer.index(button) : quint64(999'999);
+    QVariantMap arguments { { text("component"), index }, { text("key"), key },
+        { text("value"), value } };
+    if (serial.isValid())
+        arguments.insert(text("serial"), serial);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(reason)));
+    const qsizetype before = peer.sent.size();
+    const QVariantMap reply = peer.command("set-property", arguments);
+    QCOMPARE(peer.sent.size(), before + 1);
+    QCOMPARE(reply.value(text("result")), text("set-property"));
+    QCOMPARE(reply.value(text("component")).toULongLong(), index);
+    QCOMPARE(reply.value(text("key")).toString(), key);
+    QVERIFY(reply.value(text("error")).toString().contains(reason));
+    if (platform::isNumber(serial))
+        QCOMPARE(reply.value(text("serial")).toULongLong(), serial.toULongLong());
+    else
+        QVERIFY(!reply.contains(text("serial")));
+    QCOMPARE(button->text(), text("Same"));
+
+    peer.set(button, "title", text("Applied"));
+    QCOMPARE(peer.sent.size(), before + 1);
 }
 
 void CompanionSessionTest::peerGeometryOutsideTheBoundsIsRefused_data()
@@ -818,7 +941,9 @@ void CompanionSessionTest::snapshotIsPng()
     const QByteArray data = reply.value(text("image")).toByteArray();
     QVERIFY(data.startsWith("\x89PNG"));
     const QImage image = QImage::fromData(data, "PNG");
-    QCOMPARE(image.size() / image.devicePixelRatio(), QSize(80, 30));
+    const double scale = reply.value(text("scale")).toDouble();
+    QCOMPARE(scale, button->devicePixelRatioF());
+    QCOMPARE(image.size() / scale, QSize(80, 30));
 
     const QVariantMap application
         = peer.command("get-image", { { text("component"), peer.index(qApp) } });
@@ -833,12 +958,12 @@ void CompanionSessionTest::hugeSnapshotIsScaledDown()
     canvas->setGeometry(0, 0, 6000, 1500);
     Peer peer;
     peer.tree();
-    const QImage image
-        = QImage::fromData(peer.command("get-image", { { text("component"), peer.index(canvas) } })
-                               .value(text("image"))
-                               .toByteArray(),
-            "PNG");
+    const QVariantMap reply
+        = peer.command("get-image", { { text("component"), peer.index(canvas) } });
+    const QImage image = QImage::fromData(reply.value(text("image")).toByteArray(), "PNG");
     QCOMPARE(image.size(), QSize(2048, 512));
+    // Shown at its scale, the snapshot has the canvas's size.
+    QVERIFY(qAbs(reply.value(text("scale")).toDouble() * 6000 - 2048) < 0.01);
 }
 
 void CompanionSessionTest::selectionModeReportsClickInsteadOfActing()

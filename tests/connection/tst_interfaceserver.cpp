@@ -9,6 +9,7 @@
 #include "platform/keyvaluechange.h"
 #include "platform/keyvaluecoding.h"
 #include "platform/keyvalueobserving.h"
+#include "platform/undomanager.h"
 #include "platform/value.h"
 #include "platform/valuetypes.h"
 #include "testpeer/peer.h"
@@ -37,6 +38,10 @@ public:
     QString endedDisplayName;
     QVariantMap lastChange;
     QPointer<PZInterfaceComponent> lastComponent;
+    // The shell's undo: one recorded action per edit, dropped when the target refuses it.
+    platform::UndoManager undoManager;
+    QHash<quint64, quint64> undoActionsByEdit;
+    QString lastRefusal;
 
     void serviceDidConnectServer(PZService *, PZServer *server) override
     {
@@ -94,6 +99,21 @@ public:
         events.append(QStringLiteral("edit %1").arg(key));
         lastChange = change;
         lastComponent = component;
+        const QVariant old = change.value(platform::KeyValueChangeOldKey);
+        const quint64 action = undoManager.registerUndo(component, [component, key, old] {
+            platform::setValue(component, platform::nilForNull(old), key);
+        });
+        undoActionsByEdit.insert(
+            platform::unsignedLongLongValue(change.value(PZEditSerialKey)), action);
+    }
+
+    void interfaceServerDidRefuseValueForKey(PZInterfaceServer *, const QString &key,
+        const QVariantMap &change, PZInterfaceComponent *, const platform::Error &error) override
+    {
+        events.append(QStringLiteral("refused %1").arg(key));
+        lastRefusal = error.localizedDescription();
+        undoManager.removeAction(
+            undoActionsByEdit.take(platform::unsignedLongLongValue(change.value(PZEditSerialKey))));
     }
 };
 
@@ -157,7 +177,12 @@ private Q_SLOTS:
     void editWithoutSelectionAsksForNoImage();
     void targetPickSelectsWithoutEcho();
     void declaredKeysAreReadAndWrittenByKey();
-    void targetPickOfUnknownComponentChangesNothing();
+    void targetPickOfComponentNotInTheTree_data();
+    void targetPickOfComponentNotInTheTree();
+    void treeNamesParentsAndLayoutPlacement();
+    void refusedEditDropsItsUndoStep();
+    void infoCarriesTheProcessIdentifier_data();
+    void infoCarriesTheProcessIdentifier();
     void insertionKeepsTheSelectionOnItsComponent();
     void removalDropsTheNodeFromTheSelection();
     void disconnectSwitchesSelectionModeOffFirst();
@@ -496,18 +521,131 @@ void InterfaceServerTest::declaredKeysAreReadAndWrittenByKey()
     QCOMPARE(m_peer->received().constLast().value(QStringLiteral("enabled")), QVariant(true));
 }
 
-void InterfaceServerTest::targetPickOfUnknownComponentChangesNothing()
+void InterfaceServerTest::targetPickOfComponentNotInTheTree_data()
 {
+    QTest::addColumn<bool>("inNextTree");
+    QTest::newRow("appears in the next tree") << true;
+    QTest::newRow("not in the next tree either") << false;
+}
+
+// A click on a widget made since the last tree: one new tree is asked for, however many
+// picks arrive, and the pick is applied once it has come. Selection mode ends either way.
+void InterfaceServerTest::targetPickOfComponentNotInTheTree()
+{
+    QFETCH(bool, inNextTree);
     QVERIFY(connectPeer(windowFixture()));
     QVERIFY(refreshed());
     model()->setSelectedTreeNodes({ nodeOf(4) });
     server()->setSelectionMode(true);
-    m_peer->sendSelectedComponent(999);
-    waitForSentinel();
+    if (inNextTree) {
+        testpeer::FixtureComponent added;
+        added.index = 20;
+        added.className = QStringLiteral("NSButton");
+        added.types = QStringList { QStringLiteral("NSButton"), QStringLiteral("NSView") };
+        m_peer->fixture().components.insert(added.index, added);
+        m_peer->fixture().components[3].children.append(added.index);
+    }
+    m_peer->clearReceived();
+    const int refreshes = m_shell->events.count(QStringLiteral("refresh"));
+    m_peer->sendSelectedComponent(20);
+    m_peer->sendSelectedComponent(20);
 
-    QVERIFY(server()->selectionMode());
-    QCOMPARE(model()->selectedTreeNodes(), PZInterfaceTreeNodeList { nodeOf(4) });
-    QVERIFY(!m_shell->events.last().startsWith(QStringLiteral("selected")));
+    QTRY_VERIFY(!server()->selectionMode());
+    QCOMPARE(m_shell->events.count(QStringLiteral("refresh")), refreshes + 1);
+    QCOMPARE(m_peer->receivedCommands().count(QStringLiteral("get-components")), 1);
+    if (inNextTree) {
+        QCOMPARE(m_shell->events.last(), QStringLiteral("selected 20"));
+        QCOMPARE(model()->selectedTreeNodes(), PZInterfaceTreeNodeList { nodeOf(20) });
+    } else {
+        QVERIFY(!m_shell->events.last().startsWith(QStringLiteral("selected")));
+        QCOMPARE(model()->selectedTreeNodes(), PZInterfaceTreeNodeList { nodeOf(4) });
+    }
+}
+
+void InterfaceServerTest::treeNamesParentsAndLayoutPlacement()
+{
+    QVERIFY(connectPeer(windowFixture()));
+    QVERIFY(refreshed());
+    const PZInterfaceComponentPtr view = server()->componentWithIndex(3);
+    const PZInterfaceComponentPtr button = server()->componentWithIndex(4);
+    const PZInterfaceComponentPtr field = server()->componentWithIndex(6);
+    QCOMPARE(button->parentComponent(), view.get());
+    QCOMPARE(field->parentComponent(), view.get());
+    QCOMPARE(view->parentComponent(), nullptr);
+    QVERIFY(button->isLayoutManaged());
+    QVERIFY(!field->isLayoutManaged());
+
+    // The arrange commands find the common superview by key path.
+    const QVariant selected = PZInterfaceComponent::objectList({ button, field });
+    const QVariantList parents = platform::valueForKeyPath(
+        selected, QStringLiteral("@distinctUnionOfObjects.parentComponent"))
+                                     .toList();
+    QCOMPARE(parents.size(), 1);
+    QCOMPARE(platform::objectValue(parents.constFirst()), view.get());
+    QCOMPARE(
+        platform::boolValue(platform::valueForKey(button.get(), QStringLiteral("layoutManaged"))),
+        true);
+
+    // A parent that leaves the next tree is forgotten with it.
+    m_peer->fixture().components[4].parent = 0;
+    m_peer->fixture().components[4].layoutManaged = false;
+    QVERIFY(refreshed());
+    QCOMPARE(button->parentComponent(), nullptr);
+    QVERIFY(!button->isLayoutManaged());
+}
+
+// The peer refuses writes of a text field's title: the shell hears of it once, with the
+// edit it reported, and drops that edit's undo step; an accepted edit keeps its own.
+void InterfaceServerTest::refusedEditDropsItsUndoStep()
+{
+    QVERIFY(connectPeer(windowFixture()));
+    QVERIFY(refreshed());
+    const PZInterfaceComponentPtr field = server()->componentWithIndex(6);
+    platform::setValue(field.get(), QStringLiteral("Changed"), QStringLiteral("pzTitle"));
+    QVERIFY(m_shell->undoManager.canUndo());
+    QTRY_COMPARE(m_shell->events.last(), QStringLiteral("refused pzTitle"));
+    QCOMPARE(m_shell->lastRefusal, QStringLiteral("refused"));
+    QVERIFY(!m_shell->undoManager.canUndo());
+    // The target's own value comes back.
+    QTRY_COMPARE(
+        field->properties().value(QStringLiteral("pzTitle")).toString(), QStringLiteral("Name"));
+
+    const PZInterfaceComponentPtr button = server()->componentWithIndex(4);
+    platform::setValue(button.get(), QStringLiteral("Cancel"), QStringLiteral("title"));
+    QVERIFY(refreshed());
+    QCOMPARE(m_shell->events.count(QStringLiteral("refused pzTitle")), 1);
+    QCOMPARE(m_shell->events.filter(QStringLiteral("refused")).size(), 1);
+    QVERIFY(m_shell->undoManager.canUndo());
+    m_shell->undoManager.undo();
+    QCOMPARE(button->properties().value(QStringLiteral("title")).toString(), QStringLiteral("OK"));
+}
+
+void InterfaceServerTest::infoCarriesTheProcessIdentifier_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<qint64>("processIdentifier");
+
+    QTest::newRow("number") << QVariant(qint64(4242)) << qint64(4242);
+    QTest::newRow("left out") << QVariant() << qint64(0);
+    QTest::newRow("text") << QVariant(QStringLiteral("4242")) << qint64(0);
+    QTest::newRow("negative") << QVariant(qint64(-7)) << qint64(0);
+    QTest::newRow("beyond any process id") << QVariant(qint64(1) << 40) << qint64(0);
+    QTest::newRow("fractional") << QVariant(12.5) << qint64(0);
+}
+
+void InterfaceServerTest::infoCarriesTheProcessIdentifier()
+{
+    QFETCH(QVariant, value);
+    QFETCH(qint64, processIdentifier);
+    testpeer::Fixture fixture = windowFixture();
+    if (value.isValid())
+        fixture.info.insert(QStringLiteral("processIdentifier"), value);
+    QVERIFY(connectPeer(fixture));
+    QCOMPARE(m_shell->readyServers.size(), 1);
+    QCOMPARE(server()->processIdentifier(), processIdentifier);
+    QCOMPARE(platform::longLongValue(
+                 platform::valueForKey(server(), QStringLiteral("processIdentifier"))),
+        processIdentifier);
 }
 
 void InterfaceServerTest::insertionKeepsTheSelectionOnItsComponent()
@@ -784,19 +922,29 @@ void InterfaceServerTest::malformedTreeKeepsWhatIsUsable()
 void InterfaceServerTest::snapshotResults_data()
 {
     QTest::addColumn<QVariant>("image");
+    QTest::addColumn<QVariant>("scale");
     QTest::addColumn<bool>("hasImage");
+    QTest::addColumn<double>("logicalWidth"); // the 4-pixel snapshot's width when shown
 
-    QTest::newRow("null clears") << platform::nullObject() << false;
-    QTest::newRow("missing clears") << QVariant() << false;
-    QTest::newRow("data that is no image clears") << QVariant(QByteArray("nope")) << false;
-    QTest::newRow("PNG data") << QVariant(testpeer::Peer::snapshot()) << true;
-    QTest::newRow("text is ignored") << QVariant(QStringLiteral("png")) << true;
+    const QVariant png = testpeer::Peer::snapshot();
+    QTest::newRow("null clears") << platform::nullObject() << QVariant() << false << 0.0;
+    QTest::newRow("missing clears") << QVariant() << QVariant() << false << 0.0;
+    QTest::newRow("data that is no image clears")
+        << QVariant(QByteArray("nope")) << QVariant() << false << 0.0;
+    QTest::newRow("PNG data") << png << QVariant() << true << 4.0;
+    QTest::newRow("text is ignored")
+        << QVariant(QStringLiteral("png")) << QVariant() << true << 4.0;
+    QTest::newRow("scale 2") << png << QVariant(2.0) << true << 2.0;
+    QTest::newRow("scale 0.5") << png << QVariant(0.5) << true << 8.0;
+    QTest::newRow("scale as text") << png << QVariant(QStringLiteral("2")) << true << 4.0;
 }
 
 void InterfaceServerTest::snapshotResults()
 {
     QFETCH(QVariant, image);
+    QFETCH(QVariant, scale);
     QFETCH(bool, hasImage);
+    QFETCH(double, logicalWidth);
 
     QVERIFY(connectPeer(windowFixture()));
     QVERIFY(refreshed());
@@ -804,9 +952,14 @@ void InterfaceServerTest::snapshotResults()
         { QStringLiteral("component"), 4 } };
     if (image.isValid())
         result.insert(QStringLiteral("image"), image);
+    if (scale.isValid())
+        result.insert(QStringLiteral("scale"), scale);
     m_peer->sendMessage(result);
     waitForSentinel();
-    QCOMPARE(!server()->componentWithIndex(4)->componentImage().isNull(), hasImage);
+    const QImage shown = server()->componentWithIndex(4)->componentImage();
+    QCOMPARE(!shown.isNull(), hasImage);
+    if (hasImage)
+        QCOMPARE(shown.deviceIndependentSize().width(), logicalWidth);
 }
 
 void InterfaceServerTest::equalPropertiesAreNotSetAgain()

@@ -7,11 +7,17 @@
 #include "connection/server.h"
 #include "connection/service.h"
 #include "connection/servicedelegate.h"
+#include "platform/keyvaluechange.h"
 #include "platform/keyvaluecoding.h"
+#include "platform/undomanager.h"
+#include "platform/value.h"
+#include "platform/valuetypes.h"
 #include "samplewindow.h"
 
 #include "ocellan_version.h"
 
+#include <QGroupBox>
+#include <QLayout>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -36,10 +42,25 @@ public:
     {
         picked = component;
     }
-    void interfaceServerDidChangeValueForKey(
-        PZInterfaceServer *, const QString &, const QVariantMap &, PZInterfaceComponent *) override
+    // Records the undo of each edit, as the main window controller does, and drops it again
+    // when the target refuses the edit.
+    void interfaceServerDidChangeValueForKey(PZInterfaceServer *, const QString &key,
+        const QVariantMap &change, PZInterfaceComponent *component) override
     {
         ++edits;
+        const QVariant old = change.value(platform::KeyValueChangeOldKey);
+        undoActions.insert(platform::unsignedLongLongValue(change.value(PZEditSerialKey)),
+            undoManager->registerUndo(component, [component, key, old] {
+                platform::setValue(component, platform::nilForNull(old), key);
+            }));
+    }
+    void interfaceServerDidRefuseValueForKey(PZInterfaceServer *, const QString &,
+        const QVariantMap &change, PZInterfaceComponent *, const platform::Error &error) override
+    {
+        ++refusals;
+        refusal = error.localizedDescription();
+        undoManager->removeAction(
+            undoActions.take(platform::unsignedLongLongValue(change.value(PZEditSerialKey))));
     }
     void interfaceServerDidDisconnect(PZInterfaceServer *) override { ++disconnects; }
     void interfaceServerDidEncounterError(PZInterfaceServer *, const platform::Error &) override
@@ -48,8 +69,11 @@ public:
     }
 
     std::unique_ptr<PZInterfaceServer> interfaceServer;
-    int infos = 0, refreshes = 0, edits = 0, disconnects = 0, errors = 0;
+    int infos = 0, refreshes = 0, edits = 0, disconnects = 0, errors = 0, refusals = 0;
     PZInterfaceComponent *picked = nullptr;
+    QString refusal;
+    std::unique_ptr<platform::UndoManager> undoManager = std::make_unique<platform::UndoManager>();
+    QHash<quint64, quint64> undoActions;
 };
 
 } // namespace
@@ -66,6 +90,9 @@ private Q_SLOTS:
     void editingATitleChangesTheLiveButton();
     void editFetchesASnapshotOfTheSelection();
     void clickInSelectionModeSelectsTheComponent();
+    void clickOnAWidgetNewerThanTheTreeSelectsIt();
+    void viewsKnowTheirSuperviewAndLayout();
+    void refusedEditLeavesNoUndoStep();
 
 private:
     void refresh();
@@ -124,6 +151,7 @@ PZInterfaceComponentPtr SampleWithInterfaceServerTest::component(
 void SampleWithInterfaceServerTest::reportsInfoWithTheVersion()
 {
     QCOMPARE(server()->version(), QStringLiteral(OCELLAN_SHORT_VERSION));
+    QCOMPARE(server()->processIdentifier(), QCoreApplication::applicationPid());
     QVERIFY(server()->isVersionValid());
     QVERIFY(server()->isBundleIdentifierValid());
     QVERIFY(server()->isLocal());
@@ -186,7 +214,9 @@ void SampleWithInterfaceServerTest::editFetchesASnapshotOfTheSelection()
 
     platform::setValue(button.get(), true, QStringLiteral("enabled"));
     QTRY_VERIFY(!button->componentImage().isNull());
-    QVERIFY(button->componentImage().width() > 10);
+    auto *live = m_window->findChild<QPushButton *>(QStringLiteral("pushButton"));
+    // Shown at the widget's own size, whatever the screen's pixel density.
+    QCOMPARE(button->componentImage().deviceIndependentSize().toSize(), live->size());
 }
 
 void SampleWithInterfaceServerTest::clickInSelectionModeSelectsTheComponent()
@@ -209,6 +239,77 @@ void SampleWithInterfaceServerTest::clickInSelectionModeSelectsTheComponent()
     const PZInterfaceTreeNodeList selected = server()->interface()->selectedTreeNodes();
     QCOMPARE(selected.size(), 1);
     QCOMPARE(selected.constFirst()->component().get(), button.get());
+}
+
+// A widget made after the last tree: the pick waits for the new tree, then selects it.
+void SampleWithInterfaceServerTest::clickOnAWidgetNewerThanTheTreeSelectsIt()
+{
+    server()->setSelectionMode(true);
+    // Commands are handled in order: once this refresh is answered, selection mode is on.
+    refresh();
+    auto *box = m_window->findChild<QGroupBox *>(QStringLiteral("buttonsBox"));
+    QVERIFY(box);
+    auto *added = new QPushButton(QStringLiteral("Added Later"));
+    box->layout()->addWidget(added);
+    QTRY_VERIFY(added->isVisible() && added->width() > 0);
+    QVERIFY(!component(QStringLiteral("NSButton"), QStringLiteral("Added Later")));
+
+    QTest::mouseClick(added, Qt::LeftButton);
+    QTRY_VERIFY(m_shell.picked);
+    QVERIFY(!server()->selectionMode());
+    const PZInterfaceComponentPtr addedComponent
+        = component(QStringLiteral("NSButton"), QStringLiteral("Added Later"));
+    QVERIFY(addedComponent);
+    QCOMPARE(m_shell.picked, addedComponent.get());
+    QCOMPARE(server()->interface()->selectedTreeNodes().constFirst()->component(), addedComponent);
+}
+
+void SampleWithInterfaceServerTest::viewsKnowTheirSuperviewAndLayout()
+{
+    refresh();
+    const PZInterfaceComponentPtr button
+        = component(QStringLiteral("NSButton"), QStringLiteral("Push Me"));
+    const PZInterfaceComponentPtr check
+        = component(QStringLiteral("NSButton"), QStringLiteral("Check Me"));
+    QVERIFY(button && check);
+    PZInterfaceComponent *box = button->parentComponent();
+    QVERIFY(box);
+    QCOMPARE(box->instance(),
+        quint64(quintptr(m_window->findChild<QGroupBox *>(QStringLiteral("buttonsBox")))));
+    QVERIFY(box->types().contains(QStringLiteral("NSView")));
+    QVERIFY(box->properties().contains(QStringLiteral("bounds")));
+    QVERIFY(button->isLayoutManaged());
+
+    // What the arrange commands read to find the common superview.
+    const QVariantList parents
+        = platform::valueForKeyPath(PZInterfaceComponent::objectList({ button, check }),
+            QStringLiteral("@distinctUnionOfObjects.parentComponent"))
+              .toList();
+    QCOMPARE(parents.size(), 1);
+    QCOMPARE(platform::objectValue(parents.constFirst()), box);
+}
+
+// "bounds" is only reported: the companion refuses it, and the edit leaves nothing to undo.
+void SampleWithInterfaceServerTest::refusedEditLeavesNoUndoStep()
+{
+    refresh();
+    const PZInterfaceComponentPtr button
+        = component(QStringLiteral("NSButton"), QStringLiteral("Push Me"));
+    QVERIFY(button);
+    const QVariant bounds = button->properties().value(QStringLiteral("bounds"));
+    platform::setValue(button.get(), QVariant::fromValue(platform::Rect { { 0, 0 }, { 5, 5 } }),
+        QStringLiteral("bounds"));
+    QCOMPARE(m_shell.edits, 1);
+    QVERIFY(m_shell.undoManager->canUndo());
+    QTRY_COMPARE(m_shell.refusals, 1);
+    QVERIFY(m_shell.refusal.contains(QStringLiteral("cannot be set")));
+    QVERIFY(!m_shell.undoManager->canUndo());
+    QTRY_VERIFY(platform::isEqual(button->properties().value(QStringLiteral("bounds")), bounds));
+
+    platform::setValue(button.get(), QStringLiteral("Accepted"), QStringLiteral("title"));
+    refresh();
+    QCOMPARE(m_shell.refusals, 1);
+    QVERIFY(m_shell.undoManager->canUndo());
 }
 
 QTEST_MAIN(SampleWithInterfaceServerTest)

@@ -16,16 +16,19 @@ public:
         : m_undoManager(undoManager)
     { }
     int value() const { return m_value; }
+    // The identifier of the action the last write registered.
+    quint64 lastAction() const { return m_lastAction; }
     void setValue(int value)
     {
         const int old = m_value;
-        m_undoManager->registerUndo(this, [this, old] { setValue(old); });
+        m_lastAction = m_undoManager->registerUndo(this, [this, old] { setValue(old); });
         m_value = value;
     }
 
 private:
     UndoManager *m_undoManager;
     int m_value = 0;
+    quint64 m_lastAction = 0;
 };
 
 // Lets the deferred close of an event's group run.
@@ -49,6 +52,7 @@ private Q_SLOTS:
     void menuTitles_data();
     void menuTitles();
     void removeAllActionsWithTarget();
+    void removeActionForgetsOneChange();
     void notificationsAndObservableState();
 };
 
@@ -184,6 +188,45 @@ void TestUndoManager::removeAllActionsWithTarget()
     undoManager.removeAllActions();
     QVERIFY(!undoManager.canUndo());
     QVERIFY(!undoManager.canRedo());
+}
+
+// A change that did not happen (a write the receiver refused) leaves nothing to undo, and a
+// step left empty no longer stands for an undo or a redo.
+void TestUndoManager::removeActionForgetsOneChange()
+{
+    UndoManager undoManager;
+    Counter kept(&undoManager);
+    Counter refused(&undoManager);
+    kept.setValue(1);
+    refused.setValue(1);
+    // Still in the open group.
+    undoManager.removeAction(refused.lastAction());
+    finishEvent();
+    QCOMPARE(undoManager.stack()->count(), 1);
+
+    refused.setValue(2);
+    finishEvent();
+    QCOMPARE(undoManager.stack()->count(), 2);
+    // The step on top of the stack.
+    undoManager.removeAction(refused.lastAction());
+    QCOMPARE(undoManager.stack()->count(), 1);
+    QVERIFY(undoManager.canUndo());
+    undoManager.undo();
+    QCOMPARE(kept.value(), 0);
+    QCOMPARE(refused.value(), 2);
+    QVERIFY(!undoManager.canUndo());
+
+    // The redo that an undo registered.
+    QVERIFY(undoManager.canRedo());
+    undoManager.removeAction(kept.lastAction());
+    QVERIFY(!undoManager.canRedo());
+    QCOMPARE(undoManager.stack()->count(), 0);
+
+    kept.setValue(3);
+    finishEvent();
+    undoManager.removeAction(0);
+    undoManager.removeAction(kept.lastAction() + 100);
+    QVERIFY(undoManager.canUndo());
 }
 
 void TestUndoManager::notificationsAndObservableState()

@@ -13,6 +13,10 @@ private Q_SLOTS:
     void componentIndexOfValue();
     void componentIndexOfKey_data();
     void componentIndexOfKey();
+    void processIdentifier_data();
+    void processIdentifier();
+    void imageScale_data();
+    void imageScale();
     void textList_data();
     void textList();
     void applicationIdentifier_data();
@@ -55,6 +59,58 @@ void FieldsTest::componentIndexOfValue()
     QCOMPARE(read.has_value(), valid);
     if (valid)
         QCOMPARE(*read, index);
+}
+
+void FieldsTest::processIdentifier_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<qint64>("expected"); // 0: refused
+
+    QTest::newRow("int") << QVariant(4242) << qint64(4242);
+    QTest::newRow("unsigned 64-bit") << QVariant(quint64(17)) << qint64(17);
+    QTest::newRow("whole double") << QVariant(99.0) << qint64(99);
+    QTest::newRow("largest") << QVariant(qint64(2147483647)) << qint64(2147483647);
+    QTest::newRow("past the largest") << QVariant(qint64(2147483648)) << qint64(0);
+    QTest::newRow("zero") << QVariant(0) << qint64(0);
+    QTest::newRow("negative") << QVariant(-1) << qint64(0);
+    QTest::newRow("fractional") << QVariant(12.5) << qint64(0);
+    QTest::newRow("not a number") << QVariant(std::numeric_limits<double>::quiet_NaN())
+                                  << qint64(0);
+    QTest::newRow("text") << QVariant(QStringLiteral("4242")) << qint64(0);
+    QTest::newRow("boolean") << QVariant(true) << qint64(0);
+}
+
+void FieldsTest::processIdentifier()
+{
+    QFETCH(QVariant, value);
+    QFETCH(qint64, expected);
+    QCOMPARE(wire::processIdentifier(value).value_or(0), expected);
+}
+
+void FieldsTest::imageScale_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<double>("expected"); // 0: refused
+
+    QTest::newRow("double") << QVariant(2.0) << 2.0;
+    QTest::newRow("fractional") << QVariant(1.25) << 1.25;
+    QTest::newRow("integer") << QVariant(qint64(3)) << 3.0;
+    QTest::newRow("smallest") << QVariant(1.0 / 64) << 1.0 / 64;
+    QTest::newRow("largest") << QVariant(64.0) << 64.0;
+    QTest::newRow("zero") << QVariant(0.0) << 0.0;
+    QTest::newRow("negative") << QVariant(-2.0) << 0.0;
+    QTest::newRow("huge") << QVariant(1e9) << 0.0;
+    QTest::newRow("not a number") << QVariant(std::numeric_limits<double>::quiet_NaN()) << 0.0;
+    QTest::newRow("infinity") << QVariant(std::numeric_limits<double>::infinity()) << 0.0;
+    QTest::newRow("text") << QVariant(QStringLiteral("2")) << 0.0;
+    QTest::newRow("boolean") << QVariant(true) << 0.0;
+}
+
+void FieldsTest::imageScale()
+{
+    QFETCH(QVariant, value);
+    QFETCH(double, expected);
+    QCOMPARE(wire::imageScale(value).value_or(0.0), expected);
 }
 
 void FieldsTest::componentIndexOfKey_data()

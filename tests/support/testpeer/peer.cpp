@@ -144,9 +144,18 @@ void Peer::answer(const QString &command, const QVariantMap &message)
             { wire::key::image, snapshot() } });
     } else if (command == wire::command::setProperty) {
         const quint64 index = platform::unsignedLongLongValue(message.value(wire::key::component));
-        if (m_fixture.components.contains(index))
-            m_fixture.components[index].properties.insert(
-                message.value(wire::key::key).toString(), message.value(wire::key::value));
+        const QString key = message.value(wire::key::key).toString();
+        const auto found = m_fixture.components.find(index);
+        if (found != m_fixture.components.end() && !found->readOnly.contains(key)) {
+            found->properties.insert(key, message.value(wire::key::value));
+            return;
+        }
+        QVariantMap refusal { { wire::key::result, command },
+            { wire::key::component, message.value(wire::key::component) }, { wire::key::key, key },
+            { wire::key::error, QStringLiteral("refused") } };
+        if (message.contains(wire::key::serial))
+            refusal.insert(wire::key::serial, message.value(wire::key::serial));
+        sendMessage(refusal);
     }
 }
 

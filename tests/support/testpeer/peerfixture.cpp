@@ -137,6 +137,9 @@ std::optional<Fixture> Fixture::fromJson(const QByteArray &json, QString *error)
         component.categories = stringsFrom(object.value(wire::key::categories));
         component.properties = valueFromJson(object.value(wire::key::properties)).toMap();
         component.children = indexesFrom(object.value(QStringLiteral("children")));
+        component.parent = quint64(object.value(wire::key::parent).toInteger());
+        component.layoutManaged = object.value(wire::key::layoutManaged).toBool();
+        component.readOnly = stringsFrom(object.value(QStringLiteral("readOnly")));
         fixture.components.insert(component.index, component);
     }
     return fixture;
@@ -174,6 +177,9 @@ QVariantMap Fixture::componentsResult(const QByteArray &image) const
                 { wire::key::categories, wire::variantList(component.categories) },
                 { wire::key::properties, component.properties },
                 { wire::key::components, children },
+                { wire::key::parent,
+                    component.parent ? QVariant(component.parent) : platform::nullObject() },
+                { wire::key::layoutManaged, component.layoutManaged },
                 { wire::key::image, image },
             });
     }

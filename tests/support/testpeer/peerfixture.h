@@ -22,6 +22,11 @@ struct FixtureComponent
     QStringList categories;
     QVariantMap properties;
     QList<quint64> children;
+    // The component whose coordinates the frame is in; 0 for none.
+    quint64 parent = 0;
+    bool layoutManaged = false;
+    // Keys whose writes the peer refuses, as a target refuses a key it cannot set.
+    QStringList readOnly;
 };
 
 // What the peer reports: its information, resource names and component tree. Read from a JSON
@@ -30,7 +35,9 @@ struct FixtureComponent
 //     "imageResources": [...], "soundResources": [...], "roots": [1],
 //     "components": [ {"index": 1, "instance": 4096, "class": "NSWindow", "superclasses": …,
 //                      "bundlePath": …, "types": [...], "categories": [...],
-//                      "properties": {...}, "children": [2, 3]}, … ] }
+//                      "properties": {...}, "children": [2, 3], "parent": 1,
+//                      "layoutManaged": true, "readOnly": ["title"]}, … ] }
+// "parent", "layoutManaged" and "readOnly" may be left out (no parent, NO, none).
 // An info field left out is not sent; "version" left out is this build's short version.
 // Property values map to the platform's values: null is the null object, integral numbers are
 // 64-bit integers, and one-key objects name a value type: {"rect": [x, y, w, h]},

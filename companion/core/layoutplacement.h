@@ -1,0 +1,14 @@
+#pragma once
+
+#include "companion/core/componentref.h"
+
+// Whether something of the host application, rather than the component's own frame, decides
+// where a widget sits: a frame written to such a widget holds only until the next relayout.
+namespace companion::placement {
+
+// A widget (in the role of itself) that a layout of its parent holds, nested layouts
+// included, or a pane of a splitter, or the content of a scroll area that resizes it.
+// Windows and the components that are no widget of their own are never placed.
+bool isPlacedByLayout(const ComponentRef &ref);
+
+} // namespace companion::placement
