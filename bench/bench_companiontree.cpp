@@ -3,6 +3,8 @@
 // loopback, which drains the frames on a thread of its own. For each size it prints the
 // median time inside the command's handling, that time per component, and the longest stretch
 // the GUI thread could not run its event loop between asking and the answer having arrived.
+// On a busy machine the wall-clock figures include waiting for a core; the CPU time the GUI
+// thread spent handling the command does not.
 //
 //   bench_companiontree [--sizes 2000,20000] [--rounds 7]
 #include "companion/core/companionconnection.h"
@@ -41,6 +43,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <thread>
 
@@ -163,6 +166,14 @@ private:
     std::atomic<bool> m_stop { false };
 };
 
+// Milliseconds of CPU time the calling thread has used.
+double threadCpuMilliseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 double median(QList<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -183,7 +194,7 @@ void measure(int size, int rounds)
     while (!connected)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     companion::CompanionSession session(
-        [&connection](const QVariantMap &message) { connection.send(message); });
+        [&connection](const companion::Reply &message) { connection.send(message); });
     session.receive(QVariantMap { { QStringLiteral("command"), QStringLiteral("set-types") },
         { QStringLiteral("types"), PZTypesFactory().createTypes() } });
 
@@ -202,31 +213,44 @@ void measure(int size, int rounds)
     });
 
     QList<double> handling;
+    QList<double> handlingCpu;
     QList<double> blocks;
     QList<double> roundTrips;
-    for (int round = 0; round < rounds; ++round) {
+    for (int round = 0; round < 2 * rounds; ++round) {
+        // The first half reads each tree at a stretch, the second in the companion's slices.
+        const bool sliced = round >= rounds;
+        session.setTreeSlice(sliced
+                ? std::chrono::nanoseconds(companion::CompanionSession::defaultTreeSlice)
+                : std::chrono::nanoseconds(std::chrono::minutes(1)));
         const int before = drain.frames();
         probe.start();
         QCoreApplication::processEvents();
         longestGap = 0;
         lastTurn = clock.nsecsElapsed();
         const qint64 start = lastTurn;
+        const double cpuStart = threadCpuMilliseconds();
         session.receive(
             QVariantMap { { QStringLiteral("command"), QStringLiteral("get-components") } });
         const qint64 handled = clock.nsecsElapsed();
+        const double cpu = threadCpuMilliseconds() - cpuStart;
         while (drain.frames() == before)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         const qint64 arrived = clock.nsecsElapsed();
         probe.stop();
-        handling.append((handled - start) / 1e6);
-        blocks.append(longestGap / 1e6);
-        roundTrips.append((arrived - start) / 1e6);
+        if (!sliced) {
+            handling.append((handled - start) / 1e6);
+            handlingCpu.append(cpu);
+        } else {
+            blocks.append(longestGap / 1e6);
+            roundTrips.append((arrived - start) / 1e6);
+        }
     }
     const qsizetype components = session.registry().count();
-    std::printf("%6d widgets, %6lld components: handling %.1f ms (%.1f us per component), "
-                "longest GUI block %.1f ms, answer arrived after %.1f ms (medians of %d)\n",
-        size, qint64(components), median(handling), median(handling) * 1000 / components,
-        median(blocks), median(roundTrips), rounds);
+    std::printf("%6d widgets, %6lld components: GUI thread %.1f ms wall, %.1f ms CPU "
+                "(%.1f us per component); read in slices: longest GUI block %.1f ms, answer "
+                "arrived after %.1f ms (medians of %d)\n",
+        size, qint64(components), median(handling), median(handlingCpu),
+        median(handlingCpu) * 1000 / components, median(blocks), median(roundTrips), rounds);
 }
 
 } // namespace

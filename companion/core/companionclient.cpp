@@ -211,7 +211,7 @@ void CompanionClient::linkConnected(Link *link)
     link->policy.connected();
     QPointer<CompanionConnection> connection = link->connection;
     link->session = new CompanionSession(
-        [connection](const QVariantMap &message) {
+        [connection](const Reply &message) {
             if (connection)
                 connection->send(message);
         },

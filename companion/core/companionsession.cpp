@@ -1,11 +1,14 @@
 #include "companion/core/companionsession.h"
 
+#include "companion/core/componenttree.h"
+
 #include "companion/core/diagnostic.h"
 #include "companion/core/layoutplacement.h"
 #include "companion/core/propertymapping.h"
 #include "companion/core/qtmapping.h"
 #include "companion/core/resourcenames.h"
 #include "companion/core/snapshot.h"
+#include "platform/timer.h"
 #include "platform/value.h"
 #include "wire/fields.h"
 #include "wire/names.h"
@@ -13,6 +16,7 @@
 #include "ocellan_version.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QSysInfo>
 #include <QWidget>
 
@@ -25,7 +29,10 @@ CompanionSession::CompanionSession(Sender sender, QObject *parent)
     , m_selectionHighlight(QColor(240, 140, 20))
 { }
 
-CompanionSession::~CompanionSession() = default;
+CompanionSession::~CompanionSession()
+{
+    m_treeReadTimer.invalidate();
+}
 
 QVariantMap CompanionSession::info()
 {
@@ -93,7 +100,7 @@ void CompanionSession::dispatch(const QVariantMap &message)
 void CompanionSession::reply(const QString &result, QVariantMap message)
 {
     message.insert(wire::key::result, result);
-    m_sender(message);
+    m_sender(Reply(std::move(message)));
 }
 
 ComponentRef CompanionSession::componentArgument(
@@ -120,6 +127,7 @@ void CompanionSession::setTypes(const QVariantMap &message)
         PZLog(QStringLiteral("Dropped \"set-types\": %1").arg(problem));
         return;
     }
+    m_chainFacts.clear();
     if (!problem.isEmpty())
         PZLog(QStringLiteral("\"set-types\": %1").arg(problem));
 }
@@ -136,68 +144,98 @@ void CompanionSession::getSoundResources(const QVariantMap &)
         { { wire::key::soundResources, wire::variantList(resources::soundNames()) } });
 }
 
-QVariantMap CompanionSession::componentDictionary(
-    const ComponentRef &ref, const QVariantList &children)
+const CompanionSession::ChainFacts &CompanionSession::chainFacts(const QStringList &chain)
 {
-    const QStringList known = m_types.knownTypes(mapping::typeChain(ref));
-    return {
-        { wire::key::index, m_registry.indexOf(ref.object, ref.role, ref.part) },
-        { wire::key::instance, quint64(quintptr(ref.object.data())) },
-        { wire::key::className, mapping::className(ref) },
-        { wire::key::superclasses, mapping::superclassNames(ref) },
-        { wire::key::bundlePath, mapping::bundlePath(ref) },
-        { wire::key::types, wire::variantList(known) },
-        { wire::key::categories, m_types.categoryValues(known) },
-        { wire::key::properties, properties::read(ref, m_types) },
-        { wire::key::components, children },
-        { wire::key::parent, platform::nullObject() },
-        { wire::key::layoutManaged, placement::isPlacedByLayout(ref) },
-        // Snapshots travel with "get-image" only, which keeps tree results small.
-        { wire::key::image, platform::nullObject() },
+    auto found = m_chainFacts.find(&chain);
+    if (found != m_chainFacts.end())
+        return found->second;
+    const QStringList known = m_types.knownTypes(chain);
+    ChainFacts facts {
+        wire::variantList(known),
+        m_types.categoryValues(known),
+        properties::readers(known, m_types),
+        mapping::childPaths(known, m_types),
     };
+    return m_chainFacts.emplace(&chain, std::move(facts)).first->second;
 }
 
+ComponentRecord CompanionSession::readComponent(const ComponentRef &ref, quint64 index)
+{
+    const ChainFacts &facts = chainFacts(mapping::typeChain(ref));
+    ComponentRecord record;
+    record.index = index;
+    record.instance = quint64(quintptr(ref.object.data()));
+    record.className = mapping::className(ref);
+    record.superclasses = mapping::superclassNames(ref);
+    record.bundlePath = mapping::bundlePath(ref);
+    record.types = facts.types;
+    record.categories = facts.categories;
+    record.properties = properties::read(ref, facts.readers);
+    for (const ComponentRef &child : mapping::children(ref, facts.childPaths))
+        record.children.append(m_registry.indexOf(child.object, child.role, child.part));
+    record.layoutManaged = placement::isPlacedByLayout(ref);
+    if (const QWidget *widget = ref.widget(); widget && ref.role == Role::Object) {
+        record.view = quintptr(widget);
+        if (!widget->isWindow() && widget->parentWidget())
+            record.parentView = quintptr(widget->parentWidget());
+    }
+    return record;
+}
+
+// One tree is read at a time; a request that comes meanwhile is answered by a read of its own
+// once this one is sent.
 void CompanionSession::getComponents(const QVariantMap &)
 {
+    if (m_treeRead) {
+        ++m_treeReadsWaiting;
+        return;
+    }
+    startTreeRead();
+}
+
+void CompanionSession::startTreeRead()
+{
     m_registry.purge();
-    QHash<quint64, QVariantMap> dictionaries;
-    // The widgets reported as themselves, whose coordinates a child's frame may be in.
-    QHash<const QObject *, quint64> views;
-    QList<std::pair<quint64, const QObject *>> framedWidgets;
-    const ComponentRef root { qApp, Role::Object, 0 };
-    const quint64 rootIndex = m_registry.indexOf(qApp);
-    QList<ComponentRef> pending { root };
+    m_treeRead = std::make_unique<TreeRead>(TreeRead {
+        std::make_shared<ComponentTree>(m_registry.indexOf(qApp)),
+        { ComponentRef { qApp, Role::Object, 0 } },
+    });
+    continueTreeRead();
+}
+
+// The GUI thread only reads the objects into plain values, a slice at a time, letting the
+// host's event loop run between slices; objects that go meanwhile are simply not reported.
+// The reply builds the result, and the connection archives it, on the connection's thread.
+void CompanionSession::continueTreeRead()
+{
+    QElapsedTimer slice;
+    slice.start();
+    QList<ComponentRef> &pending = m_treeRead->pending;
+    ComponentTree &tree = *m_treeRead->tree;
     while (!pending.isEmpty()) {
         const ComponentRef ref = pending.takeLast();
-        const quint64 index = m_registry.indexOf(ref.object, ref.role, ref.part);
-        if (!ref.isValid() || dictionaries.contains(index))
-            continue;
-        QVariantList childIndexes;
-        const QList<ComponentRef> children = mapping::children(ref, m_types);
-        for (const ComponentRef &child : children)
-            childIndexes.append(m_registry.indexOf(child.object, child.role, child.part));
-        dictionaries.insert(index, componentDictionary(ref, childIndexes));
-        if (const QWidget *widget = ref.widget(); widget && ref.role == Role::Object) {
-            views.insert(widget, index);
-            if (!widget->isWindow() && widget->parentWidget())
-                framedWidgets.append({ index, widget->parentWidget() });
+        const quint64 index
+            = ref.isValid() ? m_registry.indexOf(ref.object, ref.role, ref.part) : 0;
+        if (ref.isValid() && !tree.contains(index)) {
+            ComponentRecord record = readComponent(ref, index);
+            for (auto it = record.children.crbegin(); it != record.children.crend(); ++it)
+                pending.append(m_registry.find(*it));
+            tree.add(std::move(record));
         }
-        for (auto it = children.crbegin(); it != children.crend(); ++it)
-            pending.append(*it);
+        if (!pending.isEmpty() && slice.nsecsElapsed() >= m_treeSlice.count()) {
+            m_treeReadTimer = platform::Timer::singleShot(
+                0, [this] { continueTreeRead(); }, static_cast<QObject *>(this));
+            return;
+        }
     }
-    // A frame is in the coordinates of the Qt parent widget, which is not always the tree
-    // parent and may be a widget that is not reported (a scroll area's viewport): then none.
-    for (const auto &[index, parent] : std::as_const(framedWidgets)) {
-        const auto found = views.constFind(parent);
-        if (found != views.cend())
-            dictionaries[index].insert(wire::key::parent, *found);
+    const std::shared_ptr<const ComponentTree> finished = std::move(m_treeRead->tree);
+    m_treeRead.reset();
+    m_sender(Reply([finished] { return finished->result(); }));
+    if (m_treeReadsWaiting > 0) {
+        --m_treeReadsWaiting;
+        m_treeReadTimer = platform::Timer::singleShot(
+            0, [this] { startTreeRead(); }, static_cast<QObject *>(this));
     }
-    QVariantMap components;
-    for (auto it = dictionaries.begin(); it != dictionaries.end(); ++it)
-        components.insert(QString::number(it.key()), std::move(it.value()));
-    reply(wire::command::getComponents,
-        { { wire::key::rootComponents, QVariantList { rootIndex } },
-            { wire::key::components, components } });
 }
 
 void CompanionSession::getProperties(const QVariantMap &message)

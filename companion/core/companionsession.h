@@ -1,14 +1,21 @@
 #pragma once
 
 #include "companion/core/componentregistry.h"
+#include "companion/core/componenttree.h"
 #include "companion/core/highlightoverlay.h"
+#include "companion/core/propertymapping.h"
+#include "companion/core/reply.h"
 #include "companion/core/selectionmode.h"
 #include "companion/core/typescatalog.h"
+#include "platform/timer.h"
 
 #include <QObject>
 #include <QVariantMap>
 
+#include <chrono>
 #include <functional>
+#include <memory>
+#include <unordered_map>
 
 // The companion's side of one connection to Ocellan: it answers every command with the
 // host application's components, properties, snapshots and resource names, applies edits,
@@ -20,7 +27,7 @@ namespace companion {
 class CompanionSession : public QObject
 {
 public:
-    using Sender = std::function<void(const QVariantMap &message)>;
+    using Sender = std::function<void(const Reply &message)>;
 
     explicit CompanionSession(Sender sender, QObject *parent = nullptr);
     ~CompanionSession() override;
@@ -39,8 +46,11 @@ public:
     const HighlightOverlay &selectionHighlight() const { return m_selectionHighlight; }
     const HighlightOverlay &hoverHighlight() const { return m_selectionMode.overlay(); }
 
-    // The "components" dictionary entry of one component, its children's indexes included.
-    QVariantMap componentDictionary(const ComponentRef &ref, const QVariantList &children);
+    // The longest the GUI thread reads the tree at a stretch before it lets the host's event
+    // loop run; a tree that takes longer is read over several turns of the loop.
+    static constexpr std::chrono::milliseconds defaultTreeSlice { 8 };
+    void setTreeSlice(std::chrono::nanoseconds slice) { m_treeSlice = slice; }
+    bool isReadingTree() const { return m_treeRead != nullptr; }
 
 private:
     void dispatch(const QVariantMap &message);
@@ -61,11 +71,38 @@ private:
     void reply(const QString &result, QVariantMap message);
     void picked(const ComponentRef &ref);
 
+    // What every component of one type chain shares, worked out once per chain and table.
+    struct ChainFacts
+    {
+        QVariant types;
+        QVariant categories;
+        QList<properties::KeyReader> readers;
+        QStringList childPaths;
+    };
+    const ChainFacts &chainFacts(const QStringList &chain);
+    // One component as plain values, its children given their indexes.
+    ComponentRecord readComponent(const ComponentRef &ref, quint64 index);
+    void startTreeRead();
+    void continueTreeRead();
+
+    // A "get-components" being read: the tree so far and the components still to read.
+    struct TreeRead
+    {
+        std::shared_ptr<ComponentTree> tree;
+        QList<ComponentRef> pending;
+    };
+
     Sender m_sender;
     TypesCatalog m_types;
     ComponentRegistry m_registry;
     SelectionMode m_selectionMode;
     HighlightOverlay m_selectionHighlight;
+    // Keyed by the chain's address: chains are constants that live as long as the process.
+    std::unordered_map<const QStringList *, ChainFacts> m_chainFacts;
+    std::unique_ptr<TreeRead> m_treeRead;
+    int m_treeReadsWaiting = 0;
+    platform::Timer m_treeReadTimer;
+    std::chrono::nanoseconds m_treeSlice = defaultTreeSlice;
 };
 
 } // namespace companion

@@ -44,7 +44,7 @@ namespace companion::properties {
 
 namespace {
 
-using Getter = QVariant (*)(const ComponentRef &);
+using Getter = ValueReader;
 using Setter = bool (*)(const ComponentRef &, const QVariant &);
 
 struct Accessor
@@ -1283,23 +1283,48 @@ const Accessor *find(const QString &type, const QString &key)
 
 } // namespace
 
-QVariantMap read(const ComponentRef &ref, const TypesCatalog &catalog)
+QList<KeyReader> readers(const QStringList &knownTypes, const TypesCatalog &catalog)
+{
+    QList<KeyReader> plan;
+    QHash<QString, qsizetype> positions;
+    for (const QString &type : knownTypes) {
+        for (const QString &key : catalog.propertyKeys(type)) {
+            const Accessor *accessor = find(type, key);
+            if (!accessor)
+                continue;
+            auto position = positions.constFind(key);
+            if (position == positions.cend()) {
+                position = positions.insert(key, plan.size());
+                plan.append(KeyReader { key, {} });
+            }
+            plan[*position].getters.append(accessor->get);
+        }
+    }
+    return plan;
+}
+
+QVariantMap read(const ComponentRef &ref, const QList<KeyReader> &plan)
 {
     QVariantMap values;
     if (!ref.isValid())
         return values;
-    for (const QString &type : catalog.knownTypes(mapping::typeChain(ref))) {
-        for (const QString &key : catalog.propertyKeys(type)) {
-            if (values.contains(key))
-                continue;
-            if (const Accessor *accessor = find(type, key)) {
-                const QVariant value = accessor->get(ref);
-                if (value.isValid())
-                    values.insert(key, value);
+    for (const KeyReader &reader : plan) {
+        for (const ValueReader get : reader.getters) {
+            QVariant value = get(ref);
+            if (value.isValid()) {
+                values.insert(reader.key, std::move(value));
+                break;
             }
         }
     }
     return values;
+}
+
+QVariantMap read(const ComponentRef &ref, const TypesCatalog &catalog)
+{
+    if (!ref.isValid())
+        return {};
+    return read(ref, readers(catalog.knownTypes(mapping::typeChain(ref)), catalog));
 }
 
 WriteResult write(

@@ -18,6 +18,21 @@ namespace properties {
 // (Rect, Size, Color, Font, Date …), leaving out the keys the mapping does not answer.
 QVariantMap read(const ComponentRef &ref, const TypesCatalog &catalog);
 
+using ValueReader = QVariant (*)(const ComponentRef &);
+
+// How one key is read: the readers of the types that list it, in chain order; the first
+// that answers gives the value.
+struct KeyReader
+{
+    QString key;
+    QList<ValueReader> getters;
+};
+
+// The readers of every key the catalog lists for these types (known to the catalog, in chain
+// order) that the mapping answers: worked out once per chain, used for every component.
+QList<KeyReader> readers(const QStringList &knownTypes, const TypesCatalog &catalog);
+QVariantMap read(const ComponentRef &ref, const QList<KeyReader> &plan);
+
 enum class WriteResult { Applied, NotListed, ReadOnly, BadValue };
 
 // Sets one key on the live object. The null object stands for no value.

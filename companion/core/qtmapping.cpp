@@ -1,5 +1,6 @@
 #include "companion/core/qtmapping.h"
 
+#include "companion/core/classfacts.h"
 #include "companion/core/typescatalog.h"
 
 #include <QAbstractItemView>
@@ -10,6 +11,7 @@
 #include <QDateTimeEdit>
 #include <QDial>
 #include <QDialog>
+#include <QDockWidget>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -21,9 +23,11 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QScrollArea>
+#include <QSizeGrip>
 #include <QSlider>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
@@ -31,9 +35,10 @@
 #include <QToolButton>
 #include <QTreeView>
 
-#include <dlfcn.h>
-
 #include <algorithm>
+#include <map>
+#include <unordered_map>
+#include <vector>
 
 namespace companion::mapping {
 
@@ -45,76 +50,114 @@ using Chain = QStringList;
 // first row whose class the object inherits gives its chain.
 struct WidgetRow
 {
-    const char *qtClass;
+    const QMetaObject *meta;
     Chain chain;
 };
 
 const QList<WidgetRow> &widgetRows()
 {
     static const QList<WidgetRow> rows {
-        { "QAbstractButton", { "NSButton", "NSControl", "NSView" } },
-        { "QLabel", { "NSTextField", "NSControl", "NSView" } },
-        { "QAbstractSlider", { "NSSlider", "NSControl", "NSView" } },
-        { "QDateTimeEdit", { "NSDatePicker", "NSControl", "NSView" } },
-        { "QAbstractSpinBox", { "NSStepper", "NSControl", "NSView" } },
-        { "QProgressBar", { "NSProgressIndicator", "NSView" } },
-        { "QTabWidget", { "NSTabView", "NSView" } },
-        { "QSplitter", { "NSSplitView", "NSView" } },
-        { "QScrollArea", { "NSScrollView", "NSView" } },
-        { "QTreeView", { "NSOutlineView", "NSTableView", "NSControl", "NSView" } },
-        { "QTableView", { "NSTableView", "NSControl", "NSView" } },
-        { "QListView", { "NSTableView", "NSControl", "NSView" } },
-        { "QTextEdit", { "NSTextView", "NSText", "NSView" } },
-        { "QPlainTextEdit", { "NSTextView", "NSText", "NSView" } },
-        { "QGroupBox", { "NSBox", "NSView" } },
-        { "QMenuBar", { "NSMenu" } },
-        { "QMenu", { "NSMenu" } },
-        { "QToolBar", { "NSToolbar" } },
+        { &QAbstractButton::staticMetaObject, { "NSButton", "NSControl", "NSView" } },
+        { &QLabel::staticMetaObject, { "NSTextField", "NSControl", "NSView" } },
+        { &QAbstractSlider::staticMetaObject, { "NSSlider", "NSControl", "NSView" } },
+        { &QDateTimeEdit::staticMetaObject, { "NSDatePicker", "NSControl", "NSView" } },
+        { &QAbstractSpinBox::staticMetaObject, { "NSStepper", "NSControl", "NSView" } },
+        { &QProgressBar::staticMetaObject, { "NSProgressIndicator", "NSView" } },
+        { &QTabWidget::staticMetaObject, { "NSTabView", "NSView" } },
+        { &QSplitter::staticMetaObject, { "NSSplitView", "NSView" } },
+        { &QScrollArea::staticMetaObject, { "NSScrollView", "NSView" } },
+        { &QTreeView::staticMetaObject, { "NSOutlineView", "NSTableView", "NSControl", "NSView" } },
+        { &QTableView::staticMetaObject, { "NSTableView", "NSControl", "NSView" } },
+        { &QListView::staticMetaObject, { "NSTableView", "NSControl", "NSView" } },
+        { &QTextEdit::staticMetaObject, { "NSTextView", "NSText", "NSView" } },
+        { &QPlainTextEdit::staticMetaObject, { "NSTextView", "NSText", "NSView" } },
+        { &QGroupBox::staticMetaObject, { "NSBox", "NSView" } },
+        { &QMenuBar::staticMetaObject, { "NSMenu" } },
+        { &QMenu::staticMetaObject, { "NSMenu" } },
+        { &QToolBar::staticMetaObject, { "NSToolbar" } },
     };
     return rows;
 }
 
-Chain objectChain(QObject *object)
+const Chain &constantChain(std::initializer_list<const char *> names)
+{
+    // Each distinct chain lives once, so that its address can stand for it in caches.
+    static std::map<std::vector<const char *>, Chain> chains;
+    const std::vector<const char *> key(names);
+    auto found = chains.find(key);
+    if (found == chains.end()) {
+        Chain chain;
+        for (const char *name : names)
+            chain.append(QString::fromLatin1(name));
+        found = chains.emplace(key, chain).first;
+    }
+    return found->second;
+}
+
+// The chain a widget has by its class alone, found once per class.
+const Chain &widgetChain(const QMetaObject *meta)
+{
+    struct Known
+    {
+        const char *className;
+        const Chain *chain;
+    };
+    static std::unordered_map<const QMetaObject *, Known> known;
+    auto found = known.find(meta);
+    if (found != known.end() && found->second.className == meta->className())
+        return *found->second.chain;
+    const Chain *chain = &constantChain({ "NSView" });
+    for (const WidgetRow &row : widgetRows()) {
+        if (meta->inherits(row.meta)) {
+            chain = &row.chain;
+            break;
+        }
+    }
+    known.insert_or_assign(meta, Known { meta->className(), chain });
+    return *chain;
+}
+
+const Chain &objectChain(QObject *object)
 {
     if (qobject_cast<QApplication *>(object))
-        return { "NSApplication" };
+        return constantChain({ "NSApplication" });
     if (auto *edit = qobject_cast<QLineEdit *>(object)) {
         if (edit->echoMode() == QLineEdit::Password || edit->echoMode() == QLineEdit::NoEcho)
-            return { "NSSecureTextField", "NSTextField", "NSControl", "NSView" };
-        return { "NSTextField", "NSControl", "NSView" };
+            return constantChain({ "NSSecureTextField", "NSTextField", "NSControl", "NSView" });
+        return constantChain({ "NSTextField", "NSControl", "NSView" });
     }
     if (auto *combo = qobject_cast<QComboBox *>(object)) {
         if (combo->isEditable())
-            return { "NSComboBox", "NSTextField", "NSControl", "NSView" };
-        return { "NSPopUpButton", "NSButton", "NSControl", "NSView" };
+            return constantChain({ "NSComboBox", "NSTextField", "NSControl", "NSView" });
+        return constantChain({ "NSPopUpButton", "NSButton", "NSControl", "NSView" });
     }
     if (!object->isWidgetType())
-        return {};
-    for (const WidgetRow &row : widgetRows()) {
-        if (object->inherits(row.qtClass))
-            return row.chain;
-    }
-    return { "NSView" };
+        return constantChain({});
+    return widgetChain(object->metaObject());
 }
 
 // A cell carries the cell type of each control type in the chain, then "NSCell".
-Chain cellChain(QObject *object)
+const Chain &cellChain(QObject *object)
 {
+    static std::unordered_map<const Chain *, Chain> cells;
+    const Chain &controlChain = objectChain(object);
+    auto found = cells.find(&controlChain);
+    if (found != cells.end())
+        return found->second;
     Chain chain;
-    for (const QString &type : objectChain(object)) {
+    for (const QString &type : controlChain) {
         if (type == u"NSControl" || type == u"NSView")
             continue;
         chain.append(type + QStringLiteral("Cell"));
     }
-    if (chain.isEmpty())
-        return {};
-    chain.append(QStringLiteral("NSCell"));
-    return chain;
+    if (!chain.isEmpty())
+        chain.append(QStringLiteral("NSCell"));
+    return cells.emplace(&controlChain, chain).first->second;
 }
 
 bool hasCell(QObject *object)
 {
-    const Chain chain = objectChain(object);
+    const Chain &chain = objectChain(object);
     return chain.contains(QStringLiteral("NSControl"))
         && !chain.contains(QStringLiteral("NSTableView"));
 }
@@ -170,6 +213,25 @@ bool hidesChildren(const QWidget *widget)
         || qobject_cast<const QComboBox *>(widget);
 }
 
+// What a main window holds besides its menu bar and tool bars, which are reported as the
+// application's menus and the window's tool bars: the central widget, the docked dock widgets
+// and the status bar. Floating dock widgets are windows of their own.
+QList<QObject *> mainWindowViews(QMainWindow *mainWindow)
+{
+    QList<QObject *> views;
+    if (QWidget *central = mainWindow->centralWidget())
+        views.append(central);
+    for (QDockWidget *dock :
+        mainWindow->findChildren<QDockWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!dock->isWindow())
+            views.append(dock);
+    }
+    if (auto *statusBar
+        = mainWindow->findChild<QStatusBar *>(QString(), Qt::FindDirectChildrenOnly))
+        views.append(statusBar);
+    return views;
+}
+
 QList<QObject *> subviews(QWidget *widget)
 {
     if (auto *splitter = qobject_cast<QSplitter *>(widget)) {
@@ -178,15 +240,18 @@ QList<QObject *> subviews(QWidget *widget)
             panes.append(splitter->widget(i));
         return panes;
     }
+    // The viewport stands between a scroll area and its content, as it does in Qt.
     if (auto *scrollArea = qobject_cast<QScrollArea *>(widget))
-        return scrollArea->widget() ? QList<QObject *> { scrollArea->widget() }
-                                    : QList<QObject *>();
+        return { scrollArea->viewport() };
+    if (auto *mainWindow = qobject_cast<QMainWindow *>(widget))
+        return mainWindowViews(mainWindow);
     if (hidesChildren(widget) || qobject_cast<QTabWidget *>(widget))
         return {};
     QList<QObject *> children;
     for (QObject *child : widget->children()) {
         auto *childWidget = qobject_cast<QWidget *>(child);
-        if (childWidget && !childWidget->isWindow() && !isPlumbing(childWidget))
+        if (childWidget && !childWidget->isWindow() && !isPlumbing(childWidget)
+            && !qobject_cast<QSizeGrip *>(childWidget))
             children.append(childWidget);
     }
     return children;
@@ -195,12 +260,8 @@ QList<QObject *> subviews(QWidget *widget)
 QList<ComponentRef> windowChildren(QWidget *window, const QString &path)
 {
     auto *mainWindow = qobject_cast<QMainWindow *>(window);
-    if (path == u"pzRootView") {
-        if (!mainWindow)
-            return { ComponentRef { window, Role::Object, 0 } };
-        return mainWindow->centralWidget() ? objects({ mainWindow->centralWidget() })
-                                           : QList<ComponentRef>();
-    }
+    if (path == u"pzRootView")
+        return { ComponentRef { window, Role::Object, 0 } };
     if (path == u"toolbar" && mainWindow)
         return objects(
             asObjects(mainWindow->findChildren<QToolBar *>(QString(), Qt::FindDirectChildrenOnly)));
@@ -325,74 +386,82 @@ bool isReportedWindow(const QWidget *widget)
     }
 }
 
-QStringList typeChain(const ComponentRef &ref)
+const QStringList &typeChain(const ComponentRef &ref)
 {
     if (!ref.isValid())
-        return {};
+        return constantChain({});
     switch (ref.role) {
     case Role::Object:
         return objectChain(ref.object);
     case Role::Window:
         if (qobject_cast<QDialog *>(ref.object))
-            return { "NSPanel", "NSWindow" };
-        return { "NSWindow" };
+            return constantChain({ "NSPanel", "NSWindow" });
+        return constantChain({ "NSWindow" });
     case Role::Cell:
         return cellChain(ref.object);
     case Role::TabItem:
-        return { "NSTabViewItem" };
+        return constantChain({ "NSTabViewItem" });
     case Role::Column:
-        return { "NSTableColumn" };
+        return constantChain({ "NSTableColumn" });
     case Role::MenuItem:
-        return { "NSMenuItem" };
+        return constantChain({ "NSMenuItem" });
     case Role::ToolbarItem:
-        return { "NSToolbarItem" };
+        return constantChain({ "NSToolbarItem" });
     }
-    return {};
+    return constantChain({});
 }
 
 QString className(const ComponentRef &ref)
 {
     if (!ref.isValid())
         return {};
-    return QString::fromLatin1(ref.object->metaObject()->className()) + roleSuffix(ref.role);
+    return ClassFacts::of(ref.object->metaObject()).className + roleSuffix(ref.role);
 }
 
 QString superclassNames(const ComponentRef &ref)
 {
     if (!ref.isValid())
         return {};
-    QStringList names;
+    const ClassFacts &facts = ClassFacts::of(ref.object->metaObject());
     if (ref.role == Role::Cell || ref.role == Role::TabItem || ref.role == Role::Column)
-        names.append(QString::fromLatin1(ref.object->metaObject()->className()));
-    for (const QMetaObject *meta = ref.object->metaObject()->superClass(); meta;
-         meta = meta->superClass())
-        names.append(QString::fromLatin1(meta->className()));
-    return names.join(QStringLiteral(", "));
+        return facts.selfAndSuperclasses;
+    return facts.superclasses;
 }
 
 QString bundlePath(const ComponentRef &ref)
 {
-    Dl_info info {};
-    if (!ref.isValid() || !dladdr(ref.object->metaObject(), &info) || !info.dli_fname)
+    if (!ref.isValid())
         return {};
-    return QString::fromLocal8Bit(info.dli_fname);
+    return ClassFacts::of(ref.object->metaObject()).bundlePath;
+}
+
+QStringList childPaths(const QStringList &knownTypes, const TypesCatalog &catalog)
+{
+    QStringList paths;
+    for (const QString &type : knownTypes) {
+        for (const QString &path : catalog.componentPaths(type)) {
+            if (!paths.contains(path))
+                paths.append(path);
+        }
+    }
+    return paths;
+}
+
+QList<ComponentRef> children(const ComponentRef &ref, const QStringList &paths)
+{
+    if (!ref.isValid())
+        return {};
+    QList<ComponentRef> result;
+    for (const QString &path : paths)
+        result.append(childrenForPath(ref, path));
+    return result;
 }
 
 QList<ComponentRef> children(const ComponentRef &ref, const TypesCatalog &catalog)
 {
     if (!ref.isValid())
         return {};
-    QList<ComponentRef> result;
-    QStringList seenPaths;
-    for (const QString &type : catalog.knownTypes(typeChain(ref))) {
-        for (const QString &path : catalog.componentPaths(type)) {
-            if (seenPaths.contains(path))
-                continue;
-            seenPaths.append(path);
-            result.append(childrenForPath(ref, path));
-        }
-    }
-    return result;
+    return children(ref, childPaths(catalog.knownTypes(typeChain(ref)), catalog));
 }
 
 ComponentRef componentAt(QWidget *widget, const QPoint &globalPosition)

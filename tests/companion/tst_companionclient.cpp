@@ -1,17 +1,24 @@
 #include "companion/core/companionclient.h"
 #include "companion/core/companionconnection.h"
+#include "companion/core/companionsession.h"
 #include "fakeocellan.h"
 #include "wire/typesfactory.h"
 
 #include <QApplication>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
 
 using companion::CompanionClient;
 using companion::CompanionConnection;
+using companion::CompanionSession;
+using companion::Reply;
 
 class CompanionClientTest : public QObject
 {
@@ -27,7 +34,24 @@ private Q_SLOTS:
     void anotherMachineNeedsTheUsersConsent_data();
     void anotherMachineNeedsTheUsersConsent();
     void peerThatStopsReadingIsDropped();
+    void repliesAreArchivedOffTheGuiThreadInOrder();
+    void treeSentWhileItsWidgetsGoStaysWhole();
 };
+
+namespace {
+
+// Connects a connection to the fake Ocellan and waits until it is up.
+bool connectTo(CompanionConnection &connection, const FakeOcellan &ocellan)
+{
+    QString host;
+    quint16 port = 0;
+    if (!CompanionClient::parseAddress(ocellan.address(), &host, &port))
+        return false;
+    connection.connectToHost(host, port);
+    return QTest::qWaitFor([&] { return connection.isConnected(); }, 10000);
+}
+
+} // namespace
 
 void CompanionClientTest::lostConnectionLeavesSelectionModeAndReconnects()
 {
@@ -219,7 +243,66 @@ void CompanionClientTest::peerThatStopsReadingIsDropped()
         connection.send(big);
         QCoreApplication::processEvents();
     }
-    QCOMPARE(lost.size(), 1);
+    // The last frames come back from the connection's thread after the loop.
+    QTRY_COMPARE_WITH_TIMEOUT(lost.size(), 1, 10000);
+}
+
+void CompanionClientTest::repliesAreArchivedOffTheGuiThreadInOrder()
+{
+    FakeOcellan ocellan;
+    CompanionConnection connection;
+    QVERIFY(connectTo(connection, ocellan));
+    std::atomic<QThread *> builtOn { nullptr };
+    connection.send(Reply([&builtOn] {
+        builtOn = QThread::currentThread();
+        return QVariantMap { { text("result"), text("first") } };
+    }));
+    connection.send(QVariantMap { { text("result"), text("second") } });
+    QTRY_COMPARE_WITH_TIMEOUT(ocellan.received().size(), 2, 10000);
+    QVERIFY(builtOn.load() && builtOn.load() != QThread::currentThread());
+    QCOMPARE(ocellan.received().at(0).value(text("result")), text("first"));
+    QCOMPARE(ocellan.received().at(1).value(text("result")), text("second"));
+}
+
+// The tree is read into plain values on the GUI thread; the window it describes may go while
+// the connection's thread still turns them into the answer.
+void CompanionClientTest::treeSentWhileItsWidgetsGoStaysWhole()
+{
+    FakeOcellan ocellan;
+    CompanionConnection connection;
+    QVERIFY(connectTo(connection, ocellan));
+    CompanionSession session([&connection](const Reply &reply) { connection.send(reply); });
+    // The whole tree is read before the window goes.
+    session.setTreeSlice(std::chrono::minutes(1));
+    session.receive(command("set-types", { { text("types"), PZTypesFactory().createTypes() } }));
+    auto *window = new QWidget;
+    window->setObjectName(text("goingWindow"));
+    for (int i = 0; i < 20; ++i)
+        new QPushButton(text("Button %1").arg(i), window);
+
+    // Holds the connection's thread until the window is gone.
+    QSemaphore windowGone;
+    connection.send(Reply([&windowGone] {
+        windowGone.acquire();
+        return QVariantMap { { text("result"), text("held") } };
+    }));
+    session.receive(command("get-components"));
+    delete window;
+    windowGone.release();
+
+    QTRY_VERIFY_WITH_TIMEOUT(!ocellan.result(text("get-components")).isEmpty(), 10000);
+    const QVariantMap tree
+        = ocellan.result(text("get-components")).value(text("components")).toMap();
+    bool windowReported = false;
+    for (const QVariant &entry : tree) {
+        const QVariantMap component = entry.toMap();
+        windowReported = windowReported
+            || component.value(text("properties")).toMap().value(text("identifier"))
+                == text("goingWindow");
+        for (const QVariant &child : component.value(text("components")).toList())
+            QVERIFY(tree.contains(child.toString()));
+    }
+    QVERIFY(windowReported);
 }
 
 QTEST_MAIN(CompanionClientTest)

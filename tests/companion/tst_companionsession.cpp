@@ -13,6 +13,7 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QDir>
+#include <QDockWidget>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QImage>
@@ -25,10 +26,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSet>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -67,6 +70,9 @@ struct Peer
         arguments.insert(text("command"), text(name));
         const qsizetype before = sent.size();
         session.receive(arguments);
+        // A large tree is read over several turns of the event loop.
+        if (arguments.value(text("command")) == text("get-components"))
+            (void)QTest::qWaitFor([&] { return sent.size() > before; }, 20000);
         return sent.size() > before ? sent.last() : QVariantMap();
     }
 
@@ -143,7 +149,10 @@ private Q_SLOTS:
     void widgetMapping_data();
     void widgetMapping();
     void treeFollowsChildKeyPaths();
+    void mainWindowPartsAndViewportsAreReported();
     void indexesStayForTheConnection();
+    void treeReadOverSeveralTurnsSurvivesWidgetsGoing();
+    void treeRequestsDuringAReadAreEachAnswered();
     void componentDictionaryHasEveryKey();
     void frameParentAndLayoutPlacement();
     void setPropertyChangesTheLiveObject_data();
@@ -390,7 +399,8 @@ void CompanionSessionTest::treeFollowsChildKeyPaths()
 
     QCOMPARE(children(&window, Role::Window),
         (QList<quint64> {
-            peer.index(&dialog, Role::Window), peer.index(toolBar), peer.index(central) }));
+            peer.index(&dialog, Role::Window), peer.index(toolBar), peer.index(&window) }));
+    QCOMPARE(children(&window), { peer.index(central) });
     QCOMPARE(
         tree.value(QString::number(peer.index(&dialog, Role::Window))).toMap().value(text("types")),
         QVariant(QVariantList { text("NSPanel"), text("NSWindow") }));
@@ -418,6 +428,51 @@ void CompanionSessionTest::treeFollowsChildKeyPaths()
     }
 }
 
+void CompanionSessionTest::mainWindowPartsAndViewportsAreReported()
+{
+    QMainWindow window;
+    auto *scrollArea = new QScrollArea;
+    auto *content = new QLabel(text("content"));
+    scrollArea->setWidget(content);
+    window.setCentralWidget(scrollArea);
+    auto *status = new QLabel(text("Ready"));
+    window.statusBar()->addWidget(status);
+    auto *docked = new QDockWidget(text("Docked"));
+    auto *dockContent = new QLineEdit;
+    docked->setWidget(dockContent);
+    window.addDockWidget(Qt::LeftDockWidgetArea, docked);
+    auto *floating = new QDockWidget(text("Floating"));
+    window.addDockWidget(Qt::RightDockWidgetArea, floating);
+    floating->setFloating(true);
+    window.addToolBar(text("Tools"));
+
+    Peer peer;
+    const QVariantMap tree = peer.tree();
+    auto entry = [&](QObject *object, Role role = Role::Object) {
+        return tree.value(QString::number(peer.index(object, role))).toMap();
+    };
+    auto children = [&](QObject *object, Role role = Role::Object) {
+        return indexes(entry(object, role).value(text("components")));
+    };
+    const QVariant view = QVariantList { text("NSView") };
+
+    // The window's root view holds what the main window lays out besides bars and tool bars.
+    QVERIFY(children(&window, Role::Window).contains(peer.index(&window)));
+    QCOMPARE(children(&window),
+        (QList<quint64> {
+            peer.index(scrollArea), peer.index(docked), peer.index(window.statusBar()) }));
+    QVERIFY(children(&window, Role::Window).contains(peer.index(floating, Role::Window)));
+    // The status bar's own widgets, without its size grip.
+    QCOMPARE(children(window.statusBar()), { peer.index(status) });
+    QCOMPARE(entry(window.statusBar()).value(text("types")), view);
+    QCOMPARE(entry(docked).value(text("types")), view);
+    QVERIFY(children(docked).contains(peer.index(dockContent)));
+    // The viewport stands between the scroll area and its content, as Qt has it.
+    QCOMPARE(children(scrollArea), { peer.index(scrollArea->viewport()) });
+    QCOMPARE(entry(scrollArea->viewport()).value(text("types")), view);
+    QCOMPARE(children(scrollArea->viewport()), { peer.index(content) });
+}
+
 void CompanionSessionTest::indexesStayForTheConnection()
 {
     QWidget window;
@@ -438,6 +493,63 @@ void CompanionSessionTest::indexesStayForTheConnection()
     QVERIFY(peer.index(newcomer) != doomedIndex);
     // A gone object's index names nothing any more.
     QVERIFY(peer.command("get-properties", { { text("component"), doomedIndex } }).isEmpty());
+}
+
+void CompanionSessionTest::treeReadOverSeveralTurnsSurvivesWidgetsGoing()
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    QList<QGroupBox *> groups;
+    for (int group = 0; group < 4; ++group) {
+        groups.append(new QGroupBox(text("Group %1").arg(group)));
+        auto *groupLayout = new QVBoxLayout(groups.last());
+        for (int i = 0; i < 10; ++i)
+            groupLayout->addWidget(new QPushButton(text("Button %1").arg(i)));
+        layout->addWidget(groups.last());
+    }
+    Peer peer;
+    peer.session.setTreeSlice(std::chrono::nanoseconds(0));
+    const qsizetype before = peer.sent.size();
+    peer.session.receive(QVariantMap { { text("command"), text("get-components") } });
+    QVERIFY(peer.session.isReadingTree());
+    // The event loop runs between slices; the host deletes and moves widgets meanwhile.
+    QTest::qWait(1);
+    delete groups.takeLast();
+    groups.first()->setParent(groups.last());
+    QTRY_VERIFY_WITH_TIMEOUT(peer.sent.size() > before, 20000);
+
+    const QVariantMap tree = peer.sent.last().value(text("components")).toMap();
+    QSet<quint64> named;
+    for (const QVariant &entry : tree) {
+        for (quint64 child : indexes(entry.toMap().value(text("components")))) {
+            QVERIFY2(tree.contains(QString::number(child)), "a child without its entry");
+            QVERIFY2(!named.contains(child), "a component named by two parents");
+            named.insert(child);
+        }
+    }
+    QVERIFY(tree.contains(QString::number(peer.index(&window))));
+    QVERIFY(tree.contains(QString::number(peer.index(groups.at(1)))));
+}
+
+void CompanionSessionTest::treeRequestsDuringAReadAreEachAnswered()
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    for (int i = 0; i < 10; ++i)
+        layout->addWidget(new QPushButton(text("Button %1").arg(i)));
+    Peer peer;
+    peer.session.setTreeSlice(std::chrono::nanoseconds(0));
+    const qsizetype before = peer.sent.size();
+    for (int i = 0; i < 3; ++i)
+        peer.session.receive(QVariantMap { { text("command"), text("get-components") } });
+    QTRY_COMPARE_WITH_TIMEOUT(peer.sent.size(), before + 3, 20000);
+    for (qsizetype i = before; i < peer.sent.size(); ++i) {
+        QCOMPARE(peer.sent.at(i).value(text("result")), text("get-components"));
+        QVERIFY(peer.sent.at(i)
+                    .value(text("components"))
+                    .toMap()
+                    .contains(QString::number(peer.index(&window))));
+    }
 }
 
 void CompanionSessionTest::componentDictionaryHasEveryKey()
@@ -496,8 +608,9 @@ void CompanionSessionTest::frameParentAndLayoutPlacement()
     QCOMPARE(parentOf(placed), peer.index(box));
     QCOMPARE(parentOf(box), peer.index(&window));
     QCOMPARE(parentOf(pane), peer.index(splitter));
-    QCOMPARE(parentOf(content), quint64(0));
-    QCOMPARE(parentOf(central), quint64(0));
+    // The viewport and the main window are reported as views of their own.
+    QCOMPARE(parentOf(content), peer.index(scrollArea->viewport()));
+    QCOMPARE(parentOf(central), peer.index(&mainWindow));
     QCOMPARE(parentOf(&window), quint64(0));
     QCOMPARE(parentOf(qApp), quint64(0));
 
@@ -964,7 +1077,7 @@ void CompanionSessionTest::nothingIsReportedBeforeTheTypes()
     QList<QVariantMap> sent;
     CompanionSession session([&](const QVariantMap &message) { sent.append(message); });
     session.receive(QVariantMap { { text("command"), text("get-components") } });
-    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.size(), 1); // the application alone is read at once
     const QVariantMap tree = sent.first().value(text("components")).toMap();
     QCOMPARE(tree.size(), 1); // the application alone, with no types and no children
     const QVariantMap application = tree.first().toMap();

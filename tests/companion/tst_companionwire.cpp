@@ -134,6 +134,9 @@ void CompanionWireTest::reconnectsAfterAnUntrustworthyStream()
 {
     startSample("ocellan-sample");
     QTRY_VERIFY_WITH_TIMEOUT(m_ocellan->isConnected(), 20000);
+    // The first "get-info" is written from the connection's thread; a connection closed
+    // before that drops it.
+    QTRY_COMPARE_WITH_TIMEOUT(m_ocellan->received().size(), 1, 20000);
     // A header announcing a terabyte: the companion must not try to read it.
     m_ocellan->sendRaw(wire::frameHeader(quint64(1) << 40));
     QTRY_VERIFY_WITH_TIMEOUT(m_ocellan->connections() == 2, 20000);

@@ -226,6 +226,12 @@ void HostileCompanionTest::targetSurvives_data()
         for (int i = 0; i < 200; ++i)
             t.ocellan->send(command("get-components"));
     }) << 160 << QStringLiteral("has not taken");
+    // Each request is answered by a tree read of its own, one read at a time; replies the
+    // connection's thread has not written yet are bounded.
+    QTest::newRow("burst of 1000 tree requests") << Attack([](const Target &t) {
+        for (int i = 0; i < 1000; ++i)
+            t.ocellan->send(command("get-components"));
+    }) << 64 << QString();
     QTest::newRow("garbage frames") << Attack([](const Target &t) {
         auto *random = QRandomGenerator::global();
         for (int i = 0; i < 200; ++i) {

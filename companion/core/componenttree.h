@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+// The components one "get-components" read from the live objects, as plain values only: it
+// is filled on the GUI thread and turned into the result on the connection's thread, so it
+// holds no object, only numbers, strings and values that Qt shares safely between threads.
+// Shared by the session that fills it and the reply that sends it.
+namespace companion {
+
+struct ComponentRecord
+{
+    quint64 index = 0;
+    quint64 instance = 0;
+    QString className;
+    QString superclasses;
+    QString bundlePath;
+    QVariant types;
+    QVariant categories;
+    QVariantMap properties;
+    QList<quint64> children;
+    bool layoutManaged = false;
+    // The addresses of the widget reported as itself and of its Qt parent widget: compared
+    // only, never followed, to give each frame the index of the widget it is measured in.
+    quintptr view = 0;
+    quintptr parentView = 0;
+};
+
+class ComponentTree
+{
+public:
+    explicit ComponentTree(quint64 rootIndex);
+
+    bool contains(quint64 index) const { return m_positions.contains(index); }
+    void add(ComponentRecord record);
+    qsizetype size() const { return m_records.size(); }
+
+    // The "get-components" result. Whatever happened to the objects while they were read,
+    // it is a tree: every child named has its own entry, and each entry is named once.
+    QVariantMap result() const;
+
+private:
+    quint64 m_rootIndex;
+    QList<ComponentRecord> m_records;
+    QHash<quint64, qsizetype> m_positions;
+};
+
+} // namespace companion
