@@ -4,7 +4,6 @@
 #include "inspector/fontdescription.h"
 #include "inspector/inspectorlabel.h"
 #include "inspector/paddedtextfield.h"
-#include "inspector/stepper.h"
 #include "observation/observations.h"
 #include "platform/guardedcall.h"
 #include "platform/value.h"
@@ -201,11 +200,8 @@ void PZInspectorFontProperty::loadView()
     connect(button, &QToolButton::clicked, this,
         [this] { platform::guardedCall("font picker", [this] { selectPopover(); }); });
 
-    auto *stepper = new PZStepper(root);
+    auto *stepper = newSizeStepper(root);
     m_stepper = stepper;
-    connect(stepper, &PZStepper::valueChanged, this, [this](double size) {
-        platform::guardedCall("font size stepper", [&] { stepperDidStep(m_stepper, size); });
-    });
 
     auto *layout = new QVBoxLayout(root);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -261,10 +257,7 @@ void PZInspectorFontProperty::buildPopover()
     m_sizeField->setPlaceholderText(tr("No Selection"));
     connect(m_sizeField, &QLineEdit::editingFinished, this,
         [this] { platform::guardedCall("font size field", [this] { sizeFieldDidEndEditing(); }); });
-    m_sizeStepper = new PZStepper;
-    connect(m_sizeStepper, &PZStepper::valueChanged, this, [this](double size) {
-        platform::guardedCall("font size stepper", [&] { stepperDidStep(m_sizeStepper, size); });
-    });
+    m_sizeStepper = newSizeStepper(nullptr);
     grid->addWidget(makePopoverLabel(tr("Size")), 3, 0);
     grid->addWidget(m_sizeField, 3, 1);
     grid->addWidget(m_sizeStepper, 3, 2);
@@ -326,9 +319,25 @@ void PZInspectorFontProperty::writeFont(const platform::Font &font, QObject *sen
     userDidChangeValue(sender);
 }
 
-void PZInspectorFontProperty::stepperDidStep(PZStepper *stepper, double size)
+// A stepper of point sizes from 1 up (the platform's default maximum, 59), stepping by one.
+PZStepper *PZInspectorFontProperty::newSizeStepper(QWidget *parent)
 {
-    setFontSize(size);
+    auto *stepper = new PZStepper(parent);
+    stepper->setMaximum(59);
+    stepper->setMinimum(1);
+    connect(stepper, &PZStepper::activated, this, [this, stepper] {
+        platform::guardedCall("font size stepper", [&] { stepperDidStep(stepper); });
+    });
+    return stepper;
+}
+
+void PZInspectorFontProperty::stepperDidStep(PZStepper *stepper)
+{
+    const QVariant current = fontSize();
+    // A step against the minimum or maximum changes nothing and writes nothing.
+    if (platform::isNumber(current) && platform::doubleValue(current) == stepper->value())
+        return;
+    setFontSize(stepper->value());
     userDidChangeValue(stepper);
 }
 
@@ -410,8 +419,10 @@ void PZInspectorFontProperty::selectDone()
 void PZInspectorFontProperty::showSize()
 {
     const QVariant size = fontSize();
-    m_stepper->setValue(size);
-    m_sizeStepper->setValue(size);
+    // A size that is not a number (no font, several sizes) steps from the minimum.
+    const double shown = platform::isNumber(size) ? platform::doubleValue(size) : 1;
+    m_stepper->setValue(shown);
+    m_sizeStepper->setValue(shown);
     const bool marker = platform::isMarker(size);
     // Stepping from several sizes gives every object the system font of the new size.
     m_stepper->setEnabled(isEnabled() && size.isValid());

@@ -2,8 +2,8 @@
 
 #include "inspector/inspectorproperty.h"
 #include "inspector/paddedtextfield.h"
-#include "inspector/stepper.h"
 #include "platform/valuetypes.h"
+#include "uikit/stepper.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -94,7 +94,8 @@ private:
     // The value, or the system font at its default size for a marker or nil.
     platform::Font baseFont() const;
     void writeFont(const platform::Font &font, QObject *sender);
-    void stepperDidStep(PZStepper *stepper, double size);
+    PZStepper *newSizeStepper(QWidget *parent);
+    void stepperDidStep(PZStepper *stepper);
     void showSize();
     void showFamily(const QString &family);
     void showFace(const QString &family, const QString &face);

@@ -3,7 +3,7 @@
 #include "inspector/fontdescription.h"
 #include "inspector/inspectorfontproperty.h"
 #include "inspector/paddedtextfield.h"
-#include "inspector/stepper.h"
+#include "uikit/stepper.h"
 
 #include <QComboBox>
 #include <QLineEdit>
