@@ -155,13 +155,14 @@ void PZDeclarativeInspectorGenerator::countElement(const PZInspectorConfiguratio
         configuration.fail(QStringLiteral("Too many elements in the description"));
 }
 
-// Builds the included root with the builder while its file counts as being read.
-#define PZ_BUILD_INCLUDED(included, builder)                                                       \
-    [&] {                                                                                          \
-        m_reading.append(fileIdentity((included).file()));                                         \
-        auto popFile = qScopeGuard([this] { m_reading.removeLast(); });                            \
-        return builder(included);                                                                  \
-    }()
+template <typename Build>
+auto PZDeclarativeInspectorGenerator::buildIncluded(
+    const PZInspectorConfiguration &included, Build build)
+{
+    m_reading.append(fileIdentity(included.file()));
+    auto popFile = qScopeGuard([this] { m_reading.removeLast(); });
+    return build(included);
+}
 
 std::unique_ptr<PZTabbedInspector>
 PZDeclarativeInspectorGenerator::createTabbedInspectorForConfiguration(
@@ -191,7 +192,9 @@ std::unique_ptr<PZInspectorPlane> PZDeclarativeInspectorGenerator::createPaneFor
 {
     countElement(configuration);
     if (const auto included = includedConfiguration(configuration))
-        return PZ_BUILD_INCLUDED(*included, createPaneForConfiguration);
+        return buildIncluded(*included, [this](const PZInspectorConfiguration &root) {
+            return createPaneForConfiguration(root);
+        });
     auto pane = std::make_unique<PZInspectorPlane>(m_owner.data());
     pane->setTitle(configuration.localizedStringValueNamed(TitleAttribute, QString()));
     const QIcon image = imageValueNamed(configuration, ImageAttribute);
@@ -215,7 +218,9 @@ std::unique_ptr<PZInspector> PZDeclarativeInspectorGenerator::createInspectorFor
     countElement(configuration);
     std::unique_ptr<PZInspector> inspector;
     if (const auto included = includedConfiguration(configuration))
-        inspector = PZ_BUILD_INCLUDED(*included, createInspectorForConfiguration);
+        inspector = buildIncluded(*included, [this](const PZInspectorConfiguration &root) {
+            return createInspectorForConfiguration(root);
+        });
     else
         inspector = std::make_unique<PZInspector>(m_owner.data());
     if (configuration.hasValueNamed(TitleAttribute))
@@ -239,7 +244,9 @@ std::unique_ptr<PZInspectorSlice> PZDeclarativeInspectorGenerator::createSliceFo
     countElement(configuration);
     std::unique_ptr<PZInspectorSlice> slice;
     if (const auto included = includedConfiguration(configuration)) {
-        slice = PZ_BUILD_INCLUDED(*included, createSliceForConfiguration);
+        slice = buildIncluded(*included, [this](const PZInspectorConfiguration &root) {
+            return createSliceForConfiguration(root);
+        });
     } else {
         const QString className = configuration.stringValueNamed(
             QStringLiteral("class"), QStringLiteral("PZInspectorSlice"));
@@ -265,7 +272,9 @@ std::unique_ptr<PZInspectorSection> PZDeclarativeInspectorGenerator::createSecti
     countElement(configuration);
     std::unique_ptr<PZInspectorSection> section;
     if (const auto included = includedConfiguration(configuration))
-        section = PZ_BUILD_INCLUDED(*included, createSectionForConfiguration);
+        section = buildIncluded(*included, [this](const PZInspectorConfiguration &root) {
+            return createSectionForConfiguration(root);
+        });
     else
         section = std::make_unique<PZInspectorSection>(m_owner.data());
     if (configuration.hasValueNamed(TitleAttribute))
@@ -283,7 +292,9 @@ std::unique_ptr<PZInspectorChooser> PZDeclarativeInspectorGenerator::createChoos
     countElement(configuration);
     std::unique_ptr<PZInspectorChooser> chooser;
     if (const auto included = includedConfiguration(configuration))
-        chooser = PZ_BUILD_INCLUDED(*included, createChooserForConfiguration);
+        chooser = buildIncluded(*included, [this](const PZInspectorConfiguration &root) {
+            return createChooserForConfiguration(root);
+        });
     else
         chooser = std::make_unique<PZInspectorChooser>(m_owner.data());
     if (configuration.hasValueNamed(TitleAttribute))
@@ -331,7 +342,9 @@ std::unique_ptr<PZInspectorSliver> PZDeclarativeInspectorGenerator::createSliver
     countElement(configuration);
     std::unique_ptr<PZInspectorSliver> sliver;
     if (const auto included = includedConfiguration(configuration))
-        sliver = PZ_BUILD_INCLUDED(*included, createSliverForConfiguration);
+        sliver = buildIncluded(*included, [this](const PZInspectorConfiguration &root) {
+            return createSliverForConfiguration(root);
+        });
     else
         sliver = std::make_unique<PZInspectorSliver>(m_owner.data());
     if (configuration.hasValueNamed(TitleAttribute))
@@ -380,7 +393,9 @@ PZDeclarativeInspectorGenerator::createPropertyForConfiguration(
         = PZPropertyTypeRegistry::shared().builder(type))
         return builder(*this, configuration);
     if (const auto included = includedConfiguration(configuration))
-        return PZ_BUILD_INCLUDED(*included, createPropertyForConfiguration);
+        return buildIncluded(*included, [this](const PZInspectorConfiguration &root) {
+            return createPropertyForConfiguration(root);
+        });
     std::unique_ptr<PZInspectorProperty> property;
     if (m_delegate)
         property = m_delegate->declarativeInspectorGeneratorCreateProperty(*this, configuration);

@@ -93,6 +93,9 @@ private:
         const QString &root, const QString &wrongRoot, Build build, PZDescriptionError *error);
     std::optional<PZInspectorConfiguration> includedConfiguration(
         const PZInspectorConfiguration &configuration);
+    // Builds the included root while its file counts as being read.
+    template <typename Build>
+    auto buildIncluded(const PZInspectorConfiguration &included, Build build);
     void countElement(const PZInspectorConfiguration &configuration);
 
     std::unique_ptr<PZTabbedInspector> createTabbedInspectorForConfiguration(
