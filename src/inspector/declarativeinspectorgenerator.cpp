@@ -464,5 +464,8 @@ std::unique_ptr<QObject> PZDeclarativeInspectorGenerator::createInstanceOfClass(
         configuration.fail(QStringLiteral("Missing class %1").arg(className));
     if (!entry.metaObject->inherits(&kind))
         configuration.fail(QStringLiteral("Class %1 is not a %2").arg(className, kind.className()));
-    return std::unique_ptr<QObject>(entry.factory(m_owner.data()));
+    std::unique_ptr<QObject> instance(entry.factory ? entry.factory(m_owner.data()) : nullptr);
+    if (!instance)
+        configuration.fail(QStringLiteral("Missing class %1").arg(className));
+    return instance;
 }
