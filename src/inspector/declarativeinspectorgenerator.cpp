@@ -113,6 +113,7 @@ std::unique_ptr<Node> PZDeclarativeInspectorGenerator::read(
     PZAssert(m_owner, QStringLiteral("Missing owner"));
     m_reading.clear();
     m_elementCount = 0;
+    m_depth = 0;
     auto done = qScopeGuard([this] { m_reading.clear(); });
     try {
         const PZInspectorConfiguration configuration
@@ -149,10 +150,15 @@ std::optional<PZInspectorConfiguration> PZDeclarativeInspectorGenerator::include
     return included;
 }
 
-void PZDeclarativeInspectorGenerator::countElement(const PZInspectorConfiguration &configuration)
+PZDeclarativeInspectorGenerator::ElementScope PZDeclarativeInspectorGenerator::enterElement(
+    const PZInspectorConfiguration &configuration)
 {
     if (++m_elementCount > MaximumElementCount)
         configuration.fail(QStringLiteral("Too many elements in the description"));
+    if (m_depth >= MaximumDepth)
+        configuration.fail(QStringLiteral("Elements nested too deeply in the description"));
+    ++m_depth;
+    return ElementScope(this);
 }
 
 template <typename Build>
@@ -168,7 +174,7 @@ std::unique_ptr<PZTabbedInspector>
 PZDeclarativeInspectorGenerator::createTabbedInspectorForConfiguration(
     const PZInspectorConfiguration &configuration)
 {
-    countElement(configuration);
+    const ElementScope scope = enterElement(configuration);
     auto inspector = std::make_unique<PZTabbedInspector>(m_owner.data());
     inspector->setEnabled(configuration.booleanValueNamed(QStringLiteral("enabled"), true));
     inspector->setEnabledValueTransformer(configuration.valueTransformerForAttributeNamed(
@@ -190,7 +196,7 @@ PZDeclarativeInspectorGenerator::createTabbedInspectorForConfiguration(
 std::unique_ptr<PZInspectorPlane> PZDeclarativeInspectorGenerator::createPaneForConfiguration(
     const PZInspectorConfiguration &configuration)
 {
-    countElement(configuration);
+    const ElementScope scope = enterElement(configuration);
     if (const auto included = includedConfiguration(configuration))
         return buildIncluded(*included, [this](const PZInspectorConfiguration &root) {
             return createPaneForConfiguration(root);
@@ -215,7 +221,7 @@ std::unique_ptr<PZInspectorPlane> PZDeclarativeInspectorGenerator::createPaneFor
 std::unique_ptr<PZInspector> PZDeclarativeInspectorGenerator::createInspectorForConfiguration(
     const PZInspectorConfiguration &configuration)
 {
-    countElement(configuration);
+    const ElementScope scope = enterElement(configuration);
     std::unique_ptr<PZInspector> inspector;
     if (const auto included = includedConfiguration(configuration))
         inspector = buildIncluded(*included, [this](const PZInspectorConfiguration &root) {
@@ -241,7 +247,7 @@ std::unique_ptr<PZInspector> PZDeclarativeInspectorGenerator::createInspectorFor
 std::unique_ptr<PZInspectorSlice> PZDeclarativeInspectorGenerator::createSliceForConfiguration(
     const PZInspectorConfiguration &configuration)
 {
-    countElement(configuration);
+    const ElementScope scope = enterElement(configuration);
     std::unique_ptr<PZInspectorSlice> slice;
     if (const auto included = includedConfiguration(configuration)) {
         slice = buildIncluded(*included, [this](const PZInspectorConfiguration &root) {
@@ -269,7 +275,7 @@ std::unique_ptr<PZInspectorSlice> PZDeclarativeInspectorGenerator::createSliceFo
 std::unique_ptr<PZInspectorSection> PZDeclarativeInspectorGenerator::createSectionForConfiguration(
     const PZInspectorConfiguration &configuration)
 {
-    countElement(configuration);
+    const ElementScope scope = enterElement(configuration);
     std::unique_ptr<PZInspectorSection> section;
     if (const auto included = includedConfiguration(configuration))
         section = buildIncluded(*included, [this](const PZInspectorConfiguration &root) {
@@ -289,7 +295,7 @@ std::unique_ptr<PZInspectorSection> PZDeclarativeInspectorGenerator::createSecti
 std::unique_ptr<PZInspectorChooser> PZDeclarativeInspectorGenerator::createChooserForConfiguration(
     const PZInspectorConfiguration &configuration)
 {
-    countElement(configuration);
+    const ElementScope scope = enterElement(configuration);
     std::unique_ptr<PZInspectorChooser> chooser;
     if (const auto included = includedConfiguration(configuration))
         chooser = buildIncluded(*included, [this](const PZInspectorConfiguration &root) {
@@ -320,7 +326,7 @@ std::unique_ptr<PZInspectorChooserChoice>
 PZDeclarativeInspectorGenerator::createChooserChoiceForConfiguration(
     const PZInspectorConfiguration &configuration)
 {
-    countElement(configuration);
+    const ElementScope scope = enterElement(configuration);
     auto choice = std::make_unique<PZInspectorChooserChoice>(m_owner.data());
     choice->setTitle(configuration.localizedStringValueNamed(TitleAttribute, QString()));
     const QIcon image = imageValueNamed(configuration, ImageAttribute);
@@ -339,7 +345,7 @@ PZDeclarativeInspectorGenerator::createChooserChoiceForConfiguration(
 std::unique_ptr<PZInspectorSliver> PZDeclarativeInspectorGenerator::createSliverForConfiguration(
     const PZInspectorConfiguration &configuration)
 {
-    countElement(configuration);
+    const ElementScope scope = enterElement(configuration);
     std::unique_ptr<PZInspectorSliver> sliver;
     if (const auto included = includedConfiguration(configuration))
         sliver = buildIncluded(*included, [this](const PZInspectorConfiguration &root) {
@@ -385,7 +391,7 @@ std::unique_ptr<PZInspectorProperty>
 PZDeclarativeInspectorGenerator::createPropertyForConfiguration(
     const PZInspectorConfiguration &configuration)
 {
-    countElement(configuration);
+    const ElementScope scope = enterElement(configuration);
     const QString type = configuration.stringValueNamed(QStringLiteral("type"), QString());
     if (type.isEmpty())
         configuration.fail(QStringLiteral("Property type not given"));

@@ -83,8 +83,10 @@ public:
     std::unique_ptr<QObject> createInstanceOfClass(const PZInspectorConfiguration &configuration,
         const QString &className, const QMetaObject &kind) const;
 
-    // How deeply files may include one another, and how many elements one reading may build.
+    // How deeply files may include one another, how deeply elements may nest across included
+    // files, and how many elements one reading may build.
     static constexpr int MaximumIncludeDepth = 32;
+    static constexpr int MaximumDepth = 256;
     static constexpr int MaximumElementCount = 100000;
 
 private:
@@ -96,7 +98,21 @@ private:
     // Builds the included root while its file counts as being read.
     template <typename Build>
     auto buildIncluded(const PZInspectorConfiguration &included, Build build);
-    void countElement(const PZInspectorConfiguration &configuration);
+    // Counts one element being built for the bounds; the scope ends its nesting.
+    class ElementScope
+    {
+    public:
+        explicit ElementScope(PZDeclarativeInspectorGenerator *generator)
+            : m_generator(generator)
+        { }
+        ElementScope(const ElementScope &) = delete;
+        ElementScope &operator=(const ElementScope &) = delete;
+        ~ElementScope() { --m_generator->m_depth; }
+
+    private:
+        PZDeclarativeInspectorGenerator *m_generator;
+    };
+    [[nodiscard]] ElementScope enterElement(const PZInspectorConfiguration &configuration);
 
     std::unique_ptr<PZTabbedInspector> createTabbedInspectorForConfiguration(
         const PZInspectorConfiguration &configuration);
@@ -127,4 +143,5 @@ private:
     // The files being read, outermost first, to find include cycles.
     QStringList m_reading;
     int m_elementCount = 0;
+    int m_depth = 0;
 };

@@ -117,6 +117,7 @@ private slots:
     void includedSliverKeepsWhatTheElementDoesNotSay();
     void includedInspectorAndPane();
     void unknownTypeGoesToIncludeThenDelegate();
+    void includesCannotMultiplyWithoutBound();
     void everyReadingBuildsANewTree();
     void sampleSliceEditsBothSelectedObjects();
     void paragraphStyleDescriptionShips();
@@ -526,6 +527,40 @@ void DeclarativeInspectorGeneratorTest::unknownTypeGoesToIncludeThenDelegate()
     QCOMPARE(sliver->properties()[0]->keyPath(), QStringLiteral("flag"));
     QVERIFY(sliver->properties()[3]->keyPath().isEmpty());
     QCOMPARE(delegate.asked, 2);
+}
+
+void DeclarativeInspectorGeneratorTest::includesCannotMultiplyWithoutBound()
+{
+    // Files that stay within the per-file bounds but nest deeper together.
+    Files deep { { QStringLiteral("root.xml"),
+        "<slice><section><chooser file=\"c0.xml\"/></section></slice>" } };
+    for (int file = 0; file < 4; ++file) {
+        QByteArray xml;
+        for (int level = 0; level < 40; ++level)
+            xml += "<chooser><choice>";
+        xml += QStringLiteral("<chooser file=\"c%1.xml\"/>").arg(file + 1).toUtf8();
+        for (int level = 0; level < 40; ++level)
+            xml += "</choice></chooser>";
+        deep.insert(QStringLiteral("c%1.xml").arg(file), xml);
+    }
+    deep.insert(QStringLiteral("c4.xml"), "<chooser/>");
+    Reading nested(deep);
+    QVERIFY(!nested.generator.createSlice(&nested.error));
+    QCOMPARE(
+        nested.error.message(), QStringLiteral("Elements nested too deeply in the description"));
+
+    // Few elements written, many built.
+    QByteArray slivers;
+    for (int i = 0; i < 400; ++i)
+        slivers += "<sliver file=\"wide.xml\"/>";
+    QByteArray properties;
+    for (int i = 0; i < 300; ++i)
+        properties += "<property type=\"custom\"/>";
+    Reading wide(
+        { { QStringLiteral("root.xml"), "<slice><section>" + slivers + "</section></slice>" },
+            { QStringLiteral("wide.xml"), "<sliver>" + properties + "</sliver>" } });
+    QVERIFY(!wide.generator.createSlice(&wide.error));
+    QCOMPARE(wide.error.message(), QStringLiteral("Too many elements in the description"));
 }
 
 void DeclarativeInspectorGeneratorTest::everyReadingBuildsANewTree()
