@@ -3,6 +3,7 @@
 #include "inspector/declarativeinspectorgenerator.h"
 #include "inspector/declarativeinspectorgeneratordelegate.h"
 #include "inspector/inspector.h"
+#include "inspector/inspectorbooleanproperty.h"
 #include "inspector/inspectorchooser.h"
 #include "inspector/inspectorclassregistry.h"
 #include "inspector/inspectorplane.h"
@@ -15,6 +16,8 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
+#include <limits>
 
 namespace {
 
@@ -120,7 +123,12 @@ private slots:
     void includesCannotMultiplyWithoutBound();
     void everyReadingBuildsANewTree();
     void sampleSliceEditsBothSelectedObjects();
+    void sampleCheckboxEditsBothSelectedObjects();
     void paragraphStyleDescriptionShips();
+    void propertyAttributes_data();
+    void propertyAttributes();
+    void propertyFaults_data();
+    void propertyFaults();
 };
 
 void DeclarativeInspectorGeneratorTest::initTestCase()
@@ -600,6 +608,35 @@ void DeclarativeInspectorGeneratorTest::sampleSliceEditsBothSelectedObjects()
     QCOMPARE(reading.owner.actions, 1);
 }
 
+void DeclarativeInspectorGeneratorTest::sampleCheckboxEditsBothSelectedObjects()
+{
+    Reading reading({ { QStringLiteral("root.xml"),
+        "<slice><section title=\"Items\"><sliver title=\"State\">"
+        "<property type=\"boolean\" title=\"On\" keyPath=\"items.selection.state\""
+        " actionSelector=\"didEdit\" actionName=\"Change State\"/>"
+        "</sliver></section></slice>" } });
+    FakeItem first(false), second(true), unselected(false);
+    reading.owner.setItems({ &first, &second, &unselected }, { 0, 1 });
+    QWidget window;
+    const auto slice = reading.generator.createSlice(&reading.error);
+    QVERIFY2(slice, qPrintable(reading.error.text()));
+    auto *sliver = qobject_cast<PZInspectorSliver *>(slice->sections()[0]->sliversAndChoosers()[0]);
+    auto *editor = qobject_cast<PZInspectorBooleanProperty *>(sliver->properties().value(0));
+    QVERIFY(editor);
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(slice->view());
+    window.show();
+    QTRY_VERIFY(editor->isViewInstalled());
+    QTRY_COMPARE(editor->checkbox()->checkState(), Qt::PartiallyChecked);
+
+    editor->checkbox()->click();
+    QTRY_COMPARE(first.state(), QVariant(true));
+    QCOMPARE(second.state(), QVariant(true));
+    QCOMPARE(unselected.state(), QVariant(false));
+    QCOMPARE(reading.owner.actions, 1);
+    QTRY_COMPARE(editor->checkbox()->checkState(), Qt::Checked);
+}
+
 void DeclarativeInspectorGeneratorTest::paragraphStyleDescriptionShips()
 {
     const QString path = PZDeclarativeInspectorGenerator::resourcePath(
@@ -625,6 +662,129 @@ void DeclarativeInspectorGeneratorTest::paragraphStyleDescriptionShips()
         "tighteningFactorForTruncation", "headerLevel", "baseWritingDirection" };
     expected.sort();
     QCOMPARE(keys, expected);
+}
+
+namespace {
+
+// The one editor that the property element builds, in a slice of its own.
+struct PropertyReading
+{
+    explicit PropertyReading(const QByteArray &property)
+        : reading({ { QStringLiteral("root.xml"),
+            "<slice><section><sliver>\n" + property + "\n</sliver></section></slice>" } })
+    {
+        slice = reading.generator.createSlice(&reading.error);
+        if (slice)
+            editor
+                = qobject_cast<PZInspectorSliver *>(slice->sections()[0]->sliversAndChoosers()[0])
+                      ->properties()
+                      .value(0);
+    }
+
+    Reading reading;
+    std::unique_ptr<PZInspectorSlice> slice;
+    PZInspectorProperty *editor = nullptr;
+};
+
+} // namespace
+
+void DeclarativeInspectorGeneratorTest::propertyAttributes_data()
+{
+    QTest::addColumn<QByteArray>("element");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QVariantMap>("expected");
+
+    const float largestFloat = std::numeric_limits<float>::max();
+    QTest::newRow("number without limits")
+        << QByteArray("<property type=\"number\"/>") << "PZInspectorNumberProperty"
+        << QVariantMap { { "minimum", 0.0 }, { "maximum", double(largestFloat) },
+               { "increment", 1.0 }, { "nilValueControlIsOffWhenNil", true }, { "formatStyle", 0 },
+               { "sliderType", 0 } };
+    QTest::newRow("number, keywords in any case")
+        << QByteArray("<property type=\"number\" minimum=\"-5\" maximum=\"10.5\" increment=\"0.5\""
+                      " formatStyle=\"Decimal\" slider=\"LINEAR\""
+                      " nilValueControlIsOffWhenNil=\"no\"/>")
+        << "PZInspectorNumberProperty"
+        << QVariantMap { { "minimum", -5.0 }, { "maximum", 10.5 }, { "increment", 0.5 },
+               { "nilValueControlIsOffWhenNil", false }, { "formatStyle", 1 },
+               { "sliderType", 2 } };
+    QTest::newRow("number, circular slider")
+        << QByteArray("<property type=\"number\" slider=\"Circular\"/>")
+        << "PZInspectorNumberProperty" << QVariantMap { { "sliderType", 1 } };
+    QTest::newRow("boolean bits in hexadecimal")
+        << QByteArray("<property type=\"boolean\" bits=\"0x10\"/>") << "PZInspectorBooleanProperty"
+        << QVariantMap { { "bits", quint64(16) } };
+    QTest::newRow("boolean bits, upper-case prefix")
+        << QByteArray("<property type=\"boolean\" bits=\"0X10\"/>") << "PZInspectorBooleanProperty"
+        << QVariantMap { { "bits", quint64(16) } };
+    QTest::newRow("boolean bits in decimal")
+        << QByteArray("<property type=\"boolean\" bits=\"16\"/>") << "PZInspectorBooleanProperty"
+        << QVariantMap { { "bits", quint64(16) } };
+    QTest::newRow("boolean bits of minus one")
+        << QByteArray("<property type=\"boolean\" bits=\"-1\"/>") << "PZInspectorBooleanProperty"
+        << QVariantMap { { "bits", std::numeric_limits<quint64>::max() } };
+    QTest::newRow("boolean without bits")
+        << QByteArray("<property type=\"boolean\"/>") << "PZInspectorBooleanProperty"
+        << QVariantMap { { "bits", QVariant() } };
+    QTest::newRow("plain string") << QByteArray(
+        "<property type=\"string\" editable=\"no\" placeholder=\"None\""
+        " allowsNilValues=\"yes\"/>")
+                                  << "PZInspectorStringProperty"
+                                  << QVariantMap { { "editable", false }, { "placeholder", "None" },
+                                         { "allowsNilValues", true } };
+    QTest::newRow("action without menu") << QByteArray("<property type=\"action\"/>")
+                                         << "PZInspectorActionProperty" << QVariantMap {};
+    QTest::newRow("colour") << QByteArray("<property type=\"color\"/>")
+                            << "PZInspectorColorProperty" << QVariantMap {};
+    QTest::newRow("resource") << QByteArray(
+        "<property type=\"resource\" resourcesKeyPath=\"imageResources\"/>")
+                              << "PZInspectorResourceProperty"
+                              << QVariantMap { { "resourcesKeyPath", "imageResources" } };
+}
+
+void DeclarativeInspectorGeneratorTest::propertyAttributes()
+{
+    QFETCH(QByteArray, element);
+    QFETCH(QString, className);
+    QFETCH(QVariantMap, expected);
+    PropertyReading property(element);
+    QVERIFY2(property.editor, qPrintable(property.reading.error.text()));
+    QCOMPARE(QString::fromLatin1(property.editor->metaObject()->className()), className);
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        const QVariant actual = property.editor->property(it.key().toLatin1().constData());
+        QVERIFY2(actual == it.value()
+                || (actual.isValid() && it.value().isValid()
+                    && actual.toDouble() == it.value().toDouble()),
+            qPrintable(QStringLiteral("%1: %2").arg(it.key(), actual.toString())));
+    }
+}
+
+void DeclarativeInspectorGeneratorTest::propertyFaults_data()
+{
+    QTest::addColumn<QByteArray>("element");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("format style") << QByteArray(
+        "<property type=\"number\" formatStyle=\"Percent\"/>")
+                                  << "Unsupported format style: percent";
+    QTest::newRow("slider") << QByteArray("<property type=\"number\" slider=\"Round\"/>")
+                            << "Unsupported value: round";
+    QTest::newRow("type, case counts")
+        << QByteArray("<property type=\"Boolean\"/>") << "Type not suppored: Boolean";
+    QTest::newRow("colour list") << QByteArray("<property type=\"color\" colorList=\"Pastels\"/>")
+                                 << "No color list found with name Pastels";
+    QTest::newRow("bad default colour")
+        << QByteArray("<property type=\"color\" defaultColor=\"NSCalibratedWhiteColorSpace 1\"/>")
+        << "Unexpected count of color components";
+}
+
+void DeclarativeInspectorGeneratorTest::propertyFaults()
+{
+    QFETCH(QByteArray, element);
+    QFETCH(QString, message);
+    PropertyReading property(element);
+    QVERIFY(!property.slice);
+    QCOMPARE(property.reading.error.message(), message);
+    QCOMPARE(property.reading.error.line(), qint64(2));
 }
 
 QTEST_MAIN(DeclarativeInspectorGeneratorTest)
