@@ -12,6 +12,7 @@ int main(int argc, char **argv)
     addKitPages(gallery);
     addAttachPages(gallery);
     addInspectorPages(gallery);
+    addEnumerationPages(gallery);
     gallery.resize(1100, 600);
     gallery.show();
     const QStringList arguments = application.arguments();
