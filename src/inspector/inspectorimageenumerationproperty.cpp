@@ -62,6 +62,9 @@ void PZInspectorImageEnumerationProperty::rebuildView()
         m_segmentedControl->setToolTip(entry.title, segment);
         m_representedObjects.append(platform::nullForNil(entry.value));
     }
+    // The new segments share the host's width out like the old ones.
+    if (m_resizableSegmentedControlView)
+        m_resizableSegmentedControlView->layoutSubviews();
     // The segments may now carry other values: the selection follows on the next pass.
     setNeedsUpdateView();
 }
