@@ -120,6 +120,20 @@ void PZEditorConventions::observeForViewUpdate(
         context);
 }
 
+bool PZEditorConventions::enabledState(const PZInspectorProperty *editor)
+{
+    if (!editor)
+        return false;
+    if (editor->enabledKeyPath().isEmpty() || !editor->owner())
+        return editor->isEnabled();
+    const QVariant value = platform::valueForKeyPath(editor->owner(), editor->enabledKeyPath());
+    if (platform::isMarker(value))
+        return false;
+    const PZInspectorProperty::Transformer transformer = editor->enabledValueTransformer();
+    const QVariant shown = transformer ? transformer->transformedValue(value) : value;
+    return !platform::isNilOrNull(shown) && platform::boolValue(shown);
+}
+
 void PZEditorConventions::writeNilValue(PZInspectorProperty *editor)
 {
     if (!editor || editor->keyPath().isEmpty() || !editor->owner())

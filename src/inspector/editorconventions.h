@@ -70,6 +70,10 @@ public:
     // editor for its one delayed updateView, so a burst of changes gives one update.
     static void observeForViewUpdate(
         PZInspectorProperty *editor, const QString &keyPath, PZObservationContext context);
+    // Whether the editor's controls are enabled: enabled, or with an enabledKeyPath the owner's
+    // value there (through enabledValueTransformer); a selection marker there disables them.
+    // For editors that compute their enabled state in updateView and observe the key path.
+    static bool enabledState(const PZInspectorProperty *editor);
     // Writes nil to the owner at the editor's key path (through a selection to every selected
     // object), for settings whose nil means "none" or "automatic". The base's write refuses nil,
     // which elsewhere stands for "nothing to write".

@@ -31,3 +31,5 @@ void addTextPages(Gallery &gallery);
 void addInspectorPages(Gallery &gallery);
 // The enumeration, menu-action and date editors over two selected objects.
 void addEnumerationPages(Gallery &gallery);
+// The value editors of the inspector kit over two selected objects.
+void addValueEditorPages(Gallery &gallery);

@@ -13,6 +13,7 @@ int main(int argc, char **argv)
     addAttachPages(gallery);
     addInspectorPages(gallery);
     addEnumerationPages(gallery);
+    addValueEditorPages(gallery);
     gallery.resize(1100, 600);
     gallery.show();
     const QStringList arguments = application.arguments();
