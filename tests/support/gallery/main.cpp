@@ -12,6 +12,7 @@ int main(int argc, char **argv)
     addKitPages(gallery);
     addAttachPages(gallery);
     addInspectorPages(gallery);
+    addEnumerationPages(gallery);
     addValueEditorPages(gallery);
     gallery.resize(1100, 600);
     gallery.show();
