@@ -41,6 +41,8 @@ void addTextPages(Gallery &gallery);
 void addInspectorPages(Gallery &gallery);
 // The rich-text editor with its font editor and paragraph popover.
 void addRichTextPages(Gallery &gallery);
+// The enumeration, menu-action and date editors over two selected objects.
+void addEnumerationPages(Gallery &gallery);
 // The value editors of the inspector kit over two selected objects.
 void addValueEditorPages(Gallery &gallery);
 // The geometry and list editors over two selected objects.

@@ -54,8 +54,9 @@ int main(int argc, char **argv)
     addKitPages(gallery);
     addAttachPages(gallery);
     addInspectorPages(gallery);
-    addRichTextPages(gallery);
     addValueEditorPages(gallery);
+    addEnumerationPages(gallery);
+    addRichTextPages(gallery);
     addEditorPages(gallery);
     gallery.resize(1180, 760);
 
