@@ -1,5 +1,6 @@
 #include "inspector/declarativeinspectorgenerator.h"
 #include "inspector/inspectoractionproperty.h"
+#include "inspector/inspectorattributedstringproperty.h"
 #include "inspector/inspectorbooleanproperty.h"
 #include "inspector/inspectorcolorproperty.h"
 #include "inspector/inspectordateproperty.h"
@@ -136,14 +137,14 @@ std::unique_ptr<PZInspectorProperty> createStringProperty(
     const QString placeholder = QStringLiteral("placeholder");
     const QString allowsNilValues = QStringLiteral("allowsNilValues");
     if (configuration.booleanValueNamed(QStringLiteral("attributed"), false)) {
-        // The attributed-string editor sits with the text editors, which register its class.
         std::unique_ptr<PZInspectorProperty> property = createRegistered(
             generator, configuration, QStringLiteral("PZInspectorAttributedStringProperty"));
         generator.applyCommonAttributes(*property, configuration);
-        property->setProperty(
-            "placeholder", configuration.localizedStringValueNamed(placeholder, QString()));
-        property->setProperty(
-            "allowsNilValues", configuration.booleanValueNamed(allowsNilValues, false));
+        // A class of the description's own choosing need not be the kit's editor.
+        if (auto *editor = qobject_cast<PZInspectorAttributedStringProperty *>(property.get())) {
+            editor->setPlaceholder(configuration.localizedStringValueNamed(placeholder, QString()));
+            editor->setAllowsNilValues(configuration.booleanValueNamed(allowsNilValues, false));
+        }
         return property;
     }
     auto property = create<PZInspectorStringProperty>(generator);

@@ -1,5 +1,6 @@
 #include "inspector/inspectorattributedstringproperty.h"
 
+#include "inspector/declarativeinspectorgenerator.h"
 #include "inspector/editorconventions.h"
 #include "inspector/fontdescription.h"
 #include "inspector/inspectorfontproperty.h"
@@ -61,9 +62,28 @@ PZInspectorSlice *missingDescription(QObject *, platform::Error *error)
     return nullptr;
 }
 
+// The paragraph values' slice, read from the description of that name in the application's
+// descriptions; a missing or faulty description is an error to show, not a failure of the editor.
+PZInspectorSlice *readParagraphStyleDescription(QObject *owner, platform::Error *error)
+{
+    const QString path = PZDeclarativeInspectorGenerator::resourcePath(
+        paragraphStyleDescriptionName(), QStringLiteral("xml"));
+    if (path.isEmpty())
+        return missingDescription(owner, error);
+    PZDeclarativeInspectorGenerator generator;
+    generator.setUrl(path);
+    generator.setOwner(owner);
+    PZDescriptionError failure;
+    std::unique_ptr<PZInspectorSlice> slice = generator.createSlice(&failure);
+    if (!slice && error)
+        *error = platform::Error(QStringLiteral("OcellanInspector"), 2, failure.text());
+    return slice.release();
+}
+
 PZInspectorAttributedStringProperty::DescriptionLoader &descriptionLoader()
 {
-    static PZInspectorAttributedStringProperty::DescriptionLoader loader = missingDescription;
+    static PZInspectorAttributedStringProperty::DescriptionLoader loader
+        = readParagraphStyleDescription;
     return loader;
 }
 
@@ -176,7 +196,7 @@ PZInspectorAttributedStringProperty::~PZInspectorAttributedStringProperty()
 
 void PZInspectorAttributedStringProperty::setDescriptionLoader(const DescriptionLoader &loader)
 {
-    descriptionLoader() = loader ? loader : DescriptionLoader(missingDescription);
+    descriptionLoader() = loader ? loader : DescriptionLoader(readParagraphStyleDescription);
 }
 
 void PZInspectorAttributedStringProperty::loadView()

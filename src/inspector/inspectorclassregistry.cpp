@@ -1,5 +1,7 @@
 #include "inspector/inspectorclassregistry.h"
 
+#include "inspector/inspectorattributedstringproperty.h"
+#include "inspector/inspectorfontproperty.h"
 #include "inspector/inspectorproperty.h"
 #include "inspector/inspectorslice.h"
 
@@ -7,6 +9,9 @@ PZInspectorClassRegistry::PZInspectorClassRegistry()
 {
     registerClass<PZInspectorSlice>(QStringLiteral("PZInspectorSlice"));
     registerClass<PZInspectorCustomProperty>(QStringLiteral("PZInspectorCustomProperty"));
+    registerClass<PZInspectorFontProperty>(QStringLiteral("PZInspectorFontProperty"));
+    registerClass<PZInspectorAttributedStringProperty>(
+        QStringLiteral("PZInspectorAttributedStringProperty"));
 }
 
 PZInspectorClassRegistry &PZInspectorClassRegistry::shared()

@@ -23,9 +23,11 @@ const char propertyContext = 0;
 const QString selectionInfix = QStringLiteral(".selection.");
 
 // The undo manager the responder chain from the view offers: the first responder with an
-// "undoManager" key that holds one.
+// "undoManager" key that holds one, else the one the chain brings itself (the window's).
 platform::UndoManager *undoManagerForView(QWidget *view)
 {
+    if (!view)
+        return nullptr;
     const QList<platform::Responder *> chain = platform::responderChain(view);
     for (platform::Responder *responder : chain) {
         auto *object = dynamic_cast<QObject *>(responder);
@@ -41,7 +43,7 @@ platform::UndoManager *undoManagerForView(QWidget *view)
         if (auto *undoManager = qobject_cast<platform::UndoManager *>(manager))
             return undoManager;
     }
-    return nullptr;
+    return platform::undoManager(view);
 }
 
 // Whether the view sits in a container that is hidden on purpose; a window not shown yet does not

@@ -9,7 +9,9 @@
 #include "uikit/colorpanel.h"
 #include "uikit/segmentedcontrol.h"
 
+#include <QLineEdit>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -406,8 +408,26 @@ private slots:
         panel->close();
     }
 
+    void theParagraphPopoverShowsTheDescribedValues()
+    {
+        Fixture fixture(value(sample()));
+        QTRY_VERIFY(fixture.installed());
+        fixture.editor->selectSegment(Editor::MoreSegment);
+        QCOMPARE(fixture.editor->paragraphStyleError(), QString());
+        QVERIFY(fixture.editor->popover()->isVisible());
+        QVERIFY(fixture.editor->popover()->findChildren<QLineEdit *>().size() >= 10);
+        fixture.editor->popover()->close();
+    }
+
     void aMissingParagraphDescriptionIsAClearError()
     {
+        Editor::setDescriptionLoader([](QObject *, platform::Error *error) -> PZInspectorSlice * {
+            *error = platform::Error(QStringLiteral("OcellanInspector"), 1,
+                QStringLiteral(
+                    "The inspector description \u201cPZParagraphStyle\u201d could not be found."));
+            return nullptr;
+        });
+        const auto restore = qScopeGuard([] { Editor::setDescriptionLoader({}); });
         Fixture fixture(value(sample()));
         QTRY_VERIFY(fixture.installed());
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("PZParagraphStyle")));

@@ -210,6 +210,28 @@ private slots:
         delete host;
     }
 
+    // A window that brings only its own undo manager (no responder with an undoManager key)
+    // still gets the edit's name.
+    void editInAPlainWindowNamesTheWindowsUndo()
+    {
+        EditedOwner owner;
+        PZInspectorBooleanProperty editor(&owner);
+        editor.setKeyPath(selectedValue());
+        editor.setActionName(QStringLiteral("Set Enabled"));
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(editor.view());
+        window.show();
+        platform::UndoManager *undo = platform::undoManager(&window);
+        QVERIFY(undo);
+        owner.setValues({ false }, { 0 }, undo);
+        QTRY_VERIFY(editor.checkbox()->isEnabled());
+        EditorHost::settle();
+        editor.checkbox()->click();
+        EditorHost::settle();
+        QCOMPARE(undo->undoActionName(), QStringLiteral("Set Enabled"));
+    }
+
     void tilingFollowsTheCheckboxWidth()
     {
         EditedOwner owner;
