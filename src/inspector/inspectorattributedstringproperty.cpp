@@ -482,10 +482,12 @@ void PZInspectorAttributedStringProperty::updateSegmentedControl()
             backgroundColor = combinedValueWithValue(
                 attributes.value(QString(strings::BackgroundColorAttribute)), backgroundColor);
             font = combinedValueWithValue(attributes.value(QString(strings::FontAttribute)), font);
+            // Text without a paragraph style is laid out with the default one.
             const QVariant style = attributes.value(QString(strings::ParagraphStyleAttribute));
-            if (style.metaType() != QMetaType::fromType<platform::ParagraphStyle>())
-                return;
-            const auto paragraphStyle = style.value<platform::ParagraphStyle>();
+            const auto paragraphStyle
+                = style.metaType() == QMetaType::fromType<platform::ParagraphStyle>()
+                ? style.value<platform::ParagraphStyle>()
+                : platform::ParagraphStyle();
             for (qsizetype i = 0; i < paragraphValues.size(); ++i)
                 folded[i] = combinedValueWithValue(
                     paragraphstylevalues::read(paragraphStyle, paragraphValues[i]), folded[i]);
