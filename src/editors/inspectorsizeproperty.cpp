@@ -1,12 +1,13 @@
 #include "editors/inspectorsizeproperty.h"
 
+#include <QGridLayout>
+
 #include "editors/geometryvalues.h"
 #include "editors/numberfield.h"
 #include "editors/selectedvalues.h"
 #include "observation/observations.h"
 #include "platform/keyvaluecoding.h"
 #include "platform/value.h"
-#include "uikit/stacklayout.h"
 #include "uikit/stackview.h"
 
 #include <QScopedValueRollback>
@@ -90,10 +91,14 @@ void PZInspectorSizeProperty::loadView()
         m_fields.append(editor);
         editor->view()->setParent(fieldsView);
     }
-    auto *fieldsLayout = new StackLayout(Qt::Horizontal, fieldsView);
-    fieldsLayout->setStackSpacing(4);
-    fieldsLayout->setEqualSizes(true);
-    fieldsLayout->adoptChildren();
+    // Two columns of equal width sharing the editor's width.
+    auto *fieldsLayout = new QGridLayout(fieldsView);
+    fieldsLayout->setContentsMargins(0, 0, 0, 0);
+    fieldsLayout->setHorizontalSpacing(4);
+    for (int column = 0; column < m_fields.size(); ++column) {
+        fieldsLayout->addWidget(m_fields[column]->view(), 0, column);
+        fieldsLayout->setColumnStretch(column, 1);
+    }
     if (m_nonNilValueKeyPath.isEmpty()) {
         setView(fieldsView);
         return;

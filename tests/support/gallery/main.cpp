@@ -84,6 +84,9 @@ int main(int argc, char **argv)
         QTimer::singleShot(300, &gallery, [&gallery, folder] {
             const QStringList titles = gallery.pageTitles();
             for (int i = 0; i < titles.size(); ++i) {
+                // A popover left open by the page before is closed, as a click elsewhere would.
+                while (QWidget *popup = QApplication::activePopupWidget())
+                    popup->close();
                 gallery.showPage(i);
                 // Let the page lay out and run its deferred work before the picture.
                 QElapsedTimer settle;
