@@ -708,22 +708,17 @@ void PZInspectorAttributedStringProperty::deactivateColorPanel()
 
 void PZInspectorAttributedStringProperty::changeTextColor(QObject *sender)
 {
-    auto *panel = qobject_cast<PZColorPanel *>(sender);
-    if (!panel || panel->delegate() != this) {
-        deactivateColorPanel();
-        return;
-    }
-    if (panel->isUpdatingColor())
-        return;
-    const QVariant color = QVariant::fromValue(platform::Color::fromQColor(panel->color()));
-    setProperty("textColor", color);
-    if (m_segmentedControl)
-        m_segmentedControl->setIcon(textColorImageForColor(color), TextColorSegment);
-    setAttribute(QString(strings::ForegroundColorAttribute), color);
-    userDidChangeValue(panel);
+    applyPanelColor(sender, TextColorSegment);
 }
 
 void PZInspectorAttributedStringProperty::changeBackgroundColor(QObject *sender)
+{
+    applyPanelColor(sender, BackgroundColorSegment);
+}
+
+// The panel's colour to the selected text as its foreground or background, when the panel still
+// works for this editor; a panel another editor took over lets this one go.
+void PZInspectorAttributedStringProperty::applyPanelColor(QObject *sender, Segment segment)
 {
     auto *panel = qobject_cast<PZColorPanel *>(sender);
     if (!panel || panel->delegate() != this) {
@@ -732,11 +727,16 @@ void PZInspectorAttributedStringProperty::changeBackgroundColor(QObject *sender)
     }
     if (panel->isUpdatingColor())
         return;
+    const bool foreground = segment == TextColorSegment;
     const QVariant color = QVariant::fromValue(platform::Color::fromQColor(panel->color()));
-    setProperty("backgroundColor", color);
+    setProperty(foreground ? "textColor" : "backgroundColor", color);
     if (m_segmentedControl)
-        m_segmentedControl->setIcon(backgroundColorImageForColor(color), BackgroundColorSegment);
-    setAttribute(QString(strings::BackgroundColorAttribute), color);
+        m_segmentedControl->setIcon(
+            foreground ? textColorImageForColor(color) : backgroundColorImageForColor(color),
+            segment);
+    setAttribute(
+        QString(foreground ? strings::ForegroundColorAttribute : strings::BackgroundColorAttribute),
+        color);
     userDidChangeValue(panel);
 }
 

@@ -126,6 +126,7 @@ public:
     void deactivateColorPanel();
     void changeTextColor(QObject *sender);
     void changeBackgroundColor(QObject *sender);
+    void applyPanelColor(QObject *sender, Segment segment);
 
     // The paragraph popover.
     void showParagraphStyleInspector();
