@@ -39,3 +39,5 @@ void addAttachPages(Gallery &gallery);
 void addTextPages(Gallery &gallery);
 // The pages of the inspector kit.
 void addInspectorPages(Gallery &gallery);
+// The value editors of the inspector kit over two selected objects.
+void addValueEditorPages(Gallery &gallery);

@@ -38,6 +38,7 @@ int main(int argc, char **argv)
     addKitPages(gallery);
     addAttachPages(gallery);
     addInspectorPages(gallery);
+    addValueEditorPages(gallery);
     gallery.resize(1180, 760);
 
     const QStringList arguments = application.arguments();

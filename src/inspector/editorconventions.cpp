@@ -1,0 +1,153 @@
+#include "inspector/editorconventions.h"
+
+#include "inspector/inspectorlabel.h"
+#include "inspector/inspectorproperty.h"
+#include "platform/keyvaluecoding.h"
+#include "platform/value.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QSizePolicy>
+
+QFont PZEditorConventions::smallControlFont()
+{
+    QFont font = QApplication::font();
+    font.setPointSizeF(PZInspectorLabel::smallControlFontSize());
+    return font;
+}
+
+void PZEditorConventions::applySmallControlSize(QWidget *control, bool showsText)
+{
+    if (!control)
+        return;
+    if (showsText)
+        control->setFont(smallControlFont());
+    control->setAttribute(Qt::WA_MacSmallSize);
+}
+
+void PZEditorConventions::stretchHorizontally(QWidget *control, bool compressible)
+{
+    if (!control)
+        return;
+    QSizePolicy policy = control->sizePolicy();
+    policy.setHorizontalPolicy(compressible ? QSizePolicy::Ignored : QSizePolicy::Expanding);
+    control->setSizePolicy(policy);
+}
+
+QLabel *PZEditorConventions::captionLabel(const QString &title, bool compressible)
+{
+    if (title.isEmpty())
+        return nullptr;
+    auto *label = new QLabel(title);
+    label->setObjectName(QStringLiteral("caption"));
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(smallControlFont());
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setAttribute(Qt::WA_MacSmallSize);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor::fromRgbF(0.2f, 0.2f, 0.2f));
+    label->setPalette(palette);
+    stretchHorizontally(label, compressible);
+    if (compressible)
+        label->setMinimumWidth(0);
+    return label;
+}
+
+QGridLayout *PZEditorConventions::rootLayout(QWidget *root, int top, int bottom)
+{
+    auto *layout = new QGridLayout(root);
+    layout->setContentsMargins(2, top, 2, bottom);
+    layout->setSpacing(0);
+    return layout;
+}
+
+void PZEditorConventions::addCaption(QGridLayout *layout, QWidget *control, QLabel *caption)
+{
+    if (!layout || !caption)
+        return;
+    const int index = layout->indexOf(control);
+    int row = 0;
+    int column = 0;
+    int rowSpan = 1;
+    int columnSpan = 1;
+    if (index >= 0)
+        layout->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+    layout->addWidget(caption, row + rowSpan, column, 1, columnSpan);
+}
+
+QString PZEditorConventions::noSelectionText()
+{
+    return tr("No Selection");
+}
+
+QString PZEditorConventions::multipleValuesText()
+{
+    return tr("Multiple Values");
+}
+
+QString PZEditorConventions::placeholderForValue(const QVariant &value, const QString &fallback)
+{
+    if (platform::isMarker(value, platform::MarkerKind::NoSelection))
+        return noSelectionText();
+    if (platform::isMarker(value, platform::MarkerKind::MultipleValues))
+        return multipleValuesText();
+    return fallback;
+}
+
+void PZEditorConventions::bindCaption(
+    PZInspectorProperty *editor, QWidget *caption, PZObservationContext context)
+{
+    if (!editor || editor->titleKeyPath().isEmpty() || !editor->owner())
+        return;
+    addBindingWithObject(editor, caption, QStringLiteral("text"), editor->owner(),
+        editor->titleKeyPath(), {}, context);
+}
+
+void PZEditorConventions::observeForViewUpdate(
+    PZInspectorProperty *editor, const QString &keyPath, PZObservationContext context)
+{
+    if (!editor || keyPath.isEmpty() || !editor->owner())
+        return;
+    addObservationWithObject(
+        editor, editor->owner(), keyPath, 0,
+        [self = QPointer(editor)](PZBlockObservation *, const QVariantMap &) {
+            if (self)
+                self->setNeedsUpdateView();
+        },
+        context);
+}
+
+bool PZEditorConventions::enabledState(const PZInspectorProperty *editor)
+{
+    if (!editor)
+        return false;
+    if (editor->enabledKeyPath().isEmpty() || !editor->owner())
+        return editor->isEnabled();
+    const QVariant value = platform::valueForKeyPath(editor->owner(), editor->enabledKeyPath());
+    if (platform::isMarker(value))
+        return false;
+    const PZInspectorProperty::Transformer transformer = editor->enabledValueTransformer();
+    const QVariant shown = transformer ? transformer->transformedValue(value) : value;
+    return !platform::isNilOrNull(shown) && platform::boolValue(shown);
+}
+
+void PZEditorConventions::writeNilValue(PZInspectorProperty *editor)
+{
+    if (!editor || editor->keyPath().isEmpty() || !editor->owner())
+        return;
+    QVariant written;
+    if (const PZInspectorProperty::Transformer transformer = editor->valueTransformer())
+        written = transformer->reverseTransformedValue(written);
+    if (platform::isMarker(written))
+        return;
+    platform::setValueForKeyPath(editor->owner(), written, editor->keyPath());
+}
+
+void PZEditorConventions::removeRegistrations(
+    PZInspectorProperty *editor, PZObservationContext context)
+{
+    removeAllObservationsForContext(editor, context);
+}

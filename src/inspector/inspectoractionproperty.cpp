@@ -1,0 +1,52 @@
+#include "inspector/inspectoractionproperty.h"
+
+#include "inspector/editorconventions.h"
+#include "platform/guardedcall.h"
+#include "uikit/view.h"
+
+#include <QGridLayout>
+#include <QPushButton>
+
+namespace {
+const char actionContext = 0;
+}
+
+PZInspectorActionProperty::~PZInspectorActionProperty()
+{
+    PZEditorConventions::removeRegistrations(this, &actionContext);
+}
+
+void PZInspectorActionProperty::loadView()
+{
+    auto *root = new PZView;
+    root->setObjectName(QStringLiteral("actionProperty"));
+    QGridLayout *layout = PZEditorConventions::rootLayout(root);
+    auto *button = new QPushButton(title(), root);
+    button->setAutoDefault(false);
+    PZEditorConventions::applySmallControlSize(button);
+    PZEditorConventions::stretchHorizontally(button);
+    connect(button, &QPushButton::clicked, this, [this, button] {
+        platform::guardedCall("action editor click", [&] { userDidChangeValue(button); });
+    });
+    layout->addWidget(button, 0, 0);
+    m_button = button;
+    setView(root);
+}
+
+void PZInspectorActionProperty::viewDidInstall()
+{
+    PZInspectorProperty::viewDidInstall();
+    PZEditorConventions::bindCaption(this, m_button, &actionContext);
+    bindEnabledKeyPathToControl(m_button);
+}
+
+void PZInspectorActionProperty::viewWillUninstall()
+{
+    PZInspectorProperty::viewWillUninstall();
+    PZEditorConventions::removeRegistrations(this, &actionContext);
+}
+
+QWidget *PZInspectorActionProperty::viewForBaselineAlignment()
+{
+    return m_button ? static_cast<QWidget *>(m_button) : view();
+}

@@ -1,0 +1,92 @@
+#include "inspector/inspectorcolorproperty.h"
+
+#include "inspector/editorconventions.h"
+#include "platform/guardedcall.h"
+#include "platform/value.h"
+#include "uikit/colorpopupbutton.h"
+#include "uikit/view.h"
+
+#include <QGridLayout>
+#include <QLabel>
+
+namespace {
+const char colorContext = 0;
+}
+
+PZInspectorColorProperty::PZInspectorColorProperty(QObject *owner)
+    : PZInspectorProperty(owner)
+    , m_colorList(colorlists::colorListNamed(QStringLiteral("System")))
+{ }
+
+PZInspectorColorProperty::~PZInspectorColorProperty()
+{
+    PZEditorConventions::removeRegistrations(this, &colorContext);
+}
+
+void PZInspectorColorProperty::loadView()
+{
+    auto *root = new PZView;
+    root->setObjectName(QStringLiteral("colorProperty"));
+    QGridLayout *layout = PZEditorConventions::rootLayout(root);
+    auto *popUp = new PZColorPopUpButton(root);
+    PZEditorConventions::applySmallControlSize(popUp);
+    PZEditorConventions::stretchHorizontally(popUp);
+    connect(popUp, &PZColorPopUpButton::colorActivated, this, [this, popUp] {
+        platform::guardedCall("colour editor pick", [&] { userDidChangeValue(popUp); });
+    });
+    layout->addWidget(popUp, 0, 0);
+    m_popUpButton = popUp;
+    m_label = PZEditorConventions::captionLabel(title());
+    PZEditorConventions::addCaption(layout, popUp, m_label);
+    setView(root);
+}
+
+void PZInspectorColorProperty::viewDidInstall()
+{
+    PZInspectorProperty::viewDidInstall();
+    PZEditorConventions::bindCaption(this, m_label, &colorContext);
+    PZEditorConventions::observeForViewUpdate(this, enabledKeyPath(), &colorContext);
+    PZEditorConventions::observeForViewUpdate(this, keyPath(), &colorContext);
+    if (m_popUpButton) {
+        m_popUpButton->setColorList(m_colorList);
+        m_popUpButton->setDefaultColor(m_defaultColor);
+    }
+    updateView();
+}
+
+void PZInspectorColorProperty::viewWillUninstall()
+{
+    PZInspectorProperty::viewWillUninstall();
+    PZEditorConventions::removeRegistrations(this, &colorContext);
+}
+
+QWidget *PZInspectorColorProperty::viewForBaselineAlignment()
+{
+    return m_popUpButton ? static_cast<QWidget *>(m_popUpButton) : view();
+}
+
+void PZInspectorColorProperty::updateView()
+{
+    if (!m_popUpButton)
+        return;
+    const QVariant value = reflectedValue();
+    m_popUpButton->setSelectedColor(value);
+    const bool noSelection = platform::isMarker(value, platform::MarkerKind::NoSelection);
+    m_popUpButton->setEnabled(!noSelection && PZEditorConventions::enabledState(this));
+}
+
+void PZInspectorColorProperty::userDidChangeValue(QObject *sender)
+{
+    auto *popUp = qobject_cast<PZColorPopUpButton *>(sender);
+    const QVariant color = popUp ? popUp->selectedColor() : QVariant();
+    const QVariant current = reflectedValue();
+    if (platform::isMarker(color)
+        || (platform::isEqual(color, current) && color.isValid() == current.isValid()))
+        return;
+    // The default item of a pop-up without a default colour picks nil: back to the default.
+    if (color.isValid())
+        setReflectedValue(color);
+    else
+        PZEditorConventions::writeNilValue(this);
+    PZInspectorProperty::userDidChangeValue(sender);
+}

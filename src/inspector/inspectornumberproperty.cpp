@@ -1,0 +1,409 @@
+#include "inspector/inspectornumberproperty.h"
+
+#include "inspector/editorconventions.h"
+#include "observation/unitnumberformatter.h"
+#include "platform/assertion.h"
+#include "platform/guardedcall.h"
+#include "platform/keyvaluecoding.h"
+#include "platform/value.h"
+#include "uikit/stepper.h"
+#include "uikit/view.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDial>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScopedValueRollback>
+#include <QSlider>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const char numberContext = 0;
+// Positions of a slider between its minimum and maximum.
+constexpr int sliderSteps = 1000;
+
+// A whole number as an integer, anything else as a double.
+QVariant numberValue(double number)
+{
+    if (std::trunc(number) == number && std::fabs(number) < 9.0e15)
+        return QVariant(qint64(number));
+    return QVariant(number);
+}
+
+// The owner's number at the key path, or the fixed number, or the fallback.
+double limit(const QObject *owner, const QString &keyPath, const QVariant &fixed, double fallback)
+{
+    if (!keyPath.isEmpty() && owner) {
+        const QVariant value = platform::valueForKeyPath(owner, keyPath);
+        if (platform::isNumber(value))
+            return platform::doubleValue(value);
+    }
+    return platform::isNumber(fixed) ? platform::doubleValue(fixed) : fallback;
+}
+
+} // namespace
+
+PZInspectorNumberProperty::PZInspectorNumberProperty(QObject *owner)
+    : PZInspectorProperty(owner)
+    , m_increment(qint64(1))
+    , m_maximum(std::numeric_limits<double>::max())
+    , m_minimum(std::numeric_limits<double>::lowest())
+{ }
+
+PZInspectorNumberProperty::~PZInspectorNumberProperty()
+{
+    PZEditorConventions::removeRegistrations(this, &numberContext);
+}
+
+double PZInspectorNumberProperty::effectiveMinimum() const
+{
+    return limit(owner(), m_minimumKeyPath, m_minimum, std::numeric_limits<double>::lowest());
+}
+
+double PZInspectorNumberProperty::effectiveMaximum() const
+{
+    return limit(owner(), m_maximumKeyPath, m_maximum, std::numeric_limits<double>::max());
+}
+
+void PZInspectorNumberProperty::loadView()
+{
+    PZAssert(m_sliderType <= SliderTypeLinear, QStringLiteral("Unexpected case"));
+    QWidget *controls = buildControls();
+    if (m_nonNilValueTitle.isEmpty()) {
+        setView(controls);
+        return;
+    }
+    auto *root = new PZView;
+    root->setObjectName(QStringLiteral("numberPropertyWithNilCheckbox"));
+    auto *layout = new QGridLayout(root);
+    layout->setContentsMargins(0, 0, 2, 0);
+    layout->setHorizontalSpacing(6);
+    layout->setVerticalSpacing(0);
+    auto *checkbox = new QCheckBox(m_nonNilValueTitle, root);
+    PZEditorConventions::applySmallControlSize(checkbox);
+    PZEditorConventions::stretchHorizontally(checkbox, true);
+    connect(checkbox, &QCheckBox::clicked, this, [this, checkbox] {
+        platform::guardedCall("number editor nil checkbox", [&] { toggleNilValue(checkbox); });
+    });
+    layout->addWidget(controls, 0, 0);
+    // The checkbox sits on the field's line, right of the number controls.
+    layout->addWidget(checkbox, 0, 1, Qt::AlignTop);
+    checkbox->setContentsMargins(0, 2, 0, 0);
+    layout->setColumnStretch(0, 1);
+    layout->setColumnStretch(1, 1);
+    m_nonNilCheckbox = checkbox;
+    setView(root);
+}
+
+QWidget *PZInspectorNumberProperty::buildControls()
+{
+    auto *root = new PZView;
+    root->setObjectName(QStringLiteral("numberProperty"));
+    QGridLayout *layout = PZEditorConventions::rootLayout(root);
+    m_formatter = std::make_unique<PZUnitNumberFormatter>(m_formatStyle == FormatStyleDecimal
+            ? PZUnitNumberFormatter::DecimalStyle
+            : PZUnitNumberFormatter::NoStyle);
+    m_formatter->setUnit(m_formatUnit);
+    if (m_formatStyle == FormatStyleDecimal)
+        m_formatter->setMaximumFractionDigits(2);
+
+    auto *field = new QLineEdit(root);
+    field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    PZEditorConventions::applySmallControlSize(field);
+    PZEditorConventions::stretchHorizontally(field, true);
+    connect(field, &QLineEdit::editingFinished, this,
+        [this] { platform::guardedCall("number editor commit", [this] { commitText(); }); });
+    m_textField = field;
+
+    if (m_sliderType != SliderTypeCircular) {
+        auto *stepper = new PZStepper(root);
+        stepper->setValueWraps(false);
+        connect(stepper, &PZStepper::activated, this,
+            [this] { platform::guardedCall("number editor step", [this] { stepperDidStep(); }); });
+        m_stepper = stepper;
+    }
+    if (m_sliderType == SliderTypeCircular) {
+        auto *dial = new QDial(root);
+        dial->setFixedSize(24, 24);
+        dial->setWrapping(false);
+        m_slider = dial;
+    } else if (m_sliderType == SliderTypeLinear) {
+        auto *slider = new QSlider(Qt::Horizontal, root);
+        slider->setFixedHeight(20);
+        PZEditorConventions::stretchHorizontally(slider, true);
+        m_slider = slider;
+    }
+    if (m_slider) {
+        m_slider->setRange(0, sliderSteps);
+        PZEditorConventions::applySmallControlSize(m_slider, false);
+        connect(m_slider, &QAbstractSlider::valueChanged, this, [this](int position) {
+            platform::guardedCall("number editor slide", [&] { sliderDidMove(position); });
+        });
+    }
+
+    // Columns: [slider] 8 [field] 1 [stepper], or [field] 3 [dial].
+    int column = 0;
+    if (m_sliderType == SliderTypeLinear) {
+        layout->addWidget(m_slider, 0, column, Qt::AlignTop);
+        layout->setColumnStretch(column, 1);
+        layout->setColumnMinimumWidth(++column, 8);
+        ++column;
+    }
+    layout->addWidget(field, 0, column, Qt::AlignTop);
+    layout->setColumnStretch(column, 1);
+    const int fieldColumn = column;
+    layout->setColumnMinimumWidth(++column, m_sliderType == SliderTypeCircular ? 3 : 1);
+    ++column;
+    if (m_stepper)
+        layout->addWidget(m_stepper, 0, column, Qt::AlignTop);
+    else
+        layout->addWidget(m_slider, 0, column, Qt::AlignTop);
+    m_label = PZEditorConventions::captionLabel(title());
+    if (m_label)
+        layout->addWidget(m_label, 1, fieldColumn);
+    return root;
+}
+
+void PZInspectorNumberProperty::viewDidInstall()
+{
+    PZInspectorProperty::viewDidInstall();
+    PZEditorConventions::bindCaption(this, m_label, &numberContext);
+    if (m_slider) {
+        PZAssert(m_minimum.isValid(),
+            QStringLiteral("Missing minimum value for number property with slider"));
+        PZAssert(m_maximum.isValid(),
+            QStringLiteral("Missing maximum value for number property with slider"));
+    }
+    for (const QString &path :
+        { enabledKeyPath(), m_minimumKeyPath, m_maximumKeyPath, m_incrementKeyPath, keyPath() })
+        PZEditorConventions::observeForViewUpdate(this, path, &numberContext);
+    updateView();
+}
+
+void PZInspectorNumberProperty::viewWillUninstall()
+{
+    PZInspectorProperty::viewWillUninstall();
+    PZEditorConventions::removeRegistrations(this, &numberContext);
+}
+
+QWidget *PZInspectorNumberProperty::viewForBaselineAlignment()
+{
+    return m_textField ? static_cast<QWidget *>(m_textField) : view();
+}
+
+bool PZInspectorNumberProperty::canTileIntoColumnsWithProperty(PZInspectorProperty *property) const
+{
+    if (m_sliderType == SliderTypeLinear || !m_nonNilValueTitle.isEmpty())
+        return false;
+    return PZInspectorProperty::canTileIntoColumnsWithProperty(property);
+}
+
+bool PZInspectorNumberProperty::canTileIntoColumnsWithWidth(qreal width)
+{
+    if (!m_textField)
+        return false;
+    const int field = m_textField->minimumSizeHint().width();
+    if (m_sliderType == SliderTypeNone && m_stepper)
+        return width / 2 > field + m_stepper->sizeHint().width() + 5;
+    if (m_sliderType == SliderTypeCircular && m_slider)
+        return width / 2 > field + m_slider->sizeHint().width() + 7;
+    return false;
+}
+
+bool PZInspectorNumberProperty::showsText() const
+{
+    return m_textField && m_formatter;
+}
+
+void PZInspectorNumberProperty::updateView()
+{
+    if (!showsText())
+        return;
+    const QScopedValueRollback guard(m_showingValue, true);
+    const QVariant value = reflectedValue();
+    const bool enabled = PZEditorConventions::enabledState(this);
+    const bool marker = platform::isMarker(value);
+    const bool nil = platform::isNilOrNull(value);
+
+    m_textField->setPlaceholderText(PZEditorConventions::placeholderForValue(value, m_placeholder));
+    QString text;
+    if (!marker && !nil)
+        text = platform::isNumber(value) ? m_formatter->stringForObjectValue(value)
+                                         : value.toString();
+    m_textField->setText(text);
+    m_textField->setReadOnly(
+        marker && !platform::isMarker(value, platform::MarkerKind::MultipleValues));
+    m_textField->setEnabled(enabled);
+
+    // Stepper and slider work on the owner's own value, never transformed.
+    const QVariant raw = keyPath().isEmpty() || !owner()
+        ? QVariant()
+        : platform::nilForNull(platform::valueForKeyPath(owner(), keyPath()));
+    const bool steppable = !platform::isMarker(raw) && (!raw.isValid() || platform::isNumber(raw));
+    const double number = platform::isNumber(raw) ? platform::doubleValue(raw) : 0;
+    const double minimum = effectiveMinimum();
+    const double maximum = effectiveMaximum();
+    if (m_stepper) {
+        m_stepper->setMinimum(minimum);
+        m_stepper->setMaximum(maximum);
+        m_stepper->setIncrement(limit(owner(), m_incrementKeyPath, m_increment, 1));
+        m_stepper->setValue(number);
+        m_stepper->setEnabled(enabled && steppable);
+    }
+    if (m_slider) {
+        m_slider->setValue(sliderPositionForValue(number));
+        m_slider->setEnabled(enabled && steppable && std::isfinite(maximum - minimum));
+    }
+
+    if (m_nonNilCheckbox) {
+        if (platform::isMarker(value, platform::MarkerKind::MultipleValues)) {
+            m_nonNilCheckbox->setCheckState(Qt::PartiallyChecked);
+        } else {
+            m_nonNilCheckbox->setTristate(false);
+            const bool on = !marker && (m_nilValueControlIsOffWhenNil ? !nil : nil);
+            m_nonNilCheckbox->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+        }
+    }
+}
+
+void PZInspectorNumberProperty::commitText()
+{
+    if (!showsText())
+        return;
+    const QVariant current = reflectedValue();
+    const QString text = m_textField->text();
+    // A field showing a marker holds no number of its own: only a typed one is written.
+    if (platform::isMarker(current) && (!m_textField->isModified() || text.trimmed().isEmpty())) {
+        updateView();
+        return;
+    }
+    QVariant number;
+    if (!m_formatter->getObjectValue(&number, text, nullptr)) {
+        QApplication::beep();
+        updateView();
+        return;
+    }
+    if (!number.isValid()) {
+        // An emptied field means nil where nil has a meaning of its own (a placeholder shows
+        // it, or a nil checkbox switches to it); elsewhere it is refused.
+        const bool nilAllowed = !m_placeholder.isEmpty() || !m_nonNilValueTitle.isEmpty();
+        if (!platform::isNilOrNull(current) && nilAllowed) {
+            PZEditorConventions::writeNilValue(this);
+            PZInspectorProperty::userDidChangeValue(m_textField);
+        } else if (!nilAllowed) {
+            QApplication::beep();
+        }
+        updateView();
+        return;
+    }
+    writeNumber(number, m_textField, true);
+}
+
+void PZInspectorNumberProperty::writeNumber(
+    const QVariant &number, QObject *sender, bool transformed)
+{
+    double value = platform::doubleValue(number);
+    const double minimum = effectiveMinimum();
+    const double maximum = effectiveMaximum();
+    if (minimum <= maximum)
+        value = std::clamp(value, minimum, maximum);
+    if (m_formatStyle == FormatStyleInteger)
+        value = std::round(value);
+    const QVariant written = numberValue(value);
+    if (transformed) {
+        if (platform::isEqual(written, reflectedValue())) {
+            updateView();
+            return;
+        }
+        setReflectedValue(written);
+    } else {
+        if (keyPath().isEmpty() || !owner())
+            return;
+        const QVariant current = platform::valueForKeyPath(owner(), keyPath());
+        if (platform::isMarker(current) || platform::isEqual(written, current))
+            return;
+        platform::setValueForKeyPath(owner(), written, keyPath());
+    }
+    PZInspectorProperty::userDidChangeValue(sender);
+    updateView();
+}
+
+void PZInspectorNumberProperty::stepperDidStep()
+{
+    if (m_showingValue || !m_stepper)
+        return;
+    writeNumber(m_stepper->value(), m_stepper, false);
+}
+
+void PZInspectorNumberProperty::sliderDidMove(int position)
+{
+    if (m_showingValue || !m_slider)
+        return;
+    writeNumber(sliderValueForPosition(position), m_slider, false);
+}
+
+double PZInspectorNumberProperty::sliderValueForPosition(int position) const
+{
+    const double minimum = effectiveMinimum();
+    const double maximum = effectiveMaximum();
+    return minimum + (maximum - minimum) * position / sliderSteps;
+}
+
+int PZInspectorNumberProperty::sliderPositionForValue(double value) const
+{
+    const double minimum = effectiveMinimum();
+    const double span = effectiveMaximum() - minimum;
+    if (!std::isfinite(span) || span <= 0)
+        return 0;
+    return int(std::lround(std::clamp((value - minimum) / span, 0.0, 1.0) * sliderSteps));
+}
+
+void PZInspectorNumberProperty::toggleNilValue(QAbstractButton *sender)
+{
+    auto *checkbox = qobject_cast<QCheckBox *>(sender);
+    if (!checkbox)
+        return;
+    if (checkbox->checkState() == Qt::PartiallyChecked)
+        checkbox->setCheckState(Qt::Checked);
+    checkbox->setTristate(false);
+    const bool on = checkbox->checkState() == Qt::Checked;
+    if (on == m_nilValueControlIsOffWhenNil)
+        writeNonNilValues();
+    else
+        PZEditorConventions::writeNilValue(this);
+    PZInspectorProperty::userDidChangeValue(sender);
+}
+
+void PZInspectorNumberProperty::writeNonNilValues()
+{
+    if (keyPath().isEmpty() || m_nonNilValueKeyPath.isEmpty() || !owner())
+        return;
+    const bool sameSelection = keyPathHasControllerSelectionPrefix(keyPath())
+        && keyPathHasControllerSelectionPrefix(m_nonNilValueKeyPath)
+        && selectionControllerKeyPathFromKeyPath(keyPath())
+            == selectionControllerKeyPathFromKeyPath(m_nonNilValueKeyPath);
+    if (!sameSelection) {
+        setReflectedValue(platform::valueForKeyPath(owner(), m_nonNilValueKeyPath));
+        return;
+    }
+    // Each selected object gets its own value, so that objects whose values differ never
+    // receive the multiple-values marker.
+    const QString key = keyPathByStripingControllerSelectionPrefix(keyPath());
+    const QString source = keyPathByStripingControllerSelectionPrefix(m_nonNilValueKeyPath);
+    for (const QVariant &selected : representedObjectsForControllerSelectionKeyPath(keyPath())) {
+        QObject *object = platform::objectValue(selected);
+        if (!object)
+            continue;
+        QVariant value = platform::nilForNull(platform::valueForKeyPath(object, source));
+        if (valueTransformer() && value.isValid())
+            value = valueTransformer()->reverseTransformedValue(value);
+        if (value.isValid() && !platform::isMarker(value))
+            platform::setValueForKeyPath(object, value, key);
+    }
+}

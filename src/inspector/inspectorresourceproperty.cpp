@@ -1,0 +1,135 @@
+#include "inspector/inspectorresourceproperty.h"
+
+#include "inspector/editorconventions.h"
+#include "platform/guardedcall.h"
+#include "platform/keyvaluecoding.h"
+#include "platform/value.h"
+#include "uikit/view.h"
+
+#include <QComboBox>
+#include <QCompleter>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScopedValueRollback>
+
+namespace {
+const char resourceContext = 0;
+}
+
+PZInspectorResourceProperty::PZInspectorResourceProperty(QObject *owner)
+    : PZInspectorProperty(owner)
+{ }
+
+PZInspectorResourceProperty::~PZInspectorResourceProperty()
+{
+    PZEditorConventions::removeRegistrations(this, &resourceContext);
+}
+
+void PZInspectorResourceProperty::loadView()
+{
+    auto *root = new PZView;
+    root->setObjectName(QStringLiteral("resourceProperty"));
+    QGridLayout *layout = PZEditorConventions::rootLayout(root, 1, 4);
+    auto *box = new QComboBox(root);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(4);
+    box->completer()->setCompletionMode(QCompleter::InlineCompletion);
+    box->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    PZEditorConventions::applySmallControlSize(box);
+    PZEditorConventions::stretchHorizontally(box, true);
+    const auto commit = [this, box] {
+        platform::guardedCall("resource editor commit", [&] { userDidChangeValue(box); });
+    };
+    connect(box, &QComboBox::activated, this, commit);
+    connect(box->lineEdit(), &QLineEdit::editingFinished, this, commit);
+    layout->addWidget(box, 0, 0);
+    m_comboBox = box;
+    m_label = PZEditorConventions::captionLabel(title(), true);
+    if (m_label) {
+        layout->setContentsMargins(2, 1, 2, 2);
+        layout->setVerticalSpacing(2);
+    }
+    PZEditorConventions::addCaption(layout, box, m_label);
+    setView(root);
+}
+
+void PZInspectorResourceProperty::viewDidInstall()
+{
+    PZInspectorProperty::viewDidInstall();
+    PZEditorConventions::bindCaption(this, m_label, &resourceContext);
+    PZEditorConventions::observeForViewUpdate(this, enabledKeyPath(), &resourceContext);
+    PZEditorConventions::observeForViewUpdate(this, m_resourcesKeyPath, &resourceContext);
+    PZEditorConventions::observeForViewUpdate(this, keyPath(), &resourceContext);
+    updateView();
+}
+
+void PZInspectorResourceProperty::viewWillUninstall()
+{
+    PZInspectorProperty::viewWillUninstall();
+    PZEditorConventions::removeRegistrations(this, &resourceContext);
+}
+
+QWidget *PZInspectorResourceProperty::viewForBaselineAlignment()
+{
+    return m_comboBox ? static_cast<QWidget *>(m_comboBox) : view();
+}
+
+void PZInspectorResourceProperty::updateNames()
+{
+    QStringList names;
+    if (!m_resourcesKeyPath.isEmpty() && owner()) {
+        const QVariant list = platform::valueForKeyPath(owner(), m_resourcesKeyPath);
+        if (!platform::isMarker(list)) {
+            for (const QVariant &name : list.toList())
+                names.append(name.toString());
+        }
+    }
+    if (names == m_names)
+        return;
+    m_names = names;
+    m_comboBox->clear();
+    m_comboBox->addItems(names);
+}
+
+void PZInspectorResourceProperty::updateView()
+{
+    if (!m_comboBox)
+        return;
+    const QScopedValueRollback guard(m_showingValue, true);
+    updateNames();
+    const QVariant value = reflectedValue();
+    const bool noSelection = platform::isMarker(value, platform::MarkerKind::NoSelection)
+        || platform::isMarker(value, platform::MarkerKind::NotApplicable);
+    const QString text
+        = platform::isMarker(value) || platform::isNilOrNull(value) ? QString() : value.toString();
+    const QString placeholder = PZEditorConventions::placeholderForValue(value, m_placeholder);
+    m_comboBox->setCurrentIndex(m_comboBox->findText(text));
+    m_comboBox->setEditText(text);
+    m_comboBox->setPlaceholderText(placeholder);
+    m_comboBox->lineEdit()->setPlaceholderText(placeholder);
+    m_comboBox->lineEdit()->setModified(false);
+    m_comboBox->lineEdit()->setReadOnly(noSelection);
+    m_comboBox->setEnabled(!noSelection && PZEditorConventions::enabledState(this));
+}
+
+void PZInspectorResourceProperty::userDidChangeValue(QObject *sender)
+{
+    if (m_showingValue || !m_comboBox)
+        return;
+    const QVariant current = reflectedValue();
+    const QString text = m_comboBox->currentText();
+    // A box showing a marker holds no name of its own: only a typed or picked one is written.
+    if (platform::isMarker(current) && text.isEmpty())
+        return;
+    const QVariant name = text.isEmpty() ? QVariant() : QVariant(text);
+    if (platform::isEqual(name, current) && name.isValid() == current.isValid())
+        return;
+    if (name.isValid())
+        setReflectedValue(name);
+    else
+        PZEditorConventions::writeNilValue(this);
+    PZInspectorProperty::userDidChangeValue(sender);
+}

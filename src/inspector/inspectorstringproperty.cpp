@@ -1,0 +1,153 @@
+#include "inspector/inspectorstringproperty.h"
+
+#include "inspector/editorconventions.h"
+#include "platform/guardedcall.h"
+#include "platform/value.h"
+#include "uikit/growingtextfield.h"
+#include "uikit/view.h"
+
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+
+namespace {
+const char stringContext = 0;
+}
+
+PZInspectorStringProperty::PZInspectorStringProperty(QObject *owner)
+    : PZInspectorProperty(owner)
+{ }
+
+PZInspectorStringProperty::~PZInspectorStringProperty()
+{
+    PZEditorConventions::removeRegistrations(this, &stringContext);
+}
+
+void PZInspectorStringProperty::setAllowsNilValues(bool allows)
+{
+    if (allows == m_allowsNilValues)
+        return;
+    m_allowsNilValues = allows;
+    emit allowsNilValuesChanged();
+}
+
+void PZInspectorStringProperty::setEditable(bool editable)
+{
+    if (editable == m_editable)
+        return;
+    m_editable = editable;
+    emit editableChanged();
+}
+
+void PZInspectorStringProperty::setPlaceholder(const QString &placeholder)
+{
+    if (placeholder == m_placeholder)
+        return;
+    m_placeholder = placeholder;
+    emit placeholderChanged();
+}
+
+void PZInspectorStringProperty::loadView()
+{
+    auto *root = new PZView;
+    root->setObjectName(QStringLiteral("stringProperty"));
+    QGridLayout *layout = PZEditorConventions::rootLayout(root);
+    auto *field = new PZGrowingTextField(root);
+    field->setAlignment(Qt::AlignLeft);
+    field->setTabChangesFocus(true);
+    field->setAcceptRichText(false);
+    PZEditorConventions::applySmallControlSize(field);
+    PZEditorConventions::stretchHorizontally(field, true);
+    if (!m_editable) {
+        field->setReadOnly(true);
+        field->setFrameStyle(QFrame::NoFrame);
+        field->viewport()->setAutoFillBackground(false);
+        field->setAttribute(Qt::WA_MacShowFocusRect, false);
+        field->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    }
+    field->installEventFilter(this);
+    layout->addWidget(field, 0, 0);
+    m_textField = field;
+    m_label = PZEditorConventions::captionLabel(title(), true);
+    PZEditorConventions::addCaption(layout, field, m_label);
+    setView(root);
+}
+
+void PZInspectorStringProperty::viewDidInstall()
+{
+    PZInspectorProperty::viewDidInstall();
+    PZEditorConventions::bindCaption(this, m_label, &stringContext);
+    bindEnabledKeyPathToControl(m_textField);
+    PZEditorConventions::observeForViewUpdate(this, keyPath(), &stringContext);
+    updateView();
+}
+
+void PZInspectorStringProperty::viewWillUninstall()
+{
+    PZInspectorProperty::viewWillUninstall();
+    PZEditorConventions::removeRegistrations(this, &stringContext);
+}
+
+QWidget *PZInspectorStringProperty::viewForBaselineAlignment()
+{
+    return m_textField ? static_cast<QWidget *>(m_textField) : view();
+}
+
+void PZInspectorStringProperty::updateView()
+{
+    if (!m_textField)
+        return;
+    const QVariant value = reflectedValue();
+    const bool marker = platform::isMarker(value);
+    const bool noSelection = platform::isMarker(value, platform::MarkerKind::NoSelection);
+    m_textField->setPlaceholderText(PZEditorConventions::placeholderForValue(value, m_placeholder));
+    const QString text = marker || platform::isNilOrNull(value) ? QString() : value.toString();
+    if (text != m_textField->toPlainText())
+        m_textField->setPlainText(text);
+    m_textField->document()->setModified(false);
+    m_textField->setReadOnly(!m_editable || noSelection);
+    m_textField->updateGeometry();
+    m_textField->invalidateBaselineOffsetFromBottom();
+}
+
+void PZInspectorStringProperty::userDidChangeValue(QObject *sender)
+{
+    if (!m_textField)
+        return;
+    const QVariant current = reflectedValue();
+    const QString text = m_textField->toPlainText();
+    // A field showing a marker holds no value of its own: only typed text is written.
+    if (platform::isMarker(current) && (!m_textField->document()->isModified() || text.isEmpty()))
+        return;
+    QVariant value = text;
+    if (text.isEmpty() && m_allowsNilValues)
+        value = QVariant();
+    if (platform::isEqual(value, current) && value.isValid() == current.isValid())
+        return;
+    if (value.isValid())
+        setReflectedValue(value);
+    else
+        PZEditorConventions::writeNilValue(this);
+    m_textField->document()->setModified(false);
+    PZInspectorProperty::userDidChangeValue(sender);
+}
+
+bool PZInspectorStringProperty::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_textField && !m_textField->isReadOnly()) {
+        const auto commit = [this] {
+            platform::guardedCall(
+                "string editor commit", [this] { userDidChangeValue(m_textField); });
+        };
+        if (event->type() == QEvent::FocusOut) {
+            commit();
+        } else if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                commit();
+                return true;
+            }
+        }
+    }
+    return PZInspectorProperty::eventFilter(watched, event);
+}

@@ -1,0 +1,310 @@
+#include "editorfixture.h"
+
+#include "inspector/inspectornumberproperty.h"
+#include "platform/assertion.h"
+#include "platform/value.h"
+#include "uikit/stepper.h"
+
+#include <QAbstractSlider>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTest>
+
+#include <limits>
+
+namespace {
+
+QString failureOf(const std::function<void()> &work)
+{
+    try {
+        work();
+    } catch (const platform::InternalInconsistency &failure) {
+        return failure.reason();
+    }
+    return {};
+}
+
+void type(QLineEdit *field, const QString &text)
+{
+    field->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(field, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
+} // namespace
+
+class NumberPropertyTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void formatsTheValue_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("decimal, two digits") << int(PZInspectorNumberProperty::FormatStyleDecimal)
+                                             << QString() << QVariant(3.14159) << "3.14";
+        QTest::newRow("integer rounds") << int(PZInspectorNumberProperty::FormatStyleInteger)
+                                        << QString() << QVariant(3.7) << "4";
+        QTest::newRow("unit appended") << int(PZInspectorNumberProperty::FormatStyleInteger)
+                                       << " px" << QVariant(12) << "12 px";
+    }
+    void formatsTheValue()
+    {
+        QFETCH(int, style);
+        QFETCH(QString, unit);
+        QFETCH(QVariant, value);
+        QFETCH(QString, text);
+        EditedOwner owner;
+        owner.setValues({ value }, { 0 });
+        PZInspectorNumberProperty editor(&owner);
+        editor.setFormatStyle(PZInspectorNumberProperty::FormatStyle(style));
+        editor.setFormatUnit(unit);
+        editor.setKeyPath(selectedValue());
+        EditorHost host(&editor);
+        QTRY_VERIFY(editor.isViewInstalled());
+        QCOMPARE(editor.textField()->text(), text);
+    }
+
+    // Typed numbers are clamped to the limits, never sent as typed; text that is no number is
+    // refused and the field shows the value again.
+    void typedNumbers_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QVariant>("expected");
+        QTest::addColumn<int>("writes");
+        QTest::newRow("within") << "500" << QVariant(500) << 1;
+        QTest::newRow("above maximum") << "5000" << QVariant(1000) << 1;
+        QTest::newRow("below minimum") << "-3" << QVariant(1) << 1;
+        QTest::newRow("unit accepted") << "20 pt" << QVariant(20) << 1;
+        QTest::newRow("rounded to a whole number") << "7.6" << QVariant(8) << 1;
+        QTest::newRow("same value") << "250" << QVariant(250) << 0;
+        QTest::newRow("no number") << "abc" << QVariant(250) << 0;
+        QTest::newRow("emptied without placeholder") << "" << QVariant(250) << 0;
+    }
+    void typedNumbers()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QVariant, expected);
+        QFETCH(int, writes);
+        EditedOwner owner;
+        const QList<EditedItem *> items = owner.setValues({ 250 }, { 0 });
+        PZInspectorNumberProperty editor(&owner);
+        editor.setFormatUnit(QStringLiteral(" pt"));
+        editor.setMinimum(1);
+        editor.setMaximum(1000);
+        editor.setKeyPath(selectedValue());
+        EditorHost host(&editor);
+        QTRY_VERIFY(editor.isViewInstalled());
+        type(editor.textField(), typed);
+        EditorHost::settle();
+        QVERIFY2(platform::isEqual(items[0]->value(), expected),
+            qPrintable(platform::describe(items[0]->value())));
+        QCOMPARE(items[0]->writes, writes);
+        QCOMPARE(editor.textField()->text(),
+            QStringLiteral("%1 pt").arg(platform::doubleValue(expected)));
+    }
+
+    // The limits may come from the owner instead.
+    void limitsFromKeyPaths()
+    {
+        EditedOwner owner;
+        const QList<EditedItem *> items = owner.setValues({ 5 }, { 0 });
+        owner.setFlag(10);
+        PZInspectorNumberProperty editor(&owner);
+        editor.setMaximumKeyPath(QStringLiteral("flag"));
+        editor.setKeyPath(selectedValue());
+        EditorHost host(&editor);
+        QTRY_VERIFY(editor.isViewInstalled());
+        type(editor.textField(), QStringLiteral("99"));
+        QCOMPARE(items[0]->value(), QVariant(qint64(10)));
+        QCOMPARE(editor.stepper()->maximum(), 10.0);
+    }
+
+    // Over objects that disagree the field is empty, shows "Multiple Values" and stays
+    // editable: untouched it writes nothing, a typed number goes to every object.
+    void multipleValuesField()
+    {
+        EditedOwner owner;
+        const QList<EditedItem *> items = owner.setValues({ 1, 2 }, { 0, 1 });
+        PZInspectorNumberProperty editor(&owner);
+        editor.setKeyPath(selectedValue());
+        editor.setActionSelector(QStringLiteral("didEdit"));
+        EditorHost host(&editor);
+        QTRY_VERIFY(editor.isViewInstalled());
+        QLineEdit *field = editor.textField();
+        QCOMPARE(field->text(), QString());
+        QCOMPARE(field->placeholderText(), QStringLiteral("Multiple Values"));
+        QVERIFY(!field->isReadOnly());
+        QVERIFY(!editor.stepper()->isEnabled());
+
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(items[0]->writes + items[1]->writes, 0);
+        QCOMPARE(owner.actions, 0);
+
+        type(field, QStringLiteral("7"));
+        QCOMPARE(items[0]->value(), QVariant(qint64(7)));
+        QCOMPARE(items[1]->value(), QVariant(qint64(7)));
+        QCOMPARE(owner.actions, 1);
+    }
+
+    void noSelectionField()
+    {
+        EditedOwner owner;
+        owner.setValues({ 1 }, {});
+        PZInspectorNumberProperty editor(&owner);
+        editor.setKeyPath(selectedValue());
+        EditorHost host(&editor);
+        QTRY_VERIFY(editor.isViewInstalled());
+        QCOMPARE(editor.textField()->placeholderText(), QStringLiteral("No Selection"));
+        QVERIFY(editor.textField()->isReadOnly());
+        QVERIFY(!editor.stepper()->isEnabled());
+    }
+
+    // The stepper runs between the limits in its steps and ends the edit.
+    void stepperSteps_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<QVariant>("expected");
+        QTest::newRow("up") << QVariant(10) << 1 << QVariant(15);
+        QTest::newRow("down") << QVariant(10) << -1 << QVariant(5);
+        QTest::newRow("stops at maximum") << QVariant(18) << 1 << QVariant(20);
+        QTest::newRow("stops at minimum") << QVariant(0) << -1 << QVariant(0);
+    }
+    void stepperSteps()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(int, steps);
+        QFETCH(QVariant, expected);
+        EditedOwner owner;
+        PZInspectorNumberProperty editor(&owner);
+        editor.setMinimum(0);
+        editor.setMaximum(20);
+        editor.setIncrement(5);
+        editor.setKeyPath(selectedValue());
+        editor.setActionName(QStringLiteral("Set Count"));
+        editor.setActionSelector(QStringLiteral("didEdit"));
+        EditorHost host(&editor);
+        const QList<EditedItem *> items = owner.setValues({ value }, { 0 }, host.undo());
+        QTRY_VERIFY(editor.isViewInstalled());
+        EditorHost::settle();
+        editor.stepper()->stepBy(steps);
+        QCOMPARE(items[0]->value(), expected);
+        const bool changed = !platform::isEqual(value, expected);
+        QCOMPARE(owner.actions, changed ? 1 : 0);
+        EditorHost::settle();
+        QCOMPARE(host.undo()->undoActionName(), changed ? QStringLiteral("Set Count") : QString());
+    }
+
+    void stepperOfCreationSpansAllDoubles()
+    {
+        EditedOwner owner;
+        PZInspectorNumberProperty editor(&owner);
+        editor.setKeyPath(selectedValue());
+        EditorHost host(&editor);
+        QTRY_VERIFY(editor.isViewInstalled());
+        QCOMPARE(editor.stepper()->minimum(), std::numeric_limits<double>::lowest());
+        QCOMPARE(editor.stepper()->maximum(), std::numeric_limits<double>::max());
+        QCOMPARE(editor.stepper()->increment(), 1.0);
+    }
+
+    void linearSliderWritesWithinLimits()
+    {
+        EditedOwner owner;
+        const QList<EditedItem *> items = owner.setValues({ 500 }, { 0 });
+        PZInspectorNumberProperty editor(&owner);
+        editor.setSliderType(PZInspectorNumberProperty::SliderTypeLinear);
+        editor.setMinimum(1);
+        editor.setMaximum(1000);
+        editor.setKeyPath(selectedValue());
+        EditorHost host(&editor);
+        QTRY_VERIFY(editor.isViewInstalled());
+        QAbstractSlider *slider = editor.slider();
+        QVERIFY(slider && editor.stepper());
+        slider->triggerAction(QAbstractSlider::SliderToMaximum);
+        QCOMPARE(items[0]->value(), QVariant(qint64(1000)));
+        slider->triggerAction(QAbstractSlider::SliderToMinimum);
+        QCOMPARE(items[0]->value(), QVariant(qint64(1)));
+        QVERIFY(!editor.canTileIntoColumnsWithProperty(&editor));
+    }
+
+    void shapeFailures()
+    {
+        EditedOwner owner;
+        PZInspectorNumberProperty unexpected(&owner);
+        unexpected.setSliderType(PZInspectorNumberProperty::SliderType(3));
+        QCOMPARE(failureOf([&] { unexpected.view(); }), QStringLiteral("Unexpected case"));
+
+        PZInspectorNumberProperty noMinimum(&owner);
+        noMinimum.setSliderType(PZInspectorNumberProperty::SliderTypeCircular);
+        noMinimum.setMinimum(QVariant());
+        noMinimum.view();
+        QCOMPARE(failureOf([&] { noMinimum.viewDidInstall(); }),
+            QStringLiteral("Missing minimum value for number property with slider"));
+    }
+
+    // The nil checkbox: on while there is a value (or the reverse); turning it on writes each
+    // object's own default, turning it off writes nil.
+    void nilCheckbox_data()
+    {
+        QTest::addColumn<bool>("offWhenNil");
+        QTest::addColumn<QVariantList>("values");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QVariantList>("afterClick");
+        QTest::newRow("nil, off, click writes defaults")
+            << true << QVariantList { QVariant(), QVariant() } << int(Qt::Unchecked)
+            << QVariantList { 17, 24 };
+        QTest::newRow("value, on, click writes nil")
+            << true << QVariantList { 30, 30 } << int(Qt::Checked)
+            << QVariantList { QVariant(), QVariant() };
+        QTest::newRow("mixed, click writes defaults")
+            << true << QVariantList { 30, QVariant() } << int(Qt::PartiallyChecked)
+            << QVariantList { 17, 24 };
+        QTest::newRow("reversed: nil is on, click writes defaults")
+            << false << QVariantList { QVariant(), QVariant() } << int(Qt::Checked)
+            << QVariantList { 17, 24 };
+        QTest::newRow("reversed: value is off, click writes nil")
+            << false << QVariantList { 30, 30 } << int(Qt::Unchecked)
+            << QVariantList { QVariant(), QVariant() };
+    }
+    void nilCheckbox()
+    {
+        QFETCH(bool, offWhenNil);
+        QFETCH(QVariantList, values);
+        QFETCH(int, state);
+        QFETCH(QVariantList, afterClick);
+        EditedOwner owner;
+        const QList<EditedItem *> items = owner.setValues(values, { 0, 1 });
+        items[0]->setFallback(17);
+        items[1]->setFallback(24);
+        PZInspectorNumberProperty editor(&owner);
+        editor.setPlaceholder(QStringLiteral("Automatic"));
+        editor.setNonNilValueTitle(QStringLiteral("Fixed"));
+        editor.setNonNilValueKeyPath(QStringLiteral("items.selection.fallback"));
+        editor.setNilValueControlIsOffWhenNil(offWhenNil);
+        editor.setKeyPath(selectedValue());
+        EditorHost host(&editor);
+        QTRY_VERIFY(editor.isViewInstalled());
+        QCheckBox *checkbox = editor.nonNilCheckbox();
+        QCOMPARE(int(checkbox->checkState()), state);
+        checkbox->click();
+        for (int i = 0; i < items.size(); ++i)
+            QVERIFY2(platform::isEqual(items[i]->value(), afterClick[i])
+                    && items[i]->value().isValid() == afterClick[i].isValid(),
+                qPrintable(platform::describe(items[i]->value())));
+        QTRY_VERIFY(checkbox->checkState() != Qt::PartiallyChecked);
+        QVERIFY(!platform::isMarker(items[0]->value()));
+        if (!afterClick[0].isValid())
+            QTRY_COMPARE(editor.textField()->placeholderText(), QStringLiteral("Automatic"));
+        QVERIFY(!editor.canTileIntoColumnsWithProperty(&editor));
+    }
+};
+
+QTEST_MAIN(NumberPropertyTest)
+#include "tst_numberproperty.moc"

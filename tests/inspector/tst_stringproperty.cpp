@@ -1,0 +1,174 @@
+#include "editorfixture.h"
+
+#include "inspector/inspectorstringproperty.h"
+#include "platform/value.h"
+#include "uikit/growingtextfield.h"
+
+#include <QLabel>
+#include <QTest>
+
+namespace {
+
+// Replaces the field's text as typing does, leaving the commit to the caller.
+void typeText(PZGrowingTextField *field, const QString &text)
+{
+    field->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(field, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(field, text);
+}
+
+} // namespace
+
+class StringPropertyTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void showsValuesAndMarkers_data()
+    {
+        QTest::addColumn<QVariantList>("values");
+        QTest::addColumn<QList<int>>("selected");
+        QTest::addColumn<bool>("editable");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("placeholder");
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("nothing selected") << QVariantList { "A" } << QList<int> {} << true << ""
+                                          << "No Selection" << true;
+        QTest::newRow("disagree, still editable")
+            << QVariantList { "A", "B" } << QList<int> { 0, 1 } << true << ""
+            << "Multiple Values" << false;
+        QTest::newRow("one text") << QVariantList { "A" } << QList<int> { 0 } << true << "A"
+                                  << "No identifier" << false;
+        QTest::newRow("nil") << QVariantList { QVariant() } << QList<int> { 0 } << true << ""
+                             << "No identifier" << false;
+        QTest::newRow("read-only text") << QVariantList { "A" } << QList<int> { 0 } << false << "A"
+                                        << "No identifier" << true;
+    }
+    void showsValuesAndMarkers()
+    {
+        QFETCH(QVariantList, values);
+        QFETCH(QList<int>, selected);
+        QFETCH(bool, editable);
+        QFETCH(QString, text);
+        QFETCH(QString, placeholder);
+        QFETCH(bool, readOnly);
+        EditedOwner owner;
+        owner.setValues(values, selected);
+        PZInspectorStringProperty editor(&owner);
+        editor.setPlaceholder(QStringLiteral("No identifier"));
+        editor.setEditable(editable);
+        editor.setKeyPath(selectedValue());
+        EditorHost host(&editor);
+        QTRY_VERIFY(editor.isViewInstalled());
+        QCOMPARE(editor.textField()->toPlainText(), text);
+        QCOMPARE(editor.textField()->placeholderText(), placeholder);
+        QCOMPARE(editor.textField()->isReadOnly(), readOnly);
+    }
+
+    // What a commit writes: an emptied field gives "" or nil; the same text writes nothing.
+    void commits_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("allowsNil");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QVariant>("expected");
+        QTest::addColumn<int>("writes");
+        QTest::newRow("new text") << QVariant("A") << false << "B" << QVariant("B") << 1;
+        QTest::newRow("same text") << QVariant("A") << false << "A" << QVariant("A") << 0;
+        QTest::newRow("cleared, empty text") << QVariant("A") << false << "" << QVariant("") << 1;
+        QTest::newRow("cleared, nil") << QVariant("A") << true << "" << QVariant() << 1;
+        QTest::newRow("nil stays nil") << QVariant() << true << "" << QVariant() << 0;
+    }
+    void commits()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(bool, allowsNil);
+        QFETCH(QString, typed);
+        QFETCH(QVariant, expected);
+        QFETCH(int, writes);
+        EditedOwner owner;
+        PZInspectorStringProperty editor(&owner);
+        editor.setAllowsNilValues(allowsNil);
+        editor.setKeyPath(selectedValue());
+        editor.setActionName(QStringLiteral("Set Identifier"));
+        editor.setActionSelector(QStringLiteral("didEdit"));
+        EditorHost host(&editor);
+        const QList<EditedItem *> items = owner.setValues({ value }, { 0 }, host.undo());
+        QTRY_VERIFY(editor.isViewInstalled());
+        EditorHost::settle();
+        typeText(editor.textField(), typed);
+        QTest::keyClick(editor.textField(), Qt::Key_Return);
+        // Leaving the field commits again; the comparison makes it a no-op.
+        editor.userDidChangeValue(editor.textField());
+        QCOMPARE(items[0]->writes, writes);
+        QCOMPARE(items[0]->value(), expected);
+        QCOMPARE(owner.actions, writes);
+        EditorHost::settle();
+        QCOMPARE(
+            host.undo()->undoActionName(), writes ? QStringLiteral("Set Identifier") : QString());
+        if (!expected.isValid())
+            QTRY_COMPARE(editor.textField()->placeholderText(), QString());
+    }
+
+    // A field showing multiple values writes only what the user typed, to every object.
+    void multipleValuesWriteOnlyTypedText()
+    {
+        EditedOwner owner;
+        const QList<EditedItem *> items = owner.setValues({ "A", "B" }, { 0, 1 });
+        PZInspectorStringProperty editor(&owner);
+        editor.setKeyPath(selectedValue());
+        EditorHost host(&editor);
+        QTRY_VERIFY(editor.isViewInstalled());
+        editor.userDidChangeValue(editor.textField());
+        QTest::keyClick(editor.textField(), Qt::Key_Return);
+        QCOMPARE(items[0]->writes + items[1]->writes, 0);
+        typeText(editor.textField(), QStringLiteral("C"));
+        QTest::keyClick(editor.textField(), Qt::Key_Return);
+        QCOMPARE(items[0]->value(), QVariant("C"));
+        QCOMPARE(items[1]->value(), QVariant("C"));
+    }
+
+    void captionFollowsTitleKeyPath()
+    {
+        EditedOwner owner;
+        owner.setFlag(QStringLiteral("Identifier"));
+        PZInspectorStringProperty editor(&owner);
+        editor.setTitle(QStringLiteral("Title"));
+        editor.setTitleKeyPath(QStringLiteral("flag"));
+        EditorHost host(&editor);
+        QTRY_VERIFY(editor.isViewInstalled());
+        QCOMPARE(editor.label()->text(), QStringLiteral("Identifier"));
+        owner.setFlag(QStringLiteral("Tool Tip"));
+        QTRY_COMPARE(editor.label()->text(), QStringLiteral("Tool Tip"));
+
+        PZInspectorStringProperty untitled(&owner);
+        untitled.view();
+        QVERIFY(!untitled.label());
+    }
+
+    // An uninstalled editor never runs an update it had scheduled; installed again it shows the
+    // current value at once.
+    void uninstallCancelsTheScheduledUpdate()
+    {
+        EditedOwner owner;
+        const QList<EditedItem *> items = owner.setValues({ "A" }, { 0 });
+        PZInspectorStringProperty editor(&owner);
+        editor.setKeyPath(selectedValue());
+        auto host = std::make_unique<EditorHost>(&editor);
+        QTRY_VERIFY(editor.isViewInstalled());
+        items[0]->setValue(QStringLiteral("B"));
+        QWidget *view = editor.view();
+        view->setParent(nullptr);
+        QVERIFY(!editor.isViewInstalled());
+        EditorHost::settle();
+        QCOMPARE(editor.textField()->toPlainText(), QStringLiteral("A"));
+        host = std::make_unique<EditorHost>(&editor);
+        QTRY_VERIFY(editor.isViewInstalled());
+        QCOMPARE(editor.textField()->toPlainText(), QStringLiteral("B"));
+    }
+};
+
+QTEST_MAIN(StringPropertyTest)
+#include "tst_stringproperty.moc"
