@@ -83,14 +83,18 @@ void PZInspectorChooser::loadView()
     auto *root = new PZVerticalStackView;
     root->setObjectName(QStringLiteral("chooser"));
 
-    auto *property = new PZChooserPopUpProperty(owner());
+    auto *property = new PZInspectorTextEnumerationProperty(owner());
     property->setParent(this);
     property->setKeyPath(m_keyPath);
-    QList<PZChooserPopUpProperty::Item> items;
-    for (PZInspectorChooserChoice *choice : choices())
-        items.append({ choice->title(), choice->image(), choice->value(), choice->isHidden(),
-            choice->isEnabled() });
-    property->setItems(items);
+    QList<PZOption> options;
+    for (PZInspectorChooserChoice *choice : choices()) {
+        PZOption option(choice->title(), choice->value());
+        option.setImage(choice->image());
+        option.setHidden(choice->isHidden());
+        option.setEnabled(choice->isEnabled());
+        options.append(option);
+    }
+    property->setOptionGroups({ new PZOptionGroup(options, property) });
     m_property = property;
 
     auto *sliver = new PZInspectorSliver(owner());

@@ -2,9 +2,9 @@
 
 #include "uikit/switchcontainerview.h"
 
-#include "inspector/chooserpopupproperty.h"
 #include "inspector/inspectorchooserchoice.h"
 #include "inspector/inspectorsliver.h"
+#include "inspector/inspectortextenumerationproperty.h"
 #include "inspector/visiblenode.h"
 
 #include <QList>
@@ -41,7 +41,7 @@ public:
     void setChoices(const QList<PZInspectorChooserChoice *> &choices);
 
     PZInspectorSliver *sliver() const { return m_sliver; }
-    PZChooserPopUpProperty *property() const { return m_property; }
+    PZInspectorTextEnumerationProperty *property() const { return m_property; }
     PZSwitchContainerView *containerView() const { return m_containerView; }
     PZInspectorChooserChoice *currentChoice() const { return m_currentChoice; }
 
@@ -74,7 +74,7 @@ private:
     QString m_actionSelector;
     QList<QPointer<PZInspectorChooserChoice>> m_choices;
     QPointer<PZInspectorSliver> m_sliver;
-    QPointer<PZChooserPopUpProperty> m_property;
+    QPointer<PZInspectorTextEnumerationProperty> m_property;
     QPointer<PZSwitchContainerView> m_containerView;
     QPointer<PZInspectorChooserChoice> m_currentChoice;
 };

@@ -64,6 +64,24 @@ void PZSegmentedControl::setToolTip(const QString &toolTip, int segment)
         m_segments[segment].toolTip = toolTip;
 }
 
+QString PZSegmentedControl::toolTip(int segment) const
+{
+    return segment >= 0 && segment < segmentCount() ? m_segments[segment].toolTip : QString();
+}
+
+void PZSegmentedControl::setEnabled(bool enabled, int segment)
+{
+    if (segment < 0 || segment >= segmentCount())
+        return;
+    m_segments[segment].enabled = enabled;
+    update();
+}
+
+bool PZSegmentedControl::isEnabled(int segment) const
+{
+    return segment >= 0 && segment < segmentCount() && m_segments[segment].enabled;
+}
+
 void PZSegmentedControl::setWidth(qreal width, int segment)
 {
     if (segment < 0 || segment >= segmentCount())
@@ -182,6 +200,7 @@ void PZSegmentedControl::paintEvent(QPaintEvent *)
             painter.drawLine(QPointF(area.left(), 0), QPointF(area.left(), height()));
         }
         const Segment &item = m_segments[i];
+        const bool active = isEnabled() && item.enabled;
         QRectF content = area.adjusted(1, 0, 0, -1);
         const qreal textWidth = QFontMetricsF(font()).horizontalAdvance(item.label);
         const qreal iconWidth = item.icon.isNull() ? 0 : iconSize;
@@ -192,12 +211,12 @@ void PZSegmentedControl::paintEvent(QPaintEvent *)
             const QRectF iconRect(
                 x, std::floor((content.height() - iconSize) / 2), iconSize, iconSize);
             item.icon.paint(&painter, iconRect.toRect(), Qt::AlignCenter,
-                isEnabled() ? QIcon::Normal : QIcon::Disabled);
+                active ? QIcon::Normal : QIcon::Disabled);
             x += iconWidth + gap;
         }
         if (!item.label.isEmpty()) {
             painter.setPen(palette().color(
-                isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+                active ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
             const QRectF textRect(x, content.top(), content.right() - x, content.height());
             const QString shown
                 = QFontMetricsF(font()).elidedText(item.label, Qt::ElideRight, textRect.width());
@@ -218,7 +237,8 @@ void PZSegmentedControl::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton || !isEnabled())
         return;
-    m_pressed = segmentAt(event->position());
+    const int segment = segmentAt(event->position());
+    m_pressed = isEnabled(segment) ? segment : -1;
     update();
 }
 

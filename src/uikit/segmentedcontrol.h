@@ -22,6 +22,12 @@ public:
     QString label(int segment) const;
     void setIcon(const QIcon &icon, int segment);
     void setToolTip(const QString &toolTip, int segment);
+    QString toolTip(int segment) const;
+    // A disabled segment is drawn dimmed and cannot be picked.
+    void setEnabled(bool enabled, int segment);
+    bool isEnabled(int segment) const;
+    using QWidget::isEnabled;
+    using QWidget::setEnabled;
     void setWidth(qreal width, int segment);
     qreal width(int segment) const;
     // -1: none.
@@ -50,6 +56,7 @@ private:
         QIcon icon;
         QString toolTip;
         qreal width = 0;
+        bool enabled = true;
     };
     qreal contentWidth(int segment) const;
     qreal effectiveWidth(int segment) const;

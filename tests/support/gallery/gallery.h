@@ -39,5 +39,7 @@ void addAttachPages(Gallery &gallery);
 void addTextPages(Gallery &gallery);
 // The pages of the inspector kit.
 void addInspectorPages(Gallery &gallery);
+// The enumeration, menu-action and date editors over two selected objects.
+void addEnumerationPages(Gallery &gallery);
 // The value editors of the inspector kit over two selected objects.
 void addValueEditorPages(Gallery &gallery);

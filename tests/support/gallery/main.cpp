@@ -38,6 +38,7 @@ int main(int argc, char **argv)
     addKitPages(gallery);
     addAttachPages(gallery);
     addInspectorPages(gallery);
+    addEnumerationPages(gallery);
     addValueEditorPages(gallery);
     gallery.resize(1180, 760);
 

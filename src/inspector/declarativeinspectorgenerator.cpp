@@ -1,0 +1,477 @@
+#include "inspector/declarativeinspectorgenerator.h"
+
+#include "inspector/declarativeinspectorgeneratordelegate.h"
+#include "inspector/inspector.h"
+#include "inspector/inspectorchooser.h"
+#include "inspector/inspectorchooserchoice.h"
+#include "inspector/inspectorclassregistry.h"
+#include "inspector/inspectorplane.h"
+#include "inspector/inspectorproperty.h"
+#include "inspector/inspectorsection.h"
+#include "inspector/inspectorslice.h"
+#include "inspector/inspectorsliver.h"
+#include "inspector/propertytyperegistry.h"
+#include "inspector/tabbedinspector.h"
+#include "platform/assertion.h"
+
+#include <QFileInfo>
+#include <QScopeGuard>
+
+static void initDescriptionResources()
+{
+    Q_INIT_RESOURCE(inspectordescriptions);
+}
+
+namespace {
+
+const QString FileAttribute = QStringLiteral("file");
+const QString TitleAttribute = QStringLiteral("title");
+const QString ImageAttribute = QStringLiteral("image");
+
+// Hands the built children to their parent's setter as one list, which adopts them; until then
+// they are owned here, so a fault destroys them.
+template <typename Node, typename Built>
+QList<Node *> adoptable(QList<Node *> current, std::vector<std::unique_ptr<Built>> &built)
+{
+    for (auto &node : built)
+        current.append(node.get());
+    return current;
+}
+
+template <typename Built> void releaseAdopted(std::vector<std::unique_ptr<Built>> &built)
+{
+    for (auto &node : built)
+        (void)node.release();
+    built.clear();
+}
+
+QString fileIdentity(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+} // namespace
+
+QDir PZDeclarativeInspectorGenerator::mainBundle()
+{
+    static const bool initialised = (initDescriptionResources(), true);
+    Q_UNUSED(initialised);
+    return QDir(QStringLiteral(":/descriptions"));
+}
+
+QString PZDeclarativeInspectorGenerator::resourcePath(const QString &name, const QString &extension)
+{
+    const QString fileName = extension.isEmpty() ? name : name + u'.' + extension;
+    if (name.isEmpty() || name.contains(u'/'))
+        return {};
+    const QFileInfo resource(mainBundle().filePath(fileName));
+    return resource.isFile() ? resource.filePath() : QString();
+}
+
+PZDeclarativeInspectorGenerator::PZDeclarativeInspectorGenerator()
+    : m_bundle(mainBundle())
+{ }
+
+PZDeclarativeInspectorGenerator::~PZDeclarativeInspectorGenerator() = default;
+
+std::unique_ptr<PZTabbedInspector> PZDeclarativeInspectorGenerator::createTabbedInspector(
+    PZDescriptionError *error)
+{
+    return read<PZTabbedInspector>(
+        QStringLiteral("panes"), QStringLiteral("Expected inspector element: %1"),
+        [this](const PZInspectorConfiguration &root) {
+            return createTabbedInspectorForConfiguration(root);
+        },
+        error);
+}
+
+std::unique_ptr<PZInspectorPlane> PZDeclarativeInspectorGenerator::createPane(
+    PZDescriptionError *error)
+{
+    return read<PZInspectorPlane>(
+        QStringLiteral("pane"), QStringLiteral("Expected inspector element: %1"),
+        [this](const PZInspectorConfiguration &root) { return createPaneForConfiguration(root); },
+        error);
+}
+
+std::unique_ptr<PZInspectorSlice> PZDeclarativeInspectorGenerator::createSlice(
+    PZDescriptionError *error)
+{
+    return read<PZInspectorSlice>(
+        QStringLiteral("slice"), QStringLiteral("Expected slice element: %1"),
+        [this](const PZInspectorConfiguration &root) { return createSliceForConfiguration(root); },
+        error);
+}
+
+template <typename Node, typename Build>
+std::unique_ptr<Node> PZDeclarativeInspectorGenerator::read(
+    const QString &root, const QString &wrongRoot, Build build, PZDescriptionError *error)
+{
+    PZAssert(!m_url.isEmpty(), QStringLiteral("Missing URL"));
+    PZAssert(m_owner, QStringLiteral("Missing owner"));
+    m_reading.clear();
+    m_elementCount = 0;
+    m_depth = 0;
+    auto done = qScopeGuard([this] { m_reading.clear(); });
+    try {
+        const PZInspectorConfiguration configuration
+            = PZInspectorConfiguration::fromFile(m_url, m_bundle);
+        if (configuration.name() != root)
+            configuration.fail(wrongRoot.arg(configuration.name()));
+        m_reading.append(fileIdentity(m_url));
+        std::unique_ptr<Node> node = build(configuration);
+        if (error)
+            *error = {};
+        return node;
+    } catch (const PZDescriptionError &failure) {
+        if (error)
+            *error = failure;
+        return nullptr;
+    }
+}
+
+std::optional<PZInspectorConfiguration> PZDeclarativeInspectorGenerator::includedConfiguration(
+    const PZInspectorConfiguration &configuration)
+{
+    const QString path = configuration.urlValueNamed(FileAttribute, QString());
+    if (path.isEmpty())
+        return std::nullopt;
+    if (m_reading.contains(fileIdentity(path)))
+        configuration.fail(
+            QStringLiteral("Include cycle: %1 includes itself, directly or through other files")
+                .arg(configuration.stringValueNamed(FileAttribute, QString())));
+    if (m_reading.size() > MaximumIncludeDepth)
+        configuration.fail(QStringLiteral("Includes nested too deeply"));
+    PZInspectorConfiguration included = PZInspectorConfiguration::fromFile(path, m_bundle);
+    if (included.name() != configuration.name())
+        included.fail(QStringLiteral("Expected inspector element: %1").arg(included.name()));
+    return included;
+}
+
+PZDeclarativeInspectorGenerator::ElementScope PZDeclarativeInspectorGenerator::enterElement(
+    const PZInspectorConfiguration &configuration)
+{
+    if (++m_elementCount > MaximumElementCount)
+        configuration.fail(QStringLiteral("Too many elements in the description"));
+    if (m_depth >= MaximumDepth)
+        configuration.fail(QStringLiteral("Elements nested too deeply in the description"));
+    ++m_depth;
+    return ElementScope(this);
+}
+
+template <typename Build>
+auto PZDeclarativeInspectorGenerator::buildIncluded(
+    const PZInspectorConfiguration &included, Build build)
+{
+    m_reading.append(fileIdentity(included.file()));
+    auto popFile = qScopeGuard([this] { m_reading.removeLast(); });
+    return build(included);
+}
+
+std::unique_ptr<PZTabbedInspector>
+PZDeclarativeInspectorGenerator::createTabbedInspectorForConfiguration(
+    const PZInspectorConfiguration &configuration)
+{
+    const ElementScope scope = enterElement(configuration);
+    auto inspector = std::make_unique<PZTabbedInspector>(m_owner.data());
+    inspector->setEnabled(configuration.booleanValueNamed(QStringLiteral("enabled"), true));
+    inspector->setEnabledValueTransformer(configuration.valueTransformerForAttributeNamed(
+        QStringLiteral("enabledValueTransformer"), nullptr));
+    inspector->setEnabledKeyPath(
+        configuration.stringValueNamed(QStringLiteral("enabledKeyPath"), QString()));
+    const QList<PZInspectorConfiguration> paneElements
+        = configuration.configurationsNamed(QStringLiteral("pane"));
+    if (paneElements.isEmpty())
+        configuration.fail(QStringLiteral("No panes in the configuration"));
+    std::vector<std::unique_ptr<PZInspectorPlane>> panes;
+    for (const PZInspectorConfiguration &pane : paneElements)
+        panes.push_back(createPaneForConfiguration(pane));
+    inspector->setPanes(adoptable(QList<PZInspectorPlane *>(), panes));
+    releaseAdopted(panes);
+    return inspector;
+}
+
+std::unique_ptr<PZInspectorPlane> PZDeclarativeInspectorGenerator::createPaneForConfiguration(
+    const PZInspectorConfiguration &configuration)
+{
+    const ElementScope scope = enterElement(configuration);
+    if (const auto included = includedConfiguration(configuration))
+        return buildIncluded(*included, [this](const PZInspectorConfiguration &root) {
+            return createPaneForConfiguration(root);
+        });
+    auto pane = std::make_unique<PZInspectorPlane>(m_owner.data());
+    pane->setTitle(configuration.localizedStringValueNamed(TitleAttribute, QString()));
+    const QIcon image = imageValueNamed(configuration, ImageAttribute);
+    if (!image.isNull())
+        pane->setImage(image);
+    const QList<PZInspectorConfiguration> inspectorElements
+        = configuration.configurationsNamed(QStringLiteral("inspector"));
+    if (inspectorElements.isEmpty())
+        configuration.fail(QStringLiteral("No inspectors in the configuration"));
+    std::vector<std::unique_ptr<PZInspector>> inspectors;
+    for (const PZInspectorConfiguration &inspector : inspectorElements)
+        inspectors.push_back(createInspectorForConfiguration(inspector));
+    pane->setInspectors(adoptable(QList<PZInspector *>(), inspectors));
+    releaseAdopted(inspectors);
+    return pane;
+}
+
+std::unique_ptr<PZInspector> PZDeclarativeInspectorGenerator::createInspectorForConfiguration(
+    const PZInspectorConfiguration &configuration)
+{
+    const ElementScope scope = enterElement(configuration);
+    std::unique_ptr<PZInspector> inspector;
+    if (const auto included = includedConfiguration(configuration))
+        inspector = buildIncluded(*included, [this](const PZInspectorConfiguration &root) {
+            return createInspectorForConfiguration(root);
+        });
+    else
+        inspector = std::make_unique<PZInspector>(m_owner.data());
+    if (configuration.hasValueNamed(TitleAttribute))
+        inspector->setTitle(configuration.localizedStringValueNamed(TitleAttribute, QString()));
+    applyVisibility(*inspector, configuration);
+    const QList<PZInspectorConfiguration> sliceElements
+        = configuration.configurationsNamed(QStringLiteral("slice"));
+    if (sliceElements.isEmpty())
+        configuration.fail(QStringLiteral("No slice in the configuration"));
+    std::vector<std::unique_ptr<PZInspectorSlice>> slices;
+    for (const PZInspectorConfiguration &slice : sliceElements)
+        slices.push_back(createSliceForConfiguration(slice));
+    inspector->setSlices(adoptable(inspector->slices(), slices));
+    releaseAdopted(slices);
+    return inspector;
+}
+
+std::unique_ptr<PZInspectorSlice> PZDeclarativeInspectorGenerator::createSliceForConfiguration(
+    const PZInspectorConfiguration &configuration)
+{
+    const ElementScope scope = enterElement(configuration);
+    std::unique_ptr<PZInspectorSlice> slice;
+    if (const auto included = includedConfiguration(configuration)) {
+        slice = buildIncluded(*included, [this](const PZInspectorConfiguration &root) {
+            return createSliceForConfiguration(root);
+        });
+    } else {
+        const QString className = configuration.stringValueNamed(
+            QStringLiteral("class"), QStringLiteral("PZInspectorSlice"));
+        slice.reset(static_cast<PZInspectorSlice *>(
+            createInstanceOfClass(configuration, className, PZInspectorSlice::staticMetaObject)
+                .release()));
+    }
+    if (configuration.hasValueNamed(TitleAttribute))
+        slice->setTitle(configuration.localizedStringValueNamed(TitleAttribute, QString()));
+    applyVisibility(*slice, configuration);
+    std::vector<std::unique_ptr<PZInspectorSection>> sections;
+    for (const PZInspectorConfiguration &section :
+        configuration.configurationsNamed(QStringLiteral("section")))
+        sections.push_back(createSectionForConfiguration(section));
+    slice->setSections(adoptable(slice->sections(), sections));
+    releaseAdopted(sections);
+    return slice;
+}
+
+std::unique_ptr<PZInspectorSection> PZDeclarativeInspectorGenerator::createSectionForConfiguration(
+    const PZInspectorConfiguration &configuration)
+{
+    const ElementScope scope = enterElement(configuration);
+    std::unique_ptr<PZInspectorSection> section;
+    if (const auto included = includedConfiguration(configuration))
+        section = buildIncluded(*included, [this](const PZInspectorConfiguration &root) {
+            return createSectionForConfiguration(root);
+        });
+    else
+        section = std::make_unique<PZInspectorSection>(m_owner.data());
+    if (configuration.hasValueNamed(TitleAttribute))
+        section->setTitle(configuration.localizedStringValueNamed(TitleAttribute, QString()));
+    applyVisibility(*section, configuration);
+    std::vector<std::unique_ptr<PZInspectorNode>> rows = createSliversAndChoosers(configuration);
+    section->setSliversAndChoosers(adoptable(section->sliversAndChoosers(), rows));
+    releaseAdopted(rows);
+    return section;
+}
+
+std::unique_ptr<PZInspectorChooser> PZDeclarativeInspectorGenerator::createChooserForConfiguration(
+    const PZInspectorConfiguration &configuration)
+{
+    const ElementScope scope = enterElement(configuration);
+    std::unique_ptr<PZInspectorChooser> chooser;
+    if (const auto included = includedConfiguration(configuration))
+        chooser = buildIncluded(*included, [this](const PZInspectorConfiguration &root) {
+            return createChooserForConfiguration(root);
+        });
+    else
+        chooser = std::make_unique<PZInspectorChooser>(m_owner.data());
+    if (configuration.hasValueNamed(TitleAttribute))
+        chooser->setTitle(configuration.localizedStringValueNamed(TitleAttribute, QString()));
+    chooser->setKeyPath(
+        configuration.stringValueNamed(QStringLiteral("keyPath"), chooser->keyPath()));
+    applyVisibility(*chooser, configuration);
+    chooser->setActionSelector(configuration.selectorValueNamed(
+        QStringLiteral("actionSelector"), chooser->actionSelector()));
+    if (configuration.hasValueNamed(QStringLiteral("actionName")))
+        chooser->setActionName(
+            configuration.localizedStringValueNamed(QStringLiteral("actionName"), QString()));
+    std::vector<std::unique_ptr<PZInspectorChooserChoice>> choices;
+    for (const PZInspectorConfiguration &choice :
+        configuration.configurationsNamed(QStringLiteral("choice")))
+        choices.push_back(createChooserChoiceForConfiguration(choice));
+    chooser->setChoices(adoptable(chooser->choices(), choices));
+    releaseAdopted(choices);
+    return chooser;
+}
+
+std::unique_ptr<PZInspectorChooserChoice>
+PZDeclarativeInspectorGenerator::createChooserChoiceForConfiguration(
+    const PZInspectorConfiguration &configuration)
+{
+    const ElementScope scope = enterElement(configuration);
+    auto choice = std::make_unique<PZInspectorChooserChoice>(m_owner.data());
+    choice->setTitle(configuration.localizedStringValueNamed(TitleAttribute, QString()));
+    const QIcon image = imageValueNamed(configuration, ImageAttribute);
+    if (!image.isNull())
+        choice->setImage(image);
+    choice->setHidden(configuration.booleanValueNamed(QStringLiteral("hidden"), false));
+    choice->setEnabled(configuration.booleanValueNamed(QStringLiteral("enabled"), true));
+    choice->setValue(
+        QVariant::fromValue(configuration.integerValueNamed(QStringLiteral("value"), 0)));
+    std::vector<std::unique_ptr<PZInspectorNode>> rows = createSliversAndChoosers(configuration);
+    choice->setSliversAndChoosers(adoptable(QList<PZInspectorNode *>(), rows));
+    releaseAdopted(rows);
+    return choice;
+}
+
+std::unique_ptr<PZInspectorSliver> PZDeclarativeInspectorGenerator::createSliverForConfiguration(
+    const PZInspectorConfiguration &configuration)
+{
+    const ElementScope scope = enterElement(configuration);
+    std::unique_ptr<PZInspectorSliver> sliver;
+    if (const auto included = includedConfiguration(configuration))
+        sliver = buildIncluded(*included, [this](const PZInspectorConfiguration &root) {
+            return createSliverForConfiguration(root);
+        });
+    else
+        sliver = std::make_unique<PZInspectorSliver>(m_owner.data());
+    if (configuration.hasValueNamed(TitleAttribute))
+        sliver->setTitle(configuration.localizedStringValueNamed(TitleAttribute, QString()));
+    sliver->setFullWidth(
+        configuration.booleanValueNamed(QStringLiteral("fullWidth"), sliver->isFullWidth()));
+    applyVisibility(*sliver, configuration);
+    std::vector<std::unique_ptr<PZInspectorProperty>> properties;
+    for (const PZInspectorConfiguration &property :
+        configuration.configurationsNamed(QStringLiteral("property"))) {
+        std::unique_ptr<PZInspectorProperty> editor = createPropertyForConfiguration(property);
+        if (!editor)
+            property.fail(QStringLiteral("Expected inspector property class"));
+        properties.push_back(std::move(editor));
+    }
+    sliver->setProperties(adoptable(sliver->properties(), properties));
+    releaseAdopted(properties);
+    return sliver;
+}
+
+std::vector<std::unique_ptr<PZInspectorNode>>
+PZDeclarativeInspectorGenerator::createSliversAndChoosers(
+    const PZInspectorConfiguration &configuration)
+{
+    std::vector<std::unique_ptr<PZInspectorNode>> rows;
+    for (const PZInspectorConfiguration &row : configuration.configurations()) {
+        if (row.name() == QLatin1String("sliver"))
+            rows.push_back(createSliverForConfiguration(row));
+        else if (row.name() == QLatin1String("chooser"))
+            rows.push_back(createChooserForConfiguration(row));
+        else
+            row.fail(QStringLiteral("Unsupported element %1").arg(row.name()));
+    }
+    return rows;
+}
+
+std::unique_ptr<PZInspectorProperty>
+PZDeclarativeInspectorGenerator::createPropertyForConfiguration(
+    const PZInspectorConfiguration &configuration)
+{
+    const ElementScope scope = enterElement(configuration);
+    const QString type = configuration.stringValueNamed(QStringLiteral("type"), QString());
+    if (type.isEmpty())
+        configuration.fail(QStringLiteral("Property type not given"));
+    if (const PZPropertyTypeRegistry::Builder builder
+        = PZPropertyTypeRegistry::shared().builder(type))
+        return builder(*this, configuration);
+    if (const auto included = includedConfiguration(configuration))
+        return buildIncluded(*included, [this](const PZInspectorConfiguration &root) {
+            return createPropertyForConfiguration(root);
+        });
+    std::unique_ptr<PZInspectorProperty> property;
+    if (m_delegate)
+        property = m_delegate->declarativeInspectorGeneratorCreateProperty(*this, configuration);
+    if (!property)
+        configuration.fail(QStringLiteral("Type not suppored: %1").arg(type));
+    return property;
+}
+
+void PZDeclarativeInspectorGenerator::applyVisibility(
+    PZVisibleInspectorNode &node, const PZInspectorConfiguration &configuration) const
+{
+    node.setVisibleValueTransformer(configuration.valueTransformerForAttributeNamed(
+        QStringLiteral("visibleValueTransformer"), node.visibleValueTransformer()));
+    node.setVisibleKeyPath(
+        configuration.stringValueNamed(QStringLiteral("visibleKeyPath"), node.visibleKeyPath()));
+}
+
+void PZDeclarativeInspectorGenerator::applyCommonAttributes(PZInspectorProperty &property,
+    const PZInspectorConfiguration &configuration, const std::function<void()> &beforeAction) const
+{
+    property.setTitle(configuration.localizedStringValueNamed(TitleAttribute, QString()));
+    property.setTitleKeyPath(
+        configuration.stringValueNamed(QStringLiteral("titleKeyPath"), QString()));
+    property.setValueTransformer(configuration.valueTransformerForAttributeNamed(
+        QStringLiteral("valueTransformer"), nullptr));
+    property.setKeyPath(configuration.stringValueNamed(QStringLiteral("keyPath"), QString()));
+    property.setEnabled(configuration.booleanValueNamed(QStringLiteral("enabled"), true));
+    property.setEnabledValueTransformer(configuration.valueTransformerForAttributeNamed(
+        QStringLiteral("enabledValueTransformer"), nullptr));
+    property.setEnabledKeyPath(
+        configuration.stringValueNamed(QStringLiteral("enabledKeyPath"), QString()));
+    if (beforeAction)
+        beforeAction();
+    property.setActionSelector(
+        configuration.selectorValueNamed(QStringLiteral("actionSelector"), QString()));
+    property.setActionName(
+        configuration.localizedStringValueNamed(QStringLiteral("actionName"), QString()));
+}
+
+QIcon PZDeclarativeInspectorGenerator::imageValueNamed(
+    const PZInspectorConfiguration &configuration, const QString &name) const
+{
+    const QString text = configuration.stringValueNamed(name, QString());
+    if (text.isEmpty())
+        return {};
+    // Images of the bundle first (plain file names only), then the desktop theme's named icons.
+    if (!text.contains(u'/') && !text.contains(u'\\') && !text.startsWith(u'.')) {
+        for (const QString &suffix : { QStringLiteral(".svg"), QStringLiteral(".png") }) {
+            const QString path = m_bundle.filePath(text + suffix);
+            if (QFileInfo(path).isFile())
+                return QIcon(path);
+        }
+    }
+    if (QIcon::hasThemeIcon(text))
+        return QIcon::fromTheme(text);
+    configuration.fail(QStringLiteral("Missing image with name %1").arg(text));
+}
+
+std::unique_ptr<QObject> PZDeclarativeInspectorGenerator::createInstanceOfClass(
+    const PZInspectorConfiguration &configuration, const QString &className,
+    const QMetaObject &kind) const
+{
+    const PZInspectorClassRegistry::Entry entry
+        = PZInspectorClassRegistry::shared().entry(className);
+    if (!entry.metaObject)
+        configuration.fail(QStringLiteral("Missing class %1").arg(className));
+    if (!entry.metaObject->inherits(&kind))
+        configuration.fail(QStringLiteral("Class %1 is not a %2").arg(className, kind.className()));
+    std::unique_ptr<QObject> instance(entry.factory ? entry.factory(m_owner.data()) : nullptr);
+    if (!instance)
+        configuration.fail(QStringLiteral("Missing class %1").arg(className));
+    return instance;
+}

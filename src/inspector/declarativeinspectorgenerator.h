@@ -1,0 +1,147 @@
+#pragma once
+
+#include "inspector/descriptionerror.h"
+#include "inspector/inspectorconfiguration.h"
+
+#include <QDir>
+#include <QIcon>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class PZDeclarativeInspectorGeneratorDelegate;
+class PZInspector;
+class PZInspectorChooser;
+class PZInspectorChooserChoice;
+class PZInspectorNode;
+class PZInspectorPlane;
+class PZInspectorProperty;
+class PZInspectorSection;
+class PZInspectorSlice;
+class PZInspectorSliver;
+class PZTabbedInspector;
+class PZVisibleInspectorNode;
+
+// Builds an inspector tree (a tabbed inspector, a pane or a slice, down to the editors and their
+// options) from an inspector description, every node made for the owner. Files that elements
+// include are read from the bundle and built in place; property types it does not know go to
+// the delegate. It keeps nothing of a reading: each entry operation reads the file anew and
+// hands the caller a new tree.
+//
+// Descriptions are untrusted input. A fault anywhere (unreadable or malformed file, unknown
+// element where one is not allowed, bad attribute text, include cycle, too large a tree) ends the
+// reading with a PZDescriptionError naming the file and line; the nodes built so far are
+// destroyed before they were ever installed, so nothing half-built reaches the owner.
+class PZDeclarativeInspectorGenerator
+{
+public:
+    // Folder that holds the application's own descriptions (Qt resources).
+    static QDir mainBundle();
+    // The main bundle's description of that name and extension; empty when there is none.
+    static QString resourcePath(const QString &name, const QString &extension);
+
+    PZDeclarativeInspectorGenerator();
+    ~PZDeclarativeInspectorGenerator();
+
+    QString url() const { return m_url; }
+    void setUrl(const QString &url) { m_url = url; }
+    QObject *owner() const { return m_owner; }
+    void setOwner(QObject *owner) { m_owner = owner; }
+    // Not owned; must outlive the entry operations that use it.
+    PZDeclarativeInspectorGeneratorDelegate *delegate() const { return m_delegate; }
+    void setDelegate(PZDeclarativeInspectorGeneratorDelegate *delegate) { m_delegate = delegate; }
+    // Where "file" attributes and image names resolve; the main bundle unless set.
+    QDir bundle() const { return m_bundle; }
+    void setBundle(const QDir &bundle) { m_bundle = bundle; }
+
+    // The entry operations. Fail the assertions "Missing URL" and "Missing owner" when either is
+    // not set. A description fault gives nothing, with the fault in *error when asked for.
+    std::unique_ptr<PZTabbedInspector> createTabbedInspector(PZDescriptionError *error = nullptr);
+    std::unique_ptr<PZInspectorPlane> createPane(PZDescriptionError *error = nullptr);
+    std::unique_ptr<PZInspectorSlice> createSlice(PZDescriptionError *error = nullptr);
+
+    // For property builders and the delegate. Applies the attributes every editor shares, in the
+    // description's order: title, titleKeyPath, valueTransformer, keyPath, enabled,
+    // enabledValueTransformer, enabledKeyPath, then the builder's own step (for "bits" and
+    // "bitMask"), then actionSelector and actionName.
+    void applyCommonAttributes(PZInspectorProperty &property,
+        const PZInspectorConfiguration &configuration,
+        const std::function<void()> &beforeAction = {}) const;
+    // The named image of the attribute: none for an absent or empty text, the failure "Missing
+    // image with name <text>" for a name without an image.
+    QIcon imageValueNamed(const PZInspectorConfiguration &configuration, const QString &name) const;
+    // Builds one "property" element: a registered type, else the file it includes, else what the
+    // delegate builds.
+    std::unique_ptr<PZInspectorProperty> createPropertyForConfiguration(
+        const PZInspectorConfiguration &configuration);
+    // The node of a "class" attribute's kind: the class the registry has under the text, or the
+    // failure "Missing class <text>".
+    std::unique_ptr<QObject> createInstanceOfClass(const PZInspectorConfiguration &configuration,
+        const QString &className, const QMetaObject &kind) const;
+
+    // How deeply files may include one another, how deeply elements may nest across included
+    // files, and how many elements one reading may build.
+    static constexpr int MaximumIncludeDepth = 32;
+    static constexpr int MaximumDepth = 256;
+    static constexpr int MaximumElementCount = 100000;
+
+private:
+    template <typename Node, typename Build>
+    std::unique_ptr<Node> read(
+        const QString &root, const QString &wrongRoot, Build build, PZDescriptionError *error);
+    std::optional<PZInspectorConfiguration> includedConfiguration(
+        const PZInspectorConfiguration &configuration);
+    // Builds the included root while its file counts as being read.
+    template <typename Build>
+    auto buildIncluded(const PZInspectorConfiguration &included, Build build);
+    // Counts one element being built for the bounds; the scope ends its nesting.
+    class ElementScope
+    {
+    public:
+        explicit ElementScope(PZDeclarativeInspectorGenerator *generator)
+            : m_generator(generator)
+        { }
+        ElementScope(const ElementScope &) = delete;
+        ElementScope &operator=(const ElementScope &) = delete;
+        ~ElementScope() { --m_generator->m_depth; }
+
+    private:
+        PZDeclarativeInspectorGenerator *m_generator;
+    };
+    [[nodiscard]] ElementScope enterElement(const PZInspectorConfiguration &configuration);
+
+    std::unique_ptr<PZTabbedInspector> createTabbedInspectorForConfiguration(
+        const PZInspectorConfiguration &configuration);
+    std::unique_ptr<PZInspectorPlane> createPaneForConfiguration(
+        const PZInspectorConfiguration &configuration);
+    std::unique_ptr<PZInspector> createInspectorForConfiguration(
+        const PZInspectorConfiguration &configuration);
+    std::unique_ptr<PZInspectorSlice> createSliceForConfiguration(
+        const PZInspectorConfiguration &configuration);
+    std::unique_ptr<PZInspectorSection> createSectionForConfiguration(
+        const PZInspectorConfiguration &configuration);
+    std::unique_ptr<PZInspectorChooser> createChooserForConfiguration(
+        const PZInspectorConfiguration &configuration);
+    std::unique_ptr<PZInspectorChooserChoice> createChooserChoiceForConfiguration(
+        const PZInspectorConfiguration &configuration);
+    std::unique_ptr<PZInspectorSliver> createSliverForConfiguration(
+        const PZInspectorConfiguration &configuration);
+    // The rows of a section or a choice: every child element, "sliver" or "chooser".
+    std::vector<std::unique_ptr<PZInspectorNode>> createSliversAndChoosers(
+        const PZInspectorConfiguration &configuration);
+    void applyVisibility(
+        PZVisibleInspectorNode &node, const PZInspectorConfiguration &configuration) const;
+
+    QString m_url;
+    QPointer<QObject> m_owner;
+    PZDeclarativeInspectorGeneratorDelegate *m_delegate = nullptr;
+    QDir m_bundle;
+    // The files being read, outermost first, to find include cycles.
+    QStringList m_reading;
+    int m_elementCount = 0;
+    int m_depth = 0;
+};

@@ -1,0 +1,128 @@
+#include "inspector/inspectormenuactionproperty.h"
+
+#include "inspector/editorconventions.h"
+#include "observation/observations.h"
+#include "platform/guardedcall.h"
+#include "platform/keyvaluecoding.h"
+#include "platform/value.h"
+#include "uikit/stacklayout.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPushButton>
+
+namespace {
+const char menuActionContext = 0;
+}
+
+PZInspectorMenuActionProperty::PZInspectorMenuActionProperty(QObject *owner)
+    : PZInspectorProperty(owner)
+{ }
+
+PZInspectorMenuActionProperty::~PZInspectorMenuActionProperty()
+{
+    removeAllObservationsForContext(this, &menuActionContext);
+}
+
+void PZInspectorMenuActionProperty::setMenuItemsKeyPath(const QString &keyPath)
+{
+    if (keyPath == m_menuItemsKeyPath)
+        return;
+    m_menuItemsKeyPath = keyPath;
+    emit menuItemsKeyPathChanged();
+}
+
+void PZInspectorMenuActionProperty::loadView()
+{
+    auto *root = new PZView;
+    root->setObjectName(QStringLiteral("menuActionProperty"));
+    auto *layout = new StackLayout(Qt::Vertical, root);
+    layout->setEdgeInsets(QMarginsF(2, 2, 2, 2));
+    auto *button = new QPushButton(root);
+    PZEditorConventions::applySmallControlSize(button);
+    PZEditorConventions::stretchHorizontally(button);
+    m_popUpButton = button;
+    layout->adoptChildren();
+    setView(root);
+}
+
+QMenu *PZInspectorMenuActionProperty::menu() const
+{
+    return m_popUpButton ? m_popUpButton->menu() : nullptr;
+}
+
+QAction *PZInspectorMenuActionProperty::menuItemForValue(const QVariant &value) const
+{
+    if (QMenu *shown = menu()) {
+        for (QAction *action : shown->actions())
+            if (platform::isEqual(action->data(), value))
+                return action;
+    }
+    return nullptr;
+}
+
+QString PZInspectorMenuActionProperty::currentTitle() const
+{
+    if (titleKeyPath().isEmpty() || !owner())
+        return title();
+    const QVariant value = platform::valueForKeyPath(owner(), titleKeyPath());
+    return platform::isMarker(value) ? QString() : value.toString();
+}
+
+void PZInspectorMenuActionProperty::updateView()
+{
+    if (!m_popUpButton)
+        return;
+    auto *menu = new QMenu(m_popUpButton);
+    const QVariant items = m_menuItemsKeyPath.isEmpty() || !owner()
+        ? QVariant()
+        : platform::valueForKeyPath(owner(), m_menuItemsKeyPath);
+    for (const QVariant &item : items.toList()) {
+        auto *action = qobject_cast<QAction *>(platform::objectValue(item));
+        if (!action)
+            continue;
+        // One menu at a time holds an action.
+        for (QObject *holder : action->associatedObjects())
+            if (auto *other = qobject_cast<QMenu *>(holder))
+                other->removeAction(action);
+        menu->addAction(action);
+    }
+    // The owner's actions run their own commands; a configured name or action of the editor
+    // ends the edit after them.
+    connect(menu, &QMenu::triggered, this, [this](QAction *action) {
+        if (actionName().isEmpty() && actionSelector().isEmpty())
+            return;
+        platform::guardedCall("menu action pick", [this, action] { userDidChangeValue(action); });
+    });
+    if (QMenu *old = m_popUpButton->menu())
+        old->deleteLater();
+    m_popUpButton->setMenu(menu);
+    m_popUpButton->setText(currentTitle());
+}
+
+void PZInspectorMenuActionProperty::viewDidInstall()
+{
+    PZInspectorProperty::viewDidInstall();
+    bindEnabledKeyPathToControl(m_popUpButton);
+    if (!m_menuItemsKeyPath.isEmpty() && owner()) {
+        addObservationWithObject(
+            this, owner(), m_menuItemsKeyPath, 0,
+            [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
+                if (self)
+                    self->setNeedsUpdateView();
+            },
+            &menuActionContext);
+    }
+    updateView();
+}
+
+void PZInspectorMenuActionProperty::viewWillUninstall()
+{
+    PZInspectorProperty::viewWillUninstall();
+    removeAllObservationsForContext(this, &menuActionContext);
+}
+
+QWidget *PZInspectorMenuActionProperty::viewForBaselineAlignment()
+{
+    return m_popUpButton ? static_cast<QWidget *>(m_popUpButton) : view();
+}
