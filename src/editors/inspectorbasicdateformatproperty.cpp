@@ -81,12 +81,14 @@ void PZInspectorBasicDateFormatProperty::loadView()
     presets->setContentsMargins(5, 0, 5, 0);
     presets->setHorizontalSpacing(8);
     presets->setVerticalSpacing(8);
+    presets->setColumnMinimumWidth(0, presetFieldWidth);
     presets->setColumnStretch(1, 1);
     int row = 0;
     for (const PZDateFormatTokenPreset &preset : PZDateFormatTokenPresets(m_behavior)) {
         const QString number = QString::number(row + 1).rightJustified(2, QLatin1Char('0'));
         PZTokenField *presetField = PZViewFactory::newNoneditableTokenField();
         presetField->setObjectName(QStringLiteral("presetTokenField") + number);
+        presetField->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         presetField->setFixedWidth(presetFieldWidth);
         m_delegate->addPresetField(presetField);
         presetField->setTokens({ PZToken(QString(preset.token)) });

@@ -43,3 +43,5 @@ void addInspectorPages(Gallery &gallery);
 void addEnumerationPages(Gallery &gallery);
 // The value editors of the inspector kit over two selected objects.
 void addValueEditorPages(Gallery &gallery);
+// The date-format editors and samples.
+void addDateFormatPages(Gallery &gallery);

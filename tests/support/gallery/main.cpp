@@ -40,6 +40,7 @@ int main(int argc, char **argv)
     addInspectorPages(gallery);
     addEnumerationPages(gallery);
     addValueEditorPages(gallery);
+    addDateFormatPages(gallery);
     gallery.resize(1180, 760);
 
     const QStringList arguments = application.arguments();
