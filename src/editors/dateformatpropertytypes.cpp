@@ -1,5 +1,7 @@
 #include "editors/dateformatpropertytypes.h"
 
+#include "editors/inspectoradvancedpretenfourdateformatproperty.h"
+#include "editors/inspectoradvancedtenfourdateformatproperty.h"
 #include "editors/inspectorbasicpretenfourdateformatproperty.h"
 #include "editors/inspectorbasictenfourdateformatproperty.h"
 #include "editors/inspectordateformatsampleproperty.h"
@@ -39,6 +41,10 @@ void PZRegisterDateFormatPropertyTypes(PZPropertyTypeRegistry &registry)
         createEditor<PZInspectorBasicTenFourDateFormatProperty>);
     registry.registerType(QStringLiteral("basic-pre-ten-four-date-format"),
         createEditor<PZInspectorBasicPreTenFourDateFormatProperty>);
+    registry.registerType(QStringLiteral("advanced-ten-four-date-format"),
+        createEditor<PZInspectorAdvancedTenFourDateFormatProperty>);
+    registry.registerType(QStringLiteral("advanced-pre-ten-four-date-format"),
+        createEditor<PZInspectorAdvancedPreTenFourDateFormatProperty>);
     registry.registerType(QStringLiteral("date-format-sample"), createSample<false>);
     registry.registerType(QStringLiteral("pre-ten-four-date-format-sample"), createSample<true>);
 }
