@@ -1,5 +1,7 @@
 #include "gallery.h"
 
+#include "editors/inspectoradvancedpretenfourdateformatproperty.h"
+#include "editors/inspectoradvancedtenfourdateformatproperty.h"
 #include "editors/inspectorbasicpretenfourdateformatproperty.h"
 #include "editors/inspectorbasictenfourdateformatproperty.h"
 #include "editors/inspectordateformatsampleproperty.h"
@@ -114,6 +116,34 @@ void addDateFormatPages(Gallery &gallery)
         addColumn(QStringLiteral("Formats that differ"), "otherFormat",
             new PZInspectorBasicTenFourDateFormatProperty(owner), false);
         grid->setRowStretch(3, 1);
+        return host;
+    });
+    gallery.addPage(QStringLiteral("Advanced date-format editors (two objects selected)"), [] {
+        auto *host = new QWidget;
+        auto *owner = new FormatterOwner(host);
+        auto *grid = new QGridLayout(host);
+        grid->setContentsMargins(0, 0, 0, 0);
+        grid->setHorizontalSpacing(12);
+        int column = 0;
+        const auto addColumn = [&](const QString &heading, const char *key,
+                                   PZInspectorAdvancedTenFourDateFormatProperty *editor) {
+            PZInspectorLabel *label = PZInspectorLabel::sliverLabel();
+            label->setText(heading);
+            grid->addWidget(label, 0, column, Qt::AlignLeft);
+            editor->setParent(host);
+            editor->setTitle(QStringLiteral("Format"));
+            editor->setKeyPath(selected(key));
+            editor->view()->setFixedWidth(240);
+            grid->addWidget(editor->view(), 1, column, Qt::AlignTop);
+            ++column;
+        };
+        addColumn(QStringLiteral("Pattern format"), "dateFormat",
+            new PZInspectorAdvancedTenFourDateFormatProperty(owner));
+        addColumn(QStringLiteral("Percent format"), "percentFormat",
+            new PZInspectorAdvancedPreTenFourDateFormatProperty(owner));
+        addColumn(QStringLiteral("Formats that differ"), "otherFormat",
+            new PZInspectorAdvancedTenFourDateFormatProperty(owner));
+        grid->setRowStretch(2, 1);
         return host;
     });
 }
