@@ -2,10 +2,16 @@
 #include "inspector/inspectoractionproperty.h"
 #include "inspector/inspectorbooleanproperty.h"
 #include "inspector/inspectorcolorproperty.h"
+#include "inspector/inspectordateproperty.h"
+#include "inspector/inspectorimageenumerationproperty.h"
+#include "inspector/inspectormenuactionproperty.h"
 #include "inspector/inspectornumberproperty.h"
 #include "inspector/inspectorproperty.h"
 #include "inspector/inspectorresourceproperty.h"
 #include "inspector/inspectorstringproperty.h"
+#include "inspector/inspectortextenumerationproperty.h"
+#include "inspector/option.h"
+#include "inspector/optiongroup.h"
 #include "inspector/propertytyperegistry.h"
 #include "uikit/colorlists.h"
 
@@ -68,10 +74,8 @@ std::unique_ptr<PZInspectorProperty> createActionProperty(
     const QString menuItemsKeyPath = QStringLiteral("menuItemsKeyPath");
     if (!configuration.hasValueNamed(menuItemsKeyPath))
         return createPlain<PZInspectorActionProperty>(generator, configuration);
-    std::unique_ptr<PZInspectorProperty> property = createRegistered(
-        generator, configuration, QStringLiteral("PZInspectorMenuActionProperty"));
-    property->setProperty(
-        "menuItemsKeyPath", configuration.stringValueNamed(menuItemsKeyPath, QString()));
+    auto property = create<PZInspectorMenuActionProperty>(generator);
+    property->setMenuItemsKeyPath(configuration.stringValueNamed(menuItemsKeyPath, QString()));
     generator.applyCommonAttributes(*property, configuration);
     return property;
 }
@@ -150,6 +154,63 @@ std::unique_ptr<PZInspectorProperty> createStringProperty(
     return property;
 }
 
+QList<PZOptionGroup *> createOptionGroups(
+    Generator &generator, const Configuration &configuration, QObject *parent)
+{
+    QList<PZOptionGroup *> groups;
+    for (const Configuration &groupElement :
+        configuration.configurationsNamed(QStringLiteral("option-group"))) {
+        QList<PZOption> options;
+        for (const Configuration &optionElement :
+            groupElement.configurationsNamed(QStringLiteral("option"))) {
+            PZOption option;
+            option.setTitle(
+                optionElement.localizedStringValueNamed(QStringLiteral("title"), QString()));
+            const QIcon image = generator.imageValueNamed(optionElement, QStringLiteral("image"));
+            if (!image.isNull())
+                option.setImage(image);
+            option.setHidden(optionElement.booleanValueNamed(QStringLiteral("hidden"), false));
+            option.setEnabled(optionElement.booleanValueNamed(QStringLiteral("enabled"), true));
+            option.setValue(
+                QVariant::fromValue(optionElement.integerValueNamed(QStringLiteral("value"), 0)));
+            options.append(option);
+        }
+        auto *group = new PZOptionGroup(parent);
+        group->setOptions(options);
+        group->setEnumeratedValuesKeyPath(
+            groupElement.stringValueNamed(QStringLiteral("enumeratedValuesKeyPath"), QString()));
+        group->setEnumeratedDisplayValuesKeyPath(groupElement.stringValueNamed(
+            QStringLiteral("enumeratedDisplayValuesKeyPath"), QString()));
+        groups.append(group);
+    }
+    return groups;
+}
+
+std::unique_ptr<PZInspectorProperty> createEnumerationProperty(
+    Generator &generator, const Configuration &configuration)
+{
+    const QString style
+        = configuration.stringValueNamed(QStringLiteral("style"), QStringLiteral("popup"));
+    std::unique_ptr<PZInspectorEnumerationProperty> property;
+    if (style == QLatin1String("popup"))
+        property = create<PZInspectorTextEnumerationProperty>(generator);
+    else if (style == QLatin1String("segmented"))
+        property = create<PZInspectorImageEnumerationProperty>(generator);
+    else
+        configuration.fail(QStringLiteral("Unsupported style: %1").arg(style));
+    generator.applyCommonAttributes(*property, configuration, [&] {
+        if (configuration.hasValueNamed(QStringLiteral("bitMask")))
+            property->setBitMask(
+                configuration.unsignedIntegerValueNamed(QStringLiteral("bitMask"), 0));
+    });
+    property->setEnumeratedValuesKeyPath(
+        configuration.stringValueNamed(QStringLiteral("enumeratedValuesKeyPath"), QString()));
+    property->setEnumeratedDisplayValuesKeyPath(configuration.stringValueNamed(
+        QStringLiteral("enumeratedDisplayValuesKeyPath"), QString()));
+    property->setOptionGroups(createOptionGroups(generator, configuration, property.get()));
+    return property;
+}
+
 std::unique_ptr<PZInspectorProperty> createColorProperty(
     Generator &generator, const Configuration &configuration)
 {
@@ -208,7 +269,9 @@ void PZRegisterBuiltInPropertyTypes(PZPropertyTypeRegistry &registry)
     registry.registerType(QStringLiteral("action"), createActionProperty);
     registry.registerType(QStringLiteral("number"), createNumberProperty);
     registry.registerType(QStringLiteral("string"), createStringProperty);
+    registry.registerType(QStringLiteral("enumeration"), createEnumerationProperty);
     registry.registerType(QStringLiteral("color"), createColorProperty);
+    registry.registerType(QStringLiteral("date"), createPlain<PZInspectorDateProperty>);
     registry.registerType(QStringLiteral("font"), createFontProperty);
     registry.registerType(QStringLiteral("resource"), createResourceProperty);
     registry.registerType(QStringLiteral("custom"), createCustomProperty);

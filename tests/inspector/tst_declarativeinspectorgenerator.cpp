@@ -6,10 +6,13 @@
 #include "inspector/inspectorbooleanproperty.h"
 #include "inspector/inspectorchooser.h"
 #include "inspector/inspectorclassregistry.h"
+#include "inspector/inspectorenumerationproperty.h"
+#include "inspector/inspectornumberproperty.h"
 #include "inspector/inspectorplane.h"
 #include "inspector/inspectorsection.h"
 #include "inspector/inspectorslice.h"
 #include "inspector/inspectorsliver.h"
+#include "inspector/optiongroup.h"
 #include "inspector/tabbedinspector.h"
 #include "platform/assertion.h"
 #include "platform/keyvaluecoding.h"
@@ -129,6 +132,8 @@ private slots:
     void propertyAttributes();
     void propertyFaults_data();
     void propertyFaults();
+    void enumerationOptionGroups();
+    void paragraphStyleDescriptionBuilds();
 };
 
 void DeclarativeInspectorGeneratorTest::initTestCase()
@@ -734,6 +739,16 @@ void DeclarativeInspectorGeneratorTest::propertyAttributes_data()
                                          { "allowsNilValues", true } };
     QTest::newRow("action without menu") << QByteArray("<property type=\"action\"/>")
                                          << "PZInspectorActionProperty" << QVariantMap {};
+    QTest::newRow("action with menu")
+        << QByteArray("<property type=\"action\" menuItemsKeyPath=\"flag\"/>")
+        << "PZInspectorMenuActionProperty" << QVariantMap { { "menuItemsKeyPath", "flag" } };
+    QTest::newRow("pop-up enumeration") << QByteArray("<property type=\"enumeration\"/>")
+                                        << "PZInspectorTextEnumerationProperty" << QVariantMap {};
+    QTest::newRow("segmented enumeration")
+        << QByteArray("<property type=\"enumeration\" style=\"segmented\"/>")
+        << "PZInspectorImageEnumerationProperty" << QVariantMap {};
+    QTest::newRow("date") << QByteArray("<property type=\"date\"/>") << "PZInspectorDateProperty"
+                          << QVariantMap {};
     QTest::newRow("colour") << QByteArray("<property type=\"color\"/>")
                             << "PZInspectorColorProperty" << QVariantMap {};
     QTest::newRow("resource") << QByteArray(
@@ -768,6 +783,13 @@ void DeclarativeInspectorGeneratorTest::propertyFaults_data()
                                   << "Unsupported format style: percent";
     QTest::newRow("slider") << QByteArray("<property type=\"number\" slider=\"Round\"/>")
                             << "Unsupported value: round";
+    QTest::newRow("enumeration style, case counts")
+        << QByteArray("<property type=\"enumeration\" style=\"Popup\"/>")
+        << "Unsupported style: Popup";
+    QTest::newRow("option image") << QByteArray(
+        "<property type=\"enumeration\"><option-group>"
+        "<option image=\"NoSuchImage\"/></option-group></property>")
+                                  << "Missing image with name NoSuchImage";
     QTest::newRow("type, case counts")
         << QByteArray("<property type=\"Boolean\"/>") << "Type not suppored: Boolean";
     QTest::newRow("colour list") << QByteArray("<property type=\"color\" colorList=\"Pastels\"/>")
@@ -785,6 +807,67 @@ void DeclarativeInspectorGeneratorTest::propertyFaults()
     QVERIFY(!property.slice);
     QCOMPARE(property.reading.error.message(), message);
     QCOMPARE(property.reading.error.line(), qint64(2));
+}
+
+void DeclarativeInspectorGeneratorTest::enumerationOptionGroups()
+{
+    PropertyReading none("<property type=\"enumeration\"/>");
+    auto *plain = qobject_cast<PZInspectorEnumerationProperty *>(none.editor);
+    QVERIFY(plain);
+    QVERIFY(plain->optionGroups().isEmpty());
+    QVERIFY(!plain->bitMask());
+
+    PropertyReading full("<property type=\"enumeration\" bitMask=\"0x30\""
+                         " enumeratedValuesKeyPath=\"a\" enumeratedDisplayValuesKeyPath=\"b\">"
+                         "<option-group/>"
+                         "<option-group enumeratedValuesKeyPath=\"c\""
+                         " enumeratedDisplayValuesKeyPath=\"d\">"
+                         "<option title=\"One\" value=\"1\"/>"
+                         "<option title=\"Two\" value=\"0x2\" hidden=\"yes\" enabled=\"no\"/>"
+                         "<other/>"
+                         "</option-group></property>");
+    auto *editor = qobject_cast<PZInspectorEnumerationProperty *>(full.editor);
+    QVERIFY2(editor, qPrintable(full.reading.error.text()));
+    QCOMPARE(editor->bitMask(), std::optional<quint64>(0x30));
+    QCOMPARE(editor->enumeratedValuesKeyPath(), QStringLiteral("a"));
+    QCOMPARE(editor->enumeratedDisplayValuesKeyPath(), QStringLiteral("b"));
+    const QList<PZOptionGroup *> groups = editor->optionGroups();
+    QCOMPARE(groups.size(), 2);
+    QVERIFY(groups[0]->options().isEmpty());
+    QVERIFY(groups[0]->enumeratedValuesKeyPath().isEmpty());
+    QCOMPARE(groups[1]->enumeratedValuesKeyPath(), QStringLiteral("c"));
+    QCOMPARE(groups[1]->enumeratedDisplayValuesKeyPath(), QStringLiteral("d"));
+    const QList<PZOption> options = groups[1]->options();
+    QCOMPARE(options.size(), 2);
+    QCOMPARE(options[0].title(), QStringLiteral("One"));
+    QCOMPARE(options[0].value(), QVariant(qint64(1)));
+    QVERIFY(!options[0].isHidden() && options[0].isEnabled());
+    QCOMPARE(options[1].value(), QVariant(qint64(2)));
+    QVERIFY(options[1].isHidden() && !options[1].isEnabled());
+}
+
+void DeclarativeInspectorGeneratorTest::paragraphStyleDescriptionBuilds()
+{
+    FakeOwner owner;
+    PZDeclarativeInspectorGenerator generator;
+    generator.setUrl(PZDeclarativeInspectorGenerator::resourcePath(
+        QStringLiteral("PZParagraphStyle"), QStringLiteral("xml")));
+    generator.setOwner(&owner);
+    PZDescriptionError error;
+    const auto slice = generator.createSlice(&error);
+    QVERIFY2(slice, qPrintable(error.text()));
+    int editors = 0;
+    for (PZInspectorSection *section : slice->sections())
+        for (PZInspectorNode *row : section->sliversAndChoosers())
+            for (PZInspectorProperty *property :
+                qobject_cast<PZInspectorSliver *>(row)->properties()) {
+                ++editors;
+                QVERIFY(qobject_cast<PZInspectorNumberProperty *>(property)
+                    || qobject_cast<PZInspectorEnumerationProperty *>(property));
+                QCOMPARE(property->owner(), &owner);
+                QCOMPARE(property->actionSelector(), QStringLiteral("valuesDidFinishChanging"));
+            }
+    QCOMPARE(editors, 15);
 }
 
 QTEST_MAIN(DeclarativeInspectorGeneratorTest)
