@@ -47,3 +47,5 @@ void addEnumerationPages(Gallery &gallery);
 void addValueEditorPages(Gallery &gallery);
 // The geometry and list editors over two selected objects.
 void addEditorPages(Gallery &gallery);
+// The date-format editors and samples.
+void addDateFormatPages(Gallery &gallery);

@@ -58,6 +58,7 @@ int main(int argc, char **argv)
     addEnumerationPages(gallery);
     addRichTextPages(gallery);
     addEditorPages(gallery);
+    addDateFormatPages(gallery);
     gallery.resize(1180, 760);
 
     const QStringList arguments = application.arguments();

@@ -1,0 +1,157 @@
+#include "editors/inspectorbasicdateformatproperty.h"
+
+#include "editors/dateformatpresets.h"
+#include "editors/dateformatsyntax.h"
+#include "editors/dateformattokendelegate.h"
+#include "editors/viewfactory.h"
+#include "inspector/editorconventions.h"
+#include "platform/guardedcall.h"
+#include "platform/value.h"
+#include "uikit/growingtokenfield.h"
+#include "uikit/view.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+const char basicDateFormatContext = 0;
+constexpr int presetFieldWidth = 75;
+} // namespace
+
+PZInspectorBasicDateFormatProperty::PZInspectorBasicDateFormatProperty(
+    QObject *owner, PZDateFormatBehavior behavior)
+    : PZInspectorProperty(owner)
+    , m_behavior(behavior)
+    , m_delegate(std::make_unique<PZDateFormatTokenDelegate>(behavior))
+{ }
+
+PZInspectorBasicDateFormatProperty::~PZInspectorBasicDateFormatProperty()
+{
+    PZEditorConventions::removeRegistrations(this, &basicDateFormatContext);
+}
+
+void PZInspectorBasicDateFormatProperty::setPlaceholder(const QString &placeholder)
+{
+    if (placeholder == m_placeholder)
+        return;
+    m_placeholder = placeholder;
+    emit placeholderChanged();
+}
+
+PZTokenList PZInspectorBasicDateFormatProperty::tokens() const
+{
+    return m_tokenField ? m_tokenField->tokens() : PZTokenList();
+}
+
+QList<PZTokenField *> PZInspectorBasicDateFormatProperty::presetFields() const
+{
+    QList<PZTokenField *> fields;
+    for (const QPointer<PZTokenField> &field : m_presetFields)
+        fields.append(field);
+    return fields;
+}
+
+QList<QLabel *> PZInspectorBasicDateFormatProperty::presetLabels() const
+{
+    QList<QLabel *> labels;
+    for (const QPointer<QLabel> &label : m_presetLabels)
+        labels.append(label);
+    return labels;
+}
+
+void PZInspectorBasicDateFormatProperty::loadView()
+{
+    auto *root = new PZView;
+    root->setObjectName(QStringLiteral("basicDateFormatProperty"));
+    auto *layout = new QVBoxLayout(root);
+    layout->setContentsMargins(2, 2, 2, 6);
+    layout->setSpacing(8);
+
+    PZGrowingTokenField *field = PZViewFactory::newTokenField();
+    field->setObjectName(QStringLiteral("tokenField"));
+    m_delegate->setTokenField(field);
+    QObject::connect(field, &PZTokenField::editingFinished, this, [this, field] {
+        platform::guardedCall("date-format editor commit", [&] { userDidChangeValue(field); });
+    });
+    layout->addWidget(field);
+    m_tokenField = field;
+
+    auto *presets = new QGridLayout;
+    presets->setContentsMargins(5, 0, 5, 0);
+    presets->setHorizontalSpacing(8);
+    presets->setVerticalSpacing(8);
+    presets->setColumnMinimumWidth(0, presetFieldWidth);
+    presets->setColumnStretch(1, 1);
+    int row = 0;
+    for (const PZDateFormatTokenPreset &preset : PZDateFormatTokenPresets(m_behavior)) {
+        const QString number = QString::number(row + 1).rightJustified(2, QLatin1Char('0'));
+        PZTokenField *presetField = PZViewFactory::newNoneditableTokenField();
+        presetField->setObjectName(QStringLiteral("presetTokenField") + number);
+        presetField->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        presetField->setFixedWidth(presetFieldWidth);
+        m_delegate->addPresetField(presetField);
+        presetField->setTokens({ PZToken(QString(preset.token)) });
+        QLabel *label = PZViewFactory::newLeftAlignedLabel();
+        label->setObjectName(QStringLiteral("presetLabel") + number);
+        label->setText(QCoreApplication::translate("PZDateFormatPreset", preset.label));
+        presets->addWidget(presetField, row, 0, Qt::AlignVCenter);
+        presets->addWidget(label, row, 1, Qt::AlignVCenter);
+        m_presetFields.append(presetField);
+        m_presetLabels.append(label);
+        ++row;
+    }
+    layout->addLayout(presets);
+    setView(root);
+}
+
+void PZInspectorBasicDateFormatProperty::viewDidInstall()
+{
+    PZInspectorProperty::viewDidInstall();
+    bindEnabledKeyPathToControl(m_tokenField);
+    PZEditorConventions::observeForViewUpdate(this, keyPath(), &basicDateFormatContext);
+    updateView();
+}
+
+void PZInspectorBasicDateFormatProperty::viewWillUninstall()
+{
+    PZInspectorProperty::viewWillUninstall();
+    PZEditorConventions::removeRegistrations(this, &basicDateFormatContext);
+}
+
+QWidget *PZInspectorBasicDateFormatProperty::viewForBaselineAlignment()
+{
+    return m_tokenField ? static_cast<QWidget *>(m_tokenField) : view();
+}
+
+void PZInspectorBasicDateFormatProperty::updateView()
+{
+    if (!m_tokenField)
+        return;
+    const QVariant value = reflectedValue();
+    m_tokenField->setPlaceholderText(
+        PZEditorConventions::placeholderForValue(value, m_placeholder));
+    // A value that is no string (a marker, nil, a number from a confused peer) shows no tokens.
+    const QString format
+        = value.metaType().id() == QMetaType::QString ? value.toString() : QString();
+    if (format != PZDateFormatSyntax::dateFormatFromTokens(m_tokenField->tokens()))
+        m_tokenField->setTokens(m_delegate->syntax().tokensForString(format));
+    m_tokenField->updateGeometry();
+    m_tokenField->invalidateBaselineOffsetFromBottom();
+}
+
+void PZInspectorBasicDateFormatProperty::userDidChangeValue(QObject *sender)
+{
+    if (!m_tokenField)
+        return;
+    const QVariant current = reflectedValue();
+    const QString format = PZDateFormatSyntax::dateFormatFromTokens(m_tokenField->tokens());
+    // An empty field over a marker or nil holds nothing the user gave: writing it would wipe
+    // the formats of objects that merely disagree.
+    if (format.isEmpty() && (platform::isMarker(current) || platform::isNilOrNull(current)))
+        return;
+    if (current.metaType().id() == QMetaType::QString && current.toString() == format)
+        return;
+    setReflectedValue(format);
+    PZInspectorProperty::userDidChangeValue(sender);
+}
