@@ -2,12 +2,15 @@
 #include "connection/service.h"
 #include "connection/servicedelegate.h"
 
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTcpSocket>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The listener's announcement as another Bonjour client on this machine sees it.
@@ -22,14 +25,17 @@ private Q_SLOTS:
 };
 
 // Resolved entries of "avahi-browse -rtp": "=;iface;proto;name;type;domain;host;address;port;txt".
-static QList<QStringList> browse(QString *problem)
+// Nothing when the browser failed or did not finish in time (a busy daemon can stall it).
+static std::optional<QList<QStringList>> browse(QString *problem)
 {
     QProcess process;
     process.start(
         QStringLiteral("avahi-browse"), { QStringLiteral("-rtp"), PZService::serviceType });
     if (!process.waitForFinished(20000) || process.exitCode() != 0) {
+        process.kill();
+        process.waitForFinished(1000);
         *problem = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
-        return {};
+        return std::nullopt;
     }
     QList<QStringList> entries;
     for (const QString &line : QString::fromUtf8(process.readAllStandardOutput()).split(u'\n')) {
@@ -48,13 +54,27 @@ static bool shows(const QList<QStringList> &entries, quint16 port)
     });
 }
 
+// Browses until the port is shown (or gone), within the time; a browse that gets no answer
+// proves nothing either way and is tried again. Each browse is judged once.
+static bool browsesUntil(quint16 port, bool shown, int milliseconds)
+{
+    const QDeadlineTimer deadline(milliseconds);
+    QString problem;
+    do {
+        const std::optional<QList<QStringList>> entries = browse(&problem);
+        if (entries && shows(*entries, port) == shown)
+            return true;
+        QTest::qWait(250);
+    } while (!deadline.hasExpired());
+    return false;
+}
+
 void ServiceBonjourTest::announcementShowsTheListenersPortUntilStopped()
 {
     if (QStandardPaths::findExecutable(QStringLiteral("avahi-browse")).isEmpty())
         QSKIP("avahi-browse is not installed (package avahi-utils)");
     QString problem;
-    browse(&problem);
-    if (!problem.isEmpty())
+    if (!browse(&problem))
         QSKIP(qPrintable(QStringLiteral("avahi-daemon is not reachable (scripts/services.sh starts "
                                         "it): %1")
                              .arg(problem)));
@@ -62,12 +82,12 @@ void ServiceBonjourTest::announcementShowsTheListenersPortUntilStopped()
     PZService service;
     service.start();
     const quint16 port = service.port();
-    QTRY_VERIFY_WITH_TIMEOUT(shows(browse(&problem), port), 90000);
+    QVERIFY(browsesUntil(port, true, 90000));
     QVERIFY2(!service.publicationError().isError(),
         qPrintable(service.publicationError().localizedDescription()));
 
     service.stop();
-    QTRY_VERIFY_WITH_TIMEOUT(!shows(browse(&problem), port), 90000);
+    QVERIFY(browsesUntil(port, false, 90000));
 }
 
 // Runs the child below with a system bus address that leads nowhere.
