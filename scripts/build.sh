@@ -1,9 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds Ocellan into build/ (or $OCELLAN_BUILD_DIR). OCELLAN_WERROR=ON makes
 # warnings errors (the test command sets it); OCELLAN_SANITIZE=ON builds with the address and
-# undefined-behaviour sanitizers (use a build folder of its own for that). The build is optimised
-# without debug information, which builds about a fifth faster; CMAKE_BUILD_TYPE=RelWithDebInfo
-# (in a build folder of its own) keeps it for debugging.
+# undefined-behaviour sanitizers (use a build folder of its own for that).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${OCELLAN_BUILD_DIR:-build}
@@ -13,7 +11,7 @@ if command -v ccache >/dev/null; then
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
     export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(cd .. && pwd)} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
 fi
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE:-Release} \
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE:-RelWithDebInfo} \
     -DOCELLAN_WERROR="${OCELLAN_WERROR:-OFF}" -DOCELLAN_SANITIZE="${OCELLAN_SANITIZE:-OFF}" \
     "${launcher[@]}" >/dev/null
 cmake --build "$build_dir" --parallel "$(nproc)"
