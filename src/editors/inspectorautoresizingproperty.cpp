@@ -129,26 +129,11 @@ void PZInspectorAutoresizingProperty::viewDidInstall()
 {
     PZInspectorProperty::viewDidInstall();
     const QPointer self(this);
-    if (!keyPath().isEmpty() && owner()) {
-        addObservationWithObject(
-            this, owner(), keyPath(), 0,
-            [self](PZBlockObservation *, const QVariantMap &) {
-                if (self)
-                    self->updateValues();
-            },
-            &autoresizingContext);
-    }
-    if (!m_flippedKeyPath.isEmpty() && owner()) {
-        addObservationWithObject(
-            this, owner(), m_flippedKeyPath, 0,
-            [self](PZBlockObservation *, const QVariantMap &) {
-                if (!self)
-                    return;
-                self->updateFlipped();
-                self->updateValues();
-            },
-            &autoresizingContext);
-    }
+    PZObserveOwnerValue(this, keyPath(), &autoresizingContext, [this] { updateValues(); });
+    PZObserveOwnerValue(this, m_flippedKeyPath, &autoresizingContext, [this] {
+        updateFlipped();
+        updateValues();
+    });
     for (Part part : PZAutoresizing::AllParts) {
         addObservationWithObject(
             this, m_picker, PZAutoresizingSelectionView::keyForPart(part), PZChangedObservingOption,

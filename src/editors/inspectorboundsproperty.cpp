@@ -172,26 +172,11 @@ void PZInspectorBoundsProperty::viewDidInstall()
         addBindingWithObject(this, m_originSelectionView, QStringLiteral("enabled"), this,
             QStringLiteral("internalEnabled"), {}, &boundsContext);
     }
-    if (!keyPath().isEmpty() && owner()) {
-        addObservationWithObject(
-            this, owner(), keyPath(), 0,
-            [self](PZBlockObservation *, const QVariantMap &) {
-                if (self)
-                    self->updateValues();
-            },
-            &boundsContext);
-    }
-    if (!m_flippedKeyPath.isEmpty() && owner()) {
-        addObservationWithObject(
-            this, owner(), m_flippedKeyPath, 0,
-            [self](PZBlockObservation *, const QVariantMap &) {
-                if (!self)
-                    return;
-                self->updateFlipped();
-                self->updateValues();
-            },
-            &boundsContext);
-    }
+    PZObserveOwnerValue(this, keyPath(), &boundsContext, [this] { updateValues(); });
+    PZObserveOwnerValue(this, m_flippedKeyPath, &boundsContext, [this] {
+        updateFlipped();
+        updateValues();
+    });
     addObservationWithObject(
         this, this, QStringLiteral("anchor"), platform::KeyValueObservingOptionInitial,
         [self](PZBlockObservation *, const QVariantMap &) {

@@ -120,15 +120,7 @@ void PZInspectorSizeProperty::viewDidInstall()
 {
     PZInspectorProperty::viewDidInstall();
     const QPointer self(this);
-    if (!keyPath().isEmpty() && owner()) {
-        addObservationWithObject(
-            this, owner(), keyPath(), 0,
-            [self](PZBlockObservation *, const QVariantMap &) {
-                if (self)
-                    self->updateValues();
-            },
-            &sizeContext);
-    }
+    PZObserveOwnerValue(this, keyPath(), &sizeContext, [this] { updateValues(); });
     addObservationWithObject(
         this, this, QStringLiteral("width"), PZChangedObservingOption,
         [self](PZBlockObservation *, const QVariantMap &) {

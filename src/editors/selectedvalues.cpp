@@ -1,5 +1,7 @@
 #include "editors/selectedvalues.h"
 
+#include <QPointer>
+
 #include "inspector/inspectorproperty.h"
 #include "platform/keyvaluecoding.h"
 #include "platform/value.h"
@@ -19,4 +21,18 @@ QVariantList PZSelectedValues(const PZInspectorProperty *editor)
         values.append(platform::nullForNil(value));
     }
     return values;
+}
+
+void PZObserveOwnerValue(PZInspectorProperty *editor, const QString &keyPath,
+    PZObservationContext context, const std::function<void()> &handler)
+{
+    if (keyPath.isEmpty() || !editor->owner())
+        return;
+    addObservationWithObject(
+        editor, editor->owner(), keyPath, 0,
+        [editor = QPointer(editor), handler](PZBlockObservation *, const QVariantMap &) {
+            if (editor)
+                handler();
+        },
+        context);
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "observation/observations.h"
+
 #include <QVariantList>
+
+#include <functional>
 
 class PZInspectorProperty;
 
@@ -8,3 +12,10 @@ class PZInspectorProperty;
 // selected object's value at the stripped key, otherwise the one reflected value; transformed
 // when the editor has a transformer, nil written as the null object.
 QVariantList PZSelectedValues(const PZInspectorProperty *editor);
+
+// Runs the handler at once on every change of the owner's value at the key path, for editors
+// that read their values inside the observation (the geometry editors) rather than on the next
+// pass; the observation lives under the context and ends with the editor. Nothing without a key
+// path or an owner.
+void PZObserveOwnerValue(PZInspectorProperty *editor, const QString &keyPath,
+    PZObservationContext context, const std::function<void()> &handler);
