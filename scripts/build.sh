@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Configures and builds Ocellan into build/ (or $OCELLAN_BUILD_DIR). OCELLAN_WERROR=ON makes
 # warnings errors (the test command sets it); OCELLAN_SANITIZE=ON builds with the address and
-# undefined-behaviour sanitizers (use a build folder of its own for that).
+# undefined-behaviour sanitizers (use a build folder of its own for that). OCELLAN_JOBS bounds the
+# parallel jobs (the machine's processor count by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${OCELLAN_BUILD_DIR:-build}
@@ -14,4 +15,4 @@ fi
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE:-RelWithDebInfo} \
     -DOCELLAN_WERROR="${OCELLAN_WERROR:-OFF}" -DOCELLAN_SANITIZE="${OCELLAN_SANITIZE:-OFF}" \
     "${launcher[@]}" >/dev/null
-cmake --build "$build_dir" --parallel "$(nproc)"
+cmake --build "$build_dir" --parallel "${OCELLAN_JOBS:-$(nproc)}"

@@ -14,7 +14,7 @@ cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOCELLAN_
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags"
 target=${OCELLAN_FUZZ_TARGET:-fuzz_unarchiver}
-cmake --build "$build_dir" --target "$target" -j"$(nproc)"
+cmake --build "$build_dir" --target "$target" -j"${OCELLAN_JOBS:-$(nproc)}"
 mkdir -p "$build_dir/artifacts" "$build_dir/corpus"
 # New inputs go to the build's corpus; fuzz/corpus/ holds the checked-in seeds.
 "$build_dir/fuzz/$target" "$build_dir/corpus" fuzz/corpus \

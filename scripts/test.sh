@@ -28,7 +28,7 @@ OCELLAN_WERROR=${OCELLAN_WERROR:-ON} OCELLAN_SANITIZE=$sanitize bash scripts/bui
 build_dir=${OCELLAN_BUILD_DIR:-build}
 cd "$build_dir"
 status=0
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" "$@" || status=$?
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "${OCELLAN_JOBS:-$(nproc)}" "$@" || status=$?
 # Test functions that skipped themselves, with their reasons, so that none passes unseen.
 if grep -q '^SKIP   :' Testing/Temporary/LastTest.log 2>/dev/null; then
     echo "Skipped test functions:"
