@@ -6,9 +6,9 @@
 // With --no-model the controller applies alone, which tells the model's share.
 //
 //   bench_arraymodel [--rounds N] [--no-model]
-#include "platform/arraycontroller.h"
-#include "platform/arrayitemmodel.h"
-#include "platform/object.h"
+#include "objectmodel/arraycontroller.h"
+#include "objectmodel/arrayitemmodel.h"
+#include "objectmodel/object.h"
 #include "platform/value.h"
 
 #include <QCoreApplication>

@@ -5,9 +5,9 @@
 // be none.
 //
 //   bench_tree [--rounds N]
-#include "platform/object.h"
-#include "platform/treecontroller.h"
-#include "platform/treeitemmodel.h"
+#include "objectmodel/object.h"
+#include "objectmodel/treecontroller.h"
+#include "objectmodel/treeitemmodel.h"
 #include "platform/value.h"
 
 #include <QCoreApplication>

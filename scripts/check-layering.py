@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks the module layering: a module includes only itself and the modules below it.
 
-Order, lowest first: platform < wire < observation < connection < uikit < attach < inspector <
+Order, lowest first: platform < wire < objectmodel < observation < connection < uikit < attach < inspector <
 editors < layout < app (src/<module>/). The companion (companion/) includes only platform and
 wire, since it is loaded into someone else's application. tests/, tools/, bench/ and fuzz/ may
 include anything. A folder under src/ that is not in the order is reported, so that a new
@@ -16,7 +16,7 @@ import re
 import subprocess
 import sys
 
-ORDER = ["platform", "wire", "observation", "connection", "uikit", "attach", "inspector",
+ORDER = ["platform", "wire", "objectmodel", "observation", "connection", "uikit", "attach", "inspector",
          "editors", "layout", "app"]
 RANK = {name: rank for rank, name in enumerate(ORDER)}
 COMPANION_MAY_INCLUDE = {"platform", "wire", "companion"}

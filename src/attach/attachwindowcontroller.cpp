@@ -3,13 +3,13 @@
 #include "attach/attachwindowcontrollerdelegate.h"
 #include "attach/runningapplicationitem.h"
 #include "attach/workspace.h"
+#include "objectmodel/arraycontroller.h"
+#include "objectmodel/treecontroller.h"
+#include "objectmodel/treeitemmodel.h"
+#include "objectmodel/treenode.h"
 #include "observation/observations.h"
 #include "observation/sheet.h"
-#include "platform/arraycontroller.h"
 #include "platform/guardedcall.h"
-#include "platform/treecontroller.h"
-#include "platform/treeitemmodel.h"
-#include "platform/treenode.h"
 #include "platform/value.h"
 
 #include <QCollator>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "attach/runningapplication.h"
-#include "platform/object.h"
+#include "objectmodel/object.h"
 
 #include <QIcon>
 

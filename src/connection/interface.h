@@ -3,7 +3,7 @@
 #include "connection/interfacecomponent.h"
 #include "connection/interfacetreenode.h"
 #include "connection/treenodepredicate.h"
-#include "platform/object.h"
+#include "objectmodel/object.h"
 
 #include <QStringList>
 

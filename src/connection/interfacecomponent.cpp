@@ -2,9 +2,9 @@
 
 #include "connection/interface.h"
 #include "connection/interfacecomponentdelegate.h"
+#include "objectmodel/keyvaluechange.h"
+#include "objectmodel/keyvaluecoding.h"
 #include "observation/objectsequal.h"
-#include "platform/keyvaluechange.h"
-#include "platform/keyvaluecoding.h"
 #include "platform/log.h"
 #include "platform/value.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/object.h"
+#include "objectmodel/object.h"
 
 #include <QImage>
 #include <QList>

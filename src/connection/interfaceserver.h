@@ -3,7 +3,7 @@
 #include "connection/interfacecomponent.h"
 #include "connection/interfacecomponentdelegate.h"
 #include "connection/serverdelegate.h"
-#include "platform/object.h"
+#include "objectmodel/object.h"
 
 #include <QHash>
 #include <QPointer>

@@ -2,7 +2,7 @@
 
 #include "connection/interfacecomponent.h"
 #include "connection/treenodepredicate.h"
-#include "platform/object.h"
+#include "objectmodel/object.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,12 +1,12 @@
 #include "connection/server.h"
 
 #include "connection/serverdelegate.h"
+#include "objectmodel/keyvalueobserving.h"
 #include "platform/assertion.h"
 #include "platform/dispatch.h"
 #include "platform/error.h"
 #include "platform/guardedcall.h"
 #include "platform/hostaddresses.h"
-#include "platform/keyvalueobserving.h"
 #include "platform/log.h"
 #include "wire/messagewriter.h"
 

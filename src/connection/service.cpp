@@ -2,10 +2,10 @@
 
 #include "connection/server.h"
 #include "connection/servicedelegate.h"
+#include "objectmodel/keyvalueobserving.h"
 #include "platform/assertion.h"
 #include "platform/bonjourpublisher.h"
 #include "platform/guardedcall.h"
-#include "platform/keyvalueobserving.h"
 #include "platform/log.h"
 
 #include <QPointer>

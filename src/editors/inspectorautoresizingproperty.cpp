@@ -4,10 +4,10 @@
 #include "editors/autoresizingselectionview.h"
 #include "editors/selectedvalues.h"
 #include "inspector/editorconventions.h"
+#include "objectmodel/keyvaluecoding.h"
 #include "observation/observations.h"
 #include "platform/dispatch.h"
 #include "platform/guardedcall.h"
-#include "platform/keyvaluecoding.h"
 #include "platform/value.h"
 #include "uikit/stacklayout.h"
 

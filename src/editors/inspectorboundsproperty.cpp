@@ -5,9 +5,9 @@
 #include "editors/originselectionview.h"
 #include "editors/selectedvalues.h"
 #include "inspector/editorconventions.h"
+#include "objectmodel/keyvaluechange.h"
+#include "objectmodel/keyvaluecoding.h"
 #include "observation/observations.h"
-#include "platform/keyvaluechange.h"
-#include "platform/keyvaluecoding.h"
 #include "platform/value.h"
 #include "uikit/stacklayout.h"
 

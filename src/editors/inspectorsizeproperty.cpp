@@ -5,8 +5,8 @@
 #include "editors/geometryvalues.h"
 #include "editors/numberfield.h"
 #include "editors/selectedvalues.h"
+#include "objectmodel/keyvaluecoding.h"
 #include "observation/observations.h"
-#include "platform/keyvaluecoding.h"
 #include "platform/value.h"
 #include "uikit/stackview.h"
 

@@ -3,7 +3,7 @@
 #include <QPointer>
 
 #include "inspector/inspectorproperty.h"
-#include "platform/keyvaluecoding.h"
+#include "objectmodel/keyvaluecoding.h"
 #include "platform/value.h"
 
 QVariantList PZSelectedValues(const PZInspectorProperty *editor)

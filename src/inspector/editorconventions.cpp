@@ -2,7 +2,7 @@
 
 #include "inspector/inspectorlabel.h"
 #include "inspector/inspectorproperty.h"
-#include "platform/keyvaluecoding.h"
+#include "objectmodel/keyvaluecoding.h"
 #include "platform/value.h"
 
 #include <QAbstractButton>

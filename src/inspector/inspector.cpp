@@ -2,7 +2,7 @@
 
 #include "inspector/childnodes.h"
 
-#include "platform/keyvaluechange.h"
+#include "objectmodel/keyvaluechange.h"
 #include "uikit/expandableview.h"
 #include "uikit/stackview.h"
 

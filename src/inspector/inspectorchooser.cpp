@@ -2,7 +2,7 @@
 
 #include "inspector/childnodes.h"
 
-#include "platform/keyvaluecoding.h"
+#include "objectmodel/keyvaluecoding.h"
 #include "platform/value.h"
 #include "uikit/stackview.h"
 #include "uikit/switchcontainerview.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "inspector/descriptionelement.h"
-#include "platform/valuetransformer.h"
+#include "objectmodel/valuetransformer.h"
 #include "platform/valuetypes.h"
 
 #include <QDir>

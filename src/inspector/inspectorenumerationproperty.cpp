@@ -2,8 +2,8 @@
 
 #include "inspector/childnodes.h"
 #include "inspector/editorconventions.h"
+#include "objectmodel/keyvaluecoding.h"
 #include "observation/observations.h"
-#include "platform/keyvaluecoding.h"
 #include "platform/value.h"
 
 #include <QImage>

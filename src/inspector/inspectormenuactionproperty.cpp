@@ -1,9 +1,9 @@
 #include "inspector/inspectormenuactionproperty.h"
 
 #include "inspector/editorconventions.h"
+#include "objectmodel/keyvaluecoding.h"
 #include "observation/observations.h"
 #include "platform/guardedcall.h"
-#include "platform/keyvaluecoding.h"
 #include "platform/value.h"
 #include "uikit/stacklayout.h"
 

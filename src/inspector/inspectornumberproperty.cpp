@@ -1,10 +1,10 @@
 #include "inspector/inspectornumberproperty.h"
 
 #include "inspector/editorconventions.h"
+#include "objectmodel/keyvaluecoding.h"
 #include "observation/unitnumberformatter.h"
 #include "platform/assertion.h"
 #include "platform/guardedcall.h"
-#include "platform/keyvaluecoding.h"
 #include "platform/value.h"
 #include "uikit/stepper.h"
 #include "uikit/view.h"

@@ -2,7 +2,7 @@
 
 #include "inspector/childnodes.h"
 
-#include "platform/keyvaluechange.h"
+#include "objectmodel/keyvaluechange.h"
 #include "uikit/stacklayout.h"
 #include "uikit/stackview.h"
 

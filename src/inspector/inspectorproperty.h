@@ -1,7 +1,7 @@
 #pragma once
 
 #include "inspector/inspectornode.h"
-#include "platform/valuetransformer.h"
+#include "objectmodel/valuetransformer.h"
 
 #include <QVariant>
 

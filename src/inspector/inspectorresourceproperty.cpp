@@ -1,8 +1,8 @@
 #include "inspector/inspectorresourceproperty.h"
 
 #include "inspector/editorconventions.h"
+#include "objectmodel/keyvaluecoding.h"
 #include "platform/guardedcall.h"
-#include "platform/keyvaluecoding.h"
 #include "platform/value.h"
 #include "uikit/view.h"
 

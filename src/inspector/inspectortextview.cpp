@@ -1,7 +1,7 @@
 #include "inspector/inspectortextview.h"
 
+#include "objectmodel/responder.h"
 #include "platform/guardedcall.h"
-#include "platform/responder.h"
 
 #include <QKeyEvent>
 

@@ -2,7 +2,7 @@
 
 #include "inspector/childnodes.h"
 
-#include "platform/binding.h"
+#include "objectmodel/binding.h"
 #include "uikit/stacklayout.h"
 #include "uikit/switchcontainerview.h"
 #include "uikit/tabbar.h"

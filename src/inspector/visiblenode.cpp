@@ -1,7 +1,7 @@
 #include "inspector/visiblenode.h"
 
-#include "platform/keyvaluechange.h"
-#include "platform/keyvaluecoding.h"
+#include "objectmodel/keyvaluechange.h"
+#include "objectmodel/keyvaluecoding.h"
 #include "platform/value.h"
 
 namespace {

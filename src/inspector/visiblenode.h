@@ -1,8 +1,8 @@
 #pragma once
 
 #include "inspector/inspectornode.h"
+#include "objectmodel/valuetransformer.h"
 #include "observation/observations.h"
-#include "platform/valuetransformer.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 #include "observation/bindingobservation.h"
 
+#include "objectmodel/binding.h"
+#include "objectmodel/keyvaluecoding.h"
 #include "platform/assertion.h"
-#include "platform/binding.h"
-#include "platform/keyvaluecoding.h"
 #include "platform/value.h"
 
 std::shared_ptr<PZBindingObservation> PZBindingObservation::bindingWithObject(QObject *object,

@@ -1,9 +1,9 @@
 #include "observation/blockobservation.h"
 
+#include "objectmodel/keyvaluechange.h"
 #include "observation/keyvaluechangeaccessors.h"
 #include "observation/observations.h"
 #include "platform/assertion.h"
-#include "platform/keyvaluechange.h"
 #include "platform/log.h"
 
 std::shared_ptr<PZBlockObservation> PZBlockObservation::observationWithObject(

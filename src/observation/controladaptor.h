@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/binding.h"
+#include "objectmodel/binding.h"
 
 #include <QObject>
 #include <QPointer>

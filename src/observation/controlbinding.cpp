@@ -1,5 +1,6 @@
 #include "observation/controlbinding.h"
 
+#include "objectmodel/binding.h"
 #include "observation/checkboxadaptor.h"
 #include "observation/colorbuttonadaptor.h"
 #include "observation/comboboxadaptor.h"
@@ -7,7 +8,6 @@
 #include "observation/lineeditadaptor.h"
 #include "observation/slideradaptor.h"
 #include "observation/texteditadaptor.h"
-#include "platform/binding.h"
 
 namespace {
 

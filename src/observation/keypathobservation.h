@@ -1,7 +1,7 @@
 #pragma once
 
+#include "objectmodel/keyvalueobserving.h"
 #include "observation/cancellable.h"
-#include "platform/keyvalueobserving.h"
 
 #include <QList>
 #include <QPointer>

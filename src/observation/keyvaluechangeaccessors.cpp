@@ -1,9 +1,9 @@
 #include "observation/keyvaluechangeaccessors.h"
 
+#include "objectmodel/keyvaluechange.h"
 #include "observation/objectsequal.h"
 #include "observation/observations.h"
 #include "platform/assertion.h"
-#include "platform/keyvaluechange.h"
 #include "platform/value.h"
 
 using namespace platform;

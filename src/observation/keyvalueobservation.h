@@ -1,8 +1,8 @@
 #pragma once
 
+#include "objectmodel/keyvalueobserving.h"
 #include "observation/cancellable.h"
 #include "observation/delayedinvocation.h"
-#include "platform/keyvalueobserving.h"
 
 #include <QPointer>
 #include <QRecursiveMutex>

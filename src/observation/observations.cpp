@@ -1,8 +1,8 @@
 #include "observation/observations.h"
 
+#include "objectmodel/associatedvalues.h"
 #include "observation/bindingobservation.h"
 #include "platform/assertion.h"
-#include "platform/associatedvalues.h"
 
 QList<PZCancellablePtr> observationsForContext(const QObject *owner, PZObservationContext context)
 {

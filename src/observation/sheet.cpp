@@ -1,7 +1,7 @@
 #include "observation/sheet.h"
 
+#include "objectmodel/associatedvalues.h"
 #include "platform/assertion.h"
-#include "platform/associatedvalues.h"
 
 namespace PZSheet {
 namespace {

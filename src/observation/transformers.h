@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/valuetransformer.h"
+#include "objectmodel/valuetransformer.h"
 
 // The five named value transformers of the kit, for bindings and inspector descriptions that
 // name them. Each takes nil or the null object to a fixed answer, passes the selection markers

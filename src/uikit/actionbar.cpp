@@ -1,8 +1,8 @@
 #include "uikit/actionbar.h"
 
+#include "objectmodel/responder.h"
 #include "platform/dispatch.h"
 #include "platform/guardedcall.h"
-#include "platform/responder.h"
 #include "uikit/actionbaritem.h"
 #include "uikit/separator.h"
 #include "uikit/stacklayout.h"

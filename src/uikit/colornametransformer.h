@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/valuetransformer.h"
+#include "objectmodel/valuetransformer.h"
 
 // Turns a colour into the display name under which one of the colour lists holds it
 // ("Red", "Window Background Color") and a display name back into that colour. nil and the

@@ -1,8 +1,8 @@
 #include "uikit/colorpanel.h"
 
+#include "objectmodel/responder.h"
 #include "platform/guardedcall.h"
 #include "platform/notificationcenter.h"
-#include "platform/responder.h"
 
 #include <QApplication>
 #include <QColorDialog>

@@ -1,6 +1,6 @@
 #include "uikit/lines.h"
 
-#include "platform/windowtracker.h"
+#include "objectmodel/windowtracker.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 #include "uikit/separator.h"
 
+#include "objectmodel/windowtracker.h"
 #include "platform/guardedcall.h"
-#include "platform/windowtracker.h"
 #include "uikit/lines.h"
 
 #include <QEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/responder.h"
+#include "objectmodel/responder.h"
 
 #include <QColor>
 #include <QPointer>

@@ -2,8 +2,8 @@
 #include "attach/attachwindowcontrollerdelegate.h"
 #include "attach/runningapplication.h"
 #include "attach/workspace.h"
+#include "objectmodel/arraycontroller.h"
 #include "observation/sheet.h"
-#include "platform/arraycontroller.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 #include "connection/interfacecomponent.h"
 #include "connection/interfacetreenode.h"
 #include "connection/treenodepredicate.h"
-#include "platform/keyvalueobserving.h"
+#include "objectmodel/keyvalueobserving.h"
 
 #include <QPointer>
 #include <QTest>

@@ -1,8 +1,8 @@
 #include "connection/interfacecomponent.h"
 #include "connection/interfacecomponentdelegate.h"
-#include "platform/keyvaluechange.h"
-#include "platform/keyvaluecoding.h"
-#include "platform/keyvalueobserving.h"
+#include "objectmodel/keyvaluechange.h"
+#include "objectmodel/keyvaluecoding.h"
+#include "objectmodel/keyvalueobserving.h"
 #include "platform/value.h"
 
 #include <QBuffer>

@@ -1,9 +1,9 @@
 #include "connection/server.h"
 #include "connection/serverdelegate.h"
+#include "objectmodel/keyvalueobserving.h"
 #include "platform/assertion.h"
 #include "platform/keyedarchiver.h"
 #include "platform/keyedunarchiver.h"
-#include "platform/keyvalueobserving.h"
 #include "wire/messageframe.h"
 
 #include <QDeadlineTimer>

@@ -2,9 +2,9 @@
 #include "connection/serverdelegate.h"
 #include "connection/service.h"
 #include "connection/servicedelegate.h"
+#include "objectmodel/keyvalueobserving.h"
 #include "platform/assertion.h"
 #include "platform/keyedarchiver.h"
-#include "platform/keyvalueobserving.h"
 #include "wire/messageframe.h"
 
 #include <QScopeGuard>

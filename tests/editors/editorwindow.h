@@ -1,8 +1,8 @@
 #pragma once
 
 #include "inspector/inspectorproperty.h"
-#include "platform/responder.h"
-#include "platform/undomanager.h"
+#include "objectmodel/responder.h"
+#include "objectmodel/undomanager.h"
 
 #include <QVBoxLayout>
 #include <QWidget>

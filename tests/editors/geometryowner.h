@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/arraycontroller.h"
-#include "platform/object.h"
-#include "platform/undomanager.h"
+#include "objectmodel/arraycontroller.h"
+#include "objectmodel/object.h"
+#include "objectmodel/undomanager.h"
 #include "platform/value.h"
 
 #include <QPointer>

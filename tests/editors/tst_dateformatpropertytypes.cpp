@@ -8,7 +8,7 @@
 #include "inspector/inspectorslice.h"
 #include "inspector/inspectorsliver.h"
 #include "inspector/propertytyperegistry.h"
-#include "platform/object.h"
+#include "objectmodel/object.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -4,7 +4,7 @@
 #include "editors/inspectorprioritieslistproperty.h"
 #include "inspector/inspectorsection.h"
 #include "inspector/inspectorsliver.h"
-#include "platform/keyvaluecoding.h"
+#include "objectmodel/keyvaluecoding.h"
 #include "platform/value.h"
 
 #include <QTest>

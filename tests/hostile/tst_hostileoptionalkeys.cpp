@@ -5,7 +5,7 @@
 #include "connection/server.h"
 #include "connection/service.h"
 #include "connection/servicedelegate.h"
-#include "platform/keyvaluecoding.h"
+#include "objectmodel/keyvaluecoding.h"
 #include "platform/value.h"
 #include "testpeer/peer.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "inspector/inspectorproperty.h"
-#include "platform/arraycontroller.h"
-#include "platform/object.h"
-#include "platform/responder.h"
-#include "platform/undomanager.h"
+#include "objectmodel/arraycontroller.h"
+#include "objectmodel/object.h"
+#include "objectmodel/responder.h"
+#include "objectmodel/undomanager.h"
 #include "platform/value.h"
 
 #include <QCoreApplication>

@@ -2,8 +2,8 @@
 
 #include "fakeowner.h"
 
-#include "platform/responder.h"
-#include "platform/undomanager.h"
+#include "objectmodel/responder.h"
+#include "objectmodel/undomanager.h"
 
 #include <QWidget>
 

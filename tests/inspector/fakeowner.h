@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/arraycontroller.h"
-#include "platform/object.h"
+#include "objectmodel/arraycontroller.h"
+#include "objectmodel/object.h"
 #include "platform/value.h"
 
 #include <QVariant>

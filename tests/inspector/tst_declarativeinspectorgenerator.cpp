@@ -14,8 +14,8 @@
 #include "inspector/inspectorsliver.h"
 #include "inspector/optiongroup.h"
 #include "inspector/tabbedinspector.h"
+#include "objectmodel/keyvaluecoding.h"
 #include "platform/assertion.h"
-#include "platform/keyvaluecoding.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "inspector/descriptionerror.h"
 #include "inspector/inspectorconfiguration.h"
-#include "platform/valuetransformer.h"
+#include "objectmodel/valuetransformer.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>

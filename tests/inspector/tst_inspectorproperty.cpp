@@ -1,8 +1,8 @@
 #include "fakeowner.h"
 
 #include "inspector/inspectorproperty.h"
+#include "objectmodel/keyvaluecoding.h"
 #include "platform/assertion.h"
-#include "platform/keyvaluecoding.h"
 #include "platform/value.h"
 
 #include <QTest>

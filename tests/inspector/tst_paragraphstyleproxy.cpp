@@ -1,8 +1,8 @@
 #include "inspector/paragraphstyleproxy.h"
 #include "inspector/paragraphstylevalues.h"
+#include "objectmodel/keyvaluecoding.h"
 #include "observation/observations.h"
 #include "platform/attributedstrings.h"
-#include "platform/keyvaluecoding.h"
 #include "platform/value.h"
 
 #include <QTest>

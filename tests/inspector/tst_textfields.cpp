@@ -2,7 +2,7 @@
 #include "inspector/inspectortextfieldcell.h"
 #include "inspector/inspectortextview.h"
 #include "inspector/paddedtextfield.h"
-#include "platform/responder.h"
+#include "objectmodel/responder.h"
 
 #include <QLineEdit>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/object.h"
+#include "objectmodel/object.h"
 
 #include <QPointer>
 #include <QVariant>

@@ -1,8 +1,8 @@
 #include "kvo_testmodel.h"
 
+#include "objectmodel/keyvaluecoding.h"
 #include "observation/bindingobservation.h"
 #include "observation/observations.h"
-#include "platform/keyvaluecoding.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
+#include "objectmodel/arraycontroller.h"
+#include "objectmodel/binding.h"
+#include "objectmodel/object.h"
 #include "observation/controlbinding.h"
-#include "platform/arraycontroller.h"
-#include "platform/binding.h"
-#include "platform/object.h"
 #include "platform/value.h"
 
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 #include "kvo_testmodel.h"
 
+#include "objectmodel/arraycontroller.h"
 #include "observation/keypathobservation.h"
 #include "observation/keyvaluechangeaccessors.h"
 #include "observation/observations.h"
-#include "platform/arraycontroller.h"
 #include "platform/value.h"
 
 #include <QTest>

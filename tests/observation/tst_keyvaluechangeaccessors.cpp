@@ -1,8 +1,8 @@
+#include "objectmodel/keyvaluechange.h"
 #include "observation/keyvaluechangeaccessors.h"
 #include "observation/objectsequal.h"
 #include "observation/observations.h"
 #include "platform/assertion.h"
-#include "platform/keyvaluechange.h"
 #include "platform/value.h"
 
 #include <QTest>

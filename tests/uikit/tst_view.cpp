@@ -1,7 +1,7 @@
+#include "objectmodel/object.h"
+#include "objectmodel/windowresponder.h"
 #include "observation/observations.h"
 #include "platform/assertion.h"
-#include "platform/object.h"
-#include "platform/windowresponder.h"
 #include "uikit/view.h"
 #include "uikit/viewcontroller.h"
 

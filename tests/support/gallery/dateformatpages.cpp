@@ -6,8 +6,8 @@
 #include "editors/inspectorbasictenfourdateformatproperty.h"
 #include "editors/inspectordateformatsampleproperty.h"
 #include "inspector/inspectorlabel.h"
-#include "platform/arraycontroller.h"
-#include "platform/object.h"
+#include "objectmodel/arraycontroller.h"
+#include "objectmodel/object.h"
 #include "platform/value.h"
 
 #include <QGridLayout>

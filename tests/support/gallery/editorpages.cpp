@@ -5,8 +5,8 @@
 #include "editors/inspectorboundsproperty.h"
 #include "editors/inspectorprioritieslistproperty.h"
 #include "editors/inspectorsizeproperty.h"
-#include "platform/arraycontroller.h"
-#include "platform/object.h"
+#include "objectmodel/arraycontroller.h"
+#include "objectmodel/object.h"
 #include "platform/value.h"
 #include "platform/valuetypes.h"
 

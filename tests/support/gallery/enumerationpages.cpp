@@ -5,8 +5,8 @@
 #include "inspector/inspectormenuactionproperty.h"
 #include "inspector/inspectorsliver.h"
 #include "inspector/inspectortextenumerationproperty.h"
-#include "platform/arraycontroller.h"
-#include "platform/object.h"
+#include "objectmodel/arraycontroller.h"
+#include "objectmodel/object.h"
 #include "platform/value.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
 #include "gallery.h"
 
 #include "inspector/inspectorattributedstringproperty.h"
+#include "objectmodel/object.h"
 #include "platform/attributedstrings.h"
-#include "platform/object.h"
 #include "uikit/segmentedcontrol.h"
 
 #include <QFrame>

@@ -7,8 +7,8 @@
 #include "inspector/inspectornumberproperty.h"
 #include "inspector/inspectorresourceproperty.h"
 #include "inspector/inspectorstringproperty.h"
-#include "platform/arraycontroller.h"
-#include "platform/object.h"
+#include "objectmodel/arraycontroller.h"
+#include "objectmodel/object.h"
 #include "platform/value.h"
 #include "platform/valuetypes.h"
 

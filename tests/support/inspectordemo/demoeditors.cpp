@@ -1,8 +1,8 @@
 #include "demoeditors.h"
 
+#include "objectmodel/keyvaluecoding.h"
 #include "observation/observations.h"
 #include "platform/guardedcall.h"
-#include "platform/keyvaluecoding.h"
 #include "platform/value.h"
 #include "uikit/stacklayout.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "inspector/tabbedinspector.h"
-#include "platform/arraycontroller.h"
-#include "platform/object.h"
+#include "objectmodel/arraycontroller.h"
+#include "objectmodel/object.h"
 
 #include <QVariant>
 

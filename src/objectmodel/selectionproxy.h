@@ -1,0 +1,59 @@
+#pragma once
+
+#include "objectmodel/object.h"
+
+#include <QHash>
+#include <QPointer>
+
+#include <memory>
+
+namespace platform {
+
+class ArrayController;
+
+// The "selection" of an array controller: reading a key answers the selected objects' common
+// value, the multiple-values marker when they differ, the no-selection marker when nothing is
+// selected and the not-applicable marker when a selected object lacks the key; writing a key
+// sets it on every selected object. Observers of a key hear every change of it in a selected
+// object and every change of the selection: the proxy follows each observed key in the selected
+// objects once, for all its observers, and announces their changes as its own. Owned by its
+// controller.
+//
+// The common value of an observed key is kept once computed, so the many readers of one key
+// after a change fold the selection once: it is dropped at every announced change of the key in
+// a selected object and of the selection, and in any case at the next pass of the event loop,
+// which bounds the life of a value that changed unannounced.
+class SelectionProxy : public Object
+{
+    Q_OBJECT
+
+public:
+    explicit SelectionProxy(ArrayController *controller);
+    ~SelectionProxy() override;
+
+    bool readKey(const QString &key, QVariant &value) const override;
+    bool writeKey(const QString &key, const QVariant &value) override;
+    bool answersKey(const QString &key) const override;
+    bool automaticallyNotifiesObserversForKey(const QString &key) const override;
+    QStringList keyPathsForValuesAffectingKey(const QString &key) const override;
+    QString collectionKeyForOperators() const override;
+    void observingBeganForKey(const QString &key) override;
+
+    // The controller announces changes of its selection through its proxy as well.
+    void willChangeSelection();
+    void didChangeSelection();
+
+private:
+    class KeyRelay;
+
+    QVariant commonValue(const QString &key) const;
+    void forgetCommonValue(const QString &key);
+    void forgetCommonValues();
+
+    QPointer<ArrayController> m_controller;
+    std::unique_ptr<KeyRelay> m_relay;
+    mutable QHash<QString, QVariant> m_commonValues;
+    mutable bool m_forgetScheduled = false;
+};
+
+} // namespace platform

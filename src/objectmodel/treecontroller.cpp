@@ -1,0 +1,448 @@
+#include "objectmodel/treecontroller.h"
+
+#include "objectmodel/keyvaluecoding.h"
+#include "objectmodel/valueidentity.h"
+#include "platform/value.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+
+namespace platform {
+namespace {
+
+const QString ContentKey = QStringLiteral("content");
+const QString ContentArrayKey = QStringLiteral("contentArray");
+const QString ArrangedObjectsKey = QStringLiteral("arrangedObjects");
+const QString SelectionIndexPathsKey = QStringLiteral("selectionIndexPaths");
+const QString SelectedObjectsKey = QStringLiteral("selectedObjects");
+const QString SelectedNodesKey = QStringLiteral("selectedNodes");
+const QString SortDescriptorsKey = QStringLiteral("sortDescriptors");
+
+} // namespace
+
+TreeController::TreeController(QObject *parent)
+    : Object(parent)
+    , m_root(std::make_unique<TreeNode>(QVariant()))
+{ }
+
+TreeController::~TreeController()
+{
+    unwatch(m_root.get());
+}
+
+void TreeController::setChildrenKeyPath(const QString &keyPath)
+{
+    if (keyPath == m_childrenKeyPath)
+        return;
+    unwatch(m_root.get());
+    m_childrenKeyPath = keyPath;
+    rebuild();
+}
+
+void TreeController::setLeafKeyPath(const QString &keyPath)
+{
+    if (keyPath == m_leafKeyPath)
+        return;
+    unwatch(m_root.get());
+    m_leafKeyPath = keyPath;
+    rebuild();
+}
+
+void TreeController::setSortDescriptors(const SortDescriptors &descriptors)
+{
+    willChangeValue(SortDescriptorsKey);
+    m_sortDescriptors = descriptors;
+    didChangeValue(SortDescriptorsKey);
+    rearrangeObjects();
+}
+
+void TreeController::setContent(const QVariantList &content)
+{
+    willChangeValue(ContentKey);
+    willChangeValue(ArrangedObjectsKey);
+    m_content = content;
+    sync(m_root.get(), arranged(m_content));
+    didChangeValue(ArrangedObjectsKey);
+    didChangeValue(ContentKey);
+    dropRemovedFromSelection();
+}
+
+void TreeController::rearrangeObjects()
+{
+    willChangeValue(ArrangedObjectsKey);
+    sync(m_root.get(), arranged(m_content));
+    std::vector<TreeNode *> pending;
+    for (qsizetype index = 0; index < m_root->childCount(); ++index)
+        pending.push_back(m_root->childAt(index));
+    while (!pending.empty()) {
+        TreeNode *node = pending.back();
+        pending.pop_back();
+        sync(node, arranged(childObjects(node)));
+        for (qsizetype index = 0; index < node->childCount(); ++index)
+            pending.push_back(node->childAt(index));
+    }
+    didChangeValue(ArrangedObjectsKey);
+    dropRemovedFromSelection();
+}
+
+// Takes every node away and arranges the content again, for a changed meaning of children.
+void TreeController::rebuild()
+{
+    willChangeValue(ArrangedObjectsKey);
+    if (const qsizetype count = m_root->childCount()) {
+        Q_EMIT nodesAboutToBeRemoved(m_root.get(), 0, count - 1);
+        const auto taken = m_root->takeChildren(0, count);
+        Q_EMIT nodesRemoved(m_root.get(), 0, count - 1);
+    }
+    sync(m_root.get(), arranged(m_content));
+    didChangeValue(ArrangedObjectsKey);
+    dropRemovedFromSelection();
+}
+
+QVariantList TreeController::childObjects(const TreeNode *node) const
+{
+    if (node == m_root.get())
+        return m_content;
+    if (node->isLeaf() || m_childrenKeyPath.isEmpty())
+        return {};
+    return valueForKeyPath(node->representedObject(), m_childrenKeyPath).toList();
+}
+
+QVariantList TreeController::arranged(QVariantList objects) const
+{
+    if (!m_sortDescriptors.empty()) {
+        std::stable_sort(objects.begin(), objects.end(), [this](const auto &a, const auto &b) {
+            return compareBy(m_sortDescriptors, a, b) < 0;
+        });
+    }
+    return objects;
+}
+
+// Whether an object is already one of the parent's ancestors: its children would repeat
+// without end.
+static bool repeatsAncestor(const TreeNode *parent, const QVariant &object)
+{
+    const QObject *pointer = objectValue(object);
+    for (const TreeNode *node = parent; pointer && node; node = node->parentNode()) {
+        if (objectValue(node->representedObject()) == pointer)
+            return true;
+    }
+    return false;
+}
+
+std::unique_ptr<TreeNode> TreeController::makeNode(const QVariant &object, TreeNode *parent)
+{
+    auto node = std::make_unique<TreeNode>(object, parent);
+    node->m_leaf = m_childrenKeyPath.isEmpty() || repeatsAncestor(parent, object)
+        || (!m_leafKeyPath.isEmpty() && boolValue(valueForKeyPath(object, m_leafKeyPath)));
+    build(node.get());
+    return node;
+}
+
+// Creates the child nodes of a node not yet in the tree, and follows its children.
+void TreeController::build(TreeNode *node)
+{
+    if (node->isLeaf())
+        return;
+    const QVariantList objects = arranged(childObjects(node));
+    std::vector<std::unique_ptr<TreeNode>> children;
+    children.reserve(size_t(objects.size()));
+    for (const QVariant &object : objects)
+        children.push_back(makeNode(object, node));
+    node->insertChildren(0, std::move(children));
+    watch(node);
+}
+
+void TreeController::watch(TreeNode *node)
+{
+    if (QObject *object = objectValue(node->representedObject()))
+        addObserver(object, this, m_childrenKeyPath, 0, node);
+}
+
+void TreeController::unwatch(TreeNode *node)
+{
+    std::vector<TreeNode *> pending { node };
+    while (!pending.empty()) {
+        TreeNode *current = pending.back();
+        pending.pop_back();
+        if (!current->isLeaf() && current != m_root.get()) {
+            if (QObject *object = objectValue(current->representedObject()))
+                removeObserver(object, this, m_childrenKeyPath, current);
+        }
+        for (const auto &child : current->m_children)
+            pending.push_back(child.get());
+    }
+}
+
+void TreeController::observeValue(const QString &, QObject *, const QVariantMap &, void *context)
+{
+    auto *node = static_cast<TreeNode *>(context);
+    willChangeValue(ArrangedObjectsKey);
+    sync(node, arranged(childObjects(node)));
+    didChangeValue(ArrangedObjectsKey);
+    dropRemovedFromSelection();
+}
+
+// Brings the node's children in line with the objects: nodes of objects that left are removed,
+// nodes of objects that stay are moved into place, new objects get new nodes.
+void TreeController::sync(TreeNode *node, const QVariantList &objects)
+{
+    syncRemovals(node, objects);
+    syncInsertionsAndMoves(node, objects);
+}
+
+void TreeController::syncRemovals(TreeNode *node, const QVariantList &objects)
+{
+    QHash<ValueIdentity, int> wanted;
+    wanted.reserve(objects.size());
+    for (const QVariant &object : objects)
+        ++wanted[valueIdentity(object)];
+    std::vector<bool> kept(size_t(node->childCount()));
+    for (qsizetype row = 0; row < node->childCount(); ++row) {
+        int &count = wanted[valueIdentity(node->childAt(row)->representedObject())];
+        kept[size_t(row)] = count > 0;
+        if (count > 0)
+            --count;
+    }
+    for (qsizetype last = node->childCount() - 1; last >= 0; --last) {
+        if (kept[size_t(last)])
+            continue;
+        qsizetype first = last;
+        while (first > 0 && !kept[size_t(first - 1)])
+            --first;
+        Q_EMIT nodesAboutToBeRemoved(node, first, last);
+        for (qsizetype row = first; row <= last; ++row)
+            unwatch(node->childAt(row));
+        const auto taken = node->takeChildren(first, last - first + 1);
+        Q_EMIT nodesRemoved(node, first, last);
+        last = first;
+    }
+}
+
+void TreeController::syncInsertionsAndMoves(TreeNode *node, const QVariantList &objects)
+{
+    QHash<ValueIdentity, int> present;
+    present.reserve(node->childCount());
+    for (const auto &child : node->m_children)
+        ++present[valueIdentity(child->representedObject())];
+    for (qsizetype row = 0; row < objects.size(); ++row) {
+        const ValueIdentity key = valueIdentity(objects.at(row));
+        TreeNode *current = node->childAt(row);
+        if (current && valueIdentity(current->representedObject()) == key) {
+            current->m_representedObject = objects.at(row);
+            --present[key];
+            continue;
+        }
+        if (present.value(key) > 0) {
+            qsizetype from = row + 1;
+            while (valueIdentity(node->childAt(from)->representedObject()) != key)
+                ++from;
+            Q_EMIT nodeAboutToBeMoved(node, from, row);
+            node->moveChild(from, row);
+            Q_EMIT nodeMoved(node, from, row);
+            --present[key];
+            continue;
+        }
+        qsizetype last = row;
+        while (last + 1 < objects.size() && present.value(valueIdentity(objects.at(last + 1))) == 0)
+            ++last;
+        std::vector<std::unique_ptr<TreeNode>> nodes;
+        nodes.reserve(size_t(last - row + 1));
+        for (qsizetype index = row; index <= last; ++index)
+            nodes.push_back(makeNode(objects.at(index), node));
+        Q_EMIT nodesAboutToBeInserted(node, row, last);
+        node->insertChildren(row, std::move(nodes));
+        Q_EMIT nodesInserted(node, row, last);
+        row = last;
+    }
+}
+
+QList<IndexPath> TreeController::selectionIndexPaths() const
+{
+    QList<IndexPath> paths;
+    for (TreeNode *node : selectedNodes())
+        paths.append(node->indexPath());
+    return paths;
+}
+
+void TreeController::setSelectionIndexPaths(const QList<IndexPath> &indexPaths)
+{
+    QList<TreeNode *> nodes;
+    for (const IndexPath &path : indexPaths) {
+        TreeNode *node = path.isEmpty() ? nullptr : m_root->descendantAt(path);
+        if (node && !nodes.contains(node))
+            nodes.append(node);
+    }
+    changeSelection(nodes);
+}
+
+QList<TreeNode *> TreeController::selectedNodes() const
+{
+    QList<TreeNode *> nodes;
+    for (const QPointer<TreeNode> &node : m_selection) {
+        if (node)
+            nodes.append(node);
+    }
+    return nodes;
+}
+
+QVariantList TreeController::selectedNodesValue() const
+{
+    QVariantList nodes;
+    for (TreeNode *node : selectedNodes())
+        nodes.append(fromObject(node));
+    return nodes;
+}
+
+QVariantList TreeController::selectedObjects() const
+{
+    QVariantList objects;
+    for (TreeNode *node : selectedNodes())
+        objects.append(node->representedObject());
+    return objects;
+}
+
+void TreeController::changeSelection(const QList<TreeNode *> &nodes)
+{
+    QList<TreeNode *> wanted = nodes;
+    if (wanted.isEmpty() && m_avoidsEmptySelection && m_root->childCount() > 0)
+        wanted.append(m_root->childAt(0));
+    const QList<TreeNode *> current = selectedNodes();
+    const bool nodesChanged = wanted != current || current.size() != m_selection.size();
+    QList<IndexPath> paths;
+    paths.reserve(wanted.size());
+    for (const TreeNode *node : std::as_const(wanted))
+        paths.append(node->indexPath());
+    // Rows inserted, removed or moved before a selected node shift its index path.
+    const bool pathsChanged = paths != m_announcedIndexPaths;
+    if (!nodesChanged && !pathsChanged)
+        return;
+    willChangeValue(SelectionIndexPathsKey);
+    if (nodesChanged) {
+        willChangeValue(SelectedObjectsKey);
+        willChangeValue(SelectedNodesKey);
+        m_selection.clear();
+        for (TreeNode *node : std::as_const(wanted))
+            m_selection.append(node);
+    }
+    m_announcedIndexPaths = paths;
+    if (nodesChanged) {
+        didChangeValue(SelectedNodesKey);
+        didChangeValue(SelectedObjectsKey);
+    }
+    didChangeValue(SelectionIndexPathsKey);
+    if (nodesChanged)
+        Q_EMIT selectionChanged();
+}
+
+// Removed nodes are gone from the selection, and the paths of the others are told again when
+// they shifted.
+void TreeController::dropRemovedFromSelection()
+{
+    changeSelection(selectedNodes());
+}
+
+void TreeController::insertObject(const QVariant &object, const IndexPath &indexPath)
+{
+    if (indexPath.isEmpty())
+        return;
+    TreeNode *parent = m_root->descendantAt(indexPath.first(indexPath.size() - 1));
+    if (!parent || parent->isLeaf())
+        return;
+    QVariantList children = childObjects(parent);
+    children.insert(std::clamp<qsizetype>(indexPath.last(), 0, children.size()), object);
+    if (parent == m_root.get()) {
+        setContent(children);
+        return;
+    }
+    if (QObject *parentObject = objectValue(parent->representedObject()))
+        setValueForKeyPath(parentObject, children, m_childrenKeyPath);
+    // Objects that do not announce their children are followed all the same.
+    sync(parent, arranged(childObjects(parent)));
+    dropRemovedFromSelection();
+}
+
+void TreeController::removeObjectAtIndexPath(const IndexPath &indexPath)
+{
+    TreeNode *node = indexPath.isEmpty() ? nullptr : m_root->descendantAt(indexPath);
+    if (!node)
+        return;
+    TreeNode *parent = node->parentNode();
+    QVariantList children = childObjects(parent);
+    const qsizetype index = children.indexOf(node->representedObject());
+    if (index < 0)
+        return;
+    children.removeAt(index);
+    if (parent == m_root.get()) {
+        setContent(children);
+        return;
+    }
+    if (QObject *parentObject = objectValue(parent->representedObject()))
+        setValueForKeyPath(parentObject, children, m_childrenKeyPath);
+    sync(parent, arranged(childObjects(parent)));
+    dropRemovedFromSelection();
+}
+
+TreeNode *TreeController::treeNodeForObject(const QVariant &object) const
+{
+    return treeNodeForObject(object, m_root->childNodes());
+}
+
+TreeNode *TreeController::treeNodeForObject(const QVariant &object, const QList<TreeNode *> &nodes)
+{
+    // Depth first, in pre-order, without recursion: deep trees come from other programs.
+    std::vector<TreeNode *> pending(nodes.rbegin(), nodes.rend());
+    while (!pending.empty()) {
+        TreeNode *node = pending.back();
+        pending.pop_back();
+        const QVariant represented = node->representedObject();
+        if (represented.isValid() && isEqual(represented, object))
+            return node;
+        for (qsizetype row = node->childCount() - 1; row >= 0; --row)
+            pending.push_back(node->childAt(row));
+    }
+    return nullptr;
+}
+
+IndexPath TreeController::indexPathOfObject(const QVariant &object) const
+{
+    const TreeNode *node = treeNodeForObject(object);
+    return node ? node->indexPath() : IndexPath();
+}
+
+bool TreeController::readKey(const QString &key, QVariant &value) const
+{
+    if (key == ContentArrayKey)
+        value = m_content;
+    else if (key == SelectionIndexPathsKey)
+        value = QVariant::fromValue(m_announcedIndexPaths);
+    else if (key == SortDescriptorsKey)
+        value = QVariant::fromValue(m_sortDescriptors);
+    else
+        return false;
+    return true;
+}
+
+bool TreeController::writeKey(const QString &key, const QVariant &value)
+{
+    if (key == ContentArrayKey)
+        setContent(value.toList());
+    else if (key == SelectionIndexPathsKey)
+        setSelectionIndexPaths(value.value<QList<IndexPath>>());
+    else if (key == SortDescriptorsKey)
+        setSortDescriptors(value.value<SortDescriptors>());
+    else
+        return false;
+    return true;
+}
+
+bool TreeController::automaticallyNotifiesObserversForKey(const QString &key) const
+{
+    static const QSet<QString> announcedByHand { ContentKey, ContentArrayKey,
+        SelectionIndexPathsKey, SortDescriptorsKey };
+    return !announcedByHand.contains(key);
+}
+
+} // namespace platform

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "objectmodel/keyvalueobserving.h"
+#include "objectmodel/object.h"
+#include "objectmodel/sortdescriptor.h"
+#include "objectmodel/treenode.h"
+
+#include <QPointer>
+#include <QVariantList>
+
+#include <memory>
+
+namespace platform {
+
+// A controller of a tree of objects: its content is the list of root objects, each object's
+// children are its value at the children key path (none when its value at the leaf key path is
+// true; an object that is its own ancestor shows no children again). It arranges them (in
+// sort-descriptor order) as a tree of TreeNodes, follows changes of the content and of every
+// object's children incrementally, keeping each node for as long as its object stays under the same
+// parent, and keeps a selection of nodes by index path.
+//
+// Structural changes are told, before and after, through the signals below, one parent and one
+// run of rows at a time, so that an item model can follow without resets (TreeItemModel).
+// "content", "arrangedObjects", "selectionIndexPaths", "selectedObjects" and "selectedNodes"
+// are observable with key-value observing; "selectionIndexPaths" is announced also when rows
+// inserted, removed or moved before a selected node shift its path.
+//
+//     platform::TreeController controller;
+//     controller.setChildrenKeyPath(QStringLiteral("filteredNodes"));
+//     platform::bind(&controller, QStringLiteral("contentArray"), outline,
+//                    QStringLiteral("selectedServer.interface.filteredTreeNodes"));
+class TreeController : public Object, private KeyValueObserver
+{
+    Q_OBJECT
+    Q_PROPERTY(QVariantList content READ content WRITE setContent)
+    Q_PROPERTY(QObject *arrangedObjects READ arrangedObjects CONSTANT)
+    Q_PROPERTY(QString childrenKeyPath READ childrenKeyPath WRITE setChildrenKeyPath)
+    Q_PROPERTY(QString leafKeyPath READ leafKeyPath WRITE setLeafKeyPath)
+    Q_PROPERTY(QVariantList selectedObjects READ selectedObjects NOTIFY selectionChanged)
+    Q_PROPERTY(QVariantList selectedNodes READ selectedNodesValue NOTIFY selectionChanged)
+    Q_PROPERTY(bool avoidsEmptySelection READ avoidsEmptySelection WRITE setAvoidsEmptySelection)
+
+public:
+    explicit TreeController(QObject *parent = nullptr);
+    ~TreeController() override;
+
+    QString childrenKeyPath() const { return m_childrenKeyPath; }
+    void setChildrenKeyPath(const QString &keyPath);
+    QString leafKeyPath() const { return m_leafKeyPath; }
+    void setLeafKeyPath(const QString &keyPath);
+    SortDescriptors sortDescriptors() const { return m_sortDescriptors; }
+    void setSortDescriptors(const SortDescriptors &descriptors);
+
+    QVariantList content() const { return m_content; }
+    void setContent(const QVariantList &content);
+    // Reads every object's children again, for changes that were not announced.
+    void rearrangeObjects();
+
+    // The root node, whose children are the arranged root objects.
+    TreeNode *arrangedObjects() const { return m_root.get(); }
+
+    QList<IndexPath> selectionIndexPaths() const;
+    // Selects the nodes at the index paths; paths that lead nowhere are ignored.
+    void setSelectionIndexPaths(const QList<IndexPath> &indexPaths);
+    QList<TreeNode *> selectedNodes() const;
+    QVariantList selectedObjects() const;
+    bool avoidsEmptySelection() const { return m_avoidsEmptySelection; }
+    void setAvoidsEmptySelection(bool avoids) { m_avoidsEmptySelection = avoids; }
+
+    // Writes the object into the children of the parent at the index path's parent path (the
+    // content for a root), at its last row.
+    void insertObject(const QVariant &object, const IndexPath &indexPath);
+    void removeObjectAtIndexPath(const IndexPath &indexPath);
+
+    // The first node in display order (depth first, a parent before its children) whose
+    // represented object equals the object; nodes that represent nothing are passed over, their
+    // children are still searched.
+    TreeNode *treeNodeForObject(const QVariant &object) const;
+    static TreeNode *treeNodeForObject(const QVariant &object, const QList<TreeNode *> &nodes);
+    // Empty when no node represents the object.
+    IndexPath indexPathOfObject(const QVariant &object) const;
+
+    bool readKey(const QString &key, QVariant &value) const override;
+    bool writeKey(const QString &key, const QVariant &value) override;
+    bool automaticallyNotifiesObserversForKey(const QString &key) const override;
+
+Q_SIGNALS:
+    void nodesAboutToBeInserted(platform::TreeNode *parent, qsizetype first, qsizetype last);
+    void nodesInserted(platform::TreeNode *parent, qsizetype first, qsizetype last);
+    void nodesAboutToBeRemoved(platform::TreeNode *parent, qsizetype first, qsizetype last);
+    void nodesRemoved(platform::TreeNode *parent, qsizetype first, qsizetype last);
+    void nodeAboutToBeMoved(platform::TreeNode *parent, qsizetype from, qsizetype to);
+    void nodeMoved(platform::TreeNode *parent, qsizetype from, qsizetype to);
+    void selectionChanged();
+
+private:
+    void observeValue(
+        const QString &keyPath, QObject *object, const QVariantMap &change, void *context) override;
+
+    QVariantList childObjects(const TreeNode *node) const;
+    QVariantList arranged(QVariantList objects) const;
+    std::unique_ptr<TreeNode> makeNode(const QVariant &object, TreeNode *parent);
+    void build(TreeNode *node);
+    void watch(TreeNode *node);
+    void unwatch(TreeNode *node);
+    void sync(TreeNode *node, const QVariantList &objects);
+    void syncRemovals(TreeNode *node, const QVariantList &objects);
+    void syncInsertionsAndMoves(TreeNode *node, const QVariantList &objects);
+    void rebuild();
+    void changeSelection(const QList<TreeNode *> &nodes);
+    void dropRemovedFromSelection();
+    QVariantList selectedNodesValue() const;
+
+    QVariantList m_content;
+    QString m_childrenKeyPath;
+    QString m_leafKeyPath;
+    SortDescriptors m_sortDescriptors;
+    std::unique_ptr<TreeNode> m_root;
+    QList<QPointer<TreeNode>> m_selection;
+    // The selection's index paths as observers last heard them; key-value coding reads these,
+    // so an observer's old value is the one it was told.
+    QList<IndexPath> m_announcedIndexPaths;
+    bool m_avoidsEmptySelection = false;
+};
+
+} // namespace platform

@@ -1,0 +1,171 @@
+#include "objectmodel/treeitemmodel.h"
+
+#include "objectmodel/treecontroller.h"
+#include "platform/guardedcall.h"
+#include "platform/value.h"
+
+namespace platform {
+
+TreeItemModel::TreeItemModel(
+    TreeController *controller, const QList<Column> &columns, QObject *parent)
+    : QAbstractItemModel(parent)
+    , m_controller(controller)
+    , m_root(controller->arrangedObjects())
+    , m_columns(columns)
+{
+    for (const Column &column : columns) {
+        for (const QString &keyPath : { column.keyPath, column.decorationKeyPath }) {
+            if (!keyPath.isEmpty() && !m_observedKeyPaths.contains(keyPath))
+                m_observedKeyPaths.append(keyPath);
+        }
+    }
+    connect(controller, &TreeController::nodesAboutToBeInserted, this,
+        [this](TreeNode *node, qsizetype first, qsizetype last) {
+            guardedCall("TreeItemModel",
+                [&] { beginInsertRows(indexForNode(node), int(first), int(last)); });
+        });
+    connect(controller, &TreeController::nodesInserted, this,
+        [this](TreeNode *node, qsizetype first, qsizetype last) {
+            guardedCall("TreeItemModel", [&] {
+                watchRows(node, first, last, true);
+                endInsertRows();
+            });
+        });
+    connect(controller, &TreeController::nodesAboutToBeRemoved, this,
+        [this](TreeNode *node, qsizetype first, qsizetype last) {
+            guardedCall("TreeItemModel", [&] {
+                watchRows(node, first, last, false);
+                beginRemoveRows(indexForNode(node), int(first), int(last));
+            });
+        });
+    connect(
+        controller, &TreeController::nodesRemoved, this, [this](TreeNode *, qsizetype, qsizetype) {
+            guardedCall("TreeItemModel", [&] { endRemoveRows(); });
+        });
+    connect(controller, &TreeController::nodeAboutToBeMoved, this,
+        [this](TreeNode *node, qsizetype from, qsizetype to) {
+            guardedCall("TreeItemModel", [&] {
+                const QModelIndex parentIndex = indexForNode(node);
+                // Qt counts the destination before the move: moving down lands after `to`.
+                const int destination = int(to > from ? to + 1 : to);
+                beginMoveRows(parentIndex, int(from), int(from), parentIndex, destination);
+            });
+        });
+    connect(controller, &TreeController::nodeMoved, this, [this](TreeNode *, qsizetype, qsizetype) {
+        guardedCall("TreeItemModel", [&] { endMoveRows(); });
+    });
+    // The nodes are gone by now: nothing may reach them through an observation.
+    connect(controller, &QObject::destroyed, this, [this] {
+        guardedCall("TreeItemModel", [&] {
+            removeAllObservations();
+            beginResetModel();
+            m_root = nullptr;
+            endResetModel();
+        });
+    });
+    watchSubtree(m_root, true);
+}
+
+TreeItemModel::~TreeItemModel()
+{
+    if (m_root)
+        watchSubtree(m_root, false);
+}
+
+void TreeItemModel::watchRows(TreeNode *parent, qsizetype first, qsizetype last, bool watching)
+{
+    for (qsizetype row = first; row <= last; ++row)
+        watchSubtree(parent->childAt(row), watching);
+}
+
+void TreeItemModel::watchSubtree(TreeNode *node, bool watching)
+{
+    std::vector<TreeNode *> pending { node };
+    while (!pending.empty()) {
+        TreeNode *current = pending.back();
+        pending.pop_back();
+        if (QObject *object = objectValue(current->representedObject())) {
+            for (const QString &keyPath : std::as_const(m_observedKeyPaths)) {
+                if (watching)
+                    addObserver(object, this, keyPath, 0, current);
+                else
+                    removeObserver(object, this, keyPath, current);
+            }
+        }
+        for (qsizetype row = 0; row < current->childCount(); ++row)
+            pending.push_back(current->childAt(row));
+    }
+}
+
+void TreeItemModel::observeValue(const QString &, QObject *, const QVariantMap &, void *context)
+{
+    if (!m_root)
+        return;
+    const auto *node = static_cast<const TreeNode *>(context);
+    Q_EMIT dataChanged(indexForNode(node, 0), indexForNode(node, int(m_columns.size()) - 1));
+}
+
+TreeNode *TreeItemModel::nodeForIndex(const QModelIndex &index) const
+{
+    if (!index.isValid() || index.model() != this)
+        return m_root;
+    return static_cast<TreeNode *>(index.internalPointer());
+}
+
+QModelIndex TreeItemModel::indexForNode(const TreeNode *node, int column) const
+{
+    if (!node || node == m_root || !node->parentNode())
+        return QModelIndex();
+    return createIndex(int(node->row()), column, const_cast<TreeNode *>(node));
+}
+
+QModelIndex TreeItemModel::index(int row, int column, const QModelIndex &parent) const
+{
+    const TreeNode *parentNode = nodeForIndex(parent);
+    if (!parentNode || column < 0 || column >= m_columns.size())
+        return QModelIndex();
+    TreeNode *child = parentNode->childAt(row);
+    return child ? createIndex(row, column, child) : QModelIndex();
+}
+
+QModelIndex TreeItemModel::parent(const QModelIndex &index) const
+{
+    const TreeNode *node = index.isValid() ? nodeForIndex(index) : nullptr;
+    return node ? indexForNode(node->parentNode()) : QModelIndex();
+}
+
+int TreeItemModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.column() > 0)
+        return 0;
+    const TreeNode *node = nodeForIndex(parent);
+    return node ? int(node->childCount()) : 0;
+}
+
+int TreeItemModel::columnCount(const QModelIndex &) const
+{
+    return int(m_columns.size());
+}
+
+bool TreeItemModel::hasChildren(const QModelIndex &parent) const
+{
+    return rowCount(parent) > 0;
+}
+
+QVariant TreeItemModel::data(const QModelIndex &index, int role) const
+{
+    const TreeNode *node = index.isValid() ? nodeForIndex(index) : nullptr;
+    if (!node || index.column() >= m_columns.size())
+        return QVariant();
+    return m_columns.at(index.column()).data(node->representedObject(), role);
+}
+
+QVariant TreeItemModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0
+        || section >= m_columns.size())
+        return QVariant();
+    return m_columns.at(section).title;
+}
+
+} // namespace platform

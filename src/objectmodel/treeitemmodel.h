@@ -1,0 +1,59 @@
+#pragma once
+
+#include "objectmodel/itemmodelcolumn.h"
+#include "objectmodel/keyvalueobserving.h"
+
+#include <QAbstractItemModel>
+#include <QPointer>
+
+namespace platform {
+
+class TreeController;
+class TreeNode;
+
+// An item model over a tree controller's arranged nodes, for a QTreeView (or, over a tree
+// without children, a QListView). Rows are nodes; each column shows a key path of the node's
+// represented object and follows its changes. The model follows the controller incrementally:
+// inserts, removes and moves are announced row by row as the controller makes them, and no
+// change ever resets the model, so the view's expansion, selection and scroll position survive
+// a refresh. The controller must outlive the model or be destroyed with it.
+//
+//     platform::TreeItemModel model(&controller, {{QStringLiteral("component.componentTitle")}});
+//     outline->setModel(&model);
+class TreeItemModel : public QAbstractItemModel, private KeyValueObserver
+{
+    Q_OBJECT
+
+public:
+    using Column = ItemModelColumn;
+
+    TreeItemModel(
+        TreeController *controller, const QList<Column> &columns, QObject *parent = nullptr);
+    ~TreeItemModel() override;
+
+    TreeNode *nodeForIndex(const QModelIndex &index) const;
+    QModelIndex indexForNode(const TreeNode *node, int column = 0) const;
+
+    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
+    QModelIndex parent(const QModelIndex &index) const override;
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    bool hasChildren(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(
+        int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    void observeValue(
+        const QString &keyPath, QObject *object, const QVariantMap &change, void *context) override;
+
+    void watchSubtree(TreeNode *node, bool watching);
+    void watchRows(TreeNode *parent, qsizetype first, qsizetype last, bool watching);
+
+    QPointer<TreeController> m_controller;
+    TreeNode *m_root;
+    QList<Column> m_columns;
+    QStringList m_observedKeyPaths;
+};
+
+} // namespace platform

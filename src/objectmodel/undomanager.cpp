@@ -1,0 +1,273 @@
+#include "objectmodel/undomanager.h"
+
+#include "objectmodel/undostep.h"
+#include "platform/assertion.h"
+#include "platform/notificationcenter.h"
+#include "platform/runloop.h"
+
+#include <algorithm>
+
+namespace platform {
+namespace {
+
+// Groups opened by an event close after the event's own deferred work has run.
+constexpr quint64 CloseGroupOrder = 350000;
+
+const QString CanUndoKey = QStringLiteral("canUndo");
+const QString CanRedoKey = QStringLiteral("canRedo");
+const QString UndoActionNameKey = QStringLiteral("undoActionName");
+const QString RedoActionNameKey = QStringLiteral("redoActionName");
+const QString UndoMenuItemTitleKey = QStringLiteral("undoMenuItemTitle");
+const QString RedoMenuItemTitleKey = QStringLiteral("redoMenuItemTitle");
+
+} // namespace
+
+UndoManager::UndoManager(QObject *parent)
+    : Object(parent)
+{
+    connect(&m_stack, &QUndoStack::indexChanged, this, [this] {
+        try {
+            stackIndexChanged();
+        } catch (const InternalInconsistency &failure) {
+            reportDestructorFailure(failure.reason());
+        }
+    });
+}
+
+UndoManager::~UndoManager() = default;
+
+quint64 UndoManager::registerUndo(QObject *target, Action action)
+{
+    PZParameterAssert(action);
+    if (m_disabled > 0)
+        return 0;
+    const quint64 identifier = m_nextIdentifier++;
+    Entry entry { target, target != nullptr, std::move(action), identifier };
+    if (m_playing != Playing::None) {
+        m_collected.append(std::move(entry));
+        return identifier;
+    }
+    if (m_groupingLevel == 0) {
+        PZAssert(m_groupsByEvent,
+            QStringLiteral("undo registration with no open group and groupsByEvent off"));
+        beginUndoGrouping();
+        m_eventGroupOpen = true;
+        RunLoop::current()->perform(
+            CloseGroupOrder, { RunLoopCommonModes }, [self = QPointer(this)] {
+                if (!self)
+                    return;
+                try {
+                    self->closeEventGroup();
+                } catch (const InternalInconsistency &failure) {
+                    reportDestructorFailure(failure.reason());
+                }
+            });
+    }
+    m_open.append(std::move(entry));
+    updateState();
+    return identifier;
+}
+
+void UndoManager::closeEventGroup()
+{
+    if (!m_eventGroupOpen)
+        return;
+    m_eventGroupOpen = false;
+    if (m_groupingLevel == 1)
+        endUndoGrouping();
+}
+
+void UndoManager::beginUndoGrouping()
+{
+    if (m_playing != Playing::None)
+        return;
+    ++m_groupingLevel;
+    postCheckpoint();
+}
+
+void UndoManager::endUndoGrouping()
+{
+    if (m_playing != Playing::None)
+        return;
+    PZAssert(m_groupingLevel > 0, QStringLiteral("endUndoGrouping called with no open group"));
+    postCheckpoint();
+    if (--m_groupingLevel > 0)
+        return;
+    m_eventGroupOpen = false;
+    QList<Entry> actions = std::exchange(m_open, {});
+    const QString name = std::exchange(m_openName, {});
+    if (!actions.isEmpty())
+        m_stack.push(new UndoStep(this, std::move(actions), name));
+    updateState();
+}
+
+void UndoManager::enableUndoRegistration()
+{
+    PZAssert(m_disabled > 0, QStringLiteral("undo registration was not disabled"));
+    --m_disabled;
+}
+
+void UndoManager::undo()
+{
+    if (m_eventGroupOpen && m_groupingLevel == 1)
+        closeEventGroup();
+    PZAssert(
+        m_groupingLevel == 0, QStringLiteral("undo was called with too many nested undo groups"));
+    if (m_stack.canUndo())
+        m_stack.undo();
+}
+
+void UndoManager::redo()
+{
+    PZAssert(m_groupingLevel == 0 || (m_eventGroupOpen && m_groupingLevel == 1 && m_open.isEmpty()),
+        QStringLiteral("redo was called with too many nested undo groups"));
+    if (m_stack.canRedo())
+        m_stack.redo();
+}
+
+// Plays the actions of a step, last first; what they register becomes the opposite actions.
+void UndoManager::play(QList<Entry> &actions, QList<Entry> &opposite, Playing playing)
+{
+    const Playing outer = std::exchange(m_playing, playing);
+    const QList<Entry> saved = std::exchange(m_collected, {});
+    const QList<Entry> played = actions;
+    for (auto it = played.crbegin(); it != played.crend(); ++it) {
+        if (it->hasTarget && !it->target)
+            continue;
+        it->action();
+    }
+    opposite = std::exchange(m_collected, saved);
+    m_playing = outer;
+    m_played = playing;
+}
+
+void UndoManager::stackIndexChanged()
+{
+    const Playing played = std::exchange(m_played, Playing::None);
+    updateState();
+    if (played == Playing::Undo)
+        NotificationCenter::defaultCenter()->post(UndoManagerDidUndoChangeNotification, this);
+    else if (played == Playing::Redo)
+        NotificationCenter::defaultCenter()->post(UndoManagerDidRedoChangeNotification, this);
+}
+
+void UndoManager::setActionName(const QString &name)
+{
+    // Only a group with something in it takes a name: a name set after an edit that recorded
+    // nothing must not rename the step before it.
+    if (m_groupingLevel == 0 || m_open.isEmpty())
+        return;
+    m_openName = name;
+    updateState();
+}
+
+QString UndoManager::undoActionName() const
+{
+    return m_undoActionName;
+}
+
+QString UndoManager::redoActionName() const
+{
+    return m_redoActionName;
+}
+
+QString UndoManager::undoMenuItemTitle() const
+{
+    return m_undoActionName.isEmpty() ? tr("Undo") : tr("Undo %1").arg(m_undoActionName);
+}
+
+QString UndoManager::redoMenuItemTitle() const
+{
+    return m_redoActionName.isEmpty() ? tr("Redo") : tr("Redo %1").arg(m_redoActionName);
+}
+
+void UndoManager::setLevelsOfUndo(int levels)
+{
+    m_levelsOfUndo = std::max(0, levels);
+    // QUndoStack takes a limit only while it is empty; a non-empty stack keeps its steps
+    // until the limit can be set.
+    if (m_stack.count() == 0)
+        m_stack.setUndoLimit(m_levelsOfUndo);
+}
+
+void UndoManager::removeAllActions()
+{
+    m_open.clear();
+    m_openName.clear();
+    m_stack.clear();
+    m_stack.setUndoLimit(m_levelsOfUndo);
+    updateState();
+}
+
+void UndoManager::removeAllActions(QObject *target)
+{
+    m_open.removeIf(
+        [target](const Entry &entry) { return entry.hasTarget && entry.target == target; });
+    for (int index = 0; index < m_stack.count(); ++index) {
+        auto *step = static_cast<UndoStep *>(const_cast<QUndoCommand *>(m_stack.command(index)));
+        if (!step->removeActions(target))
+            step->setObsolete(true);
+    }
+    updateState();
+}
+
+void UndoManager::removeAction(quint64 identifier)
+{
+    if (identifier == 0)
+        return;
+    const auto isIt = [identifier](const Entry &entry) { return entry.identifier == identifier; };
+    m_open.removeIf(isIt);
+    m_collected.removeIf(isIt);
+    // A step below the stack's index is undone next, the others redone: only the actions of
+    // that side are left to play.
+    for (int index = 0; index < m_stack.count(); ++index) {
+        auto *step = static_cast<UndoStep *>(const_cast<QUndoCommand *>(m_stack.command(index)));
+        step->removeAction(identifier);
+        if (index < m_stack.index() ? !step->hasUndoActions() : !step->hasRedoActions())
+            step->setObsolete(true);
+    }
+    // An emptied step next to be undone or redone goes now, so that it does not stand for an
+    // undo that does nothing; the stack deletes an obsolete step without playing it.
+    while (m_stack.index() > 0 && m_stack.command(m_stack.index() - 1)->isObsolete())
+        m_stack.undo();
+    while (m_stack.index() < m_stack.count() && m_stack.command(m_stack.index())->isObsolete())
+        m_stack.redo();
+    updateState();
+}
+
+// Open groups with actions count as an undoable step, as the platform does.
+void UndoManager::updateState()
+{
+    const bool openStep = !m_open.isEmpty();
+    const bool canUndoNow = openStep || m_stack.canUndo();
+    const bool canRedoNow = !openStep && m_stack.canRedo();
+    const QString undoName = openStep ? m_openName : m_stack.undoText();
+    const QString redoName = canRedoNow ? m_stack.redoText() : QString();
+    QStringList changed;
+    if (canUndoNow != m_canUndo)
+        changed << CanUndoKey;
+    if (canRedoNow != m_canRedo)
+        changed << CanRedoKey;
+    if (undoName != m_undoActionName)
+        changed << UndoActionNameKey << UndoMenuItemTitleKey;
+    if (redoName != m_redoActionName)
+        changed << RedoActionNameKey << RedoMenuItemTitleKey;
+    if (changed.isEmpty())
+        return;
+    for (const QString &key : std::as_const(changed))
+        willChangeValue(key);
+    m_canUndo = canUndoNow;
+    m_canRedo = canRedoNow;
+    m_undoActionName = undoName;
+    m_redoActionName = redoName;
+    for (auto it = changed.crbegin(); it != changed.crend(); ++it)
+        didChangeValue(*it);
+    Q_EMIT stateChanged();
+}
+
+void UndoManager::postCheckpoint()
+{
+    NotificationCenter::defaultCenter()->post(UndoManagerCheckpointNotification, this);
+}
+
+} // namespace platform

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "objectmodel/object.h"
+
+#include <QList>
+#include <QPointer>
+#include <QUndoStack>
+
+#include <functional>
+
+namespace platform {
+
+class UndoStep;
+
+inline const QString UndoManagerCheckpointNotification
+    = QStringLiteral("NSUndoManagerCheckpointNotification");
+inline const QString UndoManagerDidUndoChangeNotification
+    = QStringLiteral("NSUndoManagerDidUndoChangeNotification");
+inline const QString UndoManagerDidRedoChangeNotification
+    = QStringLiteral("NSUndoManagerDidRedoChangeNotification");
+
+// Records undo actions in groups and plays them back. Each undoable step is a command of a
+// QUndoStack (stack()), so Qt's undo actions and views work with it; the grouping is ours:
+// - with groupsByEvent (the default) the first registration opens a group, which closes when
+//   the event loop has finished the current pass; explicit begin/end groupings nest, the
+//   outermost one making the step;
+// - the action name is the step's text; it may be set after the registrations, while the group
+//   is open, and is ignored on a group that has no action yet (so it never renames an earlier,
+//   unrelated step);
+// - actions registered while undoing make the step's redo, those registered while redoing its
+//   undo: a step's redo is exactly what its undo registered.
+// Check-point, did-undo and did-redo notifications go to the default notification centre;
+// "canUndo", "canRedo" and the names and menu titles are observable.
+//
+//     undoManager->registerUndo(component, [component, old] { component->setTitle(old); });
+//     undoManager->setActionName(tr("Set Title"));
+class UndoManager : public Object
+{
+    Q_OBJECT
+    Q_PROPERTY(bool canUndo READ canUndo NOTIFY stateChanged)
+    Q_PROPERTY(bool canRedo READ canRedo NOTIFY stateChanged)
+    Q_PROPERTY(QString undoActionName READ undoActionName NOTIFY stateChanged)
+    Q_PROPERTY(QString redoActionName READ redoActionName NOTIFY stateChanged)
+    Q_PROPERTY(QString undoMenuItemTitle READ undoMenuItemTitle NOTIFY stateChanged)
+    Q_PROPERTY(QString redoMenuItemTitle READ redoMenuItemTitle NOTIFY stateChanged)
+    Q_PROPERTY(bool groupsByEvent READ groupsByEvent WRITE setGroupsByEvent)
+    Q_PROPERTY(int levelsOfUndo READ levelsOfUndo WRITE setLevelsOfUndo)
+
+public:
+    using Action = std::function<void()>;
+
+    explicit UndoManager(QObject *parent = nullptr);
+    ~UndoManager() override;
+
+    QUndoStack *stack() { return &m_stack; }
+
+    // Records an action that undoes a change of the target; removeAllActions(target) forgets it.
+    // Answers the action's identifier for removeAction(), 0 when registration is disabled.
+    quint64 registerUndo(QObject *target, Action action);
+
+    void beginUndoGrouping();
+    void endUndoGrouping();
+    int groupingLevel() const { return m_groupingLevel; }
+    bool groupsByEvent() const { return m_groupsByEvent; }
+    void setGroupsByEvent(bool groups) { m_groupsByEvent = groups; }
+
+    void disableUndoRegistration() { ++m_disabled; }
+    void enableUndoRegistration();
+    bool isUndoRegistrationEnabled() const { return m_disabled == 0; }
+
+    bool canUndo() const { return m_canUndo; }
+    bool canRedo() const { return m_canRedo; }
+    bool isUndoing() const { return m_playing == Playing::Undo; }
+    bool isRedoing() const { return m_playing == Playing::Redo; }
+    // Closes a group the event opened, then undoes the last step.
+    void undo();
+    void redo();
+
+    void setActionName(const QString &name);
+    QString undoActionName() const;
+    QString redoActionName() const;
+    // "Undo <name>", or "Undo" for a step without name; the same for redo.
+    QString undoMenuItemTitle() const;
+    QString redoMenuItemTitle() const;
+
+    // 0 keeps every step.
+    int levelsOfUndo() const { return m_levelsOfUndo; }
+    void setLevelsOfUndo(int levels);
+
+    void removeAllActions();
+    void removeAllActions(QObject *target);
+    // Forgets one recorded action wherever it stands: in the open group, or as the undo or
+    // redo of a step (a step left with nothing to do goes). A change that did not happen (a
+    // write the receiver refused) has nothing to undo. An unknown identifier changes nothing.
+    void removeAction(quint64 identifier);
+
+Q_SIGNALS:
+    void stateChanged();
+
+public:
+    // One recorded action; public for the steps that hold them.
+    struct Entry
+    {
+        QPointer<QObject> target;
+        bool hasTarget = false;
+        Action action;
+        quint64 identifier = 0;
+    };
+
+private:
+    friend class UndoStep;
+    enum class Playing { None, Undo, Redo };
+
+    void closeEventGroup();
+    void play(QList<Entry> &actions, QList<Entry> &opposite, Playing playing);
+    void stackIndexChanged();
+    void updateState();
+    void postCheckpoint();
+
+    QUndoStack m_stack;
+    QList<Entry> m_open;
+    QString m_openName;
+    int m_groupingLevel = 0;
+    bool m_groupsByEvent = true;
+    bool m_eventGroupOpen = false;
+    int m_disabled = 0;
+    int m_levelsOfUndo = 0;
+    quint64 m_nextIdentifier = 1;
+    Playing m_playing = Playing::None;
+    Playing m_played = Playing::None;
+    QList<Entry> m_collected;
+    bool m_canUndo = false;
+    bool m_canRedo = false;
+    QString m_undoActionName;
+    QString m_redoActionName;
+};
+
+} // namespace platform

@@ -1,0 +1,260 @@
+#include "objectmodel/undomanager.h"
+#include "platform/notificationcenter.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace platform;
+
+namespace {
+
+// A value whose writes register their own undo, as the editors' writes do.
+class Counter : public QObject
+{
+public:
+    explicit Counter(UndoManager *undoManager)
+        : m_undoManager(undoManager)
+    { }
+    int value() const { return m_value; }
+    // The identifier of the action the last write registered.
+    quint64 lastAction() const { return m_lastAction; }
+    void setValue(int value)
+    {
+        const int old = m_value;
+        m_lastAction = m_undoManager->registerUndo(this, [this, old] { setValue(old); });
+        m_value = value;
+    }
+
+private:
+    UndoManager *m_undoManager;
+    int m_value = 0;
+    quint64 m_lastAction = 0;
+};
+
+// Lets the deferred close of an event's group run.
+void finishEvent()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+class TestUndoManager : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void writesOfOneEventAreOneNamedStep();
+    void redoReplaysWhatUndoRegistered();
+    void nestedGroupsMakeOneStep();
+    void nameOnEmptyGroupIsIgnored();
+    void menuTitles_data();
+    void menuTitles();
+    void removeAllActionsWithTarget();
+    void removeActionForgetsOneChange();
+    void notificationsAndObservableState();
+};
+
+void TestUndoManager::writesOfOneEventAreOneNamedStep()
+{
+    UndoManager undoManager;
+    Counter counter(&undoManager);
+    counter.setValue(1);
+    counter.setValue(2);
+    undoManager.setActionName(QStringLiteral("Set Count"));
+    QVERIFY(undoManager.canUndo());
+    finishEvent();
+    QCOMPARE(undoManager.groupingLevel(), 0);
+    QCOMPARE(undoManager.stack()->count(), 1);
+    QCOMPARE(undoManager.undoActionName(), QStringLiteral("Set Count"));
+
+    counter.setValue(3);
+    finishEvent();
+    QCOMPARE(undoManager.stack()->count(), 2);
+
+    undoManager.undo();
+    QCOMPARE(counter.value(), 2);
+    undoManager.undo();
+    QCOMPARE(counter.value(), 0);
+    QVERIFY(!undoManager.canUndo());
+}
+
+void TestUndoManager::redoReplaysWhatUndoRegistered()
+{
+    UndoManager undoManager;
+    Counter counter(&undoManager);
+    counter.setValue(5);
+    undoManager.setActionName(QStringLiteral("Five"));
+    finishEvent();
+
+    undoManager.undo();
+    QCOMPARE(counter.value(), 0);
+    // The write made while undoing registered the redo, not a new undo step.
+    QVERIFY(undoManager.canRedo());
+    QVERIFY(!undoManager.canUndo());
+    QCOMPARE(undoManager.redoActionName(), QStringLiteral("Five"));
+
+    undoManager.redo();
+    QCOMPARE(counter.value(), 5);
+    undoManager.undo();
+    QCOMPARE(counter.value(), 0);
+    undoManager.redo();
+    QCOMPARE(counter.value(), 5);
+
+    // A new change forgets what could be redone.
+    undoManager.undo();
+    counter.setValue(7);
+    finishEvent();
+    QVERIFY(!undoManager.canRedo());
+}
+
+void TestUndoManager::nestedGroupsMakeOneStep()
+{
+    UndoManager undoManager;
+    undoManager.setGroupsByEvent(false);
+    Counter counter(&undoManager);
+    undoManager.beginUndoGrouping();
+    counter.setValue(1);
+    undoManager.beginUndoGrouping();
+    counter.setValue(2);
+    undoManager.endUndoGrouping();
+    QCOMPARE(undoManager.stack()->count(), 0);
+    counter.setValue(3);
+    undoManager.endUndoGrouping();
+    QCOMPARE(undoManager.stack()->count(), 1);
+
+    undoManager.undo();
+    QCOMPARE(counter.value(), 0);
+}
+
+void TestUndoManager::nameOnEmptyGroupIsIgnored()
+{
+    UndoManager undoManager;
+    Counter counter(&undoManager);
+    counter.setValue(1);
+    undoManager.setActionName(QStringLiteral("First"));
+    finishEvent();
+
+    // An edit that wrote nothing names nothing: the earlier step keeps its name.
+    undoManager.setActionName(QStringLiteral("Unrelated"));
+    undoManager.setGroupsByEvent(false);
+    undoManager.beginUndoGrouping();
+    undoManager.setActionName(QStringLiteral("Also Unrelated"));
+    undoManager.endUndoGrouping();
+    QCOMPARE(undoManager.undoActionName(), QStringLiteral("First"));
+    QCOMPARE(undoManager.stack()->count(), 1);
+}
+
+void TestUndoManager::menuTitles_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("undoTitle");
+    QTest::addColumn<QString>("redoTitle");
+    QTest::newRow("named") << QStringLiteral("Typing") << QStringLiteral("Undo Typing")
+                           << QStringLiteral("Redo Typing");
+    QTest::newRow("unnamed") << QString() << QStringLiteral("Undo") << QStringLiteral("Redo");
+}
+
+void TestUndoManager::menuTitles()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, undoTitle);
+    QFETCH(QString, redoTitle);
+    UndoManager undoManager;
+    Counter counter(&undoManager);
+    counter.setValue(1);
+    undoManager.setActionName(name);
+    finishEvent();
+    QCOMPARE(undoManager.undoMenuItemTitle(), undoTitle);
+    undoManager.undo();
+    QCOMPARE(undoManager.redoMenuItemTitle(), redoTitle);
+}
+
+void TestUndoManager::removeAllActionsWithTarget()
+{
+    UndoManager undoManager;
+    Counter kept(&undoManager);
+    Counter removed(&undoManager);
+    kept.setValue(1);
+    removed.setValue(1);
+    finishEvent();
+
+    undoManager.removeAllActions(&removed);
+    undoManager.undo();
+    QCOMPARE(kept.value(), 0);
+    QCOMPARE(removed.value(), 1);
+
+    undoManager.removeAllActions();
+    QVERIFY(!undoManager.canUndo());
+    QVERIFY(!undoManager.canRedo());
+}
+
+// A change that did not happen (a write the receiver refused) leaves nothing to undo, and a
+// step left empty no longer stands for an undo or a redo.
+void TestUndoManager::removeActionForgetsOneChange()
+{
+    UndoManager undoManager;
+    Counter kept(&undoManager);
+    Counter refused(&undoManager);
+    kept.setValue(1);
+    refused.setValue(1);
+    // Still in the open group.
+    undoManager.removeAction(refused.lastAction());
+    finishEvent();
+    QCOMPARE(undoManager.stack()->count(), 1);
+
+    refused.setValue(2);
+    finishEvent();
+    QCOMPARE(undoManager.stack()->count(), 2);
+    // The step on top of the stack.
+    undoManager.removeAction(refused.lastAction());
+    QCOMPARE(undoManager.stack()->count(), 1);
+    QVERIFY(undoManager.canUndo());
+    undoManager.undo();
+    QCOMPARE(kept.value(), 0);
+    QCOMPARE(refused.value(), 2);
+    QVERIFY(!undoManager.canUndo());
+
+    // The redo that an undo registered.
+    QVERIFY(undoManager.canRedo());
+    undoManager.removeAction(kept.lastAction());
+    QVERIFY(!undoManager.canRedo());
+    QCOMPARE(undoManager.stack()->count(), 0);
+
+    kept.setValue(3);
+    finishEvent();
+    undoManager.removeAction(0);
+    undoManager.removeAction(kept.lastAction() + 100);
+    QVERIFY(undoManager.canUndo());
+}
+
+void TestUndoManager::notificationsAndObservableState()
+{
+    UndoManager undoManager;
+    Counter counter(&undoManager);
+    QStringList heard;
+    auto *center = NotificationCenter::defaultCenter();
+    QList<NotificationCenter::ObserverId> ids;
+    for (const QString &name : { UndoManagerCheckpointNotification,
+             UndoManagerDidUndoChangeNotification, UndoManagerDidRedoChangeNotification }) {
+        ids << center->addObserver(
+            name, &undoManager, [&heard](const Notification &note) { heard << note.name; });
+    }
+    QSignalSpy stateChanged(&undoManager, &UndoManager::stateChanged);
+
+    counter.setValue(1);
+    finishEvent();
+    undoManager.undo();
+    undoManager.redo();
+    for (const auto id : ids)
+        center->removeObserver(id);
+
+    QCOMPARE(heard,
+        QStringList({ UndoManagerCheckpointNotification, UndoManagerCheckpointNotification,
+            UndoManagerDidUndoChangeNotification, UndoManagerDidRedoChangeNotification }));
+    QVERIFY(stateChanged.count() >= 3);
+}
+
+QTEST_MAIN(TestUndoManager)
+#include "tst_undomanager.moc"
