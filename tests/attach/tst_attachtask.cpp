@@ -1,6 +1,7 @@
 #include "attach/attachtask.h"
 #include "platform/assertion.h"
 #include "platform/userdefaults.h"
+#include "support/testkit/testpaths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,12 +11,12 @@
 
 namespace {
 
-const char *const fakeDebugger
-    = OCELLAN_BINARY_DIR "/tests/support/fakedebugger/ocellan-fakedebugger";
+const QString fakeDebugger
+    = testkit::binaryPath(QStringLiteral("tests/support/fakedebugger/ocellan-fakedebugger"));
 
 QString fixture(const QString &name)
 {
-    return QStringLiteral(OCELLAN_SOURCE_DIR "/tests/attach/fixtures/") + name;
+    return testkit::sourcePath(QStringLiteral("tests/attach/fixtures/") + name);
 }
 
 // What one attach reported; the completion must come exactly once.
@@ -71,7 +72,7 @@ private:
 
 void AttachTaskTest::initTestCase()
 {
-    m_target.setProgram(QStringLiteral(OCELLAN_BINARY_DIR "/companion/ocellan-sample-plain"));
+    m_target.setProgram(testkit::binaryPath(QStringLiteral("companion/ocellan-sample-plain")));
     m_target.start();
     QVERIFY(m_target.waitForStarted());
     const auto mapsWidgets = [this] {
@@ -97,7 +98,7 @@ void AttachTaskTest::configure(PZAttachTask &task, const QString &transcript)
     // The transcript may be a fixture, or a variant written into the test's folder.
     const QString path = QFileInfo(transcript).isAbsolute() ? transcript : fixture(transcript);
     qputenv("OCELLAN_FAKE_DEBUGGER_TRANSCRIPT", path.toUtf8());
-    task.setDebuggerPath(QString::fromUtf8(fakeDebugger));
+    task.setDebuggerPath(fakeDebugger);
     task.setFrameworkURL(QUrl::fromLocalFile(m_folder.path()));
 }
 

@@ -1,6 +1,7 @@
 #include "attach/attachdiagnosis.h"
 #include "attach/attachtask.h"
 #include "companion/fakeocellan.h"
+#include "support/testkit/testpaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +11,8 @@
 
 namespace {
 
-const char *const frameworkDir = OCELLAN_BINARY_DIR "/companion/OcellanRemote.framework";
+const QString frameworkDir
+    = testkit::binaryPath(QStringLiteral("companion/OcellanRemote.framework"));
 const char *const lldbPath = "/usr/bin/lldb";
 
 QByteArray statusField(qint64 pid, const QByteArray &name)
@@ -63,7 +65,7 @@ void RealAttachTest::attach_data()
     QTest::addColumn<QByteArray>("library");
     QTest::addColumn<QString>("message");
 
-    QFile library(QString::fromLatin1(frameworkDir) + QStringLiteral("/libOcellanRemote.so"));
+    QFile library(frameworkDir + QStringLiteral("/libOcellanRemote.so"));
     QVERIFY(library.open(QIODevice::ReadOnly));
     // A folder name that would change the command if it were not escaped.
     QTest::newRow("loaded from a hostile folder name")
@@ -96,7 +98,7 @@ void RealAttachTest::attach()
     environment.insert(QStringLiteral("OCELLAN_ADDRESS"), ocellan.address());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     m_target.setProcessEnvironment(environment);
-    m_target.setProgram(QStringLiteral(OCELLAN_BINARY_DIR "/companion/ocellan-sample-plain"));
+    m_target.setProgram(testkit::binaryPath(QStringLiteral("companion/ocellan-sample-plain")));
     m_target.start();
     QVERIFY(m_target.waitForStarted());
     const qint64 pid = m_target.processId();

@@ -1,5 +1,6 @@
 #include "fakeocellan.h"
 #include "platform/value.h"
+#include "support/testkit/testpaths.h"
 #include "wire/typesfactory.h"
 
 #include "ocellan_version.h"
@@ -59,7 +60,7 @@ void CompanionWireTest::cleanup()
 
 void CompanionWireTest::startSample(const char *executable)
 {
-    const QString path = QStringLiteral(OCELLAN_BINARY_DIR "/companion/") + text(executable);
+    const QString path = testkit::binaryPath(QStringLiteral("companion/") + text(executable));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(text("OCELLAN_ADDRESS"), m_ocellan->address());
     environment.insert(text("QT_QPA_PLATFORM"), text("offscreen"));
@@ -156,7 +157,7 @@ void CompanionWireTest::sampleWithoutCompanionStaysSilent()
     environment.insert(text("OCELLAN_ADDRESS"), linked.address());
     environment.insert(text("QT_QPA_PLATFORM"), text("offscreen"));
     withCompanion.setProcessEnvironment(environment);
-    withCompanion.start(QStringLiteral(OCELLAN_BINARY_DIR "/companion/ocellan-sample"), {});
+    withCompanion.start(testkit::binaryPath(QStringLiteral("companion/ocellan-sample")), {});
     QTRY_VERIFY_WITH_TIMEOUT(linked.connections() == 1, 20000);
     QCOMPARE(m_ocellan->connections(), 0);
     QCOMPARE(m_sample->state(), QProcess::Running);

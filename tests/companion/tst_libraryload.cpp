@@ -1,4 +1,5 @@
 #include "fakeocellan.h"
+#include "support/testkit/testpaths.h"
 
 #include "ocellan_version.h"
 
@@ -13,7 +14,8 @@
 
 namespace {
 
-const char *const frameworkDir = OCELLAN_BINARY_DIR "/companion/OcellanRemote.framework";
+const QString frameworkDir
+    = testkit::binaryPath(QStringLiteral("companion/OcellanRemote.framework"));
 
 } // namespace
 
@@ -29,11 +31,10 @@ private Q_SLOTS:
 
 void LibraryLoadTest::frameworkHoldsLibraryAndVersion()
 {
-    QFile version(QString::fromLatin1(frameworkDir) + QStringLiteral("/Version"));
+    QFile version(frameworkDir + QStringLiteral("/Version"));
     QVERIFY(version.open(QIODevice::ReadOnly));
     QCOMPARE(version.readAll().trimmed(), QByteArray(OCELLAN_SHORT_VERSION));
-    QVERIFY(
-        QFile::exists(QString::fromLatin1(frameworkDir) + QStringLiteral("/libOcellanRemote.so")));
+    QVERIFY(QFile::exists(frameworkDir + QStringLiteral("/libOcellanRemote.so")));
 }
 
 void LibraryLoadTest::loadedLaterStartsOnTheGuiThread()
@@ -47,7 +48,8 @@ void LibraryLoadTest::loadedLaterStartsOnTheGuiThread()
     // The debugger's dlopen runs on whatever thread it stopped.
     void *handle = nullptr;
     std::thread loader([&] {
-        handle = dlopen((QByteArray(frameworkDir) + "/libOcellanRemote.so").constData(),
+        handle = dlopen(
+            QFile::encodeName(frameworkDir + QStringLiteral("/libOcellanRemote.so")).constData(),
             RTLD_NOW | RTLD_GLOBAL);
     });
     loader.join();

@@ -12,6 +12,7 @@
 #include "platform/assertion.h"
 #include "platform/value.h"
 #include "platform/valuetypes.h"
+#include "support/testkit/testpaths.h"
 #include "testpeer/peer.h"
 #include "wire/messageframe.h"
 
@@ -134,7 +135,7 @@ const QStringList refreshCommands { QStringLiteral("get-image-resources"),
 testpeer::Fixture windowFixture()
 {
     return *testpeer::Fixture::load(
-        QStringLiteral(OCELLAN_SOURCE_DIR "/tests/connection/fixtures/peer-window.json"));
+        testkit::sourcePath(QStringLiteral("tests/connection/fixtures/peer-window.json")));
 }
 
 // The titles of the tree, depth first, indented by level.

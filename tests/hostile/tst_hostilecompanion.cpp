@@ -2,6 +2,8 @@
 #include "platform/binaryplistwriter.h"
 #include "platform/value.h"
 #include "platform/valuetypes.h"
+#include "support/testkit/testpaths.h"
+#include "support/testkit/testshard.h"
 #include "wire/typesfactory.h"
 
 #include <QFile>
@@ -139,7 +141,7 @@ void HostileCompanionTest::init()
     environment.insert(text("QT_QPA_PLATFORM"), text("offscreen"));
     m_sample->setProcessEnvironment(environment);
     m_sample->setProcessChannelMode(QProcess::ForwardedOutputChannel);
-    m_sample->start(QStringLiteral(OCELLAN_BINARY_DIR "/companion/ocellan-sample"), {});
+    m_sample->start(testkit::binaryPath(QStringLiteral("companion/ocellan-sample")), {});
     QVERIFY(m_sample->waitForStarted());
 }
 
@@ -177,50 +179,52 @@ void HostileCompanionTest::targetSurvives_data()
     QTest::addColumn<Attack>("attack");
     QTest::addColumn<int>("boundMiB");
     QTest::addColumn<QString>("diagnostic");
+    // CTest runs the rows in shards (tests/hostile/CMakeLists.txt).
+    testkit::ShardedRows rows;
 
-    QTest::newRow("window origin far off both ways") << Attack([](const Target &t) {
+    rows.newRow("window origin far off both ways") << Attack([](const Target &t) {
         setPeerProperty(t, t.window, "frame", rect(1e300, -1e300, 400, 300));
     }) << 16 << QStringLiteral("is not a value for \"frame\"");
-    QTest::newRow("window origin far off to the left") << Attack([](const Target &t) {
+    rows.newRow("window origin far off to the left") << Attack([](const Target &t) {
         setPeerProperty(t, t.window, "frame", rect(-1e300, 0, 400, 300));
     }) << 16 << QStringLiteral("is not a value for \"frame\"");
-    QTest::newRow("window frame 16777215 wide") << Attack([](const Target &t) {
+    rows.newRow("window frame 16777215 wide") << Attack([](const Target &t) {
         setPeerProperty(t, t.window, "frame", rect(0, 0, 16'777'215, 300));
     }) << 16 << QStringLiteral("is not a value for \"frame\"");
-    QTest::newRow("content 16777215 high") << Attack([](const Target &t) {
+    rows.newRow("content 16777215 high") << Attack([](const Target &t) {
         setPeerProperty(t, t.window, "pzContentSize", size(400, 16'777'215));
     }) << 16 << QStringLiteral("is not a value for \"pzContentSize\"");
-    QTest::newRow("content 4000000 wide") << Attack([](const Target &t) {
+    rows.newRow("content 4000000 wide") << Attack([](const Target &t) {
         setPeerProperty(t, t.window, "pzContentSize", size(4'000'000, 300));
     }) << 16 << QStringLiteral("is not a value for \"pzContentSize\"");
-    QTest::newRow("view frame 16777215 wide") << Attack([](const Target &t) {
+    rows.newRow("view frame 16777215 wide") << Attack([](const Target &t) {
         setPeerProperty(t, t.button, "frame", rect(0, 0, 16'777'215, 30));
     }) << 16 << QStringLiteral("is not a value for \"frame\"");
     // Refused at 16000, so the largest window allowed is what a snapshot must bear.
-    QTest::newRow("huge window and a snapshot") << Attack([](const Target &t) {
+    rows.newRow("huge window and a snapshot") << Attack([](const Target &t) {
         setPeerProperty(t, t.window, "pzContentSize", size(16'000, 16'000));
         setPeerProperty(t, t.window, "pzContentSize", size(8192, 8192));
         t.ocellan->send(command("get-image", { { text("component"), t.window } }));
     }) << 400 << QStringLiteral("is not a value for \"pzContentSize\"");
-    QTest::newRow("16000 categories") << Attack([](const Target &t) {
+    rows.newRow("16000 categories") << Attack([](const Target &t) {
         t.ocellan->send(command("set-types", { { text("types"), typesWithCategories(16'000) } }));
         for (int i = 0; i < 3; ++i)
             t.ocellan->send(command("get-components"));
     }) << 128 << QString();
-    QTest::newRow("archive expanding to 8.4 M values") << Attack([](const Target &t) {
+    rows.newRow("archive expanding to 8.4 M values") << Attack([](const Target &t) {
         t.ocellan->sendRaw(wire::encodeFrame(expandingArchive()));
     }) << 16 << QStringLiteral("too many values");
-    QTest::newRow("image named by a FIFO") << Attack([](const Target &t) {
+    rows.newRow("image named by a FIFO") << Attack([](const Target &t) {
         static QTemporaryDir folder;
         const QByteArray fifo = QFile::encodeName(folder.filePath(text("icon.png")));
         mkfifo(fifo.constData(), 0600);
         setPeerProperty(t, t.button, "pzImageNamed", QString::fromLocal8Bit(fifo));
     }) << 16 << QStringLiteral("is not a value for \"pzImageNamed\"");
-    QTest::newRow("image named by a path") << Attack([](const Target &t) {
+    rows.newRow("image named by a path") << Attack([](const Target &t) {
         setPeerProperty(t, t.button, "pzImageNamed", text("/dev/zero"));
     }) << 16 << QStringLiteral("is not a value for \"pzImageNamed\"");
     // Large answers, many of them, to a peer that takes none.
-    QTest::newRow("peer stops reading") << Attack([](const Target &t) {
+    rows.newRow("peer stops reading") << Attack([](const Target &t) {
         t.ocellan->stopReading();
         t.ocellan->send(command("set-types", { { text("types"), typesWithCategories(16'000) } }));
         for (int i = 0; i < 200; ++i)
@@ -228,11 +232,11 @@ void HostileCompanionTest::targetSurvives_data()
     }) << 160 << QStringLiteral("has not taken");
     // Each request is answered by a tree read of its own, one read at a time; replies the
     // connection's thread has not written yet are bounded.
-    QTest::newRow("burst of 1000 tree requests") << Attack([](const Target &t) {
+    rows.newRow("burst of 1000 tree requests") << Attack([](const Target &t) {
         for (int i = 0; i < 1000; ++i)
             t.ocellan->send(command("get-components"));
     }) << 64 << QString();
-    QTest::newRow("garbage frames") << Attack([](const Target &t) {
+    rows.newRow("garbage frames") << Attack([](const Target &t) {
         auto *random = QRandomGenerator::global();
         for (int i = 0; i < 200; ++i) {
             QByteArray garbage(int(random->bounded(1, 4096)), Qt::Uninitialized);
@@ -243,10 +247,10 @@ void HostileCompanionTest::targetSurvives_data()
             t.ocellan->sendRaw(wire::encodeFrame(garbage));
         }
     }) << 16 << QStringLiteral("cannot be decoded");
-    QTest::newRow("oversize header")
+    rows.newRow("oversize header")
         << Attack([](const Target &t) { t.ocellan->sendRaw(wire::frameHeader(quint64(1) << 40)); })
         << 16 << QStringLiteral("exceeds the limit");
-    QTest::newRow("HTTP request") << Attack([](const Target &t) {
+    rows.newRow("HTTP request") << Attack([](const Target &t) {
         t.ocellan->sendRaw("GET / HTTP/1.1\r\nHost: localhost\r\n\r\n");
     }) << 16 << QStringLiteral("exceeds the limit");
 }

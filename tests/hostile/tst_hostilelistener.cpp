@@ -5,6 +5,7 @@
 #include "connection/service.h"
 #include "connection/servicedelegate.h"
 #include "platform/keyedarchiver.h"
+#include "support/testkit/testpaths.h"
 #include "testpeer/peer.h"
 #include "wire/messageframe.h"
 
@@ -177,7 +178,7 @@ void HostileListenerTest::validTargetIsServed()
     m_peer.reset();
     const int infos = m_host->infos;
     m_peer = std::make_unique<testpeer::Peer>(*testpeer::Fixture::load(
-        QStringLiteral(OCELLAN_SOURCE_DIR "/tests/connection/fixtures/peer-window.json")));
+        testkit::sourcePath(QStringLiteral("tests/connection/fixtures/peer-window.json"))));
     m_peer->connectToListener(QStringLiteral("127.0.0.1"), m_service->port());
     QTRY_VERIFY_WITH_TIMEOUT(m_host->infos > infos, 20000);
     PZInterfaceServer *server = m_host->servers.constLast();

@@ -7,6 +7,7 @@
 #include "connection/servicedelegate.h"
 #include "objectmodel/keyvaluecoding.h"
 #include "platform/value.h"
+#include "support/testkit/testpaths.h"
 #include "testpeer/peer.h"
 
 #include <QTest>
@@ -133,7 +134,7 @@ void HostileOptionalKeysTest::init()
     if (!m_service->isStarted())
         QSKIP("the listener cannot listen on this machine");
     m_peer = std::make_unique<testpeer::Peer>(*testpeer::Fixture::load(
-        text(OCELLAN_SOURCE_DIR "/tests/connection/fixtures/peer-window.json")));
+        testkit::sourcePath(text("tests/connection/fixtures/peer-window.json"))));
     m_peer->connectToListener(text("127.0.0.1"), m_service->port());
     QTRY_COMPARE(m_shell->infos, 1);
     m_shell->server->refresh();

@@ -3,6 +3,7 @@
 #include "platform/keyedunarchiver.h"
 #include "platform/value.h"
 #include "platform/valuetypes.h"
+#include "support/testkit/testpaths.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -20,7 +21,7 @@ using Ref = BinaryPlistWriter::Ref;
 
 QString fixturePath(const QString &name)
 {
-    return QStringLiteral(OCELLAN_SOURCE_DIR "/tests/platform/fixtures/") + name;
+    return testkit::sourcePath(QStringLiteral("tests/platform/fixtures/") + name);
 }
 
 QByteArray readFixture(const QString &name)

@@ -1,5 +1,6 @@
 #include "platform/keyedunarchiver.h"
 #include "platform/value.h"
+#include "support/testkit/testpaths.h"
 #include "wire/typesfactory.h"
 
 #include <QFile>
@@ -24,7 +25,7 @@ namespace {
 
 QVariantList referenceTypes()
 {
-    QFile file(QStringLiteral(OCELLAN_SOURCE_DIR "/tests/connection/fixtures/set-types.bin"));
+    QFile file(testkit::sourcePath(QStringLiteral("tests/connection/fixtures/set-types.bin")));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     platform::Error error;
