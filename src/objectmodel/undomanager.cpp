@@ -2,6 +2,7 @@
 
 #include "objectmodel/undostep.h"
 #include "platform/assertion.h"
+#include "platform/guardedcall.h"
 #include "platform/notificationcenter.h"
 #include "platform/runloop.h"
 
@@ -25,13 +26,8 @@ const QString RedoMenuItemTitleKey = QStringLiteral("redoMenuItemTitle");
 UndoManager::UndoManager(QObject *parent)
     : Object(parent)
 {
-    connect(&m_stack, &QUndoStack::indexChanged, this, [this] {
-        try {
-            stackIndexChanged();
-        } catch (const InternalInconsistency &failure) {
-            reportDestructorFailure(failure.reason());
-        }
-    });
+    connect(&m_stack, &QUndoStack::indexChanged, this,
+        [this] { guardedCall("UndoManager index change", [this] { stackIndexChanged(); }); });
 }
 
 UndoManager::~UndoManager() = default;
@@ -54,13 +50,8 @@ quint64 UndoManager::registerUndo(QObject *target, Action action)
         m_eventGroupOpen = true;
         RunLoop::current()->perform(
             CloseGroupOrder, { RunLoopCommonModes }, [self = QPointer(this)] {
-                if (!self)
-                    return;
-                try {
-                    self->closeEventGroup();
-                } catch (const InternalInconsistency &failure) {
-                    reportDestructorFailure(failure.reason());
-                }
+                if (self)
+                    guardedCall("UndoManager event group", [&self] { self->closeEventGroup(); });
             });
     }
     m_open.append(std::move(entry));
