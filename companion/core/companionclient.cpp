@@ -1,6 +1,7 @@
 #include "companion/core/companionclient.h"
 
 #include "companion/core/companionconnection.h"
+#include "companion/core/companionlog.h"
 #include "companion/core/companionsession.h"
 #include "companion/core/diagnostic.h"
 
@@ -116,10 +117,12 @@ void CompanionClient::start()
         QString host;
         quint16 port = 0;
         if (!parseAddress(address, &host, &port))
-            PZLog(QStringLiteral("OCELLAN_ADDRESS is not host:port: %1").arg(address.left(100)));
+            PZLog(companionLog,
+                QStringLiteral("OCELLAN_ADDRESS is not host:port: %1").arg(address.left(100)));
         else if (!isLocalHost(host) && !isRemoteAllowed())
-            PZLog(QStringLiteral("OCELLAN_ADDRESS names another machine; set "
-                                 "OCELLAN_ALLOW_REMOTE=1 to connect to it"));
+            PZLog(companionLog,
+                QStringLiteral("OCELLAN_ADDRESS names another machine; set "
+                               "OCELLAN_ALLOW_REMOTE=1 to connect to it"));
         else
             connectTo(host, port);
         return;
@@ -131,7 +134,8 @@ void CompanionClient::start()
         &CompanionClient::serviceRemoved);
     connect(
         m_browser, &platform::BonjourBrowser::failed, this, [this](const platform::Error &error) {
-            PZLog(QStringLiteral("Cannot look for Ocellan: %1").arg(error.localizedDescription()));
+            PZLog(companionLog,
+                QStringLiteral("Cannot look for Ocellan: %1").arg(error.localizedDescription()));
             m_browseRetry.start(browseRetryMilliseconds);
         });
     m_browser->browse(serviceType);
@@ -160,9 +164,10 @@ void CompanionClient::serviceResolved(const platform::BonjourService &service)
         return;
     const bool local = service.isLocal || isLocalHost(service.address.toString());
     if (!local && !isRemoteAllowed()) {
-        PZLog(QStringLiteral("Not connecting to the Ocellan on another machine at %1: "
-                             "remote connections are off")
-                  .arg(service.address.toString()));
+        PZLog(companionLog,
+            QStringLiteral("Not connecting to the Ocellan on another machine at %1: "
+                           "remote connections are off")
+                .arg(service.address.toString()));
         return;
     }
     auto link = std::make_unique<Link>();

@@ -1,11 +1,13 @@
 #include "companion/core/companionconnection.h"
 
+#include "companion/core/companionlog.h"
 #include "companion/core/diagnostic.h"
 #include "companion/core/peerlimits.h"
 #include "platform/guardedcall.h"
 #include "platform/keyedarchiver.h"
 #include "wire/messagewriter.h"
 #include "wire/names.h"
+#include "wire/wirelog.h"
 
 namespace companion {
 
@@ -85,8 +87,9 @@ void CompanionConnection::send(const Reply &message)
     if (!isConnected())
         return;
     if (m_repliesAtWriter + m_repliesUnflushed >= maxRepliesInFlight) {
-        PZLog(QStringLiteral("Closing the connection: Ocellan has not taken %1 replies")
-                  .arg(m_repliesAtWriter + m_repliesUnflushed));
+        PZLog(companionLog,
+            QStringLiteral("Closing the connection: Ocellan has not taken %1 replies")
+                .arg(m_repliesAtWriter + m_repliesUnflushed));
         close();
         return;
     }
@@ -107,8 +110,10 @@ void CompanionConnection::send(const Reply &message)
                 problem = QStringLiteral("Dropped the result \"%1\": %2")
                               .arg(finished.value(wire::key::result).toString(),
                                   error.localizedDescription());
-            else
+            else {
                 frame = wire::encodeFrame(payload);
+                wire::traceFrame("sent", finished, payload.size());
+            }
             // Queued to this object on the GUI thread; dropped if it is gone by then, and it
             // cannot be gone before this returns: its destructor waits for this thread.
             QMetaObject::invokeMethod(
@@ -127,13 +132,14 @@ void CompanionConnection::write(quint64 generation, const QByteArray &frame, con
         if (!isConnected())
             return;
         if (!problem.isEmpty()) {
-            PZLog(problem);
+            PZLog(companionLog, problem);
             return;
         }
         // A peer that stops reading must not make the host application hold our output.
         if (m_socket->bytesToWrite() + frame.size() > limits::maxQueuedOutput) {
-            PZLog(QStringLiteral("Closing the connection: Ocellan has not taken %1 bytes")
-                      .arg(m_socket->bytesToWrite() + frame.size()));
+            PZLog(companionLog,
+                QStringLiteral("Closing the connection: Ocellan has not taken %1 bytes")
+                    .arg(m_socket->bytesToWrite() + frame.size()));
             close();
             return;
         }
@@ -152,14 +158,16 @@ void CompanionConnection::readFrames()
     while (m_reader.hasMessage() && socket == m_socket) {
         const wire::Message message = m_reader.takeMessage();
         if (message.error) {
-            PZLog(QStringLiteral("Dropped a message that cannot be decoded: %1")
-                      .arg(message.error.localizedDescription()));
+            PZLog(companionLog,
+                QStringLiteral("Dropped a message that cannot be decoded: %1")
+                    .arg(message.error.localizedDescription()));
             continue;
         }
         emit messageReceived(message.value);
     }
     if (socket == m_socket && m_reader.hasFailed()) {
-        PZLog(QStringLiteral("Closing the connection: %1").arg(m_reader.errorString()));
+        PZLog(
+            companionLog, QStringLiteral("Closing the connection: %1").arg(m_reader.errorString()));
         close();
     }
 }

@@ -13,6 +13,7 @@
 #include "wire/fields.h"
 #include "wire/names.h"
 
+#include "companion/core/companionlog.h"
 #include "ocellan_version.h"
 
 #include <QApplication>
@@ -54,18 +55,20 @@ void CompanionSession::start()
 void CompanionSession::receive(const QVariant &message)
 {
     if (message.typeId() != QMetaType::QVariantMap) {
-        PZLog(QStringLiteral("Dropped a message that is not a dictionary: %1")
-                  .arg(describePeerValue(message)));
+        PZLog(companionLog,
+            QStringLiteral("Dropped a message that is not a dictionary: %1")
+                .arg(describePeerValue(message)));
         return;
     }
     // Nothing may escape into the host's event loop.
     try {
         dispatch(message.toMap());
     } catch (const std::exception &exception) {
-        PZLog(QStringLiteral("Dropped a message that failed: %1")
-                  .arg(QString::fromUtf8(exception.what())));
+        PZLog(companionLog,
+            QStringLiteral("Dropped a message that failed: %1")
+                .arg(QString::fromUtf8(exception.what())));
     } catch (...) {
-        PZLog(QStringLiteral("Dropped a message that failed"));
+        PZLog(companionLog, QStringLiteral("Dropped a message that failed"));
     }
 }
 
@@ -85,12 +88,12 @@ void CompanionSession::dispatch(const QVariantMap &message)
     };
     const QVariant command = message.value(wire::key::command);
     if (command.typeId() != QMetaType::QString) {
-        PZLog(QStringLiteral("Dropped a message without a command"));
+        PZLog(companionLog, QStringLiteral("Dropped a message without a command"));
         return;
     }
     const Handler handler = handlers.value(command.toString());
     if (!handler) {
-        PZLog(
+        PZLog(companionLog,
             QStringLiteral("Dropped the unknown command \"%1\"").arg(command.toString().left(100)));
         return;
     }
@@ -109,13 +112,14 @@ ComponentRef CompanionSession::componentArgument(
     const std::optional<quint64> argument
         = wire::componentIndex(message.value(wire::key::component));
     if (!argument) {
-        PZLog(QStringLiteral("Dropped \"%1\" without a component index").arg(command));
+        PZLog(
+            companionLog, QStringLiteral("Dropped \"%1\" without a component index").arg(command));
         return {};
     }
     *index = *argument;
     const ComponentRef ref = m_registry.find(*index);
     if (!ref.isValid())
-        PZLog(
+        PZLog(companionLog,
             QStringLiteral("Dropped \"%1\" for the unknown component %2").arg(command).arg(*index));
     return ref;
 }
@@ -124,12 +128,12 @@ void CompanionSession::setTypes(const QVariantMap &message)
 {
     QString problem;
     if (!m_types.load(message.value(wire::key::types), &problem)) {
-        PZLog(QStringLiteral("Dropped \"set-types\": %1").arg(problem));
+        PZLog(companionLog, QStringLiteral("Dropped \"set-types\": %1").arg(problem));
         return;
     }
     m_chainFacts.clear();
     if (!problem.isEmpty())
-        PZLog(QStringLiteral("\"set-types\": %1").arg(problem));
+        PZLog(companionLog, QStringLiteral("\"set-types\": %1").arg(problem));
 }
 
 void CompanionSession::getImageResources(const QVariantMap &)
@@ -270,7 +274,8 @@ void CompanionSession::setProperty(const QVariantMap &message)
     const QVariant propertyKey = message.value(wire::key::key);
     if (!index || propertyKey.typeId() != QMetaType::QString
         || !message.contains(wire::key::value)) {
-        PZLog(QStringLiteral("Dropped \"set-property\" without a component, a key or a value"));
+        PZLog(companionLog,
+            QStringLiteral("Dropped \"set-property\" without a component, a key or a value"));
         return;
     }
     const QString name = propertyKey.toString();
@@ -297,7 +302,7 @@ void CompanionSession::setProperty(const QVariantMap &message)
             break;
         }
     }
-    PZLog(QStringLiteral("\"set-property\": %1").arg(refusal));
+    PZLog(companionLog, QStringLiteral("\"set-property\": %1").arg(refusal));
     // Ocellan must not take a refused write for done.
     QVariantMap result { { wire::key::component, *index }, { wire::key::key, name.left(100) },
         { wire::key::error, refusal } };
@@ -311,7 +316,7 @@ void CompanionSession::selectComponents(const QVariantMap &message)
 {
     const QVariant indexes = message.value(wire::key::components);
     if (indexes.typeId() != QMetaType::QVariantList) {
-        PZLog(QStringLiteral("Dropped \"select-components\" without a list"));
+        PZLog(companionLog, QStringLiteral("Dropped \"select-components\" without a list"));
         return;
     }
     const QVariantList list = indexes.toList();
@@ -328,7 +333,7 @@ void CompanionSession::setSelectionMode(const QVariantMap &message)
 {
     const QVariant enabled = message.value(wire::key::enabled);
     if (!platform::isNumber(enabled)) {
-        PZLog(QStringLiteral("Dropped \"set-selection-mode\" without \"enabled\""));
+        PZLog(companionLog, QStringLiteral("Dropped \"set-selection-mode\" without \"enabled\""));
         return;
     }
     m_selectionMode.setEnabled(platform::boolValue(enabled));

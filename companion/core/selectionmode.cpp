@@ -1,5 +1,6 @@
 #include "companion/core/selectionmode.h"
 
+#include "companion/core/companionlog.h"
 #include "companion/core/diagnostic.h"
 #include "companion/core/qtmapping.h"
 
@@ -63,7 +64,7 @@ bool SelectionMode::eventFilter(QObject *watched, QEvent *event)
             if (picked.isValid() && m_onPick)
                 m_onPick(picked);
         } catch (...) {
-            PZLog(QStringLiteral("A pick could not be reported"));
+            PZLog(companionLog, QStringLiteral("A pick could not be reported"));
         }
         return true;
     }

@@ -2,6 +2,7 @@
 #include "companion/core/diagnostic.h"
 #include "platform/dispatch.h"
 
+#include "companion/core/companionlog.h"
 #include "ocellan_version.h"
 
 #include <QApplication>
@@ -23,7 +24,8 @@ void startOnGuiThread()
 {
     auto *application = qobject_cast<QApplication *>(QCoreApplication::instance());
     if (!application) {
-        PZLog(QStringLiteral("Not a Qt Widgets application; the companion stays idle"));
+        PZLog(
+            companionLog, QStringLiteral("Not a Qt Widgets application; the companion stays idle"));
         return;
     }
     auto *client = new companion::CompanionClient(application);

@@ -3,6 +3,7 @@
 #include "platform/guardedcall.h"
 
 #include "attach/attachdiagnosis.h"
+#include "attach/attachlog.h"
 #include "attach/debuggerstrings.h"
 #include "observation/blocks.h"
 #include "platform/assertion.h"
@@ -296,8 +297,9 @@ void PZAttachTask::dataReceived(const std::shared_ptr<Run> &run)
 
 void PZAttachTask::processFailedToStart(const std::shared_ptr<Run> &run)
 {
-    PZLog(QStringLiteral("The debugger %1 could not be started: %2")
-              .arg(run->process->program(), run->process->errorString()));
+    PZLog(attachLog,
+        QStringLiteral("The debugger %1 could not be started: %2")
+            .arg(run->process->program(), run->process->errorString()));
     if (!run->error) {
         run->error = platform::Error(errorDomain, 0,
             tr("The debugger %1 could not be started (%2). Install lldb (\"sudo apt-get "

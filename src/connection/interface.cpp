@@ -1,5 +1,6 @@
 #include "connection/interface.h"
 
+#include "connection/connectionlog.h"
 #include "platform/log.h"
 #include "platform/value.h"
 
@@ -81,10 +82,11 @@ struct PZInterface::Reconciliation
     {
         if (std::exchange(limitReported, true))
             return;
-        PZLog(QStringLiteral("Component tree deeper than %1 levels or larger than %2 nodes; "
-                             "the components beyond are not shown")
-                  .arg(maxTreeDepth)
-                  .arg(maxTreeNodes));
+        PZLog(connectionLog,
+            QStringLiteral("Component tree deeper than %1 levels or larger than %2 nodes; "
+                           "the components beyond are not shown")
+                .arg(maxTreeDepth)
+                .arg(maxTreeNodes));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "connection/interfacecomponent.h"
 
+#include "connection/connectionlog.h"
 #include "connection/interface.h"
 #include "connection/interfacecomponentdelegate.h"
 #include "objectmodel/keyvaluechange.h"
@@ -524,15 +525,17 @@ void PZInterfaceComponent::setComponentHiddenValue(const QVariant &hidden)
 void PZInterfaceComponent::editProperties(const QVariant &value)
 {
     if (value.metaType().id() != QMetaType::QVariantMap) {
-        PZLog(QStringLiteral("Refused properties of %1 that are not a dictionary: %2")
-                  .arg(m_className, platform::describe(value)));
+        PZLog(connectionLog,
+            QStringLiteral("Refused properties of %1 that are not a dictionary: %2")
+                .arg(m_className, platform::describe(value)));
         return;
     }
     const QVariantMap properties = value.toMap();
     for (auto it = m_properties.cbegin(); it != m_properties.cend(); ++it) {
         if (!properties.contains(it.key()))
-            PZLog(QStringLiteral("Refused to remove the key %1 of %2; it stays")
-                      .arg(it.key(), m_className));
+            PZLog(connectionLog,
+                QStringLiteral("Refused to remove the key %1 of %2; it stays")
+                    .arg(it.key(), m_className));
     }
     for (auto it = properties.cbegin(); it != properties.cend(); ++it) {
         if (PZObjectsDiffer(platform::nullForNil(m_properties.value(it.key())),
@@ -545,7 +548,8 @@ QVariant PZInterfaceComponent::valueForUndefinedKey(const QString &key) const
 {
     const auto it = m_properties.constFind(key);
     if (it == m_properties.cend() || !it->isValid()) {
-        PZLog(QStringLiteral("No value for key %1 on instance of %2").arg(key, m_className));
+        PZLog(connectionLog,
+            QStringLiteral("No value for key %1 on instance of %2").arg(key, m_className));
         return {};
     }
     return platform::nilForNull(*it);

@@ -1,5 +1,6 @@
 #include "connection/interfaceserver.h"
 
+#include "connection/connectionlog.h"
 #include "connection/interface.h"
 #include "connection/interfaceserverdelegate.h"
 #include "connection/server.h"
@@ -52,8 +53,9 @@ bool isMap(const QVariant &value)
 
 void logMalformed(const QString &result, const QString &field, const QVariant &value)
 {
-    PZLog(QStringLiteral("Ignoring %1 of \"%2\": unexpected value %3")
-              .arg(field, result, platform::describe(value)));
+    PZLog(connectionLog,
+        QStringLiteral("Ignoring %1 of \"%2\": unexpected value %3")
+            .arg(field, result, platform::describe(value)));
 }
 
 // Holds the model in one update while it lives, also when applying a message fails half-way.
@@ -321,15 +323,17 @@ void PZInterfaceServer::updatedSelectedTreeNodes()
 void PZInterfaceServer::serverDidReceiveObject(PZServer *, const QVariant &object)
 {
     if (!isMap(object)) {
-        PZLog(QStringLiteral("Ignoring a message that is not a dictionary: %1")
-                  .arg(platform::describe(object)));
+        PZLog(connectionLog,
+            QStringLiteral("Ignoring a message that is not a dictionary: %1")
+                .arg(platform::describe(object)));
         return;
     }
     const QVariantMap message = object.toMap();
     const QVariant resultValue = message.value(wire::key::result);
     if (!isText(resultValue)) {
-        PZLog(QStringLiteral("Ignoring a message without a result name: %1")
-                  .arg(platform::describe(resultValue)));
+        PZLog(connectionLog,
+            QStringLiteral("Ignoring a message without a result name: %1")
+                .arg(platform::describe(resultValue)));
         return;
     }
     const QString result = resultValue.toString();
@@ -344,7 +348,7 @@ void PZInterfaceServer::serverDidReceiveObject(PZServer *, const QVariant &objec
         else if (!isMap(dictionaries))
             logMalformed(result, wire::key::components, dictionaries);
         else if (dictionaries.toMap().size() > maxComponents)
-            PZLog(
+            PZLog(connectionLog,
                 QStringLiteral("Ignoring \"get-components\": %1 components exceed the limit of %2")
                     .arg(dictionaries.toMap().size())
                     .arg(maxComponents));
@@ -364,7 +368,7 @@ void PZInterfaceServer::serverDidReceiveObject(PZServer *, const QVariant &objec
     } else if (result == wire::command::setProperty) {
         didReceiveRefusal(message);
     } else {
-        PZLog(QStringLiteral("Ignoring the unknown result \"%1\"").arg(result));
+        PZLog(connectionLog, QStringLiteral("Ignoring the unknown result \"%1\"").arg(result));
     }
 }
 
@@ -657,7 +661,8 @@ void PZInterfaceServer::applyPendingPick()
         return;
     }
     // The click has ended selection mode all the same: the target must not keep taking clicks.
-    PZLog(QStringLiteral("The picked component %1 is not in the new tree either").arg(index));
+    PZLog(connectionLog,
+        QStringLiteral("The picked component %1 is not in the new tree either").arg(index));
     setSelectionMode(false);
 }
 
@@ -731,7 +736,8 @@ void PZInterfaceServer::didReceiveRefusal(const QVariantMap &message)
     const SentEdit edit = *sent;
     m_sentEdits.erase(sent);
     const QString reason = errorValue.toString().left(maxRefusalLength);
-    PZLog(QStringLiteral("The target refused the edit of %1: %2").arg(edit.key, reason));
+    PZLog(connectionLog,
+        QStringLiteral("The target refused the edit of %1: %2").arg(edit.key, reason));
     const PZInterfaceComponentPtr component = edit.component.lock();
     if (!component)
         return;

@@ -1,5 +1,6 @@
 #include "connection/server.h"
 
+#include "connection/connectionlog.h"
 #include "connection/serverdelegate.h"
 #include "objectmodel/keyvalueobserving.h"
 #include "platform/assertion.h"
@@ -225,7 +226,7 @@ void PZServer::writeFrame(const QByteArray &frame)
         QPointer<PZServer> guard(this);
         dropSocket();
         if (m_closing) {
-            PZLog(QStringLiteral("%1; closing at once").arg(reason));
+            PZLog(connectionLog, QStringLiteral("%1; closing at once").arg(reason));
             return;
         }
         if (m_connected)
@@ -398,7 +399,7 @@ void PZServer::deliverDecoded(
     if (m_delegate && !platform::guardedCall("PZServer received message", [&] {
             m_delegate->serverDidReceiveObject(this, object);
         })) {
-        PZLog(QStringLiteral("Dropped a message whose handling failed"));
+        PZLog(connectionLog, QStringLiteral("Dropped a message whose handling failed"));
     }
 }
 
@@ -412,7 +413,7 @@ void PZServer::reportEncodingFailure(const platform::Error &error)
 
 void PZServer::reportFailure(const QString &diagnostic, const QString &description)
 {
-    PZLog(diagnostic);
+    PZLog(connectionLog, diagnostic);
     if (m_delegate)
         m_delegate->serverDidEncounterError(
             this, platform::Error(errorDomain, serializationErrorCode, description));

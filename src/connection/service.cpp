@@ -1,5 +1,6 @@
 #include "connection/service.h"
 
+#include "connection/connectionlog.h"
 #include "connection/server.h"
 #include "connection/servicedelegate.h"
 #include "objectmodel/keyvalueobserving.h"
@@ -109,7 +110,7 @@ bool PZService::mayAccept(QTcpSocket *socket)
         return true;
     }
     if (!std::exchange(m_refusing, true))
-        PZLog(QStringLiteral("Refusing connections: %1").arg(refusal));
+        PZLog(connectionLog, QStringLiteral("Refusing connections: %1").arg(refusal));
     return false;
 }
 
@@ -117,8 +118,9 @@ void PZService::acceptFailed()
 {
     if (!m_started)
         return;
-    PZLog(QStringLiteral("Cannot accept a connection: %1; the listener stops")
-              .arg(m_socket->errorString()));
+    PZLog(connectionLog,
+        QStringLiteral("Cannot accept a connection: %1; the listener stops")
+            .arg(m_socket->errorString()));
     teardown();
 }
 

@@ -1,5 +1,6 @@
 #include "editors/inspectorprioritieslistproperty.h"
 
+#include "editors/editorslog.h"
 #include "editors/numberfield.h"
 #include "inspector/editorconventions.h"
 #include "inspector/inspectorsection.h"
@@ -113,7 +114,7 @@ void PZInspectorPrioritiesListProperty::updateView()
         && (platform::isNilOrNull(value) || value.metaType() == QMetaType::fromType<QVariantList>())
         && values.size() <= MaximumCount;
     if (!showable && !platform::isMarker(value))
-        PZLog(QStringLiteral("Unsupported count of values: %1").arg(values.size()));
+        PZLog(editorsLog, QStringLiteral("Unsupported count of values: %1").arg(values.size()));
     m_count = showable ? int(values.size()) : -1;
     QVariantMap dictionary;
     for (int i = 0; showable && i < values.size(); ++i)

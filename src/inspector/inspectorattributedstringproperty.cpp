@@ -4,6 +4,7 @@
 #include "inspector/editorconventions.h"
 #include "inspector/fontdescription.h"
 #include "inspector/inspectorfontproperty.h"
+#include "inspector/inspectorlog.h"
 #include "inspector/inspectorslice.h"
 #include "inspector/paragraphstylevalues.h"
 #include "objectmodel/keyvaluecoding.h"
@@ -747,7 +748,7 @@ void PZInspectorAttributedStringProperty::loadParagraphStyleInspector()
     if (!slice) {
         m_paragraphStyleError
             = error ? error.localizedDescription() : tr("The paragraph values could not be shown.");
-        PZLog(m_paragraphStyleError);
+        PZLog(inspectorLog, m_paragraphStyleError);
         return;
     }
     m_paragraphStyleError.clear();

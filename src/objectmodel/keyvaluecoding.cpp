@@ -2,6 +2,7 @@
 
 #include "objectmodel/keyvalueobserving.h"
 #include "objectmodel/object.h"
+#include "objectmodel/objectmodellog.h"
 #include "platform/log.h"
 #include "platform/value.h"
 
@@ -40,8 +41,9 @@ QVariant normalized(const QVariant &value)
 
 void warnUndefinedKey(const QObject *object, const QString &key)
 {
-    PZLog(QStringLiteral("%1 is not key value coding-compliant for the key %2")
-              .arg(QString::fromLatin1(object->metaObject()->className()), key));
+    PZLog(objectmodelLog,
+        QStringLiteral("%1 is not key value coding-compliant for the key %2")
+            .arg(QString::fromLatin1(object->metaObject()->className()), key));
 }
 
 bool isList(const QVariant &value)
@@ -80,7 +82,7 @@ QVariant applyOperator(const QVariant &value, const QString &name, const QString
         const QVariant mapped = rest.isEmpty() ? value : valueForKeyPath(value, rest);
         return distinctMembers(mapped.toList());
     }
-    PZLog(QStringLiteral("Unsupported collection operator %1").arg(name));
+    PZLog(objectmodelLog, QStringLiteral("Unsupported collection operator %1").arg(name));
     return QVariant();
 }
 

@@ -3,6 +3,7 @@
 #include "objectmodel/associatedvalues.h"
 #include "objectmodel/keyvaluecoding.h"
 #include "objectmodel/object.h"
+#include "objectmodel/objectmodellog.h"
 #include "platform/log.h"
 #include "platform/value.h"
 
@@ -218,8 +219,9 @@ void Observance::attach()
     // Keys declared as depending on each other would register forwarders without end.
     static thread_local int depth = 0;
     if (depth > MaximumForwardingDepth) {
-        PZLog(QStringLiteral("Key path %1 is too deep or its dependencies form a cycle")
-                  .arg(m_keyPath));
+        PZLog(objectmodelLog,
+            QStringLiteral("Key path %1 is too deep or its dependencies form a cycle")
+                .arg(m_keyPath));
         return;
     }
     ++depth;

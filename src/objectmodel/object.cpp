@@ -1,6 +1,7 @@
 #include "objectmodel/object.h"
 
 #include "objectmodel/keyvalueobserving.h"
+#include "objectmodel/objectmodellog.h"
 #include "platform/log.h"
 
 #include <QDebug>
@@ -25,15 +26,17 @@ bool Object::writeKey(const QString &, const QVariant &)
 
 QVariant Object::valueForUndefinedKey(const QString &key) const
 {
-    PZLog(QStringLiteral("%1 is not key value coding-compliant for the key %2")
-              .arg(QString::fromLatin1(metaObject()->className()), key));
+    PZLog(objectmodelLog,
+        QStringLiteral("%1 is not key value coding-compliant for the key %2")
+            .arg(QString::fromLatin1(metaObject()->className()), key));
     return QVariant();
 }
 
 void Object::setValueForUndefinedKey(const QVariant &, const QString &key)
 {
-    PZLog(QStringLiteral("%1 is not key value coding-compliant for the key %2")
-              .arg(QString::fromLatin1(metaObject()->className()), key));
+    PZLog(objectmodelLog,
+        QStringLiteral("%1 is not key value coding-compliant for the key %2")
+            .arg(QString::fromLatin1(metaObject()->className()), key));
 }
 
 bool Object::answersKey(const QString &key) const

@@ -2,6 +2,7 @@
 
 #include "objectmodel/keyvaluechange.h"
 #include "observation/keyvaluechangeaccessors.h"
+#include "observation/observationlog.h"
 #include "observation/observations.h"
 #include "platform/assertion.h"
 #include "platform/log.h"
@@ -45,7 +46,7 @@ bool PZBlockObservation::accepts(const QString &keyPath, QObject *object, const 
         const QString warning
             = QStringLiteral("WARNING: Mutation of %1.%2")
                   .arg(QString::fromLatin1(object->metaObject()->className()), keyPath);
-        PZLog(warning);
+        PZLog(observationLog, warning);
     }
     return true;
 }

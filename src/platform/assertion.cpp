@@ -1,6 +1,7 @@
 #include "platform/assertion.h"
 
 #include "platform/log.h"
+#include "platform/platformlog.h"
 
 #include <QMutex>
 
@@ -21,7 +22,7 @@ static QMutex handlerMutex;
 static DestructorFailureHandler &handler()
 {
     static DestructorFailureHandler current = [](const QString &reason) {
-        PZLog(QStringLiteral("Internal inconsistency: %1").arg(reason));
+        PZLog(platformLog, QStringLiteral("Internal inconsistency: %1").arg(reason));
     };
     return current;
 }

@@ -1,5 +1,7 @@
 #include "wire/messagereader.h"
 
+#include "wire/wirelog.h"
+
 namespace wire {
 
 MessageReader::MessageReader(quint64 maxPayloadLength, const platform::ArchiveLimits &limits)
@@ -26,6 +28,7 @@ Message MessageReader::decode(const QByteArray &payload, const platform::Archive
 {
     Message message;
     message.value = platform::unarchivedObject(payload, &message.error, limits);
+    traceFrame("received", message.value, payload.size());
     return message;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/keyedarchiver.h"
 #include "wire/messageframe.h"
+#include "wire/wirelog.h"
 
 namespace wire {
 
@@ -13,6 +14,7 @@ QByteArray encodeMessage(const QVariant &message, platform::Error *error)
         *error = archiveError;
     if (archiveError)
         return {};
+    traceFrame("sent", message, archive.size());
     return encodeFrame(archive);
 }
 

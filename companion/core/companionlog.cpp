@@ -1,0 +1,3 @@
+#include "companion/core/companionlog.h"
+
+Q_LOGGING_CATEGORY(companionLog, "ocellan.companion")

@@ -1,0 +1,3 @@
+#include "connection/connectionlog.h"
+
+Q_LOGGING_CATEGORY(connectionLog, "ocellan.connection")

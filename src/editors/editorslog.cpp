@@ -1,0 +1,3 @@
+#include "editors/editorslog.h"
+
+Q_LOGGING_CATEGORY(editorsLog, "ocellan.editors")

@@ -1,0 +1,3 @@
+#include "objectmodel/objectmodellog.h"
+
+Q_LOGGING_CATEGORY(objectmodelLog, "ocellan.objectmodel")

@@ -1,0 +1,3 @@
+#include "observation/observationlog.h"
+
+Q_LOGGING_CATEGORY(observationLog, "ocellan.observation")

@@ -1,0 +1,3 @@
+#include "uikit/uikitlog.h"
+
+Q_LOGGING_CATEGORY(uikitLog, "ocellan.uikit")
