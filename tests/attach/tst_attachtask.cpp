@@ -1,6 +1,7 @@
 #include "attach/attachtask.h"
 #include "platform/assertion.h"
 #include "platform/userdefaults.h"
+#include "support/testkit/assertionfailure.h"
 #include "support/testkit/testpaths.h"
 
 #include <QCoreApplication>
@@ -235,12 +236,9 @@ void AttachTaskTest::misuseRaises()
     Outcome outcome;
     if (twice)
         task.attachApplication(targetPid(), recording(&outcome));
-    try {
-        task.attachApplication(targetPid(), recording(&outcome));
-        QFAIL("no assertion");
-    } catch (const platform::InternalInconsistency &failure) {
-        QCOMPARE(failure.reason(), reason);
-    }
+    const QString failure = testkit::assertionFailureOf(
+        [&] { task.attachApplication(targetPid(), recording(&outcome)); });
+    QCOMPARE(failure, reason);
     task.cancel();
     if (twice)
         waitForEnd(outcome);

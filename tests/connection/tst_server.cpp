@@ -4,6 +4,7 @@
 #include "platform/assertion.h"
 #include "platform/keyedarchiver.h"
 #include "platform/keyedunarchiver.h"
+#include "support/testkit/assertionfailure.h"
 #include "wire/messageframe.h"
 
 #include <QDeadlineTimer>
@@ -305,15 +306,13 @@ void ServerTest::closedChannelAsserts()
     QFETCH(bool, send);
     QFETCH(QString, text);
     m_server->disconnect();
-    try {
+    const QString failure = testkit::assertionFailureOf([&] {
         if (send)
             m_server->sendObject(message(1));
         else
             m_server->disconnect();
-        QFAIL("no assertion");
-    } catch (const InternalInconsistency &failure) {
-        QCOMPARE(failure.reason(), text);
-    }
+    });
+    QCOMPARE(failure, text);
     QCOMPARE(m_recorder.count(QStringLiteral("end")), 1);
 }
 

@@ -5,6 +5,7 @@
 #include "objectmodel/keyvalueobserving.h"
 #include "platform/assertion.h"
 #include "platform/keyedarchiver.h"
+#include "support/testkit/assertionfailure.h"
 #include "wire/messageframe.h"
 
 #include <QScopeGuard>
@@ -180,15 +181,13 @@ void ServiceTest::wrongStateAsserts()
     PZService service;
     if (startFirst)
         service.start();
-    try {
+    const QString failure = testkit::assertionFailureOf([&] {
         if (startFirst)
             service.start();
         else
             service.stop();
-        QFAIL("no assertion");
-    } catch (const InternalInconsistency &failure) {
-        QCOMPARE(failure.reason(), text);
-    }
+    });
+    QCOMPARE(failure, text);
     QCOMPARE(service.isStarted(), startFirst);
 }
 

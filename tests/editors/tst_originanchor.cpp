@@ -3,6 +3,7 @@
 #include "editors/originselectionviewdelegate.h"
 #include "geometryvalue.h"
 #include "platform/assertion.h"
+#include "support/testkit/assertionfailure.h"
 
 #include <QTest>
 
@@ -111,12 +112,9 @@ private slots:
         const quint64 expected[] = { 6, 7, 8, 3, 4, 5, 0, 1, 2 };
         for (quint64 anchor = 0; anchor < 9; ++anchor)
             QCOMPARE(PZAnchorSeenInUnflippedSystem(anchor), expected[anchor]);
-        try {
-            PZAnchorSeenInUnflippedSystem(9);
-            QFAIL("an anchor above 8 was accepted");
-        } catch (const platform::InternalInconsistency &failure) {
-            QCOMPARE(failure.reason(), QStringLiteral("Unsupported case"));
-        }
+        const QString failure
+            = testkit::assertionFailureOf([&] { PZAnchorSeenInUnflippedSystem(9); });
+        QCOMPARE(failure, QStringLiteral("Unsupported case"));
     }
 
     void cellUnderPoint_data()

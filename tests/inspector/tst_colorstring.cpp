@@ -1,5 +1,6 @@
 #include "inspector/colorstring.h"
 #include "platform/assertion.h"
+#include "support/testkit/assertionfailure.h"
 
 #include <QTest>
 
@@ -86,12 +87,8 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, reason);
-        QString failure;
-        try {
-            colorstring::colorFromString(text);
-        } catch (const platform::InternalInconsistency &error) {
-            failure = error.reason();
-        }
+        const QString failure
+            = testkit::assertionFailureOf([&] { colorstring::colorFromString(text); });
         QCOMPARE(failure, reason);
     }
 };

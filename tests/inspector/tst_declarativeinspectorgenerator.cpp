@@ -16,6 +16,7 @@
 #include "inspector/tabbedinspector.h"
 #include "objectmodel/keyvaluecoding.h"
 #include "platform/assertion.h"
+#include "support/testkit/assertionfailure.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -81,16 +82,6 @@ public:
 
     int asked = 0;
 };
-
-QString errorOf(const std::function<void()> &work)
-{
-    try {
-        work();
-    } catch (const platform::InternalInconsistency &failure) {
-        return failure.reason();
-    }
-    return {};
-}
 
 QStringList titles(const QList<PZInspectorNode *> &nodes)
 {
@@ -336,10 +327,12 @@ void DeclarativeInspectorGeneratorTest::missingUrlAndOwnerAreProgrammingErrors()
     PZDeclarativeInspectorGenerator generator;
     auto owner = std::make_unique<FakeOwner>();
     generator.setOwner(owner.get());
-    QCOMPARE(errorOf([&] { generator.createSlice(); }), QStringLiteral("Missing URL"));
+    QCOMPARE(testkit::assertionFailureOf([&] { generator.createSlice(); }),
+        QStringLiteral("Missing URL"));
     generator.setUrl(QStringLiteral("/nonexistent.xml"));
     owner.reset();
-    QCOMPARE(errorOf([&] { generator.createPane(); }), QStringLiteral("Missing owner"));
+    QCOMPARE(testkit::assertionFailureOf([&] { generator.createPane(); }),
+        QStringLiteral("Missing owner"));
 }
 
 void DeclarativeInspectorGeneratorTest::buildsEveryKindOfNode()

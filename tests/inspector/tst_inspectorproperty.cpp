@@ -4,6 +4,7 @@
 #include "objectmodel/keyvaluecoding.h"
 #include "platform/assertion.h"
 #include "platform/value.h"
+#include "support/testkit/assertionfailure.h"
 
 #include <QTest>
 
@@ -29,16 +30,6 @@ public:
         return value.isValid() ? QVariant(platform::doubleValue(value) / 2) : QVariant();
     }
 };
-
-QString failureOf(const std::function<void()> &work)
-{
-    try {
-        work();
-    } catch (const platform::InternalInconsistency &failure) {
-        return failure.reason();
-    }
-    return {};
-}
 
 class OtherProperty : public PZInspectorProperty
 {
@@ -140,7 +131,7 @@ private slots:
     {
         FakeOwner owner;
         PZInspectorProperty property(&owner);
-        QCOMPARE(failureOf([&] {
+        QCOMPARE(testkit::assertionFailureOf([&] {
             property.representedObjectsForControllerSelectionKeyPath(
                 QStringLiteral(".selection.state"));
         }),
@@ -149,7 +140,7 @@ private slots:
 
     void creationNeedsOwner()
     {
-        QCOMPARE(failureOf([] { PZInspectorProperty property(nullptr); }),
+        QCOMPARE(testkit::assertionFailureOf([] { PZInspectorProperty property(nullptr); }),
             QStringLiteral("Invalid parameter not satisfying: owner"));
     }
 
@@ -287,7 +278,7 @@ private slots:
     {
         FakeOwner owner;
         PZInspectorProperty property(&owner);
-        QCOMPARE(failureOf([&] { property.updateReflectedValues({}); }),
+        QCOMPARE(testkit::assertionFailureOf([&] { property.updateReflectedValues({}); }),
             QStringLiteral("Invalid parameter not satisfying: block"));
     }
 

@@ -3,6 +3,7 @@
 #include "inspector/inspectornumberproperty.h"
 #include "platform/assertion.h"
 #include "platform/value.h"
+#include "support/testkit/assertionfailure.h"
 #include "uikit/stepper.h"
 
 #include <QAbstractSlider>
@@ -13,16 +14,6 @@
 #include <limits>
 
 namespace {
-
-QString failureOf(const std::function<void()> &work)
-{
-    try {
-        work();
-    } catch (const platform::InternalInconsistency &failure) {
-        return failure.reason();
-    }
-    return {};
-}
 
 void type(QLineEdit *field, const QString &text)
 {
@@ -239,13 +230,14 @@ private slots:
         EditedOwner owner;
         PZInspectorNumberProperty unexpected(&owner);
         unexpected.setSliderType(PZInspectorNumberProperty::SliderType(3));
-        QCOMPARE(failureOf([&] { unexpected.view(); }), QStringLiteral("Unexpected case"));
+        QCOMPARE(testkit::assertionFailureOf([&] { unexpected.view(); }),
+            QStringLiteral("Unexpected case"));
 
         PZInspectorNumberProperty noMinimum(&owner);
         noMinimum.setSliderType(PZInspectorNumberProperty::SliderTypeCircular);
         noMinimum.setMinimum(QVariant());
         noMinimum.view();
-        QCOMPARE(failureOf([&] { noMinimum.viewDidInstall(); }),
+        QCOMPARE(testkit::assertionFailureOf([&] { noMinimum.viewDidInstall(); }),
             QStringLiteral("Missing minimum value for number property with slider"));
     }
 

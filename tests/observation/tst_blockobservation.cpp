@@ -6,6 +6,7 @@
 #include "observation/observations.h"
 #include "platform/assertion.h"
 #include "platform/value.h"
+#include "support/testkit/assertionfailure.h"
 
 #include <QTest>
 
@@ -242,14 +243,7 @@ void BlockObservationTest::missingArguments()
 {
     KvoTestNode node;
     Received received;
-    const auto reason = [](const std::function<void()> &create) {
-        try {
-            create();
-        } catch (const InternalInconsistency &failure) {
-            return failure.reason();
-        }
-        return QString();
-    };
+    const auto reason = testkit::assertionFailureOf;
     QCOMPARE(reason([&] {
         PZBlockObservation::observationWithObject(nullptr, Value, 0, received.block());
     }),

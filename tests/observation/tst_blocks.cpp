@@ -1,6 +1,7 @@
 #include "observation/blocks.h"
 #include "observation/termination.h"
 #include "platform/assertion.h"
+#include "support/testkit/assertionfailure.h"
 
 #include <QtTest>
 
@@ -96,13 +97,8 @@ void tst_Blocks::destroyedReceiverSkipsTheBlock()
 void tst_Blocks::missingBlockFails()
 {
     const auto expectFailure = [](const std::function<void()> &call) {
-        try {
-            call();
-        } catch (const platform::InternalInconsistency &failure) {
-            return failure.reason()
-                == QStringLiteral("Invalid parameter not satisfying: block != nil");
-        }
-        return false;
+        return testkit::assertionFailureOf(call)
+            == QStringLiteral("Invalid parameter not satisfying: block != nil");
     };
     QObject receiver;
     QVERIFY(expectFailure([] { PZBlocks::performBlock(std::function<void()>(), 0.0); }));
@@ -118,10 +114,8 @@ void tst_Blocks::terminationFormRunsTheBlock()
     QCOMPARE(runs, 1);
     try {
         PZTermination::performWithDisabledTerminationReason(QString(), [&runs] { ++runs; });
-        QFAIL("no failure");
-    } catch (const platform::InternalInconsistency &failure) {
-        QCOMPARE(failure.reason(), QStringLiteral("Invalid parameter not satisfying: reason"));
-    }
+    });
+    QCOMPARE(failure, QStringLiteral("Invalid parameter not satisfying: reason"));
     QCOMPARE(runs, 1);
 }
 

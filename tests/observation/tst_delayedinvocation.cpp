@@ -2,6 +2,7 @@
 #include "platform/assertion.h"
 #include "platform/notificationcenter.h"
 #include "platform/runloop.h"
+#include "support/testkit/assertionfailure.h"
 
 #include <QCoreApplication>
 #include <QtTest>
@@ -203,12 +204,8 @@ void tst_DelayedInvocation::emptyModesFailAtSchedule()
 {
     const auto invocation = PZDelayedInvocation::delayedInvocationWithBlock([] {});
     invocation->setRunLoopModes(QStringList());
-    try {
-        invocation->schedule();
-        QFAIL("schedule with no mode did not fail");
-    } catch (const platform::InternalInconsistency &failure) {
-        QCOMPARE(failure.reason(), QStringLiteral("No run loop mode specified"));
-    }
+    const QString failure = testkit::assertionFailureOf([&] { invocation->schedule(); });
+    QCOMPARE(failure, QStringLiteral("No run loop mode specified"));
     QVERIFY(!invocation->isScheduled());
 
     int runs = 0;
@@ -220,12 +217,9 @@ void tst_DelayedInvocation::emptyModesFailAtSchedule()
 
 void tst_DelayedInvocation::missingBlockFails()
 {
-    try {
-        PZDelayedInvocation::delayedInvocationWithBlock({});
-        QFAIL("no failure");
-    } catch (const platform::InternalInconsistency &failure) {
-        QCOMPARE(failure.reason(), QStringLiteral("Invalid parameter not satisfying: block"));
-    }
+    const QString failure
+        = testkit::assertionFailureOf([&] { PZDelayedInvocation::delayedInvocationWithBlock({}); });
+    QCOMPARE(failure, QStringLiteral("Invalid parameter not satisfying: block"));
 }
 
 void tst_DelayedInvocation::armedInvocationOutlivesItsOwner()

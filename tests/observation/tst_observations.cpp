@@ -2,6 +2,7 @@
 
 #include "observation/observations.h"
 #include "platform/assertion.h"
+#include "support/testkit/assertionfailure.h"
 
 #include <QTest>
 
@@ -88,13 +89,9 @@ void ObservationsTest::contextsAreIndependent()
 void ObservationsTest::nullContextIsRefused()
 {
     QObject owner;
-    try {
-        addObservation(&owner, nullptr, nullptr);
-        QFAIL("no assertion");
-    } catch (const platform::InternalInconsistency &failure) {
-        QCOMPARE(
-            failure.reason(), QStringLiteral("Invalid parameter not satisfying: context != NULL"));
-    }
+    const QString failure
+        = testkit::assertionFailureOf([&] { addObservation(&owner, nullptr, nullptr); });
+    QCOMPARE(failure, QStringLiteral("Invalid parameter not satisfying: context != NULL"));
 }
 
 void ObservationsTest::keyPathsMakeOneObservationEach()

@@ -1,5 +1,6 @@
 #include "observation/sheet.h"
 #include "platform/assertion.h"
+#include "support/testkit/assertionfailure.h"
 
 #include <QtTest>
 
@@ -51,12 +52,10 @@ void tst_Sheet::beginWhileShowingFailsAndKeepsTheFirst()
     QList<int> first;
     bool secondRan = false;
     PZSheet::beginSheetModalForWindow(sheet, &window, [&first](int code) { first << code; });
-    try {
+    const QString failure = testkit::assertionFailureOf([&] {
         PZSheet::beginSheetModalForWindow(sheet, &window, [&secondRan](int) { secondRan = true; });
-        QFAIL("no failure");
-    } catch (const platform::InternalInconsistency &failure) {
-        QCOMPARE(failure.reason(), QStringLiteral("Completion block already registered"));
-    }
+    });
+    QCOMPARE(failure, QStringLiteral("Completion block already registered"));
     PZSheet::endSheetWithReturnCode(sheet, 3);
     QCOMPARE(first, QList<int> { 3 });
     QVERIFY(!secondRan);
@@ -88,13 +87,11 @@ void tst_Sheet::missingArgumentsFail()
     QFETCH(bool, withCompletion);
     QWidget window;
     QDialog sheet;
-    try {
+    const QString failure = testkit::assertionFailureOf([&] {
         PZSheet::beginSheetModalForWindow(&sheet, withWindow ? &window : nullptr,
             withCompletion ? PZSheet::Completion([](int) {}) : PZSheet::Completion());
-        QFAIL("no failure");
-    } catch (const platform::InternalInconsistency &failure) {
-        QTEST(failure.reason(), "reason");
-    }
+    });
+    QTEST(failure, "reason");
     QVERIFY(!sheet.isVisible());
     QVERIFY(!PZSheet::completionBlock(&sheet));
 }

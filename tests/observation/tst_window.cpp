@@ -3,6 +3,7 @@
 #include "platform/assertion.h"
 #include "platform/notificationcenter.h"
 #include "platform/runloop.h"
+#include "support/testkit/assertionfailure.h"
 
 #include <QPainter>
 #include <QtTest>
@@ -169,12 +170,9 @@ void tst_Window::checkpointsThenBlocksThenPaint()
 void tst_Window::missingBlockFails()
 {
     PZWindow window;
-    try {
-        window.performBeforeDisplayUsingBlock({});
-        QFAIL("no failure");
-    } catch (const platform::InternalInconsistency &failure) {
-        QCOMPARE(failure.reason(), QStringLiteral("Invalid parameter not satisfying: block"));
-    }
+    const QString failure
+        = testkit::assertionFailureOf([&] { window.performBeforeDisplayUsingBlock({}); });
+    QCOMPARE(failure, QStringLiteral("Invalid parameter not satisfying: block"));
 }
 
 void tst_Window::filterGivesAnyWindowCheckpoints()

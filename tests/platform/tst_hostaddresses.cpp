@@ -1,5 +1,6 @@
 #include "platform/assertion.h"
 #include "platform/hostaddresses.h"
+#include "support/testkit/assertionfailure.h"
 
 #include <QNetworkInterface>
 #include <QTest>
@@ -66,12 +67,8 @@ void HostAddressesTest::thisMachinesAddressesAreLocal()
 
 void HostAddressesTest::unresolvedIsAssertion()
 {
-    try {
-        isLocal(Addresses());
-        QFAIL("no assertion");
-    } catch (const InternalInconsistency &failure) {
-        QCOMPARE(failure.reason(), QStringLiteral("Unresolved addresses"));
-    }
+    const QString failure = testkit::assertionFailureOf([&] { isLocal(Addresses()); });
+    QCOMPARE(failure, QStringLiteral("Unresolved addresses"));
 }
 
 QTEST_GUILESS_MAIN(HostAddressesTest)

@@ -2,6 +2,7 @@
 #include "platform/notificationcenter.h"
 #include "platform/userdefaults.h"
 #include "platform/valuetypes.h"
+#include "support/testkit/assertionfailure.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -129,13 +130,11 @@ void tst_UserDefaults::changesPostNotification()
 void tst_UserDefaults::nonPropertyListValueFails()
 {
     UserDefaults defaults(fileName());
-    try {
+    const QString failure = testkit::assertionFailureOf([&] {
         defaults.setValue("PZColorKey", QVariant::fromValue(platform::Color::rgb(1, 0, 0)));
-        QFAIL("no failure");
-    } catch (const platform::InternalInconsistency &failure) {
-        QVERIFY(failure.reason().startsWith("Attempt to insert non-property list object"));
-        QVERIFY(failure.reason().endsWith("for key PZColorKey"));
-    }
+    });
+    QVERIFY2(failure.startsWith("Attempt to insert non-property list object"), qPrintable(failure));
+    QVERIFY(failure.endsWith("for key PZColorKey"));
     QVERIFY(!defaults.contains("PZColorKey"));
 }
 

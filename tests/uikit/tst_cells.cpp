@@ -1,4 +1,5 @@
 #include "platform/assertion.h"
+#include "support/testkit/assertionfailure.h"
 #include "uikit/imageandtextfieldcell.h"
 #include "uikit/resizablesegmentedcontrolview.h"
 #include "uikit/segmentedcontrol.h"
@@ -65,12 +66,8 @@ void tst_Cells::controlWithoutSegmentsIsLeftAlone()
 
 void tst_Cells::missingControlIsRefused()
 {
-    QString failure;
-    try {
-        PZResizableSegmentedControlView view(nullptr);
-    } catch (const platform::InternalInconsistency &error) {
-        failure = error.reason();
-    }
+    const QString failure
+        = testkit::assertionFailureOf([&] { PZResizableSegmentedControlView view(nullptr); });
     QCOMPARE(failure, QStringLiteral("Invalid parameter not satisfying: segmentedControl"));
 }
 

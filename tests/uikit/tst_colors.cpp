@@ -2,6 +2,7 @@
 #include "platform/notificationcenter.h"
 #include "platform/value.h"
 #include "platform/valuetypes.h"
+#include "support/testkit/assertionfailure.h"
 #include "uikit/colorbutton.h"
 #include "uikit/colormenuitemview.h"
 #include "uikit/colornametransformer.h"
@@ -28,16 +29,6 @@ QVariant crayon(int index)
 {
     return QVariant::fromValue(
         colorlists::colorListNamed(QStringLiteral("Crayons")).entries[index].second);
-}
-
-QString failureOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const platform::InternalInconsistency &error) {
-        return error.reason();
-    }
-    return {};
 }
 
 } // namespace
@@ -75,7 +66,7 @@ void tst_Colors::recentColorsMostRecentFirstAtMost24()
     QCOMPARE(list.colors().first(), rgb(5 / 25.0, 0, 0));
     QCOMPARE(list.colors().count(rgb(5 / 25.0, 0, 0)), 1);
     QCOMPARE(list.colorAt(30), QVariant::fromValue(Color::white(1)));
-    QVERIFY(!failureOf([&] { list.usedColor(QVariant()); }).isEmpty());
+    QVERIFY(!testkit::assertionFailureOf([&] { list.usedColor(QVariant()); }).isEmpty());
 }
 
 void tst_Colors::recentColorsAreCopiesAndSnapshots()
@@ -133,9 +124,9 @@ void tst_Colors::nameTransformerRejectsOtherKinds()
     QCOMPARE(transformer.transformedValue(rgb(0.123, 0.456, 0.789)), QVariant(QString()));
     QCOMPARE(transformer.reverseTransformedValue(QStringLiteral("No Such Colour")),
         QVariant::fromValue(Color::rgb(0, 0, 0)));
-    QCOMPARE(failureOf([&] { transformer.transformedValue(42); }),
+    QCOMPARE(testkit::assertionFailureOf([&] { transformer.transformedValue(42); }),
         QStringLiteral("Cannot transform value (int)."));
-    QCOMPARE(failureOf([&] { transformer.reverseTransformedValue(42); }),
+    QCOMPARE(testkit::assertionFailureOf([&] { transformer.reverseTransformedValue(42); }),
         QStringLiteral("Cannot transform value (int)."));
 }
 

@@ -1,4 +1,5 @@
 #include "platform/assertion.h"
+#include "support/testkit/assertionfailure.h"
 #include "uikit/disclosuretriangle.h"
 #include "uikit/expandableview.h"
 #include "uikit/separator.h"
@@ -110,12 +111,7 @@ void tst_ExpandableView::nilTitleAndMissingBody()
     fixture.view->setTitle(QString());
     fixture.window.show();
     QCOMPARE(fixture.view->header()->nameField()->text(), QString());
-    QString failure;
-    try {
-        PZExpandableView missing(nullptr);
-    } catch (const platform::InternalInconsistency &error) {
-        failure = error.reason();
-    }
+    const QString failure = testkit::assertionFailureOf([&] { PZExpandableView missing(nullptr); });
     QCOMPARE(failure, QStringLiteral("Invalid parameter not satisfying: bodyView"));
 }
 

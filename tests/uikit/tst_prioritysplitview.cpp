@@ -1,4 +1,5 @@
 #include "platform/assertion.h"
+#include "support/testkit/assertionfailure.h"
 #include "uikit/prioritysplitviewdelegate.h"
 #include "uikit/prioritysplitviewitem.h"
 #include "uikit/splitview.h"
@@ -156,12 +157,8 @@ void tst_PrioritySplitView::goneDelegateStopsObservingItems()
 
 void tst_PrioritySplitView::missingSplitViewIsRefused()
 {
-    QString failure;
-    try {
-        PZPrioritySplitViewDelegate delegate(nullptr);
-    } catch (const platform::InternalInconsistency &error) {
-        failure = error.reason();
-    }
+    const QString failure
+        = testkit::assertionFailureOf([&] { PZPrioritySplitViewDelegate delegate(nullptr); });
     QCOMPARE(failure, QStringLiteral("Invalid parameter not satisfying: splitView"));
 }
 

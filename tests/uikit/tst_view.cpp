@@ -2,6 +2,7 @@
 #include "objectmodel/windowresponder.h"
 #include "observation/observations.h"
 #include "platform/assertion.h"
+#include "support/testkit/assertionfailure.h"
 #include "uikit/view.h"
 #include "uikit/viewcontroller.h"
 
@@ -90,16 +91,6 @@ protected:
 private:
     QStringList *m_log;
 };
-
-QString failureOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const platform::InternalInconsistency &error) {
-        return error.reason();
-    }
-    return {};
-}
 
 } // namespace
 
@@ -211,13 +202,13 @@ void tst_View::controllerRejectsForeignOrStillUsedViews()
     QStringList log;
     LoggingController controller(&log);
     QWidget plain;
-    QCOMPARE(failureOf([&] { controller.setView(&plain); }),
+    QCOMPARE(testkit::assertionFailureOf([&] { controller.setView(&plain); }),
         QStringLiteral(
             "Invalid parameter not satisfying: !view || [view isKindOfClass:[PZView class]]"));
     QWidget window;
     PZView *view = controller.view();
     view->setParent(&window);
-    const QString failure = failureOf([&] { controller.setView(view); });
+    const QString failure = testkit::assertionFailureOf([&] { controller.setView(view); });
     QVERIFY2(failure.endsWith(
                  QStringLiteral("(LoggingController) will unload view but the view is still used")),
         qPrintable(failure));
