@@ -4,6 +4,9 @@
 #include "editors/dateformattokendelegate.h"
 
 #include <QTest>
+#include <QThread>
+
+#include <memory>
 
 using Behavior = PZDateFormatBehavior;
 using Type = PZDateSymbolType;
@@ -55,6 +58,8 @@ private slots:
 
     void splitCoversTheFormat_data();
     void splitCoversTheFormat();
+    void longFormatSplitsInLinearTime_data();
+    void longFormatSplitsInLinearTime();
     void classification_data();
     void classification();
     void tokensWithMenus_data();
@@ -122,6 +127,38 @@ void TestDateFormatSyntax::splitCoversTheFormat()
     QCOMPARE(values(split), tokens);
     QCOMPARE(
         PZDateFormatSyntax::dateFormatFromTokens(split), format.isNull() ? QString("") : format);
+}
+
+// A target decides the format's length; splitting it once went over the whole string again
+// for every token, so 200,000 characters did not split in minutes. The split runs on a thread
+// and is given a generous bound, so a quadratic split fails here instead of hanging.
+void TestDateFormatSyntax::longFormatSplitsInLinearTime_data()
+{
+    QTest::addColumn<Behavior>("behavior");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<int>("tokensPerUnit");
+    QTest::newRow("pattern") << Behavior::Pattern << "y-M " << 4;
+    QTest::newRow("percent") << Behavior::Percent << "%Y-%m " << 4;
+    QTest::newRow("pattern, no symbols") << Behavior::Pattern << "-+!/" << 0;
+}
+
+void TestDateFormatSyntax::longFormatSplitsInLinearTime()
+{
+    QFETCH(Behavior, behavior);
+    QFETCH(QString, unit);
+    QFETCH(int, tokensPerUnit);
+    const qsizetype units = 200'000 / unit.size();
+    const QString format = unit.repeated(units);
+    PZTokenList split;
+    std::unique_ptr<QThread> splitting(QThread::create(
+        [&] { split = PZDateFormatSyntax::forBehavior(behavior).tokensForString(format); }));
+    splitting->start();
+    if (!splitting->wait(QDeadlineTimer(60'000))) {
+        (void)splitting.release(); // still running: left to the end of the process
+        QFAIL("splitting a 200,000-character format did not end");
+    }
+    QCOMPARE(split.size(), tokensPerUnit ? units * tokensPerUnit : 1);
+    QCOMPARE(PZDateFormatSyntax::dateFormatFromTokens(split), format);
 }
 
 void TestDateFormatSyntax::classification_data()
