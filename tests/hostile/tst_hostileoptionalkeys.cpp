@@ -279,7 +279,8 @@ void HostileOptionalKeysTest::attack()
 void HostileOptionalKeysTest::hugeDateFormatLeavesTheShellResponsive()
 {
     const QString format = QStringLiteral("y-M ").repeated(50'000);
-    QVariantMap formatter = buttonWith("dateFormat", format);
+    QVariantMap formatter
+        = buttonWith("properties", QVariantMap { { text("dateFormat"), format } });
     formatter[text("class")] = text("NSDateFormatter");
     formatter[text("types")] = QVariantList { text("NSDateFormatter") };
     m_peer->sendMessage(tree(formatter));

@@ -259,7 +259,7 @@ void DeclarativeInspectorGeneratorTest::faultsAreReportedWithTheirLine_data()
         crowded += QStringLiteral(" a%1=\"\"").arg(i).toUtf8();
     QTest::newRow("element with too many attributes")
         << slice << Files { { root, "<!-- x=1 y='2' -->\n" + crowded + "/></slice>" } } << "*"
-        << "root.xml" << qint64(2);
+        << "root.xml" << qint64(3);
     QTest::newRow("malformed include")
         << slice
         << Files { { root, "<slice>\n<section file=\"bad.xml\"/></slice>" },
