@@ -11,19 +11,37 @@ packages=(
     dbus dbus-x11 avahi-daemon avahi-utils libnss-mdns iproute2
     lldb
     xvfb xauth x11-utils imagemagick fonts-dejavu-core
-    python3
+    python3 locales
 )
+
+# Comma-decimal locales, for the tests that read numbers whatever the user's locale.
+locales_wanted=(de_DE.UTF-8 fr_FR.UTF-8)
+
+ensure_locales() {
+    local absent=()
+    for l in "${locales_wanted[@]}"; do
+        locale -a 2>/dev/null | grep -qix "${l/UTF-8/utf8}" || absent+=("$l")
+    done
+    [ ${#absent[@]} -eq 0 ] && return 0
+    for l in "${absent[@]}"; do
+        grep -qx "$l UTF-8" /etc/locale.gen 2>/dev/null || echo "$l UTF-8" | $SUDO tee -a /etc/locale.gen >/dev/null
+    done
+    $SUDO locale-gen >/dev/null
+}
+
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO="sudo"
 
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 if [ ${#missing[@]} -eq 0 ]; then
+    ensure_locales
     exit 0
 fi
 
-SUDO=""
-[ "$(id -u)" -eq 0 ] || SUDO="sudo"
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -q
 $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+ensure_locales

@@ -438,36 +438,46 @@ double rangeValue(QObject *object, int which)
     return NAN;
 }
 
+// Sets one part of a range (0 minimum, 1 maximum, 2 value, 3 step); false for a part the
+// widget does not have.
+template <typename Widget, typename Value> bool setRangePart(Widget *widget, int which, Value value)
+{
+    switch (which) {
+    case 0:
+        widget->setMinimum(value);
+        return true;
+    case 1:
+        widget->setMaximum(value);
+        return true;
+    case 2:
+        widget->setValue(value);
+        return true;
+    case 3:
+        if constexpr (requires { widget->setSingleStep(value); }) {
+            widget->setSingleStep(value);
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
 bool setRangeValue(QObject *object, int which, const QVariant &value)
 {
     double number = 0;
     if (!toQt(value, &number) || std::abs(number) > INT_MAX)
         return false;
     const int whole = int(std::lround(number));
-    if (auto *slider = qobject_cast<QAbstractSlider *>(object)) {
-        void (QAbstractSlider::*setters[])(int)
-            = { &QAbstractSlider::setMinimum, &QAbstractSlider::setMaximum,
-                  &QAbstractSlider::setValue, &QAbstractSlider::setSingleStep };
-        (slider->*setters[which])(whole);
-    } else if (auto *spin = qobject_cast<QSpinBox *>(object)) {
-        void (QSpinBox::*setters[])(int) = { &QSpinBox::setMinimum, &QSpinBox::setMaximum,
-            &QSpinBox::setValue, &QSpinBox::setSingleStep };
-        (spin->*setters[which])(whole);
-    } else if (auto *doubleSpin = qobject_cast<QDoubleSpinBox *>(object)) {
-        void (QDoubleSpinBox::*setters[])(double)
-            = { &QDoubleSpinBox::setMinimum, &QDoubleSpinBox::setMaximum, &QDoubleSpinBox::setValue,
-                  &QDoubleSpinBox::setSingleStep };
-        (doubleSpin->*setters[which])(number);
-    } else if (auto *bar = qobject_cast<QProgressBar *>(object)) {
-        void (QProgressBar::*setters[])(int) = { &QProgressBar::setMinimum,
-            &QProgressBar::setMaximum, &QProgressBar::setValue, nullptr };
-        if (!setters[which])
-            return false;
-        (bar->*setters[which])(whole);
-    } else {
-        return false;
-    }
-    return true;
+    if (auto *slider = qobject_cast<QAbstractSlider *>(object))
+        return setRangePart(slider, which, whole);
+    if (auto *spin = qobject_cast<QSpinBox *>(object))
+        return setRangePart(spin, which, whole);
+    if (auto *doubleSpin = qobject_cast<QDoubleSpinBox *>(object))
+        return setRangePart(doubleSpin, which, number);
+    if (auto *bar = qobject_cast<QProgressBar *>(object))
+        return setRangePart(bar, which, whole);
+    return false;
 }
 
 template <int Which> QVariant getRange(const ComponentRef &ref)

@@ -39,22 +39,23 @@ PZDateFormatSyntax::PZDateFormatSyntax(PZDateFormatBehavior behavior)
     , m_wholeSymbol(compiled(QRegularExpression::anchoredPattern(m_expression.pattern())))
 { }
 
+// One global match walks the string once: matching again from each position would check the
+// whole subject on every call, which makes a long format from a target take quadratic time.
 PZTokenList PZDateFormatSyntax::tokensForString(const QString &string) const
 {
     PZTokenList tokens;
     tokens.reserve(10);
     qsizetype position = 0;
-    while (position < string.size()) {
-        const QRegularExpressionMatch match = m_expression.match(string, position);
-        if (!match.hasMatch()) {
-            tokens.append(PZToken(string.mid(position)));
-            break;
-        }
+    QRegularExpressionMatchIterator matches = m_expression.globalMatch(string);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
         if (match.capturedStart() > position)
             tokens.append(PZToken(string.mid(position, match.capturedStart() - position)));
         tokens.append(PZToken(match.captured()));
         position = match.capturedEnd();
     }
+    if (position < string.size())
+        tokens.append(PZToken(string.mid(position)));
     return tokens;
 }
 

@@ -69,7 +69,7 @@ void PZInspectorAdvancedTenFourDateFormatProperty::loadView()
     field->setAcceptRichText(false);
     PZEditorConventions::applySmallControlSize(field);
     PZEditorConventions::stretchHorizontally(field, true);
-    field->installEventFilter(this);
+    filterEventsOf(field, field);
     layout->addWidget(field, 0, 0);
     m_textField = field;
     m_label = PZEditorConventions::captionLabel(title(), true);

@@ -91,7 +91,7 @@ void PZInspectorArrayProperty::loadView()
         QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     m_tableView->setDragDropMode(QAbstractItemView::InternalMove);
     m_tableView->setDragEnabled(true);
-    m_tableView->viewport()->installEventFilter(this);
+    filterEventsOf(m_tableView->viewport(), m_tableView);
     PZEditorConventions::applySmallControlSize(m_tableView);
     connect(m_tableView, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
         platform::guardedCall("PZInspectorArrayProperty edit", [this, item] {

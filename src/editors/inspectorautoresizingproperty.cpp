@@ -83,7 +83,7 @@ void PZInspectorAutoresizingProperty::loadView()
     auto *root = new PZView;
     root->setObjectName(QStringLiteral("PZInspectorAutoresizingProperty"));
     root->setAttribute(Qt::WA_Hover);
-    root->installEventFilter(this);
+    filterEventsOf(root, root);
 
     auto *pickerColumn = new PZView(root);
     m_picker = new PZAutoresizingSelectionView(pickerColumn);

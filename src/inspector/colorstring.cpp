@@ -1,12 +1,11 @@
 #include "inspector/colorstring.h"
 
+#include "inspector/inspectorconfiguration.h"
 #include "platform/assertion.h"
 #include "uikit/colorlists.h"
 
 #include <QList>
 #include <QRegularExpression>
-
-#include <cstdlib>
 
 namespace colorstring {
 
@@ -34,11 +33,11 @@ QStringList fields(const QString &text)
     return text.split(separator);
 }
 
-// The C library's reading: leading blanks skipped, the longest leading number, 0 for none.
+// Leading blanks skipped, the longest leading number, 0 for none; the decimal point is "."
+// whatever the user's locale.
 double readNumber(const QString &field)
 {
-    const QByteArray bytes = field.toUtf8();
-    return std::strtod(bytes.constData(), nullptr);
+    return PZInspectorConfiguration::doubleFromText(field);
 }
 
 } // namespace

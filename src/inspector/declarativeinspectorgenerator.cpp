@@ -1,6 +1,7 @@
 #include "inspector/declarativeinspectorgenerator.h"
 
 #include "inspector/declarativeinspectorgeneratordelegate.h"
+#include "inspector/descriptionelement.h"
 #include "inspector/inspector.h"
 #include "inspector/inspectorchooser.h"
 #include "inspector/inspectorchooserchoice.h"
@@ -112,12 +113,16 @@ std::unique_ptr<Node> PZDeclarativeInspectorGenerator::read(
     PZAssert(!m_url.isEmpty(), QStringLiteral("Missing URL"));
     PZAssert(m_owner, QStringLiteral("Missing owner"));
     m_reading.clear();
+    m_trees.clear();
+    m_bytesRead = 0;
     m_elementCount = 0;
     m_depth = 0;
-    auto done = qScopeGuard([this] { m_reading.clear(); });
+    auto done = qScopeGuard([this] {
+        m_reading.clear();
+        m_trees.clear();
+    });
     try {
-        const PZInspectorConfiguration configuration
-            = PZInspectorConfiguration::fromFile(m_url, m_bundle);
+        const PZInspectorConfiguration configuration = configurationFromFile(m_url);
         if (configuration.name() != root)
             configuration.fail(wrongRoot.arg(configuration.name()));
         m_reading.append(fileIdentity(m_url));
@@ -144,10 +149,30 @@ std::optional<PZInspectorConfiguration> PZDeclarativeInspectorGenerator::include
                 .arg(configuration.stringValueNamed(FileAttribute, QString())));
     if (m_reading.size() > MaximumIncludeDepth)
         configuration.fail(QStringLiteral("Includes nested too deeply"));
-    PZInspectorConfiguration included = PZInspectorConfiguration::fromFile(path, m_bundle);
+    PZInspectorConfiguration included = configurationFromFile(path);
     if (included.name() != configuration.name())
         included.fail(QStringLiteral("Expected inspector element: %1").arg(included.name()));
     return included;
+}
+
+PZInspectorConfiguration PZDeclarativeInspectorGenerator::configurationFromFile(const QString &path)
+{
+    const QString identity = fileIdentity(path);
+    std::shared_ptr<const PZDescriptionElement> &tree = m_trees[identity];
+    if (!tree) {
+        const qint64 size = QFileInfo(identity).size();
+        if (m_bytesRead + size > MaximumBytesRead)
+            throw PZDescriptionError(
+                QStringLiteral("The description and the files it includes are too large"), path, 0);
+        m_bytesRead += size;
+        try {
+            tree = PZDescriptionElement::readFile(path);
+        } catch (...) {
+            m_trees.remove(identity);
+            throw;
+        }
+    }
+    return PZInspectorConfiguration(tree, tree.get(), m_bundle);
 }
 
 PZDeclarativeInspectorGenerator::ElementScope PZDeclarativeInspectorGenerator::enterElement(

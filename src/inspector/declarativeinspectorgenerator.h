@@ -4,6 +4,7 @@
 #include "inspector/inspectorconfiguration.h"
 
 #include <QDir>
+#include <QHash>
 #include <QIcon>
 #include <QPointer>
 #include <QStringList>
@@ -14,6 +15,7 @@
 #include <vector>
 
 class PZDeclarativeInspectorGeneratorDelegate;
+class PZDescriptionElement;
 class PZInspector;
 class PZInspectorChooser;
 class PZInspectorChooserChoice;
@@ -29,8 +31,9 @@ class PZVisibleInspectorNode;
 // Builds an inspector tree (a tabbed inspector, a pane or a slice, down to the editors and their
 // options) from an inspector description, every node made for the owner. Files that elements
 // include are read from the bundle and built in place; property types it does not know go to
-// the delegate. It keeps nothing of a reading: each entry operation reads the file anew and
-// hands the caller a new tree.
+// the delegate. Within one reading each file is read and parsed once, however often it is
+// included. It keeps nothing of a reading: each entry operation reads the files anew and hands
+// the caller a new tree.
 //
 // Descriptions are untrusted input. A fault anywhere (unreadable or malformed file, unknown
 // element where one is not allowed, bad attribute text, include cycle, too large a tree) ends the
@@ -88,11 +91,15 @@ public:
     static constexpr int MaximumIncludeDepth = 32;
     static constexpr int MaximumDepth = 256;
     static constexpr int MaximumElementCount = 100000;
+    // How many bytes of files one reading may read, the description and its includes together.
+    static constexpr qint64 MaximumBytesRead = 16 * 1024 * 1024;
 
 private:
     template <typename Node, typename Build>
     std::unique_ptr<Node> read(
         const QString &root, const QString &wrongRoot, Build build, PZDescriptionError *error);
+    // The root of the file, read and parsed on its first use in this reading only.
+    PZInspectorConfiguration configurationFromFile(const QString &path);
     std::optional<PZInspectorConfiguration> includedConfiguration(
         const PZInspectorConfiguration &configuration);
     // Builds the included root while its file counts as being read.
@@ -142,6 +149,9 @@ private:
     QDir m_bundle;
     // The files being read, outermost first, to find include cycles.
     QStringList m_reading;
+    // The files read in this reading, by identity, and their size together.
+    QHash<QString, std::shared_ptr<const PZDescriptionElement>> m_trees;
+    qint64 m_bytesRead = 0;
     int m_elementCount = 0;
     int m_depth = 0;
 };

@@ -6,6 +6,12 @@
 #include <QFile>
 #include <QXmlStreamReader>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 [[noreturn]] void failToRead(const QString &file, const QString &reason, qint64 line)
@@ -17,6 +23,59 @@ namespace {
 QString translated(const char *text)
 {
     return QCoreApplication::translate("PZDescriptionElement", text);
+}
+
+// The line of the first start tag carrying more than `bound` attributes, 0 when there is none.
+// The XML parser compares every attribute of a tag with every other, so a tag with very many
+// takes quadratic time before the reader sees any of them: they are counted first, in one
+// pass over the bytes (an attribute is an "=" outside quotes, inside a tag).
+qint64 lineOfCrowdedTag(const QByteArray &data, int bound)
+{
+    qint64 line = 1, tagLine = 0;
+    int attributes = 0;
+    bool inTag = false;
+    char quote = 0;
+    const qsizetype size = data.size();
+    for (qsizetype at = 0; at < size; ++at) {
+        const char c = data[at];
+        if (c == '\n')
+            ++line;
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+        } else if (inTag) {
+            if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '>') {
+                inTag = false;
+            } else if (c == '=' && ++attributes > bound) {
+                return tagLine;
+            }
+        } else if (c == '<') {
+            const QByteArrayView rest = QByteArrayView(data).sliced(at);
+            // Comments, character data and declarations may hold any text: skip them whole.
+            const auto skipTo = [&](const char *end) {
+                const qsizetype found = data.indexOf(end, at);
+                const qsizetype stop = found < 0 ? size : found + qsizetype(std::strlen(end));
+                line += QByteArrayView(data).sliced(at, stop - at).count('\n');
+                at = stop - 1;
+            };
+            if (rest.startsWith("<!--"))
+                skipTo("-->");
+            else if (rest.startsWith("<![CDATA["))
+                skipTo("]]>");
+            else if (rest.startsWith("<?"))
+                skipTo("?>");
+            else if (rest.startsWith("<!"))
+                skipTo(">");
+            else {
+                inTag = true;
+                tagLine = line;
+                attributes = 0;
+            }
+        }
+    }
+    return 0;
 }
 
 } // namespace
@@ -57,8 +116,27 @@ PZDescriptionElement *PZDescriptionElement::addChild(std::unique_ptr<PZDescripti
 std::shared_ptr<const PZDescriptionElement> PZDescriptionElement::readFile(const QString &file)
 {
     QFile device(file);
-    if (!device.open(QIODevice::ReadOnly))
-        failToRead(file, device.errorString(), 0);
+    if (file.startsWith(u':')) {
+        // A Qt resource: compiled into the program, never a device or a pipe.
+        if (!device.open(QIODevice::ReadOnly))
+            failToRead(file, device.errorString(), 0);
+    } else {
+        // Opened without waiting (a FIFO would block the reading until a writer came) and read
+        // only when it is a regular file; the check is made on what was opened, not on the name.
+        const int descriptor
+            = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (descriptor < 0)
+            failToRead(file, QString::fromLocal8Bit(std::strerror(errno)), 0);
+        struct stat status = {};
+        if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+            ::close(descriptor);
+            failToRead(file, translated("The file is not a regular file."), 0);
+        }
+        if (!device.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(descriptor);
+            failToRead(file, device.errorString(), 0);
+        }
+    }
     if (device.size() > MaximumFileSize)
         failToRead(file, translated("The file is too large."), 0);
     return read(device, file);
@@ -70,6 +148,9 @@ std::shared_ptr<const PZDescriptionElement> PZDescriptionElement::read(
     const QByteArray data = device.read(MaximumFileSize + 1);
     if (data.size() > MaximumFileSize)
         failToRead(file, translated("The file is too large."), 0);
+
+    if (const qint64 line = lineOfCrowdedTag(data, MaximumAttributeCount))
+        failToRead(file, translated("An element has too many attributes."), line);
 
     QXmlStreamReader reader(data);
     std::shared_ptr<PZDescriptionElement> root;

@@ -20,6 +20,7 @@ public:
     static constexpr qint64 MaximumFileSize = 4 * 1024 * 1024;
     static constexpr int MaximumDepth = 128;
     static constexpr int MaximumElementCount = 50000;
+    static constexpr int MaximumAttributeCount = 256;
 
     PZDescriptionElement(QString name, QString file, qint64 line);
 
@@ -40,8 +41,9 @@ public:
 
     // Reads the file whole and answers its root element. Fails with PZDescriptionError ("Unable
     // to read file from URL <file>: <reason>", with the line of the fault) when the file cannot
-    // be opened, is too large, is not well-formed XML, carries a document type, or exceeds the
-    // nesting or element bounds.
+    // be opened or is not a regular file (it never waits on a pipe or a device), is too large,
+    // has an element with too many attributes, is not well-formed XML, carries a document type,
+    // or exceeds the nesting or element bounds.
     static std::shared_ptr<const PZDescriptionElement> readFile(const QString &file);
     // The same for data already open; the file name is only used in messages.
     static std::shared_ptr<const PZDescriptionElement> read(QIODevice &device, const QString &file);

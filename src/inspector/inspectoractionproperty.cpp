@@ -1,7 +1,11 @@
 #include "inspector/inspectoractionproperty.h"
 
 #include "inspector/editorconventions.h"
+#include "objectmodel/keyvaluechange.h"
+#include "objectmodel/keyvaluecoding.h"
+#include "observation/observations.h"
 #include "platform/guardedcall.h"
+#include "platform/value.h"
 #include "uikit/view.h"
 
 #include <QGridLayout>
@@ -25,9 +29,8 @@ void PZInspectorActionProperty::loadView()
     button->setAutoDefault(false);
     PZEditorConventions::applySmallControlSize(button);
     PZEditorConventions::stretchHorizontally(button);
-    connect(button, &QPushButton::clicked, this, [this, button] {
-        platform::guardedCall("action editor click", [&] { userDidChangeValue(button); });
-    });
+    connect(button, &QPushButton::clicked, this,
+        [this] { platform::guardedCall("action editor click", [this] { click(); }); });
     layout->addWidget(button, 0, 0);
     m_button = button;
     setView(root);
@@ -37,7 +40,25 @@ void PZInspectorActionProperty::viewDidInstall()
 {
     PZInspectorProperty::viewDidInstall();
     PZEditorConventions::bindCaption(this, m_button, &actionContext);
+    if (!keyPath().isEmpty() && owner()) {
+        addObservationWithObject(
+            this, owner(), keyPath(), platform::KeyValueObservingOptionInitial,
+            [this](PZBlockObservation *, const QVariantMap &) {
+                const QVariant value = platform::valueForKeyPath(owner(), keyPath());
+                m_state = !platform::isMarker(value) && platform::boolValue(value);
+            },
+            &actionContext);
+    }
     bindEnabledKeyPathToControl(m_button);
+}
+
+void PZInspectorActionProperty::click()
+{
+    if (!m_button)
+        return;
+    if (!keyPath().isEmpty() && owner())
+        platform::setValueForKeyPath(owner(), !m_state, keyPath());
+    userDidChangeValue(m_button);
 }
 
 void PZInspectorActionProperty::viewWillUninstall()

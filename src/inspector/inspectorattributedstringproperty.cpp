@@ -254,7 +254,7 @@ void PZInspectorAttributedStringProperty::loadView()
     textView->setAction(QStringLiteral("userDidChangeValue"));
     textView->setDelegate(this);
     scroll->setWidget(textView);
-    scroll->viewport()->installEventFilter(this);
+    filterEventsOf(scroll->viewport(), scroll);
     m_textView = textView;
     connect(textView->document(), &QTextDocument::contentsChange, this,
         [this](int position, int removed, int added) {

@@ -195,7 +195,16 @@ QString PZInspectorConfiguration::urlValueNamed(
         || text.contains(u'\\'))
         return {};
     const QFileInfo resource(m_bundle.filePath(text));
-    return resource.isFile() ? resource.filePath() : QString();
+    if (!resource.isFile())
+        return {};
+    // A symbolic link resolves only to a file inside the bundle's folder.
+    if (resource.isSymLink()) {
+        const QString bundle = m_bundle.canonicalPath();
+        const QString target = resource.canonicalFilePath();
+        if (bundle.isEmpty() || !target.startsWith(bundle + u'/'))
+            return {};
+    }
+    return resource.filePath();
 }
 
 void PZInspectorConfiguration::fail(const QString &message) const

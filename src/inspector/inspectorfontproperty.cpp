@@ -196,7 +196,7 @@ void PZInspectorFontProperty::loadView()
     button->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; }"));
     button->setToolTip(tr("Show Fonts"));
     m_button = button;
-    textField->installEventFilter(this);
+    filterEventsOf(textField, textField);
     connect(button, &QToolButton::clicked, this,
         [this] { platform::guardedCall("font picker", [this] { selectPopover(); }); });
 

@@ -1,5 +1,6 @@
 #include "inspector/inspectorproperty.h"
 
+#include "inspector/controleventfilter.h"
 #include "objectmodel/arraycontroller.h"
 #include "objectmodel/binding.h"
 #include "objectmodel/keyvaluecoding.h"
@@ -282,6 +283,13 @@ bool PZInspectorProperty::eventFilter(QObject *watched, QEvent *event)
         && watched == view())
         platform::guardedCall("inspector property shown", [this] { updateViewNow(); });
     return PZInspectorNode::eventFilter(watched, event);
+}
+
+void PZInspectorProperty::filterEventsOf(QObject *part, QObject *control)
+{
+    if (!m_controlEventFilter)
+        m_controlEventFilter = new PZControlEventFilter(this);
+    m_controlEventFilter->filterEventsOf(part, control);
 }
 
 void PZInspectorProperty::updateViewNow()

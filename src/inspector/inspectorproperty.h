@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class PZControlEventFilter;
 class PZDelayedInvocation;
 
 // Base of every property editor: reads and writes the owner's value at keyPath, also object by
@@ -128,9 +129,14 @@ protected:
     // A plain kit view; editors build their controls into their own.
     void loadView() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Sends the events of a part of the view (a field, a viewport) to eventFilter while the
+    // part and its control are whole, never while either is being destroyed.
+    void filterEventsOf(QObject *part, QObject *control);
 
 private:
     void updateViewNow();
+
+    PZControlEventFilter *m_controlEventFilter = nullptr;
 
     std::shared_ptr<PZDelayedInvocation> m_viewUpdate;
     bool m_updateWaitsForShow = false;

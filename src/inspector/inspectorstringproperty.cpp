@@ -65,7 +65,7 @@ void PZInspectorStringProperty::loadView()
         field->setAttribute(Qt::WA_MacShowFocusRect, false);
         field->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     }
-    field->installEventFilter(this);
+    filterEventsOf(field, field);
     layout->addWidget(field, 0, 0);
     m_textField = field;
     m_label = PZEditorConventions::captionLabel(title(), true);
@@ -114,10 +114,14 @@ void PZInspectorStringProperty::userDidChangeValue(QObject *sender)
 {
     if (!m_textField)
         return;
+    // Only an edit is written: a field merely focused and left (over nil, say, which it shows as
+    // empty text) writes nothing.
+    if (!m_textField->document()->isModified())
+        return;
     const QVariant current = reflectedValue();
     const QString text = m_textField->toPlainText();
     // A field showing a marker holds no value of its own: only typed text is written.
-    if (platform::isMarker(current) && (!m_textField->document()->isModified() || text.isEmpty()))
+    if (platform::isMarker(current) && text.isEmpty())
         return;
     QVariant value = text;
     if (text.isEmpty() && m_allowsNilValues)

@@ -6,9 +6,12 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSemaphore>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -34,6 +37,7 @@ private Q_SLOTS:
     void anotherMachineNeedsTheUsersConsent_data();
     void anotherMachineNeedsTheUsersConsent();
     void peerThatStopsReadingIsDropped();
+    void repliesNotTakenAreBoundedByTheirCount();
     void repliesAreArchivedOffTheGuiThreadInOrder();
     void treeSentWhileItsWidgetsGoStaysWhole();
 };
@@ -245,6 +249,42 @@ void CompanionClientTest::peerThatStopsReadingIsDropped()
     }
     // The last frames come back from the connection's thread after the loop.
     QTRY_COMPARE_WITH_TIMEOUT(lost.size(), 1, 10000);
+}
+
+// Small replies a peer does not take trip the bound on their count long before their bytes
+// reach the byte bound.
+void CompanionClientTest::repliesNotTakenAreBoundedByTheirCount()
+{
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    auto *socket = new QTcpSocket;
+    socket->connectToHost(QHostAddress::LocalHost, server.serverPort());
+    QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(socket->state(), QAbstractSocket::ConnectedState, 10000);
+    // Small system buffers on both ends, so that few replies fill them.
+    socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, 4096);
+    QTcpSocket *peer = server.nextPendingConnection();
+    peer->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+    peer->setReadBufferSize(16);
+    CompanionConnection connection;
+    QSignalSpy lost(&connection, &CompanionConnection::disconnected);
+    connection.adopt(socket);
+    QVERIFY(connection.isConnected());
+
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression(QStringLiteral("has not taken \\d+ replies")));
+    const QVariantMap small { { text("result"), text("get-properties") },
+        { text("properties"), QString(256, u'x') } };
+    qint64 sent = 0;
+    for (int i = 0; i < 100'000 && lost.isEmpty(); ++i) {
+        connection.send(small);
+        sent += 300;
+        QCoreApplication::processEvents();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(lost.size(), 1, 10000);
+    QVERIFY2(sent < 32 * 1024 * 1024,
+        qPrintable(
+            QStringLiteral("about %1 bytes sent before the connection was dropped").arg(sent)));
 }
 
 void CompanionClientTest::repliesAreArchivedOffTheGuiThreadInOrder()

@@ -37,6 +37,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -153,6 +154,7 @@ private Q_SLOTS:
     void indexesStayForTheConnection();
     void treeReadOverSeveralTurnsSurvivesWidgetsGoing();
     void treeRequestsDuringAReadAreEachAnswered();
+    void defaultSliceReadsALargeTreeOverSeveralTurns();
     void componentDictionaryHasEveryKey();
     void frameParentAndLayoutPlacement();
     void setPropertyChangesTheLiveObject_data();
@@ -550,6 +552,39 @@ void CompanionSessionTest::treeRequestsDuringAReadAreEachAnswered()
                     .toMap()
                     .contains(QString::number(peer.index(&window))));
     }
+}
+
+// The slice is a time (8 ms by default, counted in nanoseconds): a tree of thousands of widgets
+// takes longer than one slice, so the host's event loop runs between its parts.
+void CompanionSessionTest::defaultSliceReadsALargeTreeOverSeveralTurns()
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    for (int group = 0; group < 40; ++group) {
+        auto *box = new QGroupBox(text("Group %1").arg(group));
+        auto *boxLayout = new QVBoxLayout(box);
+        for (int i = 0; i < 50; ++i)
+            boxLayout->addWidget(new QPushButton(text("Button %1").arg(i)));
+        layout->addWidget(box);
+    }
+    Peer peer;
+    QCOMPARE(CompanionSession::defaultTreeSlice, std::chrono::milliseconds(8));
+    const qsizetype before = peer.sent.size();
+    int turns = 0;
+    QTimer counter;
+    QObject::connect(&counter, &QTimer::timeout, [&] {
+        if (peer.session.isReadingTree())
+            ++turns;
+    });
+    counter.start(0);
+    peer.session.receive(QVariantMap { { text("command"), text("get-components") } });
+    // The first slice ran inside receive() and stopped with the tree unfinished.
+    QVERIFY(peer.session.isReadingTree());
+    QCOMPARE(peer.sent.size(), before);
+    QTRY_VERIFY_WITH_TIMEOUT(peer.sent.size() > before, 60000);
+    QVERIFY2(turns >= 1, "the event loop never ran during the read");
+    const QVariantMap tree = peer.sent.last().value(text("components")).toMap();
+    QVERIFY(tree.size() > 2000);
 }
 
 void CompanionSessionTest::componentDictionaryHasEveryKey()

@@ -4,6 +4,9 @@
 #include "editors/dateformattokendelegate.h"
 
 #include <QTest>
+#include <QThread>
+
+#include <memory>
 
 using Behavior = PZDateFormatBehavior;
 using Type = PZDateSymbolType;
@@ -55,6 +58,8 @@ private slots:
 
     void splitCoversTheFormat_data();
     void splitCoversTheFormat();
+    void longFormatSplitsInLinearTime_data();
+    void longFormatSplitsInLinearTime();
     void classification_data();
     void classification();
     void tokensWithMenus_data();
@@ -122,6 +127,47 @@ void TestDateFormatSyntax::splitCoversTheFormat()
     QCOMPARE(values(split), tokens);
     QCOMPARE(
         PZDateFormatSyntax::dateFormatFromTokens(split), format.isNull() ? QString("") : format);
+}
+
+// A target decides the format's length; splitting it once went over the whole string again
+// for every token (a million characters of one-letter tokens took many minutes). The split
+// runs on a thread and is given a generous bound, so a quadratic split fails here instead of
+// hanging.
+void TestDateFormatSyntax::longFormatSplitsInLinearTime_data()
+{
+    QTest::addColumn<Behavior>("behavior");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<int>("tokensPerUnit");
+    QTest::newRow("pattern") << Behavior::Pattern << "yM" << 2;
+    QTest::newRow("percent") << Behavior::Percent << "%Y-" << 2;
+    QTest::newRow("pattern, no symbols") << Behavior::Pattern << "-+!/" << 0;
+}
+
+void TestDateFormatSyntax::longFormatSplitsInLinearTime()
+{
+    QFETCH(Behavior, behavior);
+    QFETCH(QString, unit);
+    QFETCH(int, tokensPerUnit);
+    const qsizetype units = 1'000'000 / unit.size();
+    // Shared with the thread, which may outlive this function when the split does not end.
+    struct Work
+    {
+        QString format;
+        PZTokenList split;
+    };
+    const auto work = std::make_shared<Work>(Work { unit.repeated(units), {} });
+    const QString &format = work->format;
+    std::unique_ptr<QThread> splitting(QThread::create([work, behavior] {
+        work->split = PZDateFormatSyntax::forBehavior(behavior).tokensForString(work->format);
+    }));
+    splitting->start();
+    if (!splitting->wait(QDeadlineTimer(60'000))) {
+        (void)splitting.release(); // still running: left to the end of the process
+        QFAIL("splitting a format of a million characters did not end");
+    }
+    const PZTokenList &split = work->split;
+    QCOMPARE(split.size(), tokensPerUnit ? units * tokensPerUnit : 1);
+    QCOMPARE(PZDateFormatSyntax::dateFormatFromTokens(split), format);
 }
 
 void TestDateFormatSyntax::classification_data()

@@ -21,6 +21,8 @@ private slots:
     void formatsTheSampleDate();
     void followsTheUsersTimeZone_data();
     void followsTheUsersTimeZone();
+    void percentTwelveHourClock_data();
+    void percentTwelveHourClock();
 };
 
 void TestDateFormatter::formatsTheSampleDate_data()
@@ -110,6 +112,29 @@ void TestDateFormatter::followsTheUsersTimeZone()
     icu::TimeZone::adoptDefault(icu::TimeZone::createTimeZone("UTC"));
     formatter->setDateFormat(format);
     QCOMPARE(formatter->stringFromDate(PZDateFormatter::sampleDate()), text);
+}
+
+// "%I" counts the hours 12, 1 … 11 twice a day: midnight and noon are 12, never 0.
+void TestDateFormatter::percentTwelveHourClock_data()
+{
+    QTest::addColumn<int>("hour");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("midnight") << 0 << "12 AM";
+    QTest::newRow("one in the morning") << 1 << "01 AM";
+    QTest::newRow("noon") << 12 << "12 PM";
+    QTest::newRow("one in the afternoon") << 13 << "01 PM";
+}
+
+void TestDateFormatter::percentTwelveHourClock()
+{
+    QFETCH(int, hour);
+    QFETCH(QString, text);
+    // The sample date is 19:05:42 UTC; the same day at the hour.
+    platform::Date date = PZDateFormatter::sampleDate();
+    date.timeIntervalSinceReferenceDate += (hour - 19) * 3600 - 5 * 60 - 42;
+    const auto formatter = PZDateFormatter::create(Behavior::Percent);
+    formatter->setDateFormat(QStringLiteral("%I %p"));
+    QCOMPARE(formatter->stringFromDate(date), text);
 }
 
 QTEST_GUILESS_MAIN(TestDateFormatter)

@@ -281,10 +281,14 @@ void HostileCompanionTest::targetSurvives()
 
     attack(target);
 
-    QVERIFY2(answersGetComponents(&tree), "the sample no longer answers");
+    const bool answers = answersGetComponents(&tree);
+    const QString errors = QString::fromUtf8(m_sample->readAllStandardError());
+    // The sample's diagnostics say why it no longer answers: closed, busy or gone.
+    QVERIFY2(answers,
+        qPrintable(QStringLiteral("the sample no longer answers; its diagnostics:\n%1")
+                       .arg(errors.right(4000))));
     QVERIFY(!tree.isEmpty());
     QCOMPARE(m_sample->state(), QProcess::Running);
-    const QString errors = QString::fromUtf8(m_sample->readAllStandardError());
     QVERIFY2(errors.contains(diagnostic), qPrintable(errors.left(2000)));
     const qint64 peakGrowth = statusKilobytes(pid, "VmHWM:") - before;
     const qint64 growth = statusKilobytes(pid, "VmRSS:") - before;

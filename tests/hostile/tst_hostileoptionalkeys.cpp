@@ -5,12 +5,15 @@
 #include "connection/server.h"
 #include "connection/service.h"
 #include "connection/servicedelegate.h"
+#include "editors/inspectorbasictenfourdateformatproperty.h"
 #include "objectmodel/keyvaluecoding.h"
 #include "platform/value.h"
 #include "support/testkit/testpaths.h"
 #include "testpeer/peer.h"
+#include "uikit/growingtokenfield.h"
 
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -112,6 +115,7 @@ private Q_SLOTS:
     void cleanup();
     void attack_data();
     void attack();
+    void hugeDateFormatLeavesTheShellResponsive();
 
 private:
     void waitForSentinel();
@@ -267,6 +271,36 @@ void HostileOptionalKeysTest::attack()
     QCOMPARE(m_shell->refusals, expectedRefusals);
     QCOMPARE(m_shell->disconnects, 0);
     QVERIFY(server->isConnected());
+}
+
+// A date formatter whose format is 200,000 characters long: the inspector's format editor
+// shows it (it splits the format into tokens on every change from the target) and the shell
+// goes on answering. The bound on the wait is generous: it is no speed goal, it only turns a
+// freeze into a failure.
+void HostileOptionalKeysTest::hugeDateFormatLeavesTheShellResponsive()
+{
+    const QString format = QStringLiteral("y-M ").repeated(50'000);
+    QVariantMap formatter
+        = buttonWith("properties", QVariantMap { { text("dateFormat"), format } });
+    formatter[text("class")] = text("NSDateFormatter");
+    formatter[text("types")] = QVariantList { text("NSDateFormatter") };
+    m_peer->sendMessage(tree(formatter));
+    waitForSentinel();
+    PZInterfaceComponent *component = m_shell->server->componentWithIndex(4).get();
+    QVERIFY(component);
+    QCOMPARE(platform::valueForKey(component, text("dateFormat")).toString().size(), format.size());
+
+    PZInspectorBasicTenFourDateFormatProperty editor(component);
+    editor.setKeyPath(text("dateFormat"));
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(editor.view());
+    window.resize(280, 400);
+    window.show();
+    QTRY_COMPARE_WITH_TIMEOUT(editor.tokenField()->tokens().size(), 200'000, 60'000);
+    waitForSentinel();
+    QCOMPARE(m_shell->disconnects, 0);
+    QVERIFY(m_shell->server->isConnected());
 }
 
 QTEST_MAIN(HostileOptionalKeysTest)

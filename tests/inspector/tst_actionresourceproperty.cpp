@@ -33,6 +33,31 @@ private slots:
         QCOMPARE(items[0]->writes, 0);
     }
 
+    // With a keyPath the button's state follows the owner's value, and a click writes the
+    // state it moves to before the action goes out.
+    void actionClickWritesItsStateAtTheKeyPath()
+    {
+        EditedOwner owner;
+        const QList<EditedItem *> items = owner.setValues({ false }, { 0 });
+        PZInspectorActionProperty editor(&owner);
+        editor.setTitle(QStringLiteral("Toggle"));
+        editor.setKeyPath(selectedValue());
+        editor.setActionSelector(QStringLiteral("didEdit"));
+        EditorHost host(&editor);
+        QTRY_VERIFY(editor.isViewInstalled());
+        QVERIFY(!editor.state());
+        editor.button()->click();
+        QCOMPARE(items[0]->value(), QVariant(true));
+        QCOMPARE(items[0]->writes, 1);
+        QCOMPARE(owner.actions, 1);
+        QVERIFY(editor.state());
+        items[0]->setValue(false);
+        QTRY_VERIFY(!editor.state());
+        editor.button()->click();
+        QCOMPARE(items[0]->value(), QVariant(true));
+        QCOMPARE(owner.actions, 2);
+    }
+
     void resourceShowsValuesAndMarkers_data()
     {
         QTest::addColumn<QVariantList>("values");

@@ -2,7 +2,10 @@
 #include "platform/assertion.h"
 #include "support/testkit/assertionfailure.h"
 
+#include <QScopeGuard>
 #include <QTest>
+
+#include <clocale>
 
 using platform::Color;
 
@@ -90,6 +93,26 @@ private slots:
         const QString failure
             = testkit::assertionFailureOf([&] { colorstring::colorFromString(text); });
         QCOMPARE(failure, reason);
+    }
+
+    // The user's numeric locale must not change what a colour string means: under a
+    // comma-decimal locale "0.5" is still a half.
+    void readsNumbersWhateverTheLocale_data()
+    {
+        QTest::addColumn<QByteArray>("locale");
+        QTest::newRow("C") << QByteArray("C");
+        QTest::newRow("German") << QByteArray("de_DE.UTF-8");
+        QTest::newRow("French") << QByteArray("fr_FR.UTF-8");
+    }
+    void readsNumbersWhateverTheLocale()
+    {
+        QFETCH(QByteArray, locale);
+        const QByteArray previous = std::setlocale(LC_NUMERIC, nullptr);
+        const auto restore = qScopeGuard([&] { std::setlocale(LC_NUMERIC, previous.constData()); });
+        QVERIFY2(std::setlocale(LC_NUMERIC, locale.constData()),
+            "locale not installed: run scripts/setup.sh");
+        const Color color = colorstring::colorFromString("NSCalibratedRGBColorSpace 1 0.5 0 1e-1");
+        QCOMPARE(color.components, (QList<double> { 1, 0.5, 0, 0.1 }));
     }
 };
 

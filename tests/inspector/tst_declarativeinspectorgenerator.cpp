@@ -2,6 +2,7 @@
 
 #include "inspector/declarativeinspectorgenerator.h"
 #include "inspector/declarativeinspectorgeneratordelegate.h"
+#include "inspector/descriptionelement.h"
 #include "inspector/inspector.h"
 #include "inspector/inspectorbooleanproperty.h"
 #include "inspector/inspectorchooser.h"
@@ -20,8 +21,13 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QVBoxLayout>
 #include <limits>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -116,6 +122,13 @@ private slots:
     void unknownTypeGoesToIncludeThenDelegate();
     void includesCannotMultiplyWithoutBound();
     void everyReadingBuildsANewTree();
+    void eachFileIsParsedOncePerReading();
+    void visibilityTransformerComesBeforeItsKeyPath();
+    void bytesReadAreBounded();
+    void onlyRegularFilesAreRead_data();
+    void onlyRegularFilesAreRead();
+    void linksResolveInsideTheBundleOnly_data();
+    void linksResolveInsideTheBundleOnly();
     void sampleSliceEditsBothSelectedObjects();
     void sampleCheckboxEditsBothSelectedObjects();
     void paragraphStyleDescriptionShips();
@@ -232,6 +245,12 @@ void DeclarativeInspectorGeneratorTest::faultsAreReportedWithTheirLine_data()
                { "b.xml", "<section>\n<chooser file=\"c.xml\"/></section>" },
                { "c.xml", "<chooser>\n<choice><chooser file=\"c.xml\"/></choice></chooser>" } }
         << QString::fromLatin1(cycle).arg("c.xml") << "c.xml" << qint64(2);
+    QByteArray crowded = "<slice>\n<section";
+    for (int i = 0; i <= PZDescriptionElement::MaximumAttributeCount; ++i)
+        crowded += QStringLiteral(" a%1=\"\"").arg(i).toUtf8();
+    QTest::newRow("element with too many attributes")
+        << slice << Files { { root, "<!-- x=1 y='2' -->\n" + crowded + "/></slice>" } } << "*"
+        << "root.xml" << qint64(3);
     QTest::newRow("malformed include")
         << slice
         << Files { { root, "<slice>\n<section file=\"bad.xml\"/></slice>" },
@@ -580,6 +599,172 @@ void DeclarativeInspectorGeneratorTest::everyReadingBuildsANewTree()
     QCOMPARE(first->title(), QStringLiteral("First"));
     QCOMPARE(second->title(), QStringLiteral("Second"));
     QCOMPARE(second->sections().size(), 1);
+}
+
+namespace {
+
+// Builds "frame" properties and, while it does, rewrites a file the description includes: a
+// reading that parsed that file again afterwards would see the new text.
+class RewritingDelegate : public PZDeclarativeInspectorGeneratorDelegate
+{
+public:
+    std::function<void()> rewrite;
+
+    std::unique_ptr<PZInspectorProperty> declarativeInspectorGeneratorCreateProperty(
+        PZDeclarativeInspectorGenerator &generator,
+        const PZInspectorConfiguration &configuration) override
+    {
+        rewrite();
+        auto property = std::make_unique<PZInspectorCustomProperty>(generator.owner());
+        generator.applyCommonAttributes(*property, configuration);
+        return property;
+    }
+};
+
+QStringList propertyTitles(const PZInspectorSlice &slice)
+{
+    auto *sliver = qobject_cast<PZInspectorSliver *>(slice.sections()[0]->sliversAndChoosers()[0]);
+    QStringList result;
+    for (PZInspectorProperty *property : sliver->properties())
+        result.append(property->title());
+    return result;
+}
+
+} // namespace
+
+void DeclarativeInspectorGeneratorTest::eachFileIsParsedOncePerReading()
+{
+    Reading reading({ { QStringLiteral("root.xml"),
+                          "<slice><section><sliver>"
+                          "<property type=\"shared\" file=\"shared.xml\"/>"
+                          "<property type=\"frame\" title=\"Frame\"/>"
+                          "<property type=\"shared\" file=\"shared.xml\"/>"
+                          "</sliver></section></slice>" },
+        { QStringLiteral("shared.xml"), "<property type=\"custom\" title=\"First\"/>" } });
+    RewritingDelegate delegate;
+    delegate.rewrite = [&] {
+        reading.bundle.write(
+            QStringLiteral("shared.xml"), "<property type=\"custom\" title=\"Second\"/>");
+    };
+    reading.generator.setDelegate(&delegate);
+    auto slice = reading.generator.createSlice(&reading.error);
+    QVERIFY2(slice, qPrintable(reading.error.text()));
+    QCOMPARE(propertyTitles(*slice), QStringList({ "First", "Frame", "First" }));
+
+    // The next reading reads the files anew.
+    slice = reading.generator.createSlice(&reading.error);
+    QVERIFY2(slice, qPrintable(reading.error.text()));
+    QCOMPARE(propertyTitles(*slice), QStringList({ "Second", "Frame", "Second" }));
+}
+
+// A node follows its visibleKeyPath from the moment it is set; the transformer must be in
+// place by then, or the first answer is read untransformed.
+void DeclarativeInspectorGeneratorTest::visibilityTransformerComesBeforeItsKeyPath()
+{
+    Reading reading({ { QStringLiteral("root.xml"),
+        "<slice visibleKeyPath=\"flag\" visibleValueTransformer=\"NSNegateBoolean\"/>" } });
+    reading.owner.setFlag(true);
+    const auto slice = reading.generator.createSlice(&reading.error);
+    QVERIFY2(slice, qPrintable(reading.error.text()));
+    QVERIFY(!slice->isVisible());
+    reading.owner.setFlag(false);
+    QVERIFY(slice->isVisible());
+}
+
+void DeclarativeInspectorGeneratorTest::bytesReadAreBounded()
+{
+    // Distinct files, each within the bound of one file, more than a reading may read together.
+    const qint64 fileSize = PZDescriptionElement::MaximumFileSize - 1024;
+    const int fileCount = int(PZDeclarativeInspectorGenerator::MaximumBytesRead / fileSize) + 1;
+    Files files;
+    QByteArray sections;
+    for (int i = 0; i < fileCount; ++i) {
+        const QString name = QStringLiteral("s%1.xml").arg(i);
+        sections += QStringLiteral("<section file=\"%1\"/>").arg(name).toUtf8();
+        files.insert(name, "<section title=\"" + QByteArray(fileSize - 40, 'x') + "\"/>");
+    }
+    files.insert(QStringLiteral("root.xml"), "<slice>" + sections + "</slice>");
+    Reading reading(files);
+    QVERIFY(!reading.generator.createSlice(&reading.error));
+    QCOMPARE(reading.error.message(),
+        QStringLiteral("The description and the files it includes are too large"));
+
+    // The same file included as often is read once.
+    Files repeated;
+    repeated.insert(
+        QStringLiteral("s.xml"), "<section title=\"" + QByteArray(fileSize - 40, 'x') + "\"/>");
+    repeated.insert(QStringLiteral("root.xml"),
+        "<slice>" + QByteArray("<section file=\"s.xml\"/>").repeated(fileCount * 4) + "</slice>");
+    Reading once(repeated);
+    const auto slice = once.generator.createSlice(&once.error);
+    QVERIFY2(slice, qPrintable(once.error.text()));
+    QCOMPARE(slice->sections().size(), fileCount * 4);
+}
+
+void DeclarativeInspectorGeneratorTest::onlyRegularFilesAreRead_data()
+{
+    QTest::addColumn<bool>("throughLink");
+    QTest::newRow("a FIFO") << false;
+    QTest::newRow("a link to a FIFO") << true;
+}
+
+void DeclarativeInspectorGeneratorTest::onlyRegularFilesAreRead()
+{
+    QFETCH(bool, throughLink);
+    Reading reading({});
+    const QByteArray fifo = QFile::encodeName(reading.bundle.path(QStringLiteral("pipe")));
+    QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+    const QString url = reading.bundle.path(QStringLiteral("root.xml"));
+    if (throughLink)
+        QVERIFY(QFile::link(QFile::decodeName(fifo), url));
+    else
+        QVERIFY(QFile::rename(QFile::decodeName(fifo), url));
+    // A writer that pairs with a blocking reader, so a reading that waited on the pipe ends
+    // (with the wrong answer) instead of hanging the test.
+    const QByteArray path = QFile::encodeName(url);
+    std::unique_ptr<QThread> writer(QThread::create([path] {
+        const int descriptor = ::open(path.constData(), O_WRONLY);
+        if (descriptor >= 0)
+            ::close(descriptor);
+    }));
+    writer->start();
+    const bool built = bool(reading.generator.createSlice(&reading.error));
+    // Releases the writer when the reading never opened the pipe.
+    const int release = ::open(path.constData(), O_RDONLY | O_NONBLOCK);
+    QVERIFY(writer->wait(QDeadlineTimer(60000)));
+    if (release >= 0)
+        ::close(release);
+    QVERIFY(!built);
+    QCOMPARE(reading.error.message(),
+        QStringLiteral("Unable to read file from URL %1: The file is not a regular file.")
+            .arg(url));
+}
+
+void DeclarativeInspectorGeneratorTest::linksResolveInsideTheBundleOnly_data()
+{
+    QTest::addColumn<bool>("inside");
+    QTest::newRow("link to a file inside") << true;
+    QTest::newRow("link to a file outside") << false;
+}
+
+void DeclarativeInspectorGeneratorTest::linksResolveInsideTheBundleOnly()
+{
+    QFETCH(bool, inside);
+    Reading reading(
+        { { QStringLiteral("root.xml"), "<slice><section file=\"linked.xml\"/></slice>" } });
+    QTemporaryDir outside;
+    QVERIFY(reading.bundle.dir().mkdir(QStringLiteral("parts")));
+    const QString target = inside ? reading.bundle.path(QStringLiteral("parts/real.xml"))
+                                  : outside.filePath(QStringLiteral("real.xml"));
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<section title=\"Linked\"/>");
+    file.close();
+    QVERIFY(QFile::link(target, reading.bundle.path(QStringLiteral("linked.xml"))));
+    const auto slice = reading.generator.createSlice(&reading.error);
+    QVERIFY2(slice, qPrintable(reading.error.text()));
+    // An include that does not resolve leaves the element as written.
+    QCOMPARE(slice->sections()[0]->title(), inside ? QStringLiteral("Linked") : QString());
 }
 
 void DeclarativeInspectorGeneratorTest::sampleSliceEditsBothSelectedObjects()

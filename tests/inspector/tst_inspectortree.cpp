@@ -313,6 +313,43 @@ private slots:
         QTRY_COMPARE(subviews(), QList<QWidget *>({ sliver->view() }));
     }
 
+    // Child lists set one after another in one pass of the event loop rebuild the installed
+    // section's view once, with the last list: the rebuild waits for the end of the pass.
+    void childListsSetInOnePassRebuildOnce()
+    {
+        FakeOwner owner;
+        QWidget window;
+        PZInspectorSection section(&owner);
+        section.setSliversAndChoosers({ new PZInspectorSliver(&owner) });
+        section.view()->setParent(&window);
+        window.show();
+        QTRY_VERIFY_WITH_TIMEOUT(section.isViewInstalled(), 10000);
+        QCoreApplication::processEvents();
+
+        struct AddedCounter : QObject
+        {
+            int added = 0;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == QEvent::ChildAdded)
+                    ++added;
+                return false;
+            }
+        } counter;
+        section.view()->installEventFilter(&counter);
+        PZInspectorSliver *last = nullptr;
+        for (int i = 0; i < 3; ++i) {
+            last = new PZInspectorSliver(&owner);
+            section.setSliversAndChoosers({ last });
+        }
+        QCOMPARE(counter.added, 0);
+        QTRY_COMPARE(section.view()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly),
+            QList<QWidget *>({ last->view() }));
+        QCoreApplication::processEvents();
+        QCOMPARE(counter.added, 1);
+        section.view()->removeEventFilter(&counter);
+    }
+
     // An editor out of sight skips the updates it is asked for and catches up when shown, by a
     // pane switch or by its hidden container coming back.
     void hiddenEditorsUpdateWhenShown_data()

@@ -66,26 +66,38 @@ private slots:
     // refused and the field shows the value again.
     void typedNumbers_data()
     {
+        QTest::addColumn<int>("style");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QVariant>("expected");
         QTest::addColumn<int>("writes");
-        QTest::newRow("within") << "500" << QVariant(500) << 1;
-        QTest::newRow("above maximum") << "5000" << QVariant(1000) << 1;
-        QTest::newRow("below minimum") << "-3" << QVariant(1) << 1;
-        QTest::newRow("unit accepted") << "20 pt" << QVariant(20) << 1;
-        QTest::newRow("rounded to a whole number") << "7.6" << QVariant(8) << 1;
-        QTest::newRow("same value") << "250" << QVariant(250) << 0;
-        QTest::newRow("no number") << "abc" << QVariant(250) << 0;
-        QTest::newRow("emptied without placeholder") << "" << QVariant(250) << 0;
+        const int integer = int(PZInspectorNumberProperty::FormatStyleInteger);
+        const int decimal = int(PZInspectorNumberProperty::FormatStyleDecimal);
+        QTest::newRow("within") << integer << "500" << QVariant(500) << 1;
+        QTest::newRow("above maximum") << integer << "5000" << QVariant(1000) << 1;
+        QTest::newRow("below minimum") << integer << "-3" << QVariant(1) << 1;
+        QTest::newRow("unit accepted") << integer << "20 pt" << QVariant(20) << 1;
+        // The integer style edits whole numbers: a typed fraction is rounded (half away from
+        // zero) before it is written, so the value is the number the field goes on showing.
+        // The decimal style writes the number as typed.
+        QTest::newRow("rounded to a whole number") << integer << "7.6" << QVariant(8) << 1;
+        QTest::newRow("rounded down") << integer << "7.4" << QVariant(7) << 1;
+        QTest::newRow("half rounded up") << integer << "2.5" << QVariant(3) << 1;
+        QTest::newRow("decimal kept") << decimal << "7.6" << QVariant(7.6) << 1;
+        QTest::newRow("decimal half kept") << decimal << "2.5" << QVariant(2.5) << 1;
+        QTest::newRow("same value") << integer << "250" << QVariant(250) << 0;
+        QTest::newRow("no number") << integer << "abc" << QVariant(250) << 0;
+        QTest::newRow("emptied without placeholder") << integer << "" << QVariant(250) << 0;
     }
     void typedNumbers()
     {
+        QFETCH(int, style);
         QFETCH(QString, typed);
         QFETCH(QVariant, expected);
         QFETCH(int, writes);
         EditedOwner owner;
         const QList<EditedItem *> items = owner.setValues({ 250 }, { 0 });
         PZInspectorNumberProperty editor(&owner);
+        editor.setFormatStyle(PZInspectorNumberProperty::FormatStyle(style));
         editor.setFormatUnit(QStringLiteral(" pt"));
         editor.setMinimum(1);
         editor.setMaximum(1000);

@@ -112,6 +112,37 @@ private slots:
             QTRY_COMPARE(editor.textField()->placeholderText(), QString());
     }
 
+    // A field over nil that is focused and left without an edit writes nothing, whether or not
+    // nil is allowed: it shows nil as empty text, which is no change of the user's.
+    void untouchedFieldWritesNothing_data()
+    {
+        QTest::addColumn<bool>("allowsNil");
+        QTest::newRow("nil not allowed") << false;
+        QTest::newRow("nil allowed") << true;
+    }
+    void untouchedFieldWritesNothing()
+    {
+        QFETCH(bool, allowsNil);
+        EditedOwner owner;
+        PZInspectorStringProperty editor(&owner);
+        editor.setAllowsNilValues(allowsNil);
+        editor.setKeyPath(selectedValue());
+        editor.setActionSelector(QStringLiteral("didEdit"));
+        EditorHost host(&editor);
+        const QList<EditedItem *> items = owner.setValues({ QVariant() }, { 0 }, host.undo());
+        QTRY_VERIFY(editor.isViewInstalled());
+        EditorHost::settle();
+        QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(editor.textField(), &focusIn);
+        QFocusEvent focusOut(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(editor.textField(), &focusOut);
+        QTest::keyClick(editor.textField(), Qt::Key_Return);
+        QCOMPARE(items[0]->writes, 0);
+        QCOMPARE(items[0]->value(), QVariant());
+        QCOMPARE(owner.actions, 0);
+        QVERIFY(!host.undo()->canUndo());
+    }
+
     // A field showing multiple values writes only what the user typed, to every object.
     void multipleValuesWriteOnlyTypedText()
     {

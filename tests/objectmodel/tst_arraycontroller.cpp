@@ -86,6 +86,8 @@ private Q_SLOTS:
     void selectionIsPreservedAcrossContentChangesAndFiltering();
     void sortAndFilterTogether();
     void insertedObjectsAreSelected();
+    void movedSelectionAnnouncesItsIndexes_data();
+    void movedSelectionAnnouncesItsIndexes();
 };
 
 void TestArrayController::selectionAnswersCommonValueOrMarker_data()
@@ -354,6 +356,39 @@ void TestArrayController::insertedObjectsAreSelected()
 
     controller.remove();
     QCOMPARE(controller.content(), QVariantList { items.at(0) });
+}
+
+// The same objects stay selected when a sort, a new order or an insertion moves them; their
+// indexes change, and observers of "selectionIndexes" hear of it with the new indexes.
+void TestArrayController::movedSelectionAnnouncesItsIndexes_data()
+{
+    QTest::addColumn<QString>("move");
+    QTest::newRow("sort") << "sort";
+    QTest::newRow("reorder") << "reorder";
+    QTest::newRow("insertion") << "insertion";
+}
+
+void TestArrayController::movedSelectionAnnouncesItsIndexes()
+{
+    QFETCH(QString, move);
+    Items items({ QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") });
+    ArrayController controller;
+    controller.setSelectsInsertedObjects(false);
+    controller.setContent({ items.at(0), items.at(1) });
+    controller.setSelectedObjects({ items.at(0) });
+    QCOMPARE(controller.selectionIndexes(), IndexSet { 0 });
+    Recorder recorder(&controller, QStringLiteral("selectionIndexes"));
+    if (move == QLatin1String("sort"))
+        controller.setSortDescriptors({ { QStringLiteral("title"), false, {} } });
+    else if (move == QLatin1String("reorder"))
+        controller.setContent({ items.at(1), items.at(0) });
+    else
+        controller.insertObject(items.at(2), 0);
+    QCOMPARE(controller.selectedObjects(), QVariantList { items.at(0) });
+    const IndexSet moved = controller.selectionIndexes();
+    QVERIFY(moved != IndexSet { 0 });
+    QVERIFY(recorder.count >= 1);
+    QCOMPARE(recorder.last.value<IndexSet>(), moved);
 }
 
 QTEST_MAIN(TestArrayController)

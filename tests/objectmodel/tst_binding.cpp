@@ -46,10 +46,13 @@ public:
     QVariant selection() const { return m_selection; }
     void setSelection(const QVariant &selection)
     {
+        ++writes;
         willChangeValue(QStringLiteral("selection"));
         m_selection = selection;
         didChangeValue(QStringLiteral("selection"));
     }
+
+    int writes = 0;
 
 private:
     QVariant m_selection;
@@ -162,14 +165,16 @@ void BindingTest::writesBack_data()
     QTest::addColumn<QVariantMap>("options");
     QTest::addColumn<QVariant>("edited");
     QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<int>("targetWrites");
 
     const QVariantMap doubler { { ValueTransformerBindingOption,
         QVariant::fromValue(std::shared_ptr<ValueTransformer>(std::make_shared<Doubler>())) } };
     const QVariantMap isNil { { ValueTransformerNameBindingOption, IsNilTransformerName } };
 
-    QTest::newRow("plain") << QVariantMap() << QVariant(10) << QVariant(10);
-    QTest::newRow("reversed") << doubler << QVariant(10) << QVariant(5);
-    QTest::newRow("not reversible") << isNil << QVariant(false) << QVariant(1);
+    QTest::newRow("plain") << QVariantMap() << QVariant(10) << QVariant(10) << 1;
+    QTest::newRow("reversed") << doubler << QVariant(10) << QVariant(5) << 1;
+    // The field shows false (1 is not nil); the edit changes it, and still nothing is written.
+    QTest::newRow("not reversible") << isNil << QVariant(true) << QVariant(1) << 0;
 }
 
 void BindingTest::writesBack()
@@ -177,14 +182,18 @@ void BindingTest::writesBack()
     QFETCH(QVariantMap, options);
     QFETCH(QVariant, edited);
     QFETCH(QVariant, stored);
+    QFETCH(int, targetWrites);
 
     Model model;
     model.setSelection(1);
     Field field;
     bind(&field, Value, &model, Selection, options);
+    QVERIFY(!isEqual(field.value(), edited));
     field.writes = 0;
+    model.writes = 0;
     field.setValue(edited);
     QVERIFY2(isEqual(model.selection(), stored), qPrintable(describe(model.selection())));
+    QCOMPARE(model.writes, targetWrites);
     // The write-back is not pushed into the field again.
     QCOMPARE(field.writes, 1);
     unbind(&field, Value);

@@ -72,6 +72,7 @@ private slots:
     void routesToFirstResponderThatHandlesAction();
     void validationAsksTheTarget();
     void chainOrder();
+    void chainWithoutStartBeginsAtTheKeyWindowsFocus();
     void undoManagerLookUp_data();
     void undoManagerLookUp();
     void windowUndoManagerIsKeptPerWindow();
@@ -151,6 +152,22 @@ void tst_Responder::chainOrder()
         &hierarchy.window, platform::WindowResponder::forWindow(&hierarchy.window),
         &hierarchy.windowController, &hierarchy.delegate };
     QCOMPARE(platform::responderChain(hierarchy.field), expected);
+}
+
+// Without a start, the chain begins at the focus widget of the key window: the panel takes
+// "copy" there, which neither the window nor anything after it takes.
+void tst_Responder::chainWithoutStartBeginsAtTheKeyWindowsFocus()
+{
+    Hierarchy hierarchy;
+    hierarchy.window.show();
+    hierarchy.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&hierarchy.window));
+    hierarchy.field->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), hierarchy.field);
+    QCOMPARE(platform::responderChain(), platform::responderChain(hierarchy.field));
+    QVERIFY(platform::validateAction(QStringLiteral("copy"), nullptr));
+    QVERIFY(platform::sendAction(QStringLiteral("copy"), nullptr));
+    QCOMPARE(hierarchy.log, QStringList { QStringLiteral("panel:copy") });
 }
 
 void tst_Responder::undoManagerLookUp_data()

@@ -3,6 +3,9 @@
 #include "uikit/separator.h"
 #include "uikit/view.h"
 
+#include "objectmodel/responder.h"
+
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -19,6 +22,19 @@ public:
         setFocusPolicy(Qt::StrongFocus);
         setAction(QStringLiteral("delete:"), [this](QObject *) { ++deleted; });
     }
+    int deleted = 0;
+};
+
+// A responder outside the chain that takes "delete:" and validates it as told.
+class Target : public QObject, public platform::Responder
+{
+public:
+    Target()
+    {
+        setAction(QStringLiteral("delete:"), [this](QObject *) { ++deleted; });
+    }
+    bool validateAction(const QString &, QObject *) const override { return valid; }
+    bool valid = true;
     int deleted = 0;
 };
 
@@ -63,6 +79,7 @@ class tst_ActionBar : public QObject
 private slots:
     void enabledFollowsTheFirstResponder();
     void clickSendsTheActionAlongTheChain();
+    void itemWithATargetAsksTheTarget();
     void itemChangesShowAtOnce();
     void separatorsAndPullDowns();
 };
@@ -90,6 +107,30 @@ void tst_ActionBar::clickSendsTheActionAlongTheChain()
     QTRY_VERIFY(fixture.button(&fixture.remove)->isEnabled());
     QTest::mouseClick(fixture.button(&fixture.remove), Qt::LeftButton);
     QCOMPARE(fixture.deleter->deleted, 1);
+}
+
+// An item with a target is validated and sent by the target alone, whatever the chain says.
+void tst_ActionBar::itemWithATargetAsksTheTarget()
+{
+    Fixture fixture;
+    QVERIFY(QTest::qWaitForWindowActive(&fixture.window));
+    Target target;
+    target.valid = false;
+    fixture.remove.setTarget(&target);
+    // The chain takes "delete:" here, the target refuses it.
+    fixture.deleter->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), fixture.deleter);
+    fixture.bar->validateItems();
+    QVERIFY(!fixture.button(&fixture.remove)->isEnabled());
+    // No one in the chain takes it there, the target does.
+    target.valid = true;
+    fixture.other->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), fixture.other);
+    fixture.bar->validateItems();
+    QVERIFY(fixture.button(&fixture.remove)->isEnabled());
+    QTest::mouseClick(fixture.button(&fixture.remove), Qt::LeftButton);
+    QCOMPARE(target.deleted, 1);
+    QCOMPARE(fixture.deleter->deleted, 0);
 }
 
 void tst_ActionBar::itemChangesShowAtOnce()

@@ -46,6 +46,8 @@ class tst_StackView : public QObject
 private slots:
     void collapseOfHiddenSubviews_data();
     void collapseOfHiddenSubviews();
+    void hiddenLastSubviewWithFixedLength_data();
+    void hiddenLastSubviewWithFixedLength();
     void crossAxisFillsBetweenInsets();
     void equalSizesFollowTheLargest();
     void extraRoomStaysAfterTheLastSubview();
@@ -100,6 +102,34 @@ void tst_StackView::collapseOfHiddenSubviews()
     for (int index : hidden)
         boxes[index]->hide();
     QCOMPARE(describe(stack.get(), Qt::Orientation(orientation)), expected);
+}
+
+// A hidden last subview with a fixed length gives it up when the last-subview collapse
+// priority beats the trailing edge's (the kit's default), and keeps it when it does not; the
+// gap before it stays either way.
+void tst_StackView::hiddenLastSubviewWithFixedLength_data()
+{
+    QTest::addColumn<int>("lastCollapsePriority");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("collapses by default")
+        << int(StackLayout::LastCollapsePriority) << "4+10 16+0 22";
+    QTest::newRow("kept below the trailing edge")
+        << int(StackLayout::TrailingEdgePriority - 1) << "4+10 16+30 52";
+}
+
+void tst_StackView::hiddenLastSubviewWithFixedLength()
+{
+    QFETCH(int, lastCollapsePriority);
+    QFETCH(QString, expected);
+    PZVerticalStackView stack;
+    stack.setEdgeInsets({ 4, 4, 6, 6 });
+    stack.setSpacing(2);
+    stack.stackLayout()->setCollapsePriorities(StackLayout::CollapsePriority, lastCollapsePriority);
+    new Box(10, 10, &stack);
+    auto *last = new Box(10, 10, &stack);
+    stack.setRule(last, { .length = 30 });
+    last->hide();
+    QCOMPARE(describe(&stack, Qt::Vertical), expected);
 }
 
 void tst_StackView::crossAxisFillsBetweenInsets()
