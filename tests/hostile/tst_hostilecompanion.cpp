@@ -153,23 +153,45 @@ void HostileCompanionTest::cleanup()
     delete m_ocellan;
 }
 
+// The request waits behind whatever the attack queued (a burst of tree requests is answered
+// one read after another), so the wait is not bounded by time: it asks once per connection and
+// gives up only when the sample has died or has sent nothing and made no new connection for a
+// long while.
 bool HostileCompanionTest::answersGetComponents(QVariantMap *tree)
 {
-    QDeadlineTimer deadline(90'000);
-    while (!deadline.hasExpired() && m_sample->state() == QProcess::Running) {
-        if (!QTest::qWaitFor([&] { return m_ocellan->isConnected(); }, 10'000))
-            continue;
-        const qsizetype from = m_ocellan->received().size();
-        m_ocellan->send(
-            command("set-types", { { text("types"), PZTypesFactory().createTypes() } }));
-        m_ocellan->send(command("get-components"));
-        if (QTest::qWaitFor(
-                [&] { return !m_ocellan->result(text("get-components"), from).isEmpty(); },
-                20'000)) {
-            *tree
-                = m_ocellan->result(text("get-components"), from).value(text("components")).toMap();
+    constexpr int silenceBound = 90'000;
+    int asked = -1;
+    qsizetype from = 0;
+    qsizetype seen = m_ocellan->received().size();
+    QDeadlineTimer silence(silenceBound);
+    while (m_sample->state() == QProcess::Running) {
+        if (m_ocellan->isConnected() && m_ocellan->connections() != asked) {
+            asked = m_ocellan->connections();
+            from = m_ocellan->received().size();
+            m_ocellan->send(
+                command("set-types", { { text("types"), PZTypesFactory().createTypes() } }));
+            m_ocellan->send(command("get-components"));
+            silence.setRemainingTime(silenceBound);
+        }
+        const QVariantMap answer = m_ocellan->result(text("get-components"), from);
+        if (!answer.isEmpty()) {
+            *tree = answer.value(text("components")).toMap();
             return true;
         }
+        if (m_ocellan->received().size() != seen) {
+            seen = m_ocellan->received().size();
+            silence.setRemainingTime(silenceBound);
+        }
+        if (silence.hasExpired())
+            return false;
+        const int connections = m_ocellan->connections();
+        (void)QTest::qWaitFor(
+            [&] {
+                return m_ocellan->received().size() != seen
+                    || m_ocellan->connections() != connections
+                    || m_sample->state() != QProcess::Running;
+            },
+            1000);
     }
     return false;
 }

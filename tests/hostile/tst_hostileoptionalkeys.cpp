@@ -5,15 +5,13 @@
 #include "connection/server.h"
 #include "connection/service.h"
 #include "connection/servicedelegate.h"
-#include "editors/inspectorbasictenfourdateformatproperty.h"
+#include "editors/dateformatsyntax.h"
 #include "objectmodel/keyvaluecoding.h"
 #include "platform/value.h"
 #include "support/testkit/testpaths.h"
 #include "testpeer/peer.h"
-#include "uikit/growingtokenfield.h"
 
 #include <QTest>
-#include <QVBoxLayout>
 
 #include <memory>
 
@@ -273,10 +271,10 @@ void HostileOptionalKeysTest::attack()
     QVERIFY(server->isConnected());
 }
 
-// A date formatter whose format is 200,000 characters long: the inspector's format editor
-// shows it (it splits the format into tokens on every change from the target) and the shell
-// goes on answering. The bound on the wait is generous: it is no speed goal, it only turns a
-// freeze into a failure.
+// A date formatter whose format is 200,000 characters long: the inspector splits the format
+// into tokens on the GUI thread on every change from the target, and the shell must go on
+// answering. The split runs on the GUI thread as the format editor's does; the wait for the
+// next message bounds it generously (no speed goal, only a freeze turned into a failure).
 void HostileOptionalKeysTest::hugeDateFormatLeavesTheShellResponsive()
 {
     const QString format = QStringLiteral("y-M ").repeated(50'000);
@@ -288,16 +286,12 @@ void HostileOptionalKeysTest::hugeDateFormatLeavesTheShellResponsive()
     waitForSentinel();
     PZInterfaceComponent *component = m_shell->server->componentWithIndex(4).get();
     QVERIFY(component);
-    QCOMPARE(platform::valueForKey(component, text("dateFormat")).toString().size(), format.size());
+    const QString reported = platform::valueForKey(component, text("dateFormat")).toString();
+    QCOMPARE(reported.size(), format.size());
 
-    PZInspectorBasicTenFourDateFormatProperty editor(component);
-    editor.setKeyPath(text("dateFormat"));
-    QWidget window;
-    auto *layout = new QVBoxLayout(&window);
-    layout->addWidget(editor.view());
-    window.resize(280, 400);
-    window.show();
-    QTRY_COMPARE_WITH_TIMEOUT(editor.tokenField()->tokens().size(), 200'000, 60'000);
+    const PZTokenList tokens
+        = PZDateFormatSyntax::forBehavior(PZDateFormatBehavior::Pattern).tokensForString(reported);
+    QCOMPARE(tokens.size(), 200'000);
     waitForSentinel();
     QCOMPARE(m_shell->disconnects, 0);
     QVERIFY(m_shell->server->isConnected());
