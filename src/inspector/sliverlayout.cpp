@@ -1,6 +1,6 @@
 #include "inspector/sliverlayout.h"
 
-#include "inspector/baseline.h"
+#include "uikit/textbaseline.h"
 
 #include <QEvent>
 #include <QWidget>
@@ -170,8 +170,8 @@ void PZSliverLayout::placeLabel()
     QWidget *sliver = parentWidget();
     if (anchor && sliver && (anchor == sliver || sliver->isAncestorOf(anchor))) {
         const double anchorTop = anchor == sliver ? 0 : anchor->mapTo(sliver, QPoint(0, 0)).y();
-        const double editorBaseline = anchorTop + baseline::fromTop(anchor) - m_anchor.offset;
-        top = int(std::lround(editorBaseline - baseline::fromTop(m_label, height)));
+        const double editorBaseline = anchorTop + textbaseline::fromTop(anchor, anchor->height()) - m_anchor.offset;
+        top = int(std::lround(editorBaseline - textbaseline::fromTop(m_label, height)));
     }
     m_label->setGeometry(area.x(), top, LabelWidth, height);
 }
