@@ -2,9 +2,9 @@
 
 #include "inspector/editorconventions.h"
 #include "platform/guardedcall.h"
+#include "uikit/stacklayout.h"
 #include "uikit/view.h"
 
-#include <QGridLayout>
 #include <QPushButton>
 
 namespace {
@@ -20,7 +20,7 @@ void PZInspectorActionProperty::loadView()
 {
     auto *root = new PZView;
     root->setObjectName(QStringLiteral("actionProperty"));
-    QGridLayout *layout = PZEditorConventions::rootLayout(root);
+    StackLayout *layout = PZEditorConventions::rootLayout(root);
     auto *button = new QPushButton(title(), root);
     button->setAutoDefault(false);
     PZEditorConventions::applySmallControlSize(button);
@@ -28,7 +28,7 @@ void PZInspectorActionProperty::loadView()
     connect(button, &QPushButton::clicked, this, [this, button] {
         platform::guardedCall("action editor click", [&] { userDidChangeValue(button); });
     });
-    layout->addWidget(button, 0, 0);
+    layout->addWidget(button);
     m_button = button;
     setView(root);
 }
