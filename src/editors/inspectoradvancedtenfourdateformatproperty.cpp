@@ -4,9 +4,9 @@
 #include "inspector/editorconventions.h"
 #include "platform/guardedcall.h"
 #include "platform/value.h"
+#include "uikit/stacklayout.h"
 #include "uikit/view.h"
 
-#include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 
@@ -61,7 +61,7 @@ void PZInspectorAdvancedTenFourDateFormatProperty::loadView()
 {
     auto *root = new PZView;
     root->setObjectName(QStringLiteral("advancedDateFormatProperty"));
-    QGridLayout *layout = PZEditorConventions::rootLayout(root);
+    StackLayout *layout = PZEditorConventions::rootLayout(root);
 
     auto *field = new PZGrowingTextField(root);
     field->setAlignment(Qt::AlignLeft);
@@ -70,10 +70,10 @@ void PZInspectorAdvancedTenFourDateFormatProperty::loadView()
     PZEditorConventions::applySmallControlSize(field);
     PZEditorConventions::stretchHorizontally(field, true);
     filterEventsOf(field, field);
-    layout->addWidget(field, 0, 0);
+    layout->addWidget(field);
     m_textField = field;
     m_label = PZEditorConventions::captionLabel(title(), true);
-    PZEditorConventions::addCaption(layout, field, m_label);
+    PZEditorConventions::addCaption(layout, m_label);
 
     auto *table = new QTableWidget(root);
     table->setObjectName(QStringLiteral("presetTable"));
@@ -96,8 +96,11 @@ void PZInspectorAdvancedTenFourDateFormatProperty::loadView()
     QObject::connect(table, &QTableWidget::cellClicked, this, [this](int row, int) {
         platform::guardedCall("date-format preset click", [&] { selectPreset(row); });
     });
-    layout->setRowMinimumHeight(2, 8);
-    layout->addWidget(table, 3, 0, 1, layout->columnCount());
+    // The presets 8 points under the field and its caption.
+    StackLayout::ItemRule gap;
+    gap.spacingAfter = 8;
+    layout->setRule(m_label ? static_cast<QWidget *>(m_label) : field, gap);
+    layout->addWidget(table);
     m_tableView = table;
     fillTable();
     setView(root);

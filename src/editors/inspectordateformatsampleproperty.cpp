@@ -2,12 +2,11 @@
 
 #include "editors/dateformatsample.h"
 #include "inspector/editorconventions.h"
+#include "uikit/stacklayout.h"
 #include "uikit/view.h"
 
 #include <QFrame>
-#include <QGridLayout>
 #include <QPalette>
-#include <QVBoxLayout>
 
 namespace {
 const char dateFormatSampleContext = 0;
@@ -50,13 +49,13 @@ void PZInspectorDateFormatSampleProperty::loadView()
 
     auto *root = new PZView;
     root->setObjectName(QStringLiteral("dateFormatSampleProperty"));
-    QGridLayout *layout = PZEditorConventions::rootLayout(root);
+    StackLayout *layout = PZEditorConventions::rootLayout(root);
 
     auto *box = new QFrame(root);
     box->setFrameShape(QFrame::StyledPanel);
     box->setFrameShadow(QFrame::Sunken);
-    auto *boxLayout = new QVBoxLayout(box);
-    boxLayout->setContentsMargins(6, 0, 6, 0);
+    auto *boxLayout = new StackLayout(Qt::Vertical, box);
+    boxLayout->setEdgeInsets(QMarginsF(6, 0, 6, 0));
     auto *field = new QLabel(box);
     field->setObjectName(QStringLiteral("sampleField"));
     field->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -66,13 +65,16 @@ void PZInspectorDateFormatSampleProperty::loadView()
     PZEditorConventions::applySmallControlSize(field);
     PZEditorConventions::stretchHorizontally(field, true);
     boxLayout->addWidget(field);
+    StackLayout::ItemRule fills;
+    fills.huggingPriority = 1;
+    boxLayout->setRule(field, fills);
     PZEditorConventions::stretchHorizontally(box, true);
-    layout->addWidget(box, 0, 0);
+    layout->addWidget(box);
     m_box = box;
     m_textField = field;
 
     m_label = PZEditorConventions::captionLabel(title(), true);
-    PZEditorConventions::addCaption(layout, box, m_label);
+    PZEditorConventions::addCaption(layout, m_label);
     box->setFixedHeight(m_label ? boxHeightWithCaption : boxHeight);
     setView(root);
 }

@@ -4,10 +4,10 @@
 #include "inspector/inspectorproperty.h"
 #include "objectmodel/keyvaluecoding.h"
 #include "platform/value.h"
+#include "uikit/stacklayout.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QGridLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QSizePolicy>
@@ -56,26 +56,17 @@ QLabel *PZEditorConventions::captionLabel(const QString &title, bool compressibl
     return label;
 }
 
-QGridLayout *PZEditorConventions::rootLayout(QWidget *root, int top, int bottom)
+StackLayout *PZEditorConventions::rootLayout(QWidget *root, int top, int bottom)
 {
-    auto *layout = new QGridLayout(root);
-    layout->setContentsMargins(2, top, 2, bottom);
-    layout->setSpacing(0);
+    auto *layout = new StackLayout(Qt::Vertical, root);
+    layout->setEdgeInsets(QMarginsF(2, top, 2, bottom));
     return layout;
 }
 
-void PZEditorConventions::addCaption(QGridLayout *layout, QWidget *control, QLabel *caption)
+void PZEditorConventions::addCaption(StackLayout *layout, QLabel *caption)
 {
-    if (!layout || !caption)
-        return;
-    const int index = layout->indexOf(control);
-    int row = 0;
-    int column = 0;
-    int rowSpan = 1;
-    int columnSpan = 1;
-    if (index >= 0)
-        layout->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
-    layout->addWidget(caption, row + rowSpan, column, 1, columnSpan);
+    if (layout && caption)
+        layout->addWidget(caption);
 }
 
 QString PZEditorConventions::noSelectionText()

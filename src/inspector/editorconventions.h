@@ -8,9 +8,9 @@
 #include <QVariant>
 
 class PZInspectorProperty;
-class QGridLayout;
 class QLabel;
 class QWidget;
+class StackLayout;
 
 // What the value editors of the inspector share and no class of theirs carries: the small
 // control look, the caption label under a control, the texts shown for the selection markers,
@@ -50,12 +50,12 @@ public:
     // cuts its text rather than widen the control.
     static QLabel *captionLabel(const QString &title, bool compressible = false);
 
-    // The grid of an editor's root view: 2 points at the sides, the given insets at top and
-    // bottom, no spacing; controls in row 0, captions under them.
-    static QGridLayout *rootLayout(QWidget *root, int top = 2, int bottom = 2);
-    // Puts the caption (when there is one) in the row under the control and in its columns, so
-    // that it is centred across the control's full width.
-    static void addCaption(QGridLayout *layout, QWidget *control, QLabel *caption);
+    // The stack rules of an editor's root view: a column 2 points from the sides, with the given
+    // insets at top and bottom and no spacing, its rows across the whole width: the control
+    // first, then its caption.
+    static StackLayout *rootLayout(QWidget *root, int top = 2, int bottom = 2);
+    // Puts the caption (when there is one) in the next row, centred across the column's width.
+    static void addCaption(StackLayout *layout, QLabel *caption);
 
     static QString noSelectionText();
     static QString multipleValuesText();

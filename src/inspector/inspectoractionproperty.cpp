@@ -6,9 +6,9 @@
 #include "observation/observations.h"
 #include "platform/guardedcall.h"
 #include "platform/value.h"
+#include "uikit/stacklayout.h"
 #include "uikit/view.h"
 
-#include <QGridLayout>
 #include <QPushButton>
 
 namespace {
@@ -24,14 +24,14 @@ void PZInspectorActionProperty::loadView()
 {
     auto *root = new PZView;
     root->setObjectName(QStringLiteral("actionProperty"));
-    QGridLayout *layout = PZEditorConventions::rootLayout(root);
+    StackLayout *layout = PZEditorConventions::rootLayout(root);
     auto *button = new QPushButton(title(), root);
     button->setAutoDefault(false);
     PZEditorConventions::applySmallControlSize(button);
     PZEditorConventions::stretchHorizontally(button);
     connect(button, &QPushButton::clicked, this,
         [this] { platform::guardedCall("action editor click", [this] { click(); }); });
-    layout->addWidget(button, 0, 0);
+    layout->addWidget(button);
     m_button = button;
     setView(root);
 }

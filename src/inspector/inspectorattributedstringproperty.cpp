@@ -18,6 +18,7 @@
 #include "uikit/colorswatch.h"
 #include "uikit/resizablesegmentedcontrolview.h"
 #include "uikit/segmentedcontrol.h"
+#include "uikit/stacklayout.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -25,13 +26,11 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -268,22 +267,24 @@ void PZInspectorAttributedStringProperty::loadView()
         });
     });
 
-    auto *layout = new QVBoxLayout(root);
-    layout->setContentsMargins(0, 0, 0, 2);
-    layout->setSpacing(0);
+    // The segments and the font editor across the whole width, then 2 points lower the text
+    // and its caption, 2 points from the sides.
+    auto *layout = new StackLayout(Qt::Vertical, root);
+    layout->setEdgeInsets(QMarginsF(0, 0, 0, 2));
     layout->addWidget(host);
     layout->addWidget(m_fontProperty->view());
-    layout->addSpacing(2);
-    auto *scrollRow = new QHBoxLayout;
-    scrollRow->setContentsMargins(2, 0, 2, 0);
-    scrollRow->addWidget(scroll);
-    layout->addLayout(scrollRow);
-    if (!title().isEmpty()) {
-        m_label = PZEditorConventions::captionLabel(title());
-        auto *labelRow = new QHBoxLayout;
-        labelRow->setContentsMargins(2, 0, 2, 0);
-        labelRow->addWidget(m_label);
-        layout->addLayout(labelRow);
+    StackLayout::ItemRule rule;
+    rule.spacingAfter = 2;
+    layout->setRule(m_fontProperty->view(), rule);
+    StackLayout::ItemRule inset;
+    inset.crossStart = 2;
+    inset.crossEnd = 2;
+    layout->addWidget(scroll);
+    layout->setRule(scroll, inset);
+    m_label = PZEditorConventions::captionLabel(title());
+    if (m_label) {
+        layout->addWidget(m_label);
+        layout->setRule(m_label, inset);
     }
     setView(root);
     updateScrollViewHeight();
@@ -765,50 +766,34 @@ void PZInspectorAttributedStringProperty::showParagraphStyleInspector()
     if (!m_paragraphStyleInspector)
         loadParagraphStyleInspector();
     if (!m_popover) {
-        auto *popover = new QFrame(nullptr, Qt::Popup);
-        popover->setObjectName(QStringLiteral("paragraphStylePopover"));
-        popover->setFrameShape(QFrame::StyledPanel);
-        popover->resize(popoverSize);
-        auto *layout = new QVBoxLayout(popover);
-        layout->setContentsMargins(1, 1, 1, 1);
-        m_popover = popover;
+        m_popover = new PZPopover;
+        m_popover->setObjectName(QStringLiteral("paragraphStylePopover"));
+        m_popover->setContentInsets(QMarginsF(1, 1, 1, 1));
+        m_popover->resize(popoverSize);
     }
     // The slice once it could be read; until then the reason it could not.
-    auto *layout = static_cast<QVBoxLayout *>(m_popover->layout());
     QWidget *content = m_paragraphStyleInspector
         ? static_cast<QWidget *>(m_paragraphStyleInspector->view())
         : nullptr;
     if (!content) {
-        auto *message = m_popover->findChild<QLabel *>(QStringLiteral("paragraphStyleError"));
+        auto *message = qobject_cast<QLabel *>(m_popover->contentView());
         if (!message) {
             message = new QLabel;
             message->setObjectName(QStringLiteral("paragraphStyleError"));
             message->setWordWrap(true);
             message->setAlignment(Qt::AlignCenter);
-            layout->addWidget(message);
+            m_popover->setContentView(message);
         }
         message->setText(m_paragraphStyleError);
-    } else if (content->parentWidget() != m_popover) {
-        while (QLayoutItem *item = layout->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
-        layout->addWidget(content);
+    } else {
+        m_popover->setContentView(content);
     }
     if (!m_segmentedControl)
         return;
-    // Below the right end of the segmented control.
+    // Below the last 10 points of the segmented control.
     const QRect bounds = m_segmentedControl->rect();
-    const QPoint anchor
-        = m_segmentedControl->mapToGlobal(QPoint(bounds.right() - 5, bounds.bottom() + 1));
-    QPoint origin(anchor.x() - popoverSize.width() / 2, anchor.y());
-    if (const QScreen *screen = m_segmentedControl->screen()) {
-        const QRect area = screen->availableGeometry();
-        origin.setX(std::clamp(
-            origin.x(), area.left(), std::max(area.left(), area.right() - popoverSize.width())));
-    }
-    m_popover->move(origin);
-    m_popover->show();
+    m_popover->showRelativeToRect(QRect(bounds.right() + 1 - 10, bounds.top(), 10, bounds.height()),
+        m_segmentedControl, Qt::BottomEdge);
 }
 
 void PZInspectorAttributedStringProperty::valuesDidFinishChanging()

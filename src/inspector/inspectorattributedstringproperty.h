@@ -6,10 +6,10 @@
 #include "platform/valuetypes.h"
 
 #include "inspector/inspectorslice.h"
+#include "uikit/popover.h"
 #include "uikit/resizablesegmentedcontrolview.h"
 #include "uikit/segmentedcontrol.h"
 
-#include <QFrame>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
@@ -95,7 +95,7 @@ public:
     PZInspectorTextView *textView() const { return m_textView; }
     QScrollArea *scrollView() const { return m_scrollView; }
     QLabel *label() const { return m_label; }
-    QFrame *popover() const { return m_popover; }
+    PZPopover *popover() const { return m_popover; }
     PZInspectorSlice *paragraphStyleInspector() const { return m_paragraphStyleInspector; }
     bool isColorPanelActive() const { return m_colorPanelActive; }
     bool isTextColorActive() const { return m_textColorActive; }
@@ -187,7 +187,7 @@ private:
     QPointer<PZInspectorTextView> m_textView;
     QPointer<QScrollArea> m_scrollView;
     QPointer<QLabel> m_label;
-    QPointer<QFrame> m_popover;
+    QPointer<PZPopover> m_popover;
     QPointer<PZInspectorSlice> m_paragraphStyleInspector;
     QString m_paragraphStyleError;
 

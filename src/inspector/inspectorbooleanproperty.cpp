@@ -4,10 +4,10 @@
 #include "objectmodel/keyvaluecoding.h"
 #include "platform/guardedcall.h"
 #include "platform/value.h"
+#include "uikit/stacklayout.h"
 #include "uikit/view.h"
 
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QScopedValueRollback>
 
 namespace {
@@ -35,11 +35,11 @@ void PZInspectorBooleanProperty::loadView()
 {
     auto *root = new PZView;
     root->setObjectName(QStringLiteral("booleanProperty"));
-    QGridLayout *layout = PZEditorConventions::rootLayout(root, 3, 3);
+    StackLayout *layout = PZEditorConventions::rootLayout(root, 3, 3);
     auto *checkbox = new QCheckBox(title(), root);
     PZEditorConventions::applySmallControlSize(checkbox);
     PZEditorConventions::stretchHorizontally(checkbox);
-    layout->addWidget(checkbox, 0, 0);
+    layout->addWidget(checkbox);
     connect(checkbox, &QCheckBox::clicked, this, [this, checkbox] {
         platform::guardedCall("boolean editor click", [&] { userDidChangeValue(checkbox); });
     });

@@ -4,9 +4,9 @@
 #include "platform/guardedcall.h"
 #include "platform/value.h"
 #include "uikit/colorpopupbutton.h"
+#include "uikit/stacklayout.h"
 #include "uikit/view.h"
 
-#include <QGridLayout>
 #include <QLabel>
 
 namespace {
@@ -27,17 +27,17 @@ void PZInspectorColorProperty::loadView()
 {
     auto *root = new PZView;
     root->setObjectName(QStringLiteral("colorProperty"));
-    QGridLayout *layout = PZEditorConventions::rootLayout(root);
+    StackLayout *layout = PZEditorConventions::rootLayout(root);
     auto *popUp = new PZColorPopUpButton(root);
     PZEditorConventions::applySmallControlSize(popUp);
     PZEditorConventions::stretchHorizontally(popUp);
     connect(popUp, &PZColorPopUpButton::colorActivated, this, [this, popUp] {
         platform::guardedCall("colour editor pick", [&] { userDidChangeValue(popUp); });
     });
-    layout->addWidget(popUp, 0, 0);
+    layout->addWidget(popUp);
     m_popUpButton = popUp;
     m_label = PZEditorConventions::captionLabel(title());
-    PZEditorConventions::addCaption(layout, popUp, m_label);
+    PZEditorConventions::addCaption(layout, m_label);
     setView(root);
 }
 

@@ -7,14 +7,14 @@
 #include "observation/observations.h"
 #include "platform/guardedcall.h"
 #include "platform/value.h"
+#include "uikit/stacklayout.h"
+#include "uikit/stackview.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QFontDatabase>
-#include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,7 +22,6 @@
 #include <QStandardItemModel>
 #include <QToolButton>
 #include <QToolTip>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -177,7 +176,10 @@ void PZInspectorFontProperty::loadView()
     auto *root = new PZView;
     root->setObjectName(QStringLiteral("fontProperty"));
 
-    auto *textField = new PZPaddedTextField(root);
+    StackLayout *layout = PZEditorConventions::rootLayout(root);
+    auto *row = new PZHorizontalStackView(root);
+    row->setSpacing(1);
+    auto *textField = new PZPaddedTextField(row);
     textField->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     textField->setReadOnly(true);
     textField->setSelectable(false);
@@ -200,32 +202,29 @@ void PZInspectorFontProperty::loadView()
     connect(button, &QToolButton::clicked, this,
         [this] { platform::guardedCall("font picker", [this] { selectPopover(); }); });
 
-    auto *stepper = newSizeStepper(root);
+    auto *stepper = newSizeStepper(row);
     m_stepper = stepper;
 
-    auto *layout = new QVBoxLayout(root);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->setSpacing(0);
-    auto *row = new QHBoxLayout;
-    row->setSpacing(1);
-    row->addWidget(textField, 1);
-    row->addWidget(stepper, 0, Qt::AlignTop);
-    layout->addLayout(row);
-    if (!title().isEmpty()) {
-        m_label = PZEditorConventions::captionLabel(title());
-        layout->addWidget(m_label);
-    }
+    // The description takes the row's width and stands centred on its line, the stepper at the
+    // top; the caption under both.
+    StackLayout::ItemRule fieldRule;
+    fieldRule.huggingPriority = 1;
+    fieldRule.crossLength = textField->sizeHint().height();
+    row->setRule(textField, fieldRule);
+    StackLayout::ItemRule stepperRule;
+    stepperRule.crossAtStart = true;
+    row->setRule(stepper, stepperRule);
+    layout->addWidget(row);
+    m_label = PZEditorConventions::captionLabel(title());
+    PZEditorConventions::addCaption(layout, m_label);
     setView(root);
     buildPopover();
 }
 
 void PZInspectorFontProperty::buildPopover()
 {
-    auto *popover = new QFrame(nullptr, Qt::Popup);
-    popover->setObjectName(QStringLiteral("fontPopover"));
-    popover->setFrameShape(QFrame::StyledPanel);
-    popover->setMinimumWidth(245);
-    auto *grid = new QGridLayout(popover);
+    auto *content = new QWidget;
+    auto *grid = new QGridLayout(content);
     grid->setContentsMargins(2, 8, 8, 4);
     grid->setHorizontalSpacing(4);
     grid->setVerticalSpacing(4);
@@ -268,6 +267,9 @@ void PZInspectorFontProperty::buildPopover()
         [this] { platform::guardedCall("font done", [this] { selectDone(); }); });
     grid->addWidget(done, 4, 1, 1, 2, Qt::AlignRight);
     grid->setRowMinimumHeight(4, 28);
+    auto *popover = new PZPopover(content);
+    popover->setObjectName(QStringLiteral("fontPopover"));
+    popover->setMinimumWidth(245);
     m_popover = popover;
 }
 
@@ -368,10 +370,7 @@ void PZInspectorFontProperty::selectPopover()
             static_cast<QWidget *>(m_sizeStepper.data()) })
         control->setEnabled(true);
     m_popover->adjustSize();
-    // Below the button, its right end under the button's.
-    const QPoint anchor = m_button->mapToGlobal(QPoint(m_button->width(), m_button->height()));
-    m_popover->move(anchor.x() - m_popover->width(), anchor.y() + 2);
-    m_popover->show();
+    m_popover->showRelativeToRect(m_button->rect(), m_button, Qt::BottomEdge);
 }
 
 void PZInspectorFontProperty::selectFont()

@@ -3,10 +3,10 @@
 #include "inspector/inspectorproperty.h"
 #include "inspector/paddedtextfield.h"
 #include "platform/valuetypes.h"
+#include "uikit/popover.h"
 #include "uikit/stepper.h"
 
 #include <QComboBox>
-#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -62,7 +62,7 @@ public:
     QToolButton *button() const { return m_button; }
     PZStepper *stepper() const { return m_stepper; }
     QLabel *label() const { return m_label; }
-    QFrame *popover() const { return m_popover; }
+    PZPopover *popover() const { return m_popover; }
     QComboBox *fontPopUpButton() const { return m_fontPopUp; }
     QComboBox *fontFamilyPopUpButton() const { return m_familyPopUp; }
     QComboBox *fontStylePopUpButton() const { return m_stylePopUp; }
@@ -106,7 +106,7 @@ private:
     QPointer<QToolButton> m_button;
     QPointer<PZStepper> m_stepper;
     QPointer<QLabel> m_label;
-    QPointer<QFrame> m_popover;
+    QPointer<PZPopover> m_popover;
     QPointer<QComboBox> m_fontPopUp;
     QPointer<QComboBox> m_familyPopUp;
     QPointer<QComboBox> m_stylePopUp;

@@ -6,13 +6,14 @@
 #include "platform/assertion.h"
 #include "platform/guardedcall.h"
 #include "platform/value.h"
+#include "uikit/stacklayout.h"
+#include "uikit/stackview.h"
 #include "uikit/stepper.h"
 #include "uikit/view.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDial>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopedValueRollback>
@@ -81,22 +82,26 @@ void PZInspectorNumberProperty::loadView()
     }
     auto *root = new PZView;
     root->setObjectName(QStringLiteral("numberPropertyWithNilCheckbox"));
-    auto *layout = new QGridLayout(root);
-    layout->setContentsMargins(0, 0, 2, 0);
-    layout->setHorizontalSpacing(6);
-    layout->setVerticalSpacing(0);
+    auto *layout = new StackLayout(Qt::Horizontal, root);
+    layout->setEdgeInsets(QMarginsF(0, 0, 2, 0));
+    layout->setStackSpacing(6);
+    layout->setEqualSizes(true);
     auto *checkbox = new QCheckBox(m_nonNilValueTitle, root);
     PZEditorConventions::applySmallControlSize(checkbox);
     PZEditorConventions::stretchHorizontally(checkbox, true);
     connect(checkbox, &QCheckBox::clicked, this, [this, checkbox] {
         platform::guardedCall("number editor nil checkbox", [&] { toggleNilValue(checkbox); });
     });
-    layout->addWidget(controls, 0, 0);
-    // The checkbox sits on the field's line, right of the number controls.
-    layout->addWidget(checkbox, 0, 1, Qt::AlignTop);
+    // Two equal halves; the checkbox sits on the field's line, right of the number controls.
+    controls->setParent(root);
+    layout->addWidget(controls);
+    layout->addWidget(checkbox);
     checkbox->setContentsMargins(0, 2, 0, 0);
-    layout->setColumnStretch(0, 1);
-    layout->setColumnStretch(1, 1);
+    StackLayout::ItemRule half;
+    half.huggingPriority = 1;
+    layout->setRule(controls, half);
+    half.crossAtStart = true;
+    layout->setRule(checkbox, half);
     m_nonNilCheckbox = checkbox;
     setView(root);
 }
@@ -105,7 +110,8 @@ QWidget *PZInspectorNumberProperty::buildControls()
 {
     auto *root = new PZView;
     root->setObjectName(QStringLiteral("numberProperty"));
-    QGridLayout *layout = PZEditorConventions::rootLayout(root);
+    auto *layout = new StackLayout(Qt::Horizontal, root);
+    layout->setEdgeInsets(QMarginsF(2, 2, 2, 2));
     m_formatter = std::make_unique<PZUnitNumberFormatter>(m_formatStyle == FormatStyleDecimal
             ? PZUnitNumberFormatter::DecimalStyle
             : PZUnitNumberFormatter::NoStyle);
@@ -147,26 +153,46 @@ QWidget *PZInspectorNumberProperty::buildControls()
         });
     }
 
-    // Columns: [slider] 8 [field] 1 [stepper], or [field] 3 [dial].
-    int column = 0;
+    // Columns: [slider] 8 [field] 1 [stepper], or [field] 3 [dial], each at the top; the
+    // caption under the field, below the tallest control of the row. The slider and the field
+    // share the width the stepper leaves.
+    StackLayout::ItemRule stretching;
+    stretching.huggingPriority = 1;
+    stretching.crossAtStart = true;
     if (m_sliderType == SliderTypeLinear) {
-        layout->addWidget(m_slider, 0, column, Qt::AlignTop);
-        layout->setColumnStretch(column, 1);
-        layout->setColumnMinimumWidth(++column, 8);
-        ++column;
+        layout->addWidget(m_slider);
+        StackLayout::ItemRule rule = stretching;
+        rule.spacingAfter = 8;
+        layout->setRule(m_slider, rule);
     }
-    layout->addWidget(field, 0, column, Qt::AlignTop);
-    layout->setColumnStretch(column, 1);
-    const int fieldColumn = column;
-    layout->setColumnMinimumWidth(++column, m_sliderType == SliderTypeCircular ? 3 : 1);
-    ++column;
-    if (m_stepper)
-        layout->addWidget(m_stepper, 0, column, Qt::AlignTop);
-    else
-        layout->addWidget(m_slider, 0, column, Qt::AlignTop);
+    QWidget *trailing = m_stepper ? static_cast<QWidget *>(m_stepper.data())
+                                  : static_cast<QWidget *>(m_slider.data());
     m_label = PZEditorConventions::captionLabel(title());
-    if (m_label)
-        layout->addWidget(m_label, 1, fieldColumn);
+    QWidget *fieldColumn = field;
+    if (m_label) {
+        auto *column = new PZVerticalStackView(root);
+        field->setParent(column);
+        m_label->setParent(column);
+        int rowHeight = field->sizeHint().height();
+        for (QWidget *control : { static_cast<QWidget *>(m_slider.data()), trailing }) {
+            if (control)
+                rowHeight = std::max(rowHeight,
+                    std::clamp(control->sizeHint().height(), control->minimumHeight(),
+                        control->maximumHeight()));
+        }
+        StackLayout::ItemRule gap;
+        gap.spacingAfter = rowHeight - field->sizeHint().height();
+        column->setRule(field, gap);
+        fieldColumn = column;
+    }
+    layout->addWidget(fieldColumn);
+    StackLayout::ItemRule fieldRule = stretching;
+    fieldRule.spacingAfter = m_sliderType == SliderTypeCircular ? 3 : 1;
+    layout->setRule(fieldColumn, fieldRule);
+    layout->addWidget(trailing);
+    StackLayout::ItemRule top;
+    top.crossAtStart = true;
+    layout->setRule(trailing, top);
     return root;
 }
 

@@ -4,11 +4,11 @@
 #include "objectmodel/keyvaluecoding.h"
 #include "platform/guardedcall.h"
 #include "platform/value.h"
+#include "uikit/stacklayout.h"
 #include "uikit/view.h"
 
 #include <QComboBox>
 #include <QCompleter>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopedValueRollback>
@@ -30,7 +30,7 @@ void PZInspectorResourceProperty::loadView()
 {
     auto *root = new PZView;
     root->setObjectName(QStringLiteral("resourceProperty"));
-    QGridLayout *layout = PZEditorConventions::rootLayout(root, 1, 4);
+    StackLayout *layout = PZEditorConventions::rootLayout(root, 1, 4);
     auto *box = new QComboBox(root);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
@@ -45,14 +45,14 @@ void PZInspectorResourceProperty::loadView()
     };
     connect(box, &QComboBox::activated, this, commit);
     connect(box->lineEdit(), &QLineEdit::editingFinished, this, commit);
-    layout->addWidget(box, 0, 0);
+    layout->addWidget(box);
     m_comboBox = box;
     m_label = PZEditorConventions::captionLabel(title(), true);
     if (m_label) {
-        layout->setContentsMargins(2, 1, 2, 2);
-        layout->setVerticalSpacing(2);
+        layout->setEdgeInsets(QMarginsF(2, 1, 2, 2));
+        layout->setStackSpacing(2);
     }
-    PZEditorConventions::addCaption(layout, box, m_label);
+    PZEditorConventions::addCaption(layout, m_label);
     setView(root);
 }
 

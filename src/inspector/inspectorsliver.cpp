@@ -4,12 +4,11 @@
 
 #include "inspector/inspectorlabel.h"
 #include "inspector/inspectorproperty.h"
-#include "inspector/sliverlayout.h"
+#include "uikit/stacklayout.h"
 #include "uikit/stackview.h"
 
 namespace {
 const char installContext = 0;
-const char layoutContext = 0;
 } // namespace
 
 PZInspectorSliver::PZInspectorSliver(QObject *owner)
@@ -19,7 +18,6 @@ PZInspectorSliver::PZInspectorSliver(QObject *owner)
 PZInspectorSliver::~PZInspectorSliver()
 {
     removeAllObservationsForContext(this, &installContext);
-    removeAllObservationsForContext(this, &layoutContext);
 }
 
 void PZInspectorSliver::setFullWidth(bool fullWidth)
@@ -50,23 +48,22 @@ void PZInspectorSliver::loadView()
 {
     auto *view = new PZView;
     view->setObjectName(QStringLiteral("sliver"));
-    m_layout = new PZSliverLayout(view);
+    m_layout = new StackLayout(Qt::Horizontal, view);
+    m_rowsView = new PZVerticalStackView(view);
+    m_rowsView->setObjectName(QStringLiteral("sliverRows"));
     setView(view);
     updateView();
 }
 
 void PZInspectorSliver::removeRows()
 {
-    removeAllObservationsForContext(this, &layoutContext);
     if (!m_layout)
         return;
-    QList<QWidget *> pairs;
-    for (int i = 0; i < m_layout->count(); ++i)
-        if (QWidget *widget = m_layout->itemAt(i)->widget();
-            qobject_cast<PZHorizontalStackView *>(widget))
-            pairs.append(widget);
-    m_layout->clear();
+    while (QLayoutItem *item = m_layout->takeAt(0))
+        delete item;
     // Editor views leave the sliver (and so their window); pair stacks made here go.
+    const QList<QWidget *> pairs = m_rowsView->findChildren<QWidget *>(
+        QStringLiteral("sliverPair"), Qt::FindDirectChildrenOnly);
     for (const QList<PZInspectorProperty *> &row : std::as_const(m_rows))
         for (PZInspectorProperty *property : row)
             if (property && property->isViewLoaded()) {
@@ -79,75 +76,101 @@ void PZInspectorSliver::removeRows()
     m_rows.clear();
 }
 
+// Two neighbours in one row of equal halves, the second on the first's effective baseline.
+QWidget *PZInspectorSliver::pairRow(PZInspectorProperty *p, PZInspectorProperty *q)
+{
+    auto *pair = new PZHorizontalStackView;
+    pair->setObjectName(QStringLiteral("sliverPair"));
+    pair->setSpacing(ColumnSpacing);
+    pair->setEqualSizes(true);
+    p->view()->setParent(pair);
+    q->view()->setParent(pair);
+    p->view()->show();
+    q->view()->show();
+    QWidget *pBaseline = p->viewForBaselineAlignment();
+    QWidget *qBaseline = q->viewForBaselineAlignment();
+    if (pBaseline && qBaseline) {
+        StackLayout::ItemRule rule;
+        rule.baselineAnchor = pBaseline;
+        rule.baselineView = qBaseline;
+        rule.baselineOffset = p->baselineOffsetFromView() - q->baselineOffsetFromView();
+        // Beats p's own placement: when q's baseline lies deeper, p moves down instead.
+        rule.baselinePriority = StackLayout::SpacingPriority + 1;
+        pair->setRule(q->view(), rule);
+    }
+    return pair;
+}
+
 void PZInspectorSliver::updateView()
 {
     if (!isViewLoaded())
         return;
     removeRows();
     const QList<PZInspectorProperty *> editors = properties();
-    QList<QWidget *> contents;
     for (qsizetype i = 0; i < editors.size(); ++i) {
         PZInspectorProperty *p = editors[i];
         PZInspectorProperty *q = i + 1 < editors.size() ? editors[i + 1] : nullptr;
         if (q && p->canTileIntoColumnsWithProperty(q)
             && p->canTileIntoColumnsWithWidth(ColumnsWidth)
             && q->canTileIntoColumnsWithWidth(ColumnsWidth)) {
-            auto *pair = new PZHorizontalStackView(view());
-            pair->setSpacing(4);
-            pair->setEqualSizes(true);
-            p->view()->setParent(pair);
-            q->view()->setParent(pair);
-            p->view()->show();
-            q->view()->show();
-            contents.append(pair);
+            pairRow(p, q)->setParent(m_rowsView);
             m_rows.append(QList<PZInspectorProperty *> { p, q });
             ++i;
         } else {
-            contents.append(p->view());
+            p->view()->setParent(m_rowsView);
             m_rows.append(QList<PZInspectorProperty *> { p });
         }
     }
-    m_layout->setRows(contents, m_fullWidth);
+    for (QWidget *row : m_rowsView->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        row->show();
 
-    if (!title().isEmpty() && !m_fullWidth) {
+    const bool labelled = !title().isEmpty() && !m_fullWidth && !editors.isEmpty();
+    if (labelled) {
         if (!m_label) {
             m_label = PZInspectorLabel::sliverLabel();
             m_label->setObjectName(QStringLiteral("sliverLabel"));
+            m_label->setParent(view());
         }
         m_label->setText(title());
-        m_layout->setLabel(m_label);
+        m_label->show();
+        m_layout->addWidget(m_label);
     }
-
-    if (!editors.isEmpty()) {
-        PZInspectorProperty *first = editors.first();
-        if (QWidget *anchor = first->viewForBaselineAlignment()) {
-            if (m_layout->label())
-                m_layout->setBaselineAnchor({ anchor, first->baselineOffsetFromView() });
-            if (anchor->metaObject()->indexOfProperty("baselineOffsetFromBottom") >= 0) {
-                addObservationWithObject(
-                    this, anchor, QStringLiteral("baselineOffsetFromBottom"), 0,
-                    [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
-                        if (self && self->isViewLoaded())
-                            self->view()->updateConstraints();
-                    },
-                    &layoutContext);
-            }
-        }
-    }
+    m_layout->addWidget(m_rowsView);
+    const int leading = m_fullWidth ? FullWidthInset : labelled ? 0 : EditorInset;
+    m_layout->setEdgeInsets(QMarginsF(leading, 0, TrailingInset, 0));
+    m_layout->setStackSpacing(EditorInset - LabelWidth);
+    StackLayout::ItemRule rows;
+    rows.huggingPriority = 1;
+    m_layout->setRule(m_rowsView, rows);
+    placeLabel();
     view()->updateGeometry();
+}
+
+// The label's column, its baseline on the first editor's effective one.
+void PZInspectorSliver::placeLabel()
+{
+    if (!m_label || m_layout->indexOf(m_label) < 0)
+        return;
+    StackLayout::ItemRule rule;
+    rule.length = LabelWidth;
+    rule.crossAtStart = true;
+    const QList<PZInspectorProperty *> editors = properties();
+    if (!editors.isEmpty()) {
+        rule.baselineAnchor = editors.first()->viewForBaselineAlignment();
+        rule.baselineOffset = editors.first()->baselineOffsetFromView();
+    }
+    const StackLayout::ItemRule present = m_layout->rule(m_label);
+    // Setting a rule lays the sliver out again, which asks for this once more.
+    if (present.length == rule.length && present.baselineAnchor == rule.baselineAnchor
+        && present.baselineOffset == rule.baselineOffset)
+        return;
+    m_layout->setRule(m_label, rule);
 }
 
 void PZInspectorSliver::updateConstraints()
 {
     PZVisibleInspectorNode::updateConstraints();
-    if (!m_layout)
-        return;
-    const QList<PZInspectorProperty *> editors = properties();
-    if (editors.isEmpty() || !m_layout->label())
-        return;
-    PZInspectorProperty *first = editors.first();
-    m_layout->setBaselineAnchor(
-        { first->viewForBaselineAlignment(), first->baselineOffsetFromView() });
+    placeLabel();
 }
 
 void PZInspectorSliver::viewDidInstall()

@@ -8,12 +8,15 @@
 #include <QList>
 #include <QPointer>
 
-class PZSliverLayout;
+class PZVerticalStackView;
+class StackLayout;
 
-// One labelled group of rows: the title in a 79-point column, the editors to its right, one
-// per row, two neighbours of one class sharing a row when both fit into half of 165 points.
-// The label stands on the first editor's effective baseline and follows it when it moves.
-// Rebuilt when the title, fullWidth or the editors change while installed.
+// One labelled group of rows, laid out by the kit's stack rules: a row of the title's 79-point
+// column and the column of editor rows (from 82 points, or 4 when full width, to 5 points from
+// the right edge), one editor per row, two neighbours of one class sharing a row of equal
+// halves when both fit into half of 165 points. The label stands on the first editor's
+// effective baseline, and the second of two neighbours on the first's, and they follow it when
+// it moves. Rebuilt when the title, fullWidth or the editors change while installed.
 class PZInspectorSliver : public PZVisibleInspectorNode
 {
     Q_OBJECT
@@ -23,6 +26,11 @@ class PZInspectorSliver : public PZVisibleInspectorNode
 
 public:
     static constexpr qreal ColumnsWidth = 165;
+    static constexpr int LabelWidth = 79;
+    static constexpr int EditorInset = 82;
+    static constexpr int FullWidthInset = 4;
+    static constexpr int TrailingInset = 5;
+    static constexpr int ColumnSpacing = 4;
 
     explicit PZInspectorSliver(QObject *owner);
     ~PZInspectorSliver() override;
@@ -57,10 +65,13 @@ protected:
 
 private:
     void removeRows();
+    QWidget *pairRow(PZInspectorProperty *p, PZInspectorProperty *q);
+    void placeLabel();
 
     bool m_fullWidth = false;
     QList<QPointer<PZInspectorProperty>> m_properties;
     QList<QList<PZInspectorProperty *>> m_rows;
     QPointer<PZInspectorLabel> m_label;
-    PZSliverLayout *m_layout = nullptr;
+    StackLayout *m_layout = nullptr;
+    PZVerticalStackView *m_rowsView = nullptr;
 };

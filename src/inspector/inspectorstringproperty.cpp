@@ -4,9 +4,9 @@
 #include "platform/guardedcall.h"
 #include "platform/value.h"
 #include "uikit/growingtextfield.h"
+#include "uikit/stacklayout.h"
 #include "uikit/view.h"
 
-#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 
@@ -51,7 +51,7 @@ void PZInspectorStringProperty::loadView()
 {
     auto *root = new PZView;
     root->setObjectName(QStringLiteral("stringProperty"));
-    QGridLayout *layout = PZEditorConventions::rootLayout(root);
+    StackLayout *layout = PZEditorConventions::rootLayout(root);
     auto *field = new PZGrowingTextField(root);
     field->setAlignment(Qt::AlignLeft);
     field->setTabChangesFocus(true);
@@ -66,10 +66,10 @@ void PZInspectorStringProperty::loadView()
         field->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     }
     filterEventsOf(field, field);
-    layout->addWidget(field, 0, 0);
+    layout->addWidget(field);
     m_textField = field;
     m_label = PZEditorConventions::captionLabel(title(), true);
-    PZEditorConventions::addCaption(layout, field, m_label);
+    PZEditorConventions::addCaption(layout, m_label);
     setView(root);
 }
 

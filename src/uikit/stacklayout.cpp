@@ -3,6 +3,7 @@
 #include "platform/guardedcall.h"
 #include "uikit/textbaseline.h"
 
+#include <QEvent>
 #include <QMetaMethod>
 #include <QWidget>
 
@@ -37,6 +38,12 @@ void StackLayout::setEqualSizes(bool equal)
     m_equalSizes = equal;
 }
 
+void StackLayout::setCentred(bool centred)
+{
+    m_centred = centred;
+    invalidate();
+}
+
 void StackLayout::setCollapsePriorities(int collapse, int lastCollapse)
 {
     m_collapsePriority = collapse;
@@ -48,16 +55,30 @@ void StackLayout::setRule(QWidget *widget, const ItemRule &rule)
 {
     if (!m_rules.contains(widget))
         connect(widget, &QObject::destroyed, this, [this, widget] { m_rules.remove(widget); });
-    const QWidget *previousAnchor = m_rules.value(widget).baselineAnchor;
     m_rules.insert(widget, rule);
-    QWidget *anchor = rule.baselineAnchor;
-    const int notify = textbaseline::notifySignalIndex(anchor);
-    if (anchor && anchor != previousAnchor && notify >= 0) {
-        const QMetaMethod slot
-            = metaObject()->method(metaObject()->indexOfSlot("anchorBaselineChanged()"));
-        connect(anchor, anchor->metaObject()->method(notify), this, slot, Qt::UniqueConnection);
+    for (QWidget *view : { rule.baselineAnchor.data(), rule.baselineView.data() }) {
+        if (view && view != widget)
+            watchBaselineView(view);
     }
     invalidate();
+}
+
+void StackLayout::watchBaselineView(QWidget *view)
+{
+    const int notify = textbaseline::notifySignalIndex(view);
+    if (notify >= 0) {
+        const QMetaMethod slot
+            = metaObject()->method(metaObject()->indexOfSlot("anchorBaselineChanged()"));
+        connect(view, view->metaObject()->method(notify), this, slot, Qt::UniqueConnection);
+    }
+    // The view moves inside its subview when it or any view between them moves.
+    for (QWidget *moving = view; moving && moving != parentWidget();
+         moving = moving->parentWidget()) {
+        if (m_watched.contains(moving))
+            continue;
+        m_watched.append(moving);
+        moving->installEventFilter(this);
+    }
 }
 
 void StackLayout::anchorBaselineChanged()
@@ -65,28 +86,69 @@ void StackLayout::anchorBaselineChanged()
     platform::guardedCall("StackLayout::anchorBaselineChanged", [this] { invalidate(); });
 }
 
-void StackLayout::placeOnBaseline(
-    QList<QRectF> &frames, int index, const ItemRule &rule, qreal low, qreal high) const
+bool StackLayout::eventFilter(QObject *watched, QEvent *event)
 {
-    int anchorIndex = -1;
-    for (int i = 0; i < m_items.size(); ++i) {
-        if (m_items[i]->widget() && m_items[i]->widget() == rule.baselineAnchor)
-            anchorIndex = i;
+    const bool moved = event->type() == QEvent::Move || event->type() == QEvent::Resize;
+    auto *view = qobject_cast<QWidget *>(watched);
+    if (moved && view && m_watched.contains(view) && !geometry().isNull() && parentWidget()
+        && parentWidget()->isAncestorOf(view)) {
+        // A view inside a subview moved: only the subviews placed on baselines follow.
+        platform::guardedCall("StackLayout::eventFilter", [this] { setGeometry(geometry()); });
     }
+    return QLayout::eventFilter(watched, event);
+}
+
+int StackLayout::itemIndexHolding(const QWidget *view) const
+{
+    for (int i = 0; i < m_items.size(); ++i) {
+        const QWidget *widget = m_items[i]->widget();
+        if (widget && view && (widget == view || widget->isAncestorOf(view)))
+            return i;
+    }
+    return -1;
+}
+
+// The view's baseline from the top of subview index, whose frame is given.
+qreal StackLayout::baselineInItem(const QWidget *view, int index, const QRectF &frame) const
+{
+    const QWidget *widget = m_items[index]->widget();
+    if (view == widget)
+        return textbaseline::fromTop(view, frame.height());
+    return view->mapTo(widget, QPoint(0, 0)).y() + textbaseline::fromTop(view, view->height());
+}
+
+void StackLayout::placeOnBaseline(
+    QList<QRectF> &frames, int index, const ItemRule &rule, qreal low, qreal high, bool clamp) const
+{
+    const int anchorIndex = itemIndexHolding(rule.baselineAnchor);
     if (anchorIndex < 0 || anchorIndex == index)
         return;
     QWidget *widget = m_items[index]->widget();
+    const QWidget *own = rule.baselineView ? rule.baselineView.data() : widget;
+    if (own != widget && !widget->isAncestorOf(own))
+        return;
     const QRectF anchorFrame = frames[anchorIndex];
-    const qreal baseline = anchorFrame.bottom()
-        - textbaseline::offsetFromBottom(rule.baselineAnchor, anchorFrame.height());
+    const qreal baseline = anchorFrame.top()
+        + baselineInItem(rule.baselineAnchor, anchorIndex, anchorFrame) - rule.baselineOffset;
     const qreal height
         = rule.crossLength >= 0 ? rule.crossLength : m_items[index]->sizeHint().height();
-    qreal top = baseline - (height - textbaseline::offsetFromBottom(widget, height));
-    if (rule.baselinePriority < RequiredPriority)
-        top = std::max(low, std::min(top, high - height));
-    QRectF &frame = frames[index];
-    frame.setTop(top);
+    QRectF frame = frames[index];
     frame.setHeight(height);
+    qreal top = baseline - baselineInItem(own, index, frame);
+    if (top < low && rule.baselinePriority > SpacingPriority
+        && rule.baselinePriority < RequiredPriority) {
+        // The rule beats the anchor's own placement: the anchor's subview moves down (keeping
+        // its height, within the stack when it is laid out) and the row grows to hold it.
+        QRectF &moved = frames[anchorIndex];
+        moved.moveTop(moved.top() + low - top);
+        if (clamp)
+            moved.setBottom(std::min(moved.bottom(), high));
+        top = low;
+    }
+    if (clamp && rule.baselinePriority < RequiredPriority)
+        top = std::max(low, std::min(top, high - height));
+    frame.moveTop(top);
+    frames[index] = frame;
 }
 
 StackLayout::ItemRule StackLayout::rule(QWidget *widget) const
@@ -142,12 +204,23 @@ qreal StackLayout::across(const QSizeF &size) const
     return m_orientation == Qt::Vertical ? size.width() : size.height();
 }
 
+qreal StackLayout::gapAfter(int index) const
+{
+    const qreal gap = m_rules.value(m_items[index]->widget()).spacingAfter;
+    return gap >= 0 ? gap : m_spacing;
+}
+
 QList<qreal> StackLayout::lengthHints() const
 {
     QList<qreal> hints;
     for (QLayoutItem *item : m_items) {
         const ItemRule rule = m_rules.value(item->widget());
-        qreal length = rule.length >= 0 ? rule.length : along(item->sizeHint());
+        // A subview whose size policy ignores its preferred length along the axis starts empty.
+        const QSizePolicy policy = item->widget() ? item->widget()->sizePolicy() : QSizePolicy();
+        const bool ignored
+            = (m_orientation == Qt::Vertical ? policy.verticalPolicy() : policy.horizontalPolicy())
+            == QSizePolicy::Ignored;
+        qreal length = rule.length >= 0 ? rule.length : ignored ? 0 : along(item->sizeHint());
         length = std::max(length, rule.minimumLength);
         hints.append(std::max<qreal>(length, 0));
     }
@@ -161,13 +234,24 @@ qreal StackLayout::crossHint() const
     qreal cross = 0;
     for (QLayoutItem *item : m_items) {
         const ItemRule rule = m_rules.value(item->widget());
-        const qreal length = rule.crossLength >= 0 ? rule.crossLength : across(item->sizeHint());
+        const QSizePolicy policy = item->widget() ? item->widget()->sizePolicy() : QSizePolicy();
+        const bool ignored
+            = (m_orientation == Qt::Vertical ? policy.horizontalPolicy() : policy.verticalPolicy())
+            == QSizePolicy::Ignored;
+        const qreal length = rule.crossLength >= 0 ? rule.crossLength
+            : ignored                              ? 0
+                                                   : across(item->sizeHint());
         cross = std::max(cross, length + rule.crossStart + rule.crossEnd);
     }
     return cross;
 }
 
 QList<QRectF> StackLayout::geometryForSize(const QSizeF &size) const
+{
+    return geometryFor(size, true);
+}
+
+QList<QRectF> StackLayout::geometryFor(const QSizeF &size, bool clampBaselines) const
 {
     const bool vertical = m_orientation == Qt::Vertical;
     const qreal start = vertical ? m_insets.top() : m_insets.left();
@@ -197,7 +281,7 @@ QList<QRectF> StackLayout::geometryForSize(const QSizeF &size) const
     for (int i = 0; i < n; ++i) {
         content += lengths[i];
         if (i < n - 1 && !collapsed[i])
-            content += m_spacing;
+            content += gapAfter(i);
         const ItemRule rule = m_rules.value(m_items[i]->widget());
         if (!collapsed[i] && rule.length < 0 && rule.huggingPriority < TrailingEdgePriority)
             stretching.append(i);
@@ -210,14 +294,18 @@ QList<QRectF> StackLayout::geometryForSize(const QSizeF &size) const
         }
     }
 
-    QList<QRectF> frames;
     qreal position = start;
+    if (m_centred && stretching.isEmpty() && available > 0)
+        position += std::floor((available - content) / 2);
+    QList<QRectF> frames;
     for (int i = 0; i < n; ++i) {
         const ItemRule rule = m_rules.value(m_items[i]->widget());
         qreal crossPosition = crossStart + rule.crossStart;
         qreal crossLength
             = crossAvailable - crossStart - crossEnd - rule.crossStart - rule.crossEnd;
-        if (rule.crossLength >= 0) {
+        if (rule.crossAtStart) {
+            crossLength = rule.crossLength >= 0 ? rule.crossLength : across(m_items[i]->sizeHint());
+        } else if (rule.crossLength >= 0) {
             crossPosition += std::floor((crossLength - rule.crossLength) / 2);
             crossLength = rule.crossLength;
         }
@@ -225,13 +313,14 @@ QList<QRectF> StackLayout::geometryForSize(const QSizeF &size) const
                                : QRectF(position, crossPosition, lengths[i], crossLength));
         position += lengths[i];
         if (i < n - 1 && !collapsed[i])
-            position += m_spacing;
+            position += gapAfter(i);
     }
     if (!vertical) {
         for (int i = 0; i < n; ++i) {
             const ItemRule rule = m_rules.value(m_items[i]->widget());
             if (rule.baselineAnchor)
-                placeOnBaseline(frames, i, rule, crossStart, crossAvailable - crossEnd);
+                placeOnBaseline(
+                    frames, i, rule, crossStart, crossAvailable - crossEnd, clampBaselines);
         }
     }
     return frames;
@@ -252,7 +341,13 @@ QSize StackLayout::sizeHint() const
     const qreal crossInsets
         = vertical ? m_insets.left() + m_insets.right() : m_insets.top() + m_insets.bottom();
     const qreal length = (frames.isEmpty() ? start : frames.last()) + end;
-    const qreal cross = crossHint() + crossInsets;
+    qreal cross = crossHint() + crossInsets;
+    if (!vertical) {
+        // A subview moved down onto a baseline makes the row taller.
+        const auto placed = geometryFor(QSizeF(length, cross), false);
+        for (const QRectF &frame : placed)
+            cross = std::max(cross, frame.bottom() + m_insets.bottom());
+    }
     return vertical ? QSize(int(std::ceil(cross)), int(std::ceil(length)))
                     : QSize(int(std::ceil(length)), int(std::ceil(cross)));
 }

@@ -7,16 +7,18 @@
 #include <QPointer>
 
 // The kit's one layout mechanism: the geometry rules of the Parts (insets, gaps, fixed and
-// minimum lengths, equal lengths, cross-axis margins, baseline alignment) applied to the
-// child widgets of one view along one axis, in child order. Priorities decide which rule
+// minimum lengths, equal lengths, cross-axis margins and placement, baseline alignment) applied to
+// the child widgets of one view along one axis, in child order. Priorities decide which rule
 // yields: a hidden subview collapses (takes no length, nor the gap after it) when its collapse
 // priority beats the gap priority; a hidden last subview gives up its length, keeping the gap
 // before it, when the last-subview collapse priority beats the trailing edge's. Extra room
 // goes to the subviews whose hugging priority is below the trailing edge's, else stays after
-// the last subview. In a row, a subview may sit on the first baseline of another subview (a
-// label on its editor's): that rule beats centring and filling, and yields to the stack's
-// insets unless it is required; the row lays out again when the other subview announces a new
-// baseline.
+// the last subview, or is split before the first and after the last in a centred stack. In a
+// row, a subview may sit on the first baseline of another subview or of a view inside another
+// subview (a label on its editor's, an editor on its neighbour's), the baseline being that of
+// the subview or of a view inside it, raised by an offset: that rule beats centring and filling,
+// and yields to the stack's insets unless it is required; the row lays out again when a view
+// whose baseline it follows announces a new baseline or moves inside its subview.
 class StackLayout : public QLayout
 {
     Q_OBJECT
@@ -35,11 +37,16 @@ public:
     {
         qreal length = -1; // fixed length along the axis
         qreal minimumLength = -1;
+        qreal spacingAfter = -1; // the gap to the next subview; none: the stack's spacing
         int huggingPriority = 750; // below the trailing edge's: the subview takes extra room
         qreal crossStart = 0; // margins across the axis, added to the stack's insets
         qreal crossEnd = 0;
         qreal crossLength = -1; // fixed length across the axis, centred; none: fills
-        QPointer<QWidget> baselineAnchor = {}; // rows only: sit on this subview's first baseline
+        bool crossAtStart = false; // at the start across the axis, with its fixed or own length
+        // Rows only: sit on the first baseline of this subview or of a view inside a subview.
+        QPointer<QWidget> baselineAnchor = {};
+        QPointer<QWidget> baselineView = {}; // the view inside that carries the baseline
+        qreal baselineOffset = 0; // how far above the anchor's baseline this one sits
         int baselinePriority = SpacingPriority;
     };
 
@@ -54,6 +61,10 @@ public:
     void setStackSpacing(qreal spacing);
     bool equalSizes() const { return m_equalSizes; }
     void setEqualSizes(bool equal);
+    bool isCentred() const { return m_centred; }
+    // Whether the subviews stand centred when none takes extra room: the room left (or lacking)
+    // is split before the first and after the last.
+    void setCentred(bool centred);
     // Which rule yields for a hidden subview; the kit's defaults are the enum's.
     void setCollapsePriorities(int collapse, int lastCollapse);
 
@@ -76,13 +87,22 @@ public:
     Qt::Orientations expandingDirections() const override;
     void invalidate() override;
 
+protected:
+    // A view whose baseline a rule follows moved inside its subview.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private slots:
     void anchorBaselineChanged();
 
 private:
-    void placeOnBaseline(
-        QList<QRectF> &frames, int index, const ItemRule &rule, qreal low, qreal high) const;
+    QList<QRectF> geometryFor(const QSizeF &size, bool clampBaselines) const;
+    void watchBaselineView(QWidget *view);
+    int itemIndexHolding(const QWidget *view) const;
+    qreal baselineInItem(const QWidget *view, int index, const QRectF &frame) const;
+    void placeOnBaseline(QList<QRectF> &frames, int index, const ItemRule &rule, qreal low,
+        qreal high, bool clamp) const;
     qreal lengthOf(int index, const QList<qreal> &hints) const;
+    qreal gapAfter(int index) const;
     QList<qreal> lengthHints() const;
     qreal crossHint() const;
     qreal along(const QSizeF &size) const;
@@ -94,6 +114,8 @@ private:
     QMarginsF m_insets;
     qreal m_spacing = 0;
     bool m_equalSizes = false;
+    bool m_centred = false;
+    QList<QPointer<QWidget>> m_watched;
     int m_collapsePriority = CollapsePriority;
     int m_lastCollapsePriority = LastCollapsePriority;
 };

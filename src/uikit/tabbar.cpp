@@ -1,13 +1,15 @@
 #include "uikit/tabbar.h"
 
+#include "uikit/stacklayout.h"
 #include "uikit/tabbarbutton.h"
 #include "uikit/tabbaritem.h"
 
-#include <cmath>
-
 PZTabBar::PZTabBar(QWidget *parent)
     : PZBar(parent)
-{ }
+    , m_layout(new StackLayout(Qt::Horizontal, this))
+{
+    m_layout->setCentred(true);
+}
 
 QList<PZTabBarItem *> PZTabBar::items() const
 {
@@ -88,7 +90,6 @@ void PZTabBar::updateButtons()
     for (int i = 0; i < items.size(); ++i) {
         PZTabBarItem *item = items[i];
         auto *button = new PZTabBarButton(this);
-        button->resize(TabWidth, height());
         button->setOn(i == selected);
         const auto bind = [button, item] {
             button->setIcon(item->image());
@@ -104,9 +105,13 @@ void PZTabBar::updateButtons()
         connect(
             button, &QAbstractButton::pressed, this, [this, button] { selectBarButton(button); });
         button->show();
+        m_layout->addWidget(button);
+        StackLayout::ItemRule rule;
+        rule.length = TabWidth;
+        m_layout->setRule(button, rule);
         m_barButtons.append(button);
     }
-    adjustSubviews();
+    m_layout->activate();
     if (selected < 0)
         setSelectedItem(items.value(0));
 }
@@ -135,22 +140,7 @@ void PZTabBar::selectBarButton(PZTabBarButton *button)
         m_delegate->tabBarDidSelectItem(this, item);
 }
 
-void PZTabBar::adjustSubviews()
-{
-    int x = int(std::floor((width() - TabWidth * double(m_barButtons.size())) / 2));
-    for (PZTabBarButton *button : std::as_const(m_barButtons)) {
-        button->setGeometry(x, 0, TabWidth, height());
-        x += TabWidth;
-    }
-}
-
 QSize PZTabBar::sizeHint() const
 {
     return QSize(TabWidth * int(m_items.size()), 22);
-}
-
-void PZTabBar::resizeEvent(QResizeEvent *event)
-{
-    PZBar::resizeEvent(event);
-    adjustSubviews();
 }

@@ -7,12 +7,13 @@
 #include <QPointer>
 
 class PZTabBarButton;
+class StackLayout;
 class PZTabBarItem;
 
-// A bar of icon tabs: one 32-point button per item, the row centred. While installed the bar
-// makes a button for each item and keeps their on state in step with selectedItem; a press
-// asks the delegate, tells it before and after, and selects the item. The bar's height is set
-// by its user. Items and delegate are not owned.
+// A bar of icon tabs: one 32-point button per item, the row centred by the kit's stack rules. While
+// installed the bar makes a button for each item and keeps their on state in step with
+// selectedItem; a press asks the delegate, tells it before and after, and selects the item. The
+// bar's height is set by its user. Items and delegate are not owned.
 class PZTabBar : public PZBar
 {
     Q_OBJECT
@@ -46,14 +47,10 @@ signals:
     void enabledChanged();
     void selectedItemChanged();
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
     void updateButtons();
     void updateButtonState();
     void removeButtons();
-    void adjustSubviews();
     int selectedIndex() const;
 
     QList<QPointer<PZTabBarItem>> m_items;
@@ -61,4 +58,5 @@ private:
     bool m_enabled = true;
     PZTabBarDelegate *m_delegate = nullptr;
     QList<PZTabBarButton *> m_barButtons;
+    StackLayout *m_layout;
 };

@@ -1,5 +1,7 @@
 #include "uikit/textbaseline.h"
 
+#include "uikit/stackview.h"
+
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QMetaProperty>
@@ -23,23 +25,33 @@ qreal offsetFromBottom(const QWidget *widget, qreal height)
         return 0;
     const int index = propertyIndex(widget);
     if (index >= 0) {
-        // Published at the preferred height, with the text at the top: a taller frame adds
-        // its extra height below the text.
         const qreal published = widget->metaObject()->property(index).read(widget).toReal();
         return published + height - widget->sizeHint().height();
+    }
+    if (const auto *stack = qobject_cast<const PZStackView *>(widget)) {
+        // Answered for the stack's present height; its subviews hang from the top.
+        return stack->baselineOffsetFromBottom() + height - stack->height();
     }
 
     const QFontMetricsF metrics(widget->font());
     const QMargins margins = widget->contentsMargins();
     Qt::Alignment alignment = Qt::AlignVCenter;
-    if (const auto *label = qobject_cast<const QLabel *>(widget))
+    if (const auto *label = qobject_cast<const QLabel *>(widget)) {
         alignment = label->alignment() & Qt::AlignVertical_Mask;
+        if (!alignment)
+            alignment = Qt::AlignVCenter;
+    }
     if (alignment & Qt::AlignTop)
         return height - margins.top() - metrics.ascent();
     if (alignment & Qt::AlignBottom)
         return margins.bottom() + metrics.descent();
     const qreal inner = height - margins.top() - margins.bottom();
     return margins.bottom() + (inner - metrics.height()) / 2 + metrics.descent();
+}
+
+qreal fromTop(const QWidget *widget, qreal height)
+{
+    return height - offsetFromBottom(widget, height);
 }
 
 int notifySignalIndex(const QWidget *widget)

@@ -7,15 +7,17 @@
 #include "inspector/inspectorsection.h"
 #include "inspector/inspectorslice.h"
 #include "inspector/inspectorsliver.h"
-#include "inspector/sliverlayout.h"
 #include "inspector/tabbedinspector.h"
 #include "observation/transformers.h"
 #include "platform/value.h"
 #include "uikit/separator.h"
+#include "uikit/stackview.h"
 #include "uikit/tabbar.h"
 #include "uikit/tabbaritem.h"
+#include "uikit/textbaseline.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QTest>
 
 namespace {
@@ -75,6 +77,60 @@ public:
     QVariant shown;
     int updates = 0;
 };
+
+// An editor whose baseline view, a line edit, sits the given distance below its view's top and
+// whose effective baseline is raised by the given offset; it may share a row with its kind.
+class BaselineProbe : public PZInspectorProperty
+{
+public:
+    BaselineProbe(QObject *owner, int top, qreal offset)
+        : PZInspectorProperty(owner)
+        , m_top(top)
+        , m_offset(offset)
+    { }
+    QWidget *viewForBaselineAlignment() override { return m_field; }
+    qreal baselineOffsetFromView() const override { return m_offset; }
+    bool canTileIntoColumnsWithWidth(qreal) override { return true; }
+
+protected:
+    void loadView() override
+    {
+        auto *root = new PZVerticalStackView;
+        root->setEdgeInsets(PZEdgeInsets { qreal(m_top), 0, 2, 0 });
+        m_field = new QLineEdit(root);
+        setView(root);
+    }
+
+private:
+    int m_top;
+    qreal m_offset;
+    QLineEdit *m_field = nullptr;
+};
+
+// The effective baseline of an editor in the sliver's coordinates.
+qreal effectiveBaseline(QWidget *sliver, PZInspectorProperty *editor)
+{
+    QWidget *view = editor->viewForBaselineAlignment();
+    return view->mapTo(sliver, QPoint(0, 0)).y() + textbaseline::fromTop(view, view->height())
+        - editor->baselineOffsetFromView();
+}
+
+QRect frameIn(QWidget *ancestor, QWidget *view)
+{
+    return QRect(view->mapTo(ancestor, QPoint(0, 0)), view->size());
+}
+
+// Lays out the view and everything inside it, as the event loop would.
+void activateLayouts(QWidget *view)
+{
+    for (int pass = 0; pass < 3; ++pass) {
+        if (view->layout())
+            view->layout()->activate();
+        for (QWidget *child : view->findChildren<QWidget *>())
+            if (child->layout())
+                child->layout()->activate();
+    }
+}
 
 } // namespace
 
@@ -196,18 +252,62 @@ private slots:
         first->view()->setMinimumHeight(20);
         second->view()->setMinimumHeight(30);
         view->resize(300, 50);
-        view->layout()->activate();
-        QCOMPARE(first->view()->geometry(), QRect(82, 0, 300 - 82 - 5, 20));
-        QCOMPARE(second->view()->geometry(), QRect(82, 20, 300 - 82 - 5, 30));
+        activateLayouts(view);
+        QCOMPARE(frameIn(view, first->view()), QRect(82, 0, 300 - 82 - 5, 20));
+        QCOMPARE(frameIn(view, second->view()), QRect(82, 20, 300 - 82 - 5, 30));
         QVERIFY(sliver.label());
         QCOMPARE(sliver.label()->geometry().x(), 0);
         QCOMPARE(sliver.label()->geometry().width(), 79);
 
         sliver.setFullWidth(true);
         sliver.updateView();
-        view->layout()->activate();
-        QCOMPARE(first->view()->geometry().x(), 4);
+        activateLayouts(view);
+        QCOMPARE(frameIn(view, first->view()).x(), 4);
         QVERIFY(!sliver.label() || sliver.label()->isHidden());
+    }
+
+    void sliverBaselines_data()
+    {
+        QTest::addColumn<bool>("titled");
+        QTest::addColumn<int>("firstTop");
+        QTest::addColumn<qreal>("firstOffset");
+        QTest::addColumn<int>("secondTop");
+        QTest::addColumn<qreal>("secondOffset");
+        QTest::newRow("alike") << true << 3 << 0.0 << 3 << 0.0;
+        QTest::newRow("first lower") << true << 12 << 0.0 << 2 << 0.0;
+        QTest::newRow("second lower") << false << 2 << 0.0 << 12 << 0.0;
+        QTest::newRow("offsets differ") << true << 3 << 6.0 << 3 << 0.0;
+        QTest::newRow("both differ") << true << 2 << 0.0 << 10 << 4.0;
+    }
+    void sliverBaselines()
+    {
+        // The label and the second of two tiled editors stand on the first editor's effective
+        // baseline (its baseline view's, raised by its offset).
+        QFETCH(bool, titled);
+        QFETCH(int, firstTop);
+        QFETCH(qreal, firstOffset);
+        QFETCH(int, secondTop);
+        QFETCH(qreal, secondOffset);
+        FakeOwner owner;
+        auto *first = new BaselineProbe(&owner, firstTop, firstOffset);
+        auto *second = new BaselineProbe(&owner, secondTop, secondOffset);
+        PZInspectorSliver sliver(&owner);
+        if (titled)
+            sliver.setTitle(QStringLiteral("Title"));
+        sliver.setProperties({ first, second });
+        QWidget *view = sliver.view();
+        QCOMPARE(sliver.rows().size(), 1);
+        view->resize(300, view->sizeHint().height());
+        activateLayouts(view);
+        const qreal baseline = effectiveBaseline(view, first);
+        QCOMPARE(effectiveBaseline(view, second), baseline);
+        QVERIFY(frameIn(view, second->view()).bottom() < view->height());
+        if (titled) {
+            QWidget *label = sliver.label();
+            const qreal labelBaseline = label->y() + textbaseline::fromTop(label, label->height());
+            QVERIFY2(qAbs(labelBaseline - baseline) <= 0.5,
+                qPrintable(QStringLiteral("%1 / %2").arg(labelBaseline).arg(baseline)));
+        }
     }
 
     void sliceSeparators()

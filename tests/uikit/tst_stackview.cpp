@@ -55,6 +55,9 @@ private slots:
     void hidingSubviewRelayoutsInstalledStack();
     void labelSitsOnEditorBaseline();
     void baselineYieldsToTheInsets();
+    void rowRulesPlaceSubviews_data();
+    void rowRulesPlaceSubviews();
+    void sitsOnBaselineOfAViewInsideANeighbour();
 };
 
 void tst_StackView::collapseOfHiddenSubviews_data()
@@ -251,6 +254,84 @@ void tst_StackView::baselineYieldsToTheInsets()
     const auto frames = row.stackLayout()->geometryForSize(QSizeF(row.size()));
     QVERIFY(frames[1].top() < 4);
     QCOMPARE(baselineOf(label, frames[1]), baselineOf(field, frames[0]));
+}
+
+void tst_StackView::rowRulesPlaceSubviews_data()
+{
+    // Three boxes 20, 30 and 10 wide (10, 16 and 12 high) in a row 100 by 20, spacing 5.
+    QTest::addColumn<QString>("rules");
+    QTest::addColumn<QString>("frames"); // x,y,width,height per box
+    QTest::newRow("plain") << ""
+                           << "0,0,20,20 25,0,30,20 60,0,10,20";
+    QTest::newRow("centred") << "centred"
+                             << "15,0,20,20 40,0,30,20 75,0,10,20";
+    QTest::newRow("own gap after the first") << "gap"
+                                             << "0,0,20,20 27,0,30,20 62,0,10,20";
+    QTest::newRow("at the start across") << "start"
+                                         << "0,0,20,10 25,0,30,20 60,0,10,20";
+    // Ignored lengths start empty: the two that stretch share the room the third leaves.
+    QTest::newRow("ignored preferred widths") << "ignored"
+                                              << "0,0,40,20 45,0,40,20 90,0,10,20";
+}
+
+void tst_StackView::rowRulesPlaceSubviews()
+{
+    QFETCH(QString, rules);
+    QFETCH(QString, frames);
+    PZHorizontalStackView row;
+    row.setSpacing(5);
+    QList<Box *> boxes { new Box(20, 10, &row), new Box(30, 16, &row), new Box(10, 12, &row) };
+    row.stackLayout()->setCentred(rules == QLatin1String("centred"));
+    StackLayout::ItemRule rule;
+    if (rules == QLatin1String("gap")) {
+        rule.spacingAfter = 7;
+        row.setRule(boxes[0], rule);
+    } else if (rules == QLatin1String("start")) {
+        rule.crossAtStart = true;
+        row.setRule(boxes[0], rule);
+    } else if (rules == QLatin1String("ignored")) {
+        rule.huggingPriority = 1;
+        for (Box *box : { boxes[0], boxes[1] }) {
+            box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            row.setRule(box, rule);
+        }
+    }
+    QStringList described;
+    for (const QRectF &frame : row.stackLayout()->geometryForSize(QSizeF(100, 20)))
+        described.append(QStringLiteral("%1,%2,%3,%4")
+                             .arg(frame.x())
+                             .arg(frame.y())
+                             .arg(frame.width())
+                             .arg(frame.height()));
+    QCOMPARE(described.join(u' '), frames);
+}
+
+void tst_StackView::sitsOnBaselineOfAViewInsideANeighbour()
+{
+    // Two editors side by side whose fields sit at different depths inside them: the second's
+    // field sits on the first's, raised by the offset, and the row grows to hold it.
+    PZHorizontalStackView row;
+    row.setSpacing(4);
+    QList<QLabel *> fields;
+    for (int top : { 14, 2 }) {
+        auto *editor = new PZVerticalStackView(&row);
+        editor->setEdgeInsets(PZEdgeInsets { qreal(top), 0, 0, 0 });
+        fields.append(new QLabel(QStringLiteral("field"), editor));
+    }
+    QWidget *second = fields[1]->parentWidget();
+    StackLayout::ItemRule rule;
+    rule.baselineAnchor = fields[0];
+    rule.baselineView = fields[1];
+    rule.baselineOffset = 3;
+    row.setRule(second, rule);
+    row.resize(200, row.sizeHint().height());
+    row.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&row));
+    const auto baseline = [&](QLabel *field) {
+        return field->mapTo(&row, QPoint(0, 0)).y() + textbaseline::fromTop(field, field->height());
+    };
+    QTRY_COMPARE(baseline(fields[1]), baseline(fields[0]) - 3);
+    QVERIFY(second->geometry().bottom() < row.sizeHint().height());
 }
 
 QTEST_MAIN(tst_StackView)
