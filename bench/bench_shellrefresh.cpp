@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -39,6 +40,14 @@ double median(QList<double> values)
 {
     std::sort(values.begin(), values.end());
     return values.isEmpty() ? 0 : values.at(values.size() / 2);
+}
+
+// Milliseconds of CPU time the calling thread has used.
+double threadCpuMilliseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
 double maximum(const QList<double> &values)
@@ -95,9 +104,18 @@ void measure(int size, int rounds)
         { QStringLiteral("--target"), QString::number(size), QStringLiteral("--port"),
             QString::number(controller.service()->port()) });
     clock.restart();
+    // Other targets on this machine may connect too: the one started here is chosen by its
+    // process id.
     const auto tree = [&] {
-        PZInterfaceServer *server = controller.selectedServer();
-        return server && server->interface() && server->interface()->hasTreeNodes();
+        const QList<PZInterfaceServer *> ready = controller.readyServers();
+        for (PZInterfaceServer *server : ready) {
+            if (server->processIdentifier() == target.processId()) {
+                controller.connectToApplication(
+                    server->bundleIdentifier(), false, target.processId());
+                return server->interface() && server->interface()->hasTreeNodes();
+            }
+        }
+        return false;
     };
     if (!waitFor(tree, 120000)) {
         std::printf("%6d widgets: the target did not connect\n", size);
@@ -106,20 +124,27 @@ void measure(int size, int rounds)
     const double connected = clock.nsecsElapsed() / 1e6;
     PZInterfaceServer *server = controller.selectedServer();
     QTreeView *outline = controller.componentOutlineController()->outlineView();
-    const qsizetype components = server->interfaceComponentsByIndex().size();
 
     // The probe: a zero-delay timer runs whenever the event loop gets a turn; the longest gap
     // between two runs is the longest the GUI thread was blocked.
+    // On a loaded machine a gap also holds the time the thread waited for a core, so the CPU
+    // time the thread used within each gap is kept as well.
     qint64 lastTurn = 0;
     qint64 longestGap = 0;
+    double lastCpu = 0;
+    double longestCpu = 0;
     QTimer probe;
     probe.setInterval(0);
     QObject::connect(&probe, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
+        const double cpu = threadCpuMilliseconds();
         longestGap = std::max(longestGap, now - lastTurn);
+        longestCpu = std::max(longestCpu, cpu - lastCpu);
         lastTurn = now;
+        lastCpu = cpu;
     });
     QList<double> blocks;
+    QList<double> cpuBlocks;
     QList<double> totals;
     for (int round = 0; round < rounds; ++round) {
         // The target changes a title in between.
@@ -130,6 +155,8 @@ void measure(int size, int rounds)
         probe.start();
         QCoreApplication::processEvents();
         longestGap = 0;
+        longestCpu = 0;
+        lastCpu = threadCpuMilliseconds();
         lastTurn = clock.nsecsElapsed();
         const qint64 start = lastTurn;
         controller.refresh();
@@ -140,17 +167,23 @@ void measure(int size, int rounds)
         probe.stop();
         QObject::disconnect(connection);
         blocks.append(longestGap / 1e6);
+        cpuBlocks.append(longestCpu);
         totals.append((done - start) / 1e6);
     }
+    const qsizetype components = server->interfaceComponentsByIndex().size();
     std::printf("%6d widgets, %6lld components (%d outline roots): window shown %.0f ms after "
                 "start, target listed with its tree %.0f ms after it started; per refresh "
-                "(%d): longest GUI block median %.1f ms, max %.1f ms; request to outline and "
-                "inspector up to date median %.1f ms, max %.1f ms\n",
+                "(%d): longest GUI block median %.1f ms, max %.1f ms (CPU time within it median "
+                "%.1f ms, max %.1f ms); request to outline and inspector up to date median "
+                "%.1f ms, max %.1f ms\n",
         size, qint64(components), outline->model()->rowCount(), windowShown, connected, rounds,
-        median(blocks), maximum(blocks), median(totals), maximum(totals));
+        median(blocks), maximum(blocks), median(cpuBlocks), maximum(cpuBlocks), median(totals),
+        maximum(totals));
     std::fflush(stdout);
     target.kill();
     target.waitForFinished(10000);
+    waitFor([&] { return controller.servers().isEmpty(); }, 10000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace

@@ -52,6 +52,9 @@ void HostileApplicationTest::initTestCase()
 void HostileApplicationTest::init()
 {
     m_controller = std::make_unique<PZMainWindowController>();
+    // Only the attacks ask the peers for anything.
+    if (m_controller->automaticallyRefresh())
+        m_controller->toggleAutomaticRefresh();
     m_controller->showWindow();
     QVERIFY(QTest::qWaitForWindowExposed(m_controller->window()));
     if (!m_controller->service()->isStarted())
