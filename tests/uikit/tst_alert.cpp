@@ -227,8 +227,8 @@ void AlertTest::checkedSuppressionStoresTheAnswerAndReplaysIt()
     QCOMPARE(replayed.dismissed, dismissed);
     QCOMPARE(replayed.cancelled, cancelled);
     const QList<QMessageBox *> shown = m_window->findChildren<QMessageBox *>();
-    QVERIFY(std::none_of(shown.cbegin(), shown.cend(),
-        [](const QMessageBox *alert) { return alert->isVisible(); }));
+    QVERIFY(std::none_of(
+        shown.cbegin(), shown.cend(), [](const QMessageBox *alert) { return alert->isVisible(); }));
 }
 
 void AlertTest::uncheckedSuppressionStoresNothing()
