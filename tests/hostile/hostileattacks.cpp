@@ -170,4 +170,23 @@ void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<
     }
 }
 
+void runAttackRow(const Target &target, std::vector<std::unique_ptr<QTcpSocket>> &raw,
+    const std::function<void()> &stillServed)
+{
+    QFETCH(Attack, attack);
+    QFETCH(int, boundMiB);
+    const qint64 before = residentBytes();
+    runAttack(attack, target, raw);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(target.service->isStarted());
+    stillServed();
+    if (QTest::currentTestFailed())
+        return;
+    const qint64 grown = residentBytes() - before;
+    qInfo("resident memory grew by %lld MiB (bound %d MiB)", grown / (1024 * 1024), boundMiB);
+    QVERIFY2(grown <= qint64(boundMiB) * 1024 * 1024,
+        qPrintable(QStringLiteral("grew by %1 MiB").arg(grown / (1024 * 1024))));
+}
+
 } // namespace hostile

@@ -50,6 +50,11 @@ void addAttackRows();
 // check fails the current test (QTest::currentTestFailed()).
 void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<QTcpSocket>> &raw);
 
+// Runs the current row's attack, then checks that the target still serves (stillServed) and
+// that resident memory grew by at most the row's bound.
+void runAttackRow(const Target &target, std::vector<std::unique_ptr<QTcpSocket>> &raw,
+    const std::function<void()> &stillServed);
+
 } // namespace hostile
 
 Q_DECLARE_METATYPE(hostile::Attack)

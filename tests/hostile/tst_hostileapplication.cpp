@@ -120,24 +120,11 @@ void HostileApplicationTest::attack_data()
 
 void HostileApplicationTest::attack()
 {
-    QFETCH(hostile::Attack, attack);
-    QFETCH(int, boundMiB);
-    const qint64 before = hostile::residentBytes();
-
     hostile::Target target;
     target.service = m_controller->service();
     target.servers = [this] { return m_controller->servers(); };
     target.servedPeer = [this] { return servedPeer(); };
-    hostile::runAttack(attack, target, m_raw);
-    if (QTest::currentTestFailed())
-        return;
-    QVERIFY(m_controller->service()->isStarted());
-
-    realCompanionIsServed();
-    const qint64 grown = hostile::residentBytes() - before;
-    qInfo("resident memory grew by %lld MiB (bound %d MiB)", grown / (1024 * 1024), boundMiB);
-    QVERIFY2(grown <= qint64(boundMiB) * 1024 * 1024,
-        qPrintable(QStringLiteral("grew by %1 MiB").arg(grown / (1024 * 1024))));
+    hostile::runAttackRow(target, m_raw, [this] { realCompanionIsServed(); });
 }
 
 QTEST_MAIN(HostileApplicationTest)

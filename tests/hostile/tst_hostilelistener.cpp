@@ -125,10 +125,6 @@ void HostileListenerTest::attack_data()
 
 void HostileListenerTest::attack()
 {
-    QFETCH(hostile::Attack, attack);
-    QFETCH(int, boundMiB);
-    const qint64 before = hostile::residentBytes();
-
     hostile::Target target;
     target.service = m_service.get();
     target.servers = [this] {
@@ -141,15 +137,7 @@ void HostileListenerTest::attack()
         validTargetIsServed();
         return QTest::currentTestFailed() ? nullptr : m_peer.get();
     };
-    hostile::runAttack(attack, target, m_raw);
-    if (QTest::currentTestFailed())
-        return;
-
-    validTargetIsServed();
-    const qint64 grown = hostile::residentBytes() - before;
-    qInfo("resident memory grew by %lld MiB (bound %d MiB)", grown / (1024 * 1024), boundMiB);
-    QVERIFY2(grown <= qint64(boundMiB) * 1024 * 1024,
-        qPrintable(QStringLiteral("grew by %1 MiB").arg(grown / (1024 * 1024))));
+    hostile::runAttackRow(target, m_raw, [this] { validTargetIsServed(); });
 }
 
 QTEST_MAIN(HostileListenerTest)
