@@ -185,10 +185,12 @@ void CompanionClient::serviceResolved(const platform::BonjourService &service)
         raw->retry.start(remoteDelayMilliseconds);
 }
 
+// The links of the service go to the end, all still whole (remove_if would leave emptied
+// pointers there, and the loop below would follow them).
 void CompanionClient::serviceRemoved(const platform::BonjourService &service)
 {
-    const auto gone = std::remove_if(m_links.begin(), m_links.end(),
-        [&](const auto &link) { return !link->name.isEmpty() && link->name == service.name; });
+    const auto gone = std::stable_partition(m_links.begin(), m_links.end(),
+        [&](const auto &link) { return link->name.isEmpty() || link->name != service.name; });
     for (auto it = gone; it != m_links.end(); ++it) {
         delete (*it)->session.data();
         (*it)->connection->disconnect(this);

@@ -2,13 +2,29 @@
 
 #include "platform/assertion.h"
 
+#include <atomic>
 #include <exception>
 
 namespace platform {
 
+namespace {
+std::atomic_bool caughtFailure = false;
+}
+
+bool hasCaughtFailure()
+{
+    return caughtFailure;
+}
+
+void clearCaughtFailure()
+{
+    caughtFailure = false;
+}
+
 bool guardedCall(const char *where, const std::function<void()> &work)
 {
     const auto report = [where](const QString &reason) {
+        caughtFailure = true;
         reportDestructorFailure(QStringLiteral("%1: %2").arg(QLatin1String(where), reason));
     };
     try {

@@ -2,6 +2,7 @@
 #include "companion/core/companionconnection.h"
 #include "companion/core/companionsession.h"
 #include "fakeocellan.h"
+#include "platform/bonjourpublisher.h"
 #include "wire/typesfactory.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QSemaphore>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -40,6 +42,7 @@ private Q_SLOTS:
     void repliesNotTakenAreBoundedByTheirCount();
     void repliesAreArchivedOffTheGuiThreadInOrder();
     void treeSentWhileItsWidgetsGoStaysWhole();
+    void withdrawnOcellanLeavesTheOthersServed();
 };
 
 namespace {
@@ -343,6 +346,43 @@ void CompanionClientTest::treeSentWhileItsWidgetsGoStaysWhole()
             QVERIFY(tree.contains(child.toString()));
     }
     QVERIFY(windowReported);
+}
+
+// Two Ocellans announced over Bonjour, the one found first withdraws its announcement: the
+// client drops that one's link and keeps serving the other (it used to follow an emptied
+// link and crash the application it lives in).
+void CompanionClientTest::withdrawnOcellanLeavesTheOthersServed()
+{
+    qunsetenv("OCELLAN_ADDRESS");
+    FakeOcellan first;
+    FakeOcellan second;
+    platform::BonjourPublisher firstAnnouncement;
+    platform::BonjourPublisher secondAnnouncement;
+    const QString name
+        = QStringLiteral("Companion client test %1 ").arg(QCoreApplication::applicationPid());
+    const auto announce = [&name](platform::BonjourPublisher &publisher, const FakeOcellan &ocellan,
+                              const QString &suffix) {
+        QString host;
+        quint16 port = 0;
+        CompanionClient::parseAddress(ocellan.address(), &host, &port);
+        publisher.publish(
+            name + suffix, QStringLiteral("_ocellan._tcp"), QStringLiteral("local"), port);
+    };
+    announce(firstAnnouncement, first, QStringLiteral("A"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        firstAnnouncement.isPublished() || firstAnnouncement.error().isError(), 20000);
+    if (!firstAnnouncement.isPublished())
+        QSKIP("avahi-daemon is not reachable (scripts/services.sh starts one)");
+
+    CompanionClient client;
+    client.start();
+    QTRY_VERIFY_WITH_TIMEOUT(first.isConnected(), 30000);
+    announce(secondAnnouncement, second, QStringLiteral("B"));
+    QTRY_VERIFY_WITH_TIMEOUT(second.isConnected(), 30000);
+
+    firstAnnouncement.withdraw();
+    QTRY_VERIFY_WITH_TIMEOUT(!first.isConnected(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(second.isConnected(), 30000);
 }
 
 QTEST_MAIN(CompanionClientTest)

@@ -4,6 +4,7 @@
 #include "connection/server.h"
 #include "connection/service.h"
 #include "connection/servicedelegate.h"
+#include "hostileattacks.h"
 #include "platform/keyedarchiver.h"
 #include "support/testkit/testpaths.h"
 #include "testpeer/peer.h"
@@ -50,60 +51,7 @@ public:
     }
 };
 
-// Resident memory of this process, in bytes.
-qint64 residentBytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-    }
-    return 0;
-}
-
-QByteArray hugePng()
-{
-    QImage image(5700, 5700, QImage::Format_Mono);
-    image.fill(0);
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return data;
-}
-
-// A tree of the given number of components, all roots, that share one snapshot.
-QVariantMap componentsResult(int count, const QByteArray &image)
-{
-    QVariantMap components;
-    QVariantList roots;
-    for (int index = 1; index <= count; ++index) {
-        QVariantMap component { { QStringLiteral("index"), index },
-            { QStringLiteral("class"), QStringLiteral("QWidget") } };
-        if (!image.isEmpty())
-            component.insert(QStringLiteral("image"), image);
-        components.insert(QString::number(index), component);
-        roots.append(index);
-    }
-    return { { QStringLiteral("result"), QStringLiteral("get-components") },
-        { QStringLiteral("rootComponents"), roots }, { QStringLiteral("components"), components } };
-}
-
-enum class Attack {
-    HttpRequest,
-    UndecodableFrameThenClose,
-    ManyIdleConnections,
-    HalfSentHugeFrames,
-    PeerThatNeverReads,
-    HugeSnapshots,
-    TooManyComponents,
-};
-
 } // namespace
-
-Q_DECLARE_METATYPE(Attack)
 
 // Attacks on the real listener and interface server, in this process. After each the process
 // is alive, a well-behaved target still connects and gets its tree, and resident memory grew
@@ -120,7 +68,6 @@ private Q_SLOTS:
     void attack();
 
 private:
-    void connectRaw(int count);
     void validTargetIsServed();
 
     std::unique_ptr<Host> m_host;
@@ -157,22 +104,6 @@ void HostileListenerTest::cleanup()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// Connects them all at once and waits until each has connected or been turned away.
-void HostileListenerTest::connectRaw(int count)
-{
-    for (int n = 0; n < count; ++n) {
-        auto socket = std::make_unique<QTcpSocket>();
-        socket->connectToHost(QHostAddress::LocalHost, m_service->port());
-        m_raw.push_back(std::move(socket));
-    }
-    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(m_raw.begin(), m_raw.end(),
-                                 [](const auto &socket) {
-                                     return socket->state() == QAbstractSocket::ConnectedState
-                                         || socket->state() == QAbstractSocket::UnconnectedState;
-                                 }),
-        20000);
-}
-
 void HostileListenerTest::validTargetIsServed()
 {
     m_peer.reset();
@@ -190,102 +121,24 @@ void HostileListenerTest::validTargetIsServed()
 
 void HostileListenerTest::attack_data()
 {
-    QTest::addColumn<Attack>("attack");
-    QTest::addColumn<int>("boundMiB");
-    QTest::newRow("HTTP request as a frame header") << Attack::HttpRequest << 16;
-    QTest::newRow("undecodable frame, then close") << Attack::UndecodableFrameThenClose << 16;
-    QTest::newRow("150 idle connections") << Attack::ManyIdleConnections << 48;
-    QTest::newRow("8 connections each half-sending a 250 MiB frame")
-        << Attack::HalfSentHugeFrames << 256;
-    QTest::newRow("peer that never reads") << Attack::PeerThatNeverReads << 192;
-    QTest::newRow("16 components sharing a 5700x5700 snapshot") << Attack::HugeSnapshots << 48;
-    QTest::newRow("150,000 components") << Attack::TooManyComponents << 320;
+    hostile::addAttackRows();
 }
 
 void HostileListenerTest::attack()
 {
-    QFETCH(Attack, attack);
-    QFETCH(int, boundMiB);
-    const qint64 before = residentBytes();
-
-    switch (attack) {
-    case Attack::HttpRequest:
-        connectRaw(1);
-        m_raw[0]->write("GET / HTTP/1.1\r\nHost: localhost\r\n\r\n");
-        QTRY_COMPARE_WITH_TIMEOUT(m_raw[0]->state(), QAbstractSocket::UnconnectedState, 20000);
-        break;
-    case Attack::UndecodableFrameThenClose:
-        connectRaw(1);
-        m_raw[0]->write(wire::encodeFrame("no archive"));
-        m_raw[0]->disconnectFromHost();
-        QTRY_VERIFY_WITH_TIMEOUT(m_host->servers.isEmpty(), 20000);
-        break;
-    case Attack::ManyIdleConnections:
-        // The peers' descriptors are this process's too, so not so many that they run out.
-        connectRaw(150);
-        QTRY_COMPARE_WITH_TIMEOUT(m_service->connectionCount(), m_service->maxConnections(), 20000);
-        // The ones past the most are closed; those held go when the peer does.
-        QTRY_COMPARE_WITH_TIMEOUT(m_raw.back()->state(), QAbstractSocket::UnconnectedState, 20000);
-        for (const auto &socket : m_raw)
-            socket->disconnectFromHost();
-        QTRY_COMPARE_WITH_TIMEOUT(m_service->connectionCount(), 0, 20000);
-        QVERIFY(m_service->isStarted());
-        break;
-    case Attack::HalfSentHugeFrames: {
-        connectRaw(8);
-        const QByteArray part(24 * 1024 * 1024, 'x');
-        for (const auto &socket : m_raw)
-            socket->write(wire::frameHeader(quint64(250) * 1024 * 1024) + part);
-        // Past the total bound the channels whose bytes go over it are closed.
-        QTRY_VERIFY_WITH_TIMEOUT(std::any_of(m_raw.begin(), m_raw.end(),
-                                     [](const auto &socket) {
-                                         return socket->state()
-                                             == QAbstractSocket::UnconnectedState;
-                                     }),
-            30000);
-        QVERIFY(PZServer::totalBufferedLength() <= PZServer::maxTotalBufferedLength());
-        break;
-    }
-    case Attack::PeerThatNeverReads: {
-        connectRaw(1);
-        m_raw[0]->setReadBufferSize(1);
-        QTRY_COMPARE_WITH_TIMEOUT(m_host->servers.size(), 1, 20000);
-        QPointer<PZInterfaceServer> server = m_host->servers.constFirst();
-        const QVariantMap big { { QStringLiteral("command"), QStringLiteral("noise") },
-            { QStringLiteral("padding"), QByteArray(1024 * 1024, 'p') } };
-        for (int n = 0; n < 300 && server && server->isConnected(); ++n) {
-            server->server()->sendObject(big);
-            QCoreApplication::processEvents();
-        }
-        QTRY_VERIFY_WITH_TIMEOUT(!server || !server->isConnected(), 30000);
-        break;
-    }
-    case Attack::HugeSnapshots:
-    case Attack::TooManyComponents: {
+    hostile::Target target;
+    target.service = m_service.get();
+    target.servers = [this] {
+        QList<PZInterfaceServer *> servers;
+        for (const QPointer<PZInterfaceServer> &server : std::as_const(m_host->servers))
+            servers.append(server.data());
+        return servers;
+    };
+    target.servedPeer = [this]() -> testpeer::Peer * {
         validTargetIsServed();
-        const bool images = attack == Attack::HugeSnapshots;
-        m_peer->sendMessage(
-            componentsResult(images ? 16 : 150'000, images ? hugePng() : QByteArray()));
-        // Applied or refused once a later message has been handled.
-        m_peer->sendMessage(
-            QVariantMap { { QStringLiteral("result"), QStringLiteral("get-sound-resources") },
-                { QStringLiteral("sound-resources"), QVariantList { QStringLiteral("after") } } });
-        PZInterfaceServer *server = m_host->servers.constLast();
-        QTRY_COMPARE_WITH_TIMEOUT(
-            server->interface()->soundResources(), QStringList { QStringLiteral("after") }, 60000);
-        if (images)
-            QCOMPARE(server->interfaceComponentsByIndex().size(), 16);
-        else
-            QVERIFY(server->interfaceComponentsByIndex().size() < 100);
-        break;
-    }
-    }
-
-    validTargetIsServed();
-    const qint64 grown = residentBytes() - before;
-    qInfo("resident memory grew by %lld MiB (bound %d MiB)", grown / (1024 * 1024), boundMiB);
-    QVERIFY2(grown <= qint64(boundMiB) * 1024 * 1024,
-        qPrintable(QStringLiteral("grew by %1 MiB").arg(grown / (1024 * 1024))));
+        return QTest::currentTestFailed() ? nullptr : m_peer.get();
+    };
+    hostile::runAttackRow(target, m_raw, [this] { validTargetIsServed(); });
 }
 
 QTEST_MAIN(HostileListenerTest)

@@ -1,0 +1,222 @@
+// What a refresh of a large target costs Ocellan's GUI thread. The benchmark starts itself a
+// second time as the target: a window of 2,000 or 20,000 mixed widgets carrying the real
+// companion, connected to the real main window (offscreen) of this process. The target
+// changes one label's text before each refresh. For each refresh it measures, on Ocellan's GUI
+// thread, the longest stretch the event loop could not run (a zero-delay probe timer) and the
+// time from asking for the tree to the outline and the inspector being up to date. It also
+// measures the start of the main window and the time until the target is listed with its tree.
+//
+//   bench_shellrefresh [--sizes 2000,20000] [--rounds 10]
+#include "mixedwindow.h"
+
+#include "app/componentoutlinecontroller.h"
+#include "app/componentsinspector.h"
+#include "app/mainwindowcontroller.h"
+#include "companion/core/companionclient.h"
+#include "connection/interface.h"
+#include "connection/interfaceserver.h"
+#include "connection/service.h"
+#include "objectmodel/treecontroller.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMainWindow>
+#include <QProcess>
+#include <QStandardItemModel>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QTreeView>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+
+namespace {
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values.at(values.size() / 2);
+}
+
+// Milliseconds of CPU time the calling thread has used.
+double threadCpuMilliseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+double maximum(const QList<double> &values)
+{
+    return values.isEmpty() ? 0 : *std::max_element(values.cbegin(), values.cend());
+}
+
+// The target: the mixed window with the companion, connected to the given port. Every half
+// second it changes the text of its first label, so each refresh brings one changed property.
+int runTarget(int size, quint16 port)
+{
+    QStandardItemModel model(20, 4);
+    const std::unique_ptr<QMainWindow> window = bench::mixedWindow(size, &model);
+    window->show();
+    QLabel *label = window->findChild<QLabel *>();
+    int changes = 0;
+    QTimer changer;
+    QObject::connect(&changer, &QTimer::timeout,
+        [&] { label->setText(QStringLiteral("Changed %1").arg(++changes)); });
+    changer.start(500);
+    companion::CompanionClient client;
+    client.connectTo(QStringLiteral("127.0.0.1"), port);
+    return QApplication::exec();
+}
+
+// Runs the event loop until the condition holds.
+template <typename Condition> bool waitFor(Condition condition, int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > milliseconds)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+void measure(int size, int rounds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    PZMainWindowController controller;
+    if (controller.automaticallyRefresh())
+        controller.toggleAutomaticRefresh();
+    controller.showWindow();
+    waitFor([&] { return controller.window()->isVisible(); }, 10000);
+    QCoreApplication::processEvents();
+    const double windowShown = clock.nsecsElapsed() / 1e6;
+
+    QProcess target;
+    target.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    target.start(QCoreApplication::applicationFilePath(),
+        { QStringLiteral("--target"), QString::number(size), QStringLiteral("--port"),
+            QString::number(controller.service()->port()) });
+    clock.restart();
+    // Other targets on this machine may connect too: the one started here is chosen by its
+    // process id.
+    const auto tree = [&] {
+        const QList<PZInterfaceServer *> ready = controller.readyServers();
+        for (PZInterfaceServer *server : ready) {
+            if (server->processIdentifier() == target.processId()) {
+                controller.connectToApplication(
+                    server->bundleIdentifier(), false, target.processId());
+                return server->interface() && server->interface()->hasTreeNodes();
+            }
+        }
+        return false;
+    };
+    if (!waitFor(tree, 120000)) {
+        std::printf("%6d widgets: the target did not connect\n", size);
+        return;
+    }
+    const double connected = clock.nsecsElapsed() / 1e6;
+    PZInterfaceServer *server = controller.selectedServer();
+    QTreeView *outline = controller.componentOutlineController()->outlineView();
+
+    // The probe: a zero-delay timer runs whenever the event loop gets a turn; the longest gap
+    // between two runs is the longest the GUI thread was blocked.
+    // On a loaded machine a gap also holds the time the thread waited for a core, so the CPU
+    // time the thread used within each gap is kept as well.
+    qint64 lastTurn = 0;
+    qint64 longestGap = 0;
+    double lastCpu = 0;
+    double longestCpu = 0;
+    QTimer probe;
+    probe.setInterval(0);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        const double cpu = threadCpuMilliseconds();
+        longestGap = std::max(longestGap, now - lastTurn);
+        longestCpu = std::max(longestCpu, cpu - lastCpu);
+        lastTurn = now;
+        lastCpu = cpu;
+    });
+    QList<double> blocks;
+    QList<double> cpuBlocks;
+    QList<double> totals;
+    for (int round = 0; round < rounds; ++round) {
+        // The target changes a title in between.
+        waitFor([] { return false; }, 600);
+        bool refreshed = false;
+        const QMetaObject::Connection connection = QObject::connect(
+            &controller, &PZMainWindowController::interfaceRefreshed, [&] { refreshed = true; });
+        probe.start();
+        QCoreApplication::processEvents();
+        longestGap = 0;
+        longestCpu = 0;
+        lastCpu = threadCpuMilliseconds();
+        lastTurn = clock.nsecsElapsed();
+        const qint64 start = lastTurn;
+        controller.refresh();
+        waitFor([&] { return refreshed; }, 120000);
+        // The outline and the inspector follow the model before the next turn of the loop.
+        QCoreApplication::processEvents();
+        const qint64 done = clock.nsecsElapsed();
+        probe.stop();
+        QObject::disconnect(connection);
+        blocks.append(longestGap / 1e6);
+        cpuBlocks.append(longestCpu);
+        totals.append((done - start) / 1e6);
+    }
+    const qsizetype components = server->interfaceComponentsByIndex().size();
+    std::printf("%6d widgets, %6lld components (%d outline roots): window shown %.0f ms after "
+                "start, target listed with its tree %.0f ms after it started; per refresh "
+                "(%d): longest GUI block median %.1f ms, max %.1f ms (CPU time within it median "
+                "%.1f ms, max %.1f ms); request to outline and inspector up to date median "
+                "%.1f ms, max %.1f ms\n",
+        size, qint64(components), outline->model()->rowCount(), windowShown, connected, rounds,
+        median(blocks), maximum(blocks), median(cpuBlocks), maximum(cpuBlocks), median(totals),
+        maximum(totals));
+    std::fflush(stdout);
+    target.kill();
+    target.waitForFinished(10000);
+    waitFor([&] { return controller.servers().isEmpty(); }, 10000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("Ocellan"));
+    QStandardPaths::setTestModeEnabled(true);
+    QList<int> sizes { 2'000, 20'000 };
+    int rounds = 10;
+    int targetSize = 0;
+    quint16 port = 0;
+    const QStringList arguments = application.arguments();
+    for (qsizetype i = 1; i + 1 < arguments.size(); i += 2) {
+        const QString option = arguments.at(i);
+        const QString value = arguments.at(i + 1);
+        if (option == QStringLiteral("--sizes")) {
+            sizes.clear();
+            for (const QString &size : value.split(u','))
+                sizes.append(size.toInt());
+        } else if (option == QStringLiteral("--rounds")) {
+            rounds = value.toInt();
+        } else if (option == QStringLiteral("--target")) {
+            targetSize = value.toInt();
+        } else if (option == QStringLiteral("--port")) {
+            port = quint16(value.toUInt());
+        }
+    }
+    if (targetSize > 0)
+        return runTarget(targetSize, port);
+    PZInterfaceServer::setApplicationIdentifier(QStringLiteral("org.ocellan.Ocellan"));
+    for (int size : sizes)
+        measure(size, rounds);
+    return 0;
+}

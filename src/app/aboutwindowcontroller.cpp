@@ -1,0 +1,160 @@
+#include "app/aboutwindowcontroller.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+namespace {
+
+QString resourceText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// Escape closes the window.
+void closeOnEscape(QWidget *window)
+{
+    auto *shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    QObject::connect(shortcut, &QShortcut::activated, window, &QWidget::close);
+}
+
+QTextBrowser *createTextView(QWidget *parent)
+{
+    auto *text = new QTextBrowser(parent);
+    text->setOpenExternalLinks(true);
+    text->setFrameShape(QFrame::NoFrame);
+    return text;
+}
+
+} // namespace
+
+PZAboutWindowController::PZAboutWindowController(QObject *parent)
+    : QObject(parent)
+{ }
+
+PZAboutWindowController::~PZAboutWindowController()
+{
+    delete m_window.data();
+}
+
+QString PZAboutWindowController::aboutText()
+{
+    const QString name = QApplication::applicationDisplayName().toHtmlEscaped();
+    const QString version = QApplication::applicationVersion().toHtmlEscaped();
+    return QStringLiteral("<p style=\"font-size:30pt; font-weight:bold; color:#333333\">%1</p>"
+                          "<p style=\"font-size:12pt; font-weight:bold; color:#999999\">%2</p>"
+                          "%3"
+                          "<p style=\"font-size:9pt; color:#999999\">%4</p>")
+        .arg(name, QApplication::translate("PZAboutWindowController", "Version %1").arg(version),
+            resourceText(QStringLiteral(":/app/Credits.html")),
+            QApplication::translate("PZAboutWindowController",
+                "Copyright \u00a9 The Ocellan developers. All rights reserved.")
+                .toHtmlEscaped());
+}
+
+QWidget *PZAboutWindowController::window()
+{
+    if (m_window)
+        return m_window;
+    auto *window = new QWidget(nullptr, Qt::Window);
+    window->setObjectName(QStringLiteral("About"));
+    window->setWindowTitle(tr("About %1").arg(QApplication::applicationDisplayName()));
+    window->setAutoFillBackground(true);
+    QPalette white = window->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::Base, Qt::white);
+    window->setPalette(white);
+    auto *layout = new QHBoxLayout(window);
+    auto *icon = new QLabel(window);
+    icon->setPixmap(QApplication::windowIcon().pixmap(128, 128));
+    icon->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    layout->addWidget(icon);
+    auto *column = new QVBoxLayout;
+    m_textView = createTextView(window);
+    m_textView->setHtml(aboutText());
+    column->addWidget(m_textView, 1);
+    auto *acknowledgments = new QPushButton(tr("Acknowledgments"), window);
+    connect(acknowledgments, &QPushButton::clicked, this,
+        &PZAboutWindowController::showAcknowledgments);
+    column->addWidget(acknowledgments, 0, Qt::AlignRight);
+    layout->addLayout(column, 1);
+    window->resize(560, 340);
+    closeOnEscape(window);
+    m_window = window;
+    return window;
+}
+
+void PZAboutWindowController::showWindow()
+{
+    showAboutWindow();
+}
+
+void PZAboutWindowController::toggleAboutWindow()
+{
+    QWidget *about = window();
+    if (about->isVisible() && about->isActiveWindow())
+        about->hide();
+    else
+        showAboutWindow();
+}
+
+void PZAboutWindowController::showAboutWindow()
+{
+    QWidget *about = window();
+    about->show();
+    about->raise();
+    about->activateWindow();
+    about->setFocus();
+}
+
+void PZAboutWindowController::hideAboutWindow()
+{
+    window()->close();
+}
+
+void PZAboutWindowController::showAcknowledgments()
+{
+    if (!m_acknowledgmentsWindowController)
+        m_acknowledgmentsWindowController = std::make_unique<PZAcknowledgmentsWindowController>();
+    m_acknowledgmentsWindowController->showWindow();
+}
+
+PZAcknowledgmentsWindowController::PZAcknowledgmentsWindowController(QObject *parent)
+    : QObject(parent)
+{ }
+
+PZAcknowledgmentsWindowController::~PZAcknowledgmentsWindowController()
+{
+    delete m_window.data();
+}
+
+QWidget *PZAcknowledgmentsWindowController::window()
+{
+    if (m_window)
+        return m_window;
+    auto *window = new QWidget(nullptr, Qt::Window);
+    window->setWindowTitle(tr("Acknowledgments"));
+    auto *layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_textView = createTextView(window);
+    m_textView->setHtml(resourceText(QStringLiteral(":/app/Acknowledgments.html")));
+    layout->addWidget(m_textView);
+    window->resize(520, 480);
+    closeOnEscape(window);
+    m_window = window;
+    return window;
+}
+
+void PZAcknowledgmentsWindowController::showWindow()
+{
+    QWidget *acknowledgments = window();
+    acknowledgments->show();
+    acknowledgments->raise();
+    acknowledgments->activateWindow();
+}

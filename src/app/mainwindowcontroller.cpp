@@ -1,0 +1,649 @@
+#include "app/mainwindowcontroller.h"
+
+#include "app/appresources.h"
+#include "app/componentcontentcontroller.h"
+#include "app/componentoutlinecontroller.h"
+#include "app/componentsinspector.h"
+#include "app/mainmenu.h"
+#include "app/preferencekeys.h"
+#include "connection/interface.h"
+#include "connection/interfacecomponent.h"
+#include "connection/interfaceserver.h"
+#include "connection/interfacetreenode.h"
+#include "connection/server.h"
+#include "connection/service.h"
+#include "objectmodel/binding.h"
+#include "objectmodel/keyvaluechange.h"
+#include "objectmodel/keyvaluecoding.h"
+#include "objectmodel/undomanager.h"
+#include "observation/observations.h"
+#include "observation/transformers.h"
+#include "observation/window.h"
+#include "platform/log.h"
+#include "platform/userdefaults.h"
+#include "platform/value.h"
+#include "uikit/alert.h"
+#include "uikit/containerview.h"
+#include "uikit/prioritysplitviewdelegate.h"
+#include "uikit/prioritysplitviewitem.h"
+#include "uikit/splitview.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QWindow>
+
+namespace {
+
+const char bindingsContext = 0;
+
+namespace action {
+const QString alwaysOnTop = QStringLiteral("alwaysOnTop");
+const QString toggleAllowRemoteConnections = QStringLiteral("toggleAllowRemoteConnections");
+const QString refresh = QStringLiteral("refresh");
+const QString toggleAutomaticRefresh = QStringLiteral("toggleAutomaticRefresh");
+const QString showIdentityInspector = QStringLiteral("showIdentityInspector");
+const QString showAttributesInspector = QStringLiteral("showAttributesInspector");
+const QString showSizeInspector = QStringLiteral("showSizeInspector");
+const QString jumpToInstance = QStringLiteral("jumpToInstance");
+} // namespace action
+
+platform::UserDefaults *defaults()
+{
+    return platform::UserDefaults::standardUserDefaults();
+}
+
+template <typename T> QVariantList objectList(const QList<QPointer<T>> &objects)
+{
+    QVariantList list;
+    for (const QPointer<T> &object : objects) {
+        if (object)
+            list.append(platform::fromObject(object.data()));
+    }
+    return list;
+}
+
+template <typename T> QList<T *> liveObjects(const QList<QPointer<T>> &objects)
+{
+    QList<T *> list;
+    for (const QPointer<T> &object : objects) {
+        if (object)
+            list.append(object.data());
+    }
+    return list;
+}
+
+void setChecked(QObject *item, bool checked)
+{
+    if (auto *menuItem = qobject_cast<QAction *>(item)) {
+        menuItem->setCheckable(true);
+        menuItem->setChecked(checked);
+    }
+}
+
+} // namespace
+
+PZMainWindowController::PZMainWindowController(QObject *parent)
+    : platform::Object(parent)
+{
+    PZRegisterAppResources();
+    PZRegisterValueTransformers();
+    defaults()->registerDefaults(
+        { { QString(PZAlwaysOnTopKey), false }, { QString(PZAllowRemoteConnectionsKey), false },
+            { QString(PZAutomaticallyRefreshKey), true } });
+    m_automaticallyRefresh = defaults()->boolForKey(QString(PZAutomaticallyRefreshKey));
+    m_allowRemoteConnections = defaults()->boolForKey(QString(PZAllowRemoteConnectionsKey));
+    m_alwaysOnTop = defaults()->boolForKey(QString(PZAlwaysOnTopKey));
+    registerActions();
+}
+
+PZMainWindowController::~PZMainWindowController()
+{
+    stopRefreshTimer();
+    removeAllObservationsForContext(this, &bindingsContext);
+    if (m_selectedServer)
+        m_selectedServer->disconnect();
+    if (m_service && m_service->isStarted())
+        m_service->stop();
+    for (const QPointer<PZInterfaceServer> &server : std::as_const(m_servers)) {
+        if (server)
+            server->setDelegate(nullptr);
+        delete server.data();
+    }
+    m_selectedServer = nullptr;
+    m_readyServers.clear();
+    m_servers.clear();
+    if (m_window)
+        platform::setWindowController(m_window.get(), nullptr);
+    // The window's containers show the child controllers' views: the views go with the window.
+    m_window.reset();
+}
+
+void PZMainWindowController::registerActions()
+{
+    setAction(action::alwaysOnTop, [this](QObject *) { toggleAlwaysOnTop(); });
+    setAction(action::toggleAllowRemoteConnections,
+        [this](QObject *) { toggleAllowRemoteConnections(); });
+    setAction(action::refresh, [this](QObject *) { refresh(); });
+    setAction(action::toggleAutomaticRefresh, [this](QObject *) { toggleAutomaticRefresh(); });
+    setAction(action::showIdentityInspector,
+        [this](QObject *) { m_componentsInspector->selectInspectorWithIndex(0); });
+    setAction(action::showAttributesInspector,
+        [this](QObject *) { m_componentsInspector->selectInspectorWithIndex(1); });
+    setAction(action::showSizeInspector,
+        [this](QObject *) { m_componentsInspector->selectInspectorWithIndex(2); });
+    setAction(action::jumpToInstance, [this](QObject *) { jumpToInstance(); });
+}
+
+QMainWindow *PZMainWindowController::window()
+{
+    if (!m_window)
+        windowDidLoad();
+    return m_window.get();
+}
+
+void PZMainWindowController::showWindow()
+{
+    QMainWindow *mainWindow = window();
+    mainWindow->show();
+    mainWindow->raise();
+    mainWindow->activateWindow();
+}
+
+void PZMainWindowController::windowDidLoad()
+{
+    m_window = std::make_unique<QMainWindow>();
+    m_window->setObjectName(QString(PZMainWindowIdentifier));
+    m_window->setMinimumSize(640, 400);
+    m_window->resize(1100, 700);
+    m_window->installEventFilter(this);
+    PZDisplayCheckpointFilter::install(m_window.get());
+    platform::setWindowController(m_window.get(), this);
+    PZMainMenu::install(m_window.get());
+    m_window->setStatusBar(new QStatusBar);
+
+    m_undoManager = std::make_unique<platform::UndoManager>();
+    m_componentOutlineController = std::make_unique<PZComponentOutlineController>();
+    m_componentOutlineController->setDelegate(this);
+    m_componentContentController = std::make_unique<PZComponentContentController>();
+    m_componentContentController->setDelegate(this);
+    m_componentsInspector = std::make_unique<PZComponentsInspector>();
+    createPinButton();
+    createSplitView();
+
+    m_service = std::make_unique<PZService>();
+    m_service->setDelegate(this);
+    m_service->setRefusesRemoteConnections(!m_allowRemoteConnections);
+    m_service->start();
+    if (!m_service->isStarted())
+        PZLog(QStringLiteral("Could not listen for targets"));
+
+    bindChildControllers();
+    applyWindowLevel();
+}
+
+// The pin: a toggle at the right end of the connection bar. The title bar belongs to the
+// window manager, so it cannot hold the button.
+void PZMainWindowController::createPinButton()
+{
+    auto *pin = new QToolButton;
+    pin->setCheckable(true);
+    pin->setAutoRaise(true);
+    pin->setIcon(QIcon(QStringLiteral(":/app/PZPinTemplate.svg")));
+    pin->setIconSize(QSize(14, 14));
+    pin->setChecked(m_alwaysOnTop);
+    if (canKeepWindowsOnTop()) {
+        pin->setToolTip(tr("Show window always on top"));
+    } else {
+        pin->setEnabled(false);
+        pin->setToolTip(tr("This desktop does not let a window stay on top of the others"));
+    }
+    connect(pin, &QToolButton::clicked, this, [this] { toggleAlwaysOnTop(); });
+    m_alwaysOnTopButton = pin;
+    m_componentOutlineController->setConnectionBarAccessory(pin);
+}
+
+void PZMainWindowController::createSplitView()
+{
+    auto *splitView = new PZSplitView(Qt::Horizontal);
+    splitView->setChildrenCollapsible(false);
+    const struct
+    {
+        PZViewController *controller;
+        int minLength;
+        int priority;
+        int initialLength;
+    } columns[] = {
+        { m_componentOutlineController.get(), 250, 1, 280 },
+        { m_componentContentController.get(), 100, 2, 520 },
+        { m_componentsInspector.get(), 260, 0, 300 },
+    };
+    QList<int> sizes;
+    for (const auto &column : columns) {
+        auto *container = new PZContainerView;
+        container->setChildViewController(column.controller);
+        splitView->addWidget(container);
+        m_splitViewItems.append(new PZPrioritySplitViewItem(
+            column.minLength, 5000, uint(column.priority), false, splitView));
+        sizes.append(column.initialLength);
+    }
+    m_splitViewDelegate = new PZPrioritySplitViewDelegate(splitView, splitView);
+    m_splitViewDelegate->setItems(m_splitViewItems);
+    splitView->setDelegate(m_splitViewDelegate);
+    splitView->setSizes(sizes);
+    m_window->setCentralWidget(splitView);
+    m_splitView = splitView;
+}
+
+void PZMainWindowController::bindChildControllers()
+{
+    const QVariantMap noOptions;
+    const QVariantMap nilOrNo { { platform::ValueTransformerNameBindingOption,
+        PZNilOrNoTransformerName } };
+    addBindingWithObject(this, m_window.get(), QStringLiteral("windowTitle"), this,
+        QStringLiteral("windowTitle"), noOptions, &bindingsContext);
+    addBindingWithObject(this, m_componentOutlineController.get(), this,
+        { { QStringLiteral("service"), QStringLiteral("service") },
+            { QStringLiteral("allowRemoteConnections"), QStringLiteral("allowRemoteConnections") },
+            { QStringLiteral("servers"), QStringLiteral("readyServers") },
+            { QStringLiteral("selectedServer"), QStringLiteral("selectedServer") } },
+        noOptions, &bindingsContext);
+    addBindingWithObject(this, m_componentContentController.get(), QStringLiteral("interface"),
+        this, QStringLiteral("selectedServer.interface"), noOptions, &bindingsContext);
+    addBindingWithObject(this, m_componentContentController.get(), QStringLiteral("selectionMode"),
+        this, QStringLiteral("selectedServer.selectionMode"), nilOrNo, &bindingsContext);
+    addBindingWithObject(this, m_componentContentController.get(), QStringLiteral("enabled"), this,
+        QStringLiteral("selectedServer.connected"), nilOrNo, &bindingsContext);
+    addBindingWithObject(this, m_componentsInspector.get(), QStringLiteral("treeNodes"), this,
+        QStringLiteral("selectedServer.interface.selectedTreeNodes"), noOptions, &bindingsContext);
+    addBindingWithObject(this, m_componentsInspector.get(), QStringLiteral("imageResources"), this,
+        QStringLiteral("selectedServer.interface.imageResources"), noOptions, &bindingsContext);
+    addBindingWithObject(this, m_componentsInspector.get(), QStringLiteral("soundResources"), this,
+        QStringLiteral("selectedServer.interface.soundResources"), noOptions, &bindingsContext);
+}
+
+QList<PZInterfaceServer *> PZMainWindowController::servers() const
+{
+    return liveObjects(m_servers);
+}
+
+QList<PZInterfaceServer *> PZMainWindowController::readyServers() const
+{
+    return liveObjects(m_readyServers);
+}
+
+QVariantList PZMainWindowController::serversValue() const
+{
+    return objectList(m_servers);
+}
+
+QVariantList PZMainWindowController::readyServersValue() const
+{
+    return objectList(m_readyServers);
+}
+
+void PZMainWindowController::setServers(const QList<QPointer<PZInterfaceServer>> &servers)
+{
+    willChangeValue(QStringLiteral("servers"));
+    m_servers = servers;
+    didChangeValue(QStringLiteral("servers"));
+}
+
+void PZMainWindowController::setReadyServers(const QList<QPointer<PZInterfaceServer>> &servers)
+{
+    willChangeValue(QStringLiteral("readyServers"));
+    m_readyServers = servers;
+    didChangeValue(QStringLiteral("readyServers"));
+}
+
+void PZMainWindowController::setSelectedServer(PZInterfaceServer *server)
+{
+    if (m_selectedServer == server)
+        return;
+    PZInterfaceServer *oldServer = m_selectedServer;
+    willChangeValue(QStringLiteral("selectedServer"));
+    m_selectedServer = server;
+    didChangeValue(QStringLiteral("selectedServer"));
+    updatedSelectedServer(oldServer);
+}
+
+QString PZMainWindowController::windowTitle() const
+{
+    const QString name = QApplication::applicationDisplayName();
+    if (!m_selectedServer)
+        return name;
+    return QStringLiteral("%1 - %2").arg(name, m_selectedServer->displayName());
+}
+
+QStringList PZMainWindowController::keyPathsForValuesAffectingKey(const QString &key) const
+{
+    if (key == QLatin1String("windowTitle"))
+        return { QStringLiteral("selectedServer.displayName") };
+    return platform::Object::keyPathsForValuesAffectingKey(key);
+}
+
+PZInterfaceServer *PZMainWindowController::interfaceServerForServer(PZServer *server) const
+{
+    for (PZInterfaceServer *candidate : servers()) {
+        if (candidate->server() == server)
+            return candidate;
+    }
+    return nullptr;
+}
+
+bool PZMainWindowController::connectToApplication(
+    const QString &bundleIdentifier, bool selectionMode, qint64 processIdentifier)
+{
+    PZInterfaceServer *found = nullptr;
+    for (PZInterfaceServer *server : readyServers()) {
+        if (server->bundleIdentifier() != bundleIdentifier)
+            continue;
+        if (!server->isLocal() && !m_allowRemoteConnections)
+            continue;
+        if (processIdentifier == 0 || server->processIdentifier() == processIdentifier) {
+            found = server;
+            break;
+        }
+        if (!found)
+            found = server;
+    }
+    if (!found)
+        return false;
+    setSelectedServer(found);
+    if (selectionMode)
+        found->setSelectionMode(true);
+    return true;
+}
+
+// Leaves the previous target's selection mode, then shows the new one fresh.
+void PZMainWindowController::updatedSelectedServer(PZInterfaceServer *oldServer)
+{
+    if (oldServer == m_selectedServer)
+        return;
+    if (oldServer && oldServer->selectionMode())
+        oldServer->setSelectionMode(false);
+    if (m_selectedServer)
+        m_selectedServer->refresh();
+    if (m_automaticallyRefresh)
+        scheduleRefresh();
+}
+
+void PZMainWindowController::refresh()
+{
+    if (m_selectedServer)
+        m_selectedServer->refresh();
+}
+
+void PZMainWindowController::scheduleRefresh()
+{
+    m_refreshTimer.invalidate();
+    m_refreshTimer = platform::Timer::singleShot(
+        RefreshInterval, [this] { refresh(); }, static_cast<QObject *>(this));
+}
+
+void PZMainWindowController::stopRefreshTimer()
+{
+    m_refreshTimer.invalidate();
+    m_refreshTimer = {};
+}
+
+bool PZMainWindowController::canKeepWindowsOnTop()
+{
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+void PZMainWindowController::toggleAlwaysOnTop()
+{
+    m_alwaysOnTop = !m_alwaysOnTop;
+    if (m_window && m_alwaysOnTop) {
+        m_window->raise();
+        m_window->activateWindow();
+    }
+    applyWindowLevel();
+    defaults()->setValue(QString(PZAlwaysOnTopKey), m_alwaysOnTop);
+}
+
+// Through the native window: changing a shown widget's flags would hide it.
+void PZMainWindowController::applyWindowLevel()
+{
+    if (m_alwaysOnTopButton)
+        m_alwaysOnTopButton->setChecked(m_alwaysOnTop);
+    if (!m_window || !canKeepWindowsOnTop())
+        return;
+    m_window->winId();
+    if (QWindow *handle = m_window->windowHandle())
+        handle->setFlag(Qt::WindowStaysOnTopHint, m_alwaysOnTop);
+}
+
+void PZMainWindowController::toggleAllowRemoteConnections()
+{
+    willChangeValue(QStringLiteral("allowRemoteConnections"));
+    m_allowRemoteConnections = !m_allowRemoteConnections;
+    didChangeValue(QStringLiteral("allowRemoteConnections"));
+    if (m_service)
+        m_service->setRefusesRemoteConnections(!m_allowRemoteConnections);
+    defaults()->setValue(QString(PZAllowRemoteConnectionsKey), m_allowRemoteConnections);
+}
+
+void PZMainWindowController::toggleAutomaticRefresh()
+{
+    willChangeValue(QStringLiteral("automaticallyRefresh"));
+    m_automaticallyRefresh = !m_automaticallyRefresh;
+    didChangeValue(QStringLiteral("automaticallyRefresh"));
+    if (m_automaticallyRefresh)
+        scheduleRefresh();
+    else
+        stopRefreshTimer();
+    defaults()->setValue(QString(PZAutomaticallyRefreshKey), m_automaticallyRefresh);
+}
+
+void PZMainWindowController::jumpToInstance()
+{
+    if (!m_jumpToInstanceSheetController) {
+        m_jumpToInstanceSheetController = std::make_unique<PZJumpToInstanceSheetController>();
+        m_jumpToInstanceSheetController->setDelegate(this);
+    }
+    m_jumpToInstanceSheetController->beginSheetModalForWindow(window());
+}
+
+bool PZMainWindowController::validateAction(const QString &name, QObject *item) const
+{
+    if (name == action::toggleAllowRemoteConnections) {
+        setChecked(item, m_allowRemoteConnections);
+    } else if (name == action::toggleAutomaticRefresh) {
+        setChecked(item, m_automaticallyRefresh);
+    } else if (name == action::alwaysOnTop) {
+        setChecked(item, m_alwaysOnTop);
+        return canKeepWindowsOnTop();
+    } else if (name == action::refresh) {
+        return m_selectedServer && m_selectedServer->isConnected();
+    }
+    return true;
+}
+
+platform::UndoManager *PZMainWindowController::windowWillReturnUndoManager(QWidget *)
+{
+    return m_undoManager.get();
+}
+
+bool PZMainWindowController::eventFilter(QObject *watched, QEvent *event)
+{
+    // A full-screen window has no room for the pin.
+    if (watched == m_window.get() && event->type() == QEvent::WindowStateChange
+        && m_alwaysOnTopButton)
+        m_alwaysOnTopButton->setVisible(!m_window->isFullScreen());
+    return platform::Object::eventFilter(watched, event);
+}
+
+void PZMainWindowController::serviceDidConnectServer(PZService *, PZServer *server)
+{
+    auto *interfaceServer = new PZInterfaceServer(server);
+    interfaceServer->setDelegate(this);
+    auto servers = m_servers;
+    servers.append(interfaceServer);
+    setServers(servers);
+}
+
+void PZMainWindowController::interfaceServerDidGetInfo(PZInterfaceServer *server)
+{
+    if (!server->isVersionValid()) {
+        showVersionWarning(server);
+        server->disconnect();
+        return;
+    }
+    if (!server->isBundleIdentifierValid()) {
+        server->disconnect();
+        return;
+    }
+    if (m_readyServers.contains(server))
+        return;
+    auto ready = m_readyServers;
+    ready.append(server);
+    setReadyServers(ready);
+}
+
+// Once per target process: a companion that reconnects after being turned away is not
+// announced again.
+void PZMainWindowController::showVersionWarning(PZInterfaceServer *server)
+{
+    const QString process = QStringLiteral("%1\n%2\n%3")
+                                .arg(server->bundleIdentifier(), server->hostName(),
+                                    QString::number(server->processIdentifier()));
+    if (m_versionWarnings.contains(process))
+        return;
+    m_versionWarnings.insert(process);
+    PZAlert::Options warning;
+    warning.message = tr("Warning");
+    warning.informativeText = tr("The application is using a different version of the server "
+                                 "framework. Please update the framework in your application "
+                                 "and/or restart the application to load a new version.");
+    warning.style = PZAlert::CriticalStyle;
+    warning.cancelButtonTitle = tr("OK");
+    PZAlert::showSheetModalForWindow(window(), warning);
+}
+
+// Only this target's refresh and undo steps go with it; the selected target keeps its own.
+void PZMainWindowController::interfaceServerDidDisconnect(PZInterfaceServer *server)
+{
+    if (server == m_selectedServer)
+        stopRefreshTimer();
+    m_undoManager->removeAllActions(server);
+    for (auto entry = m_undoActions.begin(); entry != m_undoActions.end();) {
+        if (entry.key().first == server)
+            entry = m_undoActions.erase(entry);
+        else
+            ++entry;
+    }
+    auto ready = m_readyServers;
+    if (ready.removeAll(server) > 0)
+        m_departedReadyServers.append(server);
+    setReadyServers(ready);
+    auto all = m_servers;
+    all.removeAll(server);
+    setServers(all);
+    // The outline chooses the next target while its view is shown; without it, the first.
+    if (m_selectedServer == server)
+        setSelectedServer(readyServers().value(0));
+    // An error, if that is why the connection ended, is told right after this.
+    server->deleteLater();
+}
+
+// Only a target the user has seen listed is worth a sheet, and one sheet at a time: a peer that
+// never introduced itself, or one that keeps failing, only leaves lines in the log.
+void PZMainWindowController::interfaceServerDidEncounterError(
+    PZInterfaceServer *server, const platform::Error &error)
+{
+    PZLog(QStringLiteral("%1: %2").arg(server->description(), error.localizedDescription()));
+    m_departedReadyServers.removeAll(nullptr);
+    const bool listed = m_readyServers.contains(server) || m_departedReadyServers.contains(server);
+    if (!listed || m_errorAlert)
+        return;
+    PZAlert::Options alert;
+    alert.message = tr("Error");
+    alert.informativeText = error.localizedDescription();
+    alert.style = PZAlert::CriticalStyle;
+    alert.cancelButtonTitle = tr("OK");
+    m_errorAlert = PZAlert::showSheetModalForWindow(window(), alert);
+}
+
+void PZMainWindowController::interfaceServerDidRefreshInterface(PZInterfaceServer *server)
+{
+    if (m_automaticallyRefresh)
+        scheduleRefresh();
+    emit interfaceRefreshed(server);
+}
+
+void PZMainWindowController::interfaceServerDidReceiveSelectedComponent(
+    PZInterfaceServer *, PZInterfaceComponent *)
+{
+    showWindow();
+}
+
+void PZMainWindowController::interfaceServerDidChangeValueForKey(PZInterfaceServer *server,
+    const QString &key, const QVariantMap &change, PZInterfaceComponent *component)
+{
+    const QVariant old = platform::nilForNull(change.value(platform::KeyValueChangeOldKey));
+    const std::weak_ptr<PZInterfaceComponent> weakComponent = component->weak_from_this();
+    const quint64 identifier = m_undoManager->registerUndo(server, [weakComponent, key, old] {
+        if (const PZInterfaceComponentPtr target = weakComponent.lock())
+            platform::setValue(target.get(), old, key);
+    });
+    const quint64 serial = platform::unsignedLongLongValue(change.value(PZEditSerialKey));
+    if (identifier != 0)
+        m_undoActions.insert({ server, serial }, identifier);
+    scheduleRefresh();
+}
+
+// The change did not happen: its undo step goes, and the window says why.
+void PZMainWindowController::interfaceServerDidRefuseValueForKey(PZInterfaceServer *server,
+    const QString &key, const QVariantMap &change, PZInterfaceComponent *,
+    const platform::Error &error)
+{
+    const quint64 serial = platform::unsignedLongLongValue(change.value(PZEditSerialKey));
+    m_undoManager->removeAction(m_undoActions.take({ server, serial }));
+    showRefusal(tr("%1 did not change \u201c%2\u201d: %3")
+                    .arg(server->displayName(), key, error.localizedDescription()));
+}
+
+void PZMainWindowController::showRefusal(const QString &message)
+{
+    m_refusalMessage = message;
+    window()->statusBar()->showMessage(message);
+}
+
+void PZMainWindowController::componentOutlineControllerDidSelectServer(
+    PZComponentOutlineController *, PZInterfaceServer *server)
+{
+    setSelectedServer(server);
+}
+
+void PZMainWindowController::componentOutlineControllerDidSelectTreeNodes(
+    PZComponentOutlineController *, const PZInterfaceTreeNodeList &)
+{ }
+
+void PZMainWindowController::componentContentControllerDidSelectTreeNode(
+    PZComponentContentController *, PZInterfaceTreeNode *)
+{ }
+
+void PZMainWindowController::componentContentControllerDidChangeSelectionMode(
+    PZComponentContentController *, bool selectionMode)
+{
+    if (m_selectedServer)
+        m_selectedServer->setSelectionMode(selectionMode);
+}
+
+void PZMainWindowController::jumpToInstanceSheetControllerDidJumpToInstance(
+    PZJumpToInstanceSheetController *, quint64 instance)
+{
+    PZInterface *interface = m_selectedServer ? m_selectedServer->interface() : nullptr;
+    PZInterfaceTreeNode *node = interface ? interface->treeNodeWithInstance(instance) : nullptr;
+    if (!node) {
+        QApplication::beep();
+        return;
+    }
+    interface->setSelectedTreeNodes({ node->weak_from_this().lock() });
+}

@@ -1,0 +1,82 @@
+#include "app/singleinstance.h"
+
+#include "platform/guardedcall.h"
+#include "platform/log.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+
+PZSingleInstance::PZSingleInstance(const QString &desktopFileId, QObject *parent)
+    : QObject(parent)
+    , m_desktopFileId(desktopFileId)
+{ }
+
+PZSingleInstance::~PZSingleInstance()
+{
+    if (!m_registered)
+        return;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    bus.unregisterObject(objectPath(m_desktopFileId));
+    bus.unregisterService(m_desktopFileId);
+}
+
+QString PZSingleInstance::objectPath(const QString &desktopFileId)
+{
+    QString path = desktopFileId;
+    path.replace(QLatin1Char('.'), QLatin1Char('/'));
+    path.replace(QLatin1Char('-'), QLatin1Char('_'));
+    return QLatin1Char('/') + path;
+}
+
+PZSingleInstance::Claim PZSingleInstance::claim()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        PZLog(QStringLiteral("No session bus: this Ocellan runs on its own (%1)")
+                  .arg(bus.lastError().message()));
+        return NoSessionBus;
+    }
+    if (bus.registerService(m_desktopFileId)) {
+        bus.registerObject(objectPath(m_desktopFileId), this, QDBusConnection::ExportAllSlots);
+        m_registered = true;
+        return Claimed;
+    }
+    QDBusMessage activate
+        = QDBusMessage::createMethodCall(m_desktopFileId, objectPath(m_desktopFileId),
+            QStringLiteral("org.freedesktop.Application"), QStringLiteral("Activate"));
+    activate << QVariantMap();
+    const QDBusMessage reply = bus.call(activate, QDBus::Block, 5000);
+    if (reply.type() == QDBusMessage::ErrorMessage)
+        PZLog(QStringLiteral("The running Ocellan did not answer: %1").arg(reply.errorMessage()));
+    return AlreadyRunning;
+}
+
+void PZSingleInstance::setActionHandler(
+    const QString &name, std::function<void(const QVariantList &)> handler)
+{
+    m_actions.insert(name, std::move(handler));
+}
+
+void PZSingleInstance::Activate(const QVariantMap &)
+{
+    PZLog(QStringLiteral("Activated by another launch"));
+    if (m_activate)
+        platform::guardedCall("Activate", m_activate);
+}
+
+void PZSingleInstance::Open(const QStringList &, const QVariantMap &platformData)
+{
+    Activate(platformData);
+}
+
+void PZSingleInstance::ActivateAction(
+    const QString &actionName, const QVariantList &parameter, const QVariantMap &)
+{
+    const auto handler = m_actions.value(actionName);
+    if (!handler) {
+        PZLog(QStringLiteral("Ignoring the unknown action \"%1\"").arg(actionName.left(100)));
+        return;
+    }
+    platform::guardedCall("ActivateAction", [&] { handler(parameter); });
+}

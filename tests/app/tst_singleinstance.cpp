@@ -1,0 +1,125 @@
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString busName = QStringLiteral("org.ocellan.Ocellan");
+
+} // namespace
+
+// A second launch of the application, under a private session bus, activates the first and
+// leaves; without a session bus each launch runs on its own.
+class SingleInstanceTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+    void secondLaunchActivatesTheFirstAndExits();
+    void withoutSessionBusTheApplicationRunsOnItsOwn();
+
+private:
+    std::unique_ptr<QProcess> launch(const QProcessEnvironment &environment);
+    QProcessEnvironment environment(const QString &busAddress) const;
+
+    QTemporaryDir m_home;
+    QProcess m_bus;
+    QString m_busAddress;
+    std::vector<std::unique_ptr<QProcess>> m_launches;
+};
+
+void SingleInstanceTest::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    m_bus.start(QStringLiteral("dbus-daemon"),
+        { QStringLiteral("--session"), QStringLiteral("--nofork"),
+            QStringLiteral("--print-address=1") });
+    if (!m_bus.waitForStarted(10000))
+        QSKIP("dbus-daemon is not installed");
+    QTRY_VERIFY_WITH_TIMEOUT(m_bus.canReadLine(), 20000);
+    m_busAddress = QString::fromUtf8(m_bus.readLine()).trimmed();
+    QVERIFY(!m_busAddress.isEmpty());
+}
+
+void SingleInstanceTest::cleanupTestCase()
+{
+    m_bus.terminate();
+    m_bus.waitForFinished(10000);
+}
+
+void SingleInstanceTest::cleanup()
+{
+    for (const auto &process : m_launches) {
+        process->terminate();
+        if (!process->waitForFinished(10000))
+            process->kill();
+    }
+    m_launches.clear();
+}
+
+QProcessEnvironment SingleInstanceTest::environment(const QString &busAddress) const
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("HOME"), m_home.path());
+    environment.insert(
+        QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
+    return environment;
+}
+
+std::unique_ptr<QProcess> SingleInstanceTest::launch(const QProcessEnvironment &environment)
+{
+    auto process = std::make_unique<QProcess>();
+    process->setProcessEnvironment(environment);
+    process->setProcessChannelMode(QProcess::SeparateChannels);
+    process->start(QStringLiteral(OCELLAN_BINARY_DIR "/ocellan"), {});
+    return process;
+}
+
+void SingleInstanceTest::secondLaunchActivatesTheFirstAndExits()
+{
+    QDBusConnection bus = QDBusConnection::connectToBus(m_busAddress, QStringLiteral("test"));
+    QVERIFY(bus.isConnected());
+    m_launches.push_back(launch(environment(m_busAddress)));
+    QProcess *first = m_launches.back().get();
+    QVERIFY(first->waitForStarted(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(bus.interface()->isServiceRegistered(busName).value(), 30000);
+
+    m_launches.push_back(launch(environment(m_busAddress)));
+    QProcess *second = m_launches.back().get();
+    QVERIFY(second->waitForFinished(30000));
+    QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second->exitCode(), 0);
+
+    QByteArray log;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (log += first->readAllStandardError()).contains("Activated by another launch"), 20000);
+    QCOMPARE(first->state(), QProcess::Running);
+    QVERIFY(bus.interface()->isServiceRegistered(busName).value());
+    QDBusConnection::disconnectFromBus(QStringLiteral("test"));
+}
+
+void SingleInstanceTest::withoutSessionBusTheApplicationRunsOnItsOwn()
+{
+    const QProcessEnvironment noBus = environment(QStringLiteral("unix:path=/nonexistent/bus"));
+    for (int n = 0; n < 2; ++n)
+        m_launches.push_back(launch(noBus));
+    for (const auto &process : m_launches) {
+        QVERIFY(process->waitForStarted(10000));
+        QByteArray log;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (log += process->readAllStandardError()).contains("No session bus"), 30000);
+        QCOMPARE(process->state(), QProcess::Running);
+    }
+}
+
+QTEST_MAIN(SingleInstanceTest)
+#include "tst_singleinstance.moc"

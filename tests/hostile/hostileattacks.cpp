@@ -1,0 +1,192 @@
+#include "hostileattacks.h"
+
+#include "connection/interface.h"
+#include "connection/interfaceserver.h"
+#include "connection/server.h"
+#include "connection/service.h"
+#include "testpeer/peer.h"
+#include "wire/messageframe.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTest>
+
+namespace hostile {
+namespace {
+
+QByteArray hugePng()
+{
+    QImage image(5700, 5700, QImage::Format_Mono);
+    image.fill(0);
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return data;
+}
+
+// A tree of the given number of components, all roots, that share one snapshot.
+QVariantMap componentsResult(int count, const QByteArray &image)
+{
+    QVariantMap components;
+    QVariantList roots;
+    for (int index = 1; index <= count; ++index) {
+        QVariantMap component { { QStringLiteral("index"), index },
+            { QStringLiteral("class"), QStringLiteral("QWidget") } };
+        if (!image.isEmpty())
+            component.insert(QStringLiteral("image"), image);
+        components.insert(QString::number(index), component);
+        roots.append(index);
+    }
+    return { { QStringLiteral("result"), QStringLiteral("get-components") },
+        { QStringLiteral("rootComponents"), roots }, { QStringLiteral("components"), components } };
+}
+
+// Connects them all at once and waits until each has connected or been turned away.
+void connectRaw(quint16 port, std::vector<std::unique_ptr<QTcpSocket>> &raw, int count)
+{
+    for (int n = 0; n < count; ++n) {
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->connectToHost(QHostAddress::LocalHost, port);
+        raw.push_back(std::move(socket));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(raw.begin(), raw.end(),
+                                 [](const auto &socket) {
+                                     return socket->state() == QAbstractSocket::ConnectedState
+                                         || socket->state() == QAbstractSocket::UnconnectedState;
+                                 }),
+        20000);
+}
+
+} // namespace
+
+qint64 residentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return 0;
+}
+
+void addAttackRows()
+{
+    QTest::addColumn<Attack>("attack");
+    QTest::addColumn<int>("boundMiB");
+    QTest::newRow("HTTP request as a frame header") << Attack::HttpRequest << 16;
+    QTest::newRow("undecodable frame, then close") << Attack::UndecodableFrameThenClose << 16;
+    QTest::newRow("150 idle connections") << Attack::ManyIdleConnections << 48;
+    QTest::newRow("8 connections each half-sending a 250 MiB frame")
+        << Attack::HalfSentHugeFrames << 256;
+    QTest::newRow("peer that never reads") << Attack::PeerThatNeverReads << 192;
+    QTest::newRow("16 components sharing a 5700x5700 snapshot") << Attack::HugeSnapshots << 48;
+    QTest::newRow("150,000 components") << Attack::TooManyComponents << 320;
+}
+
+void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<QTcpSocket>> &raw)
+{
+    const quint16 port = target.service->port();
+    const qsizetype before = target.servers().size();
+    switch (attack) {
+    case Attack::HttpRequest:
+        connectRaw(port, raw, 1);
+        raw[0]->write("GET / HTTP/1.1\r\nHost: localhost\r\n\r\n");
+        QTRY_COMPARE_WITH_TIMEOUT(raw[0]->state(), QAbstractSocket::UnconnectedState, 20000);
+        break;
+    case Attack::UndecodableFrameThenClose:
+        connectRaw(port, raw, 1);
+        raw[0]->write(wire::encodeFrame("no archive"));
+        raw[0]->disconnectFromHost();
+        QTRY_VERIFY_WITH_TIMEOUT(target.servers().size() == before, 20000);
+        break;
+    case Attack::ManyIdleConnections:
+        // The peers' descriptors are this process's too, so not so many that they run out.
+        connectRaw(port, raw, 150);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            target.service->connectionCount(), target.service->maxConnections(), 20000);
+        // The ones past the most are closed; those held go when the peer does.
+        QTRY_COMPARE_WITH_TIMEOUT(raw.back()->state(), QAbstractSocket::UnconnectedState, 20000);
+        for (const auto &socket : raw)
+            socket->disconnectFromHost();
+        QTRY_COMPARE_WITH_TIMEOUT(target.service->connectionCount(), 0, 20000);
+        QVERIFY(target.service->isStarted());
+        break;
+    case Attack::HalfSentHugeFrames: {
+        connectRaw(port, raw, 8);
+        const QByteArray part(24 * 1024 * 1024, 'x');
+        for (const auto &socket : raw)
+            socket->write(wire::frameHeader(quint64(250) * 1024 * 1024) + part);
+        // Past the total bound the channels whose bytes go over it are closed.
+        QTRY_VERIFY_WITH_TIMEOUT(std::any_of(raw.begin(), raw.end(),
+                                     [](const auto &socket) {
+                                         return socket->state()
+                                             == QAbstractSocket::UnconnectedState;
+                                     }),
+            30000);
+        QVERIFY(PZServer::totalBufferedLength() <= PZServer::maxTotalBufferedLength());
+        break;
+    }
+    case Attack::PeerThatNeverReads: {
+        connectRaw(port, raw, 1);
+        raw[0]->setReadBufferSize(1);
+        QTRY_COMPARE_WITH_TIMEOUT(target.servers().size(), before + 1, 20000);
+        QPointer<PZInterfaceServer> server = target.servers().constLast();
+        const QVariantMap big { { QStringLiteral("command"), QStringLiteral("noise") },
+            { QStringLiteral("padding"), QByteArray(1024 * 1024, 'p') } };
+        for (int n = 0; n < 300 && server && server->isConnected(); ++n) {
+            server->server()->sendObject(big);
+            QCoreApplication::processEvents();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!server || !server->isConnected(), 30000);
+        break;
+    }
+    case Attack::HugeSnapshots:
+    case Attack::TooManyComponents: {
+        testpeer::Peer *peer = target.servedPeer();
+        if (!peer)
+            return;
+        const bool images = attack == Attack::HugeSnapshots;
+        peer->sendMessage(
+            componentsResult(images ? 16 : 150'000, images ? hugePng() : QByteArray()));
+        // Applied or refused once a later message has been handled.
+        peer->sendMessage(
+            QVariantMap { { QStringLiteral("result"), QStringLiteral("get-sound-resources") },
+                { QStringLiteral("sound-resources"), QVariantList { QStringLiteral("after") } } });
+        PZInterfaceServer *server = target.servers().constLast();
+        QTRY_COMPARE_WITH_TIMEOUT(
+            server->interface()->soundResources(), QStringList { QStringLiteral("after") }, 60000);
+        if (images)
+            QCOMPARE(server->interfaceComponentsByIndex().size(), 16);
+        else
+            QVERIFY(server->interfaceComponentsByIndex().size() < 100);
+        break;
+    }
+    }
+}
+
+void runAttackRow(const Target &target, std::vector<std::unique_ptr<QTcpSocket>> &raw,
+    const std::function<void()> &stillServed)
+{
+    QFETCH(Attack, attack);
+    QFETCH(int, boundMiB);
+    const qint64 before = residentBytes();
+    runAttack(attack, target, raw);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(target.service->isStarted());
+    stillServed();
+    if (QTest::currentTestFailed())
+        return;
+    const qint64 grown = residentBytes() - before;
+    qInfo("resident memory grew by %lld MiB (bound %d MiB)", grown / (1024 * 1024), boundMiB);
+    QVERIFY2(grown <= qint64(boundMiB) * 1024 * 1024,
+        qPrintable(QStringLiteral("grew by %1 MiB").arg(grown / (1024 * 1024))));
+}
+
+} // namespace hostile

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QList>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class PZInterfaceServer;
+class PZService;
+class QTcpSocket;
+
+namespace testpeer {
+class Peer;
+}
+
+// The attacks of a hostile peer on a listener of Ocellan's, shared by the tests that aim them
+// at the bare listener and at the running application.
+namespace hostile {
+
+enum class Attack {
+    HttpRequest,
+    UndecodableFrameThenClose,
+    ManyIdleConnections,
+    HalfSentHugeFrames,
+    PeerThatNeverReads,
+    HugeSnapshots,
+    TooManyComponents,
+};
+
+// What an attack is aimed at.
+struct Target
+{
+    PZService *service = nullptr;
+    // The interface servers the listener's owner keeps, oldest first.
+    std::function<QList<PZInterfaceServer *>()> servers;
+    // Connects a well-behaved test peer, waits until its tree is served and returns it.
+    std::function<testpeer::Peer *()> servedPeer;
+};
+
+// Resident memory of this process, in bytes.
+qint64 residentBytes();
+
+// The columns "attack" and "boundMiB" (how much resident memory may grow) and one row per
+// attack.
+void addAttackRows();
+
+// Runs the attack; the sockets it opens stay in raw until the caller drops them. A failed
+// check fails the current test (QTest::currentTestFailed()).
+void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<QTcpSocket>> &raw);
+
+// Runs the current row's attack, then checks that the target still serves (stillServed) and
+// that resident memory grew by at most the row's bound.
+void runAttackRow(const Target &target, std::vector<std::unique_ptr<QTcpSocket>> &raw,
+    const std::function<void()> &stillServed);
+
+} // namespace hostile
+
+Q_DECLARE_METATYPE(hostile::Attack)

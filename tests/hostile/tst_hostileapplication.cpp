@@ -1,0 +1,131 @@
+#include "hostileattacks.h"
+
+#include "app/mainwindowcontroller.h"
+#include "companion/core/companionclient.h"
+#include "connection/interface.h"
+#include "connection/interfaceserver.h"
+#include "connection/server.h"
+#include "connection/service.h"
+#include "samplewindow.h"
+#include "testpeer/peer.h"
+
+#include <QMainWindow>
+#include <QStandardPaths>
+#include <QTcpSocket>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+// Every attack of the hostile-peer suite aimed at the running application's listener: after
+// each, the application is alive, its window still answers, and a real companion inside the
+// sample application still connects, is listed and gets its tree.
+class HostileApplicationTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void attack_data();
+    void attack();
+
+private:
+    void realCompanionIsServed();
+    testpeer::Peer *servedPeer();
+
+    std::unique_ptr<PZMainWindowController> m_controller;
+    std::unique_ptr<SampleWindow> m_sample;
+    std::unique_ptr<companion::CompanionClient> m_client;
+    std::unique_ptr<testpeer::Peer> m_peer;
+    std::vector<std::unique_ptr<QTcpSocket>> m_raw;
+};
+
+void HostileApplicationTest::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    PZInterfaceServer::setApplicationIdentifier(QStringLiteral("org.ocellan.Ocellan"));
+    PZServer::setMaxTotalBufferedLength(qint64(128) * 1024 * 1024);
+}
+
+void HostileApplicationTest::init()
+{
+    m_controller = std::make_unique<PZMainWindowController>();
+    // Only the attacks ask the peers for anything.
+    if (m_controller->automaticallyRefresh())
+        m_controller->toggleAutomaticRefresh();
+    m_controller->showWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(m_controller->window()));
+    if (!m_controller->service()->isStarted())
+        QSKIP("the listener cannot listen on this machine");
+}
+
+void HostileApplicationTest::cleanup()
+{
+    m_raw.clear();
+    m_peer.reset();
+    m_client.reset();
+    m_sample.reset();
+    m_controller.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+testpeer::Peer *HostileApplicationTest::servedPeer()
+{
+    m_peer.reset();
+    const qsizetype ready = m_controller->readyServers().size();
+    m_peer = std::make_unique<testpeer::Peer>(*testpeer::Fixture::load(
+        QStringLiteral(OCELLAN_SOURCE_DIR "/tests/connection/fixtures/peer-window.json")));
+    m_peer->connectToListener(QStringLiteral("127.0.0.1"), m_controller->service()->port());
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(m_controller->readyServers().size() > ready, 20000); }();
+    if (QTest::currentTestFailed())
+        return nullptr;
+    PZInterfaceServer *server = m_controller->readyServers().constLast();
+    server->refresh();
+    [&] {
+        QTRY_VERIFY_WITH_TIMEOUT(
+            server->interface() && !server->interface()->components().isEmpty(), 20000);
+    }();
+    return QTest::currentTestFailed() ? nullptr : m_peer.get();
+}
+
+void HostileApplicationTest::realCompanionIsServed()
+{
+    m_sample = std::make_unique<SampleWindow>();
+    m_sample->show();
+    m_client = std::make_unique<companion::CompanionClient>();
+    m_client->connectTo(QStringLiteral("127.0.0.1"), m_controller->service()->port());
+    const auto sampleServer = [this]() -> PZInterfaceServer * {
+        const QList<PZInterfaceServer *> ready = m_controller->readyServers();
+        for (PZInterfaceServer *server : ready) {
+            if (server->bundleIdentifier() != QStringLiteral("org.example.sample"))
+                return server;
+        }
+        return nullptr;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(sampleServer(), 30000);
+    QVERIFY(m_controller->connectToApplication(
+        sampleServer()->bundleIdentifier(), false, sampleServer()->processIdentifier()));
+    QTRY_VERIFY_WITH_TIMEOUT(m_controller->selectedServer()->interface()
+            && m_controller->selectedServer()->interface()->hasTreeNodes(),
+        30000);
+    QVERIFY(m_controller->window()->isVisible());
+}
+
+void HostileApplicationTest::attack_data()
+{
+    hostile::addAttackRows();
+}
+
+void HostileApplicationTest::attack()
+{
+    hostile::Target target;
+    target.service = m_controller->service();
+    target.servers = [this] { return m_controller->servers(); };
+    target.servedPeer = [this] { return servedPeer(); };
+    hostile::runAttackRow(target, m_raw, [this] { realCompanionIsServed(); });
+}
+
+QTEST_MAIN(HostileApplicationTest)
+#include "tst_hostileapplication.moc"
