@@ -1,4 +1,5 @@
 #include "app/mainwindowcontroller.h"
+#include "app/applog.h"
 
 #include "app/appresources.h"
 #include "app/componentcontentcontroller.h"
@@ -180,7 +181,7 @@ void PZMainWindowController::windowDidLoad()
     m_service->setRefusesRemoteConnections(!m_allowRemoteConnections);
     m_service->start();
     if (!m_service->isStarted())
-        PZLog(QStringLiteral("Could not listen for targets"));
+        PZLog(appLog, QStringLiteral("Could not listen for targets"));
 
     bindChildControllers();
     applyWindowLevel();
@@ -557,7 +558,8 @@ void PZMainWindowController::interfaceServerDidDisconnect(PZInterfaceServer *ser
 void PZMainWindowController::interfaceServerDidEncounterError(
     PZInterfaceServer *server, const platform::Error &error)
 {
-    PZLog(QStringLiteral("%1: %2").arg(server->description(), error.localizedDescription()));
+    PZLog(
+        appLog, QStringLiteral("%1: %2").arg(server->description(), error.localizedDescription()));
     m_departedReadyServers.removeAll(nullptr);
     const bool listed = m_readyServers.contains(server) || m_departedReadyServers.contains(server);
     if (!listed || m_errorAlert)

@@ -1,4 +1,5 @@
 #include "app/singleinstance.h"
+#include "app/applog.h"
 
 #include "platform/guardedcall.h"
 #include "platform/log.h"
@@ -33,8 +34,9 @@ PZSingleInstance::Claim PZSingleInstance::claim()
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        PZLog(QStringLiteral("No session bus: this Ocellan runs on its own (%1)")
-                  .arg(bus.lastError().message()));
+        PZLog(appLog,
+            QStringLiteral("No session bus: this Ocellan runs on its own (%1)")
+                .arg(bus.lastError().message()));
         return NoSessionBus;
     }
     if (bus.registerService(m_desktopFileId)) {
@@ -48,7 +50,8 @@ PZSingleInstance::Claim PZSingleInstance::claim()
     activate << QVariantMap();
     const QDBusMessage reply = bus.call(activate, QDBus::Block, 5000);
     if (reply.type() == QDBusMessage::ErrorMessage)
-        PZLog(QStringLiteral("The running Ocellan did not answer: %1").arg(reply.errorMessage()));
+        PZLog(appLog,
+            QStringLiteral("The running Ocellan did not answer: %1").arg(reply.errorMessage()));
     return AlreadyRunning;
 }
 
@@ -60,7 +63,7 @@ void PZSingleInstance::setActionHandler(
 
 void PZSingleInstance::Activate(const QVariantMap &)
 {
-    PZLog(QStringLiteral("Activated by another launch"));
+    PZLog(appLog, QStringLiteral("Activated by another launch"));
     if (m_activate)
         platform::guardedCall("Activate", m_activate);
 }
@@ -75,7 +78,8 @@ void PZSingleInstance::ActivateAction(
 {
     const auto handler = m_actions.value(actionName);
     if (!handler) {
-        PZLog(QStringLiteral("Ignoring the unknown action \"%1\"").arg(actionName.left(100)));
+        PZLog(
+            appLog, QStringLiteral("Ignoring the unknown action \"%1\"").arg(actionName.left(100)));
         return;
     }
     platform::guardedCall("ActivateAction", [&] { handler(parameter); });
