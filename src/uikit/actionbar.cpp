@@ -82,17 +82,17 @@ void PZActionBar::setItems(const QList<PZActionBarItem *> &items)
     for (PZActionBarItem *item : items) {
         m_items.append(item);
         // A destroyed item leaves the bar with its view.
-        connect(
-            item, &QObject::destroyed, this,
-            [this] {
-                platform::guardedCall("PZActionBar", [this] {
-                    if (isInstalled())
-                        updateItemViews();
-                });
-            },
-            Qt::UniqueConnection);
+        connect(item, &QObject::destroyed, this, &PZActionBar::itemDestroyed, Qt::UniqueConnection);
     }
     emit itemsChanged();
+}
+
+void PZActionBar::itemDestroyed()
+{
+    platform::guardedCall("PZActionBar", [this] {
+        if (isInstalled())
+            updateItemViews();
+    });
 }
 
 void PZActionBar::setEdgeInsets(const PZEdgeInsets &insets)
@@ -250,7 +250,7 @@ QWidget *PZActionBar::makePullDown(PZActionBarItem *item)
                 sendAction(source, button);
         });
     });
-    const QVariantMap emptyTitle { { platform::NullPlaceholderBindingOption, QString() } };
+    const QVariantMap emptyTitle { { platform::NullPlaceholderBindingOption, QStringLiteral("") } };
     addBindingWithObject(
         this, button, QStringLiteral("image"), item, QStringLiteral("image"), {}, &itemContext);
     addBindingWithObject(this, button, QStringLiteral("title"), item, QStringLiteral("label"),
@@ -282,7 +282,7 @@ QWidget *PZActionBar::makeButton(PZActionBarItem *item)
             QStringLiteral("keyEquivalent"), QStringLiteral("keyEquivalentModifierMask") })
         addBindingWithObject(this, button, key, item, key, {}, &itemContext);
     addBindingWithObject(this, button, QStringLiteral("title"), item, QStringLiteral("label"),
-        { { platform::NullPlaceholderBindingOption, QString() } }, &itemContext);
+        { { platform::NullPlaceholderBindingOption, QStringLiteral("") } }, &itemContext);
     return button;
 }
 

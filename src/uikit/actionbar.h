@@ -81,6 +81,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void itemDestroyed();
     QWidget *makeItemView(PZActionBarItem *item);
     QWidget *makePullDown(PZActionBarItem *item);
     QWidget *makeButton(PZActionBarItem *item);

@@ -21,13 +21,27 @@ public:
             application->installEventFilter(this);
     }
 
+    // No event reaches the handler from now on; the monitor itself goes once the event that
+    // may be reporting now has returned.
+    void stop()
+    {
+        if (QCoreApplication *application = QCoreApplication::instance())
+            application->removeEventFilter(this);
+        m_handler = nullptr;
+        deleteLater();
+    }
+
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
         // An event handed on to the receiver's window and parents is met more than once; the
         // block's work coalesces.
-        if (event->spontaneous() && PZMajorEventObservation::isMajorEvent(event))
-            platform::guardedCall("PZMajorEventObservation", [this, event] { m_handler(event); });
+        if (m_handler && event->spontaneous() && PZMajorEventObservation::isMajorEvent(event))
+            platform::guardedCall("PZMajorEventObservation", [this, event] {
+                // A copy: the handler may stop the monitor.
+                const auto handler = m_handler;
+                handler(event);
+            });
         return false;
     }
 
@@ -59,7 +73,7 @@ PZMajorEventObservation::~PZMajorEventObservation()
         return;
     platform::reportDestructorFailure(
         QStringLiteral("Observation is not cancelled: %1").arg(description()));
-    delete m_monitor;
+    static_cast<EventMonitor *>(m_monitor)->stop();
 }
 
 void PZMajorEventObservation::cancel()
@@ -68,8 +82,7 @@ void PZMajorEventObservation::cancel()
     if (m_cancelled)
         return;
     m_cancelled = true;
-    // The monitor may be reporting the event that led here: it goes once that call returns.
-    m_monitor->deleteLater();
+    static_cast<EventMonitor *>(m_monitor)->stop();
     m_monitor = nullptr;
     m_block = nullptr;
 }

@@ -96,10 +96,16 @@ void tst_Colors::menuItemViewMirrorsListWhileInstalled()
     const QVariant blue = rgb(0.1, 0.2, 0.9);
     shared->usedColor(blue);
     QCOMPARE(view.button(0)->color(), blue);
+    QSignalSpy chosen(&view, &PZColorMenuItemView::colorChosen);
     view.selectColor(0);
     QCOMPARE(view.selectedColor(), blue);
-    view.selectColor(23);
-    QCOMPARE(view.selectedColor(), QVariant::fromValue(Color::white(1)));
+    QCOMPARE(chosen.size(), 1);
+    // An empty slot chooses nothing: no white, no action.
+    const int used = int(shared->colors().size());
+    QVERIFY(used < PZColorMenuItemView::ButtonCount);
+    view.button(PZColorMenuItemView::ButtonCount - 1)->click();
+    QCOMPARE(view.selectedColor(), blue);
+    QCOMPARE(chosen.size(), 1);
     view.hide();
     shared->usedColor(rgb(0.9, 0.2, 0.1));
     QCOMPARE(view.button(0)->color(), blue);

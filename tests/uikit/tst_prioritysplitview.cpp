@@ -1,4 +1,5 @@
 #include "platform/assertion.h"
+#include "uikit/lines.h"
 #include "uikit/prioritysplitviewdelegate.h"
 #include "uikit/prioritysplitviewitem.h"
 #include "uikit/splitview.h"
@@ -56,6 +57,7 @@ private slots:
     void itemChangeRelaysOut();
     void goneDelegateStopsObservingItems();
     void missingSplitViewIsRefused();
+    void dividerFollowsTheMainWindow();
 };
 
 void tst_PrioritySplitView::resizeByPriority_data()
@@ -163,6 +165,33 @@ void tst_PrioritySplitView::missingSplitViewIsRefused()
         failure = error.reason();
     }
     QCOMPARE(failure, QStringLiteral("Invalid parameter not satisfying: splitView"));
+}
+
+void tst_PrioritySplitView::dividerFollowsTheMainWindow()
+{
+    // A panel that takes the keys leaves the main window's dividers dark; another document
+    // window takes the main role and lightens them.
+    const auto activate = [](QWidget *window) {
+        window->show();
+        window->activateWindow();
+        return QTest::qWaitForWindowActive(window);
+    };
+    QWidget window;
+    auto *split = new PZSplitView(Qt::Horizontal, &window);
+    split->addWidget(new QWidget);
+    split->addWidget(new QWidget);
+    split->resize(200, 100);
+    window.resize(200, 100);
+    QWidget panel(nullptr, Qt::Tool);
+    panel.resize(50, 50);
+    QWidget other;
+    other.resize(50, 50);
+    QVERIFY(activate(&window));
+    QTRY_COMPARE(split->dividerColor(), lines::lineColor(true));
+    QVERIFY(activate(&panel));
+    QCOMPARE(split->dividerColor(), lines::lineColor(true));
+    QVERIFY(activate(&other));
+    QTRY_COMPARE(split->dividerColor(), lines::lineColor(false));
 }
 
 QTEST_MAIN(tst_PrioritySplitView)

@@ -53,6 +53,7 @@ private slots:
     void hidingSubviewRelayoutsInstalledStack();
     void labelSitsOnEditorBaseline();
     void baselineYieldsToTheInsets();
+    void baselineIsTheFirstSubviewsOwn();
 };
 
 void tst_StackView::collapseOfHiddenSubviews_data()
@@ -221,6 +222,22 @@ void tst_StackView::baselineYieldsToTheInsets()
     const auto frames = row.stackLayout()->geometryForSize(QSizeF(row.size()));
     QVERIFY(frames[1].top() < 4);
     QCOMPARE(baselineOf(label, frames[1]), baselineOf(field, frames[0]));
+}
+
+void tst_StackView::baselineIsTheFirstSubviewsOwn()
+{
+    // A three-line growing field keeps its baseline on its first line, far above a centred
+    // single line's.
+    PZVerticalStackView stack;
+    stack.setEdgeInsets({ 0, 0, 5, 0 });
+    auto *field = new PZGrowingTextField(&stack);
+    field->setPlainText(QStringLiteral("one\ntwo\nthree"));
+    stack.resize(stack.sizeHint());
+    stack.stackLayout()->setGeometry(stack.rect());
+    QCOMPARE(field->height(), field->sizeHint().height());
+    const qreal expected = 5 + field->baselineOffsetFromBottom();
+    QCOMPARE(stack.baselineOffsetFromBottom(), expected);
+    QVERIFY(stack.baselineOffsetFromBottom() > 5 + field->height() / 2.0);
 }
 
 QTEST_MAIN(tst_StackView)
