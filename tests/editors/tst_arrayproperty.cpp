@@ -6,6 +6,7 @@
 #include "uikit/actionbar.h"
 #include "uikit/actionbaritem.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
