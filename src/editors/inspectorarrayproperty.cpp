@@ -30,12 +30,25 @@ StackLayout::ItemRule fixedRule(qreal length)
     return rule;
 }
 
+// The editor decides when its buttons are enabled.
 PZActionBarItem *makeButton(const QIcon &icon, const QString &action, QObject *editor)
 {
-    auto *item = new PZActionBarItem(PZActionBarItem::Button, editor);
+    auto *item = new PZActionBarItem(editor);
     item->setImage(icon);
     item->setAction(action);
     item->setTarget(editor);
+    item->setMinSize(QSizeF(19, 16));
+    item->setMaxSize(QSizeF(19, 0));
+    item->setAutovalidates(false);
+    return item;
+}
+
+PZActionBarItem *makeSeparator(QObject *editor)
+{
+    auto *item = new PZActionBarItem(editor);
+    item->setType(PZActionBarItem::Separator);
+    item->setMinSize(QSizeF(1, 16));
+    item->setMaxSize(QSizeF(1, 0));
     return item;
 }
 
@@ -108,8 +121,8 @@ void PZInspectorArrayProperty::loadView()
     m_actionBar = new PZActionBar(borderView);
     m_addActionItem = makeButton(symbolIcon(true), addAction, this);
     m_removeActionItem = makeButton(symbolIcon(false), removeAction, this);
-    m_actionBar->setItems({ m_addActionItem, new PZActionBarItem(PZActionBarItem::Separator, this),
-        m_removeActionItem, new PZActionBarItem(PZActionBarItem::Separator, this) });
+    m_actionBar->setItems(
+        { m_addActionItem, makeSeparator(this), m_removeActionItem, makeSeparator(this) });
 
     auto *borderLayout = new StackLayout(Qt::Vertical, borderView);
     borderLayout->setEdgeInsets(QMarginsF(1, 1, 1, 1));

@@ -1,225 +1,380 @@
 #include "uikit/actionbar.h"
 
+#include "objectmodel/binding.h"
 #include "objectmodel/responder.h"
+#include "objectmodel/windowtracker.h"
+#include "observation/observations.h"
 #include "platform/dispatch.h"
 #include "platform/guardedcall.h"
+#include "uikit/actionbarbutton.h"
+#include "uikit/actionbarcheckboxbutton.h"
 #include "uikit/actionbaritem.h"
-#include "uikit/separator.h"
-#include "uikit/stacklayout.h"
+#include "uikit/actionbarpopupbutton.h"
+#include "uikit/actionbarseparator.h"
+#include "uikit/majoreventobservation.h"
 
-#include <QApplication>
-#include <QEvent>
 #include <QMenu>
-#include <QToolButton>
+#include <QPainter>
 
 namespace {
 
-// The one application-wide watcher of major events: it schedules a validation of every live
-// bar after the event has been handled, at most one per turn of the event loop, and lets the
-// event through.
-class MajorEventFilter : public QObject
+// What lives while the bar is installed, and what is rebuilt with the item views.
+const char barContext = 0;
+const char itemContext = 0;
+
+// The keys whose change rebuilds every item view: they decide the kind of view and what it
+// sends.
+const QStringList rebuildingKeys { QStringLiteral("type"), QStringLiteral("target"),
+    QStringLiteral("action"), QStringLiteral("view"), QStringLiteral("menu") };
+const QStringList constraintKeys { QStringLiteral("minSize"), QStringLiteral("maxSize"),
+    QStringLiteral("edgeInsets") };
+
+platform::Responder *chainTarget(const QString &action, QWidget *window)
 {
-public:
-    static MajorEventFilter &shared()
-    {
-        static auto *filter = [] {
-            auto *made = new MajorEventFilter;
-            qApp->installEventFilter(made);
-            return made;
-        }();
-        return *filter;
-    }
+    if (!window)
+        return nullptr;
+    return platform::targetForAction(
+        action, window->focusWidget() ? window->focusWidget() : window);
+}
 
-    void addBar(PZActionBar *bar) { m_bars.append(bar); }
-    void removeBar(PZActionBar *bar) { m_bars.removeAll(bar); }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (!isMajor(event->type()) || m_scheduled || m_bars.isEmpty())
-            return false;
-        m_scheduled = true;
-        platform::dispatchToMain(this, [this] {
-            m_scheduled = false;
-            const auto bars = m_bars;
-            for (const QPointer<PZActionBar> &bar : bars) {
-                if (bar)
-                    bar->validateItems();
-            }
-        });
-        return false;
-    }
-
-private:
-    static bool isMajor(QEvent::Type type)
-    {
-        switch (type) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::FocusIn:
-        case QEvent::FocusOut:
-        case QEvent::WindowActivate:
-        case QEvent::WindowDeactivate:
-        case QEvent::Show:
-            return true;
-        default:
-            return false;
-        }
-    }
-
-    QList<QPointer<PZActionBar>> m_bars;
-    bool m_scheduled = false;
-};
-
-constexpr qreal buttonSize = 20;
-constexpr qreal separatorLength = 14;
+// The bar's own controls, as opposed to the views of its owners.
+bool isOwnControl(const QWidget *view)
+{
+    return qobject_cast<const PZActionBarControl *>(view)
+        || qobject_cast<const PZActionBarSeparator *>(view);
+}
 
 } // namespace
 
 PZActionBar::PZActionBar(QWidget *parent)
-    : PZBar(parent)
+    : PZView(parent)
 {
-    auto *layout = new StackLayout(Qt::Horizontal, this);
-    layout->setEdgeInsets(QMarginsF(4, 1, 4, 2));
-    layout->setStackSpacing(2);
-    MajorEventFilter::shared().addBar(this);
+    new ActionBarLayout(this);
+    m_validateItemsInvocation
+        = PZDelayedInvocation::delayedInvocationWithBlock([self = QPointer(this)] {
+              if (self)
+                  self->validateItems();
+          });
+    m_validateItemsInvocation->setPriority(ValidationPriority);
 }
 
 PZActionBar::~PZActionBar()
 {
-    MajorEventFilter::shared().removeBar(this);
+    removeAllObservationsForContext(this, &barContext);
+    removeAllObservationsForContext(this, &itemContext);
+    m_validateItemsInvocation->cancel();
 }
 
 QList<PZActionBarItem *> PZActionBar::items() const
 {
     QList<PZActionBarItem *> items;
-    for (const auto &item : m_items)
-        items.append(item);
+    for (const auto &item : m_items) {
+        if (item)
+            items.append(item);
+    }
     return items;
 }
 
 void PZActionBar::setItems(const QList<PZActionBarItem *> &items)
 {
-    for (const auto &item : m_items) {
-        if (item)
-            item->disconnect(this);
-    }
+    if (items == this->items())
+        return;
     m_items.clear();
-    for (PZActionBarItem *item : items)
+    for (PZActionBarItem *item : items) {
         m_items.append(item);
-    rebuild();
+        // A destroyed item leaves the bar with its view.
+        connect(item, &QObject::destroyed, this, &PZActionBar::itemDestroyed, Qt::UniqueConnection);
+    }
+    emit itemsChanged();
 }
 
-QWidget *PZActionBar::controlForItem(const PZActionBarItem *item) const
+void PZActionBar::itemDestroyed()
+{
+    platform::guardedCall("PZActionBar", [this] {
+        if (isInstalled())
+            updateItemViews();
+    });
+}
+
+void PZActionBar::setEdgeInsets(const PZEdgeInsets &insets)
+{
+    if (insets == m_edgeInsets)
+        return;
+    m_edgeInsets = insets;
+    emit edgeInsetsChanged();
+    updateConstraints();
+}
+
+void PZActionBar::setTransparent(bool transparent)
+{
+    if (transparent == m_transparent)
+        return;
+    m_transparent = transparent;
+    emit transparentChanged();
+}
+
+QList<QWidget *> PZActionBar::itemViews() const
+{
+    QList<QWidget *> views;
+    for (const auto &view : m_itemViews)
+        views.append(view);
+    return views;
+}
+
+QWidget *PZActionBar::viewForItem(const PZActionBarItem *item) const
 {
     for (int i = 0; i < m_items.size(); ++i) {
         if (m_items[i] == item)
-            return m_controls.value(i);
+            return m_itemViews.value(i);
     }
     return nullptr;
 }
 
-void PZActionBar::rebuild()
+QList<ActionBarLayout::ItemConstraints> PZActionBar::stackConstraints() const
 {
-    for (const auto &control : m_controls)
-        delete control.data();
-    m_controls.clear();
-    auto *layout = static_cast<StackLayout *>(this->layout());
-    for (int i = 0; i < m_items.size(); ++i) {
-        PZActionBarItem *item = m_items[i];
-        QWidget *control = nullptr;
-        StackLayout::ItemRule rule;
-        if (item->kind() == PZActionBarItem::Separator) {
-            control = new PZSeparator(this, Qt::Vertical);
-            rule.crossLength = separatorLength;
-        } else {
-            auto *button = new QToolButton(this);
-            button->setAutoRaise(true);
-            button->setFocusPolicy(Qt::NoFocus);
-            button->setIconSize(QSize(16, 16));
-            if (item->kind() == PZActionBarItem::PullDown) {
-                button->setPopupMode(QToolButton::InstantPopup);
-                button->setMenu(new QMenu(button));
-                QMenu *copy = button->menu();
-                connect(copy, &QMenu::aboutToShow, this, [this, copy, i] {
-                    platform::guardedCall("PZActionBar pull-down", [this, copy, i] {
-                        copy->clear();
-                        if (QMenu *source = m_items.value(i) ? m_items[i]->menu() : nullptr)
-                            copy->addActions(source->actions());
-                    });
-                });
-            } else {
-                connect(button, &QToolButton::clicked, this, [this, i] {
-                    platform::guardedCall("PZActionBar button", [this, i] { itemClicked(i); });
-                });
-            }
-            rule.crossLength = buttonSize;
-            control = button;
-        }
-        m_controls.append(control);
-        layout->addWidget(control);
-        layout->setRule(control, rule);
-        connect(item, &PZActionBarItem::changed, this, [this, i] {
-            platform::guardedCall("PZActionBar item", [this, i] {
-                updateControl(i);
-                validateItems();
-            });
-        });
-        updateControl(i);
-        control->show();
-    }
-    validateItems();
+    return stackLayout()->constraints();
 }
 
-void PZActionBar::updateControl(int index)
+ActionBarLayout *PZActionBar::stackLayout() const
 {
-    PZActionBarItem *item = m_items.value(index);
-    auto *button = qobject_cast<QToolButton *>(m_controls.value(index).data());
-    if (!item || !button)
+    return static_cast<ActionBarLayout *>(layout());
+}
+
+void PZActionBar::viewDidInstall()
+{
+    PZView::viewDidInstall();
+    const QPointer<PZActionBar> self(this);
+    addObservationWithObject(
+        this, this, QStringLiteral("items"), PZChangedObservingOption,
+        [self](PZBlockObservation *, const QVariantMap &) {
+            if (self)
+                self->updateItemViews();
+        },
+        &barContext);
+    addObservationWithObject(
+        this, this, QStringLiteral("transparent"), PZChangedObservingOption,
+        [self](PZBlockObservation *, const QVariantMap &) {
+            if (self)
+                self->update();
+        },
+        &barContext);
+    addObservation(this,
+        PZMajorEventObservation::observationWithBlock(
+            [invocation = std::weak_ptr(m_validateItemsInvocation)](
+                PZMajorEventObservation *, QEvent *) {
+                const auto validation = invocation.lock();
+                if (validation && !validation->isPending())
+                    validation->schedule();
+            }),
+        &barContext);
+    updateItemViews();
+}
+
+void PZActionBar::viewWillUninstall()
+{
+    PZView::viewWillUninstall();
+    removeAllObservationsForContext(this, &barContext);
+    removeAllObservationsForContext(this, &itemContext);
+    m_validateItemsInvocation->cancel();
+}
+
+void PZActionBar::updateItemViews()
+{
+    removeAllObservationsForContext(this, &itemContext);
+    const QPointer<PZActionBar> self(this);
+    const auto rebuild = [self](PZBlockObservation *, const QVariantMap &) {
+        if (self)
+            self->updateItemViews();
+    };
+    const auto relayout = [self](PZBlockObservation *, const QVariantMap &) {
+        if (self)
+            self->updateConstraints();
+    };
+    QList<QPointer<QWidget>> views;
+    const QList<PZActionBarItem *> items = this->items();
+    m_items.clear();
+    for (PZActionBarItem *item : items) {
+        m_items.append(item);
+        addObservationWithObject(
+            this, item, rebuildingKeys, PZChangedObservingOption, rebuild, &itemContext);
+        addObservationWithObject(
+            this, item, constraintKeys, PZChangedObservingOption, relayout, &itemContext);
+        QWidget *view = makeItemView(item);
+        views.append(view);
+    }
+    // Views of the previous build that are not in the new list leave the bar: the bar's own
+    // controls are deleted, the owners' views handed back.
+    for (const QPointer<QWidget> &old : std::as_const(m_itemViews)) {
+        if (!old || views.contains(old))
+            continue;
+        if (isOwnControl(old)) {
+            delete old.data();
+        } else {
+            old->hide();
+            old->setParent(nullptr);
+        }
+    }
+    m_itemViews = views;
+    for (const QPointer<QWidget> &view : std::as_const(m_itemViews)) {
+        view->setParent(this);
+        view->show();
+    }
+    updateConstraints();
+    m_validateItemsInvocation->schedule();
+}
+
+QWidget *PZActionBar::makeItemView(PZActionBarItem *item)
+{
+    QWidget *view = nullptr;
+    if (item->type() == PZActionBarItem::Separator)
+        view = new PZActionBarSeparator;
+    else if (item->view())
+        return item->view();
+    else if (item->menu())
+        view = makePullDown(item);
+    else
+        view = makeButton(item);
+    return view;
+}
+
+QWidget *PZActionBar::makePullDown(PZActionBarItem *item)
+{
+    auto *button = new PZActionBarPopupButton;
+    // A copy of the menu whose entries keep their own actions.
+    auto *menu = new QMenu(button);
+    menu->addActions(item->menu()->actions());
+    button->setMenu(menu);
+    const QPointer<PZActionBarItem> source(item);
+    connect(menu, &QMenu::triggered, button, [this, source, button] {
+        platform::guardedCall("PZActionBar pull-down", [this, source, button] {
+            if (source)
+                sendAction(source, button);
+        });
+    });
+    const QVariantMap emptyTitle { { platform::NullPlaceholderBindingOption, QStringLiteral("") } };
+    addBindingWithObject(
+        this, button, QStringLiteral("image"), item, QStringLiteral("image"), {}, &itemContext);
+    addBindingWithObject(this, button, QStringLiteral("title"), item, QStringLiteral("label"),
+        emptyTitle, &itemContext);
+    for (const QString &key :
+        { QStringLiteral("enabled"), QStringLiteral("tag"), QStringLiteral("toolTip"),
+            QStringLiteral("keyEquivalent"), QStringLiteral("keyEquivalentModifierMask") })
+        addBindingWithObject(this, button, key, item, key, {}, &itemContext);
+    return button;
+}
+
+QWidget *PZActionBar::makeButton(PZActionBarItem *item)
+{
+    PZActionBarControl *button = nullptr;
+    if (item->type() == PZActionBarItem::Checkbox)
+        button = new PZActionBarCheckboxButton;
+    else
+        button = new PZActionBarButton;
+    const QPointer<PZActionBarItem> source(item);
+    connect(button, &QAbstractButton::clicked, this, [this, source, button] {
+        platform::guardedCall("PZActionBar button", [this, source, button] {
+            if (source)
+                sendAction(source, button);
+        });
+    });
+    for (const QString &key :
+        { QStringLiteral("image"), QStringLiteral("alternateImage"), QStringLiteral("state"),
+            QStringLiteral("enabled"), QStringLiteral("tag"), QStringLiteral("toolTip"),
+            QStringLiteral("keyEquivalent"), QStringLiteral("keyEquivalentModifierMask") })
+        addBindingWithObject(this, button, key, item, key, {}, &itemContext);
+    addBindingWithObject(this, button, QStringLiteral("title"), item, QStringLiteral("label"),
+        { { platform::NullPlaceholderBindingOption, QStringLiteral("") } }, &itemContext);
+    return button;
+}
+
+platform::Responder *PZActionBar::targetForItem(const PZActionBarItem *item)
+{
+    if (item->target())
+        return dynamic_cast<platform::Responder *>(item->target());
+    auto *tracker = platform::WindowTracker::instance();
+    QWidget *key = tracker->keyWindow();
+    if (platform::Responder *found = chainTarget(item->action(), key))
+        return found;
+    QWidget *main = tracker->mainWindow();
+    if (main && main != key) {
+        if (platform::Responder *found = chainTarget(item->action(), main))
+            return found;
+    }
+    // No window: what the application delegate offers.
+    return platform::targetForAction(item->action(), nullptr);
+}
+
+void PZActionBar::sendAction(PZActionBarItem *item, QObject *sender)
+{
+    if (item->action().isEmpty())
         return;
-    button->setIcon(item->image());
-    button->setText(item->title());
-    button->setToolTip(item->toolTip());
-    button->setToolButtonStyle(
-        item->image().isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
-    StackLayout::ItemRule rule;
-    rule.crossLength = buttonSize;
-    if (!item->image().isNull() && item->kind() == PZActionBarItem::Button)
-        rule.length = buttonSize + 4;
-    static_cast<StackLayout *>(layout())->setRule(button, rule);
+    if (platform::Responder *target = targetForItem(item))
+        target->tryToPerformAction(item->action(), sender);
 }
 
 void PZActionBar::validateItems()
 {
-    QWidget *start = window()->focusWidget() ? window()->focusWidget() : window();
-    for (int i = 0; i < m_items.size(); ++i) {
-        PZActionBarItem *item = m_items[i];
-        QWidget *control = m_controls.value(i);
-        if (!item || !control || item->kind() == PZActionBarItem::Separator)
+    for (PZActionBarItem *item : items()) {
+        if (!item->autovalidates())
             continue;
-        bool enabled = item->isEnabled();
-        if (enabled && item->kind() == PZActionBarItem::Button) {
-            platform::Responder *target = item->target();
-            enabled = !item->action().isEmpty()
-                && (target ? target->respondsToAction(item->action())
-                            && target->validateAction(item->action(), item)
-                           : platform::validateAction(item->action(), item, start));
+        if (item->action().isEmpty()) {
+            item->setEnabled(true);
+            continue;
         }
-        control->setEnabled(enabled);
+        const platform::Responder *target = targetForItem(item);
+        item->setEnabled(target && target->respondsToAction(item->action())
+            && target->validateAction(item->action(), item));
     }
 }
 
-void PZActionBar::itemClicked(int index)
+void PZActionBar::updateConstraints()
 {
-    PZActionBarItem *item = m_items.value(index);
-    if (!item || item->action().isEmpty())
+    PZView::updateConstraints();
+    if (m_items.size() != m_itemViews.size())
         return;
-    if (platform::Responder *target = item->target()) {
-        target->tryToPerformAction(item->action(), item);
-        return;
+    QList<QWidget *> views;
+    QList<ActionBarLayout::ItemConstraints> constraints;
+    for (int i = 0; i < m_items.size(); ++i) {
+        const PZActionBarItem *item = m_items[i];
+        QWidget *view = m_itemViews[i];
+        if (!item || !view)
+            return;
+        views.append(view);
+        constraints.append({ item->minSize(), item->maxSize(), item->edgeInsets() });
     }
-    QWidget *start = window()->focusWidget() ? window()->focusWidget() : window();
-    platform::sendAction(item->action(), item, start);
+    ActionBarLayout *layout = stackLayout();
+    QList<QWidget *> current;
+    for (int i = 0; i < layout->count(); ++i)
+        current.append(layout->itemAt(i)->widget());
+    if (current == views && layout->constraints() == constraints
+        && layout->barInsets() == m_edgeInsets)
+        return;
+    layout->setConstraints(m_edgeInsets, views, constraints);
+}
+
+QGradientStops PZActionBar::backgroundStops()
+{
+    const auto white = [](float level) { return QColor::fromRgbF(level, level, level); };
+    return { { 0, white(0.996f) }, { 0.49, white(0.945f) }, { 0.5, white(0.882f) },
+        { 1, white(0.882f) } };
+}
+
+QSize PZActionBar::sizeHint() const
+{
+    return stackLayout()->sizeHint();
+}
+
+void PZActionBar::paintEvent(QPaintEvent *)
+{
+    if (m_transparent)
+        return;
+    // Made once for every bar; stretched over the bar's height, lightest at the top.
+    static const QLinearGradient gradient = [] {
+        QLinearGradient made(0, 0, 0, 1);
+        made.setCoordinateMode(QGradient::ObjectMode);
+        made.setStops(backgroundStops());
+        return made;
+    }();
+    QPainter painter(this);
+    painter.fillRect(rect(), gradient);
 }

@@ -1,39 +1,96 @@
 #pragma once
 
-#include "uikit/bar.h"
+#include "observation/delayedinvocation.h"
+#include "uikit/actionbaritem.h"
+#include "uikit/actionbarlayout.h"
+#include "uikit/edgeinsets.h"
+#include "uikit/view.h"
 
 #include <QList>
 #include <QPointer>
 
-class PZActionBarItem;
-class QToolButton;
+namespace platform {
+class Responder;
+}
 
-// A bar of small buttons laid out left to right, one control per item and bound to it. After
-// every major event of the application (a click, a key, a focus or window change) each bar
-// asks the responder chain of its window whether its items' actions can be sent, and enables
-// its buttons accordingly; the event itself is never consumed.
-class PZActionBar : public PZBar
+// A thin strip of small borderless controls that its owner describes as a list of items. While
+// installed the bar builds one view per item (a push button, checkbox, pull-down button or
+// separator line, or the item's own view), binds each control to its item so that later
+// changes show at once, and lays the views out left to right. After every major event of the
+// application it asks the target of each auto-validating item's action whether the item is
+// enabled, the way menu items are validated, once the window has been displayed. Unless
+// transparent it paints its own light gradient. The bar owns the controls it builds, not the
+// items.
+class PZActionBar : public PZView
 {
     Q_OBJECT
+    Q_PROPERTY(QList<PZActionBarItem *> items READ items WRITE setItems NOTIFY itemsChanged)
+    Q_PROPERTY(PZEdgeInsets edgeInsets READ edgeInsets WRITE setEdgeInsets NOTIFY edgeInsetsChanged)
+    Q_PROPERTY(bool transparent READ isTransparent WRITE setTransparent NOTIFY transparentChanged)
 
 public:
+    // The order of the validation's run-loop perform: after the windows displayed.
+    static constexpr quint64 ValidationPriority = 800000;
+
     explicit PZActionBar(QWidget *parent = nullptr);
     ~PZActionBar() override;
 
+    // The items, left to right; destroyed items leave the list.
     QList<PZActionBarItem *> items() const;
-    // The bar does not own the items.
     void setItems(const QList<PZActionBarItem *> &items);
-    // The control that shows the item: a tool button, or a separator line.
-    QWidget *controlForItem(const PZActionBarItem *item) const;
+    // Room between the bar's edges and its item views; takes effect at the next layout.
+    PZEdgeInsets edgeInsets() const { return m_edgeInsets; }
+    void setEdgeInsets(const PZEdgeInsets &insets);
+    // YES: the bar paints no background.
+    bool isTransparent() const { return m_transparent; }
+    void setTransparent(bool transparent);
 
-    // Enables each button as its item and the responder chain say.
+    // The views built for the items, index for index.
+    QList<QWidget *> itemViews() const;
+    // The view of one item, or null.
+    QWidget *viewForItem(const PZActionBarItem *item) const;
+    // The rules the bar last gave its layout.
+    QList<ActionBarLayout::ItemConstraints> stackConstraints() const;
+    const PZDelayedInvocationPtr &validateItemsInvocation() const
+    {
+        return m_validateItemsInvocation;
+    }
+
+    void viewDidInstall() override;
+    void viewWillUninstall() override;
+    void updateItemViews();
+    // Sets enabled of every auto-validating item from the target of its action.
     void validateItems();
+    void updateConstraints() override;
+
+    // The responder that receives the item's action: its target when it has one (none when
+    // that is no responder), else the first of the key window's chain, then the main window's,
+    // that has the action.
+    static platform::Responder *targetForItem(const PZActionBarItem *item);
+    // The background gradient's stops, top to bottom.
+    static QGradientStops backgroundStops();
+
+    QSize sizeHint() const override;
+
+signals:
+    void itemsChanged();
+    void edgeInsetsChanged();
+    void transparentChanged();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
-    void rebuild();
-    void updateControl(int index);
-    void itemClicked(int index);
+    void itemDestroyed();
+    QWidget *makeItemView(PZActionBarItem *item);
+    QWidget *makePullDown(PZActionBarItem *item);
+    QWidget *makeButton(PZActionBarItem *item);
+    void sendAction(PZActionBarItem *item, QObject *sender);
+    ActionBarLayout *stackLayout() const;
 
     QList<QPointer<PZActionBarItem>> m_items;
-    QList<QPointer<QWidget>> m_controls;
+    PZEdgeInsets m_edgeInsets;
+    bool m_transparent = false;
+    QList<QPointer<QWidget>> m_itemViews;
+    PZDelayedInvocationPtr m_validateItemsInvocation;
 };

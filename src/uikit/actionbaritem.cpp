@@ -1,46 +1,86 @@
 #include "uikit/actionbaritem.h"
 
-PZActionBarItem::PZActionBarItem(Kind kind, QObject *parent)
+namespace {
+
+// Stores the value and emits the signal when it differs from the one held.
+template <typename T, typename Signal>
+void assign(PZActionBarItem *item, T &member, const T &value, Signal signal)
+{
+    if (member == value)
+        return;
+    member = value;
+    emit(item->*signal)();
+}
+
+} // namespace
+
+PZActionBarItem::PZActionBarItem(QObject *parent)
     : QObject(parent)
-    , m_kind(kind)
 { }
 
-void PZActionBarItem::setTitle(const QString &title)
+PZActionBarItem::~PZActionBarItem()
 {
-    if (title == m_title)
-        return;
-    m_title = title;
-    emit changed();
+    if (m_view && !m_view->parent())
+        delete m_view.data();
+}
+
+void PZActionBarItem::setType(Type type)
+{
+    assign(this, m_type, type, &PZActionBarItem::typeChanged);
 }
 
 void PZActionBarItem::setImage(const QIcon &image)
 {
+    if (image.cacheKey() == m_image.cacheKey())
+        return;
     m_image = image;
-    emit changed();
+    emit imageChanged();
 }
 
-void PZActionBarItem::setToolTip(const QString &toolTip)
+void PZActionBarItem::setAlternateImage(const QIcon &image)
 {
-    if (toolTip == m_toolTip)
+    if (image.cacheKey() == m_alternateImage.cacheKey())
         return;
-    m_toolTip = toolTip;
-    emit changed();
+    m_alternateImage = image;
+    emit alternateImageChanged();
 }
 
-void PZActionBarItem::setAction(const QString &action)
+void PZActionBarItem::setState(int state)
 {
-    if (action == m_action)
+    assign(this, m_state, state, &PZActionBarItem::stateChanged);
+}
+
+void PZActionBarItem::setLabel(const QString &label)
+{
+    if (label == m_label && label.isNull() == m_label.isNull())
         return;
-    m_action = action;
-    emit changed();
+    m_label = label;
+    emit labelChanged();
 }
 
 void PZActionBarItem::setEnabled(bool enabled)
 {
-    if (enabled == m_enabled)
-        return;
-    m_enabled = enabled;
-    emit changed();
+    assign(this, m_enabled, enabled, &PZActionBarItem::enabledChanged);
+}
+
+void PZActionBarItem::setAutovalidates(bool autovalidates)
+{
+    assign(this, m_autovalidates, autovalidates, &PZActionBarItem::autovalidatesChanged);
+}
+
+void PZActionBarItem::setToolTip(const QString &toolTip)
+{
+    assign(this, m_toolTip, toolTip, &PZActionBarItem::toolTipChanged);
+}
+
+void PZActionBarItem::setKeyEquivalent(const QString &key)
+{
+    assign(this, m_keyEquivalent, key, &PZActionBarItem::keyEquivalentChanged);
+}
+
+void PZActionBarItem::setKeyEquivalentModifierMask(Qt::KeyboardModifiers modifiers)
+{
+    assign(this, m_modifiers, modifiers, &PZActionBarItem::keyEquivalentModifierMaskChanged);
 }
 
 void PZActionBarItem::setMenu(QMenu *menu)
@@ -48,12 +88,17 @@ void PZActionBarItem::setMenu(QMenu *menu)
     if (menu == m_menu)
         return;
     m_menu = menu;
-    emit changed();
+    emit menuChanged();
 }
 
-platform::Responder *PZActionBarItem::target() const
+void PZActionBarItem::setView(QWidget *view)
 {
-    return dynamic_cast<platform::Responder *>(m_target.data());
+    if (view == m_view)
+        return;
+    if (m_view && !m_view->parent())
+        delete m_view.data();
+    m_view = view;
+    emit viewChanged();
 }
 
 void PZActionBarItem::setTarget(QObject *target)
@@ -61,5 +106,30 @@ void PZActionBarItem::setTarget(QObject *target)
     if (target == m_target)
         return;
     m_target = target;
-    emit changed();
+    emit targetChanged();
+}
+
+void PZActionBarItem::setAction(const QString &action)
+{
+    assign(this, m_action, action, &PZActionBarItem::actionChanged);
+}
+
+void PZActionBarItem::setTag(qint64 tag)
+{
+    assign(this, m_tag, tag, &PZActionBarItem::tagChanged);
+}
+
+void PZActionBarItem::setMinSize(const QSizeF &size)
+{
+    assign(this, m_minSize, size, &PZActionBarItem::minSizeChanged);
+}
+
+void PZActionBarItem::setMaxSize(const QSizeF &size)
+{
+    assign(this, m_maxSize, size, &PZActionBarItem::maxSizeChanged);
+}
+
+void PZActionBarItem::setEdgeInsets(const PZEdgeInsets &insets)
+{
+    assign(this, m_edgeInsets, insets, &PZActionBarItem::edgeInsetsChanged);
 }

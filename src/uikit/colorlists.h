@@ -14,6 +14,7 @@ struct PZColorList
 
     QStringList keys() const;
     platform::Color colorForKey(const QString &key) const;
+    bool operator==(const PZColorList &) const = default;
 };
 
 namespace colorlists {

@@ -63,6 +63,9 @@ void PZColorMenuItemView::updateColorButtons()
 
 void PZColorMenuItemView::selectColor(int index)
 {
+    // An empty slot shows white but holds no colour: clicking it chooses nothing.
+    if (index < 0 || index >= PZUsedColorList::sharedUsedColorList()->colors().size())
+        return;
     m_selectedColor = PZUsedColorList::sharedUsedColorList()->colorAt(index);
     emit colorChosen();
 }

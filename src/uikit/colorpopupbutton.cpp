@@ -12,11 +12,13 @@
 #include "uikit/colorswatch.h"
 #include "uikit/usedcolorlist.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QProxyStyle>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QWidgetAction>
@@ -24,7 +26,46 @@
 namespace {
 
 const char kColorPanelContext = 0;
-const QSize kMenuSwatchSize(30, 10);
+
+// The menu's look: swatches at their own size beside each colour's name, and one column that
+// scrolls when the list is taller than the screen instead of a second column.
+class ColorMenuStyle : public QProxyStyle
+{
+public:
+    explicit ColorMenuStyle(QObject *owner) { setParent(owner); }
+    void setSwatchSize(const QSize &size) { m_swatchSize = size; }
+
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+        QStyleHintReturn *returned) const override
+    {
+        if (hint == SH_Menu_Scrollable)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+    int pixelMetric(
+        PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (metric == PM_SmallIconSize)
+            return m_swatchSize.width();
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+    QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
+        const QWidget *widget) const override
+    {
+        const QSize made = QProxyStyle::sizeFromContents(type, option, size, widget);
+        const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
+        if (type != CT_MenuItem || !item || item->menuItemType == QStyleOptionMenuItem::Separator)
+            return made;
+        // The wide swatch icon must not make the row as tall as it is wide.
+        QStyleOptionMenuItem textOnly = *item;
+        textOnly.icon = QIcon();
+        const QSize text = QProxyStyle::sizeFromContents(type, &textOnly, size, widget);
+        return QSize(made.width(), std::max(text.height(), m_swatchSize.height() + 6));
+    }
+
+private:
+    QSize m_swatchSize { 30, 10 };
+};
 
 bool isColor(const QVariant &color)
 {
@@ -39,6 +80,8 @@ PZColorPopUpButton::PZColorPopUpButton(QWidget *parent)
     , m_defaultColor(QVariant::fromValue(platform::Color::white(0, 0)))
     , m_menu(new QMenu(this))
 {
+    auto *menuStyle = new ColorMenuStyle(m_menu);
+    m_menu->setStyle(menuStyle);
     PZColorNameTransformer::registerTransformer();
     updateMenu();
     updateTitle();
@@ -51,8 +94,56 @@ PZColorPopUpButton::~PZColorPopUpButton()
 
 void PZColorPopUpButton::setColorList(const PZColorList &list)
 {
+    if (list == m_colorList)
+        return;
     m_colorList = list;
     updateMenu();
+    emit colorListChanged();
+}
+
+void PZColorPopUpButton::setControlSize(ControlSize size)
+{
+    if (size == m_controlSize)
+        return;
+    m_controlSize = size;
+    QFont font = QPushButton::font();
+    const qreal base = QApplication::font(this).pointSizeF();
+    font.setPointSizeF(size == RegularControlSize ? base
+            : size == SmallControlSize            ? base * 11 / 13
+                                                  : base * 9 / 13);
+    setFont(font);
+    updateMenu();
+    updateGeometry();
+    update();
+    emit controlSizeChanged();
+}
+
+QSize PZColorPopUpButton::menuSwatchSize() const
+{
+    switch (m_controlSize) {
+    case RegularControlSize:
+        return QSize(30, 10);
+    case MiniControlSize:
+        return QSize(30, 6);
+    case SmallControlSize:
+        break;
+    }
+    return QSize(30, 8);
+}
+
+QPainterPath PZColorPopUpButton::activeOverlayPath(const QRectF &active)
+{
+    constexpr qreal radius = 3;
+    QPainterPath path;
+    path.moveTo(active.topRight());
+    path.lineTo(active.left() + radius, active.top());
+    path.arcTo(QRectF(active.left(), active.top(), 2 * radius, 2 * radius), 90, 90);
+    path.lineTo(active.left(), active.bottom() - radius);
+    path.arcTo(
+        QRectF(active.left(), active.bottom() - 2 * radius, 2 * radius, 2 * radius), 180, 90);
+    path.lineTo(active.bottomRight());
+    path.closeSubpath();
+    return path;
 }
 
 void PZColorPopUpButton::setDefaultColor(const QVariant &color)
@@ -60,9 +151,10 @@ void PZColorPopUpButton::setDefaultColor(const QVariant &color)
     if (color == m_defaultColor)
         return;
     m_defaultColor = color;
-    m_defaultItem->setIcon(colorswatch::swatchIcon(color, kMenuSwatchSize));
+    m_defaultItem->setIcon(colorswatch::swatchIcon(color, menuSwatchSize()));
     // The title says "Default" only while the selected colour is the default one.
     updateTitle();
+    emit defaultColorChanged();
 }
 
 void PZColorPopUpButton::setSelectedColor(const QVariant &color)
@@ -73,6 +165,7 @@ void PZColorPopUpButton::setSelectedColor(const QVariant &color)
     selectMenuItem(menuItemForColor(color));
     updateTitle();
     update();
+    emit selectedColorChanged();
 }
 
 void PZColorPopUpButton::updateTitle()
@@ -97,6 +190,7 @@ void PZColorPopUpButton::updateTitle()
 
 void PZColorPopUpButton::updateMenu()
 {
+    static_cast<ColorMenuStyle *>(m_menu->style())->setSwatchSize(menuSwatchSize());
     m_menu->clear();
     if (!m_defaultItem) {
         m_defaultItem = new QAction(tr("Default"), this);
@@ -116,10 +210,10 @@ void PZColorPopUpButton::updateMenu()
             platform::guardedCall("PZColorPopUpButton", [this] { activateColorPanel(); });
         });
     }
-    m_defaultItem->setIcon(colorswatch::swatchIcon(m_defaultColor, kMenuSwatchSize));
+    m_defaultItem->setIcon(colorswatch::swatchIcon(m_defaultColor, menuSwatchSize()));
     m_menu->addAction(m_defaultItem);
     m_menu->addSeparator();
-    m_currentItem->setIcon(colorswatch::swatchIcon(m_selectedColor, kMenuSwatchSize));
+    m_currentItem->setIcon(colorswatch::swatchIcon(m_selectedColor, menuSwatchSize()));
     m_menu->addAction(m_currentItem);
     m_menu->addSeparator();
     auto *recent = new QWidgetAction(m_menu);
@@ -138,7 +232,7 @@ void PZColorPopUpButton::updateMenu()
     PZAssert(transformer, QStringLiteral("Missing transformer"));
     for (int k = 0; k < m_colorList.entries.size(); ++k) {
         const QVariant color = QVariant::fromValue(m_colorList.entries[k].second);
-        QAction *item = m_menu->addAction(colorswatch::swatchIcon(color, kMenuSwatchSize),
+        QAction *item = m_menu->addAction(colorswatch::swatchIcon(color, menuSwatchSize()),
             transformer->transformedValue(color).toString());
         item->setData(FirstColorTag + k);
         connect(item, &QAction::triggered, this, [this, color, item] {
@@ -164,7 +258,7 @@ QAction *PZColorPopUpButton::menuItemForColor(const QVariant &color)
                 return action;
         }
     }
-    m_currentItem->setIcon(colorswatch::swatchIcon(color, kMenuSwatchSize));
+    m_currentItem->setIcon(colorswatch::swatchIcon(color, menuSwatchSize()));
     return m_currentItem;
 }
 
@@ -263,13 +357,20 @@ int PZColorPopUpButton::separatorPosition() const
 
 QRect PZColorPopUpButton::activeRect() const
 {
-    return QRect(4, 3, separatorPosition() - 3, height() - 6);
+    // Each control size insets the swatch part a little differently.
+    const int x = m_controlSize == SmallControlSize ? 5 : m_controlSize == MiniControlSize ? 3 : 4;
+    const int y = m_controlSize == MiniControlSize ? 2 : 3;
+    return QRect(x, y, separatorPosition() + 1 - x, height() - 2 * y);
 }
 
 QSize PZColorPopUpButton::sizeHint() const
 {
     const int text = fontMetrics().horizontalAdvance(m_title);
-    return QSize(std::max(90, 39 + 8 + text + 24), QPushButton::sizeHint().height());
+    const int height = QPushButton::sizeHint().height();
+    const int trimmed = m_controlSize == RegularControlSize ? height
+        : m_controlSize == SmallControlSize                 ? height - 3
+                                                            : height - 6;
+    return QSize(std::max(90, 39 + 8 + text + 24), trimmed);
 }
 
 void PZColorPopUpButton::mousePressEvent(QMouseEvent *event)
@@ -286,7 +387,7 @@ void PZColorPopUpButton::mousePressEvent(QMouseEvent *event)
                 activateColorPanel();
             return;
         }
-        m_currentItem->setIcon(colorswatch::swatchIcon(m_selectedColor, kMenuSwatchSize));
+        m_currentItem->setIcon(colorswatch::swatchIcon(m_selectedColor, menuSwatchSize()));
         m_menu->popup(mapToGlobal(QPoint(0, height())), m_selectedItem);
     });
 }
@@ -303,9 +404,7 @@ void PZColorPopUpButton::paintEvent(QPaintEvent *)
     const QRect active = activeRect();
     if (m_colorPanelActive) {
         painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(active, 3, 3);
-        painter.fillPath(path, QColor::fromRgbF(0.45f, 0.45f, 0.45f, 0.2f));
+        painter.fillPath(activeOverlayPath(active), QColor::fromRgbF(0.45f, 0.45f, 0.45f, 0.2f));
         painter.setRenderHint(QPainter::Antialiasing, false);
     }
     colorswatch::drawSwatch(&painter, m_selectedColor, QRectF(active).adjusted(5, 4, -5, -4));

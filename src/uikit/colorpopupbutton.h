@@ -2,6 +2,7 @@
 
 #include "uikit/colorlists.h"
 
+#include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
 #include <QVariant>
@@ -18,12 +19,24 @@ inline const QString PZColorPopUpButtonDidBecomeActiveNotification
 // colour panel, a click elsewhere opens the menu: Default, Current Color, the recently used
 // colours, the colours of one list and "Other...". Every committed choice emits
 // colorActivated. The selected colour may be nil or a selection marker. One button owns the
-// panel at a time; they hand it over by a notification.
+// panel at a time; they hand it over by a notification. The colour list, default and selected
+// colours are observable keys. The menu lists its colours in one column that scrolls when it is
+// taller than the screen, so "Other..." stays at its bottom.
 class PZColorPopUpButton : public QPushButton
 {
     Q_OBJECT
+    Q_PROPERTY(PZColorList colorList READ colorList WRITE setColorList NOTIFY colorListChanged)
+    Q_PROPERTY(
+        QVariant defaultColor READ defaultColor WRITE setDefaultColor NOTIFY defaultColorChanged)
+    Q_PROPERTY(QVariant selectedColor READ selectedColor WRITE setSelectedColor NOTIFY
+            selectedColorChanged)
+    Q_PROPERTY(
+        ControlSize controlSize READ controlSize WRITE setControlSize NOTIFY controlSizeChanged)
 
 public:
+    enum ControlSize { RegularControlSize, SmallControlSize, MiniControlSize };
+    Q_ENUM(ControlSize)
+
     static constexpr int DefaultTag = 9983242;
     static constexpr int CurrentTag = 4765386;
     static constexpr int FirstColorTag = 3462764;
@@ -37,6 +50,15 @@ public:
     void setDefaultColor(const QVariant &color);
     QVariant selectedColor() const { return m_selectedColor; }
     void setSelectedColor(const QVariant &color);
+
+    // Regular, small or mini: the font, the face's geometry and the menu's swatches follow it.
+    ControlSize controlSize() const { return m_controlSize; }
+    void setControlSize(ControlSize size);
+    // The size of the menu items' swatches: 30 wide, 10, 8 or 6 high by control size.
+    QSize menuSwatchSize() const;
+    // The owner overlay over the active rectangle: its left corners rounded, straight at the
+    // separator.
+    static QPainterPath activeOverlayPath(const QRectF &active);
 
     // What the face shows after the swatch.
     QString title() const { return m_title; }
@@ -53,6 +75,10 @@ public:
 
 signals:
     void colorActivated();
+    void colorListChanged();
+    void defaultColorChanged();
+    void selectedColorChanged();
+    void controlSizeChanged();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -78,4 +104,5 @@ private:
     PZColorMenuItemView *m_recentView = nullptr;
     QPointer<QAction> m_selectedItem;
     QString m_title;
+    ControlSize m_controlSize = RegularControlSize;
 };

@@ -22,33 +22,42 @@ void frame(QPainter *painter, const QRectF &rect, const QColor &color)
 class SwatchEngine : public QIconEngine
 {
 public:
-    explicit SwatchEngine(QVariant color)
+    SwatchEngine(QVariant color, const QSize &size)
         : m_color(std::move(color))
+        , m_size(size)
     { }
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode, QIcon::State) override
     {
-        drawSwatch(painter, m_color, rect);
+        QRectF swatch(QPointF(0, 0), QSizeF(m_size.boundedTo(rect.size())));
+        swatch.moveCenter(QRectF(rect).center());
+        drawSwatch(painter, m_color, swatch, true);
     }
-    QIconEngine *clone() const override { return new SwatchEngine(m_color); }
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        return m_size.boundedTo(size);
+    }
+    QIconEngine *clone() const override { return new SwatchEngine(m_color, m_size); }
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
     {
-        QPixmap pixmap(size);
+        const QSize shown = m_size.boundedTo(size);
+        QPixmap pixmap(shown);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
-        paint(&painter, QRect(QPoint(), size), mode, state);
+        paint(&painter, QRect(QPoint(), shown), mode, state);
         return pixmap;
     }
 
 private:
     QVariant m_color;
+    QSize m_size;
 };
 
 } // namespace
 
-void drawSwatch(QPainter *painter, const QVariant &color, const QRectF &rect)
+void drawSwatch(QPainter *painter, const QVariant &color, const QRectF &rect, bool antialiased)
 {
     painter->save();
-    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setRenderHint(QPainter::Antialiasing, antialiased);
     if (platform::isMarker(color, platform::MarkerKind::MultipleValues)) {
         QLinearGradient gradient(rect.topLeft(), rect.topRight());
         gradient.setColorAt(0, Qt::red);
@@ -66,7 +75,7 @@ void drawSwatch(QPainter *painter, const QVariant &color, const QRectF &rect)
         painter->setPen(QPen(Qt::red, 0));
         painter->drawLine(rect.bottomLeft(), rect.topRight());
         painter->setClipping(false);
-        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setRenderHint(QPainter::Antialiasing, antialiased);
         frame(painter, rect, Qt::black);
     } else {
         const QColor fill = color.value<platform::Color>().toQColor();
@@ -87,9 +96,7 @@ void drawSwatch(QPainter *painter, const QVariant &color, const QRectF &rect)
 
 QIcon swatchIcon(const QVariant &color, const QSize &size)
 {
-    QIcon icon(new SwatchEngine(color));
-    Q_UNUSED(size);
-    return icon;
+    return QIcon(new SwatchEngine(color, size));
 }
 
 } // namespace colorswatch

@@ -11,8 +11,11 @@ class QPainter;
 // marker as a red-yellow-green gradient; other markers as light grey with a grey frame.
 namespace colorswatch {
 
-void drawSwatch(QPainter *painter, const QVariant &color, const QRectF &rect);
-// An icon that draws the swatch at whatever size and resolution it is painted.
+// Antialiased, the frame and the fills blend at fractional edges (menu swatches).
+void drawSwatch(
+    QPainter *painter, const QVariant &color, const QRectF &rect, bool antialiased = false);
+// A menu swatch: an antialiased swatch of that size wherever the icon is painted, never
+// stretched to the painter's square icon size.
 QIcon swatchIcon(const QVariant &color, const QSize &size);
 
 } // namespace colorswatch

@@ -54,8 +54,8 @@ void PZExpandableView::viewDidInstall()
 void PZExpandableView::expandableHeaderViewDidExpand(PZExpandableHeaderView *, bool expanded)
 {
     setExpanded(expanded);
-    if (m_delegate)
-        m_delegate->expandableViewDidExpand(this, m_expanded);
+    if (PZExpandableViewDelegate *delegate = m_delegate.get())
+        delegate->expandableViewDidExpand(this, m_expanded);
 }
 
 void PZExpandableView::pushState()

@@ -2,16 +2,17 @@
 
 #include "uikit/expandableheaderview.h"
 #include "uikit/stackview.h"
+#include "uikit/weakdelegate.h"
 
 #include <QPointer>
 
 class PZExpandableView;
 class PZSeparator;
 
-class PZExpandableViewDelegate
+// Told when the view expands or collapses; held weakly by the view.
+class PZExpandableViewDelegate : public PZWeaklyHeld
 {
 public:
-    virtual ~PZExpandableViewDelegate() = default;
     virtual void expandableViewDidExpand(PZExpandableView *view, bool expanded) = 0;
 };
 
@@ -32,7 +33,7 @@ public:
     void setTitle(const QString &title);
     bool isExpanded() const { return m_expanded; }
     void setExpanded(bool expanded);
-    PZExpandableViewDelegate *delegate() const { return m_delegate; }
+    PZExpandableViewDelegate *delegate() const { return m_delegate.get(); }
     void setDelegate(PZExpandableViewDelegate *delegate) { m_delegate = delegate; }
 
     PZExpandableHeaderView *header() const { return m_header; }
@@ -52,7 +53,7 @@ private:
 
     QString m_title;
     bool m_expanded = true;
-    PZExpandableViewDelegate *m_delegate = nullptr;
+    PZWeakDelegate<PZExpandableViewDelegate> m_delegate;
     PZExpandableHeaderView *m_header;
     PZSeparator *m_headerSeparator;
     QPointer<QWidget> m_bodyView;

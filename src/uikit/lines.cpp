@@ -17,6 +17,11 @@ bool isKeyWindowOf(const QWidget *view)
     return platform::WindowTracker::isKeyWindow(view->window());
 }
 
+bool isMainWindowOf(const QWidget *view)
+{
+    return platform::WindowTracker::isMainWindow(view->window());
+}
+
 bool isKeyOrMainWindowOf(const QWidget *view)
 {
     const QWidget *window = view->window();

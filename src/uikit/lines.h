@@ -9,6 +9,7 @@ namespace lines {
 
 QColor lineColor(bool active);
 bool isKeyWindowOf(const QWidget *view);
+bool isMainWindowOf(const QWidget *view);
 bool isKeyOrMainWindowOf(const QWidget *view);
 
 } // namespace lines

@@ -129,8 +129,12 @@ void PZPathControl::mousePressEvent(QMouseEvent *event)
     platform::guardedCall("PZPathControl::mousePressEvent", [this, event] {
         const int index = componentAt(event->position().toPoint());
         QMenu *menu = menuForComponent(index, this);
-        if (!menu)
+        if (!menu || menu->isEmpty()) {
+            delete menu;
+            m_clickedComponent = index;
+            emit componentClicked(index);
             return;
+        }
         menu->setAttribute(Qt::WA_DeleteOnClose);
         m_openMenu = menu;
         const QRect rect = componentRect(index);

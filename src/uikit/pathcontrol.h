@@ -30,7 +30,9 @@ struct PZPathComponent
 
 // The path bar of the content view: one cell per component, each a 16-point icon, its title
 // and, except for the last, a separator chevron. A click on a component pops up its siblings,
-// positioned so that the checked sibling sits over the component; a right click shows nothing.
+// positioned so that the checked sibling sits over the component; a click on a component without
+// a menu, or beside every component, is the control's action (componentClicked) instead; a right
+// click shows nothing.
 class PZPathControl : public QWidget
 {
     Q_OBJECT
@@ -50,11 +52,16 @@ public:
     static QAction *positioningAction(const QMenu *menu);
     // The menu that the last click opened, while it is open.
     QMenu *openMenu() const { return m_openMenu; }
+    // The component of the last click that sent the action; -1 when it hit none.
+    int clickedComponent() const { return m_clickedComponent; }
 
     QSize sizeHint() const override;
 
 signals:
     void entryChosen(const QVariant &value);
+    // The control's action: a click that opened no menu, on the component at the index (-1:
+    // beside every component).
+    void componentClicked(int index);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -67,4 +74,5 @@ private:
 
     QList<PZPathComponent> m_components;
     QPointer<QMenu> m_openMenu;
+    int m_clickedComponent = -1;
 };

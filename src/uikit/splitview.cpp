@@ -1,5 +1,6 @@
 #include "uikit/splitview.h"
 
+#include "objectmodel/windowtracker.h"
 #include "platform/guardedcall.h"
 #include "uikit/lines.h"
 #include "uikit/prioritysplitviewdelegate.h"
@@ -65,6 +66,13 @@ PZSplitView::PZSplitView(Qt::Orientation orientation, QWidget *parent)
 {
     setHandleWidth(1);
     setChildrenCollapsible(false);
+    connect(platform::WindowTracker::instance(), &platform::WindowTracker::mainWindowChanged, this,
+        [this] {
+            platform::guardedCall("PZSplitView", [this] {
+                for (int i = 1; i < count(); ++i)
+                    handle(i)->update();
+            });
+        });
 }
 
 void PZSplitView::setDelegate(PZPrioritySplitViewDelegate *delegate)
@@ -76,7 +84,8 @@ void PZSplitView::setDelegate(PZPrioritySplitViewDelegate *delegate)
 
 QColor PZSplitView::dividerColor() const
 {
-    return lines::lineColor(lines::isKeyWindowOf(this));
+    // Dividers follow the main window: a panel taking the keys leaves them dark.
+    return lines::lineColor(lines::isMainWindowOf(this));
 }
 
 QSplitterHandle *PZSplitView::createHandle()

@@ -5,8 +5,8 @@
 
 class PZPrioritySplitViewDelegate;
 
-// A splitter whose thin dividers are grey like the kit's lines (darker while its window is
-// active) and which, given a priority delegate, resizes its panes by their priorities and
+// A splitter whose thin dividers are grey like the kit's lines (darker while its window is the
+// main window) and which, given a priority delegate, resizes its panes by their priorities and
 // stops a dragged divider at the panes' limits.
 class PZSplitView : public QSplitter
 {

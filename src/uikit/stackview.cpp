@@ -1,7 +1,8 @@
 #include "uikit/stackview.h"
 
+#include "uikit/textbaseline.h"
+
 #include <QChildEvent>
-#include <QFontMetrics>
 
 PZStackView::PZStackView(Qt::Orientation orientation, QWidget *parent)
     : PZView(parent)
@@ -34,11 +35,10 @@ qreal PZStackView::baselineOffsetFromBottom() const
     QLayoutItem *first = m_layout->itemAt(0);
     if (!first || !first->widget())
         return 0;
+    // The first subview's own baseline (a growing field's first line), plus the room below it.
     const QWidget *widget = first->widget();
-    const QFontMetrics metrics(widget->font());
-    const qreal firstBaseline
-        = widget->y() + (widget->height() + metrics.ascent() - metrics.descent()) / 2.0;
-    return height() - firstBaseline;
+    const qreal below = height() - (widget->y() + widget->height());
+    return below + textbaseline::offsetFromBottom(widget, widget->height());
 }
 
 void PZStackView::updateConstraints()

@@ -40,10 +40,32 @@ void PZSwitchContainerView::setConstraintSelectedView(bool selectedOnly)
     updateGeometry();
 }
 
+PZSwitchContainerView::~PZSwitchContainerView()
+{
+    giveBackChildViews();
+}
+
 void PZSwitchContainerView::viewDidInstall()
 {
     PZView::viewDidInstall();
     updateChildViews();
+}
+
+void PZSwitchContainerView::viewWillUninstall()
+{
+    PZView::viewWillUninstall();
+    giveBackChildViews();
+}
+
+void PZSwitchContainerView::giveBackChildViews()
+{
+    for (const auto &controller : std::as_const(m_childViewControllers)) {
+        if (!controller || !controller->isViewLoaded())
+            continue;
+        PZView *view = controller->view();
+        if (view && view->parentWidget() == this)
+            view->setParent(nullptr);
+    }
 }
 
 QList<QWidget *> PZSwitchContainerView::childViews() const

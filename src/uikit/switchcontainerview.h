@@ -10,13 +10,16 @@ class PZViewController;
 // Holds the views of several child controllers, one above the other, and shows only the
 // selected one. With constraintSelectedView the container takes the selected view's size;
 // otherwise the largest child's. The views are rebuilt on install and on every change of the
-// children while installed; the container does not own the child controllers.
+// children while installed; the container does not own the child controllers. Uninstalled or
+// destroyed, it gives the children's views back to their controllers, as the plain container
+// does.
 class PZSwitchContainerView : public PZView
 {
     Q_OBJECT
 
 public:
     explicit PZSwitchContainerView(QWidget *parent = nullptr);
+    ~PZSwitchContainerView() override;
 
     QList<PZViewController *> childViewControllers() const;
     void setChildViewControllers(const QList<PZViewController *> &controllers);
@@ -26,6 +29,7 @@ public:
     void setConstraintSelectedView(bool selectedOnly);
 
     void viewDidInstall() override;
+    void viewWillUninstall() override;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -34,6 +38,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void giveBackChildViews();
     void updateChildViews();
     void updateSelectedChildView();
     QList<QWidget *> childViews() const;

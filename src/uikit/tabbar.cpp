@@ -1,5 +1,6 @@
 #include "uikit/tabbar.h"
 
+#include "platform/guardedcall.h"
 #include "uikit/stacklayout.h"
 #include "uikit/tabbarbutton.h"
 #include "uikit/tabbaritem.h"
@@ -14,8 +15,10 @@ PZTabBar::PZTabBar(QWidget *parent)
 QList<PZTabBarItem *> PZTabBar::items() const
 {
     QList<PZTabBarItem *> items;
-    for (const auto &item : m_items)
-        items.append(item);
+    for (const auto &item : m_items) {
+        if (item)
+            items.append(item);
+    }
     return items;
 }
 
@@ -24,8 +27,10 @@ void PZTabBar::setItems(const QList<PZTabBarItem *> &items)
     if (items == this->items())
         return;
     m_items.clear();
-    for (PZTabBarItem *item : items)
+    for (PZTabBarItem *item : items) {
         m_items.append(item);
+        connect(item, &QObject::destroyed, this, &PZTabBar::itemDestroyed, Qt::UniqueConnection);
+    }
     if (isInstalled())
         updateButtons();
 }
@@ -53,6 +58,15 @@ void PZTabBar::setEnabled(bool enabled)
 void PZTabBar::setDelegate(PZTabBarDelegate *delegate)
 {
     m_delegate = delegate;
+}
+
+void PZTabBar::itemDestroyed()
+{
+    platform::guardedCall("PZTabBar", [this] {
+        m_items.removeAll(nullptr);
+        if (isInstalled())
+            updateButtons();
+    });
 }
 
 void PZTabBar::viewDidInstall()
@@ -129,15 +143,16 @@ void PZTabBar::selectBarButton(PZTabBarButton *button)
     PZTabBarItem *item = items().value(index);
     if (!item)
         return;
-    if (m_delegate) {
-        const std::optional<bool> allowed = m_delegate->tabBarShouldSelectItem(this, item);
+    if (PZTabBarDelegate *delegate = m_delegate.get()) {
+        const std::optional<bool> allowed = delegate->tabBarShouldSelectItem(this, item);
         if (allowed.has_value() && !*allowed)
             return;
-        m_delegate->tabBarWillSelectItem(this, item);
+        if ((delegate = m_delegate.get()))
+            delegate->tabBarWillSelectItem(this, item);
     }
     setSelectedItem(item);
-    if (m_delegate)
-        m_delegate->tabBarDidSelectItem(this, item);
+    if (PZTabBarDelegate *delegate = m_delegate.get())
+        delegate->tabBarDidSelectItem(this, item);
 }
 
 QSize PZTabBar::sizeHint() const

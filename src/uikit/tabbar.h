@@ -13,7 +13,8 @@ class PZTabBarItem;
 // A bar of icon tabs: one 32-point button per item, the row centred by the kit's stack rules. While
 // installed the bar makes a button for each item and keeps their on state in step with
 // selectedItem; a press asks the delegate, tells it before and after, and selects the item. The
-// bar's height is set by its user. Items and delegate are not owned.
+// bar's height is set by its user. Items and delegate are not owned: a destroyed item leaves
+// the bar, a destroyed delegate is no longer asked.
 class PZTabBar : public PZBar
 {
     Q_OBJECT
@@ -30,7 +31,7 @@ public:
     void setSelectedItem(PZTabBarItem *item);
     bool isEnabled() const { return m_enabled; }
     void setEnabled(bool enabled);
-    PZTabBarDelegate *delegate() const { return m_delegate; }
+    PZTabBarDelegate *delegate() const { return m_delegate.get(); }
     void setDelegate(PZTabBarDelegate *delegate);
     // The buttons of the items, in item order; empty while not installed.
     QList<PZTabBarButton *> barButtons() const { return m_barButtons; }
@@ -48,6 +49,7 @@ signals:
     void selectedItemChanged();
 
 private:
+    void itemDestroyed();
     void updateButtons();
     void updateButtonState();
     void removeButtons();
@@ -56,7 +58,7 @@ private:
     QList<QPointer<PZTabBarItem>> m_items;
     QPointer<PZTabBarItem> m_selectedItem;
     bool m_enabled = true;
-    PZTabBarDelegate *m_delegate = nullptr;
+    PZWeakDelegate<PZTabBarDelegate> m_delegate;
     QList<PZTabBarButton *> m_barButtons;
     StackLayout *m_layout;
 };

@@ -1,16 +1,17 @@
 #pragma once
 
+#include "uikit/weakdelegate.h"
+
 #include <optional>
 
 class PZTabBar;
 class PZTabBarItem;
 
 // Consulted when the user presses a tab. Every operation is optional: an unanswered
-// shouldSelect (nullopt, the default) lets the selection happen.
-class PZTabBarDelegate
+// shouldSelect (nullopt, the default) lets the selection happen. Held weakly by the bar.
+class PZTabBarDelegate : public PZWeaklyHeld
 {
 public:
-    virtual ~PZTabBarDelegate() = default;
     virtual std::optional<bool> tabBarShouldSelectItem(PZTabBar *, PZTabBarItem *)
     {
         return std::nullopt;

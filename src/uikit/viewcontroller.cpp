@@ -1,6 +1,7 @@
 #include "uikit/viewcontroller.h"
 
 #include "platform/assertion.h"
+#include "platform/guardedcall.h"
 #include "uikit/view.h"
 
 PZViewController::PZViewController(QObject *parent)
@@ -12,6 +13,7 @@ PZViewController::~PZViewController()
     // A view still in a hierarchy belongs to its parent: it only loses its controller.
     if (!m_view)
         return;
+    disconnect(m_view, &QObject::destroyed, this, nullptr);
     if (m_view->viewController() == this)
         m_view->setViewController(nullptr);
     if (!m_view->parentWidget())
@@ -22,6 +24,8 @@ PZView *PZViewController::view()
 {
     if (m_viewLoaded)
         return m_view;
+    // A view destroyed by its parent (a container that went away) is no longer loaded: a new
+    // one is made.
     viewWillLoad();
     loadView();
     PZAssert(m_view, QStringLiteral("Unable to load view"));
@@ -42,6 +46,7 @@ void PZViewController::setView(QWidget *newView)
     if (wasLoaded && !view)
         viewWillUnload();
     if (previous && previous != view) {
+        disconnect(previous, &QObject::destroyed, this, nullptr);
         previous->setViewController(nullptr);
         delete previous;
     }
@@ -50,10 +55,26 @@ void PZViewController::setView(QWidget *newView)
         m_viewLoaded = bool(view);
         emit viewLoadedChanged();
     }
-    if (view)
+    if (view) {
         view->setViewController(this);
+        connect(view, &QObject::destroyed, this, &PZViewController::viewDestroyed,
+            Qt::UniqueConnection);
+    }
     if (wasLoaded && !view)
         viewDidUnload();
+}
+
+void PZViewController::viewDestroyed(QObject *view)
+{
+    if (view != m_view.data() && m_view)
+        return;
+    platform::guardedCall("PZViewController", [this] {
+        if (!m_viewLoaded)
+            return;
+        m_viewLoaded = false;
+        m_viewInstalled = false;
+        emit viewLoadedChanged();
+    });
 }
 
 void PZViewController::viewDidInstall()

@@ -10,7 +10,9 @@ class PZView;
 
 // Base of every view controller: owns one kit view, made on first use of view() by loadView(),
 // follows its view's install state and sits right after it in the responder chain. The
-// controller owns its view while the view has no parent; inside a hierarchy the parent does.
+// controller owns its view while the view has no parent; inside a hierarchy the parent does,
+// and when the parent destroys it the controller is left without a view and loads a new one on
+// the next use of view().
 class PZViewController : public QObject, public platform::Responder, public PZControllerViewDelegate
 {
     Q_OBJECT
@@ -53,6 +55,9 @@ protected:
     virtual void discardInstalledEditing();
 
 private:
+    // The view went with its parent: the controller reports no view until it loads a new one.
+    void viewDestroyed(QObject *view);
+
     QPointer<PZView> m_view;
     bool m_viewLoaded = false;
     bool m_viewInstalled = false;

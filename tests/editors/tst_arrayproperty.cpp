@@ -3,13 +3,14 @@
 
 #include "editors/inspectorarrayproperty.h"
 #include "platform/value.h"
+#include "uikit/actionbar.h"
 #include "uikit/actionbaritem.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
-#include <QToolButton>
 
 using platform::multipleValuesMarker;
 
@@ -114,10 +115,13 @@ private slots:
         QLineEdit elsewhere(fixture.window.get());
         elsewhere.setFocus();
         fixture.editor->addActionItem()->setEnabled(true);
-        auto *bar = fixture.window->findChild<QToolButton *>();
+        auto *bar = fixture.window->findChild<PZActionBar *>();
         QVERIFY(bar);
-        QVERIFY(bar->isEnabled());
-        bar->click();
+        auto *add
+            = qobject_cast<QAbstractButton *>(bar->viewForItem(fixture.editor->addActionItem()));
+        QVERIFY(add);
+        QVERIFY(add->isEnabled());
+        add->click();
         QCOMPARE(fixture.owner.item(0)->value().toList().size(), 3);
     }
 

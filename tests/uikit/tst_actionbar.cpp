@@ -1,74 +1,91 @@
 #include "uikit/actionbar.h"
+#include "uikit/actionbarbutton.h"
+#include "uikit/actionbarcheckboxbutton.h"
 #include "uikit/actionbaritem.h"
-#include "uikit/separator.h"
+#include "uikit/actionbarpopupbutton.h"
+#include "uikit/actionbarseparator.h"
+#include "uikit/majoreventobservation.h"
 #include "uikit/view.h"
 
-#include "objectmodel/responder.h"
+#include "platform/assertion.h"
 
-#include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 
-// A focusable view that handles "delete:" and counts what it received.
-class Deleter : public PZView
+// A responder for "delete:" that answers validation as told and remembers what it was asked.
+class Validator : public PZView
 {
 public:
-    Deleter()
+    explicit Validator(bool implementsAction = true)
     {
         setFocusPolicy(Qt::StrongFocus);
-        setAction(QStringLiteral("delete:"), [this](QObject *) { ++deleted; });
+        if (implementsAction)
+            setAction(QStringLiteral("delete:"), [this](QObject *sender) {
+                ++performed;
+                lastSender = sender;
+            });
     }
-    int deleted = 0;
-};
-
-// A responder outside the chain that takes "delete:" and validates it as told.
-class Target : public QObject, public platform::Responder
-{
-public:
-    Target()
+    bool validateAction(const QString &action, QObject *item) const override
     {
-        setAction(QStringLiteral("delete:"), [this](QObject *) { ++deleted; });
+        ++asked;
+        askedAction = action;
+        askedItem = item;
+        return answer;
     }
-    bool validateAction(const QString &, QObject *) const override { return valid; }
-    bool valid = true;
-    int deleted = 0;
+    bool answer = true;
+    mutable int asked = 0;
+    mutable QString askedAction;
+    mutable QObject *askedItem = nullptr;
+    int performed = 0;
+    QObject *lastSender = nullptr;
 };
 
+// A shown window with a bar above a focusable responder and another widget.
 struct Fixture
 {
     Fixture()
     {
         auto *layout = new QVBoxLayout(&window);
         bar = new PZActionBar;
-        deleter = new Deleter;
+        bar->setFixedHeight(22);
+        responder = new Validator;
         other = new QLineEdit;
         layout->addWidget(bar);
-        layout->addWidget(deleter);
+        layout->addWidget(responder);
         layout->addWidget(other);
         remove.setAction(QStringLiteral("delete:"));
-        remove.setTitle(QStringLiteral("Remove"));
-        bar->setItems({ &remove, &separator, &more });
+        remove.setLabel(QStringLiteral("Remove"));
+        bar->setItems({ &remove, &separator });
+        separator.setType(PZActionBarItem::Separator);
+        window.resize(300, 200);
         window.show();
         window.activateWindow();
     }
 
-    QToolButton *button(PZActionBarItem *item) const
+    QAbstractButton *button(PZActionBarItem *item) const
     {
-        return qobject_cast<QToolButton *>(bar->controlForItem(item));
+        return qobject_cast<QAbstractButton *>(bar->viewForItem(item));
     }
+    void validate() const { bar->validateItems(); }
 
     QWidget window;
     PZActionBarItem remove;
-    PZActionBarItem separator { PZActionBarItem::Separator };
-    PZActionBarItem more { PZActionBarItem::PullDown };
+    PZActionBarItem separator;
     PZActionBar *bar;
-    Deleter *deleter;
+    Validator *responder;
     QLineEdit *other;
 };
+
+QIcon square(const QColor &color)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(color);
+    return QIcon(pixmap);
+}
 
 } // namespace
 
@@ -77,84 +94,418 @@ class tst_ActionBar : public QObject
     Q_OBJECT
 
 private slots:
+    void newItemDefaults();
+    void viewForEachKind_data();
+    void viewForEachKind();
+    void validationDecidesEnabled_data();
+    void validationDecidesEnabled();
+    void validatorAnswerDecides();
+    void explicitTargetValidatesAndReceives();
     void enabledFollowsTheFirstResponder();
-    void clickSendsTheActionAlongTheChain();
-    void itemWithATargetAsksTheTarget();
-    void itemChangesShowAtOnce();
-    void separatorsAndPullDowns();
+    void boundPropertiesShowWithoutRebuild();
+    void checkboxWritesItsStateBack();
+    void kindTargetOrActionChangeRebuilds();
+    void itemsRebuildOnlyWhenInstalled();
+    void destroyedItemLeavesTheBar();
+    void customViewIsPlacedUnchanged();
+    void layoutFollowsInsetsAndLimits_data();
+    void layoutFollowsInsetsAndLimits();
+    void emptyBarAsksForItsInsets();
+    void transparentBarPaintsNothing();
+    void majorEventsScheduleValidation();
+    void majorEventObservationCancels();
+    void pullDownShowsACopyOfTheMenu();
 };
+
+void tst_ActionBar::newItemDefaults()
+{
+    PZActionBarItem item;
+    QCOMPARE(item.type(), PZActionBarItem::PushButton);
+    QVERIFY(item.isEnabled());
+    QVERIFY(item.autovalidates());
+    QVERIFY(!item.keyEquivalent().isNull());
+    QVERIFY(item.keyEquivalent().isEmpty());
+    QCOMPARE(item.state(), 0);
+    QCOMPARE(item.minSize(), QSizeF(0, 0));
+    QCOMPARE(item.edgeInsets(), PZEdgeInsets());
+}
+
+void tst_ActionBar::viewForEachKind_data()
+{
+    QTest::addColumn<uint>("type");
+    QTest::addColumn<bool>("withView");
+    QTest::addColumn<bool>("withMenu");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("push button") << 0u << false << false << "PZActionBarButton";
+    QTest::newRow("unknown type is a push button") << 7u << false << false << "PZActionBarButton";
+    QTest::newRow("checkbox") << 1u << false << false << "PZActionBarCheckboxButton";
+    QTest::newRow("separator") << 2u << false << false << "PZActionBarSeparator";
+    QTest::newRow("separator ignores view and menu")
+        << 2u << true << true << "PZActionBarSeparator";
+    QTest::newRow("menu makes a pull-down") << 0u << false << true << "PZActionBarPopupButton";
+    QTest::newRow("view wins over menu") << 1u << true << true << "QLineEdit";
+}
+
+void tst_ActionBar::viewForEachKind()
+{
+    QFETCH(uint, type);
+    QFETCH(bool, withView);
+    QFETCH(bool, withMenu);
+    QFETCH(QString, expected);
+    Fixture fixture;
+    PZActionBarItem item;
+    QMenu menu;
+    menu.addAction(QStringLiteral("One"));
+    item.setType(PZActionBarItem::Type(type));
+    if (withView)
+        item.setView(new QLineEdit);
+    if (withMenu)
+        item.setMenu(&menu);
+    fixture.bar->setItems({ &item });
+    QWidget *view = fixture.bar->viewForItem(&item);
+    QVERIFY(view);
+    QCOMPARE(QString::fromLatin1(view->metaObject()->className()), expected);
+    QCOMPARE(view->parentWidget(), fixture.bar);
+}
+
+void tst_ActionBar::validationDecidesEnabled_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<bool>("autovalidates");
+    QTest::addColumn<bool>("ownerSet");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("no action is enabled") << QString() << false << true << false << true;
+    QTest::newRow("nobody implements it") << "paste:" << true << true << true << false;
+    QTest::newRow("target answers NO") << "delete:" << false << true << true << false;
+    QTest::newRow("target answers YES") << "delete:" << true << true << false << true;
+    QTest::newRow("not autovalidating keeps the owner's NO")
+        << "delete:" << true << false << false << false;
+    QTest::newRow("not autovalidating keeps the owner's YES")
+        << "paste:" << false << false << true << true;
+}
+
+void tst_ActionBar::validationDecidesEnabled()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, answer);
+    QFETCH(bool, autovalidates);
+    QFETCH(bool, ownerSet);
+    QFETCH(bool, expected);
+    Fixture fixture;
+    QVERIFY(QTest::qWaitForWindowActive(&fixture.window));
+    fixture.responder->setFocus();
+    fixture.responder->answer = answer;
+    fixture.remove.setAction(action);
+    fixture.remove.setAutovalidates(autovalidates);
+    fixture.remove.setEnabled(ownerSet);
+    fixture.validate();
+    QCOMPARE(fixture.remove.isEnabled(), expected);
+    QCOMPARE(fixture.button(&fixture.remove)->isEnabled(), expected);
+}
+
+void tst_ActionBar::validatorAnswerDecides()
+{
+    // The same item flips with the validator's answer alone: the answer is what counts.
+    Fixture fixture;
+    QVERIFY(QTest::qWaitForWindowActive(&fixture.window));
+    fixture.responder->setFocus();
+    for (bool answer : { false, true, false }) {
+        fixture.responder->answer = answer;
+        fixture.validate();
+        QCOMPARE(fixture.remove.isEnabled(), answer);
+    }
+    QCOMPARE(fixture.responder->askedItem, &fixture.remove);
+    QCOMPARE(fixture.responder->askedAction, QStringLiteral("delete:"));
+}
+
+void tst_ActionBar::explicitTargetValidatesAndReceives()
+{
+    Fixture fixture;
+    QVERIFY(QTest::qWaitForWindowActive(&fixture.window));
+    fixture.other->setFocus();
+    Validator target;
+    target.answer = false;
+    fixture.remove.setTarget(&target);
+    fixture.validate();
+    QVERIFY(!fixture.remove.isEnabled());
+    QCOMPARE(target.askedItem, &fixture.remove);
+    target.answer = true;
+    fixture.validate();
+    QVERIFY(fixture.remove.isEnabled());
+    fixture.button(&fixture.remove)->click();
+    QCOMPARE(target.performed, 1);
+    QCOMPARE(target.lastSender, fixture.button(&fixture.remove));
+    QCOMPARE(fixture.responder->performed, 0);
+    // A target that lacks the action disables the item.
+    Validator without(false);
+    fixture.remove.setTarget(&without);
+    fixture.validate();
+    QVERIFY(!fixture.remove.isEnabled());
+}
 
 void tst_ActionBar::enabledFollowsTheFirstResponder()
 {
     Fixture fixture;
     QVERIFY(QTest::qWaitForWindowActive(&fixture.window));
-    fixture.deleter->setFocus();
+    QTest::mouseClick(fixture.responder, Qt::LeftButton);
     QTRY_VERIFY(fixture.button(&fixture.remove)->isEnabled());
-    fixture.other->setFocus();
+    QTest::mouseClick(fixture.other, Qt::LeftButton);
     QTRY_VERIFY(!fixture.button(&fixture.remove)->isEnabled());
-    fixture.deleter->setFocus();
-    QTRY_VERIFY(fixture.button(&fixture.remove)->isEnabled());
-    // An item switched off stays off whatever the chain says.
-    fixture.remove.setEnabled(false);
-    QVERIFY(!fixture.button(&fixture.remove)->isEnabled());
-}
-
-void tst_ActionBar::clickSendsTheActionAlongTheChain()
-{
-    Fixture fixture;
-    QVERIFY(QTest::qWaitForWindowActive(&fixture.window));
-    fixture.deleter->setFocus();
+    QTest::mouseClick(fixture.responder, Qt::LeftButton);
     QTRY_VERIFY(fixture.button(&fixture.remove)->isEnabled());
     QTest::mouseClick(fixture.button(&fixture.remove), Qt::LeftButton);
-    QCOMPARE(fixture.deleter->deleted, 1);
+    QCOMPARE(fixture.responder->performed, 1);
 }
 
-// An item with a target is validated and sent by the target alone, whatever the chain says.
-void tst_ActionBar::itemWithATargetAsksTheTarget()
+void tst_ActionBar::boundPropertiesShowWithoutRebuild()
 {
     Fixture fixture;
-    QVERIFY(QTest::qWaitForWindowActive(&fixture.window));
-    Target target;
-    target.valid = false;
-    fixture.remove.setTarget(&target);
-    // The chain takes "delete:" here, the target refuses it.
-    fixture.deleter->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), fixture.deleter);
-    fixture.bar->validateItems();
-    QVERIFY(!fixture.button(&fixture.remove)->isEnabled());
-    // No one in the chain takes it there, the target does.
-    target.valid = true;
-    fixture.other->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), fixture.other);
-    fixture.bar->validateItems();
-    QVERIFY(fixture.button(&fixture.remove)->isEnabled());
-    QTest::mouseClick(fixture.button(&fixture.remove), Qt::LeftButton);
-    QCOMPARE(target.deleted, 1);
-    QCOMPARE(fixture.deleter->deleted, 0);
-}
-
-void tst_ActionBar::itemChangesShowAtOnce()
-{
-    Fixture fixture;
-    fixture.remove.setTitle(QStringLiteral("Delete"));
-    QCOMPARE(fixture.button(&fixture.remove)->text(), QStringLiteral("Delete"));
+    auto *button = qobject_cast<PZActionBarButton *>(fixture.button(&fixture.remove));
+    QVERIFY(button);
+    QCOMPARE(button->title(), QStringLiteral("Remove"));
+    fixture.remove.setLabel(QString());
+    QVERIFY(button->title().isEmpty());
+    const QIcon red = square(Qt::red);
+    fixture.remove.setImage(red);
+    fixture.remove.setAlternateImage(square(Qt::blue));
     fixture.remove.setToolTip(QStringLiteral("Deletes the selection"));
-    QCOMPARE(fixture.button(&fixture.remove)->toolTip(), QStringLiteral("Deletes the selection"));
+    fixture.remove.setTag(7);
+    fixture.remove.setState(PZActionBarItem::OnState);
+    fixture.remove.setKeyEquivalent(QStringLiteral("d"));
+    fixture.remove.setKeyEquivalentModifierMask(Qt::ControlModifier);
+    fixture.remove.setAutovalidates(false);
+    fixture.remove.setEnabled(false);
+    QCOMPARE(button->image().cacheKey(), red.cacheKey());
+    QVERIFY(!button->alternateImage().isNull());
+    QCOMPARE(button->toolTip(), QStringLiteral("Deletes the selection"));
+    QCOMPARE(button->tag(), 7);
+    QCOMPARE(button->state(), 1);
+    QCOMPARE(button->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
+    QVERIFY(!button->isEnabled());
+    QCOMPARE(fixture.button(&fixture.remove), button);
 }
 
-void tst_ActionBar::separatorsAndPullDowns()
+void tst_ActionBar::checkboxWritesItsStateBack()
 {
     Fixture fixture;
-    QVERIFY(qobject_cast<PZSeparator *>(fixture.bar->controlForItem(&fixture.separator)));
+    PZActionBarItem check;
+    check.setType(PZActionBarItem::Checkbox);
+    check.setLabel(QStringLiteral("Hidden"));
+    fixture.bar->setItems({ &check });
+    auto *box = qobject_cast<PZActionBarCheckboxButton *>(fixture.bar->viewForItem(&check));
+    QVERIFY(box);
+    box->click();
+    QCOMPARE(check.state(), 1);
+    box->click();
+    QCOMPARE(check.state(), 0);
+    check.setState(PZActionBarItem::MixedState);
+    QCOMPARE(box->state(), -1);
+    box->click();
+    QCOMPARE(check.state(), 0);
+}
+
+void tst_ActionBar::kindTargetOrActionChangeRebuilds()
+{
+    Fixture fixture;
+    QPointer<QWidget> before = fixture.button(&fixture.remove);
+    fixture.remove.setAction(QStringLiteral("cut:"));
+    QVERIFY(!before);
+    before = fixture.bar->viewForItem(&fixture.remove);
+    Validator target;
+    fixture.remove.setTarget(&target);
+    QVERIFY(!before);
+    fixture.remove.setType(PZActionBarItem::Checkbox);
+    QVERIFY(qobject_cast<PZActionBarCheckboxButton *>(fixture.bar->viewForItem(&fixture.remove)));
+}
+
+void tst_ActionBar::itemsRebuildOnlyWhenInstalled()
+{
+    Fixture fixture;
+    const QList<QWidget *> views = fixture.bar->itemViews();
+    fixture.bar->setItems({ &fixture.remove, &fixture.separator });
+    QCOMPARE(fixture.bar->itemViews(), views);
+    PZActionBarItem added;
+    fixture.bar->setItems({ &fixture.remove, &fixture.separator, &added });
+    QCOMPARE(fixture.bar->itemViews().size(), 3);
+    fixture.window.hide();
+    fixture.bar->setItems({ &added });
+    QCOMPARE(fixture.bar->itemViews().size(), 3);
+    fixture.window.show();
+    QCOMPARE(fixture.bar->itemViews().size(), 1);
+    QVERIFY(fixture.bar->viewForItem(&added));
+}
+
+void tst_ActionBar::destroyedItemLeavesTheBar()
+{
+    Fixture fixture;
+    auto *doomed = new PZActionBarItem;
+    fixture.bar->setItems({ &fixture.remove, doomed, &fixture.separator });
+    QCOMPARE(fixture.bar->itemViews().size(), 3);
+    delete doomed;
+    QCOMPARE(
+        fixture.bar->items(), (QList<PZActionBarItem *> { &fixture.remove, &fixture.separator }));
+    QCOMPARE(fixture.bar->itemViews().size(), 2);
+    fixture.window.hide();
+    fixture.window.show();
+    QCOMPARE(fixture.bar->itemViews().size(), 2);
+}
+
+void tst_ActionBar::customViewIsPlacedUnchanged()
+{
+    Fixture fixture;
+    auto *field = new QLineEdit;
+    field->setToolTip(QStringLiteral("mine"));
+    PZActionBarItem item;
+    item.setView(field);
+    item.setAction(QStringLiteral("paste:"));
+    item.setToolTip(QStringLiteral("the item's"));
+    item.setEnabled(false);
+    fixture.bar->setItems({ &item });
+    QCOMPARE(fixture.bar->viewForItem(&item), field);
+    QCOMPARE(field->toolTip(), QStringLiteral("mine"));
+    QVERIFY(field->isEnabled());
+    // Leaving the bar hands the view back to its item, which still holds it.
+    fixture.bar->setItems({ &fixture.remove });
+    QCOMPARE(item.view(), field);
+    QVERIFY(!field->parentWidget());
+}
+
+void tst_ActionBar::layoutFollowsInsetsAndLimits_data()
+{
+    QTest::addColumn<QSizeF>("minSize");
+    QTest::addColumn<QSizeF>("maxSize");
+    QTest::addColumn<bool>("expanding");
+    QTest::addColumn<QRectF>("expected");
+    // Bar 200 × 22 with insets (0, 4, 0, 4); the first item is a 30 × 12 view.
+    QTest::newRow("no limits") << QSizeF() << QSizeF() << false << QRectF(4, 5, 30, 12);
+    QTest::newRow("fixed 19 × 16")
+        << QSizeF(19, 16) << QSizeF(19, 16) << false << QRectF(4, 3, 19, 16);
+    QTest::newRow("min 10, max 40, grows to the max")
+        << QSizeF(10, 0) << QSizeF(40, 0) << true << QRectF(4, 5, 40, 12);
+    QTest::newRow("only a minimum width: grows into the room")
+        << QSizeF(10, 0) << QSizeF() << true << QRectF(4, 5, 162, 12);
+    QTest::newRow("taller than the bar: kept inside")
+        << QSizeF(0, 40) << QSizeF() << false << QRectF(4, 0, 30, 22);
+}
+
+void tst_ActionBar::layoutFollowsInsetsAndLimits()
+{
+    QFETCH(QSizeF, minSize);
+    QFETCH(QSizeF, maxSize);
+    QFETCH(bool, expanding);
+    QFETCH(QRectF, expected);
+    Fixture fixture;
+    struct Hinted : QWidget
+    {
+        QSize sizeHint() const override { return QSize(30, 12); }
+    };
+    auto *hinted = new Hinted;
+    hinted->setSizePolicy(
+        expanding ? QSizePolicy::Expanding : QSizePolicy::Preferred, QSizePolicy::Preferred);
+    PZActionBarItem first;
+    first.setView(hinted);
+    first.setMinSize(minSize);
+    first.setMaxSize(maxSize);
+    PZActionBarItem second;
+    second.setView(new Hinted);
+    fixture.bar->setEdgeInsets({ 0, 4, 0, 4 });
+    fixture.bar->setItems({ &first, &second });
+    fixture.bar->setFixedSize(200, 22);
+    QTRY_COMPARE(QRectF(hinted->geometry()), expected);
+    // The next view starts at the first one's right edge.
+    QCOMPARE(second.view()->x(), hinted->geometry().right() + 1);
+}
+
+void tst_ActionBar::emptyBarAsksForItsInsets()
+{
+    PZActionBar bar;
+    bar.setEdgeInsets({ 0, 4, 0, 6 });
+    bar.setItems({});
+    QCOMPARE(bar.sizeHint().width(), 10);
+}
+
+void tst_ActionBar::transparentBarPaintsNothing()
+{
+    QWidget window;
+    window.setAutoFillBackground(true);
+    QPalette palette;
+    palette.setColor(QPalette::Window, Qt::red);
+    window.setPalette(palette);
+    auto *bar = new PZActionBar(&window);
+    bar->setGeometry(0, 0, 100, 20);
+    bar->setTransparent(true);
+    window.resize(100, 20);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.grab().toImage().pixelColor(50, 2), QColor(Qt::red));
+    bar->setTransparent(false);
+    // White 0.996 at the top, 0.882 over the lower half.
+    QTRY_VERIFY(window.grab().toImage().pixelColor(50, 0).red() >= 252);
+    const QImage painted = window.grab().toImage();
+    QVERIFY(qAbs(painted.pixelColor(50, 15).red() - 225) <= 1);
+    QVERIFY(painted.pixelColor(50, 9).red() > painted.pixelColor(50, 10).red());
+}
+
+void tst_ActionBar::majorEventsScheduleValidation()
+{
+    Fixture fixture;
+    QVERIFY(QTest::qWaitForWindowActive(&fixture.window));
+    const PZDelayedInvocationPtr &validation = fixture.bar->validateItemsInvocation();
+    QTRY_VERIFY(validation->isFinished());
+    QTest::mouseMove(fixture.other, QPoint(5, 5));
+    QTest::mouseMove(fixture.other, QPoint(8, 8));
+    QVERIFY(!validation->isPending());
+    QTest::keyClick(fixture.other, Qt::Key_A);
+    QVERIFY(validation->isPending());
+    QTRY_VERIFY(validation->isFinished());
+    QTest::mousePress(fixture.other, Qt::LeftButton);
+    QVERIFY(validation->isPending());
+    QTest::mouseRelease(fixture.other, Qt::LeftButton);
+    QTRY_VERIFY(validation->isFinished());
+    // Uninstalled, the bar listens to nothing.
+    fixture.window.hide();
+    QTest::keyClick(fixture.other, Qt::Key_B);
+    QVERIFY(!validation->isPending());
+}
+
+void tst_ActionBar::majorEventObservationCancels()
+{
+    QWidget window;
+    window.show();
+    int calls = 0;
+    auto observation = PZMajorEventObservation::observationWithBlock(
+        [&calls](PZMajorEventObservation *, QEvent *) { ++calls; });
+    QTest::keyClick(&window, Qt::Key_A);
+    QVERIFY(calls > 0);
+    observation->cancel();
+    observation->cancel();
+    QVERIFY(observation->isCancelled());
+    const int before = calls;
+    QTest::keyClick(&window, Qt::Key_A);
+    QCOMPARE(calls, before);
+    QVERIFY_THROWS_EXCEPTION(
+        platform::InternalInconsistency, PZMajorEventObservation::observationWithBlock({}));
+}
+
+void tst_ActionBar::pullDownShowsACopyOfTheMenu()
+{
+    Fixture fixture;
     QMenu source;
-    source.addAction(QStringLiteral("Add Row"));
-    source.addAction(QStringLiteral("Add Column"));
-    fixture.more.setMenu(&source);
-    QToolButton *pullDown = fixture.button(&fixture.more);
-    QCOMPARE(pullDown->popupMode(), QToolButton::InstantPopup);
-    emit pullDown->menu()->aboutToShow();
-    QCOMPARE(pullDown->menu()->actions(), source.actions());
+    int chosen = 0;
+    QAction *sort = source.addAction(QStringLiteral("Sort"));
+    connect(sort, &QAction::triggered, this, [&chosen] { ++chosen; });
+    PZActionBarItem more;
+    more.setMenu(&source);
+    more.setLabel(QStringLiteral("More"));
+    fixture.bar->setItems({ &more });
+    auto *pullDown = qobject_cast<PZActionBarPopupButton *>(fixture.bar->viewForItem(&more));
+    QVERIFY(pullDown);
     QVERIFY(pullDown->menu() != &source);
+    QCOMPARE(pullDown->menu()->actions(), source.actions());
+    QCOMPARE(pullDown->title(), QStringLiteral("More"));
+    pullDown->menu()->actions().first()->trigger();
+    QCOMPARE(chosen, 1);
 }
 
 QTEST_MAIN(tst_ActionBar)

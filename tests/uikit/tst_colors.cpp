@@ -1,19 +1,24 @@
+#include "observation/observations.h"
 #include "platform/assertion.h"
 #include "platform/notificationcenter.h"
 #include "platform/value.h"
 #include "platform/valuetypes.h"
 #include "support/testkit/assertionfailure.h"
 #include "uikit/colorbutton.h"
+#include "uikit/colorlists.h"
 #include "uikit/colormenuitemview.h"
 #include "uikit/colornametransformer.h"
 #include "uikit/colorpanel.h"
 #include "uikit/colorpopupbutton.h"
+#include "uikit/colorswatch.h"
 #include "uikit/hoverbutton.h"
 #include "uikit/usedcolorlist.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QPainter>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 
 using platform::Color;
@@ -51,6 +56,11 @@ private slots:
     void panelHandOverBetweenTwoButtons();
     void panelSilencedWhileUpdating();
     void hoverButtonKeepsImageOnStrayExit();
+    void popUpKeysAreObservable();
+    void popUpMenuSwatchesFollowControlSize_data();
+    void popUpMenuSwatchesFollowControlSize();
+    void popUpCrayonsMenuIsOneScrollingColumn();
+    void popUpOverlayRoundsOnlyLeftCorners();
 };
 
 void tst_Colors::recentColorsMostRecentFirstAtMost24()
@@ -87,10 +97,16 @@ void tst_Colors::menuItemViewMirrorsListWhileInstalled()
     const QVariant blue = rgb(0.1, 0.2, 0.9);
     shared->usedColor(blue);
     QCOMPARE(view.button(0)->color(), blue);
+    QSignalSpy chosen(&view, &PZColorMenuItemView::colorChosen);
     view.selectColor(0);
     QCOMPARE(view.selectedColor(), blue);
-    view.selectColor(23);
-    QCOMPARE(view.selectedColor(), QVariant::fromValue(Color::white(1)));
+    QCOMPARE(chosen.size(), 1);
+    // An empty slot chooses nothing: no white, no action.
+    const int used = int(shared->colors().size());
+    QVERIFY(used < PZColorMenuItemView::ButtonCount);
+    view.button(PZColorMenuItemView::ButtonCount - 1)->click();
+    QCOMPARE(view.selectedColor(), blue);
+    QCOMPARE(chosen.size(), 1);
     view.hide();
     shared->usedColor(rgb(0.9, 0.2, 0.1));
     QCOMPARE(view.button(0)->color(), blue);
@@ -253,6 +269,83 @@ void tst_Colors::hoverButtonKeepsImageOnStrayExit()
     QCOMPARE(button.image().cacheKey(), hover.cacheKey());
     QCoreApplication::sendEvent(&button, &leave);
     QCOMPARE(button.image().cacheKey(), normal.cacheKey());
+}
+
+void tst_Colors::popUpKeysAreObservable()
+{
+    PZColorPopUpButton button;
+    QStringList heard;
+    const char context = 0;
+    QObject owner;
+    for (const QString &key : { QStringLiteral("colorList"), QStringLiteral("defaultColor"),
+             QStringLiteral("selectedColor") })
+        addObservationWithObject(
+            &owner, &button, key, PZChangedObservingOption,
+            [&heard, key](PZBlockObservation *, const QVariantMap &) { heard.append(key); },
+            &context);
+    button.setSelectedColor(rgb(0.1, 0.2, 0.3));
+    button.setDefaultColor(rgb(1, 1, 1));
+    button.setColorList(colorlists::colorListNamed(QStringLiteral("System")));
+    removeAllObservationsForContext(&owner, &context);
+    QCOMPARE(heard,
+        (QStringList { QStringLiteral("selectedColor"), QStringLiteral("defaultColor"),
+            QStringLiteral("colorList") }));
+}
+
+void tst_Colors::popUpMenuSwatchesFollowControlSize_data()
+{
+    QTest::addColumn<int>("controlSize");
+    QTest::addColumn<QSize>("swatch");
+    QTest::newRow("regular") << int(PZColorPopUpButton::RegularControlSize) << QSize(30, 10);
+    QTest::newRow("small") << int(PZColorPopUpButton::SmallControlSize) << QSize(30, 8);
+    QTest::newRow("mini") << int(PZColorPopUpButton::MiniControlSize) << QSize(30, 6);
+}
+
+void tst_Colors::popUpMenuSwatchesFollowControlSize()
+{
+    QFETCH(int, controlSize);
+    QFETCH(QSize, swatch);
+    PZColorPopUpButton button;
+    button.setControlSize(PZColorPopUpButton::ControlSize(controlSize));
+    QAction *crayon = button.colorMenu()->actions().at(6);
+    QCOMPARE(crayon->data().toInt(), int(PZColorPopUpButton::FirstColorTag));
+    // However large the style's icons, the swatch keeps its own size.
+    QCOMPARE(crayon->icon().actualSize(QSize(64, 64)), swatch);
+    QCOMPARE(crayon->icon().pixmap(QSize(30, 30)).size(), swatch);
+    // Drawn antialiased: a fractional frame blends.
+    QImage image(QSize(40, 20), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    colorswatch::drawSwatch(&painter, rgb(1, 1, 1), QRectF(0.5, 0.5, 30, 10), true);
+    painter.end();
+    const int alpha = qAlpha(image.pixel(0, 5));
+    QVERIFY2(alpha > 0 && alpha < 255, qPrintable(QString::number(alpha)));
+}
+
+void tst_Colors::popUpCrayonsMenuIsOneScrollingColumn()
+{
+    PZColorPopUpButton button;
+    QMenu *menu = button.colorMenu();
+    QVERIFY(menu->style()->styleHint(QStyle::SH_Menu_Scrollable, nullptr, menu));
+    QCOMPARE(menu->actions().last()->text(), QStringLiteral("Other..."));
+    menu->popup(QPoint(0, 0));
+    QTRY_VERIFY(menu->isVisible());
+    const int column = menu->actionGeometry(menu->actions().first()).x();
+    for (QAction *action : menu->actions())
+        QCOMPARE(menu->actionGeometry(action).x(), column);
+    // Rows stay as tall as text, not as the swatches are wide.
+    QVERIFY(menu->actionGeometry(menu->actions().at(6)).height() < 30);
+    menu->close();
+}
+
+void tst_Colors::popUpOverlayRoundsOnlyLeftCorners()
+{
+    const QRectF active(0, 0, 40, 20);
+    const QPainterPath path = PZColorPopUpButton::activeOverlayPath(active);
+    QVERIFY(!path.contains(QPointF(0.2, 0.2)));
+    QVERIFY(!path.contains(QPointF(0.2, 19.8)));
+    QVERIFY(path.contains(QPointF(39.8, 0.2)));
+    QVERIFY(path.contains(QPointF(39.8, 19.8)));
 }
 
 QTEST_MAIN(tst_Colors)

@@ -46,6 +46,8 @@ private slots:
     void switchShowsOnlySelectedChild_data();
     void switchShowsOnlySelectedChild();
     void switchRebuildRemovesForeignSubviews();
+    void destroyedSwitchLeavesControllersAViewToShow();
+    void controllerWhoseViewWentLoadsANewOne();
     void switchSizeFollowsSelectionWhenAsked();
     void emptyViewBadgeIsCentred();
 };
@@ -92,8 +94,41 @@ void tst_ContainerView::switchShowsOnlySelectedChild()
     QCOMPARE(visibility(children), shown);
     container->setSelectedChildViewControllerIndex(1);
     QCOMPARE(visibility(children), QList<bool>({ false, true, false }));
+    // Uninstalled, the container gives the views back, as the plain container does.
     window.hide();
-    QCOMPARE(a.view()->parentWidget(), container);
+    QVERIFY(!a.view()->parentWidget());
+}
+
+void tst_ContainerView::destroyedSwitchLeavesControllersAViewToShow()
+{
+    QWidget window;
+    auto *first = new PZSwitchContainerView(&window);
+    Child a({ 10, 10 }), b({ 10, 10 });
+    first->setChildViewControllers({ &a, &b });
+    window.show();
+    delete first;
+    QVERIFY(a.isViewLoaded());
+    QVERIFY(a.view());
+    QVERIFY(!a.view()->parentWidget());
+    auto *second = new PZSwitchContainerView(&window);
+    second->setChildViewControllers({ &a, &b });
+    second->show();
+    QCOMPARE(a.view()->parentWidget(), second);
+    QCOMPARE(b.view()->parentWidget(), second);
+}
+
+void tst_ContainerView::controllerWhoseViewWentLoadsANewOne()
+{
+    Child child({ 10, 10 });
+    auto *holder = new QWidget;
+    QPointer<PZView> first = child.view();
+    first->setParent(holder);
+    delete holder;
+    QVERIFY(!first);
+    QVERIFY(!child.isViewLoaded());
+    QVERIFY(child.view());
+    QVERIFY(child.isViewLoaded());
+    QCOMPARE(child.view()->viewController(), &child);
 }
 
 void tst_ContainerView::switchRebuildRemovesForeignSubviews()

@@ -51,6 +51,7 @@ private slots:
     void installShowsBodyAndTitle();
     void clickCollapsesAndExpands();
     void expandedInCodeTellsNoDelegate();
+    void destroyedDelegateIsNotCalled();
     void uninstalledViewOnlyStores();
     void nilTitleAndMissingBody();
     void narrowHeaderElidesTitle();
@@ -81,6 +82,19 @@ void tst_ExpandableView::clickCollapsesAndExpands()
     QVERIFY(!fixture.body->isHidden());
     QCOMPARE(fixture.height(), 18 + 1 + 40 + 1);
     QCOMPARE(fixture.delegate.calls, QList<bool>({ false, true }));
+}
+
+void tst_ExpandableView::destroyedDelegateIsNotCalled()
+{
+    Fixture fixture;
+    auto *gone = new Delegate;
+    fixture.view->setDelegate(gone);
+    fixture.window.show();
+    delete gone;
+    QVERIFY(!fixture.view->delegate());
+    QTest::mouseClick(fixture.view->header()->disclosureTriangle(), Qt::LeftButton);
+    QVERIFY(!fixture.view->isExpanded());
+    QVERIFY(fixture.delegate.calls.isEmpty());
 }
 
 void tst_ExpandableView::expandedInCodeTellsNoDelegate()

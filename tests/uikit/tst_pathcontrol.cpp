@@ -34,6 +34,7 @@ private slots:
     void submenusAreBuiltWhenOpened();
     void clickPopsUpThatComponentsMenu();
     void clickBesideComponentsOpensNothing();
+    void clickWithoutMenuSendsTheAction();
 };
 
 void tst_PathControl::menuListsSiblingsAndOpensOnChecked_data()
@@ -115,6 +116,27 @@ void tst_PathControl::clickBesideComponentsOpensNothing()
     QVERIFY(!control.openMenu());
     QTest::mouseClick(&control, Qt::RightButton, {}, control.componentRect(0).center());
     QVERIFY(!control.openMenu());
+}
+
+void tst_PathControl::clickWithoutMenuSendsTheAction()
+{
+    PZPathControl control;
+    control.setComponents({ { QStringLiteral("Application"), QIcon(), [] { return siblings(2); } },
+        { QStringLiteral("Window"), QIcon(), [] { return QList<PZPathMenuEntry>(); } } });
+    control.resize(400, 22);
+    control.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&control));
+    QSignalSpy clicked(&control, &PZPathControl::componentClicked);
+    QTest::mouseClick(&control, Qt::LeftButton, {}, control.componentRect(1).center());
+    QVERIFY(!control.openMenu());
+    QCOMPARE(clicked.size(), 1);
+    QCOMPARE(clicked.at(0).at(0).toInt(), 1);
+    QCOMPARE(control.clickedComponent(), 1);
+    // A component with a menu opens it and sends nothing.
+    QTest::mouseClick(&control, Qt::LeftButton, {}, control.componentRect(0).center());
+    QVERIFY(control.openMenu());
+    QCOMPARE(clicked.size(), 1);
+    control.openMenu()->close();
 }
 
 QTEST_MAIN(tst_PathControl)

@@ -1,5 +1,6 @@
 #include "platform/assertion.h"
 #include "support/testkit/assertionfailure.h"
+#include "uikit/lines.h"
 #include "uikit/prioritysplitviewdelegate.h"
 #include "uikit/prioritysplitviewitem.h"
 #include "uikit/splitview.h"
@@ -57,6 +58,7 @@ private slots:
     void itemChangeRelaysOut();
     void goneDelegateStopsObservingItems();
     void missingSplitViewIsRefused();
+    void dividerFollowsTheMainWindow();
 };
 
 void tst_PrioritySplitView::resizeByPriority_data()
@@ -160,6 +162,33 @@ void tst_PrioritySplitView::missingSplitViewIsRefused()
     const QString failure
         = testkit::assertionFailureOf([&] { PZPrioritySplitViewDelegate delegate(nullptr); });
     QCOMPARE(failure, QStringLiteral("Invalid parameter not satisfying: splitView"));
+}
+
+void tst_PrioritySplitView::dividerFollowsTheMainWindow()
+{
+    // A panel that takes the keys leaves the main window's dividers dark; another document
+    // window takes the main role and lightens them.
+    const auto activate = [](QWidget *window) {
+        window->show();
+        window->activateWindow();
+        return QTest::qWaitForWindowActive(window);
+    };
+    QWidget window;
+    auto *split = new PZSplitView(Qt::Horizontal, &window);
+    split->addWidget(new QWidget);
+    split->addWidget(new QWidget);
+    split->resize(200, 100);
+    window.resize(200, 100);
+    QWidget panel(nullptr, Qt::Tool);
+    panel.resize(50, 50);
+    QWidget other;
+    other.resize(50, 50);
+    QVERIFY(activate(&window));
+    QTRY_COMPARE(split->dividerColor(), lines::lineColor(true));
+    QVERIFY(activate(&panel));
+    QCOMPARE(split->dividerColor(), lines::lineColor(true));
+    QVERIFY(activate(&other));
+    QTRY_COMPARE(split->dividerColor(), lines::lineColor(false));
 }
 
 QTEST_MAIN(tst_PrioritySplitView)

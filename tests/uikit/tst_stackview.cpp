@@ -58,6 +58,7 @@ private slots:
     void rowRulesPlaceSubviews_data();
     void rowRulesPlaceSubviews();
     void sitsOnBaselineOfAViewInsideANeighbour();
+    void baselineIsTheFirstSubviewsOwn();
 };
 
 void tst_StackView::collapseOfHiddenSubviews_data()
@@ -332,6 +333,22 @@ void tst_StackView::sitsOnBaselineOfAViewInsideANeighbour()
     };
     QTRY_COMPARE(baseline(fields[1]), baseline(fields[0]) - 3);
     QVERIFY(second->geometry().bottom() < row.sizeHint().height());
+}
+
+void tst_StackView::baselineIsTheFirstSubviewsOwn()
+{
+    // A three-line growing field keeps its baseline on its first line, far above a centred
+    // single line's.
+    PZVerticalStackView stack;
+    stack.setEdgeInsets({ 0, 0, 5, 0 });
+    auto *field = new PZGrowingTextField(&stack);
+    field->setPlainText(QStringLiteral("one\ntwo\nthree"));
+    stack.resize(stack.sizeHint());
+    stack.stackLayout()->setGeometry(stack.rect());
+    QCOMPARE(field->height(), field->sizeHint().height());
+    const qreal expected = 5 + field->baselineOffsetFromBottom();
+    QCOMPARE(stack.baselineOffsetFromBottom(), expected);
+    QVERIFY(stack.baselineOffsetFromBottom() > 5 + field->height() / 2.0);
 }
 
 QTEST_MAIN(tst_StackView)

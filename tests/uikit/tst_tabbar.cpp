@@ -75,6 +75,8 @@ private slots:
     void pressActsOnMouseDownWithoutToggling();
     void disabledBarDisablesEveryTab();
     void selectedItemFollowsWhileInstalled();
+    void destroyedItemLeavesTheBar();
+    void destroyedDelegateIsNotAsked();
 };
 
 void tst_TabBar::buttonsAreCentred32PointTabs_data()
@@ -197,6 +199,34 @@ void tst_TabBar::selectedItemFollowsWhileInstalled()
     fixture.bar->setItems({});
     QVERIFY(!fixture.bar->selectedItem());
     QVERIFY(fixture.bar->barButtons().isEmpty());
+}
+
+void tst_TabBar::destroyedItemLeavesTheBar()
+{
+    Fixture fixture;
+    fixture.window.show();
+    QCOMPARE(fixture.bar->barButtons().size(), 3);
+    delete fixture.items.takeAt(1);
+    fixture.window.hide();
+    fixture.window.show();
+    QCOMPARE(fixture.bar->items(), fixture.items);
+    QCOMPARE(fixture.bar->barButtons().size(), 2);
+    fixture.bar->selectBarButton(fixture.bar->barButtons().at(1));
+    QCOMPARE(fixture.bar->selectedItem(), fixture.items.at(1));
+}
+
+void tst_TabBar::destroyedDelegateIsNotAsked()
+{
+    Fixture fixture;
+    auto *gone = new Delegate;
+    gone->bar = fixture.bar;
+    gone->answer = false;
+    fixture.bar->setDelegate(gone);
+    fixture.window.show();
+    delete gone;
+    QVERIFY(!fixture.bar->delegate());
+    fixture.bar->selectBarButton(fixture.bar->barButtons().at(2));
+    QCOMPARE(fixture.bar->selectedItem(), fixture.items.at(2));
 }
 
 QTEST_MAIN(tst_TabBar)

@@ -20,14 +20,18 @@
 #include "uikit/verticalcenteredtextfieldcell.h"
 #include "uikit/view.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMenu>
 #include <QPainter>
 #include <QScrollArea>
 #include <QSlider>
 #include <QStandardItemModel>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -312,6 +316,33 @@ private:
     int m_count = 2;
 };
 
+PZActionBarItem *barButton(QObject *owner, char glyph, const QString &action, const QString &tip)
+{
+    auto *item = new PZActionBarItem(owner);
+    item->setImage(barGlyph(glyph));
+    item->setAction(action);
+    item->setToolTip(tip);
+    item->setMinSize(QSizeF(22, 18));
+    return item;
+}
+
+PZActionBarItem *barSeparator(QObject *owner)
+{
+    auto *item = new PZActionBarItem(owner);
+    item->setType(PZActionBarItem::Separator);
+    item->setMinSize(QSizeF(9, 18));
+    return item;
+}
+
+QLabel *caption(const QString &text)
+{
+    auto *label = new QLabel(text);
+    label->setContentsMargins(6, 8, 6, 2);
+    return label;
+}
+
+// A bar with push buttons, a pull-down, a checkbox and separators under a list that handles the
+// buttons' actions; a pressed button; and a transparent bar on the kit's grey bar.
 QWidget *actionBarPage()
 {
     auto *page = new QWidget;
@@ -320,28 +351,68 @@ QWidget *actionBarPage()
     layout->setSpacing(0);
     auto *list = new ResponderList;
     auto *bar = new PZActionBar;
-    bar->setFixedHeight(24);
-    auto *add = new PZActionBarItem(PZActionBarItem::Button, bar);
-    add->setImage(barGlyph('+'));
-    add->setAction(QStringLiteral("add:"));
-    add->setToolTip(QObject::tr("Add a row"));
-    auto *remove = new PZActionBarItem(PZActionBarItem::Button, bar);
-    remove->setImage(barGlyph('-'));
-    remove->setAction(QStringLiteral("remove:"));
-    remove->setToolTip(QObject::tr("Remove the row"));
-    auto *separator = new PZActionBarItem(PZActionBarItem::Separator, bar);
-    auto *more = new PZActionBarItem(PZActionBarItem::PullDown, bar);
+    bar->setFixedHeight(23);
+    bar->setEdgeInsets({ 0, 4, 0, 4 });
+    auto *more = new PZActionBarItem(bar);
     more->setImage(barGlyph('o'));
+    more->setToolTip(QObject::tr("More commands"));
+    more->setMinSize(QSizeF(22, 18));
     auto *menu = new QMenu(bar);
     menu->addAction(QObject::tr("Sort Ascending"));
     menu->addAction(QObject::tr("Sort Descending"));
     more->setMenu(menu);
-    bar->setItems({ add, remove, separator, more });
+    auto *check = new PZActionBarItem(bar);
+    check->setType(PZActionBarItem::Checkbox);
+    check->setLabel(QObject::tr("Show hidden"));
+    check->setState(PZActionBarItem::OnState);
+    check->setMinSize(QSizeF(0, 18));
+    bar->setItems(
+        { barButton(bar, '+', QStringLiteral("add:"), QObject::tr("Add a row")), barSeparator(bar),
+            barButton(bar, '-', QStringLiteral("remove:"), QObject::tr("Remove the row")),
+            barSeparator(bar), more, barSeparator(bar), check });
     layout->addWidget(list);
     layout->addWidget(bar);
-    auto *field = new QLabel(QObject::tr("The buttons are enabled while the list has the focus."));
-    field->setContentsMargins(0, 6, 0, 0);
-    layout->addWidget(field);
+    layout->addWidget(caption(QObject::tr(
+        "The + and - buttons are enabled while the list has the focus. Below: a pressed "
+        "button, then a transparent bar on a grey bar.")));
+
+    auto *pressedBar = new PZActionBar;
+    pressedBar->setFixedHeight(23);
+    pressedBar->setEdgeInsets({ 0, 4, 0, 4 });
+    auto *pressed = barButton(pressedBar, '+', QString(), QObject::tr("Pressed"));
+    pressedBar->setItems({ pressed, barSeparator(pressedBar),
+        barButton(pressedBar, 'o', QString(), QObject::tr("Released")) });
+    layout->addWidget(pressedBar);
+    // Held down once the bar has built its buttons.
+    QObject::connect(pressedBar, &PZView::installedChanged, pressedBar, [pressedBar, pressed] {
+        QTimer::singleShot(0, pressedBar, [pressedBar, pressed] {
+            if (auto *button = qobject_cast<QAbstractButton *>(pressedBar->viewForItem(pressed)))
+                button->setDown(true);
+        });
+    });
+
+    layout->addSpacing(8);
+    auto *grey = new PZBar;
+    grey->setFixedHeight(23);
+    auto *transparent = new PZActionBar(grey);
+    transparent->setTransparent(true);
+    transparent->setEdgeInsets({ 0, 4, 0, 4 });
+    auto *toggle = barButton(transparent, 'p', QString(), QObject::tr("A toggle"));
+    toggle->setAlternateImage(barGlyph('+'));
+    toggle->setMinSize(QSizeF(17, 0));
+    toggle->setAutovalidates(false);
+    auto *field = new QLineEdit;
+    field->setPlaceholderText(QObject::tr("Custom view item"));
+    auto *fieldItem = new PZActionBarItem(transparent);
+    fieldItem->setView(field);
+    fieldItem->setEdgeInsets({ 1, 3, 1, 6 });
+    fieldItem->setMaxSize(QSizeF(220, 0));
+    transparent->setItems({ toggle, barSeparator(transparent), fieldItem });
+    auto *greyLayout = new QVBoxLayout(grey);
+    greyLayout->setContentsMargins(0, 0, 0, 1);
+    greyLayout->addWidget(transparent);
+    layout->addWidget(grey);
+    layout->addStretch();
     return page;
 }
 
