@@ -20,6 +20,11 @@ ORDER = ["platform", "wire", "observation", "connection", "uikit", "attach", "in
          "editors", "layout", "app"]
 RANK = {name: rank for rank, name in enumerate(ORDER)}
 COMPANION_MAY_INCLUDE = {"platform", "wire", "companion"}
+# Modules whose dependencies are listed explicitly: they include only these, whatever the order
+# would allow (the layout needs neither the wire nor the connection).
+MAY_INCLUDE = {
+    "layout": {"editors", "inspector", "uikit", "observation", "objectmodel", "platform"},
+}
 UNRESTRICTED = {"tests", "tools", "bench", "fuzz"}
 SUFFIXES = {".cpp", ".h", ".hpp", ".cc"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
@@ -58,6 +63,8 @@ def allowed(module, target_module):
         return True
     if module == "companion":
         return target_module in COMPANION_MAY_INCLUDE
+    if module in MAY_INCLUDE:
+        return target_module in MAY_INCLUDE[module]
     if target_module not in RANK:
         return False
     return RANK[target_module] < RANK[module]

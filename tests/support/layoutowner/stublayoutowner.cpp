@@ -1,0 +1,87 @@
+#include "stublayoutowner.h"
+
+#include "platform/value.h"
+
+#include <QSet>
+
+PZStubComponent::PZStubComponent(const QStringList &types, const QStringList &categories,
+    const QVariantMap &properties, QObject *parent)
+    : platform::Object(parent)
+    , m_types(types)
+    , m_categories(categories)
+    , m_properties(properties)
+{ }
+
+QVariant PZStubComponent::valueForUndefinedKey(const QString &key) const
+{
+    return m_properties.value(key);
+}
+
+void PZStubComponent::setValueForUndefinedKey(const QVariant &value, const QString &key)
+{
+    willChangeValue(key);
+    m_properties.insert(key, value);
+    m_writes.append({ key, value });
+    didChangeValue(key);
+}
+
+bool PZStubComponent::answersKey(const QString &) const
+{
+    return true;
+}
+
+PZStubLayoutOwner::PZStubLayoutOwner(QObject *parent)
+    : PZLayoutOwner(parent)
+    , m_componentsController(std::make_unique<platform::ArrayController>())
+{ }
+
+PZStubLayoutOwner::~PZStubLayoutOwner() = default;
+
+QObject *PZStubLayoutOwner::componentsController() const
+{
+    return m_componentsController.get();
+}
+
+void PZStubLayoutOwner::setImageResources(const QStringList &names)
+{
+    setValueAndNotify(m_imageResources, names, QStringLiteral("imageResources"));
+}
+
+void PZStubLayoutOwner::setSoundResources(const QStringList &names)
+{
+    setValueAndNotify(m_soundResources, names, QStringLiteral("soundResources"));
+}
+
+platform::ArrayController *PZStubLayoutOwner::controller(const QString &name) const
+{
+    return m_controllers.value(name).get();
+}
+
+void PZStubLayoutOwner::inspect(const QList<PZStubComponent *> &components)
+{
+    QVariantList all;
+    QSet<QString> common;
+    bool first = true;
+    for (PZStubComponent *component : components) {
+        all.append(platform::fromObject(component));
+        const QStringList names = component->types() + component->categories();
+        const QSet<QString> own(names.cbegin(), names.cend());
+        common = first ? own : common.intersect(own);
+        first = false;
+        for (const QString &name : names) {
+            if (m_controllers.contains(name))
+                continue;
+            auto controller = std::make_shared<platform::ArrayController>();
+            m_controllers.insert(name, controller);
+            willChangeValue(QStringLiteral("categorizedComponentControllers"));
+            m_controllerValues.insert(name, platform::fromObject(controller.get()));
+            didChangeValue(QStringLiteral("categorizedComponentControllers"));
+        }
+    }
+    for (auto it = m_controllers.cbegin(); it != m_controllers.cend(); ++it) {
+        const QVariantList content = common.contains(it.key()) ? all : QVariantList();
+        it.value()->setContent(content);
+        it.value()->setSelectedObjects(content);
+    }
+    m_componentsController->setContent(all);
+}
