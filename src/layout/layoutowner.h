@@ -4,7 +4,6 @@
 
 #include <QStringList>
 #include <QVariantList>
-#include <QVariantMap>
 
 // What the built-in layout reads and writes on its owner, by key-value coding. The controllers
 // and resource lists belong to whoever inspects the components (the components inspector, or a
@@ -14,7 +13,7 @@ class PZLayoutOwner : public platform::Object
 {
     Q_OBJECT
     Q_PROPERTY(QObject *componentsController READ componentsController)
-    Q_PROPERTY(QVariantMap categorizedComponentControllers READ categorizedComponentControllers)
+    Q_PROPERTY(QObject *categorizedComponentControllers READ categorizedComponentControllers)
     Q_PROPERTY(QStringList imageResources READ imageResources)
     Q_PROPERTY(QStringList soundResources READ soundResources)
     Q_PROPERTY(QVariantList arrangeMenuItems READ arrangeMenuItems)
@@ -30,8 +29,8 @@ public:
 
     // The controller over all inspected components.
     virtual QObject *componentsController() const = 0;
-    // One array controller per type or category name met so far, as object values.
-    virtual QVariantMap categorizedComponentControllers() const = 0;
+    // One array controller per type or category name met so far (a PZNamedControllers).
+    virtual QObject *categorizedComponentControllers() const = 0;
     virtual QStringList imageResources() const = 0;
     virtual QStringList soundResources() const = 0;
     // The arrange commands, as object values of QActions.

@@ -33,6 +33,7 @@ bool PZStubComponent::answersKey(const QString &) const
 PZStubLayoutOwner::PZStubLayoutOwner(QObject *parent)
     : PZLayoutOwner(parent)
     , m_componentsController(std::make_unique<platform::ArrayController>())
+    , m_controllers(std::make_unique<PZNamedControllers>())
 { }
 
 PZStubLayoutOwner::~PZStubLayoutOwner() = default;
@@ -54,7 +55,7 @@ void PZStubLayoutOwner::setSoundResources(const QStringList &names)
 
 platform::ArrayController *PZStubLayoutOwner::controller(const QString &name) const
 {
-    return m_controllers.value(name).get();
+    return m_controllers->controller(name);
 }
 
 void PZStubLayoutOwner::inspect(const QList<PZStubComponent *> &components)
@@ -68,20 +69,13 @@ void PZStubLayoutOwner::inspect(const QList<PZStubComponent *> &components)
         const QSet<QString> own(names.cbegin(), names.cend());
         common = first ? own : common.intersect(own);
         first = false;
-        for (const QString &name : names) {
-            if (m_controllers.contains(name))
-                continue;
-            auto controller = std::make_shared<platform::ArrayController>();
-            m_controllers.insert(name, controller);
-            willChangeValue(QStringLiteral("categorizedComponentControllers"));
-            m_controllerValues.insert(name, platform::fromObject(controller.get()));
-            didChangeValue(QStringLiteral("categorizedComponentControllers"));
-        }
+        for (const QString &name : names)
+            m_controllers->addController(name);
     }
-    for (auto it = m_controllers.cbegin(); it != m_controllers.cend(); ++it) {
-        const QVariantList content = common.contains(it.key()) ? all : QVariantList();
-        it.value()->setContent(content);
-        it.value()->setSelectedObjects(content);
+    for (const QString &name : m_controllers->names()) {
+        const QVariantList content = common.contains(name) ? all : QVariantList();
+        m_controllers->controller(name)->setContent(content);
+        m_controllers->controller(name)->setSelectedObjects(content);
     }
     m_componentsController->setContent(all);
 }

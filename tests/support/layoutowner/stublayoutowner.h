@@ -1,6 +1,7 @@
 #pragma once
 
 #include "layout/layoutowner.h"
+#include "layout/namedcontrollers.h"
 #include "platform/arraycontroller.h"
 
 #include <QHash>
@@ -60,7 +61,7 @@ public:
     ~PZStubLayoutOwner() override;
 
     QObject *componentsController() const override;
-    QVariantMap categorizedComponentControllers() const override { return m_controllerValues; }
+    QObject *categorizedComponentControllers() const override { return m_controllers.get(); }
     QStringList imageResources() const override { return m_imageResources; }
     QStringList soundResources() const override { return m_soundResources; }
     QVariantList arrangeMenuItems() const override { return {}; }
@@ -74,8 +75,7 @@ public:
 
 private:
     std::unique_ptr<platform::ArrayController> m_componentsController;
-    QHash<QString, std::shared_ptr<platform::ArrayController>> m_controllers;
-    QVariantMap m_controllerValues;
+    std::unique_ptr<PZNamedControllers> m_controllers;
     QStringList m_imageResources;
     QStringList m_soundResources;
 };
