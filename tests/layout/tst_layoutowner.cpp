@@ -60,15 +60,15 @@ void LayoutOwnerTest::inspectorsShowForTypesCommonToTheSelection_data()
         QStringLiteral("NSDatePickerCategory") };
     const QStringList formatter = { QStringLiteral("NSDateFormatter") };
     QTest::newRow("nothing") << QList<QStringList>() << QStringList();
-    QTest::newRow("a date picker") << QList<QStringList> { picker }
-                                   << QStringList { QStringLiteral("Date Picker") };
-    QTest::newRow("two date pickers") << QList<QStringList> { picker, picker }
-                                      << QStringList { QStringLiteral("Date Picker") };
+    QTest::newRow("a date picker")
+        << QList<QStringList> { picker } << QStringList { QStringLiteral("Date Picker") };
+    QTest::newRow("two date pickers")
+        << QList<QStringList> { picker, picker } << QStringList { QStringLiteral("Date Picker") };
     // They share only the category, for which no inspector shows.
     QTest::newRow("a date picker and its cell")
         << QList<QStringList> { picker, pickerCell } << QStringList();
-    QTest::newRow("a date formatter") << QList<QStringList> { formatter }
-                                      << QStringList { QStringLiteral("Date Formatter") };
+    QTest::newRow("a date formatter")
+        << QList<QStringList> { formatter } << QStringList { QStringLiteral("Date Formatter") };
 }
 
 void LayoutOwnerTest::inspectorsShowForTypesCommonToTheSelection()
@@ -83,9 +83,8 @@ void LayoutOwnerTest::inspectorsShowForTypesCommonToTheSelection()
     QList<PZStubComponent *> components;
     for (const QStringList &names : selection) {
         QStringList types = names;
-        const QString category = types.last().endsWith(QStringLiteral("Category"))
-            ? types.takeLast()
-            : QString();
+        const QString category
+            = types.last().endsWith(QStringLiteral("Category")) ? types.takeLast() : QString();
         components.append(component(&owner, types, category));
     }
     owner.inspect(components);

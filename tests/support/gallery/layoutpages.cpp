@@ -1,12 +1,11 @@
 #include "gallery.h"
 
-#include "inspector/inspectorplane.h"
+#include "inspector/tabbedinspector.h"
 #include "layout/inspectorfactory.h"
 #include "platform/valuetypes.h"
 #include "stublayoutowner.h"
 
 #include <QDateTime>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -48,16 +47,18 @@ QList<PZStubComponent *> twoDatePickers(QObject *parent)
 
 void addLayoutPages(Gallery &gallery)
 {
-    gallery.addPage(QStringLiteral("Built-in layout: Attributes pane over two date pickers"), [] {
+    gallery.addPage(QStringLiteral("Built-in layout: Attributes over two date pickers"), [] {
         auto *host = new QWidget;
         auto *owner = new PZStubLayoutOwner(host);
+        auto *inspector = PZInspectorFactory::createTabbedInspector(owner).release();
+        inspector->setParent(host);
+        inspector->selectInspector(1);
+        QWidget *view = inspector->view();
+        view->setParent(host);
+        view->setFixedSize(280, 700);
+        host->setFixedSize(280, 700);
+        // The selection comes once the tree exists, as it does in the components inspector.
         owner->inspect(twoDatePickers(owner));
-        auto *pane = PZInspectorFactory::createPane(1, owner).release();
-        pane->setParent(host);
-        auto *layout = new QVBoxLayout(host);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(pane->view());
-        host->setFixedWidth(280);
         return host;
     });
 }
