@@ -1,17 +1,30 @@
-// A tabbed inspector of three panes with 200 slivers and 800 editors over an array controller:
-// the time to build it and show it (views loaded, installed, laid out), and the main-thread
-// time from a selection change (one object, then 100 objects) to every editor in sight updated
-// (editors in the panes not shown catch up when their pane is shown), and the same for 100
-// objects that agree on every key, where each editor's fold reads every object.
+// Two measurements of the inspector, on the main thread.
+//
+// Each time runs until no deferred work is left: the kit's views update through the run loop's
+// performs (layout passes that Qt posts on its own are not waited for).
+//
+// 1. A tabbed inspector of three panes with 200 slivers and 800 of the kit's string, number and
+//    boolean editors over an array controller: the time to build it and show it (views loaded,
+//    installed, laid out), a selection change (one object, then 100 objects, then 100 that
+//    agree on every key, where each editor's fold reads every object), and the switch to the
+//    next pane, whose editors catch up with the selection as it is shown.
+// 2. The built-in layout over a stub owner: the tabbed inspector of every inspector whose table
+//    is written, and a scaled Attributes pane of 73 inspectors made from those tables (the size
+//    of the whole layout): build, first show over two date pickers that differ, and selection
+//    changes (one date picker, two that differ, 100, a date formatter).
 //
 //   bench_inspector [--rounds N]
-#include "demoeditors.h"
 #include "demotree.h"
+#include "inspector/inspectorplane.h"
+#include "inspector/inspectorproperty.h"
+#include "inspector/tabbedinspector.h"
+#include "layout/inspectorfactory.h"
+#include "layout/layoutbuilder.h"
+#include "stublayoutowner.h"
 
 #include <QApplication>
-#include <QCheckBox>
+#include <QDateTime>
 #include <QElapsedTimer>
-#include <QLineEdit>
 
 #include <algorithm>
 #include <cstdio>
@@ -22,27 +35,33 @@ namespace {
 constexpr int sliverCount = 200;
 constexpr int editorCount = 800;
 
-// Runs the event loop until the editors made that many updates since the count given, or for
-// at most two seconds.
-void settle(qint64 since, qint64 updates)
+// Counts the passes of the run loop's deferred work (performs, and with them the delayed view
+// updates) that the main thread handles.
+class EventCounter : public QObject
+{
+public:
+    qint64 count = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        // The run loop drains its performs through events of types of its own.
+        if (event->type() >= QEvent::User)
+            ++count;
+        return false;
+    }
+};
+
+EventCounter *eventCounter = nullptr;
+
+// Runs the event loop until a pass handles no deferred work, or for at most two seconds.
+void settle()
 {
     QElapsedTimer limit;
     limit.start();
+    qint64 before = 0;
     do {
+        before = eventCounter->count;
         QCoreApplication::processEvents();
-    } while (DemoEditor::updateCount - since < updates && limit.elapsed() < 2000);
-}
-
-// The editors whose controls are in sight: one control each.
-qint64 editorsInSight(QWidget *view)
-{
-    qint64 count = 0;
-    for (QWidget *control : view->findChildren<QWidget *>()) {
-        if ((qobject_cast<QLineEdit *>(control) || qobject_cast<QCheckBox *>(control))
-            && control->isVisible())
-            ++count;
-    }
-    return count;
+    } while (eventCounter->count != before && limit.elapsed() < 2000);
 }
 
 double median(std::vector<double> values)
@@ -51,19 +70,17 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+template <typename Change> double timed(Change change)
 {
-    qputenv("QT_QPA_PLATFORM",
-        qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication application(argc, argv);
-    int rounds = 10;
-    const QStringList arguments = application.arguments();
-    if (const qsizetype at = arguments.indexOf(QStringLiteral("--rounds"));
-        at > 0 && at + 1 < arguments.size())
-        rounds = std::max(1, arguments[at + 1].toInt());
+    QElapsedTimer timer;
+    timer.start();
+    change();
+    settle();
+    return timer.nsecsElapsed() / 1e6;
+}
 
+void benchSizedTree(int rounds)
+{
     DemoOwner owner(200);
     owner.selectItems(0, 1);
 
@@ -74,22 +91,13 @@ int main(int argc, char **argv)
     QWidget *view = inspector->view();
     view->resize(270, 800);
     view->show();
-    settle(0, editorCount);
+    settle();
     const double shown = timer.nsecsElapsed() / 1e6;
-    const qint64 inSight = editorsInSight(view);
 
     std::vector<double> one, hundred;
     for (int round = 0; round < rounds; ++round) {
-        for (auto [count, results] : { std::pair { 1, &one }, std::pair { 100, &hundred } }) {
-            const qint64 before = DemoEditor::updateCount;
-            timer.restart();
-            owner.selectItems(round % 2 + 1, count);
-            settle(before, inSight);
-            results->push_back(timer.nsecsElapsed() / 1e6);
-            if (DemoEditor::updateCount - before < inSight)
-                std::fprintf(
-                    stderr, "only %lld editors updated\n", DemoEditor::updateCount - before);
-        }
+        one.push_back(timed([&] { owner.selectItems(round % 2 + 1, 1); }));
+        hundred.push_back(timed([&] { owner.selectItems(round % 2 + 1, 100); }));
     }
     // Objects that agree on every key: no fold ends early.
     for (DemoItem *item : owner.allItems()) {
@@ -98,28 +106,133 @@ int main(int argc, char **argv)
         item->setCount(1);
         item->setEnabled(true);
     }
+    settle();
     std::vector<double> agreeing;
-    for (int round = 0; round < rounds; ++round) {
-        const qint64 before = DemoEditor::updateCount;
-        timer.restart();
-        owner.selectItems(round % 2 + 1, 100);
-        settle(before, inSight);
-        agreeing.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    // The next pane's editors catch up with the last selection as it is shown.
-    timer.restart();
-    inspector->selectInspector(1);
-    QCoreApplication::processEvents();
-    const double switched = timer.nsecsElapsed() / 1e6;
-    std::printf("tree of %d slivers, %d editors in 3 panes, %lld in sight\n", sliverCount,
-        editorCount, inSight);
-    std::printf("built: %.1f ms; built, loaded, installed and laid out: %.1f ms\n", built, shown);
-    std::printf(
-        "selection change to views updated, median of %d: 1 object %.2f ms, 100 objects %.2f ms\n",
-        rounds, median(one), median(hundred));
-    std::printf("selection change of 100 objects that agree, median of %d: %.2f ms\n", rounds,
-        median(agreeing));
-    std::printf("switch to the next pane, its editors brought up to date: %.2f ms\n", switched);
+    for (int round = 0; round < rounds; ++round)
+        agreeing.push_back(timed([&] { owner.selectItems(round % 2 + 1, 100); }));
+    const double switched = timed([&] { inspector->selectInspector(1); });
+
+    std::printf("kit editors: tree of %d slivers, %d string, number and boolean editors in 3 "
+                "panes\n",
+        sliverCount, editorCount);
+    std::printf("  built: %.1f ms; built, loaded, installed and laid out: %.1f ms\n", built, shown);
+    std::printf("  selection change to views updated, median of %d: 1 object %.2f ms, 100 objects "
+                "%.2f ms, 100 that agree %.2f ms\n",
+        rounds, median(one), median(hundred), median(agreeing));
+    std::printf("  switch to the next pane, its editors brought up to date: %.2f ms\n", switched);
     delete inspector;
+}
+
+QList<PZStubComponent *> datePickers(QObject *parent, int count)
+{
+    const QStringList types
+        = { QStringLiteral("NSDatePicker"), QStringLiteral("NSControl"), QStringLiteral("NSView") };
+    QList<PZStubComponent *> pickers;
+    for (int index = 0; index < count; ++index)
+        pickers.append(new PZStubComponent(types, { QStringLiteral("NSDatePickerCategory") },
+            { { QStringLiteral("datePickerStyle"), index % 3 },
+                { QStringLiteral("datePickerElements"), index % 2 ? 0xFE : 0xC0 },
+                { QStringLiteral("objectValue"),
+                    QDateTime(QDate(2026, 12, 14).addDays(index), QTime(9, 30)) },
+                { QStringLiteral("drawsBackground"), index % 2 == 0 } },
+            parent));
+    return pickers;
+}
+
+QList<PZStubComponent *> dateFormatter(QObject *parent)
+{
+    return { new PZStubComponent({ QStringLiteral("NSDateFormatter") }, {},
+        { { QStringLiteral("pzDateFormatterBehavior"), 2 },
+            { QStringLiteral("dateFormat"), QStringLiteral("MMM d, yyyy") } },
+        parent) };
+}
+
+int editorsIn(QObject *root)
+{
+    return int(root->findChildren<PZInspectorProperty *>().size());
+}
+
+// An Attributes pane of the size of the whole layout, its inspectors made from the tables that
+// are written, in turn.
+std::unique_ptr<PZInspectorPlane> scaledPane(QObject *owner, std::vector<PZPaneEntry> &entries)
+{
+    std::vector<PZPaneEntry> written;
+    for (const PZPaneTable &pane : PZInspectorFactory::panes())
+        for (const PZPaneEntry &entry : pane.inspectors)
+            if (entry.table)
+                written.push_back(entry);
+    for (int index = 0; index < 73; ++index)
+        entries.push_back(written[size_t(index) % written.size()]);
+    const PZPaneTable table { "Attributes Inspector", "PZAttributesTemplate", entries };
+    return PZLayoutBuilder(owner).buildPane(table);
+}
+
+void benchLayout(int rounds)
+{
+    PZStubLayoutOwner owner;
+    // The factory's first call registers the editors and images.
+    PZInspectorFactory::createInspector(34, &owner);
+    const QList<PZStubComponent *> two = datePickers(&owner, 2);
+    const QList<PZStubComponent *> many = datePickers(&owner, 100);
+    const QList<PZStubComponent *> formatter = dateFormatter(&owner);
+
+    QElapsedTimer timer;
+    timer.start();
+    auto root = PZInspectorFactory::createTabbedInspector(&owner);
+    const double builtRoot = timer.nsecsElapsed() / 1e6;
+    int inspectors = 0;
+    for (PZInspectorPlane *pane : root->panes())
+        inspectors += int(pane->inspectors().size());
+    std::printf("built-in layout: %d inspectors written, %d editors: built in %.2f ms\n",
+        inspectors, editorsIn(root.get()), builtRoot);
+    root.reset();
+
+    std::vector<PZPaneEntry> entries;
+    timer.restart();
+    auto pane = scaledPane(&owner, entries);
+    const double built = timer.nsecsElapsed() / 1e6;
+    owner.inspect(two);
+    timer.restart();
+    QWidget *view = pane->view();
+    view->resize(270, 900);
+    view->show();
+    settle();
+    const double shown = timer.nsecsElapsed() / 1e6;
+
+    std::vector<double> toOne, toTwo, toHundred, toFormatter;
+    for (int round = 0; round < rounds; ++round) {
+        toOne.push_back(timed([&] { owner.inspect({ two[round % 2] }); }));
+        toTwo.push_back(timed([&] { owner.inspect(two); }));
+        toHundred.push_back(timed([&] { owner.inspect(many); }));
+        toFormatter.push_back(timed([&] { owner.inspect(formatter); }));
+        settle();
+        timed([&] { owner.inspect(two); });
+    }
+    std::printf("  scaled Attributes pane of %d inspectors, %d editors: built %.1f ms; first shown "
+                "over two date pickers %.1f ms\n",
+        int(entries.size()), editorsIn(pane.get()), built, shown);
+    std::printf("  selection change, median of %d: to one date picker %.2f ms, to two that differ "
+                "%.2f ms, to 100 %.2f ms, to a date formatter %.2f ms\n",
+        rounds, median(toOne), median(toTwo), median(toHundred), median(toFormatter));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM",
+        qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication application(argc, argv);
+    EventCounter counter;
+    eventCounter = &counter;
+    application.installEventFilter(&counter);
+    int rounds = 10;
+    const QStringList arguments = application.arguments();
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--rounds"));
+        at > 0 && at + 1 < arguments.size())
+        rounds = std::max(1, arguments[at + 1].toInt());
+
+    benchSizedTree(rounds);
+    benchLayout(rounds);
     return 0;
 }

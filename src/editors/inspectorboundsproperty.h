@@ -3,6 +3,7 @@
 #include "editors/originanchor.h"
 #include "editors/originselectionview.h"
 #include "editors/originselectionviewdelegate.h"
+#include "inspector/inspectornumberproperty.h"
 #include "inspector/inspectorproperty.h"
 
 #include <QPointer>
@@ -20,7 +21,8 @@ class PZInspectorBoundsProperty : public PZInspectorCustomProperty,
                                   public PZOriginSelectionViewDelegate
 {
     Q_OBJECT
-    Q_PROPERTY(quint64 formatStyle READ formatStyle WRITE setFormatStyle)
+    Q_PROPERTY(
+        PZInspectorNumberProperty::FormatStyle formatStyle READ formatStyle WRITE setFormatStyle)
     Q_PROPERTY(QString formatUnit READ formatUnit WRITE setFormatUnit)
     Q_PROPERTY(QVariant flipped READ isFlipped WRITE setFlipped NOTIFY flippedChanged)
     Q_PROPERTY(QString flippedKeyPath READ flippedKeyPath WRITE setFlippedKeyPath)
@@ -35,8 +37,8 @@ public:
     explicit PZInspectorBoundsProperty(QObject *owner);
     ~PZInspectorBoundsProperty() override;
 
-    quint64 formatStyle() const { return m_formatStyle; }
-    void setFormatStyle(quint64 style) { m_formatStyle = style; }
+    PZInspectorNumberProperty::FormatStyle formatStyle() const { return m_formatStyle; }
+    void setFormatStyle(PZInspectorNumberProperty::FormatStyle style) { m_formatStyle = style; }
     QString formatUnit() const { return m_formatUnit; }
     void setFormatUnit(const QString &unit) { m_formatUnit = unit; }
     QVariant isFlipped() const { return m_flipped; }
@@ -91,7 +93,8 @@ private:
     void setShownValue(int index, const QVariant &value);
     void writeField(int index);
 
-    quint64 m_formatStyle = 0;
+    PZInspectorNumberProperty::FormatStyle m_formatStyle
+        = PZInspectorNumberProperty::FormatStyleInteger;
     QString m_formatUnit;
     QVariant m_flipped;
     QString m_flippedKeyPath;

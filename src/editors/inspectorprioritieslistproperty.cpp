@@ -17,9 +17,6 @@ namespace {
 
 const char prioritiesContext = 0;
 
-// The slider type of number fields with a linear slider.
-constexpr quint64 linearSlider = 2;
-
 } // namespace
 
 PZInspectorPrioritiesListProperty::PZInspectorPrioritiesListProperty(QObject *owner)
@@ -132,7 +129,7 @@ void PZInspectorPrioritiesListProperty::showRows(int count)
         return;
     for (int index = int(m_valueSlivers.size()); index < count; ++index) {
         PZNumberFieldSettings settings;
-        settings.sliderType = linearSlider;
+        settings.sliderType = PZInspectorNumberProperty::SliderTypeLinear;
         settings.keyPath = QStringLiteral("valuesDictionary.") + keyForIndex(index);
         settings.increment = m_increment;
         settings.incrementKeyPath = m_incrementKeyPath;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "inspector/inspectorbooleanproperty.h"
+#include "inspector/inspectornumberproperty.h"
 #include "inspector/inspectorproperty.h"
 
 #include <QPointer>
@@ -19,7 +20,8 @@
 class PZInspectorSizeProperty : public PZInspectorProperty
 {
     Q_OBJECT
-    Q_PROPERTY(quint64 formatStyle READ formatStyle WRITE setFormatStyle)
+    Q_PROPERTY(
+        PZInspectorNumberProperty::FormatStyle formatStyle READ formatStyle WRITE setFormatStyle)
     Q_PROPERTY(QString formatUnit READ formatUnit WRITE setFormatUnit)
     Q_PROPERTY(QString nonNilValueKeyPath READ nonNilValueKeyPath WRITE setNonNilValueKeyPath)
     Q_PROPERTY(bool nilValueControlIsOffWhenNil READ nilValueControlIsOffWhenNil WRITE
@@ -32,8 +34,8 @@ public:
     Q_INVOKABLE explicit PZInspectorSizeProperty(QObject *owner);
     ~PZInspectorSizeProperty() override;
 
-    quint64 formatStyle() const { return m_formatStyle; }
-    void setFormatStyle(quint64 style) { m_formatStyle = style; }
+    PZInspectorNumberProperty::FormatStyle formatStyle() const { return m_formatStyle; }
+    void setFormatStyle(PZInspectorNumberProperty::FormatStyle style) { m_formatStyle = style; }
     QString formatUnit() const { return m_formatUnit; }
     void setFormatUnit(const QString &unit) { m_formatUnit = unit; }
     QString nonNilValueKeyPath() const { return m_nonNilValueKeyPath; }
@@ -75,7 +77,8 @@ protected:
 private:
     void writeDimension(bool width);
 
-    quint64 m_formatStyle = 0;
+    PZInspectorNumberProperty::FormatStyle m_formatStyle
+        = PZInspectorNumberProperty::FormatStyleInteger;
     QString m_formatUnit;
     QString m_nonNilValueKeyPath;
     bool m_nilValueControlIsOffWhenNil = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "inspector/inspectornumberproperty.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -21,9 +23,10 @@ struct PZNumberFieldSettings
     QString enabledKeyPath;
     QString actionName;
     QString actionSelector;
-    quint64 formatStyle = 0;
+    PZInspectorNumberProperty::FormatStyle formatStyle
+        = PZInspectorNumberProperty::FormatStyleInteger;
     QString formatUnit;
-    quint64 sliderType = 0;
+    PZInspectorNumberProperty::SliderType sliderType = PZInspectorNumberProperty::SliderTypeNone;
 };
 
 // The single-precision limits of the geometry fields: the smallest positive normal value keeps

@@ -31,6 +31,8 @@ class PZInspectorAttributedStringProperty : public PZInspectorProperty,
                                             public PZInspectorTextViewDelegate
 {
     Q_OBJECT
+    Q_PROPERTY(QString placeholder READ placeholder WRITE setPlaceholder)
+    Q_PROPERTY(bool allowsNilValues READ allowsNilValues WRITE setAllowsNilValues)
     Q_PROPERTY(QVariant textColor MEMBER m_textColor NOTIFY textColorChanged)
     Q_PROPERTY(QVariant backgroundColor MEMBER m_backgroundColor NOTIFY backgroundColorChanged)
     Q_PROPERTY(QVariant font MEMBER m_font NOTIFY fontChanged)

@@ -22,6 +22,7 @@ class PZInspectorChooser : public PZVisibleInspectorNode
     Q_PROPERTY(QString enabledKeyPath READ enabledKeyPath WRITE setEnabledKeyPath NOTIFY
             enabledKeyPathChanged)
     Q_PROPERTY(QString actionName READ actionName WRITE setActionName NOTIFY actionNameChanged)
+    Q_PROPERTY(QString actionSelector READ actionSelector WRITE setActionSelector)
 
 public:
     explicit PZInspectorChooser(QObject *owner);

@@ -12,6 +12,9 @@
 class PZInspectorChooserChoice : public PZInspectorNode
 {
     Q_OBJECT
+    Q_PROPERTY(QVariant value READ value WRITE setValue)
+    Q_PROPERTY(bool hidden READ isHidden WRITE setHidden)
+    Q_PROPERTY(bool enabled READ isEnabled WRITE setEnabled)
 
 public:
     explicit PZInspectorChooserChoice(QObject *owner);

@@ -29,6 +29,7 @@ class PZInspectorProperty : public PZInspectorNode
     Q_PROPERTY(QString enabledKeyPath READ enabledKeyPath WRITE setEnabledKeyPath NOTIFY
             enabledKeyPathChanged)
     Q_PROPERTY(QString actionName READ actionName WRITE setActionName NOTIFY actionNameChanged)
+    Q_PROPERTY(QString actionSelector READ actionSelector WRITE setActionSelector)
 
 public:
     using Transformer = std::shared_ptr<platform::ValueTransformer>;

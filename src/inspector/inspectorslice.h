@@ -14,6 +14,8 @@
 class PZInspectorSlice : public PZVisibleInspectorNode
 {
     Q_OBJECT
+    Q_PROPERTY(bool usesAlternatingBackgroundColors READ usesAlternatingBackgroundColors WRITE
+            setUsesAlternatingBackgroundColors)
 
 public:
     explicit PZInspectorSlice(QObject *owner);

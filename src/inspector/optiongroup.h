@@ -38,3 +38,13 @@ private:
     QString m_valuesKeyPath;
     QList<PZOption> m_options;
 };
+
+// An option group as a plain value, for the "optionGroups" setting of an enumeration editor,
+// which makes its groups from it.
+struct PZOptionGroupDescription
+{
+    QList<PZOption> options;
+    QString enumeratedValuesKeyPath;
+    QString enumeratedDisplayValuesKeyPath;
+};
+using PZOptionGroupDescriptions = QList<PZOptionGroupDescription>;

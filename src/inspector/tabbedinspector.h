@@ -21,6 +21,7 @@ class PZTabbedInspector : public PZInspectorNode, public PZTabBarDelegate
 {
     Q_OBJECT
     Q_PROPERTY(bool enabled READ isEnabled WRITE setEnabled NOTIFY enabledChanged)
+    Q_PROPERTY(QString enabledKeyPath READ enabledKeyPath WRITE setEnabledKeyPath)
 
 public:
     static constexpr int TabBarHeight = 22;

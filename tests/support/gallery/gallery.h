@@ -49,3 +49,5 @@ void addValueEditorPages(Gallery &gallery);
 void addEditorPages(Gallery &gallery);
 // The date-format editors and samples.
 void addDateFormatPages(Gallery &gallery);
+// The built-in inspector layout over stub selections.
+void addLayoutPages(Gallery &gallery);

@@ -59,6 +59,7 @@ int main(int argc, char **argv)
     addRichTextPages(gallery);
     addEditorPages(gallery);
     addDateFormatPages(gallery);
+    addLayoutPages(gallery);
     gallery.resize(1180, 760);
 
     const QStringList arguments = application.arguments();

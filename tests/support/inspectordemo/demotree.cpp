@@ -2,10 +2,13 @@
 
 #include "demoeditors.h"
 #include "inspector/inspector.h"
+#include "inspector/inspectorbooleanproperty.h"
 #include "inspector/inspectorchooser.h"
+#include "inspector/inspectornumberproperty.h"
 #include "inspector/inspectorsection.h"
 #include "inspector/inspectorslice.h"
 #include "inspector/inspectorsliver.h"
+#include "inspector/inspectorstringproperty.h"
 #include "observation/transformers.h"
 #include "platform/value.h"
 
@@ -177,8 +180,17 @@ PZTabbedInspector *buildDemoInspector(DemoOwner *owner)
 
 PZTabbedInspector *buildSizedInspector(DemoOwner *owner, int slivers, int editors)
 {
-    const QStringList textKeys
-        = { QStringLiteral("name"), QStringLiteral("title"), QStringLiteral("count") };
+    // The kit's own editors: strings, a number field with its stepper, checkboxes.
+    auto valueEditor = [owner](int index) -> PZInspectorProperty * {
+        switch (index % 3) {
+        case 0:
+            return editor<PZInspectorStringProperty>(owner, QStringLiteral("name"));
+        case 1:
+            return editor<PZInspectorStringProperty>(owner, QStringLiteral("title"));
+        default:
+            return editor<PZInspectorNumberProperty>(owner, QStringLiteral("count"));
+        }
+    };
     QList<PZInspectorPlane *> panes;
     int made = 0;
     int sliverIndex = 0;
@@ -191,9 +203,9 @@ PZTabbedInspector *buildSizedInspector(DemoOwner *owner, int slivers, int editor
             QList<PZInspectorProperty *> row;
             for (int e = 0; e < wanted; ++e, ++made) {
                 if (e % 2 == 0)
-                    row.append(editor<DemoTextEditor>(owner, textKeys[made % textKeys.size()]));
+                    row.append(valueEditor(made));
                 else
-                    row.append(editor<DemoCheckEditor>(
+                    row.append(editor<PZInspectorBooleanProperty>(
                         owner, QStringLiteral("enabled"), QStringLiteral("On")));
             }
             rows.append(sliver(owner, QStringLiteral("Row %1").arg(sliverIndex), row));

@@ -77,6 +77,7 @@ private:
 
 // The gallery's tree: three panes of readable groups with a chooser and rows that hide.
 PZTabbedInspector *buildDemoInspector(DemoOwner *owner);
-// A tree of the given size for measurements: three panes, slivers spread over them, editors
-// spread over the slivers, every editor over the controller's selection.
+// A tree of the given size for measurements: three panes, slivers spread over them, the kit's
+// string, number and boolean editors spread over the slivers, every editor over the
+// controller's selection.
 PZTabbedInspector *buildSizedInspector(DemoOwner *owner, int slivers, int editors);

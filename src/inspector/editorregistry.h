@@ -1,0 +1,118 @@
+#pragma once
+
+#include <QHash>
+#include <QLatin1StringView>
+#include <QList>
+#include <QString>
+#include <QStringView>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+class PZInspectorNode;
+struct QMetaObject;
+
+// One setting of an editor or node: its name and its value, applied through the registry.
+struct PZEditorSetting
+{
+    QLatin1StringView name;
+    QVariant value;
+};
+
+// Settings are applied in the order given: later settings may depend on earlier ones.
+using PZEditorSettings = QList<PZEditorSetting>;
+
+// Why the registry could not make a node or apply a setting.
+class PZEditorRegistryError
+{
+public:
+    enum Reason { None, UnknownClass, UnknownSetting, WrongValue };
+
+    PZEditorRegistryError() = default;
+    PZEditorRegistryError(Reason reason, QString className, QString setting, QString message);
+
+    Reason reason() const { return m_reason; }
+    bool isError() const { return m_reason != None; }
+    explicit operator bool() const { return isError(); }
+    // The class, and the setting when the fault concerns one.
+    const QString &className() const { return m_className; }
+    const QString &setting() const { return m_setting; }
+    const QString &message() const { return m_message; }
+
+private:
+    Reason m_reason = None;
+    QString m_className;
+    QString m_setting;
+    QString m_message;
+};
+
+// The one registry of inspector editors and nodes: every kind is registered under its class name
+// (e.g. "PZInspectorNumberProperty") and made from an owner and an ordered list of settings. A
+// setting is a writable Q_PROPERTY of the node's class, or a named setting that a class
+// registers for values that need a lookup (a transformer, an image or a colour list by name,
+// option groups). Both apply to subclasses. The kit's inspector nodes and editors are registered
+// at the first use; the property editors of src/editors by PZRegisterPropertyEditors().
+class PZEditorRegistry
+{
+public:
+    using Factory = std::function<PZInspectorNode *(QObject *owner)>;
+    // Applies the value to the node, which is of the class the setting was registered for; false
+    // when the value is not of the kind the setting takes (or names nothing).
+    using Applier = std::function<bool(PZInspectorNode *node, const QVariant &value)>;
+
+    static PZEditorRegistry &shared();
+
+    // A name that is taken gets the new class.
+    template <typename Node> void registerClass()
+    {
+        registerClass(QLatin1StringView(Node::staticMetaObject.className()),
+            &Node::staticMetaObject, [](QObject *owner) { return new Node(owner); });
+    }
+    void registerClass(QLatin1StringView className, const QMetaObject *metaObject, Factory factory);
+    // A setting of Node and its subclasses; it hides a property of the same name.
+    template <typename Node, typename Apply>
+    void registerSetting(QLatin1StringView name, Apply apply)
+    {
+        registerSetting(
+            &Node::staticMetaObject, name, [apply](PZInspectorNode *node, const QVariant &value) {
+                return apply(static_cast<Node *>(node), value);
+            });
+    }
+    void registerSetting(const QMetaObject *metaObject, QLatin1StringView name, Applier applier);
+
+    // The meta-object of the class registered under the name; null for none.
+    const QMetaObject *metaObject(QStringView className) const;
+    bool hasClass(QStringView className) const { return metaObject(className) != nullptr; }
+
+    // Makes the node of the class for the owner and applies the settings in order; nothing,
+    // with the reason in *error, for an unknown class, an unknown setting or a value of the
+    // wrong kind. Fails the assertion "owner" without an owner.
+    std::unique_ptr<PZInspectorNode> create(QStringView className, QObject *owner,
+        const PZEditorSettings &settings = {}, PZEditorRegistryError *error = nullptr) const;
+    // Applies the settings in order to an existing node, stopping at the first fault.
+    bool applySettings(PZInspectorNode *node, const PZEditorSettings &settings,
+        PZEditorRegistryError *error = nullptr) const;
+    // Whether the node's class takes the setting.
+    bool hasSetting(const PZInspectorNode *node, QLatin1StringView name) const;
+
+private:
+    PZEditorRegistry();
+
+    struct Entry
+    {
+        const QMetaObject *metaObject = nullptr;
+        Factory factory;
+    };
+    const Applier *applierFor(const QMetaObject *metaObject, QLatin1StringView name) const;
+    bool applySetting(
+        PZInspectorNode *node, const PZEditorSetting &setting, PZEditorRegistryError *error) const;
+
+    QHash<QString, Entry> m_entries;
+    // By class, then by setting name.
+    QHash<const QMetaObject *, QHash<QString, Applier>> m_settings;
+};
+
+// The kit's own nodes and editors (src/inspector) with their named settings; the registry does
+// it at its first use.
+void PZRegisterInspectorNodes(PZEditorRegistry &registry);

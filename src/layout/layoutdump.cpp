@@ -1,0 +1,326 @@
+#include "layout/layoutdump.h"
+
+#include "inspector/editorregistry.h"
+#include "inspector/inspector.h"
+#include "inspector/inspectorchooser.h"
+#include "inspector/inspectorchooserchoice.h"
+#include "inspector/inspectorcolorproperty.h"
+#include "inspector/inspectorenumerationproperty.h"
+#include "inspector/inspectorplane.h"
+#include "inspector/inspectorsection.h"
+#include "inspector/inspectorslice.h"
+#include "inspector/inspectorsliver.h"
+#include "layout/layoutbuilder.h"
+#include "layout/layoutimages.h"
+#include "observation/transformers.h"
+#include "platform/value.h"
+#include "platform/valuetypes.h"
+
+#include <QMetaProperty>
+#include <QRegularExpression>
+
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+constexpr QLatin1StringView controllersPrefix = "categorizedComponentControllers."_L1;
+constexpr QLatin1StringView selectionPart = ".selection."_L1;
+constexpr QLatin1StringView selectedObjectsSuffix = ".selectedObjects"_L1;
+
+QString quoted(const QString &text)
+{
+    return u'"' + text + u'"';
+}
+
+QString ownerKey(const QString &keyPath)
+{
+    return u"owner: `"_s + keyPath + u'`';
+}
+
+QString number(const QVariant &value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        QString text = QString::number(value.toDouble(), 'g', 17);
+        if (!text.contains(u'.') && !text.contains(u'e') && !text.contains(u'n'))
+            text += u".0"_s;
+        return text;
+    }
+    case QMetaType::UInt:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        return QString::number(value.toULongLong());
+    default:
+        return QString::number(value.toLongLong());
+    }
+}
+
+QString transformerName(const std::shared_ptr<platform::ValueTransformer> &transformer)
+{
+    if (!transformer)
+        return u"(none)"_s;
+    PZRegisterValueTransformers();
+    const QString names[] = { PZIsNotEmptyTransformerName, PZPercentValueTransformerName,
+        PZPointerToStringTransformerName, PZFirstInArrayTransformerName, PZNilOrNoTransformerName,
+        platform::NegateBooleanTransformerName, platform::IsNilTransformerName,
+        platform::IsNotNilTransformerName };
+    for (const QString &name : names)
+        if (platform::ValueTransformer::valueTransformer(name) == transformer)
+            return name;
+    return u"(unnamed)"_s;
+}
+
+QString colorString(const platform::Color &color)
+{
+    if (color.space == platform::Color::Named)
+        return u"NSNamedColorSpace %1 %2"_s.arg(color.catalogName, color.colorName);
+    static const QHash<int, QString> spaces = {
+        { platform::Color::CalibratedRGB, u"NSCalibratedRGBColorSpace"_s },
+        { platform::Color::DeviceRGB, u"NSDeviceRGBColorSpace"_s },
+        { platform::Color::CalibratedWhite, u"NSCalibratedWhiteColorSpace"_s },
+        { platform::Color::DeviceWhite, u"NSDeviceWhiteColorSpace"_s },
+        { platform::Color::DeviceCMYK, u"NSDeviceCMYKColorSpace"_s },
+    };
+    QStringList fields = { spaces.value(color.space) };
+    for (double component : color.components)
+        fields.append(QString::number(component, 'g', 17));
+    return fields.join(u' ');
+}
+
+// A whole inspector's values go through one controller: the part before ".selection." of its
+// editors' key paths.
+class Notation
+{
+public:
+    explicit Notation(const QString &valuesPrefix)
+        : m_prefix(valuesPrefix)
+    { }
+
+    static QString controllerName(const QString &controllerKeyPath)
+    {
+        if (controllerKeyPath.startsWith(controllersPrefix))
+            return controllerKeyPath.mid(controllersPrefix.size());
+        return ownerKey(controllerKeyPath);
+    }
+
+    QString key(const QString &keyPath) const
+    {
+        if (!m_prefix.isEmpty() && keyPath.startsWith(m_prefix + selectionPart))
+            return u'`' + keyPath.mid(m_prefix.size() + selectionPart.size()) + u'`';
+        return ownerKey(keyPath);
+    }
+
+private:
+    QString m_prefix;
+};
+
+QString optionText(const PZOption &option)
+{
+    const QString name = PZLayoutImageName(option.image());
+    const QString shown = name.isEmpty() ? quoted(option.title()) : u"image `"_s + name + u'`';
+    return shown + u'=' + number(option.value());
+}
+
+QString optionGroupsText(const QList<PZOptionGroup *> &groups)
+{
+    if (groups.isEmpty())
+        return u"optionGroups empty"_s;
+    QStringList texts;
+    for (const PZOptionGroup *group : groups) {
+        QStringList options;
+        for (const PZOption &option : group->options())
+            options.append(optionText(option));
+        texts.append(u'{' + options.join(u", "_s) + u'}');
+    }
+    return u"options "_s + texts.join(u' ');
+}
+
+// The value of one applied setting, read back from the editor.
+QString settingText(
+    const PZInspectorProperty &editor, QLatin1StringView name, const Notation &notation)
+{
+    auto *enumeration = qobject_cast<const PZInspectorEnumerationProperty *>(&editor);
+    if (name == "optionGroups"_L1 && enumeration)
+        return optionGroupsText(enumeration->optionGroups());
+    QString value;
+    if (name == "bitMask"_L1 && enumeration)
+        value = enumeration->bitMask() ? QString::number(*enumeration->bitMask()) : u"(none)"_s;
+    else if (name == "valueTransformer"_L1)
+        value = quoted(transformerName(editor.valueTransformer()));
+    else if (name == "actionSelector"_L1)
+        value = editor.actionSelector();
+    else if (auto *color = qobject_cast<const PZInspectorColorProperty *>(&editor);
+             color && name == "colorList"_L1)
+        value = quoted(color->colorList().name);
+    else {
+        const QVariant read = editor.property(QByteArray(name.data(), name.size()).constData());
+        if (name.endsWith("KeyPath"_L1))
+            value = notation.key(read.toString());
+        else if (read.metaType() == QMetaType::fromType<platform::Color>())
+            value = quoted(colorString(read.value<platform::Color>()));
+        else if (read.metaType().id() == QMetaType::Bool)
+            value = read.toBool() ? u"YES"_s : u"NO"_s;
+        else if (read.metaType().id() == QMetaType::QString)
+            value = quoted(read.toString());
+        else if (!read.isValid())
+            value = u"(nil)"_s;
+        else
+            value = number(read);
+    }
+    return QString(name) + u' ' + value;
+}
+
+// The rows of one inspector, walked in tree order.
+class RowWriter
+{
+public:
+    RowWriter(const PZLayoutRecord &record, const Notation &notation, QStringList &lines)
+        : m_record(record)
+        , m_notation(notation)
+        , m_lines(lines)
+    { }
+
+    void items(const QString &placePrefix, const QList<PZInspectorNode *> &nodes)
+    {
+        int index = 0;
+        for (PZInspectorNode *node : nodes) {
+            const QString place = placePrefix + QString::number(++index);
+            if (auto *sliver = qobject_cast<PZInspectorSliver *>(node))
+                this->sliver(place, *sliver);
+            else if (auto *chooser = qobject_cast<PZInspectorChooser *>(node))
+                this->chooser(place, *chooser);
+        }
+    }
+
+private:
+    bool applied(const PZInspectorNode &node, QLatin1StringView setting) const
+    {
+        return m_record.settingsOf(&node).contains(setting);
+    }
+
+    QString titleOf(const PZInspectorNode &node) const
+    {
+        return applied(node, "title"_L1) ? quoted(node.title()) : QString();
+    }
+
+    void row(const QStringList &cells) { m_lines.append(u"| "_s + cells.join(u" | "_s) + u" |"_s); }
+
+    QString sliverColumn(const PZInspectorSliver &sliver) const
+    {
+        QString column = applied(sliver, "title"_L1) ? quoted(sliver.title()) : u"(none)"_s;
+        if (applied(sliver, "fullWidth"_L1) && sliver.isFullWidth())
+            column += u" [full width]"_s;
+        if (applied(sliver, "visibleKeyPath"_L1))
+            column += u" [visible "_s + m_notation.key(sliver.visibleKeyPath()) + u']';
+        return column;
+    }
+
+    void sliver(const QString &place, const PZInspectorSliver &sliver)
+    {
+        const QString column = sliverColumn(sliver);
+        for (PZInspectorProperty *editor : sliver.properties()) {
+            QStringList settings;
+            for (QLatin1StringView name : m_record.settingsOf(editor))
+                if (name != "title"_L1 && name != "keyPath"_L1)
+                    settings.append(settingText(*editor, name, m_notation));
+            QString kind = QString::fromLatin1(editor->metaObject()->className());
+            kind.remove(QRegularExpression(u"^PZInspector|Property$"_s));
+            row({ place, column, kind, m_notation.key(editor->keyPath()), titleOf(*editor),
+                settings.join(u"; "_s) });
+        }
+    }
+
+    void chooser(const QString &place, const PZInspectorChooser &chooser)
+    {
+        QStringList choices;
+        for (const PZInspectorChooserChoice *choice : chooser.choices())
+            choices.append(quoted(choice->title()) + u'=' + number(choice->value()));
+        row({ place, titleOf(chooser), u"chooser"_s, m_notation.key(chooser.keyPath()), {},
+            u"choices "_s + choices.join(u", "_s) });
+        for (const PZInspectorChooserChoice *choice : chooser.choices()) {
+            const QString choicePlace = place + u'[' + number(choice->value()) + u']';
+            if (choice->sliversAndChoosers().isEmpty())
+                row({ choicePlace, {}, u"(nothing)"_s, {}, {}, {} });
+            else
+                items(choicePlace + u'.', choice->sliversAndChoosers());
+        }
+    }
+
+    const PZLayoutRecord &m_record;
+    const Notation &m_notation;
+    QStringList &m_lines;
+};
+
+// The controller part of the first value key path found under the nodes.
+QString firstControllerKeyPath(const QList<PZInspectorNode *> &nodes)
+{
+    for (PZInspectorNode *node : nodes) {
+        if (auto *sliver = qobject_cast<PZInspectorSliver *>(node)) {
+            for (PZInspectorProperty *editor : sliver->properties())
+                if (editor->keyPath().contains(selectionPart))
+                    return editor->keyPath().section(selectionPart, 0, 0);
+        } else if (auto *chooser = qobject_cast<PZInspectorChooser *>(node)) {
+            if (chooser->keyPath().contains(selectionPart))
+                return chooser->keyPath().section(selectionPart, 0, 0);
+            for (PZInspectorChooserChoice *choice : chooser->choices())
+                if (const QString found = firstControllerKeyPath(choice->sliversAndChoosers());
+                    !found.isEmpty())
+                    return found;
+        }
+    }
+    return {};
+}
+
+QList<PZInspectorSection *> sectionsOf(const PZInspector &inspector)
+{
+    QList<PZInspectorSection *> sections;
+    for (PZInspectorSlice *slice : inspector.slices())
+        sections += slice->sections();
+    return sections;
+}
+
+} // namespace
+
+PZLayoutDump::PZLayoutDump(const PZLayoutRecord &record)
+    : m_record(record)
+{ }
+
+QString PZLayoutDump::inspector(int entry, const PZInspector &inspector) const
+{
+    const QList<PZInspectorSection *> sections = sectionsOf(inspector);
+    QString controller;
+    for (PZInspectorSection *section : sections)
+        if (controller.isEmpty())
+            controller = firstControllerKeyPath(section->sliversAndChoosers());
+
+    QString visible = inspector.visibleKeyPath();
+    if (visible.endsWith(selectedObjectsSuffix))
+        visible = Notation::controllerName(visible.chopped(selectedObjectsSuffix.size()));
+    else
+        visible = ownerKey(visible);
+    QStringList lines = { u"inspector %1 %2 visible %3 via %4 values %5"_s.arg(
+        QString::number(entry), quoted(inspector.title()), visible,
+        transformerName(inspector.visibleValueTransformer()),
+        controller.isEmpty() ? u"(none)"_s : Notation::controllerName(controller)) };
+
+    const Notation notation(controller);
+    for (qsizetype index = 0; index < sections.size(); ++index)
+        if (m_record.settingsOf(sections[index]).contains("visibleKeyPath"_L1))
+            lines.append(u"section %1 visible %2"_s.arg(
+                QString::number(index + 1), notation.key(sections[index]->visibleKeyPath())));
+    lines.append(u"| Place | Sliver | Editor | Key | Title | Settings |"_s);
+    RowWriter writer(m_record, notation, lines);
+    for (qsizetype index = 0; index < sections.size(); ++index)
+        writer.items(QString::number(index + 1) + u'.', sections[index]->sliversAndChoosers());
+    return lines.join(u'\n') + u'\n';
+}
+
+QString PZLayoutDump::pane(int index, const PZInspectorPlane &pane) const
+{
+    QStringList titles;
+    for (const PZInspector *inspector : pane.inspectors())
+        titles.append(quoted(inspector->title()));
+    return u"pane %1 %2 image `%3`: %4\n"_s.arg(QString::number(index), quoted(pane.title()),
+        PZLayoutImageName(pane.image()), titles.join(u", "_s));
+}

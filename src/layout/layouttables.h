@@ -1,0 +1,26 @@
+#pragma once
+
+#include "layout/layouttable.h"
+
+// The tables of the built-in layout, each defined in the source file of its pane or group of
+// inspectors. The panes list every inspector in order; an entry whose table is not written yet
+// has none and is left out of the pane.
+
+// The Identity pane's order and its inspectors.
+inline constexpr int PZIdentityPaneEntryCount = 2;
+extern const PZPaneEntry PZIdentityPaneEntries[PZIdentityPaneEntryCount];
+extern const PZInspectorTable PZClassAndTypeInspectorTable;
+
+// The Attributes pane's order.
+inline constexpr int PZAttributesPaneEntryCount = 56;
+extern const PZPaneEntry PZAttributesPaneEntries[PZAttributesPaneEntryCount];
+
+// The Size pane's order.
+inline constexpr int PZSizePaneEntryCount = 15;
+extern const PZPaneEntry PZSizePaneEntries[PZSizePaneEntryCount];
+
+// Box, browser, collection view, colour well and date picker.
+extern const PZInspectorTable PZDatePickerInspectorTable;
+
+// Formatters.
+extern const PZInspectorTable PZDateFormatterInspectorTable;

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "inspector/inspector.h"
+#include "layout/inspectorfactory.h"
+#include "layout/layoutbuilder.h"
+#include "layout/layoutdump.h"
+#include "stublayoutowner.h"
+
+#include <QStringList>
+
+#include <memory>
+
+// Builds one inspector of the layout over a stub owner and dumps it.
+inline QString dumpedInspector(int entry, PZStubLayoutOwner &owner)
+{
+    PZLayoutRecord record;
+    const std::unique_ptr<PZInspector> inspector
+        = PZInspectorFactory::createInspector(entry, &owner, &record);
+    if (!inspector)
+        return QStringLiteral("no inspector %1\n").arg(entry);
+    return PZLayoutDump(record).inspector(entry, *inspector);
+}
+
+// The lines of the expected text that the actual text lacks ("-") and the lines it has in
+// their place ("+"), from a longest common subsequence of lines; empty when both agree.
+inline QString lineDifference(const QString &expected, const QString &actual)
+{
+    const QStringList left = expected.split(u'\n');
+    const QStringList right = actual.split(u'\n');
+    const qsizetype m = left.size(), n = right.size();
+    std::vector<std::vector<int>> common(m + 1, std::vector<int>(n + 1, 0));
+    for (qsizetype i = m - 1; i >= 0; --i)
+        for (qsizetype j = n - 1; j >= 0; --j)
+            common[i][j] = left[i] == right[j] ? common[i + 1][j + 1] + 1
+                                               : std::max(common[i + 1][j], common[i][j + 1]);
+    QStringList out;
+    qsizetype i = 0, j = 0;
+    while (i < m || j < n) {
+        if (i < m && j < n && left[i] == right[j]) {
+            ++i;
+            ++j;
+        } else if (j < n && (i == m || common[i][j + 1] > common[i + 1][j])) {
+            out.append(QStringLiteral("+ ") + right[j++]);
+        } else {
+            out.append(QStringLiteral("- ") + left[i++]);
+        }
+    }
+    return out.join(u'\n');
+}

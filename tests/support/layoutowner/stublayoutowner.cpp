@@ -1,0 +1,81 @@
+#include "stublayoutowner.h"
+
+#include "platform/value.h"
+
+#include <QSet>
+
+PZStubComponent::PZStubComponent(const QStringList &types, const QStringList &categories,
+    const QVariantMap &properties, QObject *parent)
+    : platform::Object(parent)
+    , m_types(types)
+    , m_categories(categories)
+    , m_properties(properties)
+{ }
+
+QVariant PZStubComponent::valueForUndefinedKey(const QString &key) const
+{
+    return m_properties.value(key);
+}
+
+void PZStubComponent::setValueForUndefinedKey(const QVariant &value, const QString &key)
+{
+    willChangeValue(key);
+    m_properties.insert(key, value);
+    m_writes.append({ key, value });
+    didChangeValue(key);
+}
+
+bool PZStubComponent::answersKey(const QString &) const
+{
+    return true;
+}
+
+PZStubLayoutOwner::PZStubLayoutOwner(QObject *parent)
+    : PZLayoutOwner(parent)
+    , m_componentsController(std::make_unique<platform::ArrayController>())
+    , m_controllers(std::make_unique<PZNamedControllers>())
+{ }
+
+PZStubLayoutOwner::~PZStubLayoutOwner() = default;
+
+QObject *PZStubLayoutOwner::componentsController() const
+{
+    return m_componentsController.get();
+}
+
+void PZStubLayoutOwner::setImageResources(const QStringList &names)
+{
+    setValueAndNotify(m_imageResources, names, QStringLiteral("imageResources"));
+}
+
+void PZStubLayoutOwner::setSoundResources(const QStringList &names)
+{
+    setValueAndNotify(m_soundResources, names, QStringLiteral("soundResources"));
+}
+
+platform::ArrayController *PZStubLayoutOwner::controller(const QString &name) const
+{
+    return m_controllers->controller(name);
+}
+
+void PZStubLayoutOwner::inspect(const QList<PZStubComponent *> &components)
+{
+    QVariantList all;
+    QSet<QString> common;
+    bool first = true;
+    for (PZStubComponent *component : components) {
+        all.append(platform::fromObject(component));
+        const QStringList names = component->types() + component->categories();
+        const QSet<QString> own(names.cbegin(), names.cend());
+        common = first ? own : common.intersect(own);
+        first = false;
+        for (const QString &name : names)
+            m_controllers->addController(name);
+    }
+    for (const QString &name : m_controllers->names()) {
+        const QVariantList content = common.contains(name) ? all : QVariantList();
+        m_controllers->controller(name)->setContent(content);
+        m_controllers->controller(name)->setSelectedObjects(content);
+    }
+    m_componentsController->setContent(all);
+}
