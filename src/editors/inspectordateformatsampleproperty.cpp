@@ -10,7 +10,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const char dateFormatSampleContext = 0;
 constexpr int boxHeightWithCaption = 36;
 constexpr int boxHeight = 23;
 } // namespace
@@ -19,10 +18,7 @@ PZInspectorDateFormatSampleProperty::PZInspectorDateFormatSampleProperty(QObject
     : PZInspectorProperty(owner)
 { }
 
-PZInspectorDateFormatSampleProperty::~PZInspectorDateFormatSampleProperty()
-{
-    PZEditorConventions::removeRegistrations(this, &dateFormatSampleContext);
-}
+PZInspectorDateFormatSampleProperty::~PZInspectorDateFormatSampleProperty() = default;
 
 void PZInspectorDateFormatSampleProperty::setPlaceholder(const QString &placeholder)
 {
@@ -77,19 +73,14 @@ void PZInspectorDateFormatSampleProperty::loadView()
     setView(root);
 }
 
-void PZInspectorDateFormatSampleProperty::viewDidInstall()
+QWidget *PZInspectorDateFormatSampleProperty::captionView() const
 {
-    PZInspectorProperty::viewDidInstall();
-    PZEditorConventions::bindCaption(this, m_label, &dateFormatSampleContext);
-    bindEnabledKeyPathToControl(m_textField);
-    PZEditorConventions::observeForViewUpdate(this, keyPath(), &dateFormatSampleContext);
-    updateView();
+    return m_label;
 }
 
-void PZInspectorDateFormatSampleProperty::viewWillUninstall()
+QList<QWidget *> PZInspectorDateFormatSampleProperty::enabledControls() const
 {
-    PZInspectorProperty::viewWillUninstall();
-    PZEditorConventions::removeRegistrations(this, &dateFormatSampleContext);
+    return { m_textField };
 }
 
 QWidget *PZInspectorDateFormatSampleProperty::viewForBaselineAlignment()

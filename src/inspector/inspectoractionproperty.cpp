@@ -7,14 +7,7 @@
 #include <QGridLayout>
 #include <QPushButton>
 
-namespace {
-const char actionContext = 0;
-}
-
-PZInspectorActionProperty::~PZInspectorActionProperty()
-{
-    PZEditorConventions::removeRegistrations(this, &actionContext);
-}
+PZInspectorActionProperty::~PZInspectorActionProperty() = default;
 
 void PZInspectorActionProperty::loadView()
 {
@@ -33,17 +26,19 @@ void PZInspectorActionProperty::loadView()
     setView(root);
 }
 
-void PZInspectorActionProperty::viewDidInstall()
+QWidget *PZInspectorActionProperty::captionView() const
 {
-    PZInspectorProperty::viewDidInstall();
-    PZEditorConventions::bindCaption(this, m_button, &actionContext);
-    bindEnabledKeyPathToControl(m_button);
+    return m_button;
 }
 
-void PZInspectorActionProperty::viewWillUninstall()
+QList<QWidget *> PZInspectorActionProperty::enabledControls() const
 {
-    PZInspectorProperty::viewWillUninstall();
-    PZEditorConventions::removeRegistrations(this, &actionContext);
+    return { m_button };
+}
+
+QStringList PZInspectorActionProperty::keyPathsForViewUpdate() const
+{
+    return {};
 }
 
 QWidget *PZInspectorActionProperty::viewForBaselineAlignment()

@@ -18,8 +18,9 @@ public:
     QPushButton *button() const { return m_button; }
 
     QWidget *viewForBaselineAlignment() override;
-    void viewDidInstall() override;
-    void viewWillUninstall() override;
+    QWidget *captionView() const override;
+    QList<QWidget *> enabledControls() const override;
+    QStringList keyPathsForViewUpdate() const override;
 
 protected:
     void loadView() override;

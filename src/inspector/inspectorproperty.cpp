@@ -1,5 +1,6 @@
 #include "inspector/inspectorproperty.h"
 
+#include "inspector/editorconventions.h"
 #include "observation/delayedinvocation.h"
 #include "observation/observations.h"
 #include "platform/arraycontroller.h"
@@ -20,7 +21,7 @@
 namespace {
 
 const char propertyContext = 0;
-const QString selectionInfix = QStringLiteral(".selection.");
+constexpr QLatin1StringView selectionInfix(".selection.");
 
 // The undo manager the responder chain from the view offers: the first responder with an
 // "undoManager" key that holds one, else the one the chain brings itself (the window's).
@@ -238,6 +239,24 @@ void PZInspectorProperty::bindEnabledKeyPathToControl(QWidget *control)
         options, &propertyContext);
 }
 
+PZObservationContext PZInspectorProperty::registrationContext()
+{
+    return &propertyContext;
+}
+
+void PZInspectorProperty::viewDidInstall()
+{
+    PZInspectorNode::viewDidInstall();
+    if (QWidget *caption = captionView())
+        PZEditorConventions::bindCaption(this, caption, &propertyContext);
+    for (QWidget *control : enabledControls())
+        bindEnabledKeyPathToControl(control);
+    for (const QString &keyPath : keyPathsForViewUpdate())
+        PZEditorConventions::observeForViewUpdate(this, keyPath, &propertyContext);
+    editorDidInstall();
+    updateView();
+}
+
 void PZInspectorProperty::viewWillUninstall()
 {
     PZInspectorNode::viewWillUninstall();
@@ -245,6 +264,7 @@ void PZInspectorProperty::viewWillUninstall()
     if (m_viewUpdate)
         m_viewUpdate->cancel();
     m_updateWaitsForShow = false;
+    editorWillUninstall();
 }
 
 void PZInspectorProperty::updateView() { }
