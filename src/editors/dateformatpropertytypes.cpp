@@ -1,50 +1,53 @@
 #include "editors/dateformatpropertytypes.h"
 
-#include "editors/inspectoradvancedpretenfourdateformatproperty.h"
-#include "editors/inspectoradvancedtenfourdateformatproperty.h"
-#include "editors/inspectorbasicpretenfourdateformatproperty.h"
-#include "editors/inspectorbasictenfourdateformatproperty.h"
-#include "editors/inspectordateformatsampleproperty.h"
+#include "editors/propertyeditorregistrations.h"
 #include "inspector/declarativeinspectorgenerator.h"
-#include "inspector/propertytyperegistry.h"
+#include "inspector/descriptionsettings.h"
+#include "inspector/inspectorproperty.h"
 
 namespace {
 
-using Configuration = PZInspectorConfiguration;
-using Generator = PZDeclarativeInspectorGenerator;
+using namespace Qt::StringLiterals;
 
-template <typename Property>
-std::unique_ptr<PZInspectorProperty> createEditor(
-    Generator &generator, const Configuration &configuration)
+// The editor class of each type; a sample of percent formats must know its behaviour before its
+// view is built, so that setting comes first.
+struct DateFormatType
 {
-    auto property = std::make_unique<Property>(generator.owner());
-    generator.applyCommonAttributes(*property, configuration);
-    return property;
-}
+    QLatin1StringView type;
+    QLatin1StringView className;
+    bool preTenFourSample = false;
+};
 
-// A sample of percent formats must know its behaviour before its view is built.
-template <bool preTenFour>
-std::unique_ptr<PZInspectorProperty> createSample(
-    Generator &generator, const Configuration &configuration)
-{
-    auto property = std::make_unique<PZInspectorDateFormatSampleProperty>(generator.owner());
-    property->setPreTenFourFormat(preTenFour);
-    generator.applyCommonAttributes(*property, configuration);
-    return property;
-}
+constexpr DateFormatType Types[] = {
+    { "basic-ten-four-date-format"_L1, "PZInspectorBasicTenFourDateFormatProperty"_L1 },
+    { "basic-pre-ten-four-date-format"_L1, "PZInspectorBasicPreTenFourDateFormatProperty"_L1 },
+    { "advanced-ten-four-date-format"_L1, "PZInspectorAdvancedTenFourDateFormatProperty"_L1 },
+    { "advanced-pre-ten-four-date-format"_L1,
+        "PZInspectorAdvancedPreTenFourDateFormatProperty"_L1 },
+    { "date-format-sample"_L1, "PZInspectorDateFormatSampleProperty"_L1 },
+    { "pre-ten-four-date-format-sample"_L1, "PZInspectorDateFormatSampleProperty"_L1, true },
+};
 
 } // namespace
 
-void PZRegisterDateFormatPropertyTypes(PZPropertyTypeRegistry &registry)
+PZDateFormatPropertyTypes::PZDateFormatPropertyTypes()
 {
-    registry.registerType(QStringLiteral("basic-ten-four-date-format"),
-        createEditor<PZInspectorBasicTenFourDateFormatProperty>);
-    registry.registerType(QStringLiteral("basic-pre-ten-four-date-format"),
-        createEditor<PZInspectorBasicPreTenFourDateFormatProperty>);
-    registry.registerType(QStringLiteral("advanced-ten-four-date-format"),
-        createEditor<PZInspectorAdvancedTenFourDateFormatProperty>);
-    registry.registerType(QStringLiteral("advanced-pre-ten-four-date-format"),
-        createEditor<PZInspectorAdvancedPreTenFourDateFormatProperty>);
-    registry.registerType(QStringLiteral("date-format-sample"), createSample<false>);
-    registry.registerType(QStringLiteral("pre-ten-four-date-format-sample"), createSample<true>);
+    PZRegisterPropertyEditors();
+}
+
+std::unique_ptr<PZInspectorProperty>
+PZDateFormatPropertyTypes::declarativeInspectorGeneratorCreateProperty(
+    PZDeclarativeInspectorGenerator &generator, const PZInspectorConfiguration &configuration)
+{
+    const QString type = configuration.stringValueNamed(u"type"_s, QString());
+    for (const DateFormatType &entry : Types) {
+        if (type != entry.type)
+            continue;
+        PZDescriptionSettings settings(configuration);
+        if (entry.className == "PZInspectorDateFormatSampleProperty"_L1)
+            settings.append("preTenFourFormat"_L1, entry.preTenFourSample);
+        settings.append(generator.commonSettings(configuration));
+        return generator.createProperty(configuration, QString(entry.className), settings);
+    }
+    return nullptr;
 }

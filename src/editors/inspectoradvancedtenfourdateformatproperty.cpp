@@ -11,7 +11,6 @@
 #include <QKeyEvent>
 
 namespace {
-const char advancedDateFormatContext = 0;
 constexpr int tableHeight = 230;
 constexpr int rowHeight = 14;
 
@@ -36,9 +35,7 @@ PZInspectorAdvancedTenFourDateFormatProperty::PZInspectorAdvancedTenFourDateForm
 { }
 
 PZInspectorAdvancedTenFourDateFormatProperty::~PZInspectorAdvancedTenFourDateFormatProperty()
-{
-    PZEditorConventions::removeRegistrations(this, &advancedDateFormatContext);
-}
+    = default;
 
 void PZInspectorAdvancedTenFourDateFormatProperty::setPlaceholder(const QString &placeholder)
 {
@@ -119,19 +116,14 @@ void PZInspectorAdvancedTenFourDateFormatProperty::fillTable()
     }
 }
 
-void PZInspectorAdvancedTenFourDateFormatProperty::viewDidInstall()
+QWidget *PZInspectorAdvancedTenFourDateFormatProperty::captionView() const
 {
-    PZInspectorProperty::viewDidInstall();
-    PZEditorConventions::bindCaption(this, m_label, &advancedDateFormatContext);
-    bindEnabledKeyPathToControl(m_textField);
-    PZEditorConventions::observeForViewUpdate(this, keyPath(), &advancedDateFormatContext);
-    updateView();
+    return m_label;
 }
 
-void PZInspectorAdvancedTenFourDateFormatProperty::viewWillUninstall()
+QList<QWidget *> PZInspectorAdvancedTenFourDateFormatProperty::enabledControls() const
 {
-    PZInspectorProperty::viewWillUninstall();
-    PZEditorConventions::removeRegistrations(this, &advancedDateFormatContext);
+    return { m_textField };
 }
 
 QWidget *PZInspectorAdvancedTenFourDateFormatProperty::viewForBaselineAlignment()

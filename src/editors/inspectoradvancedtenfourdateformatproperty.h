@@ -36,8 +36,8 @@ public:
 
     QWidget *viewForBaselineAlignment() override;
     void updateView() override;
-    void viewDidInstall() override;
-    void viewWillUninstall() override;
+    QWidget *captionView() const override;
+    QList<QWidget *> enabledControls() const override;
 
     // Writes the field's text when it differs from the value, then ends the edit.
     void commitText();

@@ -19,9 +19,8 @@
 
 namespace {
 
-const char arrayContext = 0;
-const QString addAction = QStringLiteral("addObject:");
-const QString removeAction = QStringLiteral("removeObject:");
+constexpr QLatin1StringView addAction("addObject:");
+constexpr QLatin1StringView removeAction("removeObject:");
 
 StackLayout::ItemRule fixedRule(qreal length)
 {
@@ -75,10 +74,7 @@ PZInspectorArrayProperty::PZInspectorArrayProperty(QObject *owner)
     setAction(removeAction, [this](QObject *sender) { removeObject(sender); });
 }
 
-PZInspectorArrayProperty::~PZInspectorArrayProperty()
-{
-    removeAllObservationsForContext(this, &arrayContext);
-}
+PZInspectorArrayProperty::~PZInspectorArrayProperty() = default;
 
 void PZInspectorArrayProperty::loadView()
 {
@@ -142,19 +138,14 @@ void PZInspectorArrayProperty::loadView()
     setView(root);
 }
 
-void PZInspectorArrayProperty::viewDidInstall()
+QWidget *PZInspectorArrayProperty::captionView() const
 {
-    PZInspectorProperty::viewDidInstall();
-    PZEditorConventions::bindCaption(this, m_label, &arrayContext);
-    bindEnabledKeyPathToControl(m_tableView);
-    PZEditorConventions::observeForViewUpdate(this, keyPath(), &arrayContext);
-    updateView();
+    return m_label;
 }
 
-void PZInspectorArrayProperty::viewWillUninstall()
+QList<QWidget *> PZInspectorArrayProperty::enabledControls() const
 {
-    PZInspectorProperty::viewWillUninstall();
-    removeAllObservationsForContext(this, &arrayContext);
+    return { m_tableView };
 }
 
 QWidget *PZInspectorArrayProperty::viewForBaselineAlignment()

@@ -46,8 +46,8 @@ public:
     void moveObject(int from, int to, QObject *sender);
 
     void updateView() override;
-    void viewDidInstall() override;
-    void viewWillUninstall() override;
+    QWidget *captionView() const override;
+    QList<QWidget *> enabledControls() const override;
     QWidget *viewForBaselineAlignment() override;
     bool canTileIntoColumnsWithWidth(qreal width) override;
 

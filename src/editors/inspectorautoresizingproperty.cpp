@@ -14,12 +14,9 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPropertyAnimation>
-#include <QScopedValueRollback>
 #include <QSequentialAnimationGroup>
 
 namespace {
-
-const char autoresizingContext = 0;
 
 using PZAutoresizing::Part;
 
@@ -44,10 +41,7 @@ PZInspectorAutoresizingProperty::PZInspectorAutoresizingProperty(QObject *owner)
         &PZInspectorAutoresizingProperty::internalEnabledChanged);
 }
 
-PZInspectorAutoresizingProperty::~PZInspectorAutoresizingProperty()
-{
-    removeAllObservationsForContext(this, &autoresizingContext);
-}
+PZInspectorAutoresizingProperty::~PZInspectorAutoresizingProperty() = default;
 
 void PZInspectorAutoresizingProperty::setFlipped(const QVariant &flipped)
 {
@@ -125,12 +119,16 @@ void PZInspectorAutoresizingProperty::loadView()
     setView(root);
 }
 
-void PZInspectorAutoresizingProperty::viewDidInstall()
+QStringList PZInspectorAutoresizingProperty::keyPathsForViewUpdate() const
 {
-    PZInspectorProperty::viewDidInstall();
+    return {};
+}
+
+void PZInspectorAutoresizingProperty::editorDidInstall()
+{
     const QPointer self(this);
-    PZObserveOwnerValue(this, keyPath(), &autoresizingContext, [this] { updateValues(); });
-    PZObserveOwnerValue(this, m_flippedKeyPath, &autoresizingContext, [this] {
+    PZObserveOwnerValue(this, keyPath(), registrationContext(), [this] { updateValues(); });
+    PZObserveOwnerValue(this, m_flippedKeyPath, registrationContext(), [this] {
         updateFlipped();
         updateValues();
     });
@@ -143,29 +141,27 @@ void PZInspectorAutoresizingProperty::viewDidInstall()
                 self->updateReflectedValueWithValue(self->m_picker->flag(part),
                     PZAutoresizing::bitForPart(part, self->flippedForBits()));
             },
-            &autoresizingContext);
+            registrationContext());
     }
     addBindingWithObject(this, m_picker, QStringLiteral("enabled"), this,
-        QStringLiteral("internalEnabled"), {}, &autoresizingContext);
+        QStringLiteral("internalEnabled"), {}, registrationContext());
     updateFlipped();
     updateValues();
     updateExampleView();
 }
 
-void PZInspectorAutoresizingProperty::viewWillUninstall()
+void PZInspectorAutoresizingProperty::editorWillUninstall()
 {
-    PZInspectorProperty::viewWillUninstall();
-    removeAllObservationsForContext(this, &autoresizingContext);
     // No example keeps moving out of sight.
     stopAnimation();
 }
 
 void PZInspectorAutoresizingProperty::updateValues()
 {
-    if (m_updatingValues || !m_picker)
+    if (isUpdatingValues() || !m_picker)
         return;
     const QVariantList values = PZSelectedValues(this);
-    const QScopedValueRollback updating(m_updatingValues, true);
+    const UpdateGuard updating = updateGuard();
     if (platform::isMarker(m_flipped)) {
         for (Part part : PZAutoresizing::AllParts)
             m_picker->setFlag(part, platform::noSelectionMarker());
@@ -185,9 +181,9 @@ void PZInspectorAutoresizingProperty::updateValues()
 void PZInspectorAutoresizingProperty::updateReflectedValueWithValue(
     const QVariant &value, quint64 mask)
 {
-    if (m_updatingValues)
+    if (isUpdatingValues())
         return;
-    const QScopedValueRollback updating(m_updatingValues, true);
+    const UpdateGuard updating = updateGuard();
     const bool set = platform::boolValue(value);
     updateReflectedValues([set, mask](const QVariant &old) -> QVariant {
         if (platform::isMarker(old))

@@ -52,8 +52,9 @@ public:
     void mouseEntered();
     void mouseExited();
 
-    void viewDidInstall() override;
-    void viewWillUninstall() override;
+    QStringList keyPathsForViewUpdate() const override;
+    void editorDidInstall() override;
+    void editorWillUninstall() override;
 
 signals:
     void flippedChanged();
@@ -71,7 +72,6 @@ private:
 
     QVariant m_flipped;
     QString m_flippedKeyPath;
-    bool m_updatingValues = false;
     bool m_endLoopAtRest = false;
     QPointer<PZAutoresizingSelectionView> m_picker;
     QPointer<PZAutoresizingExampleView> m_superView;

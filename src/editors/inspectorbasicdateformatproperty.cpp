@@ -15,7 +15,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const char basicDateFormatContext = 0;
 constexpr int presetFieldWidth = 75;
 } // namespace
 
@@ -26,10 +25,7 @@ PZInspectorBasicDateFormatProperty::PZInspectorBasicDateFormatProperty(
     , m_delegate(std::make_unique<PZDateFormatTokenDelegate>(behavior))
 { }
 
-PZInspectorBasicDateFormatProperty::~PZInspectorBasicDateFormatProperty()
-{
-    PZEditorConventions::removeRegistrations(this, &basicDateFormatContext);
-}
+PZInspectorBasicDateFormatProperty::~PZInspectorBasicDateFormatProperty() = default;
 
 void PZInspectorBasicDateFormatProperty::setPlaceholder(const QString &placeholder)
 {
@@ -105,18 +101,9 @@ void PZInspectorBasicDateFormatProperty::loadView()
     setView(root);
 }
 
-void PZInspectorBasicDateFormatProperty::viewDidInstall()
+QList<QWidget *> PZInspectorBasicDateFormatProperty::enabledControls() const
 {
-    PZInspectorProperty::viewDidInstall();
-    bindEnabledKeyPathToControl(m_tokenField);
-    PZEditorConventions::observeForViewUpdate(this, keyPath(), &basicDateFormatContext);
-    updateView();
-}
-
-void PZInspectorBasicDateFormatProperty::viewWillUninstall()
-{
-    PZInspectorProperty::viewWillUninstall();
-    PZEditorConventions::removeRegistrations(this, &basicDateFormatContext);
+    return { m_tokenField };
 }
 
 QWidget *PZInspectorBasicDateFormatProperty::viewForBaselineAlignment()

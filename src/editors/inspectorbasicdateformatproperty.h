@@ -47,8 +47,7 @@ public:
     void updateView() override;
     // Writes the joined tokens when they differ from the value, then ends the edit.
     void userDidChangeValue(QObject *sender) override;
-    void viewDidInstall() override;
-    void viewWillUninstall() override;
+    QList<QWidget *> enabledControls() const override;
 
 signals:
     void placeholderChanged();

@@ -13,11 +13,8 @@
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QScopedValueRollback>
 
 namespace {
-
-const char boundsContext = 0;
 
 const char *const valueKeys[] = { "originX", "originY", "sizeWidth", "sizeHeight" };
 
@@ -30,10 +27,7 @@ PZInspectorBoundsProperty::PZInspectorBoundsProperty(QObject *owner)
         &PZInspectorBoundsProperty::internalEnabledChanged);
 }
 
-PZInspectorBoundsProperty::~PZInspectorBoundsProperty()
-{
-    removeAllObservationsForContext(this, &boundsContext);
-}
+PZInspectorBoundsProperty::~PZInspectorBoundsProperty() = default;
 
 void PZInspectorBoundsProperty::setFlipped(const QVariant &flipped)
 {
@@ -162,18 +156,22 @@ void PZInspectorBoundsProperty::loadView()
     setView(root);
 }
 
-void PZInspectorBoundsProperty::viewDidInstall()
+QStringList PZInspectorBoundsProperty::keyPathsForViewUpdate() const
 {
-    PZInspectorCustomProperty::viewDidInstall();
+    return {};
+}
+
+void PZInspectorBoundsProperty::editorDidInstall()
+{
     const QPointer self(this);
     if (m_originSelectionView) {
         addBindingWithObject(this, m_originSelectionView, QStringLiteral("anchor"), this,
-            QStringLiteral("anchor"), {}, &boundsContext);
+            QStringLiteral("anchor"), {}, registrationContext());
         addBindingWithObject(this, m_originSelectionView, QStringLiteral("enabled"), this,
-            QStringLiteral("internalEnabled"), {}, &boundsContext);
+            QStringLiteral("internalEnabled"), {}, registrationContext());
     }
-    PZObserveOwnerValue(this, keyPath(), &boundsContext, [this] { updateValues(); });
-    PZObserveOwnerValue(this, m_flippedKeyPath, &boundsContext, [this] {
+    PZObserveOwnerValue(this, keyPath(), registrationContext(), [this] { updateValues(); });
+    PZObserveOwnerValue(this, m_flippedKeyPath, registrationContext(), [this] {
         updateFlipped();
         updateValues();
     });
@@ -183,7 +181,7 @@ void PZInspectorBoundsProperty::viewDidInstall()
             if (self)
                 self->updateValues();
         },
-        &boundsContext);
+        registrationContext());
     for (int i = 0; i < 4; ++i) {
         addObservationWithObject(
             this, this, QString::fromLatin1(valueKeys[i]), PZChangedObservingOption,
@@ -191,16 +189,10 @@ void PZInspectorBoundsProperty::viewDidInstall()
                 if (self)
                     self->writeField(i);
             },
-            &boundsContext);
+            registrationContext());
     }
     updateFlipped();
     updateValues();
-}
-
-void PZInspectorBoundsProperty::viewWillUninstall()
-{
-    PZInspectorCustomProperty::viewWillUninstall();
-    removeAllObservationsForContext(this, &boundsContext);
 }
 
 void PZInspectorBoundsProperty::originSelectionViewDidSelectAnchor(
@@ -218,7 +210,7 @@ void PZInspectorBoundsProperty::updateFlipped()
 
 void PZInspectorBoundsProperty::updateValues()
 {
-    if (m_updatingValues)
+    if (isUpdatingValues())
         return;
     const QVariantList values = PZSelectedValues(this);
     const quint64 anchor = flippedAnchor(m_anchor);
@@ -239,16 +231,16 @@ void PZInspectorBoundsProperty::updateValues()
         for (int i = 0; i < 4; ++i)
             folded[i] = combinedValueWithValue(candidates[i], folded[i]);
     }
-    const QScopedValueRollback updating(m_updatingValues, true);
+    const UpdateGuard updating = updateGuard();
     for (int i = 0; i < 4; ++i)
         setShownValue(i, folded[i]);
 }
 
 void PZInspectorBoundsProperty::writeField(int index)
 {
-    if (m_updatingValues)
+    if (isUpdatingValues())
         return;
-    const QScopedValueRollback updating(m_updatingValues, true);
+    const UpdateGuard updating = updateGuard();
     const QVariant shown = m_values[index];
     if (platform::isMarker(shown))
         return;

@@ -74,8 +74,8 @@ public:
     void updateFlipped();
 
     void originSelectionViewDidSelectAnchor(PZOriginSelectionView *view, quint64 anchor) override;
-    void viewDidInstall() override;
-    void viewWillUninstall() override;
+    QStringList keyPathsForViewUpdate() const override;
+    void editorDidInstall() override;
 
 signals:
     void flippedChanged();
@@ -100,7 +100,6 @@ private:
     QString m_flippedKeyPath;
     quint64 m_anchor = PZOriginAnchorTopLeft;
     QVariant m_values[4];
-    bool m_updatingValues = false;
     QPointer<PZOriginSelectionView> m_originSelectionView;
     QList<QPointer<PZInspectorProperty>> m_fields;
 };

@@ -9,7 +9,6 @@
 #include <QPalette>
 
 namespace {
-const char dateFormatSampleContext = 0;
 constexpr int boxHeightWithCaption = 36;
 constexpr int boxHeight = 23;
 } // namespace
@@ -18,10 +17,7 @@ PZInspectorDateFormatSampleProperty::PZInspectorDateFormatSampleProperty(QObject
     : PZInspectorProperty(owner)
 { }
 
-PZInspectorDateFormatSampleProperty::~PZInspectorDateFormatSampleProperty()
-{
-    PZEditorConventions::removeRegistrations(this, &dateFormatSampleContext);
-}
+PZInspectorDateFormatSampleProperty::~PZInspectorDateFormatSampleProperty() = default;
 
 void PZInspectorDateFormatSampleProperty::setPlaceholder(const QString &placeholder)
 {
@@ -79,19 +75,14 @@ void PZInspectorDateFormatSampleProperty::loadView()
     setView(root);
 }
 
-void PZInspectorDateFormatSampleProperty::viewDidInstall()
+QWidget *PZInspectorDateFormatSampleProperty::captionView() const
 {
-    PZInspectorProperty::viewDidInstall();
-    PZEditorConventions::bindCaption(this, m_label, &dateFormatSampleContext);
-    bindEnabledKeyPathToControl(m_textField);
-    PZEditorConventions::observeForViewUpdate(this, keyPath(), &dateFormatSampleContext);
-    updateView();
+    return m_label;
 }
 
-void PZInspectorDateFormatSampleProperty::viewWillUninstall()
+QList<QWidget *> PZInspectorDateFormatSampleProperty::enabledControls() const
 {
-    PZInspectorProperty::viewWillUninstall();
-    PZEditorConventions::removeRegistrations(this, &dateFormatSampleContext);
+    return { m_textField };
 }
 
 QWidget *PZInspectorDateFormatSampleProperty::viewForBaselineAlignment()

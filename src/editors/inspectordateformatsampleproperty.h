@@ -38,8 +38,8 @@ public:
 
     QWidget *viewForBaselineAlignment() override;
     void updateView() override;
-    void viewDidInstall() override;
-    void viewWillUninstall() override;
+    QWidget *captionView() const override;
+    QList<QWidget *> enabledControls() const override;
 
 signals:
     void placeholderChanged();

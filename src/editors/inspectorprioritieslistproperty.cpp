@@ -11,22 +11,14 @@
 #include "uikit/stacklayout.h"
 
 #include <QRegularExpression>
-#include <QScopedValueRollback>
 
-namespace {
-
-const char prioritiesContext = 0;
-
-} // namespace
+namespace { } // namespace
 
 PZInspectorPrioritiesListProperty::PZInspectorPrioritiesListProperty(QObject *owner)
     : PZInspectorProperty(owner)
 { }
 
-PZInspectorPrioritiesListProperty::~PZInspectorPrioritiesListProperty()
-{
-    removeAllObservationsForContext(this, &prioritiesContext);
-}
+PZInspectorPrioritiesListProperty::~PZInspectorPrioritiesListProperty() = default;
 
 void PZInspectorPrioritiesListProperty::setValuesDictionary(const QVariantMap &values)
 {
@@ -80,19 +72,6 @@ void PZInspectorPrioritiesListProperty::loadView()
     setView(root);
 }
 
-void PZInspectorPrioritiesListProperty::viewDidInstall()
-{
-    PZInspectorProperty::viewDidInstall();
-    PZEditorConventions::observeForViewUpdate(this, keyPath(), &prioritiesContext);
-    updateView();
-}
-
-void PZInspectorPrioritiesListProperty::viewWillUninstall()
-{
-    PZInspectorProperty::viewWillUninstall();
-    removeAllObservationsForContext(this, &prioritiesContext);
-}
-
 QWidget *PZInspectorPrioritiesListProperty::viewForBaselineAlignment()
 {
     for (const QPointer<PZInspectorProperty> &editor : std::as_const(m_valueProperties))
@@ -103,7 +82,7 @@ QWidget *PZInspectorPrioritiesListProperty::viewForBaselineAlignment()
 
 void PZInspectorPrioritiesListProperty::updateView()
 {
-    if (m_updatingValues)
+    if (isUpdatingValues())
         return;
     const QVariant value = reflectedValue();
     const QVariantList values = value.toList();
@@ -117,7 +96,7 @@ void PZInspectorPrioritiesListProperty::updateView()
     for (int i = 0; showable && i < values.size(); ++i)
         dictionary.insert(keyForIndex(i), values.at(i));
     {
-        const QScopedValueRollback updating(m_updatingValues, true);
+        const UpdateGuard updating = updateGuard();
         setValuesDictionary(dictionary);
     }
     showRows(showable ? int(values.size()) : 0);
@@ -177,7 +156,7 @@ void PZInspectorPrioritiesListProperty::elementValueDidChange()
         values.append(element);
     }
     {
-        const QScopedValueRollback updating(m_updatingValues, true);
+        const UpdateGuard updating = updateGuard();
         setReflectedValue(values);
     }
     PZInspectorProperty::userDidChangeValue(this);

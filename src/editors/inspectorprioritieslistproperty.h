@@ -62,8 +62,6 @@ public:
     // The end of an element edit (the element editors' action): writes the whole list, then
     // ends the edit as every editor does.
     Q_INVOKABLE void elementValueDidChange();
-    void viewDidInstall() override;
-    void viewWillUninstall() override;
     QWidget *viewForBaselineAlignment() override;
 
 signals:
@@ -85,7 +83,6 @@ private:
     QVariantMap m_valuesDictionary;
     // The number of elements the dictionary stands for; -1 while nothing can be written.
     int m_count = -1;
-    bool m_updatingValues = false;
     QPointer<PZInspectorSection> m_section;
     QList<QPointer<PZInspectorSliver>> m_valueSlivers;
     QList<QPointer<PZInspectorProperty>> m_valueProperties;

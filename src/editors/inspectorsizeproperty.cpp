@@ -10,11 +10,7 @@
 #include "platform/value.h"
 #include "uikit/stackview.h"
 
-#include <QScopedValueRollback>
-
 namespace {
-
-const char sizeContext = 0;
 
 // The built-in layout makes this editor from its class name
 // (QMetaType::fromName("PZInspectorSizeProperty*").metaObject()->newInstance(owner)).
@@ -26,10 +22,7 @@ PZInspectorSizeProperty::PZInspectorSizeProperty(QObject *owner)
     : PZInspectorProperty(owner)
 { }
 
-PZInspectorSizeProperty::~PZInspectorSizeProperty()
-{
-    removeAllObservationsForContext(this, &sizeContext);
-}
+PZInspectorSizeProperty::~PZInspectorSizeProperty() = default;
 
 void PZInspectorSizeProperty::setWidth(const QVariant &width)
 {
@@ -116,32 +109,30 @@ void PZInspectorSizeProperty::loadView()
     setView(stack);
 }
 
-void PZInspectorSizeProperty::viewDidInstall()
+QStringList PZInspectorSizeProperty::keyPathsForViewUpdate() const
 {
-    PZInspectorProperty::viewDidInstall();
+    return {};
+}
+
+void PZInspectorSizeProperty::editorDidInstall()
+{
     const QPointer self(this);
-    PZObserveOwnerValue(this, keyPath(), &sizeContext, [this] { updateValues(); });
+    PZObserveOwnerValue(this, keyPath(), registrationContext(), [this] { updateValues(); });
     addObservationWithObject(
         this, this, QStringLiteral("width"), PZChangedObservingOption,
         [self](PZBlockObservation *, const QVariantMap &) {
             if (self)
                 self->updateWidth();
         },
-        &sizeContext);
+        registrationContext());
     addObservationWithObject(
         this, this, QStringLiteral("height"), PZChangedObservingOption,
         [self](PZBlockObservation *, const QVariantMap &) {
             if (self)
                 self->updateHeight();
         },
-        &sizeContext);
+        registrationContext());
     updateValues();
-}
-
-void PZInspectorSizeProperty::viewWillUninstall()
-{
-    PZInspectorProperty::viewWillUninstall();
-    removeAllObservationsForContext(this, &sizeContext);
 }
 
 QWidget *PZInspectorSizeProperty::viewForBaselineAlignment()
@@ -154,7 +145,7 @@ QWidget *PZInspectorSizeProperty::viewForBaselineAlignment()
 
 void PZInspectorSizeProperty::updateValues()
 {
-    if (m_updatingValues)
+    if (isUpdatingValues())
         return;
     QVariant width = platform::noSelectionMarker();
     QVariant height = platform::noSelectionMarker();
@@ -172,7 +163,7 @@ void PZInspectorSizeProperty::updateValues()
         // Whether this object has a size at all, whatever its width.
         nonNil = combinedValueWithValue(QVariant(size ? 1 : 0), nonNil);
     }
-    const QScopedValueRollback updating(m_updatingValues, true);
+    const UpdateGuard updating = updateGuard();
     setWidth(width);
     setHeight(height);
     setNonNil(nonNil);
@@ -180,9 +171,9 @@ void PZInspectorSizeProperty::updateValues()
 
 void PZInspectorSizeProperty::writeDimension(bool width)
 {
-    if (m_updatingValues)
+    if (isUpdatingValues())
         return;
-    const QScopedValueRollback updating(m_updatingValues, true);
+    const UpdateGuard updating = updateGuard();
     const QVariant shown = width ? m_width : m_height;
     if (platform::isMarker(shown))
         return;

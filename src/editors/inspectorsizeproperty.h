@@ -62,8 +62,8 @@ public:
     // says, then ends the edit.
     Q_INVOKABLE void toggleNilValue();
 
-    void viewDidInstall() override;
-    void viewWillUninstall() override;
+    QStringList keyPathsForViewUpdate() const override;
+    void editorDidInstall() override;
     QWidget *viewForBaselineAlignment() override;
 
 signals:
@@ -85,7 +85,6 @@ private:
     QVariant m_width;
     QVariant m_height;
     QVariant m_nonNil;
-    bool m_updatingValues = false;
     QPointer<PZInspectorBooleanProperty> m_nonNilProperty;
     QList<QPointer<PZInspectorProperty>> m_fields;
 };

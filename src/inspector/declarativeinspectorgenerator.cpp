@@ -2,16 +2,17 @@
 
 #include "inspector/declarativeinspectorgeneratordelegate.h"
 #include "inspector/descriptionelement.h"
+#include "inspector/descriptionpropertybuilders.h"
+#include "inspector/descriptionsettings.h"
+#include "inspector/imagenamed.h"
 #include "inspector/inspector.h"
 #include "inspector/inspectorchooser.h"
 #include "inspector/inspectorchooserchoice.h"
-#include "inspector/inspectorclassregistry.h"
 #include "inspector/inspectorplane.h"
 #include "inspector/inspectorproperty.h"
 #include "inspector/inspectorsection.h"
 #include "inspector/inspectorslice.h"
 #include "inspector/inspectorsliver.h"
-#include "inspector/propertytyperegistry.h"
 #include "inspector/tabbedinspector.h"
 #include "platform/assertion.h"
 
@@ -25,9 +26,11 @@ static void initDescriptionResources()
 
 namespace {
 
-const QString FileAttribute = QStringLiteral("file");
-const QString TitleAttribute = QStringLiteral("title");
-const QString ImageAttribute = QStringLiteral("image");
+using namespace Qt::StringLiterals;
+
+constexpr QLatin1StringView FileAttribute("file");
+constexpr QLatin1StringView TitleAttribute("title");
+constexpr QLatin1StringView ImageAttribute("image");
 
 // Hands the built children to their parent's setter as one list, which adopts them; until then
 // they are owned here, so a fault destroys them.
@@ -200,14 +203,13 @@ PZDeclarativeInspectorGenerator::createTabbedInspectorForConfiguration(
     const PZInspectorConfiguration &configuration)
 {
     const ElementScope scope = enterElement(configuration);
-    auto inspector = std::make_unique<PZTabbedInspector>(m_owner.data());
-    inspector->setEnabled(configuration.booleanValueNamed(QStringLiteral("enabled"), true));
-    inspector->setEnabledValueTransformer(configuration.valueTransformerForAttributeNamed(
-        QStringLiteral("enabledValueTransformer"), nullptr));
-    inspector->setEnabledKeyPath(
-        configuration.stringValueNamed(QStringLiteral("enabledKeyPath"), QString()));
+    auto inspector = createNode<PZTabbedInspector>(configuration, u"PZTabbedInspector",
+        PZDescriptionSettings(configuration)
+            .flag("enabled"_L1, true)
+            .transformer("enabledValueTransformer"_L1)
+            .text("enabledKeyPath"_L1, QString()));
     const QList<PZInspectorConfiguration> paneElements
-        = configuration.configurationsNamed(QStringLiteral("pane"));
+        = configuration.configurationsNamed(u"pane"_s);
     if (paneElements.isEmpty())
         configuration.fail(QStringLiteral("No panes in the configuration"));
     std::vector<std::unique_ptr<PZInspectorPlane>> panes;
@@ -226,13 +228,14 @@ std::unique_ptr<PZInspectorPlane> PZDeclarativeInspectorGenerator::createPaneFor
         return buildIncluded(*included, [this](const PZInspectorConfiguration &root) {
             return createPaneForConfiguration(root);
         });
-    auto pane = std::make_unique<PZInspectorPlane>(m_owner.data());
-    pane->setTitle(configuration.localizedStringValueNamed(TitleAttribute, QString()));
+    PZDescriptionSettings settings(configuration);
+    settings.localizedText(TitleAttribute, QString());
     const QIcon image = imageValueNamed(configuration, ImageAttribute);
     if (!image.isNull())
-        pane->setImage(image);
+        settings.append(ImageAttribute, QVariant::fromValue(image));
+    auto pane = createNode<PZInspectorPlane>(configuration, u"PZInspectorPlane", settings);
     const QList<PZInspectorConfiguration> inspectorElements
-        = configuration.configurationsNamed(QStringLiteral("inspector"));
+        = configuration.configurationsNamed(u"inspector"_s);
     if (inspectorElements.isEmpty())
         configuration.fail(QStringLiteral("No inspectors in the configuration"));
     std::vector<std::unique_ptr<PZInspector>> inspectors;
@@ -253,12 +256,13 @@ std::unique_ptr<PZInspector> PZDeclarativeInspectorGenerator::createInspectorFor
             return createInspectorForConfiguration(root);
         });
     else
-        inspector = std::make_unique<PZInspector>(m_owner.data());
-    if (configuration.hasValueNamed(TitleAttribute))
-        inspector->setTitle(configuration.localizedStringValueNamed(TitleAttribute, QString()));
-    applyVisibility(*inspector, configuration);
+        inspector = createNode<PZInspector>(configuration, u"PZInspector");
+    applySettings(configuration, *inspector,
+        PZDescriptionSettings(configuration)
+            .localizedText(TitleAttribute)
+            .append(visibilitySettings(configuration)));
     const QList<PZInspectorConfiguration> sliceElements
-        = configuration.configurationsNamed(QStringLiteral("slice"));
+        = configuration.configurationsNamed(u"slice"_s);
     if (sliceElements.isEmpty())
         configuration.fail(QStringLiteral("No slice in the configuration"));
     std::vector<std::unique_ptr<PZInspectorSlice>> slices;
@@ -274,23 +278,19 @@ std::unique_ptr<PZInspectorSlice> PZDeclarativeInspectorGenerator::createSliceFo
 {
     const ElementScope scope = enterElement(configuration);
     std::unique_ptr<PZInspectorSlice> slice;
-    if (const auto included = includedConfiguration(configuration)) {
+    if (const auto included = includedConfiguration(configuration))
         slice = buildIncluded(*included, [this](const PZInspectorConfiguration &root) {
             return createSliceForConfiguration(root);
         });
-    } else {
-        const QString className = configuration.stringValueNamed(
-            QStringLiteral("class"), QStringLiteral("PZInspectorSlice"));
-        slice.reset(static_cast<PZInspectorSlice *>(
-            createInstanceOfClass(configuration, className, PZInspectorSlice::staticMetaObject)
-                .release()));
-    }
-    if (configuration.hasValueNamed(TitleAttribute))
-        slice->setTitle(configuration.localizedStringValueNamed(TitleAttribute, QString()));
-    applyVisibility(*slice, configuration);
+    else
+        slice = createNode<PZInspectorSlice>(
+            configuration, configuration.stringValueNamed(u"class"_s, u"PZInspectorSlice"_s));
+    applySettings(configuration, *slice,
+        PZDescriptionSettings(configuration)
+            .localizedText(TitleAttribute)
+            .append(visibilitySettings(configuration)));
     std::vector<std::unique_ptr<PZInspectorSection>> sections;
-    for (const PZInspectorConfiguration &section :
-        configuration.configurationsNamed(QStringLiteral("section")))
+    for (const PZInspectorConfiguration &section : configuration.configurationsNamed(u"section"_s))
         sections.push_back(createSectionForConfiguration(section));
     slice->setSections(adoptable(slice->sections(), sections));
     releaseAdopted(sections);
@@ -307,10 +307,11 @@ std::unique_ptr<PZInspectorSection> PZDeclarativeInspectorGenerator::createSecti
             return createSectionForConfiguration(root);
         });
     else
-        section = std::make_unique<PZInspectorSection>(m_owner.data());
-    if (configuration.hasValueNamed(TitleAttribute))
-        section->setTitle(configuration.localizedStringValueNamed(TitleAttribute, QString()));
-    applyVisibility(*section, configuration);
+        section = createNode<PZInspectorSection>(configuration, u"PZInspectorSection");
+    applySettings(configuration, *section,
+        PZDescriptionSettings(configuration)
+            .localizedText(TitleAttribute)
+            .append(visibilitySettings(configuration)));
     std::vector<std::unique_ptr<PZInspectorNode>> rows = createSliversAndChoosers(configuration);
     section->setSliversAndChoosers(adoptable(section->sliversAndChoosers(), rows));
     releaseAdopted(rows);
@@ -327,20 +328,16 @@ std::unique_ptr<PZInspectorChooser> PZDeclarativeInspectorGenerator::createChoos
             return createChooserForConfiguration(root);
         });
     else
-        chooser = std::make_unique<PZInspectorChooser>(m_owner.data());
-    if (configuration.hasValueNamed(TitleAttribute))
-        chooser->setTitle(configuration.localizedStringValueNamed(TitleAttribute, QString()));
-    chooser->setKeyPath(
-        configuration.stringValueNamed(QStringLiteral("keyPath"), chooser->keyPath()));
-    applyVisibility(*chooser, configuration);
-    chooser->setActionSelector(configuration.selectorValueNamed(
-        QStringLiteral("actionSelector"), chooser->actionSelector()));
-    if (configuration.hasValueNamed(QStringLiteral("actionName")))
-        chooser->setActionName(
-            configuration.localizedStringValueNamed(QStringLiteral("actionName"), QString()));
+        chooser = createNode<PZInspectorChooser>(configuration, u"PZInspectorChooser");
+    applySettings(configuration, *chooser,
+        PZDescriptionSettings(configuration)
+            .localizedText(TitleAttribute)
+            .text("keyPath"_L1)
+            .append(visibilitySettings(configuration))
+            .selector("actionSelector"_L1)
+            .localizedText("actionName"_L1));
     std::vector<std::unique_ptr<PZInspectorChooserChoice>> choices;
-    for (const PZInspectorConfiguration &choice :
-        configuration.configurationsNamed(QStringLiteral("choice")))
+    for (const PZInspectorConfiguration &choice : configuration.configurationsNamed(u"choice"_s))
         choices.push_back(createChooserChoiceForConfiguration(choice));
     chooser->setChoices(adoptable(chooser->choices(), choices));
     releaseAdopted(choices);
@@ -352,15 +349,14 @@ PZDeclarativeInspectorGenerator::createChooserChoiceForConfiguration(
     const PZInspectorConfiguration &configuration)
 {
     const ElementScope scope = enterElement(configuration);
-    auto choice = std::make_unique<PZInspectorChooserChoice>(m_owner.data());
-    choice->setTitle(configuration.localizedStringValueNamed(TitleAttribute, QString()));
+    PZDescriptionSettings settings(configuration);
+    settings.localizedText(TitleAttribute, QString());
     const QIcon image = imageValueNamed(configuration, ImageAttribute);
     if (!image.isNull())
-        choice->setImage(image);
-    choice->setHidden(configuration.booleanValueNamed(QStringLiteral("hidden"), false));
-    choice->setEnabled(configuration.booleanValueNamed(QStringLiteral("enabled"), true));
-    choice->setValue(
-        QVariant::fromValue(configuration.integerValueNamed(QStringLiteral("value"), 0)));
+        settings.append(ImageAttribute, QVariant::fromValue(image));
+    settings.flag("hidden"_L1, false).flag("enabled"_L1, true).integer("value"_L1, 0);
+    auto choice = createNode<PZInspectorChooserChoice>(
+        configuration, u"PZInspectorChooserChoice", settings);
     std::vector<std::unique_ptr<PZInspectorNode>> rows = createSliversAndChoosers(configuration);
     choice->setSliversAndChoosers(adoptable(QList<PZInspectorNode *>(), rows));
     releaseAdopted(rows);
@@ -377,15 +373,15 @@ std::unique_ptr<PZInspectorSliver> PZDeclarativeInspectorGenerator::createSliver
             return createSliverForConfiguration(root);
         });
     else
-        sliver = std::make_unique<PZInspectorSliver>(m_owner.data());
-    if (configuration.hasValueNamed(TitleAttribute))
-        sliver->setTitle(configuration.localizedStringValueNamed(TitleAttribute, QString()));
-    sliver->setFullWidth(
-        configuration.booleanValueNamed(QStringLiteral("fullWidth"), sliver->isFullWidth()));
-    applyVisibility(*sliver, configuration);
+        sliver = createNode<PZInspectorSliver>(configuration, u"PZInspectorSliver");
+    applySettings(configuration, *sliver,
+        PZDescriptionSettings(configuration)
+            .localizedText(TitleAttribute)
+            .flag("fullWidth"_L1)
+            .append(visibilitySettings(configuration)));
     std::vector<std::unique_ptr<PZInspectorProperty>> properties;
     for (const PZInspectorConfiguration &property :
-        configuration.configurationsNamed(QStringLiteral("property"))) {
+        configuration.configurationsNamed(u"property"_s)) {
         std::unique_ptr<PZInspectorProperty> editor = createPropertyForConfiguration(property);
         if (!editor)
             property.fail(QStringLiteral("Expected inspector property class"));
@@ -417,12 +413,11 @@ PZDeclarativeInspectorGenerator::createPropertyForConfiguration(
     const PZInspectorConfiguration &configuration)
 {
     const ElementScope scope = enterElement(configuration);
-    const QString type = configuration.stringValueNamed(QStringLiteral("type"), QString());
+    const QString type = configuration.stringValueNamed(u"type"_s, QString());
     if (type.isEmpty())
         configuration.fail(QStringLiteral("Property type not given"));
-    if (const PZPropertyTypeRegistry::Builder builder
-        = PZPropertyTypeRegistry::shared().builder(type))
-        return builder(*this, configuration);
+    if (auto property = PZCreateBuiltInDescribedProperty(*this, configuration, type))
+        return property;
     if (const auto included = includedConfiguration(configuration))
         return buildIncluded(*included, [this](const PZInspectorConfiguration &root) {
             return createPropertyForConfiguration(root);
@@ -435,35 +430,28 @@ PZDeclarativeInspectorGenerator::createPropertyForConfiguration(
     return property;
 }
 
-void PZDeclarativeInspectorGenerator::applyVisibility(
-    PZVisibleInspectorNode &node, const PZInspectorConfiguration &configuration) const
+PZEditorSettings PZDeclarativeInspectorGenerator::visibilitySettings(
+    const PZInspectorConfiguration &configuration)
 {
-    node.setVisibleValueTransformer(configuration.valueTransformerForAttributeNamed(
-        QStringLiteral("visibleValueTransformer"), node.visibleValueTransformer()));
-    node.setVisibleKeyPath(
-        configuration.stringValueNamed(QStringLiteral("visibleKeyPath"), node.visibleKeyPath()));
+    return PZDescriptionSettings(configuration)
+        .transformer("visibleValueTransformer"_L1, false)
+        .text("visibleKeyPath"_L1);
 }
 
-void PZDeclarativeInspectorGenerator::applyCommonAttributes(PZInspectorProperty &property,
-    const PZInspectorConfiguration &configuration, const std::function<void()> &beforeAction) const
+PZEditorSettings PZDeclarativeInspectorGenerator::commonSettings(
+    const PZInspectorConfiguration &configuration, const PZEditorSettings &beforeAction) const
 {
-    property.setTitle(configuration.localizedStringValueNamed(TitleAttribute, QString()));
-    property.setTitleKeyPath(
-        configuration.stringValueNamed(QStringLiteral("titleKeyPath"), QString()));
-    property.setValueTransformer(configuration.valueTransformerForAttributeNamed(
-        QStringLiteral("valueTransformer"), nullptr));
-    property.setKeyPath(configuration.stringValueNamed(QStringLiteral("keyPath"), QString()));
-    property.setEnabled(configuration.booleanValueNamed(QStringLiteral("enabled"), true));
-    property.setEnabledValueTransformer(configuration.valueTransformerForAttributeNamed(
-        QStringLiteral("enabledValueTransformer"), nullptr));
-    property.setEnabledKeyPath(
-        configuration.stringValueNamed(QStringLiteral("enabledKeyPath"), QString()));
-    if (beforeAction)
-        beforeAction();
-    property.setActionSelector(
-        configuration.selectorValueNamed(QStringLiteral("actionSelector"), QString()));
-    property.setActionName(
-        configuration.localizedStringValueNamed(QStringLiteral("actionName"), QString()));
+    return PZDescriptionSettings(configuration)
+        .localizedText(TitleAttribute, QString())
+        .text("titleKeyPath"_L1, QString())
+        .transformer("valueTransformer"_L1)
+        .text("keyPath"_L1, QString())
+        .flag("enabled"_L1, true)
+        .transformer("enabledValueTransformer"_L1)
+        .text("enabledKeyPath"_L1, QString())
+        .append(beforeAction)
+        .selector("actionSelector"_L1, QString())
+        .localizedText("actionName"_L1, QString());
 }
 
 QIcon PZDeclarativeInspectorGenerator::imageValueNamed(
@@ -472,31 +460,43 @@ QIcon PZDeclarativeInspectorGenerator::imageValueNamed(
     const QString text = configuration.stringValueNamed(name, QString());
     if (text.isEmpty())
         return {};
-    // Images of the bundle first (plain file names only), then the desktop theme's named icons.
-    if (!text.contains(u'/') && !text.contains(u'\\') && !text.startsWith(u'.')) {
-        for (const QString &suffix : { QStringLiteral(".svg"), QStringLiteral(".png") }) {
-            const QString path = m_bundle.filePath(text + suffix);
-            if (QFileInfo(path).isFile())
-                return QIcon(path);
-        }
-    }
-    if (QIcon::hasThemeIcon(text))
-        return QIcon::fromTheme(text);
-    configuration.fail(QStringLiteral("Missing image with name %1").arg(text));
+    const QIcon image = imageNamed(text, m_bundle.path());
+    if (image.isNull())
+        configuration.fail(QStringLiteral("Missing image with name %1").arg(text));
+    return image;
 }
 
-std::unique_ptr<QObject> PZDeclarativeInspectorGenerator::createInstanceOfClass(
-    const PZInspectorConfiguration &configuration, const QString &className,
-    const QMetaObject &kind) const
+std::unique_ptr<PZInspectorNode> PZDeclarativeInspectorGenerator::createNode(
+    const PZInspectorConfiguration &configuration, QStringView className, const QMetaObject &kind,
+    const PZEditorSettings &settings) const
 {
-    const PZInspectorClassRegistry::Entry entry
-        = PZInspectorClassRegistry::shared().entry(className);
-    if (!entry.metaObject)
+    const PZEditorRegistry &registry = PZEditorRegistry::shared();
+    const QMetaObject *metaObject = registry.metaObject(className);
+    if (!metaObject)
         configuration.fail(QStringLiteral("Missing class %1").arg(className));
-    if (!entry.metaObject->inherits(&kind))
+    if (!metaObject->inherits(&kind))
         configuration.fail(QStringLiteral("Class %1 is not a %2").arg(className, kind.className()));
-    std::unique_ptr<QObject> instance(entry.factory ? entry.factory(m_owner.data()) : nullptr);
-    if (!instance)
-        configuration.fail(QStringLiteral("Missing class %1").arg(className));
-    return instance;
+    PZEditorRegistryError error;
+    std::unique_ptr<PZInspectorNode> node
+        = registry.create(className, m_owner.data(), settings, &error);
+    if (!node)
+        configuration.fail(error.message());
+    return node;
+}
+
+std::unique_ptr<PZInspectorProperty> PZDeclarativeInspectorGenerator::createProperty(
+    const PZInspectorConfiguration &configuration, QStringView className,
+    const PZEditorSettings &settings) const
+{
+    return std::unique_ptr<PZInspectorProperty>(static_cast<PZInspectorProperty *>(
+        createNode(configuration, className, PZInspectorProperty::staticMetaObject, settings)
+            .release()));
+}
+
+void PZDeclarativeInspectorGenerator::applySettings(const PZInspectorConfiguration &configuration,
+    PZInspectorNode &node, const PZEditorSettings &settings) const
+{
+    PZEditorRegistryError error;
+    if (!PZEditorRegistry::shared().applySettings(&node, settings, &error))
+        configuration.fail(error.message());
 }

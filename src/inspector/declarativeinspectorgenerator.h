@@ -1,6 +1,7 @@
 #pragma once
 
 #include "inspector/descriptionerror.h"
+#include "inspector/editorregistry.h"
 #include "inspector/inspectorconfiguration.h"
 
 #include <QDir>
@@ -30,10 +31,11 @@ class PZVisibleInspectorNode;
 
 // Builds an inspector tree (a tabbed inspector, a pane or a slice, down to the editors and their
 // options) from an inspector description, every node made for the owner. Files that elements
-// include are read from the bundle and built in place; property types it does not know go to
-// the delegate. Within one reading each file is read and parsed once, however often it is
-// included. It keeps nothing of a reading: each entry operation reads the files anew and hands
-// the caller a new tree.
+// include are read from the bundle and built in place; every node is made through the editor
+// registry from the element's attributes; property types other than the kit's own go to the
+// delegate. Within one reading each file is read and parsed once, however often it is included.
+// It keeps nothing of a reading: each entry operation reads the files anew and hands the caller
+// a new tree.
 //
 // Descriptions are untrusted input. A fault anywhere (unreadable or malformed file, unknown
 // element where one is not allowed, bad attribute text, include cycle, too large a tree) ends the
@@ -67,24 +69,33 @@ public:
     std::unique_ptr<PZInspectorPlane> createPane(PZDescriptionError *error = nullptr);
     std::unique_ptr<PZInspectorSlice> createSlice(PZDescriptionError *error = nullptr);
 
-    // For property builders and the delegate. Applies the attributes every editor shares, in the
-    // description's order: title, titleKeyPath, valueTransformer, keyPath, enabled,
-    // enabledValueTransformer, enabledKeyPath, then the builder's own step (for "bits" and
-    // "bitMask"), then actionSelector and actionName.
-    void applyCommonAttributes(PZInspectorProperty &property,
-        const PZInspectorConfiguration &configuration,
-        const std::function<void()> &beforeAction = {}) const;
-    // The named image of the attribute: none for an absent or empty text, the failure "Missing
-    // image with name <text>" for a name without an image.
+    // For property builders and the delegate. The settings every editor shares, read from the
+    // element in the description's order with the reader's defaults: title, titleKeyPath,
+    // valueTransformer, keyPath, enabled, enabledValueTransformer, enabledKeyPath, then the
+    // builder's own (for "bits" and "bitMask"), then actionSelector and actionName.
+    PZEditorSettings commonSettings(const PZInspectorConfiguration &configuration,
+        const PZEditorSettings &beforeAction = {}) const;
+    // Makes the node of the class through the editor registry for the owner, with the settings
+    // in order. Fails the element with "Missing class <name>" for a class the registry lacks,
+    // "Class <name> is not a <kind>" for one of another kind, and the registry's message for a
+    // setting it refuses.
+    std::unique_ptr<PZInspectorNode> createNode(const PZInspectorConfiguration &configuration,
+        QStringView className, const QMetaObject &kind, const PZEditorSettings &settings) const;
+    std::unique_ptr<PZInspectorProperty> createProperty(
+        const PZInspectorConfiguration &configuration, QStringView className,
+        const PZEditorSettings &settings) const;
+    // Applies the settings to a node that exists (an included one), failing the element as
+    // createNode does.
+    void applySettings(const PZInspectorConfiguration &configuration, PZInspectorNode &node,
+        const PZEditorSettings &settings) const;
+    // The named image of the attribute (see imageNamed; plain names are looked for in the bundle
+    // first): none for an absent or empty text, the failure "Missing image with name <text>" for
+    // a name without an image or one that is not an image name.
     QIcon imageValueNamed(const PZInspectorConfiguration &configuration, const QString &name) const;
-    // Builds one "property" element: a registered type, else the file it includes, else what the
-    // delegate builds.
+    // Builds one "property" element: one of the kit's own types, else the file it includes, else
+    // what the delegate builds.
     std::unique_ptr<PZInspectorProperty> createPropertyForConfiguration(
         const PZInspectorConfiguration &configuration);
-    // The node of a "class" attribute's kind: the class the registry has under the text, or the
-    // failure "Missing class <text>".
-    std::unique_ptr<QObject> createInstanceOfClass(const PZInspectorConfiguration &configuration,
-        const QString &className, const QMetaObject &kind) const;
 
     // How deeply files may include one another, how deeply elements may nest across included
     // files, and how many elements one reading may build.
@@ -95,6 +106,13 @@ public:
     static constexpr qint64 MaximumBytesRead = 16 * 1024 * 1024;
 
 private:
+    template <typename Node>
+    std::unique_ptr<Node> createNode(const PZInspectorConfiguration &configuration,
+        QStringView className, const PZEditorSettings &settings = {}) const
+    {
+        return std::unique_ptr<Node>(static_cast<Node *>(
+            createNode(configuration, className, Node::staticMetaObject, settings).release()));
+    }
     template <typename Node, typename Build>
     std::unique_ptr<Node> read(
         const QString &root, const QString &wrongRoot, Build build, PZDescriptionError *error);
@@ -140,8 +158,8 @@ private:
     // The rows of a section or a choice: every child element, "sliver" or "chooser".
     std::vector<std::unique_ptr<PZInspectorNode>> createSliversAndChoosers(
         const PZInspectorConfiguration &configuration);
-    void applyVisibility(
-        PZVisibleInspectorNode &node, const PZInspectorConfiguration &configuration) const;
+    // The visibility settings, when the element gives them.
+    static PZEditorSettings visibilitySettings(const PZInspectorConfiguration &configuration);
 
     QString m_url;
     QPointer<QObject> m_owner;

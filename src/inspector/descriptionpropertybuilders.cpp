@@ -1,279 +1,204 @@
+#include "inspector/descriptionpropertybuilders.h"
+
 #include "inspector/declarativeinspectorgenerator.h"
-#include "inspector/inspectoractionproperty.h"
-#include "inspector/inspectorattributedstringproperty.h"
-#include "inspector/inspectorbooleanproperty.h"
-#include "inspector/inspectorcolorproperty.h"
-#include "inspector/inspectordateproperty.h"
-#include "inspector/inspectorimageenumerationproperty.h"
-#include "inspector/inspectormenuactionproperty.h"
-#include "inspector/inspectornumberproperty.h"
+#include "inspector/descriptionsettings.h"
 #include "inspector/inspectorproperty.h"
-#include "inspector/inspectorresourceproperty.h"
-#include "inspector/inspectorstringproperty.h"
-#include "inspector/inspectortextenumerationproperty.h"
-#include "inspector/option.h"
 #include "inspector/optiongroup.h"
-#include "inspector/propertytyperegistry.h"
 #include "uikit/colorlists.h"
 
 #include <QVariant>
 
 // The builders of the kit's property types. Each reads the attributes that choose its class
-// first, makes the editor for the generator's owner and applies the rest in the description's
-// order: the shared ones, "bits" or "bitMask" between enabledKeyPath and actionSelector, then
-// its own.
+// first, then gives the shared settings (with "bits" or "bitMask" between enabledKeyPath and
+// actionSelector) and its own, in the description's order.
 namespace {
 
-using Builder = PZPropertyTypeRegistry::Builder;
+using namespace Qt::StringLiterals;
 using Configuration = PZInspectorConfiguration;
 using Generator = PZDeclarativeInspectorGenerator;
+using Settings = PZDescriptionSettings;
+using Built = std::unique_ptr<PZInspectorProperty>;
 
 // The number editor's limits when a description does not give them: not the editor's own, but
 // zero and the largest single-precision float.
 constexpr double DescriptionMinimum = 0;
 constexpr double DescriptionMaximum = 3.4028234663852886e38;
 
-template <typename Property> std::unique_ptr<Property> create(Generator &generator)
+Built createBooleanProperty(Generator &generator, const Configuration &configuration)
 {
-    return std::make_unique<Property>(generator.owner());
+    return generator.createProperty(configuration, u"PZInspectorBooleanProperty",
+        generator.commonSettings(
+            configuration, Settings(configuration).unsignedInteger("bits"_L1)));
 }
 
-// An editor of a class that another part of the kit registers by name.
-std::unique_ptr<PZInspectorProperty> createRegistered(
-    Generator &generator, const Configuration &configuration, const QString &className)
+Built createActionProperty(Generator &generator, const Configuration &configuration)
 {
-    return std::unique_ptr<PZInspectorProperty>(static_cast<PZInspectorProperty *>(
-        generator
-            .createInstanceOfClass(configuration, className, PZInspectorProperty::staticMetaObject)
-            .release()));
+    if (!configuration.hasValueNamed(u"menuItemsKeyPath"_s))
+        return generator.createProperty(
+            configuration, u"PZInspectorActionProperty", generator.commonSettings(configuration));
+    return generator.createProperty(configuration, u"PZInspectorMenuActionProperty",
+        Settings(configuration)
+            .text("menuItemsKeyPath"_L1)
+            .append(generator.commonSettings(configuration)));
 }
 
-template <typename Property>
-std::unique_ptr<PZInspectorProperty> createPlain(
-    Generator &generator, const Configuration &configuration)
+// The enumerator's key of the element's text among the accepted texts; the failure with the
+// message otherwise.
+QString keyOf(const Configuration &configuration, const QString &name, const QString &fallback,
+    const QList<std::pair<QLatin1StringView, QLatin1StringView>> &keys, const QString &message)
 {
-    auto property = create<Property>(generator);
-    generator.applyCommonAttributes(*property, configuration);
-    return property;
+    const QString text = configuration.stringValueNamed(name, fallback).toLower();
+    for (const auto &[accepted, key] : keys)
+        if (text == accepted)
+            return key;
+    configuration.fail(message.arg(text));
 }
 
-std::unique_ptr<PZInspectorProperty> createBooleanProperty(
-    Generator &generator, const Configuration &configuration)
+Built createNumberProperty(Generator &generator, const Configuration &configuration)
 {
-    auto property = create<PZInspectorBooleanProperty>(generator);
-    generator.applyCommonAttributes(*property, configuration, [&] {
-        if (configuration.hasValueNamed(QStringLiteral("bits")))
-            property->setBits(QVariant::fromValue(
-                configuration.unsignedIntegerValueNamed(QStringLiteral("bits"), 0)));
-    });
-    return property;
+    const QString style = keyOf(configuration, u"formatStyle"_s, u"integer"_s,
+        { { "integer"_L1, "FormatStyleInteger"_L1 }, { "decimal"_L1, "FormatStyleDecimal"_L1 } },
+        u"Unsupported format style: %1"_s);
+    const QString slider = keyOf(configuration, u"slider"_s, u"none"_s,
+        { { "none"_L1, "SliderTypeNone"_L1 }, { "circular"_L1, "SliderTypeCircular"_L1 },
+            { "linear"_L1, "SliderTypeLinear"_L1 } },
+        u"Unsupported value: %1"_s);
+    return generator.createProperty(configuration, u"PZInspectorNumberProperty",
+        Settings(configuration)
+            .append(generator.commonSettings(configuration))
+            .localizedText("placeholder"_L1, QString())
+            .number("minimum"_L1, DescriptionMinimum)
+            .text("minimumKeyPath"_L1, QString())
+            .number("maximum"_L1, DescriptionMaximum)
+            .text("maximumKeyPath"_L1, QString())
+            .number("increment"_L1, 1)
+            .text("incrementKeyPath"_L1, QString())
+            .flag("nilValueControlIsOffWhenNil"_L1, true)
+            .text("nonNilValueKeyPath"_L1, QString())
+            .localizedText("nonNilValueTitle"_L1, QString())
+            .append("formatStyle"_L1, style)
+            .text("formatUnit"_L1, QString())
+            .append("sliderType"_L1, slider));
 }
 
-std::unique_ptr<PZInspectorProperty> createActionProperty(
-    Generator &generator, const Configuration &configuration)
+Built createStringProperty(Generator &generator, const Configuration &configuration)
 {
-    const QString menuItemsKeyPath = QStringLiteral("menuItemsKeyPath");
-    if (!configuration.hasValueNamed(menuItemsKeyPath))
-        return createPlain<PZInspectorActionProperty>(generator, configuration);
-    auto property = create<PZInspectorMenuActionProperty>(generator);
-    property->setMenuItemsKeyPath(configuration.stringValueNamed(menuItemsKeyPath, QString()));
-    generator.applyCommonAttributes(*property, configuration);
-    return property;
+    const bool attributed = configuration.booleanValueNamed(u"attributed"_s, false);
+    Settings settings(configuration);
+    settings.append(generator.commonSettings(configuration));
+    if (!attributed)
+        settings.flag("editable"_L1, true);
+    settings.localizedText("placeholder"_L1, QString()).flag("allowsNilValues"_L1, false);
+    return generator.createProperty(configuration,
+        attributed ? u"PZInspectorAttributedStringProperty" : u"PZInspectorStringProperty",
+        settings);
 }
 
-std::unique_ptr<PZInspectorProperty> createNumberProperty(
-    Generator &generator, const Configuration &configuration)
+PZOptionGroupDescriptions optionGroups(Generator &generator, const Configuration &configuration)
 {
-    auto property = create<PZInspectorNumberProperty>(generator);
-    generator.applyCommonAttributes(*property, configuration);
-    auto text = [&](const char *name) {
-        return configuration.stringValueNamed(QLatin1String(name), QString());
-    };
-    auto number = [&](const char *name, double defaultValue) {
-        return QVariant(configuration.doubleValueNamed(QLatin1String(name), defaultValue));
-    };
-    property->setPlaceholder(
-        configuration.localizedStringValueNamed(QStringLiteral("placeholder"), QString()));
-    property->setMinimum(number("minimum", DescriptionMinimum));
-    property->setMinimumKeyPath(text("minimumKeyPath"));
-    property->setMaximum(number("maximum", DescriptionMaximum));
-    property->setMaximumKeyPath(text("maximumKeyPath"));
-    property->setIncrement(number("increment", 1));
-    property->setIncrementKeyPath(text("incrementKeyPath"));
-    property->setNilValueControlIsOffWhenNil(
-        configuration.booleanValueNamed(QStringLiteral("nilValueControlIsOffWhenNil"), true));
-    property->setNonNilValueKeyPath(text("nonNilValueKeyPath"));
-    property->setNonNilValueTitle(
-        configuration.localizedStringValueNamed(QStringLiteral("nonNilValueTitle"), QString()));
-
-    const QString style
-        = configuration.stringValueNamed(QStringLiteral("formatStyle"), QStringLiteral("integer"))
-              .toLower();
-    if (style == QLatin1String("integer"))
-        property->setFormatStyle(PZInspectorNumberProperty::FormatStyleInteger);
-    else if (style == QLatin1String("decimal"))
-        property->setFormatStyle(PZInspectorNumberProperty::FormatStyleDecimal);
-    else
-        configuration.fail(QStringLiteral("Unsupported format style: %1").arg(style));
-    property->setFormatUnit(text("formatUnit"));
-
-    const QString slider
-        = configuration.stringValueNamed(QStringLiteral("slider"), QStringLiteral("none"))
-              .toLower();
-    if (slider == QLatin1String("none"))
-        property->setSliderType(PZInspectorNumberProperty::SliderTypeNone);
-    else if (slider == QLatin1String("circular"))
-        property->setSliderType(PZInspectorNumberProperty::SliderTypeCircular);
-    else if (slider == QLatin1String("linear"))
-        property->setSliderType(PZInspectorNumberProperty::SliderTypeLinear);
-    else
-        configuration.fail(QStringLiteral("Unsupported value: %1").arg(slider));
-    return property;
-}
-
-std::unique_ptr<PZInspectorProperty> createStringProperty(
-    Generator &generator, const Configuration &configuration)
-{
-    const QString placeholder = QStringLiteral("placeholder");
-    const QString allowsNilValues = QStringLiteral("allowsNilValues");
-    if (configuration.booleanValueNamed(QStringLiteral("attributed"), false)) {
-        std::unique_ptr<PZInspectorProperty> property = createRegistered(
-            generator, configuration, QStringLiteral("PZInspectorAttributedStringProperty"));
-        generator.applyCommonAttributes(*property, configuration);
-        // A class of the description's own choosing need not be the kit's editor.
-        if (auto *editor = qobject_cast<PZInspectorAttributedStringProperty *>(property.get())) {
-            editor->setPlaceholder(configuration.localizedStringValueNamed(placeholder, QString()));
-            editor->setAllowsNilValues(configuration.booleanValueNamed(allowsNilValues, false));
-        }
-        return property;
-    }
-    auto property = create<PZInspectorStringProperty>(generator);
-    generator.applyCommonAttributes(*property, configuration);
-    property->setEditable(configuration.booleanValueNamed(QStringLiteral("editable"), true));
-    property->setPlaceholder(configuration.localizedStringValueNamed(placeholder, QString()));
-    property->setAllowsNilValues(configuration.booleanValueNamed(allowsNilValues, false));
-    return property;
-}
-
-QList<PZOptionGroup *> createOptionGroups(
-    Generator &generator, const Configuration &configuration, QObject *parent)
-{
-    QList<PZOptionGroup *> groups;
-    for (const Configuration &groupElement :
-        configuration.configurationsNamed(QStringLiteral("option-group"))) {
-        QList<PZOption> options;
-        for (const Configuration &optionElement :
-            groupElement.configurationsNamed(QStringLiteral("option"))) {
+    PZOptionGroupDescriptions groups;
+    for (const Configuration &groupElement : configuration.configurationsNamed(u"option-group"_s)) {
+        PZOptionGroupDescription group;
+        for (const Configuration &optionElement : groupElement.configurationsNamed(u"option"_s)) {
             PZOption option;
-            option.setTitle(
-                optionElement.localizedStringValueNamed(QStringLiteral("title"), QString()));
-            const QIcon image = generator.imageValueNamed(optionElement, QStringLiteral("image"));
-            if (!image.isNull())
-                option.setImage(image);
-            option.setHidden(optionElement.booleanValueNamed(QStringLiteral("hidden"), false));
-            option.setEnabled(optionElement.booleanValueNamed(QStringLiteral("enabled"), true));
-            option.setValue(
-                QVariant::fromValue(optionElement.integerValueNamed(QStringLiteral("value"), 0)));
-            options.append(option);
+            option.setTitle(optionElement.localizedStringValueNamed(u"title"_s, QString()));
+            option.setImage(generator.imageValueNamed(optionElement, u"image"_s));
+            option.setHidden(optionElement.booleanValueNamed(u"hidden"_s, false));
+            option.setEnabled(optionElement.booleanValueNamed(u"enabled"_s, true));
+            option.setValue(QVariant::fromValue(optionElement.integerValueNamed(u"value"_s, 0)));
+            group.options.append(option);
         }
-        auto *group = new PZOptionGroup(parent);
-        group->setOptions(options);
-        group->setEnumeratedValuesKeyPath(
-            groupElement.stringValueNamed(QStringLiteral("enumeratedValuesKeyPath"), QString()));
-        group->setEnumeratedDisplayValuesKeyPath(groupElement.stringValueNamed(
-            QStringLiteral("enumeratedDisplayValuesKeyPath"), QString()));
+        group.enumeratedValuesKeyPath
+            = groupElement.stringValueNamed(u"enumeratedValuesKeyPath"_s, QString());
+        group.enumeratedDisplayValuesKeyPath
+            = groupElement.stringValueNamed(u"enumeratedDisplayValuesKeyPath"_s, QString());
         groups.append(group);
     }
     return groups;
 }
 
-std::unique_ptr<PZInspectorProperty> createEnumerationProperty(
-    Generator &generator, const Configuration &configuration)
+Built createEnumerationProperty(Generator &generator, const Configuration &configuration)
 {
-    const QString style
-        = configuration.stringValueNamed(QStringLiteral("style"), QStringLiteral("popup"));
-    std::unique_ptr<PZInspectorEnumerationProperty> property;
-    if (style == QLatin1String("popup"))
-        property = create<PZInspectorTextEnumerationProperty>(generator);
-    else if (style == QLatin1String("segmented"))
-        property = create<PZInspectorImageEnumerationProperty>(generator);
+    const QString style = configuration.stringValueNamed(u"style"_s, u"popup"_s);
+    QStringView className;
+    if (style == "popup"_L1)
+        className = u"PZInspectorTextEnumerationProperty";
+    else if (style == "segmented"_L1)
+        className = u"PZInspectorImageEnumerationProperty";
     else
-        configuration.fail(QStringLiteral("Unsupported style: %1").arg(style));
-    generator.applyCommonAttributes(*property, configuration, [&] {
-        if (configuration.hasValueNamed(QStringLiteral("bitMask")))
-            property->setBitMask(
-                configuration.unsignedIntegerValueNamed(QStringLiteral("bitMask"), 0));
-    });
-    property->setEnumeratedValuesKeyPath(
-        configuration.stringValueNamed(QStringLiteral("enumeratedValuesKeyPath"), QString()));
-    property->setEnumeratedDisplayValuesKeyPath(configuration.stringValueNamed(
-        QStringLiteral("enumeratedDisplayValuesKeyPath"), QString()));
-    property->setOptionGroups(createOptionGroups(generator, configuration, property.get()));
-    return property;
+        configuration.fail(u"Unsupported style: %1"_s.arg(style));
+    return generator.createProperty(configuration, className,
+        Settings(configuration)
+            .append(generator.commonSettings(
+                configuration, Settings(configuration).unsignedInteger("bitMask"_L1)))
+            .text("enumeratedValuesKeyPath"_L1, QString())
+            .text("enumeratedDisplayValuesKeyPath"_L1, QString())
+            .append(
+                "optionGroups"_L1, QVariant::fromValue(optionGroups(generator, configuration))));
 }
 
-std::unique_ptr<PZInspectorProperty> createColorProperty(
-    Generator &generator, const Configuration &configuration)
+Built createColorProperty(Generator &generator, const Configuration &configuration)
 {
-    auto property = create<PZInspectorColorProperty>(generator);
-    generator.applyCommonAttributes(*property, configuration);
-    const QString listName
-        = configuration.stringValueNamed(QStringLiteral("colorList"), QStringLiteral("System"));
-    const PZColorList list = colorlists::colorListNamed(listName);
-    if (list.name != listName || listName.isEmpty())
-        configuration.fail(QStringLiteral("No color list found with name %1").arg(listName));
-    property->setColorList(list);
-    if (configuration.hasValueNamed(QStringLiteral("defaultColor")))
-        property->setDefaultColor(QVariant::fromValue(
-            configuration.colorForValueNamed(QStringLiteral("defaultColor"), {})));
-    return property;
+    const QString listName = configuration.stringValueNamed(u"colorList"_s, u"System"_s);
+    if (listName.isEmpty() || colorlists::colorListNamed(listName).name != listName)
+        configuration.fail(u"No color list found with name %1"_s.arg(listName));
+    Settings settings(configuration);
+    settings.append(generator.commonSettings(configuration)).append("colorList"_L1, listName);
+    if (configuration.hasValueNamed(u"defaultColor"_s))
+        settings.append("defaultColor"_L1,
+            QVariant::fromValue(configuration.colorForValueNamed(u"defaultColor"_s, {})));
+    return generator.createProperty(configuration, u"PZInspectorColorProperty", settings);
 }
 
-std::unique_ptr<PZInspectorProperty> createResourceProperty(
-    Generator &generator, const Configuration &configuration)
+Built createResourceProperty(Generator &generator, const Configuration &configuration)
 {
-    auto property = create<PZInspectorResourceProperty>(generator);
-    generator.applyCommonAttributes(*property, configuration);
-    property->setPlaceholder(
-        configuration.localizedStringValueNamed(QStringLiteral("placeholder"), QString()));
-    property->setResourcesKeyPath(
-        configuration.stringValueNamed(QStringLiteral("resourcesKeyPath"), QString()));
-    return property;
+    return generator.createProperty(configuration, u"PZInspectorResourceProperty",
+        Settings(configuration)
+            .append(generator.commonSettings(configuration))
+            .localizedText("placeholder"_L1, QString())
+            .text("resourcesKeyPath"_L1, QString()));
 }
 
-// The font editor sits with the text editors, which register its class.
-std::unique_ptr<PZInspectorProperty> createFontProperty(
-    Generator &generator, const Configuration &configuration)
+template <const char16_t *ClassName>
+Built createPlainProperty(Generator &generator, const Configuration &configuration)
 {
-    std::unique_ptr<PZInspectorProperty> property
-        = createRegistered(generator, configuration, QStringLiteral("PZInspectorFontProperty"));
-    generator.applyCommonAttributes(*property, configuration);
-    return property;
+    return generator.createProperty(
+        configuration, QStringView(ClassName), generator.commonSettings(configuration));
 }
 
-std::unique_ptr<PZInspectorProperty> createCustomProperty(
-    Generator &generator, const Configuration &configuration)
+Built createCustomProperty(Generator &generator, const Configuration &configuration)
 {
-    const QString className = configuration.stringValueNamed(
-        QStringLiteral("class"), QStringLiteral("PZInspectorCustomProperty"));
-    std::unique_ptr<PZInspectorProperty> property
-        = createRegistered(generator, configuration, className);
-    generator.applyCommonAttributes(*property, configuration);
-    return property;
+    const QString className
+        = configuration.stringValueNamed(u"class"_s, u"PZInspectorCustomProperty"_s);
+    return generator.createProperty(
+        configuration, className, generator.commonSettings(configuration));
 }
+
+constexpr char16_t DateClass[] = u"PZInspectorDateProperty";
+constexpr char16_t FontClass[] = u"PZInspectorFontProperty";
+
+using Builder = Built (*)(Generator &, const Configuration &);
+constexpr std::pair<const char16_t *, Builder> Builders[] = {
+    { u"boolean", createBooleanProperty },
+    { u"action", createActionProperty },
+    { u"number", createNumberProperty },
+    { u"string", createStringProperty },
+    { u"enumeration", createEnumerationProperty },
+    { u"color", createColorProperty },
+    { u"date", createPlainProperty<DateClass> },
+    { u"font", createPlainProperty<FontClass> },
+    { u"resource", createResourceProperty },
+    { u"custom", createCustomProperty },
+};
 
 } // namespace
 
-void PZRegisterBuiltInPropertyTypes(PZPropertyTypeRegistry &registry)
+std::unique_ptr<PZInspectorProperty> PZCreateBuiltInDescribedProperty(
+    PZDeclarativeInspectorGenerator &generator, const PZInspectorConfiguration &configuration,
+    QStringView type)
 {
-    registry.registerType(QStringLiteral("boolean"), createBooleanProperty);
-    registry.registerType(QStringLiteral("action"), createActionProperty);
-    registry.registerType(QStringLiteral("number"), createNumberProperty);
-    registry.registerType(QStringLiteral("string"), createStringProperty);
-    registry.registerType(QStringLiteral("enumeration"), createEnumerationProperty);
-    registry.registerType(QStringLiteral("color"), createColorProperty);
-    registry.registerType(QStringLiteral("date"), createPlain<PZInspectorDateProperty>);
-    registry.registerType(QStringLiteral("font"), createFontProperty);
-    registry.registerType(QStringLiteral("resource"), createResourceProperty);
-    registry.registerType(QStringLiteral("custom"), createCustomProperty);
+    for (const auto &[name, build] : Builders)
+        if (type == QStringView(name))
+            return build(generator, configuration);
+    return nullptr;
 }

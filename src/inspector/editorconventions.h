@@ -14,23 +14,8 @@ class StackLayout;
 
 // What the value editors of the inspector share and no class of theirs carries: the small
 // control look, the caption label under a control, the texts shown for the selection markers,
-// and the registrations an editor makes at install under its own observation context (caption
-// binding, value observation that asks for one delayed view update) and drops at uninstall.
-//
-//     namespace { const char numberContext = 0; }
-//     void PZInspectorNumberProperty::viewDidInstall()
-//     {
-//         PZInspectorProperty::viewDidInstall();
-//         PZEditorConventions::bindCaption(this, m_label, &numberContext);
-//         ...
-//         PZEditorConventions::observeForViewUpdate(this, keyPath(), &numberContext);
-//         updateView();
-//     }
-//     void PZInspectorNumberProperty::viewWillUninstall()
-//     {
-//         PZInspectorProperty::viewWillUninstall();
-//         PZEditorConventions::removeRegistrations(this, &numberContext);
-//     }
+// and the registrations that PZInspectorProperty makes for every editor at install (caption
+// binding, value observation that asks for one delayed view update).
 class PZEditorConventions
 {
     Q_DECLARE_TR_FUNCTIONS(PZEditorConventions)

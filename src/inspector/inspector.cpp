@@ -125,23 +125,7 @@ void PZInspector::stopObservationOfSlice(PZInspectorSlice *slice)
         removeAllObservationsForContext(slice, &viewContext);
 }
 
-void PZInspector::refresh()
+QList<PZInspectorNode *> PZInspector::childNodes() const
 {
-    refreshAll(slices());
-}
-
-void PZInspector::prepareForReuse()
-{
-    prepareAllForReuse(slices());
-}
-
-bool PZInspector::commitEditing()
-{
-    return commitAll(slices()) && PZVisibleInspectorNode::commitEditing();
-}
-
-void PZInspector::discardEditing()
-{
-    discardAll(slices());
-    PZVisibleInspectorNode::discardEditing();
+    return nodeList(slices());
 }

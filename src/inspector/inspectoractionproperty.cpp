@@ -11,14 +11,7 @@
 
 #include <QPushButton>
 
-namespace {
-const char actionContext = 0;
-}
-
-PZInspectorActionProperty::~PZInspectorActionProperty()
-{
-    PZEditorConventions::removeRegistrations(this, &actionContext);
-}
+PZInspectorActionProperty::~PZInspectorActionProperty() = default;
 
 void PZInspectorActionProperty::loadView()
 {
@@ -36,20 +29,32 @@ void PZInspectorActionProperty::loadView()
     setView(root);
 }
 
-void PZInspectorActionProperty::viewDidInstall()
+QWidget *PZInspectorActionProperty::captionView() const
 {
-    PZInspectorProperty::viewDidInstall();
-    PZEditorConventions::bindCaption(this, m_button, &actionContext);
-    if (!keyPath().isEmpty() && owner()) {
-        addObservationWithObject(
-            this, owner(), keyPath(), platform::KeyValueObservingOptionInitial,
-            [this](PZBlockObservation *, const QVariantMap &) {
-                const QVariant value = platform::valueForKeyPath(owner(), keyPath());
-                m_state = !platform::isMarker(value) && platform::boolValue(value);
-            },
-            &actionContext);
-    }
-    bindEnabledKeyPathToControl(m_button);
+    return m_button;
+}
+
+QList<QWidget *> PZInspectorActionProperty::enabledControls() const
+{
+    return { m_button };
+}
+
+QStringList PZInspectorActionProperty::keyPathsForViewUpdate() const
+{
+    return {};
+}
+
+void PZInspectorActionProperty::editorDidInstall()
+{
+    if (keyPath().isEmpty() || !owner())
+        return;
+    addObservationWithObject(
+        this, owner(), keyPath(), platform::KeyValueObservingOptionInitial,
+        [this](PZBlockObservation *, const QVariantMap &) {
+            const QVariant value = platform::valueForKeyPath(owner(), keyPath());
+            m_state = !platform::isMarker(value) && platform::boolValue(value);
+        },
+        registrationContext());
 }
 
 void PZInspectorActionProperty::click()
@@ -59,12 +64,6 @@ void PZInspectorActionProperty::click()
     if (!keyPath().isEmpty() && owner())
         platform::setValueForKeyPath(owner(), !m_state, keyPath());
     userDidChangeValue(m_button);
-}
-
-void PZInspectorActionProperty::viewWillUninstall()
-{
-    PZInspectorProperty::viewWillUninstall();
-    PZEditorConventions::removeRegistrations(this, &actionContext);
 }
 
 QWidget *PZInspectorActionProperty::viewForBaselineAlignment()

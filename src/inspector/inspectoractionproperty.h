@@ -23,11 +23,13 @@ public:
     bool state() const { return m_state; }
 
     QWidget *viewForBaselineAlignment() override;
-    void viewDidInstall() override;
-    void viewWillUninstall() override;
+    QWidget *captionView() const override;
+    QList<QWidget *> enabledControls() const override;
+    QStringList keyPathsForViewUpdate() const override;
 
 protected:
     void loadView() override;
+    void editorDidInstall() override;
 
 private:
     void click();

@@ -40,7 +40,6 @@ namespace {
 namespace strings = platform::attributedstrings;
 using platform::AttributedString;
 
-const char editorContext = 0;
 const char colorPanelContext = 0;
 
 constexpr qreal minimumTextHeight = 19;
@@ -190,7 +189,6 @@ PZInspectorAttributedStringProperty::PZInspectorAttributedStringProperty(QObject
 PZInspectorAttributedStringProperty::~PZInspectorAttributedStringProperty()
 {
     deactivateColorPanel();
-    removeAllObservationsForContext(this, &editorContext);
     delete m_popover.data();
 }
 
@@ -817,18 +815,12 @@ QWidget *PZInspectorAttributedStringProperty::viewForBaselineAlignment()
                               : static_cast<QWidget *>(view());
 }
 
-void PZInspectorAttributedStringProperty::viewDidInstall()
+QWidget *PZInspectorAttributedStringProperty::captionView() const
 {
-    PZInspectorProperty::viewDidInstall();
-    if (m_label)
-        PZEditorConventions::bindCaption(this, m_label, &editorContext);
-    PZEditorConventions::observeForViewUpdate(this, keyPath(), &editorContext);
-    updateView();
+    return m_label;
 }
 
-void PZInspectorAttributedStringProperty::viewWillUninstall()
+void PZInspectorAttributedStringProperty::editorWillUninstall()
 {
-    PZInspectorProperty::viewWillUninstall();
     deactivateColorPanel();
-    PZEditorConventions::removeRegistrations(this, &editorContext);
 }

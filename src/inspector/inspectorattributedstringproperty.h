@@ -139,8 +139,8 @@ public:
     static void setDescriptionLoader(const DescriptionLoader &loader);
 
     QWidget *viewForBaselineAlignment() override;
-    void viewDidInstall() override;
-    void viewWillUninstall() override;
+    QWidget *captionView() const override;
+    void editorWillUninstall() override;
 
 signals:
     void textColorChanged();

@@ -8,20 +8,13 @@
 #include "uikit/view.h"
 
 #include <QCheckBox>
-#include <QScopedValueRollback>
-
-namespace {
-const char booleanContext = 0;
-}
+#include <QGridLayout>
 
 PZInspectorBooleanProperty::PZInspectorBooleanProperty(QObject *owner)
     : PZInspectorProperty(owner)
 { }
 
-PZInspectorBooleanProperty::~PZInspectorBooleanProperty()
-{
-    PZEditorConventions::removeRegistrations(this, &booleanContext);
-}
+PZInspectorBooleanProperty::~PZInspectorBooleanProperty() = default;
 
 void PZInspectorBooleanProperty::setBits(const QVariant &bits)
 {
@@ -47,19 +40,14 @@ void PZInspectorBooleanProperty::loadView()
     setView(root);
 }
 
-void PZInspectorBooleanProperty::viewDidInstall()
+QWidget *PZInspectorBooleanProperty::captionView() const
 {
-    PZInspectorProperty::viewDidInstall();
-    PZEditorConventions::bindCaption(this, m_checkbox, &booleanContext);
-    PZEditorConventions::observeForViewUpdate(this, enabledKeyPath(), &booleanContext);
-    PZEditorConventions::observeForViewUpdate(this, keyPath(), &booleanContext);
-    updateView();
+    return m_checkbox;
 }
 
-void PZInspectorBooleanProperty::viewWillUninstall()
+QStringList PZInspectorBooleanProperty::keyPathsForViewUpdate() const
 {
-    PZInspectorProperty::viewWillUninstall();
-    PZEditorConventions::removeRegistrations(this, &booleanContext);
+    return { enabledKeyPath(), keyPath() };
 }
 
 QWidget *PZInspectorBooleanProperty::viewForBaselineAlignment()
@@ -97,7 +85,7 @@ QVariant PZInspectorBooleanProperty::shownValue() const
 
 void PZInspectorBooleanProperty::updateView()
 {
-    if (m_updatingValues || !m_checkbox)
+    if (isUpdatingValues() || !m_checkbox)
         return;
     const QVariant value = shownValue();
     const bool enabled = PZEditorConventions::enabledState(this);
@@ -125,7 +113,7 @@ void PZInspectorBooleanProperty::userDidChangeValue(QObject *sender)
         checkbox->setTristate(false);
     const bool on = checkbox && checkbox->checkState() == Qt::Checked;
     {
-        const QScopedValueRollback guard(m_updatingValues, true);
+        const UpdateGuard guard = updateGuard();
         if (!m_bits.isValid()) {
             updateReflectedValues([on](const QVariant &) { return QVariant(qint64(on ? 1 : 0)); });
         } else {

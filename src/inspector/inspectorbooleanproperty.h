@@ -23,7 +23,6 @@ public:
     void setBits(const QVariant &bits);
 
     QCheckBox *checkbox() const { return m_checkbox; }
-    bool isUpdatingValues() const { return m_updatingValues; }
 
     // What the checkbox shows: 1 or 0, nil, or a selection marker; with bits the fold of the
     // selected objects' bits.
@@ -33,8 +32,8 @@ public:
     bool canTileIntoColumnsWithWidth(qreal width) override;
     void updateView() override;
     void userDidChangeValue(QObject *sender) override;
-    void viewDidInstall() override;
-    void viewWillUninstall() override;
+    QWidget *captionView() const override;
+    QStringList keyPathsForViewUpdate() const override;
 
 signals:
     void bitsChanged();
@@ -45,5 +44,4 @@ protected:
 private:
     QVariant m_bits;
     QPointer<QCheckBox> m_checkbox;
-    bool m_updatingValues = false;
 };

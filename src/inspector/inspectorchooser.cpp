@@ -172,38 +172,24 @@ void PZInspectorChooser::viewWillUninstall()
     removeAllObservationsForContext(this, &chooserContext);
 }
 
-void PZInspectorChooser::refresh()
+QList<PZInspectorNode *> PZInspectorChooser::childNodes() const
 {
+    QList<PZInspectorNode *> nodes;
     if (m_sliver)
-        m_sliver->refresh();
-    refreshAll(choices());
+        nodes.append(m_sliver.data());
+    nodes.append(nodeList(choices()));
+    return nodes;
 }
 
-void PZInspectorChooser::prepareForReuse()
+QList<PZInspectorNode *> PZInspectorChooser::editingChildNodes() const
 {
-    if (m_sliver)
-        m_sliver->prepareForReuse();
-    prepareAllForReuse(choices());
-}
-
-bool PZInspectorChooser::commitEditing()
-{
+    // Only what is shown has editing: the controls' sliver and the current choice.
+    QList<PZInspectorNode *> nodes;
     if (!isViewInstalled())
-        return true;
-    if (m_sliver && !m_sliver->commitEditing())
-        return false;
-    if (m_currentChoice && !m_currentChoice->commitEditing())
-        return false;
-    return PZVisibleInspectorNode::commitEditing();
-}
-
-void PZInspectorChooser::discardEditing()
-{
-    if (!isViewInstalled())
-        return;
+        return nodes;
     if (m_sliver)
-        m_sliver->discardEditing();
+        nodes.append(m_sliver.data());
     if (m_currentChoice)
-        m_currentChoice->discardEditing();
-    PZVisibleInspectorNode::discardEditing();
+        nodes.append(m_currentChoice.data());
+    return nodes;
 }

@@ -53,10 +53,8 @@ public:
     void viewDidInstall() override;
     void viewWillUninstall() override;
 
-    void refresh() override;
-    void prepareForReuse() override;
-    bool commitEditing() override;
-    void discardEditing() override;
+    QList<PZInspectorNode *> childNodes() const override;
+    QList<PZInspectorNode *> editingChildNodes() const override;
 
 signals:
     void keyPathChanged();

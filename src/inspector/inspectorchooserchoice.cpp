@@ -35,23 +35,7 @@ void PZInspectorChooserChoice::loadView()
     }
 }
 
-void PZInspectorChooserChoice::refresh()
+QList<PZInspectorNode *> PZInspectorChooserChoice::childNodes() const
 {
-    refreshAll(sliversAndChoosers());
-}
-
-void PZInspectorChooserChoice::prepareForReuse()
-{
-    prepareAllForReuse(sliversAndChoosers());
-}
-
-bool PZInspectorChooserChoice::commitEditing()
-{
-    return commitAll(sliversAndChoosers()) && PZInspectorNode::commitEditing();
-}
-
-void PZInspectorChooserChoice::discardEditing()
-{
-    discardAll(sliversAndChoosers());
-    PZInspectorNode::discardEditing();
+    return nodeList(sliversAndChoosers());
 }

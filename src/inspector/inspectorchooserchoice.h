@@ -30,10 +30,7 @@ public:
     QList<PZInspectorNode *> sliversAndChoosers() const;
     void setSliversAndChoosers(const QList<PZInspectorNode *> &members);
 
-    void refresh() override;
-    void prepareForReuse() override;
-    bool commitEditing() override;
-    void discardEditing() override;
+    QList<PZInspectorNode *> childNodes() const override;
 
 protected:
     void loadView() override;

@@ -9,19 +9,12 @@
 
 #include <QLabel>
 
-namespace {
-const char colorContext = 0;
-}
-
 PZInspectorColorProperty::PZInspectorColorProperty(QObject *owner)
     : PZInspectorProperty(owner)
     , m_colorList(colorlists::colorListNamed(QStringLiteral("System")))
 { }
 
-PZInspectorColorProperty::~PZInspectorColorProperty()
-{
-    PZEditorConventions::removeRegistrations(this, &colorContext);
-}
+PZInspectorColorProperty::~PZInspectorColorProperty() = default;
 
 void PZInspectorColorProperty::loadView()
 {
@@ -41,23 +34,22 @@ void PZInspectorColorProperty::loadView()
     setView(root);
 }
 
-void PZInspectorColorProperty::viewDidInstall()
+QWidget *PZInspectorColorProperty::captionView() const
 {
-    PZInspectorProperty::viewDidInstall();
-    PZEditorConventions::bindCaption(this, m_label, &colorContext);
-    PZEditorConventions::observeForViewUpdate(this, enabledKeyPath(), &colorContext);
-    PZEditorConventions::observeForViewUpdate(this, keyPath(), &colorContext);
+    return m_label;
+}
+
+QStringList PZInspectorColorProperty::keyPathsForViewUpdate() const
+{
+    return { enabledKeyPath(), keyPath() };
+}
+
+void PZInspectorColorProperty::editorDidInstall()
+{
     if (m_popUpButton) {
         m_popUpButton->setColorList(m_colorList);
         m_popUpButton->setDefaultColor(m_defaultColor);
     }
-    updateView();
-}
-
-void PZInspectorColorProperty::viewWillUninstall()
-{
-    PZInspectorProperty::viewWillUninstall();
-    PZEditorConventions::removeRegistrations(this, &colorContext);
 }
 
 QWidget *PZInspectorColorProperty::viewForBaselineAlignment()

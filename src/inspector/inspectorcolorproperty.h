@@ -33,8 +33,9 @@ public:
     void updateView() override;
     // Writes the pop-up's colour when it differs from the value, then ends the edit.
     void userDidChangeValue(QObject *sender) override;
-    void viewDidInstall() override;
-    void viewWillUninstall() override;
+    QWidget *captionView() const override;
+    QStringList keyPathsForViewUpdate() const override;
+    void editorDidInstall() override;
 
 protected:
     void loadView() override;

@@ -11,8 +11,6 @@
 
 namespace {
 
-const char dateContext = 0;
-
 // A step away from "no date" starts from now rather than from the earliest date.
 class DatePicker : public QDateTimeEdit
 {
@@ -35,10 +33,7 @@ PZInspectorDateProperty::PZInspectorDateProperty(QObject *owner)
     : PZInspectorProperty(owner)
 { }
 
-PZInspectorDateProperty::~PZInspectorDateProperty()
-{
-    PZEditorConventions::removeRegistrations(this, &dateContext);
-}
+PZInspectorDateProperty::~PZInspectorDateProperty() = default;
 
 QDateTime PZInspectorDateProperty::emptyDate()
 {
@@ -138,17 +133,12 @@ qreal PZInspectorDateProperty::baselineOffsetFromView() const
     return 0;
 }
 
-void PZInspectorDateProperty::viewDidInstall()
+QWidget *PZInspectorDateProperty::captionView() const
 {
-    PZInspectorProperty::viewDidInstall();
-    PZEditorConventions::bindCaption(this, m_label, &dateContext);
-    bindEnabledKeyPathToControl(m_datePicker);
-    PZEditorConventions::observeForViewUpdate(this, keyPath(), &dateContext);
-    updateView();
+    return m_label;
 }
 
-void PZInspectorDateProperty::viewWillUninstall()
+QList<QWidget *> PZInspectorDateProperty::enabledControls() const
 {
-    PZInspectorProperty::viewWillUninstall();
-    PZEditorConventions::removeRegistrations(this, &dateContext);
+    return { m_datePicker };
 }

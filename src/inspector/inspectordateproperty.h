@@ -32,8 +32,8 @@ public:
     void userDidChangeValue(QObject *sender) override;
     QWidget *viewForBaselineAlignment() override;
     qreal baselineOffsetFromView() const override;
-    void viewDidInstall() override;
-    void viewWillUninstall() override;
+    QWidget *captionView() const override;
+    QList<QWidget *> enabledControls() const override;
 
     // The date the picker holds while it shows no date; never written.
     static QDateTime emptyDate();

@@ -8,7 +8,6 @@
 
 #include <QImage>
 #include <QPixmap>
-#include <QScopedValueRollback>
 
 namespace {
 
@@ -162,7 +161,7 @@ QVariant PZInspectorEnumerationProperty::shownValue() const
 void PZInspectorEnumerationProperty::writePickedValue(const QVariant &value, QObject *sender)
 {
     {
-        const QScopedValueRollback<bool> guard(m_updatingValues, true);
+        const UpdateGuard guard = updateGuard();
         if (m_bitMask) {
             const quint64 mask = *m_bitMask;
             const quint64 bits
@@ -183,13 +182,19 @@ void PZInspectorEnumerationProperty::writePickedValue(const QVariant &value, QOb
     PZInspectorProperty::userDidChangeValue(sender);
 }
 
-void PZInspectorEnumerationProperty::viewDidInstall()
+QList<QWidget *> PZInspectorEnumerationProperty::enabledControls() const
 {
-    PZInspectorProperty::viewDidInstall();
+    return { enumerationControl() };
+}
+
+QStringList PZInspectorEnumerationProperty::keyPathsForViewUpdate() const
+{
+    return {};
+}
+
+void PZInspectorEnumerationProperty::editorDidInstall()
+{
     m_installed = true;
-    if (QWidget *caption = captionView())
-        PZEditorConventions::bindCaption(this, caption, &valueContext);
-    bindEnabledKeyPathToControl(enumerationControl());
     observeSources();
     for (PZOptionGroup *group : optionGroups())
         startObservationForOptionGroup(group);
@@ -197,9 +202,8 @@ void PZInspectorEnumerationProperty::viewDidInstall()
     observeValue();
 }
 
-void PZInspectorEnumerationProperty::viewWillUninstall()
+void PZInspectorEnumerationProperty::editorWillUninstall()
 {
-    PZInspectorProperty::viewWillUninstall();
     m_installed = false;
     PZEditorConventions::removeRegistrations(this, &valueContext);
     PZEditorConventions::removeRegistrations(this, &sourcesContext);

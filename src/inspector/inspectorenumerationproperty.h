@@ -64,10 +64,11 @@ public:
     // The value shown: reflectedValue without a mask, else the fold of the masked values of the
     // selected objects (a marker when nothing is selected or they disagree).
     QVariant shownValue() const;
-    bool isUpdatingValues() const { return m_updatingValues; }
 
-    void viewDidInstall() override;
-    void viewWillUninstall() override;
+    QList<QWidget *> enabledControls() const override;
+    QStringList keyPathsForViewUpdate() const override;
+    void editorDidInstall() override;
+    void editorWillUninstall() override;
 
 signals:
     void enumeratedDisplayValuesKeyPathChanged();
@@ -101,6 +102,5 @@ private:
     std::optional<quint64> m_bitMask;
     QString m_displayValuesKeyPath;
     QString m_valuesKeyPath;
-    bool m_updatingValues = false;
     bool m_installed = false;
 };

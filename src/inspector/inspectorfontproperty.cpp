@@ -25,8 +25,6 @@
 
 namespace {
 
-const char fontContext = 0;
-
 // The platform's control sizes, regular 13, small 11 and mini 9, scaled to this machine's
 // application font.
 double systemFontSize(int numerator)
@@ -123,7 +121,6 @@ PZInspectorFontProperty::PZInspectorFontProperty(QObject *owner)
 
 PZInspectorFontProperty::~PZInspectorFontProperty()
 {
-    removeAllObservationsForContext(this, &fontContext);
     delete m_popover.data();
 }
 
@@ -509,21 +506,18 @@ QWidget *PZInspectorFontProperty::viewForBaselineAlignment()
     return m_textField ? static_cast<QWidget *>(m_textField) : static_cast<QWidget *>(view());
 }
 
-void PZInspectorFontProperty::viewDidInstall()
+QWidget *PZInspectorFontProperty::captionView() const
 {
-    PZInspectorProperty::viewDidInstall();
-    if (m_label)
-        PZEditorConventions::bindCaption(this, m_label, &fontContext);
-    bindEnabledKeyPathToControl(m_stepper);
-    PZEditorConventions::observeForViewUpdate(this, keyPath(), &fontContext);
-    bindEnabledKeyPathToControl(m_textField);
-    updateView();
+    return m_label;
 }
 
-void PZInspectorFontProperty::viewWillUninstall()
+QList<QWidget *> PZInspectorFontProperty::enabledControls() const
 {
-    PZInspectorProperty::viewWillUninstall();
-    PZEditorConventions::removeRegistrations(this, &fontContext);
+    return { m_stepper, m_textField };
+}
+
+void PZInspectorFontProperty::editorWillUninstall()
+{
     if (m_popover)
         m_popover->hide();
 }

@@ -82,8 +82,9 @@ public:
 
     void updateView() override;
     QWidget *viewForBaselineAlignment() override;
-    void viewDidInstall() override;
-    void viewWillUninstall() override;
+    QWidget *captionView() const override;
+    QList<QWidget *> enabledControls() const override;
+    void editorWillUninstall() override;
 
 protected:
     void loadView() override;

@@ -11,18 +11,11 @@
 #include <QMenu>
 #include <QPushButton>
 
-namespace {
-const char menuActionContext = 0;
-}
-
 PZInspectorMenuActionProperty::PZInspectorMenuActionProperty(QObject *owner)
     : PZInspectorProperty(owner)
 { }
 
-PZInspectorMenuActionProperty::~PZInspectorMenuActionProperty()
-{
-    removeAllObservationsForContext(this, &menuActionContext);
-}
+PZInspectorMenuActionProperty::~PZInspectorMenuActionProperty() = default;
 
 void PZInspectorMenuActionProperty::setMenuItemsKeyPath(const QString &keyPath)
 {
@@ -100,26 +93,14 @@ void PZInspectorMenuActionProperty::updateView()
     m_popUpButton->setText(currentTitle());
 }
 
-void PZInspectorMenuActionProperty::viewDidInstall()
+QList<QWidget *> PZInspectorMenuActionProperty::enabledControls() const
 {
-    PZInspectorProperty::viewDidInstall();
-    bindEnabledKeyPathToControl(m_popUpButton);
-    if (!m_menuItemsKeyPath.isEmpty() && owner()) {
-        addObservationWithObject(
-            this, owner(), m_menuItemsKeyPath, 0,
-            [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
-                if (self)
-                    self->setNeedsUpdateView();
-            },
-            &menuActionContext);
-    }
-    updateView();
+    return { m_popUpButton };
 }
 
-void PZInspectorMenuActionProperty::viewWillUninstall()
+QStringList PZInspectorMenuActionProperty::keyPathsForViewUpdate() const
 {
-    PZInspectorProperty::viewWillUninstall();
-    removeAllObservationsForContext(this, &menuActionContext);
+    return { m_menuItemsKeyPath };
 }
 
 QWidget *PZInspectorMenuActionProperty::viewForBaselineAlignment()

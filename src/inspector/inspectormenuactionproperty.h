@@ -34,8 +34,8 @@ public:
 
     void updateView() override;
     QWidget *viewForBaselineAlignment() override;
-    void viewDidInstall() override;
-    void viewWillUninstall() override;
+    QList<QWidget *> enabledControls() const override;
+    QStringList keyPathsForViewUpdate() const override;
 
 signals:
     void menuItemsKeyPathChanged();

@@ -16,6 +16,23 @@ void PZInspectorNode::setTitle(const QString &title)
     emit titleChanged();
 }
 
-void PZInspectorNode::refresh() { }
+void PZInspectorNode::refresh()
+{
+    refreshAll(childNodes());
+}
 
-void PZInspectorNode::prepareForReuse() { }
+void PZInspectorNode::prepareForReuse()
+{
+    prepareAllForReuse(childNodes());
+}
+
+bool PZInspectorNode::commitEditing()
+{
+    return commitAll(editingChildNodes()) && PZViewController::commitEditing();
+}
+
+void PZInspectorNode::discardEditing()
+{
+    discardAll(editingChildNodes());
+    PZViewController::discardEditing();
+}

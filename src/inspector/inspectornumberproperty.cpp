@@ -16,7 +16,6 @@
 #include <QDial>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScopedValueRollback>
 #include <QSlider>
 
 #include <algorithm>
@@ -25,7 +24,6 @@
 
 namespace {
 
-const char numberContext = 0;
 // Positions of a slider between its minimum and maximum.
 constexpr int sliderSteps = 1000;
 
@@ -57,10 +55,7 @@ PZInspectorNumberProperty::PZInspectorNumberProperty(QObject *owner)
     , m_minimum(std::numeric_limits<double>::lowest())
 { }
 
-PZInspectorNumberProperty::~PZInspectorNumberProperty()
-{
-    PZEditorConventions::removeRegistrations(this, &numberContext);
-}
+PZInspectorNumberProperty::~PZInspectorNumberProperty() = default;
 
 double PZInspectorNumberProperty::effectiveMinimum() const
 {
@@ -196,26 +191,24 @@ QWidget *PZInspectorNumberProperty::buildControls()
     return root;
 }
 
-void PZInspectorNumberProperty::viewDidInstall()
+QWidget *PZInspectorNumberProperty::captionView() const
 {
-    PZInspectorProperty::viewDidInstall();
-    PZEditorConventions::bindCaption(this, m_label, &numberContext);
+    return m_label;
+}
+
+QStringList PZInspectorNumberProperty::keyPathsForViewUpdate() const
+{
+    return { enabledKeyPath(), m_minimumKeyPath, m_maximumKeyPath, m_incrementKeyPath, keyPath() };
+}
+
+void PZInspectorNumberProperty::editorDidInstall()
+{
     if (m_slider) {
         PZAssert(m_minimum.isValid(),
             QStringLiteral("Missing minimum value for number property with slider"));
         PZAssert(m_maximum.isValid(),
             QStringLiteral("Missing maximum value for number property with slider"));
     }
-    for (const QString &path :
-        { enabledKeyPath(), m_minimumKeyPath, m_maximumKeyPath, m_incrementKeyPath, keyPath() })
-        PZEditorConventions::observeForViewUpdate(this, path, &numberContext);
-    updateView();
-}
-
-void PZInspectorNumberProperty::viewWillUninstall()
-{
-    PZInspectorProperty::viewWillUninstall();
-    PZEditorConventions::removeRegistrations(this, &numberContext);
 }
 
 QWidget *PZInspectorNumberProperty::viewForBaselineAlignment()
@@ -251,7 +244,7 @@ void PZInspectorNumberProperty::updateView()
 {
     if (!showsText())
         return;
-    const QScopedValueRollback guard(m_showingValue, true);
+    const UpdateGuard guard = updateGuard();
     const QVariant value = reflectedValue();
     const bool enabled = PZEditorConventions::enabledState(this);
     const bool marker = platform::isMarker(value);
@@ -362,14 +355,14 @@ void PZInspectorNumberProperty::writeNumber(
 
 void PZInspectorNumberProperty::stepperDidStep()
 {
-    if (m_showingValue || !m_stepper)
+    if (isUpdatingValues() || !m_stepper)
         return;
     writeNumber(m_stepper->value(), m_stepper, false);
 }
 
 void PZInspectorNumberProperty::sliderDidMove(int position)
 {
-    if (m_showingValue || !m_slider)
+    if (isUpdatingValues() || !m_slider)
         return;
     writeNumber(sliderValueForPosition(position), m_slider, false);
 }

@@ -94,8 +94,9 @@ public:
     bool canTileIntoColumnsWithProperty(PZInspectorProperty *property) const override;
     bool canTileIntoColumnsWithWidth(qreal width) override;
     void updateView() override;
-    void viewDidInstall() override;
-    void viewWillUninstall() override;
+    QWidget *captionView() const override;
+    QStringList keyPathsForViewUpdate() const override;
+    void editorDidInstall() override;
 
     // The field's text is committed (Return, leaving the field).
     void commitText();
@@ -135,5 +136,4 @@ private:
     QPointer<QAbstractSlider> m_slider;
     QPointer<QLabel> m_label;
     QPointer<QCheckBox> m_nonNilCheckbox;
-    bool m_showingValue = false;
 };

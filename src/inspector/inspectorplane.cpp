@@ -159,23 +159,7 @@ void PZInspectorPlane::stopObservationOfInspector(PZInspector *inspector)
         removeAllObservationsForContext(inspector, &planeContext);
 }
 
-void PZInspectorPlane::refresh()
+QList<PZInspectorNode *> PZInspectorPlane::childNodes() const
 {
-    refreshAll(inspectors());
-}
-
-void PZInspectorPlane::prepareForReuse()
-{
-    prepareAllForReuse(inspectors());
-}
-
-bool PZInspectorPlane::commitEditing()
-{
-    return commitAll(inspectors()) && PZInspectorNode::commitEditing();
-}
-
-void PZInspectorPlane::discardEditing()
-{
-    discardAll(inspectors());
-    PZInspectorNode::discardEditing();
+    return nodeList(inspectors());
 }

@@ -36,10 +36,7 @@ public:
     void viewDidInstall() override;
     void viewWillUninstall() override;
 
-    void refresh() override;
-    void prepareForReuse() override;
-    bool commitEditing() override;
-    void discardEditing() override;
+    QList<PZInspectorNode *> childNodes() const override;
 
 signals:
     void inspectorsChanged();

@@ -1,6 +1,7 @@
 #include "inspector/inspectorproperty.h"
 
 #include "inspector/controleventfilter.h"
+#include "inspector/editorconventions.h"
 #include "objectmodel/arraycontroller.h"
 #include "objectmodel/binding.h"
 #include "objectmodel/keyvaluecoding.h"
@@ -21,7 +22,7 @@
 namespace {
 
 const char propertyContext = 0;
-const QString selectionInfix = QStringLiteral(".selection.");
+constexpr QLatin1StringView selectionInfix(".selection.");
 
 // The undo manager the responder chain from the view offers: the first responder with an
 // "undoManager" key that holds one, else the one the chain brings itself (the window's).
@@ -239,6 +240,24 @@ void PZInspectorProperty::bindEnabledKeyPathToControl(QWidget *control)
         options, &propertyContext);
 }
 
+PZObservationContext PZInspectorProperty::registrationContext()
+{
+    return &propertyContext;
+}
+
+void PZInspectorProperty::viewDidInstall()
+{
+    PZInspectorNode::viewDidInstall();
+    if (QWidget *caption = captionView())
+        PZEditorConventions::bindCaption(this, caption, &propertyContext);
+    for (QWidget *control : enabledControls())
+        bindEnabledKeyPathToControl(control);
+    for (const QString &keyPath : keyPathsForViewUpdate())
+        PZEditorConventions::observeForViewUpdate(this, keyPath, &propertyContext);
+    editorDidInstall();
+    updateView();
+}
+
 void PZInspectorProperty::viewWillUninstall()
 {
     PZInspectorNode::viewWillUninstall();
@@ -246,6 +265,7 @@ void PZInspectorProperty::viewWillUninstall()
     if (m_viewUpdate)
         m_viewUpdate->cancel();
     m_updateWaitsForShow = false;
+    editorWillUninstall();
 }
 
 void PZInspectorProperty::updateView() { }

@@ -2,6 +2,7 @@
 
 #include "inspector/inspectornode.h"
 #include "objectmodel/valuetransformer.h"
+#include "observation/observations.h"
 
 #include <QVariant>
 
@@ -117,7 +118,17 @@ public:
     bool updateViewWaitsForShow() const { return m_updateWaitsForShow; }
 
     void refresh() override;
+    // The install every editor shares, then the editor's own: binds the caption view to the
+    // owner's value at titleKeyPath, the enabled controls to enabled and enabledKeyPath, observes
+    // keyPathsForViewUpdate (each change asks for one delayed updateView), calls
+    // editorDidInstall and brings the view up to date. Uninstall ends everything filed under
+    // registrationContext() (so does destruction), then calls editorWillUninstall.
+    void viewDidInstall() override;
     void viewWillUninstall() override;
+
+    // Whether the editor is showing values in its controls or writing them to several objects
+    // (within an UpdateGuard): the control signals that follow are its own, not the user's.
+    bool isUpdatingValues() const { return m_updateDepth > 0; }
 
 signals:
     void titleKeyPathChanged();
@@ -127,6 +138,38 @@ signals:
     void actionNameChanged();
 
 protected:
+    // Marks, for its lifetime, that the editor updates its controls or writes several objects;
+    // guards nest.
+    class UpdateGuard
+    {
+    public:
+        explicit UpdateGuard(PZInspectorProperty *property)
+            : m_property(property)
+        {
+            ++m_property->m_updateDepth;
+        }
+        UpdateGuard(const UpdateGuard &) = delete;
+        UpdateGuard &operator=(const UpdateGuard &) = delete;
+        ~UpdateGuard() { --m_property->m_updateDepth; }
+
+    private:
+        PZInspectorProperty *m_property;
+    };
+    [[nodiscard]] UpdateGuard updateGuard() { return UpdateGuard(this); }
+
+    // What the shared install asks of an editor: the view that shows its caption, the controls
+    // whose enabled state follows enabled and enabledKeyPath (none for editors that compute it in
+    // updateView), and the owner key paths whose changes ask for an update (the key path).
+    virtual QWidget *captionView() const { return nullptr; }
+    virtual QList<QWidget *> enabledControls() const { return {}; }
+    virtual QStringList keyPathsForViewUpdate() const { return { keyPath() }; }
+    // The editor's own registrations (filed under registrationContext()) and work at install,
+    // before the first updateView; and its own work at uninstall.
+    virtual void editorDidInstall() { }
+    virtual void editorWillUninstall() { }
+    // The context under which the editor's registrations end at uninstall and destruction.
+    static PZObservationContext registrationContext();
+
     // A plain kit view; editors build their controls into their own.
     void loadView() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -141,6 +184,7 @@ private:
 
     std::shared_ptr<PZDelayedInvocation> m_viewUpdate;
     bool m_updateWaitsForShow = false;
+    int m_updateDepth = 0;
     QString m_titleKeyPath;
     QString m_keyPath;
     Transformer m_valueTransformer;

@@ -11,20 +11,12 @@
 #include <QCompleter>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScopedValueRollback>
-
-namespace {
-const char resourceContext = 0;
-}
 
 PZInspectorResourceProperty::PZInspectorResourceProperty(QObject *owner)
     : PZInspectorProperty(owner)
 { }
 
-PZInspectorResourceProperty::~PZInspectorResourceProperty()
-{
-    PZEditorConventions::removeRegistrations(this, &resourceContext);
-}
+PZInspectorResourceProperty::~PZInspectorResourceProperty() = default;
 
 void PZInspectorResourceProperty::loadView()
 {
@@ -56,20 +48,14 @@ void PZInspectorResourceProperty::loadView()
     setView(root);
 }
 
-void PZInspectorResourceProperty::viewDidInstall()
+QWidget *PZInspectorResourceProperty::captionView() const
 {
-    PZInspectorProperty::viewDidInstall();
-    PZEditorConventions::bindCaption(this, m_label, &resourceContext);
-    PZEditorConventions::observeForViewUpdate(this, enabledKeyPath(), &resourceContext);
-    PZEditorConventions::observeForViewUpdate(this, m_resourcesKeyPath, &resourceContext);
-    PZEditorConventions::observeForViewUpdate(this, keyPath(), &resourceContext);
-    updateView();
+    return m_label;
 }
 
-void PZInspectorResourceProperty::viewWillUninstall()
+QStringList PZInspectorResourceProperty::keyPathsForViewUpdate() const
 {
-    PZInspectorProperty::viewWillUninstall();
-    PZEditorConventions::removeRegistrations(this, &resourceContext);
+    return { enabledKeyPath(), m_resourcesKeyPath, keyPath() };
 }
 
 QWidget *PZInspectorResourceProperty::viewForBaselineAlignment()
@@ -98,7 +84,7 @@ void PZInspectorResourceProperty::updateView()
 {
     if (!m_comboBox)
         return;
-    const QScopedValueRollback guard(m_showingValue, true);
+    const UpdateGuard guard = updateGuard();
     updateNames();
     const QVariant value = reflectedValue();
     const bool noSelection = platform::isMarker(value, platform::MarkerKind::NoSelection)
@@ -117,7 +103,7 @@ void PZInspectorResourceProperty::updateView()
 
 void PZInspectorResourceProperty::userDidChangeValue(QObject *sender)
 {
-    if (m_showingValue || !m_comboBox)
+    if (isUpdatingValues() || !m_comboBox)
         return;
     const QVariant current = reflectedValue();
     const QString text = m_comboBox->currentText();

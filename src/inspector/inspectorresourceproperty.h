@@ -36,8 +36,8 @@ public:
     void updateView() override;
     // Writes the box's name when it differs from the value, then ends the edit.
     void userDidChangeValue(QObject *sender) override;
-    void viewDidInstall() override;
-    void viewWillUninstall() override;
+    QWidget *captionView() const override;
+    QStringList keyPathsForViewUpdate() const override;
 
 protected:
     void loadView() override;
@@ -50,5 +50,4 @@ private:
     QPointer<QComboBox> m_comboBox;
     QPointer<QLabel> m_label;
     QStringList m_names;
-    bool m_showingValue = false;
 };

@@ -117,23 +117,7 @@ void PZInspectorSection::viewWillUnload()
     removeSubviews();
 }
 
-void PZInspectorSection::refresh()
+QList<PZInspectorNode *> PZInspectorSection::childNodes() const
 {
-    refreshAll(sliversAndChoosers());
-}
-
-void PZInspectorSection::prepareForReuse()
-{
-    prepareAllForReuse(sliversAndChoosers());
-}
-
-bool PZInspectorSection::commitEditing()
-{
-    return commitAll(sliversAndChoosers()) && PZVisibleInspectorNode::commitEditing();
-}
-
-void PZInspectorSection::discardEditing()
-{
-    discardAll(sliversAndChoosers());
-    PZVisibleInspectorNode::discardEditing();
+    return nodeList(sliversAndChoosers());
 }

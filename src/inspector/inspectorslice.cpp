@@ -80,23 +80,7 @@ void PZInspectorSlice::viewWillUninstall()
     removeAllObservationsForContext(this, &installContext);
 }
 
-void PZInspectorSlice::refresh()
+QList<PZInspectorNode *> PZInspectorSlice::childNodes() const
 {
-    refreshAll(sections());
-}
-
-void PZInspectorSlice::prepareForReuse()
-{
-    prepareAllForReuse(sections());
-}
-
-bool PZInspectorSlice::commitEditing()
-{
-    return commitAll(sections()) && PZVisibleInspectorNode::commitEditing();
-}
-
-void PZInspectorSlice::discardEditing()
-{
-    discardAll(sections());
-    PZVisibleInspectorNode::discardEditing();
+    return nodeList(sections());
 }

@@ -32,10 +32,7 @@ public:
     void viewDidInstall() override;
     void viewWillUninstall() override;
 
-    void refresh() override;
-    void prepareForReuse() override;
-    bool commitEditing() override;
-    void discardEditing() override;
+    QList<PZInspectorNode *> childNodes() const override;
 
 protected:
     void loadView() override;

@@ -203,23 +203,7 @@ void PZInspectorSliver::viewWillUnload()
     removeRows();
 }
 
-void PZInspectorSliver::refresh()
+QList<PZInspectorNode *> PZInspectorSliver::childNodes() const
 {
-    refreshAll(properties());
-}
-
-void PZInspectorSliver::prepareForReuse()
-{
-    prepareAllForReuse(properties());
-}
-
-bool PZInspectorSliver::commitEditing()
-{
-    return commitAll(properties()) && PZVisibleInspectorNode::commitEditing();
-}
-
-void PZInspectorSliver::discardEditing()
-{
-    discardAll(properties());
-    PZVisibleInspectorNode::discardEditing();
+    return nodeList(properties());
 }

@@ -50,10 +50,7 @@ public:
     void viewWillUninstall() override;
     void updateConstraints() override;
 
-    void refresh() override;
-    void prepareForReuse() override;
-    bool commitEditing() override;
-    void discardEditing() override;
+    QList<PZInspectorNode *> childNodes() const override;
 
 signals:
     void fullWidthChanged();

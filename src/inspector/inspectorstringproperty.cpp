@@ -10,18 +10,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 
-namespace {
-const char stringContext = 0;
-}
-
 PZInspectorStringProperty::PZInspectorStringProperty(QObject *owner)
     : PZInspectorProperty(owner)
 { }
 
-PZInspectorStringProperty::~PZInspectorStringProperty()
-{
-    PZEditorConventions::removeRegistrations(this, &stringContext);
-}
+PZInspectorStringProperty::~PZInspectorStringProperty() = default;
 
 void PZInspectorStringProperty::setAllowsNilValues(bool allows)
 {
@@ -73,19 +66,14 @@ void PZInspectorStringProperty::loadView()
     setView(root);
 }
 
-void PZInspectorStringProperty::viewDidInstall()
+QWidget *PZInspectorStringProperty::captionView() const
 {
-    PZInspectorProperty::viewDidInstall();
-    PZEditorConventions::bindCaption(this, m_label, &stringContext);
-    bindEnabledKeyPathToControl(m_textField);
-    PZEditorConventions::observeForViewUpdate(this, keyPath(), &stringContext);
-    updateView();
+    return m_label;
 }
 
-void PZInspectorStringProperty::viewWillUninstall()
+QList<QWidget *> PZInspectorStringProperty::enabledControls() const
 {
-    PZInspectorProperty::viewWillUninstall();
-    PZEditorConventions::removeRegistrations(this, &stringContext);
+    return { m_textField };
 }
 
 QWidget *PZInspectorStringProperty::viewForBaselineAlignment()

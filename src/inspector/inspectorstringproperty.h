@@ -38,8 +38,8 @@ public:
     void updateView() override;
     // Writes the field's text when it differs from the value, then ends the edit.
     void userDidChangeValue(QObject *sender) override;
-    void viewDidInstall() override;
-    void viewWillUninstall() override;
+    QWidget *captionView() const override;
+    QList<QWidget *> enabledControls() const override;
 
 signals:
     void allowsNilValuesChanged();

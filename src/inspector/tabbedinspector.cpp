@@ -134,25 +134,9 @@ void PZTabbedInspector::viewWillUninstall()
     removeAllObservationsForContext(this, &tabbedContext);
 }
 
-void PZTabbedInspector::refresh()
+QList<PZInspectorNode *> PZTabbedInspector::childNodes() const
 {
-    if (m_currentInspector)
-        m_currentInspector->refresh();
-}
-
-void PZTabbedInspector::prepareForReuse()
-{
-    if (m_currentInspector)
-        m_currentInspector->prepareForReuse();
-}
-
-bool PZTabbedInspector::commitEditing()
-{
-    return !m_currentInspector || m_currentInspector->commitEditing();
-}
-
-void PZTabbedInspector::discardEditing()
-{
-    if (m_currentInspector)
-        m_currentInspector->discardEditing();
+    if (!m_currentInspector)
+        return {};
+    return { m_currentInspector.data() };
 }

@@ -14,8 +14,29 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-// Descriptions build the date-format editors by their property types, with the settings
-// they share; a percent sample formats with the percent behaviour.
+namespace {
+
+// A description that names every date-format type.
+bool writeDescription(const QTemporaryDir &bundle)
+{
+    QFile root(bundle.filePath(QStringLiteral("root.xml")));
+    if (!root.open(QIODevice::WriteOnly))
+        return false;
+    root.write(R"(<slice><section><sliver>
+        <property type="basic-ten-four-date-format" keyPath="a.selection.dateFormat"/>
+        <property type="basic-pre-ten-four-date-format" keyPath="b"/>
+        <property type="advanced-ten-four-date-format" title="Format" keyPath="c"/>
+        <property type="advanced-pre-ten-four-date-format" keyPath="d"/>
+        <property type="date-format-sample" keyPath="e"/>
+        <property type="pre-ten-four-date-format-sample" keyPath="f"/>
+        </sliver></section></slice>)");
+    return true;
+}
+
+} // namespace
+
+// Descriptions build the date-format editors by their property types, through the reader's
+// delegate, with the settings they share; a percent sample formats with the percent behaviour.
 class TestDateFormatPropertyTypes : public QObject
 {
     Q_OBJECT
@@ -23,26 +44,17 @@ class TestDateFormatPropertyTypes : public QObject
 private slots:
     void descriptionsBuildTheEditors()
     {
-        PZRegisterDateFormatPropertyTypes(PZPropertyTypeRegistry::shared());
         QTemporaryDir bundle;
         QVERIFY(bundle.isValid());
-        QFile root(bundle.filePath(QStringLiteral("root.xml")));
-        QVERIFY(root.open(QIODevice::WriteOnly));
-        root.write(R"(<slice><section><sliver>
-            <property type="basic-ten-four-date-format" keyPath="a.selection.dateFormat"/>
-            <property type="basic-pre-ten-four-date-format" keyPath="b"/>
-            <property type="advanced-ten-four-date-format" title="Format" keyPath="c"/>
-            <property type="advanced-pre-ten-four-date-format" keyPath="d"/>
-            <property type="date-format-sample" keyPath="e"/>
-            <property type="pre-ten-four-date-format-sample" keyPath="f"/>
-            </sliver></section></slice>)");
-        root.close();
+        QVERIFY(writeDescription(bundle));
 
         platform::Object owner;
+        PZDateFormatPropertyTypes types;
         PZDeclarativeInspectorGenerator generator;
         generator.setBundle(QDir(bundle.path()));
         generator.setOwner(&owner);
-        generator.setUrl(root.fileName());
+        generator.setDelegate(&types);
+        generator.setUrl(bundle.filePath(QStringLiteral("root.xml")));
         PZDescriptionError error;
         const auto slice = generator.createSlice(&error);
         QVERIFY2(slice, qPrintable(error.message()));
@@ -62,6 +74,29 @@ private slots:
         auto *percentSample = qobject_cast<PZInspectorDateFormatSampleProperty *>(properties[5]);
         QVERIFY(percentSample);
         QVERIFY(percentSample->isPreTenFourFormat());
+    }
+
+    // The types are the delegate's answer, not the reader's own: once one reader has built them,
+    // a reader without the delegate still refuses them.
+    void readersWithoutTheDelegateRefuseTheTypes()
+    {
+        QTemporaryDir bundle;
+        QVERIFY(bundle.isValid());
+        QVERIFY(writeDescription(bundle));
+        platform::Object owner;
+        PZDateFormatPropertyTypes types;
+        PZDeclarativeInspectorGenerator withDelegate;
+        withDelegate.setOwner(&owner);
+        withDelegate.setDelegate(&types);
+        withDelegate.setUrl(bundle.filePath(QStringLiteral("root.xml")));
+        QVERIFY(withDelegate.createSlice());
+
+        PZDeclarativeInspectorGenerator plain;
+        plain.setOwner(&owner);
+        plain.setUrl(bundle.filePath(QStringLiteral("root.xml")));
+        PZDescriptionError error;
+        QVERIFY(!plain.createSlice(&error));
+        QCOMPARE(error.message(), QStringLiteral("Type not suppored: basic-ten-four-date-format"));
     }
 };
 

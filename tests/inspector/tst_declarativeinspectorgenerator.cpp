@@ -3,10 +3,10 @@
 #include "inspector/declarativeinspectorgenerator.h"
 #include "inspector/declarativeinspectorgeneratordelegate.h"
 #include "inspector/descriptionelement.h"
+#include "inspector/editorregistry.h"
 #include "inspector/inspector.h"
 #include "inspector/inspectorbooleanproperty.h"
 #include "inspector/inspectorchooser.h"
-#include "inspector/inspectorclassregistry.h"
 #include "inspector/inspectorenumerationproperty.h"
 #include "inspector/inspectornumberproperty.h"
 #include "inspector/inspectorplane.h"
@@ -19,6 +19,8 @@
 #include "platform/assertion.h"
 #include "support/testkit/assertionfailure.h"
 
+#include <QImage>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -81,9 +83,8 @@ public:
         if (configuration.stringValueNamed(QStringLiteral("type"), QString())
             != QLatin1String("frame"))
             return nullptr;
-        auto property = std::make_unique<PZInspectorCustomProperty>(generator.owner());
-        generator.applyCommonAttributes(*property, configuration);
-        return property;
+        return generator.createProperty(
+            configuration, u"PZInspectorCustomProperty", generator.commonSettings(configuration));
     }
 
     int asked = 0;
@@ -138,12 +139,12 @@ private slots:
     void propertyFaults();
     void enumerationOptionGroups();
     void paragraphStyleDescriptionBuilds();
+    void imageNamesReachNoFileThroughTheIconTheme();
 };
 
 void DeclarativeInspectorGeneratorTest::initTestCase()
 {
-    PZInspectorClassRegistry::shared().registerClass<CountedProperty>(
-        QStringLiteral("CountedProperty"));
+    PZEditorRegistry::shared().registerClass<CountedProperty>();
 }
 
 void DeclarativeInspectorGeneratorTest::faultsAreReportedWithTheirLine_data()
@@ -463,7 +464,7 @@ void DeclarativeInspectorGeneratorTest::titlesDefaultPerElement()
 
 void DeclarativeInspectorGeneratorTest::includedSliceKeepsItsClassAndTakesOverrides()
 {
-    PZInspectorClassRegistry::shared().registerClass<TestSlice>(QStringLiteral("TestSlice"));
+    PZEditorRegistry::shared().registerClass<TestSlice>();
     Reading reading({ { QStringLiteral("root.xml"),
                           "<slice file=\"part.xml\" class=\"PZInspectorSlice\" title=\"Own\">"
                           "<section title=\"4\"/><section title=\"5\"/></slice>" },
@@ -1046,6 +1047,43 @@ void DeclarativeInspectorGeneratorTest::paragraphStyleDescriptionBuilds()
                 QCOMPARE(property->actionSelector(), QStringLiteral("valuesDidFinishChanging"));
             }
     QCOMPARE(editors, 15);
+}
+
+void DeclarativeInspectorGeneratorTest::imageNamesReachNoFileThroughTheIconTheme()
+{
+    // An icon theme whose folder lies below a picture that no description may name.
+    QTemporaryDir place;
+    QVERIFY(place.isValid());
+    const QDir root(place.path());
+    QVERIFY(root.mkpath(QStringLiteral("themes/probe/apps")));
+    QFile index(root.filePath(QStringLiteral("themes/probe/index.theme")));
+    QVERIFY(index.open(QIODevice::WriteOnly));
+    index.write("[Icon Theme]\nName=probe\nDirectories=apps\n\n"
+                "[apps]\nSize=16\nType=Scalable\nMinSize=1\nMaxSize=512\n");
+    index.close();
+    QImage picture(4, 4, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(root.filePath(QStringLiteral("secret.png"))));
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    const QString themeName = QIcon::themeName();
+    auto restore = qScopeGuard([&] {
+        QIcon::setThemeSearchPaths(searchPaths);
+        QIcon::setThemeName(themeName);
+    });
+    QIcon::setThemeSearchPaths({ root.filePath(QStringLiteral("themes")) });
+    QIcon::setThemeName(QStringLiteral("probe"));
+    const QString escape = QStringLiteral("../../../secret");
+    // The theme alone follows the name out of its folder to the picture.
+    QVERIFY(QIcon::hasThemeIcon(escape));
+
+    for (const QString &name : { escape, root.filePath(QStringLiteral("secret")) }) {
+        Reading reading({ { QStringLiteral("root.xml"),
+            QStringLiteral("<pane image=\"%1\"><inspector><slice/></inspector></pane>")
+                .arg(name)
+                .toUtf8() } });
+        QVERIFY(!reading.generator.createPane(&reading.error));
+        QCOMPARE(reading.error.message(), QStringLiteral("Missing image with name %1").arg(name));
+    }
 }
 
 QTEST_MAIN(DeclarativeInspectorGeneratorTest)

@@ -64,7 +64,7 @@ void TestEditorRegistry::appliesSettingsInOrder()
     const auto node = PZEditorRegistry::shared().create(u"PZInspectorNumberProperty", &m_owner,
         {
             { "keyPath"_L1, u"first"_s },
-            { "valueTransformer"_L1, u"PZIsNotNilTransformerName"_s },
+            { "valueTransformer"_L1, u"PZIsNotEmptyTransformerName"_s },
             { "enabled"_L1, false },
             { "actionSelector"_L1, u"didEdit"_s },
             { "minimum"_L1, -5 },
@@ -102,7 +102,7 @@ void TestEditorRegistry::appliesNamedSettingsToNodes()
 
     PZInspector inspector(&m_owner);
     QVERIFY(registry.applySettings(&inspector,
-        { { "visibleValueTransformer"_L1, u"PZIsNotNilTransformerName"_s },
+        { { "visibleValueTransformer"_L1, u"PZIsNotEmptyTransformerName"_s },
             { "visibleKeyPath"_L1, u"flag"_s } }));
     QVERIFY(inspector.visibleValueTransformer());
 

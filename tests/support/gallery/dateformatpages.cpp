@@ -91,30 +91,30 @@ void addDateFormatPages(Gallery &gallery)
         grid->setHorizontalSpacing(4);
         grid->setVerticalSpacing(6);
         int column = 0;
-        const auto addColumn = [&](const QString &heading, const char *key,
-                                   PZInspectorBasicDateFormatProperty *editor, bool percent) {
-            PZInspectorLabel *label = PZInspectorLabel::sliverLabel();
-            label->setText(heading);
-            grid->addWidget(label, 0, column, Qt::AlignLeft);
-            auto *sample = new PZInspectorDateFormatSampleProperty(owner);
-            sample->setParent(host);
-            sample->setPreTenFourFormat(percent);
-            sample->setTitle(QStringLiteral("Sample"));
-            sample->setKeyPath(selected(key));
-            grid->addWidget(sample->view(), 1, column, Qt::AlignTop);
-            editor->setParent(host);
-            editor->setPlaceholder(QStringLiteral("No format"));
-            editor->setKeyPath(selected(key));
-            editor->view()->setFixedWidth(240);
-            grid->addWidget(editor->view(), 2, column, Qt::AlignTop);
-            ++column;
-        };
+        const auto addColumn
+            = [&](const QString &heading, const char *key, QStringView editorClass, bool percent) {
+                  using namespace Qt::StringLiterals;
+                  PZInspectorLabel *label = PZInspectorLabel::sliverLabel();
+                  label->setText(heading);
+                  grid->addWidget(label, 0, column, Qt::AlignLeft);
+                  auto *sample = makeNode<PZInspectorDateFormatSampleProperty>(owner,
+                      { { "preTenFourFormat"_L1, percent }, { "title"_L1, u"Sample"_s },
+                          { "keyPath"_L1, selected(key) } });
+                  sample->setParent(host);
+                  grid->addWidget(sample->view(), 1, column, Qt::AlignTop);
+                  PZInspectorNode *editor = makeNode(editorClass, owner,
+                      { { "placeholder"_L1, u"No format"_s }, { "keyPath"_L1, selected(key) } });
+                  editor->setParent(host);
+                  editor->view()->setFixedWidth(240);
+                  grid->addWidget(editor->view(), 2, column, Qt::AlignTop);
+                  ++column;
+              };
         addColumn(QStringLiteral("Pattern format"), "dateFormat",
-            new PZInspectorBasicTenFourDateFormatProperty(owner), false);
+            u"PZInspectorBasicTenFourDateFormatProperty", false);
         addColumn(QStringLiteral("Percent format"), "percentFormat",
-            new PZInspectorBasicPreTenFourDateFormatProperty(owner), true);
+            u"PZInspectorBasicPreTenFourDateFormatProperty", true);
         addColumn(QStringLiteral("Formats that differ"), "otherFormat",
-            new PZInspectorBasicTenFourDateFormatProperty(owner), false);
+            u"PZInspectorBasicTenFourDateFormatProperty", false);
         grid->setRowStretch(3, 1);
         return host;
     });
@@ -125,24 +125,25 @@ void addDateFormatPages(Gallery &gallery)
         grid->setContentsMargins(0, 0, 0, 0);
         grid->setHorizontalSpacing(12);
         int column = 0;
-        const auto addColumn = [&](const QString &heading, const char *key,
-                                   PZInspectorAdvancedTenFourDateFormatProperty *editor) {
-            PZInspectorLabel *label = PZInspectorLabel::sliverLabel();
-            label->setText(heading);
-            grid->addWidget(label, 0, column, Qt::AlignLeft);
-            editor->setParent(host);
-            editor->setTitle(QStringLiteral("Format"));
-            editor->setKeyPath(selected(key));
-            editor->view()->setFixedWidth(240);
-            grid->addWidget(editor->view(), 1, column, Qt::AlignTop);
-            ++column;
-        };
+        const auto addColumn
+            = [&](const QString &heading, const char *key, QStringView editorClass) {
+                  using namespace Qt::StringLiterals;
+                  PZInspectorLabel *label = PZInspectorLabel::sliverLabel();
+                  label->setText(heading);
+                  grid->addWidget(label, 0, column, Qt::AlignLeft);
+                  PZInspectorNode *editor = makeNode(editorClass, owner,
+                      { { "title"_L1, u"Format"_s }, { "keyPath"_L1, selected(key) } });
+                  editor->setParent(host);
+                  editor->view()->setFixedWidth(240);
+                  grid->addWidget(editor->view(), 1, column, Qt::AlignTop);
+                  ++column;
+              };
         addColumn(QStringLiteral("Pattern format"), "dateFormat",
-            new PZInspectorAdvancedTenFourDateFormatProperty(owner));
+            u"PZInspectorAdvancedTenFourDateFormatProperty");
         addColumn(QStringLiteral("Percent format"), "percentFormat",
-            new PZInspectorAdvancedPreTenFourDateFormatProperty(owner));
+            u"PZInspectorAdvancedPreTenFourDateFormatProperty");
         addColumn(QStringLiteral("Formats that differ"), "otherFormat",
-            new PZInspectorAdvancedTenFourDateFormatProperty(owner));
+            u"PZInspectorAdvancedTenFourDateFormatProperty");
         grid->setRowStretch(2, 1);
         return host;
     });

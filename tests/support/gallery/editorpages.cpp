@@ -130,41 +130,38 @@ void addEditorPages(Gallery &gallery)
             auto *grid = new QGridLayout(host);
             grid->setHorizontalSpacing(24);
 
-            auto *autoresizing = new PZInspectorAutoresizingProperty(owner);
+            using namespace Qt::StringLiterals;
+            auto *autoresizing = makeNode<PZInspectorAutoresizingProperty>(owner,
+                { { "keyPath"_L1, u"views.selection.mask"_s },
+                    { "flippedKeyPath"_L1, u"views.selection.flipped"_s } });
             autoresizing->setParent(host);
-            autoresizing->setKeyPath(QStringLiteral("views.selection.mask"));
-            autoresizing->setFlippedKeyPath(QStringLiteral("views.selection.flipped"));
             grid->addWidget(captioned(QStringLiteral("Autoresizing"), autoresizing->view()), 0, 0);
             // Caught mid-animation by a screenshot taken half a second after showing.
             QTimer::singleShot(150, autoresizing, [autoresizing] { autoresizing->mouseEntered(); });
 
-            auto *bounds = new PZInspectorBoundsProperty(owner);
+            auto *bounds = makeNode<PZInspectorBoundsProperty>(owner,
+                { { "keyPath"_L1, u"views.selection.frame"_s },
+                    { "flippedKeyPath"_L1, u"views.selection.flipped"_s },
+                    { "anchor"_L1, quint64(PZOriginAnchorMiddleCenter) } });
             bounds->setParent(host);
-            bounds->setKeyPath(QStringLiteral("views.selection.frame"));
-            bounds->setFlippedKeyPath(QStringLiteral("views.selection.flipped"));
-            bounds->setAnchor(PZOriginAnchorMiddleCenter);
             grid->addWidget(captioned(QStringLiteral("Frame"), bounds->view()), 0, 1);
 
-            auto *size = new PZInspectorSizeProperty(owner);
+            auto *size = makeNode<PZInspectorSizeProperty>(owner,
+                { { "title"_L1, u"Minimum Size"_s }, { "keyPath"_L1, u"views.selection.minSize"_s },
+                    { "nonNilValueKeyPath"_L1, u"views.selection.defaultMinSize"_s } });
             size->setParent(host);
-            size->setTitle(QStringLiteral("Minimum Size"));
-            size->setKeyPath(QStringLiteral("views.selection.minSize"));
-            size->setNonNilValueKeyPath(QStringLiteral("views.selection.defaultMinSize"));
             grid->addWidget(captioned(QStringLiteral("Size"), size->view()), 1, 0);
 
-            auto *array = new PZInspectorArrayProperty(owner);
+            auto *array = makeNode<PZInspectorArrayProperty>(owner,
+                { { "title"_L1, u"Items"_s }, { "keyPath"_L1, u"views.selection.items"_s } });
             array->setParent(host);
-            array->setTitle(QStringLiteral("Items"));
-            array->setKeyPath(QStringLiteral("views.selection.items"));
             grid->addWidget(captioned(QStringLiteral("List"), array->view()), 1, 1);
 
-            auto *priorities = new PZInspectorPrioritiesListProperty(owner);
+            auto *priorities = makeNode<PZInspectorPrioritiesListProperty>(owner,
+                { { "title"_L1, u"Holding Priorities"_s }, { "propertyTitles"_L1, u"Pane %li"_s },
+                    { "minimum"_L1, 1 }, { "maximum"_L1, 490 },
+                    { "keyPath"_L1, u"views.selection.priorities"_s } });
             priorities->setParent(host);
-            priorities->setTitle(QStringLiteral("Holding Priorities"));
-            priorities->setPropertyTitles(QStringLiteral("Pane %li"));
-            priorities->setMinimum(1);
-            priorities->setMaximum(490);
-            priorities->setKeyPath(QStringLiteral("views.selection.priorities"));
             grid->addWidget(
                 captioned(QStringLiteral("Priorities"), priorities->view()), 2, 0, 1, 2);
             grid->setColumnMinimumWidth(0, 260);

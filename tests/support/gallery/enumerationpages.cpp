@@ -1,10 +1,9 @@
 #include "gallery.h"
 
-#include "inspector/inspectordateproperty.h"
-#include "inspector/inspectorimageenumerationproperty.h"
-#include "inspector/inspectormenuactionproperty.h"
+#include "inspector/inspectorproperty.h"
 #include "inspector/inspectorsliver.h"
 #include "inspector/inspectortextenumerationproperty.h"
+#include "inspector/optiongroup.h"
 #include "objectmodel/arraycontroller.h"
 #include "objectmodel/object.h"
 #include "platform/value.h"
@@ -107,8 +106,7 @@ QIcon alignmentImage(int alignment)
 
 PZInspectorSliver *sliver(EnumOwner *owner, const QString &title, PZInspectorProperty *editor)
 {
-    auto *row = new PZInspectorSliver(owner);
-    row->setTitle(title);
+    auto *row = makeNode<PZInspectorSliver>(owner, { { QLatin1StringView("title"), title } });
     row->setProperties({ editor });
     return row;
 }
@@ -131,51 +129,58 @@ void addEnumerationPages(Gallery &gallery)
             layout->setSpacing(0);
             QList<PZInspectorSliver *> rows;
 
-            auto *alignment = new PZInspectorImageEnumerationProperty(owner);
-            alignment->setKeyPath(selected("alignment"));
+            using namespace Qt::StringLiterals;
+            const auto editor = [owner](QStringView className, const PZEditorSettings &settings) {
+                return static_cast<PZInspectorProperty *>(makeNode(className, owner, settings));
+            };
+            const auto groups = [](const QList<QList<PZOption>> &options) {
+                PZOptionGroupDescriptions descriptions;
+                for (const QList<PZOption> &group : options)
+                    descriptions.append({ group, {}, {} });
+                return QVariant::fromValue(descriptions);
+            };
+
             QList<PZOption> alignments;
-            const QStringList alignmentTitles { QStringLiteral("Left"), QStringLiteral("Centre"),
-                QStringLiteral("Right") };
+            const QStringList alignmentTitles { u"Left"_s, u"Centre"_s, u"Right"_s };
             for (int i = 0; i < 3; ++i) {
                 PZOption option(alignmentTitles[i], i);
                 option.setImage(alignmentImage(i));
                 alignments.append(option);
             }
-            alignment->setOptionGroups({ new PZOptionGroup(alignments) });
-            rows.append(sliver(owner, QStringLiteral("Alignment"), alignment));
+            rows.append(sliver(owner, u"Alignment"_s,
+                editor(u"PZInspectorImageEnumerationProperty",
+                    { { "keyPath"_L1, selected("alignment") },
+                        { "optionGroups"_L1, groups({ alignments }) } })));
 
-            auto *policy = new PZInspectorTextEnumerationProperty(owner);
-            policy->setKeyPath(selected("policy"));
-            policy->setOptionGroups({ new PZOptionGroup(
-                { PZOption(QStringLiteral("Regular"), 0), PZOption(QStringLiteral("Accessory"), 1),
-                    PZOption(QStringLiteral("Prohibited"), 2) }) });
-            rows.append(sliver(owner, QStringLiteral("Policy"), policy));
+            rows.append(sliver(owner, u"Policy"_s,
+                editor(u"PZInspectorTextEnumerationProperty",
+                    { { "keyPath"_L1, selected("policy") },
+                        { "optionGroups"_L1,
+                            groups({ { PZOption(u"Regular"_s, 0), PZOption(u"Accessory"_s, 1),
+                                PZOption(u"Prohibited"_s, 2) } }) } })));
 
             // Bits 1 and 2 only: the items agree there, though not on bit 0.
-            auto *border = new PZInspectorTextEnumerationProperty(owner);
-            border->setKeyPath(selected("border"));
-            border->setBitMask(0x6);
-            border->setTitle(QStringLiteral("Bits 1–2"));
-            PZOption disabled(QStringLiteral("Bezel (unavailable)"), 6);
+            PZOption disabled(u"Bezel (unavailable)"_s, 6);
             disabled.setEnabled(false);
-            border->setOptionGroups({ new PZOptionGroup({ PZOption(QStringLiteral("None"), 0),
-                                          PZOption(QStringLiteral("Line"), 2) }),
-                new PZOptionGroup({ PZOption(QStringLiteral("Groove"), 4), disabled }) });
-            rows.append(sliver(owner, QStringLiteral("Border"), border));
+            rows.append(sliver(owner, u"Border"_s,
+                editor(u"PZInspectorTextEnumerationProperty",
+                    { { "keyPath"_L1, selected("border") }, { "bitMask"_L1, 0x6 },
+                        { "title"_L1, u"Bits 1–2"_s },
+                        { "optionGroups"_L1,
+                            groups({ { PZOption(u"None"_s, 0), PZOption(u"Line"_s, 2) },
+                                { PZOption(u"Groove"_s, 4), disabled } }) } })));
 
-            auto *arrange = new PZInspectorMenuActionProperty(owner);
-            arrange->setTitle(QStringLiteral("Position Graphic"));
-            arrange->setMenuItemsKeyPath(QStringLiteral("arrangeMenuItems"));
-            rows.append(sliver(owner, QStringLiteral("Arrange"), arrange));
+            rows.append(sliver(owner, u"Arrange"_s,
+                editor(u"PZInspectorMenuActionProperty",
+                    { { "title"_L1, u"Position Graphic"_s },
+                        { "menuItemsKeyPath"_L1, u"arrangeMenuItems"_s } })));
 
-            auto *date = new PZInspectorDateProperty(owner);
-            date->setKeyPath(selected("date"));
-            rows.append(sliver(owner, QStringLiteral("Date"), date));
+            rows.append(sliver(owner, u"Date"_s,
+                editor(u"PZInspectorDateProperty", { { "keyPath"_L1, selected("date") } })));
 
-            auto *minDate = new PZInspectorDateProperty(owner);
-            minDate->setKeyPath(selected("minDate"));
-            minDate->setTitle(QStringLiteral("Minimum"));
-            rows.append(sliver(owner, QStringLiteral("Limit"), minDate));
+            rows.append(sliver(owner, u"Limit"_s,
+                editor(u"PZInspectorDateProperty",
+                    { { "keyPath"_L1, selected("minDate") }, { "title"_L1, u"Minimum"_s } })));
 
             for (PZInspectorSliver *row : std::as_const(rows)) {
                 row->setParent(host);

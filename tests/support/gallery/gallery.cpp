@@ -1,11 +1,24 @@
 #include "gallery.h"
 
+#include "editors/propertyeditorregistrations.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+PZInspectorNode *makeNode(QStringView className, QObject *owner, const PZEditorSettings &settings)
+{
+    PZRegisterPropertyEditors();
+    PZEditorRegistryError error;
+    std::unique_ptr<PZInspectorNode> node
+        = PZEditorRegistry::shared().create(className, owner, settings, &error);
+    if (!node)
+        qFatal("%s", qPrintable(error.message()));
+    return node.release();
+}
 
 Gallery::Gallery(QWidget *parent)
     : QWidget(parent)

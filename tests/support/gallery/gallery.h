@@ -1,5 +1,8 @@
 #pragma once
 
+#include "inspector/editorregistry.h"
+#include "inspector/inspectornode.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -30,6 +33,16 @@ private:
     QStackedWidget *m_pages;
     QList<PageBuilder> m_builders;
 };
+
+// An editor or node made through the editor registry by its class name, as the layout tables and
+// descriptions make them; a class or setting the registry refuses stops the gallery.
+PZInspectorNode *makeNode(
+    QStringView className, QObject *owner, const PZEditorSettings &settings = {});
+template <typename Node> Node *makeNode(QObject *owner, const PZEditorSettings &settings = {})
+{
+    return static_cast<Node *>(
+        makeNode(QString::fromLatin1(Node::staticMetaObject.className()), owner, settings));
+}
 
 // The pages of the user-interface kit.
 void addKitPages(Gallery &gallery);

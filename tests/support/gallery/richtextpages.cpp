@@ -66,10 +66,10 @@ void addRichTextPages(Gallery &gallery)
             auto *host = new QWidget;
             auto *owner = new RichTextOwner(host);
             owner->setText(QVariant::fromValue(sampleText()));
-            auto *editor = new PZInspectorAttributedStringProperty(owner);
+            auto *editor = makeNode<PZInspectorAttributedStringProperty>(owner,
+                { { QLatin1StringView("title"), QStringLiteral("Text") },
+                    { QLatin1StringView("keyPath"), QStringLiteral("text") } });
             editor->setParent(host);
-            editor->setTitle(QStringLiteral("Text"));
-            editor->setKeyPath(QStringLiteral("text"));
             auto *layout = new QVBoxLayout(host);
             layout->setContentsMargins(0, 0, 0, 0);
             layout->addWidget(editor->view());

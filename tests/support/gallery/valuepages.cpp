@@ -1,10 +1,8 @@
 #include "gallery.h"
 
-#include "inspector/inspectoractionproperty.h"
-#include "inspector/inspectorbooleanproperty.h"
-#include "inspector/inspectorcolorproperty.h"
 #include "inspector/inspectorlabel.h"
 #include "inspector/inspectornumberproperty.h"
+#include "inspector/inspectorproperty.h"
 #include "inspector/inspectorresourceproperty.h"
 #include "inspector/inspectorstringproperty.h"
 #include "objectmodel/arraycontroller.h"
@@ -148,71 +146,63 @@ void addValueEditorPages(Gallery &gallery)
                 ++row;
         };
 
-        auto *enabled = new PZInspectorBooleanProperty(owner);
-        enabled->setTitle(QStringLiteral("Enabled"));
-        enabled->setKeyPath(selected("enabled"));
-        add(QStringLiteral("State"), enabled);
-        auto *close = new PZInspectorBooleanProperty(owner);
-        close->setTitle(QStringLiteral("Close"));
-        close->setBits(quint64(2));
-        close->setKeyPath(selected("mask"));
-        add(QStringLiteral("Controls"), close, 1, 1);
-        auto *minimize = new PZInspectorBooleanProperty(owner);
-        minimize->setTitle(QStringLiteral("Minimize"));
-        minimize->setBits(quint64(4));
-        minimize->setKeyPath(selected("mask"));
-        add(QString(), minimize, 2, 1);
+        using namespace Qt::StringLiterals;
+        auto make = [owner](QStringView className, const PZEditorSettings &settings) {
+            return static_cast<PZInspectorProperty *>(makeNode(className, owner, settings));
+        };
+        add(u"State"_s,
+            make(u"PZInspectorBooleanProperty",
+                { { "title"_L1, u"Enabled"_s }, { "keyPath"_L1, selected("enabled") } }));
+        add(u"Controls"_s,
+            make(u"PZInspectorBooleanProperty",
+                { { "title"_L1, u"Close"_s }, { "bits"_L1, quint64(2) },
+                    { "keyPath"_L1, selected("mask") } }),
+            1, 1);
+        add(QString(),
+            make(u"PZInspectorBooleanProperty",
+                { { "title"_L1, u"Minimize"_s }, { "bits"_L1, quint64(4) },
+                    { "keyPath"_L1, selected("mask") } }),
+            2, 1);
 
-        auto *tag = new PZInspectorNumberProperty(owner);
-        tag->setTitle(QStringLiteral("Tag"));
-        tag->setKeyPath(selected("tag"));
-        add(QStringLiteral("Tag"), tag);
-        auto *priority = new PZInspectorNumberProperty(owner);
-        priority->setSliderType(PZInspectorNumberProperty::SliderTypeLinear);
-        priority->setFormatStyle(PZInspectorNumberProperty::FormatStyleDecimal);
-        priority->setMinimum(1);
-        priority->setMaximum(1000);
-        priority->setKeyPath(selected("priority"));
-        add(QStringLiteral("Priority"), priority);
-        auto *rotation = new PZInspectorNumberProperty(owner);
-        rotation->setSliderType(PZInspectorNumberProperty::SliderTypeCircular);
-        rotation->setFormatUnit(QStringLiteral("°"));
-        rotation->setMinimum(0);
-        rotation->setMaximum(360);
-        rotation->setTitle(QStringLiteral("Degrees"));
-        rotation->setKeyPath(selected("rotation"));
-        add(QStringLiteral("Rotation"), rotation);
-        auto *rowHeight = new PZInspectorNumberProperty(owner);
-        rowHeight->setPlaceholder(QStringLiteral("Automatic"));
-        rowHeight->setNonNilValueTitle(QStringLiteral("Fixed"));
-        rowHeight->setNonNilValueKeyPath(selected("fixedRowHeight"));
-        rowHeight->setKeyPath(selected("rowHeight"));
-        add(QStringLiteral("Row Height"), rowHeight);
+        add(u"Tag"_s,
+            make(u"PZInspectorNumberProperty",
+                { { "title"_L1, u"Tag"_s }, { "keyPath"_L1, selected("tag") } }));
+        add(u"Priority"_s,
+            make(u"PZInspectorNumberProperty",
+                { { "sliderType"_L1, u"SliderTypeLinear"_s },
+                    { "formatStyle"_L1, u"FormatStyleDecimal"_s }, { "minimum"_L1, 1 },
+                    { "maximum"_L1, 1000 }, { "keyPath"_L1, selected("priority") } }));
+        add(u"Rotation"_s,
+            make(u"PZInspectorNumberProperty",
+                { { "sliderType"_L1, u"SliderTypeCircular"_s }, { "formatUnit"_L1, u"°"_s },
+                    { "minimum"_L1, 0 }, { "maximum"_L1, 360 }, { "title"_L1, u"Degrees"_s },
+                    { "keyPath"_L1, selected("rotation") } }));
+        add(u"Row Height"_s,
+            make(u"PZInspectorNumberProperty",
+                { { "placeholder"_L1, u"Automatic"_s }, { "nonNilValueTitle"_L1, u"Fixed"_s },
+                    { "nonNilValueKeyPath"_L1, selected("fixedRowHeight") },
+                    { "keyPath"_L1, selected("rowHeight") } }));
 
-        auto *identifier = new PZInspectorStringProperty(owner);
-        identifier->setPlaceholder(QStringLiteral("No identifier"));
-        identifier->setKeyPath(selected("identifier"));
-        add(QStringLiteral("Identifier"), identifier);
-        auto *className = new PZInspectorStringProperty(owner);
-        className->setEditable(false);
-        className->setKeyPath(selected("className"));
-        add(QStringLiteral("Class"), className);
+        add(u"Identifier"_s,
+            make(u"PZInspectorStringProperty",
+                { { "placeholder"_L1, u"No identifier"_s },
+                    { "keyPath"_L1, selected("identifier") } }));
+        add(u"Class"_s,
+            make(u"PZInspectorStringProperty",
+                { { "editable"_L1, false }, { "keyPath"_L1, selected("className") } }));
 
-        auto *border = new PZInspectorColorProperty(owner);
-        border->setTitle(QStringLiteral("Border"));
-        border->setKeyPath(selected("borderColor"));
-        add(QStringLiteral("Colors"), border);
+        add(u"Colors"_s,
+            make(u"PZInspectorColorProperty",
+                { { "title"_L1, u"Border"_s }, { "keyPath"_L1, selected("borderColor") } }));
 
-        auto *image = new PZInspectorResourceProperty(owner);
-        image->setTitle(QStringLiteral("Image"));
-        image->setPlaceholder(QStringLiteral("Image Name"));
-        image->setResourcesKeyPath(QStringLiteral("imageResources"));
-        image->setKeyPath(selected("image"));
-        add(QStringLiteral("Image"), image);
+        add(u"Image"_s,
+            make(u"PZInspectorResourceProperty",
+                { { "title"_L1, u"Image"_s }, { "placeholder"_L1, u"Image Name"_s },
+                    { "resourcesKeyPath"_L1, u"imageResources"_s },
+                    { "keyPath"_L1, selected("image") } }));
 
-        auto *action = new PZInspectorActionProperty(owner);
-        action->setTitle(QStringLiteral("Reload Resources"));
-        add(QString(), action);
+        add(QString(),
+            make(u"PZInspectorActionProperty", { { "title"_L1, u"Reload Resources"_s } }));
         grid->setRowStretch(row, 1);
         host->setFixedWidth(340);
         return host;
