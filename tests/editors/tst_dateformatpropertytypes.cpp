@@ -7,7 +7,6 @@
 #include "inspector/inspectorsection.h"
 #include "inspector/inspectorslice.h"
 #include "inspector/inspectorsliver.h"
-#include "inspector/propertytyperegistry.h"
 #include "objectmodel/object.h"
 
 #include <QFile>
