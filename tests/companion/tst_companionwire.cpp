@@ -5,6 +5,7 @@
 #include "ocellan_version.h"
 
 #include <QProcess>
+#include <QSet>
 #include <QTest>
 
 namespace {
@@ -32,6 +33,7 @@ private Q_SLOTS:
     void cleanup();
     void answersLikeOcellanExpects();
     void survivesMalformedFrames();
+    void editOfSixtyFiveComponentsIsAnsweredOnOneConnection();
     void reconnectsAfterAnUntrustworthyStream();
     void sampleWithoutCompanionStaysSilent();
 
@@ -126,6 +128,49 @@ void CompanionWireTest::survivesMalformedFrames()
     m_ocellan->send(command("set-types", { { text("types"), PZTypesFactory().createTypes() } }));
     const QVariantMap tree = ask(command("get-components"), "get-components");
     QVERIFY(!tree.value(text("components")).toMap().isEmpty());
+    QCOMPARE(m_ocellan->connections(), 1);
+    QCOMPARE(m_sample->state(), QProcess::Running);
+}
+
+// One change applied to 65 selected components: Ocellan writes set-property, get-properties
+// and get-image for each, back to back, and reads every answer as it comes.
+void CompanionWireTest::editOfSixtyFiveComponentsIsAnsweredOnOneConnection()
+{
+    startSample("ocellan-sample");
+    QTRY_VERIFY_WITH_TIMEOUT(m_ocellan->isConnected(), 20000);
+    m_ocellan->send(command("set-types", { { text("types"), PZTypesFactory().createTypes() } }));
+    const QVariantMap tree
+        = ask(command("get-components"), "get-components").value(text("components")).toMap();
+    QList<quint64> views;
+    for (const QVariant &entry : tree) {
+        const QVariantMap component = entry.toMap();
+        if (component.value(text("types")).toList().contains(text("NSView")))
+            views.append(component.value(text("index")).toULongLong());
+    }
+    QVERIFY2(views.size() >= 65, qPrintable(QString::number(views.size())));
+    views.resize(65);
+
+    const qsizetype from = m_ocellan->received().size();
+    QByteArray edit;
+    for (const quint64 view : std::as_const(views)) {
+        edit += wire::encodeMessage(command("set-property",
+            { { text("component"), view }, { text("key"), text("toolTip") },
+                { text("value"), text("Edited") } }));
+        edit += wire::encodeMessage(command("get-properties", { { text("component"), view } }));
+        edit += wire::encodeMessage(command("get-image", { { text("component"), view } }));
+    }
+    m_ocellan->sendRaw(edit);
+    const auto answered = [&](const char *result) {
+        QSet<quint64> components;
+        for (qsizetype i = from; i < m_ocellan->received().size(); ++i) {
+            const QVariantMap message = m_ocellan->received().at(i);
+            if (message.value(text("result")) == text(result))
+                components.insert(message.value(text("component")).toULongLong());
+        }
+        return components.size();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(answered("get-image"), 65, 60000);
+    QCOMPARE(answered("get-properties"), 65);
     QCOMPARE(m_ocellan->connections(), 1);
     QCOMPARE(m_sample->state(), QProcess::Running);
 }
