@@ -46,11 +46,11 @@ bool processHasEnded(qint64 pid)
     return status.readAll().contains("State:\tZ");
 }
 
-// The attach up to the first command, whose expression then runs on.
+// The attach up to the first expression, which then runs on.
 const char *const attachedTranscript = "(lldb) process attach --pid {pid}\n"
                                        "Process {pid} stopped\n"
                                        "@input # ocellan *\n"
-                                       "@input p (int)getpid()\n";
+                                       "@input p *\n";
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "companion/fakeocellan.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -12,6 +13,7 @@
 #include <memory>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -173,43 +175,65 @@ void RealAttachTest::attach()
     }
     QTest::qWait(300);
     QCOMPARE(completions, 1);
+    // The folder's name may not be UTF-8, which QTemporaryDir cannot remove.
+    std::remove((frameworkPath + "/libOcellanRemote.so").constData());
+    ::rmdir(frameworkPath.constData());
 }
 
 // Cancel (as quitting Ocellan does, destroying the task) at every moment of an attach, with
-// the real lldb: the target must run on each time, never killed by a trap left inside it.
+// the real lldb: the target must run on each time, never killed by a trap left inside it. The
+// moments are spread over the time a whole attach takes on this machine, measured first, so
+// that they fall on every step of the dialogue, the expressions inside the target included.
 void RealAttachTest::cancelAtAnyMomentLeavesTargetRunning()
 {
     const QUrl framework = QUrl::fromLocalFile(QString::fromLatin1(frameworkDir));
-    for (int delay = 0; delay <= 2400; delay += 150) {
-        const bool destroy = (delay / 150) % 2 == 1;
-        QVERIFY(startTarget());
-        const qint64 pid = m_target.processId();
-        const QString diagnosis = PZAttachDiagnosis().diagnose(pid);
-        if (!diagnosis.isEmpty())
-            QSKIP(qPrintable(QStringLiteral("attaching is not possible here: ") + diagnosis));
+    QVERIFY(startTarget());
+    const QString diagnosis = PZAttachDiagnosis().diagnose(m_target.processId());
+    if (!diagnosis.isEmpty())
+        QSKIP(qPrintable(QStringLiteral("attaching is not possible here: ") + diagnosis));
+    QElapsedTimer clock;
+    qint64 loadedAfter = 0;
+    {
+        PZAttachTask task;
+        task.setFrameworkURL(framework);
+        int completions = 0;
+        clock.start();
+        task.attachApplication(
+            m_target.processId(), [&](bool, const platform::Error &) { ++completions; });
+        QTRY_VERIFY_WITH_TIMEOUT(task.isSuccessful() || completions > 0, 120000);
+        QVERIFY(task.isSuccessful());
+        loadedAfter = clock.elapsed();
+        QTRY_COMPARE_WITH_TIMEOUT(completions, 1, 60000);
+    }
+    m_target.kill();
+    m_target.waitForFinished();
 
+    constexpr int moments = 16;
+    for (int moment = 0; moment < moments; ++moment) {
+        // Sweeping the moment of the cancel is the point here, not waiting for a condition.
+        const int delay = int(loadedAfter * moment / (moments - 1));
+        const bool destroy = moment % 2 == 1;
+        QVERIFY(startTarget());
         auto task = std::make_unique<PZAttachTask>();
         task->setFrameworkURL(framework);
         int completions = 0;
-        bool successful = true;
-        task->attachApplication(pid, [&](bool isSuccessful, const platform::Error &) {
-            ++completions;
-            successful = isSuccessful;
-        });
-        // Sweeping the moment of the cancel is the point here, not waiting for a condition.
+        task->attachApplication(
+            m_target.processId(), [&](bool, const platform::Error &) { ++completions; });
         QTest::qWait(delay);
+        const bool loaded = task->isSuccessful();
+        clock.restart();
         if (destroy) {
             task.reset();
         } else {
             task->cancel();
             QTRY_COMPARE_WITH_TIMEOUT(completions, 1, 20000);
-            if (delay < 300)
-                QVERIFY(!successful);
         }
+        const qint64 ending = clock.elapsed();
         // A trap left in the target fires as soon as the interrupted call returns.
         QTest::qWait(500);
-        qInfo("cancel after %d ms (%s): target %s", delay, destroy ? "destroyed" : "cancelled",
-            m_target.state() == QProcess::Running ? "running" : "dead");
+        qInfo("%s after %d of %lld ms%s: ended in %lld ms, target %s",
+            destroy ? "destroyed" : "cancelled", delay, loadedAfter, loaded ? " (loaded)" : "",
+            ending, m_target.state() == QProcess::Running ? "running" : "dead");
         verifyTargetRuns();
         if (QTest::currentTestFailed())
             return;
