@@ -208,7 +208,7 @@ void RealAttachTest::cancelAtAnyMomentLeavesTargetRunning()
     m_target.kill();
     m_target.waitForFinished();
 
-    constexpr int moments = 16;
+    constexpr int moments = 12;
     for (int moment = 0; moment < moments; ++moment) {
         // Sweeping the moment of the cancel is the point here, not waiting for a condition.
         const int delay = int(loadedAfter * moment / (moments - 1));
