@@ -54,11 +54,6 @@ void CompanionConnection::attach(QTcpSocket *socket)
     socket->setReadBufferSize(readChunk);
     connect(socket, &QTcpSocket::readyRead, this, &CompanionConnection::readFrames);
     connect(socket, &QTcpSocket::disconnected, this, &CompanionConnection::socketGone);
-    // Ocellan took some of what was written: messages held back may go on.
-    connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] {
-        if (socket == m_socket && !isPaused())
-            scheduleSlice();
-    });
     connect(socket, &QTcpSocket::errorOccurred, this, &CompanionConnection::socketGone);
 }
 
@@ -158,10 +153,9 @@ void CompanionConnection::write(quint64 generation, const QByteArray &frame, con
     });
 }
 
-bool CompanionConnection::isPaused()
+bool CompanionConnection::isPaused() const
 {
-    return m_repliesAtWriter >= pauseRepliesAtWriter || repliesUnread() >= pauseRepliesUnread
-        || bytesUnread() >= limits::maxQueuedOutput / 2;
+    return m_repliesAtWriter >= pauseRepliesAtWriter;
 }
 
 void CompanionConnection::scheduleSlice()

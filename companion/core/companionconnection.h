@@ -22,11 +22,11 @@
 // host's GUI thread; the socket itself stays on the GUI thread, which only appends the finished
 // frames, in the order they were sent.
 //
-// Received messages are handed on a slice at a time, and not at all while Ocellan has not
-// taken what was written to it or the queue has replies to finish: a peer that reads is never
-// made to pile up answers, and one that sends without reading meets TCP's own back-pressure.
-// A peer that leaves more unread than the bounds (replies sent unasked pile up too) is
-// dropped. Owned by the companion client.
+// Received messages are handed on a slice at a time, and wait while the queue has many
+// replies to finish, so a burst of requests never piles up more than that on this side; what
+// counts against Ocellan is only what it has not taken: a peer that leaves more replies or bytes
+// unread than the bounds is dropped, one that reads what it is sent never is. Owned by the
+// companion client.
 namespace companion {
 
 class CompanionConnection : public QObject
@@ -41,9 +41,7 @@ public:
     // Replies written to the socket that Ocellan has not taken yet; a peer that leaves more
     // unread is dropped (so is one that leaves limits::maxQueuedOutput bytes).
     static constexpr int maxRepliesInFlight = 128;
-    // Received messages wait while this many replies are unread, or half the bytes are...
-    static constexpr int pauseRepliesUnread = maxRepliesInFlight / 2;
-    // ... or while this many replies wait for the queue to finish them.
+    // Received messages wait while this many replies wait for the queue to finish them.
     static constexpr int pauseRepliesAtWriter = 32;
     // The longest the GUI thread hands on messages at a stretch before the host's event loop
     // runs again.
@@ -78,7 +76,7 @@ Q_SIGNALS:
 private:
     void attach(QTcpSocket *socket);
     void readFrames();
-    bool isPaused();
+    bool isPaused() const;
     void scheduleSlice();
     void socketGone();
     void write(quint64 generation, const QByteArray &frame, const QString &problem);
