@@ -230,11 +230,12 @@ void HostileCompanionTest::targetSurvives_data()
     QTest::newRow("image named by a path") << Attack([](const Target &t) {
         setPeerProperty(t, t.button, "pzImageNamed", text("/dev/zero"));
     }) << 16 << QStringLiteral("is not a value for \"pzImageNamed\"");
-    // Large answers, many of them, to a peer that takes none.
+    // Large answers, many of them, to a peer that takes none: more than the system's buffers
+    // and the companion's bounds hold together, since only what Ocellan has not taken counts.
     QTest::newRow("peer stops reading") << Attack([](const Target &t) {
         t.ocellan->stopReading();
         t.ocellan->send(command("set-types", { { text("types"), typesWithCategories(16'000) } }));
-        for (int i = 0; i < 200; ++i)
+        for (int i = 0; i < 1000; ++i)
             t.ocellan->send(command("get-components"));
     }) << 160 << QStringLiteral("has not taken");
     // Each request is answered by a tree read of its own, one read at a time; replies the
