@@ -9,25 +9,19 @@
 #include "wire/names.h"
 #include "wire/wirelog.h"
 
+#include <QElapsedTimer>
+
 namespace companion {
 
 CompanionConnection::CompanionConnection(QObject *parent)
     : QObject(parent)
-    , m_archiver(new QObject)
-{
-    m_thread.setObjectName(QStringLiteral("ocellan-companion-writer"));
-    m_archiver->moveToThread(&m_thread);
-    m_thread.start();
-}
+{ }
 
-// Waits for the message being archived, if any; those still queued are dropped with the
-// archiver.
+// Replies still queued are skipped; the one being archived is waited for by the queue.
 CompanionConnection::~CompanionConnection()
 {
     ++*m_generation;
-    m_thread.quit();
-    m_thread.wait();
-    delete m_archiver;
+    m_slice.invalidate();
 }
 
 void CompanionConnection::connectToHost(const QString &host, quint16 port)
@@ -54,16 +48,14 @@ void CompanionConnection::attach(QTcpSocket *socket)
     m_socket = socket;
     ++*m_generation;
     m_repliesAtWriter = 0;
-    m_repliesUnflushed = 0;
+    m_bytesQueued = 0;
+    m_frameEnds.clear();
+    m_slice.invalidate();
     m_reader.reset();
     m_reported = false;
+    socket->setReadBufferSize(readChunk);
     connect(socket, &QTcpSocket::readyRead, this, &CompanionConnection::readFrames);
     connect(socket, &QTcpSocket::disconnected, this, &CompanionConnection::socketGone);
-    // Replies count as taken once the socket has handed every byte to the system.
-    connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] {
-        if (socket == m_socket && socket->bytesToWrite() == 0)
-            m_repliesUnflushed = 0;
-    });
     connect(socket, &QTcpSocket::errorOccurred, this, &CompanionConnection::socketGone);
 }
 
@@ -76,28 +68,35 @@ void CompanionConnection::close()
 {
     if (!m_socket)
         return;
-    // Replies still waiting for the connection's thread are no longer archived.
+    // Replies still waiting for the connection's queue are no longer archived.
     ++*m_generation;
+    m_slice.invalidate();
     m_socket->abort();
     socketGone();
+}
+
+int CompanionConnection::repliesUnread()
+{
+    const qint64 taken = m_bytesQueued - bytesUnread();
+    while (!m_frameEnds.empty() && m_frameEnds.front() <= taken)
+        m_frameEnds.pop_front();
+    return int(m_frameEnds.size());
+}
+
+qint64 CompanionConnection::bytesUnread() const
+{
+    return m_socket ? m_socket->bytesToWrite() : 0;
 }
 
 void CompanionConnection::send(const Reply &message)
 {
     if (!isConnected())
         return;
-    if (m_repliesAtWriter + m_repliesUnflushed >= maxRepliesInFlight) {
-        PZLog(companionLog,
-            QStringLiteral("Closing the connection: Ocellan has not taken %1 replies")
-                .arg(m_repliesAtWriter + m_repliesUnflushed));
-        close();
-        return;
-    }
     ++m_repliesAtWriter;
     const quint64 generation = *m_generation;
-    // The archiver's work runs on m_thread and must not touch this object: it gets the
-    // message, a counter it may read, and posts the frame back to be written here.
-    QMetaObject::invokeMethod(m_archiver, [this, message, generation, current = m_generation] {
+    // The queue's job must not touch this object: it gets the message and a counter it may
+    // read, and posts the frame back to be written here.
+    m_writer.async([this, message, generation, current = m_generation] {
         platform::guardedCall("companion.archiveReply", [&] {
             if (*current != generation)
                 return;
@@ -115,7 +114,7 @@ void CompanionConnection::send(const Reply &message)
                 wire::traceFrame("sent", finished, payload.size());
             }
             // Queued to this object on the GUI thread; dropped if it is gone by then, and it
-            // cannot be gone before this returns: its destructor waits for this thread.
+            // cannot be gone before this returns: its destructor waits for the queue.
             QMetaObject::invokeMethod(
                 this, [this, generation, frame, problem] { write(generation, frame, problem); },
                 Qt::QueuedConnection);
@@ -133,30 +132,72 @@ void CompanionConnection::write(quint64 generation, const QByteArray &frame, con
             return;
         if (!problem.isEmpty()) {
             PZLog(companionLog, problem);
-            return;
+        } else {
+            // A peer that stops reading must not make the host application hold our output.
+            if (repliesUnread() >= maxRepliesInFlight) {
+                PZLog(companionLog,
+                    QStringLiteral("Closing the connection: Ocellan has not taken %1 replies")
+                        .arg(repliesUnread()));
+                close();
+                return;
+            }
+            if (bytesUnread() + frame.size() > limits::maxQueuedOutput) {
+                PZLog(companionLog,
+                    QStringLiteral("Closing the connection: Ocellan has not taken %1 bytes")
+                        .arg(bytesUnread() + frame.size()));
+                close();
+                return;
+            }
+            m_socket->write(frame);
+            m_bytesQueued += frame.size();
+            m_frameEnds.push_back(m_bytesQueued);
+            // Handed to the system now, so that what stays counts as not taken.
+            m_socket->flush();
         }
-        // A peer that stops reading must not make the host application hold our output.
-        if (m_socket->bytesToWrite() + frame.size() > limits::maxQueuedOutput) {
-            PZLog(companionLog,
-                QStringLiteral("Closing the connection: Ocellan has not taken %1 bytes")
-                    .arg(m_socket->bytesToWrite() + frame.size()));
-            close();
-            return;
-        }
-        m_socket->write(frame);
-        ++m_repliesUnflushed;
+        if (!isPaused())
+            scheduleSlice();
     });
+}
+
+bool CompanionConnection::isPaused() const
+{
+    return m_repliesAtWriter >= pauseRepliesAtWriter;
+}
+
+void CompanionConnection::scheduleSlice()
+{
+    if (m_slice.isValid() || !m_socket)
+        return;
+    if (!m_reader.hasMessage() && m_socket->bytesAvailable() == 0 && !m_reader.hasFailed())
+        return;
+    m_slice = platform::Timer::singleShot(
+        0, [this] { readFrames(); }, static_cast<QObject *>(this));
 }
 
 void CompanionConnection::readFrames()
 {
+    m_slice.invalidate();
     // The socket may go away while a message is handled; keep reading only while it is ours.
     QTcpSocket *socket = m_socket;
     if (!socket)
         return;
-    m_reader.feed(socket->readAll());
-    while (m_reader.hasMessage() && socket == m_socket) {
+    QElapsedTimer slice;
+    slice.start();
+    bool handed = false;
+    while (socket == m_socket && !isPaused()) {
+        if (!m_reader.hasMessage()) {
+            if (m_reader.hasFailed() || socket->bytesAvailable() == 0)
+                break;
+            m_reader.feed(socket->read(readChunk));
+            continue;
+        }
+        // The host's event loop runs between slices; the rest follows on the next pass.
+        if (handed && slice.elapsed() >= sliceMilliseconds) {
+            scheduleSlice();
+            return;
+        }
         const wire::Message message = m_reader.takeMessage();
+        handed = true;
         if (message.error) {
             PZLog(companionLog,
                 QStringLiteral("Dropped a message that cannot be decoded: %1")
@@ -165,7 +206,7 @@ void CompanionConnection::readFrames()
         }
         emit messageReceived(message.value);
     }
-    if (socket == m_socket && m_reader.hasFailed()) {
+    if (socket == m_socket && !m_reader.hasMessage() && m_reader.hasFailed()) {
         PZLog(
             companionLog, QStringLiteral("Closing the connection: %1").arg(m_reader.errorString()));
         close();
@@ -177,6 +218,7 @@ void CompanionConnection::socketGone()
     if (m_reported)
         return;
     m_reported = true;
+    m_slice.invalidate();
     emit disconnected();
 }
 

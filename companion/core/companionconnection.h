@@ -2,23 +2,31 @@
 
 #include "companion/core/peerlimits.h"
 #include "companion/core/reply.h"
+#include "platform/dispatch.h"
+#include "platform/timer.h"
 #include "wire/messagereader.h"
 
 #include <QObject>
 #include <QTcpSocket>
-#include <QThread>
 #include <QVariantMap>
 
 #include <atomic>
+#include <deque>
 #include <memory>
 
 // The wire of one connection to Ocellan: a TCP socket carrying message frames whose
 // payloads are keyed archives of one dictionary each. Frames that cannot be decoded are
 // dropped with a diagnostic; a frame header announcing more than the bound ends the
 // connection, since the stream cannot be trusted after it. Outgoing messages are finished and
-// archived on the connection's own thread, so that a large answer does not hold up the host's
-// GUI thread; the socket itself stays on the GUI thread, which only appends the finished
-// frames, in the order they were sent. Owned by the companion client.
+// archived on the connection's serial queue, so that a large answer does not hold up the
+// host's GUI thread; the socket itself stays on the GUI thread, which only appends the finished
+// frames, in the order they were sent.
+//
+// Received messages are handed on a slice at a time, and wait while the queue has many
+// replies to finish, so a burst of requests never piles up more than that on this side; what
+// counts against Ocellan is only what it has not taken: a peer that leaves more replies or bytes
+// unread than the bounds is dropped, one that reads what it is sent never is. Owned by the
+// companion client.
 namespace companion {
 
 class CompanionConnection : public QObject
@@ -30,10 +38,17 @@ public:
     // few tens of kilobytes.
     static constexpr quint64 maxPayloadLength = 16 * 1024 * 1024;
 
-    // Replies handed to the connection's thread or written to a socket that could not hand
-    // them on since; a peer that makes the host pile up more is dropped like one that stops
-    // reading.
+    // Replies written to the socket that Ocellan has not taken yet; a peer that leaves more
+    // unread is dropped (so is one that leaves limits::maxQueuedOutput bytes).
     static constexpr int maxRepliesInFlight = 128;
+    // Received messages wait while this many replies wait for the queue to finish them.
+    static constexpr int pauseRepliesAtWriter = 32;
+    // The longest the GUI thread hands on messages at a stretch before the host's event loop
+    // runs again.
+    static constexpr int sliceMilliseconds = 8;
+    // Bytes taken from the socket at a time, and the most Qt buffers for it: what Ocellan
+    // sends beyond waits in TCP while the companion has not handled what came before.
+    static constexpr qint64 readChunk = 256 * 1024;
 
     explicit CompanionConnection(QObject *parent = nullptr);
     ~CompanionConnection() override;
@@ -44,9 +59,13 @@ public:
     bool isConnected() const;
     void close();
 
-    // Archives the message on the connection's thread and writes it; a message that cannot
+    // Archives the message on the connection's queue and writes it; a message that cannot
     // be archived is dropped with a diagnostic.
     void send(const Reply &message);
+
+    // What Ocellan has not taken: replies and bytes written to the socket and still in it.
+    int repliesUnread();
+    qint64 bytesUnread() const;
 
 Q_SIGNALS:
     void connected();
@@ -57,20 +76,24 @@ Q_SIGNALS:
 private:
     void attach(QTcpSocket *socket);
     void readFrames();
+    bool isPaused() const;
+    void scheduleSlice();
     void socketGone();
     void write(quint64 generation, const QByteArray &frame, const QString &problem);
 
     QTcpSocket *m_socket = nullptr;
     wire::MessageReader m_reader { maxPayloadLength, limits::incomingArchiveLimits() };
     bool m_reported = false;
-    QThread m_thread;
-    // Lives on m_thread; everything sent to it holds plain values only.
-    QObject *m_archiver = nullptr;
     // Counts the sockets this connection has had; a frame archived for an earlier one is
-    // never written to a later one.
+    // never written to a later one, and queued work for a closed one is skipped.
     std::shared_ptr<std::atomic<quint64>> m_generation = std::make_shared<std::atomic<quint64>>(0);
     int m_repliesAtWriter = 0;
-    int m_repliesUnflushed = 0;
+    // Bytes ever written to the current socket, and where each frame still in it ends.
+    qint64 m_bytesQueued = 0;
+    std::deque<qint64> m_frameEnds;
+    platform::Timer m_slice;
+    // Last: its destructor waits for the job it runs, which may post to this object.
+    platform::SerialQueue m_writer { QStringLiteral("ocellan-companion-writer") };
 };
 
 } // namespace companion

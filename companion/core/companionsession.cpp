@@ -94,7 +94,8 @@ void CompanionSession::dispatch(const QVariantMap &message)
     const Handler handler = handlers.value(command.toString());
     if (!handler) {
         PZLog(companionLog,
-            QStringLiteral("Dropped the unknown command \"%1\"").arg(command.toString().left(100)));
+            QStringLiteral("Dropped the unknown command \"%1\"")
+                .arg(shortPeerText(command.toString(), maxKeyCharacters)));
         return;
     }
     (this->*handler)(message);
@@ -279,6 +280,8 @@ void CompanionSession::setProperty(const QVariantMap &message)
         return;
     }
     const QString name = propertyKey.toString();
+    // The key as the answer and the diagnostics show it: a peer's key may be any length.
+    const QString shortKey = shortPeerText(name, maxKeyCharacters);
     const ComponentRef ref = m_registry.find(*index);
     QString refusal;
     if (!ref.isValid()) {
@@ -289,22 +292,22 @@ void CompanionSession::setProperty(const QVariantMap &message)
             return;
         case properties::WriteResult::NotListed:
             refusal = QStringLiteral("%1 has no key \"%2\" here")
-                          .arg(mapping::className(ref), name.left(100));
+                          .arg(mapping::className(ref), shortKey);
             break;
         case properties::WriteResult::ReadOnly:
             refusal = QStringLiteral("\"%1\" of %2 cannot be set")
-                          .arg(name.left(100), mapping::className(ref));
+                          .arg(shortKey, mapping::className(ref));
             break;
         case properties::WriteResult::BadValue:
             refusal = QStringLiteral("%1 is not a value for \"%2\" of %3")
-                          .arg(describePeerValue(message.value(wire::key::value)), name.left(100),
+                          .arg(describePeerValue(message.value(wire::key::value)), shortKey,
                               mapping::className(ref));
             break;
         }
     }
     PZLog(companionLog, QStringLiteral("\"set-property\": %1").arg(refusal));
     // Ocellan must not take a refused write for done.
-    QVariantMap result { { wire::key::component, *index }, { wire::key::key, name.left(100) },
+    QVariantMap result { { wire::key::component, *index }, { wire::key::key, shortKey },
         { wire::key::error, refusal } };
     if (const std::optional<quint64> serial
         = wire::componentIndex(message.value(wire::key::serial)))

@@ -37,6 +37,9 @@ public:
     // Handles one decoded message. A malformed one is dropped with a diagnostic.
     void receive(const QVariant &message);
 
+    // The longest key (or command) a refusal repeats back.
+    static constexpr qsizetype maxKeyCharacters = 100;
+
     // The "get-info" result for this application.
     static QVariantMap info();
 

@@ -13,4 +13,8 @@ namespace companion {
 // values cut to a few dozen characters. Its cost never grows with what the peer sent.
 QString describePeerValue(const QVariant &value);
 
+// The text cut to at most that many UTF-16 code units, on a character boundary: never half of
+// a surrogate pair, nor a letter without its accents. Its cost never grows with the text.
+QString shortPeerText(const QString &text, qsizetype maxCharacters);
+
 } // namespace companion

@@ -15,6 +15,8 @@ constexpr int maxCoordinate = 32'767;
 constexpr int maxExtent = 8'192;
 // The longer side of a snapshot; larger components are scaled down to it.
 constexpr int maxSnapshotExtent = 2'048;
+// Tick marks a slider may be given: styles paint each one, so many more would stop the host.
+constexpr qint64 maxTickMarks = 10'000;
 // Bytes written to a peer but not yet taken by it; past this the peer is dropped.
 constexpr qint64 maxQueuedOutput = 32 * 1024 * 1024;
 

@@ -36,6 +36,7 @@
 #include <QTreeView>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 #include <utility>
@@ -463,14 +464,53 @@ template <typename Widget, typename Value> bool setRangePart(Widget *widget, int
     }
 }
 
+// Slider arithmetic is done in 64 bits: a range of ±2147483647 spans more than an int holds.
+qint64 sliderSpan(const QAbstractSlider *slider)
+{
+    return qint64(slider->maximum()) - qint64(slider->minimum());
+}
+
+int tickMarkCount(const QSlider *slider)
+{
+    const qint64 interval
+        = slider->tickInterval() > 0 ? slider->tickInterval() : qMax(1, slider->pageStep());
+    return int(std::min<qint64>(sliderSpan(slider) / interval + 1, INT_MAX));
+}
+
+// The interval that gives about that many tick marks, never more than the style can paint in
+// reasonable time.
+void setTickMarkCount(QSlider *slider, qint64 count)
+{
+    const qint64 span = sliderSpan(slider);
+    const qint64 marks = std::clamp<qint64>(count, 1, limits::maxTickMarks);
+    qint64 interval = marks > 1 ? span / (marks - 1) : span;
+    // A division that rounds down can leave one mark too many.
+    if (marks > 1 && span / std::max<qint64>(interval, 1) + 1 > limits::maxTickMarks)
+        ++interval;
+    slider->setTickInterval(int(std::clamp<qint64>(interval, 1, INT_MAX)));
+}
+
+// A new range keeps the slider's tick marks within what can be painted.
+void boundTickMarks(QAbstractSlider *object)
+{
+    auto *slider = qobject_cast<QSlider *>(object);
+    if (slider && slider->tickPosition() != QSlider::NoTicks
+        && tickMarkCount(slider) > limits::maxTickMarks)
+        setTickMarkCount(slider, limits::maxTickMarks);
+}
+
 bool setRangeValue(QObject *object, int which, const QVariant &value)
 {
     double number = 0;
     if (!toQt(value, &number) || std::abs(number) > INT_MAX)
         return false;
     const int whole = int(std::lround(number));
-    if (auto *slider = qobject_cast<QAbstractSlider *>(object))
-        return setRangePart(slider, which, whole);
+    if (auto *slider = qobject_cast<QAbstractSlider *>(object)) {
+        if (!setRangePart(slider, which, whole))
+            return false;
+        boundTickMarks(slider);
+        return true;
+    }
     if (auto *spin = qobject_cast<QSpinBox *>(object))
         return setRangePart(spin, which, whole);
     if (auto *doubleSpin = qobject_cast<QDoubleSpinBox *>(object))
@@ -960,9 +1000,7 @@ const QList<Accessor> &accessors()
                 [](QSlider *slider) {
                     if (slider->tickPosition() == QSlider::NoTicks)
                         return 0;
-                    const int interval = slider->tickInterval() > 0 ? slider->tickInterval()
-                                                                    : qMax(1, slider->pageStep());
-                    return (slider->maximum() - slider->minimum()) / interval + 1;
+                    return tickMarkCount(slider);
                 },
                 [](QAbstractSlider *) { return 0; }),
             writer([](QSlider *slider, int count) {
@@ -974,8 +1012,7 @@ const QList<Accessor> &accessors()
                 }
                 if (slider->tickPosition() == QSlider::NoTicks)
                     slider->setTickPosition(QSlider::TicksBelow);
-                const int span = slider->maximum() - slider->minimum();
-                slider->setTickInterval(count > 1 ? qMax(1, span / (count - 1)) : qMax(1, span));
+                setTickMarkCount(slider, count);
                 return true;
             }) },
         { "NSSlider", "tickMarkPosition", reader([](QSlider *slider) {

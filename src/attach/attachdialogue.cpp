@@ -15,17 +15,21 @@ QString resultReference(qint64 resultNumber)
 
 } // namespace
 
-void PZAttachTask::handleFirstReply(const QString &reply)
+// The first reply also shows texts of the target's own (its executable's path, its threads'
+// names), so it decides nothing: whether lldb holds the process is asked of lldb, in an
+// expression that only an attached debugger can answer with the target's process identifier.
+void PZAttachTask::handleFirstReply(const QString &)
 {
-    // lldb 14 says "error: attach failed: …"; older debuggers "Unable to attach".
-    if (reply.contains(QLatin1String("Unable to attach"))
-        || reply.contains(QLatin1String("attach failed"))) {
-        recordError(tr("Could not attach to application"));
-        sendExitCommandsWithCompletion(nullptr);
-        return;
-    }
-    sendGarbageCollectionCommandWithCompletion(
-        [this](bool collecting) { continueAfterGarbageCollectionTest(collecting); });
+    sendCommandWithIntegerReturnType(QStringLiteral("p (int)getpid()\n"),
+        [this](qint64, qint64 processIdentifier, bool success) {
+            if (!success || !isTargetProcess(processIdentifier)) {
+                recordError(tr("Could not attach to application"));
+                sendExitCommandsWithCompletion(nullptr);
+                return;
+            }
+            sendGarbageCollectionCommandWithCompletion(
+                [this](bool collecting) { continueAfterGarbageCollectionTest(collecting); });
+        });
 }
 
 void PZAttachTask::continueAfterGarbageCollectionTest(bool collecting)
@@ -74,12 +78,15 @@ void PZAttachTask::sendClassCheckCommandWithCompletion(FlagCompletion completion
 
 void PZAttachTask::sendLoadBundleCommandWithCompletion(FlagCompletion completion)
 {
-    const QString libraryPath
-        = m_frameworkURL.toLocalFile() + QLatin1Char('/') + QString(libraryFileName);
+    // The path as the file system holds it: a folder whose name is not UTF-8 keeps its bytes,
+    // percent-encoded in the URL.
+    const QByteArray libraryPath
+        = QByteArray::fromPercentEncoding(m_frameworkURL.path(QUrl::FullyEncoded).toLatin1()) + '/'
+        + QByteArray(libraryFileName.data(), libraryFileName.size());
     // The path is copied into the target once, escaped, and named by its result afterwards.
-    const QString command
-        = QStringLiteral("p (void *)strdup(%1)\n")
-              .arg(QString::fromLatin1(PZDebuggerStrings::cStringLiteral(libraryPath)));
+    const QString command = QStringLiteral("p (void *)strdup(%1)\n")
+                                .arg(QString::fromLatin1(PZDebuggerStrings::cStringLiteral(
+                                    QByteArrayView(libraryPath))));
     sendCommandWithPointerReturnType(
         command, [this, completion](qint64 pathResult, qint64 path, bool success) {
             if (!success || path == 0) {

@@ -5,25 +5,40 @@
 #include "attach/attachdiagnosis.h"
 #include "attach/attachlog.h"
 #include "attach/debuggerstrings.h"
+#include "attach/processtree.h"
 #include "observation/blocks.h"
 #include "platform/assertion.h"
 #include "platform/log.h"
+#include "platform/timer.h"
 #include "platform/userdefaults.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QTimer>
+
+#include <csignal>
+#include <unistd.h>
 
 // One debugger run. Everything a run's process, replies and delayed steps touch lives here,
 // so that a run that was cancelled cannot disturb the next one.
 struct PZAttachTask::Run
 {
     QProcess *process = nullptr;
+    // The debugger's process group (its own), for ending whatever it started.
+    qint64 processGroup = 0;
     // Held: from the start until stopTask() or the end; what "started" means.
     bool held = false;
+    // Asked to detach and quit: no reply is awaited any more.
+    bool stopping = false;
+    // The debugger's input is closed: it ends after the lines it was given.
+    bool inputClosed = false;
     bool ended = false;
+    // Runs while a reply is awaited; ends a debugger that stopped answering.
+    platform::Timer answerTimer;
+    // Runs while a stopping debugger is given time to end.
+    platform::Timer stopTimer;
     Completion completion;
     QByteArray outputData;
     CommandCompletion commandCompletion;
@@ -93,6 +108,20 @@ bool readResultNumber(const QRegularExpression &pattern, const QString &output,
     return true;
 }
 
+// lldb's own notice that the target ended, at the start of a line.
+bool reportsTargetExit(const QString &reply, qint64 processIdentifier)
+{
+    const QRegularExpression notice(
+        QStringLiteral("^Process %1 exited with status").arg(processIdentifier),
+        QRegularExpression::MultilineOption);
+    return notice.match(reply).hasMatch();
+}
+
+int milliseconds(double seconds)
+{
+    return int(seconds * 1000);
+}
+
 bool scanHexadecimal(const QString &text, qint64 *value)
 {
     QString digits = text;
@@ -112,11 +141,28 @@ PZAttachTask::PZAttachTask(QObject *parent)
     , m_debuggerPath(defaultDebuggerPath)
 { }
 
+// The debugger must not outlive its driver (it would keep the target stopped), nor be killed
+// inside an expression (the target would die of the trap left behind): it is ended as a
+// cancel ends it, waited for here.
 PZAttachTask::~PZAttachTask()
 {
-    // The debugger must not outlive its driver: it would keep the target stopped.
-    if (m_run && m_run->process && m_run->process->state() != QProcess::NotRunning)
-        m_run->process->kill();
+    if (!m_run || !m_run->process)
+        return;
+    QProcess *process = m_run->process;
+    process->disconnect(this);
+    m_run->answerTimer.invalidate();
+    m_run->stopTimer.invalidate();
+    if (process->state() == QProcess::NotRunning)
+        return;
+    const qint64 group = m_run->processGroup;
+    requestExit(m_run);
+    if (process->waitForFinished(milliseconds(interruptGrace)))
+        return;
+    ::kill(pid_t(process->processId()), SIGINT);
+    if (process->waitForFinished(milliseconds(killGrace)))
+        return;
+    PZProcessTree::killWithDescendants(process->processId(), group);
+    process->waitForFinished(milliseconds(killGrace));
 }
 
 void PZAttachTask::setFrameworkURL(const QUrl &url)
@@ -182,17 +228,26 @@ void PZAttachTask::attachApplication(qint64 processIdentifier, Completion comple
     run->marker = QByteArray::number(QRandomGenerator::system()->generate64(), 16);
     m_run = run;
 
+    // Stopped by its own debugger, Ocellan could never let it go again.
+    if (processIdentifier == QCoreApplication::applicationPid()) {
+        refuse(run, tr("Ocellan cannot attach to itself."));
+        return;
+    }
     const QString diagnosis = PZAttachDiagnosis().diagnose(processIdentifier);
     if (!diagnosis.isEmpty()) {
-        recordError(diagnosis);
-        PZBlocks::performBlock(
-            this,
-            [this, run](
-                QObject *) { platform::guardedCall("PZAttachTask", [&] { finishRun(run); }); },
-            0);
+        refuse(run, diagnosis);
         return;
     }
     startDebugger(processIdentifier);
+}
+
+void PZAttachTask::refuse(const std::shared_ptr<Run> &run, const QString &message)
+{
+    recordError(message);
+    PZBlocks::performBlock(
+        this,
+        [this, run](QObject *) { platform::guardedCall("PZAttachTask", [&] { finishRun(run); }); },
+        0);
 }
 
 void PZAttachTask::startDebugger(qint64 processIdentifier)
@@ -203,7 +258,11 @@ void PZAttachTask::startDebugger(qint64 processIdentifier)
     process->setArguments({ QStringLiteral("-p"), QString::number(processIdentifier) });
     // Standard output and standard error on one pipe, standard input on another.
     process->setProcessChannelMode(QProcess::MergedChannels);
+    // A process group of its own, so that ending the run ends whatever the debugger started.
+    process->setChildProcessModifier([] { ::setpgid(0, 0); });
     run->process = process;
+    connect(process, &QProcess::started, this,
+        [run, process] { run->processGroup = process->processId(); });
 
     connect(process, &QProcess::readyReadStandardOutput, this,
         [this, run] { platform::guardedCall("PZAttachTask", [&] { dataReceived(run); }); });
@@ -223,6 +282,7 @@ void PZAttachTask::startDebugger(qint64 processIdentifier)
     // Frames the first reply: lldb reads this line once it has attached, or failed to.
     run->pendingMarkerLine = "# ocellan " + run->marker + ' ' + QByteArray::number(run->sequence);
     process->write(run->pendingMarkerLine + '\n');
+    armAnswerTimer(run);
 }
 
 void PZAttachTask::cancel()
@@ -237,29 +297,95 @@ void PZAttachTask::stopTask()
     if (!m_run || !m_run->held)
         return;
     m_run->held = false;
-    QPointer<QProcess> process = m_run->process;
+    endDebugger(m_run);
+}
+
+void PZAttachTask::endDebugger(const std::shared_ptr<Run> &run)
+{
+    run->stopping = true;
+    run->commandCompletion = nullptr;
+    run->pendingMarkerLine.clear();
+    run->answerTimer.invalidate();
     // Without a running debugger the end is already on its way.
-    if (!process || process->state() == QProcess::NotRunning)
+    if (!run->process || run->process->state() == QProcess::NotRunning)
         return;
-    process->terminate();
-    // A debugger stuck in the target does not answer the terminate request.
-    QTimer::singleShot(killGraceMilliseconds, process, [process] {
-        if (process && process->state() != QProcess::NotRunning)
-            process->kill();
-    });
+    requestExit(run);
+    // A debugger stuck in an expression is interrupted, which returns the target to where
+    // the expression began; only one that still does not end is killed.
+    run->stopTimer = runTimer(run, interruptGrace,
+        [this](const std::shared_ptr<Run> &stopping) { escalate(stopping, SIGINT); });
+}
+
+// Lets the debugger end on its own: once the command it runs has finished it reads these
+// lines, leaves the target running as it was, and quits at the end of its input.
+void PZAttachTask::requestExit(const std::shared_ptr<Run> &run)
+{
+    if (run->inputClosed || !run->process)
+        return;
+    run->process->write("process detach\nquit\n");
+    run->process->closeWriteChannel();
+    run->inputClosed = true;
+}
+
+void PZAttachTask::escalate(const std::shared_ptr<Run> &run, int signal)
+{
+    if (run->ended || !run->process || run->process->state() == QProcess::NotRunning)
+        return;
+    if (signal == SIGINT) {
+        PZLog(QStringLiteral("The debugger did not end; interrupting it"));
+        ::kill(pid_t(run->process->processId()), SIGINT);
+        run->stopTimer = runTimer(run, killGrace,
+            [this](const std::shared_ptr<Run> &stopping) { escalate(stopping, SIGKILL); });
+        return;
+    }
+    PZLog(QStringLiteral("The debugger does not answer; killing it"));
+    PZProcessTree::killWithDescendants(run->process->processId(), run->processGroup);
+}
+
+void PZAttachTask::armAnswerTimer(const std::shared_ptr<Run> &run)
+{
+    run->answerTimer = runTimer(run, m_answerTimeout,
+        [this](const std::shared_ptr<Run> &waiting) { answerTimedOut(waiting); });
+}
+
+platform::Timer PZAttachTask::runTimer(const std::shared_ptr<Run> &run, double seconds,
+    std::function<void(const std::shared_ptr<Run> &)> step)
+{
+    std::weak_ptr<Run> weak = run;
+    return platform::Timer::singleShot(
+        seconds,
+        [weak, step = std::move(step)] {
+            if (const std::shared_ptr<Run> live = weak.lock())
+                platform::guardedCall("PZAttachTask", [&] { step(live); });
+        },
+        static_cast<QObject *>(this));
+}
+
+void PZAttachTask::answerTimedOut(const std::shared_ptr<Run> &run)
+{
+    if (!isCurrentHeldRun(run))
+        return;
+    PZLog(QStringLiteral("The debugger has not answered for %1 s").arg(m_answerTimeout));
+    run->error = platform::Error(errorDomain, 0,
+        tr("The debugger did not answer for %n seconds.", nullptr, int(m_answerTimeout)));
+    run->successful = false;
+    run->held = false;
+    endDebugger(run);
 }
 
 void PZAttachTask::sendCommand(const QString &command, CommandCompletion completion)
 {
     PZAssert(command.endsWith(QLatin1Char('\n')) && command.count(QLatin1Char('\n')) == 1,
         QStringLiteral("Debugger command must be one line ending in a newline"));
-    if (!m_run || !m_run->held || !m_run->process || m_run->process->state() != QProcess::Running) {
+    if (!m_run || !m_run->held || m_run->inputClosed || !m_run->process
+        || m_run->process->state() != QProcess::Running) {
         return;
     }
     m_run->commandCompletion = std::move(completion);
     m_run->pendingMarkerLine
         = "# ocellan " + m_run->marker + ' ' + QByteArray::number(++m_run->sequence);
     m_run->process->write(command.toUtf8() + m_run->pendingMarkerLine + '\n');
+    armAnswerTimer(m_run);
 }
 
 void PZAttachTask::dataReceived(const std::shared_ptr<Run> &run)
@@ -286,7 +412,9 @@ void PZAttachTask::dataReceived(const std::shared_ptr<Run> &run)
     const qsizetype end = position + echo.size();
     const QString reply = QString::fromUtf8(run->outputData.left(end));
     run->outputData.remove(0, end);
-    if (reply.contains(QStringLiteral("Process %1 exited").arg(run->processIdentifier)))
+    run->answerTimer.invalidate();
+    // The first reply shows the target's own texts (its path), which decide nothing.
+    if (run->sequence > 0 && reportsTargetExit(reply, run->processIdentifier))
         run->targetExited = true;
     CommandCompletion completion = std::move(run->commandCompletion);
     run->commandCompletion = nullptr;
@@ -314,8 +442,8 @@ void PZAttachTask::taskTerminated(const std::shared_ptr<Run> &run)
     // Whatever the debugger printed last (a quit, a crash) is read before the end.
     if (run->process)
         run->outputData.append(run->process->readAllStandardOutput());
-    if (run->outputData.contains(
-            QStringLiteral("Process %1 exited").arg(run->processIdentifier).toUtf8()))
+    if (run->sequence > 0
+        && reportsTargetExit(QString::fromUtf8(run->outputData), run->processIdentifier))
         run->targetExited = true;
     if (!run->successful && !run->error && run->targetExited) {
         run->error = platform::Error(errorDomain, 0,
@@ -331,6 +459,8 @@ void PZAttachTask::finishRun(const std::shared_ptr<Run> &run)
     run->ended = true;
     run->held = false;
     run->commandCompletion = nullptr;
+    run->answerTimer.invalidate();
+    run->stopTimer.invalidate();
     if (run->process) {
         run->process->disconnect(this);
         run->process->deleteLater();
@@ -358,8 +488,15 @@ void PZAttachTask::setSuccessful(bool successful)
 
 void PZAttachTask::closeDebuggerInput()
 {
-    if (m_run && m_run->held && m_run->process)
+    if (m_run && m_run->held && m_run->process) {
         m_run->process->closeWriteChannel();
+        m_run->inputClosed = true;
+    }
+}
+
+bool PZAttachTask::isTargetProcess(qint64 processIdentifier) const
+{
+    return m_run && m_run->processIdentifier == processIdentifier;
 }
 
 bool PZAttachTask::isCurrentHeldRun(const std::shared_ptr<Run> &run) const

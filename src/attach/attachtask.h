@@ -2,6 +2,7 @@
 
 #include "attach/runningapplication.h"
 #include "platform/error.h"
+#include "platform/timer.h"
 
 #include <QObject>
 #include <QUrl>
@@ -49,8 +50,14 @@ public:
     static constexpr QLatin1StringView defaultDebuggerPath { "/usr/bin/lldb" };
     // Seconds before "process detach", and again before "quit".
     static constexpr double exitDelay = 2.0;
-    // Seconds a cancelled debugger has to end after its terminate request before it is killed.
-    static constexpr int killGraceMilliseconds = 3000;
+    // Ending a run: the debugger is asked to detach and quit once the command it runs has
+    // finished; a debugger still running after the first grace is interrupted (SIGINT), one
+    // still running after the second is killed with its process group.
+    static constexpr double interruptGrace = 2.5;
+    static constexpr double killGrace = 1.5;
+    // Seconds the debugger may take to answer one command before the run is ended with an
+    // error: longer than any step of the attach.
+    static constexpr double defaultAnswerTimeout = 60.0;
     // Output kept while waiting for a reply's end; beyond it the oldest bytes go.
     static constexpr qsizetype maxReplyLength = 4 * 1024 * 1024;
 
@@ -63,6 +70,9 @@ public:
     // The debugger's executable; /usr/bin/lldb unless set.
     QString debuggerPath() const { return m_debuggerPath; }
     void setDebuggerPath(const QString &path);
+    // Seconds without an answer after which a run ends with an error.
+    double answerTimeout() const { return m_answerTimeout; }
+    void setAnswerTimeout(double seconds) { m_answerTimeout = seconds; }
     // Registers /usr/bin/lldb as the preference's default.
     static void registerDefaults(platform::UserDefaults *defaults);
     // The debugger the preference names; the default one when it names none.
@@ -79,7 +89,9 @@ public:
     // event-loop pass without a debugger).
     void attachApplication(const PZRunningApplication &application, Completion completion);
     void attachApplication(qint64 processIdentifier, Completion completion);
-    // Terminates the debugger (and kills it after a grace); the completion follows its end.
+    // Ends the run without harm to the target: the debugger finishes the command it runs,
+    // detaches and quits (interrupted, and at last killed, when it does not); the completion
+    // follows its end.
     void cancel();
     void stopTask();
 
@@ -118,6 +130,19 @@ private:
     void startDebugger(qint64 processIdentifier);
     void dataReceived(const std::shared_ptr<Run> &run);
     void processFailedToStart(const std::shared_ptr<Run> &run);
+    // Asks the debugger to detach and quit after its current command, with the graces above.
+    void endDebugger(const std::shared_ptr<Run> &run);
+    void requestExit(const std::shared_ptr<Run> &run);
+    void escalate(const std::shared_ptr<Run> &run, int signal);
+    void answerTimedOut(const std::shared_ptr<Run> &run);
+    void armAnswerTimer(const std::shared_ptr<Run> &run);
+    // Runs the step after the delay while the run is alive and this task is.
+    platform::Timer runTimer(const std::shared_ptr<Run> &run, double seconds,
+        std::function<void(const std::shared_ptr<Run> &)> step);
+    // The run ends on a later event-loop pass with the error, without a debugger.
+    void refuse(const std::shared_ptr<Run> &run, const QString &message);
+    // Whether the identifier is the current run's target's.
+    bool isTargetProcess(qint64 processIdentifier) const;
     void taskTerminated(const std::shared_ptr<Run> &run);
     void finishRun(const std::shared_ptr<Run> &run);
     void handleFirstReply(const QString &reply);
@@ -135,5 +160,6 @@ private:
 
     QUrl m_frameworkURL;
     QString m_debuggerPath;
+    double m_answerTimeout = defaultAnswerTimeout;
     std::shared_ptr<Run> m_run;
 };

@@ -63,8 +63,13 @@ char simpleEscape(char16_t c)
 
 QByteArray cStringLiteral(const QString &text)
 {
+    return cStringLiteral(QByteArrayView(text.toUtf8()));
+}
+
+QByteArray cStringLiteral(QByteArrayView bytes)
+{
     QByteArray literal("\"");
-    for (const char c : text.toUtf8()) {
+    for (const char c : bytes) {
         if (isPlain(c)) {
             literal.append(c);
             continue;

@@ -12,6 +12,8 @@ namespace PZDebuggerStrings {
 // text can end the literal, start a new command or reach the debugger's own substitutions
 // (backquotes, "$" results).
 QByteArray cStringLiteral(const QString &text);
+// The same for bytes as they are, such as a file name that is not UTF-8.
+QByteArray cStringLiteral(QByteArrayView bytes);
 
 // The text of a C string as the debugger prints it: "…" with backslash escapes (\n, \t, \",
 // \\, \xHH, \uHHHH, \UHHHHHHHH, octal). Bytes that are not UTF-8 become replacement

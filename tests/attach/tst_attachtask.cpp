@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+
 namespace {
 
 const QString fakeDebugger
@@ -37,6 +39,21 @@ PZAttachTask::Completion recording(Outcome *outcome)
     };
 }
 
+// Whether the process is gone (or a zombie nobody reaped).
+bool processHasEnded(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return true;
+    return status.readAll().contains("State:\tZ");
+}
+
+// The attach up to the first expression, which then runs on.
+const char *const attachedTranscript = "(lldb) process attach --pid {pid}\n"
+                                       "Process {pid} stopped\n"
+                                       "@input # ocellan *\n"
+                                       "@input p *\n";
+
 } // namespace
 
 // The attach dialogue against recorded debugger transcripts, replayed by a fake debugger
@@ -53,6 +70,11 @@ private Q_SLOTS:
     void outcomes();
     void missingDebuggerEndsWithOneCompletion();
     void cancelEndsHungDebugger();
+    void cancelLetsTheExpressionEndThenDetaches_data();
+    void cancelLetsTheExpressionEndThenDetaches();
+    void cancelKillsHelpersOfADebuggerThatDoesNotEnd();
+    void debuggerThatStopsAnsweringIsEnded();
+    void ownProcessIsRefused();
     void cancelledRunDoesNotDisturbNextRun();
     void misuseRaises_data();
     void misuseRaises();
@@ -65,6 +87,12 @@ private:
     // A real Qt Widgets process, so that the checks made before the debugger starts pass.
     qint64 targetPid() const { return m_target.processId(); }
     void configure(PZAttachTask &task, const QString &transcript);
+    // A transcript written into the test's folder.
+    QString writeTranscript(const QString &name, const QByteArray &text);
+    QString folderPath(const char *name) const
+    {
+        return m_folder.filePath(QString::fromLatin1(name));
+    }
     // Waits past the end for a second completion that must not come.
     void waitForEnd(const Outcome &outcome);
     QTemporaryDir m_folder;
@@ -103,6 +131,15 @@ void AttachTaskTest::configure(PZAttachTask &task, const QString &transcript)
     task.setFrameworkURL(QUrl::fromLocalFile(m_folder.path()));
 }
 
+QString AttachTaskTest::writeTranscript(const QString &name, const QByteArray &text)
+{
+    QFile transcript(m_folder.filePath(name));
+    if (!transcript.open(QIODevice::WriteOnly))
+        return {};
+    transcript.write(text);
+    return transcript.fileName();
+}
+
 void AttachTaskTest::waitForEnd(const Outcome &outcome)
 {
     QTRY_COMPARE_WITH_TIMEOUT(outcome.completions, 1, 30000);
@@ -121,6 +158,9 @@ void AttachTaskTest::outcomes_data()
         << "already_loaded.transcript" << true << QString();
     QTest::newRow("attach refused")
         << "attach_refused.transcript" << false << "Could not attach to application";
+    // The first reply shows the target's path, which is the target's to choose.
+    QTest::newRow("target path that reads like a refusal")
+        << "refusal_in_target_path.transcript" << true << QString();
     QTest::newRow("target exits")
         << "target_exits.transcript" << false
         << "The application quit before the companion library could be loaded.";
@@ -191,6 +231,95 @@ void AttachTaskTest::cancelEndsHungDebugger()
     waitForEnd(outcome);
     QVERIFY(!outcome.successful);
     QVERIFY(!outcome.error);
+}
+
+// Killing lldb inside an expression leaves a trap in the target, which then dies of it: a
+// cancel lets the expression end (interrupting it when it does not), then detaches and quits.
+void AttachTaskTest::cancelLetsTheExpressionEndThenDetaches_data()
+{
+    QTest::addColumn<QByteArray>("expression");
+    QTest::newRow("expression that ends") << QByteArray("@sleep 1500\n(int) $0 = {pid}\n");
+    QTest::newRow("expression that needs an interrupt")
+        << QByteArray("@hang-until-interrupt\nerror: Execution was interrupted.\n");
+}
+
+void AttachTaskTest::cancelLetsTheExpressionEndThenDetaches()
+{
+    QFETCH(QByteArray, expression);
+    const QByteArray inExpression = folderPath("in-expression").toUtf8();
+    const QByteArray quit = folderPath("quit").toUtf8();
+    PZAttachTask task;
+    configure(task,
+        writeTranscript(QStringLiteral("cancel.transcript"),
+            QByteArray(attachedTranscript) + "@ignore-term\n@mark " + inExpression + '\n'
+                + expression
+                + "@input # ocellan *\n@input process detach\nProcess {pid} detached\n"
+                  "@input quit\n@mark "
+                + quit + "\n@exit 0\n"));
+    Outcome outcome;
+    task.attachApplication(targetPid(), recording(&outcome));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QString::fromUtf8(inExpression)), 20000);
+    task.cancel();
+    waitForEnd(outcome);
+    QVERIFY(!outcome.successful);
+    QVERIFY2(QFile::exists(QString::fromUtf8(quit)), "the debugger did not detach and quit");
+}
+
+void AttachTaskTest::cancelKillsHelpersOfADebuggerThatDoesNotEnd()
+{
+    const QString helperFile = folderPath("helper");
+    PZAttachTask task;
+    configure(task,
+        writeTranscript(QStringLiteral("stuck.transcript"),
+            "@ignore-term\n@ignore-int\n@spawn-helper " + helperFile.toUtf8()
+                + "\n(lldb) process attach --pid {pid}\n@hang\n"));
+    Outcome outcome;
+    task.attachApplication(targetPid(), recording(&outcome));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(helperFile).size() > 0, 20000);
+    QFile file(helperFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const qint64 helper = file.readAll().trimmed().toLongLong();
+    QVERIFY(helper > 0);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("interrupting it")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("killing it")));
+    task.cancel();
+    waitForEnd(outcome);
+    QVERIFY(!outcome.successful);
+    const bool helperEnded = QTest::qWaitFor([helper] { return processHasEnded(helper); }, 5000);
+    if (!helperEnded)
+        ::kill(pid_t(helper), SIGKILL);
+    QVERIFY2(helperEnded, "the debugger's helper outlived it");
+}
+
+void AttachTaskTest::debuggerThatStopsAnsweringIsEnded()
+{
+    PZAttachTask task;
+    configure(task,
+        writeTranscript(QStringLiteral("silent.transcript"),
+            QByteArray(attachedTranscript) + "@hang-until-interrupt\n@hang\n"));
+    task.setAnswerTimeout(1);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("has not answered")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("interrupting it")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("killing it")));
+    Outcome outcome;
+    task.attachApplication(targetPid(), recording(&outcome));
+    waitForEnd(outcome);
+    QVERIFY(!outcome.successful);
+    QCOMPARE(outcome.error.localizedDescription(),
+        QStringLiteral("The debugger did not answer for 1 seconds."));
+    QVERIFY(!task.isStarted());
+}
+
+void AttachTaskTest::ownProcessIsRefused()
+{
+    PZAttachTask task;
+    configure(task, QStringLiteral("load_success.transcript"));
+    Outcome outcome;
+    task.attachApplication(QCoreApplication::applicationPid(), recording(&outcome));
+    waitForEnd(outcome);
+    QVERIFY(!outcome.successful);
+    QCOMPARE(
+        outcome.error.localizedDescription(), QStringLiteral("Ocellan cannot attach to itself."));
 }
 
 void AttachTaskTest::cancelledRunDoesNotDisturbNextRun()

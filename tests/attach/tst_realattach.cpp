@@ -4,10 +4,17 @@
 #include "support/testkit/testpaths.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdio>
+#include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -27,6 +34,12 @@ QByteArray statusField(qint64 pid, const QByteArray &name)
     return {};
 }
 
+// A framework URL for a folder named by raw bytes, which need not be UTF-8.
+QUrl folderURL(const QByteArray &path)
+{
+    return QUrl::fromEncoded("file://" + path.toPercentEncoding("/"));
+}
+
 } // namespace
 
 // The real lldb attached to the sample application started without its companion: the
@@ -40,8 +53,14 @@ private Q_SLOTS:
     void cleanup();
     void attach_data();
     void attach();
+    void cancelAtAnyMomentLeavesTargetRunning();
 
 private:
+    // Starts the plain sample and waits until it has loaded Qt Widgets.
+    bool startTarget();
+    // The target runs on, neither traced nor stopped.
+    void verifyTargetRuns();
+
     QTemporaryDir m_folder;
     QProcess m_target;
 };
@@ -59,39 +78,67 @@ void RealAttachTest::cleanup()
     m_target.waitForFinished();
 }
 
+bool RealAttachTest::startTarget()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    m_target.setProcessEnvironment(environment);
+    m_target.setProgram(QStringLiteral(OCELLAN_BINARY_DIR "/companion/ocellan-sample-plain"));
+    m_target.start();
+    if (!m_target.waitForStarted())
+        return false;
+    const auto mapsWidgets = [this] {
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(m_target.processId()));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6Widgets");
+    };
+    return QTest::qWaitFor(mapsWidgets, 20000);
+}
+
+void RealAttachTest::verifyTargetRuns()
+{
+    const qint64 pid = m_target.processId();
+    QCOMPARE(m_target.state(), QProcess::Running);
+    QCOMPARE(statusField(pid, "TracerPid"), QByteArray("0"));
+    QVERIFY2(!statusField(pid, "State").startsWith('T'), statusField(pid, "State").constData());
+}
+
 void RealAttachTest::attach_data()
 {
-    QTest::addColumn<QString>("folderName");
+    QTest::addColumn<QByteArray>("folderName");
     QTest::addColumn<QByteArray>("library");
     QTest::addColumn<QString>("message");
 
     QFile library(frameworkDir + QStringLiteral("/libOcellanRemote.so"));
     QVERIFY(library.open(QIODevice::ReadOnly));
     // A folder name that would change the command if it were not escaped.
+    const QByteArray companion = library.readAll();
     QTest::newRow("loaded from a hostile folder name")
-        << QString::fromUtf8("we\"ird `p 1` $0 \\ \n \xc3\xa9.framework") << library.readAll()
-        << QString();
+        << QByteArray("we\"ird `p 1` $0 \\ \n \xc3\xa9.framework") << companion << QString();
+    QTest::newRow("loaded from a folder whose name is not UTF-8")
+        << QByteArray("caf\xe9 \xff.framework") << companion << QString();
     QTest::newRow("library refused by the loader")
-        << "bad.framework" << QByteArray("not a library")
+        << QByteArray("bad.framework") << QByteArray("not a library")
         << "Could not attach to processs:\n%1/libOcellanRemote.so: file too short";
     QTest::newRow("library missing")
-        << "missing.framework" << QByteArray()
+        << QByteArray("missing.framework") << QByteArray()
         << "Could not load server framework:\nNo such file or directory";
 }
 
 void RealAttachTest::attach()
 {
-    QFETCH(QString, folderName);
+    QFETCH(QByteArray, folderName);
     QFETCH(QByteArray, library);
     QFETCH(QString, message);
 
-    const QString framework = m_folder.filePath(folderName);
-    QVERIFY(QDir().mkpath(framework));
+    const QByteArray frameworkPath = QFile::encodeName(m_folder.path()) + '/' + folderName;
+    QCOMPARE(::mkdir(frameworkPath.constData(), 0700), 0);
     if (!library.isEmpty()) {
-        QFile copy(framework + QStringLiteral("/libOcellanRemote.so"));
-        QVERIFY(copy.open(QIODevice::WriteOnly));
-        copy.write(library);
+        FILE *copy = std::fopen((frameworkPath + "/libOcellanRemote.so").constData(), "wb");
+        QVERIFY(copy);
+        std::fwrite(library.constData(), 1, size_t(library.size()), copy);
+        std::fclose(copy);
     }
+    const QString framework = QFile::decodeName(frameworkPath);
 
     FakeOcellan ocellan;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -108,7 +155,7 @@ void RealAttachTest::attach()
         QSKIP(qPrintable(QStringLiteral("attaching is not possible here: ") + diagnosis));
 
     PZAttachTask task;
-    task.setFrameworkURL(QUrl::fromLocalFile(framework));
+    task.setFrameworkURL(folderURL(frameworkPath));
     int completions = 0;
     bool successful = false;
     platform::Error error;
@@ -130,6 +177,71 @@ void RealAttachTest::attach()
     }
     QTest::qWait(300);
     QCOMPARE(completions, 1);
+    // The folder's name may not be UTF-8, which QTemporaryDir cannot remove.
+    std::remove((frameworkPath + "/libOcellanRemote.so").constData());
+    ::rmdir(frameworkPath.constData());
+}
+
+// Cancel (as quitting Ocellan does, destroying the task) at every moment of an attach, with
+// the real lldb: the target must run on each time, never killed by a trap left inside it. The
+// moments are spread over the time a whole attach takes on this machine, measured first, so
+// that they fall on every step of the dialogue, the expressions inside the target included.
+void RealAttachTest::cancelAtAnyMomentLeavesTargetRunning()
+{
+    const QUrl framework = QUrl::fromLocalFile(QString::fromLatin1(frameworkDir));
+    QVERIFY(startTarget());
+    const QString diagnosis = PZAttachDiagnosis().diagnose(m_target.processId());
+    if (!diagnosis.isEmpty())
+        QSKIP(qPrintable(QStringLiteral("attaching is not possible here: ") + diagnosis));
+    QElapsedTimer clock;
+    qint64 loadedAfter = 0;
+    {
+        PZAttachTask task;
+        task.setFrameworkURL(framework);
+        int completions = 0;
+        clock.start();
+        task.attachApplication(
+            m_target.processId(), [&](bool, const platform::Error &) { ++completions; });
+        QTRY_VERIFY_WITH_TIMEOUT(task.isSuccessful() || completions > 0, 120000);
+        QVERIFY(task.isSuccessful());
+        loadedAfter = clock.elapsed();
+        QTRY_COMPARE_WITH_TIMEOUT(completions, 1, 60000);
+    }
+    m_target.kill();
+    m_target.waitForFinished();
+
+    constexpr int moments = 12;
+    for (int moment = 0; moment < moments; ++moment) {
+        // Sweeping the moment of the cancel is the point here, not waiting for a condition.
+        const int delay = int(loadedAfter * moment / (moments - 1));
+        const bool destroy = moment % 2 == 1;
+        QVERIFY(startTarget());
+        auto task = std::make_unique<PZAttachTask>();
+        task->setFrameworkURL(framework);
+        int completions = 0;
+        task->attachApplication(
+            m_target.processId(), [&](bool, const platform::Error &) { ++completions; });
+        QTest::qWait(delay);
+        const bool loaded = task->isSuccessful();
+        clock.restart();
+        if (destroy) {
+            task.reset();
+        } else {
+            task->cancel();
+            QTRY_COMPARE_WITH_TIMEOUT(completions, 1, 20000);
+        }
+        const qint64 ending = clock.elapsed();
+        // A trap left in the target fires as soon as the interrupted call returns.
+        QTest::qWait(500);
+        qInfo("%s after %d of %lld ms%s: ended in %lld ms, target %s",
+            destroy ? "destroyed" : "cancelled", delay, loadedAfter, loaded ? " (loaded)" : "",
+            ending, m_target.state() == QProcess::Running ? "running" : "dead");
+        verifyTargetRuns();
+        if (QTest::currentTestFailed())
+            return;
+        m_target.kill();
+        m_target.waitForFinished();
+    }
 }
 
 QTEST_GUILESS_MAIN(RealAttachTest)

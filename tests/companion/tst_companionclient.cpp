@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 
 using companion::CompanionClient;
@@ -38,8 +39,10 @@ private Q_SLOTS:
     void isLocalHost();
     void anotherMachineNeedsTheUsersConsent_data();
     void anotherMachineNeedsTheUsersConsent();
+    void peerThatStopsReadingIsDropped_data();
     void peerThatStopsReadingIsDropped();
     void repliesNotTakenAreBoundedByTheirCount();
+    void readingPeerGetsEveryAnswerToAThousandPipelinedRequests();
     void repliesAreArchivedOffTheGuiThreadInOrder();
     void treeSentWhileItsWidgetsGoStaysWhole();
     void withdrawnOcellanLeavesTheOthersServed();
@@ -230,8 +233,24 @@ void CompanionClientTest::anotherMachineNeedsTheUsersConsent()
     QCOMPARE(CompanionClient::isRemoteAllowed(), setting);
 }
 
+void CompanionClientTest::peerThatStopsReadingIsDropped_data()
+{
+    QTest::addColumn<int>("replyBytes");
+    QTest::addColumn<QString>("diagnostic");
+    QTest::newRow("large replies: the byte bound")
+        << 1024 * 1024 << QStringLiteral("Ocellan has not taken \\d+ bytes");
+    // Far below the byte bound: the count of replies written but not taken ends the
+    // connection, and nothing else does.
+    QTest::newRow("small replies: the reply bound")
+        << 1000
+        << QStringLiteral("Ocellan has not taken %1 replies")
+               .arg(CompanionConnection::maxRepliesInFlight);
+}
+
 void CompanionClientTest::peerThatStopsReadingIsDropped()
 {
+    QFETCH(int, replyBytes);
+    QFETCH(QString, diagnostic);
     QTcpServer server;
     QVERIFY(server.listen(QHostAddress::LocalHost));
     CompanionConnection connection;
@@ -239,19 +258,86 @@ void CompanionClientTest::peerThatStopsReadingIsDropped()
     connection.connectToHost(text("127.0.0.1"), server.serverPort());
     QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), 10000);
     QTcpSocket *peer = server.nextPendingConnection();
-    // The peer takes a few bytes and then nothing more.
-    peer->setReadBufferSize(16);
     QTRY_VERIFY_WITH_TIMEOUT(connection.isConnected(), 10000);
+    // The peer takes a few bytes and then nothing more; the system holds little for it.
+    peer->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+    peer->setReadBufferSize(16);
 
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("has not taken")));
-    const QVariantMap big { { text("result"), text("get-image") },
-        { text("image"), QByteArray(1024 * 1024, 'x') } };
-    for (int sent = 0; sent < 200 && lost.isEmpty(); ++sent) {
-        connection.send(big);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(diagnostic));
+    const QVariantMap reply { { text("result"), text("get-image") },
+        { text("image"), QByteArray(replyBytes, 'x') } };
+    qint64 mostBytesUnread = 0;
+    for (int sent = 0; sent < 100'000 && lost.isEmpty(); ++sent) {
+        connection.send(reply);
         QCoreApplication::processEvents();
+        mostBytesUnread = qMax(mostBytesUnread, connection.bytesUnread());
+        // What the system took stays out of the count.
+        QVERIFY(connection.repliesUnread() <= CompanionConnection::maxRepliesInFlight);
     }
-    // The last frames come back from the connection's thread after the loop.
+    // The last frames come back from the connection's queue after the loop.
     QTRY_COMPARE_WITH_TIMEOUT(lost.size(), 1, 10000);
+    QVERIFY(mostBytesUnread <= companion::limits::maxQueuedOutput);
+}
+
+// Ocellan pipelines requests (an edit of 65 components sends three each); however many come in
+// one read, a peer that reads what it is sent gets every answer on the same connection.
+void CompanionClientTest::readingPeerGetsEveryAnswerToAThousandPipelinedRequests()
+{
+    QWidget window;
+    auto *button = new QPushButton(text("Act"), &window);
+    button->setObjectName(text("pipelinedButton"));
+    FakeOcellan ocellan;
+    CompanionConnection connection;
+    QSignalSpy lost(&connection, &CompanionConnection::disconnected);
+    QVERIFY(connectTo(connection, ocellan));
+    CompanionSession session([&connection](const Reply &reply) { connection.send(reply); });
+    connect(&connection, &CompanionConnection::messageReceived, &session,
+        [&session](const QVariant &message) { session.receive(message); });
+    ocellan.send(command("set-types", { { text("types"), PZTypesFactory().createTypes() } }));
+    ocellan.send(command("get-components"));
+    QTRY_VERIFY_WITH_TIMEOUT(!ocellan.result(text("get-components")).isEmpty(), 10000);
+    const QVariantMap tree
+        = ocellan.result(text("get-components")).value(text("components")).toMap();
+    quint64 index = 0;
+    for (const QVariant &entry : tree) {
+        const QVariantMap component = entry.toMap();
+        if (component.value(text("properties")).toMap().value(text("identifier"))
+            == text("pipelinedButton"))
+            index = component.value(text("index")).toULongLong();
+    }
+    QVERIFY(index);
+
+    const auto answers = [&ocellan](const char *result) {
+        return std::count_if(ocellan.received().begin(), ocellan.received().end(),
+            [result](const QVariantMap &message) {
+                return message.value(text("result")) == text(result);
+            });
+    };
+    QByteArray edits;
+    for (int i = 0; i < 65; ++i) {
+        edits += wire::encodeMessage(command("set-property",
+            { { text("component"), index }, { text("key"), text("title") },
+                { text("value"), text("Edit %1").arg(i) } }));
+        edits += wire::encodeMessage(command("get-properties", { { text("component"), index } }));
+        edits += wire::encodeMessage(command("get-image", { { text("component"), index } }));
+    }
+    ocellan.sendRaw(edits);
+    QTRY_COMPARE_WITH_TIMEOUT(answers("get-image"), 65, 30000);
+    QCOMPARE(answers("get-properties"), 65);
+
+    QByteArray requests;
+    for (int i = 0; i < 1000; ++i)
+        requests
+            += wire::encodeMessage(command("get-properties", { { text("component"), index } }));
+    ocellan.sendRaw(requests);
+    QTRY_COMPARE_WITH_TIMEOUT(answers("get-properties"), 1065, 60000);
+    QCOMPARE(ocellan.result(text("get-properties"), ocellan.received().size() - 1)
+                 .value(text("properties"))
+                 .toMap()
+                 .value(text("title")),
+        text("Edit 64"));
+    QCOMPARE(lost.size(), 0);
+    QCOMPARE(ocellan.connections(), 1);
 }
 
 // Small replies a peer does not take trip the bound on their count long before their bytes

@@ -161,6 +161,9 @@ private Q_SLOTS:
     void setPropertyChangesTheLiveObject();
     void setPropertyThatCannotApplyChangesNothing_data();
     void setPropertyThatCannotApplyChangesNothing();
+    void refusedKeyIsCutOnACharacterBoundary_data();
+    void refusedKeyIsCutOnACharacterBoundary();
+    void sliderTickMarksOverTheWholeIntRange();
     void refusedWriteIsAnswered_data();
     void refusedWriteIsAnswered();
     void peerGeometryOutsideTheBoundsIsRefused_data();
@@ -777,6 +780,58 @@ void CompanionSessionTest::setPropertyThatCannotApplyChangesNothing()
     peer.set(button, key.toLatin1().constData(), value);
     QCOMPARE(peer.properties(button), before);
     QCOMPARE(button->text(), text("Same"));
+}
+
+void CompanionSessionTest::refusedKeyIsCutOnACharacterBoundary_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("answered");
+    const QString a99(99, u'a');
+    QTest::newRow("surrogate pair across the cut")
+        << a99 + QString::fromUtf8("\xf0\x9f\x98\x80") + text("tail") << a99;
+    QTest::newRow("accent after the cut") << QString(100, u'a') + QString(QChar(0x301)) << a99;
+    QTest::newRow("exactly 100") << QString(100, u'b') << QString(100, u'b');
+    QTest::newRow("one character of 150 code units")
+        << text("e") + QString(149, QChar(0x301)) << text("e") + QString(99, QChar(0x301));
+}
+
+// A refused edit repeats its key, cut to 100 code units; the cut never splits a character.
+void CompanionSessionTest::refusedKeyIsCutOnACharacterBoundary()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, answered);
+    QWidget window;
+    auto *button = new QPushButton(text("Same"), &window);
+    Peer peer;
+    peer.tree();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("has no key")));
+    const QVariantMap reply = peer.command("set-property",
+        { { text("component"), peer.index(button) }, { text("key"), key }, { text("value"), 1 } });
+    QCOMPARE(reply.value(text("key")).toString(), answered);
+    QVERIFY(reply.value(text("error")).toString().contains(answered));
+}
+
+// The span of a slider of ±2147483647 does not fit an int; the tick marks asked for stay
+// within what a style can paint.
+void CompanionSessionTest::sliderTickMarksOverTheWholeIntRange()
+{
+    QWidget window;
+    auto *slider = new QSlider(Qt::Horizontal, &window);
+    slider->setTickPosition(QSlider::TicksBelow);
+    slider->setTickInterval(1);
+    Peer peer;
+    peer.tree();
+    peer.set(slider, "minValue", -2147483647);
+    peer.set(slider, "maxValue", 2147483647);
+    QCOMPARE(slider->minimum(), -2147483647);
+    QCOMPARE(slider->maximum(), 2147483647);
+    const auto tickMarks
+        = [&] { return peer.properties(slider).value(text("numberOfTickMarks")).toLongLong(); };
+    QVERIFY2(tickMarks() > 1 && tickMarks() <= 10'000, qPrintable(QString::number(tickMarks())));
+    peer.set(slider, "numberOfTickMarks", 5);
+    QCOMPARE(tickMarks(), 5);
+    peer.set(slider, "numberOfTickMarks", 2147483647);
+    QCOMPARE(tickMarks(), 10'000);
 }
 
 void CompanionSessionTest::refusedWriteIsAnswered_data()

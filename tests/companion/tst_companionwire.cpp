@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 // The index of the component whose view identifier (its objectName) is the name.
@@ -33,6 +35,7 @@ private Q_SLOTS:
     void cleanup();
     void answersLikeOcellanExpects();
     void survivesMalformedFrames();
+    void editOfSixtyFiveComponentsIsAnsweredOnOneConnection();
     void reconnectsAfterAnUntrustworthyStream();
     void sampleWithoutCompanionStaysSilent();
 
@@ -127,6 +130,43 @@ void CompanionWireTest::survivesMalformedFrames()
     m_ocellan->send(command("set-types", { { text("types"), PZTypesFactory().createTypes() } }));
     const QVariantMap tree = ask(command("get-components"), "get-components");
     QVERIFY(!tree.value(text("components")).toMap().isEmpty());
+    QCOMPARE(m_ocellan->connections(), 1);
+    QCOMPARE(m_sample->state(), QProcess::Running);
+}
+
+// One change applied to 65 selected components: Ocellan writes set-property, get-properties
+// and get-image for each, back to back, and reads every answer as it comes.
+void CompanionWireTest::editOfSixtyFiveComponentsIsAnsweredOnOneConnection()
+{
+    startSample("ocellan-sample");
+    QTRY_VERIFY_WITH_TIMEOUT(m_ocellan->isConnected(), 20000);
+    m_ocellan->send(command("set-types", { { text("types"), PZTypesFactory().createTypes() } }));
+    const QVariantMap tree
+        = ask(command("get-components"), "get-components").value(text("components")).toMap();
+    // Every component once, then again from the first, up to 65.
+    const QStringList indexes = tree.keys();
+    QVERIFY(!indexes.isEmpty());
+
+    const qsizetype from = m_ocellan->received().size();
+    QByteArray edit;
+    for (int i = 0; i < 65; ++i) {
+        const quint64 component = indexes.at(i % indexes.size()).toULongLong();
+        edit += wire::encodeMessage(command("set-property",
+            { { text("component"), component }, { text("key"), text("toolTip") },
+                { text("value"), text("Edited") } }));
+        edit
+            += wire::encodeMessage(command("get-properties", { { text("component"), component } }));
+        edit += wire::encodeMessage(command("get-image", { { text("component"), component } }));
+    }
+    m_ocellan->sendRaw(edit);
+    const auto answers = [&](const char *result) {
+        return std::count_if(m_ocellan->received().begin() + from, m_ocellan->received().end(),
+            [result](const QVariantMap &message) {
+                return message.value(text("result")) == text(result);
+            });
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(answers("get-image"), 65, 60000);
+    QCOMPARE(answers("get-properties"), 65);
     QCOMPARE(m_ocellan->connections(), 1);
     QCOMPARE(m_sample->state(), QProcess::Running);
 }

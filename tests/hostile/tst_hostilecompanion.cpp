@@ -23,6 +23,7 @@ struct Target
     FakeOcellan *ocellan;
     quint64 window;
     quint64 button;
+    quint64 slider;
 };
 
 using Attack = void (*)(const Target &);
@@ -228,6 +229,16 @@ void HostileCompanionTest::targetSurvives_data()
         setPeerProperty(t, t.window, "pzContentSize", size(8192, 8192));
         t.ocellan->send(command("get-image", { { text("component"), t.window } }));
     }) << 400 << QStringLiteral("is not a value for \"pzContentSize\"");
+    // The span of the range does not fit an int; every mark of it would be painted.
+    rows.newRow("slider range of ±2147483647 with tick marks") << Attack([](const Target &t) {
+        setPeerProperty(t, t.slider, "minValue", -2147483647);
+        setPeerProperty(t, t.slider, "maxValue", 2147483647);
+        setPeerProperty(t, t.slider, "numberOfTickMarks", 5);
+        t.ocellan->send(command("get-image", { { text("component"), t.window } }));
+        setPeerProperty(t, t.slider, "numberOfTickMarks", 2147483647);
+        t.ocellan->send(command("get-image", { { text("component"), t.window } }));
+        t.ocellan->send(command("get-properties", { { text("component"), t.slider } }));
+    }) << 64 << QString();
     rows.newRow("16000 categories") << Attack([](const Target &t) {
         t.ocellan->send(command("set-types", { { text("types"), typesWithCategories(16'000) } }));
         for (int i = 0; i < 3; ++i)
@@ -245,11 +256,12 @@ void HostileCompanionTest::targetSurvives_data()
     rows.newRow("image named by a path") << Attack([](const Target &t) {
         setPeerProperty(t, t.button, "pzImageNamed", text("/dev/zero"));
     }) << 16 << QStringLiteral("is not a value for \"pzImageNamed\"");
-    // Large answers, many of them, to a peer that takes none.
+    // Large answers, many of them, to a peer that takes none: more than the system's buffers
+    // and the companion's bounds hold together, since only what Ocellan has not taken counts.
     rows.newRow("peer stops reading") << Attack([](const Target &t) {
         t.ocellan->stopReading();
         t.ocellan->send(command("set-types", { { text("types"), typesWithCategories(16'000) } }));
-        for (int i = 0; i < 200; ++i)
+        for (int i = 0; i < 1000; ++i)
             t.ocellan->send(command("get-components"));
     }) << 160 << QStringLiteral("has not taken");
     // Each request is answered by a tree read of its own, one read at a time; replies the
@@ -285,18 +297,21 @@ void HostileCompanionTest::targetSurvives()
 
     QVariantMap tree;
     QVERIFY(answersGetComponents(&tree));
-    Target target { m_ocellan, 0, 0 };
+    Target target { m_ocellan, 0, 0, 0 };
     for (const QVariant &entry : std::as_const(tree)) {
         const QVariantMap component = entry.toMap();
         const QVariantList types = component.value(text("types")).toList();
         const quint64 index = component.value(text("index")).toULongLong();
         if (!target.window && types.contains(text("NSWindow")))
             target.window = index;
-        if (component.value(text("properties")).toMap().value(text("identifier"))
-            == text("pushButton"))
+        const QVariant identifier
+            = component.value(text("properties")).toMap().value(text("identifier"));
+        if (identifier == text("pushButton"))
             target.button = index;
+        if (identifier == text("slider"))
+            target.slider = index;
     }
-    QVERIFY(target.window && target.button);
+    QVERIFY(target.window && target.button && target.slider);
     const qint64 pid = m_sample->processId();
     const qint64 before = statusKilobytes(pid, "VmRSS:");
     QVERIFY(before > 0);

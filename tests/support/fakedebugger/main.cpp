@@ -6,7 +6,12 @@
 //   @repeat N TEXT  write TEXT and a newline N times
 //   @sleep MS     wait
 //   @hang         stop answering (until killed)
+//   @hang-until-interrupt  stop answering until SIGINT comes, as lldb in an expression does
 //   @ignore-term  ignore terminate requests from now on
+//   @ignore-int   ignore interrupts (SIGINT) from now on
+//   @mark PATH    create the file, to show the test how far the fake got
+//   @spawn-helper PATH  start a helper in a session of its own, as lldb starts lldb-server,
+//                 and write its process identifier to the file
 //   @exit CODE    end now
 // Every other line is output; "{pid}" stands for the -p argument. After the last directive
 // the fake echoes what it reads until its input ends.
@@ -22,6 +27,24 @@
 #include <unistd.h>
 
 namespace {
+
+volatile std::sig_atomic_t interrupted = 0;
+
+void interruptHandler(int)
+{
+    interrupted = 1;
+}
+
+void spawnHelper(const std::string &path)
+{
+    const pid_t helper = fork();
+    if (helper == 0) {
+        setsid();
+        for (;;)
+            pause();
+    }
+    std::ofstream(path) << helper << "\n";
+}
 
 bool globMatches(const std::string &glob, const std::string &text)
 {
@@ -100,6 +123,16 @@ int main(int argc, char *argv[])
             std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(directive.substr(7))));
         } else if (directive == "@ignore-term") {
             std::signal(SIGTERM, SIG_IGN);
+        } else if (directive == "@ignore-int") {
+            std::signal(SIGINT, SIG_IGN);
+        } else if (directive == "@hang-until-interrupt") {
+            std::signal(SIGINT, interruptHandler);
+            while (!interrupted)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        } else if (directive.rfind("@mark ", 0) == 0) {
+            std::ofstream(directive.substr(6)) << "\n";
+        } else if (directive.rfind("@spawn-helper ", 0) == 0) {
+            spawnHelper(directive.substr(14));
         } else if (directive == "@hang") {
             for (;;)
                 pause();
