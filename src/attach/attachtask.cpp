@@ -332,13 +332,13 @@ void PZAttachTask::escalate(const std::shared_ptr<Run> &run, int signal)
     if (run->ended || !run->process || run->process->state() == QProcess::NotRunning)
         return;
     if (signal == SIGINT) {
-        PZLog(QStringLiteral("The debugger did not end; interrupting it"));
+        PZLog(attachLog, QStringLiteral("The debugger did not end; interrupting it"));
         ::kill(pid_t(run->process->processId()), SIGINT);
         run->stopTimer = runTimer(run, killGrace,
             [this](const std::shared_ptr<Run> &stopping) { escalate(stopping, SIGKILL); });
         return;
     }
-    PZLog(QStringLiteral("The debugger does not answer; killing it"));
+    PZLog(attachLog, QStringLiteral("The debugger does not answer; killing it"));
     PZProcessTree::killWithDescendants(run->process->processId(), run->processGroup);
 }
 
@@ -365,7 +365,7 @@ void PZAttachTask::answerTimedOut(const std::shared_ptr<Run> &run)
 {
     if (!isCurrentHeldRun(run))
         return;
-    PZLog(QStringLiteral("The debugger has not answered for %1 s").arg(m_answerTimeout));
+    PZLog(attachLog, QStringLiteral("The debugger has not answered for %1 s").arg(m_answerTimeout));
     run->error = platform::Error(errorDomain, 0,
         tr("The debugger did not answer for %n seconds.", nullptr, int(m_answerTimeout)));
     run->successful = false;
