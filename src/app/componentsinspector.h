@@ -23,7 +23,7 @@ class ArrayController;
 class PZComponentsInspector : public PZViewController
 {
     Q_OBJECT
-    Q_MOC_INCLUDE("platform/arraycontroller.h")
+    Q_MOC_INCLUDE("objectmodel/arraycontroller.h")
     Q_PROPERTY(QVariant treeNodes READ treeNodes WRITE setTreeNodes NOTIFY treeNodesChanged)
     Q_PROPERTY(QStringList imageResources READ imageResources WRITE setImageResources NOTIFY
             imageResourcesChanged)
