@@ -13,6 +13,7 @@
 #include "platform/value.h"
 #include "platform/valuetypes.h"
 #include "samplewindow.h"
+#include "support/testkit/testpaths.h"
 #include "testpeer/peer.h"
 
 #include <QAction>
@@ -58,7 +59,7 @@ int visibleAlerts(QWidget *window)
 std::unique_ptr<testpeer::Peer> makePeer(const QVariantMap &info)
 {
     std::optional<testpeer::Fixture> fixture = testpeer::Fixture::load(
-        QStringLiteral(OCELLAN_SOURCE_DIR "/tests/connection/fixtures/peer-window.json"));
+        testkit::sourcePath(QStringLiteral("tests/connection/fixtures/peer-window.json")));
     if (!fixture)
         return nullptr;
     for (auto entry = info.cbegin(); entry != info.cend(); ++entry)

@@ -80,7 +80,7 @@ std::unique_ptr<QProcess> SingleInstanceTest::launch(const QProcessEnvironment &
     auto process = std::make_unique<QProcess>();
     process->setProcessEnvironment(environment);
     process->setProcessChannelMode(QProcess::SeparateChannels);
-    process->start(QStringLiteral(OCELLAN_BINARY_DIR "/ocellan"), {});
+    process->start(testkit::binaryPath(QStringLiteral("ocellan")), {});
     return process;
 }
 
@@ -122,4 +122,5 @@ void SingleInstanceTest::withoutSessionBusTheApplicationRunsOnItsOwn()
 }
 
 QTEST_MAIN(SingleInstanceTest)
+#include "support/testkit/testpaths.h"
 #include "tst_singleinstance.moc"

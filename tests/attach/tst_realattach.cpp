@@ -83,7 +83,7 @@ bool RealAttachTest::startTarget()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     m_target.setProcessEnvironment(environment);
-    m_target.setProgram(QStringLiteral(OCELLAN_BINARY_DIR "/companion/ocellan-sample-plain"));
+    m_target.setProgram(testkit::binaryPath(QStringLiteral("companion/ocellan-sample-plain")));
     m_target.start();
     if (!m_target.waitForStarted())
         return false;
@@ -188,7 +188,7 @@ void RealAttachTest::attach()
 // that they fall on every step of the dialogue, the expressions inside the target included.
 void RealAttachTest::cancelAtAnyMomentLeavesTargetRunning()
 {
-    const QUrl framework = QUrl::fromLocalFile(QString::fromLatin1(frameworkDir));
+    const QUrl framework = QUrl::fromLocalFile(frameworkDir);
     QVERIFY(startTarget());
     const QString diagnosis = PZAttachDiagnosis().diagnose(m_target.processId());
     if (!diagnosis.isEmpty())

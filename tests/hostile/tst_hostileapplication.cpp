@@ -1,4 +1,5 @@
 #include "hostileattacks.h"
+#include "support/testkit/testpaths.h"
 
 #include "app/mainwindowcontroller.h"
 #include "companion/core/companionclient.h"
@@ -76,7 +77,7 @@ testpeer::Peer *HostileApplicationTest::servedPeer()
     m_peer.reset();
     const qsizetype ready = m_controller->readyServers().size();
     m_peer = std::make_unique<testpeer::Peer>(*testpeer::Fixture::load(
-        QStringLiteral(OCELLAN_SOURCE_DIR "/tests/connection/fixtures/peer-window.json")));
+        testkit::sourcePath(QStringLiteral("tests/connection/fixtures/peer-window.json"))));
     m_peer->connectToListener(QStringLiteral("127.0.0.1"), m_controller->service()->port());
     [&] { QTRY_VERIFY_WITH_TIMEOUT(m_controller->readyServers().size() > ready, 20000); }();
     if (QTest::currentTestFailed())

@@ -616,9 +616,8 @@ public:
         const PZInspectorConfiguration &configuration) override
     {
         rewrite();
-        auto property = std::make_unique<PZInspectorCustomProperty>(generator.owner());
-        generator.applyCommonAttributes(*property, configuration);
-        return property;
+        return generator.createProperty(
+            configuration, u"PZInspectorCustomProperty", generator.commonSettings(configuration));
     }
 };
 

@@ -17,6 +17,7 @@
 #include "layout/inspectorfactory.h"
 #include "layout/layoutimages.h"
 #include "stublayoutowner.h"
+#include "support/testkit/testpaths.h"
 #include "wire/typesfactory.h"
 
 #include <QDir>
@@ -273,7 +274,7 @@ void LayoutConsistencyTest::everyTextIsMarkedForTranslation()
     QSet<QString> marked;
     const QRegularExpression mark(QStringLiteral(
         "QT_TRANSLATE_NOOP\\(\\s*\"PZInspectorFactory\",\\s*\"((?:[^\"\\\\]|\\\\.)*)\"\\s*\\)"));
-    const QDir folder(QStringLiteral(OCELLAN_SOURCE_DIR "/src/layout"));
+    const QDir folder(testkit::sourcePath(QStringLiteral("src/layout")));
     for (const QString &name : folder.entryList({ QStringLiteral("*.cpp") })) {
         QFile file(folder.filePath(name));
         QVERIFY(file.open(QIODevice::ReadOnly));

@@ -1,6 +1,7 @@
 // Every inspector of the golden files, built over a stub owner and dumped from the nodes,
 // against the text transcribed from the layout tables.
 #include "layoutfixture.h"
+#include "support/testkit/testpaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,7 +21,7 @@ void LayoutGoldenTest::inspectorMatchesGolden_data()
 {
     QTest::addColumn<int>("entry");
     QTest::addColumn<QString>("expected");
-    const QDir folder(QStringLiteral(OCELLAN_SOURCE_DIR "/tests/layout/golden"));
+    const QDir folder(testkit::sourcePath(QStringLiteral("tests/layout/golden")));
     const QStringList files = folder.entryList({ QStringLiteral("*.txt") }, QDir::Files);
     QVERIFY(!files.isEmpty());
     const QRegularExpression header(QStringLiteral("^inspector (\\d+) "));

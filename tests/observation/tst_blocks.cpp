@@ -112,7 +112,7 @@ void tst_Blocks::terminationFormRunsTheBlock()
     PZTermination::performWithDisabledTerminationReason(
         QStringLiteral("Saving"), [&runs] { ++runs; });
     QCOMPARE(runs, 1);
-    try {
+    const QString failure = testkit::assertionFailureOf([&runs] {
         PZTermination::performWithDisabledTerminationReason(QString(), [&runs] { ++runs; });
     });
     QCOMPARE(failure, QStringLiteral("Invalid parameter not satisfying: reason"));
