@@ -1,3 +1,5 @@
+#include "support/testkit/testpaths.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QProcess>
