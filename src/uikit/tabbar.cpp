@@ -12,6 +12,14 @@ PZTabBar::PZTabBar(QWidget *parent)
     m_layout->setCentred(true);
 }
 
+PZTabBar::~PZTabBar()
+{
+    for (const auto &item : std::as_const(m_items)) {
+        if (item)
+            disconnect(item, &QObject::destroyed, this, &PZTabBar::itemDestroyed);
+    }
+}
+
 QList<PZTabBarItem *> PZTabBar::items() const
 {
     QList<PZTabBarItem *> items;

@@ -24,6 +24,8 @@ public:
     static constexpr int TabWidth = 32;
 
     explicit PZTabBar(QWidget *parent = nullptr);
+    // Items may be the bar's own children: they are let go before they go with it.
+    ~PZTabBar() override;
 
     QList<PZTabBarItem *> items() const;
     void setItems(const QList<PZTabBarItem *> &items);
