@@ -4,7 +4,6 @@
 #include "objectmodel/responder.h"
 #include "objectmodel/windowtracker.h"
 #include "observation/observations.h"
-#include "platform/dispatch.h"
 #include "platform/guardedcall.h"
 #include "uikit/actionbarbutton.h"
 #include "uikit/actionbarcheckboxbutton.h"
