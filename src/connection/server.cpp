@@ -126,6 +126,7 @@ PZServer::PZServer(QTcpSocket *socket, QObject *parent)
     });
     const QHostAddress peer = m_socket->peerAddress();
     m_host = hostText(peer);
+    m_peerPort = m_socket->peerPort();
     m_peerIsLocal = !peer.isNull() && isLocalAddress(peer);
     m_connected = true;
 

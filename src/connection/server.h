@@ -36,6 +36,8 @@ public:
     // The peer's address as numeric text (an IPv4-mapped IPv6 address in dotted form); kept
     // after the connection has ended.
     QString host() const { return m_host; }
+    // The peer's port, kept likewise (tells apart several connections from one host).
+    quint16 peerPort() const { return m_peerPort; }
     // Whether the peer's address is a loopback address or one of this host's, decided when the
     // connection is taken over, before anything is read; NO once it has ended.
     bool isLocal() const { return m_connected && m_peerIsLocal; }
@@ -100,6 +102,7 @@ private:
     PZServerDelegate *m_delegate = nullptr;
     wire::MessageReader m_reader;
     QString m_host;
+    quint16 m_peerPort = 0;
     qint64 m_maxPendingWriteLength;
     qint64 m_decodingLength = 0;
     qint64 m_accountedLength = 0;

@@ -135,8 +135,18 @@ void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<
     case Attack::PeerThatNeverReads: {
         connectRaw(port, raw, 1);
         raw[0]->setReadBufferSize(1);
-        QTRY_COMPARE_WITH_TIMEOUT(target.servers().size(), before + 1, 20000);
-        QPointer<PZInterfaceServer> server = target.servers().constLast();
+        // Other peers (companions found over Bonjour) may connect meanwhile: find this one's.
+        const quint16 rawPort = raw[0]->localPort();
+        const auto rawServer = [&]() -> PZInterfaceServer * {
+            const QList<PZInterfaceServer *> servers = target.servers();
+            for (PZInterfaceServer *server : servers) {
+                if (server && server->server()->peerPort() == rawPort)
+                    return server;
+            }
+            return nullptr;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(rawServer(), 20000);
+        QPointer<PZInterfaceServer> server = rawServer();
         const QVariantMap big { { QStringLiteral("command"), QStringLiteral("noise") },
             { QStringLiteral("padding"), QByteArray(1024 * 1024, 'p') } };
         for (int n = 0; n < 300 && server && server->isConnected(); ++n) {
@@ -148,9 +158,10 @@ void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<
     }
     case Attack::HugeSnapshots:
     case Attack::TooManyComponents: {
-        testpeer::Peer *peer = target.servedPeer();
-        if (!peer)
+        const Target::ServedPeer served = target.servedPeer();
+        if (!served.peer)
             return;
+        testpeer::Peer *peer = served.peer;
         const bool images = attack == Attack::HugeSnapshots;
         peer->sendMessage(
             componentsResult(images ? 16 : 150'000, images ? hugePng() : QByteArray()));
@@ -158,7 +169,7 @@ void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<
         peer->sendMessage(
             QVariantMap { { QStringLiteral("result"), QStringLiteral("get-sound-resources") },
                 { QStringLiteral("sound-resources"), QVariantList { QStringLiteral("after") } } });
-        PZInterfaceServer *server = target.servers().constLast();
+        PZInterfaceServer *server = served.server;
         QTRY_COMPARE_WITH_TIMEOUT(
             server->interface()->soundResources(), QStringList { QStringLiteral("after") }, 60000);
         if (images)

@@ -35,8 +35,15 @@ struct Target
     PZService *service = nullptr;
     // The interface servers the listener's owner keeps, oldest first.
     std::function<QList<PZInterfaceServer *>()> servers;
-    // Connects a well-behaved test peer, waits until its tree is served and returns it.
-    std::function<testpeer::Peer *()> servedPeer;
+    // A well-behaved test peer and the interface server that serves it.
+    struct ServedPeer
+    {
+        testpeer::Peer *peer = nullptr;
+        PZInterfaceServer *server = nullptr;
+    };
+    // Connects a well-behaved test peer, waits until its tree is served and returns it with its
+    // server (other peers, such as companions found over Bonjour, may connect meanwhile).
+    std::function<ServedPeer()> servedPeer;
 };
 
 // Resident memory of this process, in bytes.

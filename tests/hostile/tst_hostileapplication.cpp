@@ -34,7 +34,7 @@ private Q_SLOTS:
 
 private:
     void realCompanionIsServed();
-    testpeer::Peer *servedPeer();
+    hostile::Target::ServedPeer servedPeer();
 
     std::unique_ptr<PZMainWindowController> m_controller;
     std::unique_ptr<SampleWindow> m_sample;
@@ -72,23 +72,34 @@ void HostileApplicationTest::cleanup()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-testpeer::Peer *HostileApplicationTest::servedPeer()
+hostile::Target::ServedPeer HostileApplicationTest::servedPeer()
 {
     m_peer.reset();
-    const qsizetype ready = m_controller->readyServers().size();
     m_peer = std::make_unique<testpeer::Peer>(*testpeer::Fixture::load(
         testkit::sourcePath(QStringLiteral("tests/connection/fixtures/peer-window.json"))));
     m_peer->connectToListener(QStringLiteral("127.0.0.1"), m_controller->service()->port());
-    [&] { QTRY_VERIFY_WITH_TIMEOUT(m_controller->readyServers().size() > ready, 20000); }();
-    if (QTest::currentTestFailed())
+    // Companions of other applications may connect meanwhile: the peer's server is the one
+    // whose peer port is the peer's own.
+    const auto peerServer = [this]() -> PZInterfaceServer * {
+        const QList<PZInterfaceServer *> ready = m_controller->readyServers();
+        for (PZInterfaceServer *server : ready) {
+            if (m_peer->isConnected() && server->server()->peerPort() == m_peer->localPort())
+                return server;
+        }
         return nullptr;
-    PZInterfaceServer *server = m_controller->readyServers().constLast();
+    };
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(peerServer(), 20000); }();
+    if (QTest::currentTestFailed())
+        return {};
+    PZInterfaceServer *server = peerServer();
     server->refresh();
     [&] {
         QTRY_VERIFY_WITH_TIMEOUT(
             server->interface() && !server->interface()->components().isEmpty(), 20000);
     }();
-    return QTest::currentTestFailed() ? nullptr : m_peer.get();
+    if (QTest::currentTestFailed())
+        return {};
+    return { m_peer.get(), server };
 }
 
 void HostileApplicationTest::realCompanionIsServed()
@@ -99,8 +110,10 @@ void HostileApplicationTest::realCompanionIsServed()
     m_client->connectTo(QStringLiteral("127.0.0.1"), m_controller->service()->port());
     const auto sampleServer = [this]() -> PZInterfaceServer * {
         const QList<PZInterfaceServer *> ready = m_controller->readyServers();
+        // The companion inside this process, not a test peer nor another application's.
         for (PZInterfaceServer *server : ready) {
-            if (server->bundleIdentifier() != QStringLiteral("org.example.sample"))
+            if (server->bundleIdentifier() != QStringLiteral("org.example.sample")
+                && server->processIdentifier() == QCoreApplication::applicationPid())
                 return server;
         }
         return nullptr;

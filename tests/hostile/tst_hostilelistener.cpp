@@ -74,6 +74,7 @@ private:
     std::unique_ptr<PZService> m_service;
     std::vector<std::unique_ptr<QTcpSocket>> m_raw;
     std::unique_ptr<testpeer::Peer> m_peer;
+    QPointer<PZInterfaceServer> m_peerServer;
 };
 
 void HostileListenerTest::initTestCase()
@@ -107,13 +108,23 @@ void HostileListenerTest::cleanup()
 void HostileListenerTest::validTargetIsServed()
 {
     m_peer.reset();
-    const int infos = m_host->infos;
+    m_peerServer = nullptr;
     m_peer = std::make_unique<testpeer::Peer>(*testpeer::Fixture::load(
         testkit::sourcePath(QStringLiteral("tests/connection/fixtures/peer-window.json"))));
     m_peer->connectToListener(QStringLiteral("127.0.0.1"), m_service->port());
-    QTRY_VERIFY_WITH_TIMEOUT(m_host->infos > infos, 20000);
-    PZInterfaceServer *server = m_host->servers.constLast();
-    QVERIFY(server);
+    // Companions of other applications may connect meanwhile: the peer's server is the one
+    // whose peer port is the peer's own.
+    const auto peerServer = [this]() -> PZInterfaceServer * {
+        for (const QPointer<PZInterfaceServer> &server : std::as_const(m_host->servers)) {
+            if (server && m_peer->isConnected() && !server->bundleIdentifier().isEmpty()
+                && server->server()->peerPort() == m_peer->localPort())
+                return server.data();
+        }
+        return nullptr;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(peerServer(), 20000);
+    PZInterfaceServer *server = peerServer();
+    m_peerServer = server;
     server->refresh();
     QTRY_VERIFY_WITH_TIMEOUT(
         server->interface() && !server->interface()->components().isEmpty(), 20000);
@@ -134,9 +145,11 @@ void HostileListenerTest::attack()
             servers.append(server.data());
         return servers;
     };
-    target.servedPeer = [this]() -> testpeer::Peer * {
+    target.servedPeer = [this]() -> hostile::Target::ServedPeer {
         validTargetIsServed();
-        return QTest::currentTestFailed() ? nullptr : m_peer.get();
+        if (QTest::currentTestFailed())
+            return {};
+        return { m_peer.get(), m_peerServer.data() };
     };
     hostile::runAttackRow(target, m_raw, [this] { validTargetIsServed(); });
 }

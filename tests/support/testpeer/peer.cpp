@@ -38,6 +38,11 @@ bool Peer::isConnected() const
     return m_socket->state() == QAbstractSocket::ConnectedState;
 }
 
+quint16 Peer::localPort() const
+{
+    return m_socket->localPort();
+}
+
 QStringList Peer::receivedCommands() const
 {
     QStringList commands;

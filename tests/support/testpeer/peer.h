@@ -27,6 +27,8 @@ public:
     // Connects and, once connected, sends "get-info".
     void connectToListener(const QString &host, quint16 port);
     bool isConnected() const;
+    // This end's port, which the listener sees as the peer's.
+    quint16 localPort() const;
 
     Fixture &fixture() { return m_fixture; }
     void setFixture(const Fixture &fixture) { m_fixture = fixture; }
