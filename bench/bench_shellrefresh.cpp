@@ -1,10 +1,14 @@
 // What a refresh of a large target costs Ocellan's GUI thread. The benchmark starts itself a
 // second time as the target: a window of 2,000 or 20,000 mixed widgets carrying the real
-// companion, connected to the real main window (offscreen) of this process. The target
-// changes one label's text before each refresh. For each refresh it measures, on Ocellan's GUI
+// companion, connected to the real main window (offscreen) of this process. Before each
+// refresh the target changes the titles of 1% of its labels and buttons, removes 1% of its
+// controls and adds as many new labels. For each refresh it measures, on Ocellan's GUI
 // thread, the longest stretch the event loop could not run (a zero-delay probe timer) and the
-// time from asking for the tree to the outline and the inspector being up to date. It also
-// measures the start of the main window and the time until the target is listed with its tree.
+// time from asking for the tree to the outline and the inspector being up to date, and counts
+// what the outline's model reported (rows changed, inserted, removed; resets). It also
+// measures the start of the main window, the time until the target is listed with its tree,
+// and, over the last tree, the GUI time of each keystroke typed into the outline's search
+// field and of clearing it.
 //
 //   bench_shellrefresh [--sizes 2000,20000] [--rounds 10]
 #include "mixedwindow.h"
@@ -20,8 +24,12 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QProcess>
 #include <QStandardItemModel>
@@ -55,18 +63,34 @@ double maximum(const QList<double> &values)
     return values.isEmpty() ? 0 : *std::max_element(values.cbegin(), values.cend());
 }
 
+// Changes 1% of the titles, and replaces 1% of the controls by new labels.
+void churn(QMainWindow *window, int size, int round)
+{
+    const int share = std::max(1, size / 100);
+    QList<QLabel *> labels = window->findChildren<QLabel *>();
+    for (int i = 0; i < share && !labels.isEmpty(); ++i)
+        labels.at((i * 7919 + round) % labels.size())
+            ->setText(QStringLiteral("Changed %1.%2").arg(round).arg(i));
+    QList<QCheckBox *> doomed = window->findChildren<QCheckBox *>();
+    const QList<QGroupBox *> boxes = window->findChildren<QGroupBox *>();
+    for (int i = 0; i < share && !doomed.isEmpty(); ++i) {
+        QCheckBox *box = doomed.takeAt((i * 104729 + round) % doomed.size());
+        delete box;
+        QGroupBox *home = boxes.at((i * 31 + round) % boxes.size());
+        home->layout()->addWidget(new QLabel(QStringLiteral("Added %1.%2").arg(round).arg(i)));
+    }
+}
+
 // The target: the mixed window with the companion, connected to the given port. Every half
-// second it changes the text of its first label, so each refresh brings one changed property.
+// second it changes its titles and controls.
 int runTarget(int size, quint16 port)
 {
     QStandardItemModel model(20, 4);
     const std::unique_ptr<QMainWindow> window = bench::mixedWindow(size, &model);
     window->show();
-    QLabel *label = window->findChild<QLabel *>();
     int changes = 0;
     QTimer changer;
-    QObject::connect(&changer, &QTimer::timeout,
-        [&] { label->setText(QStringLiteral("Changed %1").arg(++changes)); });
+    QObject::connect(&changer, &QTimer::timeout, [&] { churn(window.get(), size, ++changes); });
     changer.start(500);
     companion::CompanionClient client;
     client.connectTo(QStringLiteral("127.0.0.1"), port);
@@ -146,6 +170,18 @@ void measure(int size, int rounds)
     QList<double> blocks;
     QList<double> cpuBlocks;
     QList<double> totals;
+    // What the outline's model reports.
+    QAbstractItemModel *rows = outline->model();
+    qint64 changed = 0;
+    qint64 inserted = 0;
+    qint64 removed = 0;
+    qint64 resets = 0;
+    QObject::connect(rows, &QAbstractItemModel::dataChanged, [&] { ++changed; });
+    QObject::connect(rows, &QAbstractItemModel::rowsInserted,
+        [&](const QModelIndex &, int first, int last) { inserted += last - first + 1; });
+    QObject::connect(rows, &QAbstractItemModel::rowsRemoved,
+        [&](const QModelIndex &, int first, int last) { removed += last - first + 1; });
+    QObject::connect(rows, &QAbstractItemModel::modelReset, [&] { ++resets; });
     for (int round = 0; round < rounds; ++round) {
         // The target changes a title in between.
         waitFor([] { return false; }, 600);
@@ -171,14 +207,36 @@ void measure(int size, int rounds)
         totals.append((done - start) / 1e6);
     }
     const qsizetype components = server->interfaceComponentsByIndex().size();
+    // Keystrokes into the search field over the last tree: the GUI time of each, including
+    // the layout and paint they cause.
+    PZComponentOutlineController *outlineController = controller.componentOutlineController();
+    QList<double> keystrokes;
+    const QString typed = QStringLiteral("changed");
+    QString text;
+    const auto keystroke = [&](const QString &next) {
+        QElapsedTimer keyTime;
+        keyTime.start();
+        outlineController->searchField()->setText(next);
+        outlineController->searchTextChanged(next);
+        QCoreApplication::processEvents();
+        keystrokes.append(keyTime.nsecsElapsed() / 1e6);
+    };
+    for (const QChar letter : typed)
+        keystroke(text += letter);
+    const int matches = outline->model()->rowCount();
+    keystroke(QString());
+    const double clearing = keystrokes.takeLast();
     std::printf("%6d widgets, %6lld components (%d outline roots): window shown %.0f ms after "
                 "start, target listed with its tree %.0f ms after it started; per refresh "
                 "(%d): longest GUI block median %.1f ms, max %.1f ms (CPU time within it median "
                 "%.1f ms, max %.1f ms); request to outline and inspector up to date median "
-                "%.1f ms, max %.1f ms\n",
+                "%.1f ms, max %.1f ms; outline model over all refreshes: %lld rows changed, "
+                "%lld inserted, %lld removed, %lld resets; search \"%s\" (%d roots shown): "
+                "keystroke median %.1f ms, max %.1f ms, clearing %.1f ms\n",
         size, qint64(components), outline->model()->rowCount(), windowShown, connected, rounds,
         median(blocks), maximum(blocks), median(cpuBlocks), maximum(cpuBlocks), median(totals),
-        maximum(totals));
+        maximum(totals), changed, inserted, removed, resets, qPrintable(typed), matches,
+        median(keystrokes), maximum(keystrokes), clearing);
     std::fflush(stdout);
     target.kill();
     target.waitForFinished(10000);

@@ -4,18 +4,84 @@
 #include "connection/interface.h"
 #include "connection/interfacecomponent.h"
 #include "connection/interfacetreenode.h"
+#include "inspector/imagenamed.h"
 #include "observation/observations.h"
+#include "platform/guardedcall.h"
+#include "platform/value.h"
 #include "uikit/bar.h"
+#include "uikit/pathcontrol.h"
+#include "uikit/separator.h"
 #include "uikit/view.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QScrollArea>
+#include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
+
 const char controllerContext = 0;
+const char imageContext = 0;
+
+// Menus read '&' as the mark of a shortcut; a target's text shows as it is.
+QString menuText(QString text)
+{
+    return text.replace(u'&', QStringLiteral("&&"));
+}
+
+QIcon iconOf(const PZInterfaceTreeNode *node)
+{
+    const QImage icon = node->component() ? node->component()->componentIcon() : QImage();
+    return icon.isNull() ? QIcon() : QIcon(QPixmap::fromImage(icon));
+}
+
+QString titleOf(const PZInterfaceTreeNode *node)
+{
+    return node->component() ? node->component()->componentTitle() : QString();
+}
+
+// The entries of a menu over the nodes; a node with children gets a submenu, filled when it
+// first opens.
+QList<PZPathMenuEntry> menuEntries(
+    const PZInterfaceTreeNodeList &nodes, const PZInterfaceComponent *checked)
+{
+    QList<PZPathMenuEntry> entries;
+    entries.reserve(nodes.size());
+    for (const PZInterfaceTreeNodePtr &node : nodes) {
+        PZPathMenuEntry entry;
+        entry.title = menuText(titleOf(node.get()));
+        entry.icon = iconOf(node.get());
+        entry.checked = checked && node->component().get() == checked;
+        entry.value = platform::fromObject(node.get());
+        if (node->component() && !node->component()->components().isEmpty()) {
+            entry.children = [weak = std::weak_ptr<PZInterfaceTreeNode>(node)] {
+                const PZInterfaceTreeNodePtr parent = weak.lock();
+                return parent ? menuEntries(parent->childNodes(), nullptr)
+                              : QList<PZPathMenuEntry>();
+            };
+        }
+        entries.append(entry);
+    }
+    return entries;
+}
+
+// The pattern behind transparent parts of a snapshot, made once.
+const QBrush &checkerboard()
+{
+    static const QBrush brush = [] {
+        QPixmap tile = imageNamed(u"PZCheckPattern").pixmap(QSize(16, 16));
+        if (tile.isNull()) {
+            tile = QPixmap(16, 16);
+            tile.fill(Qt::white);
+        }
+        return QBrush(tile);
+    }();
+    return brush;
+}
+
 } // namespace
 
 PZComponentContentController::PZComponentContentController(QObject *parent)
@@ -24,6 +90,7 @@ PZComponentContentController::PZComponentContentController(QObject *parent)
 
 PZComponentContentController::~PZComponentContentController()
 {
+    removeAllObservationsForContext(this, &imageContext);
     removeAllObservationsForContext(this, &controllerContext);
 }
 
@@ -60,6 +127,18 @@ PZInterfaceTreeNode *PZComponentContentController::selectedTreeNode() const
     return m_interface->selectedTreeNodes().constFirst().get();
 }
 
+PZInterfaceTreeNodeList PZComponentContentController::pathNodes() const
+{
+    PZInterfaceTreeNodeList nodes;
+    for (const std::weak_ptr<PZInterfaceTreeNode> &entry : m_pathNodes) {
+        if (PZInterfaceTreeNodePtr node = entry.lock())
+            nodes.append(node);
+    }
+    return nodes;
+}
+
+// Views
+
 void PZComponentContentController::loadView()
 {
     auto *root = new PZView;
@@ -67,41 +146,81 @@ void PZComponentContentController::loadView()
     auto *layout = new QVBoxLayout(root);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-
-    auto *bar = new PZBar;
-    bar->setFixedHeight(22);
-    auto *barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(8, 0, 4, 1);
-    auto *path = new QLabel(tr("No Selection"));
-    path->setTextFormat(Qt::PlainText);
-    path->setMinimumWidth(1);
-    barLayout->addWidget(path, 1);
-    m_pathLabel = path;
-    auto *toggle = new QToolButton;
-    toggle->setCheckable(true);
-    toggle->setAutoRaise(true);
-    toggle->setText(tr("Select"));
-    toggle->setToolTip(tr("Select a component in the interface to inspect it"));
-    toggle->setEnabled(false);
-    connect(toggle, &QToolButton::clicked, this, &PZComponentContentController::selectComponent);
-    barLayout->addWidget(toggle);
-    m_selectComponentButton = toggle;
-    layout->addWidget(bar);
+    layout->addWidget(createPathBar());
 
     auto *scrollArea = new QScrollArea;
     scrollArea->setFrameShape(QFrame::NoFrame);
-    scrollArea->setAlignment(Qt::AlignCenter);
-    scrollArea->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scrollArea->setWidgetResizable(true);
+    scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scrollArea->setAutoFillBackground(false);
     scrollArea->viewport()->setAutoFillBackground(false);
+    // The image view fills the visible area and centres a smaller snapshot: the grey of the
+    // column shows around it.
     auto *image = new QLabel;
     image->setAlignment(Qt::AlignCenter);
     image->setAutoFillBackground(false);
+    image->setAttribute(Qt::WA_TranslucentBackground);
+    image->setVisible(false);
     scrollArea->setWidget(image);
-    scrollArea->setWidgetResizable(false);
     layout->addWidget(scrollArea, 1);
     m_imageView = image;
     m_scrollArea = scrollArea;
     setView(root);
+}
+
+QWidget *PZComponentContentController::createPathBar()
+{
+    auto *bar = new PZBar;
+    bar->setFixedHeight(22);
+    auto *barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(1, 0, 4, 1);
+    barLayout->setSpacing(0);
+
+    // The path lies over its placeholder, which shows through while the path is empty.
+    auto *pathView = new QWidget;
+    pathView->setMinimumSize(0, 21);
+    pathView->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    auto *stack = new QStackedLayout(pathView);
+    stack->setStackingMode(QStackedLayout::StackAll);
+    auto *placeholderView = new QWidget;
+    auto *placeholderLayout = new QHBoxLayout(placeholderView);
+    placeholderLayout->setContentsMargins(8, 2, 0, 0);
+    auto *placeholder = new QLabel(tr("No Selection"));
+    placeholder->setTextFormat(Qt::PlainText);
+    placeholder->setEnabled(false);
+    placeholderLayout->addWidget(placeholder);
+    auto *path = new PZPathControl;
+    stack->addWidget(placeholderView);
+    stack->addWidget(path);
+    stack->setCurrentWidget(path);
+    connect(path, &PZPathControl::entryChosen, this, [this](const QVariant &value) {
+        platform::guardedCall("PZComponentContentController", [&] { selectMenuComponent(value); });
+    });
+    connect(path, &PZPathControl::componentClicked, this, [this](int cell) {
+        platform::guardedCall("PZComponentContentController", [&] { selectPathComponent(cell); });
+    });
+    m_pathControl = path;
+    m_placeholderLabel = placeholder;
+    barLayout->addWidget(pathView, 1);
+    barLayout->addSpacing(4);
+    barLayout->addWidget(new PZSeparator(nullptr, Qt::Vertical));
+
+    auto *toggle = new QToolButton;
+    toggle->setCheckable(true);
+    toggle->setAutoRaise(true);
+    toggle->setIcon(imageNamed(u"PZHandTemplate"));
+    toggle->setIconSize(QSize(14, 14));
+    toggle->setFixedSize(20, 20);
+    toggle->setToolTip(tr("Select a component in the interface to inspect it"));
+    toggle->setEnabled(false);
+    connect(toggle, &QToolButton::clicked, this, [this](bool on) {
+        platform::guardedCall("PZComponentContentController", [&] { selectComponent(on); });
+    });
+    barLayout->addSpacing(4);
+    barLayout->addWidget(toggle);
+    m_selectComponentButton = toggle;
+    return bar;
 }
 
 void PZComponentContentController::viewDidInstall()
@@ -111,7 +230,8 @@ void PZComponentContentController::viewDidInstall()
         this, this, QStringLiteral("interface.selectedTreeNodes"), PZDelayedObservingOption,
         [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
             if (self)
-                self->updatedSelectedTreeNode();
+                platform::guardedCall(
+                    "PZComponentContentController", [&] { self->updatedSelectedTreeNode(); });
         },
         &controllerContext);
     updatedSelectedTreeNode();
@@ -121,44 +241,84 @@ void PZComponentContentController::viewDidInstall()
 void PZComponentContentController::viewWillUninstall()
 {
     PZViewController::viewWillUninstall();
+    removeAllObservationsForContext(this, &imageContext);
     removeAllObservationsForContext(this, &controllerContext);
 }
 
-// The path from the root to the first selected component, and its snapshot, which is
-// followed until the selection changes again.
+// Path
+
+// One cell per level from the root down to the first selected node; the snapshot of that node
+// is followed until the selection changes again.
 void PZComponentContentController::updatedSelectedTreeNode()
 {
-    static const char imageContext = 0;
     removeAllObservationsForContext(this, &imageContext);
-    QStringList titles;
-    for (PZInterfaceTreeNode *node = selectedTreeNode(); node; node = node->parentNode())
-        titles.prepend(node->component()->componentTitle());
-    if (m_pathLabel)
-        m_pathLabel->setText(
-            titles.isEmpty() ? tr("No Selection") : titles.join(QStringLiteral(" \u203a ")));
-    if (PZInterfaceTreeNode *node = selectedTreeNode()) {
+    m_pathNodes.clear();
+    QList<PZPathComponent> cells;
+    for (PZInterfaceTreeNode *node = selectedTreeNode(); node; node = node->parentNode()) {
+        m_pathNodes.insert(m_pathNodes.begin(), node->weak_from_this());
+        cells.prepend({ titleOf(node), iconOf(node), {} });
+    }
+    for (int cell = 0; cell < cells.size(); ++cell) {
+        cells[cell].siblings = [self = QPointer(this), cell] {
+            return self ? self->siblingEntries(cell) : QList<PZPathMenuEntry>();
+        };
+    }
+    if (m_pathControl)
+        m_pathControl->setComponents(cells);
+    if (m_placeholderLabel)
+        m_placeholderLabel->setVisible(cells.isEmpty());
+    if (PZInterfaceTreeNode *node = selectedTreeNode(); node && node->component()) {
         addObservationWithObject(
             this, node->component().get(), QStringLiteral("componentImage"),
             PZDelayedObservingOption,
             [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
                 if (self)
-                    self->updatedComponentImage();
+                    platform::guardedCall(
+                        "PZComponentContentController", [&] { self->updatedComponentImage(); });
             },
             &imageContext);
     }
     updatedComponentImage();
 }
 
-void PZComponentContentController::updatedComponentImage()
+// The filters of the outline do not apply here: every sibling is listed.
+QList<PZPathMenuEntry> PZComponentContentController::siblingEntries(int cell) const
 {
-    if (!m_imageView)
-        return;
-    PZInterfaceTreeNode *node = selectedTreeNode();
-    const QImage image = node ? node->component()->componentImage() : QImage();
-    m_imageView->setVisible(!image.isNull());
-    m_imageView->setPixmap(QPixmap::fromImage(image));
-    m_imageView->adjustSize();
+    if (cell < 0 || size_t(cell) >= m_pathNodes.size())
+        return {};
+    const PZInterfaceTreeNodePtr node = m_pathNodes[size_t(cell)].lock();
+    if (!node)
+        return {};
+    const PZInterfaceTreeNodeList siblings = node->parentNode()
+        ? node->parentNode()->childNodes()
+        : (m_interface ? m_interface->treeNodes() : PZInterfaceTreeNodeList());
+    return menuEntries(siblings, node->component().get());
 }
+
+void PZComponentContentController::selectPathComponent(int cell)
+{
+    if (cell < 0 || size_t(cell) >= m_pathNodes.size())
+        return;
+    if (const PZInterfaceTreeNodePtr node = m_pathNodes[size_t(cell)].lock())
+        selectTreeNode(node.get());
+}
+
+void PZComponentContentController::selectMenuComponent(const QVariant &value)
+{
+    selectTreeNode(qobject_cast<PZInterfaceTreeNode *>(platform::objectValue(value)));
+}
+
+void PZComponentContentController::selectTreeNode(PZInterfaceTreeNode *node)
+{
+    const PZInterfaceTreeNodePtr shared = node ? node->weak_from_this().lock() : nullptr;
+    if (!shared || !m_interface)
+        return;
+    m_interface->setSelectedTreeNodes({ shared });
+    if (m_delegate)
+        m_delegate->componentContentControllerDidSelectTreeNode(this, node);
+}
+
+// Selection mode
 
 void PZComponentContentController::selectComponent(bool on)
 {
@@ -173,4 +333,37 @@ void PZComponentContentController::updateToggle()
         return;
     m_selectComponentButton->setEnabled(m_enabled);
     m_selectComponentButton->setChecked(m_selectionMode);
+}
+
+// Snapshot
+
+QImage PZComponentContentController::snapshotOverCheckerboard(const QImage &snapshot)
+{
+    if (snapshot.isNull())
+        return {};
+    QImage composed(snapshot.size(), QImage::Format_ARGB32_Premultiplied);
+    composed.setDevicePixelRatio(snapshot.devicePixelRatio());
+    QPainter painter(&composed);
+    const QRectF logical(QPointF(0, 0), snapshot.deviceIndependentSize());
+    painter.fillRect(logical, checkerboard());
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.drawImage(logical, snapshot);
+    return composed;
+}
+
+void PZComponentContentController::updatedComponentImage()
+{
+    PZInterfaceTreeNode *node = selectedTreeNode();
+    m_shownSnapshot = snapshotOverCheckerboard(
+        node && node->component() ? node->component()->componentImage() : QImage());
+    if (!m_imageView)
+        return;
+    if (m_shownSnapshot.isNull()) {
+        m_imageView->clear();
+        m_imageView->setVisible(false);
+        return;
+    }
+    m_imageView->setPixmap(QPixmap::fromImage(m_shownSnapshot));
+    m_imageView->setMinimumSize(m_shownSnapshot.deviceIndependentSize().toSize());
+    m_imageView->setVisible(true);
 }

@@ -1,20 +1,27 @@
 #pragma once
 
 #include "connection/interface.h"
+#include "connection/interfacetreenode.h"
+#include "uikit/pathcontrol.h"
 #include "uikit/viewcontroller.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
 #include <QToolButton>
 
-class PZComponentContentControllerDelegate;
-class PZInterfaceTreeNode;
+#include <memory>
+#include <vector>
 
-// The middle column of the main window: a bar with the path of the first selected component and
-// the selection-mode toggle, over the component's snapshot. The main window controller binds
-// "interface", "selectionMode" and "enabled" to its selected server; the user's switch of
-// selection mode goes back through the delegate.
+class PZComponentContentControllerDelegate;
+
+// The middle column of the main window: a bar with the path from the root of the target's tree
+// down to the first selected component, each level with a menu of its siblings, and the
+// selection-mode toggle; below it the component's snapshot at its logical size over a
+// checkerboard. The main window controller binds "interface", "selectionMode" and "enabled" to
+// its selected server; a node chosen in the path and the user's switch of selection mode go
+// back through the delegate.
 class PZComponentContentController : public PZViewController
 {
     Q_OBJECT
@@ -39,13 +46,26 @@ public:
 
     // The first selected node, null when none.
     PZInterfaceTreeNode *selectedTreeNode() const;
+    // The nodes of the path's cells, root first.
+    PZInterfaceTreeNodeList pathNodes() const;
+    // The entries of the menu of a path cell: the node's siblings (the roots for a root).
+    QList<PZPathMenuEntry> siblingEntries(int cell) const;
+    // Makes the node the only selected one and tells the delegate, as a choice in the path does.
+    void selectTreeNode(PZInterfaceTreeNode *node);
 
-    QLabel *pathLabel() const { return m_pathLabel; }
+    PZPathControl *pathControl() const { return m_pathControl; }
+    QLabel *placeholderLabel() const { return m_placeholderLabel; }
     QToolButton *selectComponentButton() const { return m_selectComponentButton; }
     QLabel *imageView() const { return m_imageView; }
+    QScrollArea *scrollView() const { return m_scrollArea; }
+    // What the image view shows: the snapshot over the checkerboard; null when hidden.
+    QImage shownSnapshot() const { return m_shownSnapshot; }
 
     void viewDidInstall() override;
     void viewWillUninstall() override;
+
+    // A snapshot drawn over the checkerboard, at the snapshot's own logical size.
+    static QImage snapshotOverCheckerboard(const QImage &snapshot);
 
 signals:
     void interfaceChanged();
@@ -56,8 +76,11 @@ protected:
     void loadView() override;
 
 private:
+    QWidget *createPathBar();
     void updatedSelectedTreeNode();
     void updatedComponentImage();
+    void selectPathComponent(int cell);
+    void selectMenuComponent(const QVariant &value);
     void selectComponent(bool on);
     void updateToggle();
 
@@ -65,7 +88,10 @@ private:
     QPointer<PZInterface> m_interface;
     bool m_selectionMode = false;
     bool m_enabled = false;
-    QPointer<QLabel> m_pathLabel;
+    std::vector<std::weak_ptr<PZInterfaceTreeNode>> m_pathNodes;
+    QImage m_shownSnapshot;
+    QPointer<PZPathControl> m_pathControl;
+    QPointer<QLabel> m_placeholderLabel;
     QPointer<QToolButton> m_selectComponentButton;
     QPointer<QLabel> m_imageView;
     QPointer<QScrollArea> m_scrollArea;

@@ -1,42 +1,132 @@
 #include "app/componentoutlinecontroller.h"
 
 #include "app/componentoutlinecontrollerdelegate.h"
+#include "app/hiddencolumndelegate.h"
+#include "app/preferencekeys.h"
 #include "connection/interface.h"
+#include "connection/interfacecomponent.h"
 #include "connection/interfaceserver.h"
 #include "connection/interfacetreenode.h"
 #include "connection/service.h"
+#include "inspector/imagenamed.h"
 #include "objectmodel/binding.h"
-#include "objectmodel/keyvaluecoding.h"
+#include "objectmodel/keyvaluechange.h"
 #include "objectmodel/treecontroller.h"
 #include "objectmodel/treeitemmodel.h"
 #include "objectmodel/treenode.h"
+#include "observation/blocks.h"
+#include "observation/delayedinvocation.h"
 #include "observation/observations.h"
+#include "platform/guardedcall.h"
+#include "platform/userdefaults.h"
 #include "platform/value.h"
 #include "uikit/bar.h"
+#include "uikit/imageandtextfieldcell.h"
+#include "uikit/separator.h"
 #include "uikit/view.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScopedValueRollback>
+#include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
+
 const char controllerContext = 0;
-const QString selectedServerKey = QStringLiteral("selectedServer");
+const char menuContext = 0;
+
+// Seconds from the first tree of a target to its first expansion.
+constexpr double firstExpansionDelay = 0.1;
+constexpr int rowHeight = 18;
+constexpr int hiddenColumnWidth = 20;
+
+platform::UserDefaults *defaults()
+{
+    return platform::UserDefaults::standardUserDefaults();
+}
+
+// The position of a row among all rows of a tree, for sorting rows in display order.
+QList<int> displayPath(QModelIndex index)
+{
+    QList<int> path;
+    for (; index.isValid(); index = index.parent())
+        path.prepend(index.row());
+    return path;
+}
+
+// Whether the node or one below it passes the filter: what keeps a node among the rows.
+bool passesBelow(const PZInterfaceTreeNode *node, const PZTreeNodePredicate &filter)
+{
+    std::vector<const PZInterfaceTreeNode *> pending { node };
+    while (!pending.empty()) {
+        const PZInterfaceTreeNode *current = pending.back();
+        pending.pop_back();
+        if (filter.evaluate(current))
+            return true;
+        for (const PZInterfaceTreeNodePtr &child : current->childNodes())
+            pending.push_back(child.get());
+    }
+    return false;
+}
+
 } // namespace
 
 PZComponentOutlineController::PZComponentOutlineController(QObject *parent)
     : PZViewController(parent)
     , m_treeNodesController(std::make_unique<platform::TreeController>())
 {
+    m_constraintsFilter = defaults()->boolForKey(QString(PZFilterConstraintsKey));
+    m_cellsFilter = defaults()->boolForKey(QString(PZFilterCellsKey));
+    m_layersFilter = defaults()->boolForKey(QString(PZFilterLayersKey));
+    m_filterString = defaults()->stringForKey(QString(PZFilterStringKey));
+
     m_treeNodesController->setChildrenKeyPath(QStringLiteral("filteredNodes"));
+    // While rows come and go the view adjusts its selection by itself; that is not the user
+    // choosing rows. These run before the model announces the change, the ones below after.
+    const auto begin = [this] { ++m_applyingRows; };
+    connect(m_treeNodesController.get(), &platform::TreeController::nodesAboutToBeInserted, this,
+        begin);
+    connect(
+        m_treeNodesController.get(), &platform::TreeController::nodesAboutToBeRemoved, this, begin);
+    connect(
+        m_treeNodesController.get(), &platform::TreeController::nodeAboutToBeMoved, this, begin);
+
+    platform::ItemModelColumn name { QStringLiteral("component.componentTitle"),
+        QStringLiteral("component.componentIcon"), tr("Name") };
+    platform::ItemModelColumn hidden { QString(), QString(), tr("Hidden"),
+        QStringLiteral("component.componentHidden"), QStringLiteral("component.componentCanHide") };
+    m_treeModel = std::make_unique<platform::TreeItemModel>(
+        m_treeNodesController.get(), QList<platform::ItemModelColumn> { name, hidden });
+
+    // Rows that reappear or moved are shown selected again once the tree has settled.
+    auto resync = PZDelayedInvocation::delayedInvocationWithBlock([self = QPointer(this)] {
+        if (self)
+            self->showInterfaceSelection();
+    });
+    const auto end = [this, resync] {
+        if (--m_applyingRows == 0)
+            resync->schedule();
+    };
+    connect(m_treeNodesController.get(), &platform::TreeController::nodesInserted, this, end);
+    connect(m_treeNodesController.get(), &platform::TreeController::nodesRemoved, this, end);
+    connect(m_treeNodesController.get(), &platform::TreeController::nodeMoved, this, end);
+    connect(this, &QObject::destroyed, [resync] { resync->cancel(); });
 }
 
 PZComponentOutlineController::~PZComponentOutlineController()
 {
+    removeAllObservationsForContext(this, &menuContext);
     removeAllObservationsForContext(this, &controllerContext);
     platform::unbind(m_treeNodesController.get(), QStringLiteral("contentArray"));
     if (m_outlineView)
@@ -50,6 +140,16 @@ void PZComponentOutlineController::setService(PZService *service)
         return;
     m_service = service;
     emit serviceChanged();
+}
+
+bool PZComponentOutlineController::isStarted() const
+{
+    return m_service && m_service->isStarted();
+}
+
+bool PZComponentOutlineController::isConnected() const
+{
+    return m_selectedServer && m_selectedServer->isConnected();
 }
 
 void PZComponentOutlineController::setAllowRemoteConnections(bool allow)
@@ -88,6 +188,13 @@ void PZComponentOutlineController::setConnectionBarAccessory(QWidget *accessory)
         m_connectionBar->layout()->addWidget(accessory);
 }
 
+PZInterface *PZComponentOutlineController::interface() const
+{
+    return m_selectedServer ? m_selectedServer->interface() : nullptr;
+}
+
+// View
+
 void PZComponentOutlineController::loadView()
 {
     auto *root = new PZView;
@@ -95,87 +202,208 @@ void PZComponentOutlineController::loadView()
     auto *layout = new QVBoxLayout(root);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-
-    auto *bar = new PZBar;
-    bar->setFixedHeight(22);
-    auto *barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(4, 0, 4, 1);
-    barLayout->setSpacing(4);
-    auto *popUp = new QComboBox(bar);
-    popUp->setPlaceholderText(tr("No Target"));
-    popUp->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    popUp->setEnabled(false);
-    popUp->setCurrentIndex(-1);
-    connect(popUp, &QComboBox::activated, this, &PZComponentOutlineController::selectTarget);
-    barLayout->addWidget(popUp, 1);
-    m_serversPopUpButton = popUp;
-    m_connectionBar = bar;
-    if (m_accessory)
-        barLayout->addWidget(m_accessory);
-    layout->addWidget(bar);
-
-    auto *outline = new QTreeView;
-    outline->setHeaderHidden(true);
-    outline->setUniformRowHeights(true);
-    outline->setIndentation(10);
-    outline->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    outline->setFrameShape(QFrame::NoFrame);
-    m_treeModel = std::make_unique<platform::TreeItemModel>(m_treeNodesController.get(),
-        QList<platform::TreeItemModel::Column> { { QStringLiteral("component.componentTitle"),
-            QStringLiteral("component.componentIcon"), tr("Name") } });
-    outline->setModel(m_treeModel.get());
-    connect(outline->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-        &PZComponentOutlineController::updateSelectedTreeNodes);
-    // The roots of a new tree open one level.
-    connect(m_treeModel.get(), &QAbstractItemModel::rowsInserted, outline,
-        [outline](const QModelIndex &parent, int first, int last) {
-            if (parent.isValid())
-                return;
-            for (int row = first; row <= last; ++row)
-                outline->expand(outline->model()->index(row, 0));
-        });
-    layout->addWidget(outline, 1);
-    m_outlineView = outline;
+    layout->addWidget(createConnectionBar());
+    layout->addWidget(createOutline(), 1);
 
     auto *label = new QLabel(tr("Not Connected"));
     label->setAlignment(Qt::AlignCenter);
+    label->setTextFormat(Qt::PlainText);
     QFont bold = label->font();
     bold.setBold(true);
     bold.setPointSize(14);
     label->setFont(bold);
     label->setEnabled(false);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
     layout->addWidget(label, 1);
     m_notConnectedLabel = label;
 
+    layout->addWidget(new PZSeparator);
+    layout->addWidget(createSearchBar());
     setView(root);
     updateConnectedState();
 }
+
+QWidget *PZComponentOutlineController::createConnectionBar()
+{
+    auto *bar = new PZBar;
+    bar->setFixedHeight(22);
+    auto *barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(4, 0, 4, 1);
+    barLayout->setSpacing(4);
+
+    // Shows whether the listener runs; nothing enables it, so the listener started with the
+    // window keeps running.
+    auto *toggle = new QToolButton;
+    toggle->setCheckable(true);
+    toggle->setAutoRaise(true);
+    QIcon images;
+    images.addFile(QStringLiteral(":/images/PZStartTemplate.svg"), {}, QIcon::Normal, QIcon::Off);
+    images.addFile(QStringLiteral(":/images/PZStopTemplate.svg"), {}, QIcon::Normal, QIcon::On);
+    images.addFile(QStringLiteral(":/images/PZStartTemplate.svg"), {}, QIcon::Disabled, QIcon::Off);
+    images.addFile(QStringLiteral(":/images/PZStopTemplate.svg"), {}, QIcon::Disabled, QIcon::On);
+    toggle->setIcon(images);
+    toggle->setIconSize(QSize(12, 12));
+    toggle->setToolTip(tr("Connect with application"));
+    toggle->setEnabled(false);
+    connect(toggle, &QToolButton::clicked, this, [this](bool on) {
+        platform::guardedCall("PZComponentOutlineController", [&] { selectConnect(on); });
+    });
+    barLayout->addWidget(toggle);
+    m_connectedButton = toggle;
+    barLayout->addWidget(new PZSeparator(nullptr, Qt::Vertical));
+
+    auto *popUp = new QComboBox(bar);
+    popUp->setPlaceholderText(tr("No Target"));
+    popUp->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    popUp->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    popUp->setEnabled(false);
+    popUp->setCurrentIndex(-1);
+    connect(popUp, &QComboBox::activated, this, [this](int row) {
+        platform::guardedCall("PZComponentOutlineController", [&] { selectTarget(row); });
+    });
+    barLayout->addWidget(popUp, 1);
+    m_serversPopUpButton = popUp;
+    m_connectionBar = bar;
+    if (m_accessory)
+        barLayout->addWidget(m_accessory);
+    return bar;
+}
+
+QWidget *PZComponentOutlineController::createOutline()
+{
+    auto *outline = new QTreeView;
+    outline->setHeaderHidden(true);
+    outline->setUniformRowHeights(true);
+    outline->setIndentation(10);
+    outline->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    outline->setSelectionBehavior(QAbstractItemView::SelectRows);
+    outline->setFrameShape(QFrame::NoFrame);
+    outline->setAllColumnsShowFocus(true);
+    outline->setModel(m_treeModel.get());
+    auto *nameCell = new PZImageAndTextFieldCell(outline);
+    outline->setItemDelegateForColumn(NameColumn, nameCell);
+    outline->setItemDelegateForColumn(HiddenColumn, new PZHiddenColumnDelegate(outline));
+    QHeaderView *header = outline->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
+    header->setSectionResizeMode(HiddenColumn, QHeaderView::Fixed);
+    header->resizeSection(HiddenColumn, hiddenColumnWidth);
+    connect(outline->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        platform::guardedCall(
+            "PZComponentOutlineController", [this] { updateSelectedTreeNodes(); });
+    });
+    m_outlineView = outline;
+    return outline;
+}
+
+QWidget *PZComponentOutlineController::createSearchBar()
+{
+    auto *bar = new PZBar;
+    bar->setFixedHeight(21);
+    auto *barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(4 + 3, 1, 6 + 6, 1);
+
+    auto *field = new QLineEdit;
+    field->setText(m_filterString);
+    field->setClearButtonEnabled(true);
+    field->setPlaceholderText(tr("Filter"));
+    field->setToolTip(tr("Show items with matching name"));
+    field->setAttribute(Qt::WA_MacShowFocusRect, false);
+    connect(field, &QLineEdit::textEdited, this, [this](const QString &text) {
+        platform::guardedCall("PZComponentOutlineController", [&] { searchTextChanged(text); });
+    });
+
+    auto *menu = new QMenu(field);
+    const struct
+    {
+        QString title;
+        void (PZComponentOutlineController::*toggle)();
+        QPointer<QAction> *action;
+    } filters[] = {
+        { tr("Filter Constraints"), &PZComponentOutlineController::filterConstraints,
+            &m_constraintsFilterAction },
+        { tr("Filter Cells"), &PZComponentOutlineController::filterCells, &m_cellsFilterAction },
+        { tr("Filter Layers"), &PZComponentOutlineController::filterLayers, &m_layersFilterAction },
+    };
+    for (const auto &filter : filters) {
+        QAction *action = menu->addAction(filter.title);
+        action->setCheckable(true);
+        const auto toggle = filter.toggle;
+        connect(action, &QAction::triggered, this, [this, toggle] {
+            platform::guardedCall("PZComponentOutlineController", [&] { (this->*toggle)(); });
+        });
+        *filter.action = action;
+    }
+    connect(menu, &QMenu::aboutToShow, this, &PZComponentOutlineController::updateFilterMenuMarks);
+    QAction *opener = field->addAction(imageNamed(u"PZFilter"), QLineEdit::LeadingPosition);
+    opener->setToolTip(tr("Filters"));
+    connect(opener, &QAction::triggered, field,
+        [field, menu] { menu->popup(field->mapToGlobal(QPoint(0, field->height()))); });
+    m_filterMenu = menu;
+    m_filterMenuAction = opener;
+    m_searchField = field;
+    barLayout->addWidget(field);
+    updateFilterMenuMarks();
+    updateFilterImage();
+    return bar;
+}
+
+// Install
 
 void PZComponentOutlineController::viewDidInstall()
 {
     PZViewController::viewDidInstall();
     platform::bind(m_treeNodesController.get(), QStringLiteral("contentArray"), this,
         QStringLiteral("selectedServer.interface.filteredTreeNodes"));
-    addObservationWithObject(
-        this, this,
+    const auto call = [self = QPointer(this)](void (PZComponentOutlineController::*member)()) {
+        return [self, member](PZBlockObservation *, const QVariantMap &) {
+            if (self)
+                platform::guardedCall("PZComponentOutlineController", [&] { ((*self).*member)(); });
+        };
+    };
+    addObservationWithObject(this, this,
         QStringList { QStringLiteral("selectedServer.connected"),
             QStringLiteral("selectedServer.interface") },
-        PZChangedObservingOption,
-        [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
+        PZChangedObservingOption, call(&PZComponentOutlineController::updateConnectedState),
+        &controllerContext);
+    addObservationWithObject(this, this, QStringLiteral("selectedServer.interface"),
+        PZChangedObservingOption, call(&PZComponentOutlineController::updatedInterface),
+        &controllerContext);
+    addObservationWithObject(
+        this, this, QStringLiteral("selectedServer.interface.treeNodes"), PZChangedObservingOption,
+        [self = QPointer(this)](PZBlockObservation *, const QVariantMap &change) {
             if (self)
-                self->updateConnectedState();
+                platform::guardedCall(
+                    "PZComponentOutlineController", [&] { self->updatedTreeNodes(change); });
         },
         &controllerContext);
+    addObservationWithObject(this, this,
+        QStringLiteral("selectedServer.interface.selectedTreeNodes"), PZChangedObservingOption,
+        call(&PZComponentOutlineController::updateControllerSelection), &controllerContext);
+    addObservationWithObject(
+        this, this, QStringLiteral("service.started"), 0,
+        [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
+            if (self && self->m_connectedButton)
+                self->m_connectedButton->setChecked(self->isStarted());
+        },
+        &controllerContext);
+    if (m_connectedButton)
+        m_connectedButton->setChecked(isStarted());
+    updateFilterPredicate();
     updateServersMenu();
     updateConnectedState();
+    updateControllerSelection();
 }
 
 void PZComponentOutlineController::viewWillUninstall()
 {
     PZViewController::viewWillUninstall();
+    removeAllObservationsForContext(this, &menuContext);
     removeAllObservationsForContext(this, &controllerContext);
     platform::unbind(m_treeNodesController.get(), QStringLiteral("contentArray"));
 }
+
+// Targets
 
 QList<PZInterfaceServer *> PZComponentOutlineController::listedServers() const
 {
@@ -186,6 +414,28 @@ QList<PZInterfaceServer *> PZComponentOutlineController::listedServers() const
             listed.append(server);
     }
     return listed;
+}
+
+// Each item's text follows its server's name without a rebuild of the list.
+void PZComponentOutlineController::observeServerTitles(const QList<PZInterfaceServer *> &servers)
+{
+    removeAllObservationsForContext(this, &menuContext);
+    for (PZInterfaceServer *server : servers) {
+        addObservationWithObject(
+            this, server, QStringLiteral("displayName"), PZChangedObservingOption,
+            [self = QPointer(this), target = QPointer(server)](
+                PZBlockObservation *, const QVariantMap &) {
+                if (!self || !target || !self->m_serversPopUpButton)
+                    return;
+                QComboBox *popUp = self->m_serversPopUpButton;
+                const int row = int(self->listedServers().indexOf(target.data()));
+                if (row >= 0 && row < popUp->count()) {
+                    popUp->setItemText(row, target->displayName());
+                    popUp->setItemData(row, target->displayName(), Qt::ToolTipRole);
+                }
+            },
+            &menuContext);
+    }
 }
 
 // Lists the servers that may be shown; when the selected one is no longer listed, the first
@@ -199,18 +449,20 @@ void PZComponentOutlineController::updateServersMenu()
     const QSignalBlocker blocker(popUp);
     popUp->clear();
     for (PZInterfaceServer *server : listed) {
-        popUp->addItem(server->displayName(), QVariant::fromValue(QPointer<QObject>(server)));
+        popUp->addItem(server->displayName(), platform::fromObject(server));
         popUp->setItemData(popUp->count() - 1, server->displayName(), Qt::ToolTipRole);
     }
+    observeServerTitles(listed);
     popUp->setEnabled(!listed.isEmpty());
     PZInterfaceServer *target
         = listed.contains(m_selectedServer.data()) ? m_selectedServer.data() : listed.value(0);
     popUp->setCurrentIndex(int(listed.indexOf(target)));
     if (target == m_selectedServer)
         return;
-    m_updatingSelectedServer = true;
-    setSelectedServer(target);
-    m_updatingSelectedServer = false;
+    {
+        const QScopedValueRollback guard(m_updatingSelectedServer, true);
+        setSelectedServer(target);
+    }
     if (m_delegate)
         m_delegate->componentOutlineControllerDidSelectServer(this, target);
 }
@@ -234,33 +486,305 @@ void PZComponentOutlineController::selectTarget(int row)
         m_delegate->componentOutlineControllerDidSelectServer(this, server);
 }
 
-void PZComponentOutlineController::updateSelectedTreeNodes()
+void PZComponentOutlineController::selectConnect(bool on)
 {
-    PZInterface *interface = m_selectedServer ? m_selectedServer->interface() : nullptr;
-    if (m_updatingSelectedTreeNodes || !interface || !m_outlineView)
+    if (!m_service)
         return;
-    PZInterfaceTreeNodeList nodes;
-    const QModelIndexList rows = m_outlineView->selectionModel()->selectedRows();
-    for (const QModelIndex &row : rows) {
-        platform::TreeNode *node = m_treeModel->nodeForIndex(row);
-        auto *treeNode = node
-            ? qobject_cast<PZInterfaceTreeNode *>(platform::objectValue(node->representedObject()))
-            : nullptr;
-        if (PZInterfaceTreeNodePtr shared = treeNode ? treeNode->weak_from_this().lock() : nullptr)
-            nodes.append(shared);
-    }
-    m_updatingSelectedTreeNodes = true;
-    interface->setSelectedTreeNodes(nodes);
-    m_updatingSelectedTreeNodes = false;
-    if (m_delegate)
-        m_delegate->componentOutlineControllerDidSelectTreeNodes(this, nodes);
+    if (on && !m_service->isStarted())
+        m_service->start();
+    else if (!on && m_service->isStarted())
+        m_service->stop();
+    if (m_connectedButton)
+        m_connectedButton->setChecked(isStarted());
 }
 
 void PZComponentOutlineController::updateConnectedState()
 {
     if (!m_outlineView)
         return;
-    const bool connected = m_selectedServer && m_selectedServer->isConnected();
+    const bool connected = isConnected();
     m_outlineView->setVisible(connected);
     m_notConnectedLabel->setVisible(!connected);
+}
+
+// Tree and filters
+
+// A newly selected target shows the filters in force at once.
+void PZComponentOutlineController::updatedInterface()
+{
+    if (PZInterface *model = interface())
+        model->setFilterPredicate(m_filterPredicate);
+}
+
+// The first tree of a target opens its roots a level (everything while a name filter is on);
+// later trees change nothing of the expansion.
+void PZComponentOutlineController::updatedTreeNodes(const QVariantMap &change)
+{
+    const QVariant old = change.value(platform::KeyValueChangeOldKey);
+    const QVariant fresh = change.value(platform::KeyValueChangeNewKey);
+    if (!platform::isNilOrNull(old) || platform::isNilOrNull(fresh))
+        return;
+    PZBlocks::performBlock(
+        this,
+        [](QObject *receiver) {
+            platform::guardedCall("PZComponentOutlineController", [receiver] {
+                static_cast<PZComponentOutlineController *>(receiver)->expandFirstTree();
+            });
+        },
+        firstExpansionDelay);
+}
+
+void PZComponentOutlineController::expandFirstTree()
+{
+    PZInterface *model = interface();
+    if (!m_outlineView || !model)
+        return;
+    if (!m_filterString.isEmpty()) {
+        m_outlineView->expandAll();
+        return;
+    }
+    for (const PZInterfaceTreeNodePtr &root : model->treeNodes()) {
+        const QModelIndex row = indexOfTreeNode(root.get());
+        if (row.isValid())
+            m_outlineView->expand(row);
+    }
+}
+
+void PZComponentOutlineController::searchTextChanged(const QString &text)
+{
+    m_filterString = text;
+    updateFilterPredicate();
+    defaults()->setValue(QString(PZFilterStringKey), m_filterString);
+}
+
+void PZComponentOutlineController::filterConstraints()
+{
+    setKindFilter(m_constraintsFilter, PZFilterConstraintsKey);
+}
+
+void PZComponentOutlineController::filterCells()
+{
+    setKindFilter(m_cellsFilter, PZFilterCellsKey);
+}
+
+void PZComponentOutlineController::filterLayers()
+{
+    setKindFilter(m_layersFilter, PZFilterLayersKey);
+}
+
+void PZComponentOutlineController::setKindFilter(bool &filter, QLatin1StringView key)
+{
+    filter = !filter;
+    updateFilterPredicate();
+    defaults()->setValue(QString(key), filter);
+    updateFilterMenuMarks();
+}
+
+// Builds the filter from the four controls and hands it to the interface. The expansion shown
+// when a name filter begins is kept, and comes back when the name filter ends; meanwhile every
+// row is expanded, so each match shows with the path that leads to it.
+void PZComponentOutlineController::updateFilterPredicate()
+{
+    const PZTreeNodePredicatePtr predicate = PZTreeNodePredicate::outlineFilter(
+        m_filterString, m_constraintsFilter, m_cellsFilter, m_layersFilter);
+    const bool restoring = m_expandedItems.has_value() && m_filterString.isEmpty();
+    if (!m_expandedItems && !m_filterString.isEmpty())
+        saveExpansion();
+    if (PZInterface *model = interface())
+        model->setFilterPredicate(predicate);
+    if (restoring)
+        restoreExpansion();
+    m_filterPredicate = predicate;
+    if (m_outlineView && !m_filterString.isEmpty())
+        m_outlineView->expandAll();
+    updateFilterImage();
+    showInterfaceSelection();
+}
+
+void PZComponentOutlineController::saveExpansion()
+{
+    std::vector<std::weak_ptr<PZInterfaceTreeNode>> expanded;
+    if (m_outlineView) {
+        // Only the children of expanded rows are rows themselves.
+        std::vector<QModelIndex> pending { QModelIndex() };
+        while (!pending.empty()) {
+            const QModelIndex parent = pending.back();
+            pending.pop_back();
+            const int rows = m_treeModel->rowCount(parent);
+            for (int row = rows - 1; row >= 0; --row) {
+                const QModelIndex index = m_treeModel->index(row, 0, parent);
+                if (m_outlineView->isExpanded(index))
+                    pending.push_back(index);
+            }
+            if (PZInterfaceTreeNode *node = parent.isValid() ? treeNodeAtIndex(parent) : nullptr)
+                expanded.push_back(node->weak_from_this());
+        }
+    }
+    m_expandedItems = std::move(expanded);
+}
+
+void PZComponentOutlineController::restoreExpansion()
+{
+    const auto saved = std::exchange(m_expandedItems, std::nullopt);
+    if (!m_outlineView || !saved)
+        return;
+    m_outlineView->collapseAll();
+    // One walk finds the row of every node; a parent is expanded before its children.
+    QHash<const QObject *, const platform::TreeNode *> rows;
+    std::vector<const platform::TreeNode *> pending { m_treeNodesController->arrangedObjects() };
+    while (!pending.empty()) {
+        const platform::TreeNode *node = pending.back();
+        pending.pop_back();
+        if (const QObject *object = platform::objectValue(node->representedObject()))
+            rows.insert(object, node);
+        for (qsizetype row = 0; row < node->childCount(); ++row)
+            pending.push_back(node->childAt(row));
+    }
+    for (const std::weak_ptr<PZInterfaceTreeNode> &entry : *saved) {
+        const PZInterfaceTreeNodePtr node = entry.lock();
+        if (const platform::TreeNode *row = node ? rows.value(node.get()) : nullptr)
+            m_outlineView->expand(m_treeModel->indexForNode(row));
+    }
+}
+
+void PZComponentOutlineController::updateFilterImage()
+{
+    if (m_filterMenuAction)
+        m_filterMenuAction->setIcon(
+            imageNamed(PZTreeNodePredicate::outlineFilter(
+                           m_filterString, m_constraintsFilter, m_cellsFilter, m_layersFilter)
+                    ? u"PZFilterOn"
+                    : u"PZFilter"));
+}
+
+void PZComponentOutlineController::updateFilterMenuMarks()
+{
+    if (m_constraintsFilterAction)
+        m_constraintsFilterAction->setChecked(m_constraintsFilter);
+    if (m_cellsFilterAction)
+        m_cellsFilterAction->setChecked(m_cellsFilter);
+    if (m_layersFilterAction)
+        m_layersFilterAction->setChecked(m_layersFilter);
+}
+
+// Selection
+
+// Down the node's ancestors, one level of rows at a time: a look-up costs the rows beside the
+// path, not the whole tree.
+QModelIndex PZComponentOutlineController::indexOfTreeNode(const PZInterfaceTreeNode *node) const
+{
+    std::vector<const PZInterfaceTreeNode *> path;
+    for (; node; node = node->parentNode())
+        path.push_back(node);
+    const platform::TreeNode *row = m_treeNodesController->arrangedObjects();
+    for (auto step = path.crbegin(); step != path.crend() && row; ++step) {
+        const platform::TreeNode *parent = row;
+        row = nullptr;
+        for (qsizetype child = 0; child < parent->childCount(); ++child) {
+            if (platform::objectValue(parent->childAt(child)->representedObject()) == *step) {
+                row = parent->childAt(child);
+                break;
+            }
+        }
+    }
+    return row && !path.empty() ? m_treeModel->indexForNode(row) : QModelIndex();
+}
+
+PZInterfaceTreeNode *PZComponentOutlineController::treeNodeAtIndex(const QModelIndex &index) const
+{
+    const platform::TreeNode *row = index.isValid() ? m_treeModel->nodeForIndex(index) : nullptr;
+    return row
+        ? qobject_cast<PZInterfaceTreeNode *>(platform::objectValue(row->representedObject()))
+        : nullptr;
+}
+
+// The rows the user selected, in display order, become the interface's selection.
+void PZComponentOutlineController::updateSelectedTreeNodes()
+{
+    PZInterface *model = interface();
+    if (m_updatingSelectedTreeNodes || m_applyingRows > 0 || !model || !m_outlineView)
+        return;
+    QModelIndexList rows = m_outlineView->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(),
+        [](const QModelIndex &a, const QModelIndex &b) { return displayPath(a) < displayPath(b); });
+    PZInterfaceTreeNodeList nodes;
+    for (const QModelIndex &row : std::as_const(rows)) {
+        PZInterfaceTreeNode *node = treeNodeAtIndex(row);
+        if (PZInterfaceTreeNodePtr shared = node ? node->weak_from_this().lock() : nullptr)
+            nodes.append(shared);
+    }
+    {
+        const QScopedValueRollback guard(m_updatingSelectedTreeNodes, true);
+        model->setSelectedTreeNodes(nodes);
+    }
+    if (m_delegate)
+        m_delegate->componentOutlineControllerDidSelectTreeNodes(this, nodes);
+}
+
+// The interface's selection changed elsewhere (the path bar, a pick in the target, a new
+// target): its rows are selected and shown. A selected node that only the name filter hides
+// empties the search field; one that a kind filter hides stays unselected in the outline, and
+// the user's search text stays.
+void PZComponentOutlineController::updateControllerSelection()
+{
+    PZInterface *model = interface();
+    if (m_updatingSelectedTreeNodes || !m_outlineView)
+        return;
+    const PZInterfaceTreeNodeList nodes
+        = model ? model->selectedTreeNodes() : PZInterfaceTreeNodeList();
+    for (const PZInterfaceTreeNodePtr &node : nodes) {
+        if (indexOfTreeNode(node.get()).isValid() || !isHiddenOnlyByNameFilter(node.get()))
+            continue;
+        // The stored text stays what the user typed last.
+        m_searchField->clear();
+        m_filterString.clear();
+        updateFilterPredicate();
+        break;
+    }
+    showInterfaceSelection();
+    const QModelIndexList selected = m_outlineView->selectionModel()->selectedRows();
+    if (!selected.isEmpty())
+        m_outlineView->scrollTo(selected.constFirst());
+}
+
+bool PZComponentOutlineController::isHiddenOnlyByNameFilter(const PZInterfaceTreeNode *node) const
+{
+    if (m_filterString.isEmpty())
+        return false;
+    const PZTreeNodePredicatePtr kinds = PZTreeNodePredicate::outlineFilter(
+        QString(), m_constraintsFilter, m_cellsFilter, m_layersFilter);
+    return !kinds || passesBelow(node, *kinds);
+}
+
+// Selects the rows of the interface's selected nodes that are shown, unless they already are.
+void PZComponentOutlineController::showInterfaceSelection()
+{
+    PZInterface *model = interface();
+    if (!m_outlineView || m_applyingRows > 0)
+        return;
+    QItemSelection wanted;
+    QModelIndex first;
+    for (const PZInterfaceTreeNodePtr &node :
+        model ? model->selectedTreeNodes() : PZInterfaceTreeNodeList()) {
+        const QModelIndex row = indexOfTreeNode(node.get());
+        if (!row.isValid())
+            continue;
+        wanted.select(row, row.siblingAtColumn(HiddenColumn));
+        if (!first.isValid())
+            first = row;
+    }
+    QItemSelectionModel *selection = m_outlineView->selectionModel();
+    QModelIndexList current = selection->selectedRows();
+    QModelIndexList target = wanted.indexes();
+    target.erase(std::remove_if(target.begin(), target.end(),
+                     [](const QModelIndex &index) { return index.column() != NameColumn; }),
+        target.end());
+    std::sort(current.begin(), current.end());
+    std::sort(target.begin(), target.end());
+    if (current == target)
+        return;
+    const QScopedValueRollback guard(m_updatingSelectedTreeNodes, true);
+    selection->select(wanted, QItemSelectionModel::ClearAndSelect);
+    if (first.isValid())
+        selection->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
 }

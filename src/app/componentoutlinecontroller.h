@@ -1,16 +1,24 @@
 #pragma once
 
 #include "connection/interfaceserver.h"
+#include "connection/interfacetreenode.h"
 #include "connection/service.h"
+#include "connection/treenodepredicate.h"
 #include "uikit/viewcontroller.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
+#include <QToolButton>
 #include <QTreeView>
 #include <QVariantList>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 class PZComponentOutlineControllerDelegate;
 class QWidget;
@@ -18,13 +26,18 @@ class QWidget;
 namespace platform {
 class TreeController;
 class TreeItemModel;
+class TreeNode;
 }
 
-// The left column of the main window: the connection bar with the list of targets, and the
-// selected target's component tree. The main window controller binds "service",
-// "allowRemoteConnections", "servers" (its ready servers) and "selectedServer"; the user's
-// choices go back through the delegate. The tree rows follow the interface's filtered tree
-// nodes without resets, and the rows the user selects become the interface's selection.
+// The left column of the main window: the connection bar with the list of targets, the
+// selected target's component tree, and the search field with its three kind filters. The
+// main window controller binds "service", "allowRemoteConnections", "servers" (its ready
+// servers) and "selectedServer"; the user's choices go back through the delegate.
+//
+// The rows follow the interface's filtered tree nodes without resets, so expansion, selection
+// and scroll position survive every refresh. The rows the user selects become the interface's
+// selection (which the server sends to the target), and the interface's selection, however it
+// changed, is shown as the rows' selection.
 class PZComponentOutlineController : public PZViewController
 {
     Q_OBJECT
@@ -34,8 +47,11 @@ class PZComponentOutlineController : public PZViewController
     Q_PROPERTY(QVariantList servers READ servers WRITE setServers NOTIFY serversChanged)
     Q_PROPERTY(PZInterfaceServer *selectedServer READ selectedServer WRITE setSelectedServer NOTIFY
             selectedServerChanged)
+    Q_PROPERTY(bool started READ isStarted WRITE setStarted)
+    Q_PROPERTY(bool connected READ isConnected)
 
 public:
+    // Reads the filters stored by the last run.
     explicit PZComponentOutlineController(QObject *parent = nullptr);
     ~PZComponentOutlineController() override;
 
@@ -50,16 +66,48 @@ public:
     void setServers(const QVariantList &servers);
     PZInterfaceServer *selectedServer() const { return m_selectedServer; }
     void setSelectedServer(PZInterfaceServer *server);
+    // Whether the listener runs. Writing it does nothing: only the connect toggle's action
+    // starts and stops the listener.
+    bool isStarted() const;
+    void setStarted(bool) { }
+    bool isConnected() const;
+
+    bool constraintsFilter() const { return m_constraintsFilter; }
+    bool cellsFilter() const { return m_cellsFilter; }
+    bool layersFilter() const { return m_layersFilter; }
+    QString filterString() const { return m_filterString; }
+    // The filter last built from the four filters; null when none is on.
+    PZTreeNodePredicatePtr filterPredicate() const { return m_filterPredicate; }
+
+    // The kind filters' menu commands: each turns its filter over and stores it.
+    void filterConstraints();
+    void filterCells();
+    void filterLayers();
+    // Adopts the search field's text as the name filter and stores it.
+    void searchTextChanged(const QString &text);
 
     // A control placed at the right end of the connection bar (the main window's pin).
     void setConnectionBarAccessory(QWidget *accessory);
 
     QComboBox *serversPopUpButton() const { return m_serversPopUpButton; }
+    QToolButton *connectedButton() const { return m_connectedButton; }
+    QLabel *notConnectedLabel() const { return m_notConnectedLabel; }
     QTreeView *outlineView() const { return m_outlineView; }
+    QLineEdit *searchField() const { return m_searchField; }
+    // The search field's menu of kind filters, and the action that opens it.
+    QMenu *filterMenu() const { return m_filterMenu; }
+    QAction *filterMenuAction() const { return m_filterMenuAction; }
     platform::TreeController *treeNodesController() const { return m_treeNodesController.get(); }
+    platform::TreeItemModel *treeModel() const { return m_treeModel.get(); }
+    // The row of a tree node; invalid when the filters hide it or there is no such row.
+    QModelIndex indexOfTreeNode(const PZInterfaceTreeNode *node) const;
+    PZInterfaceTreeNode *treeNodeAtIndex(const QModelIndex &index) const;
 
     void viewDidInstall() override;
     void viewWillUninstall() override;
+
+    // The outline's two columns.
+    enum Column { NameColumn = 0, HiddenColumn = 1 };
 
 signals:
     void serviceChanged();
@@ -71,12 +119,30 @@ protected:
     void loadView() override;
 
 private:
+    QWidget *createConnectionBar();
+    QWidget *createOutline();
+    QWidget *createSearchBar();
+    void observeServerTitles(const QList<PZInterfaceServer *> &servers);
     void updateServersMenu();
     void updatedSelectedServer();
     void selectTarget(int row);
-    void updateSelectedTreeNodes();
+    void selectConnect(bool on);
     void updateConnectedState();
+    void updatedInterface();
+    void updatedTreeNodes(const QVariantMap &change);
+    void expandFirstTree();
+    void updateFilterPredicate();
+    void saveExpansion();
+    void restoreExpansion();
+    void updateFilterImage();
+    void updateFilterMenuMarks();
+    void updateSelectedTreeNodes();
+    void updateControllerSelection();
+    void showInterfaceSelection();
+    bool isHiddenOnlyByNameFilter(const PZInterfaceTreeNode *node) const;
+    void setKindFilter(bool &filter, QLatin1StringView key);
     QList<PZInterfaceServer *> listedServers() const;
+    PZInterface *interface() const;
 
     PZComponentOutlineControllerDelegate *m_delegate = nullptr;
     QPointer<PZService> m_service;
@@ -85,12 +151,31 @@ private:
     QPointer<PZInterfaceServer> m_selectedServer;
     bool m_updatingSelectedServer = false;
     bool m_updatingSelectedTreeNodes = false;
+    // Rows are being inserted, removed or moved: the view's own changes of its selection then
+    // are not the user's.
+    int m_applyingRows = 0;
+
+    bool m_constraintsFilter = false;
+    bool m_cellsFilter = false;
+    bool m_layersFilter = false;
+    QString m_filterString;
+    PZTreeNodePredicatePtr m_filterPredicate;
+    // The nodes that were expanded when the name filter began, in row order; none while no
+    // name filter is on.
+    std::optional<std::vector<std::weak_ptr<PZInterfaceTreeNode>>> m_expandedItems;
 
     std::unique_ptr<platform::TreeController> m_treeNodesController;
     std::unique_ptr<platform::TreeItemModel> m_treeModel;
     QPointer<QComboBox> m_serversPopUpButton;
+    QPointer<QToolButton> m_connectedButton;
     QPointer<QTreeView> m_outlineView;
     QPointer<QLabel> m_notConnectedLabel;
+    QPointer<QLineEdit> m_searchField;
+    QPointer<QMenu> m_filterMenu;
+    QPointer<QAction> m_filterMenuAction;
+    QPointer<QAction> m_constraintsFilterAction;
+    QPointer<QAction> m_cellsFilterAction;
+    QPointer<QAction> m_layersFilterAction;
     QPointer<QWidget> m_connectionBar;
     QPointer<QWidget> m_accessory;
 };

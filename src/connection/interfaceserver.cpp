@@ -269,7 +269,10 @@ void PZInterfaceServer::fetchSoundResources()
 
 void PZInterfaceServer::fetchComponents()
 {
+    if (!m_server->isConnected())
+        return;
     send({ { wire::key::command, wire::command::getComponents } });
+    ++m_treeRequestsSent;
 }
 
 void PZInterfaceServer::sendSelectionMode()
@@ -312,10 +315,12 @@ void PZInterfaceServer::fetchImage()
         { wire::key::component, first->component()->index() } });
 }
 
+// The snapshot of the first selected component travels only on request.
 void PZInterfaceServer::updatedSelectedTreeNodes()
 {
     if (!m_updatingSelectedComponents)
         sendSelection();
+    fetchImage();
 }
 
 // Results
@@ -340,7 +345,7 @@ void PZInterfaceServer::serverDidReceiveObject(PZServer *, const QVariant &objec
     if (result == wire::command::getInfo) {
         didReceiveInfo(message);
     } else if (result == wire::command::getComponents) {
-        m_pickRefreshPending = false;
+        ++m_treesReceived;
         const QVariant roots = message.value(wire::key::rootComponents);
         const QVariant dictionaries = message.value(wire::key::components);
         if (!isList(roots))
@@ -354,6 +359,7 @@ void PZInterfaceServer::serverDidReceiveObject(PZServer *, const QVariant &objec
                     .arg(maxComponents));
         else
             didReceiveInterface(roots.toList(), dictionaries.toMap());
+        applyPendingPick();
     } else if (result == wire::command::getProperties) {
         didReceiveProperties(message);
     } else if (result == wire::command::getImage) {
@@ -497,7 +503,10 @@ PZInterfaceComponentPtr PZInterfaceServer::componentFromDictionary(const QVarian
         target->setComponents(children);
         return true;
     });
-    target->setComponentImageData(imageDataFrom(dictionary.value(wire::key::image)));
+    // A tree without a snapshot keeps the one that "get-image" brought.
+    const QByteArray image = imageDataFrom(dictionary.value(wire::key::image));
+    if (!image.isEmpty())
+        target->setComponentImageData(image);
     return component;
 }
 
@@ -549,7 +558,6 @@ void PZInterfaceServer::didReceiveInterface(
 
     if (PZInterfaceServerDelegate *receiver = delegate())
         receiver->interfaceServerDidRefreshInterface(this);
-    applyPendingPick();
 }
 
 // A parent must be a component of the same tree, and not the component itself.
@@ -647,19 +655,27 @@ void PZInterfaceServer::didReceiveSelectedComponent(const QVariantMap &message)
     if (!m_pickRefreshPending) {
         m_pickRefreshPending = true;
         fetchComponents();
+        m_pickTreeRequest = m_treeRequestsSent;
     }
 }
 
+// Trees come in the order they were asked for: one asked for before the pick may not hold
+// the component yet, and the wait goes on until the answer to the pick's own request.
 void PZInterfaceServer::applyPendingPick()
 {
-    m_pickRefreshPending = false;
     if (!m_pendingPick)
         return;
-    const quint64 index = *std::exchange(m_pendingPick, std::nullopt);
+    const quint64 index = *m_pendingPick;
     if (const PZInterfaceComponentPtr component = componentWithIndex(index)) {
+        m_pendingPick.reset();
+        m_pickRefreshPending = false;
         selectPickedComponent(component);
         return;
     }
+    if (m_treesReceived < m_pickTreeRequest)
+        return;
+    m_pendingPick.reset();
+    m_pickRefreshPending = false;
     // The click has ended selection mode all the same: the target must not keep taking clicks.
     PZLog(connectionLog,
         QStringLiteral("The picked component %1 is not in the new tree either").arg(index));

@@ -181,7 +181,11 @@ private:
     };
     QList<SentEdit> m_sentEdits;
     quint64 m_nextEditSerial = 1;
-    // A pick of a component the last tree did not have, applied when the next tree arrives.
+    // A pick of a component the last tree did not have, applied when a tree that can hold it
+    // arrives: the answer to the request sent after the pick, not to one sent before it.
     std::optional<quint64> m_pendingPick;
     bool m_pickRefreshPending = false;
+    quint64 m_treeRequestsSent = 0;
+    quint64 m_treesReceived = 0;
+    quint64 m_pickTreeRequest = 0;
 };

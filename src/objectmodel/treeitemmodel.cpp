@@ -13,8 +13,10 @@ TreeItemModel::TreeItemModel(
     , m_root(controller->arrangedObjects())
     , m_columns(columns)
 {
+    // Whether a row is checkable is taken to last as long as its object.
     for (const Column &column : columns) {
-        for (const QString &keyPath : { column.keyPath, column.decorationKeyPath }) {
+        for (const QString &keyPath :
+            { column.keyPath, column.decorationKeyPath, column.checkStateKeyPath }) {
             if (!keyPath.isEmpty() && !m_observedKeyPaths.contains(keyPath))
                 m_observedKeyPaths.append(keyPath);
         }
@@ -158,6 +160,25 @@ QVariant TreeItemModel::data(const QModelIndex &index, int role) const
     if (!node || index.column() >= m_columns.size())
         return QVariant();
     return m_columns.at(index.column()).data(node->representedObject(), role);
+}
+
+bool TreeItemModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    const TreeNode *node = index.isValid() ? nodeForIndex(index) : nullptr;
+    if (!node || role != Qt::CheckStateRole || index.column() >= m_columns.size())
+        return false;
+    return m_columns.at(index.column())
+        .setCheckState(node->representedObject(), Qt::CheckState(value.toInt()));
+}
+
+Qt::ItemFlags TreeItemModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags flags = QAbstractItemModel::flags(index);
+    const TreeNode *node = index.isValid() ? nodeForIndex(index) : nullptr;
+    if (node && index.column() < m_columns.size()
+        && m_columns.at(index.column()).isCheckable(node->representedObject()))
+        flags |= Qt::ItemIsUserCheckable;
+    return flags;
 }
 
 QVariant TreeItemModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -1,5 +1,8 @@
 #include "uikit/imageandtextfieldcell.h"
 
+#include <QImage>
+#include <QPixmap>
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
@@ -26,6 +29,11 @@ QFont PZImageAndTextFieldCell::smallSystemFont()
 QIcon PZImageAndTextFieldCell::imageOf(const QModelIndex &index) const
 {
     const QVariant decoration = index.data(Qt::DecorationRole);
+    if (decoration.metaType().id() == QMetaType::QImage) {
+        const QImage image = decoration.value<QImage>();
+        if (!image.isNull())
+            return QIcon(QPixmap::fromImage(image));
+    }
     if (decoration.canConvert<QIcon>()) {
         const QIcon icon = decoration.value<QIcon>();
         if (!icon.isNull())

@@ -1,7 +1,6 @@
 #include "app/componentoutlinecontroller.h"
 #include "app/mainmenu.h"
 #include "app/mainwindowcontroller.h"
-#include "companion/core/companionclient.h"
 #include "connection/interface.h"
 #include "connection/interfacecomponent.h"
 #include "connection/interfaceserver.h"
@@ -12,6 +11,7 @@
 #include "platform/userdefaults.h"
 #include "platform/value.h"
 #include "platform/valuetypes.h"
+#include "samplesession.h"
 #include "samplewindow.h"
 #include "support/testkit/testpaths.h"
 #include "testpeer/peer.h"
@@ -25,7 +25,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <memory>
@@ -94,47 +93,29 @@ private:
     // One undoable title edit of the push button, named as an editor names it.
     void editTitle(const QString &title);
 
-    std::unique_ptr<PZMainWindowController> m_controller;
-    std::unique_ptr<SampleWindow> m_sample;
-    std::unique_ptr<companion::CompanionClient> m_client;
+    SampleSession m_session;
+    PZMainWindowController *m_controller = nullptr;
+    SampleWindow *m_sample = nullptr;
     std::vector<std::unique_ptr<testpeer::Peer>> m_peers;
 };
 
 void MainWindowWithSampleTest::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication::setApplicationDisplayName(QStringLiteral("Ocellan"));
-    PZInterfaceServer::setApplicationIdentifier(QStringLiteral("org.ocellan.Ocellan"));
+    SampleSession::setUpApplication();
 }
 
 void MainWindowWithSampleTest::init()
 {
-    platform::UserDefaults *defaults = platform::UserDefaults::standardUserDefaults();
-    for (const QString &key : { QStringLiteral("PZAutomaticallyRefreshKey"),
-             QStringLiteral("PZAllowRemoteConnectionsKey"), QStringLiteral("PZAlwaysOnTopKey") })
-        defaults->remove(key);
-    m_controller = std::make_unique<PZMainWindowController>();
-    m_controller->showWindow();
-    QVERIFY(QTest::qWaitForWindowExposed(m_controller->window()));
-    QVERIFY(m_controller->service()->isStarted());
-
-    m_sample = std::make_unique<SampleWindow>();
-    m_sample->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_sample.get()));
-    m_client = std::make_unique<companion::CompanionClient>();
-    m_client->connectTo(QStringLiteral("127.0.0.1"), m_controller->service()->port());
-    QTRY_VERIFY(m_controller->selectedServer());
-    QTRY_VERIFY(m_controller->selectedServer()->interface()
-        && m_controller->selectedServer()->interface()->hasTreeNodes());
+    SampleSession::clearPreferences();
+    QVERIFY(m_session.start());
+    m_controller = m_session.controller();
+    m_sample = m_session.sample();
 }
 
 void MainWindowWithSampleTest::cleanup()
 {
     m_peers.clear();
-    m_client.reset();
-    m_controller.reset();
-    m_sample.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_session.stop();
 }
 
 PZInterfaceComponentPtr MainWindowWithSampleTest::pushButton() const
@@ -151,9 +132,7 @@ PZInterfaceComponentPtr MainWindowWithSampleTest::pushButton() const
 
 void MainWindowWithSampleTest::refresh()
 {
-    QSignalSpy refreshed(m_controller.get(), &PZMainWindowController::interfaceRefreshed);
-    m_controller->refresh();
-    QVERIFY(refreshed.wait(20000));
+    QVERIFY(m_session.refresh());
 }
 
 void MainWindowWithSampleTest::editTitle(const QString &title)
@@ -178,7 +157,7 @@ void MainWindowWithSampleTest::showsTheConnectedTarget()
 void MainWindowWithSampleTest::refreshesTheTreeEveryTwoSeconds()
 {
     QVERIFY(m_controller->automaticallyRefresh());
-    QSignalSpy refreshed(m_controller.get(), &PZMainWindowController::interfaceRefreshed);
+    QSignalSpy refreshed(m_controller, &PZMainWindowController::interfaceRefreshed);
     QVERIFY(refreshed.wait(20000));
     QElapsedTimer interval;
     interval.start();

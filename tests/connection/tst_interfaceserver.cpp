@@ -408,8 +408,12 @@ void InterfaceServerTest::selectingNodesSendsOneSelection()
 
     model()->setSelectedTreeNodes({ nodeOf(6), nodeOf(4) });
     QVERIFY(refreshed());
+    // The snapshot of the first selected component is asked for with it.
     QCOMPARE(m_peer->receivedCommands(),
-        QStringList { QStringLiteral("select-components") } + refreshCommands);
+        QStringList({ QStringLiteral("select-components"), QStringLiteral("get-image") })
+            + refreshCommands);
+    QCOMPARE(QVariantList { m_peer->received().at(1).value(QStringLiteral("component")) },
+        indexes({ 6 }));
     QCOMPARE(m_peer->received().constFirst().value(QStringLiteral("components")).toList(),
         indexes({ 6, 4 }));
 
@@ -525,19 +529,32 @@ void InterfaceServerTest::declaredKeysAreReadAndWrittenByKey()
 void InterfaceServerTest::targetPickOfComponentNotInTheTree_data()
 {
     QTest::addColumn<bool>("inNextTree");
-    QTest::newRow("appears in the next tree") << true;
-    QTest::newRow("not in the next tree either") << false;
+    QTest::addColumn<bool>("olderTreeArrivesFirst");
+    QTest::newRow("appears in the next tree") << true << false;
+    QTest::newRow("not in the next tree either") << false << false;
+    QTest::newRow("appears in the tree after one asked for before the click") << true << true;
+    QTest::newRow("in neither the older tree nor the next") << false << true;
 }
 
 // A click on a widget made since the last tree: one new tree is asked for, however many
-// picks arrive, and the pick is applied once it has come. Selection mode ends either way.
+// picks arrive, and the pick is applied once it has come. A tree asked for before the click,
+// which cannot hold the widget, does not end the wait. Selection mode ends either way.
 void InterfaceServerTest::targetPickOfComponentNotInTheTree()
 {
     QFETCH(bool, inNextTree);
+    QFETCH(bool, olderTreeArrivesFirst);
     QVERIFY(connectPeer(windowFixture()));
     QVERIFY(refreshed());
     model()->setSelectedTreeNodes({ nodeOf(4) });
     server()->setSelectionMode(true);
+    const int refreshes = m_shell->events.count(QStringLiteral("refresh"));
+    m_peer->clearReceived();
+    const QString getComponents = QStringLiteral("get-components");
+    if (olderTreeArrivesFirst) {
+        m_peer->holdAnswersTo({ getComponents });
+        server()->refresh();
+        QTRY_COMPARE(m_peer->receivedCommands().count(getComponents), 1);
+    }
     if (inNextTree) {
         testpeer::FixtureComponent added;
         added.index = 20;
@@ -546,14 +563,20 @@ void InterfaceServerTest::targetPickOfComponentNotInTheTree()
         m_peer->fixture().components.insert(added.index, added);
         m_peer->fixture().components[3].children.append(added.index);
     }
-    m_peer->clearReceived();
-    const int refreshes = m_shell->events.count(QStringLiteral("refresh"));
     m_peer->sendSelectedComponent(20);
     m_peer->sendSelectedComponent(20);
+    const int trees = olderTreeArrivesFirst ? 2 : 1;
+    if (olderTreeArrivesFirst) {
+        QTRY_COMPARE(m_peer->receivedCommands().count(getComponents), trees);
+        m_peer->sendHeldAnswers();
+    }
 
+    QTRY_COMPARE(m_shell->events.count(QStringLiteral("refresh")), refreshes + trees);
     QTRY_VERIFY(!server()->selectionMode());
-    QCOMPARE(m_shell->events.count(QStringLiteral("refresh")), refreshes + 1);
-    QCOMPARE(m_peer->receivedCommands().count(QStringLiteral("get-components")), 1);
+    QCOMPARE(m_peer->receivedCommands().count(getComponents), trees);
+    QTRY_COMPARE(m_peer->received().constLast().value(QStringLiteral("command")),
+        QVariant(QStringLiteral("set-selection-mode")));
+    QCOMPARE(m_peer->received().constLast().value(QStringLiteral("enabled")), QVariant(false));
     if (inNextTree) {
         QCOMPARE(m_shell->events.last(), QStringLiteral("selected 20"));
         QCOMPARE(model()->selectedTreeNodes(), PZInterfaceTreeNodeList { nodeOf(20) });

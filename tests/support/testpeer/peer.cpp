@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QTcpSocket>
 
+#include <utility>
+
 namespace testpeer {
 
 Peer::Peer(Fixture fixture, QObject *parent)
@@ -59,10 +61,20 @@ void Peer::sendSelectedComponent(quint64 index)
 
 void Peer::sendMessage(const QVariant &message)
 {
+    if (m_holding) {
+        m_heldAnswers.append(message);
+        return;
+    }
     platform::Error error;
     const QByteArray frame = wire::encodeMessage(message, &error);
     Q_ASSERT_X(!error, "Peer::sendMessage", qPrintable(error.localizedDescription()));
     m_socket->write(frame);
+}
+
+void Peer::sendHeldAnswers()
+{
+    for (const QVariant &message : std::exchange(m_heldAnswers, {}))
+        sendMessage(message);
 }
 
 void Peer::sendGarbageFrame()
@@ -117,7 +129,10 @@ void Peer::handle(const QVariant &value)
 {
     const QVariantMap message = value.toMap();
     m_received.append(message);
-    answer(message.value(wire::key::command).toString(), message);
+    const QString command = message.value(wire::key::command).toString();
+    m_holding = m_heldCommands.contains(command);
+    answer(command, message);
+    m_holding = false;
     Q_EMIT messageReceived(message);
 }
 

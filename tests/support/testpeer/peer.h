@@ -39,6 +39,11 @@ public:
     QStringList receivedCommands() const;
     void clearReceived() { m_received.clear(); }
 
+    // Answers to these commands are made when the command arrives but kept back until
+    // sendHeldAnswers(), as a target busy with an earlier request answers late.
+    void holdAnswersTo(const QStringList &commands) { m_heldCommands = commands; }
+    void sendHeldAnswers();
+
     // "get-selected-component" for the index, as a click in selection mode reports it.
     void sendSelectedComponent(quint64 index);
     // Any value as one message, dictionary or not.
@@ -69,6 +74,9 @@ private:
     QTcpSocket *m_socket = nullptr;
     wire::MessageReader m_reader;
     QList<QVariantMap> m_received;
+    QStringList m_heldCommands;
+    bool m_holding = false;
+    QList<QVariant> m_heldAnswers;
 };
 
 } // namespace testpeer

@@ -1,0 +1,94 @@
+#include "samplesession.h"
+
+#include "connection/interfacecomponent.h"
+#include "connection/interfaceserver.h"
+#include "connection/interfacetreenode.h"
+#include "connection/service.h"
+#include "platform/userdefaults.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <vector>
+
+SampleSession::SampleSession() = default;
+
+SampleSession::~SampleSession()
+{
+    stop();
+}
+
+void SampleSession::setUpApplication()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication::setApplicationDisplayName(QStringLiteral("Ocellan"));
+    PZInterfaceServer::setApplicationIdentifier(QStringLiteral("org.ocellan.Ocellan"));
+}
+
+void SampleSession::clearPreferences()
+{
+    platform::UserDefaults *defaults = platform::UserDefaults::standardUserDefaults();
+    for (const char *key : { "PZAutomaticallyRefreshKey", "PZAllowRemoteConnectionsKey",
+             "PZAlwaysOnTopKey", "PZFilterConstraintsKey", "PZFilterCellsKey", "PZFilterLayersKey",
+             "PZFilterStringKey" })
+        defaults->remove(QString::fromLatin1(key));
+}
+
+bool SampleSession::start()
+{
+    m_controller = std::make_unique<PZMainWindowController>();
+    m_controller->showWindow();
+    if (!QTest::qWaitForWindowExposed(m_controller->window())
+        || !m_controller->service()->isStarted())
+        return false;
+    m_sample = std::make_unique<SampleWindow>();
+    m_sample->show();
+    if (!QTest::qWaitForWindowExposed(m_sample.get()))
+        return false;
+    m_client = std::make_unique<companion::CompanionClient>();
+    m_client->connectTo(QStringLiteral("127.0.0.1"), m_controller->service()->port());
+    return QTest::qWaitFor([this] { return interface() && interface()->hasTreeNodes(); }, 20000);
+}
+
+void SampleSession::stop()
+{
+    m_client.reset();
+    m_controller.reset();
+    m_sample.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+PZInterface *SampleSession::interface() const
+{
+    PZInterfaceServer *selected = m_controller ? m_controller->selectedServer() : nullptr;
+    return selected ? selected->interface() : nullptr;
+}
+
+PZInterfaceTreeNode *SampleSession::nodeWithTitle(const QString &type, const QString &title) const
+{
+    if (!interface())
+        return nullptr;
+    std::vector<PZInterfaceTreeNode *> pending;
+    for (const PZInterfaceTreeNodePtr &root : interface()->treeNodes())
+        pending.push_back(root.get());
+    while (!pending.empty()) {
+        PZInterfaceTreeNode *node = pending.back();
+        pending.pop_back();
+        const PZInterfaceComponent *component = node->component().get();
+        if (component && component->types().contains(type)
+            && component->properties().value(QStringLiteral("title")).toString() == title)
+            return node;
+        for (const PZInterfaceTreeNodePtr &child : node->childNodes())
+            pending.push_back(child.get());
+    }
+    return nullptr;
+}
+
+bool SampleSession::refresh()
+{
+    QSignalSpy refreshed(m_controller.get(), &PZMainWindowController::interfaceRefreshed);
+    m_controller->refresh();
+    return refreshed.wait(20000);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/mainwindowcontroller.h"
+#include "companion/core/companionclient.h"
+#include "connection/interface.h"
+#include "samplewindow.h"
+
+#include <memory>
+
+// The real main window, offscreen, connected over loopback to the sample application's window
+// carrying the real companion, both in the test's process: what the application tests run
+// against. start() returns once the sample is the selected target and its first tree is in.
+class SampleSession
+{
+public:
+    SampleSession();
+    ~SampleSession();
+
+    // Ocellan's identifier and name, and test defaults; once per test process.
+    static void setUpApplication();
+    // Forgets the stored preferences the window reads.
+    static void clearPreferences();
+
+    bool start();
+    void stop();
+
+    PZMainWindowController *controller() const { return m_controller.get(); }
+    SampleWindow *sample() const { return m_sample.get(); }
+    PZInterfaceServer *server() const { return m_controller->selectedServer(); }
+    PZInterface *interface() const;
+    // The first tree node whose component is of the type and has the title property.
+    PZInterfaceTreeNode *nodeWithTitle(const QString &type, const QString &title) const;
+    // Asks for a new tree and waits for it.
+    bool refresh();
+
+private:
+    std::unique_ptr<PZMainWindowController> m_controller;
+    std::unique_ptr<SampleWindow> m_sample;
+    std::unique_ptr<companion::CompanionClient> m_client;
+};

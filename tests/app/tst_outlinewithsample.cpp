@@ -1,0 +1,461 @@
+#include "app/componentcontentcontroller.h"
+#include "app/componentoutlinecontroller.h"
+#include "app/mainwindowcontroller.h"
+#include "connection/interface.h"
+#include "connection/interfacecomponent.h"
+#include "connection/interfaceserver.h"
+#include "connection/interfacetreenode.h"
+#include "objectmodel/treeitemmodel.h"
+#include "platform/userdefaults.h"
+#include "samplesession.h"
+#include "uikit/pathcontrol.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <vector>
+
+namespace {
+
+// Every row the outline shows (children of expanded rows), in display order.
+QModelIndexList shownRows(const QTreeView *outline)
+{
+    QModelIndexList rows;
+    const QAbstractItemModel *model = outline->model();
+    std::vector<QModelIndex> pending { QModelIndex() };
+    while (!pending.empty()) {
+        const QModelIndex parent = pending.back();
+        pending.pop_back();
+        if (parent.isValid())
+            rows.append(parent);
+        if (parent.isValid() && !outline->isExpanded(parent))
+            continue;
+        for (int row = model->rowCount(parent) - 1; row >= 0; --row)
+            pending.push_back(model->index(row, 0, parent));
+    }
+    return rows;
+}
+
+QSet<const PZInterfaceTreeNode *> expandedNodes(const PZComponentOutlineController *outline)
+{
+    QSet<const PZInterfaceTreeNode *> nodes;
+    for (const QModelIndex &row : shownRows(outline->outlineView())) {
+        if (outline->outlineView()->isExpanded(row))
+            nodes.insert(outline->treeNodeAtIndex(row));
+    }
+    return nodes;
+}
+
+QStringList titles(const QList<QAction *> &actions)
+{
+    QStringList texts;
+    for (const QAction *action : actions)
+        texts.append(action->text());
+    return texts;
+}
+
+} // namespace
+
+// The outline and the content view of the real main window, offscreen, over the sample
+// application with the real companion.
+class OutlineWithSampleTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void expansionAndSelectionSurviveRefreshes();
+    void searchShowsThePathToTheMatchAndRestoresExpansion();
+    void kindFiltersAreStoredAndReadBack_data();
+    void kindFiltersAreStoredAndReadBack();
+    void selectionHiddenByAFilter_data();
+    void selectionHiddenByAFilter();
+    void pathBarShowsEveryLevelWithSiblingMenus();
+    void pickInTheTargetSelectsTheRowAndEndsSelectionMode_data();
+    void pickInTheTargetSelectsTheRowAndEndsSelectionMode();
+    void hiddenColumnHidesTheLiveWidget();
+    void targetTextsShowLiterally();
+    void snapshotShowsAtLogicalSizeOverCheckerboard();
+
+private:
+    PZComponentOutlineController *outline() const
+    {
+        return m_session.controller()->componentOutlineController();
+    }
+    PZComponentContentController *content() const
+    {
+        return m_session.controller()->componentContentController();
+    }
+    PZInterfaceTreeNode *pushButton() const
+    {
+        return m_session.nodeWithTitle(QStringLiteral("NSButton"), QStringLiteral("Push Me"));
+    }
+    void selectRow(PZInterfaceTreeNode *node);
+
+    SampleSession m_session;
+};
+
+void OutlineWithSampleTest::initTestCase()
+{
+    SampleSession::setUpApplication();
+}
+
+void OutlineWithSampleTest::init()
+{
+    SampleSession::clearPreferences();
+    // The tests ask for trees themselves.
+    platform::UserDefaults::standardUserDefaults()->setValue(
+        QStringLiteral("PZAutomaticallyRefreshKey"), false);
+    QVERIFY(m_session.start());
+}
+
+void OutlineWithSampleTest::cleanup()
+{
+    m_session.stop();
+}
+
+void OutlineWithSampleTest::selectRow(PZInterfaceTreeNode *node)
+{
+    QVERIFY(node);
+    const QModelIndex row = outline()->indexOfTreeNode(node);
+    QVERIFY(row.isValid());
+    outline()->outlineView()->selectionModel()->select(
+        row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void OutlineWithSampleTest::expansionAndSelectionSurviveRefreshes()
+{
+    QTreeView *view = outline()->outlineView();
+    QVERIFY(view->isVisible());
+    QTRY_VERIFY(view->model()->rowCount() > 0 && view->isExpanded(view->model()->index(0, 0)));
+    for (int row = 0; row < view->model()->rowCount(); ++row)
+        QVERIFY(view->isExpanded(view->model()->index(row, 0)));
+
+    PZInterfaceTreeNode *button = pushButton();
+    QVERIFY(button);
+    view->scrollTo(outline()->indexOfTreeNode(button));
+    QSignalSpy selections(m_session.interface(), &PZInterface::selectedTreeNodesChanged);
+    selectRow(button);
+    // One selection, which the server sends to the target as one "select-components".
+    QCOMPARE(selections.count(), 1);
+    QCOMPARE(m_session.interface()->selectedTreeNodes().size(), 1);
+    QCOMPARE(m_session.interface()->selectedTreeNodes().constFirst().get(), button);
+
+    const QSet<const PZInterfaceTreeNode *> expanded = expandedNodes(outline());
+    QSignalSpy resets(view->model(), &QAbstractItemModel::modelAboutToBeReset);
+    for (int refresh = 0; refresh < 5; ++refresh)
+        QVERIFY(m_session.refresh());
+    QCOMPARE(resets.count(), 0);
+    QCOMPARE(selections.count(), 1);
+    QCOMPARE(expandedNodes(outline()), expanded);
+    const QModelIndexList selected = view->selectionModel()->selectedRows();
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(outline()->treeNodeAtIndex(selected.constFirst()), button);
+}
+
+void OutlineWithSampleTest::searchShowsThePathToTheMatchAndRestoresExpansion()
+{
+    QTreeView *view = outline()->outlineView();
+    QTRY_VERIFY(view->model()->rowCount() > 0 && view->isExpanded(view->model()->index(0, 0)));
+    const QSet<const PZInterfaceTreeNode *> expanded = expandedNodes(outline());
+
+    QTest::keyClicks(outline()->searchField(), QStringLiteral("push"));
+    QCOMPARE(outline()->filterString(), QStringLiteral("push"));
+    const QModelIndexList rows = shownRows(view);
+    QVERIFY(!rows.isEmpty());
+    bool matched = false;
+    for (const QModelIndex &row : rows) {
+        const QString title = row.data().toString();
+        if (view->model()->rowCount(row) == 0) {
+            // Every leaf is a match; every other row leads to one, and is open.
+            QVERIFY2(
+                title.contains(QStringLiteral("push"), Qt::CaseInsensitive), qPrintable(title));
+        } else {
+            QVERIFY(view->isExpanded(row));
+        }
+        matched = matched || title.contains(QStringLiteral("Push Me"));
+    }
+    QVERIFY(matched);
+    QCOMPARE(platform::UserDefaults::standardUserDefaults()->stringForKey(
+                 QStringLiteral("PZFilterStringKey")),
+        QStringLiteral("push"));
+
+    // Extending the text keeps the expansion saved when the filter began.
+    QTest::keyClick(outline()->searchField(), Qt::Key_M);
+    QTest::keyClick(outline()->searchField(), Qt::Key_Backspace);
+    outline()->searchField()->selectAll();
+    QTest::keyClick(outline()->searchField(), Qt::Key_Delete);
+    QCOMPARE(outline()->filterString(), QString());
+    QCOMPARE(expandedNodes(outline()), expanded);
+}
+
+void OutlineWithSampleTest::kindFiltersAreStoredAndReadBack_data()
+{
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("constraints") << 0 << QStringLiteral("PZFilterConstraintsKey");
+    QTest::newRow("cells") << 1 << QStringLiteral("PZFilterCellsKey");
+    QTest::newRow("layers") << 2 << QStringLiteral("PZFilterLayersKey");
+}
+
+void OutlineWithSampleTest::kindFiltersAreStoredAndReadBack()
+{
+    QFETCH(int, filter);
+    QFETCH(QString, key);
+    const auto flags = [](const PZComponentOutlineController *controller) {
+        return QList<bool> { controller->constraintsFilter(), controller->cellsFilter(),
+            controller->layersFilter() };
+    };
+    QMenu *menu = outline()->filterMenu();
+    QCOMPARE(menu->actions().size(), 3);
+    QVERIFY(!outline()->filterPredicate());
+    menu->actions().at(filter)->trigger();
+    QVERIFY(outline()->filterPredicate());
+    QCOMPARE(platform::UserDefaults::standardUserDefaults()->boolForKey(key), true);
+    QList<bool> expected { false, false, false };
+    expected[filter] = true;
+    QCOMPARE(flags(outline()), expected);
+    QMetaObject::invokeMethod(menu, "aboutToShow");
+    for (int item = 0; item < 3; ++item)
+        QCOMPARE(menu->actions().at(item)->isChecked(), item == filter);
+
+    PZComponentOutlineController another;
+    QCOMPARE(flags(&another), expected);
+}
+
+void OutlineWithSampleTest::selectionHiddenByAFilter_data()
+{
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<bool>("hideCells");
+    QTest::addColumn<bool>("selectCell");
+    QTest::addColumn<bool>("searchCleared");
+    QTest::newRow("hidden by the name filter") << "zzz" << false << false << true;
+    QTest::newRow("hidden by the cells filter only") << "push" << true << true << false;
+    QTest::newRow("hidden by both filters") << "zzz" << true << true << false;
+    QTest::newRow("shown") << "push" << true << false << false;
+}
+
+// A node selected elsewhere (the path bar, a pick in the target) that only the search text
+// hides empties the search field and shows its row; one a kind filter hides stays unselected in
+// the outline, and the user's text stays.
+void OutlineWithSampleTest::selectionHiddenByAFilter()
+{
+    QFETCH(QString, search);
+    QFETCH(bool, hideCells);
+    QFETCH(bool, selectCell);
+    QFETCH(bool, searchCleared);
+    PZInterfaceTreeNode *button = pushButton();
+    QVERIFY(button);
+    PZInterfaceTreeNode *cell = nullptr;
+    for (const PZInterfaceTreeNodePtr &child : button->childNodes()) {
+        if (child->component()->types().contains(QStringLiteral("NSCell")))
+            cell = child.get();
+    }
+    QVERIFY(cell);
+    if (hideCells)
+        outline()->filterCells();
+    QTest::keyClicks(outline()->searchField(), search);
+    PZInterfaceTreeNode *selected = selectCell ? cell : button;
+
+    m_session.interface()->setSelectedTreeNodes({ selected->shared_from_this() });
+    QCOMPARE(outline()->searchField()->text(), searchCleared ? QString() : search);
+    QCOMPARE(outline()->filterString(), searchCleared ? QString() : search);
+    QCOMPARE(outline()->cellsFilter(), hideCells);
+    const QModelIndexList rows = outline()->outlineView()->selectionModel()->selectedRows();
+    const bool shown = !selectCell;
+    QCOMPARE(rows.size(), shown ? 1 : 0);
+    if (shown)
+        QCOMPARE(outline()->treeNodeAtIndex(rows.constFirst()), selected);
+    // The stored text is the one the user typed.
+    QCOMPARE(platform::UserDefaults::standardUserDefaults()->stringForKey(
+                 QStringLiteral("PZFilterStringKey")),
+        search);
+    QCOMPARE(m_session.interface()->selectedTreeNodes().constFirst().get(), selected);
+}
+
+void OutlineWithSampleTest::pathBarShowsEveryLevelWithSiblingMenus()
+{
+    PZInterfaceTreeNode *button = pushButton();
+    QVERIFY(button);
+    selectRow(button);
+    PZPathControl *path = content()->pathControl();
+    QStringList levels;
+    for (PZInterfaceTreeNode *node = button; node; node = node->parentNode())
+        levels.prepend(node->component()->componentTitle());
+    QTRY_COMPARE(path->components().size(), levels.size());
+    for (int cell = 0; cell < levels.size(); ++cell)
+        QCOMPARE(path->components().at(cell).title, levels.at(cell));
+    QVERIFY(!content()->placeholderLabel()->isVisible());
+
+    // The first cell lists every root; the last lists the button's siblings with the button
+    // checked, and a sibling with children opens a submenu filled once.
+    const std::unique_ptr<QMenu> roots(path->menuForComponent(0));
+    QVERIFY(roots);
+    QCOMPARE(roots->actions().size(), m_session.interface()->treeNodes().size());
+    const std::unique_ptr<QMenu> siblings(path->menuForComponent(int(levels.size()) - 1));
+    QVERIFY(siblings);
+    QCOMPARE(siblings->actions().size(), button->parentNode()->childNodes().size());
+    QAction *checked = PZPathControl::positioningAction(siblings.get());
+    QVERIFY(checked->isChecked());
+    QCOMPARE(checked->text(), button->component()->componentTitle());
+    QCOMPARE(std::count_if(siblings->actions().cbegin(), siblings->actions().cend(),
+                 [](const QAction *action) { return action->isChecked(); }),
+        1);
+    QVERIFY(checked->menu());
+    QMetaObject::invokeMethod(checked->menu(), "aboutToShow");
+    QMetaObject::invokeMethod(checked->menu(), "aboutToShow");
+    QCOMPARE(checked->menu()->actions().size(), button->childNodes().size());
+
+    // A choice in a path menu selects the row, once.
+    QSignalSpy selections(m_session.interface(), &PZInterface::selectedTreeNodesChanged);
+    content()->selectTreeNode(button->parentNode());
+    QCOMPARE(selections.count(), 1);
+    const QModelIndexList rows = outline()->outlineView()->selectionModel()->selectedRows();
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(outline()->treeNodeAtIndex(rows.constFirst()), button->parentNode());
+    QTRY_COMPARE(path->components().size(), levels.size() - 1);
+
+    m_session.interface()->setSelectedTreeNodes({});
+    QTRY_COMPARE(path->components().size(), 0);
+    QVERIFY(content()->placeholderLabel()->isVisible());
+}
+
+void OutlineWithSampleTest::pickInTheTargetSelectsTheRowAndEndsSelectionMode_data()
+{
+    QTest::addColumn<bool>("newerThanTheTree");
+    QTest::newRow("in the last tree") << false;
+    QTest::newRow("made since the last tree") << true;
+}
+
+void OutlineWithSampleTest::pickInTheTargetSelectsTheRowAndEndsSelectionMode()
+{
+    QFETCH(bool, newerThanTheTree);
+    auto *live = m_session.sample()->findChild<QPushButton *>(QStringLiteral("pushButton"));
+    QVERIFY(live);
+    QString title = QStringLiteral("Push Me");
+    if (newerThanTheTree) {
+        title = QStringLiteral("Made Later");
+        live = new QPushButton(title, live->parentWidget());
+        live->parentWidget()->layout()->addWidget(live);
+        live->show();
+        QTRY_VERIFY(live->isVisible());
+    }
+    QToolButton *toggle = content()->selectComponentButton();
+    QTRY_VERIFY(toggle->isEnabled());
+    QVERIFY(!toggle->isChecked());
+    toggle->click();
+    QVERIFY(toggle->isChecked());
+    QVERIFY(m_session.server()->selectionMode());
+    // The companion takes clicks once it has heard of selection mode; until then a click only
+    // pushes the button.
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            QTest::mouseClick(live, Qt::LeftButton);
+            return !m_session.server()->selectionMode();
+        },
+        20000));
+
+    QTRY_VERIFY(!toggle->isChecked());
+    QTRY_VERIFY(!outline()->outlineView()->selectionModel()->selectedRows().isEmpty());
+    const QModelIndexList rows = outline()->outlineView()->selectionModel()->selectedRows();
+    QCOMPARE(rows.size(), 1);
+    const PZInterfaceComponent *picked
+        = outline()->treeNodeAtIndex(rows.constFirst())->component().get();
+    QCOMPARE(picked->properties().value(QStringLiteral("title")).toString(), title);
+    QVERIFY(outline()->outlineView()->visualRect(rows.constFirst()).isValid());
+    // The target took its own clicks back: the button acts again.
+    QSignalSpy clicked(live, &QPushButton::clicked);
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            QTest::mouseClick(live, Qt::LeftButton);
+            return !clicked.isEmpty();
+        },
+        20000));
+}
+
+void OutlineWithSampleTest::hiddenColumnHidesTheLiveWidget()
+{
+    auto *live = m_session.sample()->findChild<QPushButton *>(QStringLiteral("pushButton"));
+    PZInterfaceTreeNode *button = pushButton();
+    QVERIFY(live && button && live->isVisible());
+    const QModelIndex row = outline()->indexOfTreeNode(button);
+    const QModelIndex hidden = row.siblingAtColumn(PZComponentOutlineController::HiddenColumn);
+    QCOMPARE(hidden.data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    QVERIFY(hidden.flags() & Qt::ItemIsUserCheckable);
+    // A component that cannot hide has no check state to click.
+    PZInterfaceTreeNode *application = m_session.interface()->treeNodes().constFirst().get();
+    if (!application->component()->componentCanHide()) {
+        const QModelIndex top = outline()
+                                    ->indexOfTreeNode(application)
+                                    .siblingAtColumn(PZComponentOutlineController::HiddenColumn);
+        QVERIFY(!top.data(Qt::CheckStateRole).isValid());
+        QVERIFY(!(top.flags() & Qt::ItemIsUserCheckable));
+    }
+
+    QTreeView *view = outline()->outlineView();
+    view->scrollTo(row);
+    const QRect eye = view->visualRect(hidden);
+    QVERIFY(eye.isValid());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, eye.center());
+    QTRY_VERIFY(live->isHidden());
+    QTRY_COMPARE(hidden.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+}
+
+void OutlineWithSampleTest::targetTextsShowLiterally()
+{
+    const QString text = QStringLiteral("Fish & <b>Chips</b>");
+    auto *live = m_session.sample()->findChild<QPushButton *>(QStringLiteral("pushButton"));
+    live->setText(text);
+    QVERIFY(m_session.refresh());
+    PZInterfaceTreeNode *button = m_session.nodeWithTitle(QStringLiteral("NSButton"), text);
+    QVERIFY(button);
+    const QModelIndex row = outline()->indexOfTreeNode(button);
+    QVERIFY(row.data().toString().contains(text));
+    selectRow(button);
+    PZPathControl *path = content()->pathControl();
+    QTRY_VERIFY(!path->components().isEmpty());
+    QVERIFY(path->components().constLast().title.contains(text));
+    const std::unique_ptr<QMenu> siblings(
+        path->menuForComponent(int(path->components().size()) - 1));
+    QVERIFY(titles(siblings->actions())
+                .contains(button->component()->componentTitle().replace(
+                    QStringLiteral("&"), QStringLiteral("&&"))));
+}
+
+void OutlineWithSampleTest::snapshotShowsAtLogicalSizeOverCheckerboard()
+{
+    QImage snapshot(40, 20, QImage::Format_ARGB32_Premultiplied);
+    snapshot.fill(Qt::transparent);
+    snapshot.setDevicePixelRatio(2.0);
+    const QImage shown = PZComponentContentController::snapshotOverCheckerboard(snapshot);
+    QCOMPARE(shown.deviceIndependentSize(), QSizeF(20, 10));
+    QCOMPARE(shown.size(), QSize(40, 20));
+    // The checkerboard shows through what is transparent.
+    QVERIFY(shown.pixelColor(0, 0).alpha() == 255);
+    QVERIFY(shown.pixelColor(0, 0) != shown.pixelColor(17, 0));
+
+    PZInterfaceTreeNode *button = pushButton();
+    selectRow(button);
+    QTRY_VERIFY(!content()->shownSnapshot().isNull());
+    const QImage image = button->component()->componentImage();
+    QCOMPARE(content()->shownSnapshot().deviceIndependentSize(), image.deviceIndependentSize());
+    QVERIFY(content()->imageView()->isVisible());
+    // A tree, which carries no snapshots, leaves the one shown.
+    QVERIFY(m_session.refresh());
+    QVERIFY(!content()->shownSnapshot().isNull());
+    m_session.interface()->setSelectedTreeNodes({});
+    QTRY_VERIFY(!content()->imageView()->isVisible());
+}
+
+QTEST_MAIN(OutlineWithSampleTest)
+#include "tst_outlinewithsample.moc"
