@@ -295,10 +295,17 @@ void PZInspectorNumberProperty::commitText()
 {
     if (!showsText())
         return;
+    // Only what was typed is written: a field merely passed through, or confirmed untouched,
+    // shows the value in its format (a fraction rounded to a whole number, say) and must not
+    // write that back.
+    if (!m_textField->isModified()) {
+        updateView();
+        return;
+    }
     const QVariant current = reflectedValue();
     const QString text = m_textField->text();
     // A field showing a marker holds no number of its own: only a typed one is written.
-    if (platform::isMarker(current) && (!m_textField->isModified() || text.trimmed().isEmpty())) {
+    if (platform::isMarker(current) && text.trimmed().isEmpty()) {
         updateView();
         return;
     }

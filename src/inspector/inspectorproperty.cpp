@@ -312,6 +312,11 @@ void PZInspectorProperty::filterEventsOf(QObject *part, QObject *control)
     m_controlEventFilter->filterEventsOf(part, control);
 }
 
+void PZInspectorProperty::discardInstalledEditing()
+{
+    updateView();
+}
+
 void PZInspectorProperty::updateViewNow()
 {
     m_updateWaitsForShow = false;

@@ -172,6 +172,9 @@ protected:
 
     // A plain kit view; editors build their controls into their own.
     void loadView() override;
+    // Drops what the user typed and did not commit: the controls show the value again, so that
+    // leaving them (as when a chooser hides them) writes nothing.
+    void discardInstalledEditing() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     // Sends the events of a part of the view (a field, a viewport) to eventFilter while the
     // part and its control are whole, never while either is being destroyed.

@@ -23,4 +23,6 @@ extern const PZPaneEntry PZSizePaneEntries[PZSizePaneEntryCount];
 extern const PZInspectorTable PZDatePickerInspectorTable;
 
 // Formatters.
+extern const PZInspectorTable PZByteCountFormatterInspectorTable;
 extern const PZInspectorTable PZDateFormatterInspectorTable;
+extern const PZInspectorTable PZNumberFormatterInspectorTable;

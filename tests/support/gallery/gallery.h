@@ -64,3 +64,5 @@ void addEditorPages(Gallery &gallery);
 void addDateFormatPages(Gallery &gallery);
 // The built-in inspector layout over stub selections.
 void addLayoutPages(Gallery &gallery);
+// The formatter inspectors of the built-in layout, one page per behaviour.
+void addFormatterPages(Gallery &gallery);

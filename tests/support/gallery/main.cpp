@@ -60,6 +60,7 @@ int main(int argc, char **argv)
     addEditorPages(gallery);
     addDateFormatPages(gallery);
     addLayoutPages(gallery);
+    addFormatterPages(gallery);
     gallery.resize(1180, 760);
 
     const QStringList arguments = application.arguments();
