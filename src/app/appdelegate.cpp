@@ -9,6 +9,7 @@
 #include "attach/attachwindowcontroller.h"
 #include "attach/progresssheetcontroller.h"
 #include "attach/windowowners.h"
+#include "connection/interfaceserver.h"
 #include "observation/sheet.h"
 #include "platform/dispatch.h"
 #include "platform/guardedcall.h"
@@ -459,11 +460,28 @@ void PZAppDelegate::attachDidEnd(QPointer<PZProgressSheetController> sheet,
         [this, sheet, identifier, processIdentifier, selectionMode] {
             if (sheet)
                 PZSheet::endSheetWithReturnCode(sheet, 0);
-            if (!createMainWindowController()->connectToApplication(
-                    identifier, selectionMode, processIdentifier))
+            if (!selectConnectedProcess(processIdentifier, identifier, selectionMode))
                 showError(tr("Could not connect to application %1").arg(identifier));
         },
         this);
+}
+
+// The attached process is known by its id: its companion may name the application otherwise
+// than its desktop entry does (a desktop-file id set in code).
+bool PZAppDelegate::selectConnectedProcess(
+    qint64 processIdentifier, const QString &identifier, bool selectionMode)
+{
+    PZMainWindowController *controller = createMainWindowController();
+    const QList<PZInterfaceServer *> servers = controller->readyServers();
+    for (PZInterfaceServer *server : servers) {
+        if (server->isLocal() && server->processIdentifier() == processIdentifier) {
+            controller->setSelectedServer(server);
+            if (selectionMode)
+                server->setSelectionMode(true);
+            return true;
+        }
+    }
+    return controller->connectToApplication(identifier, selectionMode, processIdentifier);
 }
 
 bool PZAppDelegate::connectToApplication(const QString &bundleIdentifier, bool selectionMode)
@@ -511,8 +529,8 @@ void PZAppDelegate::injectFrontmost(bool selectionMode)
         showChooser(selectionMode);
         return;
     }
-    if (createMainWindowController()->connectToApplication(
-            application->bundleIdentifier(), selectionMode, application->processIdentifier()))
+    if (selectConnectedProcess(
+            application->processIdentifier(), application->bundleIdentifier(), selectionMode))
         return;
     attachToApplication(*application, selectionMode);
 }

@@ -118,6 +118,9 @@ private:
         qint64 processIdentifier, bool selectionMode, bool successful,
         const platform::Error &error);
     void injectFrontmost(bool selectionMode);
+    // Selects the ready connection of the local process, else of the application.
+    bool selectConnectedProcess(
+        qint64 processIdentifier, const QString &identifier, bool selectionMode);
     void installFrameworkTo(const QString &destination,
         std::function<void(const PZFrameworkInstaller::Result &)> failed);
     void forgetOutdatedInstallAnswer();

@@ -32,7 +32,6 @@
 namespace {
 
 const QString applicationId = QStringLiteral("org.ocellan.Ocellan");
-const QString sampleId = QStringLiteral("ocellan-sample-plain");
 
 struct FreeDeleter
 {
@@ -83,8 +82,8 @@ bool activateWindowOf(qint64 processIdentifier)
 // The attach flow and the desktop entry points for real, on an X display with a private
 // session bus: the plain sample application attached through the chooser with lldb, then
 // reached by org.freedesktop.Application.ActivateAction ("connect" with its identifier;
-// "inject" with the active window's process). Needs lldb, dbus-daemon and an X display: CTest
-// runs it under xvfb-run.
+// "inject" with the active window's process). Needs lldb, an X display and a session bus of
+// its own: CTest runs it under xvfb-run and dbus-run-session.
 class DesktopEntryPointsTest : public QObject
 {
     Q_OBJECT
@@ -107,7 +106,6 @@ private:
     QTemporaryDir m_folder;
     std::unique_ptr<PZAppDelegate> m_delegate;
     std::unique_ptr<PZSingleInstance> m_instance;
-    QProcess m_bus;
     QProcess m_sample;
     QProcess m_otherSample;
 };
@@ -138,14 +136,9 @@ void DesktopEntryPointsTest::initTestCase()
     QVERIFY(QFileInfo::exists(
         frameworks + QStringLiteral("/OcellanRemote.framework/libOcellanRemote.so")));
 
-    // A session bus of the test's own, before anything asks for the session bus.
-    m_bus.start(QStringLiteral("dbus-daemon"),
-        { QStringLiteral("--session"), QStringLiteral("--nofork"),
-            QStringLiteral("--print-address=1") });
-    if (!m_bus.waitForStarted(10000))
-        QSKIP("dbus-daemon is not installed");
-    QTRY_VERIFY_WITH_TIMEOUT(m_bus.canReadLine(), 20000);
-    qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus.readLine().trimmed());
+    // The session bus of the test's own (dbus-run-session), which Qt joins as it starts.
+    if (qEnvironmentVariableIsEmpty("OCELLAN_TEST_PRIVATE_SESSION_BUS"))
+        QSKIP("needs a session bus of its own (run under dbus-run-session)");
     m_instance = std::make_unique<PZSingleInstance>(applicationId);
     QCOMPARE(m_instance->claim(), PZSingleInstance::Claimed);
     PZRegisterDesktopActions(*m_instance, *m_delegate);
@@ -160,8 +153,6 @@ void DesktopEntryPointsTest::cleanupTestCase()
     }
     m_instance.reset();
     m_delegate.reset();
-    m_bus.terminate();
-    m_bus.waitForFinished(10000);
 }
 
 bool DesktopEntryPointsTest::startSample(QProcess &sample)
@@ -185,11 +176,16 @@ bool DesktopEntryPointsTest::activateAction(const QString &action, const QString
             applicationId, QStringLiteral("--object-path"),
             PZSingleInstance::objectPath(applicationId), QStringLiteral("--method"),
             QStringLiteral("org.freedesktop.Application.ActivateAction"), action,
-            parameter.isEmpty() ? QStringLiteral("[]") : QStringLiteral("[<'%1'>]").arg(parameter),
-            QStringLiteral("{}") });
+            parameter.isEmpty() ? QStringLiteral("@av []")
+                                : QStringLiteral("[<'%1'>]").arg(parameter),
+            QStringLiteral("@a{sv} {}") });
     // This process answers the call: its event loop runs while gdbus waits.
-    return QTest::qWaitFor([&] { return gdbus.state() == QProcess::NotRunning; }, 20000)
+    const bool answered
+        = QTest::qWaitFor([&] { return gdbus.state() == QProcess::NotRunning; }, 20000)
         && gdbus.exitStatus() == QProcess::NormalExit && gdbus.exitCode() == 0;
+    if (!answered)
+        qWarning("gdbus: %s", gdbus.readAllStandardError().constData());
+    return answered;
 }
 
 qint64 DesktopEntryPointsTest::selectedProcess() const
@@ -210,16 +206,19 @@ void DesktopEntryPointsTest::attachesThroughTheChooser()
     chooser->attachButton()->click();
 
     QTRY_VERIFY(m_delegate->progressSheetController());
-    QTRY_COMPARE_WITH_TIMEOUT(selectedProcess(), m_sample.processId(), 120000);
-    QVERIFY(!m_delegate->progressSheetController());
+    // The sheet stays while the companion connects, then the target is selected.
+    QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->progressSheetController(), 120000);
+    QCOMPARE(selectedProcess(), m_sample.processId());
 }
 
 void DesktopEntryPointsTest::connectActionSelectsTheConnectedTarget()
 {
     PZMainWindowController *controller = m_delegate->mainWindowController();
     QVERIFY(selectedProcess());
+    // The identifier the target's companion gave.
+    const QString identifier = controller->selectedServer()->bundleIdentifier();
     controller->setSelectedServer(nullptr);
-    QVERIFY(activateAction(QStringLiteral("connect"), sampleId));
+    QVERIFY(activateAction(QStringLiteral("connect"), identifier));
     QTRY_COMPARE(selectedProcess(), m_sample.processId());
     // "connect" never attaches: an unknown identifier changes nothing.
     controller->setSelectedServer(nullptr);
@@ -233,7 +232,8 @@ void DesktopEntryPointsTest::injectActionAttachesTheActiveWindowsProcess()
     QVERIFY(startSample(m_otherSample));
     QVERIFY(activateAction(QStringLiteral("inject")));
     QTRY_VERIFY(m_delegate->progressSheetController());
-    QTRY_COMPARE_WITH_TIMEOUT(selectedProcess(), m_otherSample.processId(), 120000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->progressSheetController(), 120000);
+    QCOMPARE(selectedProcess(), m_otherSample.processId());
 }
 
 void DesktopEntryPointsTest::injectWithOcellanInFrontOnlyBeeps()
