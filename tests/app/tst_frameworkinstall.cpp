@@ -2,6 +2,7 @@
 #include "app/frameworkinstaller.h"
 #include "app/mainwindowcontroller.h"
 #include "app/preferencekeys.h"
+#include "frameworkfiles.h"
 #include "platform/userdefaults.h"
 #include "support/testkit/testpaths.h"
 
@@ -26,6 +27,9 @@
 
 namespace {
 
+using frameworkfiles::readFile;
+using frameworkfiles::writeFile;
+
 // The install helper built for the tests installs into this system folder; it holds an old
 // install that no one but its owner may change.
 const QString helperRoot = QStringLiteral(OCELLAN_TEST_HELPER_ROOT);
@@ -33,18 +37,6 @@ const QString lockedFolder = helperRoot + QStringLiteral("/system/Frameworks");
 const QString lockedFramework = lockedFolder + QStringLiteral("/OcellanRemote.framework");
 const QByteArray oldVersion = "0.0-old";
 constexpr uint nobody = 65534;
-
-bool writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 bool makeOldFramework(const QString &path)
 {

@@ -1,3 +1,5 @@
+#include "frameworkfiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -8,22 +10,13 @@
 
 namespace {
 
+using frameworkfiles::readFile;
+using frameworkfiles::writeFile;
+
 const QString root = QStringLiteral(OCELLAN_TEST_HELPER_ROOT);
 const QString source = root + QStringLiteral("/source/OcellanRemote.framework");
 const QString systemFolder = root + QStringLiteral("/system");
 const QString destination = systemFolder + QStringLiteral("/Frameworks/OcellanRemote.framework");
-
-bool writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A framework folder with a version, a library and a nested folder.
 bool makeFramework(const QString &path, const QByteArray &version)
