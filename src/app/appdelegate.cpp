@@ -4,18 +4,46 @@
 #include "app/appresources.h"
 #include "app/mainwindowcontroller.h"
 #include "app/preferencekeys.h"
+#include "attach/attachalert.h"
+#include "attach/attachtask.h"
+#include "attach/attachwindowcontroller.h"
+#include "attach/progresssheetcontroller.h"
+#include "attach/windowowners.h"
+#include "connection/interfaceserver.h"
+#include "observation/sheet.h"
+#include "platform/dispatch.h"
 #include "platform/guardedcall.h"
 #include "platform/userdefaults.h"
+#include "uikit/alert.h"
+
+#include "ocellan_version.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMainWindow>
+#include <QMessageBox>
 
 namespace {
 
 const QString feedbackAction = QStringLiteral("sendGeneralQuestion");
 const QString websiteAction = QStringLiteral("visitWebsite");
+const QString installAction = QStringLiteral("installFramework");
+const QString saveAction = QStringLiteral("saveFramework");
+
+// Seconds between a successful attach and the end of its progress sheet, while the target's
+// companion connects.
+constexpr double attachSettleDelay = 3.0;
+// Seconds before a failed copy is reported, so that the sheet it follows has gone.
+constexpr double failureMessageDelay = 0.1;
+
+QString applicationVersion()
+{
+    return QStringLiteral(OCELLAN_SHORT_VERSION);
+}
 
 QString visibleKey(const QString &identifier)
 {
@@ -44,11 +72,18 @@ PZAppDelegate::PZAppDelegate(QObject *parent)
             window->close();
     });
     setAction(QStringLiteral("terminate"), [](QObject *) { QApplication::quit(); });
+    setAction(installAction, [this](QObject *) { installFramework(); });
+    setAction(saveAction, [this](QObject *) { saveFramework(); });
+    setAction(QStringLiteral("selectAttach"), [this](QObject *) { selectAttach(); });
     connect(qApp, &QCoreApplication::aboutToQuit, this, &PZAppDelegate::saveWindowState);
+    m_frameworkInstaller = std::make_unique<PZFrameworkInstaller>();
 }
 
 PZAppDelegate::~PZAppDelegate()
 {
+    m_sheetCloseTimer.invalidate();
+    delete m_attachWindowController;
+    delete m_progressSheetController;
     if (platform::applicationDelegate() == this)
         platform::setApplicationDelegate(nullptr);
 }
@@ -98,6 +133,7 @@ void PZAppDelegate::applicationDidFinishLaunching()
     if (defaults->boolForKey(visibleKey(QString(PZAboutWindowIdentifier))))
         createAboutWindowController()->window()->show();
     showMainWindow();
+    checkFramework();
 }
 
 void PZAppDelegate::applicationShouldHandleReopen()
@@ -144,5 +180,357 @@ bool PZAppDelegate::validateAction(const QString &action, QObject *item) const
         else if (action == websiteAction)
             menuItem->setVisible(!websiteAddress().isEmpty());
     }
+    if ((action == installAction || action == saveAction) && m_frameworkInstaller->isInstalling())
+        return false;
     return !platform::hasCaughtFailure();
+}
+
+QWidget *PZAppDelegate::mainWindow()
+{
+    return createMainWindowController()->window();
+}
+
+void PZAppDelegate::showError(const QString &text)
+{
+    PZAlert::Options options;
+    options.message = tr("Error");
+    options.informativeText = text;
+    options.cancelButtonTitle = tr("OK");
+    PZAlert::showSheetModalForWindow(mainWindow(), options);
+}
+
+// Companion framework -------------------------------------------------------------------------
+
+void PZAppDelegate::checkFramework()
+{
+    const QString source = PZFrameworkInstaller::frameworkSourcePath();
+    const QString destination = PZFrameworkInstaller::defaultDestinationPath();
+    if (source.isEmpty() || destination.isEmpty()) {
+        showError(tr("Unable to check if the framework is installed. Attaching to applications "
+                     "may not work properly."));
+        return;
+    }
+    if (PZFrameworkInstaller::frameworkVersion(destination) == applicationVersion())
+        return;
+    forgetOutdatedInstallAnswer();
+    PZAlert::Options options;
+    options.message = tr("Install Ocellan framework");
+    options.informativeText
+        = tr("The Ocellan wants to install a necessary framework in the library folder. "
+             "Attaching to applications will not work properly without it. Want you install the "
+             "framework now?");
+    options.style = PZAlert::InformationalStyle;
+    options.suppressionTitle = tr("Do not show this message again.");
+    options.suppressionDefaultsKey = QString(PZInstallFrameworkWarningSuppressionKey);
+    options.cancelButtonTitle = tr("No");
+    options.otherButtonTitles = { tr("Yes") };
+    options.onDismiss = [this](int index) {
+        rememberInstallAnswerVersion();
+        if (index == 0)
+            installFramework();
+    };
+    options.onCancel = [this] { rememberInstallAnswerVersion(); };
+    PZAlert::showSheetModalForWindow(mainWindow(), options);
+}
+
+// A remembered "No" holds for the version that was declined: an update asks again.
+void PZAppDelegate::forgetOutdatedInstallAnswer()
+{
+    platform::UserDefaults *defaults = platform::UserDefaults::standardUserDefaults();
+    const QString key(PZInstallFrameworkWarningSuppressionKey);
+    if (!defaults->contains(key) || defaults->integerForKey(key) == 0)
+        return;
+    const QString version(PZInstallFrameworkWarningSuppressionVersionKey);
+    if (defaults->value(version).toString() != applicationVersion()) {
+        defaults->remove(key);
+        defaults->synchronize();
+    }
+}
+
+void PZAppDelegate::rememberInstallAnswerVersion()
+{
+    platform::UserDefaults *defaults = platform::UserDefaults::standardUserDefaults();
+    if (!defaults->contains(QString(PZInstallFrameworkWarningSuppressionKey)))
+        return;
+    defaults->setValue(
+        QString(PZInstallFrameworkWarningSuppressionVersionKey), applicationVersion());
+    defaults->synchronize();
+}
+
+void PZAppDelegate::installFramework()
+{
+    installFrameworkTo(PZFrameworkInstaller::defaultDestinationPath(),
+        [this](const PZFrameworkInstaller::Result &result) {
+            QString text = tr("Could not copy the framework to the library folder. Attaching to "
+                              "applications will not work properly.");
+            if (!result.reason.isEmpty())
+                text += QStringLiteral("\n\n") + result.reason;
+            showError(text);
+        });
+}
+
+void PZAppDelegate::saveFramework()
+{
+    const QString folder = PZFrameworkInstaller::userFrameworksPath();
+    QDir().mkpath(folder);
+    auto *panel = new QFileDialog(mainWindow(), tr("Save Framework"), folder);
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    panel->setOption(QFileDialog::DontUseNativeDialog);
+    panel->setAcceptMode(QFileDialog::AcceptSave);
+    panel->setFileMode(QFileDialog::AnyFile);
+    panel->setNameFilter(tr("Frameworks (*.framework)"));
+    panel->setDefaultSuffix(QStringLiteral("framework"));
+    panel->selectFile(QString(PZFrameworkInstaller::frameworkName));
+    PZSheet::beginSheetModalForWindow(panel, mainWindow(), [this, panel](int code) {
+        if (code != QDialog::Accepted || panel->selectedFiles().isEmpty())
+            return;
+        installFrameworkTo(panel->selectedFiles().constFirst(),
+            [this](const PZFrameworkInstaller::Result &result) {
+                showError(tr("Could not copy framework:\n%1").arg(result.reason));
+            });
+    });
+}
+
+void PZAppDelegate::installFrameworkTo(
+    const QString &destination, std::function<void(const PZFrameworkInstaller::Result &)> failed)
+{
+    if (m_frameworkInstaller->isInstalling()) {
+        refuseRequest();
+        return;
+    }
+    m_frameworkInstaller->installFramework(
+        destination, [this, failed](const PZFrameworkInstaller::Result &result) {
+            Q_EMIT frameworkInstallFinished(result);
+            if (result.status != PZFrameworkInstaller::Result::Failed)
+                return;
+            platform::dispatchAfter(
+                failureMessageDelay, [delegate = QPointer(this), failed, result] {
+                    if (delegate)
+                        platform::guardedCall("install failure", [&] { failed(result); });
+                });
+        });
+}
+
+// Attaching ------------------------------------------------------------------------------------
+
+PZAttachWindowController *PZAppDelegate::attachWindowController() const
+{
+    return m_attachWindowController;
+}
+
+PZProgressSheetController *PZAppDelegate::progressSheetController() const
+{
+    return m_progressSheetController;
+}
+
+bool PZAppDelegate::isAttaching() const
+{
+    return (m_attachWarning && m_attachWarning->isVisible()) || m_attachWindowController
+        || m_progressSheetController || (m_task && m_task->isStarted());
+}
+
+void PZAppDelegate::refuseRequest()
+{
+    QApplication::beep();
+    if (m_mainWindowController && m_mainWindowController->isWindowLoaded()) {
+        QWidget *window = m_mainWindowController->window();
+        window->raise();
+        window->activateWindow();
+    }
+    Q_EMIT requestRefused();
+}
+
+void PZAppDelegate::selectAttach()
+{
+    showChooser(false);
+}
+
+void PZAppDelegate::showChooser(bool selectionMode)
+{
+    if (isAttaching()) {
+        refuseRequest();
+        return;
+    }
+    m_chooserSelectionMode = selectionMode;
+    PZAlert::Options options;
+    options.message = tr("Warning");
+    options.informativeText = tr(
+        "This process is experimental and does not work with every application. Because this "
+        "process uses the debugger to attach to a running program, it does not work with "
+        "applications which have a debugger already attached. And because the framework does not "
+        "support Garbage Collected applications, you cannot attach to those applications.\n\nThe "
+        "attached applications may crash under some conditions because they din't expect some "
+        "method calls or they assume some unknown conditions for these method calls. Please don't "
+        "submit crash logs for these applications.");
+    options.suppressionTitle = tr("Do not show this message again.");
+    options.suppressionDefaultsKey = QString(PZAttachWarningSuppressionKey);
+    options.cancelButtonTitle = tr("OK");
+    options.onCancel = [this] {
+        if (!m_attachWindowController) {
+            m_attachWindowController = new PZAttachWindowController;
+            m_attachWindowController->setDelegate(this);
+        }
+        platform::dispatchToMain(this, [this] { beginChooserSheet(); });
+    };
+    m_attachWarning = PZAlert::showSheetModalForWindow(mainWindow(), options);
+}
+
+void PZAppDelegate::beginChooserSheet()
+{
+    PZAttachWindowController *chooser = m_attachWindowController;
+    if (!chooser || PZSheet::completionBlock(chooser))
+        return;
+    PZSheet::beginSheetModalForWindow(chooser, mainWindow(), [](int) {});
+}
+
+void PZAppDelegate::attachWindowControllerDidSelectApplication(
+    PZAttachWindowController *controller, const PZRunningApplication &application)
+{
+    controller->deleteLater();
+    m_attachWindowController = nullptr;
+    attachToApplication(application, m_chooserSelectionMode);
+}
+
+void PZAppDelegate::attachWindowControllerDidSelectCancel(PZAttachWindowController *controller)
+{
+    controller->deleteLater();
+    m_attachWindowController = nullptr;
+}
+
+void PZAppDelegate::attachToApplication(const PZRunningApplication &application, bool selectionMode)
+{
+    if (m_progressSheetController || (m_task && m_task->isStarted())) {
+        refuseRequest();
+        return;
+    }
+    const QString identifier = application.bundleIdentifier();
+    const QString framework = PZFrameworkInstaller::defaultDestinationPath();
+    if (!QFileInfo::exists(framework)) {
+        showError(tr("The Ocellan Framework is not install in the library folder. The Ocellan is "
+                     "unable to attach to applications."));
+        return;
+    }
+    QWidget *window = mainWindow();
+    if (!m_task) {
+        m_task = std::make_unique<PZAttachTask>();
+        platform::UserDefaults *defaults = platform::UserDefaults::standardUserDefaults();
+        PZAttachTask::registerDefaults(defaults);
+        m_task->setDebuggerPath(PZAttachTask::debuggerPathFromDefaults(defaults));
+    }
+    m_task->setFrameworkURL(QUrl::fromLocalFile(framework));
+
+    auto *sheet = new PZProgressSheetController;
+    sheet->setLabel(PZProgressSheetController::tr("Attaching to Application..."));
+    sheet->setProgress(1);
+    sheet->setCompleteProgress(10);
+    sheet->setCancelBlock([task = QPointer(m_task.get())] {
+        if (task)
+            task->cancel();
+    });
+    m_progressSheetController = sheet;
+    // The sheet is up before the attach starts, so that however soon the attach ends, it ends
+    // a sheet that is there.
+    PZSheet::beginSheetModalForWindow(sheet, window, [this, sheet](int) {
+        if (m_progressSheetController == sheet)
+            m_progressSheetController = nullptr;
+        sheet->deleteLater();
+    });
+    const qint64 processIdentifier = application.processIdentifier();
+    m_task->attachApplication(application,
+        [this, sheet = QPointer(sheet), identifier, processIdentifier, selectionMode](
+            bool successful, const platform::Error &error) {
+            attachDidEnd(sheet, identifier, processIdentifier, selectionMode, successful, error);
+        });
+}
+
+// Each attach ends its own sheet only: a later one is never closed by an earlier attach.
+void PZAppDelegate::attachDidEnd(QPointer<PZProgressSheetController> sheet,
+    const QString &identifier, qint64 processIdentifier, bool selectionMode, bool successful,
+    const platform::Error &error)
+{
+    if (!successful) {
+        if (sheet)
+            PZSheet::endSheetWithReturnCode(sheet, 0);
+        PZPresentAttachError(mainWindow(), error);
+        return;
+    }
+    m_sheetCloseTimer.invalidate();
+    m_sheetCloseTimer = platform::Timer::singleShot(
+        attachSettleDelay,
+        [this, sheet, identifier, processIdentifier, selectionMode] {
+            if (sheet)
+                PZSheet::endSheetWithReturnCode(sheet, 0);
+            if (!selectConnectedProcess(processIdentifier, identifier, selectionMode))
+                showError(tr("Could not connect to application %1").arg(identifier));
+        },
+        this);
+}
+
+// The attached process is known by its id: its companion may name the application otherwise
+// than its desktop entry does (a desktop-file id set in code).
+bool PZAppDelegate::selectConnectedProcess(
+    qint64 processIdentifier, const QString &identifier, bool selectionMode)
+{
+    PZMainWindowController *controller = createMainWindowController();
+    const QList<PZInterfaceServer *> servers = controller->readyServers();
+    for (PZInterfaceServer *server : servers) {
+        if (server->isLocal() && server->processIdentifier() == processIdentifier) {
+            controller->setSelectedServer(server);
+            if (selectionMode)
+                server->setSelectionMode(true);
+            return true;
+        }
+    }
+    return controller->connectToApplication(identifier, selectionMode, processIdentifier);
+}
+
+bool PZAppDelegate::connectToApplication(const QString &bundleIdentifier, bool selectionMode)
+{
+    return createMainWindowController()->connectToApplication(bundleIdentifier, selectionMode);
+}
+
+void PZAppDelegate::setFrontmostProcessSource(std::function<std::optional<qint64>()> source)
+{
+    m_frontmostProcessSource = std::move(source);
+}
+
+void PZAppDelegate::inject()
+{
+    injectFrontmost(false);
+}
+
+void PZAppDelegate::injectAndSelect()
+{
+    injectFrontmost(true);
+}
+
+void PZAppDelegate::injectFrontmost(bool selectionMode)
+{
+    const std::optional<qint64> frontmost = m_frontmostProcessSource
+        ? m_frontmostProcessSource()
+        : PZActiveWindowOwnerProcessIdentifier();
+    if (frontmost && *frontmost == QCoreApplication::applicationPid()) {
+        refuseRequest();
+        return;
+    }
+    std::optional<PZRunningApplication> application;
+    if (frontmost) {
+        for (const PZRunningApplication &running : PZRunningApplication::runningApplications()) {
+            if (running.processIdentifier() == *frontmost)
+                application = running;
+        }
+    }
+    if (!selectionMode)
+        showMainWindow();
+    if (!application) {
+        // No frontmost application to be had (Wayland, no window manager): the user names it.
+        if (selectionMode)
+            showMainWindow();
+        showChooser(selectionMode);
+        return;
+    }
+    if (selectConnectedProcess(
+            application->processIdentifier(), application->bundleIdentifier(), selectionMode))
+        return;
+    attachToApplication(*application, selectionMode);
 }

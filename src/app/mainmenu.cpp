@@ -80,6 +80,12 @@ void install(QWidget *window)
     const auto tr = [](const char *text) { return QApplication::translate("PZMainMenu", text); };
 
     QMenu *file = menu(tr("&File"));
+    addCommand(window, file, tr("Attach to Application\u2026"), QStringLiteral("selectAttach"),
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+    file->addSeparator();
+    addCommand(window, file, tr("Install Framework"), QStringLiteral("installFramework"));
+    addCommand(window, file, tr("Save Framework\u2026"), QStringLiteral("saveFramework"));
+    file->addSeparator();
     addCommand(
         window, file, tr("Close Window"), QStringLiteral("performClose"), QKeySequence::Close);
     file->addSeparator();

@@ -15,6 +15,10 @@ inline constexpr QLatin1StringView PZFilterStringKey("PZFilterStringKey");
 inline constexpr QLatin1StringView PZAttachWarningSuppressionKey("PZAttachWarningSuppressionKey");
 inline constexpr QLatin1StringView PZInstallFrameworkWarningSuppressionKey(
     "PZInstallFrameworkWarningSuppressionKey");
+// The application version in which the install question was answered for good: a remembered
+// "No" holds only for that version.
+inline constexpr QLatin1StringView PZInstallFrameworkWarningSuppressionVersionKey(
+    "PZInstallFrameworkWarningSuppressionVersionKey");
 
 // Window restoration: whether the window was visible and its saved geometry, under
 // "<identifier>/visible" and "<identifier>/geometry" for the identifiers "Main" and "About".

@@ -61,8 +61,26 @@ void PZSingleInstance::setActionHandler(
     m_actions.insert(name, std::move(handler));
 }
 
-void PZSingleInstance::Activate(const QVariantMap &)
+namespace {
+
+// The caller's activation token lets the window come to the front where the window system asks
+// for one: Qt's Wayland and X11 integrations read it from these variables when a window is
+// activated.
+void adoptActivationToken(const QVariantMap &platformData)
 {
+    const QString token = platformData.value(QStringLiteral("activation-token")).toString();
+    if (!token.isEmpty())
+        qputenv("XDG_ACTIVATION_TOKEN", token.toUtf8());
+    const QString startupId = platformData.value(QStringLiteral("desktop-startup-id")).toString();
+    if (!startupId.isEmpty())
+        qputenv("DESKTOP_STARTUP_ID", startupId.toUtf8());
+}
+
+} // namespace
+
+void PZSingleInstance::Activate(const QVariantMap &platformData)
+{
+    adoptActivationToken(platformData);
     PZLog(appLog, QStringLiteral("Activated by another launch"));
     if (m_activate)
         platform::guardedCall("Activate", m_activate);
@@ -74,8 +92,9 @@ void PZSingleInstance::Open(const QStringList &, const QVariantMap &platformData
 }
 
 void PZSingleInstance::ActivateAction(
-    const QString &actionName, const QVariantList &parameter, const QVariantMap &)
+    const QString &actionName, const QVariantList &parameter, const QVariantMap &platformData)
 {
+    adoptActivationToken(platformData);
     const auto handler = m_actions.value(actionName);
     if (!handler) {
         PZLog(

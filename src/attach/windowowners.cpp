@@ -52,15 +52,29 @@ QList<quint32> rootChildren(xcb_connection_t *connection, xcb_window_t root)
 } // namespace
 #endif
 
+#ifdef OCELLAN_HAVE_XCB
+namespace {
+
+xcb_connection_t *x11Connection()
+{
+    const auto *x11
+        = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+const xcb_screen_t *firstScreen(xcb_connection_t *connection)
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+}
+
+} // namespace
+#endif
+
 std::optional<QSet<qint64>> PZWindowOwnerProcessIdentifiers()
 {
 #ifdef OCELLAN_HAVE_XCB
-    const auto *x11
-        = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
-    if (!connection)
-        return std::nullopt;
-    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    xcb_connection_t *connection = x11Connection();
+    const xcb_screen_t *screen = connection ? firstScreen(connection) : nullptr;
     if (!screen)
         return std::nullopt;
     const xcb_atom_t clientList = internAtom(connection, "_NET_CLIENT_LIST");
@@ -77,6 +91,30 @@ std::optional<QSet<qint64>> PZWindowOwnerProcessIdentifiers()
             owners.insert(pid.first());
     }
     return owners;
+#else
+    return std::nullopt;
+#endif
+}
+
+std::optional<qint64> PZActiveWindowOwnerProcessIdentifier()
+{
+#ifdef OCELLAN_HAVE_XCB
+    xcb_connection_t *connection = x11Connection();
+    const xcb_screen_t *screen = connection ? firstScreen(connection) : nullptr;
+    if (!screen)
+        return std::nullopt;
+    const xcb_atom_t activeWindow = internAtom(connection, "_NET_ACTIVE_WINDOW");
+    const xcb_atom_t windowPid = internAtom(connection, "_NET_WM_PID");
+    if (activeWindow == XCB_ATOM_NONE || windowPid == XCB_ATOM_NONE)
+        return std::nullopt;
+    const QList<quint32> active
+        = cardinals(connection, screen->root, activeWindow, XCB_ATOM_WINDOW);
+    if (active.isEmpty() || active.first() == XCB_WINDOW_NONE)
+        return std::nullopt;
+    const QList<quint32> pid = cardinals(connection, active.first(), windowPid, XCB_ATOM_CARDINAL);
+    if (pid.isEmpty() || pid.first() == 0)
+        return std::nullopt;
+    return qint64(pid.first());
 #else
     return std::nullopt;
 #endif

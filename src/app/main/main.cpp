@@ -1,4 +1,5 @@
 #include "app/appdelegate.h"
+#include "app/desktopactions.h"
 #include "app/singleinstance.h"
 #include "platform/log.h"
 
@@ -24,6 +25,7 @@ int main(int argc, char *argv[])
 
     PZAppDelegate delegate;
     instance.setActivationHandler([&delegate] { delegate.applicationShouldHandleReopen(); });
+    PZRegisterDesktopActions(instance, delegate);
     delegate.applicationDidFinishLaunching();
     return application.exec();
 }

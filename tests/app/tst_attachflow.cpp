@@ -1,0 +1,246 @@
+#include "app/appdelegate.h"
+#include "app/mainwindowcontroller.h"
+#include "app/preferencekeys.h"
+#include "attach/attachtask.h"
+#include "attach/attachwindowcontroller.h"
+#include "attach/progresssheetcontroller.h"
+#include "platform/guardedcall.h"
+#include "platform/userdefaults.h"
+#include "support/testkit/testpaths.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString fakeDebugger
+    = testkit::binaryPath(QStringLiteral("tests/support/fakedebugger/ocellan-fakedebugger"));
+
+void useTranscript(const char *name)
+{
+    qputenv("OCELLAN_FAKE_DEBUGGER_TRANSCRIPT",
+        testkit::sourcePath(
+            QStringLiteral("tests/attach/fixtures/%1.transcript").arg(QString::fromLatin1(name)))
+            .toUtf8());
+}
+
+QStringList visibleAlertTexts(QWidget *window)
+{
+    QStringList texts;
+    const auto alerts = window->findChildren<QMessageBox *>();
+    for (const QMessageBox *alert : alerts) {
+        if (alert->isVisible())
+            texts.append(alert->text() + QLatin1Char('|') + alert->informativeText());
+    }
+    return texts;
+}
+
+// Records whether the attach task held a run when a progress sheet appeared.
+class SheetWatcher : public QObject
+{
+public:
+    explicit SheetWatcher(PZAppDelegate *delegate)
+        : m_delegate(delegate)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~SheetWatcher() override { qApp->removeEventFilter(this); }
+    QList<bool> taskStartedAtShow;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<PZProgressSheetController *>(watched))
+            taskStartedAtShow.append(m_delegate->task() && m_delegate->task()->isStarted());
+        return false;
+    }
+
+private:
+    PZAppDelegate *m_delegate;
+};
+
+} // namespace
+
+// The application's attach flow with the fake debugger on a real target process: the progress
+// sheet, its outcomes, and what a second attach does while one is under way.
+class AttachFlowTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void progressSheetIsUpBeforeTheAttachStarts();
+    void secondAttachDuringOneBeepsAndRaises_data();
+    void secondAttachDuringOneBeepsAndRaises();
+    void cancelSaysCouldNotAttach();
+    void successWithoutConnectionSaysSo();
+    void missingFrameworkSaysSo();
+
+private:
+    PZRunningApplication target() const;
+    QWidget *window() const { return m_delegate->mainWindowController()->window(); }
+    void cancelAndWaitForTheEnd();
+
+    QTemporaryDir m_folder;
+    QProcess m_target;
+    std::unique_ptr<PZAppDelegate> m_delegate;
+};
+
+void AttachFlowTest::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_folder.isValid());
+    QVERIFY(QDir().mkpath(m_folder.filePath(QStringLiteral("Frameworks/OcellanRemote.framework"))));
+    qputenv("OCELLAN_SYSTEM_FRAMEWORKS", m_folder.filePath(QStringLiteral("Frameworks")).toUtf8());
+    platform::UserDefaults *defaults = platform::UserDefaults::standardUserDefaults();
+    defaults->setValue(QString(PZAttachTask::debuggerPathDefaultsKey), fakeDebugger);
+    defaults->setValue(QString(PZAttachWarningSuppressionKey), 0);
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    m_target.setProcessEnvironment(environment);
+    m_target.setProgram(testkit::binaryPath(QStringLiteral("companion/ocellan-sample-plain")));
+    m_target.start();
+    QVERIFY(m_target.waitForStarted());
+    const auto mapsWidgets = [this] {
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(m_target.processId()));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6Widgets");
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(mapsWidgets(), 20000);
+}
+
+void AttachFlowTest::cleanupTestCase()
+{
+    m_target.kill();
+    m_target.waitForFinished();
+}
+
+void AttachFlowTest::init()
+{
+    platform::clearCaughtFailure();
+    m_delegate = std::make_unique<PZAppDelegate>();
+    m_delegate->showMainWindow();
+}
+
+void AttachFlowTest::cleanup()
+{
+    if (m_delegate->task() && m_delegate->task()->isStarted())
+        cancelAndWaitForTheEnd();
+    m_delegate.reset();
+    QVERIFY(!platform::hasCaughtFailure());
+}
+
+PZRunningApplication AttachFlowTest::target() const
+{
+    PZRunningApplication application;
+    application.setProcessIdentifier(m_target.processId());
+    application.setBundleIdentifier(QStringLiteral("ocellan-sample-plain"));
+    application.setLocalizedName(QStringLiteral("Sample"));
+    return application;
+}
+
+void AttachFlowTest::cancelAndWaitForTheEnd()
+{
+    QPointer<PZProgressSheetController> sheet = m_delegate->progressSheetController();
+    if (sheet)
+        sheet->button()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->task()->isStarted(), 30000);
+    QTRY_VERIFY(!sheet);
+}
+
+// However soon an attach ends, the sheet it ends is already there.
+void AttachFlowTest::progressSheetIsUpBeforeTheAttachStarts()
+{
+    useTranscript("debugger_hangs");
+    SheetWatcher watcher(m_delegate.get());
+    m_delegate->attachToApplication(target(), false);
+    QCOMPARE(watcher.taskStartedAtShow, QList<bool> { false });
+    QVERIFY(m_delegate->task()->isStarted());
+    QVERIFY(m_delegate->progressSheetController()->isVisible());
+}
+
+void AttachFlowTest::secondAttachDuringOneBeepsAndRaises_data()
+{
+    QTest::addColumn<QByteArray>("transcript");
+    QTest::addColumn<bool>("waitForTheDebuggerToEnd");
+    QTest::newRow("while the debugger runs") << QByteArray("debugger_hangs") << false;
+    // The debugger has ended; the sheet stays up while the target's companion connects.
+    QTest::newRow("while a success settles") << QByteArray("load_success") << true;
+}
+
+void AttachFlowTest::secondAttachDuringOneBeepsAndRaises()
+{
+    QFETCH(QByteArray, transcript);
+    QFETCH(bool, waitForTheDebuggerToEnd);
+
+    useTranscript(transcript.constData());
+    QSignalSpy refused(m_delegate.get(), &PZAppDelegate::requestRefused);
+    m_delegate->attachToApplication(target(), false);
+    QPointer<PZProgressSheetController> first = m_delegate->progressSheetController();
+    QVERIFY(first);
+    if (waitForTheDebuggerToEnd)
+        QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->task()->isStarted(), 30000);
+
+    // A second attach, from the menu and from the frontmost application, while the first runs.
+    useTranscript("debugger_hangs");
+    m_delegate->attachToApplication(target(), false);
+    m_delegate->selectAttach();
+    QCOMPARE(refused.count(), 2);
+    QVERIFY(!platform::hasCaughtFailure());
+    QCOMPARE(m_delegate->progressSheetController(), first.data());
+    QVERIFY(!m_delegate->attachWindowController());
+
+    if (!waitForTheDebuggerToEnd)
+        return;
+    // The first attach ends its own sheet; nothing else was started that it could close.
+    QTRY_VERIFY_WITH_TIMEOUT(!first, 10000);
+    QVERIFY(!m_delegate->task()->isStarted());
+    QVERIFY(!m_delegate->progressSheetController());
+}
+
+void AttachFlowTest::cancelSaysCouldNotAttach()
+{
+    useTranscript("debugger_hangs");
+    m_delegate->attachToApplication(target(), false);
+    QTRY_VERIFY(m_delegate->progressSheetController()->isVisible());
+    cancelAndWaitForTheEnd();
+    QTRY_COMPARE(visibleAlertTexts(window()),
+        QStringList { QStringLiteral("Could not attach to application|") });
+}
+
+void AttachFlowTest::successWithoutConnectionSaysSo()
+{
+    useTranscript("load_success");
+    m_delegate->attachToApplication(target(), false);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->progressSheetController(), 30000);
+    QTRY_COMPARE(visibleAlertTexts(window()),
+        QStringList {
+            QStringLiteral("Error|Could not connect to application ocellan-sample-plain") });
+}
+
+void AttachFlowTest::missingFrameworkSaysSo()
+{
+    const QByteArray saved = qgetenv("OCELLAN_SYSTEM_FRAMEWORKS");
+    qputenv("OCELLAN_SYSTEM_FRAMEWORKS", m_folder.filePath(QStringLiteral("missing")).toUtf8());
+    m_delegate->attachToApplication(target(), false);
+    qputenv("OCELLAN_SYSTEM_FRAMEWORKS", saved);
+    QVERIFY(!m_delegate->progressSheetController());
+    QCOMPARE(visibleAlertTexts(window()),
+        QStringList { QStringLiteral("Error|The Ocellan Framework is not install in the library "
+                                     "folder. The Ocellan is unable to attach to applications.") });
+}
+
+QTEST_MAIN(AttachFlowTest)
+#include "tst_attachflow.moc"
