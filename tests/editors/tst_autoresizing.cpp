@@ -267,7 +267,7 @@ private slots:
     {
         Fixture fixture({ QVariant(), 18 });
         QVERIFY(platform::isMarker(fixture.picker()->flexibleWidth()));
-        fixture.owner.select({ fixture.owner.item(0) });
+        fixture.owner.selectItems({ fixture.owner.item(0) });
         QVERIFY(!fixture.picker()->flexibleWidth().isValid());
         // A missing mask is written as 0 with the bit.
         clickPart(fixture.picker(), Part::Width);

@@ -124,9 +124,9 @@ public:
         QList<EditedItem *> chosen;
         for (int index : selected)
             chosen.append(m_content[index]);
-        select(chosen);
+        selectItems(chosen);
     }
-    void select(const QList<EditedItem *> &items)
+    void selectItems(const QList<EditedItem *> &items)
     {
         QVariantList chosen;
         for (EditedItem *item : items)
