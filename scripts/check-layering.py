@@ -29,7 +29,7 @@ ALLOWED = {
     "observation": {"objectmodel", "platform"},
     "connection": {"wire", "observation", "objectmodel", "platform"},
     "uikit": {"observation", "objectmodel", "platform"},
-    "attach": {"observation", "objectmodel", "platform"},
+    "attach": {"uikit", "observation", "objectmodel", "platform"},
     "inspector": {"uikit", "observation", "objectmodel", "platform"},
     "editors": {"inspector", "uikit", "observation", "objectmodel", "platform"},
     "layout": {"editors", "inspector", "uikit", "observation", "objectmodel", "platform"},

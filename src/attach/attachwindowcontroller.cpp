@@ -11,10 +11,10 @@
 #include "observation/sheet.h"
 #include "platform/guardedcall.h"
 #include "platform/value.h"
+#include "uikit/stacklayout.h"
 
 #include <QCollator>
 #include <QCoreApplication>
-#include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,11 +23,13 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScopedValueRollback>
-#include <QVBoxLayout>
 
 namespace {
 
 const char bindingsContext = 0;
+// The window's margins and the gaps between its rows and buttons.
+constexpr int windowMargin = 11;
+constexpr int windowSpacing = 6;
 
 const PZRunningApplicationItem *itemOf(const QVariant &object)
 {
@@ -127,17 +129,23 @@ void PZAttachWindowController::buildViews()
     connect(m_cancelButton, &QPushButton::clicked, this,
         [this] { platform::guardedCall("chooser cancel", [this] { cancel(); }); });
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_cancelButton);
-    buttons->addWidget(m_attachButton);
+    // Cancel and Attach at the end of their row, under the list that takes the window's height.
+    auto *buttons = new QWidget(this);
+    m_cancelButton->setParent(buttons);
+    m_attachButton->setParent(buttons);
+    auto *buttonRow = new StackLayout(Qt::Horizontal, buttons);
+    buttonRow->setStackSpacing(windowSpacing);
+    buttonRow->setPackedAtEnd(true);
+    buttonRow->adoptChildren();
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_label);
-    layout->addWidget(m_searchField);
-    layout->addWidget(m_tableView, 1);
-    layout->addSpacing(6);
-    layout->addLayout(buttons);
+    auto *layout = new StackLayout(Qt::Vertical, this);
+    layout->setEdgeInsets(QMarginsF(windowMargin, windowMargin, windowMargin, windowMargin));
+    layout->setStackSpacing(windowSpacing);
+    layout->adoptChildren();
+    StackLayout::ItemRule list;
+    list.huggingPriority = 1;
+    list.spacingAfter = windowSpacing + 6;
+    layout->setRule(m_tableView, list);
 
     // The label's width fixes the content's: the window changes only in height.
     setFixedWidth(sizeHint().width());

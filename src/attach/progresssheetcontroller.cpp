@@ -1,14 +1,13 @@
 #include "attach/progresssheetcontroller.h"
 
 #include "platform/guardedcall.h"
+#include "uikit/stacklayout.h"
 
 #include <QApplication>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 PZProgressSheetController::PZProgressSheetController(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -32,16 +31,26 @@ PZProgressSheetController::PZProgressSheetController(QWidget *parent)
     connect(m_button, &QPushButton::clicked, this,
         [this] { platform::guardedCall("progress sheet cancel", [this] { cancel(); }); });
 
-    auto *row = new QHBoxLayout;
-    row->setSpacing(20);
-    row->addWidget(m_progressIndicator, 1, Qt::AlignVCenter);
-    row->addWidget(m_button, 0, Qt::AlignVCenter);
+    // The text above a row of the bar, which takes the row's width, and the button, both
+    // centred on the row's height.
+    auto *row = new QWidget(this);
+    m_progressIndicator->setParent(row);
+    m_button->setParent(row);
+    auto *rowLayout = new StackLayout(Qt::Horizontal, row);
+    rowLayout->setStackSpacing(20);
+    rowLayout->adoptChildren();
+    StackLayout::ItemRule bar;
+    bar.huggingPriority = 1;
+    bar.crossLength = m_progressIndicator->sizeHint().height();
+    rowLayout->setRule(m_progressIndicator, bar);
+    StackLayout::ItemRule button;
+    button.crossLength = m_button->sizeHint().height();
+    rowLayout->setRule(m_button, button);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 16, 20, 20);
-    layout->setSpacing(12);
-    layout->addWidget(m_textField);
-    layout->addLayout(row);
+    auto *layout = new StackLayout(Qt::Vertical, this);
+    layout->setEdgeInsets(QMarginsF(20, 16, 20, 20));
+    layout->setStackSpacing(12);
+    layout->adoptChildren();
 
     installEventFilter(this);
     setFixedSize(400, qMax(100, sizeHint().height()));

@@ -44,6 +44,7 @@ void PZAutoresizingExampleView::placeSubview()
         : PZAutoresizing::autoresizedFrame(m_mask, m_restFrame, m_restSize, now);
     // Unflipped to the widget's top-left coordinates.
     const double top = now.height - frame.origin.y - frame.size.height;
+    // The example shows what the springs do to a subview: it places the subview itself.
     m_subview->setGeometry(int(std::lround(frame.origin.x)), int(std::lround(top)),
         int(std::lround(frame.size.width)), int(std::lround(frame.size.height)));
 }

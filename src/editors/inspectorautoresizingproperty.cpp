@@ -95,6 +95,7 @@ void PZInspectorAutoresizingProperty::loadView()
     auto *fixedContainer = new PZView(exampleView);
     fixedContainer->setFlipped(true);
     m_superView = new PZAutoresizingExampleView(fixedContainer);
+    // The example's superview is sized by hand: growing it from its rest frame shows the springs.
     m_superView->setGeometry(restFrame);
     auto *containerLayout = new StackLayout(Qt::Vertical, exampleView);
     containerLayout->setEdgeInsets(QMarginsF(0, 3, 0, 3));
@@ -228,6 +229,7 @@ void PZInspectorAutoresizingProperty::updateExampleView()
         else
             *targets[i] = platform::boolValue(value);
     }
+    // Back to its rest frame before the springs are shown again.
     m_superView->setGeometry(restFrame);
     const platform::Size rest = PZAutoresizing::ExampleSuperviewSize;
     if (!known) {

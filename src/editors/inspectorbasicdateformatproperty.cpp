@@ -8,11 +8,10 @@
 #include "platform/guardedcall.h"
 #include "platform/value.h"
 #include "uikit/growingtokenfield.h"
+#include "uikit/stacklayout.h"
 #include "uikit/view.h"
 
-#include <QGridLayout>
 #include <QLabel>
-#include <QVBoxLayout>
 
 namespace {
 constexpr int presetFieldWidth = 75;
@@ -60,44 +59,52 @@ void PZInspectorBasicDateFormatProperty::loadView()
 {
     auto *root = new PZView;
     root->setObjectName(QStringLiteral("basicDateFormatProperty"));
-    auto *layout = new QVBoxLayout(root);
-    layout->setContentsMargins(2, 2, 2, 6);
-    layout->setSpacing(8);
 
     PZGrowingTokenField *field = PZViewFactory::newTokenField();
     field->setObjectName(QStringLiteral("tokenField"));
+    field->setParent(root);
     m_delegate->setTokenField(field);
     QObject::connect(field, &PZTokenField::editingFinished, this, [this, field] {
         platform::guardedCall("date-format editor commit", [&] { userDidChangeValue(field); });
     });
-    layout->addWidget(field);
     m_tokenField = field;
 
-    auto *presets = new QGridLayout;
-    presets->setContentsMargins(5, 0, 5, 0);
-    presets->setHorizontalSpacing(8);
-    presets->setVerticalSpacing(8);
-    presets->setColumnMinimumWidth(0, presetFieldWidth);
-    presets->setColumnStretch(1, 1);
+    // Under the field, one row per preset: its token in a column of fixed width, its label
+    // taking the rest, both centred on the row.
     int row = 0;
     for (const PZDateFormatTokenPreset &preset : PZDateFormatTokenPresets(m_behavior)) {
-        const QString number = QString::number(row + 1).rightJustified(2, QLatin1Char('0'));
+        const QString number = QString::number(++row).rightJustified(2, QLatin1Char('0'));
+        auto *presetRow = new PZView(root);
         PZTokenField *presetField = PZViewFactory::newNoneditableTokenField();
         presetField->setObjectName(QStringLiteral("presetTokenField") + number);
+        presetField->setParent(presetRow);
         presetField->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        presetField->setFixedWidth(presetFieldWidth);
         m_delegate->addPresetField(presetField);
         presetField->setTokens({ PZToken(QString(preset.token)) });
         QLabel *label = PZViewFactory::newLeftAlignedLabel();
         label->setObjectName(QStringLiteral("presetLabel") + number);
+        label->setParent(presetRow);
         label->setText(QCoreApplication::translate("PZDateFormatPreset", preset.label));
-        presets->addWidget(presetField, row, 0, Qt::AlignVCenter);
-        presets->addWidget(label, row, 1, Qt::AlignVCenter);
+        auto *rowLayout = new StackLayout(Qt::Horizontal, presetRow);
+        rowLayout->setEdgeInsets(QMarginsF(5, 0, 5, 0));
+        rowLayout->setStackSpacing(8);
+        rowLayout->adoptChildren();
+        StackLayout::ItemRule token;
+        token.length = presetFieldWidth;
+        token.crossLength = presetField->sizeHint().height();
+        rowLayout->setRule(presetField, token);
+        StackLayout::ItemRule text;
+        text.huggingPriority = 1;
+        text.crossLength = label->sizeHint().height();
+        rowLayout->setRule(label, text);
         m_presetFields.append(presetField);
         m_presetLabels.append(label);
-        ++row;
     }
-    layout->addLayout(presets);
+
+    auto *layout = new StackLayout(Qt::Vertical, root);
+    layout->setEdgeInsets(QMarginsF(2, 2, 2, 6));
+    layout->setStackSpacing(8);
+    layout->adoptChildren();
     setView(root);
 }
 

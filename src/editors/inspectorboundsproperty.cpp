@@ -11,7 +11,6 @@
 #include "platform/value.h"
 #include "uikit/stacklayout.h"
 
-#include <QGridLayout>
 #include <QLabel>
 
 namespace {
@@ -119,13 +118,7 @@ void PZInspectorBoundsProperty::loadView()
     };
     // X and Y above Width and Height, the two columns equally wide.
     auto *fieldsView = new PZView(root);
-    auto *fieldsLayout = new QGridLayout(fieldsView);
-    fieldsLayout->setContentsMargins(0, 0, 0, 0);
-    fieldsLayout->setHorizontalSpacing(4);
-    fieldsLayout->setVerticalSpacing(0);
-    fieldsLayout->setColumnStretch(0, 1);
-    fieldsLayout->setColumnStretch(1, 1);
-    fieldsLayout->setRowStretch(2, 1);
+    PZView *rows[] = { new PZView(fieldsView), new PZView(fieldsView) };
     m_fields.clear();
     for (int i = 0; i < 4; ++i) {
         PZNumberFieldSettings settings;
@@ -139,8 +132,12 @@ void PZInspectorBoundsProperty::loadView()
         settings.actionName = fields[i].actionName;
         PZInspectorProperty *field = PZMakeNumberField(this, settings);
         m_fields.append(field);
-        fieldsLayout->addWidget(field->view(), i / 2, i % 2);
+        field->view()->setParent(rows[i / 2]);
     }
+    for (PZView *row : rows)
+        PZArrangeInEqualColumns(row);
+    auto *rowsLayout = new StackLayout(Qt::Vertical, fieldsView);
+    rowsLayout->adoptChildren();
 
     auto *rootLayout = new StackLayout(Qt::Horizontal, root);
     rootLayout->setEdgeInsets(QMarginsF(2, 2, 0, 2));

@@ -1,7 +1,5 @@
 #include "editors/inspectorsizeproperty.h"
 
-#include <QGridLayout>
-
 #include "editors/geometryvalues.h"
 #include "editors/numberfield.h"
 #include "editors/selectedvalues.h"
@@ -84,14 +82,7 @@ void PZInspectorSizeProperty::loadView()
         m_fields.append(editor);
         editor->view()->setParent(fieldsView);
     }
-    // Two columns of equal width sharing the editor's width.
-    auto *fieldsLayout = new QGridLayout(fieldsView);
-    fieldsLayout->setContentsMargins(0, 0, 0, 0);
-    fieldsLayout->setHorizontalSpacing(4);
-    for (int column = 0; column < m_fields.size(); ++column) {
-        fieldsLayout->addWidget(m_fields[column]->view(), 0, column);
-        fieldsLayout->setColumnStretch(column, 1);
-    }
+    PZArrangeInEqualColumns(fieldsView);
     if (m_nonNilValueKeyPath.isEmpty()) {
         setView(fieldsView);
         return;

@@ -89,6 +89,7 @@ void PZButtonTextField::updateButton()
     if (!m_button)
         return;
     m_button->setVisible(m_buttonVisible);
+    // A part of the field, at the rect the field keeps free of text for it, not a layout child.
     m_button->setGeometry(buttonRectForBounds(QRectF(rect())).toAlignedRect());
     m_button->setIcon(isHighlighted() ? m_highlightImage : m_image);
     m_button->setIconSize(QSize(int(buttonWidth), qMax(height() - 2, 1)));

@@ -2,6 +2,7 @@
 
 #include "inspector/inspectorlabel.h"
 #include "inspector/inspectorproperty.h"
+#include "objectmodel/binding.h"
 #include "objectmodel/keyvaluecoding.h"
 #include "platform/value.h"
 #include "uikit/stacklayout.h"
@@ -109,6 +110,22 @@ void PZEditorConventions::observeForViewUpdate(
                 self->setNeedsUpdateView();
         },
         context);
+}
+
+void PZEditorConventions::bindEnabled(QObject *registrant, QWidget *control, bool enabled,
+    QObject *owner, const QString &enabledKeyPath,
+    const std::shared_ptr<platform::ValueTransformer> &transformer, PZObservationContext context)
+{
+    if (!control)
+        return;
+    control->setEnabled(enabled);
+    if (enabledKeyPath.isEmpty() || !owner)
+        return;
+    QVariantMap options;
+    if (transformer)
+        options.insert(platform::ValueTransformerBindingOption, QVariant::fromValue(transformer));
+    addBindingWithObject(
+        registrant, control, QStringLiteral("enabled"), owner, enabledKeyPath, options, context);
 }
 
 bool PZEditorConventions::enabledState(const PZInspectorProperty *editor)

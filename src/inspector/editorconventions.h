@@ -7,10 +7,16 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
+
 class PZInspectorProperty;
 class QLabel;
 class QWidget;
 class StackLayout;
+
+namespace platform {
+class ValueTransformer;
+}
 
 // What the value editors of the inspector share and no class of theirs carries: the small
 // control look, the caption label under a control, the texts shown for the selection markers,
@@ -55,6 +61,13 @@ public:
     // editor for its one delayed updateView, so a burst of changes gives one update.
     static void observeForViewUpdate(
         PZInspectorProperty *editor, const QString &keyPath, PZObservationContext context);
+    // Shows the enabled state on the control: the given one, or with an enabled key path the
+    // owner's value there through the transformer, bound for the registrant under the context.
+    // Editors and the nodes that enable a control of their own (a tab bar) share it.
+    static void bindEnabled(QObject *registrant, QWidget *control, bool enabled, QObject *owner,
+        const QString &enabledKeyPath,
+        const std::shared_ptr<platform::ValueTransformer> &transformer,
+        PZObservationContext context);
     // Whether the editor's controls are enabled: enabled, or with an enabledKeyPath the owner's
     // value there (through enabledValueTransformer); a selection marker there disables them.
     // For editors that compute their enabled state in updateView and observe the key path.

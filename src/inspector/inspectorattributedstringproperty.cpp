@@ -3,6 +3,7 @@
 #include "inspector/declarativeinspectorgenerator.h"
 #include "inspector/editorconventions.h"
 #include "inspector/fontdescription.h"
+#include "inspector/imagenamed.h"
 #include "inspector/inspectorfontproperty.h"
 #include "inspector/inspectorlog.h"
 #include "inspector/inspectorslice.h"
@@ -159,7 +160,7 @@ QTextBlockFormat blockFormat(const QVariantMap &attributes)
 
 QIcon segmentImage(const QString &name)
 {
-    return QIcon(QStringLiteral(":/inspector/images/%1.svg").arg(name));
+    return imageNamed(name);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "inspector/editorconventions.h"
 #include "inspector/fontdescription.h"
+#include "inspector/imagenamed.h"
 #include "inspector/inspectorlabel.h"
 #include "inspector/paddedtextfield.h"
 #include "observation/observations.h"
@@ -12,9 +13,7 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QEvent>
 #include <QFontDatabase>
-#include <QGridLayout>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
@@ -95,29 +94,42 @@ QComboBox *makePopUp()
     return popUp;
 }
 
-QLabel *makePopoverLabel(const QString &title)
+// One row of the font popover in the content: the title right-aligned in a column of 42 points
+// (a row without title keeps the column empty), then the controls, the first taking the rest of
+// the row's width and each centred on its height.
+QWidget *addPopoverRow(QWidget *content, const QString &title, const QList<QWidget *> &controls)
 {
-    auto *label = new QLabel(title);
-    label->setFont(PZEditorConventions::smallControlFont());
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setFixedWidth(42);
-    return label;
+    constexpr qreal titleColumn = 42;
+    auto *row = new QWidget(content);
+    auto *layout = new StackLayout(Qt::Horizontal, row);
+    layout->setStackSpacing(4);
+    if (title.isEmpty()) {
+        layout->setEdgeInsets(QMarginsF(titleColumn + 4, 0, 0, 0));
+    } else {
+        auto *label = new QLabel(title, row);
+        label->setFont(PZEditorConventions::smallControlFont());
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        StackLayout::ItemRule labelRule;
+        labelRule.length = titleColumn;
+        layout->addWidget(label);
+        layout->setRule(label, labelRule);
+    }
+    for (QWidget *control : controls) {
+        control->setParent(row);
+        layout->addWidget(control);
+        StackLayout::ItemRule rule;
+        rule.huggingPriority = control == controls.first() && !title.isEmpty() ? 1 : 750;
+        rule.crossLength = control->sizeHint().height();
+        layout->setRule(control, rule);
+    }
+    return row;
 }
 
 } // namespace
 
-// The images of the inspector kit live in the library's resources, which a static library
-// registers on first use. Outside the anonymous namespace, as the registration is extern.
-static void initInspectorImages()
-{
-    Q_INIT_RESOURCE(inspectorimages);
-}
-
 PZInspectorFontProperty::PZInspectorFontProperty(QObject *owner)
     : PZInspectorProperty(owner)
-{
-    initInspectorImages();
-}
+{ }
 
 PZInspectorFontProperty::~PZInspectorFontProperty()
 {
@@ -187,7 +199,7 @@ void PZInspectorFontProperty::loadView()
 
     auto *button = new QToolButton(textField);
     button->setObjectName(QStringLiteral("fontPickerButton"));
-    button->setIcon(QIcon(QStringLiteral(":/inspector/images/PZFontPickerButton.svg")));
+    button->setIcon(imageNamed(u"PZFontPickerButton"));
     button->setIconSize(QSize(16, 17));
     button->setAutoRaise(true);
     button->setCursor(Qt::ArrowCursor);
@@ -195,7 +207,17 @@ void PZInspectorFontProperty::loadView()
     button->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; }"));
     button->setToolTip(tr("Show Fonts"));
     m_button = button;
-    filterEventsOf(textField, textField);
+    // The button stands inside the field at its trailing end, at its top, over the room the
+    // field's padding keeps free of text.
+    auto *buttonPlace = new StackLayout(Qt::Horizontal, textField);
+    buttonPlace->setEdgeInsets(QMarginsF(0, 0, 3, 0));
+    buttonPlace->setPackedAtEnd(true);
+    buttonPlace->addWidget(button);
+    StackLayout::ItemRule buttonRule;
+    buttonRule.length = 16;
+    buttonRule.crossLength = 17;
+    buttonRule.crossAtStart = true;
+    buttonPlace->setRule(button, buttonRule);
     connect(button, &QToolButton::clicked, this,
         [this] { platform::guardedCall("font picker", [this] { selectPopover(); }); });
 
@@ -221,31 +243,24 @@ void PZInspectorFontProperty::loadView()
 void PZInspectorFontProperty::buildPopover()
 {
     auto *content = new QWidget;
-    auto *grid = new QGridLayout(content);
-    grid->setContentsMargins(2, 8, 8, 4);
-    grid->setHorizontalSpacing(4);
-    grid->setVerticalSpacing(4);
 
     m_fontPopUp = makePopUp();
     fillFontKinds(m_fontPopUp);
     connect(m_fontPopUp, &QComboBox::activated, this,
         [this] { platform::guardedCall("font kind", [this] { selectFont(); }); });
-    grid->addWidget(makePopoverLabel(tr("Font")), 0, 0);
-    grid->addWidget(m_fontPopUp, 0, 1, 1, 2);
+    addPopoverRow(content, tr("Font"), { m_fontPopUp });
 
     m_familyPopUp = makePopUp();
     m_fontFamilies = FontDescription::families();
     m_familyPopUp->addItems(m_fontFamilies);
     connect(m_familyPopUp, &QComboBox::activated, this,
         [this] { platform::guardedCall("font family", [this] { selectFontFamily(); }); });
-    grid->addWidget(makePopoverLabel(tr("Family")), 1, 0);
-    grid->addWidget(m_familyPopUp, 1, 1, 1, 2);
+    addPopoverRow(content, tr("Family"), { m_familyPopUp });
 
     m_stylePopUp = makePopUp();
     connect(m_stylePopUp, &QComboBox::activated, this,
         [this] { platform::guardedCall("font face", [this] { selectFontFace(); }); });
-    grid->addWidget(makePopoverLabel(tr("Style")), 2, 0);
-    grid->addWidget(m_stylePopUp, 2, 1, 1, 2);
+    addPopoverRow(content, tr("Style"), { m_stylePopUp });
 
     m_sizeField = new QLineEdit;
     m_sizeField->setFont(PZEditorConventions::smallControlFont());
@@ -254,28 +269,27 @@ void PZInspectorFontProperty::buildPopover()
     connect(m_sizeField, &QLineEdit::editingFinished, this,
         [this] { platform::guardedCall("font size field", [this] { sizeFieldDidEndEditing(); }); });
     m_sizeStepper = newSizeStepper(nullptr);
-    grid->addWidget(makePopoverLabel(tr("Size")), 3, 0);
-    grid->addWidget(m_sizeField, 3, 1);
-    grid->addWidget(m_sizeStepper, 3, 2);
+    addPopoverRow(content, tr("Size"), { m_sizeField, m_sizeStepper });
 
     auto *done = new QPushButton(tr("Done"));
     done->setFont(PZEditorConventions::smallControlFont());
     connect(done, &QPushButton::clicked, this,
         [this] { platform::guardedCall("font done", [this] { selectDone(); }); });
-    grid->addWidget(done, 4, 1, 1, 2, Qt::AlignRight);
-    grid->setRowMinimumHeight(4, 28);
+    QWidget *doneRow = addPopoverRow(content, {}, { done });
+    static_cast<StackLayout *>(doneRow->layout())->setPackedAtEnd(true);
+
+    // The rows one above the other; the Done button's row is at least 28 high.
+    auto *rows = new StackLayout(Qt::Vertical, content);
+    rows->setEdgeInsets(QMarginsF(2, 8, 8, 4));
+    rows->setStackSpacing(4);
+    rows->adoptChildren();
+    StackLayout::ItemRule doneRule;
+    doneRule.minimumLength = 28;
+    rows->setRule(doneRow, doneRule);
     auto *popover = new PZPopover(content);
     popover->setObjectName(QStringLiteral("fontPopover"));
     popover->setMinimumWidth(245);
     m_popover = popover;
-}
-
-bool PZInspectorFontProperty::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_textField && event->type() == QEvent::Resize && m_button)
-        m_button->setGeometry(
-            m_textField->width() - 3 - 16, 0, 16, qMin(17, m_textField->height()));
-    return PZInspectorProperty::eventFilter(watched, event);
 }
 
 QVariant PZInspectorFontProperty::fontSize() const

@@ -88,7 +88,6 @@ public:
 
 protected:
     void loadView() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildPopover();

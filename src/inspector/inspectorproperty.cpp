@@ -227,17 +227,8 @@ void PZInspectorProperty::userDidChangeValue(QObject *)
 
 void PZInspectorProperty::bindEnabledKeyPathToControl(QWidget *control)
 {
-    if (!control)
-        return;
-    control->setEnabled(m_enabled);
-    if (m_enabledKeyPath.isEmpty() || !owner())
-        return;
-    QVariantMap options;
-    if (m_enabledValueTransformer)
-        options.insert(platform::ValueTransformerBindingOption,
-            QVariant::fromValue(m_enabledValueTransformer));
-    addBindingWithObject(this, control, QStringLiteral("enabled"), owner(), m_enabledKeyPath,
-        options, &propertyContext);
+    PZEditorConventions::bindEnabled(this, control, m_enabled, owner(), m_enabledKeyPath,
+        m_enabledValueTransformer, &propertyContext);
 }
 
 PZObservationContext PZInspectorProperty::registrationContext()

@@ -17,6 +17,7 @@ PZInspectorTextView *PZInspectorTextFieldCell::fieldEditorForView(QWidget *contr
 {
     if (!m_textView) {
         m_textView = new PZInspectorTextView;
+        // The field editor is lent to one control at a time and covers it, outside any layout.
         m_textView->setGeometry(controlView ? controlView->rect() : QRect());
     }
     return m_textView;

@@ -1,6 +1,7 @@
 #include "inspector/tabbedinspector.h"
 
 #include "inspector/childnodes.h"
+#include "inspector/editorconventions.h"
 
 #include "objectmodel/binding.h"
 #include "uikit/stacklayout.h"
@@ -115,17 +116,8 @@ void PZTabbedInspector::tabBarDidSelectItem(PZTabBar *, PZTabBarItem *item)
 void PZTabbedInspector::viewDidInstall()
 {
     PZInspectorNode::viewDidInstall();
-    if (!m_tabBar)
-        return;
-    m_tabBar->setEnabled(m_enabled);
-    if (m_enabledKeyPath.isEmpty() || !owner())
-        return;
-    QVariantMap options;
-    if (m_enabledValueTransformer)
-        options.insert(platform::ValueTransformerBindingOption,
-            QVariant::fromValue(m_enabledValueTransformer));
-    addBindingWithObject(this, m_tabBar, QStringLiteral("enabled"), owner(), m_enabledKeyPath,
-        options, &tabbedContext);
+    PZEditorConventions::bindEnabled(this, m_tabBar, m_enabled, owner(), m_enabledKeyPath,
+        m_enabledValueTransformer, &tabbedContext);
 }
 
 void PZTabbedInspector::viewWillUninstall()

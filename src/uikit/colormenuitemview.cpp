@@ -2,6 +2,7 @@
 
 #include "observation/observations.h"
 #include "uikit/colorbutton.h"
+#include "uikit/stacklayout.h"
 #include "uikit/usedcolorlist.h"
 
 #include <QLabel>
@@ -18,12 +19,32 @@ PZColorMenuItemView::PZColorMenuItemView(QWidget *parent)
     QFont font = m_label->font();
     font.setPointSizeF(font.pointSizeF() * 11 / 13);
     m_label->setFont(font);
-    m_label->setGeometry(19, 2, width() - 19, 14);
+    // The label above two rows of twelve swatches.
+    auto *layout = new StackLayout(Qt::Vertical, this);
+    layout->setEdgeInsets(QMarginsF(18, 2, 0, 0));
+    layout->setStackSpacing(4);
+    layout->addWidget(m_label);
+    StackLayout::ItemRule labelRule;
+    labelRule.length = 14;
+    labelRule.spacingAfter = 2;
+    labelRule.crossStart = 1;
+    layout->setRule(m_label, labelRule);
+    StackLayout *row = nullptr;
+    StackLayout::ItemRule swatch;
+    swatch.length = 18;
     for (int i = 0; i < ButtonCount; ++i) {
-        const int row = i / 12;
-        const int column = i % 12;
-        auto *button = new PZColorButton(this);
-        button->setGeometry(18 + 20 * column, 18 + 22 * row, 18, 18);
+        if (i % 12 == 0) {
+            auto *rowView = new QWidget(this);
+            row = new StackLayout(Qt::Horizontal, rowView);
+            row->setStackSpacing(2);
+            layout->addWidget(rowView);
+            StackLayout::ItemRule rowRule;
+            rowRule.length = 18;
+            layout->setRule(rowView, rowRule);
+        }
+        auto *button = new PZColorButton(row->parentWidget());
+        row->addWidget(button);
+        row->setRule(button, swatch);
         button->setColor(PZUsedColorList::sharedUsedColorList()->colorAt(i));
         connect(button, &QAbstractButton::clicked, this, [this, i] { selectColor(i); });
         m_buttons.append(button);

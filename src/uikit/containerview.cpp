@@ -1,9 +1,11 @@
 #include "uikit/containerview.h"
 
+#include "uikit/stacklayout.h"
 #include "uikit/viewcontroller.h"
 
 PZContainerView::PZContainerView(QWidget *parent)
     : PZView(parent)
+    , m_layout(new StackLayout(Qt::Vertical, this))
 { }
 
 void PZContainerView::setChildViewController(PZViewController *controller)
@@ -40,9 +42,13 @@ void PZContainerView::updateChildView(
     if (!newView)
         return;
     newView->setParent(this);
-    newView->setGeometry(rect());
-    newView->lower();
+    m_layout->addWidget(newView);
+    StackLayout::ItemRule fills;
+    fills.huggingPriority = 1;
+    m_layout->setRule(newView, fills);
+    // Shown first: a hidden subview would collapse.
     newView->show();
+    m_layout->activate();
     updateGeometry();
 }
 
@@ -52,14 +58,4 @@ QSize PZContainerView::sizeHint() const
         && m_childViewController->view()->parentWidget() == this)
         return m_childViewController->view()->sizeHint();
     return PZView::sizeHint();
-}
-
-void PZContainerView::resizeEvent(QResizeEvent *event)
-{
-    if (m_childViewController && m_childViewController->isViewLoaded()) {
-        PZView *child = m_childViewController->view();
-        if (child->parentWidget() == this)
-            child->setGeometry(rect());
-    }
-    PZView::resizeEvent(event);
 }

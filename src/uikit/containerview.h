@@ -5,6 +5,7 @@
 #include <QPointer>
 
 class PZViewController;
+class StackLayout;
 
 // Shows the view of one child controller, filling its bounds, while installed. The container
 // does not own the child controller.
@@ -23,11 +24,9 @@ public:
 
     QSize sizeHint() const override;
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
     void updateChildView(PZViewController *oldController, PZViewController *newController);
 
     QPointer<PZViewController> m_childViewController;
+    StackLayout *m_layout;
 };

@@ -15,6 +15,7 @@ void PZFocusedScrollView::setShowFocusRing(bool show)
     if (show == m_showFocusRing)
         return;
     m_showFocusRing = show;
+    // The ring is an overlay over the whole view and its scrolled content, not a subview in a row.
     m_ring->setGeometry(rect());
     m_ring->raise();
     m_ring->setVisible(show);

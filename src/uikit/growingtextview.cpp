@@ -63,6 +63,7 @@ void PZGrowingTextView::focusInEvent(QFocusEvent *event)
         if (!m_focusRing)
             m_focusRing = new PZFocusRingOverlayView;
         m_focusRing->setParent(host->parentWidget());
+        // The ring is drawn around a sibling, over its neighbours: it has no place of its own.
         m_focusRing->setGeometry(host->geometry().adjusted(-3, -3, 3, 3));
         m_focusRing->show();
         m_focusRing->raise();

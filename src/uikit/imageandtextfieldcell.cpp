@@ -110,6 +110,6 @@ QSize PZImageAndTextFieldCell::sizeHint(
 void PZImageAndTextFieldCell::updateEditorGeometry(
     QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    // The editor covers the text only, never the image.
+    // The editor covers the text only, never the image; item views place their editors here.
     editor->setGeometry(textRect(option.rect, index));
 }

@@ -44,6 +44,12 @@ void StackLayout::setCentred(bool centred)
     invalidate();
 }
 
+void StackLayout::setPackedAtEnd(bool atEnd)
+{
+    m_packedAtEnd = atEnd;
+    invalidate();
+}
+
 void StackLayout::setCollapsePriorities(int collapse, int lastCollapse)
 {
     m_collapsePriority = collapse;
@@ -295,8 +301,12 @@ QList<QRectF> StackLayout::geometryFor(const QSizeF &size, bool clampBaselines) 
     }
 
     qreal position = start;
-    if (m_centred && stretching.isEmpty() && available > 0)
-        position += std::floor((available - content) / 2);
+    if (stretching.isEmpty() && available > 0) {
+        if (m_centred)
+            position += std::floor((available - content) / 2);
+        else if (m_packedAtEnd)
+            position += std::max<qreal>(available - content, 0);
+    }
     QList<QRectF> frames;
     for (int i = 0; i < n; ++i) {
         const ItemRule rule = m_rules.value(m_items[i]->widget());
@@ -374,7 +384,20 @@ void StackLayout::setGeometry(const QRect &rect)
 
 Qt::Orientations StackLayout::expandingDirections() const
 {
-    return m_orientation == Qt::Vertical ? Qt::Horizontal : Qt::Vertical;
+    // The stack asks its own container for extra room only where a subview wants it: along the
+    // axis a subview that takes the room left, across it a subview that fills and expands.
+    Qt::Orientations expanding;
+    for (QLayoutItem *item : m_items) {
+        if (item->isEmpty())
+            continue;
+        const ItemRule rule = m_rules.value(item->widget());
+        if (rule.length < 0 && rule.huggingPriority < TrailingEdgePriority)
+            expanding |= m_orientation;
+        const Qt::Orientation cross = m_orientation == Qt::Vertical ? Qt::Horizontal : Qt::Vertical;
+        if (rule.crossLength < 0 && !rule.crossAtStart && (item->expandingDirections() & cross))
+            expanding |= cross;
+    }
+    return expanding;
 }
 
 void StackLayout::invalidate()

@@ -6,19 +6,21 @@
 #include <QMarginsF>
 #include <QPointer>
 
-// The kit's one layout mechanism: the geometry rules of the Parts (insets, gaps, fixed and
+// The kit's one layout mechanism: the geometry rules of its views (insets, gaps, fixed and
 // minimum lengths, equal lengths, cross-axis margins and placement, baseline alignment) applied to
 // the child widgets of one view along one axis, in child order. Priorities decide which rule
 // yields: a hidden subview collapses (takes no length, nor the gap after it) when its collapse
 // priority beats the gap priority; a hidden last subview gives up its length, keeping the gap
 // before it, when the last-subview collapse priority beats the trailing edge's. Extra room
 // goes to the subviews whose hugging priority is below the trailing edge's, else stays after
-// the last subview, or is split before the first and after the last in a centred stack. In a
-// row, a subview may sit on the first baseline of another subview or of a view inside another
-// subview (a label on its editor's, an editor on its neighbour's), the baseline being that of
-// the subview or of a view inside it, raised by an offset: that rule beats centring and filling,
-// and yields to the stack's insets unless it is required; the row lays out again when a view
-// whose baseline it follows announces a new baseline or moves inside its subview.
+// the last subview, or is split before the first and after the last in a centred stack, or comes
+// before the first in a stack packed at its end. In a row, a subview may sit on the first
+// baseline of another subview or of a view inside another subview (a label on its editor's, an
+// editor on its neighbour's), the baseline being that of the subview or of a view inside it,
+// raised by an offset: that rule beats centring and filling, and yields to the stack's insets
+// unless it is required; the row lays out again when a view whose baseline it follows announces
+// a new baseline or moves inside its subview. The stack asks its own container for extra room
+// only in the directions its subviews take it.
 class StackLayout : public QLayout
 {
     Q_OBJECT
@@ -65,6 +67,10 @@ public:
     // Whether the subviews stand centred when none takes extra room: the room left (or lacking)
     // is split before the first and after the last.
     void setCentred(bool centred);
+    bool isPackedAtEnd() const { return m_packedAtEnd; }
+    // Whether the subviews stand at the trailing end when none takes extra room: the room left
+    // comes before the first (buttons at the end of a row).
+    void setPackedAtEnd(bool atEnd);
     // Which rule yields for a hidden subview; the kit's defaults are the enum's.
     void setCollapsePriorities(int collapse, int lastCollapse);
 
@@ -115,6 +121,7 @@ private:
     qreal m_spacing = 0;
     bool m_equalSizes = false;
     bool m_centred = false;
+    bool m_packedAtEnd = false;
     QList<QPointer<QWidget>> m_watched;
     int m_collapsePriority = CollapsePriority;
     int m_lastCollapsePriority = LastCollapsePriority;

@@ -1,5 +1,5 @@
+#include "editedowner.h"
 #include "editorwindow.h"
-#include "geometryowner.h"
 
 #include "editors/inspectorarrayproperty.h"
 #include "platform/value.h"
@@ -38,7 +38,7 @@ struct Fixture
         return rows;
     }
 
-    GeometryOwner owner;
+    EditedOwner owner;
     PZInspectorArrayProperty *editor;
     std::unique_ptr<EditorWindow> window;
 };

@@ -1,5 +1,5 @@
+#include "editedowner.h"
 #include "editorwindow.h"
-#include "geometryowner.h"
 #include "geometryvalue.h"
 
 #include "editors/autoresizingexampleview.h"
@@ -39,7 +39,7 @@ void clickPart(PZAutoresizingSelectionView *picker, Part part)
     QTest::mouseClick(picker, Qt::LeftButton, {}, widgetPoint(centre.x(), centre.y()));
 }
 
-QVariantList masks(const GeometryOwner &owner)
+QVariantList masks(const EditedOwner &owner)
 {
     QVariantList masks;
     for (const QVariant &value : owner.values())
@@ -53,7 +53,7 @@ struct Fixture
         : owner(values)
         , editor(new PZInspectorAutoresizingProperty(&owner))
     {
-        for (GeometryItem *item : owner.all())
+        for (EditedItem *item : owner.all())
             item->setInFlipped(flipped);
         editor->setKeyPath(QStringLiteral("items.selection.value"));
         editor->setFlippedKeyPath(QStringLiteral("items.selection.inFlipped"));
@@ -63,7 +63,7 @@ struct Fixture
     }
     PZAutoresizingSelectionView *picker() const { return editor->autoresizingSelectionView(); }
 
-    GeometryOwner owner;
+    EditedOwner owner;
     PZInspectorAutoresizingProperty *editor;
     std::unique_ptr<EditorWindow> window;
 };
@@ -267,7 +267,7 @@ private slots:
     {
         Fixture fixture({ QVariant(), 18 });
         QVERIFY(platform::isMarker(fixture.picker()->flexibleWidth()));
-        fixture.owner.select({ fixture.owner.item(0) });
+        fixture.owner.selectItems({ fixture.owner.item(0) });
         QVERIFY(!fixture.picker()->flexibleWidth().isValid());
         // A missing mask is written as 0 with the bit.
         clickPart(fixture.picker(), Part::Width);

@@ -157,7 +157,9 @@ private slots:
         for (PZTokenField *field : fields) {
             QVERIFY(!field->isEditable());
             QVERIFY(!field->delegate()->hasMenuForToken(field, field->tokens().first()));
-            QVERIFY(fields.first()->y() > editing.editor->tokenField()->y());
+            QWidget *root = editing.editor->view();
+            QTRY_VERIFY(field->mapTo(root, QPoint()).y()
+                > editing.editor->tokenField()->mapTo(root, QPoint()).y());
         }
     }
 

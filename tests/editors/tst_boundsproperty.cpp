@@ -1,5 +1,5 @@
+#include "editedowner.h"
 #include "editorwindow.h"
-#include "geometryowner.h"
 #include "geometryvalue.h"
 
 #include "editors/inspectorboundsproperty.h"
@@ -24,7 +24,7 @@ struct Fixture
         : owner(values)
         , editor(new PZInspectorBoundsProperty(&owner))
     {
-        for (GeometryItem *item : owner.all())
+        for (EditedItem *item : owner.all())
             item->setInFlipped(flipped);
         editor->setKeyPath(QStringLiteral("items.selection.value"));
         editor->setFlippedKeyPath(QStringLiteral("items.selection.inFlipped"));
@@ -35,7 +35,7 @@ struct Fixture
         return { editor->originX(), editor->originY(), editor->sizeWidth(), editor->sizeHeight() };
     }
 
-    GeometryOwner owner;
+    EditedOwner owner;
     PZInspectorBoundsProperty *editor;
     std::unique_ptr<EditorWindow> window;
 };

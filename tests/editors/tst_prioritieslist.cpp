@@ -1,5 +1,5 @@
+#include "editedowner.h"
 #include "editorwindow.h"
-#include "geometryowner.h"
 
 #include "editors/inspectorprioritieslistproperty.h"
 #include "inspector/inspectorsection.h"
@@ -38,7 +38,7 @@ struct Fixture
         editor->elementValueDidChange();
     }
 
-    GeometryOwner owner;
+    EditedOwner owner;
     PZInspectorPrioritiesListProperty *editor;
     std::unique_ptr<EditorWindow> window;
 };
@@ -111,7 +111,7 @@ private slots:
         QVERIFY(fixture.editor->valueSlivers().isEmpty());
         QVERIFY(fixture.editor->section()->sliversAndChoosers().isEmpty());
         fixture.editElement(QStringLiteral("a"), 5);
-        for (GeometryItem *item : fixture.owner.all())
+        for (EditedItem *item : fixture.owner.all())
             QCOMPARE(item->writes, 0);
     }
 

@@ -1,5 +1,5 @@
+#include "editedowner.h"
 #include "editorwindow.h"
-#include "geometryowner.h"
 #include "geometryvalue.h"
 
 #include "editors/inspectorsizeproperty.h"
@@ -27,13 +27,13 @@ struct Fixture
         editor->setTitle(QStringLiteral("Minimum Size"));
         editor->setActionName(QStringLiteral("Change Size"));
         if (checkbox)
-            editor->setNonNilValueKeyPath(QStringLiteral("items.selection.defaultValue"));
-        for (GeometryItem *item : owner.all())
-            item->setDefaultValue(size(100, 50));
+            editor->setNonNilValueKeyPath(QStringLiteral("items.selection.fallback"));
+        for (EditedItem *item : owner.all())
+            item->setFallback(size(100, 50));
         window = std::make_unique<EditorWindow>(editor, &owner.undo());
     }
 
-    GeometryOwner owner;
+    EditedOwner owner;
     PZInspectorSizeProperty *editor;
     std::unique_ptr<EditorWindow> window;
 };
@@ -131,7 +131,7 @@ private slots:
     void mixedClickKeepsRealSizes()
     {
         Fixture fixture({ size(400, 300), QVariant() });
-        fixture.owner.item(1)->setDefaultValue(size(7, 8));
+        fixture.owner.item(1)->setFallback(size(7, 8));
         QTRY_COMPARE(
             fixture.editor->nonNilProperty()->checkbox()->checkState(), Qt::PartiallyChecked);
         fixture.editor->nonNilProperty()->checkbox()->click();
@@ -143,7 +143,7 @@ private slots:
 
     void madeFromItsClassName()
     {
-        GeometryOwner owner({});
+        EditedOwner owner(QVariantList {});
         const QMetaObject *meta = QMetaType::fromName("PZInspectorSizeProperty*").metaObject();
         QVERIFY(meta);
         std::unique_ptr<QObject> editor(meta->newInstance(Q_ARG(QObject *, &owner)));

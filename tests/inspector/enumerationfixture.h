@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fakeowner.h"
+#include "editedowner.h"
 
 #include "objectmodel/responder.h"
 #include "objectmodel/undomanager.h"
@@ -8,7 +8,7 @@
 #include <QWidget>
 
 // An owner with the run-time lists an enumeration editor reads and an enabled flag.
-class ListOwner : public FakeOwner
+class ListOwner : public EditedOwner
 {
     Q_OBJECT
     Q_PROPERTY(QVariant values READ values WRITE setValues)
@@ -18,7 +18,7 @@ class ListOwner : public FakeOwner
     Q_PROPERTY(QVariant canEdit READ canEdit WRITE setCanEdit)
 
 public:
-    using FakeOwner::FakeOwner;
+    using EditedOwner::EditedOwner;
 
     QVariant values() const { return m_values; }
     void setValues(const QVariant &v) { setValueAndNotify(m_values, v, QStringLiteral("values")); }

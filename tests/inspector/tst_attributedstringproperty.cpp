@@ -1,4 +1,4 @@
-#include "fakeowner.h"
+#include "editedowner.h"
 
 #include "inspector/inspectorattributedstringproperty.h"
 #include "inspector/inspectorfontproperty.h"
@@ -84,24 +84,24 @@ ParagraphStyle styleAt(const AttributedString &text, qsizetype index)
     return strings::attributesAt(text, index).value(styleKey).value<ParagraphStyle>();
 }
 
-// An owner with a controller over items, and an editor of the selection's "state" shown in
+// An owner with a controller over items, and an editor of the selection's "value" shown in
 // a window so that it is installed.
 struct Fixture
 {
-    FakeOwner owner;
-    std::unique_ptr<FakeItem> first;
-    std::unique_ptr<FakeItem> second;
+    EditedOwner owner;
+    std::unique_ptr<EditedItem> first;
+    std::unique_ptr<EditedItem> second;
     Editor *editor = nullptr;
     std::unique_ptr<QWidget> window;
 
     explicit Fixture(const QVariant &one, const QVariant &two = {}, bool both = false)
-        : first(new FakeItem(one))
-        , second(new FakeItem(two.isValid() ? two : one))
+        : first(new EditedItem(one))
+        , second(new EditedItem(two.isValid() ? two : one))
     {
         owner.setItems(
             { first.get(), second.get() }, both ? QList<int> { 0, 1 } : QList<int> { 0 });
         editor = new Editor(&owner);
-        editor->setKeyPath(QStringLiteral("items.selection.state"));
+        editor->setKeyPath(QStringLiteral("items.selection.value"));
         editor->setActionSelector(QStringLiteral("didEdit"));
         window = std::make_unique<QWidget>();
         auto *layout = new QVBoxLayout(window.get());
@@ -153,8 +153,8 @@ private slots:
         QCOMPARE(fixture.first->writes, 1);
         QCOMPARE(fixture.second->writes, 1);
         QCOMPARE(fixture.owner.actions, 1);
-        for (FakeItem *item : { fixture.first.get(), fixture.second.get() }) {
-            const AttributedString sent = overTheWire(item->state());
+        for (EditedItem *item : { fixture.first.get(), fixture.second.get() }) {
+            const AttributedString sent = overTheWire(item->value());
             QCOMPARE(sent.string, sample().string);
             for (qsizetype i : { 0, 10 }) {
                 const ParagraphStyle style = styleAt(sent, i);
@@ -196,7 +196,7 @@ private slots:
         QTest::keyClick(fixture.editor->textView(), Qt::Key_Return);
 
         QCOMPARE(fixture.first->writes, 1);
-        const AttributedString sent = overTheWire(fixture.first->state());
+        const AttributedString sent = overTheWire(fixture.first->value());
         QCOMPARE(sent.string, QStringLiteral("Hello!!\nworl"));
         QCOMPARE(strings::attributesAt(sent, 6).value(linkKey),
             QVariant(QStringLiteral("https://example.org")));
@@ -231,7 +231,7 @@ private slots:
         Fixture fixture(value(sample()));
         QTRY_VERIFY(fixture.installed());
         fixture.editor->setSelectedRange({ location, length });
-        fixture.first->setState(value({ newText, { { newText.size(), {} } } }));
+        fixture.first->setValue(value({ newText, { { newText.size(), {} } } }));
         QTRY_COMPARE(fixture.editor->textView()->toPlainText(), newText);
         QCOMPARE(fixture.editor->selectedRange(),
             (platform::Range { expectedLocation, expectedLength }));
@@ -306,7 +306,7 @@ private slots:
             fixture.editor->property("headIndent"), platform::MarkerKind::MultipleValues));
         fixture.editor->setProperty("lineSpacing", 6.0);
         fixture.editor->valuesDidFinishChanging();
-        const AttributedString sent = overTheWire(fixture.first->state());
+        const AttributedString sent = overTheWire(fixture.first->value());
         QCOMPARE(styleAt(sent, 0).properties.value(QStringLiteral("NSLineSpacing")), QVariant(6.0));
         QCOMPARE(
             styleAt(sent, 10).properties.value(QStringLiteral("NSLineSpacing")), QVariant(6.0));
@@ -333,9 +333,9 @@ private slots:
         QTest::keyClick(fixture.editor->textView(), Qt::Key_Return);
         QCOMPARE(fixture.first->writes, 1);
         if (allowsNil)
-            QVERIFY(!fixture.first->state().isValid());
+            QVERIFY(!fixture.first->value().isValid());
         else
-            QCOMPARE(fixture.first->state().value<AttributedString>().string, QString());
+            QCOMPARE(fixture.first->value().value<AttributedString>().string, QString());
     }
 
     void aFontFromTheFontEditorGoesIntoTheSelection()
@@ -351,7 +351,7 @@ private slots:
         fixture.editor->fontProperty()->setReflectedValue(font);
         fixture.editor->fontProperty()->userDidChangeValue(nullptr);
         QCOMPARE(fixture.first->writes, 1);
-        const AttributedString sent = overTheWire(fixture.first->state());
+        const AttributedString sent = overTheWire(fixture.first->value());
         QCOMPARE(strings::attributesAt(sent, 1).value(fontKey), font);
         QCOMPARE(strings::attributesAt(sent, 2).value(fontKey),
             QVariant::fromValue(platform::Font { "Helvetica", 12 }));
@@ -378,7 +378,7 @@ private slots:
 
         panel->setColor(Qt::green);
         QCOMPARE(fixture.first->writes, 1);
-        const AttributedString sent = overTheWire(fixture.first->state());
+        const AttributedString sent = overTheWire(fixture.first->value());
         QCOMPARE(strings::attributesAt(sent, 1).value(QString(strings::BackgroundColorAttribute)),
             QVariant::fromValue(Color::fromQColor(Qt::green)));
 

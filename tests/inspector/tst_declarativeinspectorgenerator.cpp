@@ -1,4 +1,4 @@
-#include "fakeowner.h"
+#include "editedowner.h"
 
 #include "inspector/declarativeinspectorgenerator.h"
 #include "inspector/declarativeinspectorgeneratordelegate.h"
@@ -271,7 +271,7 @@ void DeclarativeInspectorGeneratorTest::faultsAreReportedWithTheirLine()
     Bundle bundle;
     for (auto it = files.cbegin(); it != files.cend(); ++it)
         bundle.write(it.key(), it.value());
-    FakeOwner owner;
+    EditedOwner owner;
     PZDeclarativeInspectorGenerator generator;
     generator.setBundle(bundle.dir());
     generator.setOwner(&owner);
@@ -313,7 +313,7 @@ struct Reading
     }
 
     Bundle bundle;
-    FakeOwner owner;
+    EditedOwner owner;
     PZDeclarativeInspectorGenerator generator;
     PZDescriptionError error;
 };
@@ -345,7 +345,7 @@ void DeclarativeInspectorGeneratorTest::failedReadingLeavesNoNodes()
 void DeclarativeInspectorGeneratorTest::missingUrlAndOwnerAreProgrammingErrors()
 {
     PZDeclarativeInspectorGenerator generator;
-    auto owner = std::make_unique<FakeOwner>();
+    auto owner = std::make_unique<EditedOwner>();
     generator.setOwner(owner.get());
     QCOMPARE(testkit::assertionFailureOf([&] { generator.createSlice(); }),
         QStringLiteral("Missing URL"));
@@ -365,7 +365,7 @@ void DeclarativeInspectorGeneratorTest::buildsEveryKindOfNode()
       <slice title="Main" class="PZInspectorSlice" visibleKeyPath="flag">
         <section title="State">
           <sliver title="A" fullWidth="yes">
-            <property type="custom" title="P" titleKeyPath="flag" keyPath="items.selection.state"
+            <property type="custom" title="P" titleKeyPath="flag" keyPath="items.selection.value"
                 valueTransformer="NSIsNotNil" enabled="0" enabledKeyPath="flag"
                 actionSelector="didEdit:" actionName="Change State"/>
           </sliver>
@@ -418,7 +418,7 @@ void DeclarativeInspectorGeneratorTest::buildsEveryKindOfNode()
     QCOMPARE(property->owner(), &reading.owner);
     QCOMPARE(property->title(), QStringLiteral("P"));
     QCOMPARE(property->titleKeyPath(), QStringLiteral("flag"));
-    QCOMPARE(property->keyPath(), QStringLiteral("items.selection.state"));
+    QCOMPARE(property->keyPath(), QStringLiteral("items.selection.value"));
     QVERIFY(property->valueTransformer());
     QVERIFY(!property->isEnabled());
     QCOMPARE(property->enabledKeyPath(), QStringLiteral("flag"));
@@ -771,10 +771,10 @@ void DeclarativeInspectorGeneratorTest::sampleSliceEditsBothSelectedObjects()
 {
     Reading reading({ { QStringLiteral("root.xml"),
         "<slice><section title=\"Items\"><sliver title=\"State\">"
-        "<property type=\"custom\" keyPath=\"items.selection.state\" actionSelector=\"didEdit:\""
+        "<property type=\"custom\" keyPath=\"items.selection.value\" actionSelector=\"didEdit:\""
         " actionName=\"Change State\"/>"
         "</sliver></section></slice>" } });
-    FakeItem first(1), second(2), unselected(3);
+    EditedItem first(1), second(2), unselected(3);
     reading.owner.setItems({ &first, &second, &unselected }, { 0, 1 });
     const auto slice = reading.generator.createSlice(&reading.error);
     QVERIFY2(slice, qPrintable(reading.error.text()));
@@ -784,9 +784,9 @@ void DeclarativeInspectorGeneratorTest::sampleSliceEditsBothSelectedObjects()
     QCOMPARE(property->reflectedValue(), platform::multipleValuesMarker());
     property->setReflectedValue(7);
     property->userDidChangeValue(nullptr);
-    QCOMPARE(first.state(), QVariant(7));
-    QCOMPARE(second.state(), QVariant(7));
-    QCOMPARE(unselected.state(), QVariant(3));
+    QCOMPARE(first.value(), QVariant(7));
+    QCOMPARE(second.value(), QVariant(7));
+    QCOMPARE(unselected.value(), QVariant(3));
     QCOMPARE(property->reflectedValue(), QVariant(7));
     QCOMPARE(reading.owner.actions, 1);
 }
@@ -795,10 +795,10 @@ void DeclarativeInspectorGeneratorTest::sampleCheckboxEditsBothSelectedObjects()
 {
     Reading reading({ { QStringLiteral("root.xml"),
         "<slice><section title=\"Items\"><sliver title=\"State\">"
-        "<property type=\"boolean\" title=\"On\" keyPath=\"items.selection.state\""
+        "<property type=\"boolean\" title=\"On\" keyPath=\"items.selection.value\""
         " actionSelector=\"didEdit\" actionName=\"Change State\"/>"
         "</sliver></section></slice>" } });
-    FakeItem first(false), second(true), unselected(false);
+    EditedItem first(false), second(true), unselected(false);
     reading.owner.setItems({ &first, &second, &unselected }, { 0, 1 });
     QWidget window;
     const auto slice = reading.generator.createSlice(&reading.error);
@@ -813,9 +813,9 @@ void DeclarativeInspectorGeneratorTest::sampleCheckboxEditsBothSelectedObjects()
     QTRY_COMPARE(editor->checkbox()->checkState(), Qt::PartiallyChecked);
 
     editor->checkbox()->click();
-    QTRY_COMPARE(first.state(), QVariant(true));
-    QCOMPARE(second.state(), QVariant(true));
-    QCOMPARE(unselected.state(), QVariant(false));
+    QTRY_COMPARE(first.value(), QVariant(true));
+    QCOMPARE(second.value(), QVariant(true));
+    QCOMPARE(unselected.value(), QVariant(false));
     QCOMPARE(reading.owner.actions, 1);
     QTRY_COMPARE(editor->checkbox()->checkState(), Qt::Checked);
 }
@@ -1026,7 +1026,7 @@ void DeclarativeInspectorGeneratorTest::enumerationOptionGroups()
 
 void DeclarativeInspectorGeneratorTest::paragraphStyleDescriptionBuilds()
 {
-    FakeOwner owner;
+    EditedOwner owner;
     PZDeclarativeInspectorGenerator generator;
     generator.setUrl(PZDeclarativeInspectorGenerator::resourcePath(
         QStringLiteral("PZParagraphStyle"), QStringLiteral("xml")));

@@ -13,7 +13,7 @@ using platform::noSelectionMarker;
 
 namespace {
 
-const QString stateOfSelection = QStringLiteral("items.selection.state");
+const QString valueOfSelection = QStringLiteral("items.selection.value");
 
 // Counts its view updates and rebuilds.
 class CountingPopUp : public PZInspectorTextEnumerationProperty
@@ -56,7 +56,7 @@ struct Scene
     explicit Scene(const QVariantList &states, int selected = -1)
     {
         for (const QVariant &state : states)
-            items.append(new FakeItem(state, &owner));
+            items.append(new EditedItem(state, &owner));
         QList<int> chosen;
         for (int i = 0; i < items.size(); ++i)
             if (selected < 0 || i == selected)
@@ -74,25 +74,25 @@ struct Scene
     QVariantList states() const
     {
         QVariantList all;
-        for (FakeItem *item : items)
-            all.append(item->state());
+        for (EditedItem *item : items)
+            all.append(item->value());
         return all;
     }
     void resetWrites()
     {
-        for (FakeItem *item : items)
+        for (EditedItem *item : items)
             item->writes = 0;
     }
     QList<int> writes() const
     {
         QList<int> all;
-        for (FakeItem *item : items)
+        for (EditedItem *item : items)
             all.append(item->writes);
         return all;
     }
 
     ListOwner owner;
-    QList<FakeItem *> items;
+    QList<EditedItem *> items;
     UndoWindow window;
 };
 
@@ -182,7 +182,7 @@ private slots:
     {
         Scene scene({ 1 });
         PZInspectorTextEnumerationProperty editor(&scene.owner);
-        editor.setKeyPath(stateOfSelection);
+        editor.setKeyPath(valueOfSelection);
         editor.setOptionGroups({ new PZOptionGroup({ option(QStringLiteral("A"), 1) }),
             new PZOptionGroup, new PZOptionGroup({ option(QStringLiteral("B"), 2) }) });
         scene.install(&editor);
@@ -196,7 +196,7 @@ private slots:
     {
         Scene scene({ 3 });
         PZInspectorTextEnumerationProperty editor(&scene.owner);
-        editor.setKeyPath(stateOfSelection);
+        editor.setKeyPath(valueOfSelection);
         editor.setEnumeratedDisplayValuesKeyPath(QStringLiteral("titles"));
         editor.setEnumeratedValuesKeyPath(QStringLiteral("values"));
         scene.install(&editor);
@@ -254,7 +254,7 @@ private slots:
             scene.owner.controller().setSelectedObjects({});
         }
         PZInspectorTextEnumerationProperty editor(&scene.owner);
-        editor.setKeyPath(stateOfSelection);
+        editor.setKeyPath(valueOfSelection);
         editor.setEnabled(editorEnabled);
         editor.setOptionGroups({ new PZOptionGroup(policies()) });
         scene.install(&editor);
@@ -271,7 +271,7 @@ private slots:
     {
         Scene scene({ 0, 2 });
         PZInspectorTextEnumerationProperty editor(&scene.owner);
-        editor.setKeyPath(stateOfSelection);
+        editor.setKeyPath(valueOfSelection);
         editor.setActionName(QStringLiteral("Set Policy"));
         editor.setActionSelector(QStringLiteral("didEdit"));
         editor.setOptionGroups({ new PZOptionGroup(policies()) });
@@ -311,7 +311,7 @@ private slots:
         QFETCH(QVariant, shown);
         Scene scene(states);
         PZInspectorTextEnumerationProperty editor(&scene.owner);
-        editor.setKeyPath(stateOfSelection);
+        editor.setKeyPath(valueOfSelection);
         editor.setBitMask(28);
         QCOMPARE(editor.shownValue(), shown);
         scene.owner.controller().setAvoidsEmptySelection(false);
@@ -335,7 +335,7 @@ private slots:
         QFETCH(QVariantList, written);
         Scene scene(states);
         PZInspectorTextEnumerationProperty editor(&scene.owner);
-        editor.setKeyPath(stateOfSelection);
+        editor.setKeyPath(valueOfSelection);
         editor.setBitMask(28);
         editor.setOptionGroups({ new PZOptionGroup(
             { option(QStringLiteral("Eight"), 8), option(QStringLiteral("Thirty-two"), 32) }) });
@@ -348,7 +348,7 @@ private slots:
     {
         Scene scene({ 1, 1 });
         CountingPopUp editor(&scene.owner);
-        editor.setKeyPath(stateOfSelection);
+        editor.setKeyPath(valueOfSelection);
         editor.setOptionGroups({ new PZOptionGroup(policies()) });
         scene.install(&editor);
         QTRY_VERIFY_WITH_TIMEOUT(editor.updates > 0, 10000);
@@ -356,7 +356,7 @@ private slots:
         editor.updates = 0;
 
         for (int i = 0; i < 10; ++i)
-            scene.items[i % 2]->setState(i % 3);
+            scene.items[i % 2]->setValue(i % 3);
         QCOMPARE(editor.updates, 0);
         QTRY_COMPARE_WITH_TIMEOUT(editor.updates, 1, 10000);
         QCoreApplication::processEvents();
@@ -368,7 +368,7 @@ private slots:
     {
         Scene scene({ 1 });
         CountingPopUp editor(&scene.owner);
-        editor.setKeyPath(stateOfSelection);
+        editor.setKeyPath(valueOfSelection);
         auto *group = new PZOptionGroup({ option(QStringLiteral("A"), 1) });
         // A display list without a values list gives no entries, yet its changes rebuild.
         group->setEnumeratedDisplayValuesKeyPath(QStringLiteral("groupTitles"));
@@ -402,7 +402,7 @@ private slots:
     {
         Scene scene({ 1 });
         PZInspectorImageEnumerationProperty editor(&scene.owner);
-        editor.setKeyPath(stateOfSelection);
+        editor.setKeyPath(valueOfSelection);
         PZOption red(QString(), 0), blue(QString(), 2), green(QString(), 1);
         red.setImage(swatch(Qt::red));
         blue.setImage(swatch(Qt::blue));
@@ -441,7 +441,7 @@ private slots:
         QFETCH(int, selected);
         Scene scene(states);
         PZInspectorImageEnumerationProperty editor(&scene.owner);
-        editor.setKeyPath(stateOfSelection);
+        editor.setKeyPath(valueOfSelection);
         if (bitMask.isValid())
             editor.setBitMask(bitMask.toULongLong());
         editor.setOptionGroups({ new PZOptionGroup({ option(QStringLiteral("zero"), 0),
@@ -460,7 +460,7 @@ private slots:
     {
         Scene scene({ 9, 2 });
         PZInspectorImageEnumerationProperty editor(&scene.owner);
-        editor.setKeyPath(stateOfSelection);
+        editor.setKeyPath(valueOfSelection);
         editor.setActionName(QStringLiteral("Set Alignment"));
         editor.setActionSelector(QStringLiteral("didEdit"));
         editor.setOptionGroups({ new PZOptionGroup({ option(QStringLiteral("zero"), 0),

@@ -1,4 +1,4 @@
-#include "fakeowner.h"
+#include "editedowner.h"
 
 #include "inspector/fontdescription.h"
 #include "inspector/inspectorfontproperty.h"
@@ -22,20 +22,20 @@ QVariant font(const QString &name, double size)
 
 struct Fixture
 {
-    FakeOwner owner;
-    std::unique_ptr<FakeItem> first;
-    std::unique_ptr<FakeItem> second;
+    EditedOwner owner;
+    std::unique_ptr<EditedItem> first;
+    std::unique_ptr<EditedItem> second;
     PZInspectorFontProperty *editor = nullptr;
     std::unique_ptr<QWidget> window;
 
     Fixture(const QVariant &one, const QVariant &two, bool both = false)
-        : first(new FakeItem(one))
-        , second(new FakeItem(two))
+        : first(new EditedItem(one))
+        , second(new EditedItem(two))
     {
         owner.setItems(
             { first.get(), second.get() }, both ? QList<int> { 0, 1 } : QList<int> { 0 });
         editor = new PZInspectorFontProperty(&owner);
-        editor->setKeyPath(QStringLiteral("items.selection.state"));
+        editor->setKeyPath(QStringLiteral("items.selection.value"));
         editor->setActionSelector(QStringLiteral("didEdit"));
         window = std::make_unique<QWidget>();
         auto *layout = new QVBoxLayout(window.get());
@@ -95,9 +95,9 @@ private slots:
         fixture.editor->stepper()->stepBy(1);
         const platform::Font system
             = PZInspectorFontProperty::fontForKind(PZInspectorFontProperty::SystemRegular);
-        const auto written = fixture.first->state().value<platform::Font>();
+        const auto written = fixture.first->value().value<platform::Font>();
         QCOMPARE(written.name, system.name);
-        QCOMPARE(fixture.second->state(), fixture.first->state());
+        QCOMPARE(fixture.second->value(), fixture.first->value());
         QCOMPARE(fixture.owner.actions, 1);
     }
 
@@ -112,7 +112,7 @@ private slots:
 
         fixture.editor->fontSizeTextField()->setText(QStringLiteral("15"));
         fixture.editor->sizeFieldDidEndEditing();
-        QCOMPARE(fixture.first->state(), font("Helvetica", 15));
+        QCOMPARE(fixture.first->value(), font("Helvetica", 15));
         QCOMPARE(fixture.owner.actions, 1);
     }
 
@@ -123,7 +123,7 @@ private slots:
         fixture.editor->stepper()->stepBy(-1);
         QCOMPARE(fixture.first->writes, 0);
         fixture.editor->fontSizeStepper()->stepBy(1);
-        QCOMPARE(fixture.first->state(), font("Helvetica", 2));
+        QCOMPARE(fixture.first->value(), font("Helvetica", 2));
     }
 
     void fontKindsWriteTheirFontAndCustomWritesNothing()
@@ -135,7 +135,7 @@ private slots:
         QCOMPARE(kinds->currentData().toInt(), int(PZInspectorFontProperty::Custom));
         kinds->setCurrentIndex(kinds->findData(int(PZInspectorFontProperty::Label)));
         fixture.editor->selectFont();
-        QCOMPARE(fixture.first->state(),
+        QCOMPARE(fixture.first->value(),
             QVariant::fromValue(
                 PZInspectorFontProperty::fontForKind(PZInspectorFontProperty::Label)));
         QVERIFY(!fixture.editor->fontFamilyPopUpButton()->isEnabled());
@@ -165,7 +165,7 @@ private slots:
         QCOMPARE(fixture.editor->fontStylePopUpButton()->currentText(), QStringLiteral("Heavy"));
         // Changing only the size keeps the name.
         fixture.editor->fontSizeStepper()->stepBy(1);
-        QCOMPARE(fixture.first->state(), font("NoSuchFamilyAnywhere-Heavy", 14));
+        QCOMPARE(fixture.first->value(), font("NoSuchFamilyAnywhere-Heavy", 14));
     }
 
     void choosingAFamilyOfThisMachine()
@@ -178,14 +178,14 @@ private slots:
         QComboBox *popUp = fixture.editor->fontFamilyPopUpButton();
         popUp->setCurrentIndex(0);
         fixture.editor->selectFontFamily();
-        QCOMPARE(fixture.first->state(), font(families.first(), 13));
+        QCOMPARE(fixture.first->value(), font(families.first(), 13));
         QTRY_COMPARE(popUp->currentText(), families.first());
         QTRY_COMPARE(popUp->count(), families.size()); // the foreign family has gone again
     }
 
     void withoutKeyPathShowsNoFont()
     {
-        FakeOwner owner;
+        EditedOwner owner;
         auto *editor = new PZInspectorFontProperty(&owner);
         QWidget window;
         auto *layout = new QVBoxLayout(&window);

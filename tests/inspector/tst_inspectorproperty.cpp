@@ -1,4 +1,4 @@
-#include "fakeowner.h"
+#include "editedowner.h"
 
 #include "inspector/inspectorproperty.h"
 #include "objectmodel/keyvaluecoding.h"
@@ -129,7 +129,7 @@ private slots:
 
     void emptyControllerPartFails()
     {
-        FakeOwner owner;
+        EditedOwner owner;
         PZInspectorProperty property(&owner);
         QCOMPARE(testkit::assertionFailureOf([&] {
             property.representedObjectsForControllerSelectionKeyPath(
@@ -146,27 +146,27 @@ private slots:
 
     void updateWritesOnlyChangedObjects()
     {
-        FakeOwner owner;
-        FakeItem a(1), b(2), c(3);
+        EditedOwner owner;
+        EditedItem a(1), b(2), c(3);
         owner.setItems({ &a, &b, &c }, { 0, 1, 2 });
         PZInspectorProperty property(&owner);
-        property.setKeyPath(QStringLiteral("items.selection.state"));
+        property.setKeyPath(QStringLiteral("items.selection.value"));
         property.updateReflectedValues([](const QVariant &value) {
             return platform::longLongValue(value) == 3 ? QVariant(30) : value;
         });
         QCOMPARE(a.writes, 0);
         QCOMPARE(b.writes, 0);
         QCOMPARE(c.writes, 1);
-        QCOMPARE(c.state(), QVariant(30));
+        QCOMPARE(c.value(), QVariant(30));
     }
 
     void updateGoesThroughTheTransformer()
     {
-        FakeOwner owner;
-        FakeItem a(5);
+        EditedOwner owner;
+        EditedItem a(5);
         owner.setItems({ &a }, { 0 });
         PZInspectorProperty property(&owner);
-        property.setKeyPath(QStringLiteral("items.selection.state"));
+        property.setKeyPath(QStringLiteral("items.selection.value"));
         property.setValueTransformer(std::make_shared<DoublingTransformer>());
         QVariant seen;
         property.updateReflectedValues([&](const QVariant &value) {
@@ -174,7 +174,7 @@ private slots:
             return QVariant(40);
         });
         QCOMPARE(platform::doubleValue(seen), 10.0);
-        QCOMPARE(platform::doubleValue(a.state()), 20.0);
+        QCOMPARE(platform::doubleValue(a.value()), 20.0);
     }
 
     // Nil and markers stand for "nothing to write"; a target must never receive them.
@@ -188,21 +188,21 @@ private slots:
     void nilAndMarkersAreNeverWritten()
     {
         QFETCH(QVariant, value);
-        FakeOwner owner;
-        FakeItem a(1), b(2);
+        EditedOwner owner;
+        EditedItem a(1), b(2);
         owner.setItems({ &a, &b }, { 0, 1 });
         PZInspectorProperty property(&owner);
-        property.setKeyPath(QStringLiteral("items.selection.state"));
+        property.setKeyPath(QStringLiteral("items.selection.value"));
         property.setReflectedValue(value);
         property.updateReflectedValues([&](const QVariant &) { return value; });
         QCOMPARE(a.writes, 0);
         QCOMPARE(b.writes, 0);
-        QCOMPARE(a.state(), QVariant(1));
+        QCOMPARE(a.value(), QVariant(1));
     }
 
     void writtenValueReadsBack()
     {
-        FakeOwner owner;
+        EditedOwner owner;
         PZInspectorProperty property(&owner);
         property.setKeyPath(QStringLiteral("flag"));
         property.setValueTransformer(std::make_shared<DoublingTransformer>());
@@ -232,19 +232,19 @@ private slots:
         QFETCH(QVariantList, states);
         QFETCH(bool, doubling);
         QFETCH(QVariant, shown);
-        FakeOwner owner;
+        EditedOwner owner;
         owner.controller().setAvoidsEmptySelection(false);
-        std::vector<std::unique_ptr<FakeItem>> items;
-        QList<FakeItem *> content;
+        std::vector<std::unique_ptr<EditedItem>> items;
+        QList<EditedItem *> content;
         QList<int> selected;
         for (const QVariant &state : states) {
-            items.push_back(std::make_unique<FakeItem>(state));
+            items.push_back(std::make_unique<EditedItem>(state));
             content.append(items.back().get());
             selected.append(int(selected.size()));
         }
         owner.setItems(content, selected);
         PZInspectorProperty property(&owner);
-        property.setKeyPath(QStringLiteral("items.selection.state"));
+        property.setKeyPath(QStringLiteral("items.selection.value"));
         if (doubling)
             property.setValueTransformer(std::make_shared<DoublingTransformer>());
         const QVariant folded = property.foldedReflectedValue();
@@ -256,7 +256,7 @@ private slots:
 
     void foldWithoutSelectionIsTheOwnersValue()
     {
-        FakeOwner owner;
+        EditedOwner owner;
         owner.setFlag(6);
         PZInspectorProperty property(&owner);
         property.setKeyPath(QStringLiteral("flag"));
@@ -265,18 +265,18 @@ private slots:
 
     void readingThroughSelectionGivesMarkers()
     {
-        FakeOwner owner;
-        FakeItem a(1), b(2);
+        EditedOwner owner;
+        EditedItem a(1), b(2);
         owner.setItems({ &a, &b }, { 0, 1 });
         PZInspectorProperty property(&owner);
-        property.setKeyPath(QStringLiteral("items.selection.state"));
+        property.setKeyPath(QStringLiteral("items.selection.value"));
         QVERIFY(
             platform::isMarker(property.reflectedValue(), platform::MarkerKind::MultipleValues));
     }
 
     void updateWithoutBlockFails()
     {
-        FakeOwner owner;
+        EditedOwner owner;
         PZInspectorProperty property(&owner);
         QCOMPARE(testkit::assertionFailureOf([&] { property.updateReflectedValues({}); }),
             QStringLiteral("Invalid parameter not satisfying: block"));
@@ -284,7 +284,7 @@ private slots:
 
     void editEndsWithTheOwnersAction()
     {
-        FakeOwner owner;
+        EditedOwner owner;
         PZInspectorProperty property(&owner);
         property.userDidChangeValue(nullptr);
         QCOMPARE(owner.actions, 0);
@@ -298,7 +298,7 @@ private slots:
 
     void tilingNeedsTheSameClassAndRoom()
     {
-        FakeOwner owner;
+        EditedOwner owner;
         PZInspectorProperty a(&owner), b(&owner);
         OtherProperty other(&owner);
         QVERIFY(a.canTileIntoColumnsWithProperty(&b));

@@ -1,4 +1,4 @@
-#include "fakeowner.h"
+#include "editedowner.h"
 
 #include "inspector/inspector.h"
 #include "inspector/inspectorchooser.h"
@@ -158,7 +158,7 @@ private slots:
         QFETCH(QVariant, value);
         QFETCH(bool, transformed);
         QFETCH(bool, visible);
-        FakeOwner owner;
+        EditedOwner owner;
         owner.setFlag(value);
         PZInspectorSlice slice(&owner);
         if (transformed) {
@@ -172,7 +172,7 @@ private slots:
 
     void creationNodesFollowTheOwner()
     {
-        FakeOwner owner;
+        EditedOwner owner;
         owner.setFlag(true);
         PZInspector group(&owner);
         PZInspectorSection section(&owner);
@@ -190,7 +190,7 @@ private slots:
 
     void forwardingStopsAtTheFirstRefusal()
     {
-        FakeOwner owner;
+        EditedOwner owner;
         QStringList journal;
         auto *sliver = new PZInspectorSliver(&owner);
         sliver->setProperties({ new JournalProperty(&owner, "a", &journal),
@@ -221,7 +221,7 @@ private slots:
     {
         QFETCH(QList<int>, kinds);
         QFETCH(QList<int>, rowSizes);
-        FakeOwner owner;
+        EditedOwner owner;
         QStringList journal;
         QList<PZInspectorProperty *> editors;
         for (int kind : kinds) {
@@ -241,7 +241,7 @@ private slots:
 
     void sliverGeometry()
     {
-        FakeOwner owner;
+        EditedOwner owner;
         QStringList journal;
         auto *first = new JournalProperty(&owner, "a", &journal);
         auto *second = new JournalProperty(&owner, "b", &journal);
@@ -288,7 +288,7 @@ private slots:
         QFETCH(qreal, firstOffset);
         QFETCH(int, secondTop);
         QFETCH(qreal, secondOffset);
-        FakeOwner owner;
+        EditedOwner owner;
         auto *first = new BaselineProbe(&owner, firstTop, firstOffset);
         auto *second = new BaselineProbe(&owner, secondTop, secondOffset);
         PZInspectorSliver sliver(&owner);
@@ -312,7 +312,7 @@ private slots:
 
     void sliceSeparators()
     {
-        FakeOwner owner;
+        EditedOwner owner;
         PZInspectorSlice slice(&owner);
         slice.setUsesAlternatingBackgroundColors(true);
         QList<PZInspectorSection *> sections;
@@ -332,8 +332,8 @@ private slots:
 
     void hiddenSectionTakesItsLineAlong()
     {
-        FakeOwner owner;
-        FakeItem shown;
+        EditedOwner owner;
+        EditedItem shown;
         QWidget window;
         PZInspectorSlice slice(&owner);
         QList<PZInspectorSection *> sections;
@@ -353,7 +353,7 @@ private slots:
 
     void chooserSwitchesWithoutWriting()
     {
-        FakeOwner owner;
+        EditedOwner owner;
         owner.setFlag(5); // matches no choice
         QWidget window;
         auto *chooser = new PZInspectorChooser(&owner);
@@ -392,7 +392,7 @@ private slots:
     }
     void sectionTitleComesAndGoes()
     {
-        FakeOwner owner;
+        EditedOwner owner;
         QWidget window;
         PZInspectorSection section(&owner);
         auto *sliver = new PZInspectorSliver(&owner);
@@ -417,7 +417,7 @@ private slots:
     // section's view once, with the last list: the rebuild waits for the end of the pass.
     void childListsSetInOnePassRebuildOnce()
     {
-        FakeOwner owner;
+        EditedOwner owner;
         QWidget window;
         PZInspectorSection section(&owner);
         section.setSliversAndChoosers({ new PZInspectorSliver(&owner) });
@@ -462,7 +462,7 @@ private slots:
     void hiddenEditorsUpdateWhenShown()
     {
         QFETCH(bool, byPaneSwitch);
-        FakeOwner owner;
+        EditedOwner owner;
         owner.setFlag(1);
         QList<PZInspectorPlane *> panes;
         QList<FlagProperty *> editors;
@@ -515,7 +515,7 @@ private slots:
 
     void tabbedInspectorSwitchesPanes()
     {
-        FakeOwner owner;
+        EditedOwner owner;
         QStringList journal;
         QList<PZInspectorPlane *> panes;
         QList<JournalProperty *> probes;

@@ -10,7 +10,7 @@
 
 namespace {
 
-const QString stateOfSelection = QStringLiteral("items.selection.state");
+const QString valueOfSelection = QStringLiteral("items.selection.value");
 
 void install(PZInspectorProperty *editor, QWidget *window)
 {
@@ -141,14 +141,14 @@ private slots:
         QFETCH(QVariant, pickerValue);
         QFETCH(QString, text);
         ListOwner owner;
-        QList<FakeItem *> items;
+        QList<EditedItem *> items;
         for (const QVariant &state : states)
-            items.append(new FakeItem(state, &owner));
+            items.append(new EditedItem(state, &owner));
         owner.controller().setAvoidsEmptySelection(false);
         owner.setItems(
             items, emptySelection ? QList<int> {} : QList<int> { 0, 1 }.mid(0, items.size()));
         PZInspectorDateProperty editor(&owner);
-        editor.setKeyPath(stateOfSelection);
+        editor.setKeyPath(valueOfSelection);
         UndoWindow window;
         install(&editor, &window);
         QCOMPARE(editor.pickerValue(), pickerValue);
@@ -160,11 +160,11 @@ private slots:
     void pickedDateIsWrittenOnlyWhenItDiffers()
     {
         ListOwner owner;
-        auto *a = new FakeItem(first, &owner);
-        auto *b = new FakeItem(second, &owner);
+        auto *a = new EditedItem(first, &owner);
+        auto *b = new EditedItem(second, &owner);
         owner.setItems({ a, b }, { 0, 1 });
         PZInspectorDateProperty editor(&owner);
-        editor.setKeyPath(stateOfSelection);
+        editor.setKeyPath(valueOfSelection);
         editor.setActionName(QStringLiteral("Set Date"));
         editor.setActionSelector(QStringLiteral("didEdit"));
         UndoWindow window;
@@ -174,8 +174,8 @@ private slots:
         window.openStep();
         editor.pickDate(second);
         QCOMPARE(window.closeStep(), QStringLiteral("Set Date"));
-        QCOMPARE(a->state(), QVariant(second));
-        QCOMPARE(b->state(), QVariant(second));
+        QCOMPARE(a->value(), QVariant(second));
+        QCOMPARE(b->value(), QVariant(second));
         QCOMPARE(owner.actions, 1);
         QTRY_COMPARE_WITH_TIMEOUT(editor.pickerValue(), QVariant(second), 10000);
 
@@ -191,11 +191,11 @@ private slots:
     void markerIsNeverWritten()
     {
         ListOwner owner;
-        auto *a = new FakeItem(first, &owner);
-        auto *b = new FakeItem(second, &owner);
+        auto *a = new EditedItem(first, &owner);
+        auto *b = new EditedItem(second, &owner);
         owner.setItems({ a, b }, { 0, 1 });
         PZInspectorDateProperty editor(&owner);
-        editor.setKeyPath(stateOfSelection);
+        editor.setKeyPath(valueOfSelection);
         editor.setActionSelector(QStringLiteral("didEdit"));
         UndoWindow window;
         install(&editor, &window);
@@ -203,7 +203,7 @@ private slots:
         editor.userDidChangeValue(editor.datePicker());
         QCOMPARE(a->writes + b->writes, 0);
         QCOMPARE(owner.actions, 0);
-        QCOMPARE(a->state(), QVariant(first));
+        QCOMPARE(a->value(), QVariant(first));
     }
 
     void limitFollowsItsEnabledKeyPath()

@@ -2,6 +2,7 @@
 #include "uikit/stackview.h"
 #include "uikit/textbaseline.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 
 #include <QTest>
@@ -57,6 +58,8 @@ private slots:
     void baselineYieldsToTheInsets();
     void rowRulesPlaceSubviews_data();
     void rowRulesPlaceSubviews();
+    void asksItsContainerForRoomOnlyWhereSubviewsTakeIt_data();
+    void asksItsContainerForRoomOnlyWhereSubviewsTakeIt();
     void sitsOnBaselineOfAViewInsideANeighbour();
     void baselineIsTheFirstSubviewsOwn();
 };
@@ -266,6 +269,8 @@ void tst_StackView::rowRulesPlaceSubviews_data()
                            << "0,0,20,20 25,0,30,20 60,0,10,20";
     QTest::newRow("centred") << "centred"
                              << "15,0,20,20 40,0,30,20 75,0,10,20";
+    QTest::newRow("packed at the end") << "end"
+                                       << "30,0,20,20 55,0,30,20 90,0,10,20";
     QTest::newRow("own gap after the first") << "gap"
                                              << "0,0,20,20 27,0,30,20 62,0,10,20";
     QTest::newRow("at the start across") << "start"
@@ -283,6 +288,7 @@ void tst_StackView::rowRulesPlaceSubviews()
     row.setSpacing(5);
     QList<Box *> boxes { new Box(20, 10, &row), new Box(30, 16, &row), new Box(10, 12, &row) };
     row.stackLayout()->setCentred(rules == QLatin1String("centred"));
+    row.stackLayout()->setPackedAtEnd(rules == QLatin1String("end"));
     StackLayout::ItemRule rule;
     if (rules == QLatin1String("gap")) {
         rule.spacingAfter = 7;
@@ -305,6 +311,50 @@ void tst_StackView::rowRulesPlaceSubviews()
                              .arg(frame.width())
                              .arg(frame.height()));
     QCOMPARE(described.join(u' '), frames);
+}
+
+void tst_StackView::asksItsContainerForRoomOnlyWhereSubviewsTakeIt_data()
+{
+    // A stack of one box 40 wide beside a view that expands, in a window row 400 wide.
+    QTest::addColumn<bool>("column");
+    QTest::addColumn<int>("boxPolicy"); // the box's horizontal size policy
+    QTest::addColumn<int>("hugging");
+    QTest::addColumn<bool>("widens");
+    QTest::newRow("column of a compressible view")
+        << true << int(QSizePolicy::Ignored) << 750 << false;
+    QTest::newRow("column of an expanding view")
+        << true << int(QSizePolicy::Expanding) << 750 << true;
+    QTest::newRow("row of a view that keeps its length")
+        << false << int(QSizePolicy::Expanding) << 750 << false;
+    QTest::newRow("row of a view that takes the room")
+        << false << int(QSizePolicy::Preferred) << 1 << true;
+}
+
+void tst_StackView::asksItsContainerForRoomOnlyWhereSubviewsTakeIt()
+{
+    QFETCH(bool, column);
+    QFETCH(int, boxPolicy);
+    QFETCH(int, hugging);
+    QFETCH(bool, widens);
+    QWidget window;
+    auto *windowRow = new QHBoxLayout(&window);
+    windowRow->setContentsMargins(0, 0, 0, 0);
+    windowRow->setSpacing(0);
+    auto *stack = new QWidget;
+    auto *layout = new StackLayout(column ? Qt::Vertical : Qt::Horizontal, stack);
+    auto *box = new Box(40, 10, stack);
+    box->setSizePolicy(QSizePolicy::Policy(boxPolicy), QSizePolicy::Fixed);
+    layout->addWidget(box);
+    StackLayout::ItemRule rule;
+    rule.huggingPriority = hugging;
+    layout->setRule(box, rule);
+    auto *neighbour = new QWidget;
+    neighbour->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    windowRow->addWidget(stack);
+    windowRow->addWidget(neighbour);
+    window.resize(400, 50);
+    windowRow->activate();
+    QCOMPARE(stack->width() > layout->sizeHint().width(), widens);
 }
 
 void tst_StackView::sitsOnBaselineOfAViewInsideANeighbour()

@@ -1,7 +1,9 @@
 #include "gallery.h"
 
+#include "platform/userdefaults.h"
 #include "platform/value.h"
 #include "platform/valuetypes.h"
+#include "uikit/alert.h"
 #include "uikit/bar.h"
 #include "uikit/colorpopupbutton.h"
 #include "uikit/emptyview.h"
@@ -20,10 +22,16 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -279,6 +287,72 @@ private:
     PZSwitchContainerView *m_container;
 };
 
+// An alert with a message, informative text, two buttons and a suppression box, shown as a
+// sheet on the gallery's window when the page shows, and again from the button. Remembered
+// answers go to defaults of the page's own that end with it. Leaving the page ends the alert.
+class AlertPage : public QWidget
+{
+public:
+    AlertPage()
+        : m_defaults(m_folder.filePath(QStringLiteral("defaults.plist")))
+    {
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *button = new QPushButton(QStringLiteral("Show alert"));
+        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        connect(button, &QPushButton::clicked, this, [this] { showAlert(); });
+        layout->addWidget(button);
+        m_answer = new QLabel(QStringLiteral("No answer yet"));
+        layout->addWidget(m_answer);
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QWidget::showEvent(event);
+        QTimer::singleShot(0, this, [this] { showAlert(); });
+    }
+    void hideEvent(QHideEvent *event) override
+    {
+        QWidget::hideEvent(event);
+        if (m_alert)
+            m_alert->reject();
+    }
+
+private:
+    void showAlert()
+    {
+        if (m_alert || !isVisible())
+            return;
+        PZAlert::Options options;
+        options.message = QStringLiteral("Replace the value in the running application?");
+        options.informativeText = QStringLiteral(
+            "The application shows the new title at once. You can undo the change from the "
+            "Edit menu.");
+        options.otherButtonTitles = { QStringLiteral("Replace") };
+        options.cancelButtonTitle = QStringLiteral("Cancel");
+        options.suppressionTitle = QStringLiteral("Do not ask again");
+        options.suppressionDefaultsKey = QStringLiteral("GalleryReplaceAnswer");
+        options.defaults = &m_defaults;
+        options.onDismiss = [answer = QPointer(m_answer)](int index) {
+            if (answer)
+                answer->setText(QStringLiteral("Answered with button %1").arg(index));
+        };
+        options.onCancel = [answer = QPointer(m_answer)] {
+            if (answer)
+                answer->setText(QStringLiteral("Cancelled"));
+        };
+        m_alert = PZAlert::showSheetModalForWindow(window(), options);
+        if (!m_alert)
+            m_answer->setText(QStringLiteral("Answered from the remembered answer"));
+    }
+
+    QTemporaryDir m_folder;
+    platform::UserDefaults m_defaults;
+    QLabel *m_answer;
+    QPointer<QMessageBox> m_alert;
+};
+
 } // namespace
 
 void addKitPages(Gallery &gallery)
@@ -289,5 +363,6 @@ void addKitPages(Gallery &gallery)
     gallery.addPage(QStringLiteral("Bar, separator and empty view"), barsPage);
     gallery.addPage(QStringLiteral("Vertical stack"), stackPage);
     gallery.addPage(QStringLiteral("Switch container"), [] { return new Switcher; });
+    gallery.addPage(QStringLiteral("Alert"), [] { return new AlertPage; });
     addTextPages(gallery);
 }
