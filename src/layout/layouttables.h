@@ -10,6 +10,7 @@
 inline constexpr int PZIdentityPaneEntryCount = 2;
 extern const PZPaneEntry PZIdentityPaneEntries[PZIdentityPaneEntryCount];
 extern const PZInspectorTable PZClassAndTypeInspectorTable;
+extern const PZInspectorTable PZIdentityInspectorTable;
 
 // The Attributes pane's order.
 inline constexpr int PZAttributesPaneEntryCount = 56;
