@@ -24,13 +24,22 @@ constexpr PZLayoutRow classAndTypeRows[] = {
         { .editable = No } },
 };
 
+// The identifier of views, through the NSView controller. Emptying the field writes the empty
+// text, not nil.
+constexpr PZLayoutRow identityRows[] = {
+    { "1.1", QT_TRANSLATE_NOOP("PZInspectorFactory", "Identifier"), String, "identifier", nullptr,
+        { .placeholder = QT_TRANSLATE_NOOP("PZInspectorFactory", "No identifier") } },
+};
+
 } // namespace
 
 constexpr PZInspectorTable PZClassAndTypeInspectorTable { classAndTypeRows };
+constexpr PZInspectorTable PZIdentityInspectorTable { identityRows };
 
 constexpr PZPaneEntry PZIdentityPaneEntries[PZIdentityPaneEntryCount] = {
     { 3, QT_TRANSLATE_NOOP("PZInspectorFactory", "Class and Type"),
         ownerKey("componentsController"), ownerKey("componentsController"),
         &PZClassAndTypeInspectorTable },
-    { 4, QT_TRANSLATE_NOOP("PZInspectorFactory", "Identity"), "NSView", "NSView" },
+    { 4, QT_TRANSLATE_NOOP("PZInspectorFactory", "Identity"), "NSView", "NSView",
+        &PZIdentityInspectorTable },
 };

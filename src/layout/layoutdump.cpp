@@ -280,6 +280,29 @@ QList<PZInspectorSection *> sectionsOf(const PZInspector &inspector)
     return sections;
 }
 
+// The controller that the inspector's values go through, from its first value key path.
+QString controllerKeyPath(const PZInspector &inspector)
+{
+    for (PZInspectorSection *section : sectionsOf(inspector))
+        if (QString found = firstControllerKeyPath(section->sliversAndChoosers()); !found.isEmpty())
+            return found;
+    return {};
+}
+
+QString valuesName(const PZInspector &inspector)
+{
+    const QString controller = controllerKeyPath(inspector);
+    return controller.isEmpty() ? u"(none)"_s : Notation::controllerName(controller);
+}
+
+// The type of a visibility key path "…<type>.selectedObjects", or the owner key path.
+QString visibleName(const QString &keyPath)
+{
+    if (keyPath.endsWith(selectedObjectsSuffix))
+        return Notation::controllerName(keyPath.chopped(selectedObjectsSuffix.size()));
+    return ownerKey(keyPath);
+}
+
 } // namespace
 
 PZLayoutDump::PZLayoutDump(const PZLayoutRecord &record)
@@ -289,20 +312,10 @@ PZLayoutDump::PZLayoutDump(const PZLayoutRecord &record)
 QString PZLayoutDump::inspector(int entry, const PZInspector &inspector) const
 {
     const QList<PZInspectorSection *> sections = sectionsOf(inspector);
-    QString controller;
-    for (PZInspectorSection *section : sections)
-        if (controller.isEmpty())
-            controller = firstControllerKeyPath(section->sliversAndChoosers());
-
-    QString visible = inspector.visibleKeyPath();
-    if (visible.endsWith(selectedObjectsSuffix))
-        visible = Notation::controllerName(visible.chopped(selectedObjectsSuffix.size()));
-    else
-        visible = ownerKey(visible);
+    const QString controller = controllerKeyPath(inspector);
     QStringList lines = { u"inspector %1 %2 visible %3 via %4 values %5"_s.arg(
-        QString::number(entry), quoted(inspector.title()), visible,
-        transformerName(inspector.visibleValueTransformer()),
-        controller.isEmpty() ? u"(none)"_s : Notation::controllerName(controller)) };
+        QString::number(entry), quoted(inspector.title()), visibleName(inspector.visibleKeyPath()),
+        transformerName(inspector.visibleValueTransformer()), valuesName(inspector)) };
 
     const Notation notation(controller);
     for (qsizetype index = 0; index < sections.size(); ++index)
@@ -316,11 +329,34 @@ QString PZLayoutDump::inspector(int entry, const PZInspector &inspector) const
     return lines.join(u'\n') + u'\n';
 }
 
-QString PZLayoutDump::pane(int index, const PZInspectorPlane &pane) const
+QString PZLayoutDump::pane(int index, const PZPaneTable &order, const PZInspectorPlane &pane) const
 {
-    QStringList titles;
-    for (const PZInspector *inspector : pane.inspectors())
-        titles.append(quoted(inspector->title()));
-    return u"pane %1 %2 image `%3`: %4\n"_s.arg(QString::number(index), quoted(pane.title()),
-        PZLayoutImageName(pane.image()), titles.join(u", "_s));
+    QStringList lines = { u"pane %1 %2 image `%3`"_s.arg(QString::number(index),
+                              quoted(pane.title()), PZLayoutImageName(pane.image())),
+        u"| Pos. | Entry | Title | Visible for | Values of |"_s };
+    const QList<PZInspector *> built = pane.inspectors();
+    qsizetype next = 0;
+    int position = 0;
+    for (const PZPaneEntry &entry : order.inspectors) {
+        QString title, visible, values;
+        if (entry.table && next < built.size()) {
+            const PZInspector &inspector = *built[next++];
+            title = inspector.title();
+            visible = visibleName(inspector.visibleKeyPath());
+            values = valuesName(inspector);
+        } else {
+            title = PZLayoutBuilder::translated(entry.title);
+            visible = visibleName(PZLayoutBuilder::visibleKeyPath(entry.visibleType));
+            const QString name = QString::fromLatin1(entry.valuesName.name);
+            values = !entry.valuesName.isSet() ? u"(none)"_s
+                : entry.valuesName.ofOwner     ? ownerKey(name)
+                                               : name;
+        }
+        lines.append(u"| %1 | %2 | %3 | %4 | %5 |"_s.arg(QString::number(++position),
+            QString::number(entry.entry), quoted(title), visible, values));
+    }
+    // Built inspectors that the order does not account for.
+    for (; next < built.size(); ++next)
+        lines.append(u"| (extra) |  | %1 |  |  |"_s.arg(quoted(built[next]->title())));
+    return lines.join(u'\n') + u'\n';
 }

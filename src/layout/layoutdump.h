@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layout/layouttable.h"
+
 #include <QString>
 
 class PZInspector;
@@ -21,8 +23,15 @@ public:
     explicit PZLayoutDump(const PZLayoutRecord &record);
 
     QString inspector(int entry, const PZInspector &inspector) const;
-    // The pane's title and image, then its inspectors' titles in order.
-    QString pane(int index, const PZInspectorPlane &pane) const;
+    // The pane's title and image, then one row per entry of its order: position, entry number,
+    // title, the type it shows for and the name its values go through. A built inspector is read
+    // from its node; an entry whose table is not written yet, which the pane leaves out, from
+    // the order, so the listing is the whole order either way.
+    //
+    //     pane 1 "Attributes Inspector" image `PZAttributesTemplate`
+    //     | Pos. | Entry | Title | Visible for | Values of |
+    //     | 9 | 27 | "PopUp Button" | NSPopUpButton | NSPopUpButtonCategory |
+    QString pane(int index, const PZPaneTable &order, const PZInspectorPlane &pane) const;
 
 private:
     const PZLayoutRecord &m_record;

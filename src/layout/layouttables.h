@@ -10,10 +10,23 @@
 inline constexpr int PZIdentityPaneEntryCount = 2;
 extern const PZPaneEntry PZIdentityPaneEntries[PZIdentityPaneEntryCount];
 extern const PZInspectorTable PZClassAndTypeInspectorTable;
+extern const PZInspectorTable PZIdentityInspectorTable;
 
 // The Attributes pane's order.
 inline constexpr int PZAttributesPaneEntryCount = 56;
 extern const PZPaneEntry PZAttributesPaneEntries[PZAttributesPaneEntryCount];
+
+// Application, menu, menu item and panel.
+extern const PZInspectorTable PZApplicationInspectorTable;
+extern const PZInspectorTable PZMenuInspectorTable;
+extern const PZInspectorTable PZMenuItemInspectorTable;
+extern const PZInspectorTable PZPanelInspectorTable;
+
+// Window, toolbar, toolbar item and layout constraint.
+extern const PZInspectorTable PZWindowInspectorTable;
+extern const PZInspectorTable PZToolbarInspectorTable;
+extern const PZInspectorTable PZToolbarItemInspectorTable;
+extern const PZInspectorTable PZConstraintInspectorTable;
 
 // The Size pane's order.
 inline constexpr int PZSizePaneEntryCount = 15;

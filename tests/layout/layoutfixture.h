@@ -1,12 +1,15 @@
 #pragma once
 
 #include "inspector/inspector.h"
+#include "inspector/inspectorplane.h"
+#include "inspector/tabbedinspector.h"
 #include "layout/inspectorfactory.h"
 #include "layout/layoutbuilder.h"
 #include "layout/layoutdump.h"
 #include "stublayoutowner.h"
 
 #include <QStringList>
+#include <QWidget>
 
 #include <memory>
 
@@ -20,6 +23,36 @@ inline QString dumpedInspector(int entry, PZStubLayoutOwner &owner)
         return QStringLiteral("no inspector %1\n").arg(entry);
     return PZLayoutDump(record).inspector(entry, *inspector);
 }
+
+// The titles of the pane's inspectors that show, in order.
+inline QStringList shownTitles(const PZInspectorPlane &pane)
+{
+    QStringList titles;
+    for (const PZInspector *inspector : pane.inspectors())
+        if (inspector->isVisible())
+            titles.append(inspector->title());
+    return titles;
+}
+
+// The whole layout over a stub owner, shown in a window with one pane selected, so that the
+// editors of the inspectors that show install and follow the owner.
+struct ShownLayout
+{
+    PZStubLayoutOwner owner;
+    std::unique_ptr<PZTabbedInspector> root = PZInspectorFactory::createTabbedInspector(&owner);
+    QWidget window;
+
+    explicit ShownLayout(int pane)
+    {
+        root->selectInspector(pane);
+        root->view()->setParent(&window);
+        root->view()->resize(340, 1800);
+        window.resize(340, 1800);
+        window.show();
+    }
+
+    PZInspectorPlane &pane(int index) const { return *root->panes()[index]; }
+};
 
 // The lines of the expected text that the actual text lacks ("-") and the lines it has in
 // their place ("+"), from a longest common subsequence of lines; empty when both agree.

@@ -1,5 +1,7 @@
 // Every inspector of the golden files, built over a stub owner and dumped from the nodes,
-// against the text transcribed from the layout tables.
+// against the text transcribed from the layout tables; and the panes of the root with the order
+// of their inspectors.
+#include "inspector/tabbedinspector.h"
 #include "layoutfixture.h"
 #include "support/testkit/testpaths.h"
 
@@ -15,6 +17,7 @@ class LayoutGoldenTest : public QObject
 private slots:
     void inspectorMatchesGolden_data();
     void inspectorMatchesGolden();
+    void paneOrderMatchesGolden();
 };
 
 void LayoutGoldenTest::inspectorMatchesGolden_data()
@@ -55,6 +58,25 @@ void LayoutGoldenTest::inspectorMatchesGolden()
     QFETCH(QString, expected);
     PZStubLayoutOwner owner;
     const QString actual = dumpedInspector(entry, owner);
+    if (actual != expected)
+        QFAIL(qPrintable(QStringLiteral("the dump differs from the golden:\n")
+            + lineDifference(expected, actual)));
+}
+
+void LayoutGoldenTest::paneOrderMatchesGolden()
+{
+    QFile file(testkit::sourcePath(QStringLiteral("tests/layout/golden/pane-order.txt")));
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString expected = QString::fromUtf8(file.readAll());
+    PZStubLayoutOwner owner;
+    PZLayoutRecord record;
+    const auto root = PZInspectorFactory::createTabbedInspector(&owner, &record);
+    const PZLayoutDump dump(record);
+    QStringList panes;
+    for (qsizetype index = 0; index < root->panes().size(); ++index)
+        panes.append(dump.pane(
+            int(index), PZInspectorFactory::panes()[size_t(index)], *root->panes()[index]));
+    const QString actual = panes.join(u'\n');
     if (actual != expected)
         QFAIL(qPrintable(QStringLiteral("the dump differs from the golden:\n")
             + lineDifference(expected, actual)));

@@ -4,6 +4,7 @@
 #include "inspector/inspectorplane.h"
 #include "inspector/tabbedinspector.h"
 #include "layout/inspectorfactory.h"
+#include "layoutfixture.h"
 #include "objectmodel/keyvaluecoding.h"
 #include "stublayoutowner.h"
 
@@ -15,15 +16,6 @@ PZStubComponent *component(QObject *parent, const QStringList &types, const QStr
 {
     return new PZStubComponent(
         types, category.isEmpty() ? QStringList() : QStringList { category }, {}, parent);
-}
-
-QStringList shownTitles(const PZInspectorPlane &pane)
-{
-    QStringList titles;
-    for (const PZInspector *inspector : pane.inspectors())
-        if (inspector->isVisible())
-            titles.append(inspector->title());
-    return titles;
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 //
 // Builds the built-in inspector layout over a stub owner and prints every inspector whose table
 // is written, or those of the entry numbers given (34 is the Date Picker), in the notation of
-// the layout tables, read back from the built nodes. --panes prints the panes and the titles of
-// their inspectors instead.
+// the layout tables, read back from the built nodes. --panes prints each pane with the whole
+// order of its inspectors instead.
 #include "inspector/inspector.h"
 #include "inspector/inspectorplane.h"
 #include "layout/inspectorfactory.h"
@@ -35,8 +35,13 @@ int main(int argc, char **argv)
     const PZLayoutDump dump(record);
 
     if (arguments.removeAll(QStringLiteral("--panes")) > 0) {
-        for (int index = 0; index < int(PZInspectorFactory::panes().size()); ++index)
-            print(dump.pane(index, *PZInspectorFactory::createPane(index, &owner, &record)));
+        const auto panes = PZInspectorFactory::panes();
+        for (int index = 0; index < int(panes.size()); ++index) {
+            if (index > 0)
+                print(QStringLiteral("\n"));
+            print(dump.pane(index, panes[size_t(index)],
+                *PZInspectorFactory::createPane(index, &owner, &record)));
+        }
         return 0;
     }
     QList<int> entries;

@@ -7,6 +7,8 @@
 
 #include <QDateTime>
 
+#include <functional>
+
 namespace {
 
 // Two date pickers that agree on some keys and differ on others.
@@ -43,22 +45,53 @@ QList<PZStubComponent *> twoDatePickers(QObject *parent)
             properties(0, 0xC0, false, QDateTime(day.addDays(1), QTime(9, 30))), parent) };
 }
 
+// A titled, closable, resizable window that joins all spaces and is a primary full-screen
+// window.
+PZStubComponent *documentWindow(QObject *parent)
+{
+    return new PZStubComponent({ QStringLiteral("NSWindow") }, {},
+        {
+            { QStringLiteral("title"), QStringLiteral("Untitled 2") },
+            { QStringLiteral("frameAutosaveName"), QString() },
+            { QStringLiteral("styleMask"), 15 },
+            { QStringLiteral("hasShadow"), true },
+            { QStringLiteral("allowsToolTipsWhenApplicationIsInactive"), false },
+            { QStringLiteral("showsToolbarButton"), true },
+            { QStringLiteral("releasedWhenClosed"), false },
+            { QStringLiteral("hidesOnDeactivate"), false },
+            { QStringLiteral("autorecalculatesKeyViewLoop"), true },
+            { QStringLiteral("collectionBehavior"), 129 },
+            { QStringLiteral("animationBehavior"), 3 },
+            { QStringLiteral("oneShot"), false },
+            { QStringLiteral("backingType"), 2 },
+        },
+        parent);
+}
+
+// The tabbed inspector over the owner, on its Attributes pane; the selection comes once the
+// tree exists, as it does in the components inspector.
+QWidget *attributesOver(const std::function<QList<PZStubComponent *>(QObject *)> &selection)
+{
+    auto *host = new QWidget;
+    auto *owner = new PZStubLayoutOwner(host);
+    auto *inspector = PZInspectorFactory::createTabbedInspector(owner).release();
+    inspector->setParent(host);
+    inspector->selectInspector(1);
+    QWidget *view = inspector->view();
+    view->setParent(host);
+    view->setFixedSize(280, 700);
+    host->setFixedSize(280, 700);
+    owner->inspect(selection(owner));
+    return host;
+}
+
 } // namespace
 
 void addLayoutPages(Gallery &gallery)
 {
-    gallery.addPage(QStringLiteral("Built-in layout: Attributes over two date pickers"), [] {
-        auto *host = new QWidget;
-        auto *owner = new PZStubLayoutOwner(host);
-        auto *inspector = PZInspectorFactory::createTabbedInspector(owner).release();
-        inspector->setParent(host);
-        inspector->selectInspector(1);
-        QWidget *view = inspector->view();
-        view->setParent(host);
-        view->setFixedSize(280, 700);
-        host->setFixedSize(280, 700);
-        // The selection comes once the tree exists, as it does in the components inspector.
-        owner->inspect(twoDatePickers(owner));
-        return host;
+    gallery.addPage(QStringLiteral("Built-in layout: Attributes over two date pickers"),
+        [] { return attributesOver(twoDatePickers); });
+    gallery.addPage(QStringLiteral("Built-in layout: Attributes over a window"), [] {
+        return attributesOver([](QObject *owner) { return QList { documentWindow(owner) }; });
     });
 }

@@ -1,0 +1,130 @@
+// Which inspectors of the Attributes pane show for a selection, over its whole order: an entry
+// whose table is not written yet stands in with a one-editor table, so that the order and the
+// names of all 56 entries are at work, not only those built so far.
+#include "editors/propertyeditorregistrations.h"
+#include "inspector/inspector.h"
+#include "inspector/inspectorplane.h"
+#include "inspector/inspectorsection.h"
+#include "inspector/inspectorslice.h"
+#include "inspector/inspectorsliver.h"
+#include "layout/layoutbuilder.h"
+#include "layout/layoutimages.h"
+#include "layout/layouttables.h"
+#include "layoutfixture.h"
+#include "objectmodel/keyvaluecoding.h"
+#include "stublayoutowner.h"
+
+#include <QtTest>
+
+#include <vector>
+
+namespace {
+
+constexpr PZLayoutRow standInRows[] = { { "1.1", {}, PZLayoutKind::String, "title" } };
+constexpr PZInspectorTable standInTable { standInRows };
+
+std::unique_ptr<PZInspectorPlane> buildAttributesPane(PZStubLayoutOwner &owner)
+{
+    static const std::vector<PZPaneEntry> entries = [] {
+        std::vector<PZPaneEntry> all(
+            std::begin(PZAttributesPaneEntries), std::end(PZAttributesPaneEntries));
+        for (PZPaneEntry &entry : all)
+            if (!entry.table)
+                entry.table = &standInTable;
+        return all;
+    }();
+    PZRegisterPropertyEditors();
+    PZRegisterLayoutImages();
+    return PZLayoutBuilder(&owner).buildPane(
+        PZPaneTable { "Attributes Inspector", "PZAttributesTemplate", entries });
+}
+
+// The key path of the first editor of the inspector.
+QString firstKeyPath(const PZInspector &inspector)
+{
+    const auto *sliver = qobject_cast<PZInspectorSliver *>(
+        inspector.slices().value(0)->sections().value(0)->sliversAndChoosers().value(0));
+    return sliver ? sliver->properties().value(0)->keyPath() : QString();
+}
+
+} // namespace
+
+class AttributesPaneTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void showsTheInspectorsOfTheCommonTypes_data();
+    void showsTheInspectorsOfTheCommonTypes();
+};
+
+void AttributesPaneTest::showsTheInspectorsOfTheCommonTypes_data()
+{
+    // Each component as its types, then its categories.
+    QTest::addColumn<QList<QStringList>>("selection");
+    QTest::addColumn<QStringList>("shown");
+    // The controller that the first shown inspector's values go through.
+    QTest::addColumn<QString>("values");
+
+    const QStringList button = { "NSButton", "NSControl", "NSView", "NSButtonCategory" };
+    const QStringList buttonCell = { "NSButtonCell", "NSCell", "NSButtonCategory" };
+    const QStringList window = { "NSWindow" };
+    const QStringList panel = { "NSPanel", "NSWindow" };
+    QTest::newRow("nothing") << QList<QStringList>() << QStringList() << QString();
+    QTest::newRow("a button") << QList<QStringList> { button }
+                              << QStringList { "Button", "Control", "View" } << "NSButtonCategory";
+    QTest::newRow("a panel") << QList<QStringList> { panel } << QStringList { "Panel", "Window" }
+                             << "NSPanel";
+    QTest::newRow("a window and a panel")
+        << QList<QStringList> { window, panel } << QStringList { "Window" } << "NSWindow";
+    // They share only the category, for which no inspector shows.
+    QTest::newRow("a button and its cell")
+        << QList<QStringList> { button, buttonCell } << QStringList() << QString();
+    QTest::newRow("a layer") << QList<QStringList> { { "CALayer" } } << QStringList() << QString();
+    QTest::newRow("a pop-up button cell")
+        << QList<QStringList> { { "NSPopUpButtonCell", "NSButtonCell", "NSCell",
+               "NSPopUpButtonCategory", "NSButtonCategory" } }
+        << QStringList { "Button Cell", "Popup Button Cell", "Cell" } << "NSButtonCategory";
+    QTest::newRow("the application and a menu")
+        << QList<QStringList> { { "NSApplication" }, { "NSMenu" } } << QStringList() << QString();
+}
+
+void AttributesPaneTest::showsTheInspectorsOfTheCommonTypes()
+{
+    QFETCH(QList<QStringList>, selection);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, values);
+
+    PZStubLayoutOwner owner;
+    const auto pane = buildAttributesPane(owner);
+    // A selection seen before leaves controllers behind; they must not show anything now.
+    owner.inspect({ new PZStubComponent({ QStringLiteral("NSButton") }, {}, {}, &owner) });
+    QList<PZStubComponent *> components;
+    for (QStringList types : selection) {
+        QStringList categories;
+        while (!types.isEmpty() && types.last().endsWith(QStringLiteral("Category")))
+            categories.prepend(types.takeLast());
+        components.append(new PZStubComponent(types, categories, {}, &owner));
+    }
+    owner.inspect(components);
+    QTRY_COMPARE(shownTitles(*pane), shown);
+    if (shown.isEmpty())
+        return;
+
+    // The values of the first shown inspector go through the controller of its name, which
+    // holds the whole selection.
+    const PZInspector *first = nullptr;
+    for (const PZInspector *inspector : pane->inspectors())
+        if (!first && inspector->isVisible())
+            first = inspector;
+    const QString controller = QStringLiteral("categorizedComponentControllers.") + values;
+    QVERIFY2(firstKeyPath(*first).startsWith(controller + QStringLiteral(".selection.")),
+        qPrintable(firstKeyPath(*first)));
+    const QVariantList selected
+        = platform::valueForKeyPath(&owner, controller + QStringLiteral(".selectedObjects"))
+              .toList();
+    QCOMPARE(selected.size(), components.size());
+}
+
+QTEST_MAIN(AttributesPaneTest)
+#include "tst_attributespane.moc"

@@ -1,0 +1,93 @@
+// The Identity pane over stub components: "Class and Type" for any selection, showing the
+// first selected component's address in hexadecimal; "Identity" only while every selected
+// component is a view.
+#include "inspector/inspector.h"
+#include "inspector/inspectorplane.h"
+#include "inspector/inspectorsection.h"
+#include "inspector/inspectorslice.h"
+#include "inspector/inspectorsliver.h"
+#include "inspector/inspectorstringproperty.h"
+#include "layoutfixture.h"
+#include "uikit/growingtextfield.h"
+
+#include <QtTest>
+
+namespace {
+
+PZInspectorStringProperty *firstField(const PZInspector &inspector)
+{
+    const auto *sliver = qobject_cast<PZInspectorSliver *>(
+        inspector.slices().value(0)->sections().value(0)->sliversAndChoosers().value(0));
+    return sliver ? qobject_cast<PZInspectorStringProperty *>(sliver->properties().value(0))
+                  : nullptr;
+}
+
+} // namespace
+
+class IdentityPaneTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void showsWhoIsSelected_data();
+    void showsWhoIsSelected();
+};
+
+void IdentityPaneTest::showsWhoIsSelected_data()
+{
+    QTest::addColumn<QList<QStringList>>("selection");
+    QTest::addColumn<QStringList>("shown");
+    // What "Instance" shows for the first component, whose address is 4096 + 0xabc.
+    QTest::addColumn<QString>("instance");
+    // What "Identifier" shows (text, or the placeholder while empty) when it is shown.
+    QTest::addColumn<QString>("identifier");
+
+    const QStringList window = { "NSWindow" };
+    const QStringList view = { "NSButton", "NSControl", "NSView" };
+    QTest::newRow("a window") << QList<QStringList> { window } << QStringList { "Class and Type" }
+                              << "0x1abc" << QString();
+    QTest::newRow("a view") << QList<QStringList> { view }
+                            << QStringList { "Class and Type", "Identity" } << "0x1abc"
+                            << "No identifier";
+    QTest::newRow("a view and a window")
+        << QList<QStringList> { view, window } << QStringList { "Class and Type" } << "0x1abc"
+        << QString();
+    QTest::newRow("two views") << QList<QStringList> { view, view }
+                               << QStringList { "Class and Type", "Identity" } << "0x1abc"
+                               << "No identifier";
+}
+
+void IdentityPaneTest::showsWhoIsSelected()
+{
+    QFETCH(QList<QStringList>, selection);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, instance);
+    QFETCH(QString, identifier);
+
+    ShownLayout layout(0);
+    QList<PZStubComponent *> components;
+    quint64 address = 0x1abc;
+    for (const QStringList &types : selection) {
+        auto *component = new PZStubComponent(types, {}, {}, &layout.owner);
+        component->setInstance(address++);
+        components.append(component);
+    }
+    layout.owner.inspect(components);
+
+    const QList<PZInspector *> inspectors = layout.pane(0).inspectors();
+    QCOMPARE(inspectors.size(), 2);
+    QTRY_COMPARE(shownTitles(layout.pane(0)), shown);
+
+    PZInspectorStringProperty *instanceField = firstField(*inspectors[0]);
+    QTRY_VERIFY_WITH_TIMEOUT(instanceField->isViewInstalled(), 10000);
+    QTRY_COMPARE(instanceField->textField()->toPlainText(), instance);
+    if (identifier.isEmpty())
+        return;
+    PZInspectorStringProperty *identifierField = firstField(*inspectors[1]);
+    QTRY_VERIFY_WITH_TIMEOUT(identifierField->isViewInstalled(), 10000);
+    QTRY_COMPARE(identifierField->textField()->placeholderText(), identifier);
+    QVERIFY(!identifierField->textField()->isReadOnly());
+}
+
+QTEST_MAIN(IdentityPaneTest)
+#include "tst_identitypane.moc"
