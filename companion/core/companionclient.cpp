@@ -223,6 +223,10 @@ void CompanionClient::linkConnected(Link *link)
                 connection->send(message);
         },
         this);
+    // The session reads no more trees than the connection's queue can take.
+    link->session->setSenderBusy([connection] { return connection && connection->isPaused(); });
+    connect(connection.data(), &CompanionConnection::readyForReplies, link->session.data(),
+        &CompanionSession::senderReady);
     connect(connection.data(), &CompanionConnection::messageReceived, link->session.data(),
         [session = link->session](const QVariant &message) {
             if (session)

@@ -154,8 +154,10 @@ void CompanionConnection::write(quint64 generation, const QByteArray &frame, con
             // Handed to the system now, so that what stays counts as not taken.
             m_socket->flush();
         }
-        if (!isPaused())
+        if (!isPaused()) {
             scheduleSlice();
+            emit readyForReplies();
+        }
     });
 }
 

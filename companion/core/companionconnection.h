@@ -41,7 +41,8 @@ public:
     // Replies written to the socket that Ocellan has not taken yet; a peer that leaves more
     // unread is dropped (so is one that leaves limits::maxQueuedOutput bytes).
     static constexpr int maxRepliesInFlight = 128;
-    // Received messages wait while this many replies wait for the queue to finish them.
+    // Received messages, and the tree reads the session has still to make, wait while this many
+    // replies wait for the queue to finish them.
     static constexpr int pauseRepliesAtWriter = 32;
     // The longest the GUI thread hands on messages at a stretch before the host's event loop
     // runs again.
@@ -66,17 +67,23 @@ public:
     // What Ocellan has not taken: replies and bytes written to the socket and still in it.
     int repliesUnread();
     qint64 bytesUnread() const;
+    // Replies sent that the queue has not finished yet.
+    int repliesQueued() const { return m_repliesAtWriter; }
+    // Whether the queue has pauseRepliesAtWriter replies to finish: received messages wait, and
+    // so should anything else that would make replies.
+    bool isPaused() const;
 
 Q_SIGNALS:
     void connected();
     void messageReceived(const QVariant &message);
+    // A reply was written and the queue is not paused.
+    void readyForReplies();
     // The connection has ended or could not be made; sent once per connection attempt.
     void disconnected();
 
 private:
     void attach(QTcpSocket *socket);
     void readFrames();
-    bool isPaused() const;
     void scheduleSlice();
     void socketGone();
     void write(quint64 generation, const QByteArray &frame, const QString &problem);

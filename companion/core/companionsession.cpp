@@ -188,14 +188,29 @@ ComponentRecord CompanionSession::readComponent(const ComponentRef &ref, quint64
 }
 
 // One tree is read at a time; a request that comes meanwhile is answered by a read of its own
-// once this one is sent.
+// once this one is sent and the sender has room for it.
 void CompanionSession::getComponents(const QVariantMap &)
 {
-    if (m_treeRead) {
+    if (isTreeReadUnderWay() || m_treeReadsWaiting > 0 || (m_senderBusy && m_senderBusy())) {
         ++m_treeReadsWaiting;
+        scheduleWaitingTreeRead();
         return;
     }
     startTreeRead();
+}
+
+void CompanionSession::senderReady()
+{
+    scheduleWaitingTreeRead();
+}
+
+void CompanionSession::scheduleWaitingTreeRead()
+{
+    if (isTreeReadUnderWay() || m_treeReadsWaiting == 0 || (m_senderBusy && m_senderBusy()))
+        return;
+    --m_treeReadsWaiting;
+    m_treeReadTimer = platform::Timer::singleShot(
+        0, [this] { startTreeRead(); }, static_cast<QObject *>(this));
 }
 
 void CompanionSession::startTreeRead()
@@ -236,11 +251,7 @@ void CompanionSession::continueTreeRead()
     const std::shared_ptr<const ComponentTree> finished = std::move(m_treeRead->tree);
     m_treeRead.reset();
     m_sender(Reply([finished] { return finished->result(); }));
-    if (m_treeReadsWaiting > 0) {
-        --m_treeReadsWaiting;
-        m_treeReadTimer = platform::Timer::singleShot(
-            0, [this] { startTreeRead(); }, static_cast<QObject *>(this));
-    }
+    scheduleWaitingTreeRead();
 }
 
 void CompanionSession::getProperties(const QVariantMap &message)

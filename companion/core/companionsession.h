@@ -26,11 +26,20 @@ namespace companion {
 
 class CompanionSession : public QObject
 {
+    Q_OBJECT
+
 public:
     using Sender = std::function<void(const Reply &message)>;
 
     explicit CompanionSession(Sender sender, QObject *parent = nullptr);
     ~CompanionSession() override;
+
+    // Whether the sender still has many answers to finish. Tree requests that come while a tree
+    // is read wait, as a count, until it has not: each read becomes an answer the sender holds,
+    // so reads made faster than the answers go out would pile up without bound. Never busy
+    // unless set; whoever sets it calls senderReady() once the sender has room again.
+    void setSenderBusy(std::function<bool()> busy) { m_senderBusy = std::move(busy); }
+    void senderReady();
 
     // Sends "get-info", which Ocellan expects unasked as soon as the connection is up.
     void start();
@@ -54,6 +63,10 @@ public:
     static constexpr std::chrono::milliseconds defaultTreeSlice { 8 };
     void setTreeSlice(std::chrono::nanoseconds slice) { m_treeSlice = slice; }
     bool isReadingTree() const { return m_treeRead != nullptr; }
+    // A tree is being read, or its read is about to start.
+    bool isTreeReadUnderWay() const { return m_treeRead || m_treeReadTimer.isValid(); }
+    // Tree requests waiting for a read of their own.
+    int treeReadsWaiting() const { return m_treeReadsWaiting; }
 
 private:
     void dispatch(const QVariantMap &message);
@@ -87,6 +100,8 @@ private:
     ComponentRecord readComponent(const ComponentRef &ref, quint64 index);
     void startTreeRead();
     void continueTreeRead();
+    // Starts the next waiting tree read later, once none is being read and the sender has room.
+    void scheduleWaitingTreeRead();
 
     // A "get-components" being read: the tree so far and the components still to read.
     struct TreeRead
@@ -96,6 +111,7 @@ private:
     };
 
     Sender m_sender;
+    std::function<bool()> m_senderBusy;
     TypesCatalog m_types;
     ComponentRegistry m_registry;
     SelectionMode m_selectionMode;

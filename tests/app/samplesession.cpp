@@ -49,6 +49,18 @@ bool SampleSession::start()
         return false;
     m_client = std::make_unique<companion::CompanionClient>();
     m_client->connectTo(QStringLiteral("127.0.0.1"), m_controller->service()->port());
+    // Companions of other applications on this machine may connect too: select this process's.
+    const auto ownServer = [this]() -> PZInterfaceServer * {
+        const QList<PZInterfaceServer *> ready = m_controller->readyServers();
+        for (PZInterfaceServer *server : ready) {
+            if (server->processIdentifier() == QCoreApplication::applicationPid())
+                return server;
+        }
+        return nullptr;
+    };
+    if (!QTest::qWaitFor([&] { return ownServer() != nullptr; }, 20000))
+        return false;
+    m_controller->setSelectedServer(ownServer());
     return QTest::qWaitFor([this] { return interface() && interface()->hasTreeNodes(); }, 20000);
 }
 

@@ -88,6 +88,11 @@ private Q_SLOTS:
     void listenerRefusesRemotePeersUntilAllowed();
 
 private:
+    // The ready target of this process id, or null. Companions of other applications, which
+    // find the listener over Bonjour, may connect at any moment, so the test's targets are told
+    // apart by process id: the companion in this process by this one's, test peers by made-up
+    // ones.
+    PZInterfaceServer *readyServerOfProcess(qint64 processIdentifier) const;
     PZInterfaceComponentPtr pushButton() const;
     void refresh();
     // One undoable title edit of the push button, named as an editor names it.
@@ -116,6 +121,16 @@ void MainWindowWithSampleTest::cleanup()
 {
     m_peers.clear();
     m_session.stop();
+}
+
+PZInterfaceServer *MainWindowWithSampleTest::readyServerOfProcess(qint64 processIdentifier) const
+{
+    const QList<PZInterfaceServer *> ready = m_controller->readyServers();
+    for (PZInterfaceServer *server : ready) {
+        if (server->processIdentifier() == processIdentifier)
+            return server;
+    }
+    return nullptr;
 }
 
 PZInterfaceComponentPtr MainWindowWithSampleTest::pushButton() const
@@ -147,7 +162,8 @@ void MainWindowWithSampleTest::showsTheConnectedTarget()
 {
     PZInterfaceServer *server = m_controller->selectedServer();
     QComboBox *targets = m_controller->componentOutlineController()->serversPopUpButton();
-    QCOMPARE(targets->count(), 1);
+    // Every ready target is listed (other applications' too).
+    QTRY_COMPARE(targets->count(), int(m_controller->readyServers().size()));
     QCOMPARE(targets->currentText(), server->displayName());
     QVERIFY(server->displayName().endsWith(QStringLiteral(" (%1)").arg(server->hostName())));
     QCOMPARE(m_controller->window()->windowTitle(),
@@ -220,11 +236,12 @@ void MainWindowWithSampleTest::otherTargetsLeavingKeepTheSelectedRefreshAndUndo(
     platform::UndoManager *undoManager = platform::undoManager(m_controller->window());
     QTRY_VERIFY(undoManager->canUndo());
 
-    m_peers.push_back(makePeer({}));
+    constexpr qint64 other = 300;
+    m_peers.push_back(makePeer({ { QStringLiteral("processIdentifier"), other } }));
     m_peers.back()->connectToListener(QStringLiteral("127.0.0.1"), m_controller->service()->port());
-    QTRY_COMPARE(m_controller->readyServers().size(), 2);
+    QTRY_VERIFY(readyServerOfProcess(other));
     m_peers.back()->close();
-    QTRY_COMPARE(m_controller->readyServers().size(), 1);
+    QTRY_VERIFY(!readyServerOfProcess(other));
 
     QCOMPARE(m_controller->selectedServer(), selected);
     QVERIFY(undoManager->canUndo());
@@ -239,17 +256,22 @@ void MainWindowWithSampleTest::versionWarningShowsOncePerTargetProcess()
     QTRY_VERIFY(undoManager->canUndo());
     const QVariantMap old { { QStringLiteral("version"), QStringLiteral("0.0") },
         { QStringLiteral("processIdentifier"), 4242 } };
+    const auto oldVersionKept = [this] {
+        const QList<PZInterfaceServer *> servers = m_controller->servers();
+        return std::any_of(servers.cbegin(), servers.cend(),
+            [](const PZInterfaceServer *server) { return server->processIdentifier() == 4242; });
+    };
     for (int attempt = 0; attempt < 2; ++attempt) {
         m_peers.push_back(makePeer(old));
         testpeer::Peer *peer = m_peers.back().get();
         QSignalSpy gone(peer, &testpeer::Peer::disconnected);
         peer->connectToListener(QStringLiteral("127.0.0.1"), m_controller->service()->port());
         QVERIFY(gone.wait(20000));
-        QTRY_VERIFY(m_controller->servers().size() == 1);
+        QTRY_VERIFY(!oldVersionKept());
         QCOMPARE(visibleAlerts(m_controller->window()), 1);
     }
     QCOMPARE(m_controller->selectedServer(), selected);
-    QCOMPARE(m_controller->readyServers().size(), 1);
+    QVERIFY(!readyServerOfProcess(4242));
     QVERIFY(undoManager->canUndo());
     QVERIFY(m_controller->isRefreshScheduled());
 
@@ -268,11 +290,10 @@ void MainWindowWithSampleTest::connectToApplicationPrefersTheProcess()
 {
     PZInterfaceServer *sample = m_controller->selectedServer();
     for (qint64 pid : { 100, 200 }) {
-        const qsizetype ready = m_controller->readyServers().size();
         m_peers.push_back(makePeer({ { QStringLiteral("processIdentifier"), pid } }));
         m_peers.back()->connectToListener(
             QStringLiteral("127.0.0.1"), m_controller->service()->port());
-        QTRY_COMPARE(m_controller->readyServers().size(), ready + 1);
+        QTRY_VERIFY(readyServerOfProcess(pid));
     }
     const QString identifier = QStringLiteral("org.example.sample");
 

@@ -56,12 +56,15 @@ private Q_SLOTS:
     void cancelAtAnyMomentLeavesTargetRunning();
 
 private:
-    // Starts the plain sample and waits until it has loaded Qt Widgets.
+    // Starts the plain sample and waits until it has loaded Qt Widgets. Once loaded, its
+    // companion serves this test's own listener only, not every Ocellan announced nearby
+    // (other tests run their listeners meanwhile).
     bool startTarget();
     // The target runs on, neither traced nor stopped.
     void verifyTargetRuns();
 
     QTemporaryDir m_folder;
+    FakeOcellan m_ocellan;
     QProcess m_target;
 };
 
@@ -81,6 +84,7 @@ void RealAttachTest::cleanup()
 bool RealAttachTest::startTarget()
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("OCELLAN_ADDRESS"), m_ocellan.address());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     m_target.setProcessEnvironment(environment);
     m_target.setProgram(testkit::binaryPath(QStringLiteral("companion/ocellan-sample-plain")));

@@ -41,6 +41,7 @@ public:
     }
 
     QString address() const { return QStringLiteral("127.0.0.1:%1").arg(m_server.serverPort()); }
+    quint16 port() const { return m_server.serverPort(); }
     int connections() const { return m_connections; }
     bool isConnected() const
     {

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSettings>
 #include <QSignalSpy>
@@ -44,6 +45,7 @@ private Q_SLOTS:
     void repliesNotTakenAreBoundedByTheirCount();
     void readingPeerGetsEveryAnswerToAThousandPipelinedRequests();
     void repliesAreArchivedOffTheGuiThreadInOrder();
+    void treeRequestsWaitWhileTheQueueIsFull();
     void treeSentWhileItsWidgetsGoStaysWhole();
     void withdrawnOcellanLeavesTheOthersServed();
 };
@@ -391,6 +393,55 @@ void CompanionClientTest::repliesAreArchivedOffTheGuiThreadInOrder()
     QVERIFY(builtOn.load() && builtOn.load() != QThread::currentThread());
     QCOMPARE(ocellan.received().at(0).value(text("result")), text("first"));
     QCOMPARE(ocellan.received().at(1).value(text("result")), text("second"));
+}
+
+// Each tree read becomes a reply the connection's queue holds until it is archived and written;
+// reads made while the queue is behind must wait, or a burst of tree requests makes the host
+// application hold a tree per request (a peer that has stopped reading sent a thousand).
+void CompanionClientTest::treeRequestsWaitWhileTheQueueIsFull()
+{
+    FakeOcellan ocellan;
+    CompanionClient client;
+    client.connectTo(text("127.0.0.1"), ocellan.port());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        ocellan.isConnected() && client.findChild<CompanionSession *>(), 10000);
+    auto *connection = client.findChild<CompanionConnection *>();
+    auto *session = client.findChild<CompanionSession *>();
+    ocellan.send(command("set-types", { { text("types"), PZTypesFactory().createTypes() } }));
+    ocellan.send(command("get-components"));
+    QTRY_VERIFY_WITH_TIMEOUT(!ocellan.result(text("get-components")).isEmpty(), 10000);
+
+    // Holds the connection's queue, as a slow archive does, until the end of the test.
+    QSemaphore held;
+    const auto release = qScopeGuard([&held] { held.release(); });
+    connection->send(Reply([&held] {
+        held.acquire();
+        return QVariantMap { { text("result"), text("held") } };
+    }));
+    // Every component read over a turn of the event loop of its own, so that the requests
+    // come while a tree is being read.
+    QWidget window;
+    for (int i = 0; i < 20; ++i)
+        new QPushButton(text("Button %1").arg(i), &window);
+    session->setTreeSlice(std::chrono::nanoseconds(0));
+    QByteArray requests;
+    for (int i = 0; i < 1000; ++i)
+        requests += wire::encodeMessage(command("get-components"));
+    ocellan.sendRaw(requests);
+    QTRY_VERIFY_WITH_TIMEOUT(connection->isPaused() && !session->isTreeReadUnderWay(), 30000);
+    QVERIFY2(connection->repliesQueued() <= CompanionConnection::pauseRepliesAtWriter + 1,
+        qPrintable(QStringLiteral("%1 replies queued").arg(connection->repliesQueued())));
+
+    // Let go, every request is answered.
+    held.release();
+    const auto trees = [&ocellan] {
+        return std::count_if(
+            ocellan.received().begin(), ocellan.received().end(), [](const QVariantMap &message) {
+                return message.value(text("result")) == text("get-components");
+            });
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(trees(), 1001, 120000);
+    QCOMPARE(ocellan.connections(), 1);
 }
 
 // The tree is read into plain values on the GUI thread; the window it describes may go while

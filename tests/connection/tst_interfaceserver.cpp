@@ -12,6 +12,7 @@
 #include "platform/assertion.h"
 #include "platform/value.h"
 #include "platform/valuetypes.h"
+#include "support/testkit/ownconnection.h"
 #include "support/testkit/testpaths.h"
 #include "testpeer/peer.h"
 #include "wire/messageframe.h"
@@ -44,8 +45,10 @@ public:
     QHash<quint64, quint64> undoActionsByEdit;
     QString lastRefusal;
 
-    void serviceDidConnectServer(PZService *, PZServer *server) override
+    void serviceDidConnectServer(PZService *service, PZServer *server) override
     {
+        if (!testkit::keepsOwnConnection(server, service->port()))
+            return;
         auto *interfaceServer = new PZInterfaceServer(server);
         interfaceServer->setDelegate(this);
         servers.append(interfaceServer);

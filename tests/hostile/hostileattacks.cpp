@@ -63,6 +63,15 @@ void connectRaw(quint16 port, std::vector<std::unique_ptr<QTcpSocket>> &raw, int
 
 } // namespace
 
+PZInterfaceServer *serverWithPeerPort(const QList<PZInterfaceServer *> &servers, quint16 port)
+{
+    for (PZInterfaceServer *server : servers) {
+        if (server && port != 0 && server->server()->peerPort() == port)
+            return server;
+    }
+    return nullptr;
+}
+
 qint64 residentBytes()
 {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -92,7 +101,6 @@ void addAttackRows()
 void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<QTcpSocket>> &raw)
 {
     const quint16 port = target.service->port();
-    const qsizetype before = target.servers().size();
     switch (attack) {
     case Attack::HttpRequest:
         connectRaw(port, raw, 1);
@@ -101,22 +109,37 @@ void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<
         break;
     case Attack::UndecodableFrameThenClose:
         connectRaw(port, raw, 1);
-        raw[0]->write(wire::encodeFrame("no archive"));
-        raw[0]->disconnectFromHost();
-        QTRY_VERIFY_WITH_TIMEOUT(target.servers().size() == before, 20000);
+        {
+            const quint16 rawPort = raw[0]->localPort();
+            raw[0]->write(wire::encodeFrame("no archive"));
+            raw[0]->disconnectFromHost();
+            QTRY_VERIFY_WITH_TIMEOUT(!serverWithPeerPort(target.servers(), rawPort), 20000);
+        }
         break;
-    case Attack::ManyIdleConnections:
+    case Attack::ManyIdleConnections: {
         // The peers' descriptors are this process's too, so not so many that they run out.
         connectRaw(port, raw, 150);
+        QList<quint16> rawPorts;
+        for (const auto &socket : raw)
+            rawPorts.append(socket->localPort());
+        // Connections other peers hold meanwhile (companions found over Bonjour).
+        const auto othersOpen = [&] {
+            const QList<PZInterfaceServer *> servers = target.servers();
+            return int(std::count_if(servers.cbegin(), servers.cend(), [&](auto *server) {
+                return server && server->isConnected()
+                    && !rawPorts.contains(server->server()->peerPort());
+            }));
+        };
         QTRY_COMPARE_WITH_TIMEOUT(
             target.service->connectionCount(), target.service->maxConnections(), 20000);
         // The ones past the most are closed; those held go when the peer does.
         QTRY_COMPARE_WITH_TIMEOUT(raw.back()->state(), QAbstractSocket::UnconnectedState, 20000);
         for (const auto &socket : raw)
             socket->disconnectFromHost();
-        QTRY_COMPARE_WITH_TIMEOUT(target.service->connectionCount(), 0, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(target.service->connectionCount(), othersOpen(), 20000);
         QVERIFY(target.service->isStarted());
         break;
+    }
     case Attack::HalfSentHugeFrames: {
         connectRaw(port, raw, 8);
         const QByteArray part(24 * 1024 * 1024, 'x');
@@ -135,18 +158,9 @@ void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<
     case Attack::PeerThatNeverReads: {
         connectRaw(port, raw, 1);
         raw[0]->setReadBufferSize(1);
-        // Other peers (companions found over Bonjour) may connect meanwhile: find this one's.
         const quint16 rawPort = raw[0]->localPort();
-        const auto rawServer = [&]() -> PZInterfaceServer * {
-            const QList<PZInterfaceServer *> servers = target.servers();
-            for (PZInterfaceServer *server : servers) {
-                if (server && server->server()->peerPort() == rawPort)
-                    return server;
-            }
-            return nullptr;
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(rawServer(), 20000);
-        QPointer<PZInterfaceServer> server = rawServer();
+        QTRY_VERIFY_WITH_TIMEOUT(serverWithPeerPort(target.servers(), rawPort), 20000);
+        QPointer<PZInterfaceServer> server = serverWithPeerPort(target.servers(), rawPort);
         const QVariantMap big { { QStringLiteral("command"), QStringLiteral("noise") },
             { QStringLiteral("padding"), QByteArray(1024 * 1024, 'p') } };
         for (int n = 0; n < 300 && server && server->isConnected(); ++n) {

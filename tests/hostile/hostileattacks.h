@@ -49,6 +49,11 @@ struct Target
 // Resident memory of this process, in bytes.
 qint64 residentBytes();
 
+// The server among these whose peer connects from this port, or null. Other peers (companions
+// of applications that found the listener over Bonjour) may connect to it at any moment, so a
+// test finds its own peer's server by the peer's port, never as the first or last to connect.
+PZInterfaceServer *serverWithPeerPort(const QList<PZInterfaceServer *> &servers, quint16 port);
+
 // The columns "attack" and "boundMiB" (how much resident memory may grow) and one row per
 // attack.
 void addAttackRows();

@@ -78,15 +78,10 @@ hostile::Target::ServedPeer HostileApplicationTest::servedPeer()
     m_peer = std::make_unique<testpeer::Peer>(*testpeer::Fixture::load(
         testkit::sourcePath(QStringLiteral("tests/connection/fixtures/peer-window.json"))));
     m_peer->connectToListener(QStringLiteral("127.0.0.1"), m_controller->service()->port());
-    // Companions of other applications may connect meanwhile: the peer's server is the one
-    // whose peer port is the peer's own.
-    const auto peerServer = [this]() -> PZInterfaceServer * {
-        const QList<PZInterfaceServer *> ready = m_controller->readyServers();
-        for (PZInterfaceServer *server : ready) {
-            if (m_peer->isConnected() && server->server()->peerPort() == m_peer->localPort())
-                return server;
-        }
-        return nullptr;
+    const auto peerServer = [this] {
+        return m_peer->isConnected()
+            ? hostile::serverWithPeerPort(m_controller->readyServers(), m_peer->localPort())
+            : nullptr;
     };
     [&] { QTRY_VERIFY_WITH_TIMEOUT(peerServer(), 20000); }();
     if (QTest::currentTestFailed())

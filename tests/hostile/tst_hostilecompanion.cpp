@@ -263,9 +263,9 @@ void HostileCompanionTest::targetSurvives_data()
         t.ocellan->send(command("set-types", { { text("types"), typesWithCategories(16'000) } }));
         for (int i = 0; i < 1000; ++i)
             t.ocellan->send(command("get-components"));
-        // Only what Ocellan has not taken counts against the reply bounds, so the target holds
-        // the replies the system's buffers took as well: about 190 MiB at its peak here.
-    }) << 256 << QStringLiteral("has not taken");
+        // The target holds what Ocellan has not taken, up to the bounds, and no more trees than
+        // the connection's queue takes: a tree per request once made it hold about 190 MiB.
+    }) << 48 << QStringLiteral("has not taken");
     // Each request is answered by a tree read of its own, one read at a time; replies the
     // connection's thread has not written yet are bounded.
     rows.newRow("burst of 1000 tree requests") << Attack([](const Target &t) {

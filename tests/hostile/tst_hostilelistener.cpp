@@ -29,6 +29,14 @@ public:
     QList<QPointer<PZInterfaceServer>> servers;
     int infos = 0;
 
+    QList<PZInterfaceServer *> kept() const
+    {
+        QList<PZInterfaceServer *> list;
+        for (const QPointer<PZInterfaceServer> &server : servers)
+            list.append(server.data());
+        return list;
+    }
+
     void serviceDidConnectServer(PZService *, PZServer *server) override
     {
         auto *interfaceServer = new PZInterfaceServer(server);
@@ -112,15 +120,11 @@ void HostileListenerTest::validTargetIsServed()
     m_peer = std::make_unique<testpeer::Peer>(*testpeer::Fixture::load(
         testkit::sourcePath(QStringLiteral("tests/connection/fixtures/peer-window.json"))));
     m_peer->connectToListener(QStringLiteral("127.0.0.1"), m_service->port());
-    // Companions of other applications may connect meanwhile: the peer's server is the one
-    // whose peer port is the peer's own.
     const auto peerServer = [this]() -> PZInterfaceServer * {
-        for (const QPointer<PZInterfaceServer> &server : std::as_const(m_host->servers)) {
-            if (server && m_peer->isConnected() && !server->bundleIdentifier().isEmpty()
-                && server->server()->peerPort() == m_peer->localPort())
-                return server.data();
-        }
-        return nullptr;
+        PZInterfaceServer *server = m_peer->isConnected()
+            ? hostile::serverWithPeerPort(m_host->kept(), m_peer->localPort())
+            : nullptr;
+        return server && !server->bundleIdentifier().isEmpty() ? server : nullptr;
     };
     QTRY_VERIFY_WITH_TIMEOUT(peerServer(), 20000);
     PZInterfaceServer *server = peerServer();
@@ -139,12 +143,7 @@ void HostileListenerTest::attack()
 {
     hostile::Target target;
     target.service = m_service.get();
-    target.servers = [this] {
-        QList<PZInterfaceServer *> servers;
-        for (const QPointer<PZInterfaceServer> &server : std::as_const(m_host->servers))
-            servers.append(server.data());
-        return servers;
-    };
+    target.servers = [this] { return m_host->kept(); };
     target.servedPeer = [this]() -> hostile::Target::ServedPeer {
         validTargetIsServed();
         if (QTest::currentTestFailed())

@@ -8,6 +8,7 @@
 #include "editors/dateformatsyntax.h"
 #include "objectmodel/keyvaluecoding.h"
 #include "platform/value.h"
+#include "support/testkit/ownconnection.h"
 #include "support/testkit/testpaths.h"
 #include "testpeer/peer.h"
 
@@ -26,8 +27,10 @@ public:
     std::unique_ptr<PZInterfaceServer> server;
     int infos = 0, refreshes = 0, picks = 0, refusals = 0, disconnects = 0;
 
-    void serviceDidConnectServer(PZService *, PZServer *connected) override
+    void serviceDidConnectServer(PZService *service, PZServer *connected) override
     {
+        if (!testkit::keepsOwnConnection(connected, service->port()))
+            return;
         server = std::make_unique<PZInterfaceServer>(connected);
         server->setDelegate(this);
     }

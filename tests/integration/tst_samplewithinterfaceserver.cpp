@@ -13,6 +13,7 @@
 #include "platform/value.h"
 #include "platform/valuetypes.h"
 #include "samplewindow.h"
+#include "support/testkit/ownconnection.h"
 
 #include "ocellan_version.h"
 
@@ -30,8 +31,10 @@ namespace {
 class Shell : public PZServiceDelegate, public PZInterfaceServerDelegate
 {
 public:
-    void serviceDidConnectServer(PZService *, PZServer *server) override
+    void serviceDidConnectServer(PZService *service, PZServer *server) override
     {
+        if (!testkit::keepsOwnConnection(server, service->port()))
+            return;
         interfaceServer = std::make_unique<PZInterfaceServer>(server);
         interfaceServer->setDelegate(this);
     }
