@@ -2,6 +2,7 @@
 
 #include "app/aboutwindowcontroller.h"
 #include "app/appresources.h"
+#include "app/mainmenu.h"
 #include "app/mainwindowcontroller.h"
 #include "app/preferencekeys.h"
 #include "platform/guardedcall.h"
@@ -14,8 +15,7 @@
 
 namespace {
 
-const QString feedbackAction = QStringLiteral("sendGeneralQuestion");
-const QString websiteAction = QStringLiteral("visitWebsite");
+namespace action = PZMainMenu::action;
 
 QString visibleKey(const QString &identifier)
 {
@@ -35,15 +35,16 @@ PZAppDelegate::PZAppDelegate(QObject *parent)
     PZRegisterAppResources();
     QApplication::setQuitOnLastWindowClosed(false);
     platform::setApplicationDelegate(this);
-    setAction(QStringLiteral("showMainWindow"), [this](QObject *) { showMainWindow(); });
-    setAction(QStringLiteral("showAbout"), [this](QObject *) { showAbout(); });
-    setAction(feedbackAction, [](QObject *) { QDesktopServices::openUrl(feedbackAddress()); });
-    setAction(websiteAction, [](QObject *) { QDesktopServices::openUrl(websiteAddress()); });
+    setAction(action::showMainWindow, [this](QObject *) { showMainWindow(); });
+    setAction(action::showAbout, [this](QObject *) { showAbout(); });
+    setAction(action::sendGeneralQuestion,
+        [](QObject *) { QDesktopServices::openUrl(feedbackAddress()); });
+    setAction(action::visitWebsite, [](QObject *) { QDesktopServices::openUrl(websiteAddress()); });
     setAction(QStringLiteral("performClose"), [](QObject *) {
         if (QWidget *window = QApplication::activeWindow())
             window->close();
     });
-    setAction(QStringLiteral("terminate"), [](QObject *) { QApplication::quit(); });
+    setAction(action::terminate, [](QObject *) { QApplication::quit(); });
     connect(qApp, &QCoreApplication::aboutToQuit, this, &PZAppDelegate::saveWindowState);
 }
 
@@ -67,7 +68,7 @@ PZMainWindowController *PZAppDelegate::createMainWindowController()
 {
     if (!m_mainWindowController) {
         auto controller = std::make_unique<PZMainWindowController>();
-        restoreWindow(controller->window(), QString(PZMainWindowIdentifier));
+        restoreWindow(controller->window(), PZMainWindowIdentifier);
         m_mainWindowController = std::move(controller);
     }
     return m_mainWindowController.get();
@@ -77,7 +78,7 @@ PZAboutWindowController *PZAppDelegate::createAboutWindowController()
 {
     if (!m_aboutWindowController) {
         auto controller = std::make_unique<PZAboutWindowController>();
-        restoreWindow(controller->window(), QString(PZAboutWindowIdentifier));
+        restoreWindow(controller->window(), PZAboutWindowIdentifier);
         m_aboutWindowController = std::move(controller);
     }
     return m_aboutWindowController.get();
@@ -95,7 +96,7 @@ void PZAppDelegate::restoreWindow(QWidget *window, const QString &identifier)
 void PZAppDelegate::applicationDidFinishLaunching()
 {
     platform::UserDefaults *defaults = platform::UserDefaults::standardUserDefaults();
-    if (defaults->boolForKey(visibleKey(QString(PZAboutWindowIdentifier))))
+    if (defaults->boolForKey(visibleKey(PZAboutWindowIdentifier)))
         createAboutWindowController()->window()->show();
     showMainWindow();
 }
@@ -120,9 +121,9 @@ void PZAppDelegate::saveWindowState()
             defaults->setValue(geometryKey(identifier), window->saveGeometry());
     };
     save(m_mainWindowController ? m_mainWindowController->window() : nullptr,
-        QString(PZMainWindowIdentifier));
+        PZMainWindowIdentifier);
     save(m_aboutWindowController ? m_aboutWindowController->window() : nullptr,
-        QString(PZAboutWindowIdentifier));
+        PZAboutWindowIdentifier);
     defaults->synchronize();
 }
 
@@ -139,9 +140,9 @@ void PZAppDelegate::showAbout()
 bool PZAppDelegate::validateAction(const QString &action, QObject *item) const
 {
     if (auto *menuItem = qobject_cast<QAction *>(item)) {
-        if (action == feedbackAction)
+        if (action == action::sendGeneralQuestion)
             menuItem->setVisible(!feedbackAddress().isEmpty());
-        else if (action == websiteAction)
+        else if (action == action::visitWebsite)
             menuItem->setVisible(!websiteAddress().isEmpty());
     }
     return !platform::hasCaughtFailure();

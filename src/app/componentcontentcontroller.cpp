@@ -138,7 +138,7 @@ void PZComponentContentController::updatedSelectedTreeNode()
             titles.isEmpty() ? tr("No Selection") : titles.join(QStringLiteral(" \u203a ")));
     if (PZInterfaceTreeNode *node = selectedTreeNode()) {
         addObservationWithObject(
-            this, node->component().get(), QStringLiteral("componentImage"),
+            this, node->component().get(), PZInterfaceComponent::Key::componentImage,
             PZDelayedObservingOption,
             [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
                 if (self)

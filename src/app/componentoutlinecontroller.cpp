@@ -25,20 +25,19 @@
 
 namespace {
 const char controllerContext = 0;
-const QString selectedServerKey = QStringLiteral("selectedServer");
 } // namespace
 
 PZComponentOutlineController::PZComponentOutlineController(QObject *parent)
     : PZViewController(parent)
     , m_treeNodesController(std::make_unique<platform::TreeController>())
 {
-    m_treeNodesController->setChildrenKeyPath(QStringLiteral("filteredNodes"));
+    m_treeNodesController->setChildrenKeyPath(PZInterfaceTreeNode::Key::filteredNodes);
 }
 
 PZComponentOutlineController::~PZComponentOutlineController()
 {
     removeAllObservationsForContext(this, &controllerContext);
-    platform::unbind(m_treeNodesController.get(), QStringLiteral("contentArray"));
+    platform::unbind(m_treeNodesController.get(), platform::TreeController::Key::contentArray);
     if (m_outlineView)
         m_outlineView->setModel(nullptr);
     m_treeModel.reset();
@@ -121,8 +120,8 @@ void PZComponentOutlineController::loadView()
     outline->setSelectionMode(QAbstractItemView::ExtendedSelection);
     outline->setFrameShape(QFrame::NoFrame);
     m_treeModel = std::make_unique<platform::TreeItemModel>(m_treeNodesController.get(),
-        QList<platform::TreeItemModel::Column> { { QStringLiteral("component.componentTitle"),
-            QStringLiteral("component.componentIcon"), tr("Name") } });
+        QList<platform::TreeItemModel::Column> { { PZInterfaceTreeNode::Key::componentTitle,
+            PZInterfaceTreeNode::Key::componentIcon, tr("Name") } });
     outline->setModel(m_treeModel.get());
     connect(outline->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         &PZComponentOutlineController::updateSelectedTreeNodes);
@@ -154,7 +153,7 @@ void PZComponentOutlineController::loadView()
 void PZComponentOutlineController::viewDidInstall()
 {
     PZViewController::viewDidInstall();
-    platform::bind(m_treeNodesController.get(), QStringLiteral("contentArray"), this,
+    platform::bind(m_treeNodesController.get(), platform::TreeController::Key::contentArray, this,
         QStringLiteral("selectedServer.interface.filteredTreeNodes"));
     addObservationWithObject(
         this, this,
@@ -174,7 +173,7 @@ void PZComponentOutlineController::viewWillUninstall()
 {
     PZViewController::viewWillUninstall();
     removeAllObservationsForContext(this, &controllerContext);
-    platform::unbind(m_treeNodesController.get(), QStringLiteral("contentArray"));
+    platform::unbind(m_treeNodesController.get(), platform::TreeController::Key::contentArray);
 }
 
 QList<PZInterfaceServer *> PZComponentOutlineController::listedServers() const
