@@ -4,6 +4,7 @@
 #include "companion/core/companionlog.h"
 #include "companion/core/companionsession.h"
 #include "companion/core/diagnostic.h"
+#include "wire/names.h"
 
 #include <QHostAddress>
 #include <QNetworkInterface>
@@ -15,7 +16,6 @@ namespace companion {
 
 namespace {
 
-const QString serviceType = QStringLiteral("_ocellan._tcp");
 constexpr int browseRetryMilliseconds = 10'000;
 // A service on another machine waits this long, so that the one on this machine, resolved
 // at about the same time, connects first.
@@ -39,7 +39,8 @@ CompanionClient::CompanionClient(QObject *parent)
     : QObject(parent)
 {
     m_browseRetry.setSingleShot(true);
-    connect(&m_browseRetry, &QTimer::timeout, this, [this] { m_browser->browse(serviceType); });
+    connect(
+        &m_browseRetry, &QTimer::timeout, this, [this] { m_browser->browse(wire::serviceType); });
 }
 
 CompanionClient::~CompanionClient()
@@ -138,7 +139,7 @@ void CompanionClient::start()
                 QStringLiteral("Cannot look for Ocellan: %1").arg(error.localizedDescription()));
             m_browseRetry.start(browseRetryMilliseconds);
         });
-    m_browser->browse(serviceType);
+    m_browser->browse(wire::serviceType);
 }
 
 void CompanionClient::connectTo(const QString &host, quint16 port)

@@ -3,6 +3,7 @@
 #include "companion/core/peerlimits.h"
 #include "companion/core/qtmapping.h"
 #include "companion/core/typescatalog.h"
+#include "platform/attributedstrings.h"
 #include "platform/value.h"
 #include "platform/valuetypes.h"
 
@@ -727,10 +728,11 @@ QVariant attributedText(const ComponentRef &ref)
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             const QTextCharFormat format = fragment.charFormat();
-            QVariantMap attributes { { QStringLiteral("NSFont"), fontValue(format.font()) } };
+            QVariantMap attributes { { platform::attributedstrings::FontAttribute,
+                fontValue(format.font()) } };
             if (format.hasProperty(QTextFormat::ForegroundBrush))
-                attributes.insert(
-                    QStringLiteral("NSColor"), colorValue(format.foreground().color()));
+                attributes.insert(platform::attributedstrings::ForegroundColorAttribute,
+                    colorValue(format.foreground().color()));
             text.runs.append(platform::AttributedString::Run { fragment.length(), attributes });
             covered += fragment.length();
         }

@@ -2,6 +2,7 @@
 
 #include "app/aboutwindowcontroller.h"
 #include "app/appresources.h"
+#include "app/mainmenu.h"
 #include "app/mainwindowcontroller.h"
 #include "app/preferencekeys.h"
 #include "attach/attachalert.h"
@@ -29,10 +30,7 @@
 
 namespace {
 
-const QString feedbackAction = QStringLiteral("sendGeneralQuestion");
-const QString websiteAction = QStringLiteral("visitWebsite");
-const QString installAction = QStringLiteral("installFramework");
-const QString saveAction = QStringLiteral("saveFramework");
+namespace action = PZMainMenu::action;
 
 // Seconds between a successful attach and the end of its progress sheet, while the target's
 // companion connects.
@@ -63,18 +61,19 @@ PZAppDelegate::PZAppDelegate(QObject *parent)
     PZRegisterAppResources();
     QApplication::setQuitOnLastWindowClosed(false);
     platform::setApplicationDelegate(this);
-    setAction(QStringLiteral("showMainWindow"), [this](QObject *) { showMainWindow(); });
-    setAction(QStringLiteral("showAbout"), [this](QObject *) { showAbout(); });
-    setAction(feedbackAction, [](QObject *) { QDesktopServices::openUrl(feedbackAddress()); });
-    setAction(websiteAction, [](QObject *) { QDesktopServices::openUrl(websiteAddress()); });
+    setAction(action::showMainWindow, [this](QObject *) { showMainWindow(); });
+    setAction(action::showAbout, [this](QObject *) { showAbout(); });
+    setAction(action::sendGeneralQuestion,
+        [](QObject *) { QDesktopServices::openUrl(feedbackAddress()); });
+    setAction(action::visitWebsite, [](QObject *) { QDesktopServices::openUrl(websiteAddress()); });
     setAction(QStringLiteral("performClose"), [](QObject *) {
         if (QWidget *window = QApplication::activeWindow())
             window->close();
     });
-    setAction(QStringLiteral("terminate"), [](QObject *) { QApplication::quit(); });
-    setAction(installAction, [this](QObject *) { installFramework(); });
-    setAction(saveAction, [this](QObject *) { saveFramework(); });
-    setAction(QStringLiteral("selectAttach"), [this](QObject *) { selectAttach(); });
+    setAction(action::terminate, [](QObject *) { QApplication::quit(); });
+    setAction(action::installFramework, [this](QObject *) { installFramework(); });
+    setAction(action::saveFramework, [this](QObject *) { saveFramework(); });
+    setAction(action::selectAttach, [this](QObject *) { selectAttach(); });
     connect(qApp, &QCoreApplication::aboutToQuit, this, &PZAppDelegate::saveWindowState);
     m_frameworkInstaller = std::make_unique<PZFrameworkInstaller>();
 }
@@ -102,7 +101,7 @@ PZMainWindowController *PZAppDelegate::createMainWindowController()
 {
     if (!m_mainWindowController) {
         auto controller = std::make_unique<PZMainWindowController>();
-        restoreWindow(controller->window(), QString(PZMainWindowIdentifier));
+        restoreWindow(controller->window(), PZMainWindowIdentifier);
         m_mainWindowController = std::move(controller);
     }
     return m_mainWindowController.get();
@@ -112,7 +111,7 @@ PZAboutWindowController *PZAppDelegate::createAboutWindowController()
 {
     if (!m_aboutWindowController) {
         auto controller = std::make_unique<PZAboutWindowController>();
-        restoreWindow(controller->window(), QString(PZAboutWindowIdentifier));
+        restoreWindow(controller->window(), PZAboutWindowIdentifier);
         m_aboutWindowController = std::move(controller);
     }
     return m_aboutWindowController.get();
@@ -130,7 +129,7 @@ void PZAppDelegate::restoreWindow(QWidget *window, const QString &identifier)
 void PZAppDelegate::applicationDidFinishLaunching()
 {
     platform::UserDefaults *defaults = platform::UserDefaults::standardUserDefaults();
-    if (defaults->boolForKey(visibleKey(QString(PZAboutWindowIdentifier))))
+    if (defaults->boolForKey(visibleKey(PZAboutWindowIdentifier)))
         createAboutWindowController()->window()->show();
     showMainWindow();
     checkFramework();
@@ -156,9 +155,9 @@ void PZAppDelegate::saveWindowState()
             defaults->setValue(geometryKey(identifier), window->saveGeometry());
     };
     save(m_mainWindowController ? m_mainWindowController->window() : nullptr,
-        QString(PZMainWindowIdentifier));
+        PZMainWindowIdentifier);
     save(m_aboutWindowController ? m_aboutWindowController->window() : nullptr,
-        QString(PZAboutWindowIdentifier));
+        PZAboutWindowIdentifier);
     defaults->synchronize();
 }
 
@@ -175,12 +174,13 @@ void PZAppDelegate::showAbout()
 bool PZAppDelegate::validateAction(const QString &action, QObject *item) const
 {
     if (auto *menuItem = qobject_cast<QAction *>(item)) {
-        if (action == feedbackAction)
+        if (action == action::sendGeneralQuestion)
             menuItem->setVisible(!feedbackAddress().isEmpty());
-        else if (action == websiteAction)
+        else if (action == action::visitWebsite)
             menuItem->setVisible(!websiteAddress().isEmpty());
     }
-    if ((action == installAction || action == saveAction) && m_frameworkInstaller->isInstalling())
+    if ((action == action::installFramework || action == action::saveFramework)
+        && m_frameworkInstaller->isInstalling())
         return false;
     return !platform::hasCaughtFailure();
 }

@@ -269,7 +269,7 @@ void PZComponentContentController::updatedSelectedTreeNode()
         m_placeholderLabel->setVisible(cells.isEmpty());
     if (PZInterfaceTreeNode *node = selectedTreeNode(); node && node->component()) {
         addObservationWithObject(
-            this, node->component().get(), QStringLiteral("componentImage"),
+            this, node->component().get(), PZInterfaceComponent::Key::componentImage,
             PZDelayedObservingOption,
             [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
                 if (self)

@@ -80,49 +80,48 @@ void install(QWidget *window)
     const auto tr = [](const char *text) { return QApplication::translate("PZMainMenu", text); };
 
     QMenu *file = menu(tr("&File"));
-    addCommand(window, file, tr("Attach to Application\u2026"), QStringLiteral("selectAttach"),
+    addCommand(window, file, tr("Attach to Application\u2026"), action::selectAttach,
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
     file->addSeparator();
-    addCommand(window, file, tr("Install Framework"), QStringLiteral("installFramework"));
-    addCommand(window, file, tr("Save Framework\u2026"), QStringLiteral("saveFramework"));
+    addCommand(window, file, tr("Install Framework"), action::installFramework);
+    addCommand(window, file, tr("Save Framework\u2026"), action::saveFramework);
     file->addSeparator();
     addCommand(
         window, file, tr("Close Window"), QStringLiteral("performClose"), QKeySequence::Close);
     file->addSeparator();
-    addCommand(window, file, tr("Quit Ocellan"), QStringLiteral("terminate"), QKeySequence::Quit);
+    addCommand(window, file, tr("Quit Ocellan"), action::terminate, QKeySequence::Quit);
 
     QMenu *edit = menu(tr("&Edit"));
     addCommand(window, edit, tr("Undo"), platform::WindowResponder::UndoAction, QKeySequence::Undo);
     addCommand(window, edit, tr("Redo"), platform::WindowResponder::RedoAction, QKeySequence::Redo);
 
     QMenu *view = menu(tr("&View"));
-    addCommand(window, view, tr("Refresh"), QStringLiteral("refresh"), QKeySequence::Refresh);
-    addCommand(window, view, tr("Refresh Automatically"), QStringLiteral("toggleAutomaticRefresh"),
+    addCommand(window, view, tr("Refresh"), action::refresh, QKeySequence::Refresh);
+    addCommand(window, view, tr("Refresh Automatically"), action::toggleAutomaticRefresh, {}, true);
+    view->addSeparator();
+    addCommand(window, view, tr("Allow Remote Connections"), action::toggleAllowRemoteConnections,
         {}, true);
     view->addSeparator();
-    addCommand(window, view, tr("Allow Remote Connections"),
-        QStringLiteral("toggleAllowRemoteConnections"), {}, true);
-    view->addSeparator();
-    addCommand(window, view, tr("Show Identity Inspector"), QStringLiteral("showIdentityInspector"),
+    addCommand(window, view, tr("Show Identity Inspector"), action::showIdentityInspector,
         QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_1));
-    addCommand(window, view, tr("Show Attributes Inspector"),
-        QStringLiteral("showAttributesInspector"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_2));
-    addCommand(window, view, tr("Show Size Inspector"), QStringLiteral("showSizeInspector"),
+    addCommand(window, view, tr("Show Attributes Inspector"), action::showAttributesInspector,
+        QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_2));
+    addCommand(window, view, tr("Show Size Inspector"), action::showSizeInspector,
         QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_3));
     view->addSeparator();
-    addCommand(window, view, tr("Jump to Instance\u2026"), QStringLiteral("jumpToInstance"),
+    addCommand(window, view, tr("Jump to Instance\u2026"), action::jumpToInstance,
         QKeySequence(Qt::CTRL | Qt::Key_J));
 
     QMenu *windowMenu = menu(tr("&Window"));
-    addCommand(window, windowMenu, tr("Always on Top"), QStringLiteral("alwaysOnTop"), {}, true);
+    addCommand(window, windowMenu, tr("Always on Top"), action::alwaysOnTop, {}, true);
     windowMenu->addSeparator();
-    addCommand(window, windowMenu, tr("Main Window"), QStringLiteral("showMainWindow"),
+    addCommand(window, windowMenu, tr("Main Window"), action::showMainWindow,
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
 
     QMenu *help = menu(tr("&Help"));
-    addCommand(window, help, tr("About Ocellan"), QStringLiteral("showAbout"));
-    addCommand(window, help, tr("Send Feedback\u2026"), QStringLiteral("sendGeneralQuestion"));
-    addCommand(window, help, tr("Ocellan Website"), QStringLiteral("visitWebsite"));
+    addCommand(window, help, tr("About Ocellan"), action::showAbout);
+    addCommand(window, help, tr("Send Feedback\u2026"), action::sendGeneralQuestion);
+    addCommand(window, help, tr("Ocellan Website"), action::visitWebsite);
 
     if (mainWindow)
         mainWindow->setMenuBar(bar);

@@ -14,6 +14,27 @@ class QWidget;
 // same way before the command is sent.
 namespace PZMainMenu {
 
+// The actions the commands send (besides the window's "undo" and "redo"), for the responders
+// that carry them out.
+namespace action {
+inline constexpr QLatin1StringView terminate("terminate");
+inline constexpr QLatin1StringView refresh("refresh");
+inline constexpr QLatin1StringView toggleAutomaticRefresh("toggleAutomaticRefresh");
+inline constexpr QLatin1StringView toggleAllowRemoteConnections("toggleAllowRemoteConnections");
+inline constexpr QLatin1StringView showIdentityInspector("showIdentityInspector");
+inline constexpr QLatin1StringView showAttributesInspector("showAttributesInspector");
+inline constexpr QLatin1StringView showSizeInspector("showSizeInspector");
+inline constexpr QLatin1StringView jumpToInstance("jumpToInstance");
+inline constexpr QLatin1StringView alwaysOnTop("alwaysOnTop");
+inline constexpr QLatin1StringView showMainWindow("showMainWindow");
+inline constexpr QLatin1StringView showAbout("showAbout");
+inline constexpr QLatin1StringView sendGeneralQuestion("sendGeneralQuestion");
+inline constexpr QLatin1StringView visitWebsite("visitWebsite");
+inline constexpr QLatin1StringView selectAttach("selectAttach");
+inline constexpr QLatin1StringView installFramework("installFramework");
+inline constexpr QLatin1StringView saveFramework("saveFramework");
+} // namespace action
+
 // The action name a command item sends; empty for other items.
 QString commandAction(const QAction *item);
 

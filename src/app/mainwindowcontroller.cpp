@@ -42,16 +42,7 @@ namespace {
 
 const char bindingsContext = 0;
 
-namespace action {
-const QString alwaysOnTop = QStringLiteral("alwaysOnTop");
-const QString toggleAllowRemoteConnections = QStringLiteral("toggleAllowRemoteConnections");
-const QString refresh = QStringLiteral("refresh");
-const QString toggleAutomaticRefresh = QStringLiteral("toggleAutomaticRefresh");
-const QString showIdentityInspector = QStringLiteral("showIdentityInspector");
-const QString showAttributesInspector = QStringLiteral("showAttributesInspector");
-const QString showSizeInspector = QStringLiteral("showSizeInspector");
-const QString jumpToInstance = QStringLiteral("jumpToInstance");
-} // namespace action
+namespace action = PZMainMenu::action;
 
 platform::UserDefaults *defaults()
 {
@@ -93,12 +84,11 @@ PZMainWindowController::PZMainWindowController(QObject *parent)
 {
     PZRegisterAppResources();
     PZRegisterValueTransformers();
-    defaults()->registerDefaults(
-        { { QString(PZAlwaysOnTopKey), false }, { QString(PZAllowRemoteConnectionsKey), false },
-            { QString(PZAutomaticallyRefreshKey), true } });
-    m_automaticallyRefresh = defaults()->boolForKey(QString(PZAutomaticallyRefreshKey));
-    m_allowRemoteConnections = defaults()->boolForKey(QString(PZAllowRemoteConnectionsKey));
-    m_alwaysOnTop = defaults()->boolForKey(QString(PZAlwaysOnTopKey));
+    defaults()->registerDefaults({ { PZAlwaysOnTopKey, false },
+        { PZAllowRemoteConnectionsKey, false }, { PZAutomaticallyRefreshKey, true } });
+    m_automaticallyRefresh = defaults()->boolForKey(PZAutomaticallyRefreshKey);
+    m_allowRemoteConnections = defaults()->boolForKey(PZAllowRemoteConnectionsKey);
+    m_alwaysOnTop = defaults()->boolForKey(PZAlwaysOnTopKey);
     registerActions();
 }
 
@@ -158,7 +148,7 @@ void PZMainWindowController::showWindow()
 void PZMainWindowController::windowDidLoad()
 {
     m_window = std::make_unique<QMainWindow>();
-    m_window->setObjectName(QString(PZMainWindowIdentifier));
+    m_window->setObjectName(PZMainWindowIdentifier);
     m_window->setMinimumSize(640, 400);
     m_window->resize(1100, 700);
     m_window->installEventFilter(this);
@@ -405,7 +395,7 @@ void PZMainWindowController::toggleAlwaysOnTop()
         m_window->activateWindow();
     }
     applyWindowLevel();
-    defaults()->setValue(QString(PZAlwaysOnTopKey), m_alwaysOnTop);
+    defaults()->setValue(PZAlwaysOnTopKey, m_alwaysOnTop);
 }
 
 // Through the native window: changing a shown widget's flags would hide it.
@@ -427,7 +417,7 @@ void PZMainWindowController::toggleAllowRemoteConnections()
     didChangeValue(QStringLiteral("allowRemoteConnections"));
     if (m_service)
         m_service->setRefusesRemoteConnections(!m_allowRemoteConnections);
-    defaults()->setValue(QString(PZAllowRemoteConnectionsKey), m_allowRemoteConnections);
+    defaults()->setValue(PZAllowRemoteConnectionsKey, m_allowRemoteConnections);
 }
 
 void PZMainWindowController::toggleAutomaticRefresh()
@@ -439,7 +429,7 @@ void PZMainWindowController::toggleAutomaticRefresh()
         scheduleRefresh();
     else
         stopRefreshTimer();
-    defaults()->setValue(QString(PZAutomaticallyRefreshKey), m_automaticallyRefresh);
+    defaults()->setValue(PZAutomaticallyRefreshKey, m_automaticallyRefresh);
 }
 
 void PZMainWindowController::jumpToInstance()

@@ -183,14 +183,13 @@ void PZAttachTask::setDebuggerPath(const QString &path)
 
 void PZAttachTask::registerDefaults(platform::UserDefaults *defaults)
 {
-    defaults->registerDefaults(
-        { { QString(debuggerPathDefaultsKey), QString(defaultDebuggerPath) } });
+    defaults->registerDefaults({ { debuggerPathDefaultsKey, defaultDebuggerPath } });
 }
 
 QString PZAttachTask::debuggerPathFromDefaults(const platform::UserDefaults *defaults)
 {
-    const QString path = defaults->stringForKey(QString(debuggerPathDefaultsKey)).trimmed();
-    return path.isEmpty() ? QString(defaultDebuggerPath) : path;
+    const QString path = defaults->stringForKey(debuggerPathDefaultsKey).trimmed();
+    return path.isEmpty() ? defaultDebuggerPath : path;
 }
 
 bool PZAttachTask::isSuccessful() const

@@ -109,7 +109,7 @@ void PZAttachWindowController::buildViews()
     });
 
     m_tableView = new QListView(this);
-    m_tableView->setObjectName(QString(tableColumnName));
+    m_tableView->setObjectName(tableColumnName);
     m_tableView->setSelectionMode(QAbstractItemView::SingleSelection);
     m_tableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tableView->setUniformItemSizes(true);
@@ -165,12 +165,14 @@ void PZAttachWindowController::bindList()
         { { QStringLiteral("displayName"), QStringLiteral("icon"), tr("Name") } });
     m_tableView->setModel(m_listModel);
 
-    addBindingWithObject(this, m_applicationsController, QStringLiteral("contentArray"),
-        m_workspace, QStringLiteral("runningApplications"), {}, &bindingsContext);
-    addBindingWithObject(this, m_listController, QStringLiteral("contentArray"),
-        m_applicationsController, QStringLiteral("arrangedObjects"), {}, &bindingsContext);
+    addBindingWithObject(this, m_applicationsController,
+        platform::ArrayController::Key::contentArray, m_workspace,
+        QStringLiteral("runningApplications"), {}, &bindingsContext);
+    addBindingWithObject(this, m_listController, platform::TreeController::Key::contentArray,
+        m_applicationsController, platform::ArrayController::Key::arrangedObjects, {},
+        &bindingsContext);
     addBindingWithObject(this, m_attachButton, QStringLiteral("enabled"), m_applicationsController,
-        QStringLiteral("canRemove"), {}, &bindingsContext);
+        platform::ArrayController::Key::canRemove, {}, &bindingsContext);
 
     connect(m_tableView->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         platform::guardedCall("chooser selection", [this] { tableSelectionChanged(); });

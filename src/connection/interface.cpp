@@ -8,11 +8,6 @@
 
 #include <algorithm>
 
-static const QString treeNodesKey = QStringLiteral("treeNodes");
-static const QString selectedTreeNodesKey = QStringLiteral("selectedTreeNodes");
-static const QString filterPredicateKey = QStringLiteral("filterPredicate");
-static const QString filteredTreeNodesKey = QStringLiteral("filteredTreeNodes");
-
 // Beyond these bounds nodes get no children: a target that reports an endless chain must not
 // exhaust the stack of the passes that walk the tree, nor one that shares components between
 // branches level after level (each occurrence gets a node) exhaust the memory.
@@ -142,11 +137,11 @@ void PZInterface::setTreeNodes(const std::optional<PZInterfaceTreeNodeList> &nod
     if (m_treeNodes == nodes)
         return;
     const auto old = m_treeNodes;
-    willChangeValue(treeNodesKey);
+    willChangeValue(Key::treeNodes);
     m_treeNodes = nodes;
     // The filtered nodes follow before anyone hears of the new tree.
     updateFilteredNodes();
-    didChangeValue(treeNodesKey);
+    didChangeValue(Key::treeNodes);
     emit treeNodesChanged();
 }
 
@@ -155,9 +150,9 @@ void PZInterface::setSelectedTreeNodes(const PZInterfaceTreeNodeList &nodes)
     if (m_selectedTreeNodes == nodes)
         return;
     const auto old = m_selectedTreeNodes;
-    willChangeValue(selectedTreeNodesKey);
+    willChangeValue(Key::selectedTreeNodes);
     m_selectedTreeNodes = nodes;
-    didChangeValue(selectedTreeNodesKey);
+    didChangeValue(Key::selectedTreeNodes);
     emit selectedTreeNodesChanged();
 }
 
@@ -165,10 +160,10 @@ void PZInterface::setFilterPredicate(const PZTreeNodePredicatePtr &predicate)
 {
     if (m_filterPredicate == predicate)
         return;
-    willChangeValue(filterPredicateKey);
+    willChangeValue(Key::filterPredicate);
     m_filterPredicate = predicate;
     updateFilteredNodes();
-    didChangeValue(filterPredicateKey);
+    didChangeValue(Key::filterPredicate);
     emit filterPredicateChanged();
 }
 
@@ -177,9 +172,9 @@ void PZInterface::setFilteredTreeNodes(const std::optional<PZInterfaceTreeNodeLi
     if (m_filteredTreeNodes == nodes)
         return;
     const auto old = m_filteredTreeNodes;
-    willChangeValue(filteredTreeNodesKey);
+    willChangeValue(Key::filteredTreeNodes);
     m_filteredTreeNodes = nodes;
-    didChangeValue(filteredTreeNodesKey);
+    didChangeValue(Key::filteredTreeNodes);
     emit filteredTreeNodesChanged();
 }
 

@@ -42,6 +42,16 @@ class PZInterface : public platform::Object
         QVariant filteredTreeNodes READ filteredTreeNodesValue NOTIFY filteredTreeNodesChanged)
 
 public:
+    struct Key
+    {
+        static constexpr QLatin1StringView treeNodes { "treeNodes" };
+        static constexpr QLatin1StringView selectedTreeNodes { "selectedTreeNodes" };
+        // The filter the interface hands to its nodes.
+        static constexpr QLatin1StringView filterPredicate
+            = PZInterfaceTreeNode::Key::filterPredicate;
+        static constexpr QLatin1StringView filteredTreeNodes { "filteredTreeNodes" };
+    };
+
     PZInterface();
     ~PZInterface() override;
 

@@ -26,10 +26,6 @@ static void registerConnectionIcons()
 
 namespace {
 
-const QString typesKey = QStringLiteral("types");
-const QString propertiesKey = QStringLiteral("properties");
-const QString componentsKey = QStringLiteral("components");
-
 // The platform's layout attributes, as the target reports them.
 enum Attribute : qint64 {
     NotAnAttribute = 0,
@@ -158,8 +154,6 @@ const IconSource iconSources[] = {
     { "NSNumberFormatter", "PZNumberFormatter" },
 };
 
-const QString constraintType = QStringLiteral("NSLayoutConstraint");
-
 // The row of the constraint table that the constraint's attributes match, or null.
 const ConstraintKind *constraintKindOf(const QVariantMap &properties)
 {
@@ -242,13 +236,13 @@ void PZInterfaceComponent::setInterface(PZInterface *interface)
 
 void PZInterfaceComponent::setIndex(quint64 index)
 {
-    if (setValueAndNotify(m_index, index, QStringLiteral("index")))
+    if (setValueAndNotify(m_index, index, Key::index))
         emit indexChanged();
 }
 
 void PZInterfaceComponent::setInstance(quint64 instance)
 {
-    if (setValueAndNotify(m_instance, instance, QStringLiteral("instance")))
+    if (setValueAndNotify(m_instance, instance, Key::instance))
         emit instanceChanged();
 }
 
@@ -266,19 +260,19 @@ void PZInterfaceComponent::setSuperclassNames(const QString &names)
 
 void PZInterfaceComponent::setBundlePath(const QString &path)
 {
-    if (setValueAndNotify(m_bundlePath, path, QStringLiteral("bundlePath")))
+    if (setValueAndNotify(m_bundlePath, path, Key::bundlePath))
         emit bundlePathChanged();
 }
 
 void PZInterfaceComponent::setTypes(const QStringList &types)
 {
-    if (setValueAndNotify(m_types, types, typesKey))
+    if (setValueAndNotify(m_types, types, Key::types))
         emit typesChanged();
 }
 
 void PZInterfaceComponent::setCategories(const QStringList &categories)
 {
-    if (setValueAndNotify(m_categories, categories, QStringLiteral("categories")))
+    if (setValueAndNotify(m_categories, categories, Key::categories))
         emit categoriesChanged();
 }
 
@@ -293,13 +287,13 @@ void PZInterfaceComponent::setProperties(const QVariantMap &properties)
         if (!properties.contains(it.key()))
             changed.append(it.key());
     }
-    willChangeValue(propertiesKey);
+    willChangeValue(Key::properties);
     for (const QString &key : std::as_const(changed))
         willChangeValue(key);
     m_properties = properties;
     for (const QString &key : std::as_const(changed))
         didChangeValue(key);
-    didChangeValue(propertiesKey);
+    didChangeValue(Key::properties);
     emit propertiesChanged();
 }
 
@@ -329,10 +323,10 @@ void PZInterfaceComponent::setComponents(const QList<PZInterfaceComponentPtr> &c
 {
     if (hasComponents(components))
         return;
-    willChangeValue(componentsKey);
+    willChangeValue(Key::components);
     m_components
         = QList<std::weak_ptr<PZInterfaceComponent>>(components.cbegin(), components.cend());
-    didChangeValue(componentsKey);
+    didChangeValue(Key::components);
     emit componentsChanged();
 }
 
@@ -354,26 +348,24 @@ void PZInterfaceComponent::setParentComponent(const PZInterfaceComponentPtr &par
 {
     if (m_parentComponent.lock() == parent)
         return;
-    const QString key = QStringLiteral("parentComponent");
-    willChangeValue(key);
+    willChangeValue(Key::parentComponent);
     m_parentComponent = parent;
-    didChangeValue(key);
+    didChangeValue(Key::parentComponent);
     emit parentComponentChanged();
 }
 
 void PZInterfaceComponent::setLayoutManaged(bool managed)
 {
-    if (setValueAndNotify(m_layoutManaged, managed, QStringLiteral("layoutManaged")))
+    if (setValueAndNotify(m_layoutManaged, managed, Key::layoutManaged))
         emit layoutManagedChanged();
 }
 
 void PZInterfaceComponent::setComponentImageData(const QByteArray &data, double scale)
 {
-    const QString key = QStringLiteral("componentImage");
-    willChangeValue(key);
+    willChangeValue(Key::componentImage);
     m_componentImageData = data;
     m_componentImageScale = scale;
-    didChangeValue(key);
+    didChangeValue(Key::componentImage);
     emit componentImageChanged();
 }
 
@@ -579,14 +571,14 @@ bool PZInterfaceComponent::automaticallyNotifiesObserversForKey(const QString &k
 
 QStringList PZInterfaceComponent::keyPathsForValuesAffectingKey(const QString &key) const
 {
-    if (key == QLatin1String("componentTitle") || key == QLatin1String("componentIcon"))
-        return { typesKey, propertiesKey };
+    if (key == Key::componentTitle || key == QLatin1String("componentIcon"))
+        return { Key::types, Key::properties };
     if (key == QLatin1String("componentHidden"))
-        return { propertiesKey };
+        return { Key::properties };
     if (key == QLatin1String("componentCanHide"))
-        return { typesKey };
+        return { Key::types };
     if (key == QLatin1String("pzCell"))
-        return { typesKey, componentsKey };
+        return { Key::types, Key::components };
     return {};
 }
 

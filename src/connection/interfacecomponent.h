@@ -1,6 +1,7 @@
 #pragma once
 
 #include "objectmodel/object.h"
+#include "wire/names.h"
 
 #include <QImage>
 #include <QList>
@@ -54,6 +55,23 @@ class PZInterfaceComponent : public platform::Object,
     Q_PROPERTY(bool layoutManaged READ isLayoutManaged NOTIFY layoutManagedChanged)
 
 public:
+    // The fields the target reports keep the wire's names.
+    struct Key
+    {
+        static constexpr QLatin1StringView index = wire::key::index;
+        static constexpr QLatin1StringView instance = wire::key::instance;
+        static constexpr QLatin1StringView bundlePath = wire::key::bundlePath;
+        static constexpr QLatin1StringView types = wire::key::types;
+        static constexpr QLatin1StringView categories = wire::key::categories;
+        static constexpr QLatin1StringView layoutManaged = wire::key::layoutManaged;
+        static constexpr QLatin1StringView properties = wire::key::properties;
+        static constexpr QLatin1StringView components = wire::key::components;
+        static constexpr QLatin1StringView parentComponent { "parentComponent" };
+        static constexpr QLatin1StringView componentImage { "componentImage" };
+        static constexpr QLatin1StringView componentTitle { "componentTitle" };
+    };
+    static constexpr QLatin1StringView constraintType { "NSLayoutConstraint" };
+
     PZInterfaceComponent();
     ~PZInterfaceComponent() override;
 

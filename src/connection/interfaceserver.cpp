@@ -27,9 +27,6 @@ static constexpr qsizetype maxSentEdits = 256;
 // The longest refusal text passed on.
 static constexpr qsizetype maxRefusalLength = 500;
 
-static const QString selectionModeKey = QStringLiteral("selectionMode");
-static const QString interfaceKey = QStringLiteral("interface");
-
 namespace {
 
 QString &applicationIdentifierOverride()
@@ -204,7 +201,7 @@ void PZInterfaceServer::setApplicationIdentifier(const QString &identifier)
 
 void PZInterfaceServer::setSelectionMode(bool selectionMode)
 {
-    if (!setValueAndNotify(m_selectionMode, selectionMode, selectionModeKey))
+    if (!setValueAndNotify(m_selectionMode, selectionMode, Key::selectionMode))
         return;
     sendSelectionMode();
     emit selectionModeChanged();
@@ -386,7 +383,7 @@ void PZInterfaceServer::didReceiveInfo(const QVariantMap &message)
         if (isText(value))
             return value.toString();
         if (!platform::isNilOrNull(value))
-            logMalformed(QString(wire::command::getInfo), key, value);
+            logMalformed(wire::command::getInfo, key, value);
         return QString();
     };
     setVersion(text(wire::key::version));
@@ -396,8 +393,7 @@ void PZInterfaceServer::didReceiveInfo(const QVariantMap &message)
     const QVariant processIdentifier = message.value(wire::key::processIdentifier);
     const std::optional<qint64> pid = wire::processIdentifier(processIdentifier);
     if (!pid && !platform::isNilOrNull(processIdentifier))
-        logMalformed(
-            QString(wire::command::getInfo), wire::key::processIdentifier, processIdentifier);
+        logMalformed(wire::command::getInfo, wire::key::processIdentifier, processIdentifier);
     setProcessIdentifier(pid.value_or(0));
     if (m_interface) {
         m_interface->setBundleIdentifier(m_bundleIdentifier);
@@ -428,7 +424,7 @@ PZInterfaceComponentPtr PZInterfaceServer::createComponentForIndex(quint64 index
 
 PZInterfaceComponentPtr PZInterfaceServer::componentFromDictionary(const QVariantMap &dictionary)
 {
-    const QString result = QString(wire::command::getComponents);
+    const QLatin1StringView result = wire::command::getComponents;
     const QVariant indexValue = dictionary.value(wire::key::index);
     const std::optional<quint64> index = wire::componentIndex(indexValue);
     if (!index) {
@@ -438,11 +434,10 @@ PZInterfaceComponentPtr PZInterfaceServer::componentFromDictionary(const QVarian
     const PZInterfaceComponentPtr component = createComponentForIndex(*index);
 
     // Each field is set unless equal; a missing one clears it, one of another kind is skipped.
-    const auto field = [&](const char *key, auto apply) {
-        const QVariant value = dictionary.value(QLatin1String(key));
+    const auto field = [&](QLatin1StringView key, auto apply) {
+        const QVariant value = dictionary.value(key);
         if (!apply(platform::nilForNull(value)))
-            logMalformed(result,
-                QStringLiteral("%1 of component %2").arg(QLatin1String(key)).arg(*index), value);
+            logMalformed(result, QStringLiteral("%1 of component %2").arg(key).arg(*index), value);
     };
     const auto text = [](auto setter) {
         return [setter](const QVariant &value) {
@@ -463,19 +458,21 @@ PZInterfaceComponentPtr PZInterfaceServer::componentFromDictionary(const QVarian
         };
     };
     PZInterfaceComponent *target = component.get();
-    field("instance", [target](const QVariant &value) {
+    field(wire::key::instance, [target](const QVariant &value) {
         const std::optional<quint64> instance
             = value.isValid() ? wire::componentIndex(value) : quint64(0);
         if (instance)
             target->setInstance(*instance);
         return instance.has_value();
     });
-    field("class", text([target](const QString &v) { target->setClassName(v); }));
-    field("superclasses", text([target](const QString &v) { target->setSuperclassNames(v); }));
-    field("bundlePath", text([target](const QString &v) { target->setBundlePath(v); }));
-    field("types", texts([target](const QStringList &v) { target->setTypes(v); }));
-    field("categories", texts([target](const QStringList &v) { target->setCategories(v); }));
-    field("properties", [target](const QVariant &value) {
+    field(wire::key::className, text([target](const QString &v) { target->setClassName(v); }));
+    field(wire::key::superclasses,
+        text([target](const QString &v) { target->setSuperclassNames(v); }));
+    field(wire::key::bundlePath, text([target](const QString &v) { target->setBundlePath(v); }));
+    field(wire::key::types, texts([target](const QStringList &v) { target->setTypes(v); }));
+    field(
+        wire::key::categories, texts([target](const QStringList &v) { target->setCategories(v); }));
+    field(wire::key::properties, [target](const QVariant &value) {
         if (value.isValid() && !isMap(value))
             return false;
         const QVariantMap properties = value.toMap();
@@ -484,12 +481,12 @@ PZInterfaceComponentPtr PZInterfaceServer::componentFromDictionary(const QVarian
         return true;
     });
     // Another kind reads as missing: no layout claimed.
-    field("layoutManaged", [target](const QVariant &value) {
+    field(wire::key::layoutManaged, [target](const QVariant &value) {
         const bool isFlag = value.metaType().id() == QMetaType::Bool;
         target->setLayoutManaged(isFlag && value.toBool());
         return isFlag || !value.isValid();
     });
-    field("components", [this, target, index](const QVariant &value) {
+    field(wire::key::components, [this, target, index](const QVariant &value) {
         if (value.isValid() && !isList(value))
             return false;
         QList<PZInterfaceComponentPtr> children;
@@ -497,7 +494,7 @@ PZInterfaceComponentPtr PZInterfaceServer::componentFromDictionary(const QVarian
             if (const std::optional<quint64> child = wire::componentIndex(entry))
                 children.append(createComponentForIndex(*child));
             else
-                logMalformed(QString(wire::command::getComponents),
+                logMalformed(wire::command::getComponents,
                     QStringLiteral("a child of component %1").arg(*index), entry);
         }
         target->setComponents(children);
@@ -515,7 +512,7 @@ void PZInterfaceServer::didReceiveInterface(
 {
     if (!m_interface)
         return;
-    const QString result = QString(wire::command::getComponents);
+    const QLatin1StringView result = wire::command::getComponents;
     UpdateScope update(m_interface.get());
     // A failure half-way leaves the last complete tree as the one known.
     const auto forgetPartialTree
@@ -565,7 +562,7 @@ void PZInterfaceServer::applyParents(
     const QList<std::pair<PZInterfaceComponentPtr, QVariant>> &parents,
     const QHash<quint64, PZInterfaceComponentPtr> &byKey)
 {
-    const QString result = QString(wire::command::getComponents);
+    const QLatin1StringView result = wire::command::getComponents;
     for (const auto &[component, value] : parents) {
         PZInterfaceComponentPtr parent;
         if (!platform::isNilOrNull(value)) {
@@ -595,7 +592,7 @@ PZInterfaceComponentPtr PZInterfaceServer::knownComponent(
 
 void PZInterfaceServer::didReceiveProperties(const QVariantMap &message)
 {
-    const QString result = QString(wire::command::getProperties);
+    const QLatin1StringView result = wire::command::getProperties;
     const PZInterfaceComponentPtr component
         = knownComponent(message.value(wire::key::component), result);
     if (!component)
@@ -614,7 +611,7 @@ void PZInterfaceServer::didReceiveProperties(const QVariantMap &message)
 void PZInterfaceServer::didReceiveImage(
     const QVariant &image, const QVariant &componentIndex, const QVariant &scaleValue)
 {
-    const QString result = QString(wire::command::getImage);
+    const QLatin1StringView result = wire::command::getImage;
     if (!platform::isNilOrNull(image) && image.metaType().id() != QMetaType::QByteArray) {
         logMalformed(result, wire::key::image, image);
         return;
@@ -639,8 +636,7 @@ void PZInterfaceServer::didReceiveSelectedComponent(const QVariantMap &message)
     const QVariant indexValue = message.value(wire::key::component);
     const std::optional<quint64> index = wire::componentIndex(indexValue);
     if (!index) {
-        logMalformed(
-            QString(wire::command::getSelectedComponent), wire::key::component, indexValue);
+        logMalformed(wire::command::getSelectedComponent, wire::key::component, indexValue);
         return;
     }
     if (!m_interface)
@@ -731,7 +727,7 @@ void PZInterfaceServer::serverDidEncounterError(PZServer *, const platform::Erro
 // Only a refusal of an edit sent lately, naming its component, reaches the delegate.
 void PZInterfaceServer::didReceiveRefusal(const QVariantMap &message)
 {
-    const QString result = QString(wire::command::setProperty);
+    const QLatin1StringView result = wire::command::setProperty;
     const QVariant errorValue = message.value(wire::key::error);
     if (!isText(errorValue)) {
         logMalformed(result, wire::key::error, errorValue);
@@ -777,9 +773,9 @@ void PZInterfaceServer::serverDidDisconnect(PZServer *)
 void PZInterfaceServer::setInterface(std::unique_ptr<PZInterface> interface)
 {
     // The old model lives until every observer has compared it with the new one.
-    willChangeValue(interfaceKey);
+    willChangeValue(Key::interface);
     std::unique_ptr<PZInterface> old = std::exchange(m_interface, std::move(interface));
-    didChangeValue(interfaceKey);
+    didChangeValue(Key::interface);
     emit interfaceChanged();
 }
 
@@ -809,7 +805,7 @@ void PZInterfaceServer::interfaceComponentDidChangeValueForKey(
 // The setters announce their own changes.
 bool PZInterfaceServer::automaticallyNotifiesObserversForKey(const QString &key) const
 {
-    return key != selectionModeKey;
+    return key != Key::selectionMode;
 }
 
 QStringList PZInterfaceServer::keyPathsForValuesAffectingKey(const QString &key) const

@@ -49,6 +49,14 @@ class PZInterfaceServer : public platform::Object,
     Q_PROPERTY(PZServer *server READ server CONSTANT)
 
 public:
+    struct Key
+    {
+        static constexpr QLatin1StringView selectionMode { "selectionMode" };
+        static constexpr QLatin1StringView interface {
+            "interface"
+        };
+    };
+
     // Takes the connected channel over, becomes its delegate and sends the types table.
     explicit PZInterfaceServer(PZServer *server);
     ~PZInterfaceServer() override;

@@ -10,10 +10,10 @@ class PZInterfaceServer;
 
 // The key of an edit's change dictionary under which the interface server numbers the edit,
 // so that a refusal names the edit it refuses.
-inline const QString PZEditSerialKey = QStringLiteral("pzEditSerial");
+inline constexpr QLatin1StringView PZEditSerialKey("pzEditSerial");
 
 // The domain of the errors of a refused edit.
-inline const QString PZRefusedEditErrorDomain = QStringLiteral("PZRefusedEditErrorDomain");
+inline constexpr QLatin1StringView PZRefusedEditErrorDomain("PZRefusedEditErrorDomain");
 
 // Told of every event of one connected application, always on the main thread; the shell's
 // main window controller implements it and decides what to keep. The interface server does not

@@ -6,12 +6,6 @@
 
 static const char filterInputsContext = 0;
 
-static const QString componentKey = QStringLiteral("component");
-static const QString childNodesKey = QStringLiteral("childNodes");
-static const QString parentNodeKey = QStringLiteral("parentNode");
-static const QString filterPredicateKey = QStringLiteral("filterPredicate");
-static const QString filteredNodesKey = QStringLiteral("filteredNodes");
-
 PZInterfaceTreeNode::PZInterfaceTreeNode() = default;
 
 PZInterfaceTreeNode::~PZInterfaceTreeNode()
@@ -34,9 +28,9 @@ void PZInterfaceTreeNode::setComponent(const PZInterfaceComponentPtr &component)
     if (m_component == component)
         return;
     const PZInterfaceComponentPtr old = m_component;
-    willChangeValue(componentKey);
+    willChangeValue(Key::component);
     m_component = component;
-    didChangeValue(componentKey);
+    didChangeValue(Key::component);
     emit componentChanged();
 }
 
@@ -44,9 +38,9 @@ void PZInterfaceTreeNode::setParentNode(PZInterfaceTreeNode *parentNode)
 {
     if (m_parentNode == parentNode)
         return;
-    willChangeValue(parentNodeKey);
+    willChangeValue(Key::parentNode);
     m_parentNode = parentNode;
-    didChangeValue(parentNodeKey);
+    didChangeValue(Key::parentNode);
     emit parentNodeChanged();
 }
 
@@ -56,11 +50,11 @@ void PZInterfaceTreeNode::setChildNodes(const std::optional<PZInterfaceTreeNodeL
         return;
     // The old nodes live until every observer has compared them with the new ones.
     const auto old = m_childNodes;
-    willChangeValue(childNodesKey);
+    willChangeValue(Key::childNodes);
     m_childNodes = childNodes;
     // The filtered nodes follow before anyone hears of the new children.
     updateFilteredNodes();
-    didChangeValue(childNodesKey);
+    didChangeValue(Key::childNodes);
     emit childNodesChanged();
 }
 
@@ -68,11 +62,11 @@ void PZInterfaceTreeNode::setFilterPredicate(const PZTreeNodePredicatePtr &predi
 {
     if (m_filterPredicate == predicate)
         return;
-    willChangeValue(filterPredicateKey);
+    willChangeValue(Key::filterPredicate);
     m_filterPredicate = predicate;
     observeFilterInputs();
     updateFilteredNodes();
-    didChangeValue(filterPredicateKey);
+    didChangeValue(Key::filterPredicate);
     emit filterPredicateChanged();
 }
 
@@ -82,9 +76,9 @@ void PZInterfaceTreeNode::setFilteredNodes(const std::optional<PZInterfaceTreeNo
         return;
     const bool wasEmpty = filteredNodes().isEmpty();
     const auto old = m_filteredNodes;
-    willChangeValue(filteredNodesKey);
+    willChangeValue(Key::filteredNodes);
     m_filteredNodes = nodes;
-    didChangeValue(filteredNodesKey);
+    didChangeValue(Key::filteredNodes);
     emit filteredNodesChanged();
     // Whether anything below passes decides whether this node stays in its own list.
     if (wasEmpty != filteredNodes().isEmpty())

@@ -39,6 +39,19 @@ class PZInterfaceTreeNode : public platform::Object,
     Q_PROPERTY(QVariant filteredNodes READ filteredNodesValue NOTIFY filteredNodesChanged)
 
 public:
+    struct Key
+    {
+        static constexpr QLatin1StringView component { "component" };
+        static constexpr QLatin1StringView childNodes { "childNodes" };
+        static constexpr QLatin1StringView parentNode { "parentNode" };
+        static constexpr QLatin1StringView filterPredicate { "filterPredicate" };
+        static constexpr QLatin1StringView filteredNodes { "filteredNodes" };
+        // Through the component: what the outline shows and what the filters read.
+        static constexpr QLatin1StringView componentTitle { "component.componentTitle" };
+        static constexpr QLatin1StringView componentIcon { "component.componentIcon" };
+        static constexpr QLatin1StringView componentTypes { "component.types" };
+    };
+
     PZInterfaceTreeNode();
     ~PZInterfaceTreeNode() override;
 

@@ -16,7 +16,7 @@
 #include <QPointer>
 #include <QTcpSocket>
 
-static const QString errorDomain = QStringLiteral("PZErrorDomain");
+static constexpr QLatin1StringView errorDomain("PZErrorDomain");
 static constexpr qint64 serializationErrorCode = 2;
 
 // What Qt reads from the kernel per pass, so that one pass never holds more than this of a

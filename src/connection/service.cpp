@@ -13,9 +13,6 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
-const QString PZService::serviceType = QStringLiteral("_ocellan._tcp");
-const QString PZService::serviceDomain = QStringLiteral("local");
-
 PZService::PZService(QObject *parent)
     : QObject(parent)
 { }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/error.h"
+#include "wire/names.h"
 
 #include <QList>
 #include <QObject>
@@ -31,8 +32,8 @@ class PZService : public QObject
     Q_PROPERTY(bool started READ isStarted)
 
 public:
-    static const QString serviceType;
-    static const QString serviceDomain;
+    static constexpr QLatin1StringView serviceType = wire::serviceType;
+    static constexpr QLatin1StringView serviceDomain { "local" };
 
     explicit PZService(QObject *parent = nullptr);
     ~PZService() override;

@@ -3,9 +3,6 @@
 #include "connection/interfacecomponent.h"
 #include "connection/interfacetreenode.h"
 
-static const QString titleKeyPath = QStringLiteral("component.componentTitle");
-static const QString typesKeyPath = QStringLiteral("component.types");
-
 PZTreeNodePredicate::PZTreeNodePredicate(Test test, QStringList keyPaths)
     : m_test(std::move(test))
     , m_keyPaths(std::move(keyPaths))
@@ -18,7 +15,7 @@ PZTreeNodePredicatePtr PZTreeNodePredicate::nameContains(const QString &text)
             const PZInterfaceComponent *component = node->component().get();
             return component && component->componentTitle().contains(text, Qt::CaseInsensitive);
         },
-        QStringList { titleKeyPath });
+        QStringList { PZInterfaceTreeNode::Key::componentTitle });
 }
 
 PZTreeNodePredicatePtr PZTreeNodePredicate::typeExcluded(const QString &typeName)
@@ -28,12 +25,12 @@ PZTreeNodePredicatePtr PZTreeNodePredicate::typeExcluded(const QString &typeName
             const PZInterfaceComponent *component = node->component().get();
             return !component || !component->types().contains(typeName);
         },
-        QStringList { typesKeyPath });
+        QStringList { PZInterfaceTreeNode::Key::componentTypes });
 }
 
 PZTreeNodePredicatePtr PZTreeNodePredicate::hidingConstraints()
 {
-    static const PZTreeNodePredicatePtr shared = typeExcluded(QStringLiteral("NSLayoutConstraint"));
+    static const PZTreeNodePredicatePtr shared = typeExcluded(PZInterfaceComponent::constraintType);
     return shared;
 }
 

@@ -6,12 +6,12 @@ namespace {
 
 // Every alternative but the last is a run of one pattern letter. The month letter of the
 // leap-month marker is "l" (lowercase L); ICU ignores it when formatting.
-const QString patternExpression = QStringLiteral(
+constexpr QLatin1StringView patternExpression(
     "G+|y+|Y+|u+|U+|Q+|q+|M+|L+|l+|w+|W+|d+|D+|F+|g+|E+|e+|c+|a+|h+|H+|K+|k+|j+|m+|s+|S+|A+|"
     "z+|Z+|v+|V+|'[^']*'?");
 
 // "%f" and "%F" both format milliseconds, so both are conversions.
-const QString percentExpression = QStringLiteral(
+constexpr QLatin1StringView percentExpression(
     "%a|%A|%b|%B|%c|%[0-9]*d|%f|%F|%[0-9]*H|%[0-9]*I|%[0-9]*j|%[0-9]*m|%[0-9]*M|%p|%[0-9]*S|"
     "%[0-9]*U|%w|%[0-9]*W|%x|%X|%[0-9]*y|%Y|%z|%Z|%%|'[^']*'?");
 

@@ -45,8 +45,8 @@ QIcon imageNamed(QStringView name, const QString &folder)
         const QString resource = name.toString();
         return QFileInfo(resource).isFile() ? QIcon(resource) : QIcon();
     }
-    for (const QString &place :
-        { folder, QStringLiteral(":/inspector/images"), QStringLiteral(":/images") }) {
+    const QString places[] = { folder, PZKitImageFolder, PZApplicationImageFolder };
+    for (const QString &place : places) {
         if (place.isEmpty())
             continue;
         const QString path = imageFileIn(place, name);

@@ -4,6 +4,10 @@
 #include <QString>
 #include <QStringView>
 
+// The resource folders the lookup searches: the kit's own images and the application's.
+inline constexpr QLatin1StringView PZKitImageFolder(":/inspector/images");
+inline constexpr QLatin1StringView PZApplicationImageFolder(":/images");
+
 // The one lookup of images by name for the inspector's descriptions, editors and layout tables.
 // A name is a plain image name, found (as .svg, then .png) in the folder given, then among the
 // kit's own images and the application's (Qt resources under ":/inspector/images" and

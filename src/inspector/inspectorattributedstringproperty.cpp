@@ -109,15 +109,15 @@ QString documentText(const QTextDocument *document)
 QTextCharFormat charFormat(const QVariantMap &attributes, const QFont &defaultFont)
 {
     QTextCharFormat format;
-    const QVariant font = attributes.value(QString(strings::FontAttribute));
+    const QVariant font = attributes.value(strings::FontAttribute);
     format.setFont(font.metaType() == QMetaType::fromType<platform::Font>()
             ? FontDescription::fromFont(font.value<platform::Font>()).toQFont()
             : defaultFont,
         QTextCharFormat::FontPropertiesAll);
-    const QVariant foreground = attributes.value(QString(strings::ForegroundColorAttribute));
+    const QVariant foreground = attributes.value(strings::ForegroundColorAttribute);
     if (foreground.metaType() == QMetaType::fromType<platform::Color>())
         format.setForeground(foreground.value<platform::Color>().toQColor());
-    const QVariant background = attributes.value(QString(strings::BackgroundColorAttribute));
+    const QVariant background = attributes.value(strings::BackgroundColorAttribute);
     if (background.metaType() == QMetaType::fromType<platform::Color>())
         format.setBackground(background.value<platform::Color>().toQColor());
     return format;
@@ -142,7 +142,7 @@ Qt::Alignment qtAlignment(quint64 alignment)
 QTextBlockFormat blockFormat(const QVariantMap &attributes)
 {
     QTextBlockFormat format;
-    const QVariant found = attributes.value(QString(strings::ParagraphStyleAttribute));
+    const QVariant found = attributes.value(strings::ParagraphStyleAttribute);
     const auto style = found.value<platform::ParagraphStyle>();
     const auto number = [&](const char *name) {
         const QList<paragraphstylevalues::Value> &values = paragraphstylevalues::all();
@@ -479,12 +479,12 @@ void PZInspectorAttributedStringProperty::updateSegmentedControl()
     enumerateAttributesForSelection(
         [&](const AttributedString &, qsizetype, qsizetype, const QVariantMap &attributes) {
             textColor = combinedValueWithValue(
-                attributes.value(QString(strings::ForegroundColorAttribute)), textColor);
+                attributes.value(strings::ForegroundColorAttribute), textColor);
             backgroundColor = combinedValueWithValue(
-                attributes.value(QString(strings::BackgroundColorAttribute)), backgroundColor);
-            font = combinedValueWithValue(attributes.value(QString(strings::FontAttribute)), font);
+                attributes.value(strings::BackgroundColorAttribute), backgroundColor);
+            font = combinedValueWithValue(attributes.value(strings::FontAttribute), font);
             // Text without a paragraph style is laid out with the default one.
-            const QVariant style = attributes.value(QString(strings::ParagraphStyleAttribute));
+            const QVariant style = attributes.value(strings::ParagraphStyleAttribute);
             const auto paragraphStyle
                 = style.metaType() == QMetaType::fromType<platform::ParagraphStyle>()
                 ? style.value<platform::ParagraphStyle>()
@@ -543,11 +543,11 @@ void PZInspectorAttributedStringProperty::changeParagraphStylesOfSelection(
         const strings::TextRange paragraph = strings::paragraphRange(m_text.string, start, 0);
         const qsizetype length = std::max<qsizetype>(paragraph.length, 1);
         const QVariant found
-            = strings::attributesAt(m_text, start).value(QString(strings::ParagraphStyleAttribute));
+            = strings::attributesAt(m_text, start).value(strings::ParagraphStyleAttribute);
         auto style = found.value<platform::ParagraphStyle>();
         change(&style);
-        strings::setAttribute(&m_text, QString(strings::ParagraphStyleAttribute),
-            QVariant::fromValue(style), start, length);
+        strings::setAttribute(
+            &m_text, strings::ParagraphStyleAttribute, QVariant::fromValue(style), start, length);
         start += length;
     }
     showText();
@@ -590,7 +590,7 @@ void PZInspectorAttributedStringProperty::fontDidChange()
 {
     if (!m_font.isValid() || platform::isMarker(m_font))
         return;
-    setAttribute(QString(strings::FontAttribute), m_font);
+    setAttribute(strings::FontAttribute, m_font);
     userDidChangeValue(nullptr);
 }
 
@@ -736,8 +736,7 @@ void PZInspectorAttributedStringProperty::applyPanelColor(QObject *sender, Segme
             foreground ? textColorImageForColor(color) : backgroundColorImageForColor(color),
             segment);
     setAttribute(
-        QString(foreground ? strings::ForegroundColorAttribute : strings::BackgroundColorAttribute),
-        color);
+        foreground ? strings::ForegroundColorAttribute : strings::BackgroundColorAttribute, color);
     userDidChangeValue(panel);
 }
 

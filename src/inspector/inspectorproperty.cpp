@@ -345,7 +345,8 @@ QVariantList PZInspectorProperty::representedObjectsForControllerSelectionKeyPat
     if (!owner())
         return {};
     const QVariant controller = platform::valueForKeyPath(owner(), controllerKeyPath);
-    return platform::valueForKey(controller, QStringLiteral("selectedObjects")).toList();
+    return platform::valueForKey(controller, platform::ArrayController::Key::selectedObjects)
+        .toList();
 }
 
 bool PZInspectorProperty::keyPathHasControllerSelectionPrefix(const QString &keyPath)

@@ -50,7 +50,7 @@ QVariant PZParagraphStyleProxy::paragraphStyleForRange() const
     if (m_range.location >= quint64(m_attributedString.string.size()))
         return {};
     const QVariant style = attributesAt(m_attributedString, qsizetype(m_range.location))
-                               .value(QString(ParagraphStyleAttribute));
+                               .value(ParagraphStyleAttribute);
     return style.metaType() == QMetaType::fromType<platform::ParagraphStyle>() ? style : QVariant();
 }
 
@@ -62,8 +62,8 @@ void PZParagraphStyleProxy::setParagraphStyleForRange(const platform::ParagraphS
     const qsizetype length = qsizetype(std::min<quint64>(m_range.length, quint64(size - location)));
     const TextRange paragraphs = paragraphRange(m_attributedString.string, location, length);
     platform::AttributedString text = m_attributedString;
-    setAttribute(&text, QString(ParagraphStyleAttribute), QVariant::fromValue(style),
-        paragraphs.location, paragraphs.length);
+    setAttribute(&text, ParagraphStyleAttribute, QVariant::fromValue(style), paragraphs.location,
+        paragraphs.length);
     setAttributedString(text);
 }
 

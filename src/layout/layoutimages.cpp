@@ -8,9 +8,6 @@
 
 namespace {
 
-// Where the application's images are; the one image lookup searches it.
-const QString imageFolder = QStringLiteral(":/images");
-
 QImage rendered(const QIcon &icon)
 {
     return icon.pixmap(QSize(16, 16)).toImage();
@@ -33,7 +30,7 @@ QString PZLayoutImageName(const QIcon &icon)
         return {};
     PZRegisterLayoutImages();
     const QImage image = rendered(icon);
-    const QStringList files = QDir(imageFolder).entryList({ QStringLiteral("*.svg") });
+    const QStringList files = QDir(PZApplicationImageFolder).entryList({ QStringLiteral("*.svg") });
     for (const QString &file : files) {
         const QString name = QFileInfo(file).completeBaseName();
         if (rendered(imageNamed(name)) == image)

@@ -11,16 +11,6 @@
 namespace platform {
 namespace {
 
-const QString ContentKey = QStringLiteral("content");
-const QString ContentArrayKey = QStringLiteral("contentArray");
-const QString ArrangedObjectsKey = QStringLiteral("arrangedObjects");
-const QString SelectionIndexesKey = QStringLiteral("selectionIndexes");
-const QString SelectedObjectsKey = QStringLiteral("selectedObjects");
-const QString SelectionKey = QStringLiteral("selection");
-const QString CanRemoveKey = QStringLiteral("canRemove");
-const QString FilterPredicateKey = QStringLiteral("filterPredicate");
-const QString SortDescriptorsKey = QStringLiteral("sortDescriptors");
-
 qsizetype indexOfObject(const QVariantList &list, const QVariant &object)
 {
     for (qsizetype index = 0; index < list.size(); ++index) {
@@ -46,26 +36,26 @@ QObject *ArrayController::selection() const
 
 void ArrayController::setContent(const QVariantList &content)
 {
-    willChangeValue(ContentKey);
+    willChangeValue(Key::content);
     m_content = content;
-    didChangeValue(ContentKey);
+    didChangeValue(Key::content);
     Q_EMIT contentChanged();
     arrange(m_content, m_preservesSelection ? m_selected : QVariantList());
 }
 
 void ArrayController::setFilterPredicate(const Predicate &predicate)
 {
-    willChangeValue(FilterPredicateKey);
+    willChangeValue(Key::filterPredicate);
     m_filterPredicate = predicate;
-    didChangeValue(FilterPredicateKey);
+    didChangeValue(Key::filterPredicate);
     rearrangeObjects();
 }
 
 void ArrayController::setSortDescriptors(const SortDescriptors &descriptors)
 {
-    willChangeValue(SortDescriptorsKey);
+    willChangeValue(Key::sortDescriptors);
     m_sortDescriptors = descriptors;
-    didChangeValue(SortDescriptorsKey);
+    didChangeValue(Key::sortDescriptors);
     rearrangeObjects();
 }
 
@@ -109,27 +99,27 @@ void ArrayController::arrange(const QVariantList &content, const QVariantList &w
     const bool arrangementChanged = differ(arrangedObjects, m_arranged);
     const bool selectionChanged = differ(selected, m_selected);
     if (arrangementChanged)
-        willChangeValue(ArrangedObjectsKey);
+        willChangeValue(Key::arrangedObjects);
     if (selectionChanged || arrangementChanged)
-        willChangeValue(SelectionIndexesKey);
+        willChangeValue(Key::selectionIndexes);
     if (selectionChanged) {
-        willChangeValue(SelectedObjectsKey);
-        willChangeValue(SelectionKey);
-        willChangeValue(CanRemoveKey);
+        willChangeValue(Key::selectedObjects);
+        willChangeValue(Key::selection);
+        willChangeValue(Key::canRemove);
         m_selection->willChangeSelection();
     }
     m_arranged = std::move(arrangedObjects);
     m_selected = std::move(selected);
     if (selectionChanged) {
         m_selection->didChangeSelection();
-        didChangeValue(CanRemoveKey);
-        didChangeValue(SelectionKey);
-        didChangeValue(SelectedObjectsKey);
+        didChangeValue(Key::canRemove);
+        didChangeValue(Key::selection);
+        didChangeValue(Key::selectedObjects);
     }
     if (selectionChanged || arrangementChanged)
-        didChangeValue(SelectionIndexesKey);
+        didChangeValue(Key::selectionIndexes);
     if (arrangementChanged) {
-        didChangeValue(ArrangedObjectsKey);
+        didChangeValue(Key::arrangedObjects);
         Q_EMIT arrangedObjectsChanged();
     }
     if (selectionChanged || arrangementChanged)
@@ -179,9 +169,9 @@ void ArrayController::insertObject(const QVariant &object, qsizetype arrangedInd
         ? indexOfObject(content, m_arranged.at(arrangedIndex))
         : content.size();
     content.insert(contentIndex < 0 ? content.size() : contentIndex, object);
-    willChangeValue(ContentKey);
+    willChangeValue(Key::content);
     m_content = content;
-    didChangeValue(ContentKey);
+    didChangeValue(Key::content);
     Q_EMIT contentChanged();
     arrange(m_content, m_selectsInsertedObjects ? QVariantList { object } : m_selected);
 }
@@ -204,11 +194,11 @@ void ArrayController::remove()
 
 bool ArrayController::readKey(const QString &key, QVariant &value) const
 {
-    if (key == ContentArrayKey)
+    if (key == Key::contentArray)
         value = m_content;
-    else if (key == FilterPredicateKey)
+    else if (key == Key::filterPredicate)
         value = QVariant::fromValue(m_filterPredicate);
-    else if (key == SortDescriptorsKey)
+    else if (key == Key::sortDescriptors)
         value = QVariant::fromValue(m_sortDescriptors);
     else
         return false;
@@ -217,11 +207,11 @@ bool ArrayController::readKey(const QString &key, QVariant &value) const
 
 bool ArrayController::writeKey(const QString &key, const QVariant &value)
 {
-    if (key == ContentArrayKey)
+    if (key == Key::contentArray)
         setContent(value.toList());
-    else if (key == FilterPredicateKey)
+    else if (key == Key::filterPredicate)
         setFilterPredicate(value.value<Predicate>());
-    else if (key == SortDescriptorsKey)
+    else if (key == Key::sortDescriptors)
         setSortDescriptors(value.value<SortDescriptors>());
     else
         return false;
@@ -230,8 +220,8 @@ bool ArrayController::writeKey(const QString &key, const QVariant &value)
 
 bool ArrayController::automaticallyNotifiesObserversForKey(const QString &key) const
 {
-    static const QSet<QString> announcedByHand { ContentKey, ContentArrayKey, SelectionIndexesKey,
-        SelectedObjectsKey, FilterPredicateKey, SortDescriptorsKey };
+    static const QSet<QString> announcedByHand { Key::content, Key::contentArray,
+        Key::selectionIndexes, Key::selectedObjects, Key::filterPredicate, Key::sortDescriptors };
     return !announcedByHand.contains(key);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "objectmodel/controllerkeys.h"
 #include "objectmodel/object.h"
 #include "objectmodel/sortdescriptor.h"
 #include "platform/indexset.h"
@@ -47,6 +48,14 @@ class ArrayController : public Object
         bool selectsInsertedObjects READ selectsInsertedObjects WRITE setSelectsInsertedObjects)
 
 public:
+    struct Key : ControllerKeys
+    {
+        static constexpr QLatin1StringView selectionIndexes { "selectionIndexes" };
+        static constexpr QLatin1StringView selection { "selection" };
+        static constexpr QLatin1StringView canRemove { "canRemove" };
+        static constexpr QLatin1StringView filterPredicate { "filterPredicate" };
+    };
+
     using Predicate = std::function<bool(const QVariant &object)>;
 
     explicit ArrayController(QObject *parent = nullptr);

@@ -14,8 +14,6 @@ namespace {
 char ArrangedContext = 0;
 char RowContext = 0;
 
-const QString ArrangedObjectsKey = QStringLiteral("arrangedObjects");
-
 // Past this many single-row moves a reordering is told as one layout change.
 constexpr int MaximumRowMoves = 16;
 
@@ -47,7 +45,7 @@ ArrayItemModel::ArrayItemModel(
     m_rows = controller->arrangedObjects();
     for (const QVariant &row : std::as_const(m_rows))
         watch(row);
-    addObserver(controller, this, ArrangedObjectsKey, 0, &ArrangedContext);
+    addObserver(controller, this, ArrayController::Key::arrangedObjects, 0, &ArrangedContext);
     connect(controller, &QObject::destroyed, this,
         [this] { guardedCall("ArrayItemModel", [this] { removeEverything(); }); });
 }

@@ -2,6 +2,7 @@
 
 #include "objectmodel/valuetransformer.h"
 
+#include <QLatin1StringView>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -32,20 +33,19 @@
 //     platform::unbind(lineEdit, QStringLiteral("text"));
 namespace platform {
 
-inline const QString ValueTransformerBindingOption = QStringLiteral("NSValueTransformer");
-inline const QString ValueTransformerNameBindingOption = QStringLiteral("NSValueTransformerName");
-inline const QString NullPlaceholderBindingOption = QStringLiteral("NSNullPlaceholder");
-inline const QString NoSelectionPlaceholderBindingOption
-    = QStringLiteral("NSNoSelectionPlaceholder");
-inline const QString MultipleValuesPlaceholderBindingOption
-    = QStringLiteral("NSMultipleValuesPlaceholder");
-inline const QString NotApplicablePlaceholderBindingOption
-    = QStringLiteral("NSNotApplicablePlaceholder");
+inline constexpr QLatin1StringView ValueTransformerBindingOption("NSValueTransformer");
+inline constexpr QLatin1StringView ValueTransformerNameBindingOption("NSValueTransformerName");
+inline constexpr QLatin1StringView NullPlaceholderBindingOption("NSNullPlaceholder");
+inline constexpr QLatin1StringView NoSelectionPlaceholderBindingOption("NSNoSelectionPlaceholder");
+inline constexpr QLatin1StringView MultipleValuesPlaceholderBindingOption(
+    "NSMultipleValuesPlaceholder");
+inline constexpr QLatin1StringView NotApplicablePlaceholderBindingOption(
+    "NSNotApplicablePlaceholder");
 
-inline const QString ConditionallySetsEditableBindingOption
-    = QStringLiteral("NSConditionallySetsEditable");
-inline const QString ConditionallySetsEnabledBindingOption
-    = QStringLiteral("NSConditionallySetsEnabled");
+inline constexpr QLatin1StringView ConditionallySetsEditableBindingOption(
+    "NSConditionallySetsEditable");
+inline constexpr QLatin1StringView ConditionallySetsEnabledBindingOption(
+    "NSConditionallySetsEnabled");
 
 // A bound object that takes its bindings' values itself instead of a key-value coding write
 // of the binding's key: controls whose display depends on more than the shown value (a mixed

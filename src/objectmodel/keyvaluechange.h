@@ -2,6 +2,7 @@
 
 #include "platform/indexset.h"
 
+#include <QLatin1StringView>
 #include <QString>
 #include <QVariantMap>
 
@@ -27,10 +28,10 @@ inline constexpr KeyValueObservingOptions KeyValueObservingOptionOld = 0x02;
 inline constexpr KeyValueObservingOptions KeyValueObservingOptionInitial = 0x04;
 inline constexpr KeyValueObservingOptions KeyValueObservingOptionPrior = 0x08;
 
-inline const QString KeyValueChangeKindKey = QStringLiteral("kind");
-inline const QString KeyValueChangeNewKey = QStringLiteral("new");
-inline const QString KeyValueChangeOldKey = QStringLiteral("old");
-inline const QString KeyValueChangeIndexesKey = QStringLiteral("indexes");
-inline const QString KeyValueChangeNotificationIsPriorKey = QStringLiteral("notificationIsPrior");
+inline constexpr QLatin1StringView KeyValueChangeKindKey("kind");
+inline constexpr QLatin1StringView KeyValueChangeNewKey("new");
+inline constexpr QLatin1StringView KeyValueChangeOldKey("old");
+inline constexpr QLatin1StringView KeyValueChangeIndexesKey("indexes");
+inline constexpr QLatin1StringView KeyValueChangeNotificationIsPriorKey("notificationIsPrior");
 
 } // namespace platform

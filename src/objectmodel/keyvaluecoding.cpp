@@ -14,9 +14,6 @@
 namespace platform {
 namespace {
 
-const QString CountOperator = QStringLiteral("@count");
-const QString DistinctUnionOperator = QStringLiteral("@distinctUnionOfObjects");
-
 std::pair<QString, QString> splitFirst(const QString &keyPath)
 {
     const qsizetype dot = keyPath.indexOf(u'.');
@@ -78,7 +75,7 @@ QVariant applyOperator(const QVariant &value, const QString &name, const QString
             return qint64(value.toMap().size());
         return QVariant();
     }
-    if (name == DistinctUnionOperator && isList(value)) {
+    if (name == DistinctUnionOfObjectsOperator && isList(value)) {
         const QVariant mapped = rest.isEmpty() ? value : valueForKeyPath(value, rest);
         return distinctMembers(mapped.toList());
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLatin1StringView>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -27,6 +28,10 @@
 // automaticallyNotifiesObserversForKey, true for plain QObjects) is wrapped in will/did change
 // announcements for that key.
 namespace platform {
+
+// The collection operators a key path may name.
+inline constexpr QLatin1StringView CountOperator("@count");
+inline constexpr QLatin1StringView DistinctUnionOfObjectsOperator("@distinctUnionOfObjects");
 
 QVariant valueForKey(const QObject *object, const QString &key);
 QVariant valueForKeyPath(const QObject *object, const QString &keyPath);

@@ -182,7 +182,7 @@ QString elementPath(const QString &rest)
     if (!rest.startsWith(u'@'))
         return rest;
     const auto [name, after] = splitFirst(rest);
-    return name == QLatin1String("@distinctUnionOfObjects") ? after : QString();
+    return name == DistinctUnionOfObjectsOperator ? after : QString();
 }
 
 } // namespace

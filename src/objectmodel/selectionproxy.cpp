@@ -11,7 +11,6 @@
 namespace platform {
 namespace {
 
-const QString SelectedObjectsKey = QStringLiteral("selectedObjects");
 char RelayContext = 0;
 
 bool applies(const QVariant &element, const QString &key)
@@ -106,7 +105,7 @@ QVariant SelectionProxy::commonValue(const QString &key) const
 
 bool SelectionProxy::readKey(const QString &key, QVariant &value) const
 {
-    if (key == SelectedObjectsKey) {
+    if (key == ArrayController::Key::selectedObjects) {
         value = m_controller ? m_controller->selectedObjects() : QVariantList();
         return true;
     }
@@ -143,7 +142,7 @@ void SelectionProxy::forgetCommonValues()
 
 bool SelectionProxy::writeKey(const QString &key, const QVariant &value)
 {
-    if (key == SelectedObjectsKey || isMarker(value) || !m_controller)
+    if (key == ArrayController::Key::selectedObjects || isMarker(value) || !m_controller)
         return true;
     for (const QVariant &element : m_controller->selectedObjects()) {
         if (QObject *object = objectValue(element))
@@ -166,33 +165,33 @@ bool SelectionProxy::automaticallyNotifiesObserversForKey(const QString &) const
 QStringList SelectionProxy::keyPathsForValuesAffectingKey(const QString &key) const
 {
     // Changes inside the selected objects come through the relay.
-    if (key == SelectedObjectsKey || key.startsWith(u'@'))
+    if (key == ArrayController::Key::selectedObjects || key.startsWith(u'@'))
         return {};
-    return { SelectedObjectsKey };
+    return { ArrayController::Key::selectedObjects };
 }
 
 void SelectionProxy::observingBeganForKey(const QString &key)
 {
-    if (key != SelectedObjectsKey && !key.startsWith(u'@') && m_controller)
+    if (key != ArrayController::Key::selectedObjects && !key.startsWith(u'@') && m_controller)
         m_relay->addKey(key, m_controller->selectedObjects());
 }
 
 QString SelectionProxy::collectionKeyForOperators() const
 {
-    return SelectedObjectsKey;
+    return ArrayController::Key::selectedObjects;
 }
 
 void SelectionProxy::willChangeSelection()
 {
     m_commonValues.clear();
-    willChangeValue(SelectedObjectsKey);
+    willChangeValue(ArrayController::Key::selectedObjects);
 }
 
 void SelectionProxy::didChangeSelection()
 {
     m_commonValues.clear();
     m_relay->follow(m_controller ? m_controller->selectedObjects() : QVariantList());
-    didChangeValue(SelectedObjectsKey);
+    didChangeValue(ArrayController::Key::selectedObjects);
 }
 
 } // namespace platform

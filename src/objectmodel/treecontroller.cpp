@@ -10,17 +10,6 @@
 #include <algorithm>
 
 namespace platform {
-namespace {
-
-const QString ContentKey = QStringLiteral("content");
-const QString ContentArrayKey = QStringLiteral("contentArray");
-const QString ArrangedObjectsKey = QStringLiteral("arrangedObjects");
-const QString SelectionIndexPathsKey = QStringLiteral("selectionIndexPaths");
-const QString SelectedObjectsKey = QStringLiteral("selectedObjects");
-const QString SelectedNodesKey = QStringLiteral("selectedNodes");
-const QString SortDescriptorsKey = QStringLiteral("sortDescriptors");
-
-} // namespace
 
 TreeController::TreeController(QObject *parent)
     : Object(parent)
@@ -52,26 +41,26 @@ void TreeController::setLeafKeyPath(const QString &keyPath)
 
 void TreeController::setSortDescriptors(const SortDescriptors &descriptors)
 {
-    willChangeValue(SortDescriptorsKey);
+    willChangeValue(Key::sortDescriptors);
     m_sortDescriptors = descriptors;
-    didChangeValue(SortDescriptorsKey);
+    didChangeValue(Key::sortDescriptors);
     rearrangeObjects();
 }
 
 void TreeController::setContent(const QVariantList &content)
 {
-    willChangeValue(ContentKey);
-    willChangeValue(ArrangedObjectsKey);
+    willChangeValue(Key::content);
+    willChangeValue(Key::arrangedObjects);
     m_content = content;
     sync(m_root.get(), arranged(m_content));
-    didChangeValue(ArrangedObjectsKey);
-    didChangeValue(ContentKey);
+    didChangeValue(Key::arrangedObjects);
+    didChangeValue(Key::content);
     dropRemovedFromSelection();
 }
 
 void TreeController::rearrangeObjects()
 {
-    willChangeValue(ArrangedObjectsKey);
+    willChangeValue(Key::arrangedObjects);
     sync(m_root.get(), arranged(m_content));
     std::vector<TreeNode *> pending;
     for (qsizetype index = 0; index < m_root->childCount(); ++index)
@@ -83,21 +72,21 @@ void TreeController::rearrangeObjects()
         for (qsizetype index = 0; index < node->childCount(); ++index)
             pending.push_back(node->childAt(index));
     }
-    didChangeValue(ArrangedObjectsKey);
+    didChangeValue(Key::arrangedObjects);
     dropRemovedFromSelection();
 }
 
 // Takes every node away and arranges the content again, for a changed meaning of children.
 void TreeController::rebuild()
 {
-    willChangeValue(ArrangedObjectsKey);
+    willChangeValue(Key::arrangedObjects);
     if (const qsizetype count = m_root->childCount()) {
         Q_EMIT nodesAboutToBeRemoved(m_root.get(), 0, count - 1);
         const auto taken = m_root->takeChildren(0, count);
         Q_EMIT nodesRemoved(m_root.get(), 0, count - 1);
     }
     sync(m_root.get(), arranged(m_content));
-    didChangeValue(ArrangedObjectsKey);
+    didChangeValue(Key::arrangedObjects);
     dropRemovedFromSelection();
 }
 
@@ -179,9 +168,9 @@ void TreeController::unwatch(TreeNode *node)
 void TreeController::observeValue(const QString &, QObject *, const QVariantMap &, void *context)
 {
     auto *node = static_cast<TreeNode *>(context);
-    willChangeValue(ArrangedObjectsKey);
+    willChangeValue(Key::arrangedObjects);
     sync(node, arranged(childObjects(node)));
-    didChangeValue(ArrangedObjectsKey);
+    didChangeValue(Key::arrangedObjects);
     dropRemovedFromSelection();
 }
 
@@ -319,20 +308,20 @@ void TreeController::changeSelection(const QList<TreeNode *> &nodes)
     const bool pathsChanged = paths != m_announcedIndexPaths;
     if (!nodesChanged && !pathsChanged)
         return;
-    willChangeValue(SelectionIndexPathsKey);
+    willChangeValue(Key::selectionIndexPaths);
     if (nodesChanged) {
-        willChangeValue(SelectedObjectsKey);
-        willChangeValue(SelectedNodesKey);
+        willChangeValue(Key::selectedObjects);
+        willChangeValue(Key::selectedNodes);
         m_selection.clear();
         for (TreeNode *node : std::as_const(wanted))
             m_selection.append(node);
     }
     m_announcedIndexPaths = paths;
     if (nodesChanged) {
-        didChangeValue(SelectedNodesKey);
-        didChangeValue(SelectedObjectsKey);
+        didChangeValue(Key::selectedNodes);
+        didChangeValue(Key::selectedObjects);
     }
-    didChangeValue(SelectionIndexPathsKey);
+    didChangeValue(Key::selectionIndexPaths);
     if (nodesChanged)
         Q_EMIT selectionChanged();
 }
@@ -414,11 +403,11 @@ IndexPath TreeController::indexPathOfObject(const QVariant &object) const
 
 bool TreeController::readKey(const QString &key, QVariant &value) const
 {
-    if (key == ContentArrayKey)
+    if (key == Key::contentArray)
         value = m_content;
-    else if (key == SelectionIndexPathsKey)
+    else if (key == Key::selectionIndexPaths)
         value = QVariant::fromValue(m_announcedIndexPaths);
-    else if (key == SortDescriptorsKey)
+    else if (key == Key::sortDescriptors)
         value = QVariant::fromValue(m_sortDescriptors);
     else
         return false;
@@ -427,11 +416,11 @@ bool TreeController::readKey(const QString &key, QVariant &value) const
 
 bool TreeController::writeKey(const QString &key, const QVariant &value)
 {
-    if (key == ContentArrayKey)
+    if (key == Key::contentArray)
         setContent(value.toList());
-    else if (key == SelectionIndexPathsKey)
+    else if (key == Key::selectionIndexPaths)
         setSelectionIndexPaths(value.value<QList<IndexPath>>());
-    else if (key == SortDescriptorsKey)
+    else if (key == Key::sortDescriptors)
         setSortDescriptors(value.value<SortDescriptors>());
     else
         return false;
@@ -440,8 +429,8 @@ bool TreeController::writeKey(const QString &key, const QVariant &value)
 
 bool TreeController::automaticallyNotifiesObserversForKey(const QString &key) const
 {
-    static const QSet<QString> announcedByHand { ContentKey, ContentArrayKey,
-        SelectionIndexPathsKey, SortDescriptorsKey };
+    static const QSet<QString> announcedByHand { Key::content, Key::contentArray,
+        Key::selectionIndexPaths, Key::sortDescriptors };
     return !announcedByHand.contains(key);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "objectmodel/controllerkeys.h"
 #include "objectmodel/keyvalueobserving.h"
 #include "objectmodel/object.h"
 #include "objectmodel/sortdescriptor.h"
@@ -41,6 +42,12 @@ class TreeController : public Object, private KeyValueObserver
     Q_PROPERTY(bool avoidsEmptySelection READ avoidsEmptySelection WRITE setAvoidsEmptySelection)
 
 public:
+    struct Key : ControllerKeys
+    {
+        static constexpr QLatin1StringView selectionIndexPaths { "selectionIndexPaths" };
+        static constexpr QLatin1StringView selectedNodes { "selectedNodes" };
+    };
+
     explicit TreeController(QObject *parent = nullptr);
     ~TreeController() override;
 

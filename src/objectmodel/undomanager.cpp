@@ -14,13 +14,6 @@ namespace {
 // Groups opened by an event close after the event's own deferred work has run.
 constexpr quint64 CloseGroupOrder = 350000;
 
-const QString CanUndoKey = QStringLiteral("canUndo");
-const QString CanRedoKey = QStringLiteral("canRedo");
-const QString UndoActionNameKey = QStringLiteral("undoActionName");
-const QString RedoActionNameKey = QStringLiteral("redoActionName");
-const QString UndoMenuItemTitleKey = QStringLiteral("undoMenuItemTitle");
-const QString RedoMenuItemTitleKey = QStringLiteral("redoMenuItemTitle");
-
 } // namespace
 
 UndoManager::UndoManager(QObject *parent)
@@ -236,13 +229,13 @@ void UndoManager::updateState()
     const QString redoName = canRedoNow ? m_stack.redoText() : QString();
     QStringList changed;
     if (canUndoNow != m_canUndo)
-        changed << CanUndoKey;
+        changed << Key::canUndo;
     if (canRedoNow != m_canRedo)
-        changed << CanRedoKey;
+        changed << Key::canRedo;
     if (undoName != m_undoActionName)
-        changed << UndoActionNameKey << UndoMenuItemTitleKey;
+        changed << Key::undoActionName << Key::undoMenuItemTitle;
     if (redoName != m_redoActionName)
-        changed << RedoActionNameKey << RedoMenuItemTitleKey;
+        changed << Key::redoActionName << Key::redoMenuItemTitle;
     if (changed.isEmpty())
         return;
     for (const QString &key : std::as_const(changed))

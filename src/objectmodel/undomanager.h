@@ -2,6 +2,7 @@
 
 #include "objectmodel/object.h"
 
+#include <QLatin1StringView>
 #include <QList>
 #include <QPointer>
 #include <QUndoStack>
@@ -12,12 +13,12 @@ namespace platform {
 
 class UndoStep;
 
-inline const QString UndoManagerCheckpointNotification
-    = QStringLiteral("NSUndoManagerCheckpointNotification");
-inline const QString UndoManagerDidUndoChangeNotification
-    = QStringLiteral("NSUndoManagerDidUndoChangeNotification");
-inline const QString UndoManagerDidRedoChangeNotification
-    = QStringLiteral("NSUndoManagerDidRedoChangeNotification");
+inline constexpr QLatin1StringView UndoManagerCheckpointNotification(
+    "NSUndoManagerCheckpointNotification");
+inline constexpr QLatin1StringView UndoManagerDidUndoChangeNotification(
+    "NSUndoManagerDidUndoChangeNotification");
+inline constexpr QLatin1StringView UndoManagerDidRedoChangeNotification(
+    "NSUndoManagerDidRedoChangeNotification");
 
 // Records undo actions in groups and plays them back. Each undoable step is a command of a
 // QUndoStack (stack()), so Qt's undo actions and views work with it; the grouping is ours:
@@ -47,6 +48,16 @@ class UndoManager : public Object
     Q_PROPERTY(int levelsOfUndo READ levelsOfUndo WRITE setLevelsOfUndo)
 
 public:
+    struct Key
+    {
+        static constexpr QLatin1StringView canUndo { "canUndo" };
+        static constexpr QLatin1StringView canRedo { "canRedo" };
+        static constexpr QLatin1StringView undoActionName { "undoActionName" };
+        static constexpr QLatin1StringView redoActionName { "redoActionName" };
+        static constexpr QLatin1StringView undoMenuItemTitle { "undoMenuItemTitle" };
+        static constexpr QLatin1StringView redoMenuItemTitle { "redoMenuItemTitle" };
+    };
+
     using Action = std::function<void()>;
 
     explicit UndoManager(QObject *parent = nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLatin1StringView>
 #include <QString>
 #include <QVariant>
 
@@ -26,8 +27,8 @@ public:
 };
 
 // The registry's own names: negating a boolean, and telling nil (or the null object) apart.
-inline const QString NegateBooleanTransformerName = QStringLiteral("NSNegateBoolean");
-inline const QString IsNilTransformerName = QStringLiteral("NSIsNil");
-inline const QString IsNotNilTransformerName = QStringLiteral("NSIsNotNil");
+inline constexpr QLatin1StringView NegateBooleanTransformerName("NSNegateBoolean");
+inline constexpr QLatin1StringView IsNilTransformerName("NSIsNil");
+inline constexpr QLatin1StringView IsNotNilTransformerName("NSIsNotNil");
 
 } // namespace platform

@@ -13,9 +13,6 @@ const char ResponderKey = 0;
 
 } // namespace
 
-const QString WindowResponder::UndoAction = QStringLiteral("undo");
-const QString WindowResponder::RedoAction = QStringLiteral("redo");
-
 WindowResponder *WindowResponder::forWindow(QWidget *window)
 {
     if (!window)

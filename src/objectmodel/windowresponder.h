@@ -18,8 +18,8 @@ namespace platform {
 class WindowResponder : public Responder
 {
 public:
-    static const QString UndoAction;
-    static const QString RedoAction;
+    static constexpr QLatin1StringView UndoAction { "undo" };
+    static constexpr QLatin1StringView RedoAction { "redo" };
 
     static WindowResponder *forWindow(QWidget *window);
 

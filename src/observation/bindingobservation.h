@@ -10,7 +10,7 @@
 
 // Binding option: a true value asks that cancelling the binding also sets the bound property
 // to nil.
-inline const QString PZNilOnCancelBindingOption = QStringLiteral("PZNilOnCancelBindingOption");
+inline constexpr QLatin1StringView PZNilOnCancelBindingOption("PZNilOnCancelBindingOption");
 
 // One binding (platform/binding.h) held from creation until cancel(), so that an owner's
 // bindings and observations are set up and torn down together. Holds neither the bound object

@@ -4,11 +4,6 @@
 
 namespace {
 
-const QString ValueBinding = QStringLiteral("value");
-const QString EnabledBinding = QStringLiteral("enabled");
-const QString HiddenBinding = QStringLiteral("hidden");
-const QString TitleBinding = QStringLiteral("title");
-
 // Nothing to edit: no selection, or a key the selection does not have.
 bool leavesNothingToEdit(const QVariant &value)
 {
@@ -28,14 +23,14 @@ void ControlAdaptor::receiveBoundValue(const QString &binding, const QVariant &s
 {
     if (!m_control)
         return;
-    if (binding == EnabledBinding) {
+    if (binding == Binding::enabled) {
         m_enabledByBinding = !platform::isMarker(value) && platform::boolValue(shown);
         updateEnabled();
-    } else if (binding == HiddenBinding) {
+    } else if (binding == Binding::hidden) {
         m_control->setHidden(!platform::isMarker(value) && platform::boolValue(shown));
-    } else if (binding == TitleBinding) {
+    } else if (binding == Binding::title) {
         showTitle(shown);
-    } else if (binding == ValueBinding) {
+    } else if (binding == Binding::value) {
         // Text controls show the null placeholder as a placeholder too, not as text to edit.
         if (platform::isMarker(value) || (isTextControl() && platform::isNilOrNull(value)))
             showPlaceholder(value, shown);

@@ -23,6 +23,15 @@ class ControlAdaptor : public QObject, public platform::BindingReceiver
     Q_PROPERTY(QVariant value READ value NOTIFY valueChanged)
 
 public:
+    // The bindings every kind of control takes.
+    struct Binding
+    {
+        static constexpr QLatin1StringView value { "value" };
+        static constexpr QLatin1StringView enabled { "enabled" };
+        static constexpr QLatin1StringView hidden { "hidden" };
+        static constexpr QLatin1StringView title { "title" };
+    };
+
     explicit ControlAdaptor(QWidget *control);
 
     QWidget *control() const { return m_control; }

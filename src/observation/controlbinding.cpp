@@ -4,6 +4,7 @@
 #include "observation/checkboxadaptor.h"
 #include "observation/colorbuttonadaptor.h"
 #include "observation/comboboxadaptor.h"
+#include "observation/controladaptor.h"
 #include "observation/dateeditadaptor.h"
 #include "observation/lineeditadaptor.h"
 #include "observation/slideradaptor.h"
@@ -32,7 +33,7 @@ ControlAdaptor *makeAdaptor(QWidget *control)
 
 QString directKey(const QString &binding)
 {
-    return binding == QLatin1String("title") ? QStringLiteral("text") : binding;
+    return binding == ControlAdaptor::Binding::title ? QStringLiteral("text") : binding;
 }
 
 } // namespace

@@ -17,11 +17,11 @@ class RunLoop;
 class PZDelayedInvocationCheckpoints;
 
 // Posted before a window displays: every pending delayed invocation runs its block then.
-inline const QString PZDelayedInvocationCheckpointNotification
-    = QStringLiteral("PZDelayedInvocationCheckpointNotification");
+inline constexpr QLatin1StringView PZDelayedInvocationCheckpointNotification(
+    "PZDelayedInvocationCheckpointNotification");
 // Posted first, with the window as sender; nothing in the system listens to it.
-inline const QString PZWindowDisplayCheckpointNotification
-    = QStringLiteral("PZWindowDisplayCheckpointNotification");
+inline constexpr QLatin1StringView PZWindowDisplayCheckpointNotification(
+    "PZWindowDisplayCheckpointNotification");
 
 // A block that runs once per scheduling, a little later on the run loop, however often it was
 // scheduled meanwhile: through an ordered run-loop perform (order 349999 by default, so before

@@ -109,7 +109,7 @@ void PZMergeKeyValueChange(std::optional<QVariantMap> &pending, const QVariantMa
         pending = change;
         return;
     }
-    for (const QString &key :
+    for (QLatin1StringView key :
         { KeyValueChangeKindKey, KeyValueChangeNewKey, KeyValueChangeNotificationIsPriorKey }) {
         if (change.contains(key))
             pending->insert(key, change.value(key));

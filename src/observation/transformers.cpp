@@ -9,11 +9,11 @@
 #include <limits>
 #include <mutex>
 
-const QString PZIsNotEmptyTransformerName = QStringLiteral("PZIsNotEmptyTransformerName");
-const QString PZPercentValueTransformerName = QStringLiteral("PZPercentValueTransformerName");
-const QString PZPointerToStringTransformerName = QStringLiteral("PZPointerToStringTransformerName");
-const QString PZFirstInArrayTransformerName = QStringLiteral("PZFirstInArrayTransformerName");
-const QString PZNilOrNoTransformerName = QStringLiteral("PZNilOrNoTransformerName");
+const QLatin1StringView PZIsNotEmptyTransformerName("PZIsNotEmptyTransformerName");
+const QLatin1StringView PZPercentValueTransformerName("PZPercentValueTransformerName");
+const QLatin1StringView PZPointerToStringTransformerName("PZPointerToStringTransformerName");
+const QLatin1StringView PZFirstInArrayTransformerName("PZFirstInArrayTransformerName");
+const QLatin1StringView PZNilOrNoTransformerName("PZNilOrNoTransformerName");
 
 namespace {
 

@@ -10,12 +10,13 @@
 // They are registered with platform::ValueTransformer's registry when this library's
 // transformers are linked in (a static initializer) and by PZRegisterValueTransformers(), which
 // the application calls at start-up so that a name looked up before any use is found too.
+// The names are defined beside the registration, so that a program naming one links it in.
 
-extern const QString PZIsNotEmptyTransformerName;
-extern const QString PZPercentValueTransformerName;
-extern const QString PZPointerToStringTransformerName;
-extern const QString PZFirstInArrayTransformerName;
-extern const QString PZNilOrNoTransformerName;
+extern const QLatin1StringView PZIsNotEmptyTransformerName;
+extern const QLatin1StringView PZPercentValueTransformerName;
+extern const QLatin1StringView PZPointerToStringTransformerName;
+extern const QLatin1StringView PZFirstInArrayTransformerName;
+extern const QLatin1StringView PZNilOrNoTransformerName;
 
 // Registers the five under their names; calling again changes nothing.
 void PZRegisterValueTransformers();

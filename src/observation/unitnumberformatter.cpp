@@ -1,5 +1,6 @@
 #include "observation/unitnumberformatter.h"
 
+#include "platform/attributedstrings.h"
 #include "platform/value.h"
 
 #include <QCoreApplication>
@@ -138,7 +139,7 @@ platform::AttributedString PZUnitNumberFormatter::attributedStringForObjectValue
         return text;
     }
     QVariantMap unitAttributes = defaultAttributes;
-    unitAttributes.insert(PZForegroundColorAttributeName,
+    unitAttributes.insert(platform::attributedstrings::ForegroundColorAttribute,
         QVariant::fromValue(platform::Color::named(
             QStringLiteral("System"), QStringLiteral("disabledControlTextColor"))));
     const qsizetype numberLength = text.string.size() - m_unit.size();

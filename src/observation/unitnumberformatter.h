@@ -7,9 +7,6 @@
 
 #include <memory>
 
-// Attribute name of the text colour in attributed strings.
-inline const QString PZForegroundColorAttributeName = QStringLiteral("NSColor");
-
 // A number formatter (ICU) that shows a unit behind the number: "3 px" for display, "3" for
 // editing, and that reads "3 px", "3px " and "3" alike. The number editor puts one on its text
 // field. With no unit (or an empty one) it behaves as a plain number formatter. Used on the

@@ -4,6 +4,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QLatin1StringView>
 #include <QObject>
 #include <QVariantList>
 
@@ -13,14 +14,13 @@
 // that the Bonjour publisher and browser share.
 namespace platform::avahi {
 
-inline const QString serviceName = QStringLiteral("org.freedesktop.Avahi");
-inline const QString serverInterface = QStringLiteral("org.freedesktop.Avahi.Server");
+inline constexpr QLatin1StringView serviceName("org.freedesktop.Avahi");
+inline constexpr QLatin1StringView serverInterface("org.freedesktop.Avahi.Server");
 // Where avahi 0.8 keeps the methods that make a browser without starting it.
-inline const QString server2Interface = QStringLiteral("org.freedesktop.Avahi.Server2");
-inline const QString entryGroupInterface = QStringLiteral("org.freedesktop.Avahi.EntryGroup");
-inline const QString serviceBrowserInterface
-    = QStringLiteral("org.freedesktop.Avahi.ServiceBrowser");
-inline const QString collisionError = QStringLiteral("org.freedesktop.Avahi.CollisionError");
+inline constexpr QLatin1StringView server2Interface("org.freedesktop.Avahi.Server2");
+inline constexpr QLatin1StringView entryGroupInterface("org.freedesktop.Avahi.EntryGroup");
+inline constexpr QLatin1StringView serviceBrowserInterface("org.freedesktop.Avahi.ServiceBrowser");
+inline constexpr QLatin1StringView collisionError("org.freedesktop.Avahi.CollisionError");
 
 inline constexpr int anyInterface = -1;
 inline constexpr int anyProtocol = -1;
@@ -35,7 +35,7 @@ enum EntryGroupState {
 };
 
 // The domain of errors about Bonjour: the daemon cannot be reached (1) or refused (2).
-inline const QString errorDomain = QStringLiteral("OcellanBonjour");
+inline constexpr QLatin1StringView errorDomain("OcellanBonjour");
 enum ErrorCode { Unreachable = 1, Refused = 2 };
 
 QDBusConnection bus();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLatin1StringView>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -22,8 +23,8 @@
 // run loop is used only from its own thread.
 namespace platform {
 
-inline const QString DefaultRunLoopMode = QStringLiteral("NSDefaultRunLoopMode");
-inline const QString RunLoopCommonModes = QStringLiteral("NSRunLoopCommonModes");
+inline constexpr QLatin1StringView DefaultRunLoopMode("NSDefaultRunLoopMode");
+inline constexpr QLatin1StringView RunLoopCommonModes("NSRunLoopCommonModes");
 
 class RunLoop : public QObject
 {

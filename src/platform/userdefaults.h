@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLatin1StringView>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
@@ -20,8 +21,8 @@ class QSettings;
 // Used on the main thread.
 namespace platform {
 
-inline const QString UserDefaultsDidChangeNotification
-    = QStringLiteral("NSUserDefaultsDidChangeNotification");
+inline constexpr QLatin1StringView UserDefaultsDidChangeNotification(
+    "NSUserDefaultsDidChangeNotification");
 
 class UserDefaults : public QObject
 {

@@ -23,10 +23,16 @@ const char itemContext = 0;
 
 // The keys whose change rebuilds every item view: they decide the kind of view and what it
 // sends.
-const QStringList rebuildingKeys { QStringLiteral("type"), QStringLiteral("target"),
-    QStringLiteral("action"), QStringLiteral("view"), QStringLiteral("menu") };
-const QStringList constraintKeys { QStringLiteral("minSize"), QStringLiteral("maxSize"),
-    QStringLiteral("edgeInsets") };
+QStringList rebuildingKeys()
+{
+    return { QStringLiteral("type"), QStringLiteral("target"), QStringLiteral("action"),
+        QStringLiteral("view"), QStringLiteral("menu") };
+}
+
+QStringList constraintKeys()
+{
+    return { QStringLiteral("minSize"), QStringLiteral("maxSize"), QStringLiteral("edgeInsets") };
+}
 
 platform::Responder *chainTarget(const QString &action, QWidget *window)
 {
@@ -195,9 +201,9 @@ void PZActionBar::updateItemViews()
     for (PZActionBarItem *item : items) {
         m_items.append(item);
         addObservationWithObject(
-            this, item, rebuildingKeys, PZChangedObservingOption, rebuild, &itemContext);
+            this, item, rebuildingKeys(), PZChangedObservingOption, rebuild, &itemContext);
         addObservationWithObject(
-            this, item, constraintKeys, PZChangedObservingOption, relayout, &itemContext);
+            this, item, constraintKeys(), PZChangedObservingOption, relayout, &itemContext);
         QWidget *view = makeItemView(item);
         views.append(view);
     }

@@ -6,7 +6,7 @@
 // ("Red", "Window Background Color") and a display name back into that colour. nil and the
 // null object give nil, selection markers pass unchanged; an unknown colour is named "" and an
 // unknown name gives black. Registered under PZColorNameTransformerName.
-inline const QString PZColorNameTransformerName = QStringLiteral("PZColorNameTransformerName");
+inline constexpr QLatin1StringView PZColorNameTransformerName("PZColorNameTransformerName");
 
 class PZColorNameTransformer : public platform::ValueTransformer
 {

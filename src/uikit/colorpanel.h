@@ -6,10 +6,10 @@
 
 class QColorDialog;
 
-inline const QString PZColorPanelColorDidChangeNotification
-    = QStringLiteral("NSColorPanelColorDidChangeNotification");
-inline const QString PZColorPanelWillCloseNotification
-    = QStringLiteral("NSWindowWillCloseNotification");
+inline constexpr QLatin1StringView PZColorPanelColorDidChangeNotification(
+    "NSColorPanelColorDidChangeNotification");
+inline constexpr QLatin1StringView PZColorPanelWillCloseNotification(
+    "NSWindowWillCloseNotification");
 
 // The one colour panel of the process: a non-modal colour dialog without OK and Cancel,
 // alpha shown. It reports each change by posting the colour-did-change notification, sending

@@ -11,8 +11,8 @@ class QMenu;
 class QAction;
 class PZColorMenuItemView;
 
-inline const QString PZColorPopUpButtonDidBecomeActiveNotification
-    = QStringLiteral("PZColorPopUpButtonDidBecomeActiveNotification");
+inline constexpr QLatin1StringView PZColorPopUpButtonDidBecomeActiveNotification(
+    "PZColorPopUpButtonDidBecomeActiveNotification");
 
 // The control that edits colour values. Its face shows a swatch of the selected colour, a thin
 // separator and the colour's name; a click on the swatch takes over (or gives up) the shared

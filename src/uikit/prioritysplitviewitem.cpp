@@ -7,11 +7,6 @@
 
 namespace {
 
-const QString kMinLengthKey = QStringLiteral("minLength");
-const QString kMaxLengthKey = QStringLiteral("maxLength");
-const QString kPriorityIndexKey = QStringLiteral("priorityIndex");
-const QString kCollapsibleKey = QStringLiteral("collapsible");
-
 // A length that is not a finite number would poison every later layout sum.
 qreal decodedLength(const QVariantMap &coder, const QString &key)
 {
@@ -22,7 +17,7 @@ qreal decodedLength(const QVariantMap &coder, const QString &key)
 
 uint decodedPriority(const QVariantMap &coder)
 {
-    const QVariant value = coder.value(kPriorityIndexKey);
+    const QVariant value = coder.value(PZPrioritySplitViewItem::CoderKey::priorityIndex);
     if (!platform::isNumber(value))
         return 0;
     const int type = value.metaType().id();
@@ -52,18 +47,18 @@ PZPrioritySplitViewItem::PZPrioritySplitViewItem(
 
 void PZPrioritySplitViewItem::encodeWithCoder(QVariantMap *coder) const
 {
-    coder->insert(kMinLengthKey, double(m_minLength));
-    coder->insert(kMaxLengthKey, double(m_maxLength));
-    coder->insert(kPriorityIndexKey, qulonglong(m_priorityIndex));
-    coder->insert(kCollapsibleKey, m_collapsible);
+    coder->insert(CoderKey::minLength, double(m_minLength));
+    coder->insert(CoderKey::maxLength, double(m_maxLength));
+    coder->insert(CoderKey::priorityIndex, qulonglong(m_priorityIndex));
+    coder->insert(CoderKey::collapsible, m_collapsible);
 }
 
 PZPrioritySplitViewItem *PZPrioritySplitViewItem::fromCoder(
     const QVariantMap &coder, QObject *parent)
 {
-    const QVariant collapsible = coder.value(kCollapsibleKey);
-    return new PZPrioritySplitViewItem(decodedLength(coder, kMinLengthKey),
-        decodedLength(coder, kMaxLengthKey), decodedPriority(coder),
+    const QVariant collapsible = coder.value(CoderKey::collapsible);
+    return new PZPrioritySplitViewItem(decodedLength(coder, CoderKey::minLength),
+        decodedLength(coder, CoderKey::maxLength), decodedPriority(coder),
         platform::isNumber(collapsible) && collapsible.toBool(), parent);
 }
 

@@ -16,6 +16,15 @@ class PZPrioritySplitViewItem : public QObject
     Q_PROPERTY(bool collapsible READ isCollapsible WRITE setCollapsible NOTIFY collapsibleChanged)
 
 public:
+    // The keys of an item's keyed coding.
+    struct CoderKey
+    {
+        static constexpr QLatin1StringView minLength { "minLength" };
+        static constexpr QLatin1StringView maxLength { "maxLength" };
+        static constexpr QLatin1StringView priorityIndex { "priorityIndex" };
+        static constexpr QLatin1StringView collapsible { "collapsible" };
+    };
+
     PZPrioritySplitViewItem(qreal minLength, qreal maxLength, uint priorityIndex, bool collapsible,
         QObject *parent = nullptr);
 

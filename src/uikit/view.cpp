@@ -95,11 +95,6 @@ void PZView::setOpaque(bool opaque)
 
 namespace {
 
-const QString kFlippedKey = QStringLiteral("PZIsFlippedKey");
-const QString kOpaqueKey = QStringLiteral("PZOpaqueKey");
-const QString kBackgroundColorKey = QStringLiteral("PZBackgroundColorKey");
-const QString kBorderColorKey = QStringLiteral("PZBorderColorKey");
-
 void encodeColor(QVariantMap *coder, const QString &key, const QColor &color)
 {
     if (color.isValid())
@@ -130,18 +125,18 @@ bool decodedFlag(const QVariantMap &coder, const QString &key)
 
 void PZView::encodeWithCoder(QVariantMap *coder) const
 {
-    coder->insert(kFlippedKey, m_flipped);
-    coder->insert(kOpaqueKey, m_opaque);
-    encodeColor(coder, kBackgroundColorKey, m_backgroundColor);
-    encodeColor(coder, kBorderColorKey, m_borderColor);
+    coder->insert(CoderKey::flipped, m_flipped);
+    coder->insert(CoderKey::opaque, m_opaque);
+    encodeColor(coder, CoderKey::backgroundColor, m_backgroundColor);
+    encodeColor(coder, CoderKey::borderColor, m_borderColor);
 }
 
 void PZView::decodeWithCoder(const QVariantMap &coder)
 {
-    setFlipped(decodedFlag(coder, kFlippedKey));
-    setOpaque(decodedFlag(coder, kOpaqueKey));
-    setBackgroundColor(decodedColor(coder, kBackgroundColorKey));
-    setBorderColor(decodedColor(coder, kBorderColorKey));
+    setFlipped(decodedFlag(coder, CoderKey::flipped));
+    setOpaque(decodedFlag(coder, CoderKey::opaque));
+    setBackgroundColor(decodedColor(coder, CoderKey::backgroundColor));
+    setBorderColor(decodedColor(coder, CoderKey::borderColor));
 }
 
 PZViewController *PZView::viewController() const

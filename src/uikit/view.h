@@ -24,6 +24,15 @@ class PZView : public QWidget, public platform::Responder
     Q_PROPERTY(bool installed READ isInstalled NOTIFY installedChanged)
 
 public:
+    // The keys of a view's keyed coding.
+    struct CoderKey
+    {
+        static constexpr QLatin1StringView flipped { "PZIsFlippedKey" };
+        static constexpr QLatin1StringView opaque { "PZOpaqueKey" };
+        static constexpr QLatin1StringView backgroundColor { "PZBackgroundColorKey" };
+        static constexpr QLatin1StringView borderColor { "PZBorderColorKey" };
+    };
+
     explicit PZView(QWidget *parent = nullptr);
     ~PZView() override;
 

@@ -6,6 +6,9 @@
 // sends and the results the companion answers with, and the keys of their dictionaries.
 namespace wire {
 
+// The Bonjour service type Ocellan announces and the companion browses for.
+inline constexpr QLatin1StringView serviceType("_ocellan._tcp");
+
 namespace command {
 inline constexpr QLatin1StringView getInfo("get-info");
 inline constexpr QLatin1StringView setTypes("set-types");

@@ -1,5 +1,7 @@
 #include "wire/typesfactory.h"
 
+#include "wire/names.h"
+
 #include <QVariantMap>
 
 #include <span>
@@ -413,11 +415,11 @@ QVariantList PZTypesFactory::createTypes() const
     types.reserve(std::size(entries));
     for (const Entry &entry : entries) {
         QVariantMap type;
-        type.insert(QStringLiteral("class"), QString::fromLatin1(entry.className));
-        type.insert(QStringLiteral("categories"),
+        type.insert(wire::key::className, QString::fromLatin1(entry.className));
+        type.insert(wire::key::categories,
             entry.category ? QVariantList { QString::fromLatin1(entry.category) } : QVariantList());
-        type.insert(QStringLiteral("properties"), stringList(entry.properties));
-        type.insert(QStringLiteral("components"), stringList(entry.components));
+        type.insert(wire::key::properties, stringList(entry.properties));
+        type.insert(wire::key::components, stringList(entry.components));
         types.append(type);
     }
     return types;

@@ -379,7 +379,7 @@ private slots:
         panel->setColor(Qt::green);
         QCOMPARE(fixture.first->writes, 1);
         const AttributedString sent = overTheWire(fixture.first->value());
-        QCOMPARE(strings::attributesAt(sent, 1).value(QString(strings::BackgroundColorAttribute)),
+        QCOMPARE(strings::attributesAt(sent, 1).value(strings::BackgroundColorAttribute),
             QVariant::fromValue(Color::fromQColor(Qt::green)));
 
         panel->close();

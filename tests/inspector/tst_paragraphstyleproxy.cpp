@@ -34,13 +34,13 @@ AttributedString twoStyledParagraphs()
 ParagraphStyle styleAt(const AttributedString &text, qsizetype index)
 {
     return strings::attributesAt(text, index)
-        .value(QString(strings::ParagraphStyleAttribute))
+        .value(strings::ParagraphStyleAttribute)
         .value<ParagraphStyle>();
 }
 
 bool hasStyleAt(const AttributedString &text, qsizetype index)
 {
-    return strings::attributesAt(text, index).contains(QString(strings::ParagraphStyleAttribute));
+    return strings::attributesAt(text, index).contains(strings::ParagraphStyleAttribute);
 }
 
 } // namespace

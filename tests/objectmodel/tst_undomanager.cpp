@@ -236,7 +236,7 @@ void TestUndoManager::notificationsAndObservableState()
     QStringList heard;
     auto *center = NotificationCenter::defaultCenter();
     QList<NotificationCenter::ObserverId> ids;
-    for (const QString &name : { UndoManagerCheckpointNotification,
+    for (QLatin1StringView name : { UndoManagerCheckpointNotification,
              UndoManagerDidUndoChangeNotification, UndoManagerDidRedoChangeNotification }) {
         ids << center->addObserver(
             name, &undoManager, [&heard](const Notification &note) { heard << note.name; });

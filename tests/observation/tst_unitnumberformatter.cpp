@@ -1,6 +1,9 @@
 #include "observation/unitnumberformatter.h"
+#include "platform/attributedstrings.h"
 
 #include <QtTest>
+
+namespace strings = platform::attributedstrings;
 
 using Style = PZUnitNumberFormatter::NumberStyle;
 
@@ -130,12 +133,12 @@ void tst_UnitNumberFormatter::attributedUnit()
             run.attributes.value(QStringLiteral("NSFont")), QVariant(QStringLiteral("System")));
     }
     QCOMPARE(lengths, runLengths);
-    const QVariant colour = text.runs.last().attributes.value(PZForegroundColorAttributeName);
+    const QVariant colour = text.runs.last().attributes.value(strings::ForegroundColorAttribute);
     QTEST(colour.isValid(), "lastIsDisabled");
     if (colour.isValid())
         QCOMPARE(
             colour.value<platform::Color>().colorName, QStringLiteral("disabledControlTextColor"));
-    QVERIFY(!text.runs.first().attributes.contains(PZForegroundColorAttributeName));
+    QVERIFY(!text.runs.first().attributes.contains(strings::ForegroundColorAttribute));
 }
 
 QTEST_MAIN(tst_UnitNumberFormatter)

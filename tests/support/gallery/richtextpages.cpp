@@ -44,15 +44,14 @@ platform::AttributedString sampleText()
                                                      "rich text: fonts, colours and paragraphs."),
         {} };
     text = strings::normalized(text);
+    strings::setAttribute(&text, strings::FontAttribute, font("DejaVu Sans-Bold", 13), 0, 14);
     strings::setAttribute(
-        &text, QString(strings::FontAttribute), font("DejaVu Sans-Bold", 13), 0, 14);
+        &text, strings::ParagraphStyleAttribute, QVariant::fromValue(centred), 0, 14);
     strings::setAttribute(
-        &text, QString(strings::ParagraphStyleAttribute), QVariant::fromValue(centred), 0, 14);
-    strings::setAttribute(&text, QString(strings::FontAttribute), font("DejaVu Serif", 11), 14,
-        text.string.size() - 14);
-    strings::setAttribute(&text, QString(strings::ForegroundColorAttribute),
+        &text, strings::FontAttribute, font("DejaVu Serif", 11), 14, text.string.size() - 14);
+    strings::setAttribute(&text, strings::ForegroundColorAttribute,
         QVariant::fromValue(Color::rgb(0.75, 0.1, 0.1)), 56, 7);
-    strings::setAttribute(&text, QString(strings::BackgroundColorAttribute),
+    strings::setAttribute(&text, strings::BackgroundColorAttribute,
         QVariant::fromValue(Color::rgb(1, 0.95, 0.6)), 49, 5);
     return text;
 }
