@@ -43,22 +43,61 @@ QList<PZStubComponent *> twoDatePickers(QObject *parent)
             properties(0, 0xC0, false, QDateTime(day.addDays(1), QTime(9, 30))), parent) };
 }
 
+// Two push buttons that differ in their state and title.
+QList<PZStubComponent *> twoButtons(QObject *parent)
+{
+    const QStringList types
+        = { QStringLiteral("NSButton"), QStringLiteral("NSControl"), QStringLiteral("NSView") };
+    const QStringList categories = { QStringLiteral("NSButtonCategory") };
+    auto properties = [](int state, const QString &title) {
+        return QVariantMap {
+            { QStringLiteral("bezelStyle"), 1 },
+            { QStringLiteral("bordered"), true },
+            { QStringLiteral("transparent"), false },
+            { QStringLiteral("state"), state },
+            { QStringLiteral("allowsMixedState"), false },
+            { QStringLiteral("title"), title },
+            { QStringLiteral("alternateTitle"), QString() },
+            { QStringLiteral("alignment"), 2 },
+            { QStringLiteral("font"),
+                QVariant::fromValue(platform::Font { QStringLiteral("Noto Sans"), 13 }) },
+            { QStringLiteral("pzImageNamed"), QStringLiteral("NSActionTemplate") },
+            { QStringLiteral("pzAlternateImageNamed"), QVariant() },
+            { QStringLiteral("imagePosition"), 2 },
+            { QStringLiteral("imageScaling"), 0 },
+            { QStringLiteral("pzSoundNamed"), QVariant() },
+        };
+    };
+    return { new PZStubComponent(types, categories, properties(1, QStringLiteral("Save")), parent),
+        new PZStubComponent(types, categories, properties(0, QStringLiteral("Cancel")), parent) };
+}
+
+// The Attributes pane of the built-in layout over the components that the function makes.
+QWidget *attributesOver(QList<PZStubComponent *> (*components)(QObject *), int height)
+{
+    auto *host = new QWidget;
+    auto *owner = new PZStubLayoutOwner(host);
+    owner->setImageResources(
+        { QStringLiteral("NSActionTemplate"), QStringLiteral("NSAddTemplate") });
+    owner->setSoundResources({ QStringLiteral("Basso"), QStringLiteral("Glass") });
+    auto *inspector = PZInspectorFactory::createTabbedInspector(owner).release();
+    inspector->setParent(host);
+    inspector->selectInspector(1);
+    QWidget *view = inspector->view();
+    view->setParent(host);
+    view->setFixedSize(280, height);
+    host->setFixedSize(280, height);
+    // The selection comes once the tree exists, as it does in the components inspector.
+    owner->inspect(components(owner));
+    return host;
+}
+
 } // namespace
 
 void addLayoutPages(Gallery &gallery)
 {
-    gallery.addPage(QStringLiteral("Built-in layout: Attributes over two date pickers"), [] {
-        auto *host = new QWidget;
-        auto *owner = new PZStubLayoutOwner(host);
-        auto *inspector = PZInspectorFactory::createTabbedInspector(owner).release();
-        inspector->setParent(host);
-        inspector->selectInspector(1);
-        QWidget *view = inspector->view();
-        view->setParent(host);
-        view->setFixedSize(280, 700);
-        host->setFixedSize(280, 700);
-        // The selection comes once the tree exists, as it does in the components inspector.
-        owner->inspect(twoDatePickers(owner));
-        return host;
-    });
+    gallery.addPage(QStringLiteral("Built-in layout: Attributes over two date pickers"),
+        [] { return attributesOver(twoDatePickers, 700); });
+    gallery.addPage(QStringLiteral("Built-in layout: Attributes over two buttons"),
+        [] { return attributesOver(twoButtons, 900); });
 }
