@@ -9,6 +9,7 @@
 #include "inspector/inspectortextenumerationproperty.h"
 #include "layout/inspectorfactory.h"
 #include "platform/value.h"
+#include "platform/valuetypes.h"
 #include "stublayoutowner.h"
 
 #include <QtTest>
@@ -153,10 +154,13 @@ void ControlInspectorsTest::shownForTheControlAloneEditedThroughItsName()
     ShownInspector shown(entry, owner);
     QVERIFY(!shown.inspector()->isVisible());
 
-    PZStubComponent *alone = control(&owner, type, values, { { key, 7 } });
+    const QVariant value = firstRow.kind == PZLayoutKind::Color
+        ? QVariant::fromValue(platform::Color::rgb(0.5, 0.25, 1.0))
+        : QVariant(7);
+    PZStubComponent *alone = control(&owner, type, values, { { key, value } });
     owner.inspect({ alone });
     QTRY_VERIFY(shown.inspector()->isVisible());
-    QVERIFY(platform::isEqual(shown.editors(1, 1).value(0)->reflectedValue(), 7));
+    QVERIFY(platform::isEqual(shown.editors(1, 1).value(0)->reflectedValue(), value));
 
     auto *other = cell.isEmpty()
         ? new PZStubComponent({ QStringLiteral("NSView") }, {}, {}, &owner)
@@ -170,24 +174,28 @@ void ControlInspectorsTest::elementFlagsAreWrittenBitByBit_data()
 {
     QTest::addColumn<QVariantList>("flags");
     QTest::addColumn<int>("editor");
+    // The value picked in a pop-up, or the state a checkbox shows before its click.
     QTest::addColumn<QVariant>("choice");
     QTest::addColumn<QVariantList>("expected");
     QTest::addColumn<QList<int>>("writes");
 
-    const QVariant toggle; // a click on a checkbox
+    // A checkbox is clicked once it shows its state over the pickers.
+    const QVariant on = int(Qt::Checked);
+    const QVariant off = int(Qt::Unchecked);
+    const QVariant mixed = int(Qt::PartiallyChecked);
     QTest::newRow("Month and Year over 0xFE")
         << QVariantList { 0xFE } << 0 << QVariant(0xC0) << QVariantList { 0xDE } << QList { 1 };
     QTest::newRow("no time over 0xFE")
         << QVariantList { 0xFE } << 1 << QVariant(0) << QVariantList { 0xF0 } << QList { 1 };
     QTest::newRow("Time Zone off over 0xFE")
-        << QVariantList { 0xFE } << 2 << toggle << QVariantList { 0xEE } << QList { 1 };
+        << QVariantList { 0xFE } << 2 << on << QVariantList { 0xEE } << QList { 1 };
     QTest::newRow("Era on over 0xFE")
-        << QVariantList { 0xFE } << 3 << toggle << QVariantList { 0x1FE } << QList { 1 };
+        << QVariantList { 0xFE } << 3 << off << QVariantList { 0x1FE } << QList { 1 };
     QTest::newRow("Month and Year over 0xFE and 0xC0")
         << QVariantList { 0xFE, 0xC0 } << 0 << QVariant(0xC0) << QVariantList { 0xDE, 0xC0 }
         << QList { 1, 0 };
     QTest::newRow("mixed Time Zone over 0xF0 and 0xE0 turned on") << QVariantList { 0xF0,
-        0xE0 } << 2 << toggle << QVariantList { 0xF0, 0xF0 } << QList { 0, 1 };
+        0xE0 } << 2 << mixed << QVariantList { 0xF0, 0xF0 } << QList { 0, 1 };
     // A combination that no choice lists is replaced under the mask alone.
     QTest::newRow("Hour and Minute over 0x109")
         << QVariantList { 0x109 } << 1 << QVariant(0x0C) << QVariantList { 0x10D } << QList { 1 };
@@ -218,8 +226,9 @@ void ControlInspectorsTest::elementFlagsAreWrittenBitByBit()
         popUp->selectItemAtIndex(row);
     } else {
         auto *checkbox = shown.editor<PZInspectorBooleanProperty>(1, 3, editor);
-        QVERIFY(checkbox);
-        QTRY_VERIFY(checkbox->checkbox());
+        QVERIFY(checkbox && checkbox->checkbox());
+        QTRY_VERIFY(checkbox->checkbox()->isEnabled());
+        QTRY_COMPARE(int(checkbox->checkbox()->checkState()), choice.toInt());
         checkbox->checkbox()->click();
     }
 
