@@ -8,6 +8,7 @@
 #include "observation/objectsequal.h"
 #include "platform/log.h"
 #include "platform/value.h"
+#include "wire/names.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -553,6 +554,13 @@ void PZInterfaceComponent::setValueForUndefinedKey(const QVariant &value, const 
     const QVariant newValue = platform::nullForNil(value);
     QVariantMap properties = m_properties;
     properties.insert(key, newValue);
+    // The attributes held for the previous segment would be shown, edited and given to undo as
+    // those of the new one; they stay unknown until the target reports the new segment's.
+    if (key == wire::property::currentInspectedSegment && PZObjectsDiffer(oldValue, newValue)) {
+        for (auto it = properties.begin(); it != properties.end(); ++it)
+            if (it.key().endsWith(wire::property::inspectedSegmentSuffix))
+                it.value() = platform::nullObject();
+    }
     setProperties(properties);
     if (PZInterfaceComponentDelegate *receiver = delegate()) {
         receiver->interfaceComponentDidChangeValueForKey(this, key,

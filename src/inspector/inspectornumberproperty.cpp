@@ -256,6 +256,7 @@ void PZInspectorNumberProperty::updateView()
         text = platform::isNumber(value) ? m_formatter->stringForObjectValue(value)
                                          : value.toString();
     m_textField->setText(text);
+    m_shownText = text;
     m_textField->setReadOnly(
         marker && !platform::isMarker(value, platform::MarkerKind::MultipleValues));
     m_textField->setEnabled(enabled);
@@ -304,8 +305,10 @@ void PZInspectorNumberProperty::commitText()
     }
     const QVariant current = reflectedValue();
     const QString text = m_textField->text();
-    // A field showing a marker holds no number of its own: only a typed one is written.
-    if (platform::isMarker(current) && text.trimmed().isEmpty()) {
+    // Only a changed text is written: the shown text may have fewer fraction digits than the
+    // value, which must not come back rounded. A field showing a marker holds no number of its
+    // own, so emptying it writes nothing either.
+    if (text == m_shownText || (platform::isMarker(current) && text.trimmed().isEmpty())) {
         updateView();
         return;
     }

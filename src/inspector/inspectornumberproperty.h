@@ -132,6 +132,8 @@ private:
 
     std::unique_ptr<PZUnitNumberFormatter> m_formatter;
     QPointer<QLineEdit> m_textField;
+    // The text the field was last given; a commit of the same text writes nothing.
+    QString m_shownText;
     QPointer<PZStepper> m_stepper;
     QPointer<QAbstractSlider> m_slider;
     QPointer<QLabel> m_label;

@@ -32,8 +32,37 @@ extern const PZInspectorTable PZConstraintInspectorTable;
 inline constexpr int PZSizePaneEntryCount = 15;
 extern const PZPaneEntry PZSizePaneEntries[PZSizePaneEntryCount];
 
+// Pop-up button, button and combo box.
+extern const PZInspectorTable PZPopUpButtonInspectorTable;
+extern const PZInspectorTable PZButtonInspectorTable;
+extern const PZInspectorTable PZComboBoxInspectorTable;
+
 // Box, browser, collection view, colour well and date picker.
+extern const PZInspectorTable PZBoxInspectorTable;
+extern const PZInspectorTable PZBrowserInspectorTable;
+extern const PZInspectorTable PZCollectionViewInspectorTable;
+extern const PZInspectorTable PZColorWellInspectorTable;
 extern const PZInspectorTable PZDatePickerInspectorTable;
+
+// Image view, level indicator, matrix, outline view and path control.
+extern const PZInspectorTable PZImageViewInspectorTable;
+extern const PZInspectorTable PZLevelIndicatorInspectorTable;
+extern const PZInspectorTable PZMatrixInspectorTable;
+extern const PZInspectorTable PZOutlineViewInspectorTable;
+extern const PZInspectorTable PZPathControlInspectorTable;
+
+// Progress indicator, scroller, scroll view, search field and secure text field.
+extern const PZInspectorTable PZProgressIndicatorInspectorTable;
+extern const PZInspectorTable PZScrollerInspectorTable;
+extern const PZInspectorTable PZScrollViewInspectorTable;
+extern const PZInspectorTable PZSearchFieldInspectorTable;
+extern const PZInspectorTable PZSecureTextFieldInspectorTable;
+
+// Segmented control, slider, split view and stepper.
+extern const PZInspectorTable PZSegmentedControlInspectorTable;
+extern const PZInspectorTable PZSliderInspectorTable;
+extern const PZInspectorTable PZSplitViewInspectorTable;
+extern const PZInspectorTable PZStepperInspectorTable;
 
 // Formatters.
 extern const PZInspectorTable PZByteCountFormatterInspectorTable;

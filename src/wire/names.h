@@ -68,4 +68,12 @@ inline constexpr QLatin1StringView parent("parent");
 inline constexpr QLatin1StringView layoutManaged("layoutManaged");
 } // namespace key
 
+// Component properties whose meaning Ocellan relies on.
+namespace property {
+// A segmented control's current segment, and the ending of the keys that hold that segment's
+// attributes: they describe the segment that the target last reported as current.
+inline constexpr QLatin1StringView currentInspectedSegment("pzCurrentInspectedSegment");
+inline constexpr QLatin1StringView inspectedSegmentSuffix("ForInspectedSegment");
+} // namespace property
+
 } // namespace wire

@@ -82,6 +82,8 @@ private Q_SLOTS:
     void readingUndeclaredKeys();
     void writingUndeclaredKeysIsAnEdit_data();
     void writingUndeclaredKeysIsAnEdit();
+    void changingTheInspectedSegmentForgetsItsAttributes_data();
+    void changingTheInspectedSegmentForgetsItsAttributes();
     void writingPropertiesByKeyIsAnEditOrRefused_data();
     void writingPropertiesByKeyIsAnEditOrRefused();
     void computedValuesFollowWhatTheyRestOn();
@@ -398,6 +400,61 @@ void InterfaceComponentTest::writingUndeclaredKeysIsAnEdit()
     QCOMPARE(change.size(), 2);
     QVERIFY(platform::isEqual(change.value(platform::KeyValueChangeOldKey), oldValue));
     QVERIFY(platform::isEqual(change.value(platform::KeyValueChangeNewKey), newValue));
+}
+
+void InterfaceComponentTest::changingTheInspectedSegmentForgetsItsAttributes_data()
+{
+    QTest::addColumn<QVariant>("segment");
+    QTest::addColumn<QVariant>("label");
+    QTest::addColumn<QVariant>("tag");
+
+    QTest::newRow("another segment") << QVariant(1) << QVariant() << QVariant();
+    QTest::newRow("the same segment") << QVariant(0) << QVariant("First") << QVariant(7);
+}
+
+// Until the target reports the attributes of the newly current segment, those of the previous
+// one must not be shown, edited or become the old value of an edit (and so of its undo).
+void InterfaceComponentTest::changingTheInspectedSegmentForgetsItsAttributes()
+{
+    QFETCH(QVariant, segment);
+    QFETCH(QVariant, label);
+    QFETCH(QVariant, tag);
+
+    const QString labelKey = QStringLiteral("pzLabelForInspectedSegment");
+    const QString tagKey = QStringLiteral("pzTagForInspectedSegment");
+    const QVariantMap segmentZero { { "pzCurrentInspectedSegment", 0 },
+        { "pzInspectedSegments", QVariantList { 0, 1 } },
+        { "pzInspectedSegmentTitles", QStringList { "First", "Second" } }, { labelKey, "First" },
+        { tagKey, 7 }, { "segmentCount", 2 } };
+    const PZInterfaceComponentPtr component
+        = makeComponent(QStringLiteral("NSSegmentedControl"), {}, segmentZero);
+    Recorder recorder;
+    component->setDelegate(&recorder);
+    recorder.observe(component.get(), { labelKey, tagKey });
+
+    platform::setValue(component.get(), segment, QStringLiteral("pzCurrentInspectedSegment"));
+
+    QVERIFY(platform::isEqual(platform::valueForKey(component.get(), labelKey), label));
+    QVERIFY(platform::isEqual(platform::valueForKey(component.get(), tagKey), tag));
+    QCOMPARE(recorder.notified.size(), label.isValid() ? 0 : 2);
+    QCOMPARE(platform::valueForKey(component.get(), QStringLiteral("segmentCount")), QVariant(2));
+    // Only the choice of segment goes to the target.
+    QCOMPARE(recorder.edits.size(), 1);
+    QCOMPARE(recorder.edits.first().first, QStringLiteral("pzCurrentInspectedSegment"));
+
+    platform::setValue(component.get(), QStringLiteral("Edited"), labelKey);
+    QCOMPARE(recorder.edits.size(), 2);
+    QVERIFY(platform::isEqual(
+        platform::nilForNull(recorder.edits.last().second.value(platform::KeyValueChangeOldKey)),
+        label));
+
+    // The target's next answer brings the current segment's own attributes.
+    QVariantMap answer = segmentZero;
+    answer.insert(QStringLiteral("pzCurrentInspectedSegment"), segment);
+    answer.insert(labelKey, QStringLiteral("Second"));
+    component->setProperties(answer);
+    QCOMPARE(platform::valueForKey(component.get(), labelKey), QVariant("Second"));
+    QCOMPARE(platform::valueForKey(component.get(), tagKey), QVariant(7));
 }
 
 void InterfaceComponentTest::writingPropertiesByKeyIsAnEditOrRefused_data()

@@ -113,6 +113,42 @@ private slots:
             QStringLiteral("%1 pt").arg(platform::doubleValue(expected)));
     }
 
+    // A field commits (Return, leaving it) only what the user changed: a value shown with
+    // fewer fraction digits than it has is never written back rounded.
+    void untouchedFieldWritesNothing_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("typed");
+        const int integer = int(PZInspectorNumberProperty::FormatStyleInteger);
+        const int decimal = int(PZInspectorNumberProperty::FormatStyleDecimal);
+        QTest::newRow("fraction shown as zero") << integer << QVariant(0.4) << QString();
+        QTest::newRow("fraction shown rounded up") << integer << QVariant(3.7) << QString();
+        QTest::newRow("third digit not shown") << decimal << QVariant(3.14159) << QString();
+        QTest::newRow("shown text typed again") << integer << QVariant(3.7) << "4";
+    }
+    void untouchedFieldWritesNothing()
+    {
+        QFETCH(int, style);
+        QFETCH(QVariant, value);
+        QFETCH(QString, typed);
+        EditedOwner owner;
+        const QList<EditedItem *> items = owner.setValues({ value }, { 0 });
+        PZInspectorNumberProperty editor(&owner);
+        editor.setFormatStyle(PZInspectorNumberProperty::FormatStyle(style));
+        editor.setKeyPath(selectedValue());
+        EditorHost host(&editor);
+        QTRY_VERIFY(editor.isViewInstalled());
+        editor.textField()->setFocus();
+        if (typed.isEmpty())
+            QTest::keyClick(editor.textField(), Qt::Key_Return);
+        else
+            type(editor.textField(), typed);
+        EditorHost::settle();
+        QCOMPARE(items[0]->writes, 0);
+        QCOMPARE(items[0]->value(), value);
+    }
+
     // The limits may come from the owner instead.
     void limitsFromKeyPaths()
     {

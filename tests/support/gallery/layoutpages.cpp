@@ -68,19 +68,52 @@ PZStubComponent *documentWindow(QObject *parent)
         parent);
 }
 
-// The tabbed inspector over the owner, on its Attributes pane; the selection comes once the
-// tree exists, as it does in the components inspector.
-QWidget *attributesOver(const std::function<QList<PZStubComponent *>(QObject *)> &selection)
+// Two push buttons that differ in their state and title.
+QList<PZStubComponent *> twoButtons(QObject *parent)
+{
+    const QStringList types
+        = { QStringLiteral("NSButton"), QStringLiteral("NSControl"), QStringLiteral("NSView") };
+    const QStringList categories = { QStringLiteral("NSButtonCategory") };
+    auto properties = [](int state, const QString &title) {
+        return QVariantMap {
+            { QStringLiteral("bezelStyle"), 1 },
+            { QStringLiteral("bordered"), true },
+            { QStringLiteral("transparent"), false },
+            { QStringLiteral("state"), state },
+            { QStringLiteral("allowsMixedState"), false },
+            { QStringLiteral("title"), title },
+            { QStringLiteral("alternateTitle"), QString() },
+            { QStringLiteral("alignment"), 2 },
+            { QStringLiteral("font"),
+                QVariant::fromValue(platform::Font { QStringLiteral("Noto Sans"), 13 }) },
+            { QStringLiteral("pzImageNamed"), QStringLiteral("NSActionTemplate") },
+            { QStringLiteral("pzAlternateImageNamed"), QVariant() },
+            { QStringLiteral("imagePosition"), 2 },
+            { QStringLiteral("imageScaling"), 0 },
+            { QStringLiteral("pzSoundNamed"), QVariant() },
+        };
+    };
+    return { new PZStubComponent(types, categories, properties(1, QStringLiteral("Save")), parent),
+        new PZStubComponent(types, categories, properties(0, QStringLiteral("Cancel")), parent) };
+}
+
+// The tabbed inspector over the owner, on its Attributes pane, of the given height; the selection
+// comes once the tree exists, as it does in the components inspector.
+QWidget *attributesOver(
+    const std::function<QList<PZStubComponent *>(QObject *)> &selection, int height = 700)
 {
     auto *host = new QWidget;
     auto *owner = new PZStubLayoutOwner(host);
+    owner->setImageResources(
+        { QStringLiteral("NSActionTemplate"), QStringLiteral("NSAddTemplate") });
+    owner->setSoundResources({ QStringLiteral("Basso"), QStringLiteral("Glass") });
     auto *inspector = PZInspectorFactory::createTabbedInspector(owner).release();
     inspector->setParent(host);
     inspector->selectInspector(1);
     QWidget *view = inspector->view();
     view->setParent(host);
-    view->setFixedSize(280, 700);
-    host->setFixedSize(280, 700);
+    view->setFixedSize(280, height);
+    host->setFixedSize(280, height);
     owner->inspect(selection(owner));
     return host;
 }
@@ -94,4 +127,6 @@ void addLayoutPages(Gallery &gallery)
     gallery.addPage(QStringLiteral("Built-in layout: Attributes over a window"), [] {
         return attributesOver([](QObject *owner) { return QList { documentWindow(owner) }; });
     });
+    gallery.addPage(QStringLiteral("Built-in layout: Attributes over two buttons"),
+        [] { return attributesOver(twoButtons, 900); });
 }

@@ -1,0 +1,327 @@
+// The control inspectors at work over stub components: which selections show them and through
+// which controller they edit, the flags that several editors share bit by bit, the section
+// shown only where the toolkit has it, and the pop-ups whose choices the target reports.
+#include "inspector/inspector.h"
+#include "inspector/inspectorbooleanproperty.h"
+#include "inspector/inspectorsection.h"
+#include "inspector/inspectorslice.h"
+#include "inspector/inspectorsliver.h"
+#include "inspector/inspectortextenumerationproperty.h"
+#include "layout/inspectorfactory.h"
+#include "platform/value.h"
+#include "platform/valuetypes.h"
+#include "stublayoutowner.h"
+
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// An inspector of the layout built over an owner and shown in a window, so that its editors
+// follow the owner as they do in the components inspector.
+class ShownInspector
+{
+public:
+    ShownInspector(int entry, PZStubLayoutOwner &owner)
+        : m_inspector(PZInspectorFactory::createInspector(entry, &owner))
+    {
+        QWidget *view = m_inspector->view();
+        view->setParent(&m_window);
+        view->setFixedWidth(280);
+        m_window.resize(280, 600);
+        m_window.show();
+    }
+
+    PZInspector *inspector() const { return m_inspector.get(); }
+    QList<PZInspectorSection *> sections() const
+    {
+        return m_inspector->slices().value(0)->sections();
+    }
+    // The editors of the sliver at a place such as 1.3, counted from 1.
+    QList<PZInspectorProperty *> editors(int section, int sliver) const
+    {
+        auto *node = qobject_cast<PZInspectorSliver *>(
+            sections().value(section - 1)->sliversAndChoosers().value(sliver - 1));
+        return node ? node->properties() : QList<PZInspectorProperty *>();
+    }
+    template <typename Editor> Editor *editor(int section, int sliver, int index = 0) const
+    {
+        return qobject_cast<Editor *>(editors(section, sliver).value(index));
+    }
+
+private:
+    QWidget m_window;
+    std::unique_ptr<PZInspector> m_inspector;
+};
+
+// A control of the type, with the category it shares with its cell when it has one.
+PZStubComponent *control(QObject *parent, const QString &type, const QString &category,
+    const QVariantMap &properties = {})
+{
+    return new PZStubComponent({ type, QStringLiteral("NSControl"), QStringLiteral("NSView") },
+        category == type ? QStringList() : QStringList { category }, properties, parent);
+}
+
+QStringList itemTitles(const PZInspectorTextEnumerationProperty &popUp)
+{
+    QStringList titles;
+    for (int row = 0; row < popUp.separatorRow(); ++row)
+        if (!popUp.popUpButton()->itemText(row).isEmpty())
+            titles.append(popUp.popUpButton()->itemText(row));
+    return titles;
+}
+
+// An owner on a toolkit that lacks what the Scroll View's fifth section edits.
+class OlderToolkitOwner : public PZStubLayoutOwner
+{
+public:
+    bool readKey(const QString &key, QVariant &value) const override
+    {
+        if (key != QLatin1StringView("availableForMacOSX1080AndLater"))
+            return PZStubLayoutOwner::readKey(key, value);
+        value = false;
+        return true;
+    }
+};
+
+const QString datePicker = QStringLiteral("NSDatePicker");
+const QString datePickerCategory = QStringLiteral("NSDatePickerCategory");
+const QString elementsKey = QStringLiteral("datePickerElements");
+
+} // namespace
+
+class ControlInspectorsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void shownForTheControlAloneEditedThroughItsName_data();
+    void shownForTheControlAloneEditedThroughItsName();
+    void elementFlagsAreWrittenBitByBit_data();
+    void elementFlagsAreWrittenBitByBit();
+    void magnificationShowsOnlyWhereTheToolkitHasIt_data();
+    void magnificationShowsOnlyWhereTheToolkitHasIt();
+    void segmentPopUpListsTheReportedSegments_data();
+    void segmentPopUpListsTheReportedSegments();
+};
+
+void ControlInspectorsTest::shownForTheControlAloneEditedThroughItsName_data()
+{
+    // The cell class of each control whose inspector edits through a category.
+    const QHash<QString, QString> cells = {
+        { "NSPopUpButton", "NSPopUpButtonCell" },
+        { "NSButton", "NSButtonCell" },
+        { "NSComboBox", "NSComboBoxCell" },
+        { "NSDatePicker", "NSDatePickerCell" },
+        { "NSLevelIndicator", "NSLevelIndicatorCell" },
+        { "NSPathControl", "NSPathCell" },
+        { "NSSearchField", "NSSearchFieldCell" },
+        { "NSSecureTextField", "NSSecureTextFieldCell" },
+        { "NSSegmentedControl", "NSSegmentedCell" },
+        { "NSSlider", "NSSliderCell" },
+        { "NSStepper", "NSStepperCell" },
+    };
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QString>("cell");
+    for (int entry = 27; entry <= 48; ++entry) {
+        const PZPaneEntry *pane = PZInspectorFactory::paneEntry(entry);
+        QVERIFY(pane && pane->table);
+        const QString type = QString::fromLatin1(pane->visibleType.name);
+        const QString values = QString::fromLatin1(pane->valuesName.name);
+        // A control that shares a category with its cell is inspected together with the cell;
+        // any other with a plain view.
+        QCOMPARE(values != type, cells.contains(type));
+        QTest::addRow("%s", pane->title) << entry << cells.value(type);
+    }
+}
+
+// A control alone shows its inspector, whose editors read the control's values through the
+// controller of its category (or of its type). Together with its cell, which carries the same
+// category, or with another kind of view, the inspector hides: the type is not common to the
+// selection, though the category's controller selects both.
+void ControlInspectorsTest::shownForTheControlAloneEditedThroughItsName()
+{
+    QFETCH(int, entry);
+    QFETCH(QString, cell);
+    const PZPaneEntry &pane = *PZInspectorFactory::paneEntry(entry);
+    const QString type = QString::fromLatin1(pane.visibleType.name);
+    const QString values = QString::fromLatin1(pane.valuesName.name);
+    const PZLayoutRow &firstRow = pane.table->rows.front();
+    const QString key = QString::fromLatin1(firstRow.key.name);
+
+    PZStubLayoutOwner owner;
+    ShownInspector shown(entry, owner);
+    QVERIFY(!shown.inspector()->isVisible());
+
+    const QVariant value = firstRow.kind == PZLayoutKind::Color
+        ? QVariant::fromValue(platform::Color::rgb(0.5, 0.25, 1.0))
+        : QVariant(7);
+    PZStubComponent *alone = control(&owner, type, values, { { key, value } });
+    owner.inspect({ alone });
+    QTRY_VERIFY(shown.inspector()->isVisible());
+    QVERIFY(platform::isEqual(shown.editors(1, 1).value(0)->reflectedValue(), value));
+
+    auto *other = cell.isEmpty()
+        ? new PZStubComponent({ QStringLiteral("NSView") }, {}, {}, &owner)
+        : new PZStubComponent({ cell, QStringLiteral("NSCell") }, { values }, {}, &owner);
+    owner.inspect({ alone, other });
+    QTRY_VERIFY(!shown.inspector()->isVisible());
+    QCOMPARE(owner.controller(values)->selectedObjects().size(), values == type ? 0 : 2);
+}
+
+void ControlInspectorsTest::elementFlagsAreWrittenBitByBit_data()
+{
+    QTest::addColumn<QVariantList>("flags");
+    QTest::addColumn<int>("editor");
+    // The value picked in a pop-up, or the state a checkbox shows before its click.
+    QTest::addColumn<QVariant>("choice");
+    QTest::addColumn<QVariantList>("expected");
+    QTest::addColumn<QList<int>>("writes");
+
+    // A checkbox is clicked once it shows its state over the pickers.
+    const QVariant on = int(Qt::Checked);
+    const QVariant off = int(Qt::Unchecked);
+    const QVariant mixed = int(Qt::PartiallyChecked);
+    QTest::newRow("Month and Year over 0xFE")
+        << QVariantList { 0xFE } << 0 << QVariant(0xC0) << QVariantList { 0xDE } << QList { 1 };
+    QTest::newRow("no time over 0xFE")
+        << QVariantList { 0xFE } << 1 << QVariant(0) << QVariantList { 0xF0 } << QList { 1 };
+    QTest::newRow("Time Zone off over 0xFE")
+        << QVariantList { 0xFE } << 2 << on << QVariantList { 0xEE } << QList { 1 };
+    QTest::newRow("Era on over 0xFE")
+        << QVariantList { 0xFE } << 3 << off << QVariantList { 0x1FE } << QList { 1 };
+    QTest::newRow("Month and Year over 0xFE and 0xC0")
+        << QVariantList { 0xFE, 0xC0 } << 0 << QVariant(0xC0) << QVariantList { 0xDE, 0xC0 }
+        << QList { 1, 0 };
+    QTest::newRow("mixed Time Zone over 0xF0 and 0xE0 turned on") << QVariantList { 0xF0,
+        0xE0 } << 2 << mixed << QVariantList { 0xF0, 0xF0 } << QList { 0, 1 };
+    // A combination that no choice lists is replaced under the mask alone.
+    QTest::newRow("Hour and Minute over 0x109")
+        << QVariantList { 0x109 } << 1 << QVariant(0x0C) << QVariantList { 0x10D } << QList { 1 };
+}
+
+// The four "Elements" editors of the Date Picker own disjoint bits of one integer: each write
+// changes only its own bits of each picker's own value, and only where they change.
+void ControlInspectorsTest::elementFlagsAreWrittenBitByBit()
+{
+    QFETCH(QVariantList, flags);
+    QFETCH(int, editor);
+    QFETCH(QVariant, choice);
+    QFETCH(QVariantList, expected);
+    QFETCH(QList<int>, writes);
+
+    PZStubLayoutOwner owner;
+    ShownInspector shown(34, owner);
+    QList<PZStubComponent *> pickers;
+    for (const QVariant &value : flags)
+        pickers.append(control(&owner, datePicker, datePickerCategory, { { elementsKey, value } }));
+    owner.inspect(pickers);
+    QTRY_VERIFY(shown.inspector()->isVisible());
+
+    if (auto *popUp = shown.editor<PZInspectorTextEnumerationProperty>(1, 3, editor)) {
+        QTRY_VERIFY(popUp->separatorRow() > 0);
+        const int row = popUp->rowForValue(choice);
+        QVERIFY(row >= 0);
+        popUp->selectItemAtIndex(row);
+    } else {
+        auto *checkbox = shown.editor<PZInspectorBooleanProperty>(1, 3, editor);
+        QVERIFY(checkbox && checkbox->checkbox());
+        QTRY_VERIFY(checkbox->checkbox()->isEnabled());
+        QTRY_COMPARE(int(checkbox->checkbox()->checkState()), choice.toInt());
+        checkbox->checkbox()->click();
+    }
+
+    for (qsizetype index = 0; index < pickers.size(); ++index) {
+        const QVariant value = pickers[index]->properties().value(elementsKey);
+        QVERIFY2(platform::isEqual(value, expected[index]),
+            qPrintable(QStringLiteral("picker %1: %2").arg(index).arg(platform::describe(value))));
+        QCOMPARE(pickers[index]->writes().size(), writes[index]);
+    }
+}
+
+void ControlInspectorsTest::magnificationShowsOnlyWhereTheToolkitHasIt_data()
+{
+    QTest::addColumn<bool>("available");
+    QTest::newRow("toolkit with magnification") << true;
+    QTest::newRow("older toolkit") << false;
+}
+
+void ControlInspectorsTest::magnificationShowsOnlyWhereTheToolkitHasIt()
+{
+    QFETCH(bool, available);
+    std::unique_ptr<PZStubLayoutOwner> owner
+        = available ? std::make_unique<PZStubLayoutOwner>() : std::make_unique<OlderToolkitOwner>();
+    ShownInspector shown(42, *owner);
+    owner->inspect(
+        { new PZStubComponent({ QStringLiteral("NSScrollView"), QStringLiteral("NSView") }, {},
+            { { QStringLiteral("allowsMagnification"), false } }, owner.get()) });
+    QTRY_VERIFY(shown.inspector()->isVisible());
+    const QList<PZInspectorSection *> sections = shown.sections();
+    QCOMPARE(sections.size(), 5);
+    for (int index = 0; index < 4; ++index)
+        QVERIFY(sections[index]->isVisible());
+    QTRY_COMPARE(sections[4]->isVisible(), available);
+}
+
+void ControlInspectorsTest::segmentPopUpListsTheReportedSegments_data()
+{
+    QTest::addColumn<QList<QVariantMap>>("controls");
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QString>("shown");
+
+    const QVariantMap three { { "pzInspectedSegments", QVariantList { 0, 1, 2 } },
+        { "pzInspectedSegmentTitles", QVariantList { "Day", "Week", "Month" } },
+        { "pzCurrentInspectedSegment", 0 } };
+    QVariantMap threeOnSecond = three;
+    threeOnSecond.insert(QStringLiteral("pzCurrentInspectedSegment"), 1);
+    QVariantMap otherTitles = three;
+    otherTitles.insert(
+        QStringLiteral("pzInspectedSegmentTitles"), QVariantList { "Day", "Week", "Year" });
+    QVariantMap unequalLengths = three;
+    unequalLengths.insert(QStringLiteral("pzInspectedSegmentTitles"), QVariantList { "Day" });
+
+    const QStringList segments = { "Day", "Week", "Month" };
+    QTest::newRow("one control") << QList { three } << segments << "Day";
+    QTest::newRow("equal lists, different segments")
+        << QList { three, threeOnSecond } << segments << "Multiple Values";
+    QTest::newRow("different lists") << QList { three, otherTitles } << QStringList() << QString();
+    QTest::newRow("lists of unequal length")
+        << QList { unequalLengths } << QStringList() << QString();
+    QTest::newRow("no lists") << QList { QVariantMap() } << QStringList() << QString();
+}
+
+// The Segment pop-up offers the segments that the target reports for the selection, and a
+// choice makes the chosen segment current in every selected control whose segment differs.
+void ControlInspectorsTest::segmentPopUpListsTheReportedSegments()
+{
+    QFETCH(QList<QVariantMap>, controls);
+    QFETCH(QStringList, titles);
+    QFETCH(QString, shown);
+
+    PZStubLayoutOwner owner;
+    ShownInspector inspector(45, owner);
+    QList<PZStubComponent *> components;
+    for (const QVariantMap &properties : controls)
+        components.append(control(&owner, QStringLiteral("NSSegmentedControl"),
+            QStringLiteral("NSSegmentedControlCategory"), properties));
+    owner.inspect(components);
+    QTRY_VERIFY(inspector.inspector()->isVisible());
+    auto *popUp = inspector.editor<PZInspectorTextEnumerationProperty>(2, 1);
+    QVERIFY(popUp);
+    QTRY_VERIFY(popUp->separatorRow() >= 0);
+    QTRY_COMPARE(itemTitles(*popUp), titles);
+    if (titles.isEmpty())
+        return;
+    QTRY_COMPARE(popUp->popUpButton()->currentText(), shown);
+
+    popUp->selectItemAtIndex(popUp->rowForValue(2));
+    for (PZStubComponent *component : std::as_const(components)) {
+        QCOMPARE(component->properties().value(QStringLiteral("pzCurrentInspectedSegment")),
+            QVariant(2));
+        QCOMPARE(component->writes().size(), 1);
+    }
+}
+
+QTEST_MAIN(ControlInspectorsTest)
+#include "tst_controlinspectors.moc"
