@@ -1,13 +1,9 @@
 #include "uikit/switchcontainerview.h"
 
-#include "uikit/stacklayout.h"
 #include "uikit/viewcontroller.h"
 
-// The child views stand in a column in which every hidden one collapses, so that the one shown
-// fills the container.
 PZSwitchContainerView::PZSwitchContainerView(QWidget *parent)
     : PZView(parent)
-    , m_layout(new StackLayout(Qt::Vertical, this))
 { }
 
 QList<PZViewController *> PZSwitchContainerView::childViewControllers() const
@@ -90,12 +86,10 @@ void PZSwitchContainerView::updateChildViews()
         if (!widget->isWindow())
             widget->setParent(nullptr);
     }
-    StackLayout::ItemRule fills;
-    fills.huggingPriority = 1;
     for (QWidget *view : wanted) {
         view->setParent(this);
-        m_layout->addWidget(view);
-        m_layout->setRule(view, fills);
+        view->setGeometry(rect());
+        view->raise();
     }
     updateSelectedChildView();
 }
@@ -108,7 +102,6 @@ void PZSwitchContainerView::updateSelectedChildView()
         if (view->isHidden() != hidden)
             view->setVisible(!hidden);
     }
-    m_layout->activate();
     updateGeometry();
 }
 
@@ -130,4 +123,13 @@ QSize PZSwitchContainerView::sizeHint() const
 QSize PZSwitchContainerView::minimumSizeHint() const
 {
     return sizeHint();
+}
+
+void PZSwitchContainerView::resizeEvent(QResizeEvent *event)
+{
+    for (QWidget *view : childViews()) {
+        if (view->parentWidget() == this)
+            view->setGeometry(rect());
+    }
+    PZView::resizeEvent(event);
 }

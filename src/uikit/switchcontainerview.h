@@ -6,7 +6,6 @@
 #include <QPointer>
 
 class PZViewController;
-class StackLayout;
 
 // Holds the views of several child controllers, one above the other, and shows only the
 // selected one. With constraintSelectedView the container takes the selected view's size;
@@ -35,6 +34,9 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void giveBackChildViews();
     void updateChildViews();
@@ -44,5 +46,4 @@ private:
     QList<QPointer<PZViewController>> m_childViewControllers;
     int m_selectedIndex = 0;
     bool m_constraintSelectedView = false;
-    StackLayout *m_layout;
 };

@@ -177,15 +177,26 @@ void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<
             return;
         testpeer::Peer *peer = served.peer;
         const bool images = attack == Attack::HugeSnapshots;
+        PZInterfaceServer *server = served.server;
+        // Ocellan may ask for the resources again meanwhile (the peer answers those with its own
+        // list), so what counts is that the later message was handled, not what stays.
+        // Shared, since a failed check leaves this function before the connection goes.
+        const auto laterMessageHandled = std::make_shared<bool>(false);
+        const QMetaObject::Connection handled
+            = QObject::connect(server->interface(), &PZInterface::soundResourcesChanged,
+                server->interface(), [laterMessageHandled, server] {
+                    if (server->interface()->soundResources()
+                        == QStringList { QStringLiteral("after") })
+                        *laterMessageHandled = true;
+                });
         peer->sendMessage(
             componentsResult(images ? 16 : 150'000, images ? hugePng() : QByteArray()));
         // Applied or refused once a later message has been handled.
         peer->sendMessage(
             QVariantMap { { QStringLiteral("result"), QStringLiteral("get-sound-resources") },
                 { QStringLiteral("sound-resources"), QVariantList { QStringLiteral("after") } } });
-        PZInterfaceServer *server = served.server;
-        QTRY_COMPARE_WITH_TIMEOUT(
-            server->interface()->soundResources(), QStringList { QStringLiteral("after") }, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(*laterMessageHandled, 60000);
+        QObject::disconnect(handled);
         if (images)
             QCOMPARE(server->interfaceComponentsByIndex().size(), 16);
         else
