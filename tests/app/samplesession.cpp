@@ -50,17 +50,10 @@ bool SampleSession::start()
     m_client = std::make_unique<companion::CompanionClient>();
     m_client->connectTo(QStringLiteral("127.0.0.1"), m_controller->service()->port());
     // Companions of other applications on this machine may connect too: select this process's.
-    const auto ownServer = [this]() -> PZInterfaceServer * {
-        const QList<PZInterfaceServer *> ready = m_controller->readyServers();
-        for (PZInterfaceServer *server : ready) {
-            if (server->processIdentifier() == QCoreApplication::applicationPid())
-                return server;
-        }
-        return nullptr;
-    };
-    if (!QTest::qWaitFor([&] { return ownServer() != nullptr; }, 20000))
+    const qint64 own = QCoreApplication::applicationPid();
+    if (!QTest::qWaitFor([&] { return readyServerOfProcess(own) != nullptr; }, 20000))
         return false;
-    m_controller->setSelectedServer(ownServer());
+    m_controller->setSelectedServer(readyServerOfProcess(own));
     return QTest::qWaitFor([this] { return interface() && interface()->hasTreeNodes(); }, 20000);
 }
 
@@ -76,6 +69,16 @@ PZInterface *SampleSession::interface() const
 {
     PZInterfaceServer *selected = m_controller ? m_controller->selectedServer() : nullptr;
     return selected ? selected->interface() : nullptr;
+}
+
+PZInterfaceServer *SampleSession::readyServerOfProcess(qint64 processIdentifier) const
+{
+    const QList<PZInterfaceServer *> ready = m_controller->readyServers();
+    for (PZInterfaceServer *server : ready) {
+        if (server->processIdentifier() == processIdentifier)
+            return server;
+    }
+    return nullptr;
 }
 
 PZInterfaceTreeNode *SampleSession::nodeWithTitle(const QString &type, const QString &title) const

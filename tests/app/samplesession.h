@@ -28,6 +28,8 @@ public:
     SampleWindow *sample() const { return m_sample.get(); }
     PZInterfaceServer *server() const { return m_controller->selectedServer(); }
     PZInterface *interface() const;
+    // The connected target of that process, once it is ready; null before.
+    PZInterfaceServer *readyServerOfProcess(qint64 processIdentifier) const;
     // The first tree node whose component is of the type and has the title property.
     PZInterfaceTreeNode *nodeWithTitle(const QString &type, const QString &title) const;
     // Asks for a new tree and waits for it.

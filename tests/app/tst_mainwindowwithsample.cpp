@@ -92,7 +92,6 @@ private:
     // find the listener over Bonjour, may connect at any moment, so the test's targets are told
     // apart by process id: the companion in this process by this one's, test peers by made-up
     // ones.
-    PZInterfaceServer *readyServerOfProcess(qint64 processIdentifier) const;
     PZInterfaceComponentPtr pushButton() const;
     void refresh();
     // One undoable title edit of the push button, named as an editor names it.
@@ -121,16 +120,6 @@ void MainWindowWithSampleTest::cleanup()
 {
     m_peers.clear();
     m_session.stop();
-}
-
-PZInterfaceServer *MainWindowWithSampleTest::readyServerOfProcess(qint64 processIdentifier) const
-{
-    const QList<PZInterfaceServer *> ready = m_controller->readyServers();
-    for (PZInterfaceServer *server : ready) {
-        if (server->processIdentifier() == processIdentifier)
-            return server;
-    }
-    return nullptr;
 }
 
 PZInterfaceComponentPtr MainWindowWithSampleTest::pushButton() const
@@ -239,9 +228,9 @@ void MainWindowWithSampleTest::otherTargetsLeavingKeepTheSelectedRefreshAndUndo(
     constexpr qint64 other = 300;
     m_peers.push_back(makePeer({ { QStringLiteral("processIdentifier"), other } }));
     m_peers.back()->connectToListener(QStringLiteral("127.0.0.1"), m_controller->service()->port());
-    QTRY_VERIFY(readyServerOfProcess(other));
+    QTRY_VERIFY(m_session.readyServerOfProcess(other));
     m_peers.back()->close();
-    QTRY_VERIFY(!readyServerOfProcess(other));
+    QTRY_VERIFY(!m_session.readyServerOfProcess(other));
 
     QCOMPARE(m_controller->selectedServer(), selected);
     QVERIFY(undoManager->canUndo());
@@ -271,7 +260,7 @@ void MainWindowWithSampleTest::versionWarningShowsOncePerTargetProcess()
         QCOMPARE(visibleAlerts(m_controller->window()), 1);
     }
     QCOMPARE(m_controller->selectedServer(), selected);
-    QVERIFY(!readyServerOfProcess(4242));
+    QVERIFY(!m_session.readyServerOfProcess(4242));
     QVERIFY(undoManager->canUndo());
     QVERIFY(m_controller->isRefreshScheduled());
 
@@ -293,7 +282,7 @@ void MainWindowWithSampleTest::connectToApplicationPrefersTheProcess()
         m_peers.push_back(makePeer({ { QStringLiteral("processIdentifier"), pid } }));
         m_peers.back()->connectToListener(
             QStringLiteral("127.0.0.1"), m_controller->service()->port());
-        QTRY_VERIFY(readyServerOfProcess(pid));
+        QTRY_VERIFY(m_session.readyServerOfProcess(pid));
     }
     const QString identifier = QStringLiteral("org.example.sample");
 

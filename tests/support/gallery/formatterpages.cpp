@@ -51,20 +51,14 @@ QVariantMap numberFormatter(int behavior)
 // shows it.
 QWidget *attributesOver(const QStringList &types, const QList<QVariantMap> &components)
 {
-    auto *host = new QWidget;
-    auto *owner = new PZStubLayoutOwner(host);
-    auto *inspector = PZInspectorFactory::createTabbedInspector(owner).release();
-    inspector->setParent(host);
-    inspector->selectInspector(1);
-    QWidget *view = inspector->view();
-    view->setParent(host);
-    view->setFixedSize(280, 700);
-    host->setFixedSize(280, 700);
-    QList<PZStubComponent *> stubs;
-    for (const QVariantMap &properties : components)
-        stubs.append(new PZStubComponent(types, {}, properties, owner));
-    owner->inspect(stubs);
-    return host;
+    return attributesPaneOver(
+        [types, components](QObject *owner) {
+            QList<PZStubComponent *> stubs;
+            for (const QVariantMap &properties : components)
+                stubs.append(new PZStubComponent(types, {}, properties, owner));
+            return stubs;
+        },
+        700);
 }
 
 } // namespace

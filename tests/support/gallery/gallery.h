@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class PZStubComponent;
 class QListWidget;
 class QStackedWidget;
 
@@ -64,5 +65,9 @@ void addEditorPages(Gallery &gallery);
 void addDateFormatPages(Gallery &gallery);
 // The built-in inspector layout over stub selections.
 void addLayoutPages(Gallery &gallery);
+// The built-in layout's tabbed inspector on its Attributes pane, of the given height, over the
+// components that selection makes once the inspector exists (as the components inspector does).
+QWidget *attributesPaneOver(
+    const std::function<QList<PZStubComponent *>(QObject *)> &selection, int height);
 // The formatter inspectors of the built-in layout, one page per behaviour.
 void addFormatterPages(Gallery &gallery);

@@ -97,10 +97,12 @@ QList<PZStubComponent *> twoButtons(QObject *parent)
         new PZStubComponent(types, categories, properties(0, QStringLiteral("Cancel")), parent) };
 }
 
+} // namespace
+
 // The tabbed inspector over the owner, on its Attributes pane, of the given height; the selection
 // comes once the tree exists, as it does in the components inspector.
-QWidget *attributesOver(
-    const std::function<QList<PZStubComponent *>(QObject *)> &selection, int height = 700)
+QWidget *attributesPaneOver(
+    const std::function<QList<PZStubComponent *>(QObject *)> &selection, int height)
 {
     auto *host = new QWidget;
     auto *owner = new PZStubLayoutOwner(host);
@@ -118,15 +120,14 @@ QWidget *attributesOver(
     return host;
 }
 
-} // namespace
-
 void addLayoutPages(Gallery &gallery)
 {
     gallery.addPage(QStringLiteral("Built-in layout: Attributes over two date pickers"),
-        [] { return attributesOver(twoDatePickers); });
+        [] { return attributesPaneOver(twoDatePickers, 700); });
     gallery.addPage(QStringLiteral("Built-in layout: Attributes over a window"), [] {
-        return attributesOver([](QObject *owner) { return QList { documentWindow(owner) }; });
+        return attributesPaneOver(
+            [](QObject *owner) { return QList { documentWindow(owner) }; }, 700);
     });
     gallery.addPage(QStringLiteral("Built-in layout: Attributes over two buttons"),
-        [] { return attributesOver(twoButtons, 900); });
+        [] { return attributesPaneOver(twoButtons, 900); });
 }
