@@ -265,7 +265,9 @@ void HostileCompanionTest::targetSurvives_data()
             t.ocellan->send(command("get-components"));
         // The target holds what Ocellan has not taken, up to the bounds, and no more trees than
         // the connection's queue takes: a tree per request once made it hold about 190 MiB.
-    }) << 48 << QStringLiteral("has not taken");
+        // On an idle machine the peak reaches about 67 MiB (the output bound, the queued
+        // replies and the tree being archived).
+    }) << 96 << QStringLiteral("has not taken");
     // Each request is answered by a tree read of its own, one read at a time; replies the
     // connection's thread has not written yet are bounded.
     rows.newRow("burst of 1000 tree requests") << Attack([](const Target &t) {
