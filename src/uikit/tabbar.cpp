@@ -34,6 +34,12 @@ void PZTabBar::setItems(const QList<PZTabBarItem *> &items)
 {
     if (items == this->items())
         return;
+    // An item that leaves the bar must not call it back when destroyed later, possibly while
+    // the bar itself is destroyed.
+    for (const auto &item : std::as_const(m_items)) {
+        if (item && !items.contains(item.data()))
+            disconnect(item, &QObject::destroyed, this, &PZTabBar::itemDestroyed);
+    }
     m_items.clear();
     for (PZTabBarItem *item : items) {
         m_items.append(item);

@@ -64,10 +64,10 @@ void PZViewController::setView(QWidget *newView)
         viewDidUnload();
 }
 
-void PZViewController::viewDestroyed(QObject *view)
+void PZViewController::viewDestroyed()
 {
-    if (view != m_view.data() && m_view)
-        return;
+    // Only the loaded view is connected (a replaced one is disconnected), and it is asked
+    // nothing here: while it is destroyed it is no longer a PZView.
     platform::guardedCall("PZViewController", [this] {
         if (!m_viewLoaded)
             return;

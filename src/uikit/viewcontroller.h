@@ -56,7 +56,7 @@ protected:
 
 private:
     // The view went with its parent: the controller reports no view until it loads a new one.
-    void viewDestroyed(QObject *view);
+    void viewDestroyed();
 
     QPointer<PZView> m_view;
     bool m_viewLoaded = false;

@@ -48,6 +48,13 @@ void HostileApplicationTest::initTestCase()
     QStandardPaths::setTestModeEnabled(true);
     PZInterfaceServer::setApplicationIdentifier(QStringLiteral("org.ocellan.Ocellan"));
     PZServer::setMaxTotalBufferedLength(qint64(128) * 1024 * 1024);
+    // Serve the real companion once before any row, so that what the process builds only once
+    // (the first window, styles, fonts, the sanitizer's own tables) is not counted as growth.
+    init();
+    if (QTest::currentTestFailed())
+        return;
+    realCompanionIsServed();
+    cleanup();
 }
 
 void HostileApplicationTest::init()
