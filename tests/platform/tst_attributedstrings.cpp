@@ -136,6 +136,22 @@ private slots:
         const AttributedString plain = withText(AttributedString(), text);
         QCOMPARE(plain.string, text);
         QVERIFY(attributesAt(plain, 0).isEmpty());
+
+        // Runs as a peer may send them, of no or negative length or past the end, give runs
+        // that cover a changed text exactly.
+        if (text == threeRuns().string)
+            return;
+        const AttributedString ragged { QStringLiteral("aaBBBc"),
+            { { -4, tagged(QStringLiteral("x")) }, { 0, tagged(QStringLiteral("y")) },
+                { 40, tagged(QStringLiteral("a")) } } };
+        const AttributedString mended = withText(ragged, text);
+        QCOMPARE(mended.string, text);
+        qsizetype covered = 0;
+        for (const AttributedString::Run &run : mended.runs) {
+            QVERIFY(run.length > 0);
+            covered += run.length;
+        }
+        QCOMPARE(covered, text.size());
     }
 
     void paragraphRange_data()

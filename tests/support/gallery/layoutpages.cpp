@@ -200,7 +200,7 @@ void addLayoutPages(Gallery &gallery)
     gallery.addPage(
         QStringLiteral("Built-in layout: Attributes over a button, with Control and View"), [] {
             return attributesPaneOver(
-                [](QObject *owner) { return QList { pushButton(owner) }; }, 1300);
+                [](QObject *owner) { return QList { pushButton(owner) }; }, 950);
         });
     gallery.addPage(QStringLiteral("Built-in layout: Attributes over a table view"), [] {
         return attributesPaneOver(
