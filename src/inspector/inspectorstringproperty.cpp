@@ -1,14 +1,43 @@
 #include "inspector/inspectorstringproperty.h"
 
 #include "inspector/editorconventions.h"
+#include "platform/attributedstrings.h"
 #include "platform/guardedcall.h"
 #include "platform/value.h"
+#include "platform/valuetypes.h"
 #include "uikit/growingtextfield.h"
 #include "uikit/stacklayout.h"
 #include "uikit/view.h"
 
 #include <QKeyEvent>
 #include <QLabel>
+
+namespace {
+
+bool isAttributed(const QVariant &value)
+{
+    return value.metaType() == QMetaType::fromType<platform::AttributedString>();
+}
+
+// The text that the field shows for a value: an attributed string shows its characters.
+QString textOf(const QVariant &value)
+{
+    if (isAttributed(value))
+        return value.value<platform::AttributedString>().string;
+    return value.toString();
+}
+
+// What an object with the value gets for the typed text: an attributed string keeps its
+// attributes around the change, anything else becomes the plain text.
+QVariant valueWithText(const QVariant &value, const QString &text)
+{
+    if (!isAttributed(value))
+        return text;
+    return QVariant::fromValue(
+        platform::attributedstrings::withText(value.value<platform::AttributedString>(), text));
+}
+
+} // namespace
 
 PZInspectorStringProperty::PZInspectorStringProperty(QObject *owner)
     : PZInspectorProperty(owner)
@@ -89,7 +118,7 @@ void PZInspectorStringProperty::updateView()
     const bool marker = platform::isMarker(value);
     const bool noSelection = platform::isMarker(value, platform::MarkerKind::NoSelection);
     m_textField->setPlaceholderText(PZEditorConventions::placeholderForValue(value, m_placeholder));
-    const QString text = marker || platform::isNilOrNull(value) ? QString() : value.toString();
+    const QString text = marker || platform::isNilOrNull(value) ? QString() : textOf(value);
     if (text != m_textField->toPlainText())
         m_textField->setPlainText(text);
     m_textField->document()->setModified(false);
@@ -111,15 +140,19 @@ void PZInspectorStringProperty::userDidChangeValue(QObject *sender)
     // A field showing a marker holds no value of its own: only typed text is written.
     if (platform::isMarker(current) && text.isEmpty())
         return;
-    QVariant value = text;
-    if (text.isEmpty() && m_allowsNilValues)
-        value = QVariant();
-    if (platform::isEqual(value, current) && value.isValid() == current.isValid())
+    const bool writesNil = text.isEmpty() && m_allowsNilValues;
+    if (writesNil ? platform::isNilOrNull(current)
+                  : !platform::isNilOrNull(current) && textOf(current) == text)
         return;
-    if (value.isValid())
-        setReflectedValue(value);
-    else
+    if (writesNil) {
         PZEditorConventions::writeNilValue(this);
+    } else if (isAttributed(current) || platform::isMarker(current)) {
+        // Rich text is compared and changed by its characters: each object keeps its own
+        // attributes, and one whose text already reads so is not written.
+        updateReflectedValues([&text](const QVariant &old) { return valueWithText(old, text); });
+    } else {
+        setReflectedValue(text);
+    }
     m_textField->document()->setModified(false);
     PZInspectorProperty::userDidChangeValue(sender);
 }

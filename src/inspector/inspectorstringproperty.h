@@ -10,7 +10,8 @@
 // in a selectable label. Return and leaving the field write the text once; an empty field
 // writes an empty text or nil. The selection markers show as the emptied field's placeholder;
 // over objects that disagree the field stays editable, and only text the user typed there is
-// written (to all of them).
+// written (to all of them). An attributed string shows and compares by its characters; a
+// changed text keeps its attributes around the change, and an unchanged one is not written.
 class PZInspectorStringProperty : public PZInspectorProperty
 {
     Q_OBJECT
@@ -36,7 +37,7 @@ public:
 
     QWidget *viewForBaselineAlignment() override;
     void updateView() override;
-    // Writes the field's text when it differs from the value, then ends the edit.
+    // Writes the field's text when it differs from the value's text, then ends the edit.
     void userDidChangeValue(QObject *sender) override;
     QWidget *captionView() const override;
     QList<QWidget *> enabledControls() const override;

@@ -37,12 +37,14 @@ QString ownerKey(const QString &keyPath)
     return u"owner: `"_s + keyPath + u'`';
 }
 
+// A double as the tables write it: the shortest text that reads back as the same number (0.1,
+// not 0.10000000000000001), with a decimal point.
 QString number(const QVariant &value)
 {
     switch (value.metaType().id()) {
     case QMetaType::Double:
     case QMetaType::Float: {
-        QString text = QString::number(value.toDouble(), 'g', 17);
+        QString text = QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
         if (!text.contains(u'.') && !text.contains(u'e') && !text.contains(u'n'))
             text += u".0"_s;
         return text;
@@ -84,7 +86,7 @@ QString colorString(const platform::Color &color)
     };
     QStringList fields = { spaces.value(color.space) };
     for (double component : color.components)
-        fields.append(QString::number(component, 'g', 17));
+        fields.append(QString::number(component, 'g', QLocale::FloatingPointShortest));
     return fields.join(u' ');
 }
 

@@ -64,6 +64,21 @@ extern const PZInspectorTable PZSliderInspectorTable;
 extern const PZInspectorTable PZSplitViewInspectorTable;
 extern const PZInspectorTable PZStepperInspectorTable;
 
+// Table column and table view.
+extern const PZInspectorTable PZTableColumnInspectorTable;
+extern const PZInspectorTable PZTableViewInspectorTable;
+
+// Tab view and tab view item.
+extern const PZInspectorTable PZTabViewInspectorTable;
+extern const PZInspectorTable PZTabViewItemInspectorTable;
+
+// Text view.
+extern const PZInspectorTable PZTextViewInspectorTable;
+
+// Every control and every view.
+extern const PZInspectorTable PZControlInspectorTable;
+extern const PZInspectorTable PZViewInspectorTable;
+
 // Formatters.
 extern const PZInspectorTable PZByteCountFormatterInspectorTable;
 extern const PZInspectorTable PZDateFormatterInspectorTable;

@@ -140,6 +140,26 @@ void replaceCharacters(AttributedString *string, qsizetype location, qsizetype l
     *string = normalized(*string);
 }
 
+AttributedString withText(const AttributedString &string, const QString &text)
+{
+    const QString &old = string.string;
+    if (old == text)
+        return string;
+    const qsizetype shorter = std::min(old.size(), text.size());
+    qsizetype prefix = 0;
+    while (prefix < shorter && old.at(prefix) == text.at(prefix))
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < shorter - prefix
+        && old.at(old.size() - 1 - suffix) == text.at(text.size() - 1 - suffix))
+        ++suffix;
+    AttributedString result = string;
+    replaceCharacters(&result, prefix, old.size() - prefix - suffix,
+        text.mid(prefix, text.size() - prefix - suffix),
+        attributesAt(string, prefix > 0 ? prefix - 1 : 0));
+    return result;
+}
+
 TextRange paragraphRange(const QString &text, qsizetype location, qsizetype length)
 {
     const qsizetype size = text.size();

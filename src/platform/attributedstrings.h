@@ -43,6 +43,12 @@ void setAttribute(AttributedString *string, const QString &name, const QVariant 
 void replaceCharacters(AttributedString *string, qsizetype location, qsizetype length,
     const QString &text, const QVariantMap &attributes);
 
+// The string with its text changed to the new text as typing would change it: the beginning
+// and the end that both texts share keep their runs, and the text between them takes the
+// attributes of the character before it (of the first character when the change starts the
+// text). An unchanged text gives the string as it is.
+AttributedString withText(const AttributedString &string, const QString &text);
+
 // The range widened to whole paragraphs, each with its terminator ("\n", "\r", "\r\n",
 // U+2029). An empty text gives (0, 0).
 struct TextRange

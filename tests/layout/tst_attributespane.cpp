@@ -73,6 +73,29 @@ void AttributesPaneTest::showsTheInspectorsOfTheCommonTypes_data()
     QTest::newRow("nothing") << QList<QStringList>() << QStringList() << QString();
     QTest::newRow("a button") << QList<QStringList> { button }
                               << QStringList { "Button", "Control", "View" } << "NSButtonCategory";
+    // The generic inspectors follow every more particular one; a box is a view and no control.
+    const QStringList box = { "NSBox", "NSView" };
+    QTest::newRow("a button and a box")
+        << QList<QStringList> { button, box } << QStringList { "View" } << "NSView";
+    QTest::newRow("a view and a window")
+        << QList<QStringList> { box, window } << QStringList() << QString();
+    const QStringList tableView = { "NSTableView", "NSControl", "NSView" };
+    const QStringList tableColumn = { "NSTableColumn" };
+    QTest::newRow("a table view and one of its columns")
+        << QList<QStringList> { tableView, tableColumn } << QStringList() << QString();
+    QTest::newRow("two table columns") << QList<QStringList> { tableColumn, tableColumn }
+                                       << QStringList { "Table Column" } << "NSTableColumn";
+    QTest::newRow("an outline view")
+        << QList<QStringList> { { "NSOutlineView", "NSTableView", "NSControl", "NSView" } }
+        << QStringList { "Outline View", "Table View", "Control", "View" } << "NSOutlineView";
+    QTest::newRow("a tab view and one of its items")
+        << QList<QStringList> { { "NSTabView", "NSView" }, { "NSTabViewItem" } } << QStringList()
+        << QString();
+    QTest::newRow("a text view") << QList<QStringList> { { "NSTextView", "NSText", "NSView" } }
+                                 << QStringList { "Text View", "View" } << "NSTextView";
+    QTest::newRow("a text view and a button")
+        << QList<QStringList> { { "NSTextView", "NSText", "NSView" }, button }
+        << QStringList { "View" } << "NSView";
     QTest::newRow("a panel") << QList<QStringList> { panel } << QStringList { "Panel", "Window" }
                              << "NSPanel";
     QTest::newRow("a window and a panel")

@@ -1,6 +1,7 @@
 // The control inspectors at work over stub components: which selections show them and through
 // which controller they edit, the flags that several editors share bit by bit, the section
-// shown only where the toolkit has it, and the pop-ups whose choices the target reports.
+// shown only where the toolkit has it, and the pop-ups whose choices the target reports (those
+// of tab views among them).
 #include "inspector/inspector.h"
 #include "inspector/inspectorbooleanproperty.h"
 #include "inspector/inspectorsection.h"
@@ -10,6 +11,7 @@
 #include "layout/inspectorfactory.h"
 #include "platform/value.h"
 #include "platform/valuetypes.h"
+#include "showninspector.h"
 #include "stublayoutowner.h"
 
 #include <QtTest>
@@ -18,43 +20,6 @@
 
 namespace {
 
-// An inspector of the layout built over an owner and shown in a window, so that its editors
-// follow the owner as they do in the components inspector.
-class ShownInspector
-{
-public:
-    ShownInspector(int entry, PZStubLayoutOwner &owner)
-        : m_inspector(PZInspectorFactory::createInspector(entry, &owner))
-    {
-        QWidget *view = m_inspector->view();
-        view->setParent(&m_window);
-        view->setFixedWidth(280);
-        m_window.resize(280, 600);
-        m_window.show();
-    }
-
-    PZInspector *inspector() const { return m_inspector.get(); }
-    QList<PZInspectorSection *> sections() const
-    {
-        return m_inspector->slices().value(0)->sections();
-    }
-    // The editors of the sliver at a place such as 1.3, counted from 1.
-    QList<PZInspectorProperty *> editors(int section, int sliver) const
-    {
-        auto *node = qobject_cast<PZInspectorSliver *>(
-            sections().value(section - 1)->sliversAndChoosers().value(sliver - 1));
-        return node ? node->properties() : QList<PZInspectorProperty *>();
-    }
-    template <typename Editor> Editor *editor(int section, int sliver, int index = 0) const
-    {
-        return qobject_cast<Editor *>(editors(section, sliver).value(index));
-    }
-
-private:
-    QWidget m_window;
-    std::unique_ptr<PZInspector> m_inspector;
-};
-
 // A control of the type, with the category it shares with its cell when it has one.
 PZStubComponent *control(QObject *parent, const QString &type, const QString &category,
     const QVariantMap &properties = {})
@@ -62,28 +27,6 @@ PZStubComponent *control(QObject *parent, const QString &type, const QString &ca
     return new PZStubComponent({ type, QStringLiteral("NSControl"), QStringLiteral("NSView") },
         category == type ? QStringList() : QStringList { category }, properties, parent);
 }
-
-QStringList itemTitles(const PZInspectorTextEnumerationProperty &popUp)
-{
-    QStringList titles;
-    for (int row = 0; row < popUp.separatorRow(); ++row)
-        if (!popUp.popUpButton()->itemText(row).isEmpty())
-            titles.append(popUp.popUpButton()->itemText(row));
-    return titles;
-}
-
-// An owner on a toolkit that lacks what the Scroll View's fifth section edits.
-class OlderToolkitOwner : public PZStubLayoutOwner
-{
-public:
-    bool readKey(const QString &key, QVariant &value) const override
-    {
-        if (key != QLatin1StringView("availableForMacOSX1080AndLater"))
-            return PZStubLayoutOwner::readKey(key, value);
-        value = false;
-        return true;
-    }
-};
 
 const QString datePicker = QStringLiteral("NSDatePicker");
 const QString datePickerCategory = QStringLiteral("NSDatePickerCategory");
@@ -102,8 +45,8 @@ private slots:
     void elementFlagsAreWrittenBitByBit();
     void magnificationShowsOnlyWhereTheToolkitHasIt_data();
     void magnificationShowsOnlyWhereTheToolkitHasIt();
-    void segmentPopUpListsTheReportedSegments_data();
-    void segmentPopUpListsTheReportedSegments();
+    void popUpListsTheReportedChoices_data();
+    void popUpListsTheReportedChoices();
 };
 
 void ControlInspectorsTest::shownForTheControlAloneEditedThroughItsName_data()
@@ -264,50 +207,69 @@ void ControlInspectorsTest::magnificationShowsOnlyWhereTheToolkitHasIt()
     QTRY_COMPARE(sections[4]->isVisible(), available);
 }
 
-void ControlInspectorsTest::segmentPopUpListsTheReportedSegments_data()
+void ControlInspectorsTest::popUpListsTheReportedChoices_data()
 {
-    QTest::addColumn<QList<QVariantMap>>("controls");
+    QTest::addColumn<int>("entry");
+    // The pop-up's section and sliver, and the key of the current choice.
+    QTest::addColumn<QList<int>>("place");
+    QTest::addColumn<QString>("currentKey");
+    QTest::addColumn<QList<QVariantMap>>("components");
     QTest::addColumn<QStringList>("titles");
     QTest::addColumn<QString>("shown");
 
-    const QVariantMap three { { "pzInspectedSegments", QVariantList { 0, 1, 2 } },
-        { "pzInspectedSegmentTitles", QVariantList { "Day", "Week", "Month" } },
-        { "pzCurrentInspectedSegment", 0 } };
-    QVariantMap threeOnSecond = three;
-    threeOnSecond.insert(QStringLiteral("pzCurrentInspectedSegment"), 1);
-    QVariantMap otherTitles = three;
-    otherTitles.insert(
-        QStringLiteral("pzInspectedSegmentTitles"), QVariantList { "Day", "Week", "Year" });
-    QVariantMap unequalLengths = three;
-    unequalLengths.insert(QStringLiteral("pzInspectedSegmentTitles"), QVariantList { "Day" });
-
-    const QStringList segments = { "Day", "Week", "Month" };
-    QTest::newRow("one control") << QList { three } << segments << "Day";
-    QTest::newRow("equal lists, different segments")
-        << QList { three, threeOnSecond } << segments << "Multiple Values";
-    QTest::newRow("different lists") << QList { three, otherTitles } << QStringList() << QString();
-    QTest::newRow("lists of unequal length")
-        << QList { unequalLengths } << QStringList() << QString();
-    QTest::newRow("no lists") << QList { QVariantMap() } << QStringList() << QString();
+    // The same cases for the segments of a segmented control and the tabs of a tab view.
+    auto addRows = [](const char *kind, int entry, const QList<int> &place, const QString &values,
+                       const QString &titles, const QString &current, const QStringList &three) {
+        const QVariantMap first { { values, QVariantList { 0, 1, 2 } },
+            { titles, QVariantList(three.begin(), three.end()) }, { current, 0 } };
+        QVariantMap onSecond = first;
+        onSecond.insert(current, 1);
+        QVariantMap otherTitles = first;
+        otherTitles.insert(titles, QVariantList { three[0], three[1], "Other" });
+        QVariantMap unequalLengths = first;
+        unequalLengths.insert(titles, QVariantList { three[0] });
+        const QVariantMap emptyLists { { values, QVariantList() }, { titles, QVariantList() } };
+        auto row = [&](const char *name) -> QTestData & {
+            return QTest::addRow("%s: %s", kind, name) << entry << place << current;
+        };
+        row("one") << QList { first } << three << three[0];
+        row("equal lists, different current ones")
+            << QList { first, onSecond } << three << "Multiple Values";
+        row("different lists") << QList { first, otherTitles } << QStringList() << QString();
+        row("lists of unequal length") << QList { unequalLengths } << QStringList() << QString();
+        row("no lists") << QList { QVariantMap() } << QStringList() << QString();
+        row("empty lists") << QList { emptyLists } << QStringList() << QString();
+    };
+    addRows("segments", 45, { 2, 1 }, "pzInspectedSegments", "pzInspectedSegmentTitles",
+        "pzCurrentInspectedSegment", { "Day", "Week", "Month" });
+    addRows("tabs", 51, { 1, 2 }, "pzTabViewItemIndexes", "pzTabViewItemTitles",
+        "pzCurrentTabViewItemIndex", { "General", "Fonts", "Colors" });
 }
 
-// The Segment pop-up offers the segments that the target reports for the selection, and a
-// choice makes the chosen segment current in every selected control whose segment differs.
-void ControlInspectorsTest::segmentPopUpListsTheReportedSegments()
+// The Segment and Current Tab pop-ups offer the segments or tabs that the target reports for
+// the selection, and a choice makes the chosen one current in every selected component whose
+// current one differs.
+void ControlInspectorsTest::popUpListsTheReportedChoices()
 {
-    QFETCH(QList<QVariantMap>, controls);
+    QFETCH(int, entry);
+    QFETCH(QList<int>, place);
+    QFETCH(QString, currentKey);
+    QFETCH(QList<QVariantMap>, components);
     QFETCH(QStringList, titles);
     QFETCH(QString, shown);
 
     PZStubLayoutOwner owner;
-    ShownInspector inspector(45, owner);
-    QList<PZStubComponent *> components;
-    for (const QVariantMap &properties : controls)
-        components.append(control(&owner, QStringLiteral("NSSegmentedControl"),
-            QStringLiteral("NSSegmentedControlCategory"), properties));
-    owner.inspect(components);
+    ShownInspector inspector(entry, owner);
+    QList<PZStubComponent *> inspected;
+    for (const QVariantMap &properties : components)
+        inspected.append(entry == 45
+                ? control(&owner, QStringLiteral("NSSegmentedControl"),
+                    QStringLiteral("NSSegmentedControlCategory"), properties)
+                : new PZStubComponent({ QStringLiteral("NSTabView"), QStringLiteral("NSView") }, {},
+                    properties, &owner));
+    owner.inspect(inspected);
     QTRY_VERIFY(inspector.inspector()->isVisible());
-    auto *popUp = inspector.editor<PZInspectorTextEnumerationProperty>(2, 1);
+    auto *popUp = inspector.editor<PZInspectorTextEnumerationProperty>(place[0], place[1]);
     QVERIFY(popUp);
     QTRY_VERIFY(popUp->separatorRow() >= 0);
     QTRY_COMPARE(itemTitles(*popUp), titles);
@@ -316,9 +278,8 @@ void ControlInspectorsTest::segmentPopUpListsTheReportedSegments()
     QTRY_COMPARE(popUp->popUpButton()->currentText(), shown);
 
     popUp->selectItemAtIndex(popUp->rowForValue(2));
-    for (PZStubComponent *component : std::as_const(components)) {
-        QCOMPARE(component->properties().value(QStringLiteral("pzCurrentInspectedSegment")),
-            QVariant(2));
+    for (PZStubComponent *component : std::as_const(inspected)) {
+        QCOMPARE(component->properties().value(currentKey), QVariant(2));
         QCOMPARE(component->writes().size(), 1);
     }
 }

@@ -16,7 +16,9 @@
 #include "objectmodel/keyvaluecoding.h"
 #include "objectmodel/responder.h"
 #include "objectmodel/undomanager.h"
+#include "platform/attributedstrings.h"
 #include "platform/value.h"
+#include "platform/valuetypes.h"
 #include "stublayoutowner.h"
 
 #include <QCheckBox>
@@ -173,12 +175,33 @@ const QString tenOh = QStringLiteral("OS X 10.0+");
 const QString tenFourDefault = QStringLiteral("OS X 10.4+ Default");
 const QString tenFourCustom = QStringLiteral("OS X 10.4+ Custom");
 
-QList<QVariantMap> numberFormatters(const QVariantList &behaviors)
+// The type and behaviour key of the formatter inspector of the entry.
+QString formatterType(int entry)
 {
-    QList<QVariantMap> formatters;
+    return entry == dateFormatterEntry ? QStringLiteral("NSDateFormatter")
+                                       : QStringLiteral("NSNumberFormatter");
+}
+QString behaviorKey(int entry)
+{
+    return entry == dateFormatterEntry ? QStringLiteral("pzDateFormatterBehavior") : behavior;
+}
+QList<QVariantMap> formatters(int entry, const QVariantList &behaviors)
+{
+    QList<QVariantMap> all;
     for (const QVariant &value : behaviors)
-        formatters.append({ { behavior, value } });
-    return formatters;
+        all.append({ { behaviorKey(entry), value } });
+    return all;
+}
+
+// A zero text as the target reports it: an attributed string in one colour.
+QVariant zeroText(const QString &text, const platform::Color &color)
+{
+    platform::AttributedString string { text, {} };
+    if (!text.isEmpty())
+        string.runs.append({ text.size(),
+            { { QString(platform::attributedstrings::ForegroundColorAttribute),
+                QVariant::fromValue(color) } } });
+    return QVariant::fromValue(string);
 }
 
 // The titles of the slivers that the choice shows, in order ("" for one without title).
@@ -210,6 +233,8 @@ private slots:
     void limitCheckboxGivesEachFormatterItsOwnDefault_data();
     void limitCheckboxGivesEachFormatterItsOwnDefault();
     void wholeNumberFieldsShowFractionsWithoutWritingThem();
+    void zeroTextKeepsItsAttributes_data();
+    void zeroTextKeepsItsAttributes();
 
     void editModeStaysWithTheOwnerAndOutOfTheUndo();
 };
@@ -282,22 +307,23 @@ void FormatterInspectorsTest::byteCountUnitsMatchAndReplaceTheWholeValue()
 
 void FormatterInspectorsTest::behaviorChooserShowsTheMatchingChoiceOnly_data()
 {
+    QTest::addColumn<int>("entry");
     QTest::addColumn<QVariantList>("behaviors");
     QTest::addColumn<QString>("choice");
     QTest::addColumn<QStringList>("slivers");
     QTest::addColumn<QString>("popUp");
     QTest::addColumn<bool>("popUpEnabled");
 
-    QTest::newRow("10.0") << QVariantList { 1000 } << tenOh
+    QTest::newRow("10.0") << numberFormatterEntry << QVariantList { 1000 } << tenOh
                           << QStringList { QStringLiteral("Positive"), QStringLiteral("Negative"),
                                  QStringLiteral("Zero"), QString(), QStringLiteral("Separator"),
                                  QString() }
                           << tenOh << true;
-    QTest::newRow("10.4 default") << QVariantList { 1041 } << tenFourDefault
+    QTest::newRow("10.4 default") << numberFormatterEntry << QVariantList { 1041 } << tenFourDefault
                                   << QStringList { QStringLiteral("Style") } << tenFourDefault
                                   << true;
     QTest::newRow("10.4 custom, two alike")
-        << QVariantList { 1040, 1040 } << tenFourCustom
+        << numberFormatterEntry << QVariantList { 1040, 1040 } << tenFourCustom
         << QStringList { QStringLiteral("Format (+)"), QStringLiteral("Format (-)"), QString(),
                QStringLiteral("Padding"), QStringLiteral("Padding Width"),
                QStringLiteral("Padding Char"), QStringLiteral("Rounding"),
@@ -306,25 +332,48 @@ void FormatterInspectorsTest::behaviorChooserShowsTheMatchingChoiceOnly_data()
                QStringLiteral("Fraction Digits"), QStringLiteral("Symbols") }
         << tenFourCustom << true;
     QTest::newRow("formatters of different behaviours")
-        << QVariantList { 1000, 1040 } << QString() << QStringList()
+        << numberFormatterEntry << QVariantList { 1000, 1040 } << QString() << QStringList()
         << QStringLiteral("Multiple Values") << true;
     QTest::newRow("no behaviour reported")
-        << QVariantList { QVariant() } << QString() << QStringList()
+        << numberFormatterEntry << QVariantList { QVariant() } << QString() << QStringList()
         << QStringLiteral("No Selection") << false;
     QTest::newRow("a behaviour without choice")
-        << QVariantList { 1039 } << QString() << QStringList() << QStringLiteral("No Selection")
+        << numberFormatterEntry << QVariantList { 1039 } << QString() << QStringList()
+        << QStringLiteral("No Selection") << true;
+
+    // The date formatter's older behaviour has nothing to set; a custom format is edited in a
+    // mode of the owner's, chosen below the behaviour.
+    QTest::newRow("date, 10.0") << dateFormatterEntry << QVariantList { 0 } << tenOh
+                                << QStringList() << tenOh << true;
+    QTest::newRow("date, 10.4 default")
+        << dateFormatterEntry << QVariantList { 1 } << tenFourDefault
+        << QStringList { QStringLiteral("Date Style"), QStringLiteral("Time Style"),
+               QStringLiteral("Sample") }
+        << tenFourDefault << true;
+    QTest::newRow("date, 10.4 custom, two alike")
+        << dateFormatterEntry << QVariantList { 2, 2 } << tenFourCustom
+        << QStringList { QStringLiteral("Edit Mode"), QStringLiteral("Sample") } << tenFourCustom
         << true;
+    QTest::newRow("date formatters of different behaviours")
+        << dateFormatterEntry << QVariantList { 0, 2 } << QString() << QStringList()
+        << QStringLiteral("Multiple Values") << true;
+    QTest::newRow("date, no behaviour reported")
+        << dateFormatterEntry << QVariantList { QVariant() } << QString() << QStringList()
+        << QStringLiteral("No Selection") << false;
+    QTest::newRow("date, a behaviour without choice")
+        << dateFormatterEntry << QVariantList { 3 } << QString() << QStringList()
+        << QStringLiteral("No Selection") << true;
 }
 
 void FormatterInspectorsTest::behaviorChooserShowsTheMatchingChoiceOnly()
 {
+    QFETCH(int, entry);
     QFETCH(QVariantList, behaviors);
     QFETCH(QString, choice);
     QFETCH(QStringList, slivers);
     QFETCH(QString, popUp);
     QFETCH(bool, popUpEnabled);
-    Shown view(
-        numberFormatterEntry, QStringLiteral("NSNumberFormatter"), numberFormatters(behaviors));
+    Shown view(entry, formatterType(entry), formatters(entry, behaviors));
     QTRY_VERIFY(view.isReady());
     PZInspectorChooser *chooser = view.chooser();
     QTRY_COMPARE(chooser->property()->popUpButton()->currentText(), popUp);
@@ -340,37 +389,51 @@ void FormatterInspectorsTest::behaviorChooserShowsTheMatchingChoiceOnly()
 
 void FormatterInspectorsTest::pickingABehaviorWritesOnlyThatBehavior_data()
 {
+    QTest::addColumn<int>("entry");
     QTest::addColumn<QVariantList>("behaviors");
     QTest::addColumn<QString>("pick");
     // Per formatter, the behaviour written, or nothing where it had that one.
     QTest::addColumn<QVariantList>("written");
 
-    QTest::newRow("custom to 10.0") << QVariantList { 1040 } << tenOh << QVariantList { 1000 };
+    QTest::newRow("custom to 10.0")
+        << numberFormatterEntry << QVariantList { 1040 } << tenOh << QVariantList { 1000 };
     QTest::newRow("10.0 to default")
-        << QVariantList { 1000 } << tenFourDefault << QVariantList { 1041 };
+        << numberFormatterEntry << QVariantList { 1000 } << tenFourDefault << QVariantList { 1041 };
     QTest::newRow("default to custom")
-        << QVariantList { 1041 } << tenFourCustom << QVariantList { 1040 };
+        << numberFormatterEntry << QVariantList { 1041 } << tenFourCustom << QVariantList { 1040 };
     QTest::newRow("different behaviours to default")
-        << QVariantList { 1000, 1040 } << tenFourDefault << QVariantList { 1041, 1041 };
+        << numberFormatterEntry << QVariantList { 1000, 1040 } << tenFourDefault
+        << QVariantList { 1041, 1041 };
     QTest::newRow("different behaviours to one of them")
-        << QVariantList { 1040, 1000 } << tenOh << QVariantList { 1000, QVariant() };
+        << numberFormatterEntry << QVariantList { 1040, 1000 } << tenOh
+        << QVariantList { 1000, QVariant() };
+    QTest::newRow("date, custom to 10.0")
+        << dateFormatterEntry << QVariantList { 2 } << tenOh << QVariantList { 0 };
+    QTest::newRow("date, 10.0 to custom")
+        << dateFormatterEntry << QVariantList { 0 } << tenFourCustom << QVariantList { 2 };
+    QTest::newRow("date, different behaviours to default")
+        << dateFormatterEntry << QVariantList { 0, 2 } << tenFourDefault << QVariantList { 1, 1 };
+    QTest::newRow("date, different behaviours to one of them")
+        << dateFormatterEntry << QVariantList { 1, 2 } << tenFourCustom
+        << QVariantList { 2, QVariant() };
 }
 
 void FormatterInspectorsTest::pickingABehaviorWritesOnlyThatBehavior()
 {
+    QFETCH(int, entry);
     QFETCH(QVariantList, behaviors);
     QFETCH(QString, pick);
     QFETCH(QVariantList, written);
-    Shown view(
-        numberFormatterEntry, QStringLiteral("NSNumberFormatter"), numberFormatters(behaviors));
+    Shown view(entry, formatterType(entry), formatters(entry, behaviors));
     QTRY_VERIFY(view.isReady());
     QTRY_VERIFY(view.chooser()->property()->popUpButton()->count() > 0);
 
     QVERIFY(Shown::pick(view.chooser()->property(), pick));
     QTRY_COMPARE(view.shownChoice(), pick);
     for (qsizetype index = 0; index < view.count(); ++index) {
-        const Writes expected
-            = written[index].isValid() ? Writes { { behavior, written[index] } } : Writes();
+        const Writes expected = written[index].isValid()
+            ? Writes { { behaviorKey(entry), written[index] } }
+            : Writes();
         QCOMPARE(view.formatter(index).layoutWrites(), expected);
     }
 }
@@ -514,6 +577,83 @@ void FormatterInspectorsTest::wholeNumberFieldsShowFractionsWithoutWritingThem()
     QTest::keyClicks(multiplier->textField(), QStringLiteral("3.6"));
     QTest::keyClick(multiplier->textField(), Qt::Key_Return);
     QCOMPARE(view.formatter(0).layoutWrites(), Writes({ { QStringLiteral("multiplier"), 4 } }));
+}
+
+void FormatterInspectorsTest::zeroTextKeepsItsAttributes_data()
+{
+    // Per formatter, the zero text the target reports.
+    QTest::addColumn<QVariantList>("zeros");
+    QTest::addColumn<QString>("shown");
+    // Whether the field's text is replaced by the typed text (emptied for none) before Return.
+    QTest::addColumn<bool>("retype");
+    QTest::addColumn<QString>("typed");
+    // Per formatter, the value written, or nil where nothing is.
+    QTest::addColumn<QVariantList>("written");
+
+    const auto red = platform::Color::rgb(1, 0, 0);
+    const auto blue = platform::Color::rgb(0, 0, 1);
+    const QVariant none;
+    QTest::newRow("Return on the text as it is") << QVariantList { zeroText("0", red) } << "0"
+                                                 << false << QString() << QVariantList { none };
+    QTest::newRow("the same text typed again")
+        << QVariantList { zeroText("0", red) } << "0" << true << "0" << QVariantList { none };
+    QTest::newRow("a new text in the same colour")
+        << QVariantList { zeroText("0", red) } << "0" << true << "zero"
+        << QVariantList { zeroText("zero", red) };
+    QTest::newRow("emptied") << QVariantList { zeroText("0", red) } << "0" << true << QString()
+                             << QVariantList { zeroText(QString(), red) };
+    QTest::newRow("texts that differ, each in its own colour")
+        << QVariantList { zeroText("0", red), zeroText("nil", blue) } << QString() << true << "-"
+        << QVariantList { zeroText("-", red), zeroText("-", blue) };
+    QTest::newRow("one of two already reads so")
+        << QVariantList { zeroText("0", red), zeroText("-", blue) } << QString() << true << "-"
+        << QVariantList { zeroText("-", red), none };
+    QTest::newRow("a plain text stays plain") << QVariantList { QStringLiteral("0") } << "0" << true
+                                              << "none" << QVariantList { QStringLiteral("none") };
+}
+
+// The zero text arrives as an attributed string: the field shows its characters, a commit that
+// leaves them as they were writes nothing, and a changed text keeps the formatter's attributes.
+void FormatterInspectorsTest::zeroTextKeepsItsAttributes()
+{
+    QFETCH(QVariantList, zeros);
+    QFETCH(QString, shown);
+    QFETCH(bool, retype);
+    QFETCH(QString, typed);
+    QFETCH(QVariantList, written);
+    const QString key = QStringLiteral("attributedStringForZero");
+    QList<QVariantMap> formatters;
+    for (const QVariant &zero : zeros)
+        formatters.append({ { behavior, 1000 }, { key, zero } });
+    Shown view(numberFormatterEntry, QStringLiteral("NSNumberFormatter"), formatters);
+    QTRY_VERIFY(view.isReady());
+    QTRY_COMPARE(view.shownChoice(), tenOh);
+    auto *zero = view.editor<PZInspectorStringProperty>(key);
+    QVERIFY(zero);
+    QTRY_VERIFY(zero->textField() && zero->textField()->isVisible());
+    QTRY_COMPARE(zero->textField()->toPlainText(), shown);
+
+    zero->textField()->setFocus();
+    QTRY_VERIFY(zero->textField()->hasFocus());
+    if (retype) {
+        zero->textField()->selectAll();
+        if (typed.isEmpty())
+            QTest::keyClick(zero->textField(), Qt::Key_Backspace);
+        else
+            QTest::keyClicks(zero->textField(), typed);
+    }
+    QTest::keyClick(zero->textField(), Qt::Key_Return);
+    for (qsizetype index = 0; index < view.count(); ++index) {
+        const Writes writes = view.formatter(index).layoutWrites();
+        if (!written[index].isValid()) {
+            QCOMPARE(writes, Writes());
+            continue;
+        }
+        QCOMPARE(writes.size(), 1);
+        QCOMPARE(writes[0].first, key);
+        QVERIFY2(platform::isEqual(writes[0].second, written[index]),
+            qPrintable(platform::describe(writes[0].second)));
+    }
 }
 
 void FormatterInspectorsTest::editModeStaysWithTheOwnerAndOutOfTheUndo()

@@ -51,11 +51,12 @@ void LayoutOwnerTest::inspectorsShowForTypesCommonToTheSelection_data()
     const QStringList pickerCell = { QStringLiteral("NSDatePickerCell"), QStringLiteral("NSCell"),
         QStringLiteral("NSDatePickerCategory") };
     const QStringList formatter = { QStringLiteral("NSDateFormatter") };
+    // A date picker is a control and a view: the generic inspectors follow its own.
+    const QStringList pickerInspectors
+        = { QStringLiteral("Date Picker"), QStringLiteral("Control"), QStringLiteral("View") };
     QTest::newRow("nothing") << QList<QStringList>() << QStringList();
-    QTest::newRow("a date picker")
-        << QList<QStringList> { picker } << QStringList { QStringLiteral("Date Picker") };
-    QTest::newRow("two date pickers")
-        << QList<QStringList> { picker, picker } << QStringList { QStringLiteral("Date Picker") };
+    QTest::newRow("a date picker") << QList<QStringList> { picker } << pickerInspectors;
+    QTest::newRow("two date pickers") << QList<QStringList> { picker, picker } << pickerInspectors;
     // They share only the category, for which no inspector shows.
     QTest::newRow("a date picker and its cell")
         << QList<QStringList> { picker, pickerCell } << QStringList();

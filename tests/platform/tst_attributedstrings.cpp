@@ -103,6 +103,57 @@ private slots:
         QCOMPARE(seen, (QList<QList<qsizetype>> { { 1, 1 }, { 2, 2 } }));
     }
 
+    void withTextChangesOnlyWhatDiffers_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("tags");
+        QTest::newRow("unchanged") << "aaBBBc" << QStringList { "a", "a", "B", "B", "B", "c" };
+        QTest::newRow("typed at the end")
+            << "aaBBBcd" << QStringList { "a", "a", "B", "B", "B", "c", "c" };
+        QTest::newRow("typed at the start")
+            << "xaaBBBc" << QStringList { "a", "a", "a", "B", "B", "B", "c" };
+        QTest::newRow("replaced inside a run")
+            << "aaBzBc" << QStringList { "a", "a", "B", "B", "B", "c" };
+        QTest::newRow("replaced across runs") << "aazc" << QStringList { "a", "a", "a", "c" };
+        QTest::newRow("a repeated letter taken out")
+            << "aBBBc" << QStringList { "a", "B", "B", "B", "c" };
+        QTest::newRow("replaced whole") << "0" << QStringList { "a" };
+        QTest::newRow("emptied") << "" << QStringList();
+    }
+
+    void withTextChangesOnlyWhatDiffers()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, tags);
+        const AttributedString result = withText(threeRuns(), text);
+        QCOMPARE(result.string, text);
+        QCOMPARE(tagsPerCharacter(result), tags);
+        QVERIFY(sameContent(result, normalized(result)));
+        if (text.isEmpty())
+            QVERIFY(result.runs.isEmpty());
+
+        // A text without attributes gives its new text none.
+        const AttributedString plain = withText(AttributedString(), text);
+        QCOMPARE(plain.string, text);
+        QVERIFY(attributesAt(plain, 0).isEmpty());
+
+        // Runs as a peer may send them, of no or negative length or past the end, give runs
+        // that cover a changed text exactly.
+        if (text == threeRuns().string)
+            return;
+        const AttributedString ragged { QStringLiteral("aaBBBc"),
+            { { -4, tagged(QStringLiteral("x")) }, { 0, tagged(QStringLiteral("y")) },
+                { 40, tagged(QStringLiteral("a")) } } };
+        const AttributedString mended = withText(ragged, text);
+        QCOMPARE(mended.string, text);
+        qsizetype covered = 0;
+        for (const AttributedString::Run &run : mended.runs) {
+            QVERIFY(run.length > 0);
+            covered += run.length;
+        }
+        QCOMPARE(covered, text.size());
+    }
+
     void paragraphRange_data()
     {
         QTest::addColumn<QString>("text");

@@ -97,6 +97,73 @@ QList<PZStubComponent *> twoButtons(QObject *parent)
         new PZStubComponent(types, categories, properties(0, QStringLiteral("Cancel")), parent) };
 }
 
+// A push button with what every control and every view reports besides its own keys.
+PZStubComponent *pushButton(QObject *parent)
+{
+    return new PZStubComponent(
+        { QStringLiteral("NSButton"), QStringLiteral("NSControl"), QStringLiteral("NSView") },
+        { QStringLiteral("NSButtonCategory") },
+        {
+            { QStringLiteral("bezelStyle"), 1 },
+            { QStringLiteral("bordered"), true },
+            { QStringLiteral("transparent"), false },
+            { QStringLiteral("state"), 0 },
+            { QStringLiteral("allowsMixedState"), false },
+            { QStringLiteral("title"), QStringLiteral("Apply") },
+            { QStringLiteral("alternateTitle"), QString() },
+            { QStringLiteral("alignment"), 2 },
+            { QStringLiteral("font"),
+                QVariant::fromValue(platform::Font { QStringLiteral("Noto Sans"), 13 }) },
+            { QStringLiteral("imagePosition"), 0 },
+            { QStringLiteral("imageScaling"), 0 },
+            { QStringLiteral("pzLineBreakMode"), 5 },
+            { QStringLiteral("pzTruncatesLastVisibleLine"), false },
+            { QStringLiteral("enabled"), true },
+            { QStringLiteral("continuous"), false },
+            { QStringLiteral("refusesFirstResponder"), false },
+            { QStringLiteral("tag"), 12 },
+            { QStringLiteral("allowsExpansionToolTips"), true },
+            { QStringLiteral("baseWritingDirection"), -1 },
+            { QStringLiteral("pzUserInterfaceLayoutDirection"), 0 },
+            { QStringLiteral("focusRingType"), 0 },
+            { QStringLiteral("hidden"), false },
+            { QStringLiteral("canDrawConcurrently"), false },
+            { QStringLiteral("autoresizesSubviews"), true },
+            { QStringLiteral("translatesAutoresizingMaskIntoConstraints"), true },
+            { QStringLiteral("alphaValue"), 0.8 },
+        },
+        parent);
+}
+
+// A table view with dashed horizontal and solid vertical grid lines (grid style mask 9).
+PZStubComponent *gridTableView(QObject *parent)
+{
+    return new PZStubComponent(
+        { QStringLiteral("NSTableView"), QStringLiteral("NSControl"), QStringLiteral("NSView") },
+        {},
+        {
+            { QStringLiteral("pzNumberOfTableColumns"), 3 },
+            { QStringLiteral("pzHasHeaderView"), true },
+            { QStringLiteral("allowsColumnReordering"), true },
+            { QStringLiteral("allowsColumnResizing"), true },
+            { QStringLiteral("columnAutoresizingStyle"), 5 },
+            { QStringLiteral("selectionHighlightStyle"), -1 },
+            { QStringLiteral("usesAlternatingRowBackgroundColors"), true },
+            { QStringLiteral("gridStyleMask"), 9 },
+            { QStringLiteral("gridColor"),
+                QVariant::fromValue(platform::Color::named(
+                    QStringLiteral("System"), QStringLiteral("gridColor"))) },
+            { QStringLiteral("backgroundColor"), QVariant::fromValue(platform::Color::white(1.0)) },
+            { QStringLiteral("allowsMultipleSelection"), true },
+            { QStringLiteral("allowsEmptySelection"), true },
+            { QStringLiteral("allowsColumnSelection"), false },
+            { QStringLiteral("allowsTypeSelect"), true },
+            { QStringLiteral("autosaveName"), QString() },
+            { QStringLiteral("autosaveTableColumns"), false },
+        },
+        parent);
+}
+
 } // namespace
 
 // The tabbed inspector over the owner, on its Attributes pane, of the given height; the selection
@@ -130,4 +197,13 @@ void addLayoutPages(Gallery &gallery)
     });
     gallery.addPage(QStringLiteral("Built-in layout: Attributes over two buttons"),
         [] { return attributesPaneOver(twoButtons, 900); });
+    gallery.addPage(
+        QStringLiteral("Built-in layout: Attributes over a button, with Control and View"), [] {
+            return attributesPaneOver(
+                [](QObject *owner) { return QList { pushButton(owner) }; }, 950);
+        });
+    gallery.addPage(QStringLiteral("Built-in layout: Attributes over a table view"), [] {
+        return attributesPaneOver(
+            [](QObject *owner) { return QList { gridTableView(owner) }; }, 900);
+    });
 }

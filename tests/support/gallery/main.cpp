@@ -43,7 +43,7 @@ QPixmap picture(Gallery &gallery)
 
 } // namespace
 
-// ocellan-gallery [--list] [--page TEXT] [--grab FILE] [--grab-all FOLDER]
+// ocellan-gallery [--list] [--page TEXT] [--grab FILE] [--grab-all FOLDER] [--size WxH]
 // Shows the kit's views, a page at a time. --page opens the first page whose title contains
 // TEXT; --grab saves a picture of the window once it is laid out and quits; --grab-all saves
 // one picture per page into FOLDER and quits.
@@ -62,6 +62,11 @@ int main(int argc, char **argv)
     addLayoutPages(gallery);
     addFormatterPages(gallery);
     gallery.resize(1180, 760);
+    // --size WIDTHxHEIGHT: a window of that size, for pictures of tall pages.
+    if (const QStringList size
+        = argumentAfter(application.arguments(), QStringLiteral("--size")).split(QLatin1Char('x'));
+        size.size() == 2 && size[0].toInt() > 0 && size[1].toInt() > 0)
+        gallery.resize(size[0].toInt(), size[1].toInt());
 
     const QStringList arguments = application.arguments();
     if (arguments.contains(QStringLiteral("--list"))) {
