@@ -62,6 +62,35 @@ class PZMainWindowController : public platform::Object,
     Q_PROPERTY(bool automaticallyRefresh READ automaticallyRefresh)
 
 public:
+    struct Key
+    {
+        static constexpr QLatin1StringView service { "service" };
+        static constexpr QLatin1StringView servers { "servers" };
+        static constexpr QLatin1StringView readyServers { "readyServers" };
+        static constexpr QLatin1StringView selectedServer { "selectedServer" };
+        static constexpr QLatin1StringView windowTitle { "windowTitle" };
+        static constexpr QLatin1StringView allowRemoteConnections { "allowRemoteConnections" };
+        static constexpr QLatin1StringView automaticallyRefresh { "automaticallyRefresh" };
+        // Through the selected server.
+        static constexpr QLatin1StringView selectedServerDisplayName {
+            "selectedServer.displayName"
+        };
+        static constexpr QLatin1StringView selectedServerConnected { "selectedServer.connected" };
+        static constexpr QLatin1StringView selectedServerSelectionMode {
+            "selectedServer.selectionMode"
+        };
+        static constexpr QLatin1StringView selectedInterface { "selectedServer.interface" };
+        static constexpr QLatin1StringView selectedTreeNodes {
+            "selectedServer.interface.selectedTreeNodes"
+        };
+        static constexpr QLatin1StringView imageResources {
+            "selectedServer.interface.imageResources"
+        };
+        static constexpr QLatin1StringView soundResources {
+            "selectedServer.interface.soundResources"
+        };
+    };
+
     // Seconds from a tree (or an edit) to the next refresh.
     static constexpr double RefreshInterval = 2.0;
 
