@@ -125,8 +125,7 @@ void ValueTest::integerReadings_data()
     QTest::newRow("infinity") << QVariant(infinity) << Signed::max() << Unsigned::max();
     QTest::newRow("-infinity") << QVariant(-infinity) << Signed::min() << quint64(0);
     QTest::newRow("NaN") << QVariant(qQNaN()) << qint64(0) << quint64(0);
-    QTest::newRow("2^63") << QVariant(9223372036854775808.0) << Signed::max()
-                          << (quint64(1) << 63);
+    QTest::newRow("2^63") << QVariant(9223372036854775808.0) << Signed::max() << (quint64(1) << 63);
     QTest::newRow("2^64") << QVariant(18446744073709551616.0) << Signed::max() << Unsigned::max();
     QTest::newRow("-2^63") << QVariant(-9223372036854775808.0) << Signed::min() << quint64(0);
     QTest::newRow("largest double below 2^64")
