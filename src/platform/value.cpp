@@ -124,8 +124,10 @@ double doubleValue(const QVariant &value)
     return 0.0;
 }
 
-// A double converted to an integer type whose range cannot hold it is undefined behaviour:
-// hold it to the range first. Both bounds are powers of two (or zero), exact as doubles.
+// The integer readings of a floating-point number (a peer may report 1e300, infinity or -1
+// where a mask is expected): cut toward zero and held to the type's range; NaN reads as 0. A
+// double converted to an integer type whose range cannot hold it is undefined behaviour, so the
+// range is checked first. Both bounds are powers of two (or zero), exact as doubles.
 template <typename Integer> static Integer integerFromDouble(double number)
 {
     using Limits = std::numeric_limits<Integer>;

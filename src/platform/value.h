@@ -71,9 +71,6 @@ bool isNumber(const QVariant &value);
 // zero, strings when they start with Y, y, T, t or a non-zero digit; nil is false.
 bool boolValue(const QVariant &value);
 double doubleValue(const QVariant &value);
-// The integer readings of a value. A floating-point number is cut toward zero and held to the
-// type's range (a peer may report 1e300, infinity or -1 where a mask is expected); NaN reads as
-// 0.
 qint64 longLongValue(const QVariant &value);
 quint64 unsignedLongLongValue(const QVariant &value);
 
