@@ -92,196 +92,151 @@ public:
             "selectedServer.interface.soundResources"
         };
     };
-    static constexpr QLatin1StringView selectedServerConnected { "selectedServer.connected" };
-    static constexpr QLatin1StringView selectedServerSelectionMode {
-        "selectedServer.selectionMode"
-    };
-    static constexpr QLatin1StringView selectedInterface { "selectedServer.interface" };
-    static constexpr QLatin1StringView selectedTreeNodes {
-        "selectedServer.interface.selectedTreeNodes"
-    };
-    static constexpr QLatin1StringView imageResources { "selectedServer.interface.imageResources" };
-    static constexpr QLatin1StringView soundResources { "selectedServer.interface.soundResources" };
-};
 
-// Seconds from a tree (or an edit) to the next refresh.
-static constexpr double RefreshInterval = 2.0;
+    // Seconds from a tree (or an edit) to the next refresh.
+    static constexpr double RefreshInterval = 2.0;
 
-// Registers the defaults of its three preferences and reads them.
-explicit PZMainWindowController(QObject *parent = nullptr);
-~PZMainWindowController() override;
+    // Registers the defaults of its three preferences and reads them.
+    explicit PZMainWindowController(QObject *parent = nullptr);
+    ~PZMainWindowController() override;
 
-// The window, built on first use (windowDidLoad).
-QMainWindow *window();
-bool isWindowLoaded() const
-{
-    return m_window != nullptr;
-}
-// Shows the window and brings it to the front.
-void showWindow();
+    // The window, built on first use (windowDidLoad).
+    QMainWindow *window();
+    bool isWindowLoaded() const { return m_window != nullptr; }
+    // Shows the window and brings it to the front.
+    void showWindow();
 
-PZService *service() const
-{
-    return m_service.get();
-}
-QList<PZInterfaceServer *> servers() const;
-QList<PZInterfaceServer *> readyServers() const;
-PZInterfaceServer *selectedServer() const
-{
-    return m_selectedServer;
-}
-void setSelectedServer(PZInterfaceServer *server);
-// "Ocellan", or "Ocellan - <target> (<host>)" with a selected target.
-QString windowTitle() const;
-bool alwaysOnTop() const
-{
-    return m_alwaysOnTop;
-}
-bool allowRemoteConnections() const
-{
-    return m_allowRemoteConnections;
-}
-bool automaticallyRefresh() const
-{
-    return m_automaticallyRefresh;
-}
+    PZService *service() const { return m_service.get(); }
+    QList<PZInterfaceServer *> servers() const;
+    QList<PZInterfaceServer *> readyServers() const;
+    PZInterfaceServer *selectedServer() const { return m_selectedServer; }
+    void setSelectedServer(PZInterfaceServer *server);
+    // "Ocellan", or "Ocellan - <target> (<host>)" with a selected target.
+    QString windowTitle() const;
+    bool alwaysOnTop() const { return m_alwaysOnTop; }
+    bool allowRemoteConnections() const { return m_allowRemoteConnections; }
+    bool automaticallyRefresh() const { return m_automaticallyRefresh; }
 
-platform::UndoManager *undoManager() const override
-{
-    return m_undoManager.get();
-}
-PZComponentOutlineController *componentOutlineController() const
-{
-    return m_componentOutlineController.get();
-}
-PZComponentContentController *componentContentController() const
-{
-    return m_componentContentController.get();
-}
-PZComponentsInspector *componentsInspector() const
-{
-    return m_componentsInspector.get();
-}
-QToolButton *alwaysOnTopButton() const
-{
-    return m_alwaysOnTopButton;
-}
-PZJumpToInstanceSheetController *jumpToInstanceSheetController() const
-{
-    return m_jumpToInstanceSheetController.get();
-}
-// Whether a refresh is pending.
-bool isRefreshScheduled() const
-{
-    return m_refreshTimer.isValid();
-}
+    platform::UndoManager *undoManager() const override { return m_undoManager.get(); }
+    PZComponentOutlineController *componentOutlineController() const
+    {
+        return m_componentOutlineController.get();
+    }
+    PZComponentContentController *componentContentController() const
+    {
+        return m_componentContentController.get();
+    }
+    PZComponentsInspector *componentsInspector() const { return m_componentsInspector.get(); }
+    QToolButton *alwaysOnTopButton() const { return m_alwaysOnTopButton; }
+    PZJumpToInstanceSheetController *jumpToInstanceSheetController() const
+    {
+        return m_jumpToInstanceSheetController.get();
+    }
+    // Whether a refresh is pending.
+    bool isRefreshScheduled() const { return m_refreshTimer.isValid(); }
 
-PZInterfaceServer *interfaceServerForServer(PZServer *server) const;
-// Selects the ready target with the identifier that the target list may show (remote ones
-// only while remote connections are allowed), preferring the one with the process id when
-// one is given, and switches its selection mode on when asked. Answers whether there was
-// one.
-bool connectToApplication(
-    const QString &bundleIdentifier, bool selectionMode, qint64 processIdentifier = 0);
+    PZInterfaceServer *interfaceServerForServer(PZServer *server) const;
+    // Selects the ready target with the identifier that the target list may show (remote ones
+    // only while remote connections are allowed), preferring the one with the process id when
+    // one is given, and switches its selection mode on when asked. Answers whether there was
+    // one.
+    bool connectToApplication(
+        const QString &bundleIdentifier, bool selectionMode, qint64 processIdentifier = 0);
 
-// Menu commands and the refresh timer.
-void refresh();
-void scheduleRefresh();
-void stopRefreshTimer();
-void toggleAlwaysOnTop();
-void toggleAllowRemoteConnections();
-void toggleAutomaticRefresh();
-void jumpToInstance();
-// Whether the window system lets a window stay above the others.
-static bool canKeepWindowsOnTop();
+    // Menu commands and the refresh timer.
+    void refresh();
+    void scheduleRefresh();
+    void stopRefreshTimer();
+    void toggleAlwaysOnTop();
+    void toggleAllowRemoteConnections();
+    void toggleAutomaticRefresh();
+    void jumpToInstance();
+    // Whether the window system lets a window stay above the others.
+    static bool canKeepWindowsOnTop();
 
-bool validateAction(const QString &action, QObject *item) const override;
-platform::UndoManager *windowWillReturnUndoManager(QWidget *window) override;
+    bool validateAction(const QString &action, QObject *item) const override;
+    platform::UndoManager *windowWillReturnUndoManager(QWidget *window) override;
 
-void serviceDidConnectServer(PZService *service, PZServer *server) override;
-void interfaceServerDidEncounterError(
-    PZInterfaceServer *server, const platform::Error &error) override;
-void interfaceServerDidDisconnect(PZInterfaceServer *server) override;
-void interfaceServerDidGetInfo(PZInterfaceServer *server) override;
-void interfaceServerDidRefreshInterface(PZInterfaceServer *server) override;
-void interfaceServerDidReceiveSelectedComponent(
-    PZInterfaceServer *server, PZInterfaceComponent *component) override;
-void interfaceServerDidChangeValueForKey(PZInterfaceServer *server, const QString &key,
-    const QVariantMap &change, PZInterfaceComponent *component) override;
-void interfaceServerDidRefuseValueForKey(PZInterfaceServer *server, const QString &key,
-    const QVariantMap &change, PZInterfaceComponent *component,
-    const platform::Error &error) override;
+    void serviceDidConnectServer(PZService *service, PZServer *server) override;
+    void interfaceServerDidEncounterError(
+        PZInterfaceServer *server, const platform::Error &error) override;
+    void interfaceServerDidDisconnect(PZInterfaceServer *server) override;
+    void interfaceServerDidGetInfo(PZInterfaceServer *server) override;
+    void interfaceServerDidRefreshInterface(PZInterfaceServer *server) override;
+    void interfaceServerDidReceiveSelectedComponent(
+        PZInterfaceServer *server, PZInterfaceComponent *component) override;
+    void interfaceServerDidChangeValueForKey(PZInterfaceServer *server, const QString &key,
+        const QVariantMap &change, PZInterfaceComponent *component) override;
+    void interfaceServerDidRefuseValueForKey(PZInterfaceServer *server, const QString &key,
+        const QVariantMap &change, PZInterfaceComponent *component,
+        const platform::Error &error) override;
 
-void componentOutlineControllerDidSelectServer(
-    PZComponentOutlineController *controller, PZInterfaceServer *server) override;
-void componentOutlineControllerDidSelectTreeNodes(
-    PZComponentOutlineController *controller, const PZInterfaceTreeNodeList &treeNodes) override;
-void componentContentControllerDidSelectTreeNode(
-    PZComponentContentController *controller, PZInterfaceTreeNode *treeNode) override;
-void componentContentControllerDidChangeSelectionMode(
-    PZComponentContentController *controller, bool selectionMode) override;
-void jumpToInstanceSheetControllerDidJumpToInstance(
-    PZJumpToInstanceSheetController *controller, quint64 instance) override;
+    void componentOutlineControllerDidSelectServer(
+        PZComponentOutlineController *controller, PZInterfaceServer *server) override;
+    void componentOutlineControllerDidSelectTreeNodes(PZComponentOutlineController *controller,
+        const PZInterfaceTreeNodeList &treeNodes) override;
+    void componentContentControllerDidSelectTreeNode(
+        PZComponentContentController *controller, PZInterfaceTreeNode *treeNode) override;
+    void componentContentControllerDidChangeSelectionMode(
+        PZComponentContentController *controller, bool selectionMode) override;
+    void jumpToInstanceSheetControllerDidJumpToInstance(
+        PZJumpToInstanceSheetController *controller, quint64 instance) override;
 
-QStringList keyPathsForValuesAffectingKey(const QString &key) const override;
+    QStringList keyPathsForValuesAffectingKey(const QString &key) const override;
 
-// The last message shown in the window about a refused edit; empty when none.
-QString refusalMessage() const
-{
-    return m_refusalMessage;
-}
+    // The last message shown in the window about a refused edit; empty when none.
+    QString refusalMessage() const { return m_refusalMessage; }
 
 Q_SIGNALS:
-// A target's component tree has been applied (after its refresh was asked for).
-void interfaceRefreshed(PZInterfaceServer *server);
+    // A target's component tree has been applied (after its refresh was asked for).
+    void interfaceRefreshed(PZInterfaceServer *server);
 
 protected:
-bool eventFilter(QObject *watched, QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-void windowDidLoad();
-void createPinButton();
-void createSplitView();
-void bindChildControllers();
-void updatedSelectedServer(PZInterfaceServer *oldServer);
-void applyWindowLevel();
-void showVersionWarning(PZInterfaceServer *server);
-void showRefusal(const QString &message);
-void setServers(const QList<QPointer<PZInterfaceServer>> &servers);
-void setReadyServers(const QList<QPointer<PZInterfaceServer>> &servers);
-QVariantList serversValue() const;
-QVariantList readyServersValue() const;
-void registerActions();
+    void windowDidLoad();
+    void createPinButton();
+    void createSplitView();
+    void bindChildControllers();
+    void updatedSelectedServer(PZInterfaceServer *oldServer);
+    void applyWindowLevel();
+    void showVersionWarning(PZInterfaceServer *server);
+    void showRefusal(const QString &message);
+    void setServers(const QList<QPointer<PZInterfaceServer>> &servers);
+    void setReadyServers(const QList<QPointer<PZInterfaceServer>> &servers);
+    QVariantList serversValue() const;
+    QVariantList readyServersValue() const;
+    void registerActions();
 
-std::unique_ptr<QMainWindow> m_window;
-std::unique_ptr<PZService> m_service;
-std::unique_ptr<platform::UndoManager> m_undoManager;
-std::unique_ptr<PZComponentOutlineController> m_componentOutlineController;
-std::unique_ptr<PZComponentContentController> m_componentContentController;
-std::unique_ptr<PZComponentsInspector> m_componentsInspector;
-std::unique_ptr<PZJumpToInstanceSheetController> m_jumpToInstanceSheetController;
-PZSplitView *m_splitView = nullptr;
-PZPrioritySplitViewDelegate *m_splitViewDelegate = nullptr;
-QList<PZPrioritySplitViewItem *> m_splitViewItems;
-QPointer<QToolButton> m_alwaysOnTopButton;
+    std::unique_ptr<QMainWindow> m_window;
+    std::unique_ptr<PZService> m_service;
+    std::unique_ptr<platform::UndoManager> m_undoManager;
+    std::unique_ptr<PZComponentOutlineController> m_componentOutlineController;
+    std::unique_ptr<PZComponentContentController> m_componentContentController;
+    std::unique_ptr<PZComponentsInspector> m_componentsInspector;
+    std::unique_ptr<PZJumpToInstanceSheetController> m_jumpToInstanceSheetController;
+    PZSplitView *m_splitView = nullptr;
+    PZPrioritySplitViewDelegate *m_splitViewDelegate = nullptr;
+    QList<PZPrioritySplitViewItem *> m_splitViewItems;
+    QPointer<QToolButton> m_alwaysOnTopButton;
 
-QList<QPointer<PZInterfaceServer>> m_servers;
-QList<QPointer<PZInterfaceServer>> m_readyServers;
-// Ready servers whose connection has ended, until they are released.
-QList<QPointer<PZInterfaceServer>> m_departedReadyServers;
-QPointer<PZInterfaceServer> m_selectedServer;
-bool m_alwaysOnTop = false;
-bool m_allowRemoteConnections = false;
-bool m_automaticallyRefresh = true;
-platform::Timer m_refreshTimer;
+    QList<QPointer<PZInterfaceServer>> m_servers;
+    QList<QPointer<PZInterfaceServer>> m_readyServers;
+    // Ready servers whose connection has ended, until they are released.
+    QList<QPointer<PZInterfaceServer>> m_departedReadyServers;
+    QPointer<PZInterfaceServer> m_selectedServer;
+    bool m_alwaysOnTop = false;
+    bool m_allowRemoteConnections = false;
+    bool m_automaticallyRefresh = true;
+    platform::Timer m_refreshTimer;
 
-// The undo action recorded for each edit, by server and edit number, until the target
-// refuses it or the server goes.
-QHash<QPair<const PZInterfaceServer *, quint64>, quint64> m_undoActions;
-// The target processes warned about a different companion version: identifier, host and
-// process id.
-QSet<QString> m_versionWarnings;
-QString m_refusalMessage;
-QPointer<QMessageBox> m_errorAlert;
-}
-;
+    // The undo action recorded for each edit, by server and edit number, until the target
+    // refuses it or the server goes.
+    QHash<QPair<const PZInterfaceServer *, quint64>, quint64> m_undoActions;
+    // The target processes warned about a different companion version: identifier, host and
+    // process id.
+    QSet<QString> m_versionWarnings;
+    QString m_refusalMessage;
+    QPointer<QMessageBox> m_errorAlert;
+};
