@@ -163,6 +163,11 @@ void PZAppDelegate::saveWindowState()
 
 void PZAppDelegate::showMainWindow()
 {
+    // Qt's Wayland integration takes the token from the environment as it activates a window,
+    // and removes it there.
+    if (!m_activationToken.isEmpty())
+        qputenv("XDG_ACTIVATION_TOKEN", m_activationToken.toUtf8());
+    m_activationToken.clear();
     createMainWindowController()->showWindow();
 }
 

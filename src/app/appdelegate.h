@@ -56,7 +56,11 @@ public:
     // Writes each window's visibility and geometry to the defaults.
     void saveWindowState();
 
+    // Shows the main window and brings it to the front, with the activation token if one is set.
     void showMainWindow();
+    // The token another program handed over with its request: the window system lets the
+    // window that the request brings to the front take the focus. Used at most once.
+    void setActivationToken(const QString &token) { m_activationToken = token; }
     void showAbout();
 
     // Where feedback and the web site are; empty when not configured (their commands hidden).
@@ -135,6 +139,7 @@ private:
     std::unique_ptr<PZAttachTask> m_task;
     // The selection mode the chooser's choice is attached with.
     bool m_chooserSelectionMode = false;
+    QString m_activationToken;
     // The success's pause before the progress sheet ends.
     platform::Timer m_sheetCloseTimer;
     std::function<std::optional<qint64>()> m_frontmostProcessSource;

@@ -227,7 +227,7 @@ void PZComponentContentController::viewDidInstall()
 {
     PZViewController::viewDidInstall();
     addObservationWithObject(
-        this, this, QStringLiteral("interface.selectedTreeNodes"), PZDelayedObservingOption,
+        this, this, Key::selectedTreeNodes, PZDelayedObservingOption,
         [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
             if (self)
                 platform::guardedCall(

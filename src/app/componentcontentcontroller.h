@@ -31,6 +31,16 @@ class PZComponentContentController : public PZViewController
     Q_PROPERTY(bool enabled READ isEnabled WRITE setEnabled NOTIFY enabledChanged)
 
 public:
+    struct Key
+    {
+        static constexpr QLatin1StringView interface {
+            "interface"
+        };
+        static constexpr QLatin1StringView selectionMode { "selectionMode" };
+        static constexpr QLatin1StringView enabled { "enabled" };
+        static constexpr QLatin1StringView selectedTreeNodes { "interface.selectedTreeNodes" };
+    };
+
     explicit PZComponentContentController(QObject *parent = nullptr);
     ~PZComponentContentController() override;
 

@@ -91,7 +91,7 @@ PZComponentOutlineController::PZComponentOutlineController(QObject *parent)
     m_layersFilter = defaults()->boolForKey(QString(PZFilterLayersKey));
     m_filterString = defaults()->stringForKey(QString(PZFilterStringKey));
 
-    m_treeNodesController->setChildrenKeyPath(QStringLiteral("filteredNodes"));
+    m_treeNodesController->setChildrenKeyPath(PZInterfaceTreeNode::Key::filteredNodes);
     // While rows come and go the view adjusts its selection by itself; that is not the user
     // choosing rows. These run before the model announces the change, the ones below after.
     const auto begin = [this] { ++m_applyingRows; };
@@ -102,10 +102,10 @@ PZComponentOutlineController::PZComponentOutlineController(QObject *parent)
     connect(
         m_treeNodesController.get(), &platform::TreeController::nodeAboutToBeMoved, this, begin);
 
-    platform::ItemModelColumn name { QStringLiteral("component.componentTitle"),
-        QStringLiteral("component.componentIcon"), tr("Name") };
-    platform::ItemModelColumn hidden { QString(), QString(), tr("Hidden"),
-        QStringLiteral("component.componentHidden"), QStringLiteral("component.componentCanHide") };
+    platform::ItemModelColumn name { PZInterfaceTreeNode::Key::componentTitle,
+        PZInterfaceTreeNode::Key::componentIcon, tr("Name") };
+    platform::ItemModelColumn hidden { QString(), QString(), tr("Hidden"), Key::nodeHidden,
+        Key::nodeCanHide };
     m_treeModel = std::make_unique<platform::TreeItemModel>(
         m_treeNodesController.get(), QList<platform::ItemModelColumn> { name, hidden });
 
@@ -128,7 +128,7 @@ PZComponentOutlineController::~PZComponentOutlineController()
 {
     removeAllObservationsForContext(this, &menuContext);
     removeAllObservationsForContext(this, &controllerContext);
-    platform::unbind(m_treeNodesController.get(), QStringLiteral("contentArray"));
+    platform::unbind(m_treeNodesController.get(), platform::TreeController::Key::contentArray);
     if (m_outlineView)
         m_outlineView->setModel(nullptr);
     m_treeModel.reset();
@@ -353,8 +353,8 @@ QWidget *PZComponentOutlineController::createSearchBar()
 void PZComponentOutlineController::viewDidInstall()
 {
     PZViewController::viewDidInstall();
-    platform::bind(m_treeNodesController.get(), QStringLiteral("contentArray"), this,
-        QStringLiteral("selectedServer.interface.filteredTreeNodes"));
+    platform::bind(m_treeNodesController.get(), platform::TreeController::Key::contentArray, this,
+        Key::filteredTreeNodes);
     const auto call = [self = QPointer(this)](void (PZComponentOutlineController::*member)()) {
         return [self, member](PZBlockObservation *, const QVariantMap &) {
             if (self)
@@ -362,26 +362,23 @@ void PZComponentOutlineController::viewDidInstall()
         };
     };
     addObservationWithObject(this, this,
-        QStringList { QStringLiteral("selectedServer.connected"),
-            QStringLiteral("selectedServer.interface") },
+        QStringList { Key::selectedServerConnected, Key::selectedInterface },
         PZChangedObservingOption, call(&PZComponentOutlineController::updateConnectedState),
         &controllerContext);
-    addObservationWithObject(this, this, QStringLiteral("selectedServer.interface"),
-        PZChangedObservingOption, call(&PZComponentOutlineController::updatedInterface),
-        &controllerContext);
+    addObservationWithObject(this, this, Key::selectedInterface, PZChangedObservingOption,
+        call(&PZComponentOutlineController::updatedInterface), &controllerContext);
     addObservationWithObject(
-        this, this, QStringLiteral("selectedServer.interface.treeNodes"), PZChangedObservingOption,
+        this, this, Key::treeNodes, PZChangedObservingOption,
         [self = QPointer(this)](PZBlockObservation *, const QVariantMap &change) {
             if (self)
                 platform::guardedCall(
                     "PZComponentOutlineController", [&] { self->updatedTreeNodes(change); });
         },
         &controllerContext);
-    addObservationWithObject(this, this,
-        QStringLiteral("selectedServer.interface.selectedTreeNodes"), PZChangedObservingOption,
+    addObservationWithObject(this, this, Key::selectedTreeNodes, PZChangedObservingOption,
         call(&PZComponentOutlineController::updateControllerSelection), &controllerContext);
     addObservationWithObject(
-        this, this, QStringLiteral("service.started"), 0,
+        this, this, Key::serviceStarted, 0,
         [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
             if (self && self->m_connectedButton)
                 self->m_connectedButton->setChecked(self->isStarted());
@@ -400,7 +397,7 @@ void PZComponentOutlineController::viewWillUninstall()
     PZViewController::viewWillUninstall();
     removeAllObservationsForContext(this, &menuContext);
     removeAllObservationsForContext(this, &controllerContext);
-    platform::unbind(m_treeNodesController.get(), QStringLiteral("contentArray"));
+    platform::unbind(m_treeNodesController.get(), platform::TreeController::Key::contentArray);
 }
 
 // Targets
@@ -422,7 +419,7 @@ void PZComponentOutlineController::observeServerTitles(const QList<PZInterfaceSe
     removeAllObservationsForContext(this, &menuContext);
     for (PZInterfaceServer *server : servers) {
         addObservationWithObject(
-            this, server, QStringLiteral("displayName"), PZChangedObservingOption,
+            this, server, Key::serverDisplayName, PZChangedObservingOption,
             [self = QPointer(this), target = QPointer(server)](
                 PZBlockObservation *, const QVariantMap &) {
                 if (!self || !target || !self->m_serversPopUpButton)

@@ -51,6 +51,31 @@ class PZComponentOutlineController : public PZViewController
     Q_PROPERTY(bool connected READ isConnected)
 
 public:
+    struct Key
+    {
+        static constexpr QLatin1StringView service { "service" };
+        static constexpr QLatin1StringView allowRemoteConnections { "allowRemoteConnections" };
+        static constexpr QLatin1StringView servers { "servers" };
+        static constexpr QLatin1StringView selectedServer { "selectedServer" };
+        static constexpr QLatin1StringView started { "started" };
+        static constexpr QLatin1StringView connected { "connected" };
+        // Through the service and the selected server.
+        static constexpr QLatin1StringView serviceStarted { "service.started" };
+        static constexpr QLatin1StringView selectedServerConnected { "selectedServer.connected" };
+        static constexpr QLatin1StringView selectedInterface { "selectedServer.interface" };
+        static constexpr QLatin1StringView treeNodes { "selectedServer.interface.treeNodes" };
+        static constexpr QLatin1StringView selectedTreeNodes {
+            "selectedServer.interface.selectedTreeNodes"
+        };
+        static constexpr QLatin1StringView filteredTreeNodes {
+            "selectedServer.interface.filteredTreeNodes"
+        };
+        // Of each server in the menu, and of each row's tree node.
+        static constexpr QLatin1StringView serverDisplayName { "displayName" };
+        static constexpr QLatin1StringView nodeHidden { "component.componentHidden" };
+        static constexpr QLatin1StringView nodeCanHide { "component.componentCanHide" };
+    };
+
     // Reads the filters stored by the last run.
     explicit PZComponentOutlineController(QObject *parent = nullptr);
     ~PZComponentOutlineController() override;

@@ -34,6 +34,13 @@ class PZComponentsInspector : public PZViewController
     Q_PROPERTY(platform::ArrayController *componentsController READ componentsController CONSTANT)
 
 public:
+    struct Key
+    {
+        static constexpr QLatin1StringView treeNodes { "treeNodes" };
+        static constexpr QLatin1StringView imageResources { "imageResources" };
+        static constexpr QLatin1StringView soundResources { "soundResources" };
+    };
+
     explicit PZComponentsInspector(QObject *parent = nullptr);
     ~PZComponentsInspector() override;
 

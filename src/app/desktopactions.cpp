@@ -4,19 +4,60 @@
 #include "app/applog.h"
 #include "app/singleinstance.h"
 #include "platform/log.h"
+#include "platform/value.h"
 
 #include <QDBusVariant>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace {
 
-// The action's one string parameter; D-Bus may hand it over still wrapped in its variant.
-QString stringParameter(const QVariantList &parameter)
+// Application identifiers are reverse-DNS names; anything longer is no one's.
+constexpr qsizetype maxIdentifierLength = 255;
+
+// D-Bus may hand a parameter over still wrapped in its variant.
+QVariant unwrapped(const QVariant &value)
 {
-    QVariant value = parameter.value(0);
-    if (value.canConvert<QDBusVariant>() && value.userType() == qMetaTypeId<QDBusVariant>())
-        value = value.value<QDBusVariant>().variant();
-    return value.typeId() == QMetaType::QString ? value.toString() : QString();
+    return value.userType() == qMetaTypeId<QDBusVariant>() ? value.value<QDBusVariant>().variant()
+                                                           : value;
+}
+
+// Why the identifier given to "connect" cannot be one; empty when it can.
+QString identifierRefusal(const QVariantList &parameter)
+{
+    if (parameter.size() != 1)
+        return QStringLiteral("\"connect\" takes one application identifier");
+    const QVariant value = unwrapped(parameter.constFirst());
+    if (value.typeId() != QMetaType::QString)
+        return QStringLiteral("The application identifier is not a string");
+    const QString identifier = value.toString();
+    if (identifier.isEmpty() || identifier.size() > maxIdentifierLength)
+        return QStringLiteral("The application identifier is empty or longer than %1 characters")
+            .arg(maxIdentifierLength);
+    if (std::any_of(identifier.cbegin(), identifier.cend(),
+            [](QChar character) { return character.category() == QChar::Other_Control; }))
+        return QStringLiteral("The application identifier holds control characters");
+    return {};
+}
+
+// The caller's activation token: it lets the window that the request brings to the front take
+// the focus where the window system asks for proof that the user wanted it.
+QString activationToken(const QVariantMap &platformData)
+{
+    const QVariant token = unwrapped(platformData.value(QStringLiteral("activation-token")));
+    return token.typeId() == QMetaType::QString ? token.toString().left(maxIdentifierLength * 4)
+                                                : QString();
+}
+
+// Runs one request of another program with its token, which is dropped afterwards whether or
+// not a window came to the front.
+template <typename Request>
+void withActivationToken(PZAppDelegate &delegate, const QVariantMap &platformData, Request request)
+{
+    delegate.setActivationToken(activationToken(platformData));
+    request();
+    delegate.setActivationToken(QString());
 }
 
 } // namespace
@@ -24,22 +65,40 @@ QString stringParameter(const QVariantList &parameter)
 void PZRegisterDesktopActions(PZSingleInstance &instance, PZAppDelegate &delegate)
 {
     QPointer<PZAppDelegate> target(&delegate);
-    instance.setActionHandler(QStringLiteral("inject"), [target](const QVariantList &) {
+    instance.setActivationHandler([target](const QVariantMap &platformData) {
         if (target)
-            target->inject();
+            withActivationToken(
+                *target, platformData, [&] { target->applicationShouldHandleReopen(); });
     });
-    instance.setActionHandler(QStringLiteral("inject-and-select"), [target](const QVariantList &) {
-        if (target)
-            target->injectAndSelect();
-    });
-    instance.setActionHandler(QStringLiteral("connect"), [target](const QVariantList &parameter) {
-        const QString identifier = stringParameter(parameter);
-        if (!target || identifier.isEmpty())
-            return;
-        target->showMainWindow();
-        if (!target->connectToApplication(identifier, false))
+    const auto frontmost = [target](bool selectionMode) {
+        return [target, selectionMode](
+                   const QVariantList &parameter, const QVariantMap &platformData) -> QString {
+            if (!parameter.isEmpty())
+                return QStringLiteral("The action takes no parameter");
+            if (target)
+                withActivationToken(*target, platformData,
+                    [&] { selectionMode ? target->injectAndSelect() : target->inject(); });
+            return {};
+        };
+    };
+    instance.setActionHandler(QStringLiteral("inject"), frontmost(false));
+    instance.setActionHandler(QStringLiteral("inject-and-select"), frontmost(true));
+    instance.setActionHandler(QStringLiteral("connect"),
+        [target](const QVariantList &parameter, const QVariantMap &platformData) -> QString {
+            const QString refusal = identifierRefusal(parameter);
+            if (!refusal.isEmpty() || !target)
+                return refusal;
+            const QString identifier = unwrapped(parameter.constFirst()).toString();
+            bool connected = false;
+            withActivationToken(*target, platformData, [&] {
+                target->showMainWindow();
+                connected = target->connectToApplication(identifier, false);
+            });
+            if (connected)
+                return {};
             PZLog(appLog,
-                QStringLiteral("No connected application is called \"%1\"")
-                    .arg(identifier.left(100)));
-    });
+                QStringLiteral("No connected application is called %1")
+                    .arg(platform::describe(identifier, 100)));
+            return QStringLiteral("No connected application has this identifier");
+        });
 }

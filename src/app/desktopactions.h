@@ -3,8 +3,11 @@
 class PZAppDelegate;
 class PZSingleInstance;
 
-// The actions other programs reach through org.freedesktop.Application.ActivateAction (the
-// desktop entry's actions, gdbus): "inject" and "inject-and-select" act on the frontmost
-// application as the delegate's inject() and injectAndSelect() do; "connect" takes an
-// application identifier and selects that application's ready connection, never attaching.
+// What other programs reach through org.freedesktop.Application (the desktop entry and its
+// actions, gdbus): Activate shows the main window; the actions "inject" and "inject-and-select"
+// (no parameter) act on the frontmost application as the delegate's inject() and
+// injectAndSelect() do; "connect" takes an application identifier and selects that
+// application's ready connection, never attaching. A parameter of another kind, and an
+// identifier no application could have, are refused. The caller's activation token goes to the
+// window that its request brings to the front, if any.
 void PZRegisterDesktopActions(PZSingleInstance &instance, PZAppDelegate &delegate);

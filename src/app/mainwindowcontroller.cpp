@@ -235,26 +235,30 @@ void PZMainWindowController::bindChildControllers()
     const QVariantMap noOptions;
     const QVariantMap nilOrNo { { platform::ValueTransformerNameBindingOption,
         PZNilOrNoTransformerName } };
-    addBindingWithObject(this, m_window.get(), QStringLiteral("windowTitle"), this,
-        QStringLiteral("windowTitle"), noOptions, &bindingsContext);
+    // The window's title property has the same name as this controller's.
+    addBindingWithObject(this, m_window.get(), Key::windowTitle, this, Key::windowTitle, noOptions,
+        &bindingsContext);
+    using Outline = PZComponentOutlineController::Key;
     addBindingWithObject(this, m_componentOutlineController.get(), this,
-        { { QStringLiteral("service"), QStringLiteral("service") },
-            { QStringLiteral("allowRemoteConnections"), QStringLiteral("allowRemoteConnections") },
-            { QStringLiteral("servers"), QStringLiteral("readyServers") },
-            { QStringLiteral("selectedServer"), QStringLiteral("selectedServer") } },
+        { { QString(Outline::service), QString(Key::service) },
+            { QString(Outline::allowRemoteConnections), QString(Key::allowRemoteConnections) },
+            { QString(Outline::servers), QString(Key::readyServers) },
+            { QString(Outline::selectedServer), QString(Key::selectedServer) } },
         noOptions, &bindingsContext);
-    addBindingWithObject(this, m_componentContentController.get(), QStringLiteral("interface"),
-        this, QStringLiteral("selectedServer.interface"), noOptions, &bindingsContext);
-    addBindingWithObject(this, m_componentContentController.get(), QStringLiteral("selectionMode"),
-        this, QStringLiteral("selectedServer.selectionMode"), nilOrNo, &bindingsContext);
-    addBindingWithObject(this, m_componentContentController.get(), QStringLiteral("enabled"), this,
-        QStringLiteral("selectedServer.connected"), nilOrNo, &bindingsContext);
-    addBindingWithObject(this, m_componentsInspector.get(), QStringLiteral("treeNodes"), this,
-        QStringLiteral("selectedServer.interface.selectedTreeNodes"), noOptions, &bindingsContext);
-    addBindingWithObject(this, m_componentsInspector.get(), QStringLiteral("imageResources"), this,
-        QStringLiteral("selectedServer.interface.imageResources"), noOptions, &bindingsContext);
-    addBindingWithObject(this, m_componentsInspector.get(), QStringLiteral("soundResources"), this,
-        QStringLiteral("selectedServer.interface.soundResources"), noOptions, &bindingsContext);
+    using Content = PZComponentContentController::Key;
+    addBindingWithObject(this, m_componentContentController.get(), Content::interface, this,
+        Key::selectedInterface, noOptions, &bindingsContext);
+    addBindingWithObject(this, m_componentContentController.get(), Content::selectionMode, this,
+        Key::selectedServerSelectionMode, nilOrNo, &bindingsContext);
+    addBindingWithObject(this, m_componentContentController.get(), Content::enabled, this,
+        Key::selectedServerConnected, nilOrNo, &bindingsContext);
+    using Inspector = PZComponentsInspector::Key;
+    addBindingWithObject(this, m_componentsInspector.get(), Inspector::treeNodes, this,
+        Key::selectedTreeNodes, noOptions, &bindingsContext);
+    addBindingWithObject(this, m_componentsInspector.get(), Inspector::imageResources, this,
+        Key::imageResources, noOptions, &bindingsContext);
+    addBindingWithObject(this, m_componentsInspector.get(), Inspector::soundResources, this,
+        Key::soundResources, noOptions, &bindingsContext);
 }
 
 QList<PZInterfaceServer *> PZMainWindowController::servers() const
@@ -279,16 +283,16 @@ QVariantList PZMainWindowController::readyServersValue() const
 
 void PZMainWindowController::setServers(const QList<QPointer<PZInterfaceServer>> &servers)
 {
-    willChangeValue(QStringLiteral("servers"));
+    willChangeValue(Key::servers);
     m_servers = servers;
-    didChangeValue(QStringLiteral("servers"));
+    didChangeValue(Key::servers);
 }
 
 void PZMainWindowController::setReadyServers(const QList<QPointer<PZInterfaceServer>> &servers)
 {
-    willChangeValue(QStringLiteral("readyServers"));
+    willChangeValue(Key::readyServers);
     m_readyServers = servers;
-    didChangeValue(QStringLiteral("readyServers"));
+    didChangeValue(Key::readyServers);
 }
 
 void PZMainWindowController::setSelectedServer(PZInterfaceServer *server)
@@ -296,9 +300,9 @@ void PZMainWindowController::setSelectedServer(PZInterfaceServer *server)
     if (m_selectedServer == server)
         return;
     PZInterfaceServer *oldServer = m_selectedServer;
-    willChangeValue(QStringLiteral("selectedServer"));
+    willChangeValue(Key::selectedServer);
     m_selectedServer = server;
-    didChangeValue(QStringLiteral("selectedServer"));
+    didChangeValue(Key::selectedServer);
     updatedSelectedServer(oldServer);
 }
 
@@ -312,8 +316,8 @@ QString PZMainWindowController::windowTitle() const
 
 QStringList PZMainWindowController::keyPathsForValuesAffectingKey(const QString &key) const
 {
-    if (key == QLatin1String("windowTitle"))
-        return { QStringLiteral("selectedServer.displayName") };
+    if (key == Key::windowTitle)
+        return { Key::selectedServerDisplayName };
     return platform::Object::keyPathsForValuesAffectingKey(key);
 }
 
@@ -412,9 +416,9 @@ void PZMainWindowController::applyWindowLevel()
 
 void PZMainWindowController::toggleAllowRemoteConnections()
 {
-    willChangeValue(QStringLiteral("allowRemoteConnections"));
+    willChangeValue(Key::allowRemoteConnections);
     m_allowRemoteConnections = !m_allowRemoteConnections;
-    didChangeValue(QStringLiteral("allowRemoteConnections"));
+    didChangeValue(Key::allowRemoteConnections);
     if (m_service)
         m_service->setRefusesRemoteConnections(!m_allowRemoteConnections);
     defaults()->setValue(PZAllowRemoteConnectionsKey, m_allowRemoteConnections);
@@ -422,9 +426,9 @@ void PZMainWindowController::toggleAllowRemoteConnections()
 
 void PZMainWindowController::toggleAutomaticRefresh()
 {
-    willChangeValue(QStringLiteral("automaticallyRefresh"));
+    willChangeValue(Key::automaticallyRefresh);
     m_automaticallyRefresh = !m_automaticallyRefresh;
-    didChangeValue(QStringLiteral("automaticallyRefresh"));
+    didChangeValue(Key::automaticallyRefresh);
     if (m_automaticallyRefresh)
         scheduleRefresh();
     else

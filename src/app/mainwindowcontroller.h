@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/componentcontentcontrollerdelegate.h"
+#include "app/componentoutlinecontroller.h"
 #include "app/componentoutlinecontrollerdelegate.h"
 #include "app/jumptoinstancesheetcontroller.h"
 #include "connection/interfaceserver.h"
@@ -62,6 +63,36 @@ class PZMainWindowController : public platform::Object,
     Q_PROPERTY(bool automaticallyRefresh READ automaticallyRefresh)
 
 public:
+    // The outline shows this controller's servers and selection under the same names.
+    struct Key
+    {
+        using Outline = PZComponentOutlineController::Key;
+        static constexpr QLatin1StringView service = Outline::service;
+        static constexpr QLatin1StringView servers = Outline::servers;
+        static constexpr QLatin1StringView readyServers { "readyServers" };
+        static constexpr QLatin1StringView selectedServer = Outline::selectedServer;
+        static constexpr QLatin1StringView windowTitle { "windowTitle" };
+        static constexpr QLatin1StringView allowRemoteConnections = Outline::allowRemoteConnections;
+        static constexpr QLatin1StringView automaticallyRefresh { "automaticallyRefresh" };
+        // Through the selected server.
+        static constexpr QLatin1StringView selectedServerDisplayName {
+            "selectedServer.displayName"
+        };
+        static constexpr QLatin1StringView selectedServerConnected
+            = Outline::selectedServerConnected;
+        static constexpr QLatin1StringView selectedServerSelectionMode {
+            "selectedServer.selectionMode"
+        };
+        static constexpr QLatin1StringView selectedInterface = Outline::selectedInterface;
+        static constexpr QLatin1StringView selectedTreeNodes = Outline::selectedTreeNodes;
+        static constexpr QLatin1StringView imageResources {
+            "selectedServer.interface.imageResources"
+        };
+        static constexpr QLatin1StringView soundResources {
+            "selectedServer.interface.soundResources"
+        };
+    };
+
     // Seconds from a tree (or an edit) to the next refresh.
     static constexpr double RefreshInterval = 2.0;
 

@@ -3,6 +3,7 @@
 
 #include "platform/guardedcall.h"
 #include "platform/log.h"
+#include "platform/value.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -55,35 +56,25 @@ PZSingleInstance::Claim PZSingleInstance::claim()
     return AlreadyRunning;
 }
 
-void PZSingleInstance::setActionHandler(
-    const QString &name, std::function<void(const QVariantList &)> handler)
+void PZSingleInstance::setActionHandler(const QString &name, ActionHandler handler)
 {
     m_actions.insert(name, std::move(handler));
 }
 
-namespace {
-
-// The caller's activation token lets the window come to the front where the window system asks
-// for one: Qt's Wayland and X11 integrations read it from these variables when a window is
-// activated.
-void adoptActivationToken(const QVariantMap &platformData)
+void PZSingleInstance::refuse(const QString &actionName, const QString &reason)
 {
-    const QString token = platformData.value(QStringLiteral("activation-token")).toString();
-    if (!token.isEmpty())
-        qputenv("XDG_ACTIVATION_TOKEN", token.toUtf8());
-    const QString startupId = platformData.value(QStringLiteral("desktop-startup-id")).toString();
-    if (!startupId.isEmpty())
-        qputenv("DESKTOP_STARTUP_ID", startupId.toUtf8());
+    PZLog(appLog,
+        QStringLiteral("Refused the action %1: %2")
+            .arg(platform::describe(actionName, 100), reason));
+    if (calledFromDBus())
+        sendErrorReply(QDBusError::InvalidArgs, reason);
 }
-
-} // namespace
 
 void PZSingleInstance::Activate(const QVariantMap &platformData)
 {
-    adoptActivationToken(platformData);
     PZLog(appLog, QStringLiteral("Activated by another launch"));
     if (m_activate)
-        platform::guardedCall("Activate", m_activate);
+        platform::guardedCall("Activate", [&] { m_activate(platformData); });
 }
 
 void PZSingleInstance::Open(const QStringList &, const QVariantMap &platformData)
@@ -94,12 +85,13 @@ void PZSingleInstance::Open(const QStringList &, const QVariantMap &platformData
 void PZSingleInstance::ActivateAction(
     const QString &actionName, const QVariantList &parameter, const QVariantMap &platformData)
 {
-    adoptActivationToken(platformData);
     const auto handler = m_actions.value(actionName);
     if (!handler) {
-        PZLog(
-            appLog, QStringLiteral("Ignoring the unknown action \"%1\"").arg(actionName.left(100)));
+        refuse(actionName, QStringLiteral("Ocellan has no such action"));
         return;
     }
-    platform::guardedCall("ActivateAction", [&] { handler(parameter); });
+    QString refusal;
+    platform::guardedCall("ActivateAction", [&] { refusal = handler(parameter, platformData); });
+    if (!refusal.isEmpty())
+        refuse(actionName, refusal);
 }

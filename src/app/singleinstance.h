@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDBusContext>
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -11,8 +12,9 @@
 // One Ocellan per session: the application owns its desktop-file id as a name on the session
 // bus and exports org.freedesktop.Application at the matching object path. A second launch
 // finds the name taken, asks the first to Activate, and leaves. Without a session bus the
-// application runs on its own and says so once in the log.
-class PZSingleInstance : public QObject
+// application runs on its own and says so once in the log. Any program on the session bus can
+// call it: an action it does not know, or a parameter it refuses, is answered with an error.
+class PZSingleInstance : public QObject, protected QDBusContext
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")
@@ -30,10 +32,16 @@ public:
     // Takes the name; when another instance holds it, activates that one.
     Claim claim();
 
+    // The caller's platform data (its activation token among them) go with each request.
+    using ActivationHandler = std::function<void(const QVariantMap &platformData)>;
+    // Returns why the action is refused (the error the caller gets), or nothing when done.
+    using ActionHandler
+        = std::function<QString(const QVariantList &parameter, const QVariantMap &platformData)>;
+
     // What Activate does (show the main window when none is visible).
-    void setActivationHandler(std::function<void()> handler) { m_activate = std::move(handler); }
-    // What ActivateAction does for the named action; unknown actions are logged and ignored.
-    void setActionHandler(const QString &name, std::function<void(const QVariantList &)> handler);
+    void setActivationHandler(ActivationHandler handler) { m_activate = std::move(handler); }
+    // What ActivateAction does for the named action.
+    void setActionHandler(const QString &name, ActionHandler handler);
 
 public Q_SLOTS:
     void Activate(const QVariantMap &platformData);
@@ -43,7 +51,10 @@ public Q_SLOTS:
 
 private:
     QString m_desktopFileId;
-    std::function<void()> m_activate;
-    QHash<QString, std::function<void(const QVariantList &)>> m_actions;
+    // Answers the call being handled with an error, and logs why.
+    void refuse(const QString &actionName, const QString &reason);
+
+    ActivationHandler m_activate;
+    QHash<QString, ActionHandler> m_actions;
     bool m_registered = false;
 };

@@ -1,4 +1,5 @@
 #include "inspector/inspectorproperty.h"
+#include "inspector/selectionkeypath.h"
 
 #include "inspector/controleventfilter.h"
 #include "inspector/editorconventions.h"
@@ -22,7 +23,6 @@
 namespace {
 
 const char propertyContext = 0;
-constexpr QLatin1StringView selectionInfix(".selection.");
 
 // The undo manager the responder chain from the view offers: the first responder with an
 // "undoManager" key that holds one, else the one the chain brings itself (the window's).
@@ -351,19 +351,19 @@ QVariantList PZInspectorProperty::representedObjectsForControllerSelectionKeyPat
 
 bool PZInspectorProperty::keyPathHasControllerSelectionPrefix(const QString &keyPath)
 {
-    return keyPath.contains(selectionInfix);
+    return keyPath.contains(PZSelectionKeyPath::selectionInfix);
 }
 
 QString PZInspectorProperty::selectionControllerKeyPathFromKeyPath(const QString &keyPath)
 {
-    const qsizetype at = keyPath.lastIndexOf(selectionInfix);
+    const qsizetype at = keyPath.lastIndexOf(PZSelectionKeyPath::selectionInfix);
     return at < 0 ? QString() : keyPath.left(at);
 }
 
 QString PZInspectorProperty::keyPathByStripingControllerSelectionPrefix(const QString &keyPath)
 {
-    const qsizetype at = keyPath.lastIndexOf(selectionInfix);
-    return at < 0 ? keyPath : keyPath.mid(at + selectionInfix.size());
+    const qsizetype at = keyPath.lastIndexOf(PZSelectionKeyPath::selectionInfix);
+    return at < 0 ? keyPath : keyPath.mid(at + PZSelectionKeyPath::selectionInfix.size());
 }
 
 QVariant PZInspectorProperty::combinedValueWithValue(

@@ -1,4 +1,5 @@
 #include "layout/layoutbuilder.h"
+#include "layout/layoutowner.h"
 
 #include "inspector/colorstring.h"
 #include "inspector/editorregistry.h"
@@ -11,6 +12,7 @@
 #include "inspector/inspectorslice.h"
 #include "inspector/inspectorsliver.h"
 #include "inspector/optiongroup.h"
+#include "inspector/selectionkeypath.h"
 #include "inspector/tabbedinspector.h"
 #include "observation/transformers.h"
 #include "platform/assertion.h"
@@ -50,9 +52,9 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-constexpr QLatin1StringView controllersKey = "categorizedComponentControllers"_L1;
-constexpr QLatin1StringView selectionPart = ".selection."_L1;
-constexpr QLatin1StringView selectedObjectsPart = ".selectedObjects"_L1;
+constexpr QLatin1StringView controllersKey = PZLayoutOwner::Key::categorizedComponentControllers;
+constexpr QLatin1StringView selectionPart = PZSelectionKeyPath::selectionInfix;
+constexpr QLatin1StringView selectedObjectsPart = PZSelectionKeyPath::selectedObjectsSuffix;
 
 QVariant numberValue(const PZLayoutNumber &number)
 {

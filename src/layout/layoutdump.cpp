@@ -10,8 +10,10 @@
 #include "inspector/inspectorsection.h"
 #include "inspector/inspectorslice.h"
 #include "inspector/inspectorsliver.h"
+#include "inspector/selectionkeypath.h"
 #include "layout/layoutbuilder.h"
 #include "layout/layoutimages.h"
+#include "layout/layoutowner.h"
 #include "observation/transformers.h"
 #include "platform/value.h"
 #include "platform/valuetypes.h"
@@ -23,9 +25,9 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-constexpr QLatin1StringView controllersPrefix = "categorizedComponentControllers."_L1;
-constexpr QLatin1StringView selectionPart = ".selection."_L1;
-constexpr QLatin1StringView selectedObjectsSuffix = ".selectedObjects"_L1;
+constexpr QLatin1StringView controllersKey = PZLayoutOwner::Key::categorizedComponentControllers;
+constexpr QLatin1StringView selectionPart = PZSelectionKeyPath::selectionInfix;
+constexpr QLatin1StringView selectedObjectsSuffix = PZSelectionKeyPath::selectedObjectsSuffix;
 
 QString quoted(const QString &text)
 {
@@ -101,8 +103,8 @@ public:
 
     static QString controllerName(const QString &controllerKeyPath)
     {
-        if (controllerKeyPath.startsWith(controllersPrefix))
-            return controllerKeyPath.mid(controllersPrefix.size());
+        if (controllerKeyPath.startsWith(controllersKey + u'.'))
+            return controllerKeyPath.mid(controllersKey.size() + 1);
         return ownerKey(controllerKeyPath);
     }
 

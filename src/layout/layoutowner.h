@@ -25,6 +25,13 @@ class PZLayoutOwner : public platform::Object
             setPzExternalPantherEditMode)
 
 public:
+    struct Key
+    {
+        static constexpr QLatin1StringView categorizedComponentControllers {
+            "categorizedComponentControllers"
+        };
+    };
+
     explicit PZLayoutOwner(QObject *parent = nullptr);
 
     // The controller over all inspected components.

@@ -124,10 +124,26 @@ double doubleValue(const QVariant &value)
     return 0.0;
 }
 
+// The integer readings of a floating-point number (a peer may report 1e300, infinity or -1
+// where a mask is expected): cut toward zero and held to the type's range; NaN reads as 0. A
+// double converted to an integer type whose range cannot hold it is undefined behaviour, so the
+// range is checked first. Both bounds are powers of two (or zero), exact as doubles.
+template <typename Integer> static Integer integerFromDouble(double number)
+{
+    using Limits = std::numeric_limits<Integer>;
+    if (std::isnan(number))
+        return 0;
+    if (number <= double(Limits::min()))
+        return Limits::min();
+    if (number >= std::ldexp(1.0, Limits::digits))
+        return Limits::max();
+    return Integer(number);
+}
+
 qint64 longLongValue(const QVariant &value)
 {
     if (isFloatingPoint(value))
-        return qint64(value.toDouble());
+        return integerFromDouble<qint64>(value.toDouble());
     if (isNumber(value))
         return value.toLongLong();
     if (value.metaType().id() == QMetaType::QString)
@@ -138,7 +154,7 @@ qint64 longLongValue(const QVariant &value)
 quint64 unsignedLongLongValue(const QVariant &value)
 {
     if (isFloatingPoint(value))
-        return quint64(value.toDouble());
+        return integerFromDouble<quint64>(value.toDouble());
     if (isNumber(value))
         return value.toULongLong();
     if (value.metaType().id() == QMetaType::QString)

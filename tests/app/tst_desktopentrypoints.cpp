@@ -94,13 +94,16 @@ private Q_SLOTS:
     void attachesThroughTheChooser();
     void connectActionSelectsTheConnectedTarget();
     void injectActionAttachesTheActiveWindowsProcess();
+    void injectAndSelectLeavesTheTargetInFront();
     void injectWithOcellanInFrontOnlyBeeps();
 
 private:
     // Starts the plain sample, told where this Ocellan listens, and waits for its window.
     bool startSample(QProcess &sample);
-    // Calls ActivateAction through gdbus, as the desktop and scripts do.
-    bool activateAction(const QString &action, const QString &parameter = QString());
+    // Calls ActivateAction through gdbus, as the desktop and scripts do, with the activation
+    // token given; whether the call succeeded.
+    bool activateAction(const QString &action, const QString &parameter = QString(),
+        const QString &activationToken = QString());
     qint64 selectedProcess() const;
 
     QTemporaryDir m_folder;
@@ -168,7 +171,8 @@ bool DesktopEntryPointsTest::startSample(QProcess &sample)
     return QTest::qWaitFor([&] { return activateWindowOf(sample.processId()); }, 20000);
 }
 
-bool DesktopEntryPointsTest::activateAction(const QString &action, const QString &parameter)
+bool DesktopEntryPointsTest::activateAction(
+    const QString &action, const QString &parameter, const QString &activationToken)
 {
     QProcess gdbus;
     gdbus.start(QStringLiteral("gdbus"),
@@ -178,13 +182,15 @@ bool DesktopEntryPointsTest::activateAction(const QString &action, const QString
             QStringLiteral("org.freedesktop.Application.ActivateAction"), action,
             parameter.isEmpty() ? QStringLiteral("@av []")
                                 : QStringLiteral("[<'%1'>]").arg(parameter),
-            QStringLiteral("@a{sv} {}") });
+            activationToken.isEmpty()
+                ? QStringLiteral("@a{sv} {}")
+                : QStringLiteral("{'activation-token': <'%1'>}").arg(activationToken) });
     // This process answers the call: its event loop runs while gdbus waits.
     const bool answered
         = QTest::qWaitFor([&] { return gdbus.state() == QProcess::NotRunning; }, 20000)
         && gdbus.exitStatus() == QProcess::NormalExit && gdbus.exitCode() == 0;
     if (!answered)
-        qWarning("gdbus: %s", gdbus.readAllStandardError().constData());
+        qInfo("gdbus: %s", gdbus.readAllStandardError().constData());
     return answered;
 }
 
@@ -218,11 +224,14 @@ void DesktopEntryPointsTest::connectActionSelectsTheConnectedTarget()
     // The identifier the target's companion gave.
     const QString identifier = controller->selectedServer()->bundleIdentifier();
     controller->setSelectedServer(nullptr);
-    QVERIFY(activateAction(QStringLiteral("connect"), identifier));
+    qunsetenv("XDG_ACTIVATION_TOKEN");
+    QVERIFY(activateAction(QStringLiteral("connect"), identifier, QStringLiteral("token-1")));
     QTRY_COMPARE(selectedProcess(), m_sample.processId());
-    // "connect" never attaches: an unknown identifier changes nothing.
+    // The main window came to the front with the caller's token.
+    QCOMPARE(qEnvironmentVariable("XDG_ACTIVATION_TOKEN"), QStringLiteral("token-1"));
+    // "connect" never attaches: an unknown identifier is refused and changes nothing.
     controller->setSelectedServer(nullptr);
-    QVERIFY(activateAction(QStringLiteral("connect"), QStringLiteral("no-such-application")));
+    QVERIFY(!activateAction(QStringLiteral("connect"), QStringLiteral("no-such-application")));
     QVERIFY(!m_delegate->progressSheetController());
     QCOMPARE(selectedProcess(), 0);
 }
@@ -234,6 +243,25 @@ void DesktopEntryPointsTest::injectActionAttachesTheActiveWindowsProcess()
     QTRY_VERIFY(m_delegate->progressSheetController());
     QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->progressSheetController(), 120000);
     QCOMPARE(selectedProcess(), m_otherSample.processId());
+}
+
+// With a connected target in front, "inject-and-select" selects it and switches it into
+// selection mode without attaching again; Ocellan's window is not brought to the front, so the
+// caller's token is not used.
+void DesktopEntryPointsTest::injectAndSelectLeavesTheTargetInFront()
+{
+    PZMainWindowController *controller = m_delegate->mainWindowController();
+    QVERIFY(activateWindowOf(m_sample.processId()));
+    QVERIFY(selectedProcess() != m_sample.processId());
+    qunsetenv("XDG_ACTIVATION_TOKEN");
+    QVERIFY(
+        activateAction(QStringLiteral("inject-and-select"), QString(), QStringLiteral("token-2")));
+    QTRY_COMPARE(selectedProcess(), m_sample.processId());
+    QVERIFY(controller->selectedServer()->selectionMode());
+    QVERIFY(!m_delegate->progressSheetController());
+    QVERIFY(!m_delegate->attachWindowController());
+    QVERIFY(qEnvironmentVariableIsEmpty("XDG_ACTIVATION_TOKEN"));
+    controller->selectedServer()->setSelectionMode(false);
 }
 
 void DesktopEntryPointsTest::injectWithOcellanInFrontOnlyBeeps()

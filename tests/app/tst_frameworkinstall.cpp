@@ -357,10 +357,14 @@ void FrameworkInstallTest::waitsOnTheHelperOnly()
     if (other == 0)
         ::_exit(7);
     QVERIFY(other > 0);
+    // It has ended before the install starts, and is left for its owner to collect: a wait on
+    // any child would find it first.
+    siginfo_t ended {};
+    QCOMPARE(::waitid(P_PID, id_t(other), &ended, WEXITED | WNOWAIT), 0);
 
     const PZFrameworkInstaller::Result result = install();
     QCOMPARE(result.status, PZFrameworkInstaller::Result::Failed);
-    QVERIFY(result.reason.contains(QStringLiteral("Not authorized")));
+    QVERIFY2(result.reason.contains(QStringLiteral("Not authorized")), qPrintable(result.reason));
     int otherStatus = 0;
     QCOMPARE(::waitpid(other, &otherStatus, 0), other);
     QVERIFY(WIFEXITED(otherStatus));

@@ -6,6 +6,7 @@
 #include "connection/service.h"
 #include "connection/servicedelegate.h"
 #include "editors/dateformatsyntax.h"
+#include "inspector/inspectorproperty.h"
 #include "objectmodel/keyvaluecoding.h"
 #include "platform/value.h"
 #include "support/testkit/ownconnection.h"
@@ -117,6 +118,8 @@ private Q_SLOTS:
     void attack_data();
     void attack();
     void hugeDateFormatLeavesTheShellResponsive();
+    void maskOutOfRange_data();
+    void maskOutOfRange();
 
 private:
     void waitForSentinel();
@@ -295,6 +298,38 @@ void HostileOptionalKeysTest::hugeDateFormatLeavesTheShellResponsive()
     const PZTokenList tokens
         = PZDateFormatSyntax::forBehavior(PZDateFormatBehavior::Pattern).tokensForString(reported);
     QCOMPARE(tokens.size(), 200'000);
+    waitForSentinel();
+    QCOMPARE(m_shell->disconnects, 0);
+    QVERIFY(m_shell->server->isConnected());
+}
+
+void HostileOptionalKeysTest::maskOutOfRange_data()
+{
+    QTest::addColumn<double>("mask");
+    QTest::addColumn<bool>("widthSizable");
+
+    QTest::newRow("1e300") << 1e300 << true;
+    QTest::newRow("infinity") << qInf() << true;
+    QTest::newRow("NaN") << qQNaN() << false;
+    QTest::newRow("-1") << -1.0 << false;
+    QTest::newRow("-1e300") << -1e300 << false;
+}
+
+// A peer that reports a bit mask as a floating-point number out of the mask's range: the
+// inspector reads a bit of it (as the autoresizing and bit check box editors do) from the value
+// held to the range, never from an undefined conversion.
+void HostileOptionalKeysTest::maskOutOfRange()
+{
+    QFETCH(double, mask);
+    QFETCH(bool, widthSizable);
+
+    m_peer->sendMessage(
+        tree(buttonWith("properties", QVariantMap { { text("autoresizingMask"), mask } })));
+    waitForSentinel();
+    PZInterfaceComponent *component = m_shell->server->componentWithIndex(4).get();
+    QVERIFY(component);
+    const QVariant reported = platform::valueForKey(component, text("autoresizingMask"));
+    QCOMPARE(PZInspectorProperty::valueForValueBits(reported, 2), QVariant(qint64(widthSizable)));
     waitForSentinel();
     QCOMPARE(m_shell->disconnects, 0);
     QVERIFY(m_shell->server->isConnected());

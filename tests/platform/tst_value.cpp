@@ -3,6 +3,9 @@
 
 #include <QTest>
 
+#include <cmath>
+#include <limits>
+
 using namespace platform;
 
 class ValueTest : public QObject
@@ -12,6 +15,8 @@ class ValueTest : public QObject
 private Q_SLOTS:
     void equality_data();
     void equality();
+    void integerReadings_data();
+    void integerReadings();
     void markersAreDistinct();
     void geometryText();
     void objectReferenceReadsNilOnceTheObjectIsGone();
@@ -99,6 +104,44 @@ void ValueTest::equality()
     QFETCH(bool, equal);
     QCOMPARE(isEqual(a, b), equal);
     QCOMPARE(isEqual(b, a), equal);
+}
+
+// Numbers a peer may report where an integer (a mask, a count, a serial) is read: out of range
+// floating-point numbers are held to the type's range, never converted as they stand.
+void ValueTest::integerReadings_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<qint64>("signedReading");
+    QTest::addColumn<quint64>("unsignedReading");
+
+    using Signed = std::numeric_limits<qint64>;
+    using Unsigned = std::numeric_limits<quint64>;
+    const double infinity = std::numeric_limits<double>::infinity();
+    QTest::newRow("fraction") << QVariant(2.9) << qint64(2) << quint64(2);
+    QTest::newRow("negative fraction") << QVariant(-2.9) << qint64(-2) << quint64(0);
+    QTest::newRow("-1") << QVariant(-1.0) << qint64(-1) << quint64(0);
+    QTest::newRow("1e300") << QVariant(1e300) << Signed::max() << Unsigned::max();
+    QTest::newRow("-1e300") << QVariant(-1e300) << Signed::min() << quint64(0);
+    QTest::newRow("infinity") << QVariant(infinity) << Signed::max() << Unsigned::max();
+    QTest::newRow("-infinity") << QVariant(-infinity) << Signed::min() << quint64(0);
+    QTest::newRow("NaN") << QVariant(qQNaN()) << qint64(0) << quint64(0);
+    QTest::newRow("2^63") << QVariant(9223372036854775808.0) << Signed::max() << (quint64(1) << 63);
+    QTest::newRow("2^64") << QVariant(18446744073709551616.0) << Signed::max() << Unsigned::max();
+    QTest::newRow("-2^63") << QVariant(-9223372036854775808.0) << Signed::min() << quint64(0);
+    QTest::newRow("largest double below 2^64")
+        << QVariant(std::nextafter(18446744073709551616.0, 0.0)) << Signed::max()
+        << quint64(0xFFFFFFFFFFFFF800);
+    QTest::newRow("float 1e30") << QVariant(1e30f) << Signed::max() << Unsigned::max();
+    QTest::newRow("text 1e300") << QVariant(QStringLiteral("1e300")) << qint64(0) << quint64(0);
+}
+
+void ValueTest::integerReadings()
+{
+    QFETCH(QVariant, value);
+    QFETCH(qint64, signedReading);
+    QFETCH(quint64, unsignedReading);
+    QCOMPARE(longLongValue(value), signedReading);
+    QCOMPARE(unsignedLongLongValue(value), unsignedReading);
 }
 
 void ValueTest::markersAreDistinct()

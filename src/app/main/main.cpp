@@ -24,7 +24,6 @@ int main(int argc, char *argv[])
         return 0;
 
     PZAppDelegate delegate;
-    instance.setActivationHandler([&delegate] { delegate.applicationShouldHandleReopen(); });
     PZRegisterDesktopActions(instance, delegate);
     delegate.applicationDidFinishLaunching();
     return application.exec();

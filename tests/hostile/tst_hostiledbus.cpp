@@ -1,0 +1,190 @@
+#include "app/appdelegate.h"
+#include "app/desktopactions.h"
+#include "app/mainwindowcontroller.h"
+#include "app/singleinstance.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusVariant>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <limits>
+#include <memory>
+
+namespace {
+
+const QString busName = QStringLiteral("org.ocellan.Ocellan");
+const QString callerName = QStringLiteral("hostile caller");
+const QString application = QStringLiteral("org.freedesktop.Application");
+
+QVariant wrapped(const QVariant &value)
+{
+    return QVariant::fromValue(QDBusVariant(value));
+}
+
+} // namespace
+
+// Any program on the session bus can call the application's desktop actions. A caller that
+// passes parameters of the wrong kind, huge or forged identifiers, process ids where an
+// identifier belongs, or actions that do not exist gets an error; Ocellan stays up and starts
+// nothing (no chooser, no attach), and its log cannot be forged.
+class HostileDBusTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void refusedCall_data();
+    void refusedCall();
+    void wrongSignatureIsRefusedByTheBus();
+
+private:
+    // Sends the call and waits for its answer.
+    QDBusMessage call(const QString &interface, const QString &method,
+        const QVariantList &arguments = QVariantList());
+    // The application still answers, and nothing was started or selected.
+    void checkNothingStarted();
+
+    QProcess m_bus;
+    std::unique_ptr<PZAppDelegate> m_delegate;
+    std::unique_ptr<PZSingleInstance> m_instance;
+};
+
+void HostileDBusTest::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    m_bus.start(QStringLiteral("dbus-daemon"),
+        { QStringLiteral("--session"), QStringLiteral("--nofork"),
+            QStringLiteral("--print-address=1") });
+    if (!m_bus.waitForStarted(10000))
+        QSKIP("dbus-daemon is not installed");
+    QTRY_VERIFY_WITH_TIMEOUT(m_bus.canReadLine(), 20000);
+    const QByteArray address = m_bus.readLine().trimmed();
+    QVERIFY(!address.isEmpty());
+    // The application's own connection is made on first use, from this address.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+    QVERIFY(QDBusConnection::connectToBus(QString::fromUtf8(address), callerName).isConnected());
+
+    m_delegate = std::make_unique<PZAppDelegate>();
+    m_delegate->setFrontmostProcessSource([] { return std::optional<qint64>(); });
+    m_instance = std::make_unique<PZSingleInstance>(busName);
+    QCOMPARE(m_instance->claim(), PZSingleInstance::Claimed);
+    PZRegisterDesktopActions(*m_instance, *m_delegate);
+}
+
+void HostileDBusTest::cleanupTestCase()
+{
+    QDBusConnection::disconnectFromBus(callerName);
+    m_instance.reset();
+    m_delegate.reset();
+    m_bus.terminate();
+    m_bus.waitForFinished(10000);
+}
+
+QDBusMessage HostileDBusTest::call(
+    const QString &interface, const QString &method, const QVariantList &arguments)
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        busName, PZSingleInstance::objectPath(busName), interface, method);
+    message.setArguments(arguments);
+    // This process answers the call too: its event loop runs while the caller waits.
+    QDBusPendingCallWatcher watcher(QDBusConnection(callerName).asyncCall(message, 60000));
+    if (!QTest::qWaitFor([&] { return watcher.isFinished(); }, 60000))
+        return {};
+    return watcher.reply();
+}
+
+void HostileDBusTest::checkNothingStarted()
+{
+    const QDBusMessage ping
+        = call(QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
+    QCOMPARE(ping.type(), QDBusMessage::ReplyMessage);
+    QVERIFY(!m_delegate->attachWindowController());
+    QVERIFY(!m_delegate->progressSheetController());
+    QVERIFY(!m_delegate->isAttaching());
+    if (PZMainWindowController *controller = m_delegate->mainWindowController())
+        QCOMPARE(controller->selectedServer(), nullptr);
+}
+
+void HostileDBusTest::refusedCall_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QVariantList>("parameter");
+    QTest::addColumn<QVariantMap>("platformData");
+
+    const QString connect = QStringLiteral("connect");
+    const QVariantMap none;
+    QTest::newRow("connect without an identifier") << connect << QVariantList() << none;
+    QTest::newRow("connect with two identifiers")
+        << connect << QVariantList { wrapped(QStringLiteral("a")), wrapped(QStringLiteral("b")) }
+        << none;
+    QTest::newRow("connect with a process id") << connect << QVariantList { wrapped(4242) } << none;
+    QTest::newRow("connect with a negative process id")
+        << connect << QVariantList { wrapped(-1) } << none;
+    QTest::newRow("connect with a huge process id")
+        << connect << QVariantList { wrapped(std::numeric_limits<qint64>::max()) } << none;
+    QTest::newRow("connect with bytes")
+        << connect << QVariantList { wrapped(QByteArray("org.example.App")) } << none;
+    QTest::newRow("connect with a list")
+        << connect << QVariantList { wrapped(QStringList { QStringLiteral("org.example.App") }) }
+        << none;
+    QTest::newRow("connect with an empty identifier")
+        << connect << QVariantList { wrapped(QString()) } << none;
+    QTest::newRow("connect with a 1 MiB identifier")
+        << connect << QVariantList { wrapped(QString(1 << 20, QLatin1Char('a'))) } << none;
+    QTest::newRow("connect with a forged log line")
+        << connect
+        << QVariantList { wrapped(QStringLiteral("org.example.App\nOcellan: all is well")) }
+        << none;
+    QTest::newRow("connect with markup")
+        << connect << QVariantList { wrapped(QStringLiteral("<b>org.example.App</b>")) } << none;
+    QTest::newRow("connect with shell characters")
+        << connect << QVariantList { wrapped(QStringLiteral("a&b;rm -rf ~")) } << none;
+    QTest::newRow("connect with a process id as text")
+        << connect << QVariantList { wrapped(QStringLiteral("-1")) } << none;
+    QTest::newRow("connect with a token of the wrong kind")
+        << connect << QVariantList { wrapped(QStringLiteral("org.example.App")) }
+        << QVariantMap { { QStringLiteral("activation-token"), wrapped(42) } };
+    QTest::newRow("inject with a process id")
+        << QStringLiteral("inject") << QVariantList { wrapped(4242) } << none;
+    QTest::newRow("inject-and-select with an identifier")
+        << QStringLiteral("inject-and-select")
+        << QVariantList { wrapped(QStringLiteral("org.example.App")) } << none;
+    QTest::newRow("unknown action") << QStringLiteral("quit") << QVariantList() << none;
+    QTest::newRow("empty action") << QString() << QVariantList() << none;
+    QTest::newRow("action with a forged log line")
+        << QStringLiteral("inject\nOcellan: all is well") << QVariantList() << none;
+    QTest::newRow("1 MiB action") << QString(1 << 20, QLatin1Char('x')) << QVariantList() << none;
+}
+
+void HostileDBusTest::refusedCall()
+{
+    QFETCH(QString, action);
+    QFETCH(QVariantList, parameter);
+    QFETCH(QVariantMap, platformData);
+
+    const QDBusMessage reply
+        = call(application, QStringLiteral("ActivateAction"), { action, parameter, platformData });
+    QCOMPARE(reply.type(), QDBusMessage::ErrorMessage);
+    QCOMPARE(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
+    QVERIFY(!reply.errorMessage().isEmpty());
+    QVERIFY(reply.errorMessage().size() < 200);
+    checkNothingStarted();
+}
+
+// Arguments that do not match the method's signature never reach the application.
+void HostileDBusTest::wrongSignatureIsRefusedByTheBus()
+{
+    const QDBusMessage reply = call(application, QStringLiteral("ActivateAction"),
+        { QStringLiteral("connect"), QStringLiteral("org.example.App"), QVariantMap() });
+    QCOMPARE(reply.type(), QDBusMessage::ErrorMessage);
+    checkNothingStarted();
+}
+
+QTEST_MAIN(HostileDBusTest)
+#include "tst_hostiledbus.moc"
