@@ -1,7 +1,9 @@
 #include "inspector/inspectormenuactionproperty.h"
 
 #include "inspector/editorconventions.h"
+#include "objectmodel/itemaction.h"
 #include "objectmodel/keyvaluecoding.h"
+#include "objectmodel/responder.h"
 #include "observation/observations.h"
 #include "platform/guardedcall.h"
 #include "platform/value.h"
@@ -80,6 +82,15 @@ void PZInspectorMenuActionProperty::updateView()
                 other->removeAction(action);
         menu->addAction(action);
     }
+    // Items that send an action along the responder chain are enabled as the responder that
+    // would receive it validates them, each time the menu opens.
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        platform::guardedCall("menu action validation", [this, menu] {
+            for (QAction *action : menu->actions())
+                if (const QString name = platform::itemAction(action); !name.isEmpty())
+                    action->setEnabled(platform::validateAction(name, action, m_popUpButton));
+        });
+    });
     // The owner's actions run their own commands; a configured name or action of the editor
     // ends the edit after them.
     connect(menu, &QMenu::triggered, this, [this](QAction *action) {

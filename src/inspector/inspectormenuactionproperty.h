@@ -14,6 +14,8 @@ class QMenu;
 // actions the owner holds at menuItemsKeyPath, each running its own command. It edits no
 // value. An action sits in one menu at a time: the editor that rebuilt last holds the owner's
 // actions. The menu is rebuilt at install and once per burst of changes of the owner's list.
+// Each time the menu opens, the items that send a responder action (platform::itemAction) are
+// enabled or disabled by the responder chain from the button.
 class PZInspectorMenuActionProperty : public PZInspectorProperty
 {
     Q_OBJECT

@@ -83,7 +83,10 @@ void PZInspectorSection::updateView()
         m_labelContainerView->setParent(view());
         m_labelContainerView->show();
     }
-    for (PZInspectorNode *member : sliversAndChoosers()) {
+    const QList<PZInspectorNode *> members = sliversAndChoosers();
+    m_shownMembers.clear();
+    for (PZInspectorNode *member : members) {
+        m_shownMembers.append(member);
         QWidget *memberView = member->view();
         memberView->setParent(view());
         memberView->show();
@@ -103,6 +106,8 @@ void PZInspectorSection::viewDidInstall()
         PZChangedObservingOption | PZDelayedObservingOption, rebuild, &sectionContext);
     addObservationWithObject(this, this, QStringLiteral("sliversAndChoosers"),
         PZChangedObservingOption | PZDelayedObservingOption, rebuild, &sectionContext);
+    if (sliversAndChoosers() != liveNodes(m_shownMembers))
+        updateView();
 }
 
 void PZInspectorSection::viewWillUninstall()

@@ -47,5 +47,9 @@ private:
 
     QList<QPointer<PZInspectorNode>> m_members;
     QPointer<PZVerticalStackView> m_labelContainerView;
+    // The members the view was last built with: members set while nothing observed them (the
+    // view loaded but not installed, or a rebuild still pending at uninstall) are shown at the
+    // next install.
+    QList<QPointer<PZInspectorNode>> m_shownMembers;
     QPointer<PZInspectorLabel> m_label;
 };

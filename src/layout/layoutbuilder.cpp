@@ -502,6 +502,8 @@ std::unique_ptr<PZInspector> PZLayoutBuilder::buildInspector(const PZPaneEntry &
     }
     slice->setSections(sections);
     inspector->setSlices({ slice.release() });
+    if (entry.table->completeInspector)
+        entry.table->completeInspector(*inspector, m_owner);
     return inspector;
 }
 

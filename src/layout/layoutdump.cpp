@@ -110,6 +110,8 @@ public:
 
     QString key(const QString &keyPath) const
     {
+        if (keyPath.isEmpty())
+            return u"(none)"_s;
         if (!m_prefix.isEmpty() && keyPath.startsWith(m_prefix + selectionPart))
             return u'`' + keyPath.mid(m_prefix.size() + selectionPart.size()) + u'`';
         return ownerKey(keyPath);

@@ -200,12 +200,18 @@ struct PZLayoutSectionCondition
     PZLayoutKey visibleKeyPath;
 };
 
+class PZInspector;
+class QObject;
+
 // The rows of one inspector. Rows that two inspectors share (a control's and its cell's) are
-// one array referenced by both tables.
+// one array referenced by both tables. An inspector whose editors need more than their settings
+// (a state they follow besides their values) names a function that the builder calls once the
+// inspector is complete.
 struct PZInspectorTable
 {
     std::span<const PZLayoutRow> rows;
     std::initializer_list<PZLayoutSectionCondition> sectionConditions = {};
+    void (*completeInspector)(PZInspector &inspector, QObject *owner) = nullptr;
 };
 
 // One inspector of a pane: its entry number, title, the type for which it shows and the name

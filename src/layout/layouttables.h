@@ -28,9 +28,24 @@ extern const PZInspectorTable PZToolbarInspectorTable;
 extern const PZInspectorTable PZToolbarItemInspectorTable;
 extern const PZInspectorTable PZConstraintInspectorTable;
 
-// The Size pane's order.
+// The Size pane's order and its inspectors.
 inline constexpr int PZSizePaneEntryCount = 15;
 extern const PZPaneEntry PZSizePaneEntries[PZSizePaneEntryCount];
+extern const PZInspectorTable PZWindowSizeInspectorTable;
+extern const PZInspectorTable PZToolbarItemSizeInspectorTable;
+extern const PZInspectorTable PZBoxSizeInspectorTable;
+extern const PZInspectorTable PZBrowserSizeInspectorTable;
+extern const PZInspectorTable PZMatrixSizeInspectorTable;
+extern const PZInspectorTable PZProgressIndicatorSizeInspectorTable;
+extern const PZInspectorTable PZSegmentedControlSizeInspectorTable;
+extern const PZInspectorTable PZSplitViewSizeInspectorTable;
+extern const PZInspectorTable PZTableColumnSizeInspectorTable;
+extern const PZInspectorTable PZTableViewSizeInspectorTable;
+extern const PZInspectorTable PZTabViewSizeInspectorTable;
+extern const PZInspectorTable PZTextSizeInspectorTable;
+extern const PZInspectorTable PZControlSizeInspectorTable;
+extern const PZInspectorTable PZViewSizeInspectorTable;
+extern const PZInspectorTable PZCellSizeInspectorTable;
 
 // Pop-up button, button and combo box.
 extern const PZInspectorTable PZPopUpButtonInspectorTable;

@@ -69,5 +69,11 @@ void addLayoutPages(Gallery &gallery);
 // components that selection makes once the inspector exists (as the components inspector does).
 QWidget *attributesPaneOver(
     const std::function<QList<PZStubComponent *>(QObject *)> &selection, int height);
+// The same on the pane of the index given (0 Identity, 1 Attributes, 2 Size); the owner is the
+// host's child named "owner".
+QWidget *layoutPaneOver(
+    int pane, const std::function<QList<PZStubComponent *>(QObject *)> &selection, int height);
+// The Size pane of the built-in layout over views, windows and split views.
+void addSizePanePages(Gallery &gallery);
 // The formatter inspectors of the built-in layout, one page per behaviour.
 void addFormatterPages(Gallery &gallery);

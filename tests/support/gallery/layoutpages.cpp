@@ -171,14 +171,21 @@ PZStubComponent *gridTableView(QObject *parent)
 QWidget *attributesPaneOver(
     const std::function<QList<PZStubComponent *>(QObject *)> &selection, int height)
 {
+    return layoutPaneOver(1, selection, height);
+}
+
+QWidget *layoutPaneOver(
+    int pane, const std::function<QList<PZStubComponent *>(QObject *)> &selection, int height)
+{
     auto *host = new QWidget;
     auto *owner = new PZStubLayoutOwner(host);
+    owner->setObjectName(QStringLiteral("owner"));
     owner->setImageResources(
         { QStringLiteral("NSActionTemplate"), QStringLiteral("NSAddTemplate") });
     owner->setSoundResources({ QStringLiteral("Basso"), QStringLiteral("Glass") });
     auto *inspector = PZInspectorFactory::createTabbedInspector(owner).release();
     inspector->setParent(host);
-    inspector->selectInspector(1);
+    inspector->selectInspector(pane);
     QWidget *view = inspector->view();
     view->setParent(host);
     view->setFixedSize(280, height);

@@ -61,6 +61,7 @@ int main(int argc, char **argv)
     addDateFormatPages(gallery);
     addLayoutPages(gallery);
     addFormatterPages(gallery);
+    addSizePanePages(gallery);
     gallery.resize(1180, 760);
     // --size WIDTHxHEIGHT: a window of that size, for pictures of tall pages.
     if (const QStringList size

@@ -1,7 +1,9 @@
 #include "stublayoutowner.h"
 
+#include "layout/arrangemenuitems.h"
 #include "platform/value.h"
 
+#include <QAction>
 #include <QSet>
 
 PZStubComponent::PZStubComponent(const QStringList &types, const QStringList &categories,
@@ -34,7 +36,10 @@ PZStubLayoutOwner::PZStubLayoutOwner(QObject *parent)
     : PZLayoutOwner(parent)
     , m_componentsController(std::make_unique<platform::ArrayController>())
     , m_controllers(std::make_unique<PZNamedControllers>())
-{ }
+{
+    for (QAction *item : PZArrangeMenu::createItems(this))
+        m_arrangeMenuItems.append(platform::fromObject(item));
+}
 
 PZStubLayoutOwner::~PZStubLayoutOwner() = default;
 

@@ -64,7 +64,8 @@ public:
     QObject *categorizedComponentControllers() const override { return m_controllers.get(); }
     QStringList imageResources() const override { return m_imageResources; }
     QStringList soundResources() const override { return m_soundResources; }
-    QVariantList arrangeMenuItems() const override { return {}; }
+    // The real arrange items: they send their actions along the responder chain.
+    QVariantList arrangeMenuItems() const override { return m_arrangeMenuItems; }
 
     void setImageResources(const QStringList &names);
     void setSoundResources(const QStringList &names);
@@ -78,4 +79,5 @@ private:
     std::unique_ptr<PZNamedControllers> m_controllers;
     QStringList m_imageResources;
     QStringList m_soundResources;
+    QVariantList m_arrangeMenuItems;
 };
