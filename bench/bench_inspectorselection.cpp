@@ -85,6 +85,7 @@ struct Model
     {
         return add({ QStringLiteral("NSWindow") }, {},
             { { QStringLiteral("title"), QStringLiteral("Window") },
+                { QStringLiteral("styleMask"), 15 }, { QStringLiteral("collectionBehavior"), 0 },
                 { QStringLiteral("frame"), QVariant::fromValue(rect(0, 0, 800, 600)) } });
     }
 };
