@@ -173,6 +173,16 @@ void InspectorWithSampleTest::selectionShowsTheInspectorsOfItsCommonTypes()
     QVERIFY(attributes.isEmpty() || expected.contains(QStringLiteral("Button")));
     QTRY_COMPARE(shownTitles(pane(1)), expected);
     QTRY_VERIFY(!inspector()->noSelectionLabel()->isVisible());
+    if (selection.size() == 1) {
+        // The editors of the shown inspectors show the button's values.
+        auto *title = qobject_cast<PZInspectorStringProperty *>(findEditor(
+            inspectorTitled(pane(1), QStringLiteral("Button")), [](PZInspectorProperty *editor) {
+                return editor->keyPath().endsWith(QStringLiteral(".selection.title"));
+            }));
+        QVERIFY(title);
+        QTRY_VERIFY(title->isViewInstalled() && title->textField());
+        QTRY_COMPARE(title->textField()->toPlainText(), QStringLiteral("Push Me"));
+    }
     for (const QString &title : identity)
         QVERIFY(shownTitles(pane(0)).contains(title));
     if (selection.size() > 1)
@@ -206,6 +216,9 @@ void InspectorWithSampleTest::editingTwoButtonsIsOneUndoStep()
         }));
     QVERIFY(title);
     QTRY_VERIFY(title->isViewInstalled() && title->textField());
+    // Two titles that differ: the editor says so.
+    QTRY_VERIFY(title->textField()->toPlainText().isEmpty());
+    QVERIFY(!title->textField()->placeholderText().isEmpty());
     const int steps = undoManager()->stack()->count();
 
     title->textField()->setFocus();
