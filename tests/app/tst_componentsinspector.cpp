@@ -6,6 +6,7 @@
 #include "inspector/inspector.h"
 #include "inspector/inspectorplane.h"
 #include "inspector/tabbedinspector.h"
+#include "inspectorpanes.h"
 #include "layout/layoutowner.h"
 #include "objectmodel/arraycontroller.h"
 #include "objectmodel/keyvaluecoding.h"
@@ -22,15 +23,6 @@
 namespace {
 
 const char testContext = 0;
-
-QStringList shownTitles(const PZInspectorPlane *pane)
-{
-    QStringList titles;
-    for (const PZInspector *inspector : pane->inspectors())
-        if (inspector->isVisible())
-            titles.append(inspector->title());
-    return titles;
-}
 
 // Components and their tree nodes, as an interface holds them.
 struct Model

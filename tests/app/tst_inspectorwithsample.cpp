@@ -14,6 +14,7 @@
 #include "inspector/inspectorsliver.h"
 #include "inspector/inspectorstringproperty.h"
 #include "inspector/tabbedinspector.h"
+#include "inspectorpanes.h"
 #include "objectmodel/arraycontroller.h"
 #include "objectmodel/keyvaluecoding.h"
 #include "objectmodel/responder.h"
@@ -33,15 +34,6 @@
 #include <functional>
 
 namespace {
-
-QStringList shownTitles(const PZInspectorPlane *pane)
-{
-    QStringList titles;
-    for (const PZInspector *inspector : pane->inspectors())
-        if (inspector->isVisible())
-            titles.append(inspector->title());
-    return titles;
-}
 
 QStringList titlesAmong(const PZInspectorPlane *pane, const QStringList &wanted)
 {
