@@ -142,6 +142,13 @@ QWidget *SampleWindow::createControlsPage()
     connect(slider, &QSlider::valueChanged, progress, &QProgressBar::setValue);
     levelRow->addWidget(progress);
     layout->addWidget(levels);
+
+    // A button that no layout places: arranging it moves it for good.
+    auto *canvas = named(new QGroupBox(tr("Canvas")), "canvasBox");
+    canvas->setMinimumHeight(90);
+    auto *free = named(new QPushButton(tr("Move Me"), canvas), "freeButton");
+    free->setGeometry(12, 30, 90, 28);
+    layout->addWidget(canvas);
     layout->addStretch();
     return page;
 }

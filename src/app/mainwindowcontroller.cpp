@@ -17,6 +17,7 @@
 #include "objectmodel/keyvaluechange.h"
 #include "objectmodel/keyvaluecoding.h"
 #include "objectmodel/undomanager.h"
+#include "observation/blocks.h"
 #include "observation/observations.h"
 #include "observation/transformers.h"
 #include "observation/window.h"
@@ -584,10 +585,14 @@ void PZMainWindowController::interfaceServerDidChangeValueForKey(PZInterfaceServ
 {
     const QVariant old = platform::nilForNull(change.value(platform::KeyValueChangeOldKey));
     const std::weak_ptr<PZInterfaceComponent> weakComponent = component->weak_from_this();
-    const quint64 identifier = m_undoManager->registerUndo(server, [weakComponent, key, old] {
-        if (const PZInterfaceComponentPtr target = weakComponent.lock())
-            platform::setValue(target.get(), old, key);
-    });
+    const QString title = component->componentTitle();
+    const quint64 identifier = m_undoManager->registerUndo(
+        server, [this, server = QPointer(server), weakComponent, key, old, title] {
+            if (const PZInterfaceComponentPtr target = weakComponent.lock())
+                platform::setValue(target.get(), old, key);
+            else if (server)
+                dropUnplayableStep(server, key, title);
+        });
     const quint64 serial = platform::unsignedLongLongValue(change.value(PZEditSerialKey));
     if (identifier != 0)
         m_undoActions.insert({ server, serial }, identifier);
@@ -603,6 +608,23 @@ void PZMainWindowController::interfaceServerDidRefuseValueForKey(PZInterfaceServ
     m_undoManager->removeAction(m_undoActions.take({ server, serial }));
     showRefusal(tr("%1 did not change \u201c%2\u201d: %3")
                     .arg(server->displayName(), key, error.localizedDescription()));
+}
+
+// The component of an undone or redone change has left the target since (a refresh dropped
+// it): nothing was written, so the step must not stay behind as if it had been played. Its
+// opposite is a placeholder that goes once the playing has ended; the window says why.
+void PZMainWindowController::dropUnplayableStep(
+    PZInterfaceServer *server, const QString &key, const QString &title)
+{
+    const quint64 placeholder = m_undoManager->registerUndo(server, [] {});
+    PZBlocks::performBlock(
+        [manager = QPointer(m_undoManager.get()), placeholder] {
+            if (manager)
+                manager->removeAction(placeholder);
+        },
+        0);
+    showRefusal(tr("%1 no longer has %2, so its \u201c%3\u201d was not changed.")
+                    .arg(server->displayName(), title, key));
 }
 
 void PZMainWindowController::showRefusal(const QString &message)

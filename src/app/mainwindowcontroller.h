@@ -203,6 +203,7 @@ private:
     void applyWindowLevel();
     void showVersionWarning(PZInterfaceServer *server);
     void showRefusal(const QString &message);
+    void dropUnplayableStep(PZInterfaceServer *server, const QString &key, const QString &title);
     void setServers(const QList<QPointer<PZInterfaceServer>> &servers);
     void setReadyServers(const QList<QPointer<PZInterfaceServer>> &servers);
     QVariantList serversValue() const;

@@ -156,6 +156,9 @@ public:
 
     QVariant valueForUndefinedKey(const QString &key) const override;
     void setValueForUndefinedKey(const QVariant &value, const QString &key) override;
+    // Every key is one of the target's properties: an undeclared key reads what the target last
+    // reported (nil when it never did), so a controller's selection applies it to components.
+    bool answersKey(const QString &) const override { return true; }
     bool automaticallyNotifiesObserversForKey(const QString &key) const override;
     QStringList keyPathsForValuesAffectingKey(const QString &key) const override;
 

@@ -23,7 +23,12 @@ UndoManager::UndoManager(QObject *parent)
         [this] { guardedCall("UndoManager index change", [this] { stackIndexChanged(); }); });
 }
 
-UndoManager::~UndoManager() = default;
+// The stack is destroyed after the members that follow it, and clearing it announces a new
+// index: nothing of this manager may hear that.
+UndoManager::~UndoManager()
+{
+    m_stack.disconnect(this);
+}
 
 quint64 UndoManager::registerUndo(QObject *target, Action action)
 {

@@ -1,0 +1,348 @@
+#include "app/arrangecommands.h"
+
+#include "editors/geometryvalues.h"
+#include "objectmodel/keyvaluecoding.h"
+#include "objectmodel/undomanager.h"
+#include "platform/guardedcall.h"
+#include "platform/value.h"
+#include "platform/valuetypes.h"
+
+#include <QAction>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+constexpr QLatin1StringView viewType("NSView");
+
+struct CommandInfo
+{
+    const char *actionName;
+    const char *title;
+    const char *undoName;
+};
+
+// In the order of PZArrangeCommands::Command.
+constexpr CommandInfo commandInfo[] = {
+    { "centerHorizontally", QT_TRANSLATE_NOOP("PZArrangeCommands", "Center Horizontally"),
+        QT_TRANSLATE_NOOP("PZArrangeCommands", "Center Horizontally") },
+    { "centerVertically", QT_TRANSLATE_NOOP("PZArrangeCommands", "Center Vertically"),
+        QT_TRANSLATE_NOOP("PZArrangeCommands", "Center Vertically") },
+    { "fillHorizontally", QT_TRANSLATE_NOOP("PZArrangeCommands", "Fill Canvas Horizontally"),
+        QT_TRANSLATE_NOOP("PZArrangeCommands", "Fill Horizontally") },
+    { "fillVertically", QT_TRANSLATE_NOOP("PZArrangeCommands", "Fill Canvas Vertically"),
+        QT_TRANSLATE_NOOP("PZArrangeCommands", "Fill Vertically") },
+    { "alignTopEdges", QT_TRANSLATE_NOOP("PZArrangeCommands", "Top Edges"),
+        QT_TRANSLATE_NOOP("PZArrangeCommands", "Align Top Edges") },
+    { "alignVerticalCenters", QT_TRANSLATE_NOOP("PZArrangeCommands", "Vertical Centers"),
+        QT_TRANSLATE_NOOP("PZArrangeCommands", "Align Vertical Centers") },
+    { "alignBottomEdges", QT_TRANSLATE_NOOP("PZArrangeCommands", "Bottom Edges"),
+        QT_TRANSLATE_NOOP("PZArrangeCommands", "Align Bottom Edges") },
+    { "alignLeftEdges", QT_TRANSLATE_NOOP("PZArrangeCommands", "Left Edges"),
+        QT_TRANSLATE_NOOP("PZArrangeCommands", "Align Left Edges") },
+    { "alignHorizontalCenters", QT_TRANSLATE_NOOP("PZArrangeCommands", "Horizontal Centers"),
+        QT_TRANSLATE_NOOP("PZArrangeCommands", "Align Horizontal Centers") },
+    { "alignRightEdges", QT_TRANSLATE_NOOP("PZArrangeCommands", "Right Edges"),
+        QT_TRANSLATE_NOOP("PZArrangeCommands", "Align Right Edges") },
+};
+static_assert(std::size(commandInfo) == PZArrangeCommands::CommandCount);
+
+bool isCentreOrFill(PZArrangeCommands::Command command)
+{
+    return command <= PZArrangeCommands::FillVertically;
+}
+
+// A rectangle the target reported, when it is one and all its numbers are finite.
+std::optional<platform::Rect> rectOf(QObject *component, const QString &key)
+{
+    const std::optional<platform::Rect> rect
+        = PZGeometryValues::rectFromValue(platform::valueForKey(component, key));
+    if (!rect)
+        return std::nullopt;
+    const double numbers[]
+        = { rect->origin.x, rect->origin.y, rect->size.width, rect->size.height };
+    for (double number : numbers)
+        if (!std::isfinite(number))
+            return std::nullopt;
+    return rect;
+}
+
+bool isWhole(const platform::Rect &r)
+{
+    const double numbers[] = { r.origin.x, r.origin.y, r.size.width, r.size.height };
+    return std::all_of(std::cbegin(numbers), std::cend(numbers),
+        [](double number) { return number == std::round(number); });
+}
+
+// A target that places its views on whole units (as Qt's widgets do) keeps whole numbers: a
+// centre between two units would come back rounded and never compare equal again.
+platform::Rect snapped(const platform::Rect &moved, const platform::Rect &old)
+{
+    if (!isWhole(old))
+        return moved;
+    return { { std::round(moved.origin.x), std::round(moved.origin.y) },
+        { std::round(moved.size.width), std::round(moved.size.height) } };
+}
+
+double minX(const platform::Rect &r)
+{
+    return r.origin.x;
+}
+double midX(const platform::Rect &r)
+{
+    return r.origin.x + r.size.width * 0.5;
+}
+double maxX(const platform::Rect &r)
+{
+    return r.origin.x + r.size.width;
+}
+double minY(const platform::Rect &r)
+{
+    return r.origin.y;
+}
+double midY(const platform::Rect &r)
+{
+    return r.origin.y + r.size.height * 0.5;
+}
+double maxY(const platform::Rect &r)
+{
+    return r.origin.y + r.size.height;
+}
+
+// What an alignment command lines up: the coordinate it reads, whether the largest value wins,
+// and whether it moves along x.
+struct Alignment
+{
+    double (*reference)(const platform::Rect &);
+    bool largest;
+    bool horizontal;
+};
+
+Alignment alignmentOf(PZArrangeCommands::Command command)
+{
+    switch (command) {
+    case PZArrangeCommands::AlignTopEdges:
+        return { minY, false, false };
+    case PZArrangeCommands::AlignVerticalCenters:
+        return { midY, false, false };
+    case PZArrangeCommands::AlignBottomEdges:
+        return { maxY, true, false };
+    case PZArrangeCommands::AlignLeftEdges:
+        return { minX, false, true };
+    case PZArrangeCommands::AlignHorizontalCenters:
+        return { midX, false, true };
+    default:
+        return { maxX, true, true };
+    }
+}
+
+platform::Rect centredOrFilled(
+    PZArrangeCommands::Command command, platform::Rect frame, const platform::Rect &bounds)
+{
+    switch (command) {
+    case PZArrangeCommands::CenterHorizontally:
+        frame.origin.x += midX(bounds) - midX(frame);
+        break;
+    case PZArrangeCommands::CenterVertically:
+        frame.origin.y += midY(bounds) - midY(frame);
+        break;
+    case PZArrangeCommands::FillHorizontally:
+        frame.origin.x = bounds.origin.x;
+        frame.size.width = bounds.size.width;
+        break;
+    default:
+        frame.origin.y = bounds.origin.y;
+        frame.size.height = bounds.size.height;
+        break;
+    }
+    return frame;
+}
+
+} // namespace
+
+PZArrangeCommands::PZArrangeCommands(
+    ViewsSource views, UndoManagerSource undoManager, QObject *parent)
+    : QObject(parent)
+    , m_views(std::move(views))
+    , m_undoManager(std::move(undoManager))
+{
+    createMenuItems();
+    validate();
+}
+
+PZArrangeCommands::~PZArrangeCommands() = default;
+
+QString PZArrangeCommands::actionName(Command command)
+{
+    return QLatin1String(commandInfo[command].actionName);
+}
+
+QString PZArrangeCommands::undoName(Command command)
+{
+    return tr(commandInfo[command].undoName);
+}
+
+int PZArrangeCommands::commandForActionName(const QString &name)
+{
+    for (int command = 0; command < CommandCount; ++command)
+        if (name == QLatin1String(commandInfo[command].actionName))
+            return command;
+    return -1;
+}
+
+void PZArrangeCommands::createMenuItems()
+{
+    const auto section = [this](const QString &title) {
+        auto *item = new QAction(title, this);
+        item->setSeparator(true);
+        item->setEnabled(false);
+        m_menuItems.append(item);
+    };
+    const auto command = [this](Command which) {
+        auto *item = new QAction(tr(commandInfo[which].title), this);
+        item->setObjectName(actionName(which));
+        connect(item, &QAction::triggered, this, [this, which] {
+            platform::guardedCall("arrange command", [this, which] { perform(which); });
+        });
+        m_actions[which] = item;
+        m_menuItems.append(item);
+    };
+    section(tr("Position in Canvas"));
+    command(CenterHorizontally);
+    command(CenterVertically);
+    section(tr("Fill Canvas"));
+    command(FillHorizontally);
+    command(FillVertically);
+    auto *separator = new QAction(this);
+    separator->setSeparator(true);
+    separator->setEnabled(false);
+    m_menuItems.append(separator);
+    section(tr("Align Vertically"));
+    command(AlignTopEdges);
+    command(AlignVerticalCenters);
+    command(AlignBottomEdges);
+    section(tr("Align Horizontally"));
+    command(AlignLeftEdges);
+    command(AlignHorizontalCenters);
+    command(AlignRightEdges);
+}
+
+QList<QObject *> PZArrangeCommands::inspectedViewComponents() const
+{
+    QList<QObject *> views = m_views ? m_views() : QList<QObject *>();
+    views.removeAll(nullptr);
+    return views;
+}
+
+QObject *PZArrangeCommands::commonSuperviewComponent() const
+{
+    const QList<QObject *> views = inspectedViewComponents();
+    QObject *common = nullptr;
+    for (QObject *view : views) {
+        QObject *parent
+            = platform::objectValue(platform::valueForKey(view, QStringLiteral("parentComponent")));
+        if (!parent || (common && parent != common))
+            return nullptr;
+        common = parent;
+    }
+    if (!common
+        || !platform::valueForKey(common, QStringLiteral("types"))
+                .toStringList()
+                .contains(viewType))
+        return nullptr;
+    return common;
+}
+
+bool PZArrangeCommands::isEnabled(Command command, QString *reason) const
+{
+    const QList<QObject *> views = inspectedViewComponents();
+    const auto refuse = [reason](const QString &why) {
+        if (reason)
+            *reason = why;
+        return false;
+    };
+    if (views.isEmpty())
+        return refuse(tr("Select views of the application to arrange them."));
+    if (!isCentreOrFill(command) && views.size() < 2)
+        return refuse(tr("Select two or more views to align them."));
+    if (!commonSuperviewComponent())
+        return refuse(tr("The selected views must share one superview."));
+    for (QObject *view : views) {
+        if (platform::boolValue(platform::valueForKey(view, QStringLiteral("layoutManaged"))))
+            return refuse(tr("A layout of the application places the selected views: it would "
+                             "put them back."));
+    }
+    if (reason)
+        reason->clear();
+    return true;
+}
+
+bool PZArrangeCommands::perform(Command command)
+{
+    if (!isEnabled(command))
+        return false;
+    const QList<QObject *> views = inspectedViewComponents();
+    QList<std::optional<platform::Rect>> frames;
+    for (QObject *view : views)
+        frames.append(rectOf(view, QStringLiteral("frame")));
+
+    QList<std::optional<platform::Rect>> moved(frames.size());
+    if (isCentreOrFill(command)) {
+        const std::optional<platform::Rect> bounds
+            = rectOf(commonSuperviewComponent(), QStringLiteral("bounds"));
+        if (!bounds)
+            return false;
+        for (qsizetype i = 0; i < frames.size(); ++i)
+            if (frames[i])
+                moved[i] = snapped(centredOrFilled(command, *frames[i], *bounds), *frames[i]);
+    } else {
+        const Alignment alignment = alignmentOf(command);
+        std::optional<double> target;
+        for (const auto &frame : std::as_const(frames)) {
+            if (!frame)
+                continue;
+            const double value = alignment.reference(*frame);
+            if (!target || (alignment.largest ? value > *target : value < *target))
+                target = value;
+        }
+        for (qsizetype i = 0; i < frames.size() && target; ++i) {
+            if (!frames[i])
+                continue;
+            platform::Rect frame = *frames[i];
+            const double shift = *target - alignment.reference(frame);
+            (alignment.horizontal ? frame.origin.x : frame.origin.y) += shift;
+            moved[i] = snapped(frame, *frames[i]);
+        }
+    }
+
+    platform::UndoManager *undoManager = m_undoManager ? m_undoManager() : nullptr;
+    if (undoManager)
+        undoManager->beginUndoGrouping();
+    bool wrote = false;
+    for (qsizetype i = 0; i < views.size(); ++i) {
+        if (!moved[i] || *moved[i] == *frames[i])
+            continue;
+        platform::setValue(views[i], QVariant::fromValue(*moved[i]), QStringLiteral("frame"));
+        wrote = true;
+    }
+    // Only a command that wrote something names a step: the open group may hold another edit.
+    if (undoManager) {
+        if (wrote)
+            undoManager->setActionName(undoName(command));
+        undoManager->endUndoGrouping();
+    }
+    validate();
+    return wrote;
+}
+
+void PZArrangeCommands::validate()
+{
+    for (int command = 0; command < CommandCount; ++command) {
+        QString reason;
+        QAction *item = m_actions[command];
+        item->setEnabled(isEnabled(Command(command), &reason));
+        item->setToolTip(reason);
+    }
+}

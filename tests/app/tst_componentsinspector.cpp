@@ -1,0 +1,221 @@
+// The components inspector over model components: the owner keys the built-in layout reads,
+// the controllers by type and category name, and the inspectors that show for a selection.
+#include "app/componentsinspector.h"
+#include "connection/interfacecomponent.h"
+#include "connection/interfacetreenode.h"
+#include "inspector/inspector.h"
+#include "inspector/inspectorplane.h"
+#include "inspector/tabbedinspector.h"
+#include "inspectorpanes.h"
+#include "layout/layoutowner.h"
+#include "objectmodel/arraycontroller.h"
+#include "objectmodel/keyvaluecoding.h"
+#include "observation/observations.h"
+#include "platform/value.h"
+#include "uikit/containerview.h"
+
+#include <QLabel>
+#include <QMetaProperty>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const char testContext = 0;
+
+// Components and their tree nodes, as an interface holds them.
+struct Model
+{
+    PZInterfaceTreeNodePtr add(const QStringList &types, const QStringList &categories = {})
+    {
+        auto component = std::make_shared<PZInterfaceComponent>();
+        component->setTypes(types);
+        component->setCategories(categories);
+        component->setClassName(types.value(0));
+        auto node = std::make_shared<PZInterfaceTreeNode>();
+        node->setComponent(component);
+        components.append(component);
+        nodes.append(node);
+        return node;
+    }
+    PZInterfaceTreeNodePtr button()
+    {
+        return add(
+            { QStringLiteral("NSButton"), QStringLiteral("NSControl"), QStringLiteral("NSView") },
+            { QStringLiteral("NSButtonCategory") });
+    }
+    PZInterfaceTreeNodePtr window() { return add({ QStringLiteral("NSWindow") }); }
+
+    QList<PZInterfaceComponentPtr> components;
+    PZInterfaceTreeNodeList nodes;
+};
+
+// How many components the name's controller selects; -1 before the name was met.
+qsizetype selectedCount(const PZComponentsInspector &inspector, const char *name)
+{
+    platform::ArrayController *controller = inspector.controllerForName(QString::fromLatin1(name));
+    return controller ? controller->selectedObjects().size() : -1;
+}
+
+QVariant selection(const PZInterfaceTreeNodeList &nodes)
+{
+    return PZInterfaceTreeNode::objectList(nodes);
+}
+
+// The components inspector installed in a shown window, as the main window holds it.
+struct Shown
+{
+    Shown()
+    {
+        window.resize(320, 900);
+        container = new PZContainerView(&window);
+        container->resize(window.size());
+        container->setChildViewController(&inspector);
+        window.show();
+    }
+
+    PZInspectorPlane *pane(int index) const { return inspector.inspector()->panes().at(index); }
+
+    QWidget window;
+    PZContainerView *container = nullptr;
+    PZComponentsInspector inspector;
+};
+
+} // namespace
+
+class ComponentsInspectorTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void answersEveryOwnerKeyOfTheLayout();
+    void inspectorBuiltBeforeAnySelectionShowsAtTheFirstOfItsType();
+    void controllersSelectWhileTheirNameIsCommon();
+    void changesWithinOnePassMakeOneUpdate();
+    void reinstalledViewFollowsTheSelectionAgain();
+};
+
+void ComponentsInspectorTest::answersEveryOwnerKeyOfTheLayout()
+{
+    PZComponentsInspector inspector;
+    const QMetaObject &keys = PZLayoutOwner::staticMetaObject;
+    for (int i = keys.propertyOffset(); i < keys.propertyCount(); ++i) {
+        const char *name = keys.property(i).name();
+        QVERIFY2(inspector.metaObject()->indexOfProperty(name) >= 0, name);
+    }
+    QCOMPARE(platform::valueForKey(&inspector, QStringLiteral("availableForMacOSX1080AndLater")),
+        QVariant(true));
+    QCOMPARE(platform::valueForKey(&inspector, QStringLiteral("rectangleType")).toUInt(), 0u);
+    QCOMPARE(platform::valueForKey(&inspector, QStringLiteral("pzExternalTigerEditMode")),
+        QVariant(false));
+    QVERIFY(platform::valueForKey(&inspector, QStringLiteral("commonCategories")).isNull());
+    QCOMPARE(
+        platform::valueForKey(&inspector, QStringLiteral("arrangeMenuItems")).toList().size(), 15);
+    // Four editors send it after their edit, which stays as written.
+    QVERIFY(QMetaObject::invokeMethod(&inspector, "constrainBoundsOfSelectionToNearestLegalSize"));
+}
+
+// The layout is built with the view, before any selection: the controller of a name comes later,
+// through a new dictionary, and the inspectors that observe key paths through it follow.
+void ComponentsInspectorTest::inspectorBuiltBeforeAnySelectionShowsAtTheFirstOfItsType()
+{
+    Shown shown;
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+    QVERIFY(shown.inspector.controllerNames().isEmpty());
+    QCOMPARE(shownTitles(shown.pane(1)), QStringList());
+    QVERIFY(shown.inspector.noSelectionLabel()->isVisible());
+    int dictionaryWrites = 0;
+    addObservationWithObject(
+        &shown.inspector, &shown.inspector, QStringLiteral("categorizedComponentControllers"), 0,
+        [&dictionaryWrites](PZBlockObservation *, const QVariantMap &) { ++dictionaryWrites; },
+        &testContext);
+
+    Model model;
+    shown.inspector.setTreeNodes(selection({ model.button() }));
+    QTRY_VERIFY(shownTitles(shown.pane(1)).contains(QStringLiteral("Button")));
+    QCOMPARE(dictionaryWrites, 1);
+    QVERIFY(!shown.inspector.noSelectionLabel()->isVisible());
+    QVERIFY(shownTitles(shown.pane(0)).contains(QStringLiteral("Class and Type")));
+
+    // A second button meets no new name: the dictionary stays.
+    shown.inspector.setTreeNodes(selection({ model.button() }));
+    QTRY_COMPARE(platform::valueForKeyPath(&shown.inspector,
+                     QStringLiteral("categorizedComponentControllers.NSButton.selectedObjects"))
+                     .toList()
+                     .size(),
+        1);
+    QCOMPARE(dictionaryWrites, 1);
+    removeAllObservationsForContext(&shown.inspector, &testContext);
+}
+
+void ComponentsInspectorTest::controllersSelectWhileTheirNameIsCommon()
+{
+    Shown shown;
+    Model model;
+    const PZInterfaceTreeNodePtr one = model.button();
+    const PZInterfaceTreeNodePtr two = model.button();
+    const PZInterfaceTreeNodePtr window = model.window();
+    const auto selected
+        = [&shown](const char *name) { return selectedCount(shown.inspector, name); };
+
+    shown.inspector.setTreeNodes(selection({ one, two }));
+    QTRY_COMPARE(selected("NSButton"), 2);
+    QCOMPARE(selected("NSButtonCategory"), 2);
+    QCOMPARE(
+        shown.inspector.controllerForName(QStringLiteral("NSButton"))->selectedObjects().first(),
+        platform::fromObject(one->component().get()));
+
+    shown.inspector.setTreeNodes(selection({ one, window }));
+    QTRY_COMPARE(selected("NSWindow"), 0);
+    QCOMPARE(selected("NSButton"), 0);
+    QVERIFY(shown.inspector.commonCategories().isEmpty());
+    QCOMPARE(shown.inspector.componentsController()->content().size(), 2);
+    QTRY_COMPARE(shownTitles(shown.pane(1)), QStringList());
+    QTRY_COMPARE(shownTitles(shown.pane(0)), QStringList { QStringLiteral("Class and Type") });
+
+    // Selecting a window after a button: the button's controller stays, with nothing selected.
+    shown.inspector.setTreeNodes(selection({ window }));
+    QTRY_COMPARE(selected("NSWindow"), 1);
+    QCOMPARE(selected("NSButton"), 0);
+
+    shown.inspector.setTreeNodes(QVariant());
+    QTRY_VERIFY(shown.inspector.inspectedComponents().isEmpty());
+    QVERIFY(platform::valueForKey(&shown.inspector, QStringLiteral("commonCategories")).isNull());
+    QCOMPARE(selected("NSWindow"), 0);
+    QTRY_VERIFY(shown.inspector.noSelectionLabel()->isVisible());
+}
+
+void ComponentsInspectorTest::changesWithinOnePassMakeOneUpdate()
+{
+    Shown shown;
+    Model model;
+    int updates = 0;
+    connect(&shown.inspector, &PZComponentsInspector::inspectedComponentsChanged,
+        [&updates] { ++updates; });
+    shown.inspector.setTreeNodes(selection({ model.button() }));
+    shown.inspector.setTreeNodes(selection({ model.window() }));
+    QTRY_COMPARE(updates, 1);
+    QCOMPARE(selectedCount(shown.inspector, "NSWindow"), 1);
+    QVERIFY(!shown.inspector.controllerForName(QStringLiteral("NSButton")));
+}
+
+void ComponentsInspectorTest::reinstalledViewFollowsTheSelectionAgain()
+{
+    Shown shown;
+    Model model;
+    const PZInterfaceTreeNodePtr button = model.button();
+    shown.inspector.setTreeNodes(selection({ button }));
+    QTRY_COMPARE(selectedCount(shown.inspector, "NSButton"), 1);
+
+    shown.container->setChildViewController(nullptr);
+    QVERIFY(!shown.inspector.isViewInstalled());
+    shown.inspector.setTreeNodes(selection({ model.window() }));
+    shown.container->setChildViewController(&shown.inspector);
+    QTRY_VERIFY(shown.inspector.isViewInstalled());
+    QTRY_COMPARE(selectedCount(shown.inspector, "NSButton"), 0);
+    QCOMPARE(selectedCount(shown.inspector, "NSWindow"), 1);
+}
+
+QTEST_MAIN(ComponentsInspectorTest)
+#include "tst_componentsinspector.moc"

@@ -1,0 +1,333 @@
+// The inspector column of the real main window over the sample application and its companion:
+// what shows for a selection, an edit made in the inspector reaching the live widgets and
+// going back with Undo, the arrange commands on live views, and undo of a change whose
+// component has left the target.
+#include "app/arrangecommands.h"
+#include "app/componentsinspector.h"
+#include "app/mainwindowcontroller.h"
+#include "connection/interface.h"
+#include "connection/interfacecomponent.h"
+#include "connection/interfaceserver.h"
+#include "connection/interfacetreenode.h"
+#include "inspector/inspector.h"
+#include "inspector/inspectorplane.h"
+#include "inspector/inspectorsliver.h"
+#include "inspector/inspectorstringproperty.h"
+#include "inspector/tabbedinspector.h"
+#include "inspectorpanes.h"
+#include "objectmodel/arraycontroller.h"
+#include "objectmodel/keyvaluecoding.h"
+#include "objectmodel/responder.h"
+#include "objectmodel/undomanager.h"
+#include "platform/value.h"
+#include "platform/valuetypes.h"
+#include "samplesession.h"
+#include "samplewindow.h"
+#include "uikit/growingtextfield.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+QStringList titlesAmong(const PZInspectorPlane *pane, const QStringList &wanted)
+{
+    QStringList titles;
+    for (const PZInspector *inspector : pane->inspectors())
+        if (wanted.contains(inspector->title()))
+            titles.append(inspector->title());
+    return titles;
+}
+
+// The first editor under the node, depth first, that answers the test.
+PZInspectorProperty *findEditor(
+    PZInspectorNode *node, const std::function<bool(PZInspectorProperty *)> &test)
+{
+    if (auto *editor = qobject_cast<PZInspectorProperty *>(node); editor && test(editor))
+        return editor;
+    for (PZInspectorNode *child : node->childNodes())
+        if (PZInspectorProperty *found = findEditor(child, test))
+            return found;
+    return nullptr;
+}
+
+PZInspector *inspectorTitled(const PZInspectorPlane *pane, const QString &title)
+{
+    for (PZInspector *inspector : pane->inspectors())
+        if (inspector->title() == title)
+            return inspector;
+    return nullptr;
+}
+
+} // namespace
+
+class InspectorWithSampleTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void selectionShowsTheInspectorsOfItsCommonTypes_data();
+    void selectionShowsTheInspectorsOfItsCommonTypes();
+    void editingTwoButtonsIsOneUndoStep();
+    void centreMovesAFreeButtonAndUndoPutsItBack();
+    void arrangeLeavesViewsThatALayoutPlaces();
+    void arrangeThatMovesNothingLeavesTheUndoStack();
+    void undoOfAChangeToAComponentThatLeftIsDropped_data();
+    void undoOfAChangeToAComponentThatLeftIsDropped();
+
+private:
+    PZComponentsInspector *inspector() const
+    {
+        return m_session.controller()->componentsInspector();
+    }
+    platform::UndoManager *undoManager() const
+    {
+        return platform::undoManager(m_session.controller()->window());
+    }
+    PZInterfaceTreeNode *node(const QString &type, const QString &title) const;
+    void select(const QList<PZInterfaceTreeNode *> &nodes) const;
+    PZInspectorPlane *pane(int index) const { return inspector()->inspector()->panes().at(index); }
+
+    SampleSession m_session;
+};
+
+void InspectorWithSampleTest::initTestCase()
+{
+    SampleSession::setUpApplication();
+}
+
+void InspectorWithSampleTest::init()
+{
+    SampleSession::clearPreferences();
+    QVERIFY(m_session.start());
+    QVERIFY(m_session.refresh());
+}
+
+void InspectorWithSampleTest::cleanup()
+{
+    m_session.stop();
+}
+
+PZInterfaceTreeNode *InspectorWithSampleTest::node(const QString &type, const QString &title) const
+{
+    return m_session.nodeWithTitle(type, title);
+}
+
+void InspectorWithSampleTest::select(const QList<PZInterfaceTreeNode *> &nodes) const
+{
+    PZInterfaceTreeNodeList list;
+    for (PZInterfaceTreeNode *entry : nodes)
+        list.append(entry->weak_from_this().lock());
+    m_session.interface()->setSelectedTreeNodes(list);
+}
+
+void InspectorWithSampleTest::selectionShowsTheInspectorsOfItsCommonTypes_data()
+{
+    QTest::addColumn<QStringList>("selection");
+    QTest::addColumn<QStringList>("attributes");
+    QTest::addColumn<QStringList>("identity");
+    // The first selection of a type shows its inspectors, built long before.
+    QTest::newRow("a button") << QStringList { QStringLiteral("Push Me") }
+                              << QStringList { QStringLiteral("Button"), QStringLiteral("Control"),
+                                     QStringLiteral("View") }
+                              << QStringList { QStringLiteral("Class and Type") };
+    QTest::newRow("a button and the window")
+        << QStringList { QStringLiteral("Push Me"), QStringLiteral("Ocellan Sample") }
+        << QStringList() << QStringList { QStringLiteral("Class and Type") };
+}
+
+void InspectorWithSampleTest::selectionShowsTheInspectorsOfItsCommonTypes()
+{
+    QFETCH(QStringList, selection);
+    QFETCH(QStringList, attributes);
+    QFETCH(QStringList, identity);
+    QCOMPARE(inspector()->inspector()->selectedPaneIndex(), 1);
+    QVERIFY(inspector()->noSelectionLabel()->isVisible());
+    QList<PZInterfaceTreeNode *> nodes;
+    for (const QString &title : selection) {
+        PZInterfaceTreeNode *found = node(QStringLiteral("NSButton"), title);
+        if (!found)
+            found = node(QStringLiteral("NSWindow"), title);
+        QVERIFY2(found, qPrintable(title));
+        nodes.append(found);
+    }
+    select(nodes);
+    // Those of the expected inspectors whose tables exist, and "Button" among them.
+    const QStringList expected = titlesAmong(pane(1), attributes);
+    QVERIFY(attributes.isEmpty() || expected.contains(QStringLiteral("Button")));
+    QTRY_COMPARE(shownTitles(pane(1)), expected);
+    QTRY_VERIFY(!inspector()->noSelectionLabel()->isVisible());
+    if (selection.size() == 1) {
+        // The editors of the shown inspectors show the button's values.
+        auto *title = qobject_cast<PZInspectorStringProperty *>(findEditor(
+            inspectorTitled(pane(1), QStringLiteral("Button")), [](PZInspectorProperty *editor) {
+                return editor->keyPath().endsWith(QStringLiteral(".selection.title"));
+            }));
+        QVERIFY(title);
+        QTRY_VERIFY(title->isViewInstalled() && title->textField());
+        QTRY_COMPARE(title->textField()->toPlainText(), QStringLiteral("Push Me"));
+    }
+    for (const QString &title : identity)
+        QVERIFY(shownTitles(pane(0)).contains(title));
+    if (selection.size() > 1)
+        QCOMPARE(shownTitles(pane(0)), identity);
+    QCOMPARE(platform::valueForKeyPath(
+                 inspector(), QStringLiteral("componentsController.selection.className")),
+        QVariant(QStringLiteral("QPushButton")));
+    QVERIFY(platform::valueForKeyPath(
+        inspector(), QStringLiteral("componentsController.selection.superclassNames"))
+                .toString()
+                .contains(QStringLiteral("QAbstractButton")));
+
+    select({});
+    QTRY_VERIFY(inspector()->noSelectionLabel()->isVisible());
+    QTRY_COMPARE(shownTitles(pane(1)), QStringList());
+}
+
+void InspectorWithSampleTest::editingTwoButtonsIsOneUndoStep()
+{
+    auto *one = m_session.sample()->findChild<QPushButton *>(QStringLiteral("pushButton"));
+    auto *two = m_session.sample()->findChild<QPushButton *>(QStringLiteral("freeButton"));
+    QVERIFY(one && two);
+    select({ node(QStringLiteral("NSButton"), QStringLiteral("Push Me")),
+        node(QStringLiteral("NSButton"), QStringLiteral("Move Me")) });
+    PZInspector *button = inspectorTitled(pane(1), QStringLiteral("Button"));
+    QVERIFY(button);
+    QTRY_VERIFY(button->isVisible());
+    auto *title = qobject_cast<PZInspectorStringProperty *>(
+        findEditor(button, [](PZInspectorProperty *editor) {
+            return editor->keyPath().endsWith(QStringLiteral(".selection.title"));
+        }));
+    QVERIFY(title);
+    QTRY_VERIFY(title->isViewInstalled() && title->textField());
+    // Two titles that differ: the editor says so.
+    QTRY_VERIFY(title->textField()->toPlainText().isEmpty());
+    QVERIFY(!title->textField()->placeholderText().isEmpty());
+    const int steps = undoManager()->stack()->count();
+
+    title->textField()->setFocus();
+    title->textField()->selectAll();
+    QTest::keyClicks(title->textField(), QStringLiteral("Both"));
+    QTest::keyClick(title->textField(), Qt::Key_Return);
+    QTRY_COMPARE(one->text(), QStringLiteral("Both"));
+    QTRY_COMPARE(two->text(), QStringLiteral("Both"));
+    QTRY_COMPARE(undoManager()->stack()->count(), steps + 1);
+    QCOMPARE(undoManager()->undoActionName(), title->actionName());
+
+    undoManager()->undo();
+    QTRY_COMPARE(one->text(), QStringLiteral("Push Me"));
+    QTRY_COMPARE(two->text(), QStringLiteral("Move Me"));
+}
+
+void InspectorWithSampleTest::centreMovesAFreeButtonAndUndoPutsItBack()
+{
+    auto *live = m_session.sample()->findChild<QPushButton *>(QStringLiteral("freeButton"));
+    QVERIFY(live);
+    const QRect before = live->geometry();
+    const QWidget *canvas = live->parentWidget();
+    select({ node(QStringLiteral("NSButton"), QStringLiteral("Move Me")) });
+    PZArrangeCommands *commands = inspector()->arrangeCommands();
+    QAction *centre = commands->action(PZArrangeCommands::CenterHorizontally);
+    QTRY_VERIFY(centre->isEnabled());
+    // Alignment needs two views.
+    QVERIFY(!commands->action(PZArrangeCommands::AlignLeftEdges)->isEnabled());
+
+    centre->trigger();
+    const int centredX = qRound((canvas->width() - before.width()) / 2.0);
+    QTRY_COMPARE(live->geometry(), QRect(QPoint(centredX, before.y()), before.size()));
+    QCOMPARE(undoManager()->undoActionName(), QStringLiteral("Center Horizontally"));
+
+    undoManager()->undo();
+    QTRY_COMPARE(live->geometry(), before);
+}
+
+void InspectorWithSampleTest::arrangeLeavesViewsThatALayoutPlaces()
+{
+    auto *live = m_session.sample()->findChild<QPushButton *>(QStringLiteral("pushButton"));
+    const QRect before = live->geometry();
+    select({ node(QStringLiteral("NSButton"), QStringLiteral("Push Me")) });
+    QAction *centre = inspector()->arrangeCommands()->action(PZArrangeCommands::CenterHorizontally);
+    QTRY_VERIFY(inspector()->controllerForName(QStringLiteral("NSView"))
+        && !inspector()->controllerForName(QStringLiteral("NSView"))->selectedObjects().isEmpty());
+    QVERIFY(!centre->isEnabled());
+    QVERIFY(centre->toolTip().contains(QStringLiteral("layout")));
+    // Sent along the responder chain all the same, it moves nothing.
+    const int steps = undoManager()->stack()->count();
+    QVERIFY(!platform::validateAction(
+        QStringLiteral("centerHorizontally"), centre, inspector()->view()));
+    inspector()->arrangeCommands()->perform(PZArrangeCommands::CenterHorizontally);
+    QCOMPARE(undoManager()->stack()->count(), steps);
+    QCOMPARE(live->geometry(), before);
+}
+
+// The name goes to the open step only when the command wrote something: here the step of a
+// title edit made in the same pass of the event loop stays as it was named.
+void InspectorWithSampleTest::arrangeThatMovesNothingLeavesTheUndoStack()
+{
+    select({ node(QStringLiteral("NSButton"), QStringLiteral("Move Me")) });
+    PZArrangeCommands *commands = inspector()->arrangeCommands();
+    QTRY_VERIFY(commands->action(PZArrangeCommands::CenterVertically)->isEnabled());
+    QVERIFY(commands->perform(PZArrangeCommands::CenterVertically));
+    QTRY_COMPARE(undoManager()->stack()->count(), 1);
+    QVERIFY(m_session.refresh());
+
+    // Centred already: nothing to write.
+    QVERIFY(!commands->perform(PZArrangeCommands::CenterVertically));
+    QCOMPARE(undoManager()->stack()->count(), 1);
+    QCOMPARE(undoManager()->undoActionName(), QStringLiteral("Center Vertically"));
+
+    PZInterfaceComponent *button
+        = node(QStringLiteral("NSButton"), QStringLiteral("Push Me"))->component().get();
+    platform::setValue(button, QStringLiteral("Edited"), QStringLiteral("title"));
+    undoManager()->setActionName(QStringLiteral("Set Title"));
+    QVERIFY(!commands->perform(PZArrangeCommands::CenterVertically));
+    QCOMPARE(undoManager()->undoActionName(), QStringLiteral("Set Title"));
+    QTRY_COMPARE(undoManager()->stack()->count(), 2);
+    QCOMPARE(undoManager()->undoActionName(), QStringLiteral("Set Title"));
+}
+
+void InspectorWithSampleTest::undoOfAChangeToAComponentThatLeftIsDropped_data()
+{
+    QTest::addColumn<bool>("refreshed");
+    // The target refuses the write back: the component is still in the last tree.
+    QTest::newRow("before the next tree") << false;
+    // The last tree no longer has it: nothing can be written back at all.
+    QTest::newRow("after the next tree") << true;
+}
+
+void InspectorWithSampleTest::undoOfAChangeToAComponentThatLeftIsDropped()
+{
+    QFETCH(bool, refreshed);
+    PZMainWindowController *controller = m_session.controller();
+    {
+        PZInterfaceComponent *component
+            = node(QStringLiteral("NSButton"), QStringLiteral("Move Me"))->component().get();
+        platform::setValue(component, QStringLiteral("Gone Soon"), QStringLiteral("title"));
+        undoManager()->setActionName(QStringLiteral("Set Title"));
+    }
+    auto *live = m_session.sample()->findChild<QPushButton *>(QStringLiteral("freeButton"));
+    QTRY_COMPARE(live->text(), QStringLiteral("Gone Soon"));
+    QTRY_COMPARE(undoManager()->stack()->count(), 1);
+    delete live;
+    if (refreshed) {
+        QVERIFY(m_session.refresh());
+        QVERIFY(!node(QStringLiteral("NSButton"), QStringLiteral("Gone Soon")));
+    }
+
+    undoManager()->undo();
+    QTRY_VERIFY(!controller->refusalMessage().isEmpty());
+    QTRY_VERIFY(!undoManager()->canRedo());
+    QVERIFY(!undoManager()->canUndo());
+    QCOMPARE(undoManager()->stack()->count(), 0);
+}
+
+QTEST_MAIN(InspectorWithSampleTest)
+#include "tst_inspectorwithsample.moc"
