@@ -1,6 +1,8 @@
 #include "app/arrangecommands.h"
 
 #include "editors/geometryvalues.h"
+#include "layout/arrangemenuitems.h"
+#include "objectmodel/itemaction.h"
 #include "objectmodel/keyvaluecoding.h"
 #include "objectmodel/undomanager.h"
 #include "platform/guardedcall.h"
@@ -19,33 +21,28 @@ constexpr QLatin1StringView viewType("NSView");
 
 struct CommandInfo
 {
-    const char *actionName;
-    const char *title;
+    QLatin1StringView actionName;
     const char *undoName;
 };
 
 // In the order of PZArrangeCommands::Command.
 constexpr CommandInfo commandInfo[] = {
-    { "centerHorizontally", QT_TRANSLATE_NOOP("PZArrangeCommands", "Center Horizontally"),
+    { PZArrangeMenu::CenterHorizontally,
         QT_TRANSLATE_NOOP("PZArrangeCommands", "Center Horizontally") },
-    { "centerVertically", QT_TRANSLATE_NOOP("PZArrangeCommands", "Center Vertically"),
+    { PZArrangeMenu::CenterVertically,
         QT_TRANSLATE_NOOP("PZArrangeCommands", "Center Vertically") },
-    { "fillHorizontally", QT_TRANSLATE_NOOP("PZArrangeCommands", "Fill Canvas Horizontally"),
+    { PZArrangeMenu::FillHorizontally,
         QT_TRANSLATE_NOOP("PZArrangeCommands", "Fill Horizontally") },
-    { "fillVertically", QT_TRANSLATE_NOOP("PZArrangeCommands", "Fill Canvas Vertically"),
-        QT_TRANSLATE_NOOP("PZArrangeCommands", "Fill Vertically") },
-    { "alignTopEdges", QT_TRANSLATE_NOOP("PZArrangeCommands", "Top Edges"),
-        QT_TRANSLATE_NOOP("PZArrangeCommands", "Align Top Edges") },
-    { "alignVerticalCenters", QT_TRANSLATE_NOOP("PZArrangeCommands", "Vertical Centers"),
+    { PZArrangeMenu::FillVertically, QT_TRANSLATE_NOOP("PZArrangeCommands", "Fill Vertically") },
+    { PZArrangeMenu::AlignTopEdges, QT_TRANSLATE_NOOP("PZArrangeCommands", "Align Top Edges") },
+    { PZArrangeMenu::AlignVerticalCenters,
         QT_TRANSLATE_NOOP("PZArrangeCommands", "Align Vertical Centers") },
-    { "alignBottomEdges", QT_TRANSLATE_NOOP("PZArrangeCommands", "Bottom Edges"),
+    { PZArrangeMenu::AlignBottomEdges,
         QT_TRANSLATE_NOOP("PZArrangeCommands", "Align Bottom Edges") },
-    { "alignLeftEdges", QT_TRANSLATE_NOOP("PZArrangeCommands", "Left Edges"),
-        QT_TRANSLATE_NOOP("PZArrangeCommands", "Align Left Edges") },
-    { "alignHorizontalCenters", QT_TRANSLATE_NOOP("PZArrangeCommands", "Horizontal Centers"),
+    { PZArrangeMenu::AlignLeftEdges, QT_TRANSLATE_NOOP("PZArrangeCommands", "Align Left Edges") },
+    { PZArrangeMenu::AlignHorizontalCenters,
         QT_TRANSLATE_NOOP("PZArrangeCommands", "Align Horizontal Centers") },
-    { "alignRightEdges", QT_TRANSLATE_NOOP("PZArrangeCommands", "Right Edges"),
-        QT_TRANSLATE_NOOP("PZArrangeCommands", "Align Right Edges") },
+    { PZArrangeMenu::AlignRightEdges, QT_TRANSLATE_NOOP("PZArrangeCommands", "Align Right Edges") },
 };
 static_assert(std::size(commandInfo) == PZArrangeCommands::CommandCount);
 
@@ -176,7 +173,7 @@ PZArrangeCommands::~PZArrangeCommands() = default;
 
 QString PZArrangeCommands::actionName(Command command)
 {
-    return QLatin1String(commandInfo[command].actionName);
+    return commandInfo[command].actionName;
 }
 
 QString PZArrangeCommands::undoName(Command command)
@@ -187,46 +184,22 @@ QString PZArrangeCommands::undoName(Command command)
 int PZArrangeCommands::commandForActionName(const QString &name)
 {
     for (int command = 0; command < CommandCount; ++command)
-        if (name == QLatin1String(commandInfo[command].actionName))
+        if (name == commandInfo[command].actionName)
             return command;
     return -1;
 }
 
 void PZArrangeCommands::createMenuItems()
 {
-    const auto section = [this](const QString &title) {
-        auto *item = new QAction(title, this);
-        item->setSeparator(true);
-        item->setEnabled(false);
-        m_menuItems.append(item);
-    };
-    const auto command = [this](Command which) {
-        auto *item = new QAction(tr(commandInfo[which].title), this);
-        item->setObjectName(actionName(which));
-        connect(item, &QAction::triggered, this, [this, which] {
-            platform::guardedCall("arrange command", [this, which] { perform(which); });
-        });
-        m_actions[which] = item;
-        m_menuItems.append(item);
-    };
-    section(tr("Position in Canvas"));
-    command(CenterHorizontally);
-    command(CenterVertically);
-    section(tr("Fill Canvas"));
-    command(FillHorizontally);
-    command(FillVertically);
-    auto *separator = new QAction(this);
-    separator->setSeparator(true);
-    separator->setEnabled(false);
-    m_menuItems.append(separator);
-    section(tr("Align Vertically"));
-    command(AlignTopEdges);
-    command(AlignVerticalCenters);
-    command(AlignBottomEdges);
-    section(tr("Align Horizontally"));
-    command(AlignLeftEdges);
-    command(AlignHorizontalCenters);
-    command(AlignRightEdges);
+    // The items the view size inspector shows, each running its command here.
+    m_menuItems = PZArrangeMenu::createItems(this, [this](QAction *item) {
+        if (const int command = commandForActionName(platform::itemAction(item)); command >= 0)
+            perform(Command(command));
+    });
+    for (QAction *item : std::as_const(m_menuItems)) {
+        if (const int command = commandForActionName(platform::itemAction(item)); command >= 0)
+            m_actions[command] = item;
+    }
 }
 
 QList<QObject *> PZArrangeCommands::inspectedViewComponents() const

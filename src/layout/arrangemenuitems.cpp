@@ -38,9 +38,6 @@ constexpr Item items[] = {
     { QT_TRANSLATE_NOOP("PZInspectorFactory", "Right Edges"), AlignRightEdges },
 };
 
-// Menus have no indentation levels: a command's title is set in by a few spaces.
-constexpr QLatin1StringView indentation = "    "_L1;
-
 // The widget that shows the item's menu: the responder chain starts there.
 QWidget *chainStart(const QAction *item)
 {
@@ -62,22 +59,28 @@ void send(QAction *item)
 
 } // namespace
 
-QList<QAction *> createItems(QObject *parent)
+QList<QAction *> createItems(QObject *parent, const std::function<void(QAction *)> &run)
 {
     QList<QAction *> created;
-    created.reserve(16);
+    created.reserve(std::size(items));
     for (const Item &entry : items) {
         auto *item = new QAction(parent);
-        if (!entry.title) {
+        if (!entry.title || entry.action.isEmpty()) {
+            // A group's title is a section of the menu, never enabled.
             item->setSeparator(true);
-        } else if (entry.action.isEmpty()) {
-            item->setText(QCoreApplication::translate(PZLayoutTextContext, entry.title));
             item->setEnabled(false);
+            if (entry.title)
+                item->setText(QCoreApplication::translate(PZLayoutTextContext, entry.title));
         } else {
-            item->setText(
-                indentation + QCoreApplication::translate(PZLayoutTextContext, entry.title));
+            item->setText(QCoreApplication::translate(PZLayoutTextContext, entry.title));
+            item->setObjectName(entry.action);
             platform::setItemAction(item, entry.action);
-            QObject::connect(item, &QAction::triggered, item, [item] { send(item); });
+            QObject::connect(item, &QAction::triggered, item, [item, run] {
+                if (run)
+                    platform::guardedCall("arrange command", [item, &run] { run(item); });
+                else
+                    send(item);
+            });
         }
         created.append(item);
     }

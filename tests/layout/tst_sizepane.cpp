@@ -472,15 +472,15 @@ void SizePaneTest::arrangeItemsAreValidatedAndSentAlongTheResponderChain()
     QStringList shown;
     QStringList enabled;
     for (QAction *item : menu->actions()) {
-        shown.append(item->isSeparator() ? QStringLiteral("-") : item->text().trimmed());
+        shown.append(item->isSeparator() ? QStringLiteral("-") + item->text() : item->text());
         if (item->isEnabled() && !item->isSeparator())
             enabled.append(platform::itemAction(item));
     }
     QCOMPARE(shown,
-        QStringList({ "Position in Canvas", "Center Horizontally", "Center Vertically",
-            "Fill Canvas", "Fill Canvas Horizontally", "Fill Canvas Vertically", "-",
-            "Align Vertically", "Top Edges", "Vertical Centers", "Bottom Edges",
-            "Align Horizontally", "Left Edges", "Horizontal Centers", "Right Edges" }));
+        QStringList({ "-Position in Canvas", "Center Horizontally", "Center Vertically",
+            "-Fill Canvas", "Fill Canvas Horizontally", "Fill Canvas Vertically", "-",
+            "-Align Vertically", "Top Edges", "Vertical Centers", "Bottom Edges",
+            "-Align Horizontally", "Left Edges", "Horizontal Centers", "Right Edges" }));
     // The group titles never, the commands as the responder validates them.
     QCOMPARE(enabled, QStringList({ "centerHorizontally", "fillVertically" }));
 
