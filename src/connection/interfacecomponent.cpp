@@ -569,6 +569,11 @@ void PZInterfaceComponent::setValueForUndefinedKey(const QVariant &value, const 
     }
 }
 
+bool PZInterfaceComponent::answersKey(const QString &key) const
+{
+    return m_properties.contains(key) || platform::Object::answersKey(key);
+}
+
 // The computed keys are announced through the keys they rest on; the stored ones by their
 // setters; only "properties" written by key goes through setProperties like any replacement.
 bool PZInterfaceComponent::automaticallyNotifiesObserversForKey(const QString &key) const

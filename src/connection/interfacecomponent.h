@@ -156,6 +156,9 @@ public:
 
     QVariant valueForUndefinedKey(const QString &key) const override;
     void setValueForUndefinedKey(const QVariant &value, const QString &key) override;
+    // The keys of the reported properties are the component's own, so that a controller's
+    // selection reads them as it reads the declared ones.
+    bool answersKey(const QString &key) const override;
     bool automaticallyNotifiesObserversForKey(const QString &key) const override;
     QStringList keyPathsForValuesAffectingKey(const QString &key) const override;
 

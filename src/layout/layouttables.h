@@ -64,7 +64,14 @@ extern const PZInspectorTable PZSliderInspectorTable;
 extern const PZInspectorTable PZSplitViewInspectorTable;
 extern const PZInspectorTable PZStepperInspectorTable;
 
+// Token field and text field (also their cells').
+extern const PZInspectorTable PZTokenFieldInspectorTable;
+extern const PZInspectorTable PZTextFieldInspectorTable;
+
 // Formatters.
 extern const PZInspectorTable PZByteCountFormatterInspectorTable;
 extern const PZInspectorTable PZDateFormatterInspectorTable;
 extern const PZInspectorTable PZNumberFormatterInspectorTable;
+
+// Any cell.
+extern const PZInspectorTable PZCellInspectorTable;

@@ -71,3 +71,5 @@ QWidget *attributesPaneOver(
     const std::function<QList<PZStubComponent *>(QObject *)> &selection, int height);
 // The formatter inspectors of the built-in layout, one page per behaviour.
 void addFormatterPages(Gallery &gallery);
+// The cell inspectors of the built-in layout, each stacked as it shows over cells.
+void addCellPages(Gallery &gallery);

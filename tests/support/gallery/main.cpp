@@ -61,6 +61,7 @@ int main(int argc, char **argv)
     addDateFormatPages(gallery);
     addLayoutPages(gallery);
     addFormatterPages(gallery);
+    addCellPages(gallery);
     gallery.resize(1180, 760);
 
     const QStringList arguments = application.arguments();
