@@ -29,14 +29,7 @@ constexpr PZLayoutRow textFieldRows[] = {
     { "1.2", QT_TRANSLATE_NOOP("PZInspectorFactory", "Placeholder"), String, "pzPlaceholderString",
         nullptr, { .placeholder = QT_TRANSLATE_NOOP("PZInspectorFactory", "Placeholder String") } },
     { "1.3", QT_TRANSLATE_NOOP("PZInspectorFactory", "Alignment"), ImageEnumeration, "alignment",
-        nullptr,
-        { .optionGroups = { {
-              imageOption("PZTextAlignLeft", 0),
-              imageOption("PZTextAlignCenter", 2),
-              imageOption("PZTextAlignJustified", 3),
-              imageOption("PZTextAlignRight", 1),
-              imageOption("PZTextAlignNatural", 4),
-          } } } },
+        nullptr, { .optionGroups = { PZTextAlignmentOptions } } },
     { "2.1", QT_TRANSLATE_NOOP("PZInspectorFactory", "Border"), ImageEnumeration,
         "pzTextBorderType", nullptr,
         { .optionGroups = { {
