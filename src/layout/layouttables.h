@@ -6,6 +6,16 @@
 // inspectors. The panes list every inspector in order; an entry whose table is not written yet
 // has none and is left out of the pane.
 
+// The five text alignments in the segments' order (left, centre, justified, right, natural),
+// which is not that of their values; shared by the inspectors that edit an alignment.
+inline constexpr PZLayoutOptionGroup PZTextAlignmentOptions = {
+    imageOption("PZTextAlignLeft", 0),
+    imageOption("PZTextAlignCenter", 2),
+    imageOption("PZTextAlignJustified", 3),
+    imageOption("PZTextAlignRight", 1),
+    imageOption("PZTextAlignNatural", 4),
+};
+
 // The Identity pane's order and its inspectors.
 inline constexpr int PZIdentityPaneEntryCount = 2;
 extern const PZPaneEntry PZIdentityPaneEntries[PZIdentityPaneEntryCount];
@@ -94,7 +104,14 @@ extern const PZInspectorTable PZTextViewInspectorTable;
 extern const PZInspectorTable PZControlInspectorTable;
 extern const PZInspectorTable PZViewInspectorTable;
 
+// Token field and text field (also their cells').
+extern const PZInspectorTable PZTokenFieldInspectorTable;
+extern const PZInspectorTable PZTextFieldInspectorTable;
+
 // Formatters.
 extern const PZInspectorTable PZByteCountFormatterInspectorTable;
 extern const PZInspectorTable PZDateFormatterInspectorTable;
 extern const PZInspectorTable PZNumberFormatterInspectorTable;
+
+// Any cell.
+extern const PZInspectorTable PZCellInspectorTable;

@@ -108,6 +108,43 @@ void AttributesPaneTest::showsTheInspectorsOfTheCommonTypes_data()
         << QList<QStringList> { { "NSPopUpButtonCell", "NSButtonCell", "NSCell",
                "NSPopUpButtonCategory", "NSButtonCategory" } }
         << QStringList { "Button Cell", "Popup Button Cell", "Cell" } << "NSButtonCategory";
+    // A token field is a text field, and a token field cell a text field cell.
+    const QStringList tokenField = { "NSTokenField", "NSTextField", "NSControl", "NSView",
+        "NSTokenFieldCategory", "NSTextFieldCategory" };
+    const QStringList textField = { "NSTextField", "NSControl", "NSView", "NSTextFieldCategory" };
+    const QStringList tokenFieldCell = { "NSTokenFieldCell", "NSTextFieldCell", "NSCell",
+        "NSTokenFieldCategory", "NSTextFieldCategory" };
+    const QStringList textFieldCell = { "NSTextFieldCell", "NSCell", "NSTextFieldCategory" };
+    QTest::newRow("a token field")
+        << QList<QStringList> { tokenField }
+        << QStringList { "Token Field", "Text Field", "Control", "View" } << "NSTokenFieldCategory";
+    QTest::newRow("a token field and a text field")
+        << QList<QStringList> { tokenField, textField }
+        << QStringList { "Text Field", "Control", "View" } << "NSTextFieldCategory";
+    QTest::newRow("a text field and a button") << QList<QStringList> { textField, button }
+                                               << QStringList { "Control", "View" } << "NSControl";
+    QTest::newRow("a token field cell")
+        << QList<QStringList> { tokenFieldCell }
+        << QStringList { "Token Field Cell", "Text Field Cell", "Cell" } << "NSTokenFieldCategory";
+    QTest::newRow("two text field cells")
+        << QList<QStringList> { textFieldCell, textFieldCell }
+        << QStringList { "Text Field Cell", "Cell" } << "NSTextFieldCategory";
+    QTest::newRow("a token field cell and a text field cell")
+        << QList<QStringList> { tokenFieldCell, textFieldCell }
+        << QStringList { "Text Field Cell", "Cell" } << "NSTextFieldCategory";
+    QTest::newRow("a text field and its cell")
+        << QList<QStringList> { textField, textFieldCell } << QStringList() << QString();
+    QTest::newRow("a token field and its cell")
+        << QList<QStringList> { tokenField, tokenFieldCell } << QStringList() << QString();
+    QTest::newRow("a text field cell and a button cell")
+        << QList<QStringList> { textFieldCell, buttonCell } << QStringList { "Cell" } << "NSCell";
+    QTest::newRow("a search field cell")
+        << QList<QStringList> { { "NSSearchFieldCell", "NSTextFieldCell", "NSCell",
+               "NSSearchFieldCategory", "NSTextFieldCategory" } }
+        << QStringList { "Search Text Field Cell", "Text Field Cell", "Cell" }
+        << "NSSearchFieldCategory";
+    QTest::newRow("a cell and a view")
+        << QList<QStringList> { { "NSCell" }, { "NSView" } } << QStringList() << QString();
     QTest::newRow("the application and a menu")
         << QList<QStringList> { { "NSApplication" }, { "NSMenu" } } << QStringList() << QString();
 }

@@ -9,6 +9,7 @@
 #include "inspector/inspectorsliver.h"
 #include "inspector/inspectortextenumerationproperty.h"
 #include "layout/inspectorfactory.h"
+#include "layoutfixture.h"
 #include "platform/value.h"
 #include "platform/valuetypes.h"
 #include "showninspector.h"
@@ -39,8 +40,8 @@ class ControlInspectorsTest : public QObject
     Q_OBJECT
 
 private slots:
-    void shownForTheControlAloneEditedThroughItsName_data();
-    void shownForTheControlAloneEditedThroughItsName();
+    void shownForItsTypeAloneEditedThroughItsName_data();
+    void shownForItsTypeAloneEditedThroughItsName();
     void elementFlagsAreWrittenBitByBit_data();
     void elementFlagsAreWrittenBitByBit();
     void magnificationShowsOnlyWhereTheToolkitHasIt_data();
@@ -49,7 +50,7 @@ private slots:
     void popUpListsTheReportedChoices();
 };
 
-void ControlInspectorsTest::shownForTheControlAloneEditedThroughItsName_data()
+void ControlInspectorsTest::shownForItsTypeAloneEditedThroughItsName_data()
 {
     // The cell class of each control whose inspector edits through a category.
     const QHash<QString, QString> cells = {
@@ -64,10 +65,22 @@ void ControlInspectorsTest::shownForTheControlAloneEditedThroughItsName_data()
         { "NSSegmentedControl", "NSSegmentedCell" },
         { "NSSlider", "NSSliderCell" },
         { "NSStepper", "NSStepperCell" },
+        { "NSTokenField", "NSTokenFieldCell" },
+        { "NSTextField", "NSTextFieldCell" },
     };
+    const QStringList control = { QStringLiteral("NSControl"), QStringLiteral("NSView") };
+    const QStringList cell = { QStringLiteral("NSCell") };
+    const QStringList view = { QStringLiteral("NSView") };
     QTest::addColumn<int>("entry");
-    QTest::addColumn<QString>("cell");
-    for (int entry = 27; entry <= 48; ++entry) {
+    // The inspected component's types, and those of the component it is selected with.
+    QTest::addColumn<QStringList>("types");
+    QTest::addColumn<QStringList>("partner");
+
+    QList<int> controls;
+    for (int entry = 27; entry <= 48; ++entry)
+        controls.append(entry);
+    controls << 54 << 55;
+    for (int entry : std::as_const(controls)) {
         const PZPaneEntry *pane = PZInspectorFactory::paneEntry(entry);
         QVERIFY(pane && pane->table);
         const QString type = QString::fromLatin1(pane->visibleType.name);
@@ -75,21 +88,45 @@ void ControlInspectorsTest::shownForTheControlAloneEditedThroughItsName_data()
         // A control that shares a category with its cell is inspected together with the cell;
         // any other with a plain view.
         QCOMPARE(values != type, cells.contains(type));
-        QTest::addRow("%s", pane->title) << entry << cells.value(type);
+        QTest::addRow("%s", pane->title)
+            << entry << QStringList { type } + control
+            << (cells.contains(type) ? QStringList { cells.value(type) } + cell : view);
     }
+    // A cell's inspector has its control's rows and edits through the same category; it is
+    // inspected together with its control.
+    for (int entry = 61; entry <= 73; ++entry) {
+        const PZPaneEntry *pane = PZInspectorFactory::paneEntry(entry);
+        QVERIFY(pane && pane->table);
+        const QString type = QString::fromLatin1(pane->visibleType.name);
+        const QString owner = cells.key(type);
+        QVERIFY2(!owner.isEmpty(), pane->title);
+        const PZPaneEntry *ofControl = nullptr;
+        for (int other : std::as_const(controls))
+            if (QLatin1StringView(PZInspectorFactory::paneEntry(other)->visibleType.name) == owner)
+                ofControl = PZInspectorFactory::paneEntry(other);
+        QVERIFY2(ofControl, pane->title);
+        QCOMPARE(pane->table, ofControl->table);
+        QCOMPARE(QLatin1StringView(pane->valuesName.name),
+            QLatin1StringView(ofControl->valuesName.name));
+        QTest::addRow("%s", pane->title)
+            << entry << QStringList { type } + cell << QStringList { owner } + control;
+    }
+    QTest::addRow("Cell") << 74 << cell << view;
 }
 
-// A control alone shows its inspector, whose editors read the control's values through the
-// controller of its category (or of its type). Together with its cell, which carries the same
-// category, or with another kind of view, the inspector hides: the type is not common to the
-// selection, though the category's controller selects both.
-void ControlInspectorsTest::shownForTheControlAloneEditedThroughItsName()
+// A component alone shows its inspector, whose editors read its values through the controller
+// of its category (or of its type). Together with its cell or control, which carries the same
+// category, or with another kind of component, the inspector hides: the type is not common to
+// the selection, though the category's controller selects both.
+void ControlInspectorsTest::shownForItsTypeAloneEditedThroughItsName()
 {
     QFETCH(int, entry);
-    QFETCH(QString, cell);
+    QFETCH(QStringList, types);
+    QFETCH(QStringList, partner);
     const PZPaneEntry &pane = *PZInspectorFactory::paneEntry(entry);
     const QString type = QString::fromLatin1(pane.visibleType.name);
     const QString values = QString::fromLatin1(pane.valuesName.name);
+    const QStringList categories = values == type ? QStringList() : QStringList { values };
     const PZLayoutRow &firstRow = pane.table->rows.front();
     const QString key = QString::fromLatin1(firstRow.key.name);
 
@@ -100,14 +137,12 @@ void ControlInspectorsTest::shownForTheControlAloneEditedThroughItsName()
     const QVariant value = firstRow.kind == PZLayoutKind::Color
         ? QVariant::fromValue(platform::Color::rgb(0.5, 0.25, 1.0))
         : QVariant(7);
-    PZStubComponent *alone = control(&owner, type, values, { { key, value } });
+    auto *alone = new PZStubComponent(types, categories, { { key, value } }, &owner);
     owner.inspect({ alone });
     QTRY_VERIFY(shown.inspector()->isVisible());
     QVERIFY(platform::isEqual(shown.editors(1, 1).value(0)->reflectedValue(), value));
 
-    auto *other = cell.isEmpty()
-        ? new PZStubComponent({ QStringLiteral("NSView") }, {}, {}, &owner)
-        : new PZStubComponent({ cell, QStringLiteral("NSCell") }, { values }, {}, &owner);
+    auto *other = new PZStubComponent(partner, categories, {}, &owner);
     owner.inspect({ alone, other });
     QTRY_VERIFY(!shown.inspector()->isVisible());
     QCOMPARE(owner.controller(values)->selectedObjects().size(), values == type ? 0 : 2);
@@ -115,7 +150,12 @@ void ControlInspectorsTest::shownForTheControlAloneEditedThroughItsName()
 
 void ControlInspectorsTest::elementFlagsAreWrittenBitByBit_data()
 {
+    // The Date Picker's inspector, or its cell's.
+    QTest::addColumn<int>("entry");
     QTest::addColumn<QVariantList>("flags");
+    // The two pop-ups' items and the two checkboxes' states before the edit, in the sliver's
+    // order; none where the row does not say.
+    QTest::addColumn<QStringList>("shown");
     QTest::addColumn<int>("editor");
     // The value picked in a pop-up, or the state a checkbox shows before its click.
     QTest::addColumn<QVariant>("choice");
@@ -126,49 +166,99 @@ void ControlInspectorsTest::elementFlagsAreWrittenBitByBit_data()
     const QVariant on = int(Qt::Checked);
     const QVariant off = int(Qt::Unchecked);
     const QVariant mixed = int(Qt::PartiallyChecked);
+    const QStringList unsaid;
     QTest::newRow("Month and Year over 0xFE")
-        << QVariantList { 0xFE } << 0 << QVariant(0xC0) << QVariantList { 0xDE } << QList { 1 };
-    QTest::newRow("no time over 0xFE")
-        << QVariantList { 0xFE } << 1 << QVariant(0) << QVariantList { 0xF0 } << QList { 1 };
+        << 34 << QVariantList { 0xFE } << unsaid << 0 << QVariant(0xC0) << QVariantList { 0xDE }
+        << QList { 1 };
+    QTest::newRow("no time over 0xFE") << 34 << QVariantList { 0xFE } << unsaid << 1 << QVariant(0)
+                                       << QVariantList { 0xF0 } << QList { 1 };
     QTest::newRow("Time Zone off over 0xFE")
-        << QVariantList { 0xFE } << 2 << on << QVariantList { 0xEE } << QList { 1 };
-    QTest::newRow("Era on over 0xFE")
-        << QVariantList { 0xFE } << 3 << off << QVariantList { 0x1FE } << QList { 1 };
+        << 34 << QVariantList { 0xFE } << unsaid << 2 << on << QVariantList { 0xEE } << QList { 1 };
+    QTest::newRow("Era on over 0xFE") << 34 << QVariantList { 0xFE } << unsaid << 3 << off
+                                      << QVariantList { 0x1FE } << QList { 1 };
     QTest::newRow("Month and Year over 0xFE and 0xC0")
-        << QVariantList { 0xFE, 0xC0 } << 0 << QVariant(0xC0) << QVariantList { 0xDE, 0xC0 }
-        << QList { 1, 0 };
-    QTest::newRow("mixed Time Zone over 0xF0 and 0xE0 turned on") << QVariantList { 0xF0,
-        0xE0 } << 2 << mixed << QVariantList { 0xF0, 0xF0 } << QList { 0, 1 };
+        << 34 << QVariantList { 0xFE, 0xC0 } << unsaid << 0 << QVariant(0xC0)
+        << QVariantList { 0xDE, 0xC0 } << QList { 1, 0 };
+    QTest::newRow("mixed Time Zone over 0xF0 and 0xE0 turned on")
+        << 34 << QVariantList { 0xF0, 0xE0 } << unsaid << 2 << mixed << QVariantList { 0xF0, 0xF0 }
+        << QList { 0, 1 };
     // A combination that no choice lists is replaced under the mask alone.
     QTest::newRow("Hour and Minute over 0x109")
-        << QVariantList { 0x109 } << 1 << QVariant(0x0C) << QVariantList { 0x10D } << QList { 1 };
+        << 34 << QVariantList { 0x109 } << unsaid << 1 << QVariant(0x0C) << QVariantList { 0x10D }
+        << QList { 1 };
+
+    // The cell's inspector has the same editors over the cells.
+    const QString dayMonthYear = QStringLiteral("Month, Day and Year");
+    const QStringList twoCells = { dayMonthYear, "Multiple Values", "mixed", "off" };
+    QTest::newRow("cells 236 and 254, Hour and Minute")
+        << 63 << QVariantList { 236, 254 } << twoCells << 1 << QVariant(12)
+        << QVariantList { 236, 252 } << QList { 0, 1 };
+    QTest::newRow("cells 236 and 254, the mixed Time Zone clicked")
+        << 63 << QVariantList { 236, 254 } << twoCells << 2 << mixed << QVariantList { 252, 254 }
+        << QList { 1, 0 };
+    QTest::newRow("cell 0, Month and Year")
+        << 63 << QVariantList { 0 } << QStringList { "None", "None", "off", "off" } << 0
+        << QVariant(192) << QVariantList { 192 } << QList { 1 };
+    QTest::newRow("cell 236, the choice shown already")
+        << 63 << QVariantList { 236 }
+        << QStringList { dayMonthYear, "Hour and Minute", "off", "off" } << 0 << QVariant(224)
+        << QVariantList { 236 } << QList { 0 };
+    // The lowest bit and those from 512 up belong to no editor and stay as they are.
+    QTest::newRow("cell 737, Era")
+        << 63 << QVariantList { 513 + 224 } << QStringList { dayMonthYear, "None", "off", "off" }
+        << 3 << off << QVariantList { 513 + 224 + 256 } << QList { 1 };
+    QTest::newRow("cell 753, no date") << 63 << QVariantList { 513 + 224 + 16 }
+                                       << QStringList { dayMonthYear, "None", "on", "off" } << 0
+                                       << QVariant(0) << QVariantList { 513 + 16 } << QList { 1 };
 }
 
-// The four "Elements" editors of the Date Picker own disjoint bits of one integer: each write
-// changes only its own bits of each picker's own value, and only where they change.
+// The four "Elements" editors of the Date Picker and of its cell own disjoint bits of one
+// integer: each shows its own bits of the selected components' values, and each write changes
+// only its own bits of each component's own value, and only where they change.
 void ControlInspectorsTest::elementFlagsAreWrittenBitByBit()
 {
+    QFETCH(int, entry);
     QFETCH(QVariantList, flags);
+    QFETCH(QStringList, shown);
     QFETCH(int, editor);
     QFETCH(QVariant, choice);
     QFETCH(QVariantList, expected);
     QFETCH(QList<int>, writes);
 
     PZStubLayoutOwner owner;
-    ShownInspector shown(34, owner);
+    ShownInspector inspector(entry, owner);
+    const QStringList types = entry == 34
+        ? QStringList { datePicker, QStringLiteral("NSControl"), QStringLiteral("NSView") }
+        : QStringList { QStringLiteral("NSDatePickerCell"), QStringLiteral("NSCell") };
     QList<PZStubComponent *> pickers;
     for (const QVariant &value : flags)
-        pickers.append(control(&owner, datePicker, datePickerCategory, { { elementsKey, value } }));
+        pickers.append(
+            new PZStubComponent(types, { datePickerCategory }, { { elementsKey, value } }, &owner));
     owner.inspect(pickers);
-    QTRY_VERIFY(shown.inspector()->isVisible());
+    QTRY_VERIFY(inspector.inspector()->isVisible());
 
-    if (auto *popUp = shown.editor<PZInspectorTextEnumerationProperty>(1, 3, editor)) {
+    if (!shown.isEmpty()) {
+        auto *date = inspector.editor<PZInspectorTextEnumerationProperty>(1, 3, 0);
+        auto *time = inspector.editor<PZInspectorTextEnumerationProperty>(1, 3, 1);
+        auto *zone = inspector.editor<PZInspectorBooleanProperty>(1, 3, 2);
+        auto *era = inspector.editor<PZInspectorBooleanProperty>(1, 3, 3);
+        QVERIFY(date && time && zone && era);
+        const QStringList states = { "off", "mixed", "on" };
+        auto showing = [&] {
+            return QStringList { date->popUpButton()->currentText(),
+                time->popUpButton()->currentText(), states.value(zone->checkbox()->checkState()),
+                states.value(era->checkbox()->checkState()) };
+        };
+        QTRY_COMPARE(showing(), shown);
+    }
+
+    if (auto *popUp = inspector.editor<PZInspectorTextEnumerationProperty>(1, 3, editor)) {
         QTRY_VERIFY(popUp->separatorRow() > 0);
         const int row = popUp->rowForValue(choice);
         QVERIFY(row >= 0);
         popUp->selectItemAtIndex(row);
     } else {
-        auto *checkbox = shown.editor<PZInspectorBooleanProperty>(1, 3, editor);
+        auto *checkbox = inspector.editor<PZInspectorBooleanProperty>(1, 3, editor);
         QVERIFY(checkbox && checkbox->checkbox());
         QTRY_VERIFY(checkbox->checkbox()->isEnabled());
         QTRY_COMPARE(int(checkbox->checkbox()->checkState()), choice.toInt());

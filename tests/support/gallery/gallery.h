@@ -77,3 +77,5 @@ QWidget *layoutPaneOver(
 void addSizePanePages(Gallery &gallery);
 // The formatter inspectors of the built-in layout, one page per behaviour.
 void addFormatterPages(Gallery &gallery);
+// The cell inspectors of the built-in layout, each stacked as it shows over cells.
+void addCellPages(Gallery &gallery);

@@ -62,6 +62,7 @@ int main(int argc, char **argv)
     addLayoutPages(gallery);
     addFormatterPages(gallery);
     addSizePanePages(gallery);
+    addCellPages(gallery);
     gallery.resize(1180, 760);
     // --size WIDTHxHEIGHT: a window of that size, for pictures of tall pages.
     if (const QStringList size

@@ -65,12 +65,18 @@ platform::ArrayController *PZStubLayoutOwner::controller(const QString &name) co
 
 void PZStubLayoutOwner::inspect(const QList<PZStubComponent *> &components)
 {
+    inspectObjects(QList<QObject *>(components.cbegin(), components.cend()));
+}
+
+void PZStubLayoutOwner::inspectObjects(const QList<QObject *> &components)
+{
     QVariantList all;
     QSet<QString> common;
     bool first = true;
-    for (PZStubComponent *component : components) {
+    for (QObject *component : components) {
         all.append(platform::fromObject(component));
-        const QStringList names = component->types() + component->categories();
+        const QStringList names = component->property("types").toStringList()
+            + component->property("categories").toStringList();
         const QSet<QString> own(names.cbegin(), names.cend());
         common = first ? own : common.intersect(own);
         first = false;

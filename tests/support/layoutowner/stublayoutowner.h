@@ -20,6 +20,8 @@ class PZStubComponent : public platform::Object
     Q_PROPERTY(QString className READ className CONSTANT)
     Q_PROPERTY(QString superclassNames READ superclassNames CONSTANT)
     Q_PROPERTY(QString bundlePath READ bundlePath CONSTANT)
+    Q_PROPERTY(QStringList types READ types CONSTANT)
+    Q_PROPERTY(QStringList categories READ categories CONSTANT)
 
 public:
     // The first type is the class; the others are its superclasses.
@@ -72,6 +74,9 @@ public:
 
     // Inspects these components, in this order; an empty list inspects nothing.
     void inspect(const QList<PZStubComponent *> &components);
+    // The same for any objects that answer "types" and "categories" as components do (the
+    // interface server's own components among them).
+    void inspectObjects(const QList<QObject *> &components);
     platform::ArrayController *controller(const QString &name) const;
 
 private:
