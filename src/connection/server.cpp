@@ -14,14 +14,16 @@
 #include <QMutex>
 #include <QNetworkInterface>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTcpSocket>
 
 static constexpr QLatin1StringView errorDomain("PZErrorDomain");
 static constexpr qint64 serializationErrorCode = 2;
 
 // What Qt reads from the kernel per pass, so that one pass never holds more than this of a
-// peer's bytes outside the accounting below.
-static constexpr qint64 socketReadBufferLength = 4 * 1024 * 1024;
+// peer's bytes outside the accounting below, and a large message is read in passes short
+// enough for the event loop to go on between them.
+static constexpr qint64 socketReadBufferLength = 512 * 1024;
 static constexpr qint64 defaultMaxPendingWriteLength = qint64(64) * 1024 * 1024;
 // How long a closing channel keeps sending what was queued before it.
 static constexpr double closingFlushSeconds = 2.0;
@@ -264,7 +266,7 @@ void PZServer::readAvailable()
         return;
     m_reader.feed(m_socket->readAll());
     while (m_reader.hasMessage())
-        decodeLater(m_reader.takePayload());
+        decodeLater(m_reader.takePayloadPieces());
     updateBufferedLength();
     if (m_reader.hasFailed())
         failAfterPendingWork(m_reader.errorString());
@@ -347,15 +349,23 @@ void PZServer::closeSocketAfterPendingWrites()
     socket->disconnectFromHost();
 }
 
-void PZServer::decodeLater(const QByteArray &payload)
+// The pieces are joined and decoded on the decode queue, and what the preparation makes of the
+// message is delivered on the main thread.
+void PZServer::decodeLater(const QList<QByteArray> &pieces)
 {
-    m_decodingLength += payload.size();
-    m_decodeQueue->async([link = m_link, payload, limits = m_reader.limits()] {
+    qsizetype length = 0;
+    for (const QByteArray &piece : pieces)
+        length += piece.size();
+    m_decodingLength += length;
+    m_decodeQueue->async([link = m_link, pieces, length, limits = m_reader.limits(),
+                             preparation = m_preparation] {
         if (!link->isAlive())
             return;
-        const wire::Message message = wire::MessageReader::decode(payload, limits);
-        link->post([message, length = payload.size()](PZServer *server) {
-            server->deliverDecoded(message.value, message.error, length);
+        wire::Message message = wire::MessageReader::decode(wire::joinedPayload(pieces), limits);
+        if (preparation && !message.error)
+            message.value = preparation(std::move(message.value));
+        link->post([message = std::move(message), length](PZServer *server) mutable {
+            server->deliverDecoded(std::move(message.value), message.error, length);
         });
     });
 }
@@ -383,9 +393,15 @@ void PZServer::endAfterPendingWork(const QString &diagnostic, const QString &des
     });
 }
 
-void PZServer::deliverDecoded(
-    const QVariant &object, const platform::Error &error, qsizetype length)
+void PZServer::deliverDecoded(QVariant object, const platform::Error &error, qsizetype length)
 {
+    // A large message is released where it was decoded, not on the main thread, once the
+    // delegate is done with it.
+    const QPointer<PZServer> guard(this);
+    const auto release = qScopeGuard([&guard, &object] {
+        if (guard && object.isValid())
+            guard->m_decodeQueue->async([released = std::move(object)] {});
+    });
     m_decodingLength -= length;
     updateBufferedLength();
     if (!m_connected)
