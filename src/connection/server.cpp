@@ -260,11 +260,25 @@ QString PZServer::description() const
         static_cast<const void *>(this), isLocal() ? 1 : 0, m_connected ? "YES" : "NO");
 }
 
+// One pass reads at most what the socket buffers per pass; what is left waits for a later turn
+// of the event loop, so that a large message never holds the main thread for long.
 void PZServer::readAvailable()
+{
+    readPass(socketReadBufferLength);
+    if (m_socket && !m_readPassScheduled && m_socket->bytesAvailable() > 0) {
+        m_readPassScheduled = true;
+        platform::dispatchToMain(this, [this] {
+            m_readPassScheduled = false;
+            platform::guardedCall("PZServer", [this] { readAvailable(); });
+        });
+    }
+}
+
+void PZServer::readPass(qint64 maximum)
 {
     if (!m_socket)
         return;
-    m_reader.feed(m_socket->readAll());
+    m_reader.feed(maximum > 0 ? m_socket->read(maximum) : m_socket->readAll());
     while (m_reader.hasMessage())
         decodeLater(m_reader.takePayloadPieces());
     updateBufferedLength();
@@ -298,7 +312,8 @@ void PZServer::socketDidDisconnect()
 {
     if (!m_socket)
         return;
-    readAvailable();
+    // What the peer sent before it closed is still read, all of it.
+    readPass(0);
     if (!m_socket)
         return;
     dropSocket();

@@ -89,6 +89,8 @@ private:
     struct Link;
 
     void readAvailable();
+    // Reads at most the given bytes (0: all there are) and hands on the messages complete.
+    void readPass(qint64 maximum);
     void socketDidDisconnect();
     void dropSocket();
     void closeSocketAfterPendingWrites();
@@ -119,4 +121,5 @@ private:
     bool m_peerIsLocal = false;
     bool m_connected = false;
     bool m_closing = false;
+    bool m_readPassScheduled = false;
 };
