@@ -176,12 +176,14 @@ void measure(int size, int rounds)
     qint64 inserted = 0;
     qint64 removed = 0;
     qint64 resets = 0;
-    QObject::connect(rows, &QAbstractItemModel::dataChanged, [&] { ++changed; });
-    QObject::connect(rows, &QAbstractItemModel::rowsInserted,
-        [&](const QModelIndex &, int first, int last) { inserted += last - first + 1; });
-    QObject::connect(rows, &QAbstractItemModel::rowsRemoved,
-        [&](const QModelIndex &, int first, int last) { removed += last - first + 1; });
-    QObject::connect(rows, &QAbstractItemModel::modelReset, [&] { ++resets; });
+    const QList<QMetaObject::Connection> counters {
+        QObject::connect(rows, &QAbstractItemModel::dataChanged, [&] { ++changed; }),
+        QObject::connect(rows, &QAbstractItemModel::rowsInserted,
+            [&](const QModelIndex &, int first, int last) { inserted += last - first + 1; }),
+        QObject::connect(rows, &QAbstractItemModel::rowsRemoved,
+            [&](const QModelIndex &, int first, int last) { removed += last - first + 1; }),
+        QObject::connect(rows, &QAbstractItemModel::modelReset, [&] { ++resets; })
+    };
     for (int round = 0; round < rounds; ++round) {
         // The target changes a title in between.
         waitFor([] { return false; }, 600);
@@ -206,37 +208,46 @@ void measure(int size, int rounds)
         cpuBlocks.append(longestCpu);
         totals.append((done - start) / 1e6);
     }
+    // What the search does to the rows is not a refresh's.
+    for (const QMetaObject::Connection &counter : counters)
+        QObject::disconnect(counter);
     const qsizetype components = server->interfaceComponentsByIndex().size();
     // Keystrokes into the search field over the last tree: the GUI time of each, including
     // the layout and paint they cause.
     PZComponentOutlineController *outlineController = controller.componentOutlineController();
     QList<double> keystrokes;
+    QList<double> keystrokesCpu;
     const QString typed = QStringLiteral("changed");
     QString text;
     const auto keystroke = [&](const QString &next) {
         QElapsedTimer keyTime;
         keyTime.start();
+        const double cpu = threadCpuMilliseconds();
         outlineController->searchField()->setText(next);
         outlineController->searchTextChanged(next);
         QCoreApplication::processEvents();
         keystrokes.append(keyTime.nsecsElapsed() / 1e6);
+        keystrokesCpu.append(threadCpuMilliseconds() - cpu);
     };
     for (const QChar letter : typed)
         keystroke(text += letter);
     const int matches = outline->model()->rowCount();
     keystroke(QString());
     const double clearing = keystrokes.takeLast();
+    const double clearingCpu = keystrokesCpu.takeLast();
     std::printf("%6d widgets, %6lld components (%d outline roots): window shown %.0f ms after "
                 "start, target listed with its tree %.0f ms after it started; per refresh "
                 "(%d): longest GUI block median %.1f ms, max %.1f ms (CPU time within it median "
                 "%.1f ms, max %.1f ms); request to outline and inspector up to date median "
                 "%.1f ms, max %.1f ms; outline model over all refreshes: %lld rows changed, "
                 "%lld inserted, %lld removed, %lld resets; search \"%s\" (%d roots shown): "
-                "keystroke median %.1f ms, max %.1f ms, clearing %.1f ms\n",
+                "keystroke median %.1f ms, max %.1f ms (CPU time median %.1f ms, max %.1f ms), "
+                "clearing %.1f ms (CPU time %.1f ms)\n",
         size, qint64(components), outline->model()->rowCount(), windowShown, connected, rounds,
         median(blocks), maximum(blocks), median(cpuBlocks), maximum(cpuBlocks), median(totals),
         maximum(totals), changed, inserted, removed, resets, qPrintable(typed), matches,
-        median(keystrokes), maximum(keystrokes), clearing);
+        median(keystrokes), maximum(keystrokes), median(keystrokesCpu), maximum(keystrokesCpu),
+        clearing, clearingCpu);
     std::fflush(stdout);
     target.kill();
     target.waitForFinished(10000);

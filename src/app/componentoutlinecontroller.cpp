@@ -587,6 +587,11 @@ void PZComponentOutlineController::updateFilterPredicate()
     const bool restoring = m_expandedItems.has_value() && m_filterString.isEmpty();
     if (!m_expandedItems && !m_filterString.isEmpty())
         saveExpansion();
+    // While a name filter is involved the expansion is set anew below (all rows, or the
+    // saved ones). Rows leaving or entering under expanded rows cost the view a pass over
+    // every expanded row each, so the rows change while none is expanded.
+    if (m_outlineView && m_expandedItems)
+        m_outlineView->collapseAll();
     if (PZInterface *model = interface())
         model->setFilterPredicate(predicate);
     if (restoring)

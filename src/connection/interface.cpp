@@ -27,6 +27,17 @@ struct PZInterface::Reconciliation
     PZInterfaceTreeNodeList reconcile(const PZInterfaceTreeNodeList &current,
         const QList<PZInterfaceComponentPtr> &components, PZInterfaceTreeNode *parent)
     {
+        // Most levels are as they were: the nodes already stand for the components in order.
+        const bool unchanged = current.size() == components.size()
+            && std::equal(current.cbegin(), current.cend(), components.cbegin(),
+                [](const PZInterfaceTreeNodePtr &node, const PZInterfaceComponentPtr &component) {
+                    return node->component() == component;
+                });
+        if (unchanged) {
+            for (const PZInterfaceTreeNodePtr &node : current)
+                reconcileNode(node.get(), node->component());
+            return current;
+        }
         QHash<const PZInterfaceComponent *, QList<PZInterfaceTreeNodePtr>> unused;
         for (const PZInterfaceTreeNodePtr &node : current)
             unused[node->component().get()].append(node);

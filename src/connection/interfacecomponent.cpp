@@ -249,6 +249,7 @@ void PZInterfaceComponent::setInstance(quint64 instance)
 
 void PZInterfaceComponent::setClassName(const QString &className)
 {
+    m_foldedTitle.reset();
     if (setValueAndNotify(m_className, className, QStringLiteral("className")))
         emit classNameChanged();
 }
@@ -267,6 +268,7 @@ void PZInterfaceComponent::setBundlePath(const QString &path)
 
 void PZInterfaceComponent::setTypes(const QStringList &types)
 {
+    m_foldedTitle.reset();
     if (setValueAndNotify(m_types, types, Key::types))
         emit typesChanged();
 }
@@ -292,6 +294,7 @@ void PZInterfaceComponent::setProperties(const QVariantMap &properties)
     for (const QString &key : std::as_const(changed))
         willChangeValue(key);
     m_properties = properties;
+    m_foldedTitle.reset();
     for (const QString &key : std::as_const(changed))
         didChangeValue(key);
     didChangeValue(Key::properties);
@@ -429,6 +432,13 @@ QString PZInterfaceComponent::componentTitle() const
         return m_className;
     }
     return m_className;
+}
+
+const QString &PZInterfaceComponent::foldedTitle() const
+{
+    if (!m_foldedTitle)
+        m_foldedTitle = componentTitle().toCaseFolded();
+    return *m_foldedTitle;
 }
 
 QImage PZInterfaceComponent::componentIcon() const

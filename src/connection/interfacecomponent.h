@@ -10,6 +10,7 @@
 #include <QVariantMap>
 
 #include <memory>
+#include <optional>
 
 class PZInterface;
 class PZInterfaceComponent;
@@ -136,6 +137,10 @@ public:
     // The outline's title: the class name and the object's own title, or the kind and constant
     // of a layout constraint.
     QString componentTitle() const;
+    // The title case-folded, kept until the class name, types or properties change: what the
+    // outline's name filter searches, so that a keystroke over a large tree reads no
+    // properties.
+    const QString &foldedTitle() const;
     // A 16×16-point icon for the object's kind.
     QImage componentIcon() const;
     bool componentCanHide() const;
@@ -206,4 +211,5 @@ private:
     double m_componentImageScale = 1.0;
     std::weak_ptr<PZInterfaceComponent> m_parentComponent;
     bool m_layoutManaged = false;
+    mutable std::optional<QString> m_foldedTitle;
 };

@@ -4,6 +4,7 @@
 #include "connection/interface.h"
 #include "connection/interfaceserverdelegate.h"
 #include "connection/server.h"
+#include "connection/treepreparation.h"
 #include "objectmodel/keyvaluechange.h"
 #include "observation/objectsequal.h"
 #include "observation/observations.h"
@@ -92,6 +93,7 @@ PZInterfaceServer::PZInterfaceServer(PZServer *server)
     m_server.reset(server);
     m_server->setParent(nullptr);
     m_server->setDelegate(this);
+    m_server->setPreparation(PZTreePreparation());
 
     auto interface = std::make_unique<PZInterface>();
     interface->setLocal(m_server->isLocal());
@@ -322,8 +324,15 @@ void PZInterfaceServer::updatedSelectedTreeNodes()
 
 // Results
 
-void PZInterfaceServer::serverDidReceiveObject(PZServer *, const QVariant &object)
+void PZInterfaceServer::serverDidReceiveObject(PZServer *, const QVariant &received)
 {
+    QVariant object = received;
+    PZTreeChangesPtr treeChanges;
+    if (received.metaType() == QMetaType::fromType<PZPreparedMessage>()) {
+        const PZPreparedMessage prepared = received.value<PZPreparedMessage>();
+        object = prepared.message;
+        treeChanges = prepared.treeChanges;
+    }
     if (!isMap(object)) {
         PZLog(connectionLog,
             QStringLiteral("Ignoring a message that is not a dictionary: %1")
@@ -355,7 +364,7 @@ void PZInterfaceServer::serverDidReceiveObject(PZServer *, const QVariant &objec
                     .arg(dictionaries.toMap().size())
                     .arg(maxComponents));
         else
-            didReceiveInterface(roots.toList(), dictionaries.toMap());
+            didReceiveInterface(roots.toList(), dictionaries.toMap(), treeChanges);
         applyPendingPick();
     } else if (result == wire::command::getProperties) {
         didReceiveProperties(message);
@@ -507,37 +516,61 @@ PZInterfaceComponentPtr PZInterfaceServer::componentFromDictionary(const QVarian
     return component;
 }
 
-void PZInterfaceServer::didReceiveInterface(
-    const QVariantList &rootComponents, const QVariantMap &componentDictionaries)
+// When the channel's preparation compared this tree with the one applied last, and nothing
+// else changed a component's dictionary values since, only the dictionaries that differ are
+// read again: a refresh costs what changed, not the size of the tree. Otherwise every
+// dictionary is read.
+void PZInterfaceServer::didReceiveInterface(const QVariantList &rootComponents,
+    const QVariantMap &componentDictionaries, const PZTreeChangesPtr &changes)
 {
     if (!m_interface)
         return;
     const QLatin1StringView result = wire::command::getComponents;
     UpdateScope update(m_interface.get());
-    // A failure half-way leaves the last complete tree as the one known.
+    // A failure half-way leaves the last complete tree as the one known, and the next tree is
+    // read whole.
+    const quint64 appliedGeneration = std::exchange(m_appliedTreeGeneration, 0);
     const auto forgetPartialTree
         = qScopeGuard([this] { m_currentInterfaceComponentsByIndex.reset(); });
-    m_currentInterfaceComponentsByIndex.emplace();
-    m_currentInterfaceComponentsByIndex->reserve(interfaceComponentsByIndex().size());
+    const bool incremental = changes && changes->baseGeneration != 0
+        && changes->baseGeneration == appliedGeneration && m_interfaceComponentsByIndex
+        && !m_treeDiverged;
+    m_treeDiverged = false;
 
     QHash<quint64, PZInterfaceComponentPtr> byKey;
-    byKey.reserve(componentDictionaries.size());
     QList<std::pair<PZInterfaceComponentPtr, QVariant>> parents;
-    parents.reserve(componentDictionaries.size());
-    for (auto it = componentDictionaries.cbegin(); it != componentDictionaries.cend(); ++it) {
-        const std::optional<quint64> key = wire::componentIndex(it.key());
-        if (!key || !isMap(it.value())) {
-            logMalformed(
-                result, QStringLiteral("the entry \"%1\" of components").arg(it.key()), it.value());
-            continue;
+    const auto read = [&](const QString &key, const QVariant &value) {
+        const std::optional<quint64> index = wire::componentIndex(key);
+        if (!index || !isMap(value)) {
+            logMalformed(result, QStringLiteral("the entry \"%1\" of components").arg(key), value);
+            return;
         }
-        const QVariantMap dictionary = it.value().toMap();
+        const QVariantMap dictionary = value.toMap();
         if (PZInterfaceComponentPtr component = componentFromDictionary(dictionary)) {
-            byKey.insert(*key, component);
+            byKey.insert(*index, component);
             parents.append({ component, dictionary.value(wire::key::parent) });
         }
+    };
+    if (incremental) {
+        m_currentInterfaceComponentsByIndex = *m_interfaceComponentsByIndex;
+        for (const QString &key : changes->removed) {
+            if (const std::optional<quint64> index = wire::componentIndex(key))
+                m_currentInterfaceComponentsByIndex->remove(*index);
+        }
+        for (const QString &key : changes->changed)
+            read(key, componentDictionaries.value(key));
+        // The components this tree keeps as they were are the ones of the last tree.
+        applyParents(parents, *m_currentInterfaceComponentsByIndex);
+        byKey = *m_currentInterfaceComponentsByIndex;
+    } else {
+        m_currentInterfaceComponentsByIndex.emplace();
+        m_currentInterfaceComponentsByIndex->reserve(interfaceComponentsByIndex().size());
+        byKey.reserve(componentDictionaries.size());
+        parents.reserve(componentDictionaries.size());
+        for (auto it = componentDictionaries.cbegin(); it != componentDictionaries.cend(); ++it)
+            read(it.key(), it.value());
+        applyParents(parents, byKey);
     }
-    applyParents(parents, byKey);
 
     QList<PZInterfaceComponentPtr> roots;
     for (const QVariant &entry : rootComponents) {
@@ -552,6 +585,7 @@ void PZInterfaceServer::didReceiveInterface(
         m_interface->setComponents(roots);
     m_interface->updateTreeNodes();
     m_interfaceComponentsByIndex = std::exchange(m_currentInterfaceComponentsByIndex, std::nullopt);
+    m_appliedTreeGeneration = changes ? changes->generation : 0;
 
     if (PZInterfaceServerDelegate *receiver = delegate())
         receiver->interfaceServerDidRefreshInterface(this);
@@ -605,6 +639,7 @@ void PZInterfaceServer::didReceiveProperties(const QVariantMap &message)
     if (!PZObjectsDiffer(component->properties(), properties))
         return;
     UpdateScope update(m_interface.get());
+    m_treeDiverged = true;
     component->setProperties(properties.toMap());
 }
 
@@ -763,6 +798,7 @@ void PZInterfaceServer::serverDidDisconnect(PZServer *)
 {
     setInterface(nullptr);
     m_interfaceComponentsByIndex.reset();
+    m_appliedTreeGeneration = 0;
     m_sentEdits.clear();
     m_pendingPick.reset();
     setSelectionMode(false);
@@ -784,6 +820,7 @@ void PZInterfaceServer::setInterface(std::unique_ptr<PZInterface> interface)
 void PZInterfaceServer::interfaceComponentDidChangeValueForKey(
     PZInterfaceComponent *component, const QString &key, const QVariantMap &change)
 {
+    m_treeDiverged = true;
     const quint64 serial = m_nextEditSerial++;
     QVariantMap numbered = change;
     numbered.insert(PZEditSerialKey, serial);

@@ -12,6 +12,7 @@
 #include <optional>
 
 class PZInterface;
+struct PZTreeChanges;
 class PZInterfaceServerDelegate;
 class PZServer;
 
@@ -146,8 +147,9 @@ private:
     void updatedSelectedTreeNodes();
 
     void didReceiveInfo(const QVariantMap &message);
-    void didReceiveInterface(
-        const QVariantList &rootComponents, const QVariantMap &componentDictionaries);
+    void didReceiveInterface(const QVariantList &rootComponents,
+        const QVariantMap &componentDictionaries,
+        const std::shared_ptr<const PZTreeChanges> &changes);
     void didReceiveProperties(const QVariantMap &message);
     void didReceiveImage(
         const QVariant &image, const QVariant &componentIndex, const QVariant &scaleValue);
@@ -176,6 +178,10 @@ private:
     std::optional<QHash<quint64, PZInterfaceComponentPtr>> m_interfaceComponentsByIndex;
     std::optional<QHash<quint64, PZInterfaceComponentPtr>> m_currentInterfaceComponentsByIndex;
     bool m_updatingSelectedComponents = false;
+    // The tree applied last as its channel's preparation numbered it (0: unknown), and whether
+    // a component's dictionary values changed since by anything else than a tree.
+    quint64 m_appliedTreeGeneration = 0;
+    bool m_treeDiverged = false;
     qint64 m_processIdentifier = 0;
 
     // The edits sent lately, oldest first, that the target may still refuse.

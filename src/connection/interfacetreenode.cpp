@@ -62,9 +62,13 @@ void PZInterfaceTreeNode::setFilterPredicate(const PZTreeNodePredicatePtr &predi
 {
     if (m_filterPredicate == predicate)
         return;
+    // A filter reading the same values as the last one (the next keystroke of a search)
+    // keeps the observations of the last one.
+    const QStringList observed = m_filterPredicate ? m_filterPredicate->keyPaths() : QStringList();
     willChangeValue(Key::filterPredicate);
     m_filterPredicate = predicate;
-    observeFilterInputs();
+    if (observed != (predicate ? predicate->keyPaths() : QStringList()))
+        observeFilterInputs();
     updateFilteredNodes();
     didChangeValue(Key::filterPredicate);
     emit filterPredicateChanged();

@@ -14,14 +14,16 @@
 #include <QMutex>
 #include <QNetworkInterface>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTcpSocket>
 
 static constexpr QLatin1StringView errorDomain("PZErrorDomain");
 static constexpr qint64 serializationErrorCode = 2;
 
 // What Qt reads from the kernel per pass, so that one pass never holds more than this of a
-// peer's bytes outside the accounting below.
-static constexpr qint64 socketReadBufferLength = 4 * 1024 * 1024;
+// peer's bytes outside the accounting below, and a large message is read in passes short
+// enough for the event loop to go on between them.
+static constexpr qint64 socketReadBufferLength = 512 * 1024;
 static constexpr qint64 defaultMaxPendingWriteLength = qint64(64) * 1024 * 1024;
 // How long a closing channel keeps sending what was queued before it.
 static constexpr double closingFlushSeconds = 2.0;
@@ -258,13 +260,27 @@ QString PZServer::description() const
         static_cast<const void *>(this), isLocal() ? 1 : 0, m_connected ? "YES" : "NO");
 }
 
+// One pass reads at most what the socket buffers per pass; what is left waits for a later turn
+// of the event loop, so that a large message never holds the main thread for long.
 void PZServer::readAvailable()
+{
+    readPass(socketReadBufferLength);
+    if (m_socket && !m_readPassScheduled && m_socket->bytesAvailable() > 0) {
+        m_readPassScheduled = true;
+        platform::dispatchToMain(this, [this] {
+            m_readPassScheduled = false;
+            platform::guardedCall("PZServer", [this] { readAvailable(); });
+        });
+    }
+}
+
+void PZServer::readPass(qint64 maximum)
 {
     if (!m_socket)
         return;
-    m_reader.feed(m_socket->readAll());
+    m_reader.feed(maximum > 0 ? m_socket->read(maximum) : m_socket->readAll());
     while (m_reader.hasMessage())
-        decodeLater(m_reader.takePayload());
+        decodeLater(m_reader.takePayloadPieces());
     updateBufferedLength();
     if (m_reader.hasFailed())
         failAfterPendingWork(m_reader.errorString());
@@ -296,7 +312,8 @@ void PZServer::socketDidDisconnect()
 {
     if (!m_socket)
         return;
-    readAvailable();
+    // What the peer sent before it closed is still read, all of it.
+    readPass(0);
     if (!m_socket)
         return;
     dropSocket();
@@ -347,15 +364,23 @@ void PZServer::closeSocketAfterPendingWrites()
     socket->disconnectFromHost();
 }
 
-void PZServer::decodeLater(const QByteArray &payload)
+// The pieces are joined and decoded on the decode queue, and what the preparation makes of the
+// message is delivered on the main thread.
+void PZServer::decodeLater(const QList<QByteArray> &pieces)
 {
-    m_decodingLength += payload.size();
-    m_decodeQueue->async([link = m_link, payload, limits = m_reader.limits()] {
+    qsizetype length = 0;
+    for (const QByteArray &piece : pieces)
+        length += piece.size();
+    m_decodingLength += length;
+    m_decodeQueue->async([link = m_link, pieces, length, limits = m_reader.limits(),
+                             preparation = m_preparation] {
         if (!link->isAlive())
             return;
-        const wire::Message message = wire::MessageReader::decode(payload, limits);
-        link->post([message, length = payload.size()](PZServer *server) {
-            server->deliverDecoded(message.value, message.error, length);
+        wire::Message message = wire::MessageReader::decode(wire::joinedPayload(pieces), limits);
+        if (preparation && !message.error)
+            message.value = preparation(std::move(message.value));
+        link->post([message = std::move(message), length](PZServer *server) mutable {
+            server->deliverDecoded(std::move(message.value), message.error, length);
         });
     });
 }
@@ -383,9 +408,15 @@ void PZServer::endAfterPendingWork(const QString &diagnostic, const QString &des
     });
 }
 
-void PZServer::deliverDecoded(
-    const QVariant &object, const platform::Error &error, qsizetype length)
+void PZServer::deliverDecoded(QVariant object, const platform::Error &error, qsizetype length)
 {
+    // A large message is released where it was decoded, not on the main thread, once the
+    // delegate is done with it.
+    const QPointer<PZServer> guard(this);
+    const auto release = qScopeGuard([&guard, &object] {
+        if (guard && object.isValid())
+            guard->m_decodeQueue->async([released = std::move(object)] {});
+    });
     m_decodingLength -= length;
     updateBufferedLength();
     if (!m_connected)

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QVariant>
 
+#include <functional>
+
 #include <memory>
 
 class QTcpSocket;
@@ -67,6 +69,13 @@ public:
     // What all channels hold now.
     static qint64 totalBufferedLength();
 
+    // What turns a decoded message into the object delivered to the delegate, on the decode
+    // queue, one message at a time in arrival order: work that need not wait for the main
+    // thread. It owns whatever state it keeps, which nothing else touches; the messages
+    // decoded after this call go through it.
+    using Preparation = std::function<QVariant(QVariant message)>;
+    void setPreparation(Preparation preparation) { m_preparation = std::move(preparation); }
+
     // Queues one message and returns at once. Only while connected.
     void sendObject(const QVariant &object);
     // Ends the connection and reports the end to the delegate at once. The messages already
@@ -80,15 +89,17 @@ private:
     struct Link;
 
     void readAvailable();
+    // Reads at most the given bytes (0: all there are) and hands on the messages complete.
+    void readPass(qint64 maximum);
     void socketDidDisconnect();
     void dropSocket();
     void closeSocketAfterPendingWrites();
-    void decodeLater(const QByteArray &payload);
+    void decodeLater(const QList<QByteArray> &pieces);
     void endAfterPendingWork(const QString &diagnostic, const QString &description);
     void failAfterPendingWork(QString reason);
     void writePending(bool reportErrors);
     void writeFrame(const QByteArray &frame);
-    void deliverDecoded(const QVariant &object, const platform::Error &error, qsizetype length);
+    void deliverDecoded(QVariant object, const platform::Error &error, qsizetype length);
     void reportEncodingFailure(const platform::Error &error);
     void reportFailure(const QString &diagnostic, const QString &description);
     void endConnection();
@@ -98,6 +109,7 @@ private:
     std::shared_ptr<Link> m_link;
     std::unique_ptr<platform::SerialQueue> m_sendQueue;
     std::unique_ptr<platform::SerialQueue> m_decodeQueue;
+    Preparation m_preparation;
     QTcpSocket *m_socket = nullptr;
     PZServerDelegate *m_delegate = nullptr;
     wire::MessageReader m_reader;
@@ -109,4 +121,5 @@ private:
     bool m_peerIsLocal = false;
     bool m_connected = false;
     bool m_closing = false;
+    bool m_readPassScheduled = false;
 };

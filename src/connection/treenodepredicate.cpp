@@ -11,9 +11,9 @@ PZTreeNodePredicate::PZTreeNodePredicate(Test test, QStringList keyPaths)
 PZTreeNodePredicatePtr PZTreeNodePredicate::nameContains(const QString &text)
 {
     return std::make_shared<const PZTreeNodePredicate>(
-        [text](const PZInterfaceTreeNode *node) {
+        [folded = text.toCaseFolded()](const PZInterfaceTreeNode *node) {
             const PZInterfaceComponent *component = node->component().get();
-            return component && component->componentTitle().contains(text, Qt::CaseInsensitive);
+            return component && component->foldedTitle().contains(folded);
         },
         QStringList { PZInterfaceTreeNode::Key::componentTitle });
 }

@@ -6,6 +6,9 @@
 
 namespace wire {
 
+// Arrivals are gathered into pieces of at least this length.
+static constexpr qsizetype payloadPieceLength = 256 * 1024;
+
 QByteArray frameHeader(quint64 payloadLength)
 {
     QByteArray header(frameHeaderLength, Qt::Uninitialized);
@@ -60,12 +63,19 @@ qsizetype FrameDecoder::feedHeader(QByteArrayView bytes)
 
 qsizetype FrameDecoder::feedPayload(QByteArrayView bytes)
 {
-    const quint64 missing = m_payloadLength - quint64(m_payload.size());
+    const quint64 missing = m_payloadLength - m_payloadFill;
     const qsizetype used = qsizetype(qMin<quint64>(quint64(bytes.size()), missing));
-    // The payload grows with what has arrived, never with what the header announced.
-    m_payload.append(bytes.first(used));
-    if (quint64(m_payload.size()) == m_payloadLength) {
-        m_payloads.append(std::exchange(m_payload, QByteArray()));
+    // The payload grows with what has arrived, never with what the header announced, and in
+    // pieces, so that no full piece is copied again. Small arrivals fill the last piece, so
+    // that a peer sending a byte at a time cannot make the pieces cost more than their bytes.
+    if (!m_payload.isEmpty() && m_payload.constLast().size() < payloadPieceLength)
+        m_payload.last().append(bytes.first(used));
+    else
+        m_payload.append(bytes.first(used).toByteArray());
+    m_payloadFill += quint64(used);
+    if (m_payloadFill == m_payloadLength) {
+        m_payloads.append(std::exchange(m_payload, {}));
+        m_payloadFill = 0;
         m_awaitingPayload = false;
     }
     return used;
@@ -74,17 +84,40 @@ qsizetype FrameDecoder::feedPayload(QByteArrayView bytes)
 qsizetype FrameDecoder::bufferedBytes() const
 {
     // What the payload being filled has allocated, which grows ahead of what it holds.
-    qsizetype total = m_payload.capacity();
-    for (const QByteArray &payload : m_payloads)
-        total += payload.size();
+    qsizetype total = 0;
+    for (const QByteArray &piece : m_payload)
+        total += piece.capacity();
+    for (const QList<QByteArray> &payload : m_payloads) {
+        for (const QByteArray &piece : payload)
+            total += piece.size();
+    }
     return total;
 }
 
 QByteArray FrameDecoder::takePayload()
 {
+    return joinedPayload(takePayloadPieces());
+}
+
+QList<QByteArray> FrameDecoder::takePayloadPieces()
+{
     if (m_payloads.isEmpty())
         return {};
     return m_payloads.takeFirst();
+}
+
+QByteArray joinedPayload(const QList<QByteArray> &pieces)
+{
+    if (pieces.size() == 1)
+        return pieces.constFirst();
+    qsizetype length = 0;
+    for (const QByteArray &piece : pieces)
+        length += piece.size();
+    QByteArray payload;
+    payload.reserve(length);
+    for (const QByteArray &piece : pieces)
+        payload.append(piece);
+    return payload;
 }
 
 } // namespace wire

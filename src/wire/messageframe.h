@@ -21,6 +21,9 @@ QByteArray frameHeader(quint64 payloadLength);
 // The header followed by the payload.
 QByteArray encodeFrame(const QByteArray &payload);
 
+// The pieces of a payload as one array; a payload of one piece is not copied.
+QByteArray joinedPayload(const QList<QByteArray> &pieces);
+
 // Cuts a byte stream into payloads, however the bytes are split across feed() calls.
 // A header announcing an empty payload is skipped. A header announcing more than the bound
 // stops the decoder with an error before anything of that size is allocated; it then ignores
@@ -38,6 +41,9 @@ public:
     bool hasPayload() const { return !m_payloads.isEmpty(); }
     // The oldest complete payload not taken yet, or an empty array when there is none.
     QByteArray takePayload();
+    // The same payload in the pieces it arrived in, for a reader that joins them elsewhere:
+    // a large payload is then never copied whole where the bytes are read.
+    QList<QByteArray> takePayloadPieces();
 
     // Bytes held: the payload being filled and the complete ones not taken yet.
     qsizetype bufferedBytes() const;
@@ -56,8 +62,9 @@ private:
     qsizetype m_headerFill = 0;
     bool m_awaitingPayload = false;
     quint64 m_payloadLength = 0;
-    QByteArray m_payload;
-    QList<QByteArray> m_payloads;
+    quint64 m_payloadFill = 0;
+    QList<QByteArray> m_payload;
+    QList<QList<QByteArray>> m_payloads;
     QString m_errorString;
     quint64 m_rejectedLength = 0;
 };

@@ -37,6 +37,9 @@ public:
     // The oldest complete message still encoded, for a caller that decodes it elsewhere
     // with decode().
     QByteArray takePayload() { return m_frames.takePayload(); }
+    // The same in the pieces it arrived in (see FrameDecoder), to be joined where it is
+    // decoded.
+    QList<QByteArray> takePayloadPieces() { return m_frames.takePayloadPieces(); }
 
     // Forgets every byte and the failure, keeping the bounds.
     void reset();

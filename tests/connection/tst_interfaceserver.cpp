@@ -175,7 +175,7 @@ private Q_SLOTS:
     void keepsOnlyValidTargets_data();
     void keepsOnlyValidTargets();
     void refreshAsksInOrderAndFillsTheModel();
-    void sameTreeAgainChangesOnlySnapshots();
+    void sameTreeAgainChangesNothing();
     void selectingNodesSendsOneSelection();
     void editSendsTheChangeThenAsksAgain();
     void editWithoutSelectionAsksForNoImage();
@@ -189,6 +189,8 @@ private Q_SLOTS:
     void infoCarriesTheProcessIdentifier();
     void insertionKeepsTheSelectionOnItsComponent();
     void removalDropsTheNodeFromTheSelection();
+    void treeRestoresValuesChangedSinceTheLastTree_data();
+    void treeRestoresValuesChangedSinceTheLastTree();
     void disconnectSwitchesSelectionModeOffFirst();
     void unacceptableStreamEndsTheConnectionOnce_data();
     void unacceptableStreamEndsTheConnectionOnce();
@@ -383,7 +385,7 @@ void InterfaceServerTest::refreshAsksInOrderAndFillsTheModel()
     QCOMPARE(window->interface(), model());
 }
 
-void InterfaceServerTest::sameTreeAgainChangesOnlySnapshots()
+void InterfaceServerTest::sameTreeAgainChangesNothing()
 {
     QVERIFY(connectPeer(windowFixture()));
     QVERIFY(refreshed());
@@ -400,7 +402,7 @@ void InterfaceServerTest::sameTreeAgainChangesOnlySnapshots()
     QVERIFY(refreshed());
     QCOMPARE(server()->componentWithIndex(4), button);
     QCOMPARE(model()->treeNodes(), roots);
-    QCOMPARE(counter.notified, QStringList { QStringLiteral("componentImage") });
+    QCOMPARE(counter.notified, QStringList());
 }
 
 void InterfaceServerTest::selectingNodesSendsOneSelection()
@@ -726,6 +728,44 @@ void InterfaceServerTest::removalDropsTheNodeFromTheSelection()
             return m.value(QStringLiteral("command")) == QStringLiteral("select-components");
         });
     QCOMPARE(selection->value(QStringLiteral("components")).toList(), indexes({ 6 }));
+}
+
+// A refresh reads again only the dictionaries that differ from the last tree's; a value that
+// changed since by anything else than a tree is still set back to what the new tree says.
+void InterfaceServerTest::treeRestoresValuesChangedSinceTheLastTree_data()
+{
+    QTest::addColumn<bool>("edit");
+    QTest::newRow("refused edit") << true;
+    QTest::newRow("properties result") << false;
+}
+
+void InterfaceServerTest::treeRestoresValuesChangedSinceTheLastTree()
+{
+    QFETCH(bool, edit);
+    QVERIFY(connectPeer(windowFixture()));
+    m_peer->fixture().components[4].readOnly = QStringList { QStringLiteral("title") };
+    QVERIFY(refreshed());
+    QVERIFY(refreshed());
+    const PZInterfaceComponentPtr button = server()->componentWithIndex(4);
+    QCOMPARE(button->componentTitle(), QStringLiteral("NSButton - OK"));
+
+    if (edit) {
+        // The properties asked for after the edit would bring the value back before the tree.
+        m_peer->holdAnswersTo({ QStringLiteral("get-properties") });
+        platform::setValue(button.get(), QStringLiteral("Cancel"), QStringLiteral("title"));
+        QTRY_COMPARE(m_shell->events.last(), QStringLiteral("refused title"));
+    } else {
+        QVariantMap properties = button->properties();
+        properties.insert(QStringLiteral("title"), QStringLiteral("Cancel"));
+        m_peer->sendMessage(
+            QVariantMap { { QStringLiteral("result"), QStringLiteral("get-properties") },
+                { QStringLiteral("component"), 4 }, { QStringLiteral("properties"), properties } });
+        waitForSentinel();
+    }
+    QCOMPARE(button->componentTitle(), QStringLiteral("NSButton - Cancel"));
+
+    QVERIFY(refreshed());
+    QCOMPARE(button->componentTitle(), QStringLiteral("NSButton - OK"));
 }
 
 void InterfaceServerTest::disconnectSwitchesSelectionModeOffFirst()

@@ -13,6 +13,8 @@ private Q_SLOTS:
     void splitting_data();
     void splitting();
     void emptyHeaderIsSkipped();
+    void payloadPiecesStayFewAndSmall_data();
+    void payloadPiecesStayFewAndSmall();
     void lengthAboveBoundFails_data();
     void lengthAboveBoundFails();
 };
@@ -70,6 +72,36 @@ void MessageFrameTest::emptyHeaderIsSkipped()
     decoder.feed(frameHeader(0) + encodeFrame("after"));
     QCOMPARE(takeAll(decoder), QList<QByteArray> { "after" });
     QVERIFY(!decoder.hasFailed());
+}
+
+// A large payload is handed out in the pieces it arrived in, to be joined elsewhere; arrivals
+// of a few bytes fill the last piece, so that what a payload holds in pieces (and what the
+// reader counts of it) follows its bytes however the peer cuts them.
+void MessageFrameTest::payloadPiecesStayFewAndSmall_data()
+{
+    QTest::addColumn<int>("chunkSize");
+    QTest::newRow("a few bytes at a time") << 7;
+    QTest::newRow("large arrivals") << 300 * 1024;
+}
+
+void MessageFrameTest::payloadPiecesStayFewAndSmall()
+{
+    QFETCH(int, chunkSize);
+    QByteArray payload(1024 * 1024 + 3, Qt::Uninitialized);
+    for (qsizetype i = 0; i < payload.size(); ++i)
+        payload[i] = char(i * 31);
+    const QByteArray stream = encodeFrame(payload);
+    FrameDecoder decoder;
+    for (qsizetype at = 0; at < stream.size(); at += chunkSize) {
+        decoder.feed(
+            QByteArrayView(stream).sliced(at, qMin<qsizetype>(chunkSize, stream.size() - at)));
+        QVERIFY(decoder.bufferedBytes() <= 2 * (at + chunkSize) + 1024);
+    }
+    QVERIFY(decoder.hasPayload());
+    const QList<QByteArray> pieces = decoder.takePayloadPieces();
+    QVERIFY(pieces.size() <= 8);
+    QCOMPARE(joinedPayload(pieces), payload);
+    QCOMPARE(decoder.bufferedBytes(), 0);
 }
 
 void MessageFrameTest::lengthAboveBoundFails_data()
