@@ -9,6 +9,7 @@
 #include "layout/inspectorfactory.h"
 #include "layout/layoutbuilder.h"
 #include "layout/layoutdump.h"
+#include "showninspector.h"
 #include "stublayoutowner.h"
 
 #include <QStringList>
@@ -36,43 +37,6 @@ inline QStringList shownTitles(const PZInspectorPlane &pane)
             titles.append(inspector->title());
     return titles;
 }
-
-// An inspector of the layout built over an owner and shown in a window, so that its editors
-// follow the owner as they do in the components inspector.
-class ShownInspector
-{
-public:
-    ShownInspector(int entry, PZStubLayoutOwner &owner)
-        : m_inspector(PZInspectorFactory::createInspector(entry, &owner))
-    {
-        QWidget *view = m_inspector->view();
-        view->setParent(&m_window);
-        view->setFixedWidth(280);
-        m_window.resize(280, 600);
-        m_window.show();
-    }
-
-    PZInspector *inspector() const { return m_inspector.get(); }
-    QList<PZInspectorSection *> sections() const
-    {
-        return m_inspector->slices().value(0)->sections();
-    }
-    // The editors of the sliver at a place such as 1.3, counted from 1.
-    QList<PZInspectorProperty *> editors(int section, int sliver) const
-    {
-        auto *node = qobject_cast<PZInspectorSliver *>(
-            sections().value(section - 1)->sliversAndChoosers().value(sliver - 1));
-        return node ? node->properties() : QList<PZInspectorProperty *>();
-    }
-    template <typename Editor> Editor *editor(int section, int sliver, int index = 0) const
-    {
-        return qobject_cast<Editor *>(editors(section, sliver).value(index));
-    }
-
-private:
-    QWidget m_window;
-    std::unique_ptr<PZInspector> m_inspector;
-};
 
 // The whole layout over a stub owner, shown in a window with one pane selected, so that the
 // editors of the inspectors that show install and follow the owner.
