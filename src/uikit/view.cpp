@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 
 namespace {
 
@@ -182,9 +183,13 @@ void PZView::updateInstalledStateOfTree(QWidget *root)
 {
     if (auto *view = qobject_cast<PZView *>(root))
         view->updateInstalledState();
+    // Installing a view may rebuild its controller's views and destroy others of the list.
     const auto views = root->findChildren<PZView *>();
-    for (PZView *view : views)
-        view->updateInstalledState();
+    const QList<QPointer<PZView>> guarded(views.cbegin(), views.cend());
+    for (const QPointer<PZView> &view : guarded) {
+        if (view)
+            view->updateInstalledState();
+    }
 }
 
 void PZView::updateInstalledState()
