@@ -29,10 +29,12 @@ struct PZPathComponent
 };
 
 // The path bar of the content view: one cell per component, each a 16-point icon, its title
-// and, except for the last, a separator chevron. A click on a component pops up its siblings,
-// positioned so that the checked sibling sits over the component; a click on a component without
-// a menu, or beside every component, is the control's action (componentClicked) instead; a right
-// click shows nothing.
+// and, except for the last, a separator chevron. A bar narrower than its cells shortens the
+// titles: the middle ones first, then the first, then the last down to a readable few
+// characters; only then do the cells nearest the root give way. A click on a component pops up
+// its siblings, the checked one marked and sitting over the component; a click on a component
+// without a menu, or beside every component, is the control's action (componentClicked)
+// instead; a right click shows nothing.
 class PZPathControl : public QWidget
 {
     Q_OBJECT
@@ -42,7 +44,11 @@ public:
 
     QList<PZPathComponent> components() const { return m_components; }
     void setComponents(const QList<PZPathComponent> &components);
+    // The cell of the component at the control's width; empty when the cell gave way.
     QRect componentRect(int index) const;
+    // Where the component's title is drawn, and what of it is drawn there.
+    QRect titleRect(int index) const;
+    QString shownTitle(int index) const;
     int componentAt(const QPoint &point) const;
 
     // A menu of the component's siblings, owned by the caller; null without siblings. Entries
@@ -64,15 +70,30 @@ signals:
     void componentClicked(int index);
 
 protected:
+    bool event(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    // A cell as laid out at the control's width.
+    struct Cell
+    {
+        int x = 0;
+        int width = 0;
+        int titleWidth = 0;
+        QString title;
+        bool shown = true;
+    };
+
     void fill(QMenu *menu, const QList<PZPathMenuEntry> &entries);
-    qreal cellWidth(int index) const;
+    const QList<Cell> &cells() const;
+    QList<Cell> layOut(int width) const;
 
     QList<PZPathComponent> m_components;
+    mutable QList<Cell> m_cells;
+    mutable int m_cellsWidth = -1;
     QPointer<QMenu> m_openMenu;
     int m_clickedComponent = -1;
 };

@@ -51,6 +51,8 @@ void addKitPages(Gallery &gallery);
 void addAttachPages(Gallery &gallery);
 // The text controls, segmented control, cells and split view of the kit.
 void addTextPages(Gallery &gallery);
+// The path bar with a sibling menu open, and in bars narrower than its cells.
+void addPathBarPages(Gallery &gallery);
 // The pages of the inspector kit.
 void addInspectorPages(Gallery &gallery);
 // The rich-text editor with its font editor and paragraph popover.

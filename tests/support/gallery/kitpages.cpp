@@ -365,4 +365,5 @@ void addKitPages(Gallery &gallery)
     gallery.addPage(QStringLiteral("Switch container"), [] { return new Switcher; });
     gallery.addPage(QStringLiteral("Alert"), [] { return new AlertPage; });
     addTextPages(gallery);
+    addPathBarPages(gallery);
 }
