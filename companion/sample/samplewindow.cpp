@@ -148,6 +148,13 @@ QWidget *SampleWindow::createControlsPage()
     canvas->setMinimumHeight(90);
     auto *free = named(new QPushButton(tr("Move Me"), canvas), "freeButton");
     free->setGeometry(12, 30, 90, 28);
+    // Half see-through with round corners: its snapshot has transparent parts.
+    auto *badge = named(new QLabel(tr("Translucent"), canvas), "translucentBadge");
+    badge->setStyleSheet(QStringLiteral("background: rgba(40, 120, 220, 110); color: #0b2a55;"
+                                        " border: 1px solid rgba(40, 120, 220, 170);"
+                                        " border-radius: 11px; padding: 3px 12px;"));
+    badge->adjustSize();
+    badge->move(120, 32);
     layout->addWidget(canvas);
     layout->addStretch();
     return page;

@@ -185,10 +185,13 @@ QWidget *PZComponentContentController::createPathBar()
     stack->setStackingMode(QStackedLayout::StackAll);
     auto *placeholderView = new QWidget;
     auto *placeholderLayout = new QHBoxLayout(placeholderView);
-    placeholderLayout->setContentsMargins(8, 2, 0, 0);
+    placeholderLayout->setContentsMargins(8, 0, 0, 0);
     auto *placeholder = new QLabel(tr("No Selection"));
     placeholder->setTextFormat(Qt::PlainText);
-    placeholder->setEnabled(false);
+    // Dimmed as a field's placeholder is: the disabled text colour is lost on the bar's grey.
+    QPalette dimmed = placeholder->palette();
+    dimmed.setColor(QPalette::WindowText, dimmed.color(QPalette::PlaceholderText));
+    placeholder->setPalette(dimmed);
     placeholderLayout->addWidget(placeholder);
     auto *path = new PZPathControl;
     stack->addWidget(placeholderView);
