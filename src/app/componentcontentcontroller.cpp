@@ -9,6 +9,7 @@
 #include "platform/guardedcall.h"
 #include "platform/value.h"
 #include "uikit/bar.h"
+#include "uikit/bartogglebutton.h"
 #include "uikit/pathcontrol.h"
 #include "uikit/separator.h"
 #include "uikit/view.h"
@@ -209,13 +210,9 @@ QWidget *PZComponentContentController::createPathBar()
     barLayout->addSpacing(4);
     barLayout->addWidget(new PZSeparator(nullptr, Qt::Vertical));
 
-    auto *toggle = new QToolButton;
-    toggle->setCheckable(true);
-    toggle->setAutoRaise(true);
-    toggle->setIcon(imageNamed(u"PZHandTemplate"));
-    toggle->setIconSize(QSize(14, 14));
+    auto *toggle = new PZBarToggleButton(imageNamed(u"PZHandTemplate"), QSize(14, 14),
+        tr("Select a component in the interface to inspect it"));
     toggle->setFixedSize(20, 20);
-    toggle->setToolTip(tr("Select a component in the interface to inspect it"));
     toggle->setEnabled(false);
     connect(toggle, &QToolButton::clicked, this, [this](bool on) {
         platform::guardedCall("PZComponentContentController", [&] { selectComponent(on); });

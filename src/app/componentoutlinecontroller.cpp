@@ -21,6 +21,7 @@
 #include "platform/userdefaults.h"
 #include "platform/value.h"
 #include "uikit/bar.h"
+#include "uikit/bartogglebutton.h"
 #include "uikit/imageandtextfieldcell.h"
 #include "uikit/separator.h"
 #include "uikit/view.h"
@@ -233,17 +234,12 @@ QWidget *PZComponentOutlineController::createConnectionBar()
 
     // Shows whether the listener runs; nothing enables it, so the listener started with the
     // window keeps running.
-    auto *toggle = new QToolButton;
-    toggle->setCheckable(true);
-    toggle->setAutoRaise(true);
     QIcon images;
     images.addFile(QStringLiteral(":/images/PZStartTemplate.svg"), {}, QIcon::Normal, QIcon::Off);
     images.addFile(QStringLiteral(":/images/PZStopTemplate.svg"), {}, QIcon::Normal, QIcon::On);
     images.addFile(QStringLiteral(":/images/PZStartTemplate.svg"), {}, QIcon::Disabled, QIcon::Off);
     images.addFile(QStringLiteral(":/images/PZStopTemplate.svg"), {}, QIcon::Disabled, QIcon::On);
-    toggle->setIcon(images);
-    toggle->setIconSize(QSize(12, 12));
-    toggle->setToolTip(tr("Connect with application"));
+    auto *toggle = new PZBarToggleButton(images, QSize(12, 12), tr("Connect with application"));
     toggle->setEnabled(false);
     connect(toggle, &QToolButton::clicked, this, [this](bool on) {
         platform::guardedCall("PZComponentOutlineController", [&] { selectConnect(on); });

@@ -25,6 +25,7 @@
 #include "platform/userdefaults.h"
 #include "platform/value.h"
 #include "uikit/alert.h"
+#include "uikit/bartogglebutton.h"
 #include "uikit/containerview.h"
 #include "uikit/prioritysplitviewdelegate.h"
 #include "uikit/prioritysplitviewitem.h"
@@ -182,18 +183,13 @@ void PZMainWindowController::windowDidLoad()
 // window manager, so it cannot hold the button.
 void PZMainWindowController::createPinButton()
 {
-    auto *pin = new QToolButton;
-    pin->setCheckable(true);
-    pin->setAutoRaise(true);
-    pin->setIcon(QIcon(QStringLiteral(":/app/PZPinTemplate.svg")));
-    pin->setIconSize(QSize(14, 14));
+    const bool canPin = canKeepWindowsOnTop();
+    auto *pin
+        = new PZBarToggleButton(QIcon(QStringLiteral(":/app/PZPinTemplate.svg")), QSize(14, 14),
+            canPin ? tr("Show window always on top")
+                   : tr("This desktop does not let a window stay on top of the others"));
     pin->setChecked(m_alwaysOnTop);
-    if (canKeepWindowsOnTop()) {
-        pin->setToolTip(tr("Show window always on top"));
-    } else {
-        pin->setEnabled(false);
-        pin->setToolTip(tr("This desktop does not let a window stay on top of the others"));
-    }
+    pin->setEnabled(canPin);
     connect(pin, &QToolButton::clicked, this, [this] { toggleAlwaysOnTop(); });
     m_alwaysOnTopButton = pin;
     m_componentOutlineController->setConnectionBarAccessory(pin);
