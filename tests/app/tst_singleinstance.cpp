@@ -1,3 +1,4 @@
+#include "support/testkit/privatebus.h"
 #include "support/testkit/testpaths.h"
 
 #include <QDBusConnection>
@@ -22,7 +23,6 @@ class SingleInstanceTest : public QObject
 
 private Q_SLOTS:
     void initTestCase();
-    void cleanupTestCase();
     void cleanup();
     void secondLaunchActivatesTheFirstAndExits();
     void withoutSessionBusTheApplicationRunsOnItsOwn();
@@ -32,28 +32,16 @@ private:
     QProcessEnvironment environment(const QString &busAddress) const;
 
     QTemporaryDir m_home;
-    QProcess m_bus;
-    QString m_busAddress;
+    testkit::PrivateBus m_bus;
     std::vector<std::unique_ptr<QProcess>> m_launches;
 };
 
 void SingleInstanceTest::initTestCase()
 {
     QVERIFY(m_home.isValid());
-    m_bus.start(QStringLiteral("dbus-daemon"),
-        { QStringLiteral("--session"), QStringLiteral("--nofork"),
-            QStringLiteral("--print-address=1") });
-    if (!m_bus.waitForStarted(10000))
+    if (!m_bus.start())
         QSKIP("dbus-daemon is not installed");
-    QTRY_VERIFY_WITH_TIMEOUT(m_bus.canReadLine(), 20000);
-    m_busAddress = QString::fromUtf8(m_bus.readLine()).trimmed();
-    QVERIFY(!m_busAddress.isEmpty());
-}
-
-void SingleInstanceTest::cleanupTestCase()
-{
-    m_bus.terminate();
-    m_bus.waitForFinished(10000);
+    QVERIFY(!m_bus.address().isEmpty());
 }
 
 void SingleInstanceTest::cleanup()
@@ -88,14 +76,14 @@ std::unique_ptr<QProcess> SingleInstanceTest::launch(const QProcessEnvironment &
 
 void SingleInstanceTest::secondLaunchActivatesTheFirstAndExits()
 {
-    QDBusConnection bus = QDBusConnection::connectToBus(m_busAddress, QStringLiteral("test"));
+    QDBusConnection bus = QDBusConnection::connectToBus(m_bus.address(), QStringLiteral("test"));
     QVERIFY(bus.isConnected());
-    m_launches.push_back(launch(environment(m_busAddress)));
+    m_launches.push_back(launch(environment(m_bus.address())));
     QProcess *first = m_launches.back().get();
     QVERIFY(first->waitForStarted(10000));
     QTRY_VERIFY_WITH_TIMEOUT(bus.interface()->isServiceRegistered(busName).value(), 30000);
 
-    m_launches.push_back(launch(environment(m_busAddress)));
+    m_launches.push_back(launch(environment(m_bus.address())));
     QProcess *second = m_launches.back().get();
     QVERIFY(second->waitForFinished(30000));
     QCOMPARE(second->exitStatus(), QProcess::NormalExit);
@@ -124,5 +112,6 @@ void SingleInstanceTest::withoutSessionBusTheApplicationRunsOnItsOwn()
 }
 
 QTEST_MAIN(SingleInstanceTest)
+#include "support/testkit/privatebus.h"
 #include "support/testkit/testpaths.h"
 #include "tst_singleinstance.moc"

@@ -2,13 +2,13 @@
 #include "app/desktopactions.h"
 #include "app/mainwindowcontroller.h"
 #include "app/singleinstance.h"
+#include "support/testkit/privatebus.h"
 
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -50,7 +50,7 @@ private:
     // The application still answers, and nothing was started or selected.
     void checkNothingStarted();
 
-    QProcess m_bus;
+    testkit::PrivateBus m_bus;
     std::unique_ptr<PZAppDelegate> m_delegate;
     std::unique_ptr<PZSingleInstance> m_instance;
 };
@@ -58,17 +58,12 @@ private:
 void HostileDBusTest::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
-    m_bus.start(QStringLiteral("dbus-daemon"),
-        { QStringLiteral("--session"), QStringLiteral("--nofork"),
-            QStringLiteral("--print-address=1") });
-    if (!m_bus.waitForStarted(10000))
+    if (!m_bus.start())
         QSKIP("dbus-daemon is not installed");
-    QTRY_VERIFY_WITH_TIMEOUT(m_bus.canReadLine(), 20000);
-    const QByteArray address = m_bus.readLine().trimmed();
-    QVERIFY(!address.isEmpty());
+    QVERIFY(!m_bus.address().isEmpty());
     // The application's own connection is made on first use, from this address.
-    qputenv("DBUS_SESSION_BUS_ADDRESS", address);
-    QVERIFY(QDBusConnection::connectToBus(QString::fromUtf8(address), callerName).isConnected());
+    qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus.address().toUtf8());
+    QVERIFY(QDBusConnection::connectToBus(m_bus.address(), callerName).isConnected());
 
     m_delegate = std::make_unique<PZAppDelegate>();
     m_delegate->setFrontmostProcessSource([] { return std::optional<qint64>(); });
@@ -82,8 +77,6 @@ void HostileDBusTest::cleanupTestCase()
     QDBusConnection::disconnectFromBus(callerName);
     m_instance.reset();
     m_delegate.reset();
-    m_bus.terminate();
-    m_bus.waitForFinished(10000);
 }
 
 QDBusMessage HostileDBusTest::call(

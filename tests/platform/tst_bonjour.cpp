@@ -1,11 +1,11 @@
 #include "platform/avahi.h"
 #include "platform/bonjourbrowser.h"
 #include "platform/bonjourpublisher.h"
+#include "support/testkit/privatebus.h"
 
 #include <QDBusReply>
 #include <QProcess>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTest>
 
 using namespace platform;
@@ -176,15 +176,12 @@ void BonjourTest::unreachableDaemonIsOneFailure()
 {
     QFETCH(bool, withBus);
     QString busAddress = QStringLiteral("unix:path=/nonexistent/ocellan-test-bus");
-    QProcess bus;
+    testkit::PrivateBus bus;
     if (withBus) {
-        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
+        if (!bus.start())
             QSKIP("dbus-daemon is not installed");
-        bus.start(QStringLiteral("dbus-daemon"),
-            { QStringLiteral("--session"), QStringLiteral("--nofork"),
-                QStringLiteral("--print-address") });
-        QVERIFY(bus.waitForReadyRead(10000));
-        busAddress = QString::fromUtf8(bus.readLine()).trimmed();
+        busAddress = bus.address();
+        QVERIFY(!busAddress.isEmpty());
     }
 
     QProcess child;
@@ -195,10 +192,6 @@ void BonjourTest::unreachableDaemonIsOneFailure()
     child.start(QCoreApplication::applicationFilePath(),
         { QStringLiteral("unreachableDaemonIsOneFailureChild") });
     QVERIFY(child.waitForFinished(30000));
-    if (withBus) {
-        bus.terminate();
-        bus.waitForFinished(5000);
-    }
     const QByteArray output = child.readAllStandardOutput() + child.readAllStandardError();
     QVERIFY2(child.exitCode() == 0, output.constData());
     QVERIFY2(output.contains("PASS   : BonjourTest::unreachableDaemonIsOneFailureChild"),
