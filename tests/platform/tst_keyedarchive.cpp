@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimeZone>
 #include <limits>
+#include <type_traits>
 
 using namespace platform;
 
@@ -620,6 +621,31 @@ void TestKeyedArchive::failsOnHostileInput_data()
         QTest::newRow("value kind unknown") << b.finish(
             b.add(b.dict({ { "$class", b.uid(cls) }, { "NS.special", b.w.addInteger(9) } })))
                                             << "unsupported NSValue";
+    }
+    {
+        // Kind numbers that are not whole ints name no kind, whatever they would truncate to.
+        const auto forgedKind = [](const char *className, const char *key, auto number) {
+            ArchiveBuilder b;
+            const quint64 cls = b.cls(className);
+            Ref kind = 0;
+            if constexpr (std::is_floating_point_v<decltype(number)>)
+                kind = b.w.addReal(number);
+            else
+                kind = b.w.addInteger(number);
+            return b.finish(b.add(b.dict({ { "$class", b.uid(cls) }, { key, kind } })));
+        };
+        QTest::newRow("colour space beyond int")
+            << forgedKind("NSColor", "NSColorSpace", qint64(1) << 62) << "unsupported colour space";
+        QTest::newRow("colour space of 2^32 + 1") << forgedKind("NSColor", "NSColorSpace",
+            (qint64(1) << 32) + 1) << "unsupported colour space";
+        QTest::newRow("colour space fractional")
+            << forgedKind("NSColor", "NSColorSpace", 1.5) << "unsupported colour space";
+        QTest::newRow("value kind beyond int")
+            << forgedKind("NSValue", "NS.special", -(qint64(1) << 62)) << "unsupported NSValue";
+        QTest::newRow("value kind of 2^32 + 1")
+            << forgedKind("NSValue", "NS.special", (qint64(1) << 32) + 1) << "unsupported NSValue";
+        QTest::newRow("value kind fractional")
+            << forgedKind("NSValue", "NS.special", 1.5) << "unsupported NSValue";
     }
     {
         ArchiveBuilder b;
