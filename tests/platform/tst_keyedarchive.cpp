@@ -93,6 +93,16 @@ private:
     QList<Ref> m_objects;
 };
 
+// Lists nested `depth` deep around the number 1, one level at a time: clang reads a braced list
+// holding one list as a copy of that list, not as a list around it.
+QVariant nestedLists(int depth)
+{
+    QVariant value = 1;
+    for (int i = 0; i < depth; ++i)
+        value = QVariantList { value };
+    return value;
+}
+
 QByteArray archiveOf(const QVariant &value)
 {
     Error error;
@@ -190,8 +200,7 @@ void TestKeyedArchive::roundTrip_data()
     QTest::newRow("data") << QVariant(QByteArray("\x00\x01\xff", 3)) << true;
     QTest::newRow("empty data") << QVariant(QByteArray()) << true;
     QTest::newRow("nested dictionary") << QVariant(nested) << true;
-    QTest::newRow("array of arrays")
-        << QVariant(QVariantList { QVariantList { QVariantList { 1 } } }) << true;
+    QTest::newRow("array of arrays") << nestedLists(3) << true;
     QTest::newRow("null object") << nullObject() << true;
     QTest::newRow("colour calibrated RGB") << v(Color::rgb(0.25, 0.5, 0.75)) << true;
     QTest::newRow("colour device RGB alpha")
@@ -763,7 +772,7 @@ void TestKeyedArchive::limitsBoundDecoding_data()
     QVariantList hundred;
     for (int i = 0; i < 100; ++i)
         hundred.append(QStringLiteral("item %1").arg(i));
-    const QVariant nested = QVariantList { QVariantList { QVariantList { QVariantList { 1 } } } };
+    const QVariant nested = nestedLists(4);
 
     QTest::newRow("objects within") << QVariant(hundred) << qsizetype(103) << 512 << "";
     QTest::newRow("objects beyond")
