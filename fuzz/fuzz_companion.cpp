@@ -170,6 +170,13 @@ void writeSeeds(const QString &folder)
 
 } // namespace
 
+// Qt keeps the fonts the widgets loaded in a cache of the main thread that it never frees, so
+// the leak check at exit would always report them. libFuzzer still checks every input for leaks.
+extern "C" const char *__lsan_default_options()
+{
+    return "leak_check_at_exit=0";
+}
+
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     host();
