@@ -2,7 +2,8 @@
 // the channel's own bound, decoded with the product's own archive limits, prepared as the
 // channel's decode queue prepares it (trees compared with the one before, so that later trees
 // take the incremental path) and handed to a live interface server's handler, which must
-// neither crash nor throw. Built by scripts/fuzz.sh.
+// neither crash nor throw. Built by scripts/fuzz.sh. Its seeds in fuzz/corpus/interface are a
+// companion session's answers, written by fuzz_companion (OCELLAN_FUZZ_WRITE_SEEDS=fuzz/corpus).
 #include "connection/interfaceserver.h"
 #include "connection/server.h"
 #include "connection/treepreparation.h"
