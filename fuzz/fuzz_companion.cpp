@@ -3,7 +3,8 @@
 // a fresh session's handler against a small widget tree, in process. Every answer is built and
 // archived as the connection would; nothing may crash, throw or trip a sanitizer.
 //
-// With OCELLAN_FUZZ_WRITE_SEEDS=folder the target writes its seed inputs there and exits.
+// With OCELLAN_FUZZ_WRITE_SEEDS=folder the target writes its seed inputs to folder/companion and,
+// for fuzz_interfaceserver, the session's answers to them to folder/interface, and exits.
 #include "companion/core/companionconnection.h"
 #include "companion/core/companionsession.h"
 #include "companion/core/peerlimits.h"
@@ -92,15 +93,21 @@ std::unique_ptr<QWidget> makeWindow()
     return window;
 }
 
-void run(const QByteArray &bytes)
+// The session's answers are archived as the connection would; with `answers`, they are also
+// collected there as frames, the first one the session's greeting.
+void run(const QByteArray &bytes, QByteArray *answers = nullptr)
 {
     Host &shared = host();
     const std::unique_ptr<QWidget> window = makeWindow();
-    companion::CompanionSession session([](const companion::Reply &reply) {
+    companion::CompanionSession session([answers](const companion::Reply &reply) {
         platform::Error error;
-        wire::encodeMessage(reply.message(), &error);
+        const QByteArray frame = wire::encodeMessage(reply.message(), &error);
+        if (answers)
+            *answers += frame;
     });
     session.setTreeSlice(std::chrono::minutes(1));
+    if (answers)
+        session.start();
     session.receive(shared.setTypes);
 
     wire::MessageReader reader(companion::CompanionConnection::maxPayloadLength,
@@ -122,9 +129,12 @@ QByteArray frame(const QVariantMap &message)
 }
 
 // Inputs that reach each handler: the tree first, so that indexes name components.
-void writeSeeds(const QString &folder)
+void writeSeeds(const QString &corpus)
 {
+    const QString folder = corpus + QStringLiteral("/companion");
+    const QString answersFolder = corpus + QStringLiteral("/interface");
     QDir().mkpath(folder);
+    QDir().mkpath(answersFolder);
     const QByteArray tree = frame(command("get-components"));
     const auto component = [](int index) {
         return QVariantMap { { wire::key::component, index } };
@@ -161,14 +171,27 @@ void writeSeeds(const QString &folder)
         { "edits", edits },
         { "selection", selection },
     };
-    for (const auto &[name, bytes] : seeds) {
-        QFile file(folder + QStringLiteral("/companion-%1.bin").arg(text(name)));
+    const auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
             std::abort();
+    };
+    for (const auto &[name, bytes] : seeds) {
+        write(folder + QStringLiteral("/companion-%1.bin").arg(text(name)), bytes);
+        QByteArray answers;
+        run(bytes, &answers);
+        write(answersFolder + QStringLiteral("/answers-%1.bin").arg(text(name)), answers);
     }
 }
 
 } // namespace
+
+// Qt keeps the fonts the widgets loaded in a cache of the main thread that it never frees, so
+// the leak check at exit would always report them. libFuzzer still checks every input for leaks.
+extern "C" const char *__lsan_default_options()
+{
+    return "leak_check_at_exit=0";
+}
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {

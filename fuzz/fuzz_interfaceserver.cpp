@@ -1,13 +1,17 @@
 // Feeds arbitrary bytes to Ocellan's side of a connection as a peer would: cut into frames with
-// the channel's own bound, decoded with the product's own archive limits, and every decoded
-// message handed to a live interface server's handler, which must neither crash nor throw.
-// Built by scripts/fuzz.sh.
+// the channel's own bound, decoded with the product's own archive limits, prepared as the
+// channel's decode queue prepares it (trees compared with the one before, so that later trees
+// take the incremental path) and handed to a live interface server's handler, which must
+// neither crash nor throw. Built by scripts/fuzz.sh. Its seeds in fuzz/corpus/interface are a
+// companion session's answers, written by fuzz_companion (OCELLAN_FUZZ_WRITE_SEEDS=fuzz/corpus).
 #include "connection/interfaceserver.h"
 #include "connection/server.h"
+#include "connection/treepreparation.h"
 #include "platform/keyedunarchiver.h"
 #include "wire/messageframe.h"
 
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -23,6 +27,8 @@ struct Host
     Host()
     {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Every refused message logs; the fuzzer's own output stays readable.
+        QLoggingCategory::setFilterRules(QStringLiteral("ocellan.*=false"));
         static int argc = 1;
         static char name[] = "fuzz_interfaceserver";
         static char *argv[] = { name, nullptr };
@@ -34,6 +40,9 @@ struct Host
         server = new PZServer(listener.nextPendingConnection());
         interfaceServer = std::make_unique<PZInterfaceServer>(server);
     }
+
+    // The channel's own preparation is private to it; one like it stands in, across inputs.
+    PZServer::Preparation preparation = PZTreePreparation();
 
     std::unique_ptr<QGuiApplication> application;
     QTcpServer listener;
@@ -55,7 +64,7 @@ void handle(const QByteArray &payload)
     if (error)
         return;
     try {
-        host().interfaceServer->serverDidReceiveObject(host().server, message);
+        host().interfaceServer->serverDidReceiveObject(host().server, host().preparation(message));
     } catch (...) {
         std::abort();
     }

@@ -6,7 +6,8 @@
 # fuzz_companion (messages through the companion session's handlers against a widget tree).
 # The ordinary build compiles the same targets with a stand-in driver and runs their seeds once
 # (scripts/test.sh); fuzzing itself is not part of the tests, since the instrumented build of the
-# libraries takes minutes. Crashes are written to build-fuzz/artifacts/.
+# libraries takes minutes. Crashes are written to build-fuzz/artifacts/, the workers' logs of
+# -jobs=N to build-fuzz/logs/<target>/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-600}
@@ -20,8 +21,13 @@ cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOCELLAN_
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" >/dev/null
 target=${OCELLAN_FUZZ_TARGET:-fuzz_unarchiver}
 cmake --build "$build_dir" --target "$target" -j"${OCELLAN_JOBS:-$(nproc)}"
-mkdir -p "$build_dir/artifacts" "$build_dir/corpus/$target"
-# New inputs go to the build's corpus of the target; fuzz/corpus/ holds the checked-in seeds.
-"$build_dir/fuzz/$target" "$build_dir/corpus/$target" fuzz/corpus \
+build=$(cd "$build_dir" && pwd)
+mkdir -p "$build/artifacts" "$build/corpus/$target" "$build/logs/$target"
+# The fuzzer runs in the target's log folder: with -jobs=N its workers write fuzz-<n>.log into
+# the current folder, and two targets may run at once. New inputs go to the build's corpus of
+# the target; fuzz/corpus/ holds the checked-in seeds.
+seeds=$(pwd)/fuzz/corpus
+cd "$build/logs/$target"
+"$build/fuzz/$target" "$build/corpus/$target" "$seeds" \
     -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=4096 -timeout=30 \
-    -artifact_prefix="$build_dir/artifacts/$target-" "$@"
+    -artifact_prefix="$build/artifacts/$target-" "$@"

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QLocale>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -586,6 +587,16 @@ bool parseComponents(const QByteArray &text, qsizetype colourCount, QList<double
     return components->size() == colourCount + 1;
 }
 
+// A kind number of the archive (colour space, value kind) as an int; 0, which no kind uses, for
+// a number that is not a whole int, rather than whatever it would truncate to.
+int kindNumber(double number)
+{
+    if (!(number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max())
+        || number != std::trunc(number))
+        return 0;
+    return int(number);
+}
+
 bool Unarchiver::decodeColor(const Instance &instance, int depth, QVariant *value)
 {
     double spaceNumber = 0;
@@ -594,7 +605,8 @@ bool Unarchiver::decodeColor(const Instance &instance, int depth, QVariant *valu
     Color color;
     QLatin1String key;
     qsizetype colourCount = 0;
-    switch (int(spaceNumber)) {
+    const int space = kindNumber(spaceNumber);
+    switch (space) {
     case Color::CalibratedRGB:
     case Color::DeviceRGB:
         key = QLatin1String("NSRGB");
@@ -619,7 +631,7 @@ bool Unarchiver::decodeColor(const Instance &instance, int depth, QVariant *valu
     default:
         return fail(QStringLiteral("unsupported colour space %1").arg(spaceNumber));
     }
-    color.space = Color::Space(int(spaceNumber));
+    color.space = Color::Space(space);
     QVariant text;
     if (!fieldValue(instance, key, depth, &text))
         return false;
@@ -714,7 +726,7 @@ bool Unarchiver::decodeValue(const Instance &instance, int depth, QVariant *valu
         *value = QVariant::fromValue(shape);
         return true;
     };
-    switch (int(special)) {
+    switch (kindNumber(special)) {
     case 1:
         return geometry(Point {}, QLatin1String("NS.pointval"));
     case 2:

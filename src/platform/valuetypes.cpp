@@ -9,6 +9,7 @@
 #include <QTimeZone>
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -84,9 +85,14 @@ Date Date::fromDateTime(const QDateTime &dateTime)
     return Date { double(referenceDate().msecsTo(dateTime)) / 1000.0 };
 }
 
+// Times beyond 2^62 ms (146 million years) either side of the reference date, and NaN, would not
+// fit the 64-bit milliseconds of a QDateTime: they become an invalid one.
 QDateTime Date::toDateTime() const
 {
-    return referenceDate().addMSecs(qint64(timeIntervalSinceReferenceDate * 1000.0));
+    const double msecs = timeIntervalSinceReferenceDate * 1000.0;
+    if (!(std::abs(msecs) <= 0x1p62))
+        return {};
+    return referenceDate().addMSecs(qint64(msecs));
 }
 
 bool AttributedString::Run::operator==(const Run &other) const

@@ -82,7 +82,7 @@ struct Date
     double timeIntervalSinceReferenceDate = 0.0;
 
     static Date fromDateTime(const QDateTime &dateTime);
-    QDateTime toDateTime() const;
+    QDateTime toDateTime() const; // invalid for a time no QDateTime holds
     bool operator==(const Date &) const = default;
 };
 

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimeZone>
 #include <limits>
+#include <type_traits>
 
 using namespace platform;
 
@@ -91,6 +92,16 @@ public:
 private:
     QList<Ref> m_objects;
 };
+
+// Lists nested `depth` deep around the number 1, one level at a time: clang reads a braced list
+// holding one list as a copy of that list, not as a list around it.
+QVariant nestedLists(int depth)
+{
+    QVariant value = 1;
+    for (int i = 0; i < depth; ++i)
+        value = QVariantList { value };
+    return value;
+}
 
 QByteArray archiveOf(const QVariant &value)
 {
@@ -189,8 +200,7 @@ void TestKeyedArchive::roundTrip_data()
     QTest::newRow("data") << QVariant(QByteArray("\x00\x01\xff", 3)) << true;
     QTest::newRow("empty data") << QVariant(QByteArray()) << true;
     QTest::newRow("nested dictionary") << QVariant(nested) << true;
-    QTest::newRow("array of arrays")
-        << QVariant(QVariantList { QVariantList { QVariantList { 1 } } }) << true;
+    QTest::newRow("array of arrays") << nestedLists(3) << true;
     QTest::newRow("null object") << nullObject() << true;
     QTest::newRow("colour calibrated RGB") << v(Color::rgb(0.25, 0.5, 0.75)) << true;
     QTest::newRow("colour device RGB alpha")
@@ -622,6 +632,31 @@ void TestKeyedArchive::failsOnHostileInput_data()
                                             << "unsupported NSValue";
     }
     {
+        // Kind numbers that are not whole ints name no kind, whatever they would truncate to.
+        const auto forgedKind = [](const char *className, const char *key, auto number) {
+            ArchiveBuilder b;
+            const quint64 cls = b.cls(className);
+            Ref kind = 0;
+            if constexpr (std::is_floating_point_v<decltype(number)>)
+                kind = b.w.addReal(number);
+            else
+                kind = b.w.addInteger(number);
+            return b.finish(b.add(b.dict({ { "$class", b.uid(cls) }, { key, kind } })));
+        };
+        QTest::newRow("colour space beyond int")
+            << forgedKind("NSColor", "NSColorSpace", qint64(1) << 62) << "unsupported colour space";
+        QTest::newRow("colour space of 2^32 + 1") << forgedKind("NSColor", "NSColorSpace",
+            (qint64(1) << 32) + 1) << "unsupported colour space";
+        QTest::newRow("colour space fractional")
+            << forgedKind("NSColor", "NSColorSpace", 1.5) << "unsupported colour space";
+        QTest::newRow("value kind beyond int")
+            << forgedKind("NSValue", "NS.special", -(qint64(1) << 62)) << "unsupported NSValue";
+        QTest::newRow("value kind of 2^32 + 1")
+            << forgedKind("NSValue", "NS.special", (qint64(1) << 32) + 1) << "unsupported NSValue";
+        QTest::newRow("value kind fractional")
+            << forgedKind("NSValue", "NS.special", 1.5) << "unsupported NSValue";
+    }
+    {
         ArchiveBuilder b;
         const quint64 cls = b.cls("NSAttributedString");
         const quint64 array = b.cls("NSArray");
@@ -737,7 +772,7 @@ void TestKeyedArchive::limitsBoundDecoding_data()
     QVariantList hundred;
     for (int i = 0; i < 100; ++i)
         hundred.append(QStringLiteral("item %1").arg(i));
-    const QVariant nested = QVariantList { QVariantList { QVariantList { QVariantList { 1 } } } };
+    const QVariant nested = nestedLists(4);
 
     QTest::newRow("objects within") << QVariant(hundred) << qsizetype(103) << 512 << "";
     QTest::newRow("objects beyond")

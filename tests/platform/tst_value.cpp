@@ -19,6 +19,8 @@ private Q_SLOTS:
     void integerReadings();
     void markersAreDistinct();
     void geometryText();
+    void datesBeyondQDateTimeAreInvalid_data();
+    void datesBeyondQDateTimeAreInvalid();
     void objectReferenceReadsNilOnceTheObjectIsGone();
     void objectReferenceEquality();
     void objectReferenceWritesToTypedProperty();
@@ -165,6 +167,32 @@ void ValueTest::geometryText()
     QCOMPARE(toString(rect), QStringLiteral("{{1, 2.5}, {30, -4}}"));
     Point point;
     QVERIFY(!parse(QStringLiteral("{1}"), &point));
+}
+
+void ValueTest::datesBeyondQDateTimeAreInvalid_data()
+{
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("reference date") << 0.0 << QStringLiteral("2001-01-01T00:00:00.000+00:00");
+    QTest::newRow("a day before") << -86400.0 << QStringLiteral("2000-12-31T00:00:00.000+00:00");
+    QTest::newRow("far before, as a peer sent it") << -1.72444e+225 << QString();
+    QTest::newRow("far after") << 1e300 << QString();
+    QTest::newRow("just beyond 2^63 ms") << 0x1p63 / 1000 << QString();
+    QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << QString();
+    QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << QString();
+}
+
+// A date off every clock reads as an invalid QDateTime, also when it is only described.
+void ValueTest::datesBeyondQDateTimeAreInvalid()
+{
+    QFETCH(double, seconds);
+    QFETCH(QString, expected);
+
+    const QDateTime dateTime = Date { seconds }.toDateTime();
+    QCOMPARE(dateTime.isValid(), !expected.isEmpty());
+    QCOMPARE(dateTime.toString(Qt::ISODateWithMs), expected);
+    QVERIFY(!describe(QVariant::fromValue(Date { seconds })).isNull());
 }
 
 // A value kept past its object (a change record, a delayed delivery) must not reach freed memory.
