@@ -17,7 +17,9 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 // Resources of a static library are registered by hand, from outside any namespace.
 static void registerConnectionIcons()
@@ -155,15 +157,18 @@ const IconSource iconSources[] = {
     { "NSNumberFormatter", "PZNumberFormatter" },
 };
 
+// The properties a constraint's kind and title read.
+constexpr QLatin1StringView firstAttributeKey("firstAttribute");
+constexpr QLatin1StringView secondAttributeKey("secondAttribute");
+constexpr QLatin1StringView superviewRelationshipKey("pzSuperviewRelationship");
+constexpr QLatin1StringView constantKey("constant");
+
 // The row of the constraint table that the constraint's attributes match, or null.
 const ConstraintKind *constraintKindOf(const QVariantMap &properties)
 {
-    const qint64 first
-        = platform::longLongValue(properties.value(QStringLiteral("firstAttribute")));
-    const qint64 second
-        = platform::longLongValue(properties.value(QStringLiteral("secondAttribute")));
-    const bool toSuperview
-        = platform::boolValue(properties.value(QStringLiteral("pzSuperviewRelationship")));
+    const qint64 first = platform::longLongValue(properties.value(firstAttributeKey));
+    const qint64 second = platform::longLongValue(properties.value(secondAttributeKey));
+    const bool toSuperview = platform::boolValue(properties.value(superviewRelationshipKey));
     for (const ConstraintKind &kind : constraintKinds) {
         if (kind.first != first || kind.second != second)
             continue;
@@ -197,6 +202,41 @@ const HiddenState *hiddenStateOf(const QStringList &types)
             return &state;
     }
     return nullptr;
+}
+
+bool isConstraintKindKey(const QString &key)
+{
+    return key == firstAttributeKey || key == secondAttributeKey || key == superviewRelationshipKey;
+}
+
+bool isTitleKey(const QString &key)
+{
+    return isConstraintKindKey(key) || key == constantKey
+        || std::any_of(std::cbegin(titleSources), std::cend(titleSources),
+            [&](const TitleSource &source) { return key == QLatin1String(source.key); });
+}
+
+bool isHiddenStateKey(const QString &key)
+{
+    return std::any_of(std::cbegin(hiddenStates), std::cend(hiddenStates),
+        [&](const HiddenState &state) { return key == QLatin1String(state.key); });
+}
+
+// The computed keys that rest on the changed properties, in a fixed order. A new frame, the
+// change most refreshes bring, rests none of them: the outline's rows hear nothing of it.
+QStringList computedKeysResting(const QStringList &changedProperties)
+{
+    const auto any = [&](bool (*reads)(const QString &)) {
+        return std::any_of(changedProperties.cbegin(), changedProperties.cend(), reads);
+    };
+    QStringList keys;
+    if (any(isTitleKey))
+        keys.append(PZInterfaceComponent::Key::componentTitle);
+    if (any(isConstraintKindKey))
+        keys.append(PZInterfaceComponent::Key::componentIcon);
+    if (any(isHiddenStateKey))
+        keys.append(PZInterfaceComponent::Key::componentHidden);
+    return keys;
 }
 
 QImage renderIcon(const QString &name)
@@ -290,11 +330,16 @@ void PZInterfaceComponent::setProperties(const QVariantMap &properties)
         if (!properties.contains(it.key()))
             changed.append(it.key());
     }
+    const QStringList computed = computedKeysResting(changed);
     willChangeValue(Key::properties);
     for (const QString &key : std::as_const(changed))
         willChangeValue(key);
+    for (const QString &key : computed)
+        willChangeValue(key);
     m_properties = properties;
     m_foldedTitle.reset();
+    for (const QString &key : computed)
+        didChangeValue(key);
     for (const QString &key : std::as_const(changed))
         didChangeValue(key);
     didChangeValue(Key::properties);
@@ -411,7 +456,7 @@ QString PZInterfaceComponent::constraintTitle() const
         title = tr("Autoresizing Mask");
     else
         title = tr("Constraint");
-    const double constant = platform::doubleValue(property(QStringLiteral("constant")));
+    const double constant = platform::doubleValue(property(constantKey));
     // A NaN is not zero either.
     if (constant != 0.0 || std::isnan(constant))
         title += QString::asprintf(" - (%g)", constant);
@@ -589,11 +634,10 @@ bool PZInterfaceComponent::automaticallyNotifiesObserversForKey(const QString &k
 
 QStringList PZInterfaceComponent::keyPathsForValuesAffectingKey(const QString &key) const
 {
-    if (key == Key::componentTitle || key == QLatin1String("componentIcon"))
-        return { Key::types, Key::properties };
-    if (key == QLatin1String("componentHidden"))
-        return { Key::properties };
-    if (key == QLatin1String("componentCanHide"))
+    // The properties they read are announced with them by setProperties.
+    if (key == Key::componentTitle || key == Key::componentIcon)
+        return { Key::types };
+    if (key == Key::componentCanHide)
         return { Key::types };
     if (key == QLatin1String("pzCell"))
         return { Key::types, Key::components };

@@ -70,6 +70,9 @@ public:
         static constexpr QLatin1StringView parentComponent { "parentComponent" };
         static constexpr QLatin1StringView componentImage { "componentImage" };
         static constexpr QLatin1StringView componentTitle { "componentTitle" };
+        static constexpr QLatin1StringView componentIcon { "componentIcon" };
+        static constexpr QLatin1StringView componentHidden { "componentHidden" };
+        static constexpr QLatin1StringView componentCanHide { "componentCanHide" };
     };
     static constexpr QLatin1StringView constraintType { "NSLayoutConstraint" };
 
@@ -95,7 +98,8 @@ public:
     void setCategories(const QStringList &categories);
 
     // Property key to value, the null object standing for no value. Replacing it tells the
-    // observers of each key whose value changed, and those of "properties".
+    // observers of each key whose value changed, of the computed keys that read one of them
+    // (title, icon, hidden state), and those of "properties".
     QVariantMap properties() const { return m_properties; }
     void setProperties(const QVariantMap &properties);
 

@@ -26,23 +26,24 @@ TreeItemModel::TreeItemModel(
             guardedCall("TreeItemModel",
                 [&] { beginInsertRows(indexForNode(node), int(first), int(last)); });
         });
-    connect(controller, &TreeController::nodesInserted, this,
-        [this](TreeNode *node, qsizetype first, qsizetype last) {
-            guardedCall("TreeItemModel", [&] {
-                watchRows(node, first, last, true);
-                endInsertRows();
-            });
+    connect(
+        controller, &TreeController::nodesInserted, this, [this](TreeNode *, qsizetype, qsizetype) {
+            guardedCall("TreeItemModel", [&] { endInsertRows(); });
         });
     connect(controller, &TreeController::nodesAboutToBeRemoved, this,
         [this](TreeNode *node, qsizetype first, qsizetype last) {
             guardedCall("TreeItemModel", [&] {
-                watchRows(node, first, last, false);
+                unwatchRows(node, first, last);
+                m_removingRows = true;
                 beginRemoveRows(indexForNode(node), int(first), int(last));
             });
         });
     connect(
         controller, &TreeController::nodesRemoved, this, [this](TreeNode *, qsizetype, qsizetype) {
-            guardedCall("TreeItemModel", [&] { endRemoveRows(); });
+            guardedCall("TreeItemModel", [&] {
+                endRemoveRows();
+                m_removingRows = false;
+            });
         });
     connect(controller, &TreeController::nodeAboutToBeMoved, this,
         [this](TreeNode *node, qsizetype from, qsizetype to) {
@@ -60,37 +61,47 @@ TreeItemModel::TreeItemModel(
     connect(controller, &QObject::destroyed, this, [this] {
         guardedCall("TreeItemModel", [&] {
             removeAllObservations();
+            m_watched.clear();
             beginResetModel();
             m_root = nullptr;
             endResetModel();
         });
     });
-    watchSubtree(m_root, true);
 }
 
 TreeItemModel::~TreeItemModel()
 {
-    if (m_root)
-        watchSubtree(m_root, false);
+    removeAllObservations();
 }
 
-void TreeItemModel::watchRows(TreeNode *parent, qsizetype first, qsizetype last, bool watching)
+void TreeItemModel::watch(const TreeNode *node) const
 {
+    // Rows read while rows leave (views look at their neighbours then) are not taken for shown:
+    // a leaving row watched again would be announced after it is gone.
+    if (m_removingRows || m_watched.contains(node))
+        return;
+    m_watched.insert(node);
+    QObject *object = objectValue(node->representedObject());
+    if (!object)
+        return;
+    auto *observer = const_cast<TreeItemModel *>(this);
+    for (const QString &keyPath : m_observedKeyPaths)
+        addObserver(object, observer, keyPath, 0, const_cast<TreeNode *>(node));
+}
+
+void TreeItemModel::unwatchRows(TreeNode *parent, qsizetype first, qsizetype last)
+{
+    if (m_watched.isEmpty())
+        return;
+    std::vector<TreeNode *> pending;
     for (qsizetype row = first; row <= last; ++row)
-        watchSubtree(parent->childAt(row), watching);
-}
-
-void TreeItemModel::watchSubtree(TreeNode *node, bool watching)
-{
-    std::vector<TreeNode *> pending { node };
+        pending.push_back(parent->childAt(row));
     while (!pending.empty()) {
         TreeNode *current = pending.back();
         pending.pop_back();
-        if (QObject *object = objectValue(current->representedObject())) {
-            for (const QString &keyPath : std::as_const(m_observedKeyPaths)) {
-                if (watching)
-                    addObserver(object, this, keyPath, 0, current);
-                else
+        if (m_watched.remove(current)) {
+            if (QObject *object = objectValue(current->representedObject())) {
+                for (const QString &keyPath : std::as_const(m_observedKeyPaths))
                     removeObserver(object, this, keyPath, current);
             }
         }
@@ -159,6 +170,7 @@ QVariant TreeItemModel::data(const QModelIndex &index, int role) const
     const TreeNode *node = index.isValid() ? nodeForIndex(index) : nullptr;
     if (!node || index.column() >= m_columns.size())
         return QVariant();
+    watch(node);
     return m_columns.at(index.column()).data(node->representedObject(), role);
 }
 
@@ -175,8 +187,10 @@ Qt::ItemFlags TreeItemModel::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags flags = QAbstractItemModel::flags(index);
     const TreeNode *node = index.isValid() ? nodeForIndex(index) : nullptr;
-    if (node && index.column() < m_columns.size()
-        && m_columns.at(index.column()).isCheckable(node->representedObject()))
+    if (!node || index.column() >= m_columns.size())
+        return flags;
+    watch(node);
+    if (m_columns.at(index.column()).isCheckable(node->representedObject()))
         flags |= Qt::ItemIsUserCheckable;
     return flags;
 }

@@ -5,6 +5,7 @@
 
 #include <QAbstractItemModel>
 #include <QPointer>
+#include <QSet>
 
 namespace platform {
 
@@ -13,7 +14,9 @@ class TreeNode;
 
 // An item model over a tree controller's arranged nodes, for a QTreeView (or, over a tree
 // without children, a QListView). Rows are nodes; each column shows a key path of the node's
-// represented object and follows its changes. The model follows the controller incrementally:
+// represented object and follows its changes from the first time the row's data is read: a
+// row nobody has read (one the view never showed) has no change to announce, and costs
+// nothing to observe when it comes and goes. The model follows the controller incrementally:
 // inserts, removes and moves are announced row by row as the controller makes them, and no
 // change ever resets the model, so the view's expansion, selection and scroll position survive
 // a refresh. The controller must outlive the model or be destroyed with it.
@@ -50,13 +53,17 @@ private:
     void observeValue(
         const QString &keyPath, QObject *object, const QVariantMap &change, void *context) override;
 
-    void watchSubtree(TreeNode *node, bool watching);
-    void watchRows(TreeNode *parent, qsizetype first, qsizetype last, bool watching);
+    // Observes the row's key paths, once.
+    void watch(const TreeNode *node) const;
+    void unwatchRows(TreeNode *parent, qsizetype first, qsizetype last);
 
     QPointer<TreeController> m_controller;
     TreeNode *m_root;
     QList<Column> m_columns;
     QStringList m_observedKeyPaths;
+    // The rows whose data has been read, and so are observed.
+    mutable QSet<const TreeNode *> m_watched;
+    bool m_removingRows = false;
 };
 
 } // namespace platform

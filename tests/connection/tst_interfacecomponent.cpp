@@ -87,6 +87,8 @@ private Q_SLOTS:
     void writingPropertiesByKeyIsAnEditOrRefused_data();
     void writingPropertiesByKeyIsAnEditOrRefused();
     void computedValuesFollowWhatTheyRestOn();
+    void computedValuesIgnoreOtherProperties_data();
+    void computedValuesIgnoreOtherProperties();
     void cellOfControl();
     void childrenAreHeldByTheTableNotByTheParent();
 };
@@ -517,6 +519,55 @@ void InterfaceComponentTest::computedValuesFollowWhatTheyRestOn()
     recorder.notified.clear();
     component->setTypes({ "NSMenu" });
     QCOMPARE(recorder.notified, (QStringList { "componentTitle", "componentCanHide", "pzCell" }));
+}
+
+void InterfaceComponentTest::computedValuesIgnoreOtherProperties_data()
+{
+    QTest::addColumn<QStringList>("types");
+    QTest::addColumn<QVariantMap>("before");
+    QTest::addColumn<QVariantMap>("after");
+    QTest::addColumn<QStringList>("notified");
+
+    const QStringList button { "NSButton", "NSControl", "NSView" };
+    const QVariantMap shown { { "title", "OK" }, { "hidden", false },
+        { "frame", QRectF(0, 0, 80, 20) } };
+    QVariantMap moved = shown;
+    moved.insert("frame", QRectF(10, 0, 80, 20));
+    QVariantMap retitled = shown;
+    retitled.insert("title", "Cancel");
+    QVariantMap hidden = shown;
+    hidden.insert("hidden", true);
+    QTest::newRow("moved") << button << shown << moved << QStringList();
+    QTest::newRow("retitled") << button << shown << retitled << QStringList { "componentTitle" };
+    QTest::newRow("hidden") << button << shown << hidden << QStringList { "componentHidden" };
+    const QStringList types { constraintType };
+    QTest::newRow("constraint kind")
+        << types << constraint(1, 1, true, 0) << constraint(3, 3, true, 0)
+        << QStringList { "componentIcon", "componentTitle" };
+    QTest::newRow("constraint constant")
+        << types << constraint(1, 1, true, 0) << constraint(1, 1, true, 8)
+        << QStringList { "componentTitle" };
+    QVariantMap priority = constraint(1, 1, true, 0);
+    priority.insert("priority", 750);
+    QTest::newRow("constraint priority")
+        << types << constraint(1, 1, true, 0) << priority << QStringList();
+}
+
+// A refresh that moves views must not tell the outline's rows that their titles changed.
+void InterfaceComponentTest::computedValuesIgnoreOtherProperties()
+{
+    QFETCH(QStringList, types);
+    QFETCH(QVariantMap, before);
+    QFETCH(QVariantMap, after);
+    QFETCH(QStringList, notified);
+
+    const PZInterfaceComponentPtr component = makeComponent(QStringLiteral("X"), types, before);
+    Recorder recorder;
+    recorder.observe(component.get(), { "componentTitle", "componentIcon", "componentHidden" });
+    component->setProperties(after);
+
+    recorder.notified.sort();
+    QCOMPARE(recorder.notified, notified);
 }
 
 void InterfaceComponentTest::cellOfControl()

@@ -19,6 +19,7 @@ private Q_SLOTS:
     void refreshKeepsExpansionAndSelection();
     void rowsFollowMovesAndNestedChanges();
     void controllerGoneFirstLeavesAnEmptyModel();
+    void rowsReadFollowTheirObjectAcrossRemoval();
 };
 
 namespace {
@@ -107,6 +108,34 @@ void TestTreeItemModel::controllerGoneFirstLeavesAnEmptyModel()
     a.setTitle(QStringLiteral("after"));
     QCOMPARE(model.rowCount(), 0);
     QCOMPARE(changed.count(), 0);
+}
+
+// A row is observed once its data has been read; a row taken away stops announcing, and the
+// row its object gets when it comes back announces again once read.
+void TestTreeItemModel::rowsReadFollowTheirObjectAcrossRemoval()
+{
+    ModelItem a(QStringLiteral("a")), b(QStringLiteral("b"));
+    TreeController controller;
+    controller.setChildrenKeyPath(QStringLiteral("children"));
+    controller.setContent({ fromObject(&a), fromObject(&b) });
+    TreeItemModel model(&controller, { titleColumn() });
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+    QCOMPARE(model.data(model.index(0, 0)).toString(), QStringLiteral("a"));
+    a.setTitle(QStringLiteral("a1"));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.last().at(0).toModelIndex(), model.index(0, 0));
+
+    controller.setContent({ fromObject(&b) });
+    a.setTitle(QStringLiteral("a2"));
+    QCOMPARE(changed.count(), 1);
+
+    controller.setContent({ fromObject(&b), fromObject(&a) });
+    QCOMPARE(model.data(model.index(1, 0)).toString(), QStringLiteral("a2"));
+    a.setTitle(QStringLiteral("a3"));
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(changed.last().at(0).toModelIndex(), model.index(1, 0));
 }
 
 QTEST_MAIN(TestTreeItemModel)
