@@ -51,8 +51,8 @@ constexpr std::array<PZLayoutRow, 5> PZLineBreakStateAndTagRows(
             QT_TRANSLATE_NOOP("PZInspectorFactory", "Enabled") },
         { "2.1", QT_TRANSLATE_NOOP("PZInspectorFactory", "State"), Boolean, "continuous",
             QT_TRANSLATE_NOOP("PZInspectorFactory", "Continuous") },
-        { "2.1", QT_TRANSLATE_NOOP("PZInspectorFactory", "State"), Boolean,
-            "refusesFirstResponder", QT_TRANSLATE_NOOP("PZInspectorFactory", "Refuses First Responder") },
+        { "2.1", QT_TRANSLATE_NOOP("PZInspectorFactory", "State"), Boolean, "refusesFirstResponder",
+            QT_TRANSLATE_NOOP("PZInspectorFactory", "Refuses First Responder") },
         { "3.1", QT_TRANSLATE_NOOP("PZInspectorFactory", "Tag"), Number, "tag", nullptr,
             { .increment = 1, .formatStyle = 0, .sliderType = 0 } },
     } };
