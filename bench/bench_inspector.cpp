@@ -8,10 +8,11 @@
 //    installed, laid out), a selection change (one object, then 100 objects, then 100 that
 //    agree on every key, where each editor's fold reads every object), and the switch to the
 //    next pane, whose editors catch up with the selection as it is shown.
-// 2. The built-in layout over a stub owner: the tabbed inspector of every inspector whose table
-//    is written, and a scaled Attributes pane of 73 inspectors made from those tables (the size
-//    of the whole layout): build, first show over two date pickers that differ, and selection
-//    changes (one date picker, two that differ, 100, a date formatter).
+// 2. The built-in layout over a stub owner: the whole tabbed inspector (Identity, Attributes and
+//    Size panes, every inspector of the tables) built, first shown on its Attributes pane over
+//    two date pickers that differ, and selection changes over it (one date picker, two that
+//    differ, 100, a date formatter). Aims: build 100 ms, first show 150 ms, selection change
+//    16 ms.
 //
 //   bench_inspector [--rounds N]
 #include "demotree.h"
@@ -19,7 +20,6 @@
 #include "inspector/inspectorproperty.h"
 #include "inspector/tabbedinspector.h"
 #include "layout/inspectorfactory.h"
-#include "layout/layoutbuilder.h"
 #include "stublayoutowner.h"
 
 #include <QApplication>
@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -152,21 +153,6 @@ int editorsIn(QObject *root)
     return int(root->findChildren<PZInspectorProperty *>().size());
 }
 
-// An Attributes pane of the size of the whole layout, its inspectors made from the tables that
-// are written, in turn.
-std::unique_ptr<PZInspectorPlane> scaledPane(QObject *owner, std::vector<PZPaneEntry> &entries)
-{
-    std::vector<PZPaneEntry> written;
-    for (const PZPaneTable &pane : PZInspectorFactory::panes())
-        for (const PZPaneEntry &entry : pane.inspectors)
-            if (entry.table)
-                written.push_back(entry);
-    for (int index = 0; index < 73; ++index)
-        entries.push_back(written[size_t(index) % written.size()]);
-    const PZPaneTable table { "Attributes Inspector", "PZAttributesTemplate", entries };
-    return PZLayoutBuilder(owner).buildPane(table);
-}
-
 void benchLayout(int rounds)
 {
     PZStubLayoutOwner owner;
@@ -179,21 +165,16 @@ void benchLayout(int rounds)
     QElapsedTimer timer;
     timer.start();
     auto root = PZInspectorFactory::createTabbedInspector(&owner);
-    const double builtRoot = timer.nsecsElapsed() / 1e6;
+    const double built = timer.nsecsElapsed() / 1e6;
     int inspectors = 0;
     for (PZInspectorPlane *pane : root->panes())
         inspectors += int(pane->inspectors().size());
-    std::printf("built-in layout: %d inspectors written, %d editors: built in %.2f ms\n",
-        inspectors, editorsIn(root.get()), builtRoot);
-    root.reset();
 
-    std::vector<PZPaneEntry> entries;
-    timer.restart();
-    auto pane = scaledPane(&owner, entries);
-    const double built = timer.nsecsElapsed() / 1e6;
+    // As the components inspector shows it: the Attributes pane first.
+    root->selectInspector(1);
     owner.inspect(two);
     timer.restart();
-    QWidget *view = pane->view();
+    QWidget *view = root->view();
     view->resize(270, 900);
     view->show();
     settle();
@@ -208,11 +189,13 @@ void benchLayout(int rounds)
         settle();
         timed([&] { owner.inspect(two); });
     }
-    std::printf("  scaled Attributes pane of %d inspectors, %d editors: built %.1f ms; first shown "
-                "over two date pickers %.1f ms\n",
-        int(entries.size()), editorsIn(pane.get()), built, shown);
-    std::printf("  selection change, median of %d: to one date picker %.2f ms, to two that differ "
-                "%.2f ms, to 100 %.2f ms, to a date formatter %.2f ms\n",
+    std::printf("built-in layout: %d inspectors in %d panes, %d editors\n", inspectors,
+        int(root->panes().size()), editorsIn(root.get()));
+    std::printf("  built %.1f ms (aim 100); first shown on the Attributes pane over two date "
+                "pickers %.1f ms (aim 150)\n",
+        built, shown);
+    std::printf("  selection change, median of %d (aim 16 ms): to one date picker %.2f ms, to two "
+                "that differ %.2f ms, to 100 %.2f ms, to a date formatter %.2f ms\n",
         rounds, median(toOne), median(toTwo), median(toHundred), median(toFormatter));
 }
 

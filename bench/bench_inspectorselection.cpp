@@ -5,7 +5,11 @@
 // for one button, 100 buttons and a button with a window. The real components inspector and
 // layout in an offscreen window, over model components like those a target reports.
 //
-//   bench_inspectorselection [--rounds 20]
+//   bench_inspectorselection [--rounds 20] [--case 0|1|2]
+//
+// --case times only that case (0 one button, 1 100 buttons, 2 a button and a window). Each timed
+// change runs in selectionChange, which a profiler can collect alone (callgrind's
+// --toggle-collect='*selectionChange*').
 #include "app/componentsinspector.h"
 #include "connection/interfacecomponent.h"
 #include "connection/interfacetreenode.h"
@@ -22,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -95,17 +100,32 @@ QVariant nodesValue(const PZInterfaceTreeNodeList &nodes)
     return PZInterfaceTreeNode::objectList(nodes);
 }
 
+// From the nodes being set to the views updated; never inlined, so that a profiler finds it.
+[[gnu::noinline]] double selectionChange(
+    PZComponentsInspector &inspector, const PZInterfaceTreeNodeList &nodes)
+{
+    QElapsedTimer timer;
+    timer.start();
+    inspector.setTreeNodes(nodesValue(nodes));
+    settle();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+int option(const QStringList &arguments, const QString &name, int fallback)
+{
+    const qsizetype at = arguments.indexOf(name);
+    return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1).toInt() : fallback;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    int rounds = 20;
     const QStringList arguments = QCoreApplication::arguments();
-    if (const qsizetype at = arguments.indexOf(QStringLiteral("--rounds"));
-        at >= 0 && at + 1 < arguments.size())
-        rounds = std::max(1, arguments.at(at + 1).toInt());
+    const int rounds = std::max(1, option(arguments, QStringLiteral("--rounds"), 20));
+    const int only = option(arguments, QStringLiteral("--case"), -1);
 
     QWidget window;
     window.resize(320, 900);
@@ -148,16 +168,16 @@ int main(int argc, char **argv)
         { "100 buttons", &hundred },
         { "a button and a window", &mixed },
     };
-    for (const auto &entry : cases) {
+    for (int index = 0; index < int(std::size(cases)); ++index) {
+        if (only >= 0 && index != only)
+            continue;
+        const auto &entry = cases[index];
         QList<double> times;
         for (int round = 0; round < rounds; ++round) {
             // From another selection each time, so that inspectors show and hide.
             inspector->setTreeNodes(nodesValue(windowOnly));
             settle();
-            timer.restart();
-            inspector->setTreeNodes(nodesValue(*entry.nodes));
-            settle();
-            times.append(timer.nsecsElapsed() / 1e6);
+            times.append(selectionChange(*inspector, *entry.nodes));
         }
         std::printf("selection change to %s: median %.2f ms, max %.2f ms (%d rounds)\n", entry.name,
             median(times), *std::max_element(times.cbegin(), times.cend()), rounds);

@@ -38,7 +38,7 @@ QStringList namesOf(const PZInterfaceComponent *component)
 } // namespace
 
 PZComponentsInspector::PZComponentsInspector(QObject *parent)
-    : PZViewController(parent)
+    : PZLayoutOwner(parent)
     , m_componentsController(std::make_unique<platform::ArrayController>())
     , m_controllerTable(
           std::make_unique<PZComponentControllerTable>(PZComponentControllerTable::Controllers()))
@@ -72,22 +72,6 @@ void PZComponentsInspector::setTreeNodes(const QVariant &treeNodes)
     emit treeNodesChanged();
 }
 
-void PZComponentsInspector::setImageResources(const QStringList &names)
-{
-    if (m_imageResources == names)
-        return;
-    m_imageResources = names;
-    emit imageResourcesChanged();
-}
-
-void PZComponentsInspector::setSoundResources(const QStringList &names)
-{
-    if (m_soundResources == names)
-        return;
-    m_soundResources = names;
-    emit soundResourcesChanged();
-}
-
 QVariant PZComponentsInspector::commonCategoriesValue() const
 {
     if (m_inspectedComponents.isEmpty())
@@ -113,30 +97,6 @@ QVariantList PZComponentsInspector::arrangeMenuItems() const
     for (QAction *item : m_arrangeCommands->menuItems())
         items.append(platform::fromObject(item));
     return items;
-}
-
-void PZComponentsInspector::setRectangleType(quint32 type)
-{
-    if (type == m_rectangleType)
-        return;
-    m_rectangleType = type;
-    emit rectangleTypeChanged();
-}
-
-void PZComponentsInspector::setPzExternalTigerEditMode(bool advanced)
-{
-    if (advanced == m_tigerEditMode)
-        return;
-    m_tigerEditMode = advanced;
-    emit pzExternalTigerEditModeChanged();
-}
-
-void PZComponentsInspector::setPzExternalPantherEditMode(bool advanced)
-{
-    if (advanced == m_pantherEditMode)
-        return;
-    m_pantherEditMode = advanced;
-    emit pzExternalPantherEditModeChanged();
 }
 
 void PZComponentsInspector::selectInspectorWithIndex(int index)
@@ -176,7 +136,7 @@ void PZComponentsInspector::loadView()
 
 void PZComponentsInspector::viewDidInstall()
 {
-    PZViewController::viewDidInstall();
+    PZLayoutOwner::viewDidInstall();
     // Selections come in bursts (a click in the outline, a refresh): one update follows each.
     addObservationWithObject(
         this, this, QStringLiteral("treeNodes"), PZDelayedObservingOption,
@@ -190,7 +150,7 @@ void PZComponentsInspector::viewDidInstall()
 
 void PZComponentsInspector::viewWillUninstall()
 {
-    PZViewController::viewWillUninstall();
+    PZLayoutOwner::viewWillUninstall();
     removeAllObservationsForContext(this, &inspectorContext);
 }
 
@@ -285,7 +245,7 @@ bool PZComponentsInspector::validateAction(const QString &action, QObject *item)
     const int command = PZArrangeCommands::commandForActionName(action);
     if (command >= 0)
         return m_arrangeCommands->isEnabled(PZArrangeCommands::Command(command));
-    return PZViewController::validateAction(action, item);
+    return PZLayoutOwner::validateAction(action, item);
 }
 
 std::unique_ptr<PZInspectorProperty>

@@ -2,7 +2,8 @@
 
 #include "inspector/declarativeinspectorgeneratordelegate.h"
 #include "inspector/inspectorproperty.h"
-#include "uikit/viewcontroller.h"
+#include "layout/layoutowner.h"
+#include "objectmodel/arraycontroller.h"
 
 #include <QHash>
 #include <QLabel>
@@ -19,57 +20,34 @@ class PZInspectorConfiguration;
 class PZTabbedInspector;
 class QAction;
 
-namespace platform {
-class ArrayController;
-}
-
 // The right column of the main window: the tabbed inspector (Identity, Attributes and Size
 // panes) over the components of the selected tree nodes, and "No Selection" while there are
 // none. The main window controller binds "treeNodes", "imageResources" and "soundResources" to
 // its selected server's interface.
 //
-// It is the owner of the whole built-in layout, built once with the view: every key path of the
-// layout is read and written on it. "componentsController" arranges every inspected component;
-// "categorizedComponentControllers" holds one array controller per type or category name met so
-// far, which selects all inspected components while its name is common to all of them and none
-// otherwise, so an inspector shows exactly when its type is common to the selection. A name met
-// for the first time gets its controller by a write of the whole dictionary, which observers of
-// key paths through it see like any other change. Controllers are never removed.
+// It is the owner of the whole built-in layout (its keys are PZLayoutOwner's), built once with
+// the view: every key path of the layout is read and written on it. "componentsController" arranges
+// every inspected component; "categorizedComponentControllers" holds one array controller per type
+// or category name met so far, which selects all inspected components while its name is common to
+// all of them and none otherwise, so an inspector shows exactly when its type is common to the
+// selection. A name met for the first time gets its controller by a write of the whole dictionary,
+// which observers of key paths through it see like any other change. Controllers are never removed.
 //
 // It also holds the arrange commands (QActions under "arrangeMenuItems", and actions of the
 // responder chain by the same names) and builds the application's own editors for inspector
 // descriptions.
-class PZComponentsInspector : public PZViewController,
-                              public PZDeclarativeInspectorGeneratorDelegate
+class PZComponentsInspector : public PZLayoutOwner, public PZDeclarativeInspectorGeneratorDelegate
 {
     Q_OBJECT
-    Q_MOC_INCLUDE("objectmodel/arraycontroller.h")
     Q_PROPERTY(QVariant treeNodes READ treeNodes WRITE setTreeNodes NOTIFY treeNodesChanged)
-    Q_PROPERTY(QStringList imageResources READ imageResources WRITE setImageResources NOTIFY
-            imageResourcesChanged)
-    Q_PROPERTY(QStringList soundResources READ soundResources WRITE setSoundResources NOTIFY
-            soundResourcesChanged)
     Q_PROPERTY(
         QVariantList inspectedComponents READ inspectedComponents NOTIFY inspectedComponentsChanged)
     Q_PROPERTY(QVariant commonCategories READ commonCategoriesValue NOTIFY commonCategoriesChanged)
-    Q_PROPERTY(platform::ArrayController *componentsController READ componentsController CONSTANT)
-    Q_PROPERTY(QObject *categorizedComponentControllers READ categorizedComponentControllers NOTIFY
-            categorizedComponentControllersChanged)
-    Q_PROPERTY(QVariantList arrangeMenuItems READ arrangeMenuItems NOTIFY arrangeMenuItemsChanged)
-    Q_PROPERTY(
-        quint32 rectangleType READ rectangleType WRITE setRectangleType NOTIFY rectangleTypeChanged)
-    Q_PROPERTY(bool availableForMacOSX1080AndLater READ isAvailableForMacOSX1080AndLater CONSTANT)
-    Q_PROPERTY(bool pzExternalTigerEditMode READ pzExternalTigerEditMode WRITE
-            setPzExternalTigerEditMode NOTIFY pzExternalTigerEditModeChanged)
-    Q_PROPERTY(bool pzExternalPantherEditMode READ pzExternalPantherEditMode WRITE
-            setPzExternalPantherEditMode NOTIFY pzExternalPantherEditModeChanged)
 
 public:
-    struct Key
+    struct Key : PZLayoutOwner::Key
     {
         static constexpr QLatin1StringView treeNodes { "treeNodes" };
-        static constexpr QLatin1StringView imageResources { "imageResources" };
-        static constexpr QLatin1StringView soundResources { "soundResources" };
     };
 
     explicit PZComponentsInspector(QObject *parent = nullptr);
@@ -77,40 +55,25 @@ public:
 
     QVariant treeNodes() const { return m_treeNodes; }
     void setTreeNodes(const QVariant &treeNodes);
-    QStringList imageResources() const { return m_imageResources; }
-    void setImageResources(const QStringList &names);
-    QStringList soundResources() const { return m_soundResources; }
-    void setSoundResources(const QStringList &names);
     // The components of the tree nodes, in node order.
     QVariantList inspectedComponents() const { return m_inspectedComponents; }
     // The type and category names every inspected component has; empty with none inspected
     // (the "commonCategories" key then reads nil).
     QSet<QString> commonCategories() const { return m_commonCategories; }
-    platform::ArrayController *componentsController() const { return m_componentsController.get(); }
+    platform::ArrayController *componentsController() const override
+    {
+        return m_componentsController.get();
+    }
     // The controllers by name (a PZComponentControllerTable), replaced whole when a name is met
     // for the first time.
-    QObject *categorizedComponentControllers() const;
+    QObject *categorizedComponentControllers() const override;
     QStringList controllerNames() const { return m_controllers.keys(); }
     // The controller of the type or category name; null before the name was met.
     platform::ArrayController *controllerForName(const QString &name) const;
 
     // The arrange commands as menu items: group titles (sections) and commands, in menu order.
-    QVariantList arrangeMenuItems() const;
+    QVariantList arrangeMenuItems() const override;
     PZArrangeCommands *arrangeCommands() const { return m_arrangeCommands.get(); }
-
-    // The rectangle the view size inspector shows: 0 frame, 1 layout rectangle.
-    quint32 rectangleType() const { return m_rectangleType; }
-    void setRectangleType(quint32 type);
-    // Every toolkit version this program runs with has what these parts of the layout edit.
-    bool isAvailableForMacOSX1080AndLater() const { return true; }
-    // The edit mode of date formats: NO basic, YES advanced; never sent to the target.
-    bool pzExternalTigerEditMode() const { return m_tigerEditMode; }
-    void setPzExternalTigerEditMode(bool advanced);
-    bool pzExternalPantherEditMode() const { return m_pantherEditMode; }
-    void setPzExternalPantherEditMode(bool advanced);
-    // The action of four editors after their edit: nothing here needs its bounds brought to a
-    // legal size, and every edit stays as written.
-    Q_INVOKABLE void constrainBoundsOfSelectionToNearestLegalSize() { }
 
     PZTabbedInspector *inspector() const { return m_inspector.get(); }
     QLabel *noSelectionLabel() const { return m_noSelectionLabel; }
@@ -129,15 +92,8 @@ public:
 
 signals:
     void treeNodesChanged();
-    void imageResourcesChanged();
-    void soundResourcesChanged();
     void inspectedComponentsChanged();
     void commonCategoriesChanged();
-    void categorizedComponentControllersChanged();
-    void arrangeMenuItemsChanged();
-    void rectangleTypeChanged();
-    void pzExternalTigerEditModeChanged();
-    void pzExternalPantherEditModeChanged();
 
 protected:
     void loadView() override;
@@ -148,8 +104,6 @@ private:
     QVariant commonCategoriesValue() const;
 
     QVariant m_treeNodes;
-    QStringList m_imageResources;
-    QStringList m_soundResources;
     QVariantList m_inspectedComponents;
     QSet<QString> m_commonCategories;
     std::unique_ptr<platform::ArrayController> m_componentsController;
@@ -158,7 +112,4 @@ private:
     std::unique_ptr<PZArrangeCommands> m_arrangeCommands;
     std::unique_ptr<PZTabbedInspector> m_inspector;
     QPointer<QLabel> m_noSelectionLabel;
-    quint32 m_rectangleType = 0;
-    bool m_tigerEditMode = false;
-    bool m_pantherEditMode = false;
 };

@@ -1,3 +1,4 @@
+#include "layout/controlstaterows.h"
 #include "layout/layouttables.h"
 
 #include <QtGlobal>
@@ -9,47 +10,24 @@ namespace {
 
 using enum PZLayoutKind;
 
-// Line break modes and directions in their own order, each option with the toolkit's value.
 // Expansion tool tips exist only on toolkits that have them.
-constexpr PZLayoutRow controlRows[] = {
+constexpr std::array<PZLayoutRow, 1> lineBreakRows = { {
     { "1.1", QT_TRANSLATE_NOOP("PZInspectorFactory", "Line Break"), TextEnumeration,
-        "pzLineBreakMode", nullptr,
-        { .optionGroups = {
-              { { QT_TRANSLATE_NOOP("PZInspectorFactory", "Clip"), 2 } },
-              { { QT_TRANSLATE_NOOP("PZInspectorFactory", "Character Wrap"), 1 },
-                  { QT_TRANSLATE_NOOP("PZInspectorFactory", "Word Wrap"), 0 } },
-              { { QT_TRANSLATE_NOOP("PZInspectorFactory", "Truncate Head"), 3 },
-                  { QT_TRANSLATE_NOOP("PZInspectorFactory", "Truncate Middle"), 5 },
-                  { QT_TRANSLATE_NOOP("PZInspectorFactory", "Truncate Tail"), 4 } },
-          } } },
-    { "1.1", QT_TRANSLATE_NOOP("PZInspectorFactory", "Line Break"), Boolean,
-        "pzTruncatesLastVisibleLine",
-        QT_TRANSLATE_NOOP("PZInspectorFactory", "Truncates Last Visible Line") },
-    { "2.1", QT_TRANSLATE_NOOP("PZInspectorFactory", "State"), Boolean, "enabled",
-        QT_TRANSLATE_NOOP("PZInspectorFactory", "Enabled") },
-    { "2.1", QT_TRANSLATE_NOOP("PZInspectorFactory", "State"), Boolean, "continuous",
-        QT_TRANSLATE_NOOP("PZInspectorFactory", "Continuous") },
-    { "2.1", QT_TRANSLATE_NOOP("PZInspectorFactory", "State"), Boolean, "refusesFirstResponder",
-        QT_TRANSLATE_NOOP("PZInspectorFactory", "Refuses First Responder") },
-    { "3.1", QT_TRANSLATE_NOOP("PZInspectorFactory", "Tag"), Number, "tag", nullptr,
-        { .increment = 1, .formatStyle = 0, .sliderType = 0 } },
+        "pzLineBreakMode", nullptr, { .optionGroups = PZLineBreakModeOptions } },
+} };
+
+constexpr std::array<PZLayoutRow, 3> expansionAndDirectionRows = { {
     { "3.2", { nullptr, false, ownerKey("availableForMacOSX1080AndLater") }, Boolean,
         "allowsExpansionToolTips",
         QT_TRANSLATE_NOOP("PZInspectorFactory", "Allows Expansion Tooltips") },
     { "4.1", QT_TRANSLATE_NOOP("PZInspectorFactory", "Text Direction"), TextEnumeration,
-        "baseWritingDirection", nullptr,
-        { .optionGroups = {
-              { { QT_TRANSLATE_NOOP("PZInspectorFactory", "Natural"), -1 } },
-              { { QT_TRANSLATE_NOOP("PZInspectorFactory", "Left To Right"), 0 },
-                  { QT_TRANSLATE_NOOP("PZInspectorFactory", "Right To Left"), 1 } },
-          } } },
+        "baseWritingDirection", nullptr, { .optionGroups = PZWritingDirectionOptions } },
     { "4.2", QT_TRANSLATE_NOOP("PZInspectorFactory", "Layout"), TextEnumeration,
-        "pzUserInterfaceLayoutDirection", nullptr,
-        { .optionGroups = { {
-              { QT_TRANSLATE_NOOP("PZInspectorFactory", "Left To Right"), 0 },
-              { QT_TRANSLATE_NOOP("PZInspectorFactory", "Right To Left"), 1 },
-          } } } },
-};
+        "pzUserInterfaceLayoutDirection", nullptr, { .optionGroups = PZLayoutDirectionOptions } },
+} };
+
+constexpr auto controlRows = PZJoinedRows(lineBreakRows,
+    PZLineBreakStateAndTagRows("pzTruncatesLastVisibleLine"), expansionAndDirectionRows);
 
 // The constraints checkbox stands under the autoresizing one, without a label of its own. Alpha
 // steps by a tenth between 0 and 1.

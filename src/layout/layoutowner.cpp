@@ -1,20 +1,45 @@
 #include "layout/layoutowner.h"
 
 PZLayoutOwner::PZLayoutOwner(QObject *parent)
-    : platform::Object(parent)
+    : PZViewController(parent)
 { }
+
+void PZLayoutOwner::setImageResources(const QStringList &names)
+{
+    if (names == m_imageResources)
+        return;
+    m_imageResources = names;
+    emit imageResourcesChanged();
+}
+
+void PZLayoutOwner::setSoundResources(const QStringList &names)
+{
+    if (names == m_soundResources)
+        return;
+    m_soundResources = names;
+    emit soundResourcesChanged();
+}
 
 void PZLayoutOwner::setRectangleType(quint32 type)
 {
-    setValueAndNotify(m_rectangleType, type, QStringLiteral("rectangleType"));
+    if (type == m_rectangleType)
+        return;
+    m_rectangleType = type;
+    emit rectangleTypeChanged();
 }
 
 void PZLayoutOwner::setPzExternalTigerEditMode(bool advanced)
 {
-    setValueAndNotify(m_tigerEditMode, advanced, QStringLiteral("pzExternalTigerEditMode"));
+    if (advanced == m_tigerEditMode)
+        return;
+    m_tigerEditMode = advanced;
+    emit pzExternalTigerEditModeChanged();
 }
 
 void PZLayoutOwner::setPzExternalPantherEditMode(bool advanced)
 {
-    setValueAndNotify(m_pantherEditMode, advanced, QStringLiteral("pzExternalPantherEditMode"));
+    if (advanced == m_pantherEditMode)
+        return;
+    m_pantherEditMode = advanced;
+    emit pzExternalPantherEditModeChanged();
 }

@@ -4,9 +4,11 @@
 #include "objectmodel/selectionproxy.h"
 #include "platform/value.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -19,6 +21,46 @@ qsizetype indexOfObject(const QVariantList &list, const QVariant &object)
     }
     return -1;
 }
+
+// The object a value refers to while it is alive: two such values are equal exactly when they
+// refer to the same object.
+QObject *liveObject(const QVariant &value)
+{
+    return isObjectReference(value) ? value.value<ObjectReference>().object() : nullptr;
+}
+
+// Finds values in a list as indexOfObject does, the live objects that make up a controller's
+// content by their address at once, other values by a walk: arranging and selecting hundreds
+// of components stays linear.
+class ListIndex
+{
+public:
+    ListIndex() = default;
+    explicit ListIndex(const QVariantList &list)
+    {
+        for (const QVariant &value : list)
+            append(value);
+    }
+
+    void append(const QVariant &value)
+    {
+        QObject *object = liveObject(value);
+        if (object && !m_objects.contains(object))
+            m_objects.insert(object, m_values.size());
+        m_values.append(value);
+    }
+
+    qsizetype indexOf(const QVariant &value) const
+    {
+        if (QObject *object = liveObject(value))
+            return m_objects.value(object, -1);
+        return indexOfObject(m_values, value);
+    }
+
+private:
+    QVariantList m_values;
+    QHash<const QObject *, qsizetype> m_objects;
+};
 
 } // namespace
 
@@ -84,17 +126,26 @@ QVariantList ArrayController::arranged(const QVariantList &content) const
 void ArrayController::arrange(const QVariantList &content, const QVariantList &wantedSelection)
 {
     QVariantList arrangedObjects = arranged(content);
-    QVariantList selected;
+    const ListIndex arrangedIndex(arrangedObjects);
+    ListIndex selectedIndex;
+    // Each selected object with its place among the arranged ones.
+    QList<std::pair<qsizetype, QVariant>> placed;
     for (const QVariant &object : wantedSelection) {
-        if (indexOfObject(arrangedObjects, object) >= 0 && indexOfObject(selected, object) < 0)
-            selected.append(object);
+        const qsizetype at = arrangedIndex.indexOf(object);
+        if (at >= 0 && selectedIndex.indexOf(object) < 0) {
+            selectedIndex.append(object);
+            placed.append({ at, object });
+        }
     }
-    if (selected.isEmpty() && m_avoidsEmptySelection && !arrangedObjects.isEmpty())
-        selected.append(arrangedObjects.first());
+    if (placed.isEmpty() && m_avoidsEmptySelection && !arrangedObjects.isEmpty())
+        placed.append({ 0, arrangedObjects.first() });
     // Selected objects follow the arranged order.
-    std::stable_sort(selected.begin(), selected.end(), [&](const auto &a, const auto &b) {
-        return indexOfObject(arrangedObjects, a) < indexOfObject(arrangedObjects, b);
-    });
+    std::stable_sort(placed.begin(), placed.end(),
+        [](const auto &a, const auto &b) { return a.first < b.first; });
+    QVariantList selected;
+    selected.reserve(placed.size());
+    for (const auto &entry : std::as_const(placed))
+        selected.append(entry.second);
 
     const bool arrangementChanged = differ(arrangedObjects, m_arranged);
     const bool selectionChanged = differ(selected, m_selected);

@@ -21,6 +21,7 @@ PZGrowingTextEdit::PZGrowingTextEdit(QWidget *parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     document()->setDocumentMargin(2);
     connect(document(), &QTextDocument::contentsChanged, this, [this] {
+        m_measures.reset();
         platform::guardedCall("PZGrowingTextEdit::textChanged", [this] { textChanged(); });
     });
 }
@@ -33,39 +34,59 @@ QMarginsF PZGrowingTextEdit::drawingEdgeInsets() const
         frame + margins.bottom());
 }
 
+qreal PZGrowingTextEdit::textWidth() const
+{
+    const QMarginsF insets = drawingEdgeInsets();
+    return std::max<qreal>(width() - insets.left() - insets.right(), 1);
+}
+
 std::unique_ptr<QTextDocument> PZGrowingTextEdit::laidOutText() const
 {
     std::unique_ptr<QTextDocument> copy(document()->clone());
     copy->setDefaultFont(document()->defaultFont());
     copy->setDocumentMargin(document()->documentMargin());
     copy->setDefaultTextOption(document()->defaultTextOption());
-    const QMarginsF insets = drawingEdgeInsets();
-    copy->setTextWidth(std::max<qreal>(width() - insets.left() - insets.right(), 1));
+    copy->setTextWidth(textWidth());
     copy->documentLayout()->documentSize();
     return copy;
 }
 
-qreal PZGrowingTextEdit::textHeight() const
+const PZGrowingTextEdit::Measures &PZGrowingTextEdit::measures() const
 {
+    const QTextDocument *own = document();
+    if (m_measures && m_measures->textWidth == textWidth() && m_measures->font == font()
+        && m_measures->documentFont == own->defaultFont()
+        && m_measures->documentMargin == own->documentMargin()
+        && m_measures->wrapMode == own->defaultTextOption().wrapMode())
+        return *m_measures;
+    Measures measured { textWidth(), font(), own->defaultFont(), own->documentMargin(),
+        own->defaultTextOption().wrapMode() };
     const auto text = laidOutText();
-    const qreal height = text->documentLayout()->documentSize().height();
-    if (height > 0)
-        return height;
-    return QFontMetricsF(font()).lineSpacing() + 2 * document()->documentMargin();
-}
-
-qreal PZGrowingTextEdit::firstBaseline() const
-{
-    const auto text = laidOutText();
+    measured.height = text->documentLayout()->documentSize().height();
+    if (measured.height <= 0)
+        measured.height = QFontMetricsF(font()).lineSpacing() + 2 * own->documentMargin();
     const QTextBlock block = text->firstBlock();
     // Asking for the block's rectangle lays it out first.
     text->documentLayout()->blockBoundingRect(block);
     const QTextLayout *layout = block.layout();
-    const qreal margin = text->documentMargin();
-    if (!layout || layout->lineCount() == 0)
-        return margin + QFontMetricsF(font()).ascent();
-    const QTextLine line = layout->lineAt(0);
-    return layout->position().y() + line.y() + line.ascent();
+    if (!layout || layout->lineCount() == 0) {
+        measured.firstBaseline = text->documentMargin() + QFontMetricsF(font()).ascent();
+    } else {
+        const QTextLine line = layout->lineAt(0);
+        measured.firstBaseline = layout->position().y() + line.y() + line.ascent();
+    }
+    m_measures = measured;
+    return *m_measures;
+}
+
+qreal PZGrowingTextEdit::textHeight() const
+{
+    return measures().height;
+}
+
+qreal PZGrowingTextEdit::firstBaseline() const
+{
+    return measures().firstBaseline;
 }
 
 qreal PZGrowingTextEdit::heightForText(qreal height) const

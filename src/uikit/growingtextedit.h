@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QFont>
 #include <QMarginsF>
 #include <QTextEdit>
+#include <QTextOption>
 
 #include <memory>
+#include <optional>
 
 // Base of the growing text controls: a wrapping text control whose preferred height follows
 // its text at the width it is given, line by line, and which publishes the distance of its
@@ -47,8 +50,25 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    // The text's height and first baseline at one width, with what they were measured under.
+    struct Measures
+    {
+        qreal textWidth = 0;
+        QFont font;
+        QFont documentFont;
+        qreal documentMargin = 0;
+        QTextOption::WrapMode wrapMode = QTextOption::WordWrap;
+        qreal height = 0;
+        qreal firstBaseline = 0;
+    };
+
+    qreal textWidth() const;
+    // Laying the text out takes a copy of the document: the measures are kept until the text
+    // changes or they are asked for under another width, font, margin or wrap mode.
+    const Measures &measures() const;
     void textChanged();
 
+    mutable std::optional<Measures> m_measures;
     mutable qreal m_widthForIntrinsicSize = 0;
     int m_lastHeight = -1;
 };

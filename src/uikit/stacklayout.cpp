@@ -26,16 +26,19 @@ StackLayout::~StackLayout()
 void StackLayout::setEdgeInsets(const QMarginsF &insets)
 {
     m_insets = insets;
+    m_sizeHintKept = false;
 }
 
 void StackLayout::setStackSpacing(qreal spacing)
 {
     m_spacing = spacing;
+    m_sizeHintKept = false;
 }
 
 void StackLayout::setEqualSizes(bool equal)
 {
     m_equalSizes = equal;
+    m_sizeHintKept = false;
 }
 
 void StackLayout::setCentred(bool centred)
@@ -60,7 +63,10 @@ void StackLayout::setCollapsePriorities(int collapse, int lastCollapse)
 void StackLayout::setRule(QWidget *widget, const ItemRule &rule)
 {
     if (!m_rules.contains(widget))
-        connect(widget, &QObject::destroyed, this, [this, widget] { m_rules.remove(widget); });
+        connect(widget, &QObject::destroyed, this, [this, widget] {
+            m_rules.remove(widget);
+            m_sizeHintKept = false;
+        });
     m_rules.insert(widget, rule);
     for (QWidget *view : { rule.baselineAnchor.data(), rule.baselineView.data() }) {
         if (view && view != widget)
@@ -338,6 +344,21 @@ QList<QRectF> StackLayout::geometryFor(const QSizeF &size, bool clampBaselines) 
 
 QSize StackLayout::sizeHint() const
 {
+    // A column depends only on what invalidates the layout: its subviews' hints, their hidden
+    // state and its own rules. A row's baselines also follow views moving inside its subviews,
+    // so a row works its hint out each time.
+    if (m_orientation == Qt::Vertical) {
+        if (!m_sizeHintKept) {
+            m_sizeHint = computedSizeHint();
+            m_sizeHintKept = true;
+        }
+        return m_sizeHint;
+    }
+    return computedSizeHint();
+}
+
+QSize StackLayout::computedSizeHint() const
+{
     const QList<qreal> frames = [this] {
         QList<qreal> ends;
         const auto geometry = geometryForSize(QSizeF(0, 0));
@@ -402,6 +423,7 @@ Qt::Orientations StackLayout::expandingDirections() const
 
 void StackLayout::invalidate()
 {
+    m_sizeHintKept = false;
     QLayout::invalidate();
     // A subview that grew (a growing text field gaining a line) grows the stack in its own
     // container too.

@@ -102,6 +102,7 @@ private slots:
 
 private:
     QList<QRectF> geometryFor(const QSizeF &size, bool clampBaselines) const;
+    QSize computedSizeHint() const;
     void watchBaselineView(QWidget *view);
     int itemIndexHolding(const QWidget *view) const;
     qreal baselineInItem(const QWidget *view, int index, const QRectF &frame) const;
@@ -125,4 +126,7 @@ private:
     QList<QPointer<QWidget>> m_watched;
     int m_collapsePriority = CollapsePriority;
     int m_lastCollapsePriority = LastCollapsePriority;
+    // A column's size hint, kept until the layout is invalidated or its rules change.
+    mutable QSize m_sizeHint;
+    mutable bool m_sizeHintKept = false;
 };

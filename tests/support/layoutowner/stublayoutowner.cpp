@@ -48,14 +48,17 @@ QObject *PZStubLayoutOwner::componentsController() const
     return m_componentsController.get();
 }
 
-void PZStubLayoutOwner::setImageResources(const QStringList &names)
+bool PZStubLayoutOwner::isAvailableForMacOSX1080AndLater() const
 {
-    setValueAndNotify(m_imageResources, names, QStringLiteral("imageResources"));
+    QVariant answer;
+    if (readKey(QStringLiteral("availableForMacOSX1080AndLater"), answer))
+        return answer.toBool();
+    return PZLayoutOwner::isAvailableForMacOSX1080AndLater();
 }
 
-void PZStubLayoutOwner::setSoundResources(const QStringList &names)
+bool PZStubLayoutOwner::readKey(const QString &, QVariant &) const
 {
-    setValueAndNotify(m_soundResources, names, QStringLiteral("soundResources"));
+    return false;
 }
 
 platform::ArrayController *PZStubLayoutOwner::controller(const QString &name) const

@@ -64,13 +64,14 @@ public:
 
     QObject *componentsController() const override;
     QObject *categorizedComponentControllers() const override { return m_controllers.get(); }
-    QStringList imageResources() const override { return m_imageResources; }
-    QStringList soundResources() const override { return m_soundResources; }
     // The real arrange items: they send their actions along the responder chain.
     QVariantList arrangeMenuItems() const override { return m_arrangeMenuItems; }
+    // What readKey answers for the key, else YES.
+    bool isAvailableForMacOSX1080AndLater() const override;
 
-    void setImageResources(const QStringList &names);
-    void setSoundResources(const QStringList &names);
+    // An owner key that a test's owner answers its own way (an owner on an older toolkit
+    // answers "availableForMacOSX1080AndLater" with NO); none by default.
+    virtual bool readKey(const QString &key, QVariant &value) const;
 
     // Inspects these components, in this order; an empty list inspects nothing.
     void inspect(const QList<PZStubComponent *> &components);
@@ -82,7 +83,5 @@ public:
 private:
     std::unique_ptr<platform::ArrayController> m_componentsController;
     std::unique_ptr<PZNamedControllers> m_controllers;
-    QStringList m_imageResources;
-    QStringList m_soundResources;
     QVariantList m_arrangeMenuItems;
 };
