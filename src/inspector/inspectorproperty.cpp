@@ -14,6 +14,7 @@
 #include "platform/guardedcall.h"
 #include "platform/value.h"
 #include "uikit/view.h"
+#include "uikit/wheelfocusguard.h"
 
 #include <QEvent>
 #include <QMetaMethod>
@@ -246,6 +247,8 @@ void PZInspectorProperty::viewDidInstall()
     for (const QString &keyPath : keyPathsForViewUpdate())
         PZEditorConventions::observeForViewUpdate(this, keyPath, &propertyContext);
     editorDidInstall();
+    // The column of editors scrolls under the wheel; a control changes by it only once focused.
+    PZWheelFocusGuard::guardValueControls(view());
     updateView();
 }
 

@@ -121,7 +121,8 @@ public:
     // The install every editor shares, then the editor's own: binds the caption view to the
     // owner's value at titleKeyPath, the enabled controls to enabled and enabledKeyPath, observes
     // keyPathsForViewUpdate (each change asks for one delayed updateView), calls
-    // editorDidInstall and brings the view up to date. Uninstall ends everything filed under
+    // editorDidInstall, lets the view's value controls take the wheel only when focused and
+    // brings the view up to date. Uninstall ends everything filed under
     // registrationContext() (so does destruction), then calls editorWillUninstall.
     void viewDidInstall() override;
     void viewWillUninstall() override;
