@@ -206,11 +206,23 @@ void PZInspectorProperty::updateReflectedValues(const UpdateBlock &block)
     }
 }
 
+QString PZInspectorProperty::undoActionName() const
+{
+    if (!m_actionName.isEmpty())
+        return m_actionName;
+    for (const QObject *object = this; object; object = object->parent()) {
+        const auto *node = qobject_cast<const PZInspectorNode *>(object);
+        if (node && !node->title().isEmpty())
+            return tr("Change %1").arg(node->title());
+    }
+    return {};
+}
+
 void PZInspectorProperty::userDidChangeValue(QObject *)
 {
     if (isViewInstalled()) {
         if (platform::UndoManager *undoManager = undoManagerForView(view()))
-            undoManager->setActionName(m_actionName);
+            undoManager->setActionName(undoActionName());
     }
     QObject *target = owner();
     if (m_actionSelector.isEmpty() || !target)

@@ -61,6 +61,9 @@ public:
     void setActionSelector(const QString &selector) { m_actionSelector = selector; }
     QString actionName() const { return m_actionName; }
     void setActionName(const QString &name);
+    // The name of the undo step an edit makes: the action name, else "Change" and the title of
+    // the editor (its caption) or of the nearest node around it that has one (its row).
+    QString undoActionName() const;
 
     QWidget *mainView() { return view(); }
 
@@ -79,7 +82,7 @@ public:
     // answers and markers. Fails the assertion "block" without a block.
     void updateReflectedValues(const UpdateBlock &block);
 
-    // The end of a user edit, after the editor wrote: the undo action name, then the action.
+    // The end of a user edit, after the editor wrote: the undo step's name, then the action.
     virtual void userDidChangeValue(QObject *sender);
     // Copies enabled to the control and, with an enabledKeyPath, binds the control's enabled
     // state to the owner there until uninstall.
