@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMainWindow>
+#include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -208,7 +209,8 @@ QList<QObject *> mainMenus()
 bool hidesChildren(const QWidget *widget)
 {
     return (qobject_cast<const QAbstractScrollArea *>(widget)
-               && !qobject_cast<const QScrollArea *>(widget))
+               && !qobject_cast<const QScrollArea *>(widget)
+               && !qobject_cast<const QMdiArea *>(widget))
         || qobject_cast<const QAbstractSpinBox *>(widget)
         || qobject_cast<const QComboBox *>(widget);
 }
@@ -240,9 +242,10 @@ QList<QObject *> subviews(QWidget *widget)
             panes.append(splitter->widget(i));
         return panes;
     }
-    // The viewport stands between a scroll area and its content, as it does in Qt.
-    if (auto *scrollArea = qobject_cast<QScrollArea *>(widget))
-        return { scrollArea->viewport() };
+    // The viewport stands between a scroll area and its content (an MDI area's sub-windows
+    // among them), as it does in Qt.
+    if (qobject_cast<QScrollArea *>(widget) || qobject_cast<QMdiArea *>(widget))
+        return { static_cast<QAbstractScrollArea *>(widget)->viewport() };
     if (auto *mainWindow = qobject_cast<QMainWindow *>(widget))
         return mainWindowViews(mainWindow);
     if (hidesChildren(widget) || qobject_cast<QTabWidget *>(widget))

@@ -14,6 +14,7 @@
 #include "platform/guardedcall.h"
 #include "platform/value.h"
 #include "uikit/view.h"
+#include "uikit/wheelfocusguard.h"
 
 #include <QEvent>
 #include <QMetaMethod>
@@ -205,11 +206,23 @@ void PZInspectorProperty::updateReflectedValues(const UpdateBlock &block)
     }
 }
 
+QString PZInspectorProperty::undoActionName() const
+{
+    if (!m_actionName.isEmpty())
+        return m_actionName;
+    for (const QObject *object = this; object; object = object->parent()) {
+        const auto *node = qobject_cast<const PZInspectorNode *>(object);
+        if (node && !node->title().isEmpty())
+            return tr("Change %1").arg(node->title());
+    }
+    return {};
+}
+
 void PZInspectorProperty::userDidChangeValue(QObject *)
 {
     if (isViewInstalled()) {
         if (platform::UndoManager *undoManager = undoManagerForView(view()))
-            undoManager->setActionName(m_actionName);
+            undoManager->setActionName(undoActionName());
     }
     QObject *target = owner();
     if (m_actionSelector.isEmpty() || !target)
@@ -246,6 +259,8 @@ void PZInspectorProperty::viewDidInstall()
     for (const QString &keyPath : keyPathsForViewUpdate())
         PZEditorConventions::observeForViewUpdate(this, keyPath, &propertyContext);
     editorDidInstall();
+    // The column of editors scrolls under the wheel; a control changes by it only once focused.
+    PZWheelFocusGuard::guardValueControls(view());
     updateView();
 }
 

@@ -61,6 +61,9 @@ public:
     void setActionSelector(const QString &selector) { m_actionSelector = selector; }
     QString actionName() const { return m_actionName; }
     void setActionName(const QString &name);
+    // The name of the undo step an edit makes: the action name, else "Change" and the title of
+    // the editor (its caption) or of the nearest node around it that has one (its row).
+    QString undoActionName() const;
 
     QWidget *mainView() { return view(); }
 
@@ -79,7 +82,7 @@ public:
     // answers and markers. Fails the assertion "block" without a block.
     void updateReflectedValues(const UpdateBlock &block);
 
-    // The end of a user edit, after the editor wrote: the undo action name, then the action.
+    // The end of a user edit, after the editor wrote: the undo step's name, then the action.
     virtual void userDidChangeValue(QObject *sender);
     // Copies enabled to the control and, with an enabledKeyPath, binds the control's enabled
     // state to the owner there until uninstall.
@@ -121,7 +124,8 @@ public:
     // The install every editor shares, then the editor's own: binds the caption view to the
     // owner's value at titleKeyPath, the enabled controls to enabled and enabledKeyPath, observes
     // keyPathsForViewUpdate (each change asks for one delayed updateView), calls
-    // editorDidInstall and brings the view up to date. Uninstall ends everything filed under
+    // editorDidInstall, lets the view's value controls take the wheel only when focused and
+    // brings the view up to date. Uninstall ends everything filed under
     // registrationContext() (so does destruction), then calls editorWillUninstall.
     void viewDidInstall() override;
     void viewWillUninstall() override;

@@ -220,7 +220,7 @@ void InspectorWithSampleTest::editingTwoButtonsIsOneUndoStep()
     QTRY_COMPARE(one->text(), QStringLiteral("Both"));
     QTRY_COMPARE(two->text(), QStringLiteral("Both"));
     QTRY_COMPARE(undoManager()->stack()->count(), steps + 1);
-    QCOMPARE(undoManager()->undoActionName(), title->actionName());
+    QCOMPARE(undoManager()->undoActionName(), QStringLiteral("Change Title"));
 
     undoManager()->undo();
     QTRY_COMPARE(one->text(), QStringLiteral("Push Me"));

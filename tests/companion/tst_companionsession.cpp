@@ -20,6 +20,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -151,6 +153,7 @@ private Q_SLOTS:
     void widgetMapping();
     void treeFollowsChildKeyPaths();
     void mainWindowPartsAndViewportsAreReported();
+    void windowsInsideAWindowAreReported();
     void indexesStayForTheConnection();
     void treeReadOverSeveralTurnsSurvivesWidgetsGoing();
     void treeRequestsDuringAReadAreEachAnswered();
@@ -476,6 +479,38 @@ void CompanionSessionTest::mainWindowPartsAndViewportsAreReported()
     QCOMPARE(children(scrollArea), { peer.index(scrollArea->viewport()) });
     QCOMPARE(entry(scrollArea->viewport()).value(text("types")), view);
     QCOMPARE(children(scrollArea->viewport()), { peer.index(content) });
+}
+
+// An application that lays windows out inside its own (an MDI area, dock widgets holding
+// main windows) has its widgets there as much as anywhere.
+void CompanionSessionTest::windowsInsideAWindowAreReported()
+{
+    QMainWindow window;
+    auto *area = new QMdiArea;
+    window.setCentralWidget(area);
+    auto *form = new QWidget;
+    auto *formButton = new QPushButton(text("In the form"), form);
+    QMdiSubWindow *subWindow = area->addSubWindow(form);
+    auto *dock = new QDockWidget(text("Tool"));
+    auto *tool = new QMainWindow;
+    auto *toolButton = new QPushButton(text("In the tool"));
+    tool->setCentralWidget(toolButton);
+    dock->setWidget(tool);
+    window.addDockWidget(Qt::LeftDockWidgetArea, dock);
+
+    Peer peer;
+    const QVariantMap tree = peer.tree();
+    auto children = [&](QObject *object) {
+        return indexes(
+            tree.value(QString::number(peer.index(object))).toMap().value(text("components")));
+    };
+    // The viewport stands between the area and its sub-windows, as Qt has it.
+    QCOMPARE(children(area), { peer.index(area->viewport()) });
+    QVERIFY(children(area->viewport()).contains(peer.index(subWindow)));
+    QVERIFY(children(subWindow).contains(peer.index(form)));
+    QVERIFY(children(form).contains(peer.index(formButton)));
+    QVERIFY(children(dock).contains(peer.index(tool)));
+    QVERIFY(children(tool).contains(peer.index(toolButton)));
 }
 
 void CompanionSessionTest::indexesStayForTheConnection()

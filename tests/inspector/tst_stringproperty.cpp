@@ -1,5 +1,6 @@
 #include "editorfixture.h"
 
+#include "inspector/inspectorsliver.h"
 #include "inspector/inspectorstringproperty.h"
 #include "platform/value.h"
 #include "uikit/growingtextfield.h"
@@ -110,6 +111,38 @@ private slots:
             host.undo()->undoActionName(), writes ? QStringLiteral("Set Identifier") : QString());
         if (!expected.isValid())
             QTRY_COMPARE(editor.textField()->placeholderText(), QString());
+    }
+
+    // An editor without a name of its own names its step after its caption, else after the row
+    // that holds it.
+    void unnamedEditIsNamedAfterItsTitle_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("row title") << QString() << QStringLiteral("Change Title");
+        QTest::newRow("caption") << QStringLiteral("Alternate")
+                                 << QStringLiteral("Change Alternate");
+    }
+    void unnamedEditIsNamedAfterItsTitle()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, expected);
+        EditedOwner owner;
+        PZInspectorSliver row(&owner);
+        row.setTitle(QStringLiteral("Title"));
+        auto *editor = new PZInspectorStringProperty(&owner);
+        editor->setTitle(caption);
+        editor->setKeyPath(selectedValue());
+        row.setProperties({ editor });
+        EditorHost host(editor);
+        owner.setValues({ QStringLiteral("A") }, { 0 }, host.undo());
+        QTRY_VERIFY(editor->isViewInstalled());
+        EditorHost::settle();
+        typeText(editor->textField(), QStringLiteral("B"));
+        QTest::keyClick(editor->textField(), Qt::Key_Return);
+        EditorHost::settle();
+        QCOMPARE(host.undo()->stack()->count(), 1);
+        QCOMPARE(host.undo()->undoActionName(), expected);
     }
 
     // A field over nil that is focused and left without an edit writes nothing, whether or not
