@@ -270,12 +270,14 @@ void LayoutConsistencyTest::everyNamedImageExists()
 
 void LayoutConsistencyTest::everyTextIsMarkedForTranslation()
 {
-    // The translation tools find a text only inside QT_TRANSLATE_NOOP with the layout's context.
+    // The translation tools find a text only inside QT_TRANSLATE_NOOP with the layout's context,
+    // in its sources and its headers alike.
     QSet<QString> marked;
     const QRegularExpression mark(QStringLiteral(
         "QT_TRANSLATE_NOOP\\(\\s*\"PZInspectorFactory\",\\s*\"((?:[^\"\\\\]|\\\\.)*)\"\\s*\\)"));
     const QDir folder(testkit::sourcePath(QStringLiteral("src/layout")));
-    for (const QString &name : folder.entryList({ QStringLiteral("*.cpp") })) {
+    for (const QString &name :
+        folder.entryList({ QStringLiteral("*.cpp"), QStringLiteral("*.h") })) {
         QFile file(folder.filePath(name));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QString source = QString::fromUtf8(file.readAll());
