@@ -21,7 +21,9 @@ bash scripts/services.sh
 if [ "$sanitize" = ON ]; then
     export OCELLAN_BUILD_DIR=${OCELLAN_BUILD_DIR:-build-sanitize}
     # Leaks are not checked: Qt and the system libraries keep allocations until exit on purpose.
-    export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+    # A small quarantine keeps freed memory from counting against the hostile tests' bounds on
+    # resident memory (the default holds up to 256 MiB of freed blocks).
+    export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:quarantine_size_mb=16}
     export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 fi
 OCELLAN_WERROR=${OCELLAN_WERROR:-ON} OCELLAN_SANITIZE=$sanitize bash scripts/build.sh
