@@ -179,8 +179,11 @@ int main(int argc, char **argv)
             settle();
             times.append(selectionChange(*inspector, *entry.nodes));
         }
-        std::printf("selection change to %s: median %.2f ms, max %.2f ms (%d rounds)\n", entry.name,
-            median(times), *std::max_element(times.cbegin(), times.cend()), rounds);
+        // The first round also builds the views of the inspectors shown for the first time.
+        std::printf(
+            "selection change to %s: median %.2f ms, max %.2f ms (%d rounds; first %.2f ms)\n",
+            entry.name, median(times), *std::max_element(times.cbegin(), times.cend()), rounds,
+            times.constFirst());
     }
     return 0;
 }

@@ -24,6 +24,7 @@
 #include "uikit/bartogglebutton.h"
 #include "uikit/imageandtextfieldcell.h"
 #include "uikit/separator.h"
+#include "uikit/valuecontrol.h"
 #include "uikit/view.h"
 
 #include <QAction>
@@ -248,7 +249,7 @@ QWidget *PZComponentOutlineController::createConnectionBar()
     m_connectedButton = toggle;
     barLayout->addWidget(new PZSeparator(nullptr, Qt::Vertical));
 
-    auto *popUp = new QComboBox(bar);
+    auto *popUp = new PZComboBox(bar);
     popUp->setPlaceholderText(tr("No Target"));
     popUp->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     popUp->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);

@@ -596,8 +596,11 @@ QVariant PZInterfaceComponent::valueForUndefinedKey(const QString &key) const
 {
     const auto it = m_properties.constFind(key);
     if (it == m_properties.cend() || !it->isValid()) {
-        PZLog(connectionLog,
-            QStringLiteral("No value for key %1 on instance of %2").arg(key, m_className));
+        if (!m_reportedMissingKeys.contains(key)) {
+            m_reportedMissingKeys.insert(key);
+            PZLog(connectionLog,
+                QStringLiteral("No value for key %1 on instance of %2").arg(key, m_className));
+        }
         return {};
     }
     return platform::nilForNull(*it);

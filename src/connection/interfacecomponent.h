@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <QVariantMap>
 
@@ -216,4 +217,7 @@ private:
     std::weak_ptr<PZInterfaceComponent> m_parentComponent;
     bool m_layoutManaged = false;
     mutable std::optional<QString> m_foldedTitle;
+    // The keys read without a value that were reported: each once, however often the inspector
+    // column reads them again.
+    mutable QSet<QString> m_reportedMissingKeys;
 };

@@ -4,6 +4,7 @@
 #include "platform/guardedcall.h"
 #include "platform/value.h"
 #include "uikit/stacklayout.h"
+#include "uikit/valuecontrol.h"
 
 #include <QDateTimeEdit>
 #include <QLabel>
@@ -12,10 +13,10 @@
 namespace {
 
 // A step away from "no date" starts from now rather than from the earliest date.
-class DatePicker : public QDateTimeEdit
+class DatePicker : public PZDatePicker
 {
 public:
-    using QDateTimeEdit::QDateTimeEdit;
+    using PZDatePicker::PZDatePicker;
 
     void stepBy(int steps) override
     {

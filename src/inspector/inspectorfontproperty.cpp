@@ -10,6 +10,7 @@
 #include "platform/value.h"
 #include "uikit/stacklayout.h"
 #include "uikit/stackview.h"
+#include "uikit/valuecontrol.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -86,7 +87,7 @@ void fillFontKinds(QComboBox *popUp)
 
 QComboBox *makePopUp()
 {
-    auto *popUp = new QComboBox;
+    auto *popUp = new PZComboBox;
     popUp->setFont(PZEditorConventions::smallControlFont());
     popUp->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     popUp->setMinimumContentsLength(8);

@@ -9,6 +9,7 @@
 #include "uikit/stacklayout.h"
 #include "uikit/stackview.h"
 #include "uikit/stepper.h"
+#include "uikit/valuecontrol.h"
 #include "uikit/view.h"
 
 #include <QApplication>
@@ -130,12 +131,12 @@ QWidget *PZInspectorNumberProperty::buildControls()
         m_stepper = stepper;
     }
     if (m_sliderType == SliderTypeCircular) {
-        auto *dial = new QDial(root);
+        auto *dial = new PZDial(root);
         dial->setFixedSize(24, 24);
         dial->setWrapping(false);
         m_slider = dial;
     } else if (m_sliderType == SliderTypeLinear) {
-        auto *slider = new QSlider(Qt::Horizontal, root);
+        auto *slider = new PZSlider(Qt::Horizontal, root);
         slider->setFixedHeight(20);
         PZEditorConventions::stretchHorizontally(slider, true);
         m_slider = slider;

@@ -3,6 +3,7 @@
 #include "inspector/childnodes.h"
 
 #include "objectmodel/keyvaluechange.h"
+#include "observation/delayedinvocation.h"
 #include "uikit/stacklayout.h"
 #include "uikit/stackview.h"
 
@@ -18,6 +19,8 @@ PZInspectorPlane::PZInspectorPlane(QObject *owner)
 
 PZInspectorPlane::~PZInspectorPlane()
 {
+    if (m_viewUpdate)
+        m_viewUpdate->cancel();
     for (PZInspector *inspector : inspectors())
         stopObservationOfInspector(inspector);
     removeAllObservationsForContext(this, &planeContext);
@@ -72,8 +75,21 @@ bool PZInspectorPlane::deactivateInspectors()
     return true;
 }
 
+void PZInspectorPlane::setNeedsUpdateView()
+{
+    if (!m_viewUpdate) {
+        m_viewUpdate = PZDelayedInvocation::delayedInvocationWithBlock([self = QPointer(this)] {
+            if (self)
+                self->updateView();
+        });
+    }
+    m_viewUpdate->schedule();
+}
+
 void PZInspectorPlane::updateView()
 {
+    if (m_viewUpdate)
+        m_viewUpdate->cancel();
     deactivateInspectors();
     if (!m_containerView)
         return;
@@ -128,6 +144,8 @@ void PZInspectorPlane::viewDidInstall()
 void PZInspectorPlane::viewWillUninstall()
 {
     PZInspectorNode::viewWillUninstall();
+    if (m_viewUpdate)
+        m_viewUpdate->cancel();
     for (PZInspector *inspector : inspectors())
         stopObservationOfInspector(inspector);
     removeAllObservationsForContext(this, &planeContext);
@@ -148,7 +166,7 @@ void PZInspectorPlane::startObservationForInspector(PZInspector *inspector)
         inspector, inspector, QStringLiteral("visible"), PZChangedObservingOption,
         [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
             if (self)
-                self->updateView();
+                self->setNeedsUpdateView();
         },
         &planeContext);
 }

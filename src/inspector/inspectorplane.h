@@ -9,9 +9,14 @@
 #include <QList>
 #include <QPointer>
 
+#include <memory>
+
+class PZDelayedInvocation;
+
 // One page of a tabbed inspector: its groups one under the other in a vertically scrolling
-// stack. A group enters the stack when it is first visible; every real visibility change of a
-// group commits and recycles the groups, then restacks.
+// stack. A group enters the stack when it is first visible; the real visibility changes of the
+// groups commit and recycle the groups, then restack, once for all the changes of one pass of the
+// run loop (a selection change shows and hides many groups at once).
 class PZInspectorPlane : public PZInspectorNode
 {
     Q_OBJECT
@@ -47,9 +52,11 @@ protected:
 private:
     void startObservationForInspector(PZInspector *inspector);
     void stopObservationOfInspector(PZInspector *inspector);
+    void setNeedsUpdateView();
 
     QIcon m_image;
     QList<QPointer<PZInspector>> m_inspectors;
     QPointer<QScrollArea> m_scrollView;
     QPointer<PZVerticalStackView> m_containerView;
+    std::shared_ptr<PZDelayedInvocation> m_viewUpdate;
 };

@@ -14,7 +14,6 @@
 #include "platform/guardedcall.h"
 #include "platform/value.h"
 #include "uikit/view.h"
-#include "uikit/wheelfocusguard.h"
 
 #include <QEvent>
 #include <QMetaMethod>
@@ -259,8 +258,6 @@ void PZInspectorProperty::viewDidInstall()
     for (const QString &keyPath : keyPathsForViewUpdate())
         PZEditorConventions::observeForViewUpdate(this, keyPath, &propertyContext);
     editorDidInstall();
-    // The column of editors scrolls under the wheel; a control changes by it only once focused.
-    PZWheelFocusGuard::guardValueControls(view());
     updateView();
 }
 

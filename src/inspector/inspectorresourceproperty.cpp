@@ -5,6 +5,7 @@
 #include "platform/guardedcall.h"
 #include "platform/value.h"
 #include "uikit/stacklayout.h"
+#include "uikit/valuecontrol.h"
 #include "uikit/view.h"
 
 #include <QComboBox>
@@ -23,7 +24,7 @@ void PZInspectorResourceProperty::loadView()
     auto *root = new PZView;
     root->setObjectName(QStringLiteral("resourceProperty"));
     StackLayout *layout = PZEditorConventions::rootLayout(root, 1, 4);
-    auto *box = new QComboBox(root);
+    auto *box = new PZComboBox(root);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

@@ -5,6 +5,7 @@
 #include "platform/guardedcall.h"
 #include "platform/value.h"
 #include "uikit/stacklayout.h"
+#include "uikit/valuecontrol.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -24,7 +25,7 @@ void PZInspectorTextEnumerationProperty::loadView()
     auto *layout = new StackLayout(Qt::Vertical, root);
     layout->setEdgeInsets(QMarginsF(2, 2, 2, 2));
 
-    auto *popUp = new QComboBox(root);
+    auto *popUp = new PZComboBox(root);
     popUp->setModel(new QStandardItemModel(popUp));
     // Entries are made to measure; the row gives the width.
     popUp->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

@@ -358,6 +358,9 @@ void InterfaceComponentTest::readingUndeclaredKeys()
     const QVariant read = platform::valueForKey(component.get(), QStringLiteral("title"));
 
     QCOMPARE(read, value);
+    // Read again, as the inspector column reads at every selection, it is not reported again.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    QCOMPARE(platform::valueForKey(component.get(), QStringLiteral("title")), value);
 }
 
 void InterfaceComponentTest::writingUndeclaredKeysIsAnEdit_data()
