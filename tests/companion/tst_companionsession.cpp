@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -179,6 +180,8 @@ private Q_SLOTS:
     void hugeSnapshotIsScaledDown();
     void selectionModeReportsClickInsteadOfActing();
     void selectComponentsHighlightsTheFirst();
+    void selectionHighlightFollowsItsComponent_data();
+    void selectionHighlightFollowsItsComponent();
     void malformedMessagesAreDropped_data();
     void malformedMessagesAreDropped();
     void nothingIsReportedBeforeTheTypes();
@@ -1150,6 +1153,83 @@ void CompanionSessionTest::selectComponentsHighlightsTheFirst()
     QCOMPARE(peer.session.selectionHighlight().frame()->geometry(), second->geometry());
     peer.command("select-components", { { text("components"), QVariantList() } });
     QVERIFY(!peer.session.selectionHighlight().frame());
+}
+
+enum class HighlightChange {
+    MovedByOcellan,
+    ResizedByTheApplication,
+    ParentMoved,
+    HiddenAndShown,
+    Reparented,
+    Deleted
+};
+Q_DECLARE_METATYPE(HighlightChange)
+
+void CompanionSessionTest::selectionHighlightFollowsItsComponent_data()
+{
+    QTest::addColumn<HighlightChange>("change");
+
+    QTest::newRow("moved through Ocellan") << HighlightChange::MovedByOcellan;
+    QTest::newRow("resized by the application") << HighlightChange::ResizedByTheApplication;
+    QTest::newRow("its parent moved") << HighlightChange::ParentMoved;
+    QTest::newRow("hidden and shown again") << HighlightChange::HiddenAndShown;
+    QTest::newRow("moved into another parent") << HighlightChange::Reparented;
+    QTest::newRow("deleted by the application") << HighlightChange::Deleted;
+}
+
+// The frame over the selected component stays over it when its frame changes, by whoever.
+void CompanionSessionTest::selectionHighlightFollowsItsComponent()
+{
+    QFETCH(HighlightChange, change);
+
+    QWidget window;
+    window.resize(400, 300);
+    auto *group = new QGroupBox(text("Group"), &window);
+    group->setGeometry(10, 10, 200, 150);
+    auto *other = new QWidget(&window);
+    other->setGeometry(220, 20, 150, 150);
+    QPointer<QPushButton> button = new QPushButton(text("Selected"), group);
+    button->setGeometry(20, 30, 80, 25);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    Peer peer;
+    peer.tree();
+    peer.command(
+        "select-components", { { text("components"), QVariantList { peer.index(button) } } });
+    const HighlightOverlay &highlight = peer.session.selectionHighlight();
+    auto covered = [&] { return QRect(button->mapTo(&window, QPoint()), button->size()); };
+    QVERIFY(highlight.frame());
+    QCOMPARE(highlight.frame()->geometry(), covered());
+
+    switch (change) {
+    case HighlightChange::MovedByOcellan:
+        peer.set(button, "frame", rect(50, 60, 90, 40));
+        QCOMPARE(button->geometry(), QRect(50, 60, 90, 40));
+        break;
+    case HighlightChange::ResizedByTheApplication:
+        button->resize(120, 50);
+        break;
+    case HighlightChange::ParentMoved:
+        group->move(40, 70);
+        break;
+    case HighlightChange::HiddenAndShown:
+        button->hide();
+        QTRY_VERIFY(!highlight.frame());
+        button->move(5, 90);
+        button->show();
+        break;
+    case HighlightChange::Reparented:
+        button->setParent(other);
+        button->move(15, 25);
+        button->show();
+        break;
+    case HighlightChange::Deleted:
+        delete button.data();
+        QTRY_VERIFY(!highlight.frame());
+        return;
+    }
+    QTRY_VERIFY(highlight.frame());
+    QTRY_COMPARE(highlight.frame()->geometry(), covered());
 }
 
 void CompanionSessionTest::malformedMessagesAreDropped_data()
