@@ -155,6 +155,8 @@ private Q_SLOTS:
     void treeFollowsChildKeyPaths();
     void mainWindowPartsAndViewportsAreReported();
     void windowsInsideAWindowAreReported();
+    void dockWidgetsReportTheirContent_data();
+    void dockWidgetsReportTheirContent();
     void indexesStayForTheConnection();
     void treeReadOverSeveralTurnsSurvivesWidgetsGoing();
     void treeRequestsDuringAReadAreEachAnswered();
@@ -514,6 +516,72 @@ void CompanionSessionTest::windowsInsideAWindowAreReported()
     QVERIFY(children(form).contains(peer.index(formButton)));
     QVERIFY(children(dock).contains(peer.index(tool)));
     QVERIFY(children(tool).contains(peer.index(toolButton)));
+}
+
+void CompanionSessionTest::dockWidgetsReportTheirContent_data()
+{
+    QTest::addColumn<QString>("dockName");
+    QTest::addColumn<QString>("contentName");
+    QTest::addColumn<bool>("titleBar");
+    QTest::addColumn<bool>("floating");
+
+    QTest::newRow("unnamed") << QString() << QString() << false << false;
+    // Applications name their own widgets "qt_…" too; only Qt's own names are plumbing.
+    QTest::newRow("named by the application with Qt's prefix")
+        << text("qt_designer_widgetbox_dock") << text("qt_designer_widgetbox") << false << false;
+    QTest::newRow("with a title bar of its own")
+        << text("qt_designer_propertyeditor_dock") << text("qt_designer_propertyeditor") << true
+        << false;
+    QTest::newRow("floating, named with Qt's prefix")
+        << text("qt_designer_objectinspector_dock") << text("qt_designer_objectinspector") << false
+        << true;
+}
+
+// A dock widget holds its content (often a main window of its own) and a custom title bar;
+// its float and close buttons are Qt's own.
+void CompanionSessionTest::dockWidgetsReportTheirContent()
+{
+    QFETCH(QString, dockName);
+    QFETCH(QString, contentName);
+    QFETCH(bool, titleBar);
+    QFETCH(bool, floating);
+
+    QMainWindow window;
+    window.setCentralWidget(new QLabel(text("Forms")));
+    auto *dock = new QDockWidget(text("Widget Box"));
+    dock->setObjectName(dockName);
+    auto *content = new QMainWindow;
+    content->setObjectName(contentName);
+    auto *button = new QPushButton(text("In the dock"));
+    content->setCentralWidget(button);
+    dock->setWidget(content);
+    QLabel *title = titleBar ? new QLabel(text("Title")) : nullptr;
+    if (title) {
+        title->setObjectName(text("qt_designer_title"));
+        dock->setTitleBarWidget(title);
+    }
+    window.addDockWidget(Qt::LeftDockWidgetArea, dock);
+    if (floating)
+        dock->setFloating(true);
+
+    Peer peer;
+    const QVariantMap tree = peer.tree();
+    auto children = [&](QObject *object, Role role = Role::Object) {
+        return indexes(tree.value(QString::number(peer.index(object, role)))
+                           .toMap()
+                           .value(text("components")));
+    };
+    if (floating) {
+        QVERIFY(children(&window, Role::Window).contains(peer.index(dock, Role::Window)));
+        QCOMPARE(children(dock, Role::Window), { peer.index(dock) });
+    } else {
+        QVERIFY(children(&window).contains(peer.index(dock)));
+    }
+    QList<quint64> expected { peer.index(content) };
+    if (title)
+        expected.append(peer.index(title));
+    QCOMPARE(children(dock), expected);
+    QCOMPARE(children(content), { peer.index(button) });
 }
 
 void CompanionSessionTest::indexesStayForTheConnection()
