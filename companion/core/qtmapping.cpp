@@ -176,17 +176,25 @@ template <typename T> QList<QObject *> asObjects(const QList<T *> &list)
     return QList<QObject *>(list.begin(), list.end());
 }
 
+// The reported window a window belongs to: the nearest one above it (a window of a menu
+// belongs to the menu's window), none for a window that has no reported window above it.
+QWidget *owningWindow(const QWidget *window)
+{
+    for (QWidget *parent = window->parentWidget(); parent; parent = parent->parentWidget()) {
+        parent = parent->window();
+        if (isReportedWindow(parent))
+            return parent;
+    }
+    return nullptr;
+}
+
 // Top-level widgets come from a set; sorting them by address keeps the order of the tree
 // the same from one refresh to the next while they live.
 QList<QWidget *> reportedWindows(QWidget *parentWindow)
 {
     QList<QWidget *> windows;
     for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (!isReportedWindow(widget))
-            continue;
-        QWidget *parent = widget->parentWidget();
-        const bool matches = parentWindow ? parent && parent->window() == parentWindow : !parent;
-        if (matches)
+        if (isReportedWindow(widget) && owningWindow(widget) == parentWindow)
             windows.append(widget);
     }
     std::sort(windows.begin(), windows.end(), std::less<QWidget *>());

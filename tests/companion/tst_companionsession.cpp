@@ -157,6 +157,8 @@ private Q_SLOTS:
     void windowsInsideAWindowAreReported();
     void dockWidgetsReportTheirContent_data();
     void dockWidgetsReportTheirContent();
+    void everyTopLevelWindowIsReported_data();
+    void everyTopLevelWindowIsReported();
     void indexesStayForTheConnection();
     void treeReadOverSeveralTurnsSurvivesWidgetsGoing();
     void treeRequestsDuringAReadAreEachAnswered();
@@ -582,6 +584,66 @@ void CompanionSessionTest::dockWidgetsReportTheirContent()
         expected.append(peer.index(title));
     QCOMPARE(children(dock), expected);
     QCOMPARE(children(content), { peer.index(button) });
+}
+
+void CompanionSessionTest::everyTopLevelWindowIsReported_data()
+{
+    QTest::addColumn<QString>("mainName");
+    QTest::addColumn<QString>("toolName");
+    QTest::addColumn<bool>("toolOfAMenu");
+
+    QTest::newRow("unnamed") << QString() << QString() << false;
+    // An application with windows only, named "qt_…" by the application itself.
+    QTest::newRow("named by the application with Qt's prefix")
+        << text("qt_designer_widgetbox") << text("qt_designer_propertyeditor") << false;
+    // The menu is no reported window: the tool window belongs to the menu's window.
+    QTest::newRow("tool window of a menu") << QString() << text("tool") << true;
+}
+
+// Each top-level window is reported once: a window without a parent under the application, any
+// other under the nearest reported window above it.
+void CompanionSessionTest::everyTopLevelWindowIsReported()
+{
+    QFETCH(QString, mainName);
+    QFETCH(QString, toolName);
+    QFETCH(bool, toolOfAMenu);
+
+    QMainWindow window;
+    window.setObjectName(mainName);
+    QMenu *fileMenu = window.menuBar()->addMenu(text("File"));
+    auto *box = new QLabel(text("Widget box"));
+    window.setCentralWidget(box);
+    auto *tool = new QWidget(toolOfAMenu ? static_cast<QWidget *>(fileMenu) : &window, Qt::Tool);
+    tool->setObjectName(toolName);
+    auto *field = new QLineEdit(tool);
+    QWidget form(&window, Qt::Window);
+    form.setObjectName(text("Form"));
+    auto *formButton = new QPushButton(text("In the form"), &form);
+
+    Peer peer;
+    const QVariantMap tree = peer.tree();
+    auto children = [&](QObject *object, Role role = Role::Object) {
+        return indexes(tree.value(QString::number(peer.index(object, role)))
+                           .toMap()
+                           .value(text("components")));
+    };
+    QVERIFY(children(qApp).contains(peer.index(&window, Role::Window)));
+    QVERIFY(children(qApp).contains(peer.index(window.menuBar())));
+    QCOMPARE(children(window.menuBar()), { peer.index(fileMenu->menuAction(), Role::MenuItem) });
+    const QList<quint64> windows = children(&window, Role::Window);
+    QVERIFY(windows.contains(peer.index(tool, Role::Window)));
+    QVERIFY(windows.contains(peer.index(&form, Role::Window)));
+    QCOMPARE(children(&window), { peer.index(box) });
+    QCOMPARE(children(tool), { peer.index(field) });
+    QCOMPARE(children(&form), { peer.index(formButton) });
+    // No window is named twice.
+    QSet<quint64> named;
+    for (const QVariant &entry : tree) {
+        for (quint64 child : indexes(entry.toMap().value(text("components")))) {
+            QVERIFY2(!named.contains(child), "a component named by two parents");
+            named.insert(child);
+        }
+    }
 }
 
 void CompanionSessionTest::indexesStayForTheConnection()
