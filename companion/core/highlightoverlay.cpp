@@ -1,5 +1,7 @@
 #include "companion/core/highlightoverlay.h"
 
+#include "companion/core/geometryfollower.h"
+
 #include <QAbstractItemView>
 #include <QAction>
 #include <QHeaderView>
@@ -95,18 +97,30 @@ Area areaOf(const ComponentRef &ref)
 
 HighlightOverlay::HighlightOverlay(const QColor &color)
     : m_color(color)
+    , m_follower(std::make_unique<GeometryFollower>([this] { placeLater(); }))
 { }
 
 HighlightOverlay::~HighlightOverlay()
 {
+    m_placeTimer.invalidate();
     delete m_frame.data();
 }
 
 void HighlightOverlay::cover(const ComponentRef &ref)
 {
-    const Area area = ref.isValid() ? areaOf(ref) : Area {};
+    m_ref = ref;
+    m_placeTimer.invalidate();
+    place();
+}
+
+void HighlightOverlay::place()
+{
+    const Area area = m_ref.isValid() ? areaOf(m_ref) : Area {};
+    // A hidden widget is still followed, so that the frame comes back when it shows again.
+    m_follower->follow(area.widget);
     if (!area.widget || !area.widget->isVisible()) {
-        hide();
+        if (m_frame)
+            m_frame->hide();
         return;
     }
     QWidget *window = area.widget->window();
@@ -119,8 +133,20 @@ void HighlightOverlay::cover(const ComponentRef &ref)
     m_frame->raise();
 }
 
+// A layout pass moves many widgets at once: the frame is placed once, after all of them.
+void HighlightOverlay::placeLater()
+{
+    if (m_placeTimer.isValid())
+        return;
+    m_placeTimer = platform::Timer::singleShot(
+        0, [this] { place(); }, m_follower.get());
+}
+
 void HighlightOverlay::hide()
 {
+    m_ref = {};
+    m_placeTimer.invalidate();
+    m_follower->follow(nullptr);
     if (m_frame)
         m_frame->hide();
 }

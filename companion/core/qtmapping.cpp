@@ -176,17 +176,25 @@ template <typename T> QList<QObject *> asObjects(const QList<T *> &list)
     return QList<QObject *>(list.begin(), list.end());
 }
 
+// The reported window a window belongs to: the nearest one above it (a window of a menu
+// belongs to the menu's window), none for a window that has no reported window above it.
+QWidget *owningWindow(const QWidget *window)
+{
+    for (QWidget *parent = window->parentWidget(); parent; parent = parent->parentWidget()) {
+        parent = parent->window();
+        if (isReportedWindow(parent))
+            return parent;
+    }
+    return nullptr;
+}
+
 // Top-level widgets come from a set; sorting them by address keeps the order of the tree
 // the same from one refresh to the next while they live.
 QList<QWidget *> reportedWindows(QWidget *parentWindow)
 {
     QList<QWidget *> windows;
     for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (!isReportedWindow(widget))
-            continue;
-        QWidget *parent = widget->parentWidget();
-        const bool matches = parentWindow ? parent && parent->window() == parentWindow : !parent;
-        if (matches)
+        if (isReportedWindow(widget) && owningWindow(widget) == parentWindow)
             windows.append(widget);
     }
     std::sort(windows.begin(), windows.end(), std::less<QWidget *>());
@@ -248,6 +256,16 @@ QList<QObject *> subviews(QWidget *widget)
         return { static_cast<QAbstractScrollArea *>(widget)->viewport() };
     if (auto *mainWindow = qobject_cast<QMainWindow *>(widget))
         return mainWindowViews(mainWindow);
+    // A dock widget's float and close buttons are Qt's own; a title bar set by the application
+    // is not.
+    if (auto *dock = qobject_cast<QDockWidget *>(widget)) {
+        QList<QObject *> parts;
+        for (QWidget *part : { dock->widget(), dock->titleBarWidget() }) {
+            if (part)
+                parts.append(part);
+        }
+        return parts;
+    }
     if (hidesChildren(widget) || qobject_cast<QTabWidget *>(widget))
         return {};
     QList<QObject *> children;
@@ -371,7 +389,23 @@ QString roleSuffix(Role role)
 
 bool isPlumbing(const QObject *object)
 {
-    return object->objectName().startsWith(u"qt_") || object->objectName().startsWith(u"ocellan_");
+    // The names Qt Widgets gives the parts it makes inside its own widgets. Applications name
+    // their widgets "qt_…" too (Qt's own tools do), so the prefix alone tells nothing.
+    static constexpr QLatin1StringView qtParts[] { QLatin1StringView("qt_calendar_"),
+        QLatin1StringView("qt_datetimedit_"), QLatin1StringView("qt_dockwidget_"),
+        QLatin1StringView("qt_menubar_ext_button"), QLatin1StringView("qt_msgbox"),
+        QLatin1StringView("qt_qmainwindow_extended_splitter"), QLatin1StringView("qt_rubberband"),
+        QLatin1StringView("qt_scrollarea_"), QLatin1StringView("qt_spinbox_"),
+        QLatin1StringView("qt_splithandle_"), QLatin1StringView("qt_tabwidget_"),
+        QLatin1StringView("qt_toolbar_ext_button"), QLatin1StringView("qt_toolbox_"),
+        QLatin1StringView("qt_wizard_") };
+    const QString name = object->objectName();
+    if (name.startsWith(u"ocellan_"))
+        return true;
+    if (!name.startsWith(u"qt_"))
+        return false;
+    return std::any_of(std::begin(qtParts), std::end(qtParts),
+        [&](QLatin1StringView part) { return name.startsWith(part); });
 }
 
 bool isReportedWindow(const QWidget *widget)

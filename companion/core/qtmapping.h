@@ -35,7 +35,8 @@ QStringList childPaths(const QStringList &knownTypes, const TypesCatalog &catalo
 
 // The top-level widgets reported as windows: no menus, pop-ups, tool tips or Qt's own.
 bool isReportedWindow(const QWidget *widget);
-// Child widgets that are Qt's private plumbing (objectName "qt_…") or ours.
+// Child widgets that are Qt's private plumbing (the "qt_…" names Qt Widgets gives the parts of
+// its own widgets, not every "qt_…" name) or ours.
 bool isPlumbing(const QObject *object);
 
 // The component a click or hover on this widget at that global position means: the nearest

@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -154,6 +155,10 @@ private Q_SLOTS:
     void treeFollowsChildKeyPaths();
     void mainWindowPartsAndViewportsAreReported();
     void windowsInsideAWindowAreReported();
+    void dockWidgetsReportTheirContent_data();
+    void dockWidgetsReportTheirContent();
+    void everyTopLevelWindowIsReported_data();
+    void everyTopLevelWindowIsReported();
     void indexesStayForTheConnection();
     void treeReadOverSeveralTurnsSurvivesWidgetsGoing();
     void treeRequestsDuringAReadAreEachAnswered();
@@ -179,6 +184,8 @@ private Q_SLOTS:
     void hugeSnapshotIsScaledDown();
     void selectionModeReportsClickInsteadOfActing();
     void selectComponentsHighlightsTheFirst();
+    void selectionHighlightFollowsItsComponent_data();
+    void selectionHighlightFollowsItsComponent();
     void malformedMessagesAreDropped_data();
     void malformedMessagesAreDropped();
     void nothingIsReportedBeforeTheTypes();
@@ -511,6 +518,132 @@ void CompanionSessionTest::windowsInsideAWindowAreReported()
     QVERIFY(children(form).contains(peer.index(formButton)));
     QVERIFY(children(dock).contains(peer.index(tool)));
     QVERIFY(children(tool).contains(peer.index(toolButton)));
+}
+
+void CompanionSessionTest::dockWidgetsReportTheirContent_data()
+{
+    QTest::addColumn<QString>("dockName");
+    QTest::addColumn<QString>("contentName");
+    QTest::addColumn<bool>("titleBar");
+    QTest::addColumn<bool>("floating");
+
+    QTest::newRow("unnamed") << QString() << QString() << false << false;
+    // Applications name their own widgets "qt_…" too; only Qt's own names are plumbing.
+    QTest::newRow("named by the application with Qt's prefix")
+        << text("qt_designer_widgetbox_dock") << text("qt_designer_widgetbox") << false << false;
+    QTest::newRow("with a title bar of its own")
+        << text("qt_designer_propertyeditor_dock") << text("qt_designer_propertyeditor") << true
+        << false;
+    QTest::newRow("floating, named with Qt's prefix")
+        << text("qt_designer_objectinspector_dock") << text("qt_designer_objectinspector") << false
+        << true;
+}
+
+// A dock widget holds its content (often a main window of its own) and a custom title bar;
+// its float and close buttons are Qt's own.
+void CompanionSessionTest::dockWidgetsReportTheirContent()
+{
+    QFETCH(QString, dockName);
+    QFETCH(QString, contentName);
+    QFETCH(bool, titleBar);
+    QFETCH(bool, floating);
+
+    QMainWindow window;
+    window.setCentralWidget(new QLabel(text("Forms")));
+    auto *dock = new QDockWidget(text("Widget Box"));
+    dock->setObjectName(dockName);
+    auto *content = new QMainWindow;
+    content->setObjectName(contentName);
+    auto *button = new QPushButton(text("In the dock"));
+    content->setCentralWidget(button);
+    dock->setWidget(content);
+    QLabel *title = titleBar ? new QLabel(text("Title")) : nullptr;
+    if (title) {
+        title->setObjectName(text("qt_designer_title"));
+        dock->setTitleBarWidget(title);
+    }
+    window.addDockWidget(Qt::LeftDockWidgetArea, dock);
+    if (floating)
+        dock->setFloating(true);
+
+    Peer peer;
+    const QVariantMap tree = peer.tree();
+    auto children = [&](QObject *object, Role role = Role::Object) {
+        return indexes(tree.value(QString::number(peer.index(object, role)))
+                           .toMap()
+                           .value(text("components")));
+    };
+    if (floating) {
+        QVERIFY(children(&window, Role::Window).contains(peer.index(dock, Role::Window)));
+        QCOMPARE(children(dock, Role::Window), { peer.index(dock) });
+    } else {
+        QVERIFY(children(&window).contains(peer.index(dock)));
+    }
+    QList<quint64> expected { peer.index(content) };
+    if (title)
+        expected.append(peer.index(title));
+    QCOMPARE(children(dock), expected);
+    QCOMPARE(children(content), { peer.index(button) });
+}
+
+void CompanionSessionTest::everyTopLevelWindowIsReported_data()
+{
+    QTest::addColumn<QString>("mainName");
+    QTest::addColumn<QString>("toolName");
+    QTest::addColumn<bool>("toolOfAMenu");
+
+    QTest::newRow("unnamed") << QString() << QString() << false;
+    // An application with windows only, named "qt_…" by the application itself.
+    QTest::newRow("named by the application with Qt's prefix")
+        << text("qt_designer_widgetbox") << text("qt_designer_propertyeditor") << false;
+    // The menu is no reported window: the tool window belongs to the menu's window.
+    QTest::newRow("tool window of a menu") << QString() << text("tool") << true;
+}
+
+// Each top-level window is reported once: a window without a parent under the application, any
+// other under the nearest reported window above it.
+void CompanionSessionTest::everyTopLevelWindowIsReported()
+{
+    QFETCH(QString, mainName);
+    QFETCH(QString, toolName);
+    QFETCH(bool, toolOfAMenu);
+
+    QMainWindow window;
+    window.setObjectName(mainName);
+    QMenu *fileMenu = window.menuBar()->addMenu(text("File"));
+    auto *box = new QLabel(text("Widget box"));
+    window.setCentralWidget(box);
+    auto *tool = new QWidget(toolOfAMenu ? static_cast<QWidget *>(fileMenu) : &window, Qt::Tool);
+    tool->setObjectName(toolName);
+    auto *field = new QLineEdit(tool);
+    QWidget form(&window, Qt::Window);
+    form.setObjectName(text("Form"));
+    auto *formButton = new QPushButton(text("In the form"), &form);
+
+    Peer peer;
+    const QVariantMap tree = peer.tree();
+    auto children = [&](QObject *object, Role role = Role::Object) {
+        return indexes(tree.value(QString::number(peer.index(object, role)))
+                           .toMap()
+                           .value(text("components")));
+    };
+    QVERIFY(children(qApp).contains(peer.index(&window, Role::Window)));
+    QVERIFY(children(qApp).contains(peer.index(window.menuBar())));
+    QCOMPARE(children(window.menuBar()), { peer.index(fileMenu->menuAction(), Role::MenuItem) });
+    const QList<quint64> windows = children(&window, Role::Window);
+    QVERIFY(windows.contains(peer.index(tool, Role::Window)));
+    QVERIFY(windows.contains(peer.index(&form, Role::Window)));
+    QCOMPARE(children(&window), { peer.index(box) });
+    QCOMPARE(children(tool), { peer.index(field) });
+    QCOMPARE(children(&form), { peer.index(formButton) });
+    // No window is named twice.
+    QSet<quint64> named;
+    for (const QVariant &entry : tree) {
+        for (quint64 child : indexes(entry.toMap().value(text("components")))) {
+            QVERIFY2(!named.contains(child), "a component named by two parents");
+            named.insert(child);
+        }
+    }
 }
 
 void CompanionSessionTest::indexesStayForTheConnection()
@@ -1150,6 +1283,83 @@ void CompanionSessionTest::selectComponentsHighlightsTheFirst()
     QCOMPARE(peer.session.selectionHighlight().frame()->geometry(), second->geometry());
     peer.command("select-components", { { text("components"), QVariantList() } });
     QVERIFY(!peer.session.selectionHighlight().frame());
+}
+
+enum class HighlightChange {
+    MovedByOcellan,
+    ResizedByTheApplication,
+    ParentMoved,
+    HiddenAndShown,
+    Reparented,
+    Deleted
+};
+Q_DECLARE_METATYPE(HighlightChange)
+
+void CompanionSessionTest::selectionHighlightFollowsItsComponent_data()
+{
+    QTest::addColumn<HighlightChange>("change");
+
+    QTest::newRow("moved through Ocellan") << HighlightChange::MovedByOcellan;
+    QTest::newRow("resized by the application") << HighlightChange::ResizedByTheApplication;
+    QTest::newRow("its parent moved") << HighlightChange::ParentMoved;
+    QTest::newRow("hidden and shown again") << HighlightChange::HiddenAndShown;
+    QTest::newRow("moved into another parent") << HighlightChange::Reparented;
+    QTest::newRow("deleted by the application") << HighlightChange::Deleted;
+}
+
+// The frame over the selected component stays over it when its frame changes, by whoever.
+void CompanionSessionTest::selectionHighlightFollowsItsComponent()
+{
+    QFETCH(HighlightChange, change);
+
+    QWidget window;
+    window.resize(400, 300);
+    auto *group = new QGroupBox(text("Group"), &window);
+    group->setGeometry(10, 10, 200, 150);
+    auto *other = new QWidget(&window);
+    other->setGeometry(220, 20, 150, 150);
+    QPointer<QPushButton> button = new QPushButton(text("Selected"), group);
+    button->setGeometry(20, 30, 80, 25);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    Peer peer;
+    peer.tree();
+    peer.command(
+        "select-components", { { text("components"), QVariantList { peer.index(button) } } });
+    const HighlightOverlay &highlight = peer.session.selectionHighlight();
+    auto covered = [&] { return QRect(button->mapTo(&window, QPoint()), button->size()); };
+    QVERIFY(highlight.frame());
+    QCOMPARE(highlight.frame()->geometry(), covered());
+
+    switch (change) {
+    case HighlightChange::MovedByOcellan:
+        peer.set(button, "frame", rect(50, 60, 90, 40));
+        QCOMPARE(button->geometry(), QRect(50, 60, 90, 40));
+        break;
+    case HighlightChange::ResizedByTheApplication:
+        button->resize(120, 50);
+        break;
+    case HighlightChange::ParentMoved:
+        group->move(40, 70);
+        break;
+    case HighlightChange::HiddenAndShown:
+        button->hide();
+        QTRY_VERIFY(!highlight.frame());
+        button->move(5, 90);
+        button->show();
+        break;
+    case HighlightChange::Reparented:
+        button->setParent(other);
+        button->move(15, 25);
+        button->show();
+        break;
+    case HighlightChange::Deleted:
+        delete button.data();
+        QTRY_VERIFY(!highlight.frame());
+        return;
+    }
+    QTRY_VERIFY(highlight.frame());
+    QTRY_COMPARE(highlight.frame()->geometry(), covered());
 }
 
 void CompanionSessionTest::malformedMessagesAreDropped_data()

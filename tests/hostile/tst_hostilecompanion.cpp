@@ -274,6 +274,16 @@ void HostileCompanionTest::targetSurvives_data()
         for (int i = 0; i < 1000; ++i)
             t.ocellan->send(command("get-components"));
     }) << 64 << QString();
+    // The selection frame follows its component: each move is followed, the window's frame and
+    // the button's are followed in turn, and the event loop still serves the peer.
+    rows.newRow("selection switched and its component moved 5000 times") << Attack(
+        [](const Target &t) {
+            for (int i = 0; i < 5000; ++i) {
+                t.ocellan->send(command("select-components",
+                    { { text("components"), QVariantList { i % 2 ? t.button : t.window } } }));
+                setPeerProperty(t, t.button, "frame", rect(i % 300, i % 200, 80 + i % 50, 30));
+            }
+        }) << 16 << QString();
     rows.newRow("garbage frames") << Attack([](const Target &t) {
         auto *random = QRandomGenerator::global();
         for (int i = 0; i < 200; ++i) {

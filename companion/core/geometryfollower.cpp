@@ -1,0 +1,62 @@
+#include "companion/core/geometryfollower.h"
+
+#include <QEvent>
+#include <QWidget>
+
+namespace companion {
+
+GeometryFollower::GeometryFollower(std::function<void()> changed)
+    : m_changed(std::move(changed))
+{ }
+
+GeometryFollower::~GeometryFollower()
+{
+    release();
+}
+
+void GeometryFollower::follow(QWidget *widget)
+{
+    QList<QWidget *> chain;
+    for (QWidget *link = widget; link; link = link->isWindow() ? nullptr : link->parentWidget())
+        chain.append(link);
+    bool same = chain.size() == m_watched.size();
+    for (qsizetype i = 0; same && i < chain.size(); ++i)
+        same = m_watched.at(i) == chain.at(i);
+    if (same)
+        return;
+    release();
+    for (QWidget *link : chain) {
+        link->installEventFilter(this);
+        connect(link, &QObject::destroyed, this, [this] { m_changed(); });
+        m_watched.append(link);
+    }
+}
+
+void GeometryFollower::release()
+{
+    for (const QPointer<QWidget> &link : std::as_const(m_watched)) {
+        if (link) {
+            link->removeEventFilter(this);
+            disconnect(link, nullptr, this, nullptr);
+        }
+    }
+    m_watched.clear();
+}
+
+bool GeometryFollower::eventFilter(QObject *, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::ParentChange:
+        m_changed();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+} // namespace companion
