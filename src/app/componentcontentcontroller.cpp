@@ -156,12 +156,15 @@ void PZComponentContentController::loadView()
     scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scrollArea->setAutoFillBackground(false);
     scrollArea->viewport()->setAutoFillBackground(false);
-    // The image view fills the visible area and centres a smaller snapshot: the grey of the
-    // column shows around it.
+    // The image view fills the visible area and centres a smaller snapshot on the grey of the
+    // column. It paints that grey itself: a view without a background of its own keeps what a
+    // wider snapshot left where a narrower one no longer reaches.
     auto *image = new QLabel;
     image->setAlignment(Qt::AlignCenter);
-    image->setAutoFillBackground(false);
-    image->setAttribute(Qt::WA_TranslucentBackground);
+    QPalette grey = image->palette();
+    grey.setColor(QPalette::Window, root->backgroundColor());
+    image->setPalette(grey);
+    image->setAutoFillBackground(true);
     image->setVisible(false);
     scrollArea->setWidget(image);
     layout->addWidget(scrollArea, 1);

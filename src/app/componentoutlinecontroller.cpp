@@ -3,6 +3,7 @@
 #include "app/componentoutlinecontrollerdelegate.h"
 #include "app/hiddencolumndelegate.h"
 #include "app/preferencekeys.h"
+#include "app/targettitles.h"
 #include "connection/interface.h"
 #include "connection/interfacecomponent.h"
 #include "connection/interfaceserver.h"
@@ -37,6 +38,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScopedValueRollback>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -410,25 +412,40 @@ QList<PZInterfaceServer *> PZComponentOutlineController::listedServers() const
     return listed;
 }
 
-// Each item's text follows its server's name without a rebuild of the list.
+// Each item's text follows its server's name and process id without a rebuild of the list; a
+// change of one can change the texts of the others that share its name.
 void PZComponentOutlineController::observeServerTitles(const QList<PZInterfaceServer *> &servers)
 {
     removeAllObservationsForContext(this, &menuContext);
     for (PZInterfaceServer *server : servers) {
         addObservationWithObject(
-            this, server, Key::serverDisplayName, PZChangedObservingOption,
-            [self = QPointer(this), target = QPointer(server)](
-                PZBlockObservation *, const QVariantMap &) {
-                if (!self || !target || !self->m_serversPopUpButton)
-                    return;
-                QComboBox *popUp = self->m_serversPopUpButton;
-                const int row = int(self->listedServers().indexOf(target.data()));
-                if (row >= 0 && row < popUp->count()) {
-                    popUp->setItemText(row, target->displayName());
-                    popUp->setItemData(row, target->displayName(), Qt::ToolTipRole);
-                }
+            this, server, QStringList { Key::serverDisplayName, Key::serverProcessIdentifier },
+            PZChangedObservingOption,
+            [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
+                if (self)
+                    self->updateServerTitles();
             },
             &menuContext);
+    }
+}
+
+void PZComponentOutlineController::updateServerTitles()
+{
+    if (!m_serversPopUpButton)
+        return;
+    const QList<PZInterfaceServer *> listed = listedServers();
+    QList<PZTargetName> names;
+    names.reserve(listed.size());
+    for (const PZInterfaceServer *server : listed)
+        names.append({ server->displayName(), server->processIdentifier() });
+    const QStringList titles = PZTargetTitles(names);
+    QComboBox *popUp = m_serversPopUpButton;
+    for (int row = 0; row < popUp->count() && row < titles.size(); ++row) {
+        popUp->setItemText(row, titles[row]);
+        // A tool tip that looks like markup would be read as markup: the target's text is
+        // shown as it is.
+        popUp->setItemData(
+            row, Qt::convertFromPlainText(titles[row], Qt::WhiteSpaceNormal), Qt::ToolTipRole);
     }
 }
 
@@ -442,10 +459,9 @@ void PZComponentOutlineController::updateServersMenu()
     QComboBox *popUp = m_serversPopUpButton;
     const QSignalBlocker blocker(popUp);
     popUp->clear();
-    for (PZInterfaceServer *server : listed) {
-        popUp->addItem(server->displayName(), platform::fromObject(server));
-        popUp->setItemData(popUp->count() - 1, server->displayName(), Qt::ToolTipRole);
-    }
+    for (PZInterfaceServer *server : listed)
+        popUp->addItem(QString(), platform::fromObject(server));
+    updateServerTitles();
     observeServerTitles(listed);
     popUp->setEnabled(!listed.isEmpty());
     PZInterfaceServer *target

@@ -72,6 +72,7 @@ public:
         };
         // Of each server in the menu, and of each row's tree node.
         static constexpr QLatin1StringView serverDisplayName { "displayName" };
+        static constexpr QLatin1StringView serverProcessIdentifier { "processIdentifier" };
         static constexpr QLatin1StringView nodeHidden { "component.componentHidden" };
         static constexpr QLatin1StringView nodeCanHide { "component.componentCanHide" };
     };
@@ -148,6 +149,7 @@ private:
     QWidget *createOutline();
     QWidget *createSearchBar();
     void observeServerTitles(const QList<PZInterfaceServer *> &servers);
+    void updateServerTitles();
     void updateServersMenu();
     void updatedSelectedServer();
     void selectTarget(int row);

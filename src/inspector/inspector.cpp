@@ -51,10 +51,13 @@ void PZInspector::updateView()
 {
     if (!m_slicesView)
         return;
+    QList<PZInspectorSlice *> placed;
     QList<QWidget *> wanted;
     for (PZInspectorSlice *slice : slices())
-        if (slice->isViewLoaded() || slice->isVisible())
+        if (slice->isViewLoaded() || slice->isVisible()) {
+            placed.append(slice);
             wanted.append(slice->view());
+        }
     const QList<QWidget *> current
         = m_slicesView->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
     if (wanted == current)
@@ -64,12 +67,14 @@ void PZInspector::updateView()
             subview->hide();
             subview->setParent(nullptr);
         }
-    // Re-adding every wanted view in order puts them into the stack in slice order.
-    // A slice's own hidden binding hides it again when it is reinstalled there.
-    for (QWidget *subview : std::as_const(wanted)) {
+    // Re-adding every wanted view in order puts them into the stack in slice order. Each shows
+    // as its slice's visibility says: a view given a new parent is hidden, and the hidden
+    // binding it gets on reinstallation must not be overruled here.
+    for (qsizetype i = 0; i < placed.size(); ++i) {
+        QWidget *subview = wanted[i];
         subview->setParent(nullptr);
         subview->setParent(m_slicesView);
-        subview->show();
+        subview->setVisible(placed[i]->isVisible());
     }
 }
 

@@ -93,10 +93,13 @@ void PZInspectorPlane::updateView()
     deactivateInspectors();
     if (!m_containerView)
         return;
+    QList<PZInspector *> placed;
     QList<QWidget *> wanted;
     for (PZInspector *inspector : inspectors())
-        if (inspector->isViewLoaded() || inspector->isVisible())
+        if (inspector->isViewLoaded() || inspector->isVisible()) {
+            placed.append(inspector);
             wanted.append(inspector->view());
+        }
     const QList<QWidget *> current
         = m_containerView->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
     if (wanted == current)
@@ -106,11 +109,14 @@ void PZInspectorPlane::updateView()
             subview->hide();
             subview->setParent(nullptr);
         }
-    // A group's own hidden binding hides it again when it is reinstalled there.
-    for (QWidget *subview : std::as_const(wanted)) {
+    // Re-adding every wanted view in order puts them into the stack in inspector order. Each
+    // shows as its inspector's visibility says: a view given a new parent is hidden, and the
+    // hidden binding it gets on reinstallation must not be overruled here.
+    for (qsizetype i = 0; i < placed.size(); ++i) {
+        QWidget *subview = wanted[i];
         subview->setParent(nullptr);
         subview->setParent(m_containerView);
-        subview->show();
+        subview->setVisible(placed[i]->isVisible());
     }
 }
 

@@ -83,8 +83,15 @@ PZInterfaceServer *SampleSession::readyServerOfProcess(qint64 processIdentifier)
 
 PZInterfaceTreeNode *SampleSession::nodeWithTitle(const QString &type, const QString &title) const
 {
+    return nodeWithProperty(type, QStringLiteral("title"), title);
+}
+
+PZInterfaceTreeNode *SampleSession::nodeWithProperty(
+    const QString &type, const QString &property, const QVariant &value) const
+{
     if (!interface())
         return nullptr;
+    const bool text = value.typeId() == QMetaType::QString;
     std::vector<PZInterfaceTreeNode *> pending;
     for (const PZInterfaceTreeNodePtr &root : interface()->treeNodes())
         pending.push_back(root.get());
@@ -93,7 +100,8 @@ PZInterfaceTreeNode *SampleSession::nodeWithTitle(const QString &type, const QSt
         pending.pop_back();
         const PZInterfaceComponent *component = node->component().get();
         if (component && component->types().contains(type)
-            && component->properties().value(QStringLiteral("title")).toString() == title)
+            && (text ? component->properties().value(property).toString() == value.toString()
+                     : component->properties().value(property) == value))
             return node;
         for (const PZInterfaceTreeNodePtr &child : node->childNodes())
             pending.push_back(child.get());

@@ -32,6 +32,9 @@ public:
     PZInterfaceServer *readyServerOfProcess(qint64 processIdentifier) const;
     // The first tree node whose component is of the type and has the title property.
     PZInterfaceTreeNode *nodeWithTitle(const QString &type, const QString &title) const;
+    // The first tree node whose component is of the type and has the value under the property.
+    PZInterfaceTreeNode *nodeWithProperty(
+        const QString &type, const QString &property, const QVariant &value) const;
     // Asks for a new tree and waits for it.
     bool refresh();
 

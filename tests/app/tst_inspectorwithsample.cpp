@@ -56,6 +56,14 @@ PZInspectorProperty *findEditor(
     return nullptr;
 }
 
+// A component of the sample picked by its type and the value of one of its properties.
+struct Pick
+{
+    QString type;
+    QString property;
+    QString value;
+};
+
 PZInspector *inspectorTitled(const PZInspectorPlane *pane, const QString &title)
 {
     for (PZInspector *inspector : pane->inspectors())
@@ -65,6 +73,8 @@ PZInspector *inspectorTitled(const PZInspectorPlane *pane, const QString &title)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(QList<Pick>)
 
 class InspectorWithSampleTest : public QObject
 {
@@ -76,6 +86,8 @@ private Q_SLOTS:
     void cleanup();
     void selectionShowsTheInspectorsOfItsCommonTypes_data();
     void selectionShowsTheInspectorsOfItsCommonTypes();
+    void inspectorsOfEarlierSelectionsHide_data();
+    void inspectorsOfEarlierSelectionsHide();
     void editingTwoButtonsIsOneUndoStep();
     void centreMovesAFreeButtonAndUndoPutsItBack();
     void arrangeLeavesViewsThatALayoutPlaces();
@@ -190,6 +202,56 @@ void InspectorWithSampleTest::selectionShowsTheInspectorsOfItsCommonTypes()
     select({});
     QTRY_VERIFY(inspector()->noSelectionLabel()->isVisible());
     QTRY_COMPARE(shownTitles(pane(1)), QStringList());
+}
+
+void InspectorWithSampleTest::inspectorsOfEarlierSelectionsHide_data()
+{
+    QTest::addColumn<QList<Pick>>("picks");
+    const Pick window { QStringLiteral("NSWindow"), QStringLiteral("title"),
+        QStringLiteral("Ocellan Sample") };
+    const Pick button { QStringLiteral("NSButton"), QStringLiteral("title"),
+        QStringLiteral("Push Me") };
+    const Pick menuItem { QStringLiteral("NSMenuItem"), QStringLiteral("title"),
+        QStringLiteral("&New") };
+    const Pick toolbar { QStringLiteral("NSToolbar"), QStringLiteral("identifier"),
+        QStringLiteral("mainToolBar") };
+    const Pick field { QStringLiteral("NSView"), QStringLiteral("identifier"),
+        QStringLiteral("nameField") };
+    const Pick table { QStringLiteral("NSView"), QStringLiteral("identifier"),
+        QStringLiteral("tableView") };
+    const Pick slider { QStringLiteral("NSView"), QStringLiteral("identifier"),
+        QStringLiteral("slider") };
+    // Each kind met for the first time builds the views of its inspectors, which puts the views
+    // of the pane back into their stack.
+    QTest::newRow("window, button, menu item, window")
+        << QList<Pick> { window, button, menuItem, window };
+    QTest::newRow("button, field, table, toolbar, slider, button")
+        << QList<Pick> { button, field, table, toolbar, slider, button };
+}
+
+// After each selection every pane shows the views of exactly the inspectors (and their parts)
+// that are visible: none of an earlier selection stays with "No Selection" in it.
+void InspectorWithSampleTest::inspectorsOfEarlierSelectionsHide()
+{
+    QFETCH(QList<Pick>, picks);
+    for (const Pick &pick : picks) {
+        PZInterfaceTreeNode *found
+            = m_session.nodeWithProperty(pick.type, pick.property, pick.value);
+        QVERIFY2(found, qPrintable(pick.value));
+        select({ found });
+        QTRY_COMPARE(inspector()->inspectedComponents(),
+            QVariantList { platform::fromObject(found->component().get()) });
+        QVERIFY(!shownTitles(pane(1)).isEmpty());
+        // Each pane as it is shown: Size, Identity and back to Attributes.
+        for (const int index : { 2, 0, 1 }) {
+            inspector()->selectInspectorWithIndex(index);
+            QTRY_VERIFY2(mismatchedViews(pane(index)).isEmpty(),
+                qPrintable(QStringLiteral("%1, pane %2: %3")
+                               .arg(pick.value)
+                               .arg(index)
+                               .arg(mismatchedViews(pane(index)).join(QStringLiteral(", ")))));
+        }
+    }
 }
 
 void InspectorWithSampleTest::editingTwoButtonsIsOneUndoStep()

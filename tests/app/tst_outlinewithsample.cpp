@@ -5,18 +5,29 @@
 #include "connection/interfacecomponent.h"
 #include "connection/interfaceserver.h"
 #include "connection/interfacetreenode.h"
+#include "editors/geometryvalues.h"
+#include "objectmodel/keyvaluecoding.h"
 #include "objectmodel/treeitemmodel.h"
 #include "platform/userdefaults.h"
+#include "platform/value.h"
+#include "platform/valuetypes.h"
 #include "samplesession.h"
+#include "support/testkit/testpaths.h"
 #include "uikit/pathcontrol.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -54,6 +65,23 @@ QSet<const PZInterfaceTreeNode *> expandedNodes(const PZComponentOutlineControll
     return nodes;
 }
 
+// The target list's entry of the server: its text, and its tool tip as a tool tip shows it.
+std::pair<QString, QString> targetEntry(const QComboBox *targets, const PZInterfaceServer *server)
+{
+    for (int row = 0; row < targets->count(); ++row) {
+        if (platform::objectValue(targets->itemData(row)) != server)
+            continue;
+        const QString tip = targets->itemData(row, Qt::ToolTipRole).toString();
+        QTextDocument shown;
+        if (Qt::mightBeRichText(tip))
+            shown.setHtml(tip);
+        else
+            shown.setPlainText(tip);
+        return { targets->itemText(row), shown.toPlainText() };
+    }
+    return {};
+}
+
 QStringList titles(const QList<QAction *> &actions)
 {
     QStringList texts;
@@ -85,7 +113,9 @@ private Q_SLOTS:
     void pickInTheTargetSelectsTheRowAndEndsSelectionMode();
     void hiddenColumnHidesTheLiveWidget();
     void targetTextsShowLiterally();
+    void targetsOfOneNameShowTheirProcessIds();
     void snapshotShowsAtLogicalSizeOverCheckerboard();
+    void narrowerSnapshotLeavesNothingOfTheWiderOne();
 
 private:
     PZComponentOutlineController *outline() const
@@ -101,8 +131,11 @@ private:
         return m_session.nodeWithTitle(QStringLiteral("NSButton"), QStringLiteral("Push Me"));
     }
     void selectRow(PZInterfaceTreeNode *node);
+    // The sample as a process of its own, its companion connected to this window's listener.
+    bool startSampleProcess(QProcess &sample);
 
     SampleSession m_session;
+    QProcess m_samples[2];
 };
 
 void OutlineWithSampleTest::initTestCase()
@@ -121,7 +154,25 @@ void OutlineWithSampleTest::init()
 
 void OutlineWithSampleTest::cleanup()
 {
+    for (QProcess &sample : m_samples) {
+        sample.kill();
+        sample.waitForFinished();
+    }
     m_session.stop();
+}
+
+bool OutlineWithSampleTest::startSampleProcess(QProcess &sample)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("OCELLAN_ADDRESS"),
+        QStringLiteral("127.0.0.1:%1").arg(m_session.controller()->service()->port()));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    sample.setProcessEnvironment(environment);
+    sample.setProgram(testkit::binaryPath(QStringLiteral("companion/ocellan-sample")));
+    sample.start();
+    return sample.waitForStarted()
+        && QTest::qWaitFor(
+            [&] { return m_session.readyServerOfProcess(sample.processId()) != nullptr; }, 20000);
 }
 
 void OutlineWithSampleTest::selectRow(PZInterfaceTreeNode *node)
@@ -432,6 +483,31 @@ void OutlineWithSampleTest::targetTextsShowLiterally()
                     QStringLiteral("&"), QStringLiteral("&&"))));
 }
 
+// Two runs of one application on this host differ by their process ids; a name of its own
+// stays as it is, and an entry loses the id once its namesake has gone.
+void OutlineWithSampleTest::targetsOfOneNameShowTheirProcessIds()
+{
+    QVERIFY(startSampleProcess(m_samples[0]));
+    QVERIFY(startSampleProcess(m_samples[1]));
+    const QComboBox *targets = outline()->serversPopUpButton();
+    PZInterfaceServer *first = m_session.readyServerOfProcess(m_samples[0].processId());
+    PZInterfaceServer *second = m_session.readyServerOfProcess(m_samples[1].processId());
+    QCOMPARE(first->displayName(), second->displayName());
+    for (const PZInterfaceServer *server : { first, second }) {
+        const QString expected = QStringLiteral("%1 [pid %2]")
+                                     .arg(server->displayName())
+                                     .arg(server->processIdentifier());
+        QTRY_COMPARE(targetEntry(targets, server).first, expected);
+        QCOMPARE(targetEntry(targets, server).second, expected);
+    }
+    QCOMPARE(targetEntry(targets, m_session.server()).first, m_session.server()->displayName());
+
+    const qint64 gone = m_samples[1].processId();
+    m_samples[1].kill();
+    QTRY_VERIFY(!m_session.readyServerOfProcess(gone));
+    QTRY_COMPARE(targetEntry(targets, first).first, first->displayName());
+}
+
 void OutlineWithSampleTest::snapshotShowsAtLogicalSizeOverCheckerboard()
 {
     QImage snapshot(40, 20, QImage::Format_ARGB32_Premultiplied);
@@ -455,6 +531,54 @@ void OutlineWithSampleTest::snapshotShowsAtLogicalSizeOverCheckerboard()
     QVERIFY(!content()->shownSnapshot().isNull());
     m_session.interface()->setSelectedTreeNodes({});
     QTRY_VERIFY(!content()->imageView()->isVisible());
+}
+
+// What the window shows (its backing store) at a point of the widget.
+QColor shownColour(const QWidget *widget, const QPoint &point)
+{
+    QWidget *window = widget->window();
+    const QPoint at = widget->mapTo(window, point);
+    return window->screen()
+        ->grabWindow(window->winId(), at.x(), at.y(), 1, 1)
+        .toImage()
+        .pixelColor(0, 0);
+}
+
+// A view made narrower in the target shows its new snapshot alone and fitted: where only the
+// wider one was, the column's background shows again, and no scroll bar is left for it.
+void OutlineWithSampleTest::narrowerSnapshotLeavesNothingOfTheWiderOne()
+{
+    auto *live = m_session.sample()->findChild<QPushButton *>(QStringLiteral("freeButton"));
+    QVERIFY(live);
+    // Wider than the column.
+    live->resize(2000, live->height());
+    QVERIFY(m_session.refresh());
+    PZInterfaceTreeNode *button
+        = m_session.nodeWithTitle(QStringLiteral("NSButton"), QStringLiteral("Move Me"));
+    selectRow(button);
+    QTRY_COMPARE(content()->shownSnapshot().deviceIndependentSize().width(), 2000.0);
+    QScrollArea *scrollView = content()->scrollView();
+    const QWidget *viewport = scrollView->viewport();
+    QTRY_VERIFY(scrollView->horizontalScrollBar()->isVisible());
+    const QPoint centre = viewport->rect().center();
+    // Left of where the narrow snapshot will be, inside where the wide one is.
+    const QPoint uncovered(centre.x() - 80, centre.y());
+    const QPoint corner(2, 2);
+    QTRY_VERIFY(shownColour(viewport, uncovered) != shownColour(viewport, corner));
+
+    std::optional<platform::Rect> frame = PZGeometryValues::rectFromValue(
+        platform::valueForKey(button->component().get(), QStringLiteral("frame")));
+    QVERIFY(frame);
+    frame->size.width = 80;
+    platform::setValue(
+        button->component().get(), QVariant::fromValue(*frame), QStringLiteral("frame"));
+    QTRY_COMPARE(live->width(), 80);
+    QTRY_COMPARE(content()->shownSnapshot().deviceIndependentSize().width(), 80.0);
+    QTRY_VERIFY(!scrollView->horizontalScrollBar()->isVisible());
+    QTRY_COMPARE(content()->imageView()->size(), viewport->size());
+    QTRY_COMPARE(shownColour(viewport, uncovered), shownColour(viewport, corner));
+    // The snapshot itself shows.
+    QVERIFY(shownColour(viewport, viewport->rect().center()) != shownColour(viewport, corner));
 }
 
 QTEST_MAIN(OutlineWithSampleTest)

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// A listed target as its text in the target list is made from it.
+struct PZTargetName
+{
+    QString displayName;
+    // 0 while the target has not told it.
+    qint64 processIdentifier = 0;
+};
+
+// The texts of the target list, in the order of the targets: each target's display name
+// ("name (host)"); where several listed targets share one (an application running twice on a
+// host), each of those that told its process id has it added, so that the entries differ.
+QStringList PZTargetTitles(const QList<PZTargetName> &targets);

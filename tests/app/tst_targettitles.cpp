@@ -1,0 +1,53 @@
+// The texts of the target list: a target's display name as it is, and the process id added
+// exactly where listed targets share a display name.
+#include "app/targettitles.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(QList<PZTargetName>)
+
+class TargetTitlesTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void titles_data();
+    void titles();
+};
+
+void TargetTitlesTest::titles_data()
+{
+    QTest::addColumn<QList<PZTargetName>>("targets");
+    QTest::addColumn<QStringList>("expected");
+    const QString designer = QStringLiteral("designer (tern)");
+    const QString sample = QStringLiteral("ocellan-sample (tern)");
+    QTest::newRow("none") << QList<PZTargetName>() << QStringList();
+    QTest::newRow("unique names keep the name") << QList<PZTargetName> { { designer, 101 },
+        { sample, 102 } } << QStringList { designer, sample };
+    QTest::newRow("one name twice on one host")
+        << QList<PZTargetName> { { designer, 101 }, { sample, 102 }, { designer, 103 } }
+        << QStringList { QStringLiteral("designer (tern) [pid 101]"), sample,
+               QStringLiteral("designer (tern) [pid 103]") };
+    QTest::newRow("one name on two hosts")
+        << QList<PZTargetName> { { designer, 101 }, { QStringLiteral("designer (heron)"), 101 } }
+        << QStringList { designer, QStringLiteral("designer (heron)") };
+    QTest::newRow("a process id not told yet")
+        << QList<PZTargetName> { { designer, 0 }, { designer, 103 } }
+        << QStringList { designer, QStringLiteral("designer (tern) [pid 103]") };
+    // A name is text, never a format.
+    QTest::newRow("markers in the name")
+        << QList<PZTargetName> { { QStringLiteral("%2 & <b>%1</b> (tern)"), 7 },
+               { QStringLiteral("%2 & <b>%1</b> (tern)"), 8 } }
+        << QStringList { QStringLiteral("%2 & <b>%1</b> (tern) [pid 7]"),
+               QStringLiteral("%2 & <b>%1</b> (tern) [pid 8]") };
+}
+
+void TargetTitlesTest::titles()
+{
+    QFETCH(QList<PZTargetName>, targets);
+    QFETCH(QStringList, expected);
+    QCOMPARE(PZTargetTitles(targets), expected);
+}
+
+QTEST_GUILESS_MAIN(TargetTitlesTest)
+#include "tst_targettitles.moc"
