@@ -35,6 +35,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QToolButton>
 #include <QTreeView>
@@ -102,6 +103,8 @@ PZComponentOutlineController::PZComponentOutlineController(QObject *parent)
         m_treeNodesController.get(), &platform::TreeController::nodesAboutToBeRemoved, this, begin);
     connect(
         m_treeNodesController.get(), &platform::TreeController::nodeAboutToBeMoved, this, begin);
+    connect(m_treeNodesController.get(), &platform::TreeController::nodesAboutToBeRearranged, this,
+        begin);
 
     platform::ItemModelColumn name { PZInterfaceTreeNode::Key::componentTitle,
         PZInterfaceTreeNode::Key::componentIcon, tr("Name") };
@@ -122,6 +125,7 @@ PZComponentOutlineController::PZComponentOutlineController(QObject *parent)
     connect(m_treeNodesController.get(), &platform::TreeController::nodesInserted, this, end);
     connect(m_treeNodesController.get(), &platform::TreeController::nodesRemoved, this, end);
     connect(m_treeNodesController.get(), &platform::TreeController::nodeMoved, this, end);
+    connect(m_treeNodesController.get(), &platform::TreeController::nodesRearranged, this, end);
     connect(this, &QObject::destroyed, [resync] { resync->cancel(); });
 }
 
@@ -588,8 +592,12 @@ void PZComponentOutlineController::updateFilterPredicate()
     // every expanded row each, so the rows change while none is expanded.
     if (m_outlineView && m_expandedItems)
         m_outlineView->collapseAll();
-    if (PZInterface *model = interface())
+    // A new filter changes rows all over the tree: the view hears of it once.
+    if (PZInterface *model = interface()) {
+        m_treeNodesController->beginRearranging();
+        const auto rearranged = qScopeGuard([this] { m_treeNodesController->endRearranging(); });
         model->setFilterPredicate(predicate);
+    }
     if (restoring)
         restoreExpansion();
     m_filterPredicate = predicate;
