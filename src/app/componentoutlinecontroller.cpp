@@ -37,6 +37,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QTextDocument>
 #include <QToolButton>
@@ -105,6 +106,8 @@ PZComponentOutlineController::PZComponentOutlineController(QObject *parent)
         m_treeNodesController.get(), &platform::TreeController::nodesAboutToBeRemoved, this, begin);
     connect(
         m_treeNodesController.get(), &platform::TreeController::nodeAboutToBeMoved, this, begin);
+    connect(m_treeNodesController.get(), &platform::TreeController::nodesAboutToBeRearranged, this,
+        begin);
 
     platform::ItemModelColumn name { PZInterfaceTreeNode::Key::componentTitle,
         PZInterfaceTreeNode::Key::componentIcon, tr("Name") };
@@ -125,6 +128,7 @@ PZComponentOutlineController::PZComponentOutlineController(QObject *parent)
     connect(m_treeNodesController.get(), &platform::TreeController::nodesInserted, this, end);
     connect(m_treeNodesController.get(), &platform::TreeController::nodesRemoved, this, end);
     connect(m_treeNodesController.get(), &platform::TreeController::nodeMoved, this, end);
+    connect(m_treeNodesController.get(), &platform::TreeController::nodesRearranged, this, end);
     connect(this, &QObject::destroyed, [resync] { resync->cancel(); });
 }
 
@@ -605,8 +609,12 @@ void PZComponentOutlineController::updateFilterPredicate()
     // every expanded row each, so the rows change while none is expanded.
     if (m_outlineView && m_expandedItems)
         m_outlineView->collapseAll();
-    if (PZInterface *model = interface())
+    // A new filter changes rows all over the tree: the view hears of it once.
+    if (PZInterface *model = interface()) {
+        m_treeNodesController->beginRearranging();
+        const auto rearranged = qScopeGuard([this] { m_treeNodesController->endRearranging(); });
         model->setFilterPredicate(predicate);
+    }
     if (restoring)
         restoreExpansion();
     m_filterPredicate = predicate;

@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <iterator>
 
 namespace platform {
 
@@ -81,13 +82,57 @@ void TreeController::rebuild()
 {
     willChangeValue(Key::arrangedObjects);
     if (const qsizetype count = m_root->childCount()) {
-        Q_EMIT nodesAboutToBeRemoved(m_root.get(), 0, count - 1);
-        const auto taken = m_root->takeChildren(0, count);
-        Q_EMIT nodesRemoved(m_root.get(), 0, count - 1);
+        const bool announced = announcesRows();
+        if (announced)
+            Q_EMIT nodesAboutToBeRemoved(m_root.get(), 0, count - 1);
+        retire(m_root->takeChildren(0, count));
+        if (announced)
+            Q_EMIT nodesRemoved(m_root.get(), 0, count - 1);
     }
     sync(m_root.get(), arranged(m_content));
     didChangeValue(Key::arrangedObjects);
     dropRemovedFromSelection();
+}
+
+void TreeController::beginRearranging()
+{
+    ++m_rearrangingDepth;
+}
+
+void TreeController::endRearranging()
+{
+    if (--m_rearrangingDepth > 0)
+        return;
+    if (std::exchange(m_rearrangementAnnounced, false)) {
+        Q_EMIT nodesRearranged();
+        m_retired.clear();
+    }
+    dropRemovedFromSelection();
+}
+
+bool TreeController::announcesRows()
+{
+    if (m_rearrangingDepth == 0)
+        return true;
+    if (!std::exchange(m_rearrangementAnnounced, true))
+        Q_EMIT nodesAboutToBeRearranged();
+    return false;
+}
+
+// Nodes taken away while rearranging live until the rearrangement has been told, so that
+// whoever kept them can still tell them apart.
+void TreeController::retire(std::vector<std::unique_ptr<TreeNode>> nodes)
+{
+    if (m_rearrangingDepth == 0)
+        return;
+    std::move(nodes.begin(), nodes.end(), std::back_inserter(m_retired));
+}
+
+bool TreeController::isInTree(const TreeNode *node) const
+{
+    while (node && node != m_root.get())
+        node = node->parentNode();
+    return node == m_root.get();
 }
 
 QVariantList TreeController::childObjects(const TreeNode *node) const
@@ -201,11 +246,14 @@ void TreeController::syncRemovals(TreeNode *node, const QVariantList &objects)
         qsizetype first = last;
         while (first > 0 && !kept[size_t(first - 1)])
             --first;
-        Q_EMIT nodesAboutToBeRemoved(node, first, last);
+        const bool announced = announcesRows();
+        if (announced)
+            Q_EMIT nodesAboutToBeRemoved(node, first, last);
         for (qsizetype row = first; row <= last; ++row)
             unwatch(node->childAt(row));
-        const auto taken = node->takeChildren(first, last - first + 1);
-        Q_EMIT nodesRemoved(node, first, last);
+        retire(node->takeChildren(first, last - first + 1));
+        if (announced)
+            Q_EMIT nodesRemoved(node, first, last);
         last = first;
     }
 }
@@ -228,9 +276,12 @@ void TreeController::syncInsertionsAndMoves(TreeNode *node, const QVariantList &
             qsizetype from = row + 1;
             while (valueIdentity(node->childAt(from)->representedObject()) != key)
                 ++from;
-            Q_EMIT nodeAboutToBeMoved(node, from, row);
+            const bool announced = announcesRows();
+            if (announced)
+                Q_EMIT nodeAboutToBeMoved(node, from, row);
             node->moveChild(from, row);
-            Q_EMIT nodeMoved(node, from, row);
+            if (announced)
+                Q_EMIT nodeMoved(node, from, row);
             --present[key];
             continue;
         }
@@ -241,9 +292,12 @@ void TreeController::syncInsertionsAndMoves(TreeNode *node, const QVariantList &
         nodes.reserve(size_t(last - row + 1));
         for (qsizetype index = row; index <= last; ++index)
             nodes.push_back(makeNode(objects.at(index), node));
-        Q_EMIT nodesAboutToBeInserted(node, row, last);
+        const bool announced = announcesRows();
+        if (announced)
+            Q_EMIT nodesAboutToBeInserted(node, row, last);
         node->insertChildren(row, std::move(nodes));
-        Q_EMIT nodesInserted(node, row, last);
+        if (announced)
+            Q_EMIT nodesInserted(node, row, last);
         row = last;
     }
 }
@@ -330,6 +384,10 @@ void TreeController::changeSelection(const QList<TreeNode *> &nodes)
 // they shifted.
 void TreeController::dropRemovedFromSelection()
 {
+    // While rearranging, removed nodes are still alive: the selection is brought up to date at
+    // the end.
+    if (m_rearrangingDepth > 0)
+        return;
     changeSelection(selectedNodes());
 }
 

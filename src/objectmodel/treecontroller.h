@@ -22,6 +22,10 @@ namespace platform {
 //
 // Structural changes are told, before and after, through the signals below, one parent and one
 // run of rows at a time, so that an item model can follow without resets (TreeItemModel).
+// Between beginRearranging() and endRearranging() (they nest) they are told once instead, as
+// one rearrangement of the whole tree: for a change that reaches far (a new filter), one pass
+// over a view's saved positions costs less than one per run of rows. The nodes taken away
+// meanwhile stay alive, detached from the tree, until the rearrangement has been told.
 // "content", "arrangedObjects", "selectionIndexPaths", "selectedObjects" and "selectedNodes"
 // are observable with key-value observing; "selectionIndexPaths" is announced also when rows
 // inserted, removed or moved before a selected node shift its path.
@@ -63,6 +67,12 @@ public:
     // Reads every object's children again, for changes that were not announced.
     void rearrangeObjects();
 
+    // While rearranging, structural changes are announced once, at the end, as a rearrangement.
+    void beginRearranging();
+    void endRearranging();
+    // Whether the node is in the arranged tree (not taken away while rearranging).
+    bool isInTree(const TreeNode *node) const;
+
     // The root node, whose children are the arranged root objects.
     TreeNode *arrangedObjects() const { return m_root.get(); }
 
@@ -98,6 +108,9 @@ Q_SIGNALS:
     void nodesRemoved(platform::TreeNode *parent, qsizetype first, qsizetype last);
     void nodeAboutToBeMoved(platform::TreeNode *parent, qsizetype from, qsizetype to);
     void nodeMoved(platform::TreeNode *parent, qsizetype from, qsizetype to);
+    // Told before the first structural change of a rearrangement, and after its last.
+    void nodesAboutToBeRearranged();
+    void nodesRearranged();
     void selectionChanged();
 
 private:
@@ -114,6 +127,10 @@ private:
     void syncRemovals(TreeNode *node, const QVariantList &objects);
     void syncInsertionsAndMoves(TreeNode *node, const QVariantList &objects);
     void rebuild();
+    // Whether row changes are announced one run at a time (false while rearranging); announces
+    // the rearrangement before its first change.
+    bool announcesRows();
+    void retire(std::vector<std::unique_ptr<TreeNode>> nodes);
     void changeSelection(const QList<TreeNode *> &nodes);
     void dropRemovedFromSelection();
     QVariantList selectedNodesValue() const;
@@ -128,6 +145,10 @@ private:
     // so an observer's old value is the one it was told.
     QList<IndexPath> m_announcedIndexPaths;
     bool m_avoidsEmptySelection = false;
+    int m_rearrangingDepth = 0;
+    bool m_rearrangementAnnounced = false;
+    // The nodes taken away while rearranging.
+    std::vector<std::unique_ptr<TreeNode>> m_retired;
 };
 
 } // namespace platform

@@ -57,6 +57,14 @@ TreeItemModel::TreeItemModel(
     connect(controller, &TreeController::nodeMoved, this, [this](TreeNode *, qsizetype, qsizetype) {
         guardedCall("TreeItemModel", [&] { endMoveRows(); });
     });
+    connect(controller, &TreeController::nodesAboutToBeRearranged, this, [this] {
+        guardedCall("TreeItemModel", [&] {
+            Q_EMIT layoutAboutToBeChanged();
+            m_rearrangedIndexes = persistentIndexList();
+        });
+    });
+    connect(controller, &TreeController::nodesRearranged, this,
+        [this] { guardedCall("TreeItemModel", [&] { finishRearrangement(); }); });
     // The nodes are gone by now: nothing may reach them through an observation.
     connect(controller, &QObject::destroyed, this, [this] {
         guardedCall("TreeItemModel", [&] {
@@ -108,6 +116,34 @@ void TreeItemModel::unwatchRows(TreeNode *parent, qsizetype first, qsizetype las
         for (qsizetype row = 0; row < current->childCount(); ++row)
             pending.push_back(current->childAt(row));
     }
+}
+
+// Every saved position moves to its node's new row, or goes where its node left the tree; rows
+// that left stop being observed.
+void TreeItemModel::finishRearrangement()
+{
+    const QModelIndexList from = std::exchange(m_rearrangedIndexes, {});
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const QModelIndex &index : from) {
+        const TreeNode *node = nodeForIndex(index);
+        to.append(node && m_controller->isInTree(node) ? indexForNode(node, index.column())
+                                                       : QModelIndex());
+    }
+    changePersistentIndexList(from, to);
+    for (auto it = m_watched.begin(); it != m_watched.end();) {
+        const TreeNode *node = *it;
+        if (m_controller->isInTree(node)) {
+            ++it;
+            continue;
+        }
+        if (QObject *object = objectValue(node->representedObject())) {
+            for (const QString &keyPath : std::as_const(m_observedKeyPaths))
+                removeObserver(object, this, keyPath, const_cast<TreeNode *>(node));
+        }
+        it = m_watched.erase(it);
+    }
+    Q_EMIT layoutChanged();
 }
 
 void TreeItemModel::observeValue(const QString &, QObject *, const QVariantMap &, void *context)
@@ -189,7 +225,6 @@ Qt::ItemFlags TreeItemModel::flags(const QModelIndex &index) const
     const TreeNode *node = index.isValid() ? nodeForIndex(index) : nullptr;
     if (!node || index.column() >= m_columns.size())
         return flags;
-    watch(node);
     if (m_columns.at(index.column()).isCheckable(node->representedObject()))
         flags |= Qt::ItemIsUserCheckable;
     return flags;

@@ -17,9 +17,10 @@ class TreeNode;
 // represented object and follows its changes from the first time the row's data is read: a
 // row nobody has read (one the view never showed) has no change to announce, and costs
 // nothing to observe when it comes and goes. The model follows the controller incrementally:
-// inserts, removes and moves are announced row by row as the controller makes them, and no
-// change ever resets the model, so the view's expansion, selection and scroll position survive
-// a refresh. The controller must outlive the model or be destroyed with it.
+// inserts, removes and moves are announced row by row as the controller makes them (a
+// controller's rearrangement as one layout change), and no change ever resets the model, so
+// the view's expansion, selection and scroll position survive a refresh. The controller must
+// outlive the model or be destroyed with it.
 //
 //     platform::TreeItemModel model(&controller, {{QStringLiteral("component.componentTitle")}});
 //     outline->setModel(&model);
@@ -56,6 +57,7 @@ private:
     // Observes the row's key paths, once.
     void watch(const TreeNode *node) const;
     void unwatchRows(TreeNode *parent, qsizetype first, qsizetype last);
+    void finishRearrangement();
 
     QPointer<TreeController> m_controller;
     TreeNode *m_root;
@@ -64,6 +66,8 @@ private:
     // The rows whose data has been read, and so are observed.
     mutable QSet<const TreeNode *> m_watched;
     bool m_removingRows = false;
+    // The saved positions while the controller rearranges.
+    QModelIndexList m_rearrangedIndexes;
 };
 
 } // namespace platform

@@ -20,6 +20,8 @@ private Q_SLOTS:
     void rowsFollowMovesAndNestedChanges();
     void controllerGoneFirstLeavesAnEmptyModel();
     void rowsReadFollowTheirObjectAcrossRemoval();
+    void rearrangementIsOneLayoutChange_data();
+    void rearrangementIsOneLayoutChange();
 };
 
 namespace {
@@ -136,6 +138,87 @@ void TestTreeItemModel::rowsReadFollowTheirObjectAcrossRemoval()
     a.setTitle(QStringLiteral("a3"));
     QCOMPARE(changed.count(), 2);
     QCOMPARE(changed.last().at(0).toModelIndex(), model.index(1, 0));
+}
+
+void TestTreeItemModel::rearrangementIsOneLayoutChange_data()
+{
+    QTest::addColumn<bool>("removeSelected");
+    QTest::addColumn<bool>("nested");
+
+    QTest::newRow("selected row stays") << false << false;
+    QTest::newRow("selected row leaves") << true << false;
+    QTest::newRow("nested rearrangements") << false << true;
+}
+
+// Many changes made while the controller rearranges reach the view as one layout change: no
+// row signals, saved positions (expansion, selection) follow their nodes or drop out with them,
+// and rows that left stop announcing their data.
+void TestTreeItemModel::rearrangementIsOneLayoutChange()
+{
+    QFETCH(bool, removeSelected);
+    QFETCH(bool, nested);
+
+    ModelItem a(QStringLiteral("a")), a1(QStringLiteral("a1")), a2(QStringLiteral("a2")),
+        b(QStringLiteral("b")), b1(QStringLiteral("b1")), c(QStringLiteral("c")),
+        n(QStringLiteral("n"));
+    a.setChildren({ fromObject(&a1), fromObject(&a2) });
+    b.setChildren({ fromObject(&b1) });
+    TreeController controller;
+    controller.setChildrenKeyPath(QStringLiteral("children"));
+    controller.setContent({ fromObject(&a), fromObject(&b) });
+    TreeItemModel model(&controller, { titleColumn() });
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QTreeView view;
+    view.setModel(&model);
+    view.show();
+    const QModelIndex bIndex = model.index(1, 0);
+    view.expand(model.index(0, 0));
+    view.expand(bIndex);
+    const QModelIndex b1Index = model.index(0, 0, bIndex);
+    view.selectionModel()->select(b1Index, QItemSelectionModel::ClearAndSelect);
+    QCOMPARE(model.data(model.index(0, 0, model.index(0, 0))).toString(), QStringLiteral("a1"));
+    QCOMPARE(model.data(b1Index).toString(), QStringLiteral("b1"));
+
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy moved(&model, &QAbstractItemModel::rowsMoved);
+    QSignalSpy layouts(&model, &QAbstractItemModel::layoutChanged);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    controller.beginRearranging();
+    if (nested)
+        controller.beginRearranging();
+    // A new root in front, a's children gone, a new child of b before b1, and a and b swapped.
+    controller.setContent({ fromObject(&c), fromObject(&b), fromObject(&a) });
+    a.setChildren({});
+    b.setChildren(removeSelected ? QVariantList { fromObject(&n) }
+                                 : QVariantList { fromObject(&n), fromObject(&b1) });
+    if (nested) {
+        controller.endRearranging();
+        QCOMPARE(layouts.count(), 0);
+    }
+    controller.endRearranging();
+
+    QCOMPARE(removed.count() + inserted.count() + moved.count(), 0);
+    QCOMPARE(layouts.count(), 1);
+    QCOMPARE(model.rowCount(), 3);
+    const QModelIndex movedB = model.index(1, 0);
+    QCOMPARE(model.data(movedB).toString(), QStringLiteral("b"));
+    QVERIFY(view.isExpanded(movedB));
+    QCOMPARE(model.rowCount(movedB), removeSelected ? 1 : 2);
+    const QModelIndexList selected = view.selectionModel()->selectedIndexes();
+    if (removeSelected) {
+        QVERIFY(selected.isEmpty());
+    } else {
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(selected.first(), model.index(1, 0, movedB));
+    }
+
+    // a1 left the rows: its title is nobody's business any more; b1's still is, where it stays.
+    a1.setTitle(QStringLiteral("gone"));
+    b1.setTitle(QStringLiteral("renamed"));
+    QCOMPARE(changed.count(), removeSelected ? 0 : 1);
+    if (!removeSelected)
+        QCOMPARE(changed.last().at(0).toModelIndex(), model.index(1, 0, movedB));
 }
 
 QTEST_MAIN(TestTreeItemModel)
