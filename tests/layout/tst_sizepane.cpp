@@ -433,6 +433,9 @@ void SizePaneTest::chosenRectangleStaysForTheNextSelection()
     auto *chooser = qobject_cast<PZInspectorChooser *>(
         node->slices()[0]->sections()[0]->sliversAndChoosers()[0]);
     QVERIFY(chooser);
+    // The pane places its inspectors' views at the next turn of the event loop, and the chooser
+    // picks its choice when its view is installed there.
+    QTRY_VERIFY(chooser->currentChoice());
     QTRY_COMPARE(chooser->currentChoice()->title(), QStringLiteral("Frame Rectangle"));
 
     scene.owner.setRectangleType(1);
