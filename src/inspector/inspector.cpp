@@ -51,31 +51,8 @@ void PZInspector::updateView()
 {
     if (!m_slicesView)
         return;
-    QList<PZInspectorSlice *> placed;
-    QList<QWidget *> wanted;
-    for (PZInspectorSlice *slice : slices())
-        if (slice->isViewLoaded() || slice->isVisible()) {
-            placed.append(slice);
-            wanted.append(slice->view());
-        }
-    const QList<QWidget *> current
-        = m_slicesView->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
-    if (wanted == current)
-        return;
-    for (QWidget *subview : current)
-        if (!wanted.contains(subview)) {
-            subview->hide();
-            subview->setParent(nullptr);
-        }
-    // Re-adding every wanted view in order puts them into the stack in slice order. Each shows
-    // as its slice's visibility says: a view given a new parent is hidden, and the hidden
-    // binding it gets on reinstallation must not be overruled here.
-    for (qsizetype i = 0; i < placed.size(); ++i) {
-        QWidget *subview = wanted[i];
-        subview->setParent(nullptr);
-        subview->setParent(m_slicesView);
-        subview->setVisible(placed[i]->isVisible());
-    }
+    const QList<PZInspectorSlice *> all = slices();
+    placeNodeViews(m_slicesView, QList<PZVisibleInspectorNode *>(all.cbegin(), all.cend()));
 }
 
 void PZInspector::viewDidInstall()

@@ -93,31 +93,8 @@ void PZInspectorPlane::updateView()
     deactivateInspectors();
     if (!m_containerView)
         return;
-    QList<PZInspector *> placed;
-    QList<QWidget *> wanted;
-    for (PZInspector *inspector : inspectors())
-        if (inspector->isViewLoaded() || inspector->isVisible()) {
-            placed.append(inspector);
-            wanted.append(inspector->view());
-        }
-    const QList<QWidget *> current
-        = m_containerView->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
-    if (wanted == current)
-        return;
-    for (QWidget *subview : current)
-        if (!wanted.contains(subview)) {
-            subview->hide();
-            subview->setParent(nullptr);
-        }
-    // Re-adding every wanted view in order puts them into the stack in inspector order. Each
-    // shows as its inspector's visibility says: a view given a new parent is hidden, and the
-    // hidden binding it gets on reinstallation must not be overruled here.
-    for (qsizetype i = 0; i < placed.size(); ++i) {
-        QWidget *subview = wanted[i];
-        subview->setParent(nullptr);
-        subview->setParent(m_containerView);
-        subview->setVisible(placed[i]->isVisible());
-    }
+    const QList<PZInspector *> all = inspectors();
+    placeNodeViews(m_containerView, QList<PZVisibleInspectorNode *>(all.cbegin(), all.cend()));
 }
 
 void PZInspectorPlane::viewDidInstall()

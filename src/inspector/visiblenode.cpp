@@ -108,3 +108,28 @@ void bindHiddenToNegatedKey(QObject *owner, QWidget *view, QObject *target, cons
         },
         context);
 }
+
+void placeNodeViews(QWidget *container, const QList<PZVisibleInspectorNode *> &nodes)
+{
+    QList<PZVisibleInspectorNode *> placed;
+    QList<QWidget *> wanted;
+    for (PZVisibleInspectorNode *node : nodes)
+        if (node->isViewLoaded() || node->isVisible()) {
+            placed.append(node);
+            wanted.append(node->view());
+        }
+    const QList<QWidget *> current = container->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    if (wanted == current)
+        return;
+    for (QWidget *subview : current)
+        if (!wanted.contains(subview)) {
+            subview->hide();
+            subview->setParent(nullptr);
+        }
+    for (qsizetype i = 0; i < placed.size(); ++i) {
+        QWidget *subview = wanted[i];
+        subview->setParent(nullptr);
+        subview->setParent(container);
+        subview->setVisible(placed[i]->isVisible());
+    }
+}

@@ -57,6 +57,12 @@ private:
     Transformer m_visibleValueTransformer;
 };
 
+// Puts the views of the nodes that have one or are visible into the container, in node order,
+// and takes out every other view it holds. Each view shows as its node's visibility says: a view
+// given a new parent is hidden, and the hidden binding it gets on reinstallation must not be
+// overruled here. Nothing changes when the container already holds exactly those views.
+void placeNodeViews(QWidget *container, const QList<PZVisibleInspectorNode *> &nodes);
+
 // The view hidden exactly while the target's boolean key is false, filed by the owner.
 void bindHiddenToNegatedKey(QObject *owner, QWidget *view, QObject *target, const QString &key,
     PZObservationContext context);
