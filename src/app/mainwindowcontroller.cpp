@@ -1,4 +1,5 @@
 #include "app/mainwindowcontroller.h"
+
 #include "app/applog.h"
 
 #include "app/appresources.h"
@@ -7,6 +8,7 @@
 #include "app/componentsinspector.h"
 #include "app/mainmenu.h"
 #include "app/preferencekeys.h"
+#include "app/targettitles.h"
 #include "connection/interface.h"
 #include "connection/interfacecomponent.h"
 #include "connection/interfaceserver.h"
@@ -308,13 +310,25 @@ QString PZMainWindowController::windowTitle() const
     const QString name = QApplication::applicationDisplayName();
     if (!m_selectedServer)
         return name;
-    return QStringLiteral("%1 - %2").arg(name, m_selectedServer->displayName());
+    // The target as the target list names it, so that two of one name differ here too.
+    const QList<PZInterfaceServer *> listed = readyServers();
+    QList<PZTargetName> names;
+    names.reserve(listed.size());
+    for (const PZInterfaceServer *server : listed)
+        names.append({ server->displayName(), server->processIdentifier() });
+    const qsizetype selected = listed.indexOf(m_selectedServer);
+    QString target
+        = selected < 0 ? m_selectedServer->displayName() : PZTargetTitles(names).at(selected);
+    // "[*]" in a window title is the modified marker; in a target's name it is text.
+    target.replace(QLatin1StringView("[*]"), QLatin1StringView("[*][*]"));
+    return QStringLiteral("%1 - %2").arg(name, target);
 }
 
 QStringList PZMainWindowController::keyPathsForValuesAffectingKey(const QString &key) const
 {
     if (key == Key::windowTitle)
-        return { Key::selectedServerDisplayName };
+        return { Key::selectedServerDisplayName, Key::selectedServerProcessIdentifier,
+            Key::readyServers };
     return platform::Object::keyPathsForValuesAffectingKey(key);
 }
 

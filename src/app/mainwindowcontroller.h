@@ -78,6 +78,9 @@ public:
         static constexpr QLatin1StringView selectedServerDisplayName {
             "selectedServer.displayName"
         };
+        static constexpr QLatin1StringView selectedServerProcessIdentifier {
+            "selectedServer.processIdentifier"
+        };
         static constexpr QLatin1StringView selectedServerConnected
             = Outline::selectedServerConnected;
         static constexpr QLatin1StringView selectedServerSelectionMode {

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 #include <memory>
 
@@ -84,6 +85,7 @@ private Q_SLOTS:
     void refusedEditLeavesNoUndoStepAndSaysWhyInTheWindow();
     void otherTargetsLeavingKeepTheSelectedRefreshAndUndo();
     void versionWarningShowsOncePerTargetProcess();
+    void windowTitleNamesTheTargetAsTheListDoes();
     void connectToApplicationPrefersTheProcess();
     void listenerRefusesRemotePeersUntilAllowed();
 
@@ -273,6 +275,25 @@ void MainWindowWithSampleTest::versionWarningShowsOncePerTargetProcess()
         { QStringLiteral("processIdentifier"), 4343 } }));
     m_peers.back()->connectToListener(QStringLiteral("127.0.0.1"), m_controller->service()->port());
     QTRY_COMPARE(visibleAlerts(m_controller->window()), 1);
+}
+
+// The title names the target as the target list does, and shows its name as text: two
+// targets of one name differ by process id, and "[*]" is not the modified marker.
+void MainWindowWithSampleTest::windowTitleNamesTheTargetAsTheListDoes()
+{
+    const QString name = QStringLiteral("Edit[*] & <b>");
+    for (qint64 pid : { 100, 200 }) {
+        m_peers.push_back(makePeer({ { QStringLiteral("processIdentifier"), pid },
+            { QStringLiteral("bundleName"), name } }));
+        m_peers.back()->connectToListener(
+            QStringLiteral("127.0.0.1"), m_controller->service()->port());
+        QTRY_VERIFY(m_session.readyServerOfProcess(pid));
+    }
+    m_controller->setSelectedServer(m_session.readyServerOfProcess(200));
+    const QWindow *window = m_controller->window()->windowHandle();
+    QTRY_COMPARE(window->title(), QStringLiteral("Ocellan - %1 (testhost) [pid 200]").arg(name));
+    m_peers.front()->close();
+    QTRY_COMPARE(window->title(), QStringLiteral("Ocellan - %1 (testhost)").arg(name));
 }
 
 void MainWindowWithSampleTest::connectToApplicationPrefersTheProcess()
