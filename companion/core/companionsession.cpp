@@ -353,8 +353,10 @@ void CompanionSession::setSelectionMode(const QVariantMap &message)
     m_selectionMode.setEnabled(platform::boolValue(enabled));
 }
 
+// Ocellan selects the pick without sending the selection back: the frame moves here.
 void CompanionSession::picked(const ComponentRef &ref)
 {
+    m_selectionHighlight.cover(ref);
     reply(wire::command::getSelectedComponent,
         { { wire::key::component, m_registry.indexOf(ref.object, ref.role, ref.part) } });
 }

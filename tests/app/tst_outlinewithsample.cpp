@@ -32,6 +32,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -401,6 +402,8 @@ void OutlineWithSampleTest::pickInTheTargetSelectsTheRowAndEndsSelectionMode()
         live->show();
         QTRY_VERIFY(live->isVisible());
     }
+    // Something else is selected first: the target frames it.
+    selectRow(m_session.interface()->treeNodes().constFirst()->childNodes().constFirst().get());
     QToolButton *toggle = content()->selectComponentButton();
     QTRY_VERIFY(toggle->isEnabled());
     QVERIFY(!toggle->isChecked());
@@ -424,6 +427,17 @@ void OutlineWithSampleTest::pickInTheTargetSelectsTheRowAndEndsSelectionMode()
         = outline()->treeNodeAtIndex(rows.constFirst())->component().get();
     QCOMPARE(picked->properties().value(QStringLiteral("title")).toString(), title);
     QVERIFY(outline()->outlineView()->visualRect(rows.constFirst()).isValid());
+    // The target's frame moves to what is now selected.
+    const auto framesOnlyThePick = [live] {
+        const QRect area(live->mapTo(live->window(), QPoint()), live->size());
+        const QList<QWidget *> frames
+            = live->window()->findChildren<QWidget *>(QStringLiteral("ocellan_highlight"));
+        const auto shown = [](const QWidget *frame) { return frame->isVisible(); };
+        return std::any_of(frames.cbegin(), frames.cend(), shown)
+            && std::all_of(frames.cbegin(), frames.cend(),
+                [&](const QWidget *frame) { return !shown(frame) || frame->geometry() == area; });
+    };
+    QTRY_VERIFY(framesOnlyThePick());
     // The target took its own clicks back: the button acts again.
     QSignalSpy clicked(live, &QPushButton::clicked);
     QVERIFY(QTest::qWaitFor(
