@@ -124,11 +124,24 @@ void HighlightOverlay::place()
         return;
     }
     QWidget *window = area.widget->window();
+    // Only the part its parents show: a widget scrolled half out of view is framed where it
+    // shows, and not at all while it is out of view.
+    QRect shown(area.widget->mapTo(window, area.rect.topLeft()), area.rect.size());
+    for (QWidget *view = area.widget; view; view = view->parentWidget()) {
+        shown &= QRect(view == window ? QPoint() : view->mapTo(window, QPoint()), view->size());
+        if (view == window)
+            break;
+    }
+    if (shown.isEmpty()) {
+        if (m_frame)
+            m_frame->hide();
+        return;
+    }
     if (!m_frame || m_frame->parentWidget() != window) {
         delete m_frame.data();
         m_frame = new Frame(window, m_color);
     }
-    m_frame->setGeometry(QRect(area.widget->mapTo(window, area.rect.topLeft()), area.rect.size()));
+    m_frame->setGeometry(shown);
     m_frame->show();
     m_frame->raise();
 }

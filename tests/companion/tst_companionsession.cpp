@@ -29,6 +29,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QSignalSpy>
 #include <QSlider>
@@ -186,6 +187,8 @@ private Q_SLOTS:
     void selectComponentsHighlightsTheFirst();
     void selectionHighlightFollowsItsComponent_data();
     void selectionHighlightFollowsItsComponent();
+    void selectionHighlightFramesOnlyTheShownPart_data();
+    void selectionHighlightFramesOnlyTheShownPart();
     void malformedMessagesAreDropped_data();
     void malformedMessagesAreDropped();
     void nothingIsReportedBeforeTheTypes();
@@ -1360,6 +1363,54 @@ void CompanionSessionTest::selectionHighlightFollowsItsComponent()
     }
     QTRY_VERIFY(highlight.frame());
     QTRY_COMPARE(highlight.frame()->geometry(), covered());
+}
+
+void CompanionSessionTest::selectionHighlightFramesOnlyTheShownPart_data()
+{
+    QTest::addColumn<int>("scrolled");
+    QTest::addColumn<QRect>("shown");
+
+    // The button is 100 x 60 at (0, 100) in a 200 x 400 page; the viewport is 120 wide and
+    // 140 high at (10, 10) of the window.
+    QTest::newRow("all of it in view") << 0 << QRect(10, 110, 100, 40);
+    QTest::newRow("half scrolled out at the top") << 130 << QRect(10, 10, 100, 30);
+    QTest::newRow("scrolled out of view") << 250 << QRect();
+}
+
+// A component partly scrolled out of view is framed only where it shows.
+void CompanionSessionTest::selectionHighlightFramesOnlyTheShownPart()
+{
+    QFETCH(int, scrolled);
+    QFETCH(QRect, shown);
+
+    QWidget window;
+    window.resize(300, 300);
+    auto *scrollArea = new QScrollArea(&window);
+    scrollArea->setFrameShape(QFrame::NoFrame);
+    scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrollArea->setGeometry(10, 10, 120, 140);
+    auto *page = new QWidget;
+    page->resize(200, 400);
+    auto *button = new QPushButton(text("Half"), page);
+    button->setGeometry(0, 100, 100, 60);
+    scrollArea->setWidget(page);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    Peer peer;
+    peer.tree();
+    peer.command(
+        "select-components", { { text("components"), QVariantList { peer.index(button) } } });
+    scrollArea->verticalScrollBar()->setValue(scrolled);
+    QCOMPARE(page->y(), -scrolled);
+
+    const HighlightOverlay &highlight = peer.session.selectionHighlight();
+    if (shown.isNull()) {
+        QTRY_VERIFY(!highlight.frame());
+        return;
+    }
+    QTRY_VERIFY(highlight.frame());
+    QTRY_COMPARE(highlight.frame()->geometry(), shown);
 }
 
 void CompanionSessionTest::malformedMessagesAreDropped_data()
