@@ -197,6 +197,8 @@ private Q_SLOTS:
     void failureWhileApplyingAMessageDropsOnlyIt();
     void equalPropertiesAreNotSetAgain();
     void missingInstanceReadsZero();
+    void changedDictionaryReadsAsAWholeRead_data();
+    void changedDictionaryReadsAsAWholeRead();
     void channelEndsReachTheDelegateInOrder_data();
     void channelEndsReachTheDelegateInOrder();
     void malformedMessagesAreIgnored_data();
@@ -1073,6 +1075,143 @@ void InterfaceServerTest::missingInstanceReadsZero()
     m_peer->sendMessage(tree(window));
     waitForSentinel();
     QCOMPARE(server()->componentWithIndex(1)->instance(), quint64(0));
+}
+
+void InterfaceServerTest::changedDictionaryReadsAsAWholeRead_data()
+{
+    // Replaced values of the button's dictionary and of its properties; no value removes one.
+    QTest::addColumn<QVariantMap>("fields");
+    QTest::addColumn<QVariantMap>("properties");
+
+    const QVariantMap none;
+    QTest::newRow("frame") << none
+                           << QVariantMap { { QStringLiteral("frame"),
+                                  QVariant::fromValue(platform::Rect { { 5, 6 }, { 70, 20 } }) } };
+    QTest::newRow("title") << none
+                           << QVariantMap { { QStringLiteral("title"), QStringLiteral("Cancel") } };
+    QTest::newRow("title gone") << none << QVariantMap { { QStringLiteral("title"), QVariant() } };
+    QTest::newRow("property added")
+        << none << QVariantMap { { QStringLiteral("toolTip"), QStringLiteral("Tip") } };
+    QTest::newRow("hidden and frame")
+        << none
+        << QVariantMap { { QStringLiteral("hidden"), true },
+               { QStringLiteral("frame"),
+                   QVariant::fromValue(platform::Rect { { 0, 0 }, { 1, 1 } }) } };
+    QTest::newRow("class and types")
+        << QVariantMap { { QStringLiteral("class"), QStringLiteral("NSPopUpButton") },
+               { QStringLiteral("types"),
+                   QVariantList { QStringLiteral("NSPopUpButton"), QStringLiteral("NSButton"),
+                       QStringLiteral("NSView") } } }
+        << none;
+    QTest::newRow("instance and layout gone") << QVariantMap {
+        { QStringLiteral("instance"), QVariant() }, { QStringLiteral("layoutManaged"), QVariant() }
+    } << none;
+    QTest::newRow("categories, bundle and a title")
+        << QVariantMap { { QStringLiteral("categories"), QVariantList { QStringLiteral("Extra") } },
+               { QStringLiteral("bundlePath"), QStringLiteral("/other") } }
+        << QVariantMap { { QStringLiteral("title"), QStringLiteral("Again") } };
+    QTest::newRow("properties gone")
+        << QVariantMap { { QStringLiteral("properties"), QVariant() } } << none;
+    QTest::newRow("parent gone") << QVariantMap { { QStringLiteral("parent"), QVariant() } }
+                                 << none;
+}
+
+// Of a dictionary that differs from the last tree's, only what differs is set again: the
+// component ends as a whole read leaves it, and its observers hear the same.
+void InterfaceServerTest::changedDictionaryReadsAsAWholeRead()
+{
+    QFETCH(QVariantMap, fields);
+    QFETCH(QVariantMap, properties);
+
+    QVERIFY(connectPeer(windowFixture()));
+    QVERIFY(refreshed());
+    const QVariantMap window { { QStringLiteral("index"), 1 },
+        { QStringLiteral("class"), QStringLiteral("NSWindow") },
+        { QStringLiteral("types"), QVariantList { QStringLiteral("NSWindow") } },
+        { QStringLiteral("components"), QVariantList { 2 } } };
+    const QVariantMap button { { QStringLiteral("index"), 2 }, { QStringLiteral("instance"), 22 },
+        { QStringLiteral("class"), QStringLiteral("NSButton") },
+        { QStringLiteral("superclasses"), QStringLiteral("NSControl NSView") },
+        { QStringLiteral("bundlePath"), QStringLiteral("/bundle") },
+        { QStringLiteral("types"),
+            QVariantList { QStringLiteral("NSButton"), QStringLiteral("NSView") } },
+        { QStringLiteral("categories"), QVariantList() }, { QStringLiteral("layoutManaged"), true },
+        { QStringLiteral("parent"), 1 },
+        { QStringLiteral("properties"),
+            QVariantMap { { QStringLiteral("title"), QStringLiteral("OK") },
+                { QStringLiteral("hidden"), false },
+                { QStringLiteral("frame"),
+                    QVariant::fromValue(platform::Rect { { 5, 6 }, { 60, 20 } }) } } } };
+    const auto replaced = [](QVariantMap map, const QVariantMap &values) {
+        for (auto it = values.cbegin(); it != values.cend(); ++it) {
+            if (it->isValid())
+                map.insert(it.key(), *it);
+            else
+                map.remove(it.key());
+        }
+        return map;
+    };
+    QVariantMap changed = replaced(button, fields);
+    if (changed.contains(QStringLiteral("properties")))
+        changed.insert(QStringLiteral("properties"),
+            replaced(changed.value(QStringLiteral("properties")).toMap(), properties));
+    const auto send = [this, &window](const QVariantMap &component) {
+        m_peer->sendMessage(
+            QVariantMap { { QStringLiteral("result"), QStringLiteral("get-components") },
+                { QStringLiteral("rootComponents"), QVariantList { 1 } },
+                { QStringLiteral("components"),
+                    QVariantMap {
+                        { QStringLiteral("1"), window }, { QStringLiteral("2"), component } } } });
+        waitForSentinel();
+    };
+    const QStringList observed { QStringLiteral("instance"), QStringLiteral("className"),
+        QStringLiteral("superclassNames"), QStringLiteral("bundlePath"), QStringLiteral("types"),
+        QStringLiteral("categories"), QStringLiteral("layoutManaged"),
+        QStringLiteral("parentComponent"), QStringLiteral("properties"),
+        QStringLiteral("componentTitle"), QStringLiteral("componentIcon"),
+        QStringLiteral("componentHidden"), QStringLiteral("title"), QStringLiteral("frame"),
+        QStringLiteral("hidden"), QStringLiteral("toolTip") };
+    struct Outcome
+    {
+        QStringList heard;
+        QVariantMap state;
+    };
+    const auto apply = [&](bool whole) {
+        send(button);
+        if (whole) {
+            // Values changed by other means than a tree: the next tree is read whole.
+            m_peer->sendMessage(
+                QVariantMap { { QStringLiteral("result"), QStringLiteral("get-properties") },
+                    { QStringLiteral("component"), 1 },
+                    { QStringLiteral("properties"),
+                        QVariantMap { { QStringLiteral("title"), QStringLiteral("Other") } } } });
+            waitForSentinel();
+        }
+        const PZInterfaceComponentPtr component = server()->componentWithIndex(2);
+        ChangeCounter counter;
+        for (const QString &key : observed)
+            platform::addObserver(component.get(), &counter, key, {}, nullptr);
+        send(changed);
+        for (const QString &key : observed)
+            platform::removeObserver(component.get(), &counter, key, nullptr);
+        const PZInterfaceComponent *parent = component->parentComponent();
+        return Outcome { counter.notified,
+            { { QStringLiteral("instance"), component->instance() },
+                { QStringLiteral("className"), component->className() },
+                { QStringLiteral("superclassNames"), component->superclassNames() },
+                { QStringLiteral("bundlePath"), component->bundlePath() },
+                { QStringLiteral("types"), component->types() },
+                { QStringLiteral("categories"), component->categories() },
+                { QStringLiteral("layoutManaged"), component->isLayoutManaged() },
+                { QStringLiteral("properties"), component->properties() },
+                { QStringLiteral("componentTitle"), component->componentTitle() },
+                { QStringLiteral("parent"), parent ? parent->index() : 0 } } };
+    };
+    const Outcome incremental = apply(false);
+    const Outcome whole = apply(true);
+    QVERIFY(!whole.heard.isEmpty());
+    QCOMPARE(incremental.heard, whole.heard);
+    QCOMPARE(incremental.state, whole.state);
 }
 
 QTEST_MAIN(InterfaceServerTest)
