@@ -421,6 +421,7 @@ PZInterfaceComponentPtr PZInterfaceServer::createComponentForIndex(quint64 index
     if (!component && m_interfaceComponentsByIndex)
         component = m_interfaceComponentsByIndex->value(index);
     if (!component) {
+        m_treeShapeChanged = true;
         component = std::make_shared<PZInterfaceComponent>();
         component->setIndex(index);
         component->setInterface(m_interface.get());
@@ -519,7 +520,10 @@ PZInterfaceComponentPtr PZInterfaceServer::componentFromDictionary(
                 logMalformed(wire::command::getComponents,
                     QStringLiteral("a child of component %1").arg(*index), entry);
         }
-        target->setComponents(children);
+        if (!target->hasComponents(children)) {
+            m_treeShapeChanged = true;
+            target->setComponents(children);
+        }
         return true;
     });
     // A tree without a snapshot keeps the one that "get-image" brought.
@@ -549,6 +553,7 @@ void PZInterfaceServer::didReceiveInterface(const QVariantList &rootComponents,
         && changes->baseGeneration == appliedGeneration && m_interfaceComponentsByIndex
         && !m_treeDiverged;
     m_treeDiverged = false;
+    m_treeShapeChanged = !incremental;
 
     QHash<quint64, PZInterfaceComponentPtr> byKey;
     QList<std::pair<PZInterfaceComponentPtr, QVariant>> parents;
@@ -603,9 +608,14 @@ void PZInterfaceServer::didReceiveInterface(const QVariantList &rootComponents,
         else
             logMalformed(result, QStringLiteral("a root without component dictionary"), entry);
     }
-    if (m_interface->components() != roots)
+    if (m_interface->components() != roots) {
+        m_treeShapeChanged = true;
         m_interface->setComponents(roots);
-    m_interface->updateTreeNodes();
+    }
+    // The nodes stand for the same components in the same places when no component came,
+    // left, or got another child list.
+    if (m_treeShapeChanged || !removed.isEmpty())
+        m_interface->updateTreeNodes();
     QHash<quint64, PZInterfaceComponentPtr> table
         = std::exchange(m_currentInterfaceComponentsByIndex, std::nullopt).value();
     if (incremental) {

@@ -182,6 +182,8 @@ private:
     // While a tree is read: the components read or named so far; the table takes them in
     // once the tree is applied.
     std::optional<QHash<quint64, PZInterfaceComponentPtr>> m_currentInterfaceComponentsByIndex;
+    // While a tree is read: whether a component was created or given another child list.
+    bool m_treeShapeChanged = false;
     bool m_updatingSelectedComponents = false;
     // The tree applied last as its channel's preparation numbered it (0: unknown), and whether
     // a component's dictionary values changed since by anything else than a tree.

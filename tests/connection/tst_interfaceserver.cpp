@@ -199,6 +199,8 @@ private Q_SLOTS:
     void missingInstanceReadsZero();
     void changedDictionaryReadsAsAWholeRead_data();
     void changedDictionaryReadsAsAWholeRead();
+    void childListChangesReachTheOutline_data();
+    void childListChangesReachTheOutline();
     void channelEndsReachTheDelegateInOrder_data();
     void channelEndsReachTheDelegateInOrder();
     void malformedMessagesAreIgnored_data();
@@ -1212,6 +1214,98 @@ void InterfaceServerTest::changedDictionaryReadsAsAWholeRead()
     QVERIFY(!whole.heard.isEmpty());
     QCOMPARE(incremental.heard, whole.heard);
     QCOMPARE(incremental.state, whole.state);
+}
+
+namespace {
+
+QVariantMap componentDictionary(
+    int index, const QString &type, const QVariantList &children, const QString &title = {})
+{
+    QVariantMap properties;
+    if (!title.isEmpty())
+        properties.insert(QStringLiteral("title"), title);
+    return { { QStringLiteral("index"), index }, { QStringLiteral("class"), type },
+        { QStringLiteral("types"), QVariantList { type } },
+        { QStringLiteral("components"), children }, { QStringLiteral("properties"), properties } };
+}
+
+// A window holding a view with the buttons A and B, and an empty view.
+QVariantMap buttonsTree()
+{
+    return { { QStringLiteral("1"),
+                 componentDictionary(1, QStringLiteral("NSWindow"), QVariantList { 2, 5 }) },
+        { QStringLiteral("2"), componentDictionary(2, QStringLiteral("NSView"), { 3, 4 }) },
+        { QStringLiteral("3"),
+            componentDictionary(3, QStringLiteral("NSButton"), {}, QStringLiteral("A")) },
+        { QStringLiteral("4"),
+            componentDictionary(4, QStringLiteral("NSButton"), {}, QStringLiteral("B")) },
+        { QStringLiteral("5"), componentDictionary(5, QStringLiteral("NSView"), {}) } };
+}
+
+} // namespace
+
+void InterfaceServerTest::childListChangesReachTheOutline_data()
+{
+    // Replaced dictionaries of the buttons tree; no value removes one.
+    QTest::addColumn<QVariantMap>("replaced");
+    QTest::addColumn<QStringList>("expected");
+
+    const QString window = QStringLiteral("NSWindow");
+    const QString view = QStringLiteral("  NSView");
+    const QString a = QStringLiteral("    NSButton - A");
+    const QString b = QStringLiteral("    NSButton - B");
+    QTest::newRow("a title only") << QVariantMap { { QStringLiteral("3"),
+        componentDictionary(3, QStringLiteral("NSButton"), {}, QStringLiteral("C")) } }
+                                  << QStringList { window, view, QStringLiteral("    NSButton - C"),
+                                         b, view };
+    QTest::newRow("children in another order") << QVariantMap {
+        { QStringLiteral("2"), componentDictionary(2, QStringLiteral("NSView"), { 4, 3 }) }
+    } << QStringList { window, view, b, a, view };
+    QTest::newRow("a child moved to the other view") << QVariantMap {
+        { QStringLiteral("2"), componentDictionary(2, QStringLiteral("NSView"), { 3 }) },
+        { QStringLiteral("5"), componentDictionary(5, QStringLiteral("NSView"), { 4 }) }
+    } << QStringList { window, view, a, view, b };
+    QTest::newRow("a child gone") << QVariantMap {
+        { QStringLiteral("2"), componentDictionary(2, QStringLiteral("NSView"), { 3 }) },
+        { QStringLiteral("4"), QVariant() }
+    } << QStringList { window, view, a, view };
+    QTest::newRow("a new child") << QVariantMap {
+        { QStringLiteral("2"), componentDictionary(2, QStringLiteral("NSView"), { 3, 4, 6 }) },
+        { QStringLiteral("6"),
+            componentDictionary(6, QStringLiteral("NSButton"), {}, QStringLiteral("D")) }
+    } << QStringList { window, view, a, b, QStringLiteral("    NSButton - D"), view };
+}
+
+// Only a tree that changes which components there are or where they stand rebuilds the
+// outline's nodes; every such change reaches the outline.
+void InterfaceServerTest::childListChangesReachTheOutline()
+{
+    QFETCH(QVariantMap, replaced);
+    QFETCH(QStringList, expected);
+
+    QVERIFY(connectPeer(windowFixture()));
+    QVERIFY(refreshed());
+    const auto send = [this](const QVariantMap &components) {
+        m_peer->sendMessage(
+            QVariantMap { { QStringLiteral("result"), QStringLiteral("get-components") },
+                { QStringLiteral("rootComponents"), QVariantList { 1 } },
+                { QStringLiteral("components"), components } });
+        waitForSentinel();
+    };
+    send(buttonsTree());
+    const PZInterfaceTreeNodePtr root = model()->treeNodes().value(0);
+    QVERIFY(root);
+
+    QVariantMap changed = buttonsTree();
+    for (auto it = replaced.cbegin(); it != replaced.cend(); ++it) {
+        if (it->isValid())
+            changed.insert(it.key(), *it);
+        else
+            changed.remove(it.key());
+    }
+    send(changed);
+    QCOMPARE(outline(model()->treeNodes()), expected);
+    QCOMPARE(model()->treeNodes().value(0), root);
 }
 
 QTEST_MAIN(InterfaceServerTest)
