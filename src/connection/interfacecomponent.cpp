@@ -339,7 +339,7 @@ void PZInterfaceComponent::setProperties(const QVariantMap &properties)
     replaceProperties(properties, changedPropertyKeys(m_properties, properties));
 }
 
-void PZInterfaceComponent::replaceProperties(
+QVariantMap PZInterfaceComponent::replaceProperties(
     const QVariantMap &properties, const QStringList &changedKeys)
 {
     const QStringList computed = computedKeysResting(changedKeys);
@@ -348,7 +348,7 @@ void PZInterfaceComponent::replaceProperties(
         willChangeValue(key);
     for (const QString &key : computed)
         willChangeValue(key);
-    m_properties = properties;
+    QVariantMap replaced = std::exchange(m_properties, properties);
     m_foldedTitle.reset();
     for (const QString &key : computed)
         didChangeValue(key);
@@ -356,6 +356,7 @@ void PZInterfaceComponent::replaceProperties(
         didChangeValue(key);
     didChangeValue(Key::properties);
     emit propertiesChanged();
+    return replaced;
 }
 
 QList<PZInterfaceComponentPtr> PZInterfaceComponent::components() const

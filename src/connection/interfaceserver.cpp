@@ -490,8 +490,8 @@ PZInterfaceComponentPtr PZInterfaceServer::componentFromDictionary(
         wire::key::categories, texts([target](const QStringList &v) { target->setCategories(v); }));
     if (change && change->properties) {
         if (!change->properties->isEmpty())
-            target->replaceProperties(
-                dictionary.value(wire::key::properties).toMap(), *change->properties);
+            m_replacedProperties.append(target->replaceProperties(
+                dictionary.value(wire::key::properties).toMap(), *change->properties));
     } else {
         field(wire::key::properties, [target](const QVariant &value) {
             if (value.isValid() && !isMap(value))
@@ -547,8 +547,10 @@ void PZInterfaceServer::didReceiveInterface(const QVariantList &rootComponents,
     // A failure half-way leaves the last complete tree as the one known, and the next tree is
     // read whole.
     const quint64 appliedGeneration = std::exchange(m_appliedTreeGeneration, 0);
-    const auto forgetPartialTree
-        = qScopeGuard([this] { m_currentInterfaceComponentsByIndex.reset(); });
+    const auto forgetPartialTree = qScopeGuard([this] {
+        m_currentInterfaceComponentsByIndex.reset();
+        m_replacedProperties.clear();
+    });
     const bool incremental = changes && changes->baseGeneration != 0
         && changes->baseGeneration == appliedGeneration && m_interfaceComponentsByIndex
         && !m_treeDiverged;
@@ -598,6 +600,8 @@ void PZInterfaceServer::didReceiveInterface(const QVariantList &rootComponents,
         inTree = [&byKey](quint64 index) { return byKey.value(index); };
     }
     applyParents(parents, inTree);
+    if (!m_replacedProperties.isEmpty())
+        m_server->releaseOnDecodeQueue(std::exchange(m_replacedProperties, {}));
 
     QList<PZInterfaceComponentPtr> roots;
     for (const QVariant &entry : rootComponents) {

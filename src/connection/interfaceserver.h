@@ -182,8 +182,10 @@ private:
     // While a tree is read: the components read or named so far; the table takes them in
     // once the tree is applied.
     std::optional<QHash<quint64, PZInterfaceComponentPtr>> m_currentInterfaceComponentsByIndex;
-    // While a tree is read: whether a component was created or given another child list.
+    // While a tree is read: whether a component was created or given another child list, and
+    // the property dictionaries it replaced, which are let go of on the decode queue.
     bool m_treeShapeChanged = false;
+    QVariantList m_replacedProperties;
     bool m_updatingSelectedComponents = false;
     // The tree applied last as its channel's preparation numbered it (0: unknown), and whether
     // a component's dictionary values changed since by anything else than a tree.
