@@ -319,31 +319,44 @@ void PZInterfaceComponent::setCategories(const QStringList &categories)
         emit categoriesChanged();
 }
 
-void PZInterfaceComponent::setProperties(const QVariantMap &properties)
+QStringList PZInterfaceComponent::changedPropertyKeys(
+    const QVariantMap &from, const QVariantMap &to)
 {
     QStringList changed;
-    for (auto it = properties.cbegin(); it != properties.cend(); ++it) {
-        if (PZObjectsDiffer(m_properties.value(it.key()), it.value()))
+    for (auto it = to.cbegin(); it != to.cend(); ++it) {
+        if (PZObjectsDiffer(from.value(it.key()), it.value()))
             changed.append(it.key());
     }
-    for (auto it = m_properties.cbegin(); it != m_properties.cend(); ++it) {
-        if (!properties.contains(it.key()))
+    for (auto it = from.cbegin(); it != from.cend(); ++it) {
+        if (!to.contains(it.key()))
             changed.append(it.key());
     }
-    const QStringList computed = computedKeysResting(changed);
+    return changed;
+}
+
+void PZInterfaceComponent::setProperties(const QVariantMap &properties)
+{
+    replaceProperties(properties, changedPropertyKeys(m_properties, properties));
+}
+
+QVariantMap PZInterfaceComponent::replaceProperties(
+    const QVariantMap &properties, const QStringList &changedKeys)
+{
+    const QStringList computed = computedKeysResting(changedKeys);
     willChangeValue(Key::properties);
-    for (const QString &key : std::as_const(changed))
+    for (const QString &key : changedKeys)
         willChangeValue(key);
     for (const QString &key : computed)
         willChangeValue(key);
-    m_properties = properties;
+    QVariantMap replaced = std::exchange(m_properties, properties);
     m_foldedTitle.reset();
     for (const QString &key : computed)
         didChangeValue(key);
-    for (const QString &key : std::as_const(changed))
+    for (const QString &key : changedKeys)
         didChangeValue(key);
     didChangeValue(Key::properties);
     emit propertiesChanged();
+    return replaced;
 }
 
 QList<PZInterfaceComponentPtr> PZInterfaceComponent::components() const

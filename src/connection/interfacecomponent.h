@@ -103,6 +103,12 @@ public:
     // (title, icon, hidden state), and those of "properties".
     QVariantMap properties() const { return m_properties; }
     void setProperties(const QVariantMap &properties);
+    // The same when the keys whose values differ from the dictionary held are known already;
+    // answers the dictionary it replaced.
+    QVariantMap replaceProperties(const QVariantMap &properties, const QStringList &changedKeys);
+    // The keys whose values differ between two property dictionaries: those of the second in
+    // its order, then those of the first only. Safe on any thread.
+    static QStringList changedPropertyKeys(const QVariantMap &from, const QVariantMap &to);
 
     // The children still alive, in the target's order.
     QList<PZInterfaceComponentPtr> components() const;

@@ -421,6 +421,7 @@ PZInterfaceComponentPtr PZInterfaceServer::createComponentForIndex(quint64 index
     if (!component && m_interfaceComponentsByIndex)
         component = m_interfaceComponentsByIndex->value(index);
     if (!component) {
+        m_treeShapeChanged = true;
         component = std::make_shared<PZInterfaceComponent>();
         component->setIndex(index);
         component->setInterface(m_interface.get());
@@ -431,7 +432,8 @@ PZInterfaceComponentPtr PZInterfaceServer::createComponentForIndex(quint64 index
     return component;
 }
 
-PZInterfaceComponentPtr PZInterfaceServer::componentFromDictionary(const QVariantMap &dictionary)
+PZInterfaceComponentPtr PZInterfaceServer::componentFromDictionary(
+    const QVariantMap &dictionary, const PZComponentChange *change)
 {
     const QLatin1StringView result = wire::command::getComponents;
     const QVariant indexValue = dictionary.value(wire::key::index);
@@ -443,10 +445,15 @@ PZInterfaceComponentPtr PZInterfaceServer::componentFromDictionary(const QVarian
     const PZInterfaceComponentPtr component = createComponentForIndex(*index);
 
     // Each field is set unless equal; a missing one clears it, one of another kind is skipped.
-    const auto field = [&](QLatin1StringView key, auto apply) {
+    const auto readField = [&](QLatin1StringView key, auto apply) {
         const QVariant value = dictionary.value(key);
         if (!apply(platform::nilForNull(value)))
             logMalformed(result, QStringLiteral("%1 of component %2").arg(key).arg(*index), value);
+    };
+    // A field that did not change since the tree the component was read from is as it was.
+    const auto field = [&](QLatin1StringView key, auto apply) {
+        if (!change || change->fields.contains(key))
+            readField(key, apply);
     };
     const auto text = [](auto setter) {
         return [setter](const QVariant &value) {
@@ -481,21 +488,28 @@ PZInterfaceComponentPtr PZInterfaceServer::componentFromDictionary(const QVarian
     field(wire::key::types, texts([target](const QStringList &v) { target->setTypes(v); }));
     field(
         wire::key::categories, texts([target](const QStringList &v) { target->setCategories(v); }));
-    field(wire::key::properties, [target](const QVariant &value) {
-        if (value.isValid() && !isMap(value))
-            return false;
-        const QVariantMap properties = value.toMap();
-        if (PZObjectsDiffer(target->properties(), properties))
-            target->setProperties(properties);
-        return true;
-    });
+    if (change && change->properties) {
+        if (!change->properties->isEmpty())
+            m_replacedProperties.append(target->replaceProperties(
+                dictionary.value(wire::key::properties).toMap(), *change->properties));
+    } else {
+        field(wire::key::properties, [target](const QVariant &value) {
+            if (value.isValid() && !isMap(value))
+                return false;
+            const QVariantMap properties = value.toMap();
+            if (PZObjectsDiffer(target->properties(), properties))
+                target->setProperties(properties);
+            return true;
+        });
+    }
     // Another kind reads as missing: no layout claimed.
     field(wire::key::layoutManaged, [target](const QVariant &value) {
         const bool isFlag = value.metaType().id() == QMetaType::Bool;
         target->setLayoutManaged(isFlag && value.toBool());
         return isFlag || !value.isValid();
     });
-    field(wire::key::components, [this, target, index](const QVariant &value) {
+    // The children are read again: a child may be another component under the same index.
+    readField(wire::key::components, [this, target, index](const QVariant &value) {
         if (value.isValid() && !isList(value))
             return false;
         QList<PZInterfaceComponentPtr> children;
@@ -506,7 +520,10 @@ PZInterfaceComponentPtr PZInterfaceServer::componentFromDictionary(const QVarian
                 logMalformed(wire::command::getComponents,
                     QStringLiteral("a child of component %1").arg(*index), entry);
         }
-        target->setComponents(children);
+        if (!target->hasComponents(children)) {
+            m_treeShapeChanged = true;
+            target->setComponents(children);
+        }
         return true;
     });
     // A tree without a snapshot keeps the one that "get-image" brought.
@@ -518,8 +535,8 @@ PZInterfaceComponentPtr PZInterfaceServer::componentFromDictionary(const QVarian
 
 // When the channel's preparation compared this tree with the one applied last, and nothing
 // else changed a component's dictionary values since, only the dictionaries that differ are
-// read again: a refresh costs what changed, not the size of the tree. Otherwise every
-// dictionary is read.
+// read again, and of them only the values that differ: a refresh costs what changed, not the
+// size of the tree. Otherwise every dictionary is read.
 void PZInterfaceServer::didReceiveInterface(const QVariantList &rootComponents,
     const QVariantMap &componentDictionaries, const PZTreeChangesPtr &changes)
 {
@@ -530,61 +547,89 @@ void PZInterfaceServer::didReceiveInterface(const QVariantList &rootComponents,
     // A failure half-way leaves the last complete tree as the one known, and the next tree is
     // read whole.
     const quint64 appliedGeneration = std::exchange(m_appliedTreeGeneration, 0);
-    const auto forgetPartialTree
-        = qScopeGuard([this] { m_currentInterfaceComponentsByIndex.reset(); });
+    const auto forgetPartialTree = qScopeGuard([this] {
+        m_currentInterfaceComponentsByIndex.reset();
+        m_replacedProperties.clear();
+    });
     const bool incremental = changes && changes->baseGeneration != 0
         && changes->baseGeneration == appliedGeneration && m_interfaceComponentsByIndex
         && !m_treeDiverged;
     m_treeDiverged = false;
+    m_treeShapeChanged = !incremental;
 
     QHash<quint64, PZInterfaceComponentPtr> byKey;
     QList<std::pair<PZInterfaceComponentPtr, QVariant>> parents;
-    const auto read = [&](const QString &key, const QVariant &value) {
+    const auto read = [&](const QString &key, const QVariant &value,
+                          const PZComponentChange *change) {
         const std::optional<quint64> index = wire::componentIndex(key);
         if (!index || !isMap(value)) {
             logMalformed(result, QStringLiteral("the entry \"%1\" of components").arg(key), value);
             return;
         }
         const QVariantMap dictionary = value.toMap();
-        if (PZInterfaceComponentPtr component = componentFromDictionary(dictionary)) {
+        if (PZInterfaceComponentPtr component = componentFromDictionary(dictionary, change)) {
             byKey.insert(*index, component);
             parents.append({ component, dictionary.value(wire::key::parent) });
         }
     };
+    // An incremental read leaves the table of the last tree as it is until the tree is applied:
+    // the components read or named now are noted beside it, with the indexes that left.
+    QSet<quint64> removed;
+    std::function<PZInterfaceComponentPtr(quint64)> inTree;
+    m_currentInterfaceComponentsByIndex.emplace();
     if (incremental) {
-        m_currentInterfaceComponentsByIndex = *m_interfaceComponentsByIndex;
         for (const QString &key : changes->removed) {
             if (const std::optional<quint64> index = wire::componentIndex(key))
-                m_currentInterfaceComponentsByIndex->remove(*index);
+                removed.insert(*index);
         }
-        for (const QString &key : changes->changed)
-            read(key, componentDictionaries.value(key));
-        // The components this tree keeps as they were are the ones of the last tree.
-        applyParents(parents, *m_currentInterfaceComponentsByIndex);
-        byKey = *m_currentInterfaceComponentsByIndex;
+        for (auto it = changes->changed.cbegin(); it != changes->changed.cend(); ++it)
+            read(
+                it.key(), componentDictionaries.value(it.key()), it->has_value() ? &**it : nullptr);
+        inTree = [this, &removed](quint64 index) {
+            if (PZInterfaceComponentPtr component
+                = m_currentInterfaceComponentsByIndex->value(index))
+                return component;
+            return removed.contains(index) ? nullptr : m_interfaceComponentsByIndex->value(index);
+        };
     } else {
-        m_currentInterfaceComponentsByIndex.emplace();
         m_currentInterfaceComponentsByIndex->reserve(interfaceComponentsByIndex().size());
         byKey.reserve(componentDictionaries.size());
         parents.reserve(componentDictionaries.size());
         for (auto it = componentDictionaries.cbegin(); it != componentDictionaries.cend(); ++it)
-            read(it.key(), it.value());
-        applyParents(parents, byKey);
+            read(it.key(), it.value(), nullptr);
+        inTree = [&byKey](quint64 index) { return byKey.value(index); };
     }
+    applyParents(parents, inTree);
+    if (!m_replacedProperties.isEmpty())
+        m_server->releaseOnDecodeQueue(std::exchange(m_replacedProperties, {}));
 
     QList<PZInterfaceComponentPtr> roots;
     for (const QVariant &entry : rootComponents) {
         const std::optional<quint64> index = wire::componentIndex(entry);
-        PZInterfaceComponentPtr root = index ? byKey.value(*index) : nullptr;
+        PZInterfaceComponentPtr root = index ? inTree(*index) : nullptr;
         if (root)
             roots.append(root);
         else
             logMalformed(result, QStringLiteral("a root without component dictionary"), entry);
     }
-    if (m_interface->components() != roots)
+    if (m_interface->components() != roots) {
+        m_treeShapeChanged = true;
         m_interface->setComponents(roots);
-    m_interface->updateTreeNodes();
-    m_interfaceComponentsByIndex = std::exchange(m_currentInterfaceComponentsByIndex, std::nullopt);
+    }
+    // The nodes stand for the same components in the same places when no component came,
+    // left, or got another child list.
+    if (m_treeShapeChanged || !removed.isEmpty())
+        m_interface->updateTreeNodes();
+    QHash<quint64, PZInterfaceComponentPtr> table
+        = std::exchange(m_currentInterfaceComponentsByIndex, std::nullopt).value();
+    if (incremental) {
+        for (const quint64 index : std::as_const(removed))
+            m_interfaceComponentsByIndex->remove(index);
+        for (auto it = table.cbegin(); it != table.cend(); ++it)
+            m_interfaceComponentsByIndex->insert(it.key(), it.value());
+    } else {
+        m_interfaceComponentsByIndex = std::move(table);
+    }
     m_appliedTreeGeneration = changes ? changes->generation : 0;
 
     if (PZInterfaceServerDelegate *receiver = delegate())
@@ -594,14 +639,14 @@ void PZInterfaceServer::didReceiveInterface(const QVariantList &rootComponents,
 // A parent must be a component of the same tree, and not the component itself.
 void PZInterfaceServer::applyParents(
     const QList<std::pair<PZInterfaceComponentPtr, QVariant>> &parents,
-    const QHash<quint64, PZInterfaceComponentPtr> &byKey)
+    const std::function<PZInterfaceComponentPtr(quint64)> &inTree)
 {
     const QLatin1StringView result = wire::command::getComponents;
     for (const auto &[component, value] : parents) {
         PZInterfaceComponentPtr parent;
         if (!platform::isNilOrNull(value)) {
             const std::optional<quint64> index = wire::componentIndex(value);
-            parent = index ? byKey.value(*index) : nullptr;
+            parent = index ? inTree(*index) : nullptr;
             if (!parent || parent == component) {
                 logMalformed(result,
                     QStringLiteral("the parent of component %1").arg(component->index()), value);

@@ -8,10 +8,12 @@
 #include <QHash>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 class PZInterface;
+struct PZComponentChange;
 struct PZTreeChanges;
 class PZInterfaceServerDelegate;
 class PZServer;
@@ -157,10 +159,11 @@ private:
     void didReceiveResources(const QVariantMap &message, const QString &key);
     void didReceiveRefusal(const QVariantMap &message);
     void applyParents(const QList<std::pair<PZInterfaceComponentPtr, QVariant>> &parents,
-        const QHash<quint64, PZInterfaceComponentPtr> &byKey);
+        const std::function<PZInterfaceComponentPtr(quint64)> &inTree);
     void applyPendingPick();
     void selectPickedComponent(const PZInterfaceComponentPtr &component);
-    PZInterfaceComponentPtr componentFromDictionary(const QVariantMap &dictionary);
+    PZInterfaceComponentPtr componentFromDictionary(
+        const QVariantMap &dictionary, const PZComponentChange *change);
     PZInterfaceComponentPtr createComponentForIndex(quint64 index);
     PZInterfaceComponentPtr knownComponent(const QVariant &index, const QString &result) const;
     void setInterface(std::unique_ptr<PZInterface> interface);
@@ -176,7 +179,13 @@ private:
     std::unique_ptr<PZInterface> m_interface;
     bool m_selectionMode = false;
     std::optional<QHash<quint64, PZInterfaceComponentPtr>> m_interfaceComponentsByIndex;
+    // While a tree is read: the components read or named so far; the table takes them in
+    // once the tree is applied.
     std::optional<QHash<quint64, PZInterfaceComponentPtr>> m_currentInterfaceComponentsByIndex;
+    // While a tree is read: whether a component was created or given another child list, and
+    // the property dictionaries it replaced, which are let go of on the decode queue.
+    bool m_treeShapeChanged = false;
+    QVariantList m_replacedProperties;
     bool m_updatingSelectedComponents = false;
     // The tree applied last as its channel's preparation numbered it (0: unknown), and whether
     // a component's dictionary values changed since by anything else than a tree.

@@ -415,7 +415,7 @@ void PZServer::deliverDecoded(QVariant object, const platform::Error &error, qsi
     const QPointer<PZServer> guard(this);
     const auto release = qScopeGuard([&guard, &object] {
         if (guard && object.isValid())
-            guard->m_decodeQueue->async([released = std::move(object)] {});
+            guard->releaseOnDecodeQueue(std::move(object));
     });
     m_decodingLength -= length;
     updateBufferedLength();
@@ -433,6 +433,11 @@ void PZServer::deliverDecoded(QVariant object, const platform::Error &error, qsi
         })) {
         PZLog(connectionLog, QStringLiteral("Dropped a message whose handling failed"));
     }
+}
+
+void PZServer::releaseOnDecodeQueue(QVariant values)
+{
+    m_decodeQueue->async([released = std::move(values)] {});
 }
 
 void PZServer::reportEncodingFailure(const platform::Error &error)

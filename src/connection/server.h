@@ -78,6 +78,9 @@ public:
 
     // Queues one message and returns at once. Only while connected.
     void sendObject(const QVariant &object);
+    // Lets go of decoded values on the decode queue, as of a large message once it is handled,
+    // so that freeing them does not hold the main thread.
+    void releaseOnDecodeQueue(QVariant values);
     // Ends the connection and reports the end to the delegate at once. The messages already
     // queued are still sent, for a short while at most, before the socket closes.
     // Only while connected.

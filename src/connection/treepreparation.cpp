@@ -1,8 +1,14 @@
 #include "connection/treepreparation.h"
 
+#include "connection/interfacecomponent.h"
 #include "wire/names.h"
 
 namespace {
+
+bool isMap(const QVariant &value)
+{
+    return value.metaType().id() == QMetaType::QVariantMap;
+}
 
 struct PreparationState
 {
@@ -33,10 +39,10 @@ QVariant prepare(PreparationState &state, QVariant object)
             changes->removed.append((before++).key());
         if (before != beforeEnd && before.key() == it.key()) {
             if (!(before.value() == it.value()))
-                changes->changed.insert(it.key());
+                changes->changed.insert(it.key(), PZComponentChangeBetween(*before, *it));
             ++before;
         } else {
-            changes->changed.insert(it.key());
+            changes->changed.insert(it.key(), std::nullopt);
         }
     }
     for (; before != beforeEnd; ++before)
@@ -51,4 +57,38 @@ PZServer::Preparation PZTreePreparation()
 {
     return [state = std::make_shared<PreparationState>()](
                QVariant object) { return prepare(*state, std::move(object)); };
+}
+
+std::optional<PZComponentChange> PZComponentChangeBetween(
+    const QVariant &before, const QVariant &after)
+{
+    if (!isMap(before) || !isMap(after))
+        return std::nullopt;
+    const QVariantMap from = before.toMap();
+    const QVariantMap to = after.toMap();
+    PZComponentChange change;
+    // Both maps are sorted by key: one pass over the two side by side.
+    auto old = from.cbegin();
+    for (auto it = to.cbegin(); it != to.cend(); ++it) {
+        while (old != from.cend() && old.key() < it.key())
+            change.fields.append((old++).key());
+        if (old != from.cend() && old.key() == it.key()) {
+            if (!(old.value() == it.value()))
+                change.fields.append(it.key());
+            ++old;
+        } else {
+            change.fields.append(it.key());
+        }
+    }
+    for (; old != from.cend(); ++old)
+        change.fields.append(old.key());
+    const QVariant oldProperties = from.value(wire::key::properties);
+    const QVariant newProperties = to.value(wire::key::properties);
+    if (isMap(oldProperties) && isMap(newProperties)) {
+        change.properties = change.fields.contains(wire::key::properties)
+            ? PZInterfaceComponent::changedPropertyKeys(
+                oldProperties.toMap(), newProperties.toMap())
+            : QStringList();
+    }
+    return change;
 }

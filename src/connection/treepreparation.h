@@ -2,25 +2,39 @@
 
 #include "connection/server.h"
 
+#include <QHash>
 #include <QMetaType>
-#include <QSet>
 #include <QStringList>
 #include <QVariant>
 
 #include <memory>
+#include <optional>
+
+// What differs in one component's dictionary from its dictionary in the tree before, so that
+// the main thread sets only that. A component that is new, or whose dictionaries are not both
+// dictionaries, has no such record and is read whole.
+struct PZComponentChange
+{
+    // The keys of the dictionary whose values differ or are there in one of the two only.
+    QStringList fields;
+    // When both "properties" are dictionaries: the property keys whose values differ, as
+    // PZInterfaceComponent::changedPropertyKeys() finds them.
+    std::optional<QStringList> properties;
+};
 
 // What the decode queue of a channel learns of a component tree before the main thread applies
 // it: which component dictionaries are new or differ from those of the tree decoded before it,
-// and which of those are gone. The main thread then reads again only those dictionaries, when
-// the tree before is the one it applied last; otherwise it reads them all.
+// and which of those are gone. The main thread then reads again only those dictionaries, and of
+// them only what differs, when the tree before is the one it applied last; otherwise it reads
+// them all.
 struct PZTreeChanges
 {
     // Counts the trees of one channel from 1.
     quint64 generation = 0;
     // The tree compared with; 0 when there was none.
     quint64 baseGeneration = 0;
-    // Keys of the "components" dictionary.
-    QSet<QString> changed;
+    // Keys of the "components" dictionary, with what differs when the tree before had the key.
+    QHash<QString, std::optional<PZComponentChange>> changed;
     QStringList removed;
 };
 using PZTreeChangesPtr = std::shared_ptr<const PZTreeChanges>;
@@ -38,3 +52,7 @@ Q_DECLARE_METATYPE(PZPreparedMessage)
 // prepared messages; every other message passes unchanged. It keeps the last tree's
 // dictionaries, which only the decode queue touches.
 PZServer::Preparation PZTreePreparation();
+
+// What differs between two dictionaries of one component; nothing when either is no dictionary.
+std::optional<PZComponentChange> PZComponentChangeBetween(
+    const QVariant &before, const QVariant &after);

@@ -197,6 +197,10 @@ private Q_SLOTS:
     void failureWhileApplyingAMessageDropsOnlyIt();
     void equalPropertiesAreNotSetAgain();
     void missingInstanceReadsZero();
+    void changedDictionaryReadsAsAWholeRead_data();
+    void changedDictionaryReadsAsAWholeRead();
+    void childListChangesReachTheOutline_data();
+    void childListChangesReachTheOutline();
     void channelEndsReachTheDelegateInOrder_data();
     void channelEndsReachTheDelegateInOrder();
     void malformedMessagesAreIgnored_data();
@@ -1073,6 +1077,235 @@ void InterfaceServerTest::missingInstanceReadsZero()
     m_peer->sendMessage(tree(window));
     waitForSentinel();
     QCOMPARE(server()->componentWithIndex(1)->instance(), quint64(0));
+}
+
+void InterfaceServerTest::changedDictionaryReadsAsAWholeRead_data()
+{
+    // Replaced values of the button's dictionary and of its properties; no value removes one.
+    QTest::addColumn<QVariantMap>("fields");
+    QTest::addColumn<QVariantMap>("properties");
+
+    const QVariantMap none;
+    QTest::newRow("frame") << none
+                           << QVariantMap { { QStringLiteral("frame"),
+                                  QVariant::fromValue(platform::Rect { { 5, 6 }, { 70, 20 } }) } };
+    QTest::newRow("title") << none
+                           << QVariantMap { { QStringLiteral("title"), QStringLiteral("Cancel") } };
+    QTest::newRow("title gone") << none << QVariantMap { { QStringLiteral("title"), QVariant() } };
+    QTest::newRow("property added")
+        << none << QVariantMap { { QStringLiteral("toolTip"), QStringLiteral("Tip") } };
+    QTest::newRow("hidden and frame")
+        << none
+        << QVariantMap { { QStringLiteral("hidden"), true },
+               { QStringLiteral("frame"),
+                   QVariant::fromValue(platform::Rect { { 0, 0 }, { 1, 1 } }) } };
+    QTest::newRow("class and types")
+        << QVariantMap { { QStringLiteral("class"), QStringLiteral("NSPopUpButton") },
+               { QStringLiteral("types"),
+                   QVariantList { QStringLiteral("NSPopUpButton"), QStringLiteral("NSButton"),
+                       QStringLiteral("NSView") } } }
+        << none;
+    QTest::newRow("instance and layout gone") << QVariantMap {
+        { QStringLiteral("instance"), QVariant() }, { QStringLiteral("layoutManaged"), QVariant() }
+    } << none;
+    QTest::newRow("categories, bundle and a title")
+        << QVariantMap { { QStringLiteral("categories"), QVariantList { QStringLiteral("Extra") } },
+               { QStringLiteral("bundlePath"), QStringLiteral("/other") } }
+        << QVariantMap { { QStringLiteral("title"), QStringLiteral("Again") } };
+    QTest::newRow("properties gone")
+        << QVariantMap { { QStringLiteral("properties"), QVariant() } } << none;
+    QTest::newRow("parent gone") << QVariantMap { { QStringLiteral("parent"), QVariant() } }
+                                 << none;
+}
+
+// Of a dictionary that differs from the last tree's, only what differs is set again: the
+// component ends as a whole read leaves it, and its observers hear the same.
+void InterfaceServerTest::changedDictionaryReadsAsAWholeRead()
+{
+    QFETCH(QVariantMap, fields);
+    QFETCH(QVariantMap, properties);
+
+    QVERIFY(connectPeer(windowFixture()));
+    QVERIFY(refreshed());
+    const QVariantMap window { { QStringLiteral("index"), 1 },
+        { QStringLiteral("class"), QStringLiteral("NSWindow") },
+        { QStringLiteral("types"), QVariantList { QStringLiteral("NSWindow") } },
+        { QStringLiteral("components"), QVariantList { 2 } } };
+    const QVariantMap button { { QStringLiteral("index"), 2 }, { QStringLiteral("instance"), 22 },
+        { QStringLiteral("class"), QStringLiteral("NSButton") },
+        { QStringLiteral("superclasses"), QStringLiteral("NSControl NSView") },
+        { QStringLiteral("bundlePath"), QStringLiteral("/bundle") },
+        { QStringLiteral("types"),
+            QVariantList { QStringLiteral("NSButton"), QStringLiteral("NSView") } },
+        { QStringLiteral("categories"), QVariantList() }, { QStringLiteral("layoutManaged"), true },
+        { QStringLiteral("parent"), 1 },
+        { QStringLiteral("properties"),
+            QVariantMap { { QStringLiteral("title"), QStringLiteral("OK") },
+                { QStringLiteral("hidden"), false },
+                { QStringLiteral("frame"),
+                    QVariant::fromValue(platform::Rect { { 5, 6 }, { 60, 20 } }) } } } };
+    const auto replaced = [](QVariantMap map, const QVariantMap &values) {
+        for (auto it = values.cbegin(); it != values.cend(); ++it) {
+            if (it->isValid())
+                map.insert(it.key(), *it);
+            else
+                map.remove(it.key());
+        }
+        return map;
+    };
+    QVariantMap changed = replaced(button, fields);
+    if (changed.contains(QStringLiteral("properties")))
+        changed.insert(QStringLiteral("properties"),
+            replaced(changed.value(QStringLiteral("properties")).toMap(), properties));
+    const auto send = [this, &window](const QVariantMap &component) {
+        m_peer->sendMessage(
+            QVariantMap { { QStringLiteral("result"), QStringLiteral("get-components") },
+                { QStringLiteral("rootComponents"), QVariantList { 1 } },
+                { QStringLiteral("components"),
+                    QVariantMap {
+                        { QStringLiteral("1"), window }, { QStringLiteral("2"), component } } } });
+        waitForSentinel();
+    };
+    const QStringList observed { QStringLiteral("instance"), QStringLiteral("className"),
+        QStringLiteral("superclassNames"), QStringLiteral("bundlePath"), QStringLiteral("types"),
+        QStringLiteral("categories"), QStringLiteral("layoutManaged"),
+        QStringLiteral("parentComponent"), QStringLiteral("properties"),
+        QStringLiteral("componentTitle"), QStringLiteral("componentIcon"),
+        QStringLiteral("componentHidden"), QStringLiteral("title"), QStringLiteral("frame"),
+        QStringLiteral("hidden"), QStringLiteral("toolTip") };
+    struct Outcome
+    {
+        QStringList heard;
+        QVariantMap state;
+    };
+    const auto apply = [&](bool whole) {
+        send(button);
+        if (whole) {
+            // Values changed by other means than a tree: the next tree is read whole.
+            m_peer->sendMessage(
+                QVariantMap { { QStringLiteral("result"), QStringLiteral("get-properties") },
+                    { QStringLiteral("component"), 1 },
+                    { QStringLiteral("properties"),
+                        QVariantMap { { QStringLiteral("title"), QStringLiteral("Other") } } } });
+            waitForSentinel();
+        }
+        const PZInterfaceComponentPtr component = server()->componentWithIndex(2);
+        ChangeCounter counter;
+        for (const QString &key : observed)
+            platform::addObserver(component.get(), &counter, key, {}, nullptr);
+        send(changed);
+        for (const QString &key : observed)
+            platform::removeObserver(component.get(), &counter, key, nullptr);
+        const PZInterfaceComponent *parent = component->parentComponent();
+        return Outcome { counter.notified,
+            { { QStringLiteral("instance"), component->instance() },
+                { QStringLiteral("className"), component->className() },
+                { QStringLiteral("superclassNames"), component->superclassNames() },
+                { QStringLiteral("bundlePath"), component->bundlePath() },
+                { QStringLiteral("types"), component->types() },
+                { QStringLiteral("categories"), component->categories() },
+                { QStringLiteral("layoutManaged"), component->isLayoutManaged() },
+                { QStringLiteral("properties"), component->properties() },
+                { QStringLiteral("componentTitle"), component->componentTitle() },
+                { QStringLiteral("parent"), parent ? parent->index() : 0 } } };
+    };
+    const Outcome incremental = apply(false);
+    const Outcome whole = apply(true);
+    QVERIFY(!whole.heard.isEmpty());
+    QCOMPARE(incremental.heard, whole.heard);
+    QCOMPARE(incremental.state, whole.state);
+}
+
+namespace {
+
+QVariantMap componentDictionary(
+    int index, const QString &type, const QVariantList &children, const QString &title = {})
+{
+    QVariantMap properties;
+    if (!title.isEmpty())
+        properties.insert(QStringLiteral("title"), title);
+    return { { QStringLiteral("index"), index }, { QStringLiteral("class"), type },
+        { QStringLiteral("types"), QVariantList { type } },
+        { QStringLiteral("components"), children }, { QStringLiteral("properties"), properties } };
+}
+
+// A window holding a view with the buttons A and B, and an empty view.
+QVariantMap buttonsTree()
+{
+    return { { QStringLiteral("1"),
+                 componentDictionary(1, QStringLiteral("NSWindow"), QVariantList { 2, 5 }) },
+        { QStringLiteral("2"), componentDictionary(2, QStringLiteral("NSView"), { 3, 4 }) },
+        { QStringLiteral("3"),
+            componentDictionary(3, QStringLiteral("NSButton"), {}, QStringLiteral("A")) },
+        { QStringLiteral("4"),
+            componentDictionary(4, QStringLiteral("NSButton"), {}, QStringLiteral("B")) },
+        { QStringLiteral("5"), componentDictionary(5, QStringLiteral("NSView"), {}) } };
+}
+
+} // namespace
+
+void InterfaceServerTest::childListChangesReachTheOutline_data()
+{
+    // Replaced dictionaries of the buttons tree; no value removes one.
+    QTest::addColumn<QVariantMap>("replaced");
+    QTest::addColumn<QStringList>("expected");
+
+    const QString window = QStringLiteral("NSWindow");
+    const QString view = QStringLiteral("  NSView");
+    const QString a = QStringLiteral("    NSButton - A");
+    const QString b = QStringLiteral("    NSButton - B");
+    QTest::newRow("a title only") << QVariantMap { { QStringLiteral("3"),
+        componentDictionary(3, QStringLiteral("NSButton"), {}, QStringLiteral("C")) } }
+                                  << QStringList { window, view, QStringLiteral("    NSButton - C"),
+                                         b, view };
+    QTest::newRow("children in another order") << QVariantMap {
+        { QStringLiteral("2"), componentDictionary(2, QStringLiteral("NSView"), { 4, 3 }) }
+    } << QStringList { window, view, b, a, view };
+    QTest::newRow("a child moved to the other view") << QVariantMap {
+        { QStringLiteral("2"), componentDictionary(2, QStringLiteral("NSView"), { 3 }) },
+        { QStringLiteral("5"), componentDictionary(5, QStringLiteral("NSView"), { 4 }) }
+    } << QStringList { window, view, a, view, b };
+    QTest::newRow("a child gone") << QVariantMap {
+        { QStringLiteral("2"), componentDictionary(2, QStringLiteral("NSView"), { 3 }) },
+        { QStringLiteral("4"), QVariant() }
+    } << QStringList { window, view, a, view };
+    QTest::newRow("a new child") << QVariantMap {
+        { QStringLiteral("2"), componentDictionary(2, QStringLiteral("NSView"), { 3, 4, 6 }) },
+        { QStringLiteral("6"),
+            componentDictionary(6, QStringLiteral("NSButton"), {}, QStringLiteral("D")) }
+    } << QStringList { window, view, a, b, QStringLiteral("    NSButton - D"), view };
+}
+
+// Only a tree that changes which components there are or where they stand rebuilds the
+// outline's nodes; every such change reaches the outline.
+void InterfaceServerTest::childListChangesReachTheOutline()
+{
+    QFETCH(QVariantMap, replaced);
+    QFETCH(QStringList, expected);
+
+    QVERIFY(connectPeer(windowFixture()));
+    QVERIFY(refreshed());
+    const auto send = [this](const QVariantMap &components) {
+        m_peer->sendMessage(
+            QVariantMap { { QStringLiteral("result"), QStringLiteral("get-components") },
+                { QStringLiteral("rootComponents"), QVariantList { 1 } },
+                { QStringLiteral("components"), components } });
+        waitForSentinel();
+    };
+    send(buttonsTree());
+    const PZInterfaceTreeNodePtr root = model()->treeNodes().value(0);
+    QVERIFY(root);
+
+    QVariantMap changed = buttonsTree();
+    for (auto it = replaced.cbegin(); it != replaced.cend(); ++it) {
+        if (it->isValid())
+            changed.insert(it.key(), *it);
+        else
+            changed.remove(it.key());
+    }
+    send(changed);
+    QCOMPARE(outline(model()->treeNodes()), expected);
+    QCOMPARE(model()->treeNodes().value(0), root);
 }
 
 QTEST_MAIN(InterfaceServerTest)
