@@ -651,8 +651,9 @@ void PZComponentOutlineController::restoreExpansion()
     const auto saved = std::exchange(m_expandedItems, std::nullopt);
     if (!m_outlineView || !saved)
         return;
-    m_outlineView->collapseAll();
-    // One walk finds the row of every node; a parent is expanded before its children.
+    // One walk finds the row of every node. The rows are all collapsed: a row expanded under
+    // a collapsed parent is only noted, so children go before their parents and the view
+    // lays out each expanded parent's rows once, not once per expanded child.
     QHash<const QObject *, const platform::TreeNode *> rows;
     std::vector<const platform::TreeNode *> pending { m_treeNodesController->arrangedObjects() };
     while (!pending.empty()) {
@@ -663,8 +664,8 @@ void PZComponentOutlineController::restoreExpansion()
         for (qsizetype row = 0; row < node->childCount(); ++row)
             pending.push_back(node->childAt(row));
     }
-    for (const std::weak_ptr<PZInterfaceTreeNode> &entry : *saved) {
-        const PZInterfaceTreeNodePtr node = entry.lock();
+    for (auto entry = saved->crbegin(); entry != saved->crend(); ++entry) {
+        const PZInterfaceTreeNodePtr node = entry->lock();
         if (const platform::TreeNode *row = node ? rows.value(node.get()) : nullptr)
             m_outlineView->expand(m_treeModel->indexForNode(row));
     }

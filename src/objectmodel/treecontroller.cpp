@@ -51,10 +51,14 @@ void TreeController::setSortDescriptors(const SortDescriptors &descriptors)
 void TreeController::setContent(const QVariantList &content)
 {
     willChangeValue(Key::content);
-    willChangeValue(Key::arrangedObjects);
     m_content = content;
-    sync(m_root.get(), arranged(m_content));
-    didChangeValue(Key::arrangedObjects);
+    if (m_rearrangingDepth > 0) {
+        m_stale.insert(m_root.get());
+    } else {
+        willChangeValue(Key::arrangedObjects);
+        sync(m_root.get(), arranged(m_content));
+        didChangeValue(Key::arrangedObjects);
+    }
     didChangeValue(Key::content);
     dropRemovedFromSelection();
 }
@@ -101,6 +105,9 @@ void TreeController::beginRearranging()
 
 void TreeController::endRearranging()
 {
+    // Still rearranging: the changes found now are told as part of the rearrangement.
+    if (m_rearrangingDepth == 1)
+        syncStale();
     if (--m_rearrangingDepth > 0)
         return;
     if (std::exchange(m_rearrangementAnnounced, false)) {
@@ -108,6 +115,26 @@ void TreeController::endRearranging()
         m_retired.clear();
     }
     dropRemovedFromSelection();
+}
+
+// Parents first, so that a node built anew reads its children as they are now and is not
+// brought in line again; nodes that left the tree meanwhile are passed over.
+void TreeController::syncStale()
+{
+    if (m_stale.isEmpty())
+        return;
+    willChangeValue(Key::arrangedObjects);
+    std::vector<TreeNode *> pending { m_root.get() };
+    while (!pending.empty() && !m_stale.isEmpty()) {
+        TreeNode *node = pending.back();
+        pending.pop_back();
+        if (m_stale.remove(node))
+            sync(node, arranged(childObjects(node)));
+        for (const auto &child : node->m_children)
+            pending.push_back(child.get());
+    }
+    m_stale.clear();
+    didChangeValue(Key::arrangedObjects);
 }
 
 bool TreeController::announcesRows()
@@ -154,29 +181,34 @@ QVariantList TreeController::arranged(QVariantList objects) const
     return objects;
 }
 
-// Whether an object is already one of the parent's ancestors: its children would repeat
-// without end.
-static bool repeatsAncestor(const TreeNode *parent, const QVariant &object)
+// The objects of the node and of its ancestors, the nearest last.
+static std::vector<const QObject *> ancestryOf(const TreeNode *node)
 {
-    const QObject *pointer = objectValue(object);
-    for (const TreeNode *node = parent; pointer && node; node = node->parentNode()) {
-        if (objectValue(node->representedObject()) == pointer)
-            return true;
-    }
-    return false;
+    std::vector<const QObject *> ancestry;
+    for (; node; node = node->parentNode())
+        ancestry.push_back(objectValue(node->representedObject()));
+    std::reverse(ancestry.begin(), ancestry.end());
+    return ancestry;
 }
 
-std::unique_ptr<TreeNode> TreeController::makeNode(const QVariant &object, TreeNode *parent)
+std::unique_ptr<TreeNode> TreeController::makeNode(
+    const QVariant &object, TreeNode *parent, std::vector<const QObject *> &ancestry)
 {
     auto node = std::make_unique<TreeNode>(object, parent);
-    node->m_leaf = m_childrenKeyPath.isEmpty() || repeatsAncestor(parent, object)
+    // An object that is already one of its ancestors would repeat its children without end.
+    const QObject *pointer = objectValue(object);
+    const bool repeats
+        = pointer && std::find(ancestry.begin(), ancestry.end(), pointer) != ancestry.end();
+    node->m_leaf = m_childrenKeyPath.isEmpty() || repeats
         || (!m_leafKeyPath.isEmpty() && boolValue(valueForKeyPath(object, m_leafKeyPath)));
-    build(node.get());
+    ancestry.push_back(pointer);
+    build(node.get(), ancestry);
+    ancestry.pop_back();
     return node;
 }
 
 // Creates the child nodes of a node not yet in the tree, and follows its children.
-void TreeController::build(TreeNode *node)
+void TreeController::build(TreeNode *node, std::vector<const QObject *> &ancestry)
 {
     if (node->isLeaf())
         return;
@@ -184,7 +216,7 @@ void TreeController::build(TreeNode *node)
     std::vector<std::unique_ptr<TreeNode>> children;
     children.reserve(size_t(objects.size()));
     for (const QVariant &object : objects)
-        children.push_back(makeNode(object, node));
+        children.push_back(makeNode(object, node, ancestry));
     node->insertChildren(0, std::move(children));
     watch(node);
 }
@@ -213,6 +245,12 @@ void TreeController::unwatch(TreeNode *node)
 void TreeController::observeValue(const QString &, QObject *, const QVariantMap &, void *context)
 {
     auto *node = static_cast<TreeNode *>(context);
+    // A far-reaching change notifies many nodes, parents and children in any order: each is
+    // brought in line once, at the end.
+    if (m_rearrangingDepth > 0) {
+        m_stale.insert(node);
+        return;
+    }
     willChangeValue(Key::arrangedObjects);
     sync(node, arranged(childObjects(node)));
     didChangeValue(Key::arrangedObjects);
@@ -260,6 +298,8 @@ void TreeController::syncRemovals(TreeNode *node, const QVariantList &objects)
 
 void TreeController::syncInsertionsAndMoves(TreeNode *node, const QVariantList &objects)
 {
+    // Found when the first node is made.
+    std::vector<const QObject *> ancestry;
     QHash<ValueIdentity, int> present;
     present.reserve(node->childCount());
     for (const auto &child : node->m_children)
@@ -290,8 +330,10 @@ void TreeController::syncInsertionsAndMoves(TreeNode *node, const QVariantList &
             ++last;
         std::vector<std::unique_ptr<TreeNode>> nodes;
         nodes.reserve(size_t(last - row + 1));
+        if (ancestry.empty())
+            ancestry = ancestryOf(node);
         for (qsizetype index = row; index <= last; ++index)
-            nodes.push_back(makeNode(objects.at(index), node));
+            nodes.push_back(makeNode(objects.at(index), node, ancestry));
         const bool announced = announcesRows();
         if (announced)
             Q_EMIT nodesAboutToBeInserted(node, row, last);
