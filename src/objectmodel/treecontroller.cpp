@@ -51,14 +51,10 @@ void TreeController::setSortDescriptors(const SortDescriptors &descriptors)
 void TreeController::setContent(const QVariantList &content)
 {
     willChangeValue(Key::content);
+    willChangeValue(Key::arrangedObjects);
     m_content = content;
-    if (m_rearrangingDepth > 0) {
-        m_stale.insert(m_root.get());
-    } else {
-        willChangeValue(Key::arrangedObjects);
-        sync(m_root.get(), arranged(m_content));
-        didChangeValue(Key::arrangedObjects);
-    }
+    sync(m_root.get(), arranged(m_content));
+    didChangeValue(Key::arrangedObjects);
     didChangeValue(Key::content);
     dropRemovedFromSelection();
 }
@@ -105,9 +101,6 @@ void TreeController::beginRearranging()
 
 void TreeController::endRearranging()
 {
-    // Still rearranging: the changes found now are told as part of the rearrangement.
-    if (m_rearrangingDepth == 1)
-        syncStale();
     if (--m_rearrangingDepth > 0)
         return;
     if (std::exchange(m_rearrangementAnnounced, false)) {
@@ -115,26 +108,6 @@ void TreeController::endRearranging()
         m_retired.clear();
     }
     dropRemovedFromSelection();
-}
-
-// Parents first, so that a node built anew reads its children as they are now and is not
-// brought in line again; nodes that left the tree meanwhile are passed over.
-void TreeController::syncStale()
-{
-    if (m_stale.isEmpty())
-        return;
-    willChangeValue(Key::arrangedObjects);
-    std::vector<TreeNode *> pending { m_root.get() };
-    while (!pending.empty() && !m_stale.isEmpty()) {
-        TreeNode *node = pending.back();
-        pending.pop_back();
-        if (m_stale.remove(node))
-            sync(node, arranged(childObjects(node)));
-        for (const auto &child : node->m_children)
-            pending.push_back(child.get());
-    }
-    m_stale.clear();
-    didChangeValue(Key::arrangedObjects);
 }
 
 bool TreeController::announcesRows()
@@ -181,34 +154,29 @@ QVariantList TreeController::arranged(QVariantList objects) const
     return objects;
 }
 
-// The objects of the node and of its ancestors, the nearest last.
-static std::vector<const QObject *> ancestryOf(const TreeNode *node)
+// Whether an object is already one of the parent's ancestors: its children would repeat
+// without end.
+static bool repeatsAncestor(const TreeNode *parent, const QVariant &object)
 {
-    std::vector<const QObject *> ancestry;
-    for (; node; node = node->parentNode())
-        ancestry.push_back(objectValue(node->representedObject()));
-    std::reverse(ancestry.begin(), ancestry.end());
-    return ancestry;
+    const QObject *pointer = objectValue(object);
+    for (const TreeNode *node = parent; pointer && node; node = node->parentNode()) {
+        if (objectValue(node->representedObject()) == pointer)
+            return true;
+    }
+    return false;
 }
 
-std::unique_ptr<TreeNode> TreeController::makeNode(
-    const QVariant &object, TreeNode *parent, std::vector<const QObject *> &ancestry)
+std::unique_ptr<TreeNode> TreeController::makeNode(const QVariant &object, TreeNode *parent)
 {
     auto node = std::make_unique<TreeNode>(object, parent);
-    // An object that is already one of its ancestors would repeat its children without end.
-    const QObject *pointer = objectValue(object);
-    const bool repeats
-        = pointer && std::find(ancestry.begin(), ancestry.end(), pointer) != ancestry.end();
-    node->m_leaf = m_childrenKeyPath.isEmpty() || repeats
+    node->m_leaf = m_childrenKeyPath.isEmpty() || repeatsAncestor(parent, object)
         || (!m_leafKeyPath.isEmpty() && boolValue(valueForKeyPath(object, m_leafKeyPath)));
-    ancestry.push_back(pointer);
-    build(node.get(), ancestry);
-    ancestry.pop_back();
+    build(node.get());
     return node;
 }
 
 // Creates the child nodes of a node not yet in the tree, and follows its children.
-void TreeController::build(TreeNode *node, std::vector<const QObject *> &ancestry)
+void TreeController::build(TreeNode *node)
 {
     if (node->isLeaf())
         return;
@@ -216,7 +184,7 @@ void TreeController::build(TreeNode *node, std::vector<const QObject *> &ancestr
     std::vector<std::unique_ptr<TreeNode>> children;
     children.reserve(size_t(objects.size()));
     for (const QVariant &object : objects)
-        children.push_back(makeNode(object, node, ancestry));
+        children.push_back(makeNode(object, node));
     node->insertChildren(0, std::move(children));
     watch(node);
 }
@@ -245,12 +213,6 @@ void TreeController::unwatch(TreeNode *node)
 void TreeController::observeValue(const QString &, QObject *, const QVariantMap &, void *context)
 {
     auto *node = static_cast<TreeNode *>(context);
-    // A far-reaching change notifies many nodes, parents and children in any order: each is
-    // brought in line once, at the end.
-    if (m_rearrangingDepth > 0) {
-        m_stale.insert(node);
-        return;
-    }
     willChangeValue(Key::arrangedObjects);
     sync(node, arranged(childObjects(node)));
     didChangeValue(Key::arrangedObjects);
@@ -298,8 +260,6 @@ void TreeController::syncRemovals(TreeNode *node, const QVariantList &objects)
 
 void TreeController::syncInsertionsAndMoves(TreeNode *node, const QVariantList &objects)
 {
-    // Found when the first node is made.
-    std::vector<const QObject *> ancestry;
     QHash<ValueIdentity, int> present;
     present.reserve(node->childCount());
     for (const auto &child : node->m_children)
@@ -330,10 +290,8 @@ void TreeController::syncInsertionsAndMoves(TreeNode *node, const QVariantList &
             ++last;
         std::vector<std::unique_ptr<TreeNode>> nodes;
         nodes.reserve(size_t(last - row + 1));
-        if (ancestry.empty())
-            ancestry = ancestryOf(node);
         for (qsizetype index = row; index <= last; ++index)
-            nodes.push_back(makeNode(objects.at(index), node, ancestry));
+            nodes.push_back(makeNode(objects.at(index), node));
         const bool announced = announcesRows();
         if (announced)
             Q_EMIT nodesAboutToBeInserted(node, row, last);

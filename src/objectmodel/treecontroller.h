@@ -7,7 +7,6 @@
 #include "objectmodel/treenode.h"
 
 #include <QPointer>
-#include <QSet>
 #include <QVariantList>
 
 #include <memory>
@@ -25,9 +24,8 @@ namespace platform {
 // run of rows at a time, so that an item model can follow without resets (TreeItemModel).
 // Between beginRearranging() and endRearranging() (they nest) they are told once instead, as
 // one rearrangement of the whole tree: for a change that reaches far (a new filter), one pass
-// over a view's saved positions costs less than one per run of rows. Changes of the content
-// and of children heard meanwhile are applied at the end, parents first, each node once. The
-// nodes taken away stay alive, detached from the tree, until the rearrangement has been told.
+// over a view's saved positions costs less than one per run of rows. The nodes taken away
+// meanwhile stay alive, detached from the tree, until the rearrangement has been told.
 // "content", "arrangedObjects", "selectionIndexPaths", "selectedObjects" and "selectedNodes"
 // are observable with key-value observing; "selectionIndexPaths" is announced also when rows
 // inserted, removed or moved before a selected node shift its path.
@@ -121,18 +119,14 @@ private:
 
     QVariantList childObjects(const TreeNode *node) const;
     QVariantList arranged(QVariantList objects) const;
-    // The ancestry holds the objects of the parent and of its ancestors.
-    std::unique_ptr<TreeNode> makeNode(
-        const QVariant &object, TreeNode *parent, std::vector<const QObject *> &ancestry);
-    void build(TreeNode *node, std::vector<const QObject *> &ancestry);
+    std::unique_ptr<TreeNode> makeNode(const QVariant &object, TreeNode *parent);
+    void build(TreeNode *node);
     void watch(TreeNode *node);
     void unwatch(TreeNode *node);
     void sync(TreeNode *node, const QVariantList &objects);
     void syncRemovals(TreeNode *node, const QVariantList &objects);
     void syncInsertionsAndMoves(TreeNode *node, const QVariantList &objects);
     void rebuild();
-    // Brings the nodes whose children changed while rearranging in line.
-    void syncStale();
     // Whether row changes are announced one run at a time (false while rearranging); announces
     // the rearrangement before its first change.
     bool announcesRows();
@@ -155,8 +149,6 @@ private:
     bool m_rearrangementAnnounced = false;
     // The nodes taken away while rearranging.
     std::vector<std::unique_ptr<TreeNode>> m_retired;
-    // The nodes whose children changed while rearranging (the root for a new content).
-    QSet<TreeNode *> m_stale;
 };
 
 } // namespace platform

@@ -8,8 +8,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <functional>
-
 using namespace platform;
 
 Q_DECLARE_METATYPE(platform::IndexPath)
@@ -53,20 +51,6 @@ public:
     QList<QList<IndexPath>> olds, news;
 };
 
-// The arranged tree as text, each node by its object's title: "a(a1,a2),b".
-QString describe(const TreeNode *node)
-{
-    QStringList children;
-    for (qsizetype row = 0; row < node->childCount(); ++row) {
-        const TreeNode *child = node->childAt(row);
-        const auto *item = qobject_cast<const ModelItem *>(objectValue(child->representedObject()));
-        const QString below = describe(child);
-        children.append((item ? item->title() : QStringLiteral("?"))
-            + (below.isEmpty() ? QString() : u'(' + below + u')'));
-    }
-    return children.join(u',');
-}
-
 } // namespace
 
 class TestTreeController : public QObject
@@ -83,7 +67,6 @@ private Q_SLOTS:
     void lookUpFindsFirstInDisplayOrder();
     void leafKeyPathStopsTheDescent();
     void objectUnderItselfIsNotDescendedAgain();
-    void rearrangementEndsWithTheTreeOfItsObjects();
 };
 
 void TestTreeController::indexPathsFollowInsertsAndRemoves()
@@ -261,76 +244,6 @@ void TestTreeController::objectUnderItselfIsNotDescendedAgain()
     QVERIFY(repeated);
     QVERIFY(repeated->isLeaf());
     QCOMPARE(repeated->childCount(), 0);
-
-    // Also when the object comes under itself later.
-    ModelItem c(QStringLiteral("c"));
-    a.setChildren({ fromObject(&b), fromObject(&c) });
-    c.setChildren({ fromObject(&c) });
-    TreeNode *again = controller.arrangedObjects()->descendantAt({ 0, 1, 0 });
-    QVERIFY(again);
-    QVERIFY(again->isLeaf());
-}
-
-// However the content and the children change while rearranging, and in whatever order their
-// changes are heard, the tree at the end is the one the objects make, told as one
-// rearrangement, and the nodes of objects that stayed are kept.
-void TestTreeController::rearrangementEndsWithTheTreeOfItsObjects()
-{
-    const struct
-    {
-        const char *name;
-        std::function<void(Tree &)> change;
-    } cases[] = {
-        { "a child's children, then its parent's",
-            [](Tree &t) {
-                t.a1.setChildren({ fromObject(&t.x) });
-                t.a.setChildren({ fromObject(&t.a2), fromObject(&t.a1) });
-            } },
-        { "a parent's children, then its child's",
-            [](Tree &t) {
-                t.a.setChildren({ fromObject(&t.a2), fromObject(&t.a1) });
-                t.a1.setChildren({ fromObject(&t.x) });
-            } },
-        { "children of a node that left",
-            [](Tree &t) {
-                t.a.setChildren({ fromObject(&t.a2) });
-                t.a1.setChildren({ fromObject(&t.x) });
-            } },
-        { "a node that left and came back",
-            [](Tree &t) {
-                t.a.setChildren({ fromObject(&t.a2) });
-                t.a1.setChildren({ fromObject(&t.x) });
-                t.a.setChildren({ fromObject(&t.a1), fromObject(&t.a2) });
-            } },
-        { "a new content, then children of a new root",
-            [](Tree &t) {
-                t.controller.setContent({ fromObject(&t.b), fromObject(&t.x), fromObject(&t.a) });
-                t.x.setChildren({ fromObject(&t.a2) });
-                t.a.setChildren({});
-            } },
-    };
-    for (const auto &entry : cases) {
-        Tree tree;
-        TreeNode *a = tree.node(tree.a);
-        QSignalSpy inserted(&tree.controller, &TreeController::nodesInserted);
-        QSignalSpy removed(&tree.controller, &TreeController::nodesRemoved);
-        QSignalSpy rearranged(&tree.controller, &TreeController::nodesRearranged);
-        tree.controller.beginRearranging();
-        entry.change(tree);
-        tree.controller.endRearranging();
-
-        TreeController fresh;
-        fresh.setChildrenKeyPath(QStringLiteral("children"));
-        fresh.setContent(tree.controller.content());
-        QCOMPARE(describe(tree.controller.arrangedObjects()), describe(fresh.arrangedObjects()));
-        QVERIFY2(inserted.isEmpty() && removed.isEmpty() && rearranged.count() == 1, entry.name);
-        QCOMPARE(tree.node(tree.a), a);
-        // Every node follows its object's children from here on.
-        tree.x.setChildren({ fromObject(&tree.b) });
-        tree.a1.setChildren({ fromObject(&tree.b) });
-        fresh.rearrangeObjects();
-        QCOMPARE(describe(tree.controller.arrangedObjects()), describe(fresh.arrangedObjects()));
-    }
 }
 
 QTEST_MAIN(TestTreeController)
