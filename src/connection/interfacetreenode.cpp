@@ -1,17 +1,11 @@
 #include "connection/interfacetreenode.h"
 
 #include "connection/interface.h"
-#include "observation/observations.h"
 #include "platform/value.h"
-
-static const char filterInputsContext = 0;
 
 PZInterfaceTreeNode::PZInterfaceTreeNode() = default;
 
-PZInterfaceTreeNode::~PZInterfaceTreeNode()
-{
-    removeAllObservationsForContext(this, &filterInputsContext);
-}
+PZInterfaceTreeNode::~PZInterfaceTreeNode() = default;
 
 PZInterface *PZInterfaceTreeNode::interface() const
 {
@@ -62,13 +56,8 @@ void PZInterfaceTreeNode::setFilterPredicate(const PZTreeNodePredicatePtr &predi
 {
     if (m_filterPredicate == predicate)
         return;
-    // A filter reading the same values as the last one (the next keystroke of a search)
-    // keeps the observations of the last one.
-    const QStringList observed = m_filterPredicate ? m_filterPredicate->keyPaths() : QStringList();
     willChangeValue(Key::filterPredicate);
     m_filterPredicate = predicate;
-    if (observed != (predicate ? predicate->keyPaths() : QStringList()))
-        observeFilterInputs();
     updateFilteredNodes();
     didChangeValue(Key::filterPredicate);
     emit filterPredicateChanged();
@@ -120,22 +109,6 @@ PZInterfaceTreeNodeList PZInterfaceTreeNode::passing(
             result.append(node);
     }
     return result;
-}
-
-// Observes what the filter reads, so that a title or kind that changes in place refilters
-// the list this node belongs to.
-void PZInterfaceTreeNode::observeFilterInputs()
-{
-    removeAllObservationsForContext(this, &filterInputsContext);
-    if (!m_filterPredicate || m_filterPredicate->keyPaths().isEmpty())
-        return;
-    addObservationWithObject(
-        this, this, m_filterPredicate->keyPaths(), PZChangedObservingOption,
-        [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
-            if (self)
-                self->containerNeedsRefilter();
-        },
-        &filterInputsContext);
 }
 
 void PZInterfaceTreeNode::containerNeedsRefilter()
