@@ -101,7 +101,10 @@ struct PZInterface::Reconciliation
 
 PZInterface::PZInterface() = default;
 
-PZInterface::~PZInterface() = default;
+PZInterface::~PZInterface()
+{
+    removeAllObservationsForContext(this, &componentChangesContext);
+}
 
 void PZInterface::setBundleName(const QString &name)
 {

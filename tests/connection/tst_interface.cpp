@@ -5,6 +5,7 @@
 #include "objectmodel/keyvalueobserving.h"
 
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -319,12 +320,16 @@ void InterfaceTest::droppingTheModelReleasesItsNodes()
     const QPointer<PZInterfaceTreeNode> root = tree->node("App").get();
     const QPointer<PZInterfaceTreeNode> leaf = tree->node("ButtonCell").get();
     const PZInterfaceComponentPtr button = tree->component("Button");
+    // Whatever the model observed under its filter ends with it, reported by nobody.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
 
     tree.reset();
 
     QVERIFY(!root);
     QVERIFY(!leaf);
     QVERIFY(!platform::hasObservers(button.get()));
+    // A component outliving the model changes without reaching it.
+    button->setProperties({ { "title", "Gone" } });
 }
 
 void InterfaceTest::filters_data()
