@@ -1,6 +1,7 @@
 #include "connection/interface.h"
 
 #include "connection/connectionlog.h"
+#include "observation/observations.h"
 #include "platform/log.h"
 #include "platform/value.h"
 
@@ -13,6 +14,8 @@
 // branches level after level (each occurrence gets a node) exhaust the memory.
 static constexpr qsizetype maxTreeDepth = 256;
 static constexpr qsizetype maxTreeNodes = 100'000;
+
+static const char componentChangesContext = 0;
 
 // One pass of updateTreeNodes: matches nodes to components level by level.
 struct PZInterface::Reconciliation
@@ -98,7 +101,10 @@ struct PZInterface::Reconciliation
 
 PZInterface::PZInterface() = default;
 
-PZInterface::~PZInterface() = default;
+PZInterface::~PZInterface()
+{
+    removeAllObservationsForContext(this, &componentChangesContext);
+}
 
 void PZInterface::setBundleName(const QString &name)
 {
@@ -171,8 +177,11 @@ void PZInterface::setFilterPredicate(const PZTreeNodePredicatePtr &predicate)
 {
     if (m_filterPredicate == predicate)
         return;
+    const bool filtering = m_filterPredicate != nullptr;
     willChangeValue(Key::filterPredicate);
     m_filterPredicate = predicate;
+    if (filtering != (predicate != nullptr))
+        observeComponentChanges();
     updateFilteredNodes();
     didChangeValue(Key::filterPredicate);
     emit filterPredicateChanged();
@@ -276,9 +285,63 @@ void PZInterface::endUpdates()
         runPendingRefilters();
 }
 
+// Under a filter, one observation hears of every component whose title or types change in
+// place, rather than one per node.
+void PZInterface::observeComponentChanges()
+{
+    removeAllObservationsForContext(this, &componentChangesContext);
+    m_changedComponents.clear();
+    if (!m_filterPredicate)
+        return;
+    addObservationWithCenter(
+        this, nullptr, QString(PZInterfaceComponent::titleOrTypesDidChangeNotification), nullptr,
+        [self = QPointer(this)](PZNotificationObservation *, const platform::Notification &note) {
+            const auto *component = qobject_cast<const PZInterfaceComponent *>(note.sender);
+            if (self && component)
+                self->componentTitleOrTypesChanged(component);
+        },
+        &componentChangesContext);
+}
+
+void PZInterface::componentTitleOrTypesChanged(const PZInterfaceComponent *component)
+{
+    // Components of another connection's model are in none of these lists.
+    if (!m_filterPredicate || (component->interface() && component->interface() != this))
+        return;
+    m_changedComponents.insert(component);
+    if (!isUpdating())
+        runPendingRefilters();
+}
+
+// Every list holding a node of a changed component is refiltered, once, with the others due.
+void PZInterface::refilterHoldersOfChangedComponents()
+{
+    if (m_changedComponents.isEmpty())
+        return;
+    collectHolders(treeNodes(), nullptr, m_rootsNeedRefilter);
+    m_changedComponents.clear();
+}
+
+void PZInterface::collectHolders(
+    const PZInterfaceTreeNodeList &nodes, PZInterfaceTreeNode *parent, bool &listPending)
+{
+    for (const PZInterfaceTreeNodePtr &node : nodes) {
+        if (!listPending && m_changedComponents.contains(node->component().get())) {
+            listPending = true;
+            if (parent)
+                m_pendingRefilters.push_back(parent->weak_from_this());
+        }
+        if (node->hasChildNodes()) {
+            bool childListPending = false;
+            collectHolders(node->childNodes(), node.get(), childListPending);
+        }
+    }
+}
+
 // Deepest lists first, so that a list is computed after the lists below it.
 void PZInterface::runPendingRefilters()
 {
+    refilterHoldersOfChangedComponents();
     const auto depth = [](const PZInterfaceTreeNode *node) {
         int levels = 0;
         for (; node; node = node->parentNode())

@@ -5,6 +5,7 @@
 #include "connection/treenodepredicate.h"
 #include "objectmodel/object.h"
 
+#include <QSet>
 #include <QStringList>
 
 #include <memory>
@@ -109,6 +110,9 @@ public:
     // The node's filtered list (null: the roots) is to be recomputed, now or at the end of the
     // updates.
     void refilterLater(PZInterfaceTreeNode *node);
+    // The component's title or types changed in place: under a filter, the lists that hold its
+    // nodes are recomputed, now or at the end of the updates.
+    void componentTitleOrTypesChanged(const PZInterfaceComponent *component);
 
     bool automaticallyNotifiesObserversForKey(const QString &key) const override;
 
@@ -143,6 +147,10 @@ private:
     bool isAttached(const PZInterfaceTreeNode *node) const;
     void keepSelectionInTree();
     void runPendingRefilters();
+    void observeComponentChanges();
+    void refilterHoldersOfChangedComponents();
+    void collectHolders(
+        const PZInterfaceTreeNodeList &nodes, PZInterfaceTreeNode *parent, bool &listPending);
 
     QString m_bundleName;
     QString m_bundleIdentifier;
@@ -158,5 +166,7 @@ private:
     int m_updateDepth = 0;
     bool m_rootsNeedRefilter = false;
     std::vector<std::weak_ptr<PZInterfaceTreeNode>> m_pendingRefilters;
+    // Compared by address only: a component may be gone by the time its lists are refiltered.
+    QSet<const PZInterfaceComponent *> m_changedComponents;
     bool m_updatingFilteredNodes = false;
 };

@@ -7,6 +7,7 @@
 #include "objectmodel/keyvaluecoding.h"
 #include "observation/objectsequal.h"
 #include "platform/log.h"
+#include "platform/notificationcenter.h"
 #include "platform/value.h"
 #include "wire/names.h"
 
@@ -309,8 +310,10 @@ void PZInterfaceComponent::setBundlePath(const QString &path)
 void PZInterfaceComponent::setTypes(const QStringList &types)
 {
     m_foldedTitle.reset();
-    if (setValueAndNotify(m_types, types, Key::types))
-        emit typesChanged();
+    if (!setValueAndNotify(m_types, types, Key::types))
+        return;
+    emit typesChanged();
+    announceTitleOrTypesChange();
 }
 
 void PZInterfaceComponent::setCategories(const QStringList &categories)
@@ -356,7 +359,14 @@ QVariantMap PZInterfaceComponent::replaceProperties(
         didChangeValue(key);
     didChangeValue(Key::properties);
     emit propertiesChanged();
+    if (computed.contains(Key::componentTitle))
+        announceTitleOrTypesChange();
     return replaced;
+}
+
+void PZInterfaceComponent::announceTitleOrTypesChange()
+{
+    platform::NotificationCenter::defaultCenter()->post(titleOrTypesDidChangeNotification, this);
 }
 
 QList<PZInterfaceComponentPtr> PZInterfaceComponent::components() const

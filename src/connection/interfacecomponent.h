@@ -76,6 +76,11 @@ public:
         static constexpr QLatin1StringView componentCanHide { "componentCanHide" };
     };
     static constexpr QLatin1StringView constraintType { "NSLayoutConstraint" };
+    // Posted on the default centre, the component as sender, when its title or its types change
+    // in place: what the outline's filters read. One observation of it serves a whole tree.
+    static constexpr QLatin1StringView titleOrTypesDidChangeNotification {
+        "PZInterfaceComponentTitleOrTypesDidChange"
+    };
 
     PZInterfaceComponent();
     ~PZInterfaceComponent() override;
@@ -204,6 +209,7 @@ private:
     // Key-value coding writes the hidden state as any value that reads as a truth value.
     void setComponentHiddenValue(const QVariant &hidden);
     QString constraintTitle() const;
+    void announceTitleOrTypesChange();
 
     quint64 m_index = 0;
     quint64 m_instance = 0;

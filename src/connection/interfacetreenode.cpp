@@ -1,17 +1,32 @@
 #include "connection/interfacetreenode.h"
 
 #include "connection/interface.h"
-#include "observation/observations.h"
 #include "platform/value.h"
 
-static const char filterInputsContext = 0;
+namespace {
+
+// The keys as the kit takes them, made once: the setters run for every node of the tree on each
+// keystroke of a search.
+struct KeyStrings
+{
+    const QString component { PZInterfaceTreeNode::Key::component };
+    const QString parentNode { PZInterfaceTreeNode::Key::parentNode };
+    const QString childNodes { PZInterfaceTreeNode::Key::childNodes };
+    const QString filterPredicate { PZInterfaceTreeNode::Key::filterPredicate };
+    const QString filteredNodes { PZInterfaceTreeNode::Key::filteredNodes };
+};
+
+const KeyStrings &keys()
+{
+    static const KeyStrings strings;
+    return strings;
+}
+
+} // namespace
 
 PZInterfaceTreeNode::PZInterfaceTreeNode() = default;
 
-PZInterfaceTreeNode::~PZInterfaceTreeNode()
-{
-    removeAllObservationsForContext(this, &filterInputsContext);
-}
+PZInterfaceTreeNode::~PZInterfaceTreeNode() = default;
 
 PZInterface *PZInterfaceTreeNode::interface() const
 {
@@ -28,9 +43,9 @@ void PZInterfaceTreeNode::setComponent(const PZInterfaceComponentPtr &component)
     if (m_component == component)
         return;
     const PZInterfaceComponentPtr old = m_component;
-    willChangeValue(Key::component);
+    willChangeValue(keys().component);
     m_component = component;
-    didChangeValue(Key::component);
+    didChangeValue(keys().component);
     emit componentChanged();
 }
 
@@ -38,9 +53,9 @@ void PZInterfaceTreeNode::setParentNode(PZInterfaceTreeNode *parentNode)
 {
     if (m_parentNode == parentNode)
         return;
-    willChangeValue(Key::parentNode);
+    willChangeValue(keys().parentNode);
     m_parentNode = parentNode;
-    didChangeValue(Key::parentNode);
+    didChangeValue(keys().parentNode);
     emit parentNodeChanged();
 }
 
@@ -50,11 +65,11 @@ void PZInterfaceTreeNode::setChildNodes(const std::optional<PZInterfaceTreeNodeL
         return;
     // The old nodes live until every observer has compared them with the new ones.
     const auto old = m_childNodes;
-    willChangeValue(Key::childNodes);
+    willChangeValue(keys().childNodes);
     m_childNodes = childNodes;
     // The filtered nodes follow before anyone hears of the new children.
     updateFilteredNodes();
-    didChangeValue(Key::childNodes);
+    didChangeValue(keys().childNodes);
     emit childNodesChanged();
 }
 
@@ -62,15 +77,10 @@ void PZInterfaceTreeNode::setFilterPredicate(const PZTreeNodePredicatePtr &predi
 {
     if (m_filterPredicate == predicate)
         return;
-    // A filter reading the same values as the last one (the next keystroke of a search)
-    // keeps the observations of the last one.
-    const QStringList observed = m_filterPredicate ? m_filterPredicate->keyPaths() : QStringList();
-    willChangeValue(Key::filterPredicate);
+    willChangeValue(keys().filterPredicate);
     m_filterPredicate = predicate;
-    if (observed != (predicate ? predicate->keyPaths() : QStringList()))
-        observeFilterInputs();
     updateFilteredNodes();
-    didChangeValue(Key::filterPredicate);
+    didChangeValue(keys().filterPredicate);
     emit filterPredicateChanged();
 }
 
@@ -80,9 +90,9 @@ void PZInterfaceTreeNode::setFilteredNodes(const std::optional<PZInterfaceTreeNo
         return;
     const bool wasEmpty = filteredNodes().isEmpty();
     const auto old = m_filteredNodes;
-    willChangeValue(Key::filteredNodes);
+    willChangeValue(keys().filteredNodes);
     m_filteredNodes = nodes;
-    didChangeValue(Key::filteredNodes);
+    didChangeValue(keys().filteredNodes);
     emit filteredNodesChanged();
     // Whether anything below passes decides whether this node stays in its own list.
     if (wasEmpty != filteredNodes().isEmpty())
@@ -114,28 +124,15 @@ void PZInterfaceTreeNode::refilter()
 PZInterfaceTreeNodeList PZInterfaceTreeNode::passing(
     const PZInterfaceTreeNodeList &nodes, const PZTreeNodePredicate &predicate)
 {
+    // Room for every entry at once: growing the list as entries pass costs more than the room.
     PZInterfaceTreeNodeList result;
+    result.reserve(nodes.size());
     for (const PZInterfaceTreeNodePtr &node : nodes) {
-        if (!node->filteredNodes().isEmpty() || predicate.evaluate(node.get()))
+        const bool keepsChildren = node->m_filteredNodes && !node->m_filteredNodes->isEmpty();
+        if (keepsChildren || predicate.evaluate(node.get()))
             result.append(node);
     }
     return result;
-}
-
-// Observes what the filter reads, so that a title or kind that changes in place refilters
-// the list this node belongs to.
-void PZInterfaceTreeNode::observeFilterInputs()
-{
-    removeAllObservationsForContext(this, &filterInputsContext);
-    if (!m_filterPredicate || m_filterPredicate->keyPaths().isEmpty())
-        return;
-    addObservationWithObject(
-        this, this, m_filterPredicate->keyPaths(), PZChangedObservingOption,
-        [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
-            if (self)
-                self->containerNeedsRefilter();
-        },
-        &filterInputsContext);
 }
 
 void PZInterfaceTreeNode::containerNeedsRefilter()

@@ -22,9 +22,9 @@ using PZInterfaceTreeNodeList = QList<PZInterfaceTreeNodePtr>;
 // parent weakly, so dropping a tree releases all of its nodes and their observations.
 //
 // A node refilters its children when its child list or its filter is replaced, and asks the
-// list it belongs to (its parent's or the model's roots) to refilter when a value that the
-// filter reads changes in place (a title, the types) or when its own filtered list becomes
-// empty or stops being empty.
+// list it belongs to (its parent's or the model's roots) to refilter when its own filtered list
+// becomes empty or stops being empty. The model refilters the lists holding a component whose
+// title or types change in place.
 class PZInterfaceTreeNode : public platform::Object,
                             public std::enable_shared_from_this<PZInterfaceTreeNode>
 {
@@ -46,10 +46,9 @@ public:
         static constexpr QLatin1StringView parentNode { "parentNode" };
         static constexpr QLatin1StringView filterPredicate { "filterPredicate" };
         static constexpr QLatin1StringView filteredNodes { "filteredNodes" };
-        // Through the component: what the outline shows and what the filters read.
+        // Through the component: what the outline shows.
         static constexpr QLatin1StringView componentTitle { "component.componentTitle" };
         static constexpr QLatin1StringView componentIcon { "component.componentIcon" };
-        static constexpr QLatin1StringView componentTypes { "component.types" };
     };
 
     PZInterfaceTreeNode();
@@ -121,7 +120,6 @@ private:
     void setFilterPredicateValue(const QVariant &value);
     QVariant filteredNodesValue() const { return optionalObjectList(m_filteredNodes); }
     void setFilteredNodes(const std::optional<PZInterfaceTreeNodeList> &filteredNodes);
-    void observeFilterInputs();
     void containerNeedsRefilter();
 
     PZInterfaceComponentPtr m_component;

@@ -3,9 +3,8 @@
 #include "connection/interfacecomponent.h"
 #include "connection/interfacetreenode.h"
 
-PZTreeNodePredicate::PZTreeNodePredicate(Test test, QStringList keyPaths)
+PZTreeNodePredicate::PZTreeNodePredicate(Test test)
     : m_test(std::move(test))
-    , m_keyPaths(std::move(keyPaths))
 { }
 
 PZTreeNodePredicatePtr PZTreeNodePredicate::nameContains(const QString &text)
@@ -14,18 +13,15 @@ PZTreeNodePredicatePtr PZTreeNodePredicate::nameContains(const QString &text)
         [folded = text.toCaseFolded()](const PZInterfaceTreeNode *node) {
             const PZInterfaceComponent *component = node->component().get();
             return component && component->foldedTitle().contains(folded);
-        },
-        QStringList { PZInterfaceTreeNode::Key::componentTitle });
+        });
 }
 
 PZTreeNodePredicatePtr PZTreeNodePredicate::typeExcluded(const QString &typeName)
 {
-    return std::make_shared<const PZTreeNodePredicate>(
-        [typeName](const PZInterfaceTreeNode *node) {
-            const PZInterfaceComponent *component = node->component().get();
-            return !component || !component->types().contains(typeName);
-        },
-        QStringList { PZInterfaceTreeNode::Key::componentTypes });
+    return std::make_shared<const PZTreeNodePredicate>([typeName](const PZInterfaceTreeNode *node) {
+        const PZInterfaceComponent *component = node->component().get();
+        return !component || !component->types().contains(typeName);
+    });
 }
 
 PZTreeNodePredicatePtr PZTreeNodePredicate::hidingConstraints()
@@ -53,13 +49,10 @@ PZTreeNodePredicatePtr PZTreeNodePredicate::conjunction(
         return second;
     if (!second)
         return first;
-    QStringList keyPaths = first->keyPaths() + second->keyPaths();
-    keyPaths.removeDuplicates();
     return std::make_shared<const PZTreeNodePredicate>(
         [first, second](const PZInterfaceTreeNode *node) {
             return first->evaluate(node) && second->evaluate(node);
-        },
-        keyPaths);
+        });
 }
 
 PZTreeNodePredicatePtr PZTreeNodePredicate::outlineFilter(

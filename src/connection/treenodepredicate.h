@@ -2,7 +2,6 @@
 
 #include <QMetaType>
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -12,21 +11,19 @@ class PZTreeNodePredicate;
 
 using PZTreeNodePredicatePtr = std::shared_ptr<const PZTreeNodePredicate>;
 
-// The filter of the component outline: a test of one tree node. Immutable and shared; the
-// interface model compares predicates by identity, so making a new one (even an equal one)
-// refilters the tree while handing the same one again does nothing. It also names the key
-// paths of a node that its test reads, so that nodes can refilter when those values change in
-// place. Made by the shell from its filter controls with the factories below.
+// The filter of the component outline: a test of one tree node that reads the title and the
+// types of the node's component (the interface model refilters when those change in place).
+// Immutable and shared; the interface model compares predicates by identity, so making a new
+// one (even an equal one) refilters the tree while handing the same one again does nothing.
+// Made by the shell from its filter controls with the factories below.
 class PZTreeNodePredicate
 {
 public:
     using Test = std::function<bool(const PZInterfaceTreeNode *node)>;
 
-    PZTreeNodePredicate(Test test, QStringList keyPaths);
+    explicit PZTreeNodePredicate(Test test);
 
     bool evaluate(const PZInterfaceTreeNode *node) const { return m_test(node); }
-    // Key paths relative to the node, such as "component.componentTitle".
-    const QStringList &keyPaths() const { return m_keyPaths; }
 
     // Nodes whose component title contains the text, ignoring case.
     static PZTreeNodePredicatePtr nameContains(const QString &text);
@@ -46,7 +43,6 @@ public:
 
 private:
     Test m_test;
-    QStringList m_keyPaths;
 };
 
 Q_DECLARE_METATYPE(PZTreeNodePredicatePtr)

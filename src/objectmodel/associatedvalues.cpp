@@ -78,6 +78,20 @@ std::any associatedValue(const QObject *owner, const void *key)
     return values == store().instances.cend() ? std::any() : values->value(key);
 }
 
+void readAssociatedValue(const QObject *owner, const void *key,
+    void (*read)(const std::any &value, void *result), void *result)
+{
+    static const std::any none;
+    QMutexLocker locker(&store().mutex);
+    const auto values = store().instances.constFind(owner);
+    if (values == store().instances.cend()) {
+        read(none, result);
+        return;
+    }
+    const auto value = values->constFind(key);
+    read(value == values->cend() ? none : *value, result);
+}
+
 void setClassAssociatedValue(const QMetaObject *cls, const void *key, std::any value)
 {
     if (!cls)

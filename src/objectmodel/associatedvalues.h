@@ -21,12 +21,24 @@ std::any associatedValue(const QObject *owner, const void *key);
 void setClassAssociatedValue(const QMetaObject *cls, const void *key, std::any value);
 std::any classAssociatedValue(const QMetaObject *cls, const void *key);
 
-// The value as a T, or a default T when there is none or it holds another type.
+// Calls read with the stored value (empty when there is none), under the lock: read only copies
+// what it needs out of the value.
+void readAssociatedValue(const QObject *owner, const void *key,
+    void (*read)(const std::any &value, void *result), void *result);
+
+// The value as a T, or a default T when there is none or it holds another type. Only the T is
+// copied, so a lookup on a hot path allocates nothing.
 template <typename T> T associatedValue(const QObject *owner, const void *key)
 {
-    const std::any value = associatedValue(owner, key);
-    const T *typed = std::any_cast<T>(&value);
-    return typed ? *typed : T();
+    T result {};
+    readAssociatedValue(
+        owner, key,
+        [](const std::any &value, void *out) {
+            if (const T *typed = std::any_cast<T>(&value))
+                *static_cast<T *>(out) = *typed;
+        },
+        &result);
+    return result;
 }
 
 template <typename T> T classAssociatedValue(const QMetaObject *cls, const void *key)

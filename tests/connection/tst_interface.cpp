@@ -5,6 +5,7 @@
 #include "objectmodel/keyvalueobserving.h"
 
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -128,6 +129,7 @@ private Q_SLOTS:
     void filterFollowsChangesInPlace_data();
     void filterFollowsChangesInPlace();
     void changesDuringUpdatesRefilterOnceAtTheEnd();
+    void sharedComponentChangingRefiltersEachList();
     void lookupsAnswerTheFirstInPreOrder();
 };
 
@@ -318,13 +320,16 @@ void InterfaceTest::droppingTheModelReleasesItsNodes()
     const QPointer<PZInterfaceTreeNode> root = tree->node("App").get();
     const QPointer<PZInterfaceTreeNode> leaf = tree->node("ButtonCell").get();
     const PZInterfaceComponentPtr button = tree->component("Button");
-    QVERIFY(platform::hasObservers(button.get()));
+    // Whatever the model observed under its filter ends with it, reported by nobody.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
 
     tree.reset();
 
     QVERIFY(!root);
     QVERIFY(!leaf);
     QVERIFY(!platform::hasObservers(button.get()));
+    // A component outliving the model changes without reaching it.
+    button->setProperties({ { "title", "Gone" } });
 }
 
 void InterfaceTest::filters_data()
@@ -478,6 +483,21 @@ void InterfaceTest::changesDuringUpdatesRefilterOnceAtTheEnd()
     QCOMPARE(filteredOutline(tree.model), QString("App .Window ..View ...Button .Menu ..OpenItem"));
     QCOMPARE(recorder.notified.count("filteredNodes"), 1);
     QCOMPARE(recorder.notified.count("filteredTreeNodes"), 1);
+}
+
+void InterfaceTest::sharedComponentChangingRefiltersEachList()
+{
+    Tree tree;
+    tree.build({ "roots: A B", "A: S", "B: T S", "T: S" });
+    tree.component("S")->setTypes({ "NSMenuItem" });
+    tree.model.setFilterPredicate(PZTreeNodePredicate::nameContains(QStringLiteral("save")));
+    QCOMPARE(filteredOutline(tree.model), QString());
+
+    tree.component("S")->setProperties({ { "title", "Save" } });
+    QCOMPARE(filteredOutline(tree.model), QString("A .S B .T ..S .S"));
+
+    tree.component("S")->setProperties({});
+    QCOMPARE(filteredOutline(tree.model), QString());
 }
 
 void InterfaceTest::lookupsAnswerTheFirstInPreOrder()

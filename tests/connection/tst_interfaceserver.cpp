@@ -152,6 +152,17 @@ QStringList outline(const PZInterfaceTreeNodeList &nodes, int level = 0)
     return lines;
 }
 
+// The same over the filtered lists: what the outline shows under a filter.
+QStringList filteredOutline(const PZInterfaceTreeNodeList &nodes, int level = 0)
+{
+    QStringList lines;
+    for (const PZInterfaceTreeNodePtr &node : nodes) {
+        lines.append(QString(level * 2, u' ') + node->component()->componentTitle());
+        lines += filteredOutline(node->filteredNodes(), level + 1);
+    }
+    return lines;
+}
+
 QVariantList indexes(std::initializer_list<quint64> values)
 {
     QVariantList list;
@@ -196,6 +207,8 @@ private Q_SLOTS:
     void unacceptableStreamEndsTheConnectionOnce();
     void failureWhileApplyingAMessageDropsOnlyIt();
     void equalPropertiesAreNotSetAgain();
+    void refreshUnderAFilterFollowsChangesInPlace_data();
+    void refreshUnderAFilterFollowsChangesInPlace();
     void missingInstanceReadsZero();
     void changedDictionaryReadsAsAWholeRead_data();
     void changedDictionaryReadsAsAWholeRead();
@@ -1056,6 +1069,65 @@ void InterfaceServerTest::equalPropertiesAreNotSetAgain()
     waitForSentinel();
     QCOMPARE(counter.notified, QStringList { QStringLiteral("properties") });
     platform::removeObserver(button.get(), &counter, QStringLiteral("properties"), nullptr);
+}
+
+void InterfaceServerTest::refreshUnderAFilterFollowsChangesInPlace_data()
+{
+    QTest::addColumn<PZTreeNodePredicatePtr>("predicate");
+    QTest::addColumn<quint64>("index");
+    QTest::addColumn<QStringList>("types");
+    QTest::addColumn<QVariantMap>("properties");
+    QTest::addColumn<QStringList>("outline");
+
+    const auto name = &PZTreeNodePredicate::nameContains;
+    const QStringList unchanged;
+    QTest::newRow("title starts to match")
+        << name("save") << quint64(11) << unchanged << QVariantMap { { "title", "Save" } }
+        << QStringList { "NSApplication", "  NSMenu - Main Menu", "    NSMenuItem - Save" };
+    QTest::newRow("title stops matching, the parent still matches")
+        << name("ok") << quint64(5) << unchanged << QVariantMap { { "title", "Cancel" } }
+        << QStringList { "NSApplication", "  NSWindow - Main Window", "    NSView",
+               "      NSButton - OK" };
+    QTest::newRow("title stops matching, nothing left")
+        << name("open") << quint64(11) << unchanged << QVariantMap { { "title", "Close" } }
+        << QStringList();
+    QTest::newRow("kind becomes hidden")
+        << PZTreeNodePredicate::hidingCells() << quint64(11) << QStringList { "NSCell" }
+        << QVariantMap { { "title", "Open" } }
+        << QStringList { "NSApplication", "  NSWindow - Main Window", "    NSView",
+               "      NSButton - OK", "      NSTextField", "      Vertical Space - (8)",
+               "      CALayer", "  NSMenu - Main Menu" };
+    QTest::newRow("kind stops being hidden, with a title that matches")
+        << PZTreeNodePredicate::outlineFilter("name", false, true, false) << quint64(7)
+        << QStringList { "NSButton", "NSControl", "NSView" } << QVariantMap { { "title", "Name" } }
+        << QStringList { "NSApplication", "  NSWindow - Main Window", "    NSView",
+               "      NSTextField", "        NSTextFieldCell - Name" };
+}
+
+// A refresh that changes a component in place (the same component, a new title or kind) under a
+// filter shows the outline as a new filter over the refreshed tree would.
+void InterfaceServerTest::refreshUnderAFilterFollowsChangesInPlace()
+{
+    QFETCH(PZTreeNodePredicatePtr, predicate);
+    QFETCH(quint64, index);
+    QFETCH(QStringList, types);
+    QFETCH(QVariantMap, properties);
+    QFETCH(QStringList, outline);
+
+    QVERIFY(connectPeer(windowFixture()));
+    QVERIFY(refreshed());
+    model()->setFilterPredicate(predicate);
+    const PZInterfaceComponentPtr changed = server()->componentWithIndex(index);
+    QVERIFY(changed);
+
+    testpeer::FixtureComponent &entry = m_peer->fixture().components[index];
+    if (!types.isEmpty())
+        entry.types = types;
+    entry.properties.insert(properties);
+    QVERIFY(refreshed());
+
+    QCOMPARE(server()->componentWithIndex(index), changed);
+    QCOMPARE(filteredOutline(model()->filteredTreeNodes()), outline);
 }
 
 void InterfaceServerTest::missingInstanceReadsZero()
