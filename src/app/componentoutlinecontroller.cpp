@@ -437,12 +437,7 @@ void PZComponentOutlineController::updateServerTitles()
 {
     if (!m_serversPopUpButton)
         return;
-    const QList<PZInterfaceServer *> listed = listedServers();
-    QList<PZTargetName> names;
-    names.reserve(listed.size());
-    for (const PZInterfaceServer *server : listed)
-        names.append({ server->displayName(), server->processIdentifier() });
-    const QStringList titles = PZTargetTitles(names);
+    const QStringList titles = PZServerTitles(listedServers());
     QComboBox *popUp = m_serversPopUpButton;
     for (int row = 0; row < popUp->count() && row < titles.size(); ++row) {
         popUp->setItemText(row, titles[row]);

@@ -312,13 +312,9 @@ QString PZMainWindowController::windowTitle() const
         return name;
     // The target as the target list names it, so that two of one name differ here too.
     const QList<PZInterfaceServer *> listed = readyServers();
-    QList<PZTargetName> names;
-    names.reserve(listed.size());
-    for (const PZInterfaceServer *server : listed)
-        names.append({ server->displayName(), server->processIdentifier() });
     const qsizetype selected = listed.indexOf(m_selectedServer);
     QString target
-        = selected < 0 ? m_selectedServer->displayName() : PZTargetTitles(names).at(selected);
+        = selected < 0 ? m_selectedServer->displayName() : PZServerTitles(listed).at(selected);
     // "[*]" in a window title is the modified marker; in a target's name it is text.
     target.replace(QLatin1StringView("[*]"), QLatin1StringView("[*][*]"));
     return QStringLiteral("%1 - %2").arg(name, target);

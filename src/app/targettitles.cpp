@@ -1,5 +1,7 @@
 #include "app/targettitles.h"
 
+#include "connection/interfaceserver.h"
+
 #include <QCoreApplication>
 #include <QHash>
 
@@ -19,4 +21,13 @@ QStringList PZTargetTitles(const QList<PZTargetName> &targets)
             titles.append(target.displayName);
     }
     return titles;
+}
+
+QStringList PZServerTitles(const QList<PZInterfaceServer *> &servers)
+{
+    QList<PZTargetName> names;
+    names.reserve(servers.size());
+    for (const PZInterfaceServer *server : servers)
+        names.append({ server->displayName(), server->processIdentifier() });
+    return PZTargetTitles(names);
 }

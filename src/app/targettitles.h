@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class PZInterfaceServer;
+
 // A listed target as its text in the target list is made from it.
 struct PZTargetName
 {
@@ -16,3 +18,6 @@ struct PZTargetName
 // ("name (host)"); where several listed targets share one (an application running twice on a
 // host), each of those that told its process id has it added, so that the entries differ.
 QStringList PZTargetTitles(const QList<PZTargetName> &targets);
+
+// The same for listed servers, from their display names and process ids.
+QStringList PZServerTitles(const QList<PZInterfaceServer *> &servers);
