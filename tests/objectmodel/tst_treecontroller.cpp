@@ -5,8 +5,12 @@
 #include "objectmodel/treecontroller.h"
 #include "platform/value.h"
 
+#include <QHash>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <memory>
+#include <vector>
 
 using namespace platform;
 
@@ -51,6 +55,72 @@ public:
     QList<QList<IndexPath>> olds, news;
 };
 
+// Items named by one letter each, and lists of them written as words: "abca".
+struct Letters
+{
+    Letters()
+    {
+        for (char letter = 'a'; letter <= 'h'; ++letter)
+            items.push_back(std::make_unique<ModelItem>(QString(QChar::fromLatin1(letter))));
+    }
+    QVariantList list(const QString &word) const
+    {
+        QVariantList objects;
+        for (const QChar letter : word)
+            objects.append(fromObject(items.at(size_t(letter.toLatin1() - 'a')).get()));
+        return objects;
+    }
+    static QString word(const TreeNode *parent)
+    {
+        QString letters;
+        for (const TreeNode *child : parent->childNodes())
+            letters += valueForKey(child->representedObject(), QStringLiteral("title")).toString();
+        return letters;
+    }
+
+    std::vector<std::unique_ptr<ModelItem>> items;
+};
+
+// Writes down the structural changes a controller announces, as "remove 1-2", "insert 0-0",
+// "move 3>0", each after its "about to" twin was heard for the same parent and rows.
+class ChangeRecorder : public QObject
+{
+public:
+    explicit ChangeRecorder(TreeController *controller)
+    {
+        const auto before = [this](const char *kind) {
+            return [this, kind](TreeNode *parent, qsizetype a, qsizetype b) {
+                pending = describe(kind, parent, a, b);
+            };
+        };
+        const auto after = [this](const char *kind) {
+            return [this, kind](TreeNode *parent, qsizetype a, qsizetype b) {
+                const QString change = describe(kind, parent, a, b);
+                changes.append(change == pending ? change : change + QStringLiteral(" unheralded"));
+                pending.clear();
+            };
+        };
+        connect(controller, &TreeController::nodesAboutToBeRemoved, this, before("remove"));
+        connect(controller, &TreeController::nodesRemoved, this, after("remove"));
+        connect(controller, &TreeController::nodesAboutToBeInserted, this, before("insert"));
+        connect(controller, &TreeController::nodesInserted, this, after("insert"));
+        connect(controller, &TreeController::nodeAboutToBeMoved, this, before("move"));
+        connect(controller, &TreeController::nodeMoved, this, after("move"));
+    }
+    QString describe(const char *kind, const TreeNode *parent, qsizetype a, qsizetype b) const
+    {
+        const QString separator
+            = qstrcmp(kind, "move") == 0 ? QStringLiteral(">") : QStringLiteral("-");
+        const QString text
+            = QStringLiteral("%1 %2%3%4").arg(QLatin1String(kind)).arg(a).arg(separator).arg(b);
+        return parent == expectedParent ? text : text + QStringLiteral(" elsewhere");
+    }
+
+    const TreeNode *expectedParent = nullptr;
+    QString pending;
+    QStringList changes;
+};
+
 } // namespace
 
 class TestTreeController : public QObject
@@ -67,6 +137,8 @@ private Q_SLOTS:
     void lookUpFindsFirstInDisplayOrder();
     void leafKeyPathStopsTheDescent();
     void objectUnderItselfIsNotDescendedAgain();
+    void listChangesAreAnnouncedRunByRun_data();
+    void listChangesAreAnnouncedRunByRun();
 };
 
 void TestTreeController::indexPathsFollowInsertsAndRemoves()
@@ -244,6 +316,109 @@ void TestTreeController::objectUnderItselfIsNotDescendedAgain()
     QVERIFY(repeated);
     QVERIFY(repeated->isLeaf());
     QCOMPARE(repeated->childCount(), 0);
+}
+
+void TestTreeController::listChangesAreAnnouncedRunByRun_data()
+{
+    QTest::addColumn<bool>("atRoot");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QStringList>("changes");
+
+    for (const bool atRoot : { false, true }) {
+        const auto row = [atRoot](const char *name) -> QTestData & {
+            return QTest::addRow("%s%s", name, atRoot ? " (roots)" : "") << atRoot;
+        };
+        row("one run removed") << "abcdef"
+                               << "abef" << QStringList { "remove 2-3" };
+        row("scattered rows removed")
+            << "abcdef"
+            << "bdf" << QStringList { "remove 4-4", "remove 2-2", "remove 0-0" };
+        row("all removed") << "abc"
+                           << "" << QStringList { "remove 0-2" };
+        row("scattered rows inserted")
+            << "bdf"
+            << "abcdef" << QStringList { "insert 0-0", "insert 2-2", "insert 4-4" };
+        row("runs inserted at both ends") << "cd"
+                                          << "abcdef" << QStringList { "insert 0-1", "insert 4-5" };
+        row("all inserted") << ""
+                            << "abc" << QStringList { "insert 0-2" };
+        row("removed and inserted")
+            << "abcd"
+            << "ebdf" << QStringList { "remove 2-2", "remove 0-0", "insert 0-0", "insert 3-3" };
+        row("all replaced") << "abc"
+                            << "def" << QStringList { "remove 0-2", "insert 0-2" };
+        row("last moved to the front") << "abcd"
+                                       << "dabc" << QStringList { "move 3>0" };
+        row("first moved to the end")
+            << "abcd"
+            << "bcda" << QStringList { "move 1>0", "move 2>1", "move 3>2" };
+        row("two swapped") << "abcd"
+                           << "bacd" << QStringList { "move 1>0" };
+        row("moved, removed and inserted")
+            << "abc"
+            << "cda" << QStringList { "remove 1-1", "move 1>0", "insert 1-1" };
+        row("unchanged") << "abc"
+                         << "abc" << QStringList {};
+        row("repeated entries narrowed") << "abab"
+                                         << "ab" << QStringList { "remove 2-3" };
+        row("first of repeated entries dropped")
+            << "abca"
+            << "bca" << QStringList { "remove 3-3", "move 1>0", "move 2>1" };
+        row("repeated entry added at the end") << "ab"
+                                               << "aba" << QStringList { "insert 2-2" };
+        row("repeated entry added next to itself") << "ab"
+                                                   << "aab" << QStringList { "insert 1-1" };
+        row("repeated entry moved in front") << "ab"
+                                             << "bab" << QStringList { "move 1>0", "insert 2-2" };
+    }
+}
+
+// A changed list reaches the nodes as removals, moves and insertions, one run of rows at a time
+// and always in the same order; the nodes of the objects that stay are kept.
+void TestTreeController::listChangesAreAnnouncedRunByRun()
+{
+    QFETCH(bool, atRoot);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(QStringList, changes);
+    Letters letters;
+    ModelItem parent(QStringLiteral("p"));
+    TreeController controller;
+    controller.setChildrenKeyPath(QStringLiteral("children"));
+    if (atRoot) {
+        controller.setContent(letters.list(before));
+    } else {
+        parent.setChildren(letters.list(before));
+        controller.setContent({ fromObject(&parent) });
+    }
+    TreeNode *parentNode
+        = atRoot ? controller.arrangedObjects() : controller.arrangedObjects()->childAt(0);
+    QCOMPARE(Letters::word(parentNode), before);
+    QHash<const QObject *, TreeNode *> nodes;
+    for (TreeNode *child : parentNode->childNodes())
+        nodes.insert(objectValue(child->representedObject()), child);
+    ChangeRecorder recorder(&controller);
+    recorder.expectedParent = parentNode;
+
+    if (atRoot)
+        controller.setContent(letters.list(after));
+    else
+        parent.setChildren(letters.list(after));
+
+    QCOMPARE(recorder.changes, changes);
+    QCOMPARE(Letters::word(parentNode), after);
+    for (qsizetype row = 0; row < parentNode->childCount(); ++row) {
+        TreeNode *child = parentNode->childAt(row);
+        QCOMPARE(child->row(), row);
+        QCOMPARE(child->parentNode(), parentNode);
+        // Without repeated entries, an object that stays keeps its node.
+        const TreeNode *kept = nodes.value(objectValue(child->representedObject()));
+        if (kept && before.count(after.at(row)) == 1 && after.count(after.at(row)) == 1)
+            QCOMPARE(child, kept);
+    }
+    controller.rearrangeObjects();
+    QCOMPARE(recorder.changes, changes);
 }
 
 QTEST_MAIN(TestTreeController)
