@@ -7,6 +7,7 @@
 #include "platform/value.h"
 
 #include <QDebug>
+#include <QHash>
 #include <QMetaProperty>
 
 #include <optional>
@@ -22,10 +23,31 @@ std::pair<QString, QString> splitFirst(const QString &keyPath)
     return { keyPath.left(dot), keyPath.mid(dot + 1) };
 }
 
+// The Q_PROPERTY of the object's class for the key (invalid when there is none), looked up once
+// per class and key on each thread: the same few keys of the same classes are read over and
+// over, a tree's children once per node. The keys remembered are bounded, whatever the keys
+// asked for.
 QMetaProperty declaredProperty(const QObject *object, const QString &key)
 {
-    const int index = object->metaObject()->indexOfProperty(key.toLatin1().constData());
-    return index < 0 ? QMetaProperty() : object->metaObject()->property(index);
+    constexpr qsizetype remembered = 1024;
+    using ClassKey = std::pair<const QMetaObject *, QString>;
+    thread_local QHash<ClassKey, QMetaProperty> properties;
+    // The last one answered first: a walk over a tree asks for one key of one class in a row.
+    thread_local std::pair<ClassKey, QMetaProperty> last;
+    const QMetaObject *metaObject = object->metaObject();
+    if (last.first.first == metaObject && last.first.second == key)
+        return last.second;
+    const ClassKey classKey { metaObject, key };
+    auto found = properties.constFind(classKey);
+    if (found == properties.cend()) {
+        if (properties.size() >= remembered)
+            properties.clear();
+        const int index = metaObject->indexOfProperty(key.toLatin1().constData());
+        found = properties.insert(
+            classKey, index < 0 ? QMetaProperty() : metaObject->property(index));
+    }
+    last = { classKey, *found };
+    return last.second;
 }
 
 // Objects travel as QObject*, whatever pointer type the property declares.

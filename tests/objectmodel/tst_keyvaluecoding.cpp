@@ -91,6 +91,7 @@ private Q_SLOTS:
     void writing_data();
     void writing();
     void readOnlyAndPlainObjects();
+    void oneKeyOnObjectsOfOtherClasses();
     void associatedValues();
 
 private:
@@ -209,6 +210,36 @@ void KeyValueCodingTest::readOnlyAndPlainObjects()
     QCOMPARE(plain.objectName(), QStringLiteral("named"));
     QVERIFY(!valueForKey(&plain, QStringLiteral("noSuchKey")).isValid());
     QVERIFY(!valueForKeyPath(static_cast<QObject *>(nullptr), QStringLiteral("a.b")).isValid());
+}
+
+// A key is answered by each object's own class, whichever class was asked for it before.
+void KeyValueCodingTest::oneKeyOnObjectsOfOtherClasses()
+{
+    QObject plain;
+    plain.setObjectName(QStringLiteral("plain"));
+    m_root->setObjectName(QStringLiteral("named root"));
+    const struct
+    {
+        QObject *object;
+        const char *key;
+        QVariant expected;
+    } reads[] = {
+        { m_root, "title", QStringLiteral("root") },
+        { &plain, "title", QVariant() },
+        { m_root->child(), "title", QStringLiteral("kid") },
+        { &plain, "objectName", QStringLiteral("plain") },
+        { m_root, "objectName", QStringLiteral("named root") },
+        { &plain, "title", QVariant() },
+        { m_root, "title", QStringLiteral("root") },
+    };
+    for (const auto &read : reads) {
+        if (!read.expected.isValid())
+            QTest::ignoreMessage(QtWarningMsg,
+                qPrintable(QStringLiteral("QObject is not key value coding-compliant for the key ")
+                    + QString::fromLatin1(read.key)));
+        const QVariant value = valueForKey(read.object, QString::fromLatin1(read.key));
+        QVERIFY2(isEqual(value, read.expected), qPrintable(describe(value)));
+    }
 }
 
 void KeyValueCodingTest::associatedValues()
