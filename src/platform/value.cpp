@@ -230,8 +230,9 @@ bool isObjectReference(const QVariant &value)
 
 QObject *objectValue(const QVariant &value)
 {
+    // Read in place: a copy of the reference would count the weak reference up and down.
     if (isObjectReference(value))
-        return value.value<ObjectReference>().object();
+        return static_cast<const ObjectReference *>(value.constData())->object();
     if (value.metaType().flags().testFlag(QMetaType::PointerToQObject))
         return value.value<QObject *>();
     return nullptr;
