@@ -6,11 +6,23 @@
 
 #include <QHash>
 #include <QSet>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 namespace platform {
+namespace {
+
+// The key every change of a child list is announced under, made once.
+const QString &arrangedObjectsKey()
+{
+    static const QString key { TreeController::Key::arrangedObjects };
+    return key;
+}
+
+} // namespace
 
 TreeController::TreeController(QObject *parent)
     : Object(parent)
@@ -51,17 +63,17 @@ void TreeController::setSortDescriptors(const SortDescriptors &descriptors)
 void TreeController::setContent(const QVariantList &content)
 {
     willChangeValue(Key::content);
-    willChangeValue(Key::arrangedObjects);
+    willChangeValue(arrangedObjectsKey());
     m_content = content;
     sync(m_root.get(), arranged(m_content));
-    didChangeValue(Key::arrangedObjects);
+    didChangeValue(arrangedObjectsKey());
     didChangeValue(Key::content);
     dropRemovedFromSelection();
 }
 
 void TreeController::rearrangeObjects()
 {
-    willChangeValue(Key::arrangedObjects);
+    willChangeValue(arrangedObjectsKey());
     sync(m_root.get(), arranged(m_content));
     std::vector<TreeNode *> pending;
     for (qsizetype index = 0; index < m_root->childCount(); ++index)
@@ -73,14 +85,14 @@ void TreeController::rearrangeObjects()
         for (qsizetype index = 0; index < node->childCount(); ++index)
             pending.push_back(node->childAt(index));
     }
-    didChangeValue(Key::arrangedObjects);
+    didChangeValue(arrangedObjectsKey());
     dropRemovedFromSelection();
 }
 
 // Takes every node away and arranges the content again, for a changed meaning of children.
 void TreeController::rebuild()
 {
-    willChangeValue(Key::arrangedObjects);
+    willChangeValue(arrangedObjectsKey());
     if (const qsizetype count = m_root->childCount()) {
         const bool announced = announcesRows();
         if (announced)
@@ -90,7 +102,7 @@ void TreeController::rebuild()
             Q_EMIT nodesRemoved(m_root.get(), 0, count - 1);
     }
     sync(m_root.get(), arranged(m_content));
-    didChangeValue(Key::arrangedObjects);
+    didChangeValue(arrangedObjectsKey());
     dropRemovedFromSelection();
 }
 
@@ -156,11 +168,11 @@ QVariantList TreeController::arranged(QVariantList objects) const
 
 // Whether an object is already one of the parent's ancestors: its children would repeat
 // without end.
-static bool repeatsAncestor(const TreeNode *parent, const QVariant &object)
+bool TreeController::repeatsAncestor(const TreeNode *parent, const QVariant &object)
 {
     const QObject *pointer = objectValue(object);
     for (const TreeNode *node = parent; pointer && node; node = node->parentNode()) {
-        if (objectValue(node->representedObject()) == pointer)
+        if (node->mayRepresent(pointer) && objectValue(node->representedObject()) == pointer)
             return true;
     }
     return false;
@@ -213,9 +225,9 @@ void TreeController::unwatch(TreeNode *node)
 void TreeController::observeValue(const QString &, QObject *, const QVariantMap &, void *context)
 {
     auto *node = static_cast<TreeNode *>(context);
-    willChangeValue(Key::arrangedObjects);
+    willChangeValue(arrangedObjectsKey());
     sync(node, arranged(childObjects(node)));
-    didChangeValue(Key::arrangedObjects);
+    didChangeValue(arrangedObjectsKey());
     dropRemovedFromSelection();
 }
 
@@ -223,8 +235,96 @@ void TreeController::observeValue(const QString &, QObject *, const QVariantMap 
 // nodes of objects that stay are moved into place, new objects get new nodes.
 void TreeController::sync(TreeNode *node, const QVariantList &objects)
 {
+    if (syncInOrder(node, objects))
+        return;
     syncRemovals(node, objects);
     syncInsertionsAndMoves(node, objects);
+}
+
+namespace {
+
+// The addresses of a list's objects, for lists short enough to keep on the stack.
+using Addresses = QVarLengthArray<const QObject *, 32>;
+
+// The object a value refers to, when it is a live object reference.
+const QObject *liveReference(const QVariant &value)
+{
+    return isObjectReference(value) ? objectValue(value) : nullptr;
+}
+
+// The sorted addresses, or nothing when one repeats.
+std::optional<Addresses> sortedWithoutRepeats(Addresses addresses)
+{
+    std::sort(addresses.begin(), addresses.end());
+    if (std::adjacent_find(addresses.cbegin(), addresses.cend()) != addresses.cend())
+        return std::nullopt;
+    return addresses;
+}
+
+bool contains(const Addresses &sorted, const QObject *address)
+{
+    return std::binary_search(sorted.cbegin(), sorted.cend(), address);
+}
+
+} // namespace
+
+// The common case of a list that lost some entries and gained others (a filter narrowed or
+// widened) without any reordering: a run of rows removed is one left out of the objects, a run
+// inserted one new among them. That holds, and gives the announcements the general walk below
+// gives, when every value is a live object reference, neither side repeats one, and the objects
+// on both sides keep their order; sorted addresses tell it without hashing every entry. Answers
+// false, having changed nothing, when it does not hold.
+bool TreeController::syncInOrder(TreeNode *node, const QVariantList &objects)
+{
+    Addresses present;
+    present.reserve(node->childCount());
+    for (const auto &child : node->m_children) {
+        const QObject *object = liveReference(child->representedObject());
+        if (!object)
+            return false;
+        present.append(object);
+    }
+    Addresses wanted;
+    wanted.reserve(objects.size());
+    for (const QVariant &value : objects) {
+        const QObject *object = liveReference(value);
+        if (!object)
+            return false;
+        wanted.append(object);
+    }
+    const auto sortedPresent = sortedWithoutRepeats(present);
+    const auto sortedWanted = sortedPresent ? sortedWithoutRepeats(wanted) : std::nullopt;
+    if (!sortedWanted)
+        return false;
+    std::vector<bool> kept(size_t(present.size()));
+    for (qsizetype row = 0; row < present.size(); ++row)
+        kept[size_t(row)] = contains(*sortedWanted, present.at(row));
+    std::vector<bool> fresh(size_t(wanted.size()));
+    for (qsizetype row = 0; row < wanted.size(); ++row)
+        fresh[size_t(row)] = !contains(*sortedPresent, wanted.at(row));
+    // The objects on both sides, in their order: the kept children and the objects not new
+    // must be the same sequence.
+    for (qsizetype from = 0, to = 0;; ++from, ++to) {
+        while (from < present.size() && !kept[size_t(from)])
+            ++from;
+        while (to < wanted.size() && fresh[size_t(to)])
+            ++to;
+        if (from == present.size() || to == wanted.size())
+            break;
+        if (present.at(from) != wanted.at(to))
+            return false;
+    }
+    removeRows(node, kept);
+    for (qsizetype row = 0; row < objects.size(); ++row) {
+        if (!fresh[size_t(row)])
+            continue;
+        qsizetype last = row;
+        while (last + 1 < objects.size() && fresh[size_t(last + 1)])
+            ++last;
+        insertRows(node, objects, row, last);
+        row = last;
+    }
+    return true;
 }
 
 void TreeController::syncRemovals(TreeNode *node, const QVariantList &objects)
@@ -240,6 +340,12 @@ void TreeController::syncRemovals(TreeNode *node, const QVariantList &objects)
         if (count > 0)
             --count;
     }
+    removeRows(node, kept);
+}
+
+// Takes away the children not kept, one run of rows at a time from the last.
+void TreeController::removeRows(TreeNode *node, const std::vector<bool> &kept)
+{
     for (qsizetype last = node->childCount() - 1; last >= 0; --last) {
         if (kept[size_t(last)])
             continue;
@@ -268,7 +374,7 @@ void TreeController::syncInsertionsAndMoves(TreeNode *node, const QVariantList &
         const ValueIdentity key = valueIdentity(objects.at(row));
         TreeNode *current = node->childAt(row);
         if (current && valueIdentity(current->representedObject()) == key) {
-            current->m_representedObject = objects.at(row);
+            current->setRepresentedObject(objects.at(row));
             --present[key];
             continue;
         }
@@ -288,18 +394,25 @@ void TreeController::syncInsertionsAndMoves(TreeNode *node, const QVariantList &
         qsizetype last = row;
         while (last + 1 < objects.size() && present.value(valueIdentity(objects.at(last + 1))) == 0)
             ++last;
-        std::vector<std::unique_ptr<TreeNode>> nodes;
-        nodes.reserve(size_t(last - row + 1));
-        for (qsizetype index = row; index <= last; ++index)
-            nodes.push_back(makeNode(objects.at(index), node));
-        const bool announced = announcesRows();
-        if (announced)
-            Q_EMIT nodesAboutToBeInserted(node, row, last);
-        node->insertChildren(row, std::move(nodes));
-        if (announced)
-            Q_EMIT nodesInserted(node, row, last);
+        insertRows(node, objects, row, last);
         row = last;
     }
+}
+
+// Gives the objects from first to last new nodes, at the same rows.
+void TreeController::insertRows(
+    TreeNode *node, const QVariantList &objects, qsizetype first, qsizetype last)
+{
+    std::vector<std::unique_ptr<TreeNode>> nodes;
+    nodes.reserve(size_t(last - first + 1));
+    for (qsizetype index = first; index <= last; ++index)
+        nodes.push_back(makeNode(objects.at(index), node));
+    const bool announced = announcesRows();
+    if (announced)
+        Q_EMIT nodesAboutToBeInserted(node, first, last);
+    node->insertChildren(first, std::move(nodes));
+    if (announced)
+        Q_EMIT nodesInserted(node, first, last);
 }
 
 QList<IndexPath> TreeController::selectionIndexPaths() const

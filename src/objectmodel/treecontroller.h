@@ -10,6 +10,7 @@
 #include <QVariantList>
 
 #include <memory>
+#include <vector>
 
 namespace platform {
 
@@ -119,13 +120,17 @@ private:
 
     QVariantList childObjects(const TreeNode *node) const;
     QVariantList arranged(QVariantList objects) const;
+    static bool repeatsAncestor(const TreeNode *parent, const QVariant &object);
     std::unique_ptr<TreeNode> makeNode(const QVariant &object, TreeNode *parent);
     void build(TreeNode *node);
     void watch(TreeNode *node);
     void unwatch(TreeNode *node);
     void sync(TreeNode *node, const QVariantList &objects);
+    bool syncInOrder(TreeNode *node, const QVariantList &objects);
     void syncRemovals(TreeNode *node, const QVariantList &objects);
+    void removeRows(TreeNode *node, const std::vector<bool> &kept);
     void syncInsertionsAndMoves(TreeNode *node, const QVariantList &objects);
+    void insertRows(TreeNode *node, const QVariantList &objects, qsizetype first, qsizetype last);
     void rebuild();
     // Whether row changes are announced one run at a time (false while rearranging); announces
     // the rearrangement before its first change.

@@ -1,5 +1,7 @@
 #include "objectmodel/treenode.h"
 
+#include "platform/value.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -7,8 +9,15 @@ namespace platform {
 
 TreeNode::TreeNode(const QVariant &representedObject, TreeNode *parentNode)
     : m_representedObject(representedObject)
+    , m_objectAddress(objectValue(representedObject))
     , m_parent(parentNode)
 { }
+
+void TreeNode::setRepresentedObject(const QVariant &object)
+{
+    m_representedObject = object;
+    m_objectAddress = objectValue(object);
+}
 
 TreeNode::~TreeNode() = default;
 

@@ -27,7 +27,7 @@ public:
     explicit TreeNode(const QVariant &representedObject, TreeNode *parentNode = nullptr);
     ~TreeNode() override;
 
-    QVariant representedObject() const { return m_representedObject; }
+    const QVariant &representedObject() const { return m_representedObject; }
     TreeNode *parentNode() const { return m_parent; }
     bool isLeaf() const { return m_leaf; }
 
@@ -49,7 +49,13 @@ private:
     void moveChild(qsizetype from, qsizetype to);
     void renumberFrom(qsizetype row);
 
+    void setRepresentedObject(const QVariant &object);
+    // Whether the node may represent the object: its address when the node was given it, the
+    // object possibly gone since; compared only, never dereferenced.
+    bool mayRepresent(const QObject *object) const { return m_objectAddress == object; }
+
     QVariant m_representedObject;
+    const QObject *m_objectAddress = nullptr;
     TreeNode *m_parent;
     qsizetype m_row = 0;
     bool m_leaf = false;
