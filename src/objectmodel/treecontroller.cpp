@@ -209,7 +209,8 @@ void TreeController::watch(TreeNode *node)
 
 void TreeController::unwatch(TreeNode *node)
 {
-    std::vector<TreeNode *> pending { node };
+    // On the stack: most nodes taken away have few descendants.
+    QVarLengthArray<TreeNode *, 64> pending { node };
     while (!pending.empty()) {
         TreeNode *current = pending.back();
         pending.pop_back();
@@ -296,18 +297,18 @@ bool TreeController::syncInOrder(TreeNode *node, const QVariantList &objects)
     const auto sortedWanted = sortedPresent ? sortedWithoutRepeats(wanted) : std::nullopt;
     if (!sortedWanted)
         return false;
-    std::vector<bool> kept(size_t(present.size()));
+    Flags kept(present.size());
     for (qsizetype row = 0; row < present.size(); ++row)
-        kept[size_t(row)] = contains(*sortedWanted, present.at(row));
-    std::vector<bool> fresh(size_t(wanted.size()));
+        kept[row] = contains(*sortedWanted, present.at(row));
+    Flags fresh(wanted.size());
     for (qsizetype row = 0; row < wanted.size(); ++row)
-        fresh[size_t(row)] = !contains(*sortedPresent, wanted.at(row));
+        fresh[row] = !contains(*sortedPresent, wanted.at(row));
     // The objects on both sides, in their order: the kept children and the objects not new
     // must be the same sequence.
     for (qsizetype from = 0, to = 0;; ++from, ++to) {
-        while (from < present.size() && !kept[size_t(from)])
+        while (from < present.size() && !kept[from])
             ++from;
-        while (to < wanted.size() && fresh[size_t(to)])
+        while (to < wanted.size() && fresh[to])
             ++to;
         if (from == present.size() || to == wanted.size())
             break;
@@ -316,10 +317,10 @@ bool TreeController::syncInOrder(TreeNode *node, const QVariantList &objects)
     }
     removeRows(node, kept);
     for (qsizetype row = 0; row < objects.size(); ++row) {
-        if (!fresh[size_t(row)])
+        if (!fresh[row])
             continue;
         qsizetype last = row;
-        while (last + 1 < objects.size() && fresh[size_t(last + 1)])
+        while (last + 1 < objects.size() && fresh[last + 1])
             ++last;
         insertRows(node, objects, row, last);
         row = last;
@@ -333,10 +334,10 @@ void TreeController::syncRemovals(TreeNode *node, const QVariantList &objects)
     wanted.reserve(objects.size());
     for (const QVariant &object : objects)
         ++wanted[valueIdentity(object)];
-    std::vector<bool> kept(size_t(node->childCount()));
+    Flags kept(node->childCount());
     for (qsizetype row = 0; row < node->childCount(); ++row) {
         int &count = wanted[valueIdentity(node->childAt(row)->representedObject())];
-        kept[size_t(row)] = count > 0;
+        kept[row] = count > 0;
         if (count > 0)
             --count;
     }
@@ -344,13 +345,13 @@ void TreeController::syncRemovals(TreeNode *node, const QVariantList &objects)
 }
 
 // Takes away the children not kept, one run of rows at a time from the last.
-void TreeController::removeRows(TreeNode *node, const std::vector<bool> &kept)
+void TreeController::removeRows(TreeNode *node, const Flags &kept)
 {
     for (qsizetype last = node->childCount() - 1; last >= 0; --last) {
-        if (kept[size_t(last)])
+        if (kept[last])
             continue;
         qsizetype first = last;
-        while (first > 0 && !kept[size_t(first - 1)])
+        while (first > 0 && !kept[first - 1])
             --first;
         const bool announced = announcesRows();
         if (announced)

@@ -7,6 +7,7 @@
 #include "objectmodel/treenode.h"
 
 #include <QPointer>
+#include <QVarLengthArray>
 #include <QVariantList>
 
 #include <memory>
@@ -128,7 +129,9 @@ private:
     void sync(TreeNode *node, const QVariantList &objects);
     bool syncInOrder(TreeNode *node, const QVariantList &objects);
     void syncRemovals(TreeNode *node, const QVariantList &objects);
-    void removeRows(TreeNode *node, const std::vector<bool> &kept);
+    // One flag per row, on the stack for short lists.
+    using Flags = QVarLengthArray<bool, 32>;
+    void removeRows(TreeNode *node, const Flags &kept);
     void syncInsertionsAndMoves(TreeNode *node, const QVariantList &objects);
     void insertRows(TreeNode *node, const QVariantList &objects, qsizetype first, qsizetype last);
     void rebuild();
