@@ -285,6 +285,9 @@ void Observance::hookOperatorCollection()
 
 void Observance::hookRest()
 {
+    // A single key has nothing to follow.
+    if (m_rest.isEmpty())
+        return;
     const auto [path, objects] = keyPathContinuation(m_object, m_keyPath);
     // Forwarders hold their objects weakly: one destroyed is never taken for a new one at the
     // same address.
@@ -320,10 +323,13 @@ QVariant Observance::elementsAt(const QVariant &collection) const
 
 QVariantMap Observance::baseChange() const
 {
-    QVariantMap change { { KeyValueChangeKindKey, int(m_kind) } };
-    if (m_kind != KeyValueChangeKind::Setting)
-        change.insert(KeyValueChangeIndexesKey, QVariant::fromValue(m_indexes));
-    return change;
+    // Most changes are settings told without values: they share one dictionary.
+    static const QVariantMap setting { { KeyValueChangeKindKey,
+        int(KeyValueChangeKind::Setting) } };
+    if (m_kind == KeyValueChangeKind::Setting)
+        return setting;
+    return { { KeyValueChangeKindKey, int(m_kind) },
+        { KeyValueChangeIndexesKey, QVariant::fromValue(m_indexes) } };
 }
 
 void Observance::will(KeyValueChangeKind kind, const IndexSet &indexes, const QVariant *firstValue)
