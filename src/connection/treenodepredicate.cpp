@@ -35,14 +35,14 @@ QString PZTreeNodePredicate::foldedCase(const QString &text)
 {
     // Most titles are plain ASCII, whose folding is its lower case: one pass over the text
     // costs a fraction of the Unicode tables' walk.
-    QString folded = text;
+    QString folded(text.size(), Qt::Uninitialized);
     const QChar *source = text.constData();
+    QChar *target = folded.data();
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = source[i].unicode();
         if (c >= 0x80)
             return text.toCaseFolded();
-        if (c >= u'A' && c <= u'Z')
-            folded.data()[i] = QChar(char16_t(c + (u'a' - u'A')));
+        target[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c);
     }
     return folded;
 }

@@ -234,6 +234,8 @@ private Q_SLOTS:
     void searchStepsMatchAFreshFilter();
     void narrowingTellsWhatItNarrows_data();
     void narrowingTellsWhatItNarrows();
+    void namesMatchIgnoringCase_data();
+    void namesMatchIgnoringCase();
     void lookupsAnswerTheFirstInPreOrder();
 };
 
@@ -706,6 +708,39 @@ void InterfaceTest::narrowingTellsWhatItNarrows()
     QFETCH(bool, narrows);
 
     QCOMPARE(narrower->narrows(*wider), narrows);
+}
+
+void InterfaceTest::namesMatchIgnoringCase_data()
+{
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("passes");
+
+    QTest::newRow("ASCII") << "NSPushButton"
+                           << "pUSHb" << true;
+    QTest::newRow("ASCII, other text") << "NSPushButton"
+                                       << "pull" << false;
+    QTest::newRow("accented title") << "ÜbersichtView"
+                                    << "üBERSICHTv" << true;
+    QTest::newRow("accented text") << "EcranView"
+                                   << "écran" << false;
+    QTest::newRow("accented both") << "ÉcranView"
+                                   << "ÉCRAN" << true;
+    QTest::newRow("Greek") << "ΣΟΦΙΑView"
+                           << "σοφια" << true;
+    QTest::newRow("letters past Z") << "View[Main]"
+                                    << "{main}" << false;
+}
+
+void InterfaceTest::namesMatchIgnoringCase()
+{
+    QFETCH(QString, className);
+    QFETCH(QString, text);
+    QFETCH(bool, passes);
+
+    Tree tree;
+    tree.build({ "roots: " + className });
+    QCOMPARE(PZTreeNodePredicate::nameContains(text)->evaluate(tree.node(className).get()), passes);
 }
 
 void InterfaceTest::lookupsAnswerTheFirstInPreOrder()
