@@ -250,7 +250,8 @@ void PZInterface::keepSelectionInTree()
 void PZInterface::updateFilteredNodes()
 {
     m_updatingFilteredNodes = true;
-    for (const PZInterfaceTreeNodePtr &node : treeNodes()) {
+    const PZInterfaceTreeNodeList roots = treeNodes();
+    for (const PZInterfaceTreeNodePtr &node : roots) {
         if (node->filterPredicate() != m_filterPredicate)
             node->setFilterPredicate(m_filterPredicate);
     }
@@ -390,7 +391,8 @@ void PZInterface::runPendingRefilters()
 
 PZInterfaceTreeNode *PZInterface::treeNodeWithInstance(quint64 instance) const
 {
-    for (const PZInterfaceTreeNodePtr &node : treeNodes()) {
+    const PZInterfaceTreeNodeList roots = treeNodes();
+    for (const PZInterfaceTreeNodePtr &node : roots) {
         if (PZInterfaceTreeNode *found = node->treeNodeWithInstance(instance))
             return found;
     }
@@ -399,7 +401,8 @@ PZInterfaceTreeNode *PZInterface::treeNodeWithInstance(quint64 instance) const
 
 PZInterfaceTreeNode *PZInterface::treeNodeWithComponent(const PZInterfaceComponent *component) const
 {
-    for (const PZInterfaceTreeNodePtr &node : treeNodes()) {
+    const PZInterfaceTreeNodeList roots = treeNodes();
+    for (const PZInterfaceTreeNodePtr &node : roots) {
         if (PZInterfaceTreeNode *found = node->treeNodeWithComponent(component))
             return found;
     }

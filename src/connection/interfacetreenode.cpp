@@ -119,7 +119,8 @@ void PZInterfaceTreeNode::takeFilterUntested(const PZTreeNodePredicatePtr &predi
         return;
     willChangeValue(keys().filterPredicate);
     m_filterPredicate = predicate;
-    for (const PZInterfaceTreeNodePtr &child : childNodes())
+    const PZInterfaceTreeNodeList children = childNodes();
+    for (const PZInterfaceTreeNodePtr &child : children)
         child->takeFilterUntested(predicate);
     didChangeValue(keys().filterPredicate);
     emit filterPredicateChanged();
@@ -144,7 +145,8 @@ void PZInterfaceTreeNode::setFilteredNodes(const std::optional<PZInterfaceTreeNo
 void PZInterfaceTreeNode::updateFilteredNodes()
 {
     m_updatingFilteredNodes = true;
-    for (const PZInterfaceTreeNodePtr &child : childNodes()) {
+    const PZInterfaceTreeNodeList children = childNodes();
+    for (const PZInterfaceTreeNodePtr &child : children) {
         if (child->filterPredicate() != m_filterPredicate)
             child->setFilterPredicate(m_filterPredicate);
     }
@@ -191,7 +193,8 @@ PZInterfaceTreeNode *PZInterfaceTreeNode::treeNodeWithInstance(quint64 instance)
 {
     if (m_component && m_component->instance() == instance)
         return const_cast<PZInterfaceTreeNode *>(this);
-    for (const PZInterfaceTreeNodePtr &child : childNodes()) {
+    const PZInterfaceTreeNodeList children = childNodes();
+    for (const PZInterfaceTreeNodePtr &child : children) {
         if (PZInterfaceTreeNode *found = child->treeNodeWithInstance(instance))
             return found;
     }
@@ -203,7 +206,8 @@ PZInterfaceTreeNode *PZInterfaceTreeNode::treeNodeWithComponent(
 {
     if (m_component.get() == component)
         return const_cast<PZInterfaceTreeNode *>(this);
-    for (const PZInterfaceTreeNodePtr &child : childNodes()) {
+    const PZInterfaceTreeNodeList children = childNodes();
+    for (const PZInterfaceTreeNodePtr &child : children) {
         if (PZInterfaceTreeNode *found = child->treeNodeWithComponent(component))
             return found;
     }
