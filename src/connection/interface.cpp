@@ -178,11 +178,15 @@ void PZInterface::setFilterPredicate(const PZTreeNodePredicatePtr &predicate)
     if (m_filterPredicate == predicate)
         return;
     const bool filtering = m_filterPredicate != nullptr;
+    const bool narrowing = canNarrowTo(predicate);
     willChangeValue(Key::filterPredicate);
     m_filterPredicate = predicate;
     if (filtering != (predicate != nullptr))
         observeComponentChanges();
-    updateFilteredNodes();
+    if (narrowing)
+        narrowFilteredNodes();
+    else
+        updateFilteredNodes();
     didChangeValue(Key::filterPredicate);
     emit filterPredicateChanged();
 }
@@ -246,12 +250,31 @@ void PZInterface::keepSelectionInTree()
 void PZInterface::updateFilteredNodes()
 {
     m_updatingFilteredNodes = true;
-    for (const PZInterfaceTreeNodePtr &node : treeNodes()) {
+    const PZInterfaceTreeNodeList roots = treeNodes();
+    for (const PZInterfaceTreeNodePtr &node : roots) {
         if (node->filterPredicate() != m_filterPredicate)
             node->setFilterPredicate(m_filterPredicate);
     }
     m_updatingFilteredNodes = false;
     refilter();
+}
+
+// While updates are under way, lists wait to be refiltered: only the full way is exact then.
+bool PZInterface::canNarrowTo(const PZTreeNodePredicatePtr &predicate) const
+{
+    return predicate && m_filterPredicate && m_filteredTreeNodes && !isUpdating()
+        && predicate->narrows(*m_filterPredicate);
+}
+
+// A narrower filter tests again only what passed before: a keystroke that lengthens the name
+// searched skips every branch where nothing matched.
+void PZInterface::narrowFilteredNodes()
+{
+    const PZInterfaceTreeNodeList kept = filteredTreeNodes();
+    m_updatingFilteredNodes = true;
+    PZInterfaceTreeNode::narrowFilterPredicate(treeNodes(), kept, m_filterPredicate);
+    m_updatingFilteredNodes = false;
+    setFilteredTreeNodes(PZInterfaceTreeNode::passing(kept, *m_filterPredicate));
 }
 
 void PZInterface::refilter()
@@ -368,7 +391,8 @@ void PZInterface::runPendingRefilters()
 
 PZInterfaceTreeNode *PZInterface::treeNodeWithInstance(quint64 instance) const
 {
-    for (const PZInterfaceTreeNodePtr &node : treeNodes()) {
+    const PZInterfaceTreeNodeList roots = treeNodes();
+    for (const PZInterfaceTreeNodePtr &node : roots) {
         if (PZInterfaceTreeNode *found = node->treeNodeWithInstance(instance))
             return found;
     }
@@ -377,7 +401,8 @@ PZInterfaceTreeNode *PZInterface::treeNodeWithInstance(quint64 instance) const
 
 PZInterfaceTreeNode *PZInterface::treeNodeWithComponent(const PZInterfaceComponent *component) const
 {
-    for (const PZInterfaceTreeNodePtr &node : treeNodes()) {
+    const PZInterfaceTreeNodeList roots = treeNodes();
+    for (const PZInterfaceTreeNodePtr &node : roots) {
         if (PZInterfaceTreeNode *found = node->treeNodeWithComponent(component))
             return found;
     }

@@ -144,6 +144,9 @@ private:
 
     void setTreeNodes(const std::optional<PZInterfaceTreeNodeList> &nodes);
     void setFilteredTreeNodes(const std::optional<PZInterfaceTreeNodeList> &nodes);
+    // Whether the lists are current under the filter in force and the new filter narrows it.
+    bool canNarrowTo(const PZTreeNodePredicatePtr &predicate) const;
+    void narrowFilteredNodes();
     bool isAttached(const PZInterfaceTreeNode *node) const;
     void keepSelectionInTree();
     void runPendingRefilters();

@@ -3,6 +3,7 @@
 #include "connection/connectionlog.h"
 #include "connection/interface.h"
 #include "connection/interfacecomponentdelegate.h"
+#include "connection/treenodepredicate.h"
 #include "objectmodel/keyvaluechange.h"
 #include "objectmodel/keyvaluecoding.h"
 #include "observation/objectsequal.h"
@@ -505,7 +506,7 @@ QString PZInterfaceComponent::componentTitle() const
 const QString &PZInterfaceComponent::foldedTitle() const
 {
     if (!m_foldedTitle)
-        m_foldedTitle = componentTitle().toCaseFolded();
+        m_foldedTitle = PZTreeNodePredicate::foldedCase(componentTitle());
     return *m_foldedTitle;
 }
 

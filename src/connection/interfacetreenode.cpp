@@ -75,11 +75,53 @@ void PZInterfaceTreeNode::setChildNodes(const std::optional<PZInterfaceTreeNodeL
 
 void PZInterfaceTreeNode::setFilterPredicate(const PZTreeNodePredicatePtr &predicate)
 {
+    changeFilterPredicate(predicate, false);
+}
+
+void PZInterfaceTreeNode::narrowFilterPredicate(const PZInterfaceTreeNodeList &nodes,
+    const PZInterfaceTreeNodeList &kept, const PZTreeNodePredicatePtr &predicate)
+{
+    // The kept entries are the list's nodes that passed, in the list's order.
+    auto next = kept.cbegin();
+    for (const PZInterfaceTreeNodePtr &node : nodes) {
+        if (next != kept.cend() && *next == node) {
+            ++next;
+            node->changeFilterPredicate(predicate, true);
+        } else {
+            node->takeFilterUntested(predicate);
+        }
+    }
+}
+
+void PZInterfaceTreeNode::changeFilterPredicate(
+    const PZTreeNodePredicatePtr &predicate, bool narrowing)
+{
     if (m_filterPredicate == predicate)
         return;
     willChangeValue(keys().filterPredicate);
     m_filterPredicate = predicate;
-    updateFilteredNodes();
+    if (narrowing && m_filteredNodes) {
+        const PZInterfaceTreeNodeList kept = *m_filteredNodes;
+        m_updatingFilteredNodes = true;
+        narrowFilterPredicate(childNodes(), kept, predicate);
+        m_updatingFilteredNodes = false;
+        setFilteredNodes(passing(kept, *predicate));
+    } else {
+        updateFilteredNodes();
+    }
+    didChangeValue(keys().filterPredicate);
+    emit filterPredicateChanged();
+}
+
+void PZInterfaceTreeNode::takeFilterUntested(const PZTreeNodePredicatePtr &predicate)
+{
+    if (m_filterPredicate == predicate)
+        return;
+    willChangeValue(keys().filterPredicate);
+    m_filterPredicate = predicate;
+    const PZInterfaceTreeNodeList children = childNodes();
+    for (const PZInterfaceTreeNodePtr &child : children)
+        child->takeFilterUntested(predicate);
     didChangeValue(keys().filterPredicate);
     emit filterPredicateChanged();
 }
@@ -88,21 +130,23 @@ void PZInterfaceTreeNode::setFilteredNodes(const std::optional<PZInterfaceTreeNo
 {
     if (m_filteredNodes == nodes)
         return;
-    const bool wasEmpty = filteredNodes().isEmpty();
+    const bool wasEmpty = !m_filteredNodes || m_filteredNodes->isEmpty();
+    // The old list lives until every observer has compared it with the new one.
     const auto old = m_filteredNodes;
     willChangeValue(keys().filteredNodes);
     m_filteredNodes = nodes;
     didChangeValue(keys().filteredNodes);
     emit filteredNodesChanged();
     // Whether anything below passes decides whether this node stays in its own list.
-    if (wasEmpty != filteredNodes().isEmpty())
+    if (wasEmpty != (!m_filteredNodes || m_filteredNodes->isEmpty()))
         containerNeedsRefilter();
 }
 
 void PZInterfaceTreeNode::updateFilteredNodes()
 {
     m_updatingFilteredNodes = true;
-    for (const PZInterfaceTreeNodePtr &child : childNodes()) {
+    const PZInterfaceTreeNodeList children = childNodes();
+    for (const PZInterfaceTreeNodePtr &child : children) {
         if (child->filterPredicate() != m_filterPredicate)
             child->setFilterPredicate(m_filterPredicate);
     }
@@ -149,7 +193,8 @@ PZInterfaceTreeNode *PZInterfaceTreeNode::treeNodeWithInstance(quint64 instance)
 {
     if (m_component && m_component->instance() == instance)
         return const_cast<PZInterfaceTreeNode *>(this);
-    for (const PZInterfaceTreeNodePtr &child : childNodes()) {
+    const PZInterfaceTreeNodeList children = childNodes();
+    for (const PZInterfaceTreeNodePtr &child : children) {
         if (PZInterfaceTreeNode *found = child->treeNodeWithInstance(instance))
             return found;
     }
@@ -161,7 +206,8 @@ PZInterfaceTreeNode *PZInterfaceTreeNode::treeNodeWithComponent(
 {
     if (m_component.get() == component)
         return const_cast<PZInterfaceTreeNode *>(this);
-    for (const PZInterfaceTreeNodePtr &child : childNodes()) {
+    const PZInterfaceTreeNodeList children = childNodes();
+    for (const PZInterfaceTreeNodePtr &child : children) {
         if (PZInterfaceTreeNode *found = child->treeNodeWithComponent(component))
             return found;
     }

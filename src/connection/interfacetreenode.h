@@ -74,6 +74,13 @@ public:
 
     const PZTreeNodePredicatePtr &filterPredicate() const { return m_filterPredicate; }
     void setFilterPredicate(const PZTreeNodePredicatePtr &predicate);
+    // Hands a filter that narrows the one in force (PZTreeNodePredicate::narrows) to the nodes
+    // of a list whose filtered entries, current under that filter, are `kept`: only the kept
+    // nodes test their children again. A node left out neither passed nor kept a child, nor
+    // did any node below it, so under the narrower filter they all stay out: they take the
+    // filter untested and their empty lists stay as they are.
+    static void narrowFilterPredicate(const PZInterfaceTreeNodeList &nodes,
+        const PZInterfaceTreeNodeList &kept, const PZTreeNodePredicatePtr &predicate);
 
     // The child nodes that pass the filter or have a descendant that does, in tree order; the
     // child list itself without a filter.
@@ -120,6 +127,8 @@ private:
     void setFilterPredicateValue(const QVariant &value);
     QVariant filteredNodesValue() const { return optionalObjectList(m_filteredNodes); }
     void setFilteredNodes(const std::optional<PZInterfaceTreeNodeList> &filteredNodes);
+    void changeFilterPredicate(const PZTreeNodePredicatePtr &predicate, bool narrowing);
+    void takeFilterUntested(const PZTreeNodePredicatePtr &predicate);
     void containerNeedsRefilter();
 
     PZInterfaceComponentPtr m_component;

@@ -148,8 +148,25 @@ const char InfoKey = 0;
 constexpr int MaximumForwardingDepth = 64;
 char ForwarderContext = 0;
 
+} // namespace
+
+// A model object keeps its record at hand; other objects find theirs among their associated
+// values.
+struct ObservationInfoSlot
+{
+    static std::weak_ptr<ObservationInfo> *of(const QObject *object)
+    {
+        auto *model = qobject_cast<Object *>(const_cast<QObject *>(object));
+        return model ? &model->m_observationInfo : nullptr;
+    }
+};
+
+namespace {
+
 std::shared_ptr<ObservationInfo> infoFor(const QObject *object)
 {
+    if (const auto *slot = ObservationInfoSlot::of(object))
+        return slot->lock();
     return associatedValue<std::shared_ptr<ObservationInfo>>(object, &InfoKey);
 }
 
@@ -159,6 +176,8 @@ std::shared_ptr<ObservationInfo> createInfoFor(QObject *object)
         return info;
     auto info = std::make_shared<ObservationInfo>(object);
     setAssociatedValue(object, &InfoKey, info);
+    if (auto *slot = ObservationInfoSlot::of(object))
+        *slot = info;
     // Observers must stop hearing at once, even when a delivery in progress holds the record.
     QObject::connect(object, &QObject::destroyed, [weak = std::weak_ptr(info)] {
         if (const auto destroyed = weak.lock())
@@ -266,6 +285,9 @@ void Observance::hookOperatorCollection()
 
 void Observance::hookRest()
 {
+    // A single key has nothing to follow.
+    if (m_rest.isEmpty())
+        return;
     const auto [path, objects] = keyPathContinuation(m_object, m_keyPath);
     // Forwarders hold their objects weakly: one destroyed is never taken for a new one at the
     // same address.
@@ -301,10 +323,13 @@ QVariant Observance::elementsAt(const QVariant &collection) const
 
 QVariantMap Observance::baseChange() const
 {
-    QVariantMap change { { KeyValueChangeKindKey, int(m_kind) } };
-    if (m_kind != KeyValueChangeKind::Setting)
-        change.insert(KeyValueChangeIndexesKey, QVariant::fromValue(m_indexes));
-    return change;
+    // Most changes are settings told without values: they share one dictionary.
+    static const QVariantMap setting { { KeyValueChangeKindKey,
+        int(KeyValueChangeKind::Setting) } };
+    if (m_kind == KeyValueChangeKind::Setting)
+        return setting;
+    return { { KeyValueChangeKindKey, int(m_kind) },
+        { KeyValueChangeIndexesKey, QVariant::fromValue(m_indexes) } };
 }
 
 void Observance::will(KeyValueChangeKind kind, const IndexSet &indexes, const QVariant *firstValue)

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
+
 // Base class of the model objects that take part in key-value coding and observing with more
 // than their Q_PROPERTYs: a key table of their own (readKey/writeKey), undefined-key hooks,
 // manual or automatic notification per key, and keys that depend on other key paths. Setters
@@ -23,6 +25,11 @@
 //         }
 //     };
 namespace platform {
+
+namespace kvo {
+class ObservationInfo;
+struct ObservationInfoSlot;
+} // namespace kvo
 
 class Object : public QObject
 {
@@ -79,6 +86,13 @@ protected:
         didChangeValue(key);
         return true;
     }
+
+private:
+    friend struct kvo::ObservationInfoSlot;
+    // The record of this object's observers, held by the object's associated values once
+    // anything observes it: an announcement finds it here, and one on an object nobody ever
+    // observed ends at an empty pointer, instead of looking up the associated values.
+    std::weak_ptr<kvo::ObservationInfo> m_observationInfo;
 };
 
 } // namespace platform

@@ -5,6 +5,7 @@
 #include "objectmodel/keyvalueobserving.h"
 
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -95,6 +96,105 @@ QString filteredOutline(const PZInterface &model)
     return outline(model.filteredTreeNodes(), true).trimmed();
 }
 
+// A larger tree made from a fixed seed: components named from a few syllables, so that the
+// letters of a search match here and there at every depth, of every kind the outline filters,
+// and menu items whose titles can change in place.
+class GeneratedTree
+{
+public:
+    QList<PZInterfaceComponentPtr> components;
+    QList<PZInterfaceComponentPtr> menuItems;
+
+    GeneratedTree()
+    {
+        static const char *const syllables[] = { "Ch", "an", "ge", "d", "Ha", "ng", "e", "x" };
+        static const char *const kinds[]
+            = { "NSView", "NSView", "NSCell", "CALayer", "NSLayoutConstraint", "NSMenuItem" };
+        QRandomGenerator random(43);
+        QList<QList<PZInterfaceComponentPtr>> children;
+        for (int i = 0; i < 400; ++i) {
+            auto component = std::make_shared<PZInterfaceComponent>();
+            QString name;
+            for (int count = 1 + random.bounded(3); count > 0; --count)
+                name += QLatin1String(syllables[random.bounded(8)]);
+            component->setClassName(name);
+            const QString kind = QLatin1String(kinds[random.bounded(6)]);
+            component->setTypes({ kind });
+            component->setInstance(quint64(i + 1));
+            if (kind == QLatin1String("NSMenuItem")) {
+                component->setProperties({ { "title", QStringLiteral("Item") } });
+                menuItems.append(component);
+            }
+            components.append(component);
+            children.emplaceBack();
+            // Parents among the recent components make branches several levels deep.
+            if (i >= 3)
+                children[random.bounded(std::max(0, i - 12), i)].append(component);
+        }
+        for (int i = 0; i < components.size(); ++i)
+            components[i]->setComponents(children[i]);
+    }
+
+    // A model of its own over the roots, filtered by the predicate at once.
+    std::unique_ptr<PZInterface> model(const PZTreeNodePredicatePtr &predicate) const
+    {
+        auto model = std::make_unique<PZInterface>();
+        model->setComponents(components.first(3));
+        model->updateTreeNodes();
+        model->setFilterPredicate(predicate);
+        return model;
+    }
+};
+
+// Every node of the tree, filtered or not, in pre-order.
+void collectNodes(const PZInterfaceTreeNodeList &nodes, QList<PZInterfaceTreeNode *> &into)
+{
+    for (const PZInterfaceTreeNodePtr &node : nodes) {
+        into.append(node.get());
+        collectNodes(node->childNodes(), into);
+    }
+}
+
+QList<PZInterfaceTreeNode *> allNodes(const PZInterface &model)
+{
+    QList<PZInterfaceTreeNode *> nodes;
+    collectNodes(model.treeNodes(), nodes);
+    return nodes;
+}
+
+// The filtered lists of the model and of each node, by component instance, one line each.
+QString filteredLists(const PZInterface &model)
+{
+    const auto instances = [](const std::optional<PZInterfaceTreeNodeList> &nodes) {
+        if (!nodes)
+            return QStringLiteral("nil");
+        QStringList list;
+        for (const PZInterfaceTreeNodePtr &node : *nodes)
+            list.append(QString::number(node->component()->instance()));
+        return u'(' + list.join(u' ') + u')';
+    };
+    QString text = QStringLiteral("roots ")
+        + instances(
+            model.hasFilteredTreeNodes() ? std::optional(model.filteredTreeNodes()) : std::nullopt);
+    for (const PZInterfaceTreeNode *node : allNodes(model)) {
+        text += QStringLiteral("\n%1 ").arg(node->component()->instance());
+        text += instances(
+            node->hasFilteredNodes() ? std::optional(node->filteredNodes()) : std::nullopt);
+    }
+    return text;
+}
+
+// Records which objects observers heard of.
+class ObjectRecorder : public platform::KeyValueObserver
+{
+public:
+    QSet<QObject *> notified;
+    void observeValue(const QString &, QObject *object, const QVariantMap &, void *) override
+    {
+        notified.insert(object);
+    }
+};
+
 const QStringList sampleTree {
     "roots: App",
     "App: Window Menu",
@@ -130,6 +230,12 @@ private Q_SLOTS:
     void filterFollowsChangesInPlace();
     void changesDuringUpdatesRefilterOnceAtTheEnd();
     void sharedComponentChangingRefiltersEachList();
+    void searchStepsMatchAFreshFilter_data();
+    void searchStepsMatchAFreshFilter();
+    void narrowingTellsWhatItNarrows_data();
+    void narrowingTellsWhatItNarrows();
+    void namesMatchIgnoringCase_data();
+    void namesMatchIgnoringCase();
     void lookupsAnswerTheFirstInPreOrder();
 };
 
@@ -498,6 +604,143 @@ void InterfaceTest::sharedComponentChangingRefiltersEachList()
 
     tree.component("S")->setProperties({});
     QCOMPARE(filteredOutline(tree.model), QString());
+}
+
+void InterfaceTest::searchStepsMatchAFreshFilter_data()
+{
+    // Each step: "name|kinds" sets the outline's filter (kinds among c: constraints, e: cells,
+    // l: layers); "retitle:Title" retitles every menu item in place.
+    QTest::addColumn<QStringList>("steps");
+
+    QTest::newRow("type a word, then clear")
+        << QStringList { "c|", "ch|", "cha|", "chan|", "chang|", "change|", "changed|", "|" };
+    QTest::newRow("type past every match")
+        << QStringList { "a|", "an|", "anx|", "anxq|", "anx|", "|" };
+    QTest::newRow("delete letters") << QStringList { "h|", "ha|", "han|", "ha|", "h|", "|" };
+    QTest::newRow("replace the text") << QStringList { "an|", "ge|", "e|", "ex|", "x|" };
+    QTest::newRow("case") << QStringList { "H|", "hA|", "HAN|", "|" };
+    QTest::newRow("kind filters with a name")
+        << QStringList { "e|e", "ed|e", "ed|el", "edx|el", "ed|l", "ed|", "|cel", "|" };
+    QTest::newRow("kinds, then a name")
+        << QStringList { "|c", "|ce", "g|ce", "ge|ce", "ge|cel", "|cel", "|" };
+    QTest::newRow("titles change under a narrowed filter") << QStringList { "i|", "it|",
+        "retitle:Cx", "ite|", "retitle:Item", "item|", "retitle:Idle", "it|", "|" };
+}
+
+// Whatever the way the lists get there, narrowing, widening or anew, every list is the one a
+// fresh model filtered at once shows, and observers hear of every list that changed.
+void InterfaceTest::searchStepsMatchAFreshFilter()
+{
+    QFETCH(QStringList, steps);
+
+    GeneratedTree tree;
+    const std::unique_ptr<PZInterface> model = tree.model(nullptr);
+    ObjectRecorder recorder;
+    const QList<PZInterfaceTreeNode *> nodes = allNodes(*model);
+    QVERIFY(nodes.size() > 300);
+    for (PZInterfaceTreeNode *node : nodes) {
+        platform::addObserver(node, &recorder, QStringLiteral("filteredNodes"),
+            platform::KeyValueObservingOptionNew, nullptr);
+    }
+    platform::addObserver(model.get(), &recorder, QStringLiteral("filteredTreeNodes"),
+        platform::KeyValueObservingOptionNew, nullptr);
+
+    PZTreeNodePredicatePtr predicate;
+    for (const QString &step : std::as_const(steps)) {
+        QHash<QObject *, PZInterfaceTreeNodeList> before;
+        for (PZInterfaceTreeNode *node : nodes)
+            before.insert(node, node->filteredNodes());
+        const PZInterfaceTreeNodeList rootsBefore = model->filteredTreeNodes();
+        recorder.notified.clear();
+
+        if (step.startsWith(QLatin1String("retitle:"))) {
+            for (const PZInterfaceComponentPtr &item : std::as_const(tree.menuItems))
+                item->setProperties({ { "title", step.section(u':', 1) } });
+        } else {
+            const QString kinds = step.section(u'|', 1);
+            predicate = PZTreeNodePredicate::outlineFilter(step.section(u'|', 0, 0),
+                kinds.contains(u'c'), kinds.contains(u'e'), kinds.contains(u'l'));
+            model->setFilterPredicate(predicate);
+        }
+
+        const std::unique_ptr<PZInterface> fresh = tree.model(predicate);
+        QCOMPARE(filteredLists(*model), filteredLists(*fresh));
+        for (PZInterfaceTreeNode *node : nodes) {
+            QCOMPARE(node->filterPredicate(), predicate);
+            if (node->filteredNodes() != before.value(node))
+                QVERIFY2(recorder.notified.contains(node), qPrintable(step));
+        }
+        if (model->filteredTreeNodes() != rootsBefore)
+            QVERIFY2(recorder.notified.contains(model.get()), qPrintable(step));
+    }
+}
+
+void InterfaceTest::narrowingTellsWhatItNarrows_data()
+{
+    QTest::addColumn<PZTreeNodePredicatePtr>("narrower");
+    QTest::addColumn<PZTreeNodePredicatePtr>("wider");
+    QTest::addColumn<bool>("narrows");
+
+    const auto filter = &PZTreeNodePredicate::outlineFilter;
+    QTest::newRow("a letter more") << filter("ch", 0, 0, 0) << filter("c", 0, 0, 0) << true;
+    QTest::newRow("a letter less") << filter("c", 0, 0, 0) << filter("ch", 0, 0, 0) << false;
+    QTest::newRow("the same text") << filter("ch", 0, 0, 0) << filter("ch", 0, 0, 0) << true;
+    QTest::newRow("a letter before") << filter("ach", 0, 0, 0) << filter("ch", 0, 0, 0) << true;
+    QTest::newRow("other text") << filter("ab", 0, 0, 0) << filter("ch", 0, 0, 0) << false;
+    QTest::newRow("ignoring case") << filter("CHA", 0, 0, 0) << filter("ch", 0, 0, 0) << true;
+    QTest::newRow("a name added") << filter("c", 1, 0, 0) << filter("", 1, 0, 0) << true;
+    QTest::newRow("a kind added") << filter("c", 1, 1, 0) << filter("c", 1, 0, 0) << true;
+    QTest::newRow("a kind removed") << filter("c", 1, 0, 0) << filter("c", 1, 1, 0) << false;
+    QTest::newRow("another kind") << filter("c", 0, 1, 0) << filter("c", 1, 0, 0) << false;
+    QTest::newRow("the name dropped") << filter("", 1, 0, 0) << filter("c", 1, 0, 0) << false;
+    const auto own = std::make_shared<const PZTreeNodePredicate>(
+        [](const PZInterfaceTreeNode *) { return true; });
+    QTest::newRow("a test of its own")
+        << filter("ch", 0, 0, 0) << PZTreeNodePredicatePtr(own) << false;
+    QTest::newRow("than a test of its own")
+        << PZTreeNodePredicatePtr(own) << filter("", 1, 0, 0) << false;
+}
+
+void InterfaceTest::narrowingTellsWhatItNarrows()
+{
+    QFETCH(PZTreeNodePredicatePtr, narrower);
+    QFETCH(PZTreeNodePredicatePtr, wider);
+    QFETCH(bool, narrows);
+
+    QCOMPARE(narrower->narrows(*wider), narrows);
+}
+
+void InterfaceTest::namesMatchIgnoringCase_data()
+{
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("passes");
+
+    QTest::newRow("ASCII") << "NSPushButton"
+                           << "pUSHb" << true;
+    QTest::newRow("ASCII, other text") << "NSPushButton"
+                                       << "pull" << false;
+    QTest::newRow("accented title") << "ÜbersichtView"
+                                    << "üBERSICHTv" << true;
+    QTest::newRow("accented text") << "EcranView"
+                                   << "écran" << false;
+    QTest::newRow("accented both") << "ÉcranView"
+                                   << "ÉCRAN" << true;
+    QTest::newRow("Greek") << "ΣΟΦΙΑView"
+                           << "σοφια" << true;
+    QTest::newRow("letters past Z") << "View[Main]"
+                                    << "{main}" << false;
+}
+
+void InterfaceTest::namesMatchIgnoringCase()
+{
+    QFETCH(QString, className);
+    QFETCH(QString, text);
+    QFETCH(bool, passes);
+
+    Tree tree;
+    tree.build({ "roots: " + className });
+    QCOMPARE(PZTreeNodePredicate::nameContains(text)->evaluate(tree.node(className).get()), passes);
 }
 
 void InterfaceTest::lookupsAnswerTheFirstInPreOrder()

@@ -194,6 +194,8 @@ private Q_SLOTS:
     void dictionaryEntryAddedLater();
     void dependentKeys();
     void manualAndNestedAnnouncements();
+    void observingBeginsAndEndsAtAnyTime_data();
+    void observingBeginsAndEndsAtAnyTime();
     void notifySignalOfPlainObject();
     void destroyedObservedObject();
     void destroyedObserver();
@@ -401,6 +403,49 @@ void KeyValueObservingTest::manualAndNestedAnnouncements()
     const QVariantMap expected { { Kind, 1 }, { Old, QStringLiteral("x") },
         { New, QStringLiteral("z") } };
     COMPARE_CHANGES(recorder.changes(), QList<QVariantMap> { expected });
+}
+
+void KeyValueObservingTest::observingBeginsAndEndsAtAnyTime_data()
+{
+    QTest::addColumn<QString>("keyPath");
+    QTest::addColumn<bool>("changeChild");
+    QTest::addColumn<QStringList>("heard");
+
+    QTest::newRow("own key") << QStringLiteral("title") << false << QStringList { "b", "d" };
+    QTest::newRow("key of a child")
+        << QStringLiteral("child.title") << true << QStringList { "b", "d" };
+    QTest::newRow("dependent key")
+        << QStringLiteral("displayName") << false << QStringList { "b/-", "d/-" };
+}
+
+// Objects changed while nobody observed them, or after every observer left, are heard again by
+// the observers that come later.
+void KeyValueObservingTest::observingBeginsAndEndsAtAnyTime()
+{
+    QFETCH(QString, keyPath);
+    QFETCH(bool, changeChild);
+    QFETCH(QStringList, heard);
+
+    Node root;
+    auto *child = new Node(&root);
+    child->setTitle(QStringLiteral("-"));
+    root.setChild(child);
+    Node *changed = changeChild ? child : &root;
+    Recorder recorder;
+    const auto change = [&](const char *title) { changed->setTitle(QLatin1String(title)); };
+
+    change("a");
+    addObserver(&root, &recorder, keyPath, KeyValueObservingOptionNew, &Context);
+    change("b");
+    removeObserver(&root, &recorder, keyPath, &Context);
+    change("c");
+    addObserver(&root, &recorder, keyPath, KeyValueObservingOptionNew, &Context);
+    change("d");
+
+    QStringList values;
+    for (const QVariantMap &delivery : recorder.changes())
+        values.append(delivery.value(New).toString());
+    QCOMPARE(values, heard);
 }
 
 void KeyValueObservingTest::notifySignalOfPlainObject()
