@@ -31,7 +31,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -39,6 +38,7 @@
 #include <QMenu>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
+#include <QSet>
 #include <QTextDocument>
 #include <QToolButton>
 #include <QTreeView>
@@ -129,6 +129,11 @@ PZComponentOutlineController::PZComponentOutlineController(QObject *parent)
     connect(m_treeNodesController.get(), &platform::TreeController::nodesRemoved, this, end);
     connect(m_treeNodesController.get(), &platform::TreeController::nodeMoved, this, end);
     connect(m_treeNodesController.get(), &platform::TreeController::nodesRearranged, this, end);
+    connect(m_treeNodesController.get(), &platform::TreeController::nodesInserted, this,
+        [this](platform::TreeNode *node, qsizetype first, qsizetype last) {
+            platform::guardedCall(
+                "PZComponentOutlineController", [&] { expandGainingChildren(node, first, last); });
+        });
     connect(this, &QObject::destroyed, [resync] { resync->cancel(); });
 }
 
@@ -274,7 +279,7 @@ QWidget *PZComponentOutlineController::createConnectionBar()
 
 QWidget *PZComponentOutlineController::createOutline()
 {
-    auto *outline = new QTreeView;
+    auto *outline = new PZOutlineView;
     outline->setHeaderHidden(true);
     outline->setUniformRowHeights(true);
     outline->setIndentation(10);
@@ -549,7 +554,7 @@ void PZComponentOutlineController::expandFirstTree()
     if (!m_outlineView || !model)
         return;
     if (!m_filterString.isEmpty()) {
-        m_outlineView->expandAll();
+        expandRowsWithChildren();
         return;
     }
     for (const PZInterfaceTreeNodePtr &root : model->treeNodes()) {
@@ -591,7 +596,7 @@ void PZComponentOutlineController::setKindFilter(bool &filter, QLatin1StringView
 
 // Builds the filter from the four controls and hands it to the interface. The expansion shown
 // when a name filter begins is kept, and comes back when the name filter ends; meanwhile every
-// row is expanded, so each match shows with the path that leads to it.
+// row with children is expanded, so each match shows with the path that leads to it.
 void PZComponentOutlineController::updateFilterPredicate()
 {
     const PZTreeNodePredicatePtr predicate = PZTreeNodePredicate::outlineFilter(
@@ -599,12 +604,12 @@ void PZComponentOutlineController::updateFilterPredicate()
     const bool restoring = m_expandedItems.has_value() && m_filterString.isEmpty();
     if (!m_expandedItems && !m_filterString.isEmpty())
         saveExpansion();
-    // While a name filter is involved the expansion is set anew below (all rows, or the
-    // saved ones). Rows leaving or entering under expanded rows cost the view a pass over
-    // every expanded row each, so the rows change while none is expanded.
-    if (m_outlineView && m_expandedItems)
+    // The rows the name filter opened close before the rows change, so the change carries
+    // none of them along, and the saved ones open again below.
+    if (m_outlineView && restoring)
         m_outlineView->collapseAll();
-    // A new filter changes rows all over the tree: the view hears of it once.
+    // A new filter changes rows all over the tree: the view hears of it once. Rows that stay
+    // keep their expansion.
     if (PZInterface *model = interface()) {
         m_treeNodesController->beginRearranging();
         const auto rearranged = qScopeGuard([this] { m_treeNodesController->endRearranging(); });
@@ -613,8 +618,11 @@ void PZComponentOutlineController::updateFilterPredicate()
     if (restoring)
         restoreExpansion();
     m_filterPredicate = predicate;
-    if (m_outlineView && !m_filterString.isEmpty())
-        m_outlineView->expandAll();
+    if (!m_filterString.isEmpty())
+        expandRowsWithChildren();
+    // The new rows show at once, laid out once.
+    if (m_outlineView)
+        m_outlineView->layoutRows();
     updateFilterImage();
     showInterfaceSelection();
 }
@@ -646,24 +654,63 @@ void PZComponentOutlineController::restoreExpansion()
     const auto saved = std::exchange(m_expandedItems, std::nullopt);
     if (!m_outlineView || !saved)
         return;
-    // One walk finds the row of every node. The rows are all collapsed: a row expanded under
-    // a collapsed parent is only noted, so children go before their parents and the view
-    // lays out each expanded parent's rows once, not once per expanded child.
-    QHash<const QObject *, const platform::TreeNode *> rows;
+    QSet<const QObject *> wanted;
+    for (const std::weak_ptr<PZInterfaceTreeNode> &entry : *saved) {
+        if (const PZInterfaceTreeNodePtr node = entry.lock())
+            wanted.insert(node.get());
+    }
+    // A node keeps its parent for life, and the parent of a saved row was expanded, so it was
+    // saved as well: the saved rows are found among the children of saved rows, and no other
+    // part of the tree is read.
+    QModelIndexList rows;
+    std::vector<const platform::TreeNode *> pending { m_treeNodesController->arrangedObjects() };
+    while (!pending.empty() && !wanted.isEmpty()) {
+        const platform::TreeNode *node = pending.back();
+        pending.pop_back();
+        for (qsizetype row = 0; row < node->childCount(); ++row) {
+            const platform::TreeNode *child = node->childAt(row);
+            if (!wanted.remove(platform::objectValue(child->representedObject())))
+                continue;
+            rows.append(m_treeModel->indexForNode(child));
+            pending.push_back(child);
+        }
+    }
+    m_outlineView->expandRows(rows);
+}
+
+// Opens every row with children that is not open yet.
+void PZComponentOutlineController::expandRowsWithChildren()
+{
+    if (!m_outlineView)
+        return;
+    QModelIndexList closed;
     std::vector<const platform::TreeNode *> pending { m_treeNodesController->arrangedObjects() };
     while (!pending.empty()) {
         const platform::TreeNode *node = pending.back();
         pending.pop_back();
-        if (const QObject *object = platform::objectValue(node->representedObject()))
-            rows.insert(object, node);
-        for (qsizetype row = 0; row < node->childCount(); ++row)
-            pending.push_back(node->childAt(row));
+        for (qsizetype row = 0; row < node->childCount(); ++row) {
+            const platform::TreeNode *child = node->childAt(row);
+            if (child->childCount() == 0)
+                continue;
+            const QModelIndex index = m_treeModel->indexForNode(child);
+            if (!m_outlineView->isExpanded(index))
+                closed.append(index);
+            pending.push_back(child);
+        }
     }
-    for (auto entry = saved->crbegin(); entry != saved->crend(); ++entry) {
-        const PZInterfaceTreeNodePtr node = entry->lock();
-        if (const platform::TreeNode *row = node ? rows.value(node.get()) : nullptr)
-            m_outlineView->expand(m_treeModel->indexForNode(row));
-    }
+    m_outlineView->expandRows(closed);
+}
+
+// Under a name filter every row shown opens as soon as it has children: one that a refresh
+// gives its first children shows them.
+void PZComponentOutlineController::expandGainingChildren(
+    platform::TreeNode *parent, qsizetype first, qsizetype last)
+{
+    if (!m_outlineView || m_filterString.isEmpty() || !parent
+        || parent == m_treeNodesController->arrangedObjects()
+        || parent->childCount() != last - first + 1)
+        return;
+    m_outlineView->expand(m_treeModel->indexForNode(parent));
 }
 
 void PZComponentOutlineController::updateFilterImage()

@@ -4,6 +4,7 @@
 #include "connection/interfacetreenode.h"
 #include "connection/service.h"
 #include "connection/treenodepredicate.h"
+#include "uikit/outlineview.h"
 #include "uikit/viewcontroller.h"
 
 #include <QAction>
@@ -118,7 +119,7 @@ public:
     QComboBox *serversPopUpButton() const { return m_serversPopUpButton; }
     QToolButton *connectedButton() const { return m_connectedButton; }
     QLabel *notConnectedLabel() const { return m_notConnectedLabel; }
-    QTreeView *outlineView() const { return m_outlineView; }
+    PZOutlineView *outlineView() const { return m_outlineView; }
     QLineEdit *searchField() const { return m_searchField; }
     // The search field's menu of kind filters, and the action that opens it.
     QMenu *filterMenu() const { return m_filterMenu; }
@@ -161,6 +162,8 @@ private:
     void updateFilterPredicate();
     void saveExpansion();
     void restoreExpansion();
+    void expandRowsWithChildren();
+    void expandGainingChildren(platform::TreeNode *parent, qsizetype first, qsizetype last);
     void updateFilterImage();
     void updateFilterMenuMarks();
     void updateSelectedTreeNodes();
@@ -195,7 +198,7 @@ private:
     std::unique_ptr<platform::TreeItemModel> m_treeModel;
     QPointer<QComboBox> m_serversPopUpButton;
     QPointer<QToolButton> m_connectedButton;
-    QPointer<QTreeView> m_outlineView;
+    QPointer<PZOutlineView> m_outlineView;
     QPointer<QLabel> m_notConnectedLabel;
     QPointer<QLineEdit> m_searchField;
     QPointer<QMenu> m_filterMenu;

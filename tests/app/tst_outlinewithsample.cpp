@@ -16,7 +16,9 @@
 #include "uikit/pathcontrol.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -50,6 +52,22 @@ QModelIndexList shownRows(const QTreeView *outline)
             rows.append(parent);
         if (parent.isValid() && !outline->isExpanded(parent))
             continue;
+        for (int row = model->rowCount(parent) - 1; row >= 0; --row)
+            pending.push_back(model->index(row, 0, parent));
+    }
+    return rows;
+}
+
+// Every row of the outline's model, shown or not, in display order.
+QModelIndexList allRows(const QAbstractItemModel *model)
+{
+    QModelIndexList rows;
+    std::vector<QModelIndex> pending { QModelIndex() };
+    while (!pending.empty()) {
+        const QModelIndex parent = pending.back();
+        pending.pop_back();
+        if (parent.isValid())
+            rows.append(parent);
         for (int row = model->rowCount(parent) - 1; row >= 0; --row)
             pending.push_back(model->index(row, 0, parent));
     }
@@ -105,6 +123,9 @@ private Q_SLOTS:
     void cleanup();
     void expansionAndSelectionSurviveRefreshes();
     void searchShowsThePathToTheMatchAndRestoresExpansion();
+    void filterChangesShowEveryRowAndClearingRestores_data();
+    void filterChangesShowEveryRowAndClearingRestores();
+    void rowGivenItsFirstChildrenUnderTheFilterShowsThem();
     void kindFiltersAreStoredAndReadBack_data();
     void kindFiltersAreStoredAndReadBack();
     void selectionHiddenByAFilter_data();
@@ -249,6 +270,103 @@ void OutlineWithSampleTest::searchShowsThePathToTheMatchAndRestoresExpansion()
     QTest::keyClick(outline()->searchField(), Qt::Key_Delete);
     QCOMPARE(outline()->filterString(), QString());
     QCOMPARE(expandedNodes(outline()), expanded);
+}
+
+void OutlineWithSampleTest::filterChangesShowEveryRowAndClearingRestores_data()
+{
+    // Each step replaces the search text, or is one of: "+" adds a letter, "-" takes the last
+    // one away, "cells" turns the cells filter over, "refresh" asks for a new tree.
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("narrowing") << QStringList { QStringLiteral("p"), QStringLiteral("+") };
+    QTest::newRow("widening by a deleted letter") << QStringList { QStringLiteral("push"),
+        QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-") };
+    QTest::newRow("widening by new text")
+        << QStringList { QStringLiteral("push"), QStringLiteral("e") };
+    QTest::newRow("kind filter turned on and off")
+        << QStringList { QStringLiteral("e"), QStringLiteral("cells"), QStringLiteral("cells") };
+    QTest::newRow("refreshes, then new text") << QStringList { QStringLiteral("e"),
+        QStringLiteral("refresh"), QStringLiteral("refresh"), QStringLiteral("push") };
+}
+
+// Whatever changes the filter, every row it keeps is shown: each row with children is open.
+// Clearing the text gives back the rows open before the search, and the selection.
+void OutlineWithSampleTest::filterChangesShowEveryRowAndClearingRestores()
+{
+    QFETCH(QStringList, steps);
+    QTreeView *view = outline()->outlineView();
+    QTRY_VERIFY(view->model()->rowCount() > 0 && view->isExpanded(view->model()->index(0, 0)));
+    PZInterfaceTreeNode *button = pushButton();
+    QVERIFY(button);
+    // Rows open a few levels deep, and a selected row.
+    view->scrollTo(outline()->indexOfTreeNode(button));
+    selectRow(button);
+    const QSet<const PZInterfaceTreeNode *> expanded = expandedNodes(outline());
+    QVERIFY(expanded.size() > 2);
+
+    QLineEdit *field = outline()->searchField();
+    for (const QString &step : std::as_const(steps)) {
+        if (step == QStringLiteral("+")) {
+            QTest::keyClick(field, Qt::Key_U);
+        } else if (step == QStringLiteral("-")) {
+            QTest::keyClick(field, Qt::Key_Backspace);
+        } else if (step == QStringLiteral("cells")) {
+            outline()->filterCells();
+        } else if (step == QStringLiteral("refresh")) {
+            // The rows that were open stay open; rows the tree gained come as they are.
+            std::vector<std::weak_ptr<PZInterfaceTreeNode>> open;
+            for (const PZInterfaceTreeNode *node : expandedNodes(outline()))
+                open.push_back(const_cast<PZInterfaceTreeNode *>(node)->weak_from_this());
+            QVERIFY(m_session.refresh());
+            for (const std::weak_ptr<PZInterfaceTreeNode> &entry : open) {
+                const PZInterfaceTreeNodePtr node = entry.lock();
+                const QModelIndex row
+                    = node ? outline()->indexOfTreeNode(node.get()) : QModelIndex();
+                QVERIFY(!row.isValid() || view->isExpanded(row));
+            }
+            continue;
+        } else {
+            field->selectAll();
+            QTest::keyClicks(field, step);
+        }
+        QVERIFY(!outline()->filterString().isEmpty());
+        QCOMPARE(shownRows(view), allRows(view->model()));
+    }
+    QVERIFY(allRows(view->model()).size() > 1);
+
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    QCOMPARE(outline()->filterString(), QString());
+    QCOMPARE(expandedNodes(outline()), expanded);
+    const QModelIndexList selected = view->selectionModel()->selectedRows();
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(outline()->treeNodeAtIndex(selected.constFirst()), button);
+}
+
+// A row the filter shows without children shows the children that a refresh gives it.
+void OutlineWithSampleTest::rowGivenItsFirstChildrenUnderTheFilterShowsThem()
+{
+    QTreeView *view = outline()->outlineView();
+    QTRY_VERIFY(view->model()->rowCount() > 0 && view->isExpanded(view->model()->index(0, 0)));
+    // Pasted, so that no shorter text showed the row with children first.
+    QGuiApplication::clipboard()->setText(QStringLiteral("controls"));
+    QTest::keySequence(outline()->searchField(), QKeySequence::Paste);
+    QCOMPARE(outline()->filterString(), QStringLiteral("controls"));
+    const QString tabTitle = QStringLiteral("QTabWidget.tab - Controls");
+    const auto tabRow = [&] {
+        const QModelIndexList rows = allRows(view->model());
+        const auto found = std::find_if(rows.cbegin(), rows.cend(),
+            [&](const QModelIndex &row) { return row.data().toString() == tabTitle; });
+        return found == rows.cend() ? QModelIndex() : *found;
+    };
+    QVERIFY(tabRow().isValid());
+    QCOMPARE(view->model()->rowCount(tabRow()), 0);
+
+    auto *page = m_session.sample()->findChild<QWidget *>(QStringLiteral("controlsPage"));
+    QVERIFY(page);
+    (new QLabel(QStringLiteral("Controls note"), page))->show();
+    QVERIFY(m_session.refresh());
+    QCOMPARE(view->model()->rowCount(tabRow()), 1);
+    QVERIFY(view->isExpanded(tabRow()));
 }
 
 void OutlineWithSampleTest::kindFiltersAreStoredAndReadBack_data()
