@@ -590,6 +590,7 @@ void PZInterfaceServer::didReceiveInterface(const QVariantList &rootComponents,
                 read->removed.insert(*index);
         }
         read->nextChange = changes->changed.cbegin();
+        m_replacedProperties.reserve(changes->changed.size());
     } else {
         m_currentInterfaceComponentsByIndex->reserve(interfaceComponentsByIndex().size());
         read->byKey.reserve(componentDictionaries.size());
