@@ -10,6 +10,7 @@
 #include "observation/observations.h"
 #include "ocellan_version.h"
 #include "platform/assertion.h"
+#include "platform/dispatch.h"
 #include "platform/guardedcall.h"
 #include "platform/log.h"
 #include "platform/value.h"
@@ -17,6 +18,7 @@
 #include "wire/names.h"
 #include "wire/typesfactory.h"
 
+#include <QElapsedTimer>
 #include <QScopeGuard>
 
 static const char observationContext = 0;
@@ -25,6 +27,8 @@ static const char observationContext = 0;
 static constexpr qsizetype maxComponents = 100'000;
 // How many recent edits a refusal may name; an older one is no longer told to the delegate.
 static constexpr qsizetype maxSentEdits = 256;
+// About how long one pass of a tree read takes before the event loop goes on.
+static constexpr qint64 passMilliseconds = 8;
 // The longest refusal text passed on.
 static constexpr qsizetype maxRefusalLength = 500;
 
@@ -354,17 +358,20 @@ void PZInterfaceServer::serverDidReceiveObject(PZServer *, const QVariant &recei
         ++m_treesReceived;
         const QVariant roots = message.value(wire::key::rootComponents);
         const QVariant dictionaries = message.value(wire::key::components);
-        if (!isList(roots))
+        if (!isList(roots)) {
             logMalformed(result, wire::key::rootComponents, roots);
-        else if (!isMap(dictionaries))
+        } else if (!isMap(dictionaries)) {
             logMalformed(result, wire::key::components, dictionaries);
-        else if (dictionaries.toMap().size() > maxComponents)
+        } else if (dictionaries.toMap().size() > maxComponents) {
             PZLog(connectionLog,
                 QStringLiteral("Ignoring \"get-components\": %1 components exceed the limit of %2")
                     .arg(dictionaries.toMap().size())
                     .arg(maxComponents));
-        else
+        } else {
+            // The read applies a pending pick when it ends.
             didReceiveInterface(roots.toList(), dictionaries.toMap(), treeChanges);
+            return;
+        }
         applyPendingPick();
     } else if (result == wire::command::getProperties) {
         didReceiveProperties(message);
@@ -533,6 +540,26 @@ PZInterfaceComponentPtr PZInterfaceServer::componentFromDictionary(
     return component;
 }
 
+// A tree being read. Its components are read in passes of about passMilliseconds each, the
+// event loop going on between them, while the channel holds back the messages after the tree;
+// the nodes follow once, when the last component has been read, so the outline never shows a
+// tree read half-way.
+struct PZInterfaceServer::TreeRead
+{
+    QVariantList rootComponents;
+    // Kept until the tree is applied, then let go of on the decode queue.
+    QVariantMap dictionaries;
+    PZTreeChangesPtr changes;
+    bool incremental = false;
+    QHash<QString, std::optional<PZComponentChange>>::const_iterator nextChange;
+    QVariantMap::const_iterator nextDictionary;
+    QHash<quint64, PZInterfaceComponentPtr> byKey;
+    QList<std::pair<PZInterfaceComponentPtr, QVariant>> parents;
+    QSet<quint64> removed;
+    // The model held in one update from the first pass to the end of the read.
+    QPointer<PZInterface> model;
+};
+
 // When the channel's preparation compared this tree with the one applied last, and nothing
 // else changed a component's dictionary values since, only the dictionaries that differ are
 // read again, and of them only the values that differ: a refresh costs what changed, not the
@@ -542,69 +569,143 @@ void PZInterfaceServer::didReceiveInterface(const QVariantList &rootComponents,
 {
     if (!m_interface)
         return;
-    const QLatin1StringView result = wire::command::getComponents;
-    UpdateScope update(m_interface.get());
+    auto read = std::make_shared<TreeRead>();
+    read->rootComponents = rootComponents;
+    read->dictionaries = componentDictionaries;
+    read->changes = changes;
     // A failure half-way leaves the last complete tree as the one known, and the next tree is
     // read whole.
     const quint64 appliedGeneration = std::exchange(m_appliedTreeGeneration, 0);
-    const auto forgetPartialTree = qScopeGuard([this] {
-        m_currentInterfaceComponentsByIndex.reset();
-        m_replacedProperties.clear();
-    });
-    const bool incremental = changes && changes->baseGeneration != 0
+    read->incremental = changes && changes->baseGeneration != 0
         && changes->baseGeneration == appliedGeneration && m_interfaceComponentsByIndex
         && !m_treeDiverged;
     m_treeDiverged = false;
-    m_treeShapeChanged = !incremental;
-
-    QHash<quint64, PZInterfaceComponentPtr> byKey;
-    QList<std::pair<PZInterfaceComponentPtr, QVariant>> parents;
-    const auto read = [&](const QString &key, const QVariant &value,
-                          const PZComponentChange *change) {
-        const std::optional<quint64> index = wire::componentIndex(key);
-        if (!index || !isMap(value)) {
-            logMalformed(result, QStringLiteral("the entry \"%1\" of components").arg(key), value);
-            return;
-        }
-        const QVariantMap dictionary = value.toMap();
-        if (PZInterfaceComponentPtr component = componentFromDictionary(dictionary, change)) {
-            byKey.insert(*index, component);
-            parents.append({ component, dictionary.value(wire::key::parent) });
-        }
-    };
+    m_treeShapeChanged = !read->incremental;
     // An incremental read leaves the table of the last tree as it is until the tree is applied:
     // the components read or named now are noted beside it, with the indexes that left.
-    QSet<quint64> removed;
-    std::function<PZInterfaceComponentPtr(quint64)> inTree;
     m_currentInterfaceComponentsByIndex.emplace();
-    if (incremental) {
+    if (read->incremental) {
         for (const QString &key : changes->removed) {
             if (const std::optional<quint64> index = wire::componentIndex(key))
-                removed.insert(*index);
+                read->removed.insert(*index);
         }
-        for (auto it = changes->changed.cbegin(); it != changes->changed.cend(); ++it)
-            read(
-                it.key(), componentDictionaries.value(it.key()), it->has_value() ? &**it : nullptr);
-        inTree = [this, &removed](quint64 index) {
-            if (PZInterfaceComponentPtr component
-                = m_currentInterfaceComponentsByIndex->value(index))
-                return component;
-            return removed.contains(index) ? nullptr : m_interfaceComponentsByIndex->value(index);
-        };
+        read->nextChange = changes->changed.cbegin();
+        m_replacedProperties.reserve(changes->changed.size());
     } else {
         m_currentInterfaceComponentsByIndex->reserve(interfaceComponentsByIndex().size());
-        byKey.reserve(componentDictionaries.size());
-        parents.reserve(componentDictionaries.size());
-        for (auto it = componentDictionaries.cbegin(); it != componentDictionaries.cend(); ++it)
-            read(it.key(), it.value(), nullptr);
-        inTree = [&byKey](quint64 index) { return byKey.value(index); };
+        read->byKey.reserve(componentDictionaries.size());
+        read->parents.reserve(componentDictionaries.size());
+        read->nextDictionary = read->dictionaries.cbegin();
     }
-    applyParents(parents, inTree);
+    read->model = m_interface.get();
+    m_interface->beginUpdates();
+    m_treeRead = std::move(read);
+    readTreePass();
+}
+
+void PZInterfaceServer::setMaxComponentsPerPass(qsizetype count)
+{
+    m_maxComponentsPerPass = std::max<qsizetype>(count, 0);
+}
+
+// Reads on from where the last pass ended; the last pass applies the tree. A failure, as a
+// throwing observer, ends the read, and the tree before stays the one applied.
+void PZInterfaceServer::readTreePass()
+{
+    const std::shared_ptr<TreeRead> read = m_treeRead;
+    if (!read)
+        return;
+    {
+        auto end = qScopeGuard([this, &read] {
+            if (m_treeRead == read)
+                endTreeRead();
+        });
+        if (!readComponents(*read)) {
+            if (m_treeRead != read)
+                return;
+            end.dismiss();
+            m_server->pauseDelivery();
+            platform::dispatchToMain(
+                this, [self = QPointer(this), weakRead = std::weak_ptr<TreeRead>(read)] {
+                    const std::shared_ptr<TreeRead> next = weakRead.lock();
+                    if (self && next && self->m_treeRead == next)
+                        platform::guardedCall("PZInterfaceServer", [&] { self->readTreePass(); });
+                });
+            return;
+        }
+        applyTree(*read);
+    }
+    applyPendingPick();
+}
+
+// Reads the components of one pass; true once every one is read. It stops early when the
+// read is ended meanwhile (the connection ended from within an observer).
+bool PZInterfaceServer::readComponents(TreeRead &read)
+{
+    QElapsedTimer pass;
+    pass.start();
+    qsizetype count = 0;
+    const auto passOver = [&] {
+        ++count;
+        if (m_treeRead.get() != &read)
+            return true;
+        return (m_maxComponentsPerPass > 0 && count >= m_maxComponentsPerPass)
+            || pass.elapsed() >= passMilliseconds;
+    };
+    if (read.incremental) {
+        const auto end = read.changes->changed.cend();
+        while (read.nextChange != end) {
+            const auto it = read.nextChange++;
+            readComponent(read, it.key(), read.dictionaries.value(it.key()),
+                it->has_value() ? &**it : nullptr);
+            if (passOver())
+                return read.nextChange == end && m_treeRead.get() == &read;
+        }
+    } else {
+        const auto end = read.dictionaries.cend();
+        while (read.nextDictionary != end) {
+            const auto it = read.nextDictionary++;
+            readComponent(read, it.key(), it.value(), nullptr);
+            if (passOver())
+                return read.nextDictionary == end && m_treeRead.get() == &read;
+        }
+    }
+    return m_treeRead.get() == &read;
+}
+
+void PZInterfaceServer::readComponent(
+    TreeRead &read, const QString &key, const QVariant &value, const PZComponentChange *change)
+{
+    const std::optional<quint64> index = wire::componentIndex(key);
+    if (!index || !isMap(value)) {
+        logMalformed(wire::command::getComponents,
+            QStringLiteral("the entry \"%1\" of components").arg(key), value);
+        return;
+    }
+    const QVariantMap dictionary = value.toMap();
+    if (PZInterfaceComponentPtr component = componentFromDictionary(dictionary, change)) {
+        read.byKey.insert(*index, component);
+        read.parents.append({ component, dictionary.value(wire::key::parent) });
+    }
+}
+
+void PZInterfaceServer::applyTree(TreeRead &read)
+{
+    const QLatin1StringView result = wire::command::getComponents;
+    const std::function<PZInterfaceComponentPtr(quint64)> inTree
+        = [this, &read](quint64 index) -> PZInterfaceComponentPtr {
+        if (!read.incremental)
+            return read.byKey.value(index);
+        if (PZInterfaceComponentPtr component = m_currentInterfaceComponentsByIndex->value(index))
+            return component;
+        return read.removed.contains(index) ? nullptr : m_interfaceComponentsByIndex->value(index);
+    };
+    applyParents(read.parents, inTree);
     if (!m_replacedProperties.isEmpty())
         m_server->releaseOnDecodeQueue(std::exchange(m_replacedProperties, {}));
 
     QList<PZInterfaceComponentPtr> roots;
-    for (const QVariant &entry : rootComponents) {
+    for (const QVariant &entry : std::as_const(read.rootComponents)) {
         const std::optional<quint64> index = wire::componentIndex(entry);
         PZInterfaceComponentPtr root = index ? inTree(*index) : nullptr;
         if (root)
@@ -618,22 +719,43 @@ void PZInterfaceServer::didReceiveInterface(const QVariantList &rootComponents,
     }
     // The nodes stand for the same components in the same places when no component came,
     // left, or got another child list.
-    if (m_treeShapeChanged || !removed.isEmpty())
+    if (m_treeShapeChanged || !read.removed.isEmpty())
         m_interface->updateTreeNodes();
     QHash<quint64, PZInterfaceComponentPtr> table
         = std::exchange(m_currentInterfaceComponentsByIndex, std::nullopt).value();
-    if (incremental) {
-        for (const quint64 index : std::as_const(removed))
+    if (read.incremental) {
+        for (const quint64 index : std::as_const(read.removed))
             m_interfaceComponentsByIndex->remove(index);
         for (auto it = table.cbegin(); it != table.cend(); ++it)
             m_interfaceComponentsByIndex->insert(it.key(), it.value());
     } else {
         m_interfaceComponentsByIndex = std::move(table);
     }
-    m_appliedTreeGeneration = changes ? changes->generation : 0;
+    m_appliedTreeGeneration = read.changes ? read.changes->generation : 0;
 
     if (PZInterfaceServerDelegate *receiver = delegate())
         receiver->interfaceServerDidRefreshInterface(this);
+}
+
+// Ends the read under way, applied or not: the model leaves its update, the decoded tree is
+// let go of on the decode queue, and the messages held back meanwhile come on.
+void PZInterfaceServer::endTreeRead()
+{
+    const std::shared_ptr<TreeRead> read = std::exchange(m_treeRead, nullptr);
+    m_currentInterfaceComponentsByIndex.reset();
+    m_replacedProperties.clear();
+    if (!read)
+        return;
+    // What the decode queue made is let go of there: freeing it here would hold the main
+    // thread for long.
+    m_server->releaseOnDecodeQueue(QVariant::fromValue(
+        PZPreparedMessage { QVariantList { std::exchange(read->rootComponents, {}),
+                                std::exchange(read->dictionaries, {}) },
+            std::exchange(read->changes, nullptr) }));
+    if (read->model)
+        platform::guardedCall("PZInterface", [&read] { read->model->endUpdates(); });
+    if (m_server->isDeliveryPaused())
+        m_server->resumeDelivery();
 }
 
 // A parent must be a component of the same tree, and not the component itself.
@@ -841,6 +963,7 @@ void PZInterfaceServer::didReceiveRefusal(const QVariantMap &message)
 
 void PZInterfaceServer::serverDidDisconnect(PZServer *)
 {
+    endTreeRead();
     setInterface(nullptr);
     m_interfaceComponentsByIndex.reset();
     m_appliedTreeGeneration = 0;

@@ -107,6 +107,13 @@ public:
     QHash<quint64, PZInterfaceComponentPtr> interfaceComponentsByIndex() const;
     PZInterfaceComponentPtr componentWithIndex(quint64 index) const;
 
+    // A tree is read in passes of a few milliseconds each, the event loop going on between
+    // them; this bounds the components of one pass as well (0: time alone ends a pass).
+    qsizetype maxComponentsPerPass() const { return m_maxComponentsPerPass; }
+    void setMaxComponentsPerPass(qsizetype count);
+    // A tree is being read: the messages after it wait on the channel until it is applied.
+    bool isReadingTree() const { return m_treeRead != nullptr; }
+
     // Asks for the image and sound resource names and the component tree, in this order.
     void refresh();
     // Ends the connection from this side, switching selection mode off first.
@@ -158,6 +165,13 @@ private:
     void didReceiveSelectedComponent(const QVariantMap &message);
     void didReceiveResources(const QVariantMap &message, const QString &key);
     void didReceiveRefusal(const QVariantMap &message);
+    struct TreeRead;
+    void readTreePass();
+    bool readComponents(TreeRead &read);
+    void readComponent(
+        TreeRead &read, const QString &key, const QVariant &value, const PZComponentChange *change);
+    void applyTree(TreeRead &read);
+    void endTreeRead();
     void applyParents(const QList<std::pair<PZInterfaceComponentPtr, QVariant>> &parents,
         const std::function<PZInterfaceComponentPtr(quint64)> &inTree);
     void applyPendingPick();
@@ -186,6 +200,8 @@ private:
     // the property dictionaries it replaced, which are let go of on the decode queue.
     bool m_treeShapeChanged = false;
     QVariantList m_replacedProperties;
+    std::shared_ptr<TreeRead> m_treeRead;
+    qsizetype m_maxComponentsPerPass = 0;
     bool m_updatingSelectedComponents = false;
     // The tree applied last as its channel's preparation numbered it (0: unknown), and whether
     // a component's dictionary values changed since by anything else than a tree.

@@ -380,7 +380,7 @@ void PZServer::decodeLater(const QList<QByteArray> &pieces)
         if (preparation && !message.error)
             message.value = preparation(std::move(message.value));
         link->post([message = std::move(message), length](PZServer *server) mutable {
-            server->deliverDecoded(std::move(message.value), message.error, length);
+            server->deliverDecoded({ std::move(message.value), message.error, length });
         });
     });
 }
@@ -408,19 +408,29 @@ void PZServer::endAfterPendingWork(const QString &diagnostic, const QString &des
     });
 }
 
-void PZServer::deliverDecoded(QVariant object, const platform::Error &error, qsizetype length)
+void PZServer::deliverDecoded(Decoded decoded)
+{
+    if (m_connected && (m_deliveryPaused || !m_held.isEmpty()))
+        m_held.append(std::move(decoded));
+    else
+        deliver(std::move(decoded));
+}
+
+void PZServer::deliver(Decoded decoded)
 {
     // A large message is released where it was decoded, not on the main thread, once the
     // delegate is done with it.
     const QPointer<PZServer> guard(this);
+    QVariant object = std::move(decoded.object);
     const auto release = qScopeGuard([&guard, &object] {
         if (guard && object.isValid())
             guard->releaseOnDecodeQueue(std::move(object));
     });
-    m_decodingLength -= length;
+    m_decodingLength -= decoded.length;
     updateBufferedLength();
     if (!m_connected)
         return;
+    const platform::Error &error = decoded.error;
     if (error) {
         reportFailure(
             QStringLiteral("Cannot deserialize data: %1").arg(error.localizedDescription()),
@@ -433,6 +443,45 @@ void PZServer::deliverDecoded(QVariant object, const platform::Error &error, qsi
         })) {
         PZLog(connectionLog, QStringLiteral("Dropped a message whose handling failed"));
     }
+}
+
+void PZServer::resumeDelivery()
+{
+    m_deliveryPaused = false;
+    scheduleHeldDelivery();
+}
+
+void PZServer::scheduleHeldDelivery()
+{
+    if (m_held.isEmpty() || m_heldDeliveryScheduled)
+        return;
+    m_heldDeliveryScheduled = true;
+    platform::dispatchToMain(this, [this] {
+        m_heldDeliveryScheduled = false;
+        platform::guardedCall("PZServer", [this] { deliverHeld(); });
+    });
+}
+
+// One held message per turn, so that the event loop goes on between them.
+void PZServer::deliverHeld()
+{
+    if (m_deliveryPaused || m_held.isEmpty())
+        return;
+    const QPointer<PZServer> guard(this);
+    deliver(m_held.takeFirst());
+    if (guard)
+        scheduleHeldDelivery();
+}
+
+// What waits when the connection ends is never delivered.
+void PZServer::dropHeld()
+{
+    for (const Decoded &decoded : std::as_const(m_held)) {
+        m_decodingLength -= decoded.length;
+        releaseOnDecodeQueue(decoded.object);
+    }
+    m_held.clear();
+    updateBufferedLength();
 }
 
 void PZServer::releaseOnDecodeQueue(QVariant values)
@@ -458,6 +507,7 @@ void PZServer::reportFailure(const QString &diagnostic, const QString &descripti
 
 void PZServer::endConnection()
 {
+    dropHeld();
     QPointer<PZServer> guard(this);
     platform::willChangeValue(this, QStringLiteral("connected"));
     m_connected = false;

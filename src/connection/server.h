@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/error.h"
 #include "wire/messagereader.h"
 
 #include <QHostAddress>
@@ -14,7 +15,6 @@ class QTcpSocket;
 class PZServerDelegate;
 
 namespace platform {
-class Error;
 class SerialQueue;
 }
 
@@ -78,6 +78,12 @@ public:
 
     // Queues one message and returns at once. Only while connected.
     void sendObject(const QVariant &object);
+    // While paused, decoded messages and errors wait on the channel, in order and still counted
+    // among its incoming bytes, instead of reaching the delegate; resuming hands them on, one
+    // per turn of the event loop, before any that comes after them.
+    void pauseDelivery() { m_deliveryPaused = true; }
+    void resumeDelivery();
+    bool isDeliveryPaused() const { return m_deliveryPaused; }
     // Lets go of decoded values on the decode queue, as of a large message once it is handled,
     // so that freeing them does not hold the main thread.
     void releaseOnDecodeQueue(QVariant values);
@@ -102,7 +108,17 @@ private:
     void failAfterPendingWork(QString reason);
     void writePending(bool reportErrors);
     void writeFrame(const QByteArray &frame);
-    void deliverDecoded(QVariant object, const platform::Error &error, qsizetype length);
+    struct Decoded
+    {
+        QVariant object;
+        platform::Error error;
+        qsizetype length = 0;
+    };
+    void deliverDecoded(Decoded decoded);
+    void deliver(Decoded decoded);
+    void scheduleHeldDelivery();
+    void deliverHeld();
+    void dropHeld();
     void reportEncodingFailure(const platform::Error &error);
     void reportFailure(const QString &diagnostic, const QString &description);
     void endConnection();
@@ -125,4 +141,7 @@ private:
     bool m_connected = false;
     bool m_closing = false;
     bool m_readPassScheduled = false;
+    bool m_deliveryPaused = false;
+    bool m_heldDeliveryScheduled = false;
+    QList<Decoded> m_held;
 };

@@ -20,7 +20,9 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -214,6 +216,10 @@ private Q_SLOTS:
     void changedDictionaryReadsAsAWholeRead();
     void childListChangesReachTheOutline_data();
     void childListChangesReachTheOutline();
+    void treeReadInPassesEndsAsOneRead_data();
+    void treeReadInPassesEndsAsOneRead();
+    void treeReadEndsWithTheConnection_data();
+    void treeReadEndsWithTheConnection();
     void channelEndsReachTheDelegateInOrder_data();
     void channelEndsReachTheDelegateInOrder();
     void malformedMessagesAreIgnored_data();
@@ -1378,6 +1384,240 @@ void InterfaceServerTest::childListChangesReachTheOutline()
     send(changed);
     QCOMPARE(outline(model()->treeNodes()), expected);
     QCOMPARE(model()->treeNodes().value(0), root);
+}
+
+namespace {
+
+// A window of six views, each holding buttons. In the later tree, every third button has
+// another title, the second button of each view is gone, each view has a new button, and the
+// first button of the first view has moved to the last view.
+QVariantMap viewsTree(bool later)
+{
+    constexpr int views = 6;
+    constexpr int buttons = 5;
+    QVariantMap tree;
+    QVariantList viewIndexes;
+    QList<QVariantList> children(views);
+    const auto button = [&tree](int index, const QString &title) {
+        tree.insert(QString::number(index),
+            componentDictionary(index, QStringLiteral("NSButton"), {}, title));
+    };
+    for (int view = 0; view < views; ++view) {
+        for (int item = 0; item < buttons; ++item) {
+            const int index = 100 + view * buttons + item;
+            if (later && item == 1)
+                continue;
+            if (later && view == 0 && item == 0)
+                continue;
+            children[view].append(index);
+            button(index,
+                later && index % 3 == 0 ? QStringLiteral("Changed %1").arg(index)
+                                        : QStringLiteral("Button %1").arg(index));
+        }
+        if (later) {
+            children[view].append(1000 + view);
+            button(1000 + view, QStringLiteral("New %1").arg(view));
+        }
+    }
+    if (later) {
+        children[views - 1].append(100);
+        button(100, QStringLiteral("Button 100"));
+    }
+    for (int view = 0; view < views; ++view) {
+        viewIndexes.append(10 + view);
+        tree.insert(QString::number(10 + view),
+            componentDictionary(10 + view, QStringLiteral("NSView"), children[view]));
+    }
+    tree.insert(
+        QStringLiteral("1"), componentDictionary(1, QStringLiteral("NSWindow"), viewIndexes));
+    return tree;
+}
+
+QVariantMap treeMessage(const QVariantMap &components)
+{
+    return { { QStringLiteral("result"), QStringLiteral("get-components") },
+        { QStringLiteral("rootComponents"), QVariantList { 1 } },
+        { QStringLiteral("components"), components } };
+}
+
+// The outline a tree of componentDictionary() entries reads as.
+QStringList expectedOutline(const QVariantMap &tree, int index = 1, int level = 0)
+{
+    const QVariantMap dictionary = tree.value(QString::number(index)).toMap();
+    const QString title = dictionary.value(QStringLiteral("properties"))
+                              .toMap()
+                              .value(QStringLiteral("title"))
+                              .toString();
+    const QString type = dictionary.value(QStringLiteral("class")).toString();
+    QStringList lines { QString(level * 2, u' ')
+        + (title.isEmpty() ? type : QStringLiteral("%1 - %2").arg(type, title)) };
+    for (const QVariant &child : dictionary.value(QStringLiteral("components")).toList())
+        lines += expectedOutline(tree, child.toInt(), level + 1);
+    return lines;
+}
+
+// The components of the tree, depth first, by index, indented by level.
+QStringList shape(const PZInterfaceTreeNodeList &nodes, int level = 0)
+{
+    QStringList lines;
+    for (const PZInterfaceTreeNodePtr &node : nodes) {
+        lines.append(QString(level * 2, u' ') + QString::number(node->component()->index()));
+        lines += shape(node->childNodes(), level + 1);
+    }
+    return lines;
+}
+
+QStringList expectedShape(const QVariantMap &tree, int index = 1, int level = 0)
+{
+    QStringList lines { QString(level * 2, u' ') + QString::number(index) };
+    const QVariantMap dictionary = tree.value(QString::number(index)).toMap();
+    for (const QVariant &child : dictionary.value(QStringLiteral("components")).toList())
+        lines += expectedShape(tree, child.toInt(), level + 1);
+    return lines;
+}
+
+// Notes the turn of the event loop in which each change is heard, and may act on the first.
+class TurnRecorder : public platform::KeyValueObserver
+{
+public:
+    const int *turn = nullptr;
+    QList<int> turns;
+    std::function<void()> onFirst;
+    void observeValue(const QString &, QObject *, const QVariantMap &, void *) override
+    {
+        turns.append(*turn);
+        if (turns.size() == 1 && onFirst)
+            onFirst();
+    }
+};
+
+} // namespace
+
+void InterfaceServerTest::treeReadInPassesEndsAsOneRead_data()
+{
+    QTest::addColumn<int>("passLength");
+
+    QTest::newRow("one pass") << 0;
+    QTest::newRow("one component a pass") << 1;
+    QTest::newRow("five components a pass") << 5;
+}
+
+// A tree read over several turns of the event loop leaves the outline and the components as
+// one read does, and the message that came right after the tree is applied after it.
+void InterfaceServerTest::treeReadInPassesEndsAsOneRead()
+{
+    QFETCH(int, passLength);
+
+    QVERIFY(connectPeer(windowFixture()));
+    QVERIFY(refreshed());
+    m_peer->sendMessage(treeMessage(viewsTree(false)));
+    waitForSentinel();
+    QCOMPARE(outline(model()->treeNodes()), expectedOutline(viewsTree(false)));
+    const PZInterfaceTreeNodePtr root = model()->treeNodes().value(0);
+    server()->setMaxComponentsPerPass(passLength);
+
+    int turn = 0;
+    QTimer turns;
+    turns.setInterval(0);
+    connect(&turns, &QTimer::timeout, [&turn] { ++turn; });
+    turns.start();
+    TurnRecorder recorder;
+    recorder.turn = &turn;
+    QStringList shapeWhenHeard;
+    recorder.onFirst = [&] { shapeWhenHeard = shape(model()->treeNodes()); };
+    const QString key = PZInterfaceComponent::Key::componentTitle;
+    QList<PZInterfaceComponentPtr> observed;
+    for (const PZInterfaceComponentPtr &component : server()->interfaceComponentsByIndex()) {
+        observed.append(component);
+        platform::addObserver(component.get(), &recorder, key, {}, nullptr);
+    }
+    const qsizetype refreshes = m_shell->events.count(QStringLiteral("refresh"));
+
+    m_peer->sendMessage(treeMessage(viewsTree(true)));
+    m_peer->sendMessage(
+        QVariantMap { { QStringLiteral("result"), QStringLiteral("get-properties") },
+            { QStringLiteral("component"), 1005 },
+            { QStringLiteral("properties"),
+                QVariantMap { { QStringLiteral("title"), QStringLiteral("Later") } } } });
+    waitForSentinel();
+    for (const PZInterfaceComponentPtr &component : std::as_const(observed))
+        platform::removeObserver(component.get(), &recorder, key, nullptr);
+
+    QVariantMap later = viewsTree(true);
+    QVariantMap last = later.value(QStringLiteral("1005")).toMap();
+    last.insert(QStringLiteral("properties"),
+        QVariantMap { { QStringLiteral("title"), QStringLiteral("Later") } });
+    later.insert(QStringLiteral("1005"), last);
+    QCOMPARE(outline(model()->treeNodes()), expectedOutline(later));
+    QCOMPARE(model()->treeNodes().value(0), root);
+    QCOMPARE(m_shell->events.count(QStringLiteral("refresh")), refreshes + 1);
+    QVERIFY(!server()->isReadingTree());
+    QVERIFY(!model()->isUpdating());
+    // The nodes stood for the tree before until the whole tree was read.
+    QCOMPARE(shapeWhenHeard, expectedShape(viewsTree(false)));
+    QCOMPARE(shape(model()->treeNodes()), expectedShape(later));
+    QVERIFY(!recorder.turns.isEmpty());
+    if (passLength > 0)
+        QVERIFY(recorder.turns.last() > recorder.turns.first());
+}
+
+void InterfaceServerTest::treeReadEndsWithTheConnection_data()
+{
+    QTest::addColumn<int>("end");
+
+    QTest::newRow("disconnect within a pass") << 0;
+    QTest::newRow("disconnect between passes") << 1;
+    QTest::newRow("server destroyed between passes") << 2;
+}
+
+// The end of the connection, or of the server, in the middle of a tree read ends the read:
+// nothing of it is applied or reported, and nothing runs on for it afterwards.
+void InterfaceServerTest::treeReadEndsWithTheConnection()
+{
+    QFETCH(int, end);
+
+    QVERIFY(connectPeer(windowFixture()));
+    QVERIFY(refreshed());
+    m_peer->sendMessage(treeMessage(viewsTree(false)));
+    waitForSentinel();
+    server()->setMaxComponentsPerPass(1);
+    QPointer<PZInterfaceServer> ended = server();
+    ShellStandIn *shell = m_shell.get();
+    int turn = 0;
+    TurnRecorder recorder;
+    recorder.turn = &turn;
+    recorder.onFirst = [&] {
+        if (end == 0) {
+            ended->disconnect();
+        } else if (end == 1) {
+            QMetaObject::invokeMethod(
+                shell, [&ended] { ended->disconnect(); }, Qt::QueuedConnection);
+        } else {
+            QMetaObject::invokeMethod(
+                shell,
+                [&ended, shell] {
+                    shell->servers.removeAll(ended.data());
+                    delete ended.data();
+                },
+                Qt::QueuedConnection);
+        }
+    };
+    const QString key = PZInterfaceComponent::Key::componentTitle;
+    QList<PZInterfaceComponentPtr> observed;
+    for (const PZInterfaceComponentPtr &component : server()->interfaceComponentsByIndex()) {
+        observed.append(component);
+        platform::addObserver(component.get(), &recorder, key, {}, nullptr);
+    }
+    m_shell->events.clear();
+
+    m_peer->sendMessage(treeMessage(viewsTree(true)));
+    QTRY_VERIFY(!ended);
+    for (const PZInterfaceComponentPtr &component : std::as_const(observed))
+        platform::removeObserver(component.get(), &recorder, key, nullptr);
+    // The read went no further than the component that heard of the end.
+    QCOMPARE(recorder.turns.size(), 1);
+    QVERIFY(!m_shell->events.contains(QStringLiteral("refresh")));
+    QCOMPARE(m_shell->events.contains(QStringLiteral("disconnect")), end != 2);
 }
 
 QTEST_MAIN(InterfaceServerTest)
