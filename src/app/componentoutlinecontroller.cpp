@@ -132,7 +132,7 @@ PZComponentOutlineController::PZComponentOutlineController(QObject *parent)
     connect(m_treeNodesController.get(), &platform::TreeController::nodesInserted, this,
         [this](platform::TreeNode *node, qsizetype first, qsizetype last) {
             platform::guardedCall(
-                "PZComponentOutlineController", [&] { expandGainingChildren(node, first, last); });
+                "PZComponentOutlineController", [&] { expandInsertedRows(node, first, last); });
         });
     connect(this, &QObject::destroyed, [resync] { resync->cancel(); });
 }
@@ -701,16 +701,30 @@ void PZComponentOutlineController::expandRowsWithChildren()
     m_outlineView->expandRows(closed);
 }
 
-// Under a name filter every row shown opens as soon as it has children: one that a refresh
-// gives its first children shows them.
-void PZComponentOutlineController::expandGainingChildren(
+// Under a name filter every row shown opens as soon as it has children: a row that a refresh
+// gives its first children shows them, and rows a refresh brings open down to their matches.
+void PZComponentOutlineController::expandInsertedRows(
     platform::TreeNode *parent, qsizetype first, qsizetype last)
 {
-    if (!m_outlineView || m_filterString.isEmpty() || !parent
-        || parent == m_treeNodesController->arrangedObjects()
-        || parent->childCount() != last - first + 1)
+    if (!m_outlineView || m_filterString.isEmpty() || !parent)
         return;
-    m_outlineView->expand(m_treeModel->indexForNode(parent));
+    QModelIndexList closed;
+    if (parent != m_treeNodesController->arrangedObjects()
+        && parent->childCount() == last - first + 1)
+        closed.append(m_treeModel->indexForNode(parent));
+    std::vector<const platform::TreeNode *> pending;
+    for (qsizetype row = first; row <= last; ++row)
+        pending.push_back(parent->childAt(row));
+    while (!pending.empty()) {
+        const platform::TreeNode *node = pending.back();
+        pending.pop_back();
+        if (node->childCount() == 0)
+            continue;
+        closed.append(m_treeModel->indexForNode(node));
+        for (qsizetype row = 0; row < node->childCount(); ++row)
+            pending.push_back(node->childAt(row));
+    }
+    m_outlineView->expandRows(closed);
 }
 
 void PZComponentOutlineController::updateFilterImage()

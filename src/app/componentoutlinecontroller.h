@@ -163,7 +163,7 @@ private:
     void saveExpansion();
     void restoreExpansion();
     void expandRowsWithChildren();
-    void expandGainingChildren(platform::TreeNode *parent, qsizetype first, qsizetype last);
+    void expandInsertedRows(platform::TreeNode *parent, qsizetype first, qsizetype last);
     void updateFilterImage();
     void updateFilterMenuMarks();
     void updateSelectedTreeNodes();

@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -125,7 +126,7 @@ private Q_SLOTS:
     void searchShowsThePathToTheMatchAndRestoresExpansion();
     void filterChangesShowEveryRowAndClearingRestores_data();
     void filterChangesShowEveryRowAndClearingRestores();
-    void rowGivenItsFirstChildrenUnderTheFilterShowsThem();
+    void refreshUnderTheFilterShowsNewMatchesWithTheirPaths();
     void kindFiltersAreStoredAndReadBack_data();
     void kindFiltersAreStoredAndReadBack();
     void selectionHiddenByAFilter_data();
@@ -343,7 +344,7 @@ void OutlineWithSampleTest::filterChangesShowEveryRowAndClearingRestores()
 }
 
 // A row the filter shows without children shows the children that a refresh gives it.
-void OutlineWithSampleTest::rowGivenItsFirstChildrenUnderTheFilterShowsThem()
+void OutlineWithSampleTest::refreshUnderTheFilterShowsNewMatchesWithTheirPaths()
 {
     QTreeView *view = outline()->outlineView();
     QTRY_VERIFY(view->model()->rowCount() > 0 && view->isExpanded(view->model()->index(0, 0)));
@@ -367,6 +368,19 @@ void OutlineWithSampleTest::rowGivenItsFirstChildrenUnderTheFilterShowsThem()
     QVERIFY(m_session.refresh());
     QCOMPARE(view->model()->rowCount(tabRow()), 1);
     QVERIFY(view->isExpanded(tabRow()));
+
+    // A new row whose match lies below it opens down to the match, as the rows the filter
+    // showed did.
+    auto *box = new QGroupBox(QStringLiteral("Extra"), page);
+    auto *inner = new QWidget(box);
+    new QLabel(QStringLiteral("Controls extra"), inner);
+    box->show();
+    QVERIFY(m_session.refresh());
+    const QModelIndexList rows = allRows(view->model());
+    QVERIFY(std::any_of(rows.cbegin(), rows.cend(), [](const QModelIndex &row) {
+        return row.data().toString().endsWith(QStringLiteral("Controls extra"));
+    }));
+    QCOMPARE(shownRows(view), rows);
 }
 
 void OutlineWithSampleTest::kindFiltersAreStoredAndReadBack_data()
