@@ -1,14 +1,14 @@
 // What a refresh of a large target costs Ocellan's GUI thread. The benchmark starts itself a
 // second time as the target: a window of 2,000 or 20,000 mixed widgets carrying the real
 // companion, connected to the real main window (offscreen) of this process. Before each
-// refresh the target changes the titles of 1% of its labels and buttons, removes 1% of its
-// controls and adds as many new labels. For each refresh it measures, on Ocellan's GUI
-// thread, the longest stretch the event loop could not run (a zero-delay probe timer) and the
-// time from asking for the tree to the outline and the inspector being up to date, and counts
-// what the outline's model reported (rows changed, inserted, removed; resets). It also
-// measures the start of the main window, the time until the target is listed with its tree,
-// and, over the last tree, the GUI time of each keystroke typed into the outline's search
-// field and of clearing it.
+// refresh the target changes the titles of 1% of its labels, removes 1% of its controls and
+// adds as many new ones; a last refresh follows ten such rounds made at once. For each refresh
+// it measures, on Ocellan's GUI thread, the longest stretch the event loop could not run (a
+// zero-delay probe timer) and the time from asking for the tree to the outline and the
+// inspector being up to date, and counts what the outline's model reported (rows changed,
+// inserted, removed; resets). It also measures the start of the main window, the time until
+// the target is listed with its tree, and, over the last tree, the GUI time of each keystroke
+// typed into the outline's search field and of clearing it.
 //
 //   bench_shellrefresh [--sizes 2000,20000] [--rounds 10]
 #include "mixedwindow.h"
@@ -32,8 +32,10 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QProcess>
+#include <QSocketNotifier>
 #include <QStandardItemModel>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
 
@@ -41,6 +43,8 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -63,7 +67,8 @@ double maximum(const QList<double> &values)
     return values.isEmpty() ? 0 : *std::max_element(values.cbegin(), values.cend());
 }
 
-// Changes 1% of the titles, and replaces 1% of the controls by new labels.
+// Changes 1% of the titles, and replaces 1% of the controls: check boxes go, as many new ones
+// come into other group boxes, so the mix stays the same however many rounds run.
 void churn(QMainWindow *window, int size, int round)
 {
     const int share = std::max(1, size / 100);
@@ -77,21 +82,36 @@ void churn(QMainWindow *window, int size, int round)
         QCheckBox *box = doomed.takeAt((i * 104729 + round) % doomed.size());
         delete box;
         QGroupBox *home = boxes.at((i * 31 + round) % boxes.size());
-        home->layout()->addWidget(new QLabel(QStringLiteral("Added %1.%2").arg(round).arg(i)));
+        home->layout()->addWidget(new QCheckBox(QStringLiteral("Added %1.%2").arg(round).arg(i)));
     }
 }
 
-// The target: the mixed window with the companion, connected to the given port. Every half
-// second it changes its titles and controls.
+// The target: the mixed window with the companion, connected to the given port. Each line on
+// its standard input asks for that many rounds of changes; it answers with a line once the
+// changes are laid out, so that every refresh measured sees the changes of its round.
 int runTarget(int size, quint16 port)
 {
     QStandardItemModel model(20, 4);
     const std::unique_ptr<QMainWindow> window = bench::mixedWindow(size, &model);
     window->show();
     int changes = 0;
-    QTimer changer;
-    QObject::connect(&changer, &QTimer::timeout, [&] { churn(window.get(), size, ++changes); });
-    changer.start(500);
+    QSocketNotifier requests(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&requests, &QSocketNotifier::activated, [&] {
+        QByteArray line;
+        char byte = 0;
+        while (::read(STDIN_FILENO, &byte, 1) == 1 && byte != '\n')
+            line.append(byte);
+        if (line.isEmpty()) {
+            QCoreApplication::quit();
+            return;
+        }
+        for (int round = line.toInt(); round > 0; --round)
+            churn(window.get(), size, ++changes);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        std::printf("changed %d\n", changes);
+        std::fflush(stdout);
+    });
     companion::CompanionClient client;
     client.connectTo(QStringLiteral("127.0.0.1"), port);
     return QApplication::exec();
@@ -184,9 +204,19 @@ void measure(int size, int rounds)
             [&](const QModelIndex &, int first, int last) { removed += last - first + 1; }),
         QObject::connect(rows, &QAbstractItemModel::modelReset, [&] { ++resets; })
     };
-    for (int round = 0; round < rounds; ++round) {
-        // The target changes a title in between.
-        waitFor([] { return false; }, 600);
+    // Asks the target for rounds of changes and waits until they are made.
+    const auto changeTarget = [&](int changeRounds) {
+        target.write(QByteArray::number(changeRounds) + '\n');
+        waitFor([&] { return target.canReadLine(); }, 60000);
+        target.readLine();
+    };
+    struct Refresh
+    {
+        double block;
+        double cpuBlock;
+        double total;
+    };
+    const auto refreshOnce = [&] {
         bool refreshed = false;
         const QMetaObject::Connection connection = QObject::connect(
             &controller, &PZMainWindowController::interfaceRefreshed, [&] { refreshed = true; });
@@ -204,10 +234,19 @@ void measure(int size, int rounds)
         const qint64 done = clock.nsecsElapsed();
         probe.stop();
         QObject::disconnect(connection);
-        blocks.append(longestGap / 1e6);
-        cpuBlocks.append(longestCpu);
-        totals.append((done - start) / 1e6);
+        return Refresh { longestGap / 1e6, longestCpu, (done - start) / 1e6 };
+    };
+    for (int round = 0; round < rounds; ++round) {
+        changeTarget(1);
+        const Refresh refresh = refreshOnce();
+        blocks.append(refresh.block);
+        cpuBlocks.append(refresh.cpuBlock);
+        totals.append(refresh.total);
     }
+    // A refresh after ten rounds of changes at once (a target that changed a lot while no
+    // refresh ran): its reading is the largest a refresh of this size brings.
+    changeTarget(10);
+    const Refresh catchUp = refreshOnce();
     // What the search does to the rows is not a refresh's.
     for (const QMetaObject::Connection &counter : counters)
         QObject::disconnect(counter);
@@ -235,19 +274,22 @@ void measure(int size, int rounds)
     keystroke(QString());
     const double clearing = keystrokes.takeLast();
     const double clearingCpu = keystrokesCpu.takeLast();
-    std::printf("%6d widgets, %6lld components (%d outline roots): window shown %.0f ms after "
-                "start, target listed with its tree %.0f ms after it started; per refresh "
-                "(%d): longest GUI block median %.1f ms, max %.1f ms (CPU time within it median "
-                "%.1f ms, max %.1f ms); request to outline and inspector up to date median "
-                "%.1f ms, max %.1f ms; outline model over all refreshes: %lld rows changed, "
-                "%lld inserted, %lld removed, %lld resets; search \"%s\" (%d roots shown): "
-                "keystroke median %.1f ms, max %.1f ms (CPU time median %.1f ms, max %.1f ms), "
-                "clearing %.1f ms (CPU time %.1f ms)\n",
+    std::printf(
+        "%6d widgets, %6lld components (%d outline roots): window shown %.0f ms after "
+        "start, target listed with its tree %.0f ms after it started; per refresh "
+        "(%d): longest GUI block median %.1f ms, max %.1f ms (CPU time within it median "
+        "%.1f ms, max %.1f ms); request to outline and inspector up to date median "
+        "%.1f ms, max %.1f ms; outline model over all refreshes: %lld rows changed, "
+        "%lld inserted, %lld removed, %lld resets; after ten rounds of changes at once: longest "
+        "GUI block %.1f ms (CPU time %.1f ms), up to date after %.1f ms; search \"%s\" (%d roots "
+        "shown): "
+        "keystroke median %.1f ms, max %.1f ms (CPU time median %.1f ms, max %.1f ms), "
+        "clearing %.1f ms (CPU time %.1f ms)\n",
         size, qint64(components), outline->model()->rowCount(), windowShown, connected, rounds,
         median(blocks), maximum(blocks), median(cpuBlocks), maximum(cpuBlocks), median(totals),
-        maximum(totals), changed, inserted, removed, resets, qPrintable(typed), matches,
-        median(keystrokes), maximum(keystrokes), median(keystrokesCpu), maximum(keystrokesCpu),
-        clearing, clearingCpu);
+        maximum(totals), changed, inserted, removed, resets, catchUp.block, catchUp.cpuBlock,
+        catchUp.total, qPrintable(typed), matches, median(keystrokes), maximum(keystrokes),
+        median(keystrokesCpu), maximum(keystrokesCpu), clearing, clearingCpu);
     std::fflush(stdout);
     target.kill();
     target.waitForFinished(10000);
@@ -259,6 +301,10 @@ void measure(int size, int rounds)
 
 int main(int argc, char *argv[])
 {
+    // What an earlier run left in the settings (a search in the outline's field, a window
+    // size) must not change what this one measures: each run starts from the defaults.
+    const QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
     QApplication application(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Ocellan"));
     QStandardPaths::setTestModeEnabled(true);
