@@ -343,7 +343,8 @@ void OutlineWithSampleTest::filterChangesShowEveryRowAndClearingRestores()
     QCOMPARE(outline()->treeNodeAtIndex(selected.constFirst()), button);
 }
 
-// A row the filter shows without children shows the children that a refresh gives it.
+// Under a name filter, a row shown without children shows the children a refresh gives it, and
+// rows a refresh brings open down to their matches.
 void OutlineWithSampleTest::refreshUnderTheFilterShowsNewMatchesWithTheirPaths()
 {
     QTreeView *view = outline()->outlineView();
