@@ -9,6 +9,7 @@
 #include "uikit/emptyview.h"
 #include "uikit/expandableview.h"
 #include "uikit/hoverbutton.h"
+#include "uikit/outlineview.h"
 #include "uikit/separator.h"
 #include "uikit/stackview.h"
 #include "uikit/switchcontainerview.h"
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -202,6 +204,39 @@ QWidget *colourPage()
     return page;
 }
 
+// An outline whose rows with children open together, laid out once, as a search opens them.
+QWidget *outlinePage()
+{
+    auto *outline = new PZOutlineView;
+    auto *model = new QStandardItemModel(outline);
+    const QStringList windows { QStringLiteral("Main Window"), QStringLiteral("Preferences") };
+    for (const QString &title : windows) {
+        auto *window = new QStandardItem(title);
+        for (int box = 1; box <= 2; ++box) {
+            auto *group = new QStandardItem(QStringLiteral("Group Box %1").arg(box));
+            for (const QString &control : { QStringLiteral("Push Button"),
+                     QStringLiteral("Check Box"), QStringLiteral("Text Field") })
+                group->appendRow(new QStandardItem(control));
+            window->appendRow(group);
+        }
+        model->appendRow(window);
+    }
+    outline->setModel(model);
+    outline->setHeaderHidden(true);
+    outline->setUniformRowHeights(true);
+    outline->setIndentation(10);
+    QModelIndexList rows;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex window = model->index(row, 0);
+        rows.append(window);
+        for (int box = 0; box < model->rowCount(window); ++box)
+            rows.append(model->index(box, 0, window));
+    }
+    outline->expandRows(rows);
+    outline->layoutRows();
+    return outline;
+}
+
 QWidget *barsPage()
 {
     auto *page = new QWidget;
@@ -361,6 +396,7 @@ void addKitPages(Gallery &gallery)
     gallery.addPage(QStringLiteral("Colour pop-up buttons"), colourPage);
     gallery.addPage(QStringLiteral("Expandable views"), expandablePage);
     gallery.addPage(QStringLiteral("Bar, separator and empty view"), barsPage);
+    gallery.addPage(QStringLiteral("Outline"), outlinePage);
     gallery.addPage(QStringLiteral("Vertical stack"), stackPage);
     gallery.addPage(QStringLiteral("Switch container"), [] { return new Switcher; });
     gallery.addPage(QStringLiteral("Alert"), [] { return new AlertPage; });
