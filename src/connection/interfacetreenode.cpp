@@ -130,7 +130,7 @@ void PZInterfaceTreeNode::setFilteredNodes(const std::optional<PZInterfaceTreeNo
 {
     if (m_filteredNodes == nodes)
         return;
-    const bool wasEmpty = !m_filteredNodes || m_filteredNodes->isEmpty();
+    const bool keptBefore = keepsFilteredNodes();
     // The old list lives until every observer has compared it with the new one.
     const auto old = m_filteredNodes;
     willChangeValue(keys().filteredNodes);
@@ -138,7 +138,7 @@ void PZInterfaceTreeNode::setFilteredNodes(const std::optional<PZInterfaceTreeNo
     didChangeValue(keys().filteredNodes);
     emit filteredNodesChanged();
     // Whether anything below passes decides whether this node stays in its own list.
-    if (wasEmpty != (!m_filteredNodes || m_filteredNodes->isEmpty()))
+    if (keptBefore != keepsFilteredNodes())
         containerNeedsRefilter();
 }
 
@@ -172,8 +172,7 @@ PZInterfaceTreeNodeList PZInterfaceTreeNode::passing(
     PZInterfaceTreeNodeList result;
     result.reserve(nodes.size());
     for (const PZInterfaceTreeNodePtr &node : nodes) {
-        const bool keepsChildren = node->m_filteredNodes && !node->m_filteredNodes->isEmpty();
-        if (keepsChildren || predicate.evaluate(node.get()))
+        if (node->keepsFilteredNodes() || predicate.evaluate(node.get()))
             result.append(node);
     }
     return result;

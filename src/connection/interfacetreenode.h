@@ -85,6 +85,8 @@ public:
     // The child nodes that pass the filter or have a descendant that does, in tree order; the
     // child list itself without a filter.
     bool hasFilteredNodes() const { return m_filteredNodes.has_value(); }
+    // Whether anything below passes the filter, without copying the list.
+    bool keepsFilteredNodes() const { return m_filteredNodes && !m_filteredNodes->isEmpty(); }
     PZInterfaceTreeNodeList filteredNodes() const
     {
         return m_filteredNodes.value_or(PZInterfaceTreeNodeList());
