@@ -290,6 +290,13 @@ void measure(int size, int rounds)
         maximum(totals), changed, inserted, removed, resets, catchUp.block, catchUp.cpuBlock,
         catchUp.total, qPrintable(typed), matches, median(keystrokes), maximum(keystrokes),
         median(keystrokesCpu), maximum(keystrokesCpu), clearing, clearingCpu);
+    // Each keystroke on its own: the first letter, which opens most rows, differs from the rest.
+    QStringList eachKeystroke;
+    for (qsizetype i = 0; i < keystrokesCpu.size(); ++i)
+        eachKeystroke.append(
+            QStringLiteral("\"%1\" %2").arg(typed.left(i + 1)).arg(keystrokesCpu.at(i), 0, 'f', 1));
+    std::printf("%6d widgets: CPU time of each keystroke (ms): %s\n", size,
+        qPrintable(eachKeystroke.join(QStringLiteral(", "))));
     std::fflush(stdout);
     target.kill();
     target.waitForFinished(10000);
