@@ -142,33 +142,6 @@ void measure(int size, int rounds)
     QCoreApplication::processEvents();
     const double windowShown = clock.nsecsElapsed() / 1e6;
 
-    QProcess target;
-    target.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    target.start(QCoreApplication::applicationFilePath(),
-        { QStringLiteral("--target"), QString::number(size), QStringLiteral("--port"),
-            QString::number(controller.service()->port()) });
-    clock.restart();
-    // Other targets on this machine may connect too: the one started here is chosen by its
-    // process id.
-    const auto tree = [&] {
-        const QList<PZInterfaceServer *> ready = controller.readyServers();
-        for (PZInterfaceServer *server : ready) {
-            if (server->processIdentifier() == target.processId()) {
-                controller.connectToApplication(
-                    server->bundleIdentifier(), false, target.processId());
-                return server->interface() && server->interface()->hasTreeNodes();
-            }
-        }
-        return false;
-    };
-    if (!waitFor(tree, 120000)) {
-        std::printf("%6d widgets: the target did not connect\n", size);
-        return;
-    }
-    const double connected = clock.nsecsElapsed() / 1e6;
-    PZInterfaceServer *server = controller.selectedServer();
-    QTreeView *outline = controller.componentOutlineController()->outlineView();
-
     // The probe: a zero-delay timer runs whenever the event loop gets a turn; the longest gap
     // between two runs is the longest the GUI thread was blocked.
     // On a loaded machine a gap also holds the time the thread waited for a core, so the CPU
@@ -187,6 +160,42 @@ void measure(int size, int rounds)
         lastTurn = now;
         lastCpu = cpu;
     });
+    QProcess target;
+    target.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    target.start(QCoreApplication::applicationFilePath(),
+        { QStringLiteral("--target"), QString::number(size), QStringLiteral("--port"),
+            QString::number(controller.service()->port()) });
+    clock.restart();
+    // Connecting and showing the first tree: the longest the GUI thread was blocked meanwhile.
+    probe.start();
+    lastTurn = clock.nsecsElapsed();
+    lastCpu = threadCpuMilliseconds();
+    // Other targets on this machine may connect too: the one started here is chosen by its
+    // process id.
+    const auto tree = [&] {
+        const QList<PZInterfaceServer *> ready = controller.readyServers();
+        for (PZInterfaceServer *server : ready) {
+            if (server->processIdentifier() == target.processId()) {
+                controller.connectToApplication(
+                    server->bundleIdentifier(), false, target.processId());
+                return server->interface() && server->interface()->hasTreeNodes();
+            }
+        }
+        return false;
+    };
+    if (!waitFor(tree, 120000)) {
+        std::printf("%6d widgets: the target did not connect\n", size);
+        return;
+    }
+    // The first tree is laid out and painted on the next turn.
+    QCoreApplication::processEvents();
+    const double connected = clock.nsecsElapsed() / 1e6;
+    probe.stop();
+    const double connectBlock = longestGap / 1e6;
+    const double connectCpuBlock = longestCpu;
+    PZInterfaceServer *server = controller.selectedServer();
+    QTreeView *outline = controller.componentOutlineController()->outlineView();
+
     QList<double> blocks;
     QList<double> cpuBlocks;
     QList<double> totals;
@@ -295,6 +304,10 @@ void measure(int size, int rounds)
     for (qsizetype i = 0; i < keystrokesCpu.size(); ++i)
         eachKeystroke.append(
             QStringLiteral("\"%1\" %2").arg(typed.left(i + 1)).arg(keystrokesCpu.at(i), 0, 'f', 1));
+    std::printf(
+        "%6d widgets: longest GUI block while connecting and showing the first tree %.1f ms "
+        "(CPU time %.1f ms)\n",
+        size, connectBlock, connectCpuBlock);
     std::printf("%6d widgets: CPU time of each keystroke (ms): %s\n", size,
         qPrintable(eachKeystroke.join(QStringLiteral(", "))));
     std::fflush(stdout);
