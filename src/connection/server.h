@@ -61,9 +61,9 @@ public:
     qint64 maxPendingWriteLength() const { return m_maxPendingWriteLength; }
     void setMaxPendingWriteLength(qint64 length) { m_maxPendingWriteLength = length; }
 
-    // The most incoming bytes all channels together may hold before they are decoded (frames
-    // still arriving and payloads waiting for the decoder); past it, the channel holding the
-    // largest unfinished frame ends with an error.
+    // The most incoming bytes all channels together may hold before they are delivered (frames
+    // still arriving, payloads waiting for the decoder and messages held back while delivery is
+    // paused); past it, the channel holding the most of them ends with an error.
     static qint64 maxTotalBufferedLength();
     static void setMaxTotalBufferedLength(qint64 length);
     // What all channels hold now.
