@@ -454,11 +454,19 @@ void PZServer::deliver(Decoded decoded)
         })) {
         PZLog(connectionLog, QStringLiteral("Dropped a message whose handling failed"));
     }
+    // A message whose handling goes on after its delivery (a tree read in passes) paused
+    // delivery; it still takes its room among the incoming bytes until delivery resumes.
+    if (guard && m_connected && m_deliveryPaused) {
+        m_pausingLength = decoded.length;
+        updateBufferedLength();
+    }
 }
 
 void PZServer::resumeDelivery()
 {
     m_deliveryPaused = false;
+    m_pausingLength = 0;
+    updateBufferedLength();
     scheduleHeldDelivery();
 }
 
@@ -484,9 +492,11 @@ void PZServer::deliverHeld()
         scheduleHeldDelivery();
 }
 
-// What waits when the connection ends is never delivered.
+// What waits when the connection ends is never delivered, and the message still being handled
+// no longer counts.
 void PZServer::dropHeld()
 {
+    m_pausingLength = 0;
     for (const Decoded &decoded : std::as_const(m_held)) {
         m_decodingLength -= decoded.length;
         releaseOnDecodeQueue(decoded.object);
@@ -529,7 +539,7 @@ void PZServer::endConnection()
 
 void PZServer::updateBufferedLength()
 {
-    const qint64 length = m_reader.bufferedBytes() + m_decodingLength;
+    const qint64 length = m_reader.bufferedBytes() + m_decodingLength + m_pausingLength;
     totalBuffered += length - m_accountedLength;
     m_accountedLength = length;
 }

@@ -4,8 +4,10 @@
 #include "connection/interfaceserver.h"
 #include "connection/server.h"
 #include "connection/service.h"
+#include "platform/error.h"
 #include "testpeer/peer.h"
 #include "wire/messageframe.h"
+#include "wire/messagewriter.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -30,8 +32,10 @@ QByteArray hugePng()
     return data;
 }
 
-// A tree of the given number of components, all roots, that share one snapshot.
-QVariantMap componentsResult(int count, const QByteArray &image, int firstIndex = 1)
+// A tree of the given number of components, all roots, that share one snapshot and one
+// property dictionary.
+QVariantMap componentsResult(int count, const QByteArray &image, int firstIndex = 1,
+    const QVariantMap &properties = QVariantMap())
 {
     QVariantMap components;
     QVariantList roots;
@@ -40,6 +44,8 @@ QVariantMap componentsResult(int count, const QByteArray &image, int firstIndex 
             { QStringLiteral("class"), QStringLiteral("QWidget") } };
         if (!image.isEmpty())
             component.insert(QStringLiteral("image"), image);
+        if (!properties.isEmpty())
+            component.insert(QStringLiteral("properties"), properties);
         components.insert(QString::number(index), component);
         roots.append(index);
     }
@@ -202,6 +208,78 @@ void largeTreeAttack(
     }
 }
 
+// Raw connections each send a tree of a few MiB, the next one once the last is being read in
+// passes, so that the trees arrive one at a time and are read together: more of them than the
+// incoming bound allows.
+void treesReadTogetherAttack(const Target &target, std::vector<std::unique_ptr<QTcpSocket>> &raw)
+{
+    const qint64 limit = PZServer::maxTotalBufferedLength();
+    const auto restoreLimit = qScopeGuard([limit] { PZServer::setMaxTotalBufferedLength(limit); });
+    const qint64 treesLimit = qint64(6) * 1024 * 1024;
+    PZServer::setMaxTotalBufferedLength(treesLimit);
+    const qint64 bufferedBefore = PZServer::totalBufferedLength();
+    connectRaw(target.service->port(), raw, 4);
+    QList<QPointer<PZInterfaceServer>> servers;
+    QList<const PZInterfaceServer *> attacked;
+    for (const auto &socket : raw) {
+        const quint16 port = socket->localPort();
+        QTRY_VERIFY_WITH_TIMEOUT(serverWithPeerPort(target.servers(), port), 20000);
+        PZInterfaceServer *server = serverWithPeerPort(target.servers(), port);
+        server->setMaxComponentsPerPass(1);
+        servers.append(server);
+        attacked.append(server);
+    }
+    // About 4 MB, so that any two read together pass the bound, and read over many turns.
+    const QVariantMap padding { { QStringLiteral("padding"), QByteArray(256, 'p') } };
+    platform::Error error;
+    const QByteArray tree
+        = wire::encodeMessage(componentsResult(10'000, QByteArray(), 1, padding), &error);
+    QVERIFY(!error);
+    QVERIFY(tree.size() > treesLimit / 2 && tree.size() < treesLimit);
+    const auto reading = [&servers](qsizetype index) {
+        const QPointer<PZInterfaceServer> &server = servers.at(index);
+        return server && server->isConnected() && server->isReadingTree();
+    };
+    const auto ended = [&servers](qsizetype index) {
+        return !servers.at(index) || !servers.at(index)->isConnected();
+    };
+
+    qsizetype sent = 0;
+    qint64 mostBuffered = 0;
+    QTimer turns;
+    turns.setInterval(0);
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+        mostBuffered = std::max(mostBuffered, PZServer::totalBufferedLength());
+        if (sent < qsizetype(raw.size()) && (reading(sent - 1) || ended(sent - 1)))
+            raw[sent++]->write(tree);
+    });
+    raw[sent++]->write(tree);
+    turns.start();
+    QTRY_COMPARE_WITH_TIMEOUT(sent, qsizetype(raw.size()), 30000);
+    // Every read ends, applied or with its connection.
+    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(servers.cbegin(), servers.cend(),
+                                 [](const QPointer<PZInterfaceServer> &server) {
+                                     return !server || !server->isConnected()
+                                         || server->interfaceComponentsByIndex().size() == 10'000;
+                                 }),
+        60000);
+    turns.stop();
+    QList<qsizetype> closed;
+    for (qsizetype index = 0; index < servers.size(); ++index) {
+        if (ended(index))
+            closed.append(index);
+    }
+    QVERIFY2(!closed.isEmpty(), "every tree was read, past the incoming bound");
+    if (target.reportedError) {
+        for (const qsizetype index : std::as_const(closed))
+            QTRY_VERIFY_WITH_TIMEOUT(target.reportedError(attacked.at(index)), 20000);
+    }
+    // The channels shed after each read of at most half a MiB.
+    QVERIFY2(mostBuffered <= treesLimit + 1024 * 1024,
+        qPrintable(QStringLiteral("%1 bytes held").arg(mostBuffered)));
+    QTRY_VERIFY_WITH_TIMEOUT(PZServer::totalBufferedLength() <= bufferedBefore, 20000);
+}
+
 } // namespace
 
 PZInterfaceServer *serverWithPeerPort(const QList<PZInterfaceServer *> &servers, quint16 port)
@@ -248,6 +326,8 @@ void addAttackRows()
         << Attack::LargeTreeThenFloodPastLimit << 64;
     QTest::newRow("tree read in passes, then its server deleted")
         << Attack::LargeTreeThenServerDeleted << 48;
+    QTest::newRow("4 connections reading 4 MB trees in passes together")
+        << Attack::TreesReadTogetherPastLimit << 128;
 }
 
 void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<QTcpSocket>> &raw)
@@ -362,6 +442,9 @@ void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<
     case Attack::LargeTreeThenFloodPastLimit:
     case Attack::LargeTreeThenServerDeleted:
         largeTreeAttack(attack, target, raw);
+        break;
+    case Attack::TreesReadTogetherPastLimit:
+        treesReadTogetherAttack(target, raw);
         break;
     }
 }

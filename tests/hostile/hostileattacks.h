@@ -33,6 +33,7 @@ enum class Attack {
     LargeTreeThenAnotherTree,
     LargeTreeThenFloodPastLimit,
     LargeTreeThenServerDeleted,
+    TreesReadTogetherPastLimit,
 };
 
 // What an attack is aimed at.
