@@ -216,6 +216,7 @@ void treesReadTogetherAttack(const Target &target, std::vector<std::unique_ptr<Q
     const qint64 limit = PZServer::maxTotalBufferedLength();
     const auto restoreLimit = qScopeGuard([limit] { PZServer::setMaxTotalBufferedLength(limit); });
     const qint64 treesLimit = qint64(6) * 1024 * 1024;
+    constexpr int componentCount = 10'000;
     PZServer::setMaxTotalBufferedLength(treesLimit);
     const qint64 bufferedBefore = PZServer::totalBufferedLength();
     connectRaw(target.service->port(), raw, 4);
@@ -233,7 +234,7 @@ void treesReadTogetherAttack(const Target &target, std::vector<std::unique_ptr<Q
     const QVariantMap padding { { QStringLiteral("padding"), QByteArray(256, 'p') } };
     platform::Error error;
     const QByteArray tree
-        = wire::encodeMessage(componentsResult(10'000, QByteArray(), 1, padding), &error);
+        = wire::encodeMessage(componentsResult(componentCount, QByteArray(), 1, padding), &error);
     QVERIFY(!error);
     QVERIFY(tree.size() > treesLimit / 2 && tree.size() < treesLimit);
     const auto reading = [&servers](qsizetype index) {
@@ -260,7 +261,8 @@ void treesReadTogetherAttack(const Target &target, std::vector<std::unique_ptr<Q
     QTRY_VERIFY_WITH_TIMEOUT(std::all_of(servers.cbegin(), servers.cend(),
                                  [](const QPointer<PZInterfaceServer> &server) {
                                      return !server || !server->isConnected()
-                                         || server->interfaceComponentsByIndex().size() == 10'000;
+                                         || server->interfaceComponentsByIndex().size()
+                                         == componentCount;
                                  }),
         60000);
     turns.stop();
