@@ -288,20 +288,31 @@ void PZServer::readPass(qint64 maximum)
         shedBufferedLength();
 }
 
-// Past the bound, the channels holding the most unfinished frames are closed, largest first,
-// so that a peer hoarding a frame cannot starve the others.
+// Past the bound, the channels still reading that hold the most incoming bytes (an unfinished
+// frame, payloads waiting for the decoder, messages held back while a tree is read) are closed,
+// largest first, so that a peer hoarding bytes cannot starve the others. A closed channel lets
+// go of what it held back at once; what it still has on the decode queue goes shortly and is not
+// held against the others.
 void PZServer::shedBufferedLength()
 {
-    while (totalBuffered > maxTotalBuffered) {
+    const auto heldByReadingChannels = [] {
+        qint64 length = 0;
+        for (const PZServer *server : std::as_const(liveServers())) {
+            if (server->m_socket)
+                length += server->m_accountedLength;
+        }
+        return length;
+    };
+    while (heldByReadingChannels() > maxTotalBuffered) {
         PZServer *largest = nullptr;
         for (PZServer *server : std::as_const(liveServers())) {
             if (server->m_socket
-                && (!largest
-                    || server->m_reader.bufferedBytes() > largest->m_reader.bufferedBytes()))
+                && (!largest || server->m_accountedLength > largest->m_accountedLength))
                 largest = server;
         }
-        if (!largest || largest->m_reader.bufferedBytes() == 0)
+        if (!largest)
             return;
+        largest->dropHeld();
         largest->failAfterPendingWork(
             QStringLiteral("Incoming data of all connections exceeds the limit of %1 bytes")
                 .arg(maxTotalBuffered));
@@ -443,11 +454,19 @@ void PZServer::deliver(Decoded decoded)
         })) {
         PZLog(connectionLog, QStringLiteral("Dropped a message whose handling failed"));
     }
+    // A message whose handling goes on after its delivery (a tree read in passes) paused
+    // delivery; it still takes its room among the incoming bytes until delivery resumes.
+    if (guard && m_connected && m_deliveryPaused) {
+        m_pausingLength = decoded.length;
+        updateBufferedLength();
+    }
 }
 
 void PZServer::resumeDelivery()
 {
     m_deliveryPaused = false;
+    m_pausingLength = 0;
+    updateBufferedLength();
     scheduleHeldDelivery();
 }
 
@@ -473,9 +492,11 @@ void PZServer::deliverHeld()
         scheduleHeldDelivery();
 }
 
-// What waits when the connection ends is never delivered.
+// What waits when the connection ends is never delivered, and the message still being handled
+// no longer counts.
 void PZServer::dropHeld()
 {
+    m_pausingLength = 0;
     for (const Decoded &decoded : std::as_const(m_held)) {
         m_decodingLength -= decoded.length;
         releaseOnDecodeQueue(decoded.object);
@@ -518,7 +539,7 @@ void PZServer::endConnection()
 
 void PZServer::updateBufferedLength()
 {
-    const qint64 length = m_reader.bufferedBytes() + m_decodingLength;
+    const qint64 length = m_reader.bufferedBytes() + m_decodingLength + m_pausingLength;
     totalBuffered += length - m_accountedLength;
     m_accountedLength = length;
 }

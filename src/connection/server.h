@@ -61,9 +61,9 @@ public:
     qint64 maxPendingWriteLength() const { return m_maxPendingWriteLength; }
     void setMaxPendingWriteLength(qint64 length) { m_maxPendingWriteLength = length; }
 
-    // The most incoming bytes all channels together may hold before they are decoded (frames
-    // still arriving and payloads waiting for the decoder); past it, the channel holding the
-    // largest unfinished frame ends with an error.
+    // The most incoming bytes all channels together may hold before they are delivered (frames
+    // still arriving, payloads waiting for the decoder and messages held back while delivery is
+    // paused); past it, the channel holding the most of them ends with an error.
     static qint64 maxTotalBufferedLength();
     static void setMaxTotalBufferedLength(qint64 length);
     // What all channels hold now.
@@ -80,7 +80,8 @@ public:
     void sendObject(const QVariant &object);
     // While paused, decoded messages and errors wait on the channel, in order and still counted
     // among its incoming bytes, instead of reaching the delegate; resuming hands them on, one
-    // per turn of the event loop, before any that comes after them.
+    // per turn of the event loop, before any that comes after them. A message whose handling
+    // pauses delivery stays counted as well until delivery resumes.
     void pauseDelivery() { m_deliveryPaused = true; }
     void resumeDelivery();
     bool isDeliveryPaused() const { return m_deliveryPaused; }
@@ -136,6 +137,8 @@ private:
     quint16 m_peerPort = 0;
     qint64 m_maxPendingWriteLength;
     qint64 m_decodingLength = 0;
+    // The length of the message whose handling paused delivery, until delivery resumes.
+    qint64 m_pausingLength = 0;
     qint64 m_accountedLength = 0;
     bool m_peerIsLocal = false;
     bool m_connected = false;

@@ -4,15 +4,19 @@
 #include "connection/interfaceserver.h"
 #include "connection/server.h"
 #include "connection/service.h"
+#include "platform/error.h"
 #include "testpeer/peer.h"
 #include "wire/messageframe.h"
+#include "wire/messagewriter.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 
 namespace hostile {
 namespace {
@@ -28,16 +32,20 @@ QByteArray hugePng()
     return data;
 }
 
-// A tree of the given number of components, all roots, that share one snapshot.
-QVariantMap componentsResult(int count, const QByteArray &image)
+// A tree of the given number of components, all roots, that share one snapshot and one
+// property dictionary.
+QVariantMap componentsResult(int count, const QByteArray &image, int firstIndex = 1,
+    const QVariantMap &properties = QVariantMap())
 {
     QVariantMap components;
     QVariantList roots;
-    for (int index = 1; index <= count; ++index) {
+    for (int index = firstIndex; index < firstIndex + count; ++index) {
         QVariantMap component { { QStringLiteral("index"), index },
             { QStringLiteral("class"), QStringLiteral("QWidget") } };
         if (!image.isEmpty())
             component.insert(QStringLiteral("image"), image);
+        if (!properties.isEmpty())
+            component.insert(QStringLiteral("properties"), properties);
         components.insert(QString::number(index), component);
         roots.append(index);
     }
@@ -59,6 +67,219 @@ void connectRaw(quint16 port, std::vector<std::unique_ptr<QTcpSocket>> &raw, int
                                          || socket->state() == QAbstractSocket::UnconnectedState;
                                  }),
         20000);
+}
+
+// A tree read one component per turn of the event loop takes this many turns.
+constexpr int largeTreeCount = 3000;
+
+QVariantMap soundResourcesResult(const QString &name)
+{
+    return { { QStringLiteral("result"), QStringLiteral("get-sound-resources") },
+        { QStringLiteral("sound-resources"), QVariantList { name } } };
+}
+
+// What the peer sends once Ocellan is reading its large tree in passes.
+void sendDuringRead(Attack attack, testpeer::Peer *peer, quint64 maxPayloadLength)
+{
+    switch (attack) {
+    case Attack::LargeTreeThenLeave:
+        peer->sendMessage(soundResourcesResult(QStringLiteral("held")));
+        peer->close();
+        break;
+    case Attack::LargeTreeThenUndecodableFrame:
+        peer->sendGarbageFrame();
+        break;
+    case Attack::LargeTreeThenOversizedHeader:
+        peer->sendBytes(wire::frameHeader(maxPayloadLength + 1));
+        break;
+    case Attack::LargeTreeThenAnotherTree:
+        peer->sendMessage(componentsResult(largeTreeCount, QByteArray(), largeTreeCount + 1));
+        peer->sendMessage(soundResourcesResult(QStringLiteral("after")));
+        break;
+    case Attack::LargeTreeThenFloodPastLimit: {
+        const QVariantMap noise { { QStringLiteral("result"), QStringLiteral("noise") },
+            { QStringLiteral("padding"), QByteArray(64 * 1024, 'n') } };
+        for (int n = 0; n < 256; ++n)
+            peer->sendMessage(noise);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// A peer sends a large tree, read in passes one component long, and once the read is seen
+// going on between turns of the event loop, the row's attack. At every turn the attacked
+// server's table holds the tree before or all of a new one, never part of one.
+void largeTreeAttack(
+    Attack attack, const Target &target, std::vector<std::unique_ptr<QTcpSocket>> &raw)
+{
+    const qint64 limit = PZServer::maxTotalBufferedLength();
+    const auto restoreLimit = qScopeGuard([limit] { PZServer::setMaxTotalBufferedLength(limit); });
+    const bool flood = attack == Attack::LargeTreeThenFloodPastLimit;
+    // The flood goes past a bound of a few MiB, beside a peer that is still sending a large
+    // message, well within it, and must not pay for the flood.
+    const qint64 floodLimit = qint64(8) * 1024 * 1024;
+    const qint64 bystanderBytes = qint64(2) * 1024 * 1024;
+    quint16 bystanderPort = 0;
+    if (flood) {
+        PZServer::setMaxTotalBufferedLength(floodLimit);
+        connectRaw(target.service->port(), raw, 1);
+        bystanderPort = raw[0]->localPort();
+        const qint64 before = PZServer::totalBufferedLength();
+        raw[0]->write(
+            wire::frameHeader(quint64(64) * 1024 * 1024) + QByteArray(bystanderBytes, 'x'));
+        QTRY_VERIFY_WITH_TIMEOUT(PZServer::totalBufferedLength() >= before + bystanderBytes, 20000);
+    }
+    const Target::ServedPeer served = target.servedPeer();
+    if (!served.peer)
+        return;
+    const qint64 bufferedBefore = PZServer::totalBufferedLength();
+    testpeer::Peer *peer = served.peer;
+    QPointer<PZInterfaceServer> server = served.server;
+    const PZInterfaceServer *attacked = served.server;
+    const qsizetype treeBefore = server->interfaceComponentsByIndex().size();
+    const quint64 maxPayloadLength = server->server()->maxPayloadLength();
+    server->setMaxComponentsPerPass(1);
+
+    bool attackSent = false;
+    bool readingWhenLastSeen = false;
+    bool endedDuringRead = false;
+    QSet<qsizetype> tableSizes;
+    qint64 mostBuffered = 0;
+    QTimer turns;
+    turns.setInterval(0);
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+        mostBuffered = std::max(mostBuffered, PZServer::totalBufferedLength());
+        if (!server || !server->isConnected()) {
+            endedDuringRead = endedDuringRead || readingWhenLastSeen;
+            readingWhenLastSeen = false;
+            return;
+        }
+        readingWhenLastSeen = server->isReadingTree();
+        tableSizes.insert(server->interfaceComponentsByIndex().size());
+        if (attackSent || !readingWhenLastSeen)
+            return;
+        attackSent = true;
+        if (attack == Attack::LargeTreeThenServerDeleted)
+            delete server.data();
+        else
+            sendDuringRead(attack, peer, maxPayloadLength);
+    });
+    turns.start();
+    peer->sendMessage(componentsResult(largeTreeCount, QByteArray()));
+
+    QTRY_VERIFY_WITH_TIMEOUT(attackSent, 30000);
+    if (attack == Attack::LargeTreeThenAnotherTree) {
+        QTRY_VERIFY_WITH_TIMEOUT(server && server->interface()
+                && server->interface()->soundResources() == QStringList { QStringLiteral("after") },
+            60000);
+        // The second tree replaced the first whole.
+        const QHash<quint64, PZInterfaceComponentPtr> table = server->interfaceComponentsByIndex();
+        QCOMPARE(table.size(), largeTreeCount);
+        QVERIFY(table.contains(largeTreeCount + 1) && table.contains(2 * largeTreeCount));
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(!server || !server->isConnected(), 60000);
+        // On a loaded machine the end may come only after the tree is applied.
+        qInfo("the connection ended %s", endedDuringRead ? "during the read" : "after the read");
+    }
+    turns.stop();
+    for (const qsizetype size : std::as_const(tableSizes))
+        QVERIFY2(size == treeBefore || size == largeTreeCount,
+            qPrintable(QStringLiteral("a table of %1 components").arg(size)));
+    // What the channel held for the read is let go of with the connection.
+    QTRY_VERIFY_WITH_TIMEOUT(PZServer::totalBufferedLength() <= bufferedBefore, 20000);
+    const bool errorDue = attack == Attack::LargeTreeThenUndecodableFrame
+        || attack == Attack::LargeTreeThenOversizedHeader || flood;
+    if (target.reportedError) {
+        if (errorDue)
+            QTRY_VERIFY_WITH_TIMEOUT(target.reportedError(attacked), 20000);
+        else
+            QVERIFY(!target.reportedError(attacked));
+    }
+    if (flood) {
+        // The channels shed after each read of at most half a MiB.
+        QVERIFY2(mostBuffered <= floodLimit + 1024 * 1024,
+            qPrintable(QStringLiteral("%1 bytes held").arg(mostBuffered)));
+        // The peer that kept within the bound is still served.
+        QCOMPARE(raw[0]->state(), QAbstractSocket::ConnectedState);
+        PZInterfaceServer *bystander = serverWithPeerPort(target.servers(), bystanderPort);
+        QVERIFY(bystander && bystander->isConnected());
+    }
+}
+
+// Raw connections each send a tree of a few MiB, the next one once the last is being read in
+// passes, so that the trees arrive one at a time and are read together: more of them than the
+// incoming bound allows.
+void treesReadTogetherAttack(const Target &target, std::vector<std::unique_ptr<QTcpSocket>> &raw)
+{
+    const qint64 limit = PZServer::maxTotalBufferedLength();
+    const auto restoreLimit = qScopeGuard([limit] { PZServer::setMaxTotalBufferedLength(limit); });
+    const qint64 treesLimit = qint64(6) * 1024 * 1024;
+    constexpr int componentCount = 10'000;
+    PZServer::setMaxTotalBufferedLength(treesLimit);
+    const qint64 bufferedBefore = PZServer::totalBufferedLength();
+    connectRaw(target.service->port(), raw, 4);
+    QList<QPointer<PZInterfaceServer>> servers;
+    QList<const PZInterfaceServer *> attacked;
+    for (const auto &socket : raw) {
+        const quint16 port = socket->localPort();
+        QTRY_VERIFY_WITH_TIMEOUT(serverWithPeerPort(target.servers(), port), 20000);
+        PZInterfaceServer *server = serverWithPeerPort(target.servers(), port);
+        server->setMaxComponentsPerPass(1);
+        servers.append(server);
+        attacked.append(server);
+    }
+    // About 4 MB, so that any two read together pass the bound, and read over many turns.
+    const QVariantMap padding { { QStringLiteral("padding"), QByteArray(256, 'p') } };
+    platform::Error error;
+    const QByteArray tree
+        = wire::encodeMessage(componentsResult(componentCount, QByteArray(), 1, padding), &error);
+    QVERIFY(!error);
+    QVERIFY(tree.size() > treesLimit / 2 && tree.size() < treesLimit);
+    const auto reading = [&servers](qsizetype index) {
+        const QPointer<PZInterfaceServer> &server = servers.at(index);
+        return server && server->isConnected() && server->isReadingTree();
+    };
+    const auto ended = [&servers](qsizetype index) {
+        return !servers.at(index) || !servers.at(index)->isConnected();
+    };
+
+    qsizetype sent = 0;
+    qint64 mostBuffered = 0;
+    QTimer turns;
+    turns.setInterval(0);
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+        mostBuffered = std::max(mostBuffered, PZServer::totalBufferedLength());
+        if (sent < qsizetype(raw.size()) && (reading(sent - 1) || ended(sent - 1)))
+            raw[sent++]->write(tree);
+    });
+    raw[sent++]->write(tree);
+    turns.start();
+    QTRY_COMPARE_WITH_TIMEOUT(sent, qsizetype(raw.size()), 30000);
+    // Every read ends, applied or with its connection.
+    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(servers.cbegin(), servers.cend(),
+                                 [](const QPointer<PZInterfaceServer> &server) {
+                                     return !server || !server->isConnected()
+                                         || server->interfaceComponentsByIndex().size()
+                                         == componentCount;
+                                 }),
+        60000);
+    turns.stop();
+    QList<qsizetype> closed;
+    for (qsizetype index = 0; index < servers.size(); ++index) {
+        if (ended(index))
+            closed.append(index);
+    }
+    QVERIFY2(!closed.isEmpty(), "every tree was read, past the incoming bound");
+    if (target.reportedError) {
+        for (const qsizetype index : std::as_const(closed))
+            QTRY_VERIFY_WITH_TIMEOUT(target.reportedError(attacked.at(index)), 20000);
+    }
+    // The channels shed after each read of at most half a MiB.
+    QVERIFY2(mostBuffered <= treesLimit + 1024 * 1024,
+        qPrintable(QStringLiteral("%1 bytes held").arg(mostBuffered)));
+    QTRY_VERIFY_WITH_TIMEOUT(PZServer::totalBufferedLength() <= bufferedBefore, 20000);
 }
 
 } // namespace
@@ -96,6 +317,19 @@ void addAttackRows()
     QTest::newRow("peer that never reads") << Attack::PeerThatNeverReads << 192;
     QTest::newRow("16 components sharing a 5700x5700 snapshot") << Attack::HugeSnapshots << 48;
     QTest::newRow("150,000 components") << Attack::TooManyComponents << 320;
+    QTest::newRow("tree read in passes, then the peer leaves") << Attack::LargeTreeThenLeave << 48;
+    QTest::newRow("tree read in passes, then an undecodable frame")
+        << Attack::LargeTreeThenUndecodableFrame << 48;
+    QTest::newRow("tree read in passes, then a header past the payload limit")
+        << Attack::LargeTreeThenOversizedHeader << 48;
+    QTest::newRow("tree read in passes, then another tree")
+        << Attack::LargeTreeThenAnotherTree << 48;
+    QTest::newRow("tree read in passes, then small messages past the incoming limit")
+        << Attack::LargeTreeThenFloodPastLimit << 64;
+    QTest::newRow("tree read in passes, then its server deleted")
+        << Attack::LargeTreeThenServerDeleted << 48;
+    QTest::newRow("4 connections reading 4 MB trees in passes together")
+        << Attack::TreesReadTogetherPastLimit << 128;
 }
 
 void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<QTcpSocket>> &raw)
@@ -203,6 +437,17 @@ void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<
             QVERIFY(server->interfaceComponentsByIndex().size() < 100);
         break;
     }
+    case Attack::LargeTreeThenLeave:
+    case Attack::LargeTreeThenUndecodableFrame:
+    case Attack::LargeTreeThenOversizedHeader:
+    case Attack::LargeTreeThenAnotherTree:
+    case Attack::LargeTreeThenFloodPastLimit:
+    case Attack::LargeTreeThenServerDeleted:
+        largeTreeAttack(attack, target, raw);
+        break;
+    case Attack::TreesReadTogetherPastLimit:
+        treesReadTogetherAttack(target, raw);
+        break;
     }
 }
 

@@ -27,6 +27,13 @@ enum class Attack {
     PeerThatNeverReads,
     HugeSnapshots,
     TooManyComponents,
+    LargeTreeThenLeave,
+    LargeTreeThenUndecodableFrame,
+    LargeTreeThenOversizedHeader,
+    LargeTreeThenAnotherTree,
+    LargeTreeThenFloodPastLimit,
+    LargeTreeThenServerDeleted,
+    TreesReadTogetherPastLimit,
 };
 
 // What an attack is aimed at.
@@ -44,6 +51,9 @@ struct Target
     // Connects a well-behaved test peer, waits until its tree is served and returns it with its
     // server (other peers, such as companions found over Bonjour, may connect meanwhile).
     std::function<ServedPeer()> servedPeer;
+    // Whether the listener's owner was told of an error by this server (which may be gone by
+    // now); unset where the owner's errors cannot be seen.
+    std::function<bool(const PZInterfaceServer *)> reportedError;
 };
 
 // Resident memory of this process, in bytes.

@@ -28,6 +28,8 @@ class Host : public QObject, public PZServiceDelegate, public PZInterfaceServerD
 public:
     QList<QPointer<PZInterfaceServer>> servers;
     int infos = 0;
+    // The servers that told of an error, compared by address only: they may be gone.
+    QSet<const PZInterfaceServer *> errored;
 
     QList<PZInterfaceServer *> kept() const
     {
@@ -44,7 +46,11 @@ public:
         servers.append(interfaceServer);
     }
     void interfaceServerDidGetInfo(PZInterfaceServer *) override { ++infos; }
-    void interfaceServerDidEncounterError(PZInterfaceServer *, const platform::Error &) override { }
+    void interfaceServerDidEncounterError(
+        PZInterfaceServer *server, const platform::Error &) override
+    {
+        errored.insert(server);
+    }
     void interfaceServerDidRefreshInterface(PZInterfaceServer *) override { }
     void interfaceServerDidReceiveSelectedComponent(
         PZInterfaceServer *, PZInterfaceComponent *) override
@@ -150,6 +156,8 @@ void HostileListenerTest::attack()
             return {};
         return { m_peer.get(), m_peerServer.data() };
     };
+    target.reportedError
+        = [this](const PZInterfaceServer *server) { return m_host->errored.contains(server); };
     hostile::runAttackRow(target, m_raw, [this] { validTargetIsServed(); });
 }
 
