@@ -389,6 +389,14 @@ void PZInterface::runPendingRefilters()
         refilter();
 }
 
+void PZInterface::nodeFilterObservingBegan()
+{
+    if (std::exchange(m_nodeFiltersObserved, true))
+        return;
+    for (const PZInterfaceTreeNodePtr &root : treeNodes())
+        root->holdFiltersBelow();
+}
+
 PZInterfaceTreeNode *PZInterface::treeNodeWithInstance(quint64 instance) const
 {
     const PZInterfaceTreeNodeList roots = treeNodes();

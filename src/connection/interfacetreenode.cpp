@@ -3,6 +3,8 @@
 #include "connection/interface.h"
 #include "platform/value.h"
 
+#include <QMetaMethod>
+
 namespace {
 
 // The keys as the kit takes them, made once: the setters run for every node of the tree on each
@@ -26,7 +28,14 @@ const KeyStrings &keys()
 
 PZInterfaceTreeNode::PZInterfaceTreeNode() = default;
 
-PZInterfaceTreeNode::~PZInterfaceTreeNode() = default;
+PZInterfaceTreeNode::~PZInterfaceTreeNode()
+{
+    // A child that outlives this node keeps the filter it followed.
+    if (m_childNodes) {
+        for (const PZInterfaceTreeNodePtr &child : *m_childNodes)
+            child->holdFilter();
+    }
+}
 
 PZInterface *PZInterfaceTreeNode::interface() const
 {
@@ -53,6 +62,7 @@ void PZInterfaceTreeNode::setParentNode(PZInterfaceTreeNode *parentNode)
 {
     if (m_parentNode == parentNode)
         return;
+    holdFilter();
     willChangeValue(keys().parentNode);
     m_parentNode = parentNode;
     didChangeValue(keys().parentNode);
@@ -63,8 +73,11 @@ void PZInterfaceTreeNode::setChildNodes(const std::optional<PZInterfaceTreeNodeL
 {
     if (m_childNodes == childNodes)
         return;
-    // The old nodes live until every observer has compared them with the new ones.
+    // The old nodes live until every observer has compared them with the new ones. Those that
+    // leave keep the filter they had; the others are handed this node's filter below.
     const auto old = m_childNodes;
+    holdFilter();
+    holdChildFilters();
     willChangeValue(keys().childNodes);
     m_childNodes = childNodes;
     // The filtered nodes follow before anyone hears of the new children.
@@ -96,9 +109,11 @@ void PZInterfaceTreeNode::narrowFilterPredicate(const PZInterfaceTreeNodeList &n
 void PZInterfaceTreeNode::changeFilterPredicate(
     const PZTreeNodePredicatePtr &predicate, bool narrowing)
 {
-    if (m_filterPredicate == predicate)
+    if (filterPredicate() == predicate)
         return;
     willChangeValue(keys().filterPredicate);
+    holdFilter();
+    holdChildFilters();
     m_filterPredicate = predicate;
     if (narrowing && m_filteredNodes) {
         const PZInterfaceTreeNodeList kept = *m_filteredNodes;
@@ -113,17 +128,105 @@ void PZInterfaceTreeNode::changeFilterPredicate(
     emit filterPredicateChanged();
 }
 
+// The parent, when there is one, already holds the filter. Nodes that follow their parent's
+// filter take it with it: only the top of a branch left untested again is visited.
 void PZInterfaceTreeNode::takeFilterUntested(const PZTreeNodePredicatePtr &predicate)
 {
-    if (m_filterPredicate == predicate)
+    if (filterPredicate() == predicate)
         return;
     willChangeValue(keys().filterPredicate);
-    m_filterPredicate = predicate;
+    if (m_parentNode && m_parentNode->mayLeadFilterOf(this)
+        && m_parentNode->filterPredicate() == predicate) {
+        m_filterPredicate.reset();
+        m_followsParentFilter = true;
+    } else {
+        holdFilter();
+        m_filterPredicate = predicate;
+    }
     const PZInterfaceTreeNodeList children = childNodes();
-    for (const PZInterfaceTreeNodePtr &child : children)
-        child->takeFilterUntested(predicate);
+    for (const PZInterfaceTreeNodePtr &child : children) {
+        if (mayLeadFilterOf(child.get()))
+            followFilterBelow(child.get());
+        else
+            child->takeFilterUntested(predicate);
+    }
     didChangeValue(keys().filterPredicate);
     emit filterPredicateChanged();
+}
+
+const PZTreeNodePredicatePtr &PZInterfaceTreeNode::parentFilterPredicate() const
+{
+    return m_parentNode->filterPredicate();
+}
+
+// Only while nothing observes the filters of the model's nodes: following changes a node's
+// filter without announcing it.
+bool PZInterfaceTreeNode::mayLeadFilterOf(const PZInterfaceTreeNode *child) const
+{
+    return child->m_parentNode == this && m_interface && !m_interface->nodeFiltersObserved();
+}
+
+// A node that follows its parent's filter has only followers below it, so the walk ends there.
+void PZInterfaceTreeNode::followFilterBelow(PZInterfaceTreeNode *child)
+{
+    if (child->m_followsParentFilter)
+        return;
+    child->m_filterPredicate.reset();
+    child->m_followsParentFilter = true;
+    if (!child->m_childNodes)
+        return;
+    for (const PZInterfaceTreeNodePtr &grandchild : *child->m_childNodes) {
+        if (child->mayLeadFilterOf(grandchild.get()))
+            child->followFilterBelow(grandchild.get());
+        else
+            grandchild->takeFilterUntested(child->filterPredicate());
+    }
+}
+
+void PZInterfaceTreeNode::holdFilter()
+{
+    if (!m_followsParentFilter)
+        return;
+    m_parentNode->holdFilter();
+    m_filterPredicate = m_parentNode->m_filterPredicate;
+    m_followsParentFilter = false;
+}
+
+void PZInterfaceTreeNode::holdChildFilters()
+{
+    if (!m_childNodes)
+        return;
+    for (const PZInterfaceTreeNodePtr &child : *m_childNodes)
+        child->holdFilter();
+}
+
+void PZInterfaceTreeNode::holdFiltersBelow()
+{
+    holdFilter();
+    if (!m_childNodes)
+        return;
+    for (const PZInterfaceTreeNodePtr &child : *m_childNodes)
+        child->holdFiltersBelow();
+}
+
+void PZInterfaceTreeNode::filterObservingBegan()
+{
+    if (m_interface)
+        m_interface->nodeFilterObservingBegan();
+}
+
+void PZInterfaceTreeNode::observingBeganForKey(const QString &key)
+{
+    if (key == keys().filterPredicate)
+        filterObservingBegan();
+}
+
+void PZInterfaceTreeNode::connectNotify(const QMetaMethod &signal)
+{
+    static const QMetaMethod filterSignal
+        = QMetaMethod::fromSignal(&PZInterfaceTreeNode::filterPredicateChanged);
+    if (signal == filterSignal)
+        filterObservingBegan();
 }
 
 void PZInterfaceTreeNode::setFilteredNodes(const std::optional<PZInterfaceTreeNodeList> &nodes)
@@ -145,10 +248,11 @@ void PZInterfaceTreeNode::setFilteredNodes(const std::optional<PZInterfaceTreeNo
 void PZInterfaceTreeNode::updateFilteredNodes()
 {
     m_updatingFilteredNodes = true;
+    const PZTreeNodePredicatePtr predicate = filterPredicate();
     const PZInterfaceTreeNodeList children = childNodes();
     for (const PZInterfaceTreeNodePtr &child : children) {
-        if (child->filterPredicate() != m_filterPredicate)
-            child->setFilterPredicate(m_filterPredicate);
+        if (child->filterPredicate() != predicate)
+            child->setFilterPredicate(predicate);
     }
     m_updatingFilteredNodes = false;
     refilter();
@@ -159,10 +263,11 @@ void PZInterfaceTreeNode::refilter()
     // While the filter is pushed down, the list is computed once at the end.
     if (m_updatingFilteredNodes)
         return;
-    if (!m_filterPredicate)
+    const PZTreeNodePredicatePtr &predicate = filterPredicate();
+    if (!predicate)
         setFilteredNodes(m_childNodes);
     else
-        setFilteredNodes(passing(childNodes(), *m_filterPredicate));
+        setFilteredNodes(passing(childNodes(), *predicate));
 }
 
 PZInterfaceTreeNodeList PZInterfaceTreeNode::passing(
@@ -238,7 +343,8 @@ QVariant PZInterfaceTreeNode::optionalObjectList(
 
 QVariant PZInterfaceTreeNode::filterPredicateValue() const
 {
-    return m_filterPredicate ? QVariant::fromValue(m_filterPredicate) : QVariant();
+    const PZTreeNodePredicatePtr &predicate = filterPredicate();
+    return predicate ? QVariant::fromValue(predicate) : QVariant();
 }
 
 void PZInterfaceTreeNode::setFilterPredicateValue(const QVariant &value)

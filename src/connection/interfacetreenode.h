@@ -25,6 +25,13 @@ using PZInterfaceTreeNodeList = QList<PZInterfaceTreeNodePtr>;
 // list it belongs to (its parent's or the model's roots) to refilter when its own filtered list
 // becomes empty or stops being empty. The model refilters the lists holding a component whose
 // title or types change in place.
+//
+// Below a node that takes a narrower filter untested, the nodes of the model follow their
+// parent's filter instead of holding it each: the next keystroke then hands its filter to the
+// top of each untested branch alone, not to every node in it. A node holds its filter again as
+// soon as it is set, its children or its parent change, or its parent goes; and once anything
+// observes the filter of a node of the model (by key or by its signal), every node of the model
+// holds and announces its own.
 class PZInterfaceTreeNode : public platform::Object,
                             public std::enable_shared_from_this<PZInterfaceTreeNode>
 {
@@ -72,7 +79,10 @@ public:
     PZInterface *interface() const;
     void setInterface(PZInterface *interface);
 
-    const PZTreeNodePredicatePtr &filterPredicate() const { return m_filterPredicate; }
+    const PZTreeNodePredicatePtr &filterPredicate() const
+    {
+        return m_followsParentFilter ? parentFilterPredicate() : m_filterPredicate;
+    }
     void setFilterPredicate(const PZTreeNodePredicatePtr &predicate);
     // Hands a filter that narrows the one in force (PZTreeNodePredicate::narrows) to the nodes
     // of a list whose filtered entries, current under that filter, are `kept`: only the kept
@@ -104,7 +114,11 @@ public:
     // "<PZInterfaceTreeNode: 0x…>{component=…}"
     QString description() const;
 
+    // The node and every node below it hold their filter themselves from now on.
+    void holdFiltersBelow();
+
     bool automaticallyNotifiesObserversForKey(const QString &key) const override;
+    void observingBeganForKey(const QString &key) override;
 
     // The nodes as key-value coding answers lists of objects.
     static QVariantList objectList(const PZInterfaceTreeNodeList &nodes);
@@ -121,6 +135,9 @@ signals:
     void filterPredicateChanged();
     void filteredNodesChanged();
 
+protected:
+    void connectNotify(const QMetaMethod &signal) override;
+
 private:
     PZInterfaceComponent *componentObject() const { return m_component.get(); }
     QVariant childNodesValue() const { return optionalObjectList(m_childNodes); }
@@ -131,13 +148,25 @@ private:
     void setFilteredNodes(const std::optional<PZInterfaceTreeNodeList> &filteredNodes);
     void changeFilterPredicate(const PZTreeNodePredicatePtr &predicate, bool narrowing);
     void takeFilterUntested(const PZTreeNodePredicatePtr &predicate);
+    const PZTreeNodePredicatePtr &parentFilterPredicate() const;
+    // Whether the child may follow this node's filter rather than hold it.
+    bool mayLeadFilterOf(const PZInterfaceTreeNode *child) const;
+    // The child and the nodes below it that hold their filter follow their parents'.
+    void followFilterBelow(PZInterfaceTreeNode *child);
+    // The node, and its ancestors that follow theirs, hold the filter they follow.
+    void holdFilter();
+    // The children hold the filter they follow: this node's filter is about to change.
+    void holdChildFilters();
+    void filterObservingBegan();
     void containerNeedsRefilter();
 
     PZInterfaceComponentPtr m_component;
     std::optional<PZInterfaceTreeNodeList> m_childNodes;
     QPointer<PZInterfaceTreeNode> m_parentNode;
     QPointer<PZInterface> m_interface;
+    // Null while the node follows its parent's filter.
     PZTreeNodePredicatePtr m_filterPredicate;
+    bool m_followsParentFilter = false;
     std::optional<PZInterfaceTreeNodeList> m_filteredNodes;
     bool m_updatingFilteredNodes = false;
 };
