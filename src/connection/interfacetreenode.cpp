@@ -32,7 +32,7 @@ PZInterfaceTreeNode::~PZInterfaceTreeNode()
 {
     // A child that outlives this node keeps the filter it followed.
     if (m_childNodes) {
-        for (const PZInterfaceTreeNodePtr &child : *m_childNodes)
+        for (const PZInterfaceTreeNodePtr &child : std::as_const(*m_childNodes))
             child->holdFilter();
     }
 }
@@ -175,7 +175,7 @@ void PZInterfaceTreeNode::followFilterBelow(PZInterfaceTreeNode *child)
     child->m_followsParentFilter = true;
     if (!child->m_childNodes)
         return;
-    for (const PZInterfaceTreeNodePtr &grandchild : *child->m_childNodes) {
+    for (const PZInterfaceTreeNodePtr &grandchild : std::as_const(*child->m_childNodes)) {
         if (child->mayLeadFilterOf(grandchild.get()))
             child->followFilterBelow(grandchild.get());
         else
@@ -196,7 +196,7 @@ void PZInterfaceTreeNode::holdChildFilters()
 {
     if (!m_childNodes)
         return;
-    for (const PZInterfaceTreeNodePtr &child : *m_childNodes)
+    for (const PZInterfaceTreeNodePtr &child : std::as_const(*m_childNodes))
         child->holdFilter();
 }
 
@@ -205,7 +205,7 @@ void PZInterfaceTreeNode::holdFiltersBelow()
     holdFilter();
     if (!m_childNodes)
         return;
-    for (const PZInterfaceTreeNodePtr &child : *m_childNodes)
+    for (const PZInterfaceTreeNodePtr &child : std::as_const(*m_childNodes))
         child->holdFiltersBelow();
 }
 
