@@ -88,26 +88,40 @@ void PZInterfaceTreeNode::setChildNodes(const std::optional<PZInterfaceTreeNodeL
 
 void PZInterfaceTreeNode::setFilterPredicate(const PZTreeNodePredicatePtr &predicate)
 {
-    changeFilterPredicate(predicate, false);
+    changeFilterPredicate(predicate);
 }
 
 void PZInterfaceTreeNode::narrowFilterPredicate(const PZInterfaceTreeNodeList &nodes,
-    const PZInterfaceTreeNodeList &kept, const PZTreeNodePredicatePtr &predicate)
+    const PZInterfaceTreeNodeList &kept, const PZTreeNodePredicatePtr &predicate,
+    PZInterfaceTreeNodeList &narrowed)
 {
     // The kept entries are the list's nodes that passed, in the list's order.
     auto next = kept.cbegin();
     for (const PZInterfaceTreeNodePtr &node : nodes) {
         if (next != kept.cend() && *next == node) {
             ++next;
-            node->changeFilterPredicate(predicate, true);
+            node->changeFilterPredicate(predicate, &narrowed);
         } else {
             node->takeFilterUntested(predicate);
         }
     }
 }
 
+void PZInterfaceTreeNode::announceNarrowed(const PZInterfaceTreeNodeList &narrowed)
+{
+    for (const PZInterfaceTreeNodePtr &node : narrowed)
+        node->m_updatingFilteredNodes = true;
+    // Each node was added after the nodes below it.
+    for (auto node = narrowed.crbegin(); node != narrowed.crend(); ++node) {
+        std::optional<PZInterfaceTreeNodeList> list = std::exchange((*node)->m_narrowedNodes, {});
+        (*node)->setFilteredNodes(list);
+    }
+    for (const PZInterfaceTreeNodePtr &node : narrowed)
+        node->m_updatingFilteredNodes = false;
+}
+
 void PZInterfaceTreeNode::changeFilterPredicate(
-    const PZTreeNodePredicatePtr &predicate, bool narrowing)
+    const PZTreeNodePredicatePtr &predicate, PZInterfaceTreeNodeList *narrowed)
 {
     if (filterPredicate() == predicate)
         return;
@@ -115,12 +129,14 @@ void PZInterfaceTreeNode::changeFilterPredicate(
     holdFilter();
     holdChildFilters();
     m_filterPredicate = predicate;
-    if (narrowing && m_filteredNodes) {
-        const PZInterfaceTreeNodeList kept = *m_filteredNodes;
+    // Without a filter a node without children has no filtered list; with one, an empty list.
+    if (narrowed) {
+        const PZInterfaceTreeNodeList kept = filteredNodes();
         m_updatingFilteredNodes = true;
-        narrowFilterPredicate(childNodes(), kept, predicate);
+        narrowFilterPredicate(childNodes(), kept, predicate, *narrowed);
         m_updatingFilteredNodes = false;
-        setFilteredNodes(passing(kept, *predicate));
+        m_narrowedNodes = passing(kept, *predicate);
+        narrowed->append(shared_from_this());
     } else {
         updateFilteredNodes();
     }
@@ -277,7 +293,9 @@ PZInterfaceTreeNodeList PZInterfaceTreeNode::passing(
     PZInterfaceTreeNodeList result;
     result.reserve(nodes.size());
     for (const PZInterfaceTreeNodePtr &node : nodes) {
-        if (node->keepsFilteredNodes() || predicate.evaluate(node.get()))
+        const bool keeps = node->m_narrowedNodes ? !node->m_narrowedNodes->isEmpty()
+                                                 : node->keepsFilteredNodes();
+        if (keeps || predicate.evaluate(node.get()))
             result.append(node);
     }
     return result;

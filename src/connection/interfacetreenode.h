@@ -89,8 +89,17 @@ public:
     // nodes test their children again. A node left out neither passed nor kept a child, nor
     // did any node below it, so under the narrower filter they all stay out: they take the
     // filter untested and their empty lists stay as they are.
+    //
+    // The kept nodes work out their new filtered lists, deepest first, and add themselves to
+    // `narrowed` without changing them yet; passing() already answers with those lists.
+    // announceNarrowed() then changes them, a list before the lists below it: a list that
+    // loses a row is told before anyone hears of the rows below it, which go with it.
     static void narrowFilterPredicate(const PZInterfaceTreeNodeList &nodes,
-        const PZInterfaceTreeNodeList &kept, const PZTreeNodePredicatePtr &predicate);
+        const PZInterfaceTreeNodeList &kept, const PZTreeNodePredicatePtr &predicate,
+        PZInterfaceTreeNodeList &narrowed);
+    // While it runs, no list that a change of keeping nodes would have refiltered is refiltered
+    // (the lists are already worked out); the caller keeps its own list from refiltering.
+    static void announceNarrowed(const PZInterfaceTreeNodeList &narrowed);
 
     // The child nodes that pass the filter or have a descendant that does, in tree order; the
     // child list itself without a filter.
@@ -124,7 +133,8 @@ public:
     static QVariantList objectList(const PZInterfaceTreeNodeList &nodes);
     // A list that may be missing, as key-value coding answers it: nil when missing.
     static QVariant optionalObjectList(const std::optional<PZInterfaceTreeNodeList> &nodes);
-    // The entries that pass the predicate or keep a filtered child.
+    // The entries that pass the predicate or keep a filtered child (by the list a narrowing
+    // worked out for them, while it is not yet announced).
     static PZInterfaceTreeNodeList passing(
         const PZInterfaceTreeNodeList &nodes, const PZTreeNodePredicate &predicate);
 
@@ -146,7 +156,10 @@ private:
     void setFilterPredicateValue(const QVariant &value);
     QVariant filteredNodesValue() const { return optionalObjectList(m_filteredNodes); }
     void setFilteredNodes(const std::optional<PZInterfaceTreeNodeList> &filteredNodes);
-    void changeFilterPredicate(const PZTreeNodePredicatePtr &predicate, bool narrowing);
+    // Narrowing adds the node to `narrowed` (see narrowFilterPredicate); without it the node
+    // refilters at once.
+    void changeFilterPredicate(
+        const PZTreeNodePredicatePtr &predicate, PZInterfaceTreeNodeList *narrowed = nullptr);
     void takeFilterUntested(const PZTreeNodePredicatePtr &predicate);
     const PZTreeNodePredicatePtr &parentFilterPredicate() const;
     // Whether the child may follow this node's filter rather than hold it.
@@ -168,5 +181,7 @@ private:
     PZTreeNodePredicatePtr m_filterPredicate;
     bool m_followsParentFilter = false;
     std::optional<PZInterfaceTreeNodeList> m_filteredNodes;
+    // The filtered list a narrowing worked out, until it is announced.
+    std::optional<PZInterfaceTreeNodeList> m_narrowedNodes;
     bool m_updatingFilteredNodes = false;
 };
