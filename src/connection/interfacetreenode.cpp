@@ -125,7 +125,9 @@ void PZInterfaceTreeNode::changeFilterPredicate(
 {
     if (filterPredicate() == predicate)
         return;
-    willChangeValue(keys().filterPredicate);
+    const bool announced = announcesFilter();
+    if (announced)
+        willChangeValue(keys().filterPredicate);
     holdFilter();
     holdChildFilters();
     m_filterPredicate = predicate;
@@ -140,8 +142,10 @@ void PZInterfaceTreeNode::changeFilterPredicate(
     } else {
         updateFilteredNodes();
     }
-    didChangeValue(keys().filterPredicate);
-    emit filterPredicateChanged();
+    if (announced) {
+        didChangeValue(keys().filterPredicate);
+        emit filterPredicateChanged();
+    }
 }
 
 // The parent, when there is one, already holds the filter. Nodes that follow their parent's
@@ -150,7 +154,9 @@ void PZInterfaceTreeNode::takeFilterUntested(const PZTreeNodePredicatePtr &predi
 {
     if (filterPredicate() == predicate)
         return;
-    willChangeValue(keys().filterPredicate);
+    const bool announced = announcesFilter();
+    if (announced)
+        willChangeValue(keys().filterPredicate);
     if (m_parentNode && m_parentNode->mayLeadFilterOf(this)
         && m_parentNode->filterPredicate() == predicate) {
         m_filterPredicate.reset();
@@ -166,8 +172,16 @@ void PZInterfaceTreeNode::takeFilterUntested(const PZTreeNodePredicatePtr &predi
         else
             child->takeFilterUntested(predicate);
     }
-    didChangeValue(keys().filterPredicate);
-    emit filterPredicateChanged();
+    if (announced) {
+        didChangeValue(keys().filterPredicate);
+        emit filterPredicateChanged();
+    }
+}
+
+// Nothing can hear the filter of a node of a model that has seen no observer of it.
+bool PZInterfaceTreeNode::announcesFilter() const
+{
+    return !m_interface || m_interface->nodeFiltersObserved();
 }
 
 const PZTreeNodePredicatePtr &PZInterfaceTreeNode::parentFilterPredicate() const

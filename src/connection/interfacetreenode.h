@@ -31,7 +31,8 @@ using PZInterfaceTreeNodeList = QList<PZInterfaceTreeNodePtr>;
 // top of each untested branch alone, not to every node in it. A node holds its filter again as
 // soon as it is set, its children or its parent change, or its parent goes; and once anything
 // observes the filter of a node of the model (by key or by its signal), every node of the model
-// holds and announces its own.
+// holds and announces its own. Until then changes of a node's filter go unannounced: nothing
+// could hear them.
 class PZInterfaceTreeNode : public platform::Object,
                             public std::enable_shared_from_this<PZInterfaceTreeNode>
 {
@@ -162,6 +163,7 @@ private:
         const PZTreeNodePredicatePtr &predicate, PZInterfaceTreeNodeList *narrowed = nullptr);
     void takeFilterUntested(const PZTreeNodePredicatePtr &predicate);
     const PZTreeNodePredicatePtr &parentFilterPredicate() const;
+    bool announcesFilter() const;
     // Whether the child may follow this node's filter rather than hold it.
     bool mayLeadFilterOf(const PZInterfaceTreeNode *child) const;
     // The child and the nodes below it that hold their filter follow their parents'.
