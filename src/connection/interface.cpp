@@ -260,21 +260,26 @@ void PZInterface::updateFilteredNodes()
 }
 
 // While updates are under way, lists wait to be refiltered: only the full way is exact then.
+// Every filter narrows none: the lists then hold every child.
 bool PZInterface::canNarrowTo(const PZTreeNodePredicatePtr &predicate) const
 {
-    return predicate && m_filterPredicate && m_filteredTreeNodes && !isUpdating()
-        && predicate->narrows(*m_filterPredicate);
+    return predicate && m_filteredTreeNodes && !isUpdating()
+        && (!m_filterPredicate || predicate->narrows(*m_filterPredicate));
 }
 
 // A narrower filter tests again only what passed before: a keystroke that lengthens the name
-// searched skips every branch where nothing matched.
+// searched skips every branch where nothing matched. The lists only lose entries, and each is
+// told before the ones below it, so that an observer drops a branch at once rather than
+// following it as it empties from the bottom.
 void PZInterface::narrowFilteredNodes()
 {
     const PZInterfaceTreeNodeList kept = filteredTreeNodes();
     m_updatingFilteredNodes = true;
-    PZInterfaceTreeNode::narrowFilterPredicate(treeNodes(), kept, m_filterPredicate);
-    m_updatingFilteredNodes = false;
+    PZInterfaceTreeNodeList narrowed;
+    PZInterfaceTreeNode::narrowFilterPredicate(treeNodes(), kept, m_filterPredicate, narrowed);
     setFilteredTreeNodes(PZInterfaceTreeNode::passing(kept, *m_filterPredicate));
+    PZInterfaceTreeNode::announceNarrowed(narrowed);
+    m_updatingFilteredNodes = false;
 }
 
 void PZInterface::refilter()
@@ -387,6 +392,14 @@ void PZInterface::runPendingRefilters()
     }
     if (std::exchange(m_rootsNeedRefilter, false))
         refilter();
+}
+
+void PZInterface::nodeFilterObservingBegan()
+{
+    if (std::exchange(m_nodeFiltersObserved, true))
+        return;
+    for (const PZInterfaceTreeNodePtr &root : treeNodes())
+        root->holdFiltersBelow();
 }
 
 PZInterfaceTreeNode *PZInterface::treeNodeWithInstance(quint64 instance) const

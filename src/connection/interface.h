@@ -114,6 +114,12 @@ public:
     // nodes are recomputed, now or at the end of the updates.
     void componentTitleOrTypesChanged(const PZInterfaceComponent *component);
 
+    // Whether anything observes the filter of one of the model's nodes, by key or by its
+    // signal: until then a node below a branch left untested follows its parent's filter
+    // unannounced; from then on every node holds and announces its own.
+    bool nodeFiltersObserved() const { return m_nodeFiltersObserved; }
+    void nodeFilterObservingBegan();
+
     bool automaticallyNotifiesObserversForKey(const QString &key) const override;
 
 signals:
@@ -172,4 +178,5 @@ private:
     // Compared by address only: a component may be gone by the time its lists are refiltered.
     QSet<const PZInterfaceComponent *> m_changedComponents;
     bool m_updatingFilteredNodes = false;
+    bool m_nodeFiltersObserved = false;
 };

@@ -3,6 +3,8 @@
 #include "connection/interface.h"
 #include "platform/value.h"
 
+#include <QMetaMethod>
+
 namespace {
 
 // The keys as the kit takes them, made once: the setters run for every node of the tree on each
@@ -26,7 +28,14 @@ const KeyStrings &keys()
 
 PZInterfaceTreeNode::PZInterfaceTreeNode() = default;
 
-PZInterfaceTreeNode::~PZInterfaceTreeNode() = default;
+PZInterfaceTreeNode::~PZInterfaceTreeNode()
+{
+    // A child that outlives this node keeps the filter it followed.
+    if (m_childNodes) {
+        for (const PZInterfaceTreeNodePtr &child : std::as_const(*m_childNodes))
+            child->holdFilter();
+    }
+}
 
 PZInterface *PZInterfaceTreeNode::interface() const
 {
@@ -53,6 +62,7 @@ void PZInterfaceTreeNode::setParentNode(PZInterfaceTreeNode *parentNode)
 {
     if (m_parentNode == parentNode)
         return;
+    holdFilter();
     willChangeValue(keys().parentNode);
     m_parentNode = parentNode;
     didChangeValue(keys().parentNode);
@@ -63,8 +73,11 @@ void PZInterfaceTreeNode::setChildNodes(const std::optional<PZInterfaceTreeNodeL
 {
     if (m_childNodes == childNodes)
         return;
-    // The old nodes live until every observer has compared them with the new ones.
+    // The old nodes live until every observer has compared them with the new ones. Those that
+    // leave keep the filter they had; the others are handed this node's filter below.
     const auto old = m_childNodes;
+    holdFilter();
+    holdChildFilters();
     willChangeValue(keys().childNodes);
     m_childNodes = childNodes;
     // The filtered nodes follow before anyone hears of the new children.
@@ -75,55 +88,175 @@ void PZInterfaceTreeNode::setChildNodes(const std::optional<PZInterfaceTreeNodeL
 
 void PZInterfaceTreeNode::setFilterPredicate(const PZTreeNodePredicatePtr &predicate)
 {
-    changeFilterPredicate(predicate, false);
+    changeFilterPredicate(predicate);
 }
 
 void PZInterfaceTreeNode::narrowFilterPredicate(const PZInterfaceTreeNodeList &nodes,
-    const PZInterfaceTreeNodeList &kept, const PZTreeNodePredicatePtr &predicate)
+    const PZInterfaceTreeNodeList &kept, const PZTreeNodePredicatePtr &predicate,
+    PZInterfaceTreeNodeList &narrowed)
 {
     // The kept entries are the list's nodes that passed, in the list's order.
     auto next = kept.cbegin();
     for (const PZInterfaceTreeNodePtr &node : nodes) {
         if (next != kept.cend() && *next == node) {
             ++next;
-            node->changeFilterPredicate(predicate, true);
+            node->changeFilterPredicate(predicate, &narrowed);
         } else {
             node->takeFilterUntested(predicate);
         }
     }
 }
 
-void PZInterfaceTreeNode::changeFilterPredicate(
-    const PZTreeNodePredicatePtr &predicate, bool narrowing)
+void PZInterfaceTreeNode::announceNarrowed(const PZInterfaceTreeNodeList &narrowed)
 {
-    if (m_filterPredicate == predicate)
+    for (const PZInterfaceTreeNodePtr &node : narrowed)
+        node->m_updatingFilteredNodes = true;
+    // Each node was added after the nodes below it.
+    for (auto node = narrowed.crbegin(); node != narrowed.crend(); ++node) {
+        std::optional<PZInterfaceTreeNodeList> list = std::exchange((*node)->m_narrowedNodes, {});
+        (*node)->setFilteredNodes(list);
+    }
+    for (const PZInterfaceTreeNodePtr &node : narrowed)
+        node->m_updatingFilteredNodes = false;
+}
+
+void PZInterfaceTreeNode::changeFilterPredicate(
+    const PZTreeNodePredicatePtr &predicate, PZInterfaceTreeNodeList *narrowed)
+{
+    if (filterPredicate() == predicate)
         return;
-    willChangeValue(keys().filterPredicate);
+    const bool announced = announcesFilter();
+    if (announced)
+        willChangeValue(keys().filterPredicate);
+    holdFilter();
+    holdChildFilters();
     m_filterPredicate = predicate;
-    if (narrowing && m_filteredNodes) {
-        const PZInterfaceTreeNodeList kept = *m_filteredNodes;
+    // Without a filter a node without children has no filtered list; with one, an empty list.
+    if (narrowed) {
+        const PZInterfaceTreeNodeList kept = filteredNodes();
         m_updatingFilteredNodes = true;
-        narrowFilterPredicate(childNodes(), kept, predicate);
+        narrowFilterPredicate(childNodes(), kept, predicate, *narrowed);
         m_updatingFilteredNodes = false;
-        setFilteredNodes(passing(kept, *predicate));
+        m_narrowedNodes = passing(kept, *predicate);
+        narrowed->append(shared_from_this());
     } else {
         updateFilteredNodes();
     }
-    didChangeValue(keys().filterPredicate);
-    emit filterPredicateChanged();
+    if (announced) {
+        didChangeValue(keys().filterPredicate);
+        emit filterPredicateChanged();
+    }
 }
 
+// The parent, when there is one, already holds the filter. Nodes that follow their parent's
+// filter take it with it: only the top of a branch left untested again is visited.
 void PZInterfaceTreeNode::takeFilterUntested(const PZTreeNodePredicatePtr &predicate)
 {
-    if (m_filterPredicate == predicate)
+    if (filterPredicate() == predicate)
         return;
-    willChangeValue(keys().filterPredicate);
-    m_filterPredicate = predicate;
+    const bool announced = announcesFilter();
+    if (announced)
+        willChangeValue(keys().filterPredicate);
+    if (m_parentNode && m_parentNode->mayLeadFilterOf(this)
+        && m_parentNode->filterPredicate() == predicate) {
+        m_filterPredicate.reset();
+        m_followsParentFilter = true;
+    } else {
+        holdFilter();
+        m_filterPredicate = predicate;
+    }
     const PZInterfaceTreeNodeList children = childNodes();
-    for (const PZInterfaceTreeNodePtr &child : children)
-        child->takeFilterUntested(predicate);
-    didChangeValue(keys().filterPredicate);
-    emit filterPredicateChanged();
+    for (const PZInterfaceTreeNodePtr &child : children) {
+        if (mayLeadFilterOf(child.get()))
+            followFilterBelow(child.get());
+        else
+            child->takeFilterUntested(predicate);
+    }
+    if (announced) {
+        didChangeValue(keys().filterPredicate);
+        emit filterPredicateChanged();
+    }
+}
+
+// Nothing can hear the filter of a node of a model that has seen no observer of it.
+bool PZInterfaceTreeNode::announcesFilter() const
+{
+    return !m_interface || m_interface->nodeFiltersObserved();
+}
+
+const PZTreeNodePredicatePtr &PZInterfaceTreeNode::parentFilterPredicate() const
+{
+    return m_parentNode->filterPredicate();
+}
+
+// Only while nothing observes the filters of the model's nodes: following changes a node's
+// filter without announcing it.
+bool PZInterfaceTreeNode::mayLeadFilterOf(const PZInterfaceTreeNode *child) const
+{
+    return child->m_parentNode == this && m_interface && !m_interface->nodeFiltersObserved();
+}
+
+// A node that follows its parent's filter has only followers below it, so the walk ends there.
+void PZInterfaceTreeNode::followFilterBelow(PZInterfaceTreeNode *child)
+{
+    if (child->m_followsParentFilter)
+        return;
+    child->m_filterPredicate.reset();
+    child->m_followsParentFilter = true;
+    if (!child->m_childNodes)
+        return;
+    for (const PZInterfaceTreeNodePtr &grandchild : std::as_const(*child->m_childNodes)) {
+        if (child->mayLeadFilterOf(grandchild.get()))
+            child->followFilterBelow(grandchild.get());
+        else
+            grandchild->takeFilterUntested(child->filterPredicate());
+    }
+}
+
+void PZInterfaceTreeNode::holdFilter()
+{
+    if (!m_followsParentFilter)
+        return;
+    m_parentNode->holdFilter();
+    m_filterPredicate = m_parentNode->m_filterPredicate;
+    m_followsParentFilter = false;
+}
+
+void PZInterfaceTreeNode::holdChildFilters()
+{
+    if (!m_childNodes)
+        return;
+    for (const PZInterfaceTreeNodePtr &child : std::as_const(*m_childNodes))
+        child->holdFilter();
+}
+
+void PZInterfaceTreeNode::holdFiltersBelow()
+{
+    holdFilter();
+    if (!m_childNodes)
+        return;
+    for (const PZInterfaceTreeNodePtr &child : std::as_const(*m_childNodes))
+        child->holdFiltersBelow();
+}
+
+void PZInterfaceTreeNode::filterObservingBegan()
+{
+    if (m_interface)
+        m_interface->nodeFilterObservingBegan();
+}
+
+void PZInterfaceTreeNode::observingBeganForKey(const QString &key)
+{
+    if (key == keys().filterPredicate)
+        filterObservingBegan();
+}
+
+void PZInterfaceTreeNode::connectNotify(const QMetaMethod &signal)
+{
+    static const QMetaMethod filterSignal
+        = QMetaMethod::fromSignal(&PZInterfaceTreeNode::filterPredicateChanged);
+    if (signal == filterSignal)
+        filterObservingBegan();
 }
 
 void PZInterfaceTreeNode::setFilteredNodes(const std::optional<PZInterfaceTreeNodeList> &nodes)
@@ -145,10 +278,11 @@ void PZInterfaceTreeNode::setFilteredNodes(const std::optional<PZInterfaceTreeNo
 void PZInterfaceTreeNode::updateFilteredNodes()
 {
     m_updatingFilteredNodes = true;
+    const PZTreeNodePredicatePtr predicate = filterPredicate();
     const PZInterfaceTreeNodeList children = childNodes();
     for (const PZInterfaceTreeNodePtr &child : children) {
-        if (child->filterPredicate() != m_filterPredicate)
-            child->setFilterPredicate(m_filterPredicate);
+        if (child->filterPredicate() != predicate)
+            child->setFilterPredicate(predicate);
     }
     m_updatingFilteredNodes = false;
     refilter();
@@ -159,10 +293,11 @@ void PZInterfaceTreeNode::refilter()
     // While the filter is pushed down, the list is computed once at the end.
     if (m_updatingFilteredNodes)
         return;
-    if (!m_filterPredicate)
+    const PZTreeNodePredicatePtr &predicate = filterPredicate();
+    if (!predicate)
         setFilteredNodes(m_childNodes);
     else
-        setFilteredNodes(passing(childNodes(), *m_filterPredicate));
+        setFilteredNodes(passing(childNodes(), *predicate));
 }
 
 PZInterfaceTreeNodeList PZInterfaceTreeNode::passing(
@@ -172,7 +307,9 @@ PZInterfaceTreeNodeList PZInterfaceTreeNode::passing(
     PZInterfaceTreeNodeList result;
     result.reserve(nodes.size());
     for (const PZInterfaceTreeNodePtr &node : nodes) {
-        if (node->keepsFilteredNodes() || predicate.evaluate(node.get()))
+        const bool keeps = node->m_narrowedNodes ? !node->m_narrowedNodes->isEmpty()
+                                                 : node->keepsFilteredNodes();
+        if (keeps || predicate.evaluate(node.get()))
             result.append(node);
     }
     return result;
@@ -238,7 +375,8 @@ QVariant PZInterfaceTreeNode::optionalObjectList(
 
 QVariant PZInterfaceTreeNode::filterPredicateValue() const
 {
-    return m_filterPredicate ? QVariant::fromValue(m_filterPredicate) : QVariant();
+    const PZTreeNodePredicatePtr &predicate = filterPredicate();
+    return predicate ? QVariant::fromValue(predicate) : QVariant();
 }
 
 void PZInterfaceTreeNode::setFilterPredicateValue(const QVariant &value)

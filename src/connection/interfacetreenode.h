@@ -25,6 +25,14 @@ using PZInterfaceTreeNodeList = QList<PZInterfaceTreeNodePtr>;
 // list it belongs to (its parent's or the model's roots) to refilter when its own filtered list
 // becomes empty or stops being empty. The model refilters the lists holding a component whose
 // title or types change in place.
+//
+// Below a node that takes a narrower filter untested, the nodes of the model follow their
+// parent's filter instead of holding it each: the next keystroke then hands its filter to the
+// top of each untested branch alone, not to every node in it. A node holds its filter again as
+// soon as it is set, its children or its parent change, or its parent goes; and once anything
+// observes the filter of a node of the model (by key or by its signal), every node of the model
+// holds and announces its own. Until then changes of a node's filter go unannounced: nothing
+// could hear them.
 class PZInterfaceTreeNode : public platform::Object,
                             public std::enable_shared_from_this<PZInterfaceTreeNode>
 {
@@ -72,15 +80,27 @@ public:
     PZInterface *interface() const;
     void setInterface(PZInterface *interface);
 
-    const PZTreeNodePredicatePtr &filterPredicate() const { return m_filterPredicate; }
+    const PZTreeNodePredicatePtr &filterPredicate() const
+    {
+        return m_followsParentFilter ? parentFilterPredicate() : m_filterPredicate;
+    }
     void setFilterPredicate(const PZTreeNodePredicatePtr &predicate);
     // Hands a filter that narrows the one in force (PZTreeNodePredicate::narrows) to the nodes
     // of a list whose filtered entries, current under that filter, are `kept`: only the kept
     // nodes test their children again. A node left out neither passed nor kept a child, nor
     // did any node below it, so under the narrower filter they all stay out: they take the
     // filter untested and their empty lists stay as they are.
+    //
+    // The kept nodes work out their new filtered lists, deepest first, and add themselves to
+    // `narrowed` without changing them yet; passing() already answers with those lists.
+    // announceNarrowed() then changes them, a list before the lists below it: a list that
+    // loses a row is told before anyone hears of the rows below it, which go with it.
     static void narrowFilterPredicate(const PZInterfaceTreeNodeList &nodes,
-        const PZInterfaceTreeNodeList &kept, const PZTreeNodePredicatePtr &predicate);
+        const PZInterfaceTreeNodeList &kept, const PZTreeNodePredicatePtr &predicate,
+        PZInterfaceTreeNodeList &narrowed);
+    // While it runs, no list that a change of keeping nodes would have refiltered is refiltered
+    // (the lists are already worked out); the caller keeps its own list from refiltering.
+    static void announceNarrowed(const PZInterfaceTreeNodeList &narrowed);
 
     // The child nodes that pass the filter or have a descendant that does, in tree order; the
     // child list itself without a filter.
@@ -104,13 +124,18 @@ public:
     // "<PZInterfaceTreeNode: 0x…>{component=…}"
     QString description() const;
 
+    // The node and every node below it hold their filter themselves from now on.
+    void holdFiltersBelow();
+
     bool automaticallyNotifiesObserversForKey(const QString &key) const override;
+    void observingBeganForKey(const QString &key) override;
 
     // The nodes as key-value coding answers lists of objects.
     static QVariantList objectList(const PZInterfaceTreeNodeList &nodes);
     // A list that may be missing, as key-value coding answers it: nil when missing.
     static QVariant optionalObjectList(const std::optional<PZInterfaceTreeNodeList> &nodes);
-    // The entries that pass the predicate or keep a filtered child.
+    // The entries that pass the predicate or keep a filtered child (by the list a narrowing
+    // worked out for them, while it is not yet announced).
     static PZInterfaceTreeNodeList passing(
         const PZInterfaceTreeNodeList &nodes, const PZTreeNodePredicate &predicate);
 
@@ -121,6 +146,9 @@ signals:
     void filterPredicateChanged();
     void filteredNodesChanged();
 
+protected:
+    void connectNotify(const QMetaMethod &signal) override;
+
 private:
     PZInterfaceComponent *componentObject() const { return m_component.get(); }
     QVariant childNodesValue() const { return optionalObjectList(m_childNodes); }
@@ -129,15 +157,33 @@ private:
     void setFilterPredicateValue(const QVariant &value);
     QVariant filteredNodesValue() const { return optionalObjectList(m_filteredNodes); }
     void setFilteredNodes(const std::optional<PZInterfaceTreeNodeList> &filteredNodes);
-    void changeFilterPredicate(const PZTreeNodePredicatePtr &predicate, bool narrowing);
+    // Narrowing adds the node to `narrowed` (see narrowFilterPredicate); without it the node
+    // refilters at once.
+    void changeFilterPredicate(
+        const PZTreeNodePredicatePtr &predicate, PZInterfaceTreeNodeList *narrowed = nullptr);
     void takeFilterUntested(const PZTreeNodePredicatePtr &predicate);
+    const PZTreeNodePredicatePtr &parentFilterPredicate() const;
+    bool announcesFilter() const;
+    // Whether the child may follow this node's filter rather than hold it.
+    bool mayLeadFilterOf(const PZInterfaceTreeNode *child) const;
+    // The child and the nodes below it that hold their filter follow their parents'.
+    void followFilterBelow(PZInterfaceTreeNode *child);
+    // The node, and its ancestors that follow theirs, hold the filter they follow.
+    void holdFilter();
+    // The children hold the filter they follow: this node's filter is about to change.
+    void holdChildFilters();
+    void filterObservingBegan();
     void containerNeedsRefilter();
 
     PZInterfaceComponentPtr m_component;
     std::optional<PZInterfaceTreeNodeList> m_childNodes;
     QPointer<PZInterfaceTreeNode> m_parentNode;
     QPointer<PZInterface> m_interface;
+    // Null while the node follows its parent's filter.
     PZTreeNodePredicatePtr m_filterPredicate;
+    bool m_followsParentFilter = false;
     std::optional<PZInterfaceTreeNodeList> m_filteredNodes;
+    // The filtered list a narrowing worked out, until it is announced.
+    std::optional<PZInterfaceTreeNodeList> m_narrowedNodes;
     bool m_updatingFilteredNodes = false;
 };

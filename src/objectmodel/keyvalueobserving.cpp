@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QMetaProperty>
 #include <QPointer>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <utility>
@@ -131,7 +132,10 @@ public:
     void didChange(const QString &key);
 
 private:
-    std::vector<std::shared_ptr<Observance>> observing(const QString &key) const;
+    // The observances of the key as they are when a change begins: a delivery may add or remove
+    // some. On the stack: a key has few observers.
+    using Snapshot = QVarLengthArray<std::shared_ptr<Observance>, 4>;
+    Snapshot observing(const QString &key) const;
     void hookNotifySignal(const QString &key);
 
     QObject *m_object;
@@ -452,9 +456,9 @@ std::shared_ptr<Observance> ObservationInfo::find(
     return nullptr;
 }
 
-std::vector<std::shared_ptr<Observance>> ObservationInfo::observing(const QString &key) const
+ObservationInfo::Snapshot ObservationInfo::observing(const QString &key) const
 {
-    std::vector<std::shared_ptr<Observance>> result;
+    Snapshot result;
     for (const auto &observance : m_observances) {
         if (!observance->isRemoved() && observance->firstKey() == key)
             result.push_back(observance);

@@ -135,6 +135,50 @@ public:
             components[i]->setComponents(children[i]);
     }
 
+    // What a refresh brings, the same each time for the same round: a new component under
+    // some, a child less under others, the first child moved last under others, a child moved
+    // to an earlier parent; over the whole tree, so that branches the filter left untested
+    // change as well. New components are named to match the searches.
+    void refresh(int round)
+    {
+        static const char *const names[] = { "Changed", "Chang", "Hanged", "Xchange" };
+        QRandomGenerator random { quint32(round) };
+        const qsizetype count = components.size();
+        for (qsizetype i = 0; i < count; ++i) {
+            const PZInterfaceComponentPtr component = components[i];
+            QList<PZInterfaceComponentPtr> children = component->components();
+            switch (random.bounded(8)) {
+            case 0: {
+                auto added = std::make_shared<PZInterfaceComponent>();
+                added->setClassName(QLatin1String(names[random.bounded(4)]));
+                added->setTypes({ QStringLiteral("NSView") });
+                added->setInstance(quint64(components.size() + 1));
+                components.append(added);
+                children.insert(random.bounded(children.size() + 1), added);
+                break;
+            }
+            // No component loses its last child: a list that was there stays, empty, where a
+            // model made afresh has none.
+            case 1:
+                if (children.size() > 1)
+                    children.removeAt(random.bounded(children.size()));
+                break;
+            case 2:
+                if (children.size() > 1)
+                    children.append(children.takeFirst());
+                break;
+            case 3:
+                // A parent always comes before its children in the list: no cycle.
+                if (children.size() > 1 && i > 0) {
+                    const PZInterfaceComponentPtr &parent = components[random.bounded(i)];
+                    parent->setComponents(parent->components() << children.takeLast());
+                }
+                break;
+            }
+            component->setComponents(children);
+        }
+    }
+
     // A model of its own over the roots, filtered by the predicate at once.
     std::unique_ptr<PZInterface> model(const PZTreeNodePredicatePtr &predicate) const
     {
@@ -232,6 +276,8 @@ private Q_SLOTS:
     void sharedComponentChangingRefiltersEachList();
     void searchStepsMatchAFreshFilter_data();
     void searchStepsMatchAFreshFilter();
+    void nodeFilterObserversHearEveryChange_data();
+    void nodeFilterObserversHearEveryChange();
     void narrowingTellsWhatItNarrows_data();
     void narrowingTellsWhatItNarrows();
     void namesMatchIgnoringCase_data();
@@ -609,7 +655,8 @@ void InterfaceTest::sharedComponentChangingRefiltersEachList()
 void InterfaceTest::searchStepsMatchAFreshFilter_data()
 {
     // Each step: "name|kinds" sets the outline's filter (kinds among c: constraints, e: cells,
-    // l: layers); "retitle:Title" retitles every menu item in place.
+    // l: layers); "retitle:Title" retitles every menu item in place; "refresh:N" changes the
+    // tree as refresh round N does and reconciles the model.
     QTest::addColumn<QStringList>("steps");
 
     QTest::newRow("type a word, then clear")
@@ -625,6 +672,11 @@ void InterfaceTest::searchStepsMatchAFreshFilter_data()
         << QStringList { "|c", "|ce", "g|ce", "ge|ce", "ge|cel", "|cel", "|" };
     QTest::newRow("titles change under a narrowed filter") << QStringList { "i|", "it|",
         "retitle:Cx", "ite|", "retitle:Item", "item|", "retitle:Idle", "it|", "|" };
+    QTest::newRow("refreshes between letters")
+        << QStringList { "c|", "refresh:1", "ch|", "refresh:2", "cha|", "chan|", "refresh:3",
+               "refresh:4", "chang|", "change|", "refresh:5", "changed|", "refresh:6", "|" };
+    QTest::newRow("refreshes under kind filters") << QStringList { "|c", "refresh:7", "h|c",
+        "ha|ce", "refresh:8", "han|ce", "hang|cel", "refresh:9", "hange|cel", "|" };
 }
 
 // Whatever the way the lists get there, narrowing, widening or anew, every list is the one a
@@ -636,26 +688,35 @@ void InterfaceTest::searchStepsMatchAFreshFilter()
     GeneratedTree tree;
     const std::unique_ptr<PZInterface> model = tree.model(nullptr);
     ObjectRecorder recorder;
-    const QList<PZInterfaceTreeNode *> nodes = allNodes(*model);
-    QVERIFY(nodes.size() > 300);
-    for (PZInterfaceTreeNode *node : nodes) {
-        platform::addObserver(node, &recorder, QStringLiteral("filteredNodes"),
-            platform::KeyValueObservingOptionNew, nullptr);
-    }
+    QVERIFY(allNodes(*model).size() > 300);
+    // Every node ever seen stays alive, so that no new node takes the address of an old one.
+    QSet<QObject *> observed;
+    PZInterfaceTreeNodeList seen;
     platform::addObserver(model.get(), &recorder, QStringLiteral("filteredTreeNodes"),
         platform::KeyValueObservingOptionNew, nullptr);
 
     PZTreeNodePredicatePtr predicate;
     for (const QString &step : std::as_const(steps)) {
+        // The nodes of the tree as it is: a refresh brings new ones.
         QHash<QObject *, PZInterfaceTreeNodeList> before;
-        for (PZInterfaceTreeNode *node : nodes)
+        for (PZInterfaceTreeNode *node : allNodes(*model)) {
             before.insert(node, node->filteredNodes());
+            if (!observed.contains(node)) {
+                observed.insert(node);
+                seen.append(node->shared_from_this());
+                platform::addObserver(node, &recorder, QStringLiteral("filteredNodes"),
+                    platform::KeyValueObservingOptionNew, nullptr);
+            }
+        }
         const PZInterfaceTreeNodeList rootsBefore = model->filteredTreeNodes();
         recorder.notified.clear();
 
         if (step.startsWith(QLatin1String("retitle:"))) {
             for (const PZInterfaceComponentPtr &item : std::as_const(tree.menuItems))
                 item->setProperties({ { "title", step.section(u':', 1) } });
+        } else if (step.startsWith(QLatin1String("refresh:"))) {
+            tree.refresh(step.section(u':', 1).toInt());
+            model->updateTreeNodes();
         } else {
             const QString kinds = step.section(u'|', 1);
             predicate = PZTreeNodePredicate::outlineFilter(step.section(u'|', 0, 0),
@@ -665,13 +726,86 @@ void InterfaceTest::searchStepsMatchAFreshFilter()
 
         const std::unique_ptr<PZInterface> fresh = tree.model(predicate);
         QCOMPARE(filteredLists(*model), filteredLists(*fresh));
-        for (PZInterfaceTreeNode *node : nodes) {
+        for (PZInterfaceTreeNode *node : allNodes(*model)) {
             QCOMPARE(node->filterPredicate(), predicate);
-            if (node->filteredNodes() != before.value(node))
+            if (before.contains(node) && node->filteredNodes() != before.value(node))
                 QVERIFY2(recorder.notified.contains(node), qPrintable(step));
         }
         if (model->filteredTreeNodes() != rootsBefore)
             QVERIFY2(recorder.notified.contains(model.get()), qPrintable(step));
+    }
+}
+
+// Records, for each object, how many changes of a filter it heard and the filters of the last.
+class FilterRecorder : public platform::KeyValueObserver
+{
+public:
+    struct Heard
+    {
+        int count = 0;
+        PZTreeNodePredicatePtr old;
+        PZTreeNodePredicatePtr fresh;
+    };
+    QHash<QObject *, Heard> heard;
+    void observeValue(const QString &, QObject *object, const QVariantMap &change, void *) override
+    {
+        Heard &entry = heard[object];
+        ++entry.count;
+        entry.old = change.value(platform::KeyValueChangeOldKey).value<PZTreeNodePredicatePtr>();
+        entry.fresh = change.value(platform::KeyValueChangeNewKey).value<PZTreeNodePredicatePtr>();
+    }
+};
+
+void InterfaceTest::nodeFilterObserversHearEveryChange_data()
+{
+    QTest::addColumn<bool>("bySignal");
+
+    QTest::newRow("by key") << false;
+    QTest::newRow("by signal") << true;
+}
+
+// However few nodes a narrower filter visits, a node whose filter is observed, by key or by its
+// signal, hears each change of it once, with the filter it had and the one it has, also when
+// the observing began after branches had been left untested.
+void InterfaceTest::nodeFilterObserversHearEveryChange()
+{
+    QFETCH(bool, bySignal);
+
+    GeneratedTree tree;
+    const std::unique_ptr<PZInterface> model = tree.model(nullptr);
+    for (const char *text : { "c", "ch", "cha" })
+        model->setFilterPredicate(PZTreeNodePredicate::nameContains(QLatin1String(text)));
+    FilterRecorder recorder;
+    const QList<PZInterfaceTreeNode *> nodes = allNodes(*model);
+    for (PZInterfaceTreeNode *node : nodes) {
+        if (bySignal) {
+            QObject::connect(
+                node, &PZInterfaceTreeNode::filterPredicateChanged, node, [&recorder, node] {
+                    FilterRecorder::Heard &entry = recorder.heard[node];
+                    ++entry.count;
+                    entry.fresh = node->filterPredicate();
+                });
+        } else {
+            platform::addObserver(node, &recorder, QStringLiteral("filterPredicate"),
+                platform::KeyValueObservingOptionOld | platform::KeyValueObservingOptionNew,
+                nullptr);
+        }
+    }
+
+    PZTreeNodePredicatePtr previous = model->filterPredicate();
+    for (const char *text : { "chan", "chang", "changed", "an", "" }) {
+        recorder.heard.clear();
+        const PZTreeNodePredicatePtr predicate
+            = PZTreeNodePredicate::outlineFilter(QLatin1String(text), false, false, false);
+        model->setFilterPredicate(predicate);
+        for (PZInterfaceTreeNode *node : nodes) {
+            const FilterRecorder::Heard entry = recorder.heard.value(node);
+            QCOMPARE(entry.count, 1);
+            QCOMPARE(entry.fresh, predicate);
+            if (!bySignal)
+                QCOMPARE(entry.old, previous);
+        }
+        previous = predicate;
     }
 }
 
