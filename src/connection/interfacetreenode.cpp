@@ -113,7 +113,8 @@ void PZInterfaceTreeNode::announceNarrowed(const PZInterfaceTreeNodeList &narrow
         node->m_updatingFilteredNodes = true;
     // Each node was added after the nodes below it.
     for (auto node = narrowed.crbegin(); node != narrowed.crend(); ++node) {
-        std::optional<PZInterfaceTreeNodeList> list = std::exchange((*node)->m_narrowedNodes, {});
+        const std::optional<PZInterfaceTreeNodeList> list = std::move((*node)->m_narrowedNodes);
+        (*node)->m_narrowedNodes.reset();
         (*node)->setFilteredNodes(list);
     }
     for (const PZInterfaceTreeNodePtr &node : narrowed)
