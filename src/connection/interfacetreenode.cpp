@@ -31,10 +31,7 @@ PZInterfaceTreeNode::PZInterfaceTreeNode() = default;
 PZInterfaceTreeNode::~PZInterfaceTreeNode()
 {
     // A child that outlives this node keeps the filter it followed.
-    if (m_childNodes) {
-        for (const PZInterfaceTreeNodePtr &child : std::as_const(*m_childNodes))
-            child->holdFilter();
-    }
+    holdChildFilters();
 }
 
 PZInterface *PZInterfaceTreeNode::interface() const
@@ -166,13 +163,10 @@ void PZInterfaceTreeNode::takeFilterUntested(const PZTreeNodePredicatePtr &predi
         holdFilter();
         m_filterPredicate = predicate;
     }
+    // A child that already follows this node has only followers below it: the walk ends there.
     const PZInterfaceTreeNodeList children = childNodes();
-    for (const PZInterfaceTreeNodePtr &child : children) {
-        if (mayLeadFilterOf(child.get()))
-            followFilterBelow(child.get());
-        else
-            child->takeFilterUntested(predicate);
-    }
+    for (const PZInterfaceTreeNodePtr &child : children)
+        child->takeFilterUntested(predicate);
     if (announced) {
         didChangeValue(keys().filterPredicate);
         emit filterPredicateChanged();
@@ -195,23 +189,6 @@ const PZTreeNodePredicatePtr &PZInterfaceTreeNode::parentFilterPredicate() const
 bool PZInterfaceTreeNode::mayLeadFilterOf(const PZInterfaceTreeNode *child) const
 {
     return child->m_parentNode == this && m_interface && !m_interface->nodeFiltersObserved();
-}
-
-// A node that follows its parent's filter has only followers below it, so the walk ends there.
-void PZInterfaceTreeNode::followFilterBelow(PZInterfaceTreeNode *child)
-{
-    if (child->m_followsParentFilter)
-        return;
-    child->m_filterPredicate.reset();
-    child->m_followsParentFilter = true;
-    if (!child->m_childNodes)
-        return;
-    for (const PZInterfaceTreeNodePtr &grandchild : std::as_const(*child->m_childNodes)) {
-        if (child->mayLeadFilterOf(grandchild.get()))
-            child->followFilterBelow(grandchild.get());
-        else
-            grandchild->takeFilterUntested(child->filterPredicate());
-    }
 }
 
 void PZInterfaceTreeNode::holdFilter()

@@ -166,8 +166,6 @@ private:
     bool announcesFilter() const;
     // Whether the child may follow this node's filter rather than hold it.
     bool mayLeadFilterOf(const PZInterfaceTreeNode *child) const;
-    // The child and the nodes below it that hold their filter follow their parents'.
-    void followFilterBelow(PZInterfaceTreeNode *child);
     // The node, and its ancestors that follow theirs, hold the filter they follow.
     void holdFilter();
     // The children hold the filter they follow: this node's filter is about to change.
