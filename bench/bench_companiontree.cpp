@@ -7,6 +7,7 @@
 // thread spent handling the command does not.
 //
 //   bench_companiontree [--sizes 2000,20000] [--rounds 7]
+#include "eventloopprobe.h"
 #include "mixedwindow.h"
 
 #include "companion/core/companionconnection.h"
@@ -25,7 +26,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <ctime>
 #include <memory>
 #include <thread>
 
@@ -75,14 +75,6 @@ private:
     std::atomic<bool> m_stop { false };
 };
 
-// Milliseconds of CPU time the calling thread has used.
-double threadCpuMilliseconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
 double median(QList<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -107,19 +99,10 @@ void measure(int size, int rounds)
     session.receive(QVariantMap { { QStringLiteral("command"), QStringLiteral("set-types") },
         { QStringLiteral("types"), PZTypesFactory().createTypes() } });
 
-    // The probe: a zero-delay timer runs whenever the event loop gets a turn; the longest gap
-    // between two runs is the longest the GUI thread was blocked.
+    // The longest the GUI thread was blocked.
+    bench::EventLoopProbe probe;
     QElapsedTimer clock;
     clock.start();
-    qint64 lastTurn = 0;
-    qint64 longestGap = 0;
-    QTimer probe;
-    probe.setInterval(0);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longestGap = std::max(longestGap, now - lastTurn);
-        lastTurn = now;
-    });
 
     QList<double> handling;
     QList<double> handlingCpu;
@@ -134,14 +117,13 @@ void measure(int size, int rounds)
         const int before = drain.frames();
         probe.start();
         QCoreApplication::processEvents();
-        longestGap = 0;
-        lastTurn = clock.nsecsElapsed();
-        const qint64 start = lastTurn;
-        const double cpuStart = threadCpuMilliseconds();
+        probe.reset();
+        const qint64 start = clock.nsecsElapsed();
+        const double cpuStart = bench::threadCpuMilliseconds();
         session.receive(
             QVariantMap { { QStringLiteral("command"), QStringLiteral("get-components") } });
         const qint64 handled = clock.nsecsElapsed();
-        const double cpu = threadCpuMilliseconds() - cpuStart;
+        const double cpu = bench::threadCpuMilliseconds() - cpuStart;
         while (drain.frames() == before)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         const qint64 arrived = clock.nsecsElapsed();
@@ -150,7 +132,7 @@ void measure(int size, int rounds)
             handling.append((handled - start) / 1e6);
             handlingCpu.append(cpu);
         } else {
-            blocks.append(longestGap / 1e6);
+            blocks.append(probe.longestGapMilliseconds());
             roundTrips.append((arrived - start) / 1e6);
         }
     }

@@ -11,6 +11,7 @@
 // typed into the outline's search field and of clearing it.
 //
 //   bench_shellrefresh [--sizes 2000,20000] [--rounds 10]
+#include "eventloopprobe.h"
 #include "mixedwindow.h"
 
 #include "app/componentoutlinecontroller.h"
@@ -41,7 +42,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <memory>
 
 #include <unistd.h>
@@ -52,14 +52,6 @@ double median(QList<double> values)
 {
     std::sort(values.begin(), values.end());
     return values.isEmpty() ? 0 : values.at(values.size() / 2);
-}
-
-// Milliseconds of CPU time the calling thread has used.
-double threadCpuMilliseconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
 double maximum(const QList<double> &values)
@@ -142,24 +134,8 @@ void measure(int size, int rounds)
     QCoreApplication::processEvents();
     const double windowShown = clock.nsecsElapsed() / 1e6;
 
-    // The probe: a zero-delay timer runs whenever the event loop gets a turn; the longest gap
-    // between two runs is the longest the GUI thread was blocked.
-    // On a loaded machine a gap also holds the time the thread waited for a core, so the CPU
-    // time the thread used within each gap is kept as well.
-    qint64 lastTurn = 0;
-    qint64 longestGap = 0;
-    double lastCpu = 0;
-    double longestCpu = 0;
-    QTimer probe;
-    probe.setInterval(0);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        const double cpu = threadCpuMilliseconds();
-        longestGap = std::max(longestGap, now - lastTurn);
-        longestCpu = std::max(longestCpu, cpu - lastCpu);
-        lastTurn = now;
-        lastCpu = cpu;
-    });
+    // The longest the GUI thread was blocked.
+    bench::EventLoopProbe probe;
     QProcess target;
     target.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     target.start(QCoreApplication::applicationFilePath(),
@@ -168,8 +144,6 @@ void measure(int size, int rounds)
     clock.restart();
     // Connecting and showing the first tree: the longest the GUI thread was blocked meanwhile.
     probe.start();
-    lastTurn = clock.nsecsElapsed();
-    lastCpu = threadCpuMilliseconds();
     // Other targets on this machine may connect too: the one started here is chosen by its
     // process id.
     const auto tree = [&] {
@@ -191,8 +165,8 @@ void measure(int size, int rounds)
     QCoreApplication::processEvents();
     const double connected = clock.nsecsElapsed() / 1e6;
     probe.stop();
-    const double connectBlock = longestGap / 1e6;
-    const double connectCpuBlock = longestCpu;
+    const double connectBlock = probe.longestGapMilliseconds();
+    const double connectCpuBlock = probe.longestCpuMilliseconds();
     PZInterfaceServer *server = controller.selectedServer();
     QTreeView *outline = controller.componentOutlineController()->outlineView();
 
@@ -231,11 +205,8 @@ void measure(int size, int rounds)
             &controller, &PZMainWindowController::interfaceRefreshed, [&] { refreshed = true; });
         probe.start();
         QCoreApplication::processEvents();
-        longestGap = 0;
-        longestCpu = 0;
-        lastCpu = threadCpuMilliseconds();
-        lastTurn = clock.nsecsElapsed();
-        const qint64 start = lastTurn;
+        probe.reset();
+        const qint64 start = clock.nsecsElapsed();
         controller.refresh();
         waitFor([&] { return refreshed; }, 120000);
         // The outline and the inspector follow the model before the next turn of the loop.
@@ -243,7 +214,8 @@ void measure(int size, int rounds)
         const qint64 done = clock.nsecsElapsed();
         probe.stop();
         QObject::disconnect(connection);
-        return Refresh { longestGap / 1e6, longestCpu, (done - start) / 1e6 };
+        return Refresh { probe.longestGapMilliseconds(), probe.longestCpuMilliseconds(),
+            (done - start) / 1e6 };
     };
     for (int round = 0; round < rounds; ++round) {
         changeTarget(1);
@@ -270,12 +242,12 @@ void measure(int size, int rounds)
     const auto keystroke = [&](const QString &next) {
         QElapsedTimer keyTime;
         keyTime.start();
-        const double cpu = threadCpuMilliseconds();
+        const double cpu = bench::threadCpuMilliseconds();
         outlineController->searchField()->setText(next);
         outlineController->searchTextChanged(next);
         QCoreApplication::processEvents();
         keystrokes.append(keyTime.nsecsElapsed() / 1e6);
-        keystrokesCpu.append(threadCpuMilliseconds() - cpu);
+        keystrokesCpu.append(bench::threadCpuMilliseconds() - cpu);
     };
     for (const QChar letter : typed)
         keystroke(text += letter);

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+namespace bench {
+
+// Milliseconds of CPU time the calling thread has used.
+double threadCpuMilliseconds();
+
+// The longest stretch the calling thread's event loop could not run: a zero-delay timer runs
+// whenever the loop gets a turn, and the longest gap between two runs is the longest block. On
+// a loaded machine a gap also holds the time the thread waited for a core, so the CPU time the
+// thread used within each gap is kept as well.
+class EventLoopProbe
+{
+public:
+    EventLoopProbe();
+
+    // Runs the timer and measures from now.
+    void start();
+    void stop();
+    // Forgets the gaps so far and measures from now.
+    void reset();
+
+    double longestGapMilliseconds() const { return m_longestGap / 1e6; }
+    double longestCpuMilliseconds() const { return m_longestCpu; }
+
+private:
+    void turn();
+
+    QElapsedTimer m_clock;
+    QTimer m_timer;
+    qint64 m_lastTurn = 0;
+    qint64 m_longestGap = 0;
+    double m_lastCpu = 0;
+    double m_longestCpu = 0;
+};
+
+} // namespace bench
