@@ -615,6 +615,14 @@ void PZInterfaceServer::readTreePass()
     const std::shared_ptr<TreeRead> read = m_treeRead;
     if (!read)
         return;
+    // An observer may end the read within the pass, and with it let go of the decoded tree on
+    // the decode queue; the tree the pass still reads lives until the pass is over, and is let
+    // go of there too.
+    QVariant held = decodedTree(*read);
+    const auto release = qScopeGuard([this, &read, &held] {
+        if (m_treeRead != read)
+            m_server->releaseOnDecodeQueue(std::move(held));
+    });
     {
         auto end = qScopeGuard([this, &read] {
             if (m_treeRead == read)
@@ -737,6 +745,13 @@ void PZInterfaceServer::applyTree(TreeRead &read)
         receiver->interfaceServerDidRefreshInterface(this);
 }
 
+// What the decode queue made for a read, in one value to let go of there.
+QVariant PZInterfaceServer::decodedTree(const TreeRead &read)
+{
+    return QVariant::fromValue(PZPreparedMessage {
+        QVariantList { read.rootComponents, read.dictionaries }, read.changes });
+}
+
 // Ends the read under way, applied or not: the model leaves its update, the decoded tree is
 // let go of on the decode queue, and the messages held back meanwhile come on.
 void PZInterfaceServer::endTreeRead()
@@ -748,10 +763,10 @@ void PZInterfaceServer::endTreeRead()
         return;
     // What the decode queue made is let go of there: freeing it here would hold the main
     // thread for long.
-    m_server->releaseOnDecodeQueue(QVariant::fromValue(
-        PZPreparedMessage { QVariantList { std::exchange(read->rootComponents, {}),
-                                std::exchange(read->dictionaries, {}) },
-            std::exchange(read->changes, nullptr) }));
+    m_server->releaseOnDecodeQueue(decodedTree(*read));
+    read->rootComponents = {};
+    read->dictionaries = {};
+    read->changes = nullptr;
     if (read->model)
         platform::guardedCall("PZInterface", [&read] { read->model->endUpdates(); });
     if (m_server->isDeliveryPaused())

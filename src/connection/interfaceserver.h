@@ -172,6 +172,7 @@ private:
         TreeRead &read, const QString &key, const QVariant &value, const PZComponentChange *change);
     void applyTree(TreeRead &read);
     void endTreeRead();
+    static QVariant decodedTree(const TreeRead &read);
     void applyParents(const QList<std::pair<PZInterfaceComponentPtr, QVariant>> &parents,
         const std::function<PZInterfaceComponentPtr(quint64)> &inTree);
     void applyPendingPick();

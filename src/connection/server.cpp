@@ -510,6 +510,11 @@ void PZServer::releaseOnDecodeQueue(QVariant values)
     m_decodeQueue->async([released = std::move(values)] {});
 }
 
+void PZServer::waitForDecodeQueue()
+{
+    m_decodeQueue->waitForIdle();
+}
+
 void PZServer::reportEncodingFailure(const platform::Error &error)
 {
     if (!m_connected)

@@ -88,6 +88,8 @@ public:
     // Lets go of decoded values on the decode queue, as of a large message once it is handled,
     // so that freeing them does not hold the main thread.
     void releaseOnDecodeQueue(QVariant values);
+    // Returns once the decode queue has run every job given it so far; for tests.
+    void waitForDecodeQueue();
     // Ends the connection and reports the end to the delegate at once. The messages already
     // queued are still sent, for a short while at most, before the socket closes.
     // Only while connected.

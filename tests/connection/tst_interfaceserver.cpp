@@ -1589,6 +1589,8 @@ void InterfaceServerTest::treeReadEndsWithTheConnection()
     recorder.onFirst = [&] {
         if (end == 0) {
             ended->disconnect();
+            // What the end let go of on the decode queue is gone before the pass goes on.
+            ended->server()->waitForDecodeQueue();
         } else if (end == 1) {
             QMetaObject::invokeMethod(
                 shell, [&ended] { ended->disconnect(); }, Qt::QueuedConnection);
