@@ -349,6 +349,7 @@ QWidget *PZComponentOutlineController::createSearchBar()
         [field, menu] { menu->popup(field->mapToGlobal(QPoint(0, field->height()))); });
     m_filterMenu = menu;
     m_filterMenuAction = opener;
+    m_filterImageOn = false;
     m_searchField = field;
     barLayout->addWidget(field);
     updateFilterMenuMarks();
@@ -727,14 +728,16 @@ void PZComponentOutlineController::expandInsertedRows(
     m_outlineView->expandRows(closed);
 }
 
+// The image is loaded only when the filters turn on or off, not on every keystroke.
 void PZComponentOutlineController::updateFilterImage()
 {
-    if (m_filterMenuAction)
-        m_filterMenuAction->setIcon(
-            imageNamed(PZTreeNodePredicate::outlineFilter(
-                           m_filterString, m_constraintsFilter, m_cellsFilter, m_layersFilter)
-                    ? u"PZFilterOn"
-                    : u"PZFilter"));
+    const bool on = PZTreeNodePredicate::outlineFilter(
+                        m_filterString, m_constraintsFilter, m_cellsFilter, m_layersFilter)
+        != nullptr;
+    if (!m_filterMenuAction || m_filterImageOn == on)
+        return;
+    m_filterImageOn = on;
+    m_filterMenuAction->setIcon(imageNamed(on ? u"PZFilterOn" : u"PZFilter"));
 }
 
 void PZComponentOutlineController::updateFilterMenuMarks()

@@ -190,6 +190,8 @@ private:
     bool m_layersFilter = false;
     QString m_filterString;
     PZTreeNodePredicatePtr m_filterPredicate;
+    // Whether the filter menu's image shows a filter on.
+    bool m_filterImageOn = false;
     // The nodes that were expanded when the name filter began, in row order; none while no
     // name filter is on.
     std::optional<std::vector<std::weak_ptr<PZInterfaceTreeNode>>> m_expandedItems;

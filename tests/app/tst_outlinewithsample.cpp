@@ -6,6 +6,7 @@
 #include "connection/interfaceserver.h"
 #include "connection/interfacetreenode.h"
 #include "editors/geometryvalues.h"
+#include "inspector/imagenamed.h"
 #include "objectmodel/keyvaluecoding.h"
 #include "objectmodel/treeitemmodel.h"
 #include "platform/userdefaults.h"
@@ -20,6 +21,8 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -129,6 +132,8 @@ private Q_SLOTS:
     void refreshUnderTheFilterShowsNewMatchesWithTheirPaths();
     void kindFiltersAreStoredAndReadBack_data();
     void kindFiltersAreStoredAndReadBack();
+    void filterImageShowsWhetherAFilterIsOn_data();
+    void filterImageShowsWhetherAFilterIsOn();
     void selectionHiddenByAFilter_data();
     void selectionHiddenByAFilter();
     void pathBarShowsEveryLevelWithSiblingMenus();
@@ -416,6 +421,60 @@ void OutlineWithSampleTest::kindFiltersAreStoredAndReadBack()
 
     PZComponentOutlineController another;
     QCOMPARE(flags(&another), expected);
+}
+
+void OutlineWithSampleTest::filterImageShowsWhetherAFilterIsOn_data()
+{
+    // Each step is "cells" or "layers" (turns that kind filter over), "clear" (empties the
+    // search field), or text typed after the field's text; then the image it leaves.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("images");
+    QTest::newRow("text typed, extended, cleared")
+        << QStringList { QStringLiteral("p"), QStringLiteral("u"), QStringLiteral("clear") }
+        << QStringList { QStringLiteral("on"), QStringLiteral("on"), QStringLiteral("off") };
+    QTest::newRow("a kind filter alone") << QStringList { QStringLiteral("cells"),
+        QStringLiteral("cells") } << QStringList { QStringLiteral("on"), QStringLiteral("off") };
+    QTest::newRow("a kind filter outlasts the text")
+        << QStringList { QStringLiteral("e"), QStringLiteral("layers"), QStringLiteral("clear"),
+               QStringLiteral("layers") }
+        << QStringList { QStringLiteral("on"), QStringLiteral("on"), QStringLiteral("on"),
+               QStringLiteral("off") };
+    QTest::newRow("the text outlasts two kind filters")
+        << QStringList { QStringLiteral("cells"), QStringLiteral("layers"), QStringLiteral("e"),
+               QStringLiteral("cells"), QStringLiteral("layers"), QStringLiteral("clear") }
+        << QStringList { QStringLiteral("on"), QStringLiteral("on"), QStringLiteral("on"),
+               QStringLiteral("on"), QStringLiteral("on"), QStringLiteral("off") };
+}
+
+// The search field's filter image shows a filter on while the text or any kind filter is on.
+void OutlineWithSampleTest::filterImageShowsWhetherAFilterIsOn()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, images);
+    const auto pixels = [](const QIcon &icon) {
+        return icon.pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    const QImage on = pixels(imageNamed(u"PZFilterOn"));
+    const QImage off = pixels(imageNamed(u"PZFilter"));
+    QVERIFY(!on.isNull() && on != off);
+    QCOMPARE(pixels(outline()->filterMenuAction()->icon()), off);
+    QLineEdit *field = outline()->searchField();
+    for (qsizetype step = 0; step < steps.size(); ++step) {
+        const QString &change = steps.at(step);
+        if (change == QStringLiteral("cells")) {
+            outline()->filterCells();
+        } else if (change == QStringLiteral("layers")) {
+            outline()->filterLayers();
+        } else if (change == QStringLiteral("clear")) {
+            field->selectAll();
+            QTest::keyClick(field, Qt::Key_Delete);
+        } else {
+            QTest::keyClicks(field, change);
+        }
+        QVERIFY2(pixels(outline()->filterMenuAction()->icon())
+                == (images.at(step) == QStringLiteral("on") ? on : off),
+            qPrintable(QStringLiteral("after step %1 (%2)").arg(step).arg(change)));
+    }
 }
 
 void OutlineWithSampleTest::selectionHiddenByAFilter_data()

@@ -1,0 +1,112 @@
+#include "uikit/outlineview.h"
+
+#include <QSet>
+#include <QStandardItemModel>
+#include <QTest>
+
+namespace {
+
+// Three rows, each with two children, each child with one child of its own.
+struct Fixture
+{
+    QStandardItemModel model;
+    PZOutlineView view;
+
+    Fixture()
+    {
+        for (int top = 0; top < 3; ++top) {
+            auto *row = new QStandardItem(QString::number(top));
+            for (int middle = 0; middle < 2; ++middle) {
+                auto *child = new QStandardItem(QStringLiteral("%1/%2").arg(top).arg(middle));
+                child->appendRow(new QStandardItem(child->text() + QStringLiteral("/0")));
+                row->appendRow(child);
+            }
+            model.appendRow(row);
+        }
+        view.setModel(&model);
+        view.resize(200, 400);
+    }
+
+    // A row by its path of row numbers, "1/0" for the first child of the second row.
+    QModelIndex row(const QString &path) const
+    {
+        QModelIndex index;
+        for (const QString &step : path.split(u'/'))
+            index = model.index(step.toInt(), 0, index);
+        return index;
+    }
+
+    QSet<QString> expanded() const
+    {
+        QSet<QString> paths;
+        QList<QModelIndex> pending { QModelIndex() };
+        while (!pending.isEmpty()) {
+            const QModelIndex parent = pending.takeLast();
+            for (int r = 0; r < model.rowCount(parent); ++r) {
+                const QModelIndex child = model.index(r, 0, parent);
+                if (view.isExpanded(child))
+                    paths.insert(child.data().toString());
+                pending.append(child);
+            }
+        }
+        return paths;
+    }
+};
+
+} // namespace
+
+class OutlineViewTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void expandRowsOpensEveryRowGiven_data();
+    void expandRowsOpensEveryRowGiven();
+};
+
+void OutlineViewTest::expandRowsOpensEveryRowGiven_data()
+{
+    QTest::addColumn<QStringList>("open");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("all closed") << QStringList {} << QStringList { "0", "1", "2" };
+    QTest::newRow("all open") << QStringList { "0", "1" } << QStringList { "0", "1" };
+    QTest::newRow("open rows before a closed one")
+        << QStringList { "0" } << QStringList { "0", "1", "0/0" };
+    QTest::newRow("a closed row among open ones")
+        << QStringList { "0", "2" } << QStringList { "0", "1", "2", "2/1" };
+    QTest::newRow("an open row last") << QStringList { "2" } << QStringList { "0", "2" };
+    QTest::newRow("a row below a closed one") << QStringList {} << QStringList { "1/1" };
+    QTest::newRow("none") << QStringList { "1" } << QStringList {};
+}
+
+// The rows given open, whichever of them were open already; the others stay as they were, and
+// the children of open rows are laid out as rows.
+void OutlineViewTest::expandRowsOpensEveryRowGiven()
+{
+    QFETCH(QStringList, open);
+    QFETCH(QStringList, rows);
+    Fixture fixture;
+    for (const QString &path : std::as_const(open))
+        fixture.view.expand(fixture.row(path));
+    fixture.view.layoutRows();
+    QModelIndexList indexes;
+    for (const QString &path : std::as_const(rows))
+        indexes.append(fixture.row(path));
+
+    fixture.view.expandRows(indexes);
+    fixture.view.layoutRows();
+    const QSet<QString> expected
+        = QSet<QString>(open.cbegin(), open.cend()) | QSet<QString>(rows.cbegin(), rows.cend());
+    QCOMPARE(fixture.expanded(), expected);
+    for (const QString &path : expected) {
+        // A child shows where its parent and every row above it is open.
+        bool shown = true;
+        for (QModelIndex above = fixture.row(path); above.isValid(); above = above.parent())
+            shown = shown && expected.contains(above.data().toString());
+        const QModelIndex child = fixture.model.index(0, 0, fixture.row(path));
+        QCOMPARE(fixture.view.visualRect(child).isValid(), shown);
+    }
+}
+
+QTEST_MAIN(OutlineViewTest)
+#include "tst_outlineview.moc"
