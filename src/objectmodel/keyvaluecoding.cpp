@@ -11,6 +11,7 @@
 #include <QMetaProperty>
 
 #include <optional>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -21,6 +22,12 @@ std::pair<QString, QString> splitFirst(const QString &keyPath)
     if (dot < 0)
         return { keyPath, QString() };
     return { keyPath.left(dot), keyPath.mid(dot + 1) };
+}
+
+// A path of one key and no operator, the most common kind: read without splitting it.
+bool isSingleKey(const QString &keyPath)
+{
+    return !keyPath.startsWith(u'@') && !keyPath.contains(u'.');
 }
 
 // The Q_PROPERTY of the object's class for the key (invalid when there is none), looked up once
@@ -50,12 +57,13 @@ QMetaProperty declaredProperty(const QObject *object, const QString &key)
     return last.second;
 }
 
-// Objects travel as QObject*, whatever pointer type the property declares.
-QVariant normalized(const QVariant &value)
+// Objects travel as QObject*, whatever pointer type the property declares. Anything else is
+// passed on as it was read, without a copy.
+QVariant normalized(QVariant &&value)
 {
     if (value.metaType().flags().testFlag(QMetaType::PointerToQObject))
         return fromObject(value.value<QObject *>());
-    return value;
+    return std::move(value);
 }
 
 void warnUndefinedKey(const QObject *object, const QString &key)
@@ -150,7 +158,7 @@ QVariant valueForKey(const QObject *object, const QString &key)
     const auto *model = qobject_cast<const Object *>(object);
     QVariant value;
     if (model && model->readKey(key, value))
-        return normalized(value);
+        return normalized(std::move(value));
     const QMetaProperty property = declaredProperty(object, key);
     if (property.isValid())
         return normalized(property.read(object));
@@ -175,6 +183,8 @@ QVariant valueForKey(const QVariant &value, const QString &key)
 
 QVariant valueForKeyPath(const QVariant &value, const QString &keyPath)
 {
+    if (isSingleKey(keyPath))
+        return isList(value) ? mapOverList(value.toList(), keyPath) : valueForKey(value, keyPath);
     const auto [first, rest] = splitFirst(keyPath);
     if (first.startsWith(u'@')) {
         if (const auto *model = qobject_cast<const Object *>(objectValue(value))) {
@@ -193,6 +203,9 @@ QVariant valueForKeyPath(const QVariant &value, const QString &keyPath)
 
 QVariant valueForKeyPath(const QObject *object, const QString &keyPath)
 {
+    // A single key goes to the object itself, without wrapping it in a value first.
+    if (isSingleKey(keyPath))
+        return valueForKey(object, keyPath);
     return valueForKeyPath(fromObject(const_cast<QObject *>(object)), keyPath);
 }
 

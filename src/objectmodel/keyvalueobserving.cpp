@@ -71,6 +71,8 @@ private:
 
     ObservationInfo *m_info;
     QObject *m_object;
+    // The object as a model object, or nullptr for a plain QObject.
+    Object *m_model;
     KeyValueObserver *m_observer;
     QString m_keyPath;
     QString m_firstKey;
@@ -115,6 +117,7 @@ class ObservationInfo
 public:
     explicit ObservationInfo(QObject *object)
         : m_object(object)
+        , m_model(qobject_cast<Object *>(object))
     { }
     ~ObservationInfo();
     // Drops every registration at once, also while a delivery still holds this record.
@@ -126,6 +129,7 @@ public:
         KeyValueObserver *observer, const QString &keyPath, void *context) const;
     bool isEmpty() const { return m_observances.size() == m_removedCount; }
     bool isObserving(const QString &key) const;
+    Object *model() const { return m_model; }
 
     void willChange(const QString &key, KeyValueChangeKind kind, const IndexSet &indexes,
         const QVariant *firstValue = nullptr);
@@ -139,6 +143,7 @@ private:
     void hookNotifySignal(const QString &key);
 
     QObject *m_object;
+    Object *m_model;
     // Removed observances stay in place until they are half the list: an object observed by
     // many (a selected object under hundreds of editors) sheds them without a search each.
     std::vector<std::shared_ptr<Observance>> m_observances;
@@ -154,34 +159,43 @@ char ForwarderContext = 0;
 
 } // namespace
 
-// A model object keeps its record at hand; other objects find theirs among their associated
-// values.
+// A model object holds its record itself, and drops it as it is destroyed; other objects find
+// theirs among their associated values.
 struct ObservationInfoSlot
 {
-    static std::weak_ptr<ObservationInfo> *of(const QObject *object)
+    static std::shared_ptr<ObservationInfo> *of(const QObject *object)
     {
         auto *model = qobject_cast<Object *>(const_cast<QObject *>(object));
         return model ? &model->m_observationInfo : nullptr;
     }
 };
 
+void releaseObservationInfo(std::shared_ptr<ObservationInfo> info)
+{
+    // Observers must stop hearing at once, even when a delivery in progress holds the record.
+    info->objectDestroyed();
+}
+
 namespace {
 
 std::shared_ptr<ObservationInfo> infoFor(const QObject *object)
 {
     if (const auto *slot = ObservationInfoSlot::of(object))
-        return slot->lock();
+        return *slot;
     return associatedValue<std::shared_ptr<ObservationInfo>>(object, &InfoKey);
 }
 
 std::shared_ptr<ObservationInfo> createInfoFor(QObject *object)
 {
-    if (auto info = infoFor(object))
+    if (auto *slot = ObservationInfoSlot::of(object)) {
+        if (!*slot)
+            *slot = std::make_shared<ObservationInfo>(object);
+        return *slot;
+    }
+    if (auto info = associatedValue<std::shared_ptr<ObservationInfo>>(object, &InfoKey))
         return info;
     auto info = std::make_shared<ObservationInfo>(object);
     setAssociatedValue(object, &InfoKey, info);
-    if (auto *slot = ObservationInfoSlot::of(object))
-        *slot = info;
     // Observers must stop hearing at once, even when a delivery in progress holds the record.
     QObject::connect(object, &QObject::destroyed, [weak = std::weak_ptr(info)] {
         if (const auto destroyed = weak.lock())
@@ -229,6 +243,7 @@ Observance::Observance(ObservationInfo *info, QObject *object, KeyValueObserver 
     const QString &keyPath, KeyValueObservingOptions options, void *context)
     : m_info(info)
     , m_object(object)
+    , m_model(info->model())
     , m_observer(observer)
     , m_keyPath(keyPath)
     , m_options(options)
@@ -249,9 +264,10 @@ void Observance::attach()
     }
     ++depth;
     hookOperatorCollection();
-    if (auto *model = qobject_cast<Object *>(m_object)) {
-        model->observingBeganForKey(m_firstKey);
-        for (const QString &dependency : model->keyPathsForValuesAffectingKey(m_firstKey)) {
+    if (m_model) {
+        m_model->observingBeganForKey(m_firstKey);
+        const QStringList dependencies = m_model->keyPathsForValuesAffectingKey(m_firstKey);
+        for (const QString &dependency : dependencies) {
             if (dependency != m_firstKey)
                 m_dependencies.push_back(std::make_unique<Forwarder>(this, m_object, dependency));
         }
@@ -277,10 +293,9 @@ void Observance::detach()
 // changes with that collection's elements.
 void Observance::hookOperatorCollection()
 {
-    const auto *model = qobject_cast<const Object *>(m_object);
-    if (!model || !m_firstKey.startsWith(u'@'))
+    if (!m_model || !m_firstKey.startsWith(u'@'))
         return;
-    const QString collectionKey = model->collectionKeyForOperators();
+    const QString collectionKey = m_model->collectionKeyForOperators();
     if (!collectionKey.isEmpty()) {
         m_dependencies.push_back(
             std::make_unique<Forwarder>(this, m_object, collectionKey + u'.' + m_keyPath));
@@ -427,7 +442,7 @@ void ObservationInfo::objectDestroyed()
 void ObservationInfo::add(const std::shared_ptr<Observance> &observance)
 {
     m_observances.push_back(observance);
-    if (!qobject_cast<Object *>(m_object))
+    if (!m_model)
         hookNotifySignal(observance->firstKey());
 }
 

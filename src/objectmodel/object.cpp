@@ -12,7 +12,11 @@ Object::Object(QObject *parent)
     : QObject(parent)
 { }
 
-Object::~Object() = default;
+Object::~Object()
+{
+    if (m_observationInfo)
+        kvo::releaseObservationInfo(std::move(m_observationInfo));
+}
 
 bool Object::readKey(const QString &, QVariant &) const
 {

@@ -29,6 +29,8 @@ namespace platform {
 namespace kvo {
 class ObservationInfo;
 struct ObservationInfoSlot;
+// Drops every registration on a model object that is being destroyed.
+void releaseObservationInfo(std::shared_ptr<ObservationInfo> info);
 } // namespace kvo
 
 class Object : public QObject
@@ -89,10 +91,12 @@ protected:
 
 private:
     friend struct kvo::ObservationInfoSlot;
-    // The record of this object's observers, held by the object's associated values once
-    // anything observes it: an announcement finds it here, and one on an object nobody ever
-    // observed ends at an empty pointer, instead of looking up the associated values.
-    std::weak_ptr<kvo::ObservationInfo> m_observationInfo;
+    // The record of this object's observers once anything observes it, held here rather than
+    // among the associated values: observing a model object for the first time costs neither an
+    // entry in that store nor a connection to its destroyed signal, and an announcement on an
+    // object nobody ever observed ends at an empty pointer. The destructor drops the
+    // registrations, so observers stop hearing before the object is gone.
+    std::shared_ptr<kvo::ObservationInfo> m_observationInfo;
 };
 
 } // namespace platform

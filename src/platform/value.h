@@ -104,6 +104,9 @@ QString describe(const QVariant &value, qsizetype limit = DescriptionLimit);
 
 } // namespace platform
 
+// A reference fits in a QVariant's own storage: a list of objects allocates nothing per element
+// beyond the list itself.
+Q_DECLARE_TYPEINFO(platform::ObjectReference, Q_RELOCATABLE_TYPE);
 Q_DECLARE_METATYPE(platform::ObjectReference)
 Q_DECLARE_METATYPE(platform::NullObject)
 Q_DECLARE_METATYPE(platform::SelectionMarker)

@@ -70,6 +70,17 @@ private:
     QVariant m_tableValue = QStringLiteral("table");
 };
 
+// A subclass whose "title" is a property of its own, of another type.
+class Shadowing : public Node
+{
+    Q_OBJECT
+    Q_PROPERTY(int title READ number)
+
+public:
+    using Node::Node;
+    int number() const { return 7; }
+};
+
 Node *makeNode(const QString &title, QObject *parent)
 {
     auto *node = new Node(parent);
@@ -88,6 +99,8 @@ private Q_SLOTS:
     void cleanup();
     void reading_data();
     void reading();
+    void readingFromValues_data();
+    void readingFromValues();
     void writing_data();
     void writing();
     void readOnlyAndPlainObjects();
@@ -150,6 +163,44 @@ void KeyValueCodingTest::reading()
     QFETCH(QVariant, expected);
     const QVariant value = valueForKeyPath(m_root, keyPath);
     QVERIFY2(isEqual(value, expected), qPrintable(describe(value)));
+}
+
+// Paths read from a value rather than from an object: single keys and longer paths alike. The
+// value is the root object itself, one of its values ("items", "properties"), or a literal.
+void KeyValueCodingTest::readingFromValues_data()
+{
+    QTest::addColumn<QString>("valueKey");
+    QTest::addColumn<QVariant>("literal");
+    QTest::addColumn<QString>("keyPath");
+    QTest::addColumn<QVariant>("expected");
+
+    const QVariant none;
+    QTest::newRow("object, one key") << "" << none << "title" << QVariant(QStringLiteral("root"));
+    QTest::newRow("object, path") << "" << none << "child.title" << QVariant(QStringLiteral("kid"));
+    QTest::newRow("array, one key mapped")
+        << "items" << none << "title"
+        << QVariant(QVariantList {
+               QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("a"), QString() });
+    QTest::newRow("array, operator") << "items" << none << "@count" << QVariant(4);
+    QTest::newRow("dictionary, one key")
+        << "properties" << none << "name" << QVariant(QStringLiteral("dict value"));
+    QTest::newRow("dictionary, path") << "properties" << none << "nested.deep" << QVariant(5);
+    QTest::newRow("dictionary, operator") << "properties" << none << "@count" << QVariant(3);
+    QTest::newRow("nil, one key") << "-" << none << "title" << QVariant();
+    QTest::newRow("number, one key") << "-" << QVariant(3) << "title" << QVariant();
+}
+
+void KeyValueCodingTest::readingFromValues()
+{
+    QFETCH(QString, valueKey);
+    QFETCH(QVariant, literal);
+    QFETCH(QString, keyPath);
+    QFETCH(QVariant, expected);
+    const QVariant value = valueKey == QStringLiteral("-") ? literal
+        : valueKey.isEmpty()                               ? fromObject(m_root)
+                                                           : valueForKey(m_root, valueKey);
+    const QVariant read = valueForKeyPath(value, keyPath);
+    QVERIFY2(isEqual(read, expected), qPrintable(describe(read)));
 }
 
 void KeyValueCodingTest::writing_data()
@@ -218,6 +269,8 @@ void KeyValueCodingTest::oneKeyOnObjectsOfOtherClasses()
     QObject plain;
     plain.setObjectName(QStringLiteral("plain"));
     m_root->setObjectName(QStringLiteral("named root"));
+    Shadowing shadowing;
+    shadowing.setTitle(QStringLiteral("hidden"));
     const struct
     {
         QObject *object;
@@ -231,6 +284,9 @@ void KeyValueCodingTest::oneKeyOnObjectsOfOtherClasses()
         { m_root, "objectName", QStringLiteral("named root") },
         { &plain, "title", QVariant() },
         { m_root, "title", QStringLiteral("root") },
+        { &shadowing, "title", 7 },
+        { m_root, "title", QStringLiteral("root") },
+        { &shadowing, "title", 7 },
     };
     for (const auto &read : reads) {
         if (!read.expected.isValid())

@@ -7,6 +7,9 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <algorithm>
+#include <new>
+
 using namespace platform;
 
 namespace {
@@ -127,6 +130,13 @@ private:
     int m_level = 0;
 };
 
+// A node that announces a last change as it goes.
+class Leaving : public Node
+{
+public:
+    ~Leaving() override { setTitle(QStringLiteral("leaving")); }
+};
+
 struct Delivery
 {
     QString keyPath;
@@ -200,6 +210,9 @@ private Q_SLOTS:
     void destroyedObservedObject();
     void destroyedObserver();
     void objectDestroyedDuringDelivery();
+    void lastChangeWhileBeingDestroyed();
+    void objectAtTheAddressOfOneDestroyed_data();
+    void objectAtTheAddressOfOneDestroyed();
     void removal();
 };
 
@@ -513,6 +526,69 @@ void KeyValueObservingTest::objectDestroyedDuringDelivery()
     addObserver(node, &recorder, QStringLiteral("title"), 3, &Context);
     node->setTitle(QStringLiteral("last words"));
     QCOMPARE(recorder.deliveries.size(), 0);
+}
+
+// A change announced by a subclass's destructor still reaches the observers.
+void KeyValueObservingTest::lastChangeWhileBeingDestroyed()
+{
+    Recorder recorder;
+    auto *leaving = new Leaving;
+    addObserver(leaving, &recorder, QStringLiteral("title"), KeyValueObservingOptionNew, &Context);
+    delete leaving;
+    const QList<QVariantMap> expected { { { Kind, 1 }, { New, QStringLiteral("leaving") } } };
+    COMPARE_CHANGES(recorder.changes(), expected);
+}
+
+// An object built where a destroyed one was starts with no observers: those of the one before
+// never hear of it, and removing them does not touch the new object's own.
+void KeyValueObservingTest::objectAtTheAddressOfOneDestroyed_data()
+{
+    QTest::addColumn<bool>("model");
+    QTest::newRow("model object") << true;
+    QTest::newRow("plain object") << false;
+}
+
+void KeyValueObservingTest::objectAtTheAddressOfOneDestroyed()
+{
+    QFETCH(bool, model);
+    const QString key = model ? QStringLiteral("title") : QStringLiteral("level");
+    alignas(Node) alignas(Plain) unsigned char storage[std::max(sizeof(Node), sizeof(Plain))];
+    const auto build = [&]() -> QObject * {
+        if (model)
+            return new (storage) Node;
+        return new (storage) Plain;
+    };
+    const auto change = [&](QObject *object, int round) {
+        if (model)
+            static_cast<Node *>(object)->setTitle(QString::number(round));
+        else
+            static_cast<Plain *>(object)->setLevel(round);
+    };
+
+    Recorder before;
+    QObject *first = build();
+    addObserver(first, &before, key, KeyValueObservingOptionNew, &Context);
+    change(first, 1);
+    first->~QObject();
+
+    QObject *second = build();
+    QCOMPARE(second, first);
+    QVERIFY(!hasObservers(second));
+    Recorder after;
+    addObserver(second, &after, key, KeyValueObservingOptionNew, &Context);
+    change(second, 2);
+    removeObserver(second, &before, key, &Context);
+    change(second, 3);
+    second->~QObject();
+
+    const auto heard = [](const Recorder &recorder) {
+        QStringList values;
+        for (const QVariantMap &delivery : recorder.changes())
+            values.append(delivery.value(New).toString());
+        return values;
+    };
+    QCOMPARE(heard(before), QStringList { QStringLiteral("1") });
+    QCOMPARE(heard(after), (QStringList { QStringLiteral("2"), QStringLiteral("3") }));
 }
 
 void KeyValueObservingTest::removal()

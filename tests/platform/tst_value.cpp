@@ -202,8 +202,17 @@ void ValueTest::objectReferenceReadsNilOnceTheObjectIsGone()
     const QVariant value = fromObject(object);
     QCOMPARE(objectValue(value), object);
     QVERIFY(!isNilOrNull(value));
+    // Copies of the reference, on their own and in a list, each hold the object weakly too.
+    const QVariant copy = value;
+    const QVariantList list { value, copy };
     delete object;
 
+    QVariantList detached = list;
+    detached.append(QVariant());
+    for (const QVariant &held : { copy, list.first(), detached.at(1) }) {
+        QVERIFY(isObjectReference(held));
+        QCOMPARE(objectValue(held), nullptr);
+    }
     QCOMPARE(objectValue(value), nullptr);
     QVERIFY(isObjectReference(value));
     QVERIFY(isNilOrNull(value));
