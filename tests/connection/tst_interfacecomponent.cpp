@@ -522,6 +522,9 @@ void InterfaceComponentTest::computedValuesFollowWhatTheyRestOn()
     recorder.notified.clear();
     component->setTypes({ "NSMenu" });
     QCOMPARE(recorder.notified, (QStringList { "componentTitle", "componentCanHide", "pzCell" }));
+    recorder.notified.clear();
+    component->setClassName(QStringLiteral("NSPopUpMenu"));
+    QCOMPARE(recorder.notified, QStringList { "componentTitle" });
 }
 
 void InterfaceComponentTest::computedValuesIgnoreOtherProperties_data()

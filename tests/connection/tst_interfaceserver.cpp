@@ -1081,33 +1081,46 @@ void InterfaceServerTest::refreshUnderAFilterFollowsChangesInPlace_data()
 {
     QTest::addColumn<PZTreeNodePredicatePtr>("predicate");
     QTest::addColumn<quint64>("index");
+    QTest::addColumn<QString>("className");
     QTest::addColumn<QStringList>("types");
     QTest::addColumn<QVariantMap>("properties");
     QTest::addColumn<QStringList>("outline");
 
     const auto name = &PZTreeNodePredicate::nameContains;
     const QStringList unchanged;
+    const QString sameClass;
+    const QVariantMap sameProperties;
     QTest::newRow("title starts to match")
-        << name("save") << quint64(11) << unchanged << QVariantMap { { "title", "Save" } }
+        << name("save") << quint64(11) << sameClass << unchanged
+        << QVariantMap { { "title", "Save" } }
         << QStringList { "NSApplication", "  NSMenu - Main Menu", "    NSMenuItem - Save" };
     QTest::newRow("title stops matching, the parent still matches")
-        << name("ok") << quint64(5) << unchanged << QVariantMap { { "title", "Cancel" } }
+        << name("ok") << quint64(5) << sameClass << unchanged
+        << QVariantMap { { "title", "Cancel" } }
         << QStringList { "NSApplication", "  NSWindow - Main Window", "    NSView",
                "      NSButton - OK" };
     QTest::newRow("title stops matching, nothing left")
-        << name("open") << quint64(11) << unchanged << QVariantMap { { "title", "Close" } }
-        << QStringList();
+        << name("open") << quint64(11) << sameClass << unchanged
+        << QVariantMap { { "title", "Close" } } << QStringList();
     QTest::newRow("kind becomes hidden")
-        << PZTreeNodePredicate::hidingCells() << quint64(11) << QStringList { "NSCell" }
-        << QVariantMap { { "title", "Open" } }
+        << PZTreeNodePredicate::hidingCells() << quint64(11) << sameClass
+        << QStringList { "NSCell" } << QVariantMap { { "title", "Open" } }
         << QStringList { "NSApplication", "  NSWindow - Main Window", "    NSView",
                "      NSButton - OK", "      NSTextField", "      Vertical Space - (8)",
                "      CALayer", "  NSMenu - Main Menu" };
     QTest::newRow("kind stops being hidden, with a title that matches")
-        << PZTreeNodePredicate::outlineFilter("name", false, true, false) << quint64(7)
+        << PZTreeNodePredicate::outlineFilter("name", false, true, false) << quint64(7) << sameClass
         << QStringList { "NSButton", "NSControl", "NSView" } << QVariantMap { { "title", "Name" } }
         << QStringList { "NSApplication", "  NSWindow - Main Window", "    NSView",
                "      NSTextField", "        NSTextFieldCell - Name" };
+    QTest::newRow("class name starts to match")
+        << name("shape") << quint64(9) << QStringLiteral("CAShapeLayer") << unchanged
+        << sameProperties
+        << QStringList { "NSApplication", "  NSWindow - Main Window", "    NSView",
+               "      CAShapeLayer" };
+    QTest::newRow("class name stops matching")
+        << name("layer") << quint64(9) << QStringLiteral("NSBox") << unchanged << sameProperties
+        << QStringList();
 }
 
 // A refresh that changes a component in place (the same component, a new title or kind) under a
@@ -1116,6 +1129,7 @@ void InterfaceServerTest::refreshUnderAFilterFollowsChangesInPlace()
 {
     QFETCH(PZTreeNodePredicatePtr, predicate);
     QFETCH(quint64, index);
+    QFETCH(QString, className);
     QFETCH(QStringList, types);
     QFETCH(QVariantMap, properties);
     QFETCH(QStringList, outline);
@@ -1127,6 +1141,8 @@ void InterfaceServerTest::refreshUnderAFilterFollowsChangesInPlace()
     QVERIFY(changed);
 
     testpeer::FixtureComponent &entry = m_peer->fixture().components[index];
+    if (!className.isEmpty())
+        entry.className = className;
     if (!types.isEmpty())
         entry.types = types;
     entry.properties.insert(properties);
