@@ -211,6 +211,8 @@ private Q_SLOTS:
     void equalPropertiesAreNotSetAgain();
     void refreshUnderAFilterFollowsChangesInPlace_data();
     void refreshUnderAFilterFollowsChangesInPlace();
+    void nextSearchFindsTheTitleAsItIsNow_data();
+    void nextSearchFindsTheTitleAsItIsNow();
     void missingInstanceReadsZero();
     void changedDictionaryReadsAsAWholeRead_data();
     void changedDictionaryReadsAsAWholeRead();
@@ -1150,6 +1152,79 @@ void InterfaceServerTest::refreshUnderAFilterFollowsChangesInPlace()
 
     QCOMPARE(server()->componentWithIndex(index), changed);
     QCOMPARE(filteredOutline(model()->filteredTreeNodes()), outline);
+}
+
+void InterfaceServerTest::nextSearchFindsTheTitleAsItIsNow_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QStringList>("outline");
+
+    const QStringList menuItem { "NSApplication", "  NSMenu - Main Menu", "    NSMenuItem - Save" };
+    QTest::newRow("retitled by a refresh") << "refresh title"
+                                           << "save" << menuItem;
+    QTest::newRow("retitled by an edit") << "edit title"
+                                         << "save" << menuItem;
+    QTest::newRow("old title no longer found") << "refresh title"
+                                               << "open" << QStringList();
+    QTest::newRow("class renamed by a refresh")
+        << "refresh class"
+        << "popup"
+        << QStringList { "NSApplication", "  NSMenu - Main Menu", "    NSPopUpMenuItem - Open" };
+    QTest::newRow("class the title reads as a mistake")
+        << "refresh class not text"
+        << "nsmenuitem - open"
+        << QStringList { "NSApplication", "  NSMenu - Main Menu", "    NSMenuItem - Open" };
+    QTest::newRow("types that do not read")
+        << "refresh types not text"
+        << "nsmenuitem - open"
+        << QStringList { "NSApplication", "  NSMenu - Main Menu", "    NSMenuItem - Open" };
+}
+
+// A search typed after a component's title changed, whichever way it changed, finds the title
+// it has now, though the search before worked out the old one.
+void InterfaceServerTest::nextSearchFindsTheTitleAsItIsNow()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, search);
+    QFETCH(QStringList, outline);
+
+    QVERIFY(connectPeer(windowFixture()));
+    QVERIFY(refreshed());
+    model()->setFilterPredicate(PZTreeNodePredicate::nameContains(QStringLiteral("o")));
+    const PZInterfaceComponentPtr item = server()->componentWithIndex(11);
+    QVERIFY(item);
+    QCOMPARE(item->foldedTitle(), QStringLiteral("nsmenuitem - open"));
+
+    testpeer::FixtureComponent &entry = m_peer->fixture().components[11];
+    if (change == QLatin1String("edit title")) {
+        platform::setValue(item.get(), QStringLiteral("Save"), QStringLiteral("title"));
+    } else {
+        if (change == QLatin1String("refresh title"))
+            entry.properties.insert(QStringLiteral("title"), QStringLiteral("Save"));
+        else if (change == QLatin1String("refresh class"))
+            entry.className = QStringLiteral("NSPopUpMenuItem");
+        QVariantMap message = m_peer->fixture().componentsResult({});
+        QVariantMap tree = message.value(QStringLiteral("components")).toMap();
+        QVariantMap dictionary = tree.value(QStringLiteral("11")).toMap();
+        if (change == QLatin1String("refresh class not text"))
+            dictionary.insert(QStringLiteral("class"), 7);
+        else if (change == QLatin1String("refresh types not text"))
+            dictionary.insert(QStringLiteral("types"), QVariantList { 7 });
+        if (change.endsWith(QLatin1String("not text"))) {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("component 11")));
+            tree.insert(QStringLiteral("11"), dictionary);
+            message.insert(QStringLiteral("components"), tree);
+            m_peer->sendMessage(message);
+            waitForSentinel();
+        } else {
+            QVERIFY(refreshed());
+        }
+    }
+    model()->setFilterPredicate(PZTreeNodePredicate::nameContains(search));
+
+    QCOMPARE(filteredOutline(model()->filteredTreeNodes()), outline);
+    QCOMPARE(item->foldedTitle(), PZTreeNodePredicate::foldedCase(item->componentTitle()));
 }
 
 void InterfaceServerTest::missingInstanceReadsZero()
