@@ -10,6 +10,7 @@
 #include "platform/log.h"
 #include "platform/notificationcenter.h"
 #include "platform/value.h"
+#include "wire/fields.h"
 #include "wire/names.h"
 
 #include <QBuffer>
@@ -291,9 +292,15 @@ void PZInterfaceComponent::setInstance(quint64 instance)
 
 void PZInterfaceComponent::setClassName(const QString &className)
 {
+    if (m_className == className)
+        return;
+    const QString key = QStringLiteral("className");
+    willChangeValue(key);
+    m_className = className;
     m_foldedTitle.reset();
-    if (setValueAndNotify(m_className, className, QStringLiteral("className")))
-        emit classNameChanged();
+    didChangeValue(key);
+    emit classNameChanged();
+    announceTitleOrTypesChange();
 }
 
 void PZInterfaceComponent::setSuperclassNames(const QString &names)
@@ -310,9 +317,12 @@ void PZInterfaceComponent::setBundlePath(const QString &path)
 
 void PZInterfaceComponent::setTypes(const QStringList &types)
 {
-    m_foldedTitle.reset();
-    if (!setValueAndNotify(m_types, types, Key::types))
+    if (m_types == types)
         return;
+    willChangeValue(Key::types);
+    m_types = types;
+    m_foldedTitle.reset();
+    didChangeValue(Key::types);
     emit typesChanged();
     announceTitleOrTypesChange();
 }
@@ -353,7 +363,9 @@ QVariantMap PZInterfaceComponent::replaceProperties(
     for (const QString &key : computed)
         willChangeValue(key);
     QVariantMap replaced = std::exchange(m_properties, properties);
-    m_foldedTitle.reset();
+    // A new frame, the change most refreshes bring, keeps the title.
+    if (computed.contains(Key::componentTitle))
+        m_foldedTitle.reset();
     for (const QString &key : computed)
         didChangeValue(key);
     for (const QString &key : changedKeys)
@@ -470,37 +482,50 @@ QImage PZInterfaceComponent::componentImage() const
     return image;
 }
 
-QString PZInterfaceComponent::constraintTitle() const
+// Reads nothing but its arguments: the decode queue calls it too.
+QString PZInterfaceComponent::constraintTitleOf(
+    const QString &className, const QVariantMap &properties)
 {
-    const ConstraintKind *kind = constraintKindOf(m_properties);
+    const ConstraintKind *kind = constraintKindOf(properties);
     QString title;
     if (kind)
         title = tr(kind->title);
-    else if (m_className == QLatin1String("NSAutoresizingMaskLayoutConstraint"))
+    else if (className == QLatin1String("NSAutoresizingMaskLayoutConstraint"))
         title = tr("Autoresizing Mask");
     else
         title = tr("Constraint");
-    const double constant = platform::doubleValue(property(constantKey));
+    const double constant = platform::doubleValue(properties.value(constantKey));
     // A NaN is not zero either.
     if (constant != 0.0 || std::isnan(constant))
         title += QString::asprintf(" - (%g)", constant);
     return title;
 }
 
-QString PZInterfaceComponent::componentTitle() const
+QString PZInterfaceComponent::titleOf(
+    const QString &className, const QStringList &types, const QVariantMap &properties)
 {
-    if (m_types.contains(constraintType))
-        return constraintTitle();
+    if (types.contains(constraintType))
+        return constraintTitleOf(className, properties);
     for (const TitleSource &source : titleSources) {
-        if (!m_types.contains(QLatin1String(source.type)))
+        if (!types.contains(QLatin1String(source.type)))
             continue;
-        const QVariant value = property(QLatin1String(source.key));
+        const QVariant value = properties.value(QLatin1String(source.key));
         // A value of another kind than text is the peer's mistake: the class name stands alone.
         if (value.metaType().id() == QMetaType::QString && !value.toString().isEmpty())
-            return QStringLiteral("%1 - %2").arg(m_className, value.toString());
-        return m_className;
+            return QStringLiteral("%1 - %2").arg(className, value.toString());
+        return className;
     }
-    return m_className;
+    return className;
+}
+
+bool PZInterfaceComponent::titleRestsOnProperty(const QString &key)
+{
+    return isTitleKey(key);
+}
+
+QString PZInterfaceComponent::componentTitle() const
+{
+    return titleOf(m_className, m_types, m_properties);
 }
 
 const QString &PZInterfaceComponent::foldedTitle() const
@@ -508,6 +533,25 @@ const QString &PZInterfaceComponent::foldedTitle() const
     if (!m_foldedTitle)
         m_foldedTitle = PZTreeNodePredicate::foldedCase(componentTitle());
     return *m_foldedTitle;
+}
+
+// The fields as the interface server reads them: null or missing reads as empty, another kind
+// is skipped (the component keeps what it had, so no title can be told for it).
+std::optional<QString> PZInterfaceComponent::foldedTitleOfDictionary(const QVariantMap &dictionary)
+{
+    const QVariant className = platform::nilForNull(dictionary.value(wire::key::className));
+    if (className.isValid() && className.metaType().id() != QMetaType::QString)
+        return std::nullopt;
+    const QVariant typesValue = platform::nilForNull(dictionary.value(wire::key::types));
+    const std::optional<QStringList> types
+        = typesValue.isValid() ? wire::textList(typesValue) : QStringList();
+    if (!types)
+        return std::nullopt;
+    const QVariant properties = platform::nilForNull(dictionary.value(wire::key::properties));
+    if (properties.isValid() && properties.metaType().id() != QMetaType::QVariantMap)
+        return std::nullopt;
+    return PZTreeNodePredicate::foldedCase(
+        titleOf(className.toString(), *types, properties.toMap()));
 }
 
 QImage PZInterfaceComponent::componentIcon() const
@@ -662,7 +706,9 @@ bool PZInterfaceComponent::automaticallyNotifiesObserversForKey(const QString &k
 QStringList PZInterfaceComponent::keyPathsForValuesAffectingKey(const QString &key) const
 {
     // The properties they read are announced with them by setProperties.
-    if (key == Key::componentTitle || key == Key::componentIcon)
+    if (key == Key::componentTitle)
+        return { Key::types, QStringLiteral("className") };
+    if (key == Key::componentIcon)
         return { Key::types };
     if (key == Key::componentCanHide)
         return { Key::types };

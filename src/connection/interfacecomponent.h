@@ -76,8 +76,9 @@ public:
         static constexpr QLatin1StringView componentCanHide { "componentCanHide" };
     };
     static constexpr QLatin1StringView constraintType { "NSLayoutConstraint" };
-    // Posted on the default centre, the component as sender, when its title or its types change
-    // in place: what the outline's filters read. One observation of it serves a whole tree.
+    // Posted on the default centre, the component as sender, when its class name, title or
+    // types change in place: what the outline's filters read. One observation of it serves a
+    // whole tree.
     static constexpr QLatin1StringView titleOrTypesDidChangeNotification {
         "PZInterfaceComponentTitleOrTypesDidChange"
     };
@@ -153,10 +154,22 @@ public:
     // The outline's title: the class name and the object's own title, or the kind and constant
     // of a layout constraint.
     QString componentTitle() const;
-    // The title case-folded, kept until the class name, types or properties change: what the
-    // outline's name filter searches, so that a keystroke over a large tree reads no
-    // properties.
+    // The title of a component of the class and types with the properties: what
+    // componentTitle() answers. Safe on any thread.
+    static QString titleOf(
+        const QString &className, const QStringList &types, const QVariantMap &properties);
+    // Whether a change of the property may change the title.
+    static bool titleRestsOnProperty(const QString &key);
+    // The title case-folded, kept until the class name, types or a property the title reads
+    // change: what the outline's name filter searches, so that a keystroke over a large tree
+    // reads no properties.
     const QString &foldedTitle() const;
+    // The folded title of the component a dictionary of "get-components" describes when read
+    // whole; nothing when its class name, types or properties are of a kind the reading skips.
+    // Safe on any thread: the channel's decode queue finds it for each new dictionary.
+    static std::optional<QString> foldedTitleOfDictionary(const QVariantMap &dictionary);
+    // Takes the folded title found for the dictionary the component was just read from whole.
+    void takeFoldedTitle(const QString &folded) { m_foldedTitle = folded; }
     // A 16×16-point icon for the object's kind.
     QImage componentIcon() const;
     bool componentCanHide() const;
@@ -208,7 +221,7 @@ private:
     QVariant componentHiddenValue() const { return isComponentHidden(); }
     // Key-value coding writes the hidden state as any value that reads as a truth value.
     void setComponentHiddenValue(const QVariant &hidden);
-    QString constraintTitle() const;
+    static QString constraintTitleOf(const QString &className, const QVariantMap &properties);
     void announceTitleOrTypesChange();
 
     quint64 m_index = 0;

@@ -439,8 +439,10 @@ PZInterfaceComponentPtr PZInterfaceServer::createComponentForIndex(quint64 index
     return component;
 }
 
+// A component read whole takes the folded title the decode queue found for the dictionary,
+// when each field the title reads was read from it.
 PZInterfaceComponentPtr PZInterfaceServer::componentFromDictionary(
-    const QVariantMap &dictionary, const PZComponentChange *change)
+    const QVariantMap &dictionary, const PZComponentChange *change, const QString *foldedTitle)
 {
     const QLatin1StringView result = wire::command::getComponents;
     const QVariant indexValue = dictionary.value(wire::key::index);
@@ -454,13 +456,14 @@ PZInterfaceComponentPtr PZInterfaceServer::componentFromDictionary(
     // Each field is set unless equal; a missing one clears it, one of another kind is skipped.
     const auto readField = [&](QLatin1StringView key, auto apply) {
         const QVariant value = dictionary.value(key);
-        if (!apply(platform::nilForNull(value)))
-            logMalformed(result, QStringLiteral("%1 of component %2").arg(key).arg(*index), value);
+        if (apply(platform::nilForNull(value)))
+            return true;
+        logMalformed(result, QStringLiteral("%1 of component %2").arg(key).arg(*index), value);
+        return false;
     };
     // A field that did not change since the tree the component was read from is as it was.
     const auto field = [&](QLatin1StringView key, auto apply) {
-        if (!change || change->fields.contains(key))
-            readField(key, apply);
+        return change && !change->fields.contains(key) ? true : readField(key, apply);
     };
     const auto text = [](auto setter) {
         return [setter](const QVariant &value) {
@@ -488,11 +491,13 @@ PZInterfaceComponentPtr PZInterfaceServer::componentFromDictionary(
             target->setInstance(*instance);
         return instance.has_value();
     });
-    field(wire::key::className, text([target](const QString &v) { target->setClassName(v); }));
+    bool titleRead = field(
+        wire::key::className, text([target](const QString &v) { target->setClassName(v); }));
     field(wire::key::superclasses,
         text([target](const QString &v) { target->setSuperclassNames(v); }));
     field(wire::key::bundlePath, text([target](const QString &v) { target->setBundlePath(v); }));
-    field(wire::key::types, texts([target](const QStringList &v) { target->setTypes(v); }));
+    titleRead
+        &= field(wire::key::types, texts([target](const QStringList &v) { target->setTypes(v); }));
     field(
         wire::key::categories, texts([target](const QStringList &v) { target->setCategories(v); }));
     if (change && change->properties) {
@@ -500,7 +505,7 @@ PZInterfaceComponentPtr PZInterfaceServer::componentFromDictionary(
             m_replacedProperties.append(target->replaceProperties(
                 dictionary.value(wire::key::properties).toMap(), *change->properties));
     } else {
-        field(wire::key::properties, [target](const QVariant &value) {
+        titleRead &= field(wire::key::properties, [target](const QVariant &value) {
             if (value.isValid() && !isMap(value))
                 return false;
             const QVariantMap properties = value.toMap();
@@ -509,6 +514,8 @@ PZInterfaceComponentPtr PZInterfaceServer::componentFromDictionary(
             return true;
         });
     }
+    if (!change && titleRead && foldedTitle)
+        target->takeFoldedTitle(*foldedTitle);
     // Another kind reads as missing: no layout claimed.
     field(wire::key::layoutManaged, [target](const QVariant &value) {
         const bool isFlag = value.metaType().id() == QMetaType::Bool;
@@ -691,7 +698,14 @@ void PZInterfaceServer::readComponent(
         return;
     }
     const QVariantMap dictionary = value.toMap();
-    if (PZInterfaceComponentPtr component = componentFromDictionary(dictionary, change)) {
+    const QString *foldedTitle = nullptr;
+    if (read.changes) {
+        const auto found = read.changes->foldedTitles.constFind(key);
+        if (found != read.changes->foldedTitles.cend())
+            foldedTitle = &*found;
+    }
+    if (PZInterfaceComponentPtr component
+        = componentFromDictionary(dictionary, change, foldedTitle)) {
         read.byKey.insert(*index, component);
         read.parents.append({ component, dictionary.value(wire::key::parent) });
     }

@@ -177,8 +177,8 @@ private:
         const std::function<PZInterfaceComponentPtr(quint64)> &inTree);
     void applyPendingPick();
     void selectPickedComponent(const PZInterfaceComponentPtr &component);
-    PZInterfaceComponentPtr componentFromDictionary(
-        const QVariantMap &dictionary, const PZComponentChange *change);
+    PZInterfaceComponentPtr componentFromDictionary(const QVariantMap &dictionary,
+        const PZComponentChange *change, const QString *foldedTitle = nullptr);
     PZInterfaceComponentPtr createComponentForIndex(quint64 index);
     PZInterfaceComponentPtr knownComponent(const QVariant &index, const QString &result) const;
     void setInterface(std::unique_ptr<PZInterface> interface);

@@ -3,11 +3,35 @@
 #include "connection/interfacecomponent.h"
 #include "wire/names.h"
 
+#include <algorithm>
+
 namespace {
 
 bool isMap(const QVariant &value)
 {
     return value.metaType().id() == QMetaType::QVariantMap;
+}
+
+// Whether the title of a component may differ between the two dictionaries; nothing known of
+// them (a new one, or one that is no dictionary) may.
+bool titleMayDiffer(const std::optional<PZComponentChange> &change)
+{
+    if (!change || change->fields.contains(wire::key::className)
+        || change->fields.contains(wire::key::types))
+        return true;
+    if (!change->properties)
+        return change->fields.contains(wire::key::properties);
+    return std::any_of(change->properties->cbegin(), change->properties->cend(),
+        &PZInterfaceComponent::titleRestsOnProperty);
+}
+
+void noteFoldedTitle(PZTreeChanges &changes, const QString &key, const QVariant &dictionary)
+{
+    if (!isMap(dictionary))
+        return;
+    if (std::optional<QString> title
+        = PZInterfaceComponent::foldedTitleOfDictionary(dictionary.toMap()))
+        changes.foldedTitles.insert(key, std::move(*title));
 }
 
 struct PreparationState
@@ -38,11 +62,16 @@ QVariant prepare(PreparationState &state, QVariant object)
         while (before != beforeEnd && before.key() < it.key())
             changes->removed.append((before++).key());
         if (before != beforeEnd && before.key() == it.key()) {
-            if (!(before.value() == it.value()))
-                changes->changed.insert(it.key(), PZComponentChangeBetween(*before, *it));
+            if (!(before.value() == it.value())) {
+                std::optional<PZComponentChange> change = PZComponentChangeBetween(*before, *it);
+                if (titleMayDiffer(change))
+                    noteFoldedTitle(*changes, it.key(), *it);
+                changes->changed.insert(it.key(), std::move(change));
+            }
             ++before;
         } else {
             changes->changed.insert(it.key(), std::nullopt);
+            noteFoldedTitle(*changes, it.key(), *it);
         }
     }
     for (; before != beforeEnd; ++before)

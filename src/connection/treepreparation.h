@@ -36,6 +36,11 @@ struct PZTreeChanges
     // Keys of the "components" dictionary, with what differs when the tree before had the key.
     QHash<QString, std::optional<PZComponentChange>> changed;
     QStringList removed;
+    // The folded titles of the components whose dictionaries are new, or differ in what a title
+    // reads, as PZInterfaceComponent::foldedTitleOfDictionary() finds them (none for a dictionary
+    // whose fields the reading skips): a component read whole from its dictionary takes its title
+    // from here, so that the first search over a new tree works out no titles.
+    QHash<QString, QString> foldedTitles;
 };
 using PZTreeChangesPtr = std::shared_ptr<const PZTreeChanges>;
 

@@ -1,9 +1,11 @@
 #include "connection/interfacecomponent.h"
 #include "connection/interfacecomponentdelegate.h"
+#include "connection/treenodepredicate.h"
 #include "objectmodel/keyvaluechange.h"
 #include "objectmodel/keyvaluecoding.h"
 #include "objectmodel/keyvalueobserving.h"
 #include "platform/value.h"
+#include "wire/fields.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -71,6 +73,8 @@ private Q_SLOTS:
     void snapshotIsDecodedWithinBounds();
     void titles_data();
     void titles();
+    void dictionaryTitles_data();
+    void dictionaryTitles();
     void icons_data();
     void icons();
     void everyIconIsDrawn();
@@ -164,7 +168,64 @@ void InterfaceComponentTest::titles()
     QFETCH(QVariantMap, properties);
     QFETCH(QString, title);
 
-    QCOMPARE(makeComponent(className, types, properties)->componentTitle(), title);
+    const PZInterfaceComponentPtr component = makeComponent(className, types, properties);
+    QCOMPARE(component->componentTitle(), title);
+    // What the decode queue finds for the dictionary the component was read from.
+    const QVariantMap dictionary { { QStringLiteral("class"), className },
+        { QStringLiteral("types"), wire::variantList(types) },
+        { QStringLiteral("properties"), properties } };
+    QCOMPARE(PZInterfaceComponent::foldedTitleOfDictionary(dictionary).value_or("(none)"),
+        component->foldedTitle());
+    QCOMPARE(component->foldedTitle(), PZTreeNodePredicate::foldedCase(title));
+}
+
+void InterfaceComponentTest::dictionaryTitles_data()
+{
+    QTest::addColumn<QVariantMap>("dictionary");
+    QTest::addColumn<bool>("known");
+    QTest::addColumn<QString>("folded");
+
+    const QVariantMap button { { QStringLiteral("title"), QStringLiteral("OK") } };
+    const QVariantList types { QStringLiteral("NSButton") };
+    QTest::newRow("whole") << QVariantMap { { "class", "NSButton" }, { "types", types },
+        { "properties", button } }
+                           << true << QString("nsbutton - ok");
+    QTest::newRow("types as a string list") << QVariantMap { { "class", "NSButton" },
+        { "types", QStringList { "NSButton" } }, { "properties", button } }
+                                            << true << QString("nsbutton - ok");
+    QTest::newRow("nothing but nulls") << QVariantMap { { "class", platform::nullObject() },
+        { "types", platform::nullObject() }, { "properties", platform::nullObject() } }
+                                       << true << QString("");
+    QTest::newRow("empty") << QVariantMap() << true << QString("");
+    QTest::newRow("class not text")
+        << QVariantMap { { "class", 7 }, { "types", types }, { "properties", button } } << false
+        << QString();
+    QTest::newRow("a type not text") << QVariantMap { { "class", "NSButton" },
+        { "types", QVariantList { "NSButton", 7 } }, { "properties", button } }
+                                     << false << QString();
+    QTest::newRow("types not a list") << QVariantMap { { "class", "NSButton" },
+        { "types", "NSButton" }, { "properties", button } }
+                                      << false << QString();
+    QTest::newRow("properties not a dictionary") << QVariantMap { { "class", "NSButton" },
+        { "types", types }, { "properties", QVariantList { "OK" } } }
+                                                 << false << QString();
+    QTest::newRow("non-ASCII title folded") << QVariantMap {
+        { "class", "NSButton" }, { "types", types },
+        { "properties", QVariantMap { { "title", QStringLiteral("STRASSE \u00C9T\u00C9") } } }
+    } << true << QString(QStringLiteral("nsbutton - strasse \u00e9t\u00e9"));
+}
+
+// A dictionary whose class name, types or properties the interface server skips leaves the
+// component with what it had: no title can be told for it ahead of the reading.
+void InterfaceComponentTest::dictionaryTitles()
+{
+    QFETCH(QVariantMap, dictionary);
+    QFETCH(bool, known);
+    QFETCH(QString, folded);
+
+    const std::optional<QString> title = PZInterfaceComponent::foldedTitleOfDictionary(dictionary);
+    QCOMPARE(title.has_value(), known);
+    QCOMPARE(title.value_or(QString()), folded);
 }
 
 void InterfaceComponentTest::icons_data()
@@ -522,6 +583,9 @@ void InterfaceComponentTest::computedValuesFollowWhatTheyRestOn()
     recorder.notified.clear();
     component->setTypes({ "NSMenu" });
     QCOMPARE(recorder.notified, (QStringList { "componentTitle", "componentCanHide", "pzCell" }));
+    recorder.notified.clear();
+    component->setClassName(QStringLiteral("NSPopUpMenu"));
+    QCOMPARE(recorder.notified, QStringList { "componentTitle" });
 }
 
 void InterfaceComponentTest::computedValuesIgnoreOtherProperties_data()

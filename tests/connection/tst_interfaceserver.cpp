@@ -211,6 +211,8 @@ private Q_SLOTS:
     void equalPropertiesAreNotSetAgain();
     void refreshUnderAFilterFollowsChangesInPlace_data();
     void refreshUnderAFilterFollowsChangesInPlace();
+    void nextSearchFindsTheTitleAsItIsNow_data();
+    void nextSearchFindsTheTitleAsItIsNow();
     void missingInstanceReadsZero();
     void changedDictionaryReadsAsAWholeRead_data();
     void changedDictionaryReadsAsAWholeRead();
@@ -1081,33 +1083,46 @@ void InterfaceServerTest::refreshUnderAFilterFollowsChangesInPlace_data()
 {
     QTest::addColumn<PZTreeNodePredicatePtr>("predicate");
     QTest::addColumn<quint64>("index");
+    QTest::addColumn<QString>("className");
     QTest::addColumn<QStringList>("types");
     QTest::addColumn<QVariantMap>("properties");
     QTest::addColumn<QStringList>("outline");
 
     const auto name = &PZTreeNodePredicate::nameContains;
     const QStringList unchanged;
+    const QString sameClass;
+    const QVariantMap sameProperties;
     QTest::newRow("title starts to match")
-        << name("save") << quint64(11) << unchanged << QVariantMap { { "title", "Save" } }
+        << name("save") << quint64(11) << sameClass << unchanged
+        << QVariantMap { { "title", "Save" } }
         << QStringList { "NSApplication", "  NSMenu - Main Menu", "    NSMenuItem - Save" };
     QTest::newRow("title stops matching, the parent still matches")
-        << name("ok") << quint64(5) << unchanged << QVariantMap { { "title", "Cancel" } }
+        << name("ok") << quint64(5) << sameClass << unchanged
+        << QVariantMap { { "title", "Cancel" } }
         << QStringList { "NSApplication", "  NSWindow - Main Window", "    NSView",
                "      NSButton - OK" };
     QTest::newRow("title stops matching, nothing left")
-        << name("open") << quint64(11) << unchanged << QVariantMap { { "title", "Close" } }
-        << QStringList();
+        << name("open") << quint64(11) << sameClass << unchanged
+        << QVariantMap { { "title", "Close" } } << QStringList();
     QTest::newRow("kind becomes hidden")
-        << PZTreeNodePredicate::hidingCells() << quint64(11) << QStringList { "NSCell" }
-        << QVariantMap { { "title", "Open" } }
+        << PZTreeNodePredicate::hidingCells() << quint64(11) << sameClass
+        << QStringList { "NSCell" } << QVariantMap { { "title", "Open" } }
         << QStringList { "NSApplication", "  NSWindow - Main Window", "    NSView",
                "      NSButton - OK", "      NSTextField", "      Vertical Space - (8)",
                "      CALayer", "  NSMenu - Main Menu" };
     QTest::newRow("kind stops being hidden, with a title that matches")
-        << PZTreeNodePredicate::outlineFilter("name", false, true, false) << quint64(7)
+        << PZTreeNodePredicate::outlineFilter("name", false, true, false) << quint64(7) << sameClass
         << QStringList { "NSButton", "NSControl", "NSView" } << QVariantMap { { "title", "Name" } }
         << QStringList { "NSApplication", "  NSWindow - Main Window", "    NSView",
                "      NSTextField", "        NSTextFieldCell - Name" };
+    QTest::newRow("class name starts to match")
+        << name("shape") << quint64(9) << QStringLiteral("CAShapeLayer") << unchanged
+        << sameProperties
+        << QStringList { "NSApplication", "  NSWindow - Main Window", "    NSView",
+               "      CAShapeLayer" };
+    QTest::newRow("class name stops matching")
+        << name("layer") << quint64(9) << QStringLiteral("NSBox") << unchanged << sameProperties
+        << QStringList();
 }
 
 // A refresh that changes a component in place (the same component, a new title or kind) under a
@@ -1116,6 +1131,7 @@ void InterfaceServerTest::refreshUnderAFilterFollowsChangesInPlace()
 {
     QFETCH(PZTreeNodePredicatePtr, predicate);
     QFETCH(quint64, index);
+    QFETCH(QString, className);
     QFETCH(QStringList, types);
     QFETCH(QVariantMap, properties);
     QFETCH(QStringList, outline);
@@ -1127,6 +1143,8 @@ void InterfaceServerTest::refreshUnderAFilterFollowsChangesInPlace()
     QVERIFY(changed);
 
     testpeer::FixtureComponent &entry = m_peer->fixture().components[index];
+    if (!className.isEmpty())
+        entry.className = className;
     if (!types.isEmpty())
         entry.types = types;
     entry.properties.insert(properties);
@@ -1134,6 +1152,79 @@ void InterfaceServerTest::refreshUnderAFilterFollowsChangesInPlace()
 
     QCOMPARE(server()->componentWithIndex(index), changed);
     QCOMPARE(filteredOutline(model()->filteredTreeNodes()), outline);
+}
+
+void InterfaceServerTest::nextSearchFindsTheTitleAsItIsNow_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QStringList>("outline");
+
+    const QStringList menuItem { "NSApplication", "  NSMenu - Main Menu", "    NSMenuItem - Save" };
+    QTest::newRow("retitled by a refresh") << "refresh title"
+                                           << "save" << menuItem;
+    QTest::newRow("retitled by an edit") << "edit title"
+                                         << "save" << menuItem;
+    QTest::newRow("old title no longer found") << "refresh title"
+                                               << "open" << QStringList();
+    QTest::newRow("class renamed by a refresh")
+        << "refresh class"
+        << "popup"
+        << QStringList { "NSApplication", "  NSMenu - Main Menu", "    NSPopUpMenuItem - Open" };
+    QTest::newRow("class the title reads as a mistake")
+        << "refresh class not text"
+        << "nsmenuitem - open"
+        << QStringList { "NSApplication", "  NSMenu - Main Menu", "    NSMenuItem - Open" };
+    QTest::newRow("types that do not read")
+        << "refresh types not text"
+        << "nsmenuitem - open"
+        << QStringList { "NSApplication", "  NSMenu - Main Menu", "    NSMenuItem - Open" };
+}
+
+// A search typed after a component's title changed, whichever way it changed, finds the title
+// it has now, though the search before worked out the old one.
+void InterfaceServerTest::nextSearchFindsTheTitleAsItIsNow()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, search);
+    QFETCH(QStringList, outline);
+
+    QVERIFY(connectPeer(windowFixture()));
+    QVERIFY(refreshed());
+    model()->setFilterPredicate(PZTreeNodePredicate::nameContains(QStringLiteral("o")));
+    const PZInterfaceComponentPtr item = server()->componentWithIndex(11);
+    QVERIFY(item);
+    QCOMPARE(item->foldedTitle(), QStringLiteral("nsmenuitem - open"));
+
+    testpeer::FixtureComponent &entry = m_peer->fixture().components[11];
+    if (change == QLatin1String("edit title")) {
+        platform::setValue(item.get(), QStringLiteral("Save"), QStringLiteral("title"));
+    } else {
+        if (change == QLatin1String("refresh title"))
+            entry.properties.insert(QStringLiteral("title"), QStringLiteral("Save"));
+        else if (change == QLatin1String("refresh class"))
+            entry.className = QStringLiteral("NSPopUpMenuItem");
+        QVariantMap message = m_peer->fixture().componentsResult({});
+        QVariantMap tree = message.value(QStringLiteral("components")).toMap();
+        QVariantMap dictionary = tree.value(QStringLiteral("11")).toMap();
+        if (change == QLatin1String("refresh class not text"))
+            dictionary.insert(QStringLiteral("class"), 7);
+        else if (change == QLatin1String("refresh types not text"))
+            dictionary.insert(QStringLiteral("types"), QVariantList { 7 });
+        if (change.endsWith(QLatin1String("not text"))) {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("component 11")));
+            tree.insert(QStringLiteral("11"), dictionary);
+            message.insert(QStringLiteral("components"), tree);
+            m_peer->sendMessage(message);
+            waitForSentinel();
+        } else {
+            QVERIFY(refreshed());
+        }
+    }
+    model()->setFilterPredicate(PZTreeNodePredicate::nameContains(search));
+
+    QCOMPARE(filteredOutline(model()->filteredTreeNodes()), outline);
+    QCOMPARE(item->foldedTitle(), PZTreeNodePredicate::foldedCase(item->componentTitle()));
 }
 
 void InterfaceServerTest::missingInstanceReadsZero()
