@@ -75,15 +75,18 @@ void TreeController::rearrangeObjects()
 {
     willChangeValue(arrangedObjectsKey());
     sync(m_root.get(), arranged(m_content));
+    // Nodes whose children were never read read them fresh when first asked.
     std::vector<TreeNode *> pending;
-    for (qsizetype index = 0; index < m_root->childCount(); ++index)
-        pending.push_back(m_root->childAt(index));
+    for (const auto &child : m_root->m_children)
+        pending.push_back(child.get());
     while (!pending.empty()) {
         TreeNode *node = pending.back();
         pending.pop_back();
+        if (!node->hasBuiltChildren())
+            continue;
         sync(node, arranged(childObjects(node)));
-        for (qsizetype index = 0; index < node->childCount(); ++index)
-            pending.push_back(node->childAt(index));
+        for (const auto &child : node->m_children)
+            pending.push_back(child.get());
     }
     didChangeValue(arrangedObjectsKey());
     dropRemovedFromSelection();
@@ -178,18 +181,24 @@ bool TreeController::repeatsAncestor(const TreeNode *parent, const QVariant &obj
     return false;
 }
 
+// A node whose children are read when first asked for; a leaf has none to read.
 std::unique_ptr<TreeNode> TreeController::makeNode(const QVariant &object, TreeNode *parent)
 {
-    auto node = std::make_unique<TreeNode>(object, parent);
+    std::unique_ptr<TreeNode> node(new TreeNode(object, parent, this));
     node->m_leaf = m_childrenKeyPath.isEmpty() || repeatsAncestor(parent, object)
         || (!m_leafKeyPath.isEmpty() && boolValue(valueForKeyPath(object, m_leafKeyPath)));
-    build(node.get());
+    node->m_built = node->m_leaf;
     return node;
 }
 
-// Creates the child nodes of a node not yet in the tree, and follows its children.
+// Creates the child nodes of a node asked for its children the first time, and follows its
+// children from then on. The new nodes are not announced: nobody can have seen rows below a node
+// whose children were never asked for, so they are an item model's first answer for them. A node
+// taken out of the tree (kept alive while a rearrangement is told) gets its children but is not
+// followed: nothing would stop following it before it goes.
 void TreeController::build(TreeNode *node)
 {
+    node->m_built = true;
     if (node->isLeaf())
         return;
     const QVariantList objects = arranged(childObjects(node));
@@ -198,7 +207,8 @@ void TreeController::build(TreeNode *node)
     for (const QVariant &object : objects)
         children.push_back(makeNode(object, node));
     node->insertChildren(0, std::move(children));
-    watch(node);
+    if (isInTree(node))
+        watch(node);
 }
 
 void TreeController::watch(TreeNode *node)
@@ -214,7 +224,8 @@ void TreeController::unwatch(TreeNode *node)
     while (!pending.empty()) {
         TreeNode *current = pending.back();
         pending.pop_back();
-        if (!current->isLeaf() && current != m_root.get()) {
+        // Only nodes whose children were read follow them.
+        if (current->hasBuiltChildren() && !current->isLeaf() && current != m_root.get()) {
             if (QObject *object = objectValue(current->representedObject()))
                 removeObserver(object, this, m_childrenKeyPath, current);
         }
@@ -236,6 +247,9 @@ void TreeController::observeValue(const QString &, QObject *, const QVariantMap 
 // nodes of objects that stay are moved into place, new objects get new nodes.
 void TreeController::sync(TreeNode *node, const QVariantList &objects)
 {
+    // A node whose children were never read reads them fresh when first asked.
+    if (!node->hasBuiltChildren())
+        return;
     if (syncInOrder(node, objects))
         return;
     syncRemovals(node, objects);

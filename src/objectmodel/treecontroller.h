@@ -20,7 +20,9 @@ namespace platform {
 // true; an object that is its own ancestor shows no children again). It arranges them (in
 // sort-descriptor order) as a tree of TreeNodes, follows changes of the content and of every
 // object's children incrementally, keeping each node for as long as its object stays under the same
-// parent, and keeps a selection of nodes by index path.
+// parent, and keeps a selection of nodes by index path. A node reads its children the first time
+// anyone asks for them, and only then starts following them: a view that shows a few rows of a
+// large tree pays for those rows.
 //
 // Structural changes are told, before and after, through the signals below, one parent and one
 // run of rows at a time, so that an item model can follow without resets (TreeItemModel).
@@ -116,6 +118,8 @@ Q_SIGNALS:
     void selectionChanged();
 
 private:
+    friend class TreeNode;
+
     void observeValue(
         const QString &keyPath, QObject *object, const QVariantMap &change, void *context) override;
 

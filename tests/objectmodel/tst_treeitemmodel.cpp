@@ -9,6 +9,10 @@
 #include <QTest>
 #include <QTreeView>
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 using namespace platform;
 
 class TestTreeItemModel : public QObject
@@ -22,6 +26,8 @@ private Q_SLOTS:
     void rowsReadFollowTheirObjectAcrossRemoval();
     void rearrangementIsOneLayoutChange_data();
     void rearrangementIsOneLayoutChange();
+    void treeReadAsAskedStaysConsistent();
+    void rowsReadFirstAreNotAnnounced();
 };
 
 namespace {
@@ -30,6 +36,78 @@ TreeItemModel::Column titleColumn()
 {
     return { QStringLiteral("title"), QString(), QStringLiteral("Title") };
 }
+
+// The rows of a model as text, depth first: "a(a1 a2) b".
+QString describeRows(const QAbstractItemModel &model, const QModelIndex &parent = {})
+{
+    QStringList rows;
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex index = model.index(row, 0, parent);
+        QString text = model.data(index).toString();
+        if (model.hasChildren(index))
+            text += QLatin1Char('(') + describeRows(model, index) + QLatin1Char(')');
+        rows.append(text);
+    }
+    return rows.join(QLatin1Char(' '));
+}
+
+// Three levels of items, each with the full list of its children and a narrowed one, as a
+// filter gives: the narrowed lists keep the items whose title, or a descendant's, ends in "11".
+struct FilteredTree
+{
+    FilteredTree()
+    {
+        for (const QString &root : { QStringLiteral("a"), QStringLiteral("b") }) {
+            auto parent = std::make_unique<ModelItem>(root);
+            QVariantList children;
+            for (int child = 0; child < 3; ++child) {
+                auto item = std::make_unique<ModelItem>(root + QString::number(child));
+                QVariantList grandchildren;
+                for (int grandchild = 0; grandchild < 3; ++grandchild) {
+                    items.push_back(
+                        std::make_unique<ModelItem>(item->title() + QString::number(grandchild)));
+                    grandchildren.append(fromObject(items.back().get()));
+                }
+                full.insert(item.get(), grandchildren);
+                item->setChildren(grandchildren);
+                children.append(fromObject(item.get()));
+                items.push_back(std::move(item));
+            }
+            full.insert(parent.get(), children);
+            parent->setChildren(children);
+            roots.append(fromObject(parent.get()));
+            items.push_back(std::move(parent));
+        }
+    }
+    bool passes(ModelItem *item) const
+    {
+        const QVariantList children = full.value(item);
+        return item->title().endsWith(QLatin1String("11"))
+            || std::any_of(children.cbegin(), children.cend(), [this](const QVariant &child) {
+                   return passes(static_cast<ModelItem *>(objectValue(child)));
+               });
+    }
+    void narrow()
+    {
+        for (auto it = full.cbegin(); it != full.cend(); ++it) {
+            QVariantList kept;
+            for (const QVariant &child : it.value()) {
+                if (passes(static_cast<ModelItem *>(objectValue(child))))
+                    kept.append(child);
+            }
+            it.key()->setChildren(kept);
+        }
+    }
+    void widen()
+    {
+        for (auto it = full.cbegin(); it != full.cend(); ++it)
+            it.key()->setChildren(it.value());
+    }
+
+    std::vector<std::unique_ptr<ModelItem>> items;
+    QHash<ModelItem *, QVariantList> full;
+    QVariantList roots;
+};
 
 } // namespace
 
@@ -219,6 +297,73 @@ void TestTreeItemModel::rearrangementIsOneLayoutChange()
     QCOMPARE(changed.count(), removeSelected ? 0 : 1);
     if (!removeSelected)
         QCOMPARE(changed.last().at(0).toModelIndex(), model.index(1, 0, movedB));
+}
+
+// Rows read only as a view asks for them stay consistent with every change the controller
+// announces: list changes row by row, a narrowing and a widening as one rearrangement or row
+// by row, and a selection made by index path deep into rows nobody asked for yet.
+void TestTreeItemModel::treeReadAsAskedStaysConsistent()
+{
+    FilteredTree tree;
+    TreeController controller;
+    controller.setChildrenKeyPath(QStringLiteral("children"));
+    TreeItemModel model(&controller, { titleColumn() });
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QTreeView view;
+    view.setModel(&model);
+    view.show();
+
+    controller.setContent(tree.roots);
+    view.expand(model.index(0, 0));
+    controller.beginRearranging();
+    tree.narrow();
+    controller.endRearranging();
+    QCOMPARE(describeRows(model), QStringLiteral("a(a1(a11)) b(b1(b11))"));
+
+    tree.widen();
+    QCOMPARE(describeRows(model),
+        QStringLiteral("a(a0(a00 a01 a02) a1(a10 a11 a12) a2(a20 a21 a22)) "
+                       "b(b0(b00 b01 b02) b1(b10 b11 b12) b2(b20 b21 b22))"));
+
+    // Start again from rows nobody read, and select deep among them.
+    controller.setContent({});
+    controller.setContent(tree.roots);
+    controller.setSelectionIndexPaths({ { 1, 2, 1 } });
+    QCOMPARE(controller.selectionIndexPaths(), QList<IndexPath> { IndexPath({ 1, 2, 1 }) });
+    const QModelIndex selected = model.indexForNode(controller.selectedNodes().value(0));
+    QCOMPARE(model.data(selected).toString(), QStringLiteral("b21"));
+    view.expand(selected.parent());
+    controller.beginRearranging();
+    tree.narrow();
+    controller.endRearranging();
+    QVERIFY(controller.selectedObjects().isEmpty());
+    tree.widen();
+    QCOMPARE(describeRows(model),
+        QStringLiteral("a(a0(a00 a01 a02) a1(a10 a11 a12) a2(a20 a21 a22)) "
+                       "b(b0(b00 b01 b02) b1(b10 b11 b12) b2(b20 b21 b22))"));
+}
+
+// A view that asks for rows below a row for the first time gets them as its answer: the model
+// announces nothing for them, and announces what changes there afterwards.
+void TestTreeItemModel::rowsReadFirstAreNotAnnounced()
+{
+    FilteredTree tree;
+    TreeController controller;
+    controller.setChildrenKeyPath(QStringLiteral("children"));
+    controller.setContent(tree.roots);
+    TreeItemModel model(&controller, { titleColumn() });
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy layouts(&model, &QAbstractItemModel::layoutChanged);
+
+    tree.narrow();
+    QCOMPARE(describeRows(model), QStringLiteral("a(a1(a11)) b(b1(b11))"));
+    QCOMPARE(inserted.count() + removed.count() + layouts.count(), 0);
+
+    tree.widen();
+    // a0 and a2 around a1, a10 and a12 around a11; the same under b.
+    QCOMPARE(inserted.count(), 8);
+    QCOMPARE(removed.count(), 0);
 }
 
 QTEST_MAIN(TestTreeItemModel)
