@@ -2,8 +2,10 @@
 
 #include "objectmodel/keyvaluecoding.h"
 #include "objectmodel/valueidentity.h"
+#include "platform/dispatch.h"
 #include "platform/value.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <QVarLengthArray>
@@ -15,11 +17,19 @@
 namespace platform {
 namespace {
 
+// The GUI time one pass of building ahead may take.
+constexpr qint64 buildAheadMilliseconds = 8;
+
 // The key every change of a child list is announced under, made once.
 const QString &arrangedObjectsKey()
 {
     static const QString key { TreeController::Key::arrangedObjects };
     return key;
+}
+
+bool isUnbuilt(const std::unique_ptr<TreeNode> &node)
+{
+    return !node->hasBuiltChildren();
 }
 
 } // namespace
@@ -206,9 +216,84 @@ void TreeController::build(TreeNode *node)
     children.reserve(size_t(objects.size()));
     for (const QVariant &object : objects)
         children.push_back(makeNode(object, node));
+    const bool unbuilt = std::any_of(children.cbegin(), children.cend(), isUnbuilt);
     node->insertChildren(0, std::move(children));
-    if (isInTree(node))
+    if (isInTree(node)) {
         watch(node);
+        if (unbuilt)
+            buildAheadBelow(node);
+    }
+}
+
+void TreeController::setBuildsAhead(bool buildsAhead)
+{
+    if (buildsAhead == m_buildsAhead)
+        return;
+    m_buildsAhead = buildsAhead;
+    m_buildAhead.clear();
+    if (!buildsAhead)
+        return;
+    // Every built node may have unbuilt children.
+    std::vector<TreeNode *> pending { m_root.get() };
+    while (!pending.empty()) {
+        TreeNode *node = pending.back();
+        pending.pop_back();
+        if (!node->hasBuiltChildren())
+            continue;
+        if (std::any_of(node->m_children.cbegin(), node->m_children.cend(), isUnbuilt))
+            buildAheadBelow(node);
+        for (const auto &child : node->m_children)
+            pending.push_back(child.get());
+    }
+}
+
+void TreeController::buildAheadBelow(TreeNode *node)
+{
+    if (!m_buildsAhead)
+        return;
+    m_buildAhead.emplace_back(node);
+    if (std::exchange(m_buildAheadScheduled, true))
+        return;
+    // The first pass waits a turn: the change that made the nodes is painted before.
+    dispatchToMain(this, [this] { dispatchToMain(this, [this] { buildAheadPass(); }); });
+}
+
+// Builds the unbuilt children of the queued nodes until the pass has taken its time; the
+// children's own children are queued in turn. Nodes that left the tree are passed over: nothing
+// would stop following them.
+void TreeController::buildAheadPass()
+{
+    m_buildAheadScheduled = false;
+    QElapsedTimer pass;
+    pass.start();
+    qsizetype built = 0;
+    const auto passOver = [&] {
+        return pass.elapsed() >= buildAheadMilliseconds
+            || (m_maxNodesBuiltPerPass > 0 && built >= m_maxNodesBuiltPerPass);
+    };
+    while (!m_buildAhead.empty()) {
+        const QPointer<TreeNode> node = m_buildAhead.back();
+        m_buildAhead.pop_back();
+        if (!node || !isInTree(node))
+            continue;
+        // Building reads the objects, which may change the tree: the node and its children are
+        // looked at afresh for each child.
+        for (size_t row = 0; node && row < node->m_children.size(); ++row) {
+            TreeNode *child = node->m_children[row].get();
+            if (child->hasBuiltChildren())
+                continue;
+            if (passOver()) {
+                m_buildAhead.push_back(node);
+                break;
+            }
+            build(child);
+            ++built;
+        }
+        if (passOver())
+            break;
+    }
+    if (!m_buildAhead.empty() && !std::exchange(m_buildAheadScheduled, true))
+        dispatchToMain(this, [this] { buildAheadPass(); });
 }
 
 void TreeController::watch(TreeNode *node)
@@ -422,12 +507,15 @@ void TreeController::insertRows(
     nodes.reserve(size_t(last - first + 1));
     for (qsizetype index = first; index <= last; ++index)
         nodes.push_back(makeNode(objects.at(index), node));
+    const bool unbuilt = std::any_of(nodes.cbegin(), nodes.cend(), isUnbuilt);
     const bool announced = announcesRows();
     if (announced)
         Q_EMIT nodesAboutToBeInserted(node, first, last);
     node->insertChildren(first, std::move(nodes));
     if (announced)
         Q_EMIT nodesInserted(node, first, last);
+    if (unbuilt)
+        buildAheadBelow(node);
 }
 
 QList<IndexPath> TreeController::selectionIndexPaths() const

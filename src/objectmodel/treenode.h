@@ -20,7 +20,8 @@ using IndexPath = QList<qsizetype>;
 // the same place in the tree, so views keyed on nodes keep their state across refreshes.
 // A controller's node reads its children the first time anyone asks for them (its count, a
 // child, a descendant) and follows them from then on; before that it has none and follows
-// nothing, so a tree costs what has been looked at.
+// nothing, so a tree costs what has been looked at. The controller builds the others ahead, a
+// few at a time, while the event loop is idle.
 class TreeNode : public QObject
 {
     Q_OBJECT

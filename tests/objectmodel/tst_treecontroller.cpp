@@ -462,6 +462,7 @@ void TestTreeController::childrenChangedBeforeFirstAskedAreReadFresh()
     grandparent.setChildren({ fromObject(&parent) });
     parent.setChildren(letters.list(before));
     TreeController controller;
+    controller.setBuildsAhead(false);
     controller.setChildrenKeyPath(QStringLiteral("children"));
     controller.setContent({ fromObject(&grandparent) });
     ChangeRecorder recorder(&controller);
@@ -513,6 +514,7 @@ void TestTreeController::deepNodeIsFoundBeforeItsAncestorsWereAskedFor()
     ModelItem a11(QStringLiteral("a11"));
     tree.a1.setChildren({ fromObject(&a11), fromObject(&tree.x) });
     TreeController &controller = tree.controller;
+    controller.setBuildsAhead(false);
 
     TreeNode *found = nullptr;
     if (lookUp == QLatin1String("selection")) {
@@ -547,6 +549,7 @@ void TestTreeController::deepNodeIsFoundBeforeItsAncestorsWereAskedFor()
 void TestTreeController::nodeTakenAwayWhileRearrangingIsNotFollowed()
 {
     Tree tree;
+    tree.controller.setBuildsAhead(false);
     TreeNode *a = tree.controller.arrangedObjects()->childAt(0);
     QVERIFY(!a->hasBuiltChildren());
     tree.controller.beginRearranging();

@@ -1,10 +1,12 @@
 #include "modelitem.h"
 
+#include "objectmodel/keyvalueobserving.h"
 #include "objectmodel/treecontroller.h"
 #include "objectmodel/treeitemmodel.h"
 #include "platform/value.h"
 
 #include <QAbstractItemModelTester>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
@@ -28,6 +30,7 @@ private Q_SLOTS:
     void rearrangementIsOneLayoutChange();
     void treeReadAsAskedStaysConsistent();
     void rowsReadFirstAreNotAnnounced();
+    void nodesAreBuiltAheadInIdleTurns();
 };
 
 namespace {
@@ -104,10 +107,40 @@ struct FilteredTree
             it.key()->setChildren(it.value());
     }
 
+    ModelItem *item(const QString &title) const
+    {
+        const auto found = std::find_if(items.cbegin(), items.cend(),
+            [&](const auto &candidate) { return candidate->title() == title; });
+        return found == items.cend() ? nullptr : found->get();
+    }
+
     std::vector<std::unique_ptr<ModelItem>> items;
     QHash<ModelItem *, QVariantList> full;
     QVariantList roots;
 };
+
+// Whether every node of the tree has its children, looked at without building any.
+bool everyNodeBuilt(const TreeNode *root)
+{
+    std::vector<const TreeNode *> pending { root };
+    while (!pending.empty()) {
+        const TreeNode *node = pending.back();
+        pending.pop_back();
+        if (!node->hasBuiltChildren())
+            return false;
+        for (const TreeNode *child : node->childNodes())
+            pending.push_back(child);
+    }
+    return true;
+}
+
+// Runs the event loop a turn at a time until the condition holds, for at most the turns given.
+template <typename Condition> bool runTurnsUntil(Condition condition, int turns = 1000)
+{
+    for (int turn = 0; turn < turns && !condition(); ++turn)
+        QCoreApplication::processEvents();
+    return condition();
+}
 
 } // namespace
 
@@ -306,6 +339,7 @@ void TestTreeItemModel::treeReadAsAskedStaysConsistent()
 {
     FilteredTree tree;
     TreeController controller;
+    controller.setBuildsAhead(false);
     controller.setChildrenKeyPath(QStringLiteral("children"));
     TreeItemModel model(&controller, { titleColumn() });
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
@@ -349,6 +383,7 @@ void TestTreeItemModel::rowsReadFirstAreNotAnnounced()
 {
     FilteredTree tree;
     TreeController controller;
+    controller.setBuildsAhead(false);
     controller.setChildrenKeyPath(QStringLiteral("children"));
     controller.setContent(tree.roots);
     TreeItemModel model(&controller, { titleColumn() });
@@ -364,6 +399,86 @@ void TestTreeItemModel::rowsReadFirstAreNotAnnounced()
     // a0 and a2 around a1, a10 and a12 around a11; the same under b.
     QCOMPARE(inserted.count(), 8);
     QCOMPARE(removed.count(), 0);
+}
+
+// Nodes nobody asked for are built in the event loop's idle turns, a few per turn, until the
+// whole tree is built and followed: changes deep in rows nobody read are then announced. Nodes
+// that leave the tree between turns, destroyed or kept alive while a rearrangement is told, are
+// never built. The filtered tree hangs below a chain deeper than the model tester reads.
+void TestTreeItemModel::nodesAreBuiltAheadInIdleTurns()
+{
+    FilteredTree tree;
+    std::vector<std::unique_ptr<ModelItem>> chain;
+    for (int depth = 0; depth < 12; ++depth) {
+        chain.push_back(std::make_unique<ModelItem>(QStringLiteral("c%1").arg(depth)));
+        if (depth > 0)
+            chain.at(size_t(depth - 1))->setChildren({ fromObject(chain.back().get()) });
+    }
+    chain.back()->setChildren(tree.roots);
+    const IndexPath chainPath(12, 0);
+    // The node at the index path when every node along it has its children, without building.
+    const auto builtAt = [](const TreeNode *node, const IndexPath &path) -> const TreeNode * {
+        for (const qsizetype row : path) {
+            if (!node || !node->hasBuiltChildren())
+                return nullptr;
+            node = node->childNodes().value(row);
+        }
+        return node;
+    };
+
+    TreeController controller;
+    controller.setBuildsAhead(false);
+    controller.setMaxNodesBuiltPerPass(1);
+    controller.setChildrenKeyPath(QStringLiteral("children"));
+    TreeItemModel model(&controller, { titleColumn() });
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    controller.setContent({ fromObject(chain.front().get()) });
+    // Rows read before building ahead starts: a and a1 have their children, the rest not.
+    TreeNode *a = controller.arrangedObjects()->descendantAt(chainPath + IndexPath { 0 });
+    const QPointer<TreeNode> a1 = a->childAt(1);
+    QCOMPARE(a1->childCount(), 3);
+    const QPointer<TreeNode> a10 = a1->childAt(0);
+    QVERIFY(!a10->hasBuiltChildren());
+    QVERIFY(!a->childAt(0)->hasBuiltChildren());
+
+    // a1, queued to have its children built, leaves while a rearrangement is being told.
+    controller.setBuildsAhead(true);
+    controller.beginRearranging();
+    tree.item(QStringLiteral("a"))
+        ->setChildren({ fromObject(tree.item(QStringLiteral("a0"))),
+            fromObject(tree.item(QStringLiteral("a2"))) });
+    QVERIFY(runTurnsUntil([&] { return everyNodeBuilt(controller.arrangedObjects()); }));
+    QVERIFY(a1 && !controller.isInTree(a1));
+    QVERIFY(!a10->hasBuiltChildren());
+    QVERIFY(!hasObservers(tree.item(QStringLiteral("a10"))));
+    controller.endRearranging();
+    QVERIFY(!a1);
+
+    // b leaves for good once it has its children and before they have theirs.
+    controller.setContent({});
+    controller.setContent({ fromObject(chain.front().get()) });
+    QVERIFY(runTurnsUntil([&] {
+        const TreeNode *b = builtAt(controller.arrangedObjects(), chainPath + IndexPath { 1 });
+        return b && b->hasBuiltChildren() && !b->childNodes().constLast()->hasBuiltChildren();
+    }));
+    chain.back()->setChildren({ tree.roots.first() });
+    QVERIFY(runTurnsUntil([&] { return everyNodeBuilt(controller.arrangedObjects()); }));
+    QVERIFY(!hasObservers(tree.item(QStringLiteral("b2"))));
+
+    // Changes deep in rows nobody read are announced.
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    ModelItem fresh(QStringLiteral("fresh"));
+    tree.item(QStringLiteral("a21"))->setChildren({ fromObject(&fresh) });
+    tree.item(QStringLiteral("a0"))->setChildren({ fromObject(tree.item(QStringLiteral("a00"))) });
+    QCOMPARE(inserted.count(), 1);
+    QCOMPARE(model.data(inserted.first().at(0).toModelIndex()).toString(), QStringLiteral("a21"));
+    QCOMPARE(removed.count(), 1);
+    QCOMPARE(model.data(removed.first().at(0).toModelIndex()).toString(), QStringLiteral("a0"));
+    QModelIndex bottom;
+    for (int depth = 0; depth < 12; ++depth)
+        bottom = model.index(0, 0, bottom);
+    QCOMPARE(describeRows(model, bottom), QStringLiteral("a(a0(a00) a2(a20 a21(fresh) a22))"));
 }
 
 QTEST_MAIN(TestTreeItemModel)
