@@ -2,8 +2,10 @@
 
 #include "objectmodel/keyvaluecoding.h"
 #include "objectmodel/valueidentity.h"
+#include "platform/dispatch.h"
 #include "platform/value.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <QVarLengthArray>
@@ -15,11 +17,19 @@
 namespace platform {
 namespace {
 
+// The GUI time one pass of building ahead may take.
+constexpr qint64 buildAheadMilliseconds = 8;
+
 // The key every change of a child list is announced under, made once.
 const QString &arrangedObjectsKey()
 {
     static const QString key { TreeController::Key::arrangedObjects };
     return key;
+}
+
+bool isUnbuilt(const std::unique_ptr<TreeNode> &node)
+{
+    return !node->hasBuiltChildren();
 }
 
 } // namespace
@@ -75,15 +85,18 @@ void TreeController::rearrangeObjects()
 {
     willChangeValue(arrangedObjectsKey());
     sync(m_root.get(), arranged(m_content));
+    // Nodes whose children were never read read them fresh when first asked.
     std::vector<TreeNode *> pending;
-    for (qsizetype index = 0; index < m_root->childCount(); ++index)
-        pending.push_back(m_root->childAt(index));
+    for (const auto &child : m_root->m_children)
+        pending.push_back(child.get());
     while (!pending.empty()) {
         TreeNode *node = pending.back();
         pending.pop_back();
+        if (!node->hasBuiltChildren())
+            continue;
         sync(node, arranged(childObjects(node)));
-        for (qsizetype index = 0; index < node->childCount(); ++index)
-            pending.push_back(node->childAt(index));
+        for (const auto &child : node->m_children)
+            pending.push_back(child.get());
     }
     didChangeValue(arrangedObjectsKey());
     dropRemovedFromSelection();
@@ -178,18 +191,24 @@ bool TreeController::repeatsAncestor(const TreeNode *parent, const QVariant &obj
     return false;
 }
 
+// A node whose children are read when first asked for; a leaf has none to read.
 std::unique_ptr<TreeNode> TreeController::makeNode(const QVariant &object, TreeNode *parent)
 {
-    auto node = std::make_unique<TreeNode>(object, parent);
+    std::unique_ptr<TreeNode> node(new TreeNode(object, parent, this));
     node->m_leaf = m_childrenKeyPath.isEmpty() || repeatsAncestor(parent, object)
         || (!m_leafKeyPath.isEmpty() && boolValue(valueForKeyPath(object, m_leafKeyPath)));
-    build(node.get());
+    node->m_built = node->m_leaf;
     return node;
 }
 
-// Creates the child nodes of a node not yet in the tree, and follows its children.
+// Creates the child nodes of a node asked for its children the first time, and follows its
+// children from then on. The new nodes are not announced: nobody can have seen rows below a node
+// whose children were never asked for, so they are an item model's first answer for them. A node
+// taken out of the tree (kept alive while a rearrangement is told) gets its children but is not
+// followed: nothing would stop following it before it goes.
 void TreeController::build(TreeNode *node)
 {
+    node->m_built = true;
     if (node->isLeaf())
         return;
     const QVariantList objects = arranged(childObjects(node));
@@ -197,8 +216,84 @@ void TreeController::build(TreeNode *node)
     children.reserve(size_t(objects.size()));
     for (const QVariant &object : objects)
         children.push_back(makeNode(object, node));
+    const bool unbuilt = std::any_of(children.cbegin(), children.cend(), isUnbuilt);
     node->insertChildren(0, std::move(children));
-    watch(node);
+    if (isInTree(node)) {
+        watch(node);
+        if (unbuilt)
+            buildAheadBelow(node);
+    }
+}
+
+void TreeController::setBuildsAhead(bool buildsAhead)
+{
+    if (buildsAhead == m_buildsAhead)
+        return;
+    m_buildsAhead = buildsAhead;
+    m_buildAhead.clear();
+    if (!buildsAhead)
+        return;
+    // Every built node may have unbuilt children.
+    std::vector<TreeNode *> pending { m_root.get() };
+    while (!pending.empty()) {
+        TreeNode *node = pending.back();
+        pending.pop_back();
+        if (!node->hasBuiltChildren())
+            continue;
+        if (std::any_of(node->m_children.cbegin(), node->m_children.cend(), isUnbuilt))
+            buildAheadBelow(node);
+        for (const auto &child : node->m_children)
+            pending.push_back(child.get());
+    }
+}
+
+void TreeController::buildAheadBelow(TreeNode *node)
+{
+    if (!m_buildsAhead)
+        return;
+    m_buildAhead.emplace_back(node);
+    if (std::exchange(m_buildAheadScheduled, true))
+        return;
+    // The first pass waits a turn: the change that made the nodes is painted before.
+    dispatchToMain(this, [this] { dispatchToMain(this, [this] { buildAheadPass(); }); });
+}
+
+// Builds the unbuilt children of the queued nodes until the pass has taken its time; the
+// children's own children are queued in turn. Nodes that left the tree are passed over: nothing
+// would stop following them.
+void TreeController::buildAheadPass()
+{
+    m_buildAheadScheduled = false;
+    QElapsedTimer pass;
+    pass.start();
+    qsizetype built = 0;
+    const auto passOver = [&] {
+        return pass.elapsed() >= buildAheadMilliseconds
+            || (m_maxNodesBuiltPerPass > 0 && built >= m_maxNodesBuiltPerPass);
+    };
+    while (!m_buildAhead.empty()) {
+        const QPointer<TreeNode> node = m_buildAhead.back();
+        m_buildAhead.pop_back();
+        if (!node || !isInTree(node))
+            continue;
+        // Building reads the objects, which may change the tree: the node and its children are
+        // looked at afresh for each child.
+        for (size_t row = 0; node && row < node->m_children.size(); ++row) {
+            TreeNode *child = node->m_children[row].get();
+            if (child->hasBuiltChildren())
+                continue;
+            if (passOver()) {
+                m_buildAhead.push_back(node);
+                break;
+            }
+            build(child);
+            ++built;
+        }
+        if (passOver())
+            break;
+    }
+    if (!m_buildAhead.empty() && !std::exchange(m_buildAheadScheduled, true))
+        dispatchToMain(this, [this] { buildAheadPass(); });
 }
 
 void TreeController::watch(TreeNode *node)
@@ -214,7 +309,8 @@ void TreeController::unwatch(TreeNode *node)
     while (!pending.empty()) {
         TreeNode *current = pending.back();
         pending.pop_back();
-        if (!current->isLeaf() && current != m_root.get()) {
+        // Only nodes whose children were read follow them.
+        if (current->hasBuiltChildren() && !current->isLeaf() && current != m_root.get()) {
             if (QObject *object = objectValue(current->representedObject()))
                 removeObserver(object, this, m_childrenKeyPath, current);
         }
@@ -236,6 +332,9 @@ void TreeController::observeValue(const QString &, QObject *, const QVariantMap 
 // nodes of objects that stay are moved into place, new objects get new nodes.
 void TreeController::sync(TreeNode *node, const QVariantList &objects)
 {
+    // A node whose children were never read reads them fresh when first asked.
+    if (!node->hasBuiltChildren())
+        return;
     if (syncInOrder(node, objects))
         return;
     syncRemovals(node, objects);
@@ -408,12 +507,15 @@ void TreeController::insertRows(
     nodes.reserve(size_t(last - first + 1));
     for (qsizetype index = first; index <= last; ++index)
         nodes.push_back(makeNode(objects.at(index), node));
+    const bool unbuilt = std::any_of(nodes.cbegin(), nodes.cend(), isUnbuilt);
     const bool announced = announcesRows();
     if (announced)
         Q_EMIT nodesAboutToBeInserted(node, first, last);
     node->insertChildren(first, std::move(nodes));
     if (announced)
         Q_EMIT nodesInserted(node, first, last);
+    if (unbuilt)
+        buildAheadBelow(node);
 }
 
 QList<IndexPath> TreeController::selectionIndexPaths() const

@@ -10,6 +10,7 @@
 #include <QVarLengthArray>
 #include <QVariantList>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -20,7 +21,11 @@ namespace platform {
 // true; an object that is its own ancestor shows no children again). It arranges them (in
 // sort-descriptor order) as a tree of TreeNodes, follows changes of the content and of every
 // object's children incrementally, keeping each node for as long as its object stays under the same
-// parent, and keeps a selection of nodes by index path.
+// parent, and keeps a selection of nodes by index path. A node reads its children the first time
+// anyone asks for them, and only then starts following them: a view that shows a few rows of a
+// large tree pays for those rows. Nodes nobody asked for yet are built ahead meanwhile, silently,
+// in passes of a few milliseconds, one per turn of the event loop, so that a later question that
+// reaches far (a filter opening every row) finds them ready.
 //
 // Structural changes are told, before and after, through the signals below, one parent and one
 // run of rows at a time, so that an item model can follow without resets (TreeItemModel).
@@ -69,6 +74,16 @@ public:
     // Reads every object's children again, for changes that were not announced.
     void rearrangeObjects();
 
+    // Whether nodes nobody asked for yet are built ahead in the event loop's idle turns (the
+    // default); without it a node is built only when asked for.
+    bool buildsAhead() const { return m_buildsAhead; }
+    void setBuildsAhead(bool buildsAhead);
+    // At most this many nodes built per pass (0: as many as fit the pass's time).
+    void setMaxNodesBuiltPerPass(qsizetype count)
+    {
+        m_maxNodesBuiltPerPass = std::max<qsizetype>(count, 0);
+    }
+
     // While rearranging, structural changes are announced once, at the end, as a rearrangement.
     void beginRearranging();
     void endRearranging();
@@ -116,6 +131,8 @@ Q_SIGNALS:
     void selectionChanged();
 
 private:
+    friend class TreeNode;
+
     void observeValue(
         const QString &keyPath, QObject *object, const QVariantMap &change, void *context) override;
 
@@ -135,6 +152,9 @@ private:
     void syncInsertionsAndMoves(TreeNode *node, const QVariantList &objects);
     void insertRows(TreeNode *node, const QVariantList &objects, qsizetype first, qsizetype last);
     void rebuild();
+    // Queues a node with unbuilt children, and schedules a pass when none is pending.
+    void buildAheadBelow(TreeNode *node);
+    void buildAheadPass();
     // Whether row changes are announced one run at a time (false while rearranging); announces
     // the rearrangement before its first change.
     bool announcesRows();
@@ -157,6 +177,12 @@ private:
     bool m_rearrangementAnnounced = false;
     // The nodes taken away while rearranging.
     std::vector<std::unique_ptr<TreeNode>> m_retired;
+    bool m_buildsAhead = true;
+    bool m_buildAheadScheduled = false;
+    qsizetype m_maxNodesBuiltPerPass = 0;
+    // Nodes whose children may be unbuilt, the next to look at last. Nodes may leave the tree
+    // between passes: a guarded pointer tells the ones gone.
+    std::vector<QPointer<TreeNode>> m_buildAhead;
 };
 
 } // namespace platform

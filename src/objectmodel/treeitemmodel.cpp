@@ -113,6 +113,9 @@ void TreeItemModel::unwatchRows(TreeNode *parent, qsizetype first, qsizetype las
                     removeObserver(object, this, keyPath, current);
             }
         }
+        // Rows below a node whose children were never read were never read either.
+        if (!current->hasBuiltChildren())
+            continue;
         for (qsizetype row = 0; row < current->childCount(); ++row)
             pending.push_back(current->childAt(row));
     }

@@ -1,5 +1,6 @@
 #include "objectmodel/treenode.h"
 
+#include "objectmodel/treecontroller.h"
 #include "platform/value.h"
 
 #include <algorithm>
@@ -12,6 +13,20 @@ TreeNode::TreeNode(const QVariant &representedObject, TreeNode *parentNode)
     , m_objectAddress(objectValue(representedObject))
     , m_parent(parentNode)
 { }
+
+TreeNode::TreeNode(
+    const QVariant &representedObject, TreeNode *parentNode, TreeController *controller)
+    : TreeNode(representedObject, parentNode)
+{
+    m_controller = controller;
+    m_built = !controller;
+}
+
+void TreeNode::askControllerForChildren() const
+{
+    // Nodes are never made const: the cast only lets a const question fill the children in.
+    m_controller->build(const_cast<TreeNode *>(this));
+}
 
 void TreeNode::setRepresentedObject(const QVariant &object)
 {
@@ -58,8 +73,12 @@ void TreeNode::insertChildren(qsizetype row, std::vector<std::unique_ptr<TreeNod
 {
     for (auto &node : nodes)
         node->m_parent = this;
-    m_children.insert(m_children.begin() + row, std::make_move_iterator(nodes.begin()),
-        std::make_move_iterator(nodes.end()));
+    // A node's first children (most nodes get theirs once) take the list as it is.
+    if (m_children.empty())
+        m_children = std::move(nodes);
+    else
+        m_children.insert(m_children.begin() + row, std::make_move_iterator(nodes.begin()),
+            std::make_move_iterator(nodes.end()));
     renumberFrom(row);
 }
 

@@ -9,6 +9,8 @@
 
 namespace platform {
 
+class TreeController;
+
 // The position of a node in a tree: the row at each level from the top.
 using IndexPath = QList<qsizetype>;
 
@@ -16,6 +18,10 @@ using IndexPath = QList<qsizetype>;
 // child nodes in arranged order. Nodes are owned by their parent; the root, which represents
 // nothing, by the controller. A node keeps its identity for as long as its object stays at
 // the same place in the tree, so views keyed on nodes keep their state across refreshes.
+// A controller's node reads its children the first time anyone asks for them (its count, a
+// child, a descendant) and follows them from then on; before that it has none and follows
+// nothing, so a tree costs what has been looked at. The controller builds the others ahead, a
+// few at a time, while the event loop is idle.
 class TreeNode : public QObject
 {
     Q_OBJECT
@@ -31,9 +37,16 @@ public:
     TreeNode *parentNode() const { return m_parent; }
     bool isLeaf() const { return m_leaf; }
 
-    qsizetype childCount() const { return qsizetype(m_children.size()); }
+    qsizetype childCount() const
+    {
+        buildChildren();
+        return qsizetype(m_children.size());
+    }
     TreeNode *childAt(qsizetype row) const;
     QList<TreeNode *> childNodes() const;
+    // Whether the children have been read (always, for a leaf and a node of no controller):
+    // walks that must not read them (to stop following a subtree) look at built nodes only.
+    bool hasBuiltChildren() const { return m_built; }
     // The row among the parent's children; 0 for the root.
     qsizetype row() const { return m_row; }
     // Empty for the root.
@@ -44,6 +57,16 @@ public:
 private:
     friend class TreeController;
 
+    TreeNode(const QVariant &representedObject, TreeNode *parentNode, TreeController *controller);
+
+    // Asking for children is a const question to callers; the answer is read from the
+    // controller the first time.
+    void buildChildren() const
+    {
+        if (!m_built)
+            askControllerForChildren();
+    }
+    void askControllerForChildren() const;
     void insertChildren(qsizetype row, std::vector<std::unique_ptr<TreeNode>> nodes);
     std::vector<std::unique_ptr<TreeNode>> takeChildren(qsizetype row, qsizetype count);
     void moveChild(qsizetype from, qsizetype to);
@@ -59,6 +82,10 @@ private:
     TreeNode *m_parent;
     qsizetype m_row = 0;
     bool m_leaf = false;
+    // Whether m_children holds the children; false until the controller first builds them.
+    bool m_built = true;
+    // The controller that builds the children, or nullptr for a node built by hand.
+    TreeController *m_controller = nullptr;
     std::vector<std::unique_ptr<TreeNode>> m_children;
 };
 

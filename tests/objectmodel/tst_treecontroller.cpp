@@ -139,6 +139,11 @@ private Q_SLOTS:
     void objectUnderItselfIsNotDescendedAgain();
     void listChangesAreAnnouncedRunByRun_data();
     void listChangesAreAnnouncedRunByRun();
+    void childrenChangedBeforeFirstAskedAreReadFresh_data();
+    void childrenChangedBeforeFirstAskedAreReadFresh();
+    void deepNodeIsFoundBeforeItsAncestorsWereAskedFor_data();
+    void deepNodeIsFoundBeforeItsAncestorsWereAskedFor();
+    void nodeTakenAwayWhileRearrangingIsNotFollowed();
 };
 
 void TestTreeController::indexPathsFollowInsertsAndRemoves()
@@ -419,6 +424,142 @@ void TestTreeController::listChangesAreAnnouncedRunByRun()
     }
     controller.rearrangeObjects();
     QCOMPARE(recorder.changes, changes);
+}
+
+void TestTreeController::childrenChangedBeforeFirstAskedAreReadFresh_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("after");
+
+    QTest::newRow("children replaced") << "abc"
+                                       << "set dbe"
+                                       << "dbe";
+    QTest::newRow("children taken away") << "abc"
+                                         << "set "
+                                         << "";
+    QTest::newRow("first children given") << ""
+                                          << "set ab"
+                                          << "ab";
+    QTest::newRow("rearranged after the change") << "abc"
+                                                 << "rearrange ca"
+                                                 << "ca";
+    QTest::newRow("written through the controller") << "abc"
+                                                    << "insert d"
+                                                    << "adbc";
+}
+
+// A node whose children nobody asked for yet follows nothing: a change to them is heard of
+// by no one, and the first question reads them as they are then, without announcing them
+// (nobody has seen them). From then on they are followed.
+void TestTreeController::childrenChangedBeforeFirstAskedAreReadFresh()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, change);
+    QFETCH(QString, after);
+    Letters letters;
+    ModelItem grandparent(QStringLiteral("g")), parent(QStringLiteral("p"));
+    grandparent.setChildren({ fromObject(&parent) });
+    parent.setChildren(letters.list(before));
+    TreeController controller;
+    controller.setBuildsAhead(false);
+    controller.setChildrenKeyPath(QStringLiteral("children"));
+    controller.setContent({ fromObject(&grandparent) });
+    ChangeRecorder recorder(&controller);
+    // The parent's node exists, as a row of its own parent; its children were never asked for.
+    TreeNode *parentNode = controller.arrangedObjects()->descendantAt({ 0, 0 });
+    QVERIFY(parentNode);
+    QVERIFY(!parentNode->hasBuiltChildren());
+    recorder.expectedParent = parentNode;
+
+    const QString word = change.section(u' ', 1);
+    if (change.startsWith(QLatin1String("set"))) {
+        parent.setChildren(letters.list(word));
+    } else if (change.startsWith(QLatin1String("rearrange"))) {
+        parent.setChildren(letters.list(word));
+        controller.rearrangeObjects();
+    } else {
+        controller.insertObject(letters.list(word).first(), { 0, 0, 1 });
+    }
+    QVERIFY(recorder.changes.isEmpty());
+    QVERIFY(!parentNode->hasBuiltChildren());
+    QVERIFY(!hasObservers(&parent));
+
+    QCOMPARE(Letters::word(parentNode), after);
+    QVERIFY(recorder.changes.isEmpty());
+    for (qsizetype row = 0; row < parentNode->childCount(); ++row)
+        QCOMPARE(parentNode->childAt(row)->row(), row);
+    QVERIFY(hasObservers(&parent));
+
+    parent.setChildren(letters.list(after + QStringLiteral("h")));
+    QCOMPARE(recorder.changes, QStringList { QStringLiteral("insert %1-%1").arg(after.size()) });
+    QCOMPARE(Letters::word(parentNode), after + QStringLiteral("h"));
+}
+
+void TestTreeController::deepNodeIsFoundBeforeItsAncestorsWereAskedFor_data()
+{
+    QTest::addColumn<QString>("lookUp");
+    QTest::newRow("selected by index path") << "selection";
+    QTest::newRow("index path of the object") << "index path";
+    QTest::newRow("node for the object") << "node";
+}
+
+// Looking a node up reads the children along the way, and from then on they are followed: the
+// node keeps its identity and its path follows changes above it.
+void TestTreeController::deepNodeIsFoundBeforeItsAncestorsWereAskedFor()
+{
+    QFETCH(QString, lookUp);
+    // a (a1 (a11, x), a2), b
+    Tree tree;
+    ModelItem a11(QStringLiteral("a11"));
+    tree.a1.setChildren({ fromObject(&a11), fromObject(&tree.x) });
+    TreeController &controller = tree.controller;
+    controller.setBuildsAhead(false);
+
+    TreeNode *found = nullptr;
+    if (lookUp == QLatin1String("selection")) {
+        controller.setSelectionIndexPaths({ { 0, 0, 1 } });
+        QCOMPARE(controller.selectedObjects(), QVariantList { fromObject(&tree.x) });
+        found = controller.selectedNodes().value(0);
+    } else if (lookUp == QLatin1String("index path")) {
+        QCOMPARE(controller.indexPathOfObject(fromObject(&tree.x)), IndexPath({ 0, 0, 1 }));
+        found = controller.arrangedObjects()->descendantAt({ 0, 0, 1 });
+    } else {
+        found = controller.treeNodeForObject(fromObject(&tree.x));
+    }
+    QVERIFY(found);
+    QCOMPARE(found->representedObject(), fromObject(&tree.x));
+    QCOMPARE(found->indexPath(), IndexPath({ 0, 0, 1 }));
+
+    ModelItem n(QStringLiteral("n"));
+    tree.a.setChildren({ fromObject(&n), fromObject(&tree.a1), fromObject(&tree.a2) });
+    tree.a1.setChildren({ fromObject(&tree.x) });
+    QCOMPARE(controller.treeNodeForObject(fromObject(&tree.x)), found);
+    QCOMPARE(found->indexPath(), IndexPath({ 0, 1, 0 }));
+    if (lookUp == QLatin1String("selection")) {
+        QCOMPARE(valueForKey(&controller, QStringLiteral("selectionIndexPaths"))
+                     .value<QList<IndexPath>>(),
+            QList<IndexPath> { IndexPath({ 0, 1, 0 }) });
+    }
+}
+
+// Nodes taken away while rearranging stay alive until the rearrangement has been told; one
+// asked for its children meanwhile answers, but follows nothing, since it goes without being
+// told to stop.
+void TestTreeController::nodeTakenAwayWhileRearrangingIsNotFollowed()
+{
+    Tree tree;
+    tree.controller.setBuildsAhead(false);
+    TreeNode *a = tree.controller.arrangedObjects()->childAt(0);
+    QVERIFY(!a->hasBuiltChildren());
+    tree.controller.beginRearranging();
+    tree.controller.setContent({ fromObject(&tree.b) });
+    QVERIFY(!tree.controller.isInTree(a));
+    QCOMPARE(Letters::word(a), QStringLiteral("a1a2"));
+    tree.controller.endRearranging();
+    QVERIFY(!hasObservers(&tree.a));
+    tree.a.setChildren({ fromObject(&tree.x) });
+    QCOMPARE(Letters::word(tree.controller.arrangedObjects()), QStringLiteral("b"));
 }
 
 QTEST_MAIN(TestTreeController)

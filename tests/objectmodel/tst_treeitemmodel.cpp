@@ -1,13 +1,19 @@
 #include "modelitem.h"
 
+#include "objectmodel/keyvalueobserving.h"
 #include "objectmodel/treecontroller.h"
 #include "objectmodel/treeitemmodel.h"
 #include "platform/value.h"
 
 #include <QAbstractItemModelTester>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 using namespace platform;
 
@@ -22,6 +28,9 @@ private Q_SLOTS:
     void rowsReadFollowTheirObjectAcrossRemoval();
     void rearrangementIsOneLayoutChange_data();
     void rearrangementIsOneLayoutChange();
+    void treeReadAsAskedStaysConsistent();
+    void rowsReadFirstAreNotAnnounced();
+    void nodesAreBuiltAheadInIdleTurns();
 };
 
 namespace {
@@ -29,6 +38,108 @@ namespace {
 TreeItemModel::Column titleColumn()
 {
     return { QStringLiteral("title"), QString(), QStringLiteral("Title") };
+}
+
+// The rows of a model as text, depth first: "a(a1 a2) b".
+QString describeRows(const QAbstractItemModel &model, const QModelIndex &parent = {})
+{
+    QStringList rows;
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex index = model.index(row, 0, parent);
+        QString text = model.data(index).toString();
+        if (model.hasChildren(index))
+            text += QLatin1Char('(') + describeRows(model, index) + QLatin1Char(')');
+        rows.append(text);
+    }
+    return rows.join(QLatin1Char(' '));
+}
+
+// Three levels of items, each with the full list of its children and a narrowed one, as a
+// filter gives: the narrowed lists keep the items whose title, or a descendant's, ends in "11".
+struct FilteredTree
+{
+    FilteredTree()
+    {
+        for (const QString &root : { QStringLiteral("a"), QStringLiteral("b") }) {
+            auto parent = std::make_unique<ModelItem>(root);
+            QVariantList children;
+            for (int child = 0; child < 3; ++child) {
+                auto item = std::make_unique<ModelItem>(root + QString::number(child));
+                QVariantList grandchildren;
+                for (int grandchild = 0; grandchild < 3; ++grandchild) {
+                    items.push_back(
+                        std::make_unique<ModelItem>(item->title() + QString::number(grandchild)));
+                    grandchildren.append(fromObject(items.back().get()));
+                }
+                full.insert(item.get(), grandchildren);
+                item->setChildren(grandchildren);
+                children.append(fromObject(item.get()));
+                items.push_back(std::move(item));
+            }
+            full.insert(parent.get(), children);
+            parent->setChildren(children);
+            roots.append(fromObject(parent.get()));
+            items.push_back(std::move(parent));
+        }
+    }
+    bool passes(ModelItem *item) const
+    {
+        const QVariantList children = full.value(item);
+        return item->title().endsWith(QLatin1String("11"))
+            || std::any_of(children.cbegin(), children.cend(), [this](const QVariant &child) {
+                   return passes(static_cast<ModelItem *>(objectValue(child)));
+               });
+    }
+    void narrow()
+    {
+        for (auto it = full.cbegin(); it != full.cend(); ++it) {
+            QVariantList kept;
+            for (const QVariant &child : it.value()) {
+                if (passes(static_cast<ModelItem *>(objectValue(child))))
+                    kept.append(child);
+            }
+            it.key()->setChildren(kept);
+        }
+    }
+    void widen()
+    {
+        for (auto it = full.cbegin(); it != full.cend(); ++it)
+            it.key()->setChildren(it.value());
+    }
+
+    ModelItem *item(const QString &title) const
+    {
+        const auto found = std::find_if(items.cbegin(), items.cend(),
+            [&](const auto &candidate) { return candidate->title() == title; });
+        return found == items.cend() ? nullptr : found->get();
+    }
+
+    std::vector<std::unique_ptr<ModelItem>> items;
+    QHash<ModelItem *, QVariantList> full;
+    QVariantList roots;
+};
+
+// Whether every node of the tree has its children, looked at without building any.
+bool everyNodeBuilt(const TreeNode *root)
+{
+    std::vector<const TreeNode *> pending { root };
+    while (!pending.empty()) {
+        const TreeNode *node = pending.back();
+        pending.pop_back();
+        if (!node->hasBuiltChildren())
+            return false;
+        for (const TreeNode *child : node->childNodes())
+            pending.push_back(child);
+    }
+    return true;
+}
+
+// Runs the event loop a turn at a time until the condition holds, for at most the turns given.
+template <typename Condition> bool runTurnsUntil(Condition condition, int turns = 1000)
+{
+    for (int turn = 0; turn < turns && !condition(); ++turn)
+        QCoreApplication::processEvents();
+    return condition();
 }
 
 } // namespace
@@ -219,6 +330,155 @@ void TestTreeItemModel::rearrangementIsOneLayoutChange()
     QCOMPARE(changed.count(), removeSelected ? 0 : 1);
     if (!removeSelected)
         QCOMPARE(changed.last().at(0).toModelIndex(), model.index(1, 0, movedB));
+}
+
+// Rows read only as a view asks for them stay consistent with every change the controller
+// announces: list changes row by row, a narrowing and a widening as one rearrangement or row
+// by row, and a selection made by index path deep into rows nobody asked for yet.
+void TestTreeItemModel::treeReadAsAskedStaysConsistent()
+{
+    FilteredTree tree;
+    TreeController controller;
+    controller.setBuildsAhead(false);
+    controller.setChildrenKeyPath(QStringLiteral("children"));
+    TreeItemModel model(&controller, { titleColumn() });
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QTreeView view;
+    view.setModel(&model);
+    view.show();
+
+    controller.setContent(tree.roots);
+    view.expand(model.index(0, 0));
+    controller.beginRearranging();
+    tree.narrow();
+    controller.endRearranging();
+    QCOMPARE(describeRows(model), QStringLiteral("a(a1(a11)) b(b1(b11))"));
+
+    tree.widen();
+    QCOMPARE(describeRows(model),
+        QStringLiteral("a(a0(a00 a01 a02) a1(a10 a11 a12) a2(a20 a21 a22)) "
+                       "b(b0(b00 b01 b02) b1(b10 b11 b12) b2(b20 b21 b22))"));
+
+    // Start again from rows nobody read, and select deep among them.
+    controller.setContent({});
+    controller.setContent(tree.roots);
+    controller.setSelectionIndexPaths({ { 1, 2, 1 } });
+    QCOMPARE(controller.selectionIndexPaths(), QList<IndexPath> { IndexPath({ 1, 2, 1 }) });
+    const QModelIndex selected = model.indexForNode(controller.selectedNodes().value(0));
+    QCOMPARE(model.data(selected).toString(), QStringLiteral("b21"));
+    view.expand(selected.parent());
+    controller.beginRearranging();
+    tree.narrow();
+    controller.endRearranging();
+    QVERIFY(controller.selectedObjects().isEmpty());
+    tree.widen();
+    QCOMPARE(describeRows(model),
+        QStringLiteral("a(a0(a00 a01 a02) a1(a10 a11 a12) a2(a20 a21 a22)) "
+                       "b(b0(b00 b01 b02) b1(b10 b11 b12) b2(b20 b21 b22))"));
+}
+
+// A view that asks for rows below a row for the first time gets them as its answer: the model
+// announces nothing for them, and announces what changes there afterwards.
+void TestTreeItemModel::rowsReadFirstAreNotAnnounced()
+{
+    FilteredTree tree;
+    TreeController controller;
+    controller.setBuildsAhead(false);
+    controller.setChildrenKeyPath(QStringLiteral("children"));
+    controller.setContent(tree.roots);
+    TreeItemModel model(&controller, { titleColumn() });
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy layouts(&model, &QAbstractItemModel::layoutChanged);
+
+    tree.narrow();
+    QCOMPARE(describeRows(model), QStringLiteral("a(a1(a11)) b(b1(b11))"));
+    QCOMPARE(inserted.count() + removed.count() + layouts.count(), 0);
+
+    tree.widen();
+    // a0 and a2 around a1, a10 and a12 around a11; the same under b.
+    QCOMPARE(inserted.count(), 8);
+    QCOMPARE(removed.count(), 0);
+}
+
+// Nodes nobody asked for are built in the event loop's idle turns, a few per turn, until the
+// whole tree is built and followed: changes deep in rows nobody read are then announced. Nodes
+// that leave the tree between turns, destroyed or kept alive while a rearrangement is told, are
+// never built. The filtered tree hangs below a chain deeper than the model tester reads.
+void TestTreeItemModel::nodesAreBuiltAheadInIdleTurns()
+{
+    FilteredTree tree;
+    std::vector<std::unique_ptr<ModelItem>> chain;
+    for (int depth = 0; depth < 12; ++depth) {
+        chain.push_back(std::make_unique<ModelItem>(QStringLiteral("c%1").arg(depth)));
+        if (depth > 0)
+            chain.at(size_t(depth - 1))->setChildren({ fromObject(chain.back().get()) });
+    }
+    chain.back()->setChildren(tree.roots);
+    const IndexPath chainPath(12, 0);
+    // The node at the index path when every node along it has its children, without building.
+    const auto builtAt = [](const TreeNode *node, const IndexPath &path) -> const TreeNode * {
+        for (const qsizetype row : path) {
+            if (!node || !node->hasBuiltChildren())
+                return nullptr;
+            node = node->childNodes().value(row);
+        }
+        return node;
+    };
+
+    TreeController controller;
+    controller.setBuildsAhead(false);
+    controller.setMaxNodesBuiltPerPass(1);
+    controller.setChildrenKeyPath(QStringLiteral("children"));
+    TreeItemModel model(&controller, { titleColumn() });
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    controller.setContent({ fromObject(chain.front().get()) });
+    // Rows read before building ahead starts: a and a1 have their children, the rest not.
+    TreeNode *a = controller.arrangedObjects()->descendantAt(chainPath + IndexPath { 0 });
+    const QPointer<TreeNode> a1 = a->childAt(1);
+    QCOMPARE(a1->childCount(), 3);
+    const QPointer<TreeNode> a10 = a1->childAt(0);
+    QVERIFY(!a10->hasBuiltChildren());
+    QVERIFY(!a->childAt(0)->hasBuiltChildren());
+
+    // a1, queued to have its children built, leaves while a rearrangement is being told.
+    controller.setBuildsAhead(true);
+    controller.beginRearranging();
+    tree.item(QStringLiteral("a"))
+        ->setChildren({ fromObject(tree.item(QStringLiteral("a0"))),
+            fromObject(tree.item(QStringLiteral("a2"))) });
+    QVERIFY(runTurnsUntil([&] { return everyNodeBuilt(controller.arrangedObjects()); }));
+    QVERIFY(a1 && !controller.isInTree(a1));
+    QVERIFY(!a10->hasBuiltChildren());
+    QVERIFY(!hasObservers(tree.item(QStringLiteral("a10"))));
+    controller.endRearranging();
+    QVERIFY(!a1);
+
+    // b leaves for good once it has its children and before they have theirs.
+    controller.setContent({});
+    controller.setContent({ fromObject(chain.front().get()) });
+    QVERIFY(runTurnsUntil([&] {
+        const TreeNode *b = builtAt(controller.arrangedObjects(), chainPath + IndexPath { 1 });
+        return b && b->hasBuiltChildren() && !b->childNodes().constLast()->hasBuiltChildren();
+    }));
+    chain.back()->setChildren({ tree.roots.first() });
+    QVERIFY(runTurnsUntil([&] { return everyNodeBuilt(controller.arrangedObjects()); }));
+    QVERIFY(!hasObservers(tree.item(QStringLiteral("b2"))));
+
+    // Changes deep in rows nobody read are announced.
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    ModelItem fresh(QStringLiteral("fresh"));
+    tree.item(QStringLiteral("a21"))->setChildren({ fromObject(&fresh) });
+    tree.item(QStringLiteral("a0"))->setChildren({ fromObject(tree.item(QStringLiteral("a00"))) });
+    QCOMPARE(inserted.count(), 1);
+    QCOMPARE(model.data(inserted.first().at(0).toModelIndex()).toString(), QStringLiteral("a21"));
+    QCOMPARE(removed.count(), 1);
+    QCOMPARE(model.data(removed.first().at(0).toModelIndex()).toString(), QStringLiteral("a0"));
+    QModelIndex bottom;
+    for (int depth = 0; depth < 12; ++depth)
+        bottom = model.index(0, 0, bottom);
+    QCOMPARE(describeRows(model, bottom), QStringLiteral("a(a0(a00) a2(a20 a21(fresh) a22))"));
 }
 
 QTEST_MAIN(TestTreeItemModel)
