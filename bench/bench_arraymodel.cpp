@@ -6,6 +6,8 @@
 // With --no-model the controller applies alone, which tells the model's share.
 //
 //   bench_arraymodel [--rounds N] [--no-model]
+#include "benchoptions.h"
+
 #include "objectmodel/arraycontroller.h"
 #include "objectmodel/arrayitemmodel.h"
 #include "objectmodel/object.h"
@@ -110,11 +112,8 @@ Times runRound(int round, bool withModel, QMap<QString, int> &counts)
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    int rounds = 5;
     const QStringList arguments = application.arguments();
-    const qsizetype roundsAt = arguments.indexOf(QStringLiteral("--rounds"));
-    if (roundsAt >= 0 && roundsAt + 1 < arguments.size())
-        rounds = arguments.at(roundsAt + 1).toInt();
+    const int rounds = bench::roundsOption(arguments, 5);
 
     const bool withModel = !arguments.contains(QStringLiteral("--no-model"));
     QMap<QString, int> counts;

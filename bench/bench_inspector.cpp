@@ -15,6 +15,8 @@
 //    16 ms.
 //
 //   bench_inspector [--rounds N]
+#include "benchoptions.h"
+
 #include "demotree.h"
 #include "inspector/inspectorplane.h"
 #include "inspector/inspectorproperty.h"
@@ -209,11 +211,7 @@ int main(int argc, char **argv)
     EventCounter counter;
     eventCounter = &counter;
     application.installEventFilter(&counter);
-    int rounds = 10;
-    const QStringList arguments = application.arguments();
-    if (const qsizetype at = arguments.indexOf(QStringLiteral("--rounds"));
-        at > 0 && at + 1 < arguments.size())
-        rounds = std::max(1, arguments[at + 1].toInt());
+    const int rounds = bench::roundsOption(application.arguments(), 10);
 
     benchSizedTree(rounds);
     benchLayout(rounds);

@@ -4,6 +4,8 @@
 // change heard by one observer. Each is run over 20,000 objects and printed per object.
 //
 //   bench_keyvalue [--rounds N]
+#include "benchoptions.h"
+
 #include "objectmodel/keyvaluecoding.h"
 #include "objectmodel/keyvalueobserving.h"
 #include "objectmodel/object.h"
@@ -69,11 +71,7 @@ struct Measure
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    int rounds = 5;
-    const QStringList arguments = application.arguments();
-    const qsizetype roundsAt = arguments.indexOf(QStringLiteral("--rounds"));
-    if (roundsAt >= 0 && roundsAt + 1 < arguments.size())
-        rounds = arguments.at(roundsAt + 1).toInt();
+    const int rounds = bench::roundsOption(application.arguments(), 5);
 
     const QString key = QStringLiteral("children");
     Silent observer;

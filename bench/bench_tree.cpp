@@ -5,6 +5,8 @@
 // be none.
 //
 //   bench_tree [--rounds N]
+#include "benchoptions.h"
+
 #include "objectmodel/object.h"
 #include "objectmodel/treecontroller.h"
 #include "objectmodel/treeitemmodel.h"
@@ -125,11 +127,7 @@ double runRound(int round, Counts &counts)
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    int rounds = 5;
-    const QStringList arguments = application.arguments();
-    const qsizetype roundsAt = arguments.indexOf(QStringLiteral("--rounds"));
-    if (roundsAt >= 0 && roundsAt + 1 < arguments.size())
-        rounds = arguments.at(roundsAt + 1).toInt();
+    const int rounds = bench::roundsOption(application.arguments(), 5);
 
     Counts counts;
     double best = 0;
