@@ -168,7 +168,7 @@ public:
     // whole; nothing when its class name, types or properties are of a kind the reading skips.
     // Safe on any thread: the channel's decode queue finds it for each new dictionary.
     static std::optional<QString> foldedTitleOfDictionary(const QVariantMap &dictionary);
-    // Takes the folded title found for the dictionary the component was just read from whole.
+    // Takes the folded title found for the dictionary the component was just read from.
     void takeFoldedTitle(const QString &folded) { m_foldedTitle = folded; }
     // A 16×16-point icon for the object's kind.
     QImage componentIcon() const;

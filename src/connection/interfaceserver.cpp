@@ -439,8 +439,8 @@ PZInterfaceComponentPtr PZInterfaceServer::createComponentForIndex(quint64 index
     return component;
 }
 
-// A component read whole takes the folded title the decode queue found for the dictionary,
-// when each field the title reads was read from it.
+// A component takes the folded title the decode queue found for its new dictionary when each
+// field the title reads was read from it or is unchanged since the tree before.
 PZInterfaceComponentPtr PZInterfaceServer::componentFromDictionary(
     const QVariantMap &dictionary, const PZComponentChange *change, const QString *foldedTitle)
 {
@@ -514,7 +514,7 @@ PZInterfaceComponentPtr PZInterfaceServer::componentFromDictionary(
             return true;
         });
     }
-    if (!change && titleRead && foldedTitle)
+    if (titleRead && foldedTitle)
         target->takeFoldedTitle(*foldedTitle);
     // Another kind reads as missing: no layout claimed.
     field(wire::key::layoutManaged, [target](const QVariant &value) {
