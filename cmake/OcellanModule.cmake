@@ -1,11 +1,18 @@
 # Headers nearly every file of a kind includes, compiled once per target (precompiled headers):
-# the Qt core for every library and test, the widgets for the libraries that draw, Qt Test for
-# the tests.
+# the Qt core for every library, the widgets for the libraries that draw.
 set(OCELLAN_CORE_PRECOMPILED
     <QByteArray> <QHash> <QList> <QMetaType> <QObject> <QPointer> <QString> <QStringList>
     <QVariant> <QVariantList> <QVariantMap> <functional> <memory>)
 set(OCELLAN_WIDGETS_PRECOMPILED ${OCELLAN_CORE_PRECOMPILED} <QWidget>)
-set(OCELLAN_TESTS_PRECOMPILED ${OCELLAN_CORE_PRECOMPILED} <QSignalSpy> <QTest>)
+
+# Test code is compiled for a quick build rather than for speed: no optimisation and line
+# tables only (the product code it tests keeps -O2 and full debug information). Most of a test
+# source's cost is the headers it parses, which a precompiled header of a test folder does not
+# repay (every compilation maps the quarter-gigabyte file), so tests have none.
+set(OCELLAN_TEST_CODE_OPTIONS -O0 -g1)
+function(ocellan_test_code target)
+    target_compile_options(${target} PRIVATE ${OCELLAN_TEST_CODE_OPTIONS})
+endfunction()
 
 # One static library per subsystem folder: every .cpp/.h in the folder, included as
 # "module/file.h" from src/ (or from the repository root for the companion). WIDGETS
@@ -28,12 +35,13 @@ endfunction()
 # One Qt Test executable per tests/<module>/tst_*.cpp, registered with CTest and run
 # offscreen. The other .cpp and .h files of the folder (fixtures shared by its tests) are
 # compiled once, into the folder's support library that each test links; every test links
-# the test kit (tests/support/testkit). The folder's tests share one precompiled header.
+# the test kit (tests/support/testkit).
 #
 # SHARDS name=count runs tst_<name> as count CTest entries (<module>/<name>/0 …), each taking
 # every count-th row of its data tables (tests/support/testkit/testshard.h).
 function(ocellan_tests module)
     cmake_parse_arguments(ARG "" "" "DEPS;SHARDS" ${ARGN})
+    cmake_language(DEFER CALL ocellan_isolate_tests)
     file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
     file(GLOB shared CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     list(FILTER shared EXCLUDE REGEX "/tst_[^/]*\\.cpp$")
@@ -43,6 +51,7 @@ function(ocellan_tests module)
         add_library(${support} STATIC ${shared})
         target_include_directories(${support} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
         target_link_libraries(${support} PUBLIC ${ARG_DEPS} ocellan_testkit Qt6::Test)
+        ocellan_test_code(${support})
     endif()
     set(shards)
     foreach(entry ${ARG_SHARDS})
@@ -51,21 +60,13 @@ function(ocellan_tests module)
         list(GET entry 1 shard_count)
         set(shards_${shard_test} ${shard_count})
     endforeach()
-    set(pch_owner)
     foreach(test ${tests})
         get_filename_component(test_name ${test} NAME_WE)
         set(target ${module}_${test_name})
         add_executable(${target} ${test})
         target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
         target_link_libraries(${target} PRIVATE ${support} ${ARG_DEPS} ocellan_testkit Qt6::Test)
-        # Executables share flags among themselves, not with libraries (position-independent
-        # executables), so the first test of the folder compiles the header for the others.
-        if(pch_owner)
-            target_precompile_headers(${target} REUSE_FROM ${pch_owner})
-        else()
-            target_precompile_headers(${target} PRIVATE ${OCELLAN_TESTS_PRECOMPILED})
-            set(pch_owner ${target})
-        endif()
+        ocellan_test_code(${target})
         string(REPLACE "tst_" "" short_name ${test_name})
         if(DEFINED shards_${short_name})
             math(EXPR last "${shards_${short_name}} - 1")
@@ -80,5 +81,19 @@ function(ocellan_tests module)
             set_tests_properties(${module}/${test_name} PROPERTIES
                 ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120 SKIP_RETURN_CODE 77)
         endif()
+    endforeach()
+endfunction()
+
+# Every test of the folder runs with a Bonjour service type of its own (OCELLAN_SERVICE_TYPE,
+# taken from the build folder and the test's name): its Ocellan announces it and the targets it
+# starts browse for it, so that no other Ocellan or target on the machine, another test's or a
+# person's, meets the test's own. Called at the end of the folder's CMakeLists.txt, after every
+# test of it is added.
+function(ocellan_isolate_tests)
+    get_property(entries DIRECTORY PROPERTY TESTS)
+    foreach(entry ${entries})
+        string(MD5 digest "${CMAKE_BINARY_DIR}/${entry}")
+        string(SUBSTRING ${digest} 0 12 digest)
+        set_property(TEST ${entry} APPEND PROPERTY ENVIRONMENT "OCELLAN_SERVICE_TYPE=_oc${digest}._tcp")
     endforeach()
 endfunction()

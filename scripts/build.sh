@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Configures and builds Ocellan into build/ (or $OCELLAN_BUILD_DIR). OCELLAN_WERROR=ON makes
-# warnings errors (the test command sets it); OCELLAN_SANITIZE=ON builds with the address and
-# undefined-behaviour sanitizers (use a build folder of its own for that). OCELLAN_JOBS bounds the
-# parallel jobs (the machine's processor count by default).
+# Configures and builds Ocellan into build/ (or $OCELLAN_BUILD_DIR), the one configuration that
+# scripts/run.sh and scripts/test.sh share, so that either finds the other's build up to date.
+# Warnings are errors (OCELLAN_WERROR=OFF lets them pass); OCELLAN_SANITIZE=ON builds with the
+# address and undefined-behaviour sanitizers (use a build folder of its own for that).
+# OCELLAN_JOBS bounds the parallel jobs (the machine's processor count by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${OCELLAN_BUILD_DIR:-build}
@@ -17,6 +18,6 @@ if command -v ccache >/dev/null; then
     export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
 fi
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE:-RelWithDebInfo} \
-    -DOCELLAN_WERROR="${OCELLAN_WERROR:-OFF}" -DOCELLAN_SANITIZE="${OCELLAN_SANITIZE:-OFF}" \
+    -DOCELLAN_WERROR="${OCELLAN_WERROR:-ON}" -DOCELLAN_SANITIZE="${OCELLAN_SANITIZE:-OFF}" \
     "${launcher[@]}" >/dev/null
 cmake --build "$build_dir" --parallel "${OCELLAN_JOBS:-$(nproc)}"

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake ninja-build pkg-config clang ccache
+    build-essential cmake ninja-build pkg-config clang ccache lld
     libclang-rt-dev # the sanitizer and fuzzer runtimes of scripts/fuzz.sh; clang only recommends them
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-svg-dev qt6-image-formats-plugins
     libgl1-mesa-dev libxkbcommon-dev

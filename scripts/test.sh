@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up the machine, checks the house habits (formatting, module layering), builds everything
-# with warnings as errors and runs every test:
+# as scripts/run.sh does (scripts/build.sh: warnings are errors) and runs every test:
 #
 #     scripts/test.sh [--sanitize] [ctest options]
 #
@@ -26,7 +26,7 @@ if [ "$sanitize" = ON ]; then
     export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:quarantine_size_mb=16}
     export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 fi
-OCELLAN_WERROR=${OCELLAN_WERROR:-ON} OCELLAN_SANITIZE=$sanitize bash scripts/build.sh
+OCELLAN_SANITIZE=$sanitize bash scripts/build.sh
 build_dir=${OCELLAN_BUILD_DIR:-build}
 cd "$build_dir"
 status=0

@@ -39,8 +39,8 @@ CompanionClient::CompanionClient(QObject *parent)
     : QObject(parent)
 {
     m_browseRetry.setSingleShot(true);
-    connect(
-        &m_browseRetry, &QTimer::timeout, this, [this] { m_browser->browse(wire::serviceType); });
+    connect(&m_browseRetry, &QTimer::timeout, this,
+        [this] { m_browser->browse(wire::serviceTypeInUse()); });
 }
 
 CompanionClient::~CompanionClient()
@@ -139,7 +139,7 @@ void CompanionClient::start()
                 QStringLiteral("Cannot look for Ocellan: %1").arg(error.localizedDescription()));
             m_browseRetry.start(browseRetryMilliseconds);
         });
-    m_browser->browse(wire::serviceType);
+    m_browser->browse(wire::serviceTypeInUse());
 }
 
 void CompanionClient::connectTo(const QString &host, quint16 port)

@@ -11,11 +11,11 @@
 #include <vector>
 
 // Finds Ocellan and keeps the companion connected to it: it browses Bonjour for
-// "_ocellan._tcp" and connects to every Ocellan it resolves, the one on this machine first,
-// or connects only to OCELLAN_ADDRESS=host:port when that is set. An Ocellan on another
-// machine is served only when the user allows it. Each connection gets a
-// session of its own; a lost connection is retried with growing delays (ReconnectPolicy),
-// longer ones after sessions that Ocellan ended at once. Created once per
+// "_ocellan._tcp" (or OCELLAN_SERVICE_TYPE: wire::serviceTypeInUse) and connects to every Ocellan
+// it resolves, the one on this machine first, or connects only to OCELLAN_ADDRESS=host:port when
+// that is set. An Ocellan on another machine is served only when the user allows it. Each
+// connection gets a session of its own; a lost connection is retried with growing delays
+// (ReconnectPolicy), longer ones after sessions that Ocellan ended at once. Created once per
 // process by the library's start-up, as a child of the application object.
 namespace companion {
 

@@ -38,7 +38,8 @@ void PZService::start()
         return;
 
     m_publisher = std::make_unique<platform::BonjourPublisher>();
-    m_publisher->publish(QString(), serviceType, serviceDomain, m_socket->serverPort());
+    m_publisher->publish(
+        QString(), wire::serviceTypeInUse(), serviceDomain, m_socket->serverPort());
     setStarted(true);
 }
 

@@ -19,7 +19,8 @@ class BonjourPublisher;
 }
 
 // Ocellan's TCP listener: listens on every interface on a port the system chooses, announces
-// it with Bonjour as "_ocellan._tcp" in "local" under this computer's name, and hands every
+// it with Bonjour as "_ocellan._tcp" (or OCELLAN_SERVICE_TYPE: wire::serviceTypeInUse) in
+// "local" under this computer's name, and hands every
 // accepted connection, wrapped in a new channel, to its delegate. Keeps none of the channels.
 // Stopping withdraws the announcement and stops accepting; accepted connections stay open.
 // A connection past the most that may be open at once, or from another host while remote

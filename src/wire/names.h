@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLatin1StringView>
+#include <QString>
 
 // The vocabulary of the companion contract, spelled once for both ends: the commands Ocellan
 // sends and the results the companion answers with, and the keys of their dictionaries.
@@ -8,6 +9,13 @@ namespace wire {
 
 // The Bonjour service type Ocellan announces and the companion browses for.
 inline constexpr QLatin1StringView serviceType("_ocellan._tcp");
+// The environment variable that replaces that type for one Ocellan and the targets started
+// with the same environment (the tests give each run a type of its own, so that they never
+// meet another Ocellan or target on the machine).
+inline constexpr QLatin1StringView serviceTypeVariable("OCELLAN_SERVICE_TYPE");
+// The type in use: OCELLAN_SERVICE_TYPE when it is a valid TCP service type ("_name._tcp", the
+// name of 1 to 15 letters, digits and hyphens), else serviceType.
+QString serviceTypeInUse();
 
 namespace command {
 inline constexpr QLatin1StringView getInfo("get-info");

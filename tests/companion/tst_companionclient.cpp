@@ -3,6 +3,7 @@
 #include "companion/core/companionsession.h"
 #include "fakeocellan.h"
 #include "platform/bonjourpublisher.h"
+#include "wire/names.h"
 #include "wire/typesfactory.h"
 
 #include <QApplication>
@@ -48,6 +49,7 @@ private Q_SLOTS:
     void treeRequestsWaitWhileTheQueueIsFull();
     void treeSentWhileItsWidgetsGoStaysWhole();
     void withdrawnOcellanLeavesTheOthersServed();
+    void ocellanOfAnotherServiceTypeIsNotServed();
 };
 
 namespace {
@@ -502,8 +504,7 @@ void CompanionClientTest::withdrawnOcellanLeavesTheOthersServed()
         QString host;
         quint16 port = 0;
         CompanionClient::parseAddress(ocellan.address(), &host, &port);
-        publisher.publish(
-            name + suffix, QStringLiteral("_ocellan._tcp"), QStringLiteral("local"), port);
+        publisher.publish(name + suffix, wire::serviceTypeInUse(), QStringLiteral("local"), port);
     };
     announce(firstAnnouncement, first, QStringLiteral("A"));
     QTRY_VERIFY_WITH_TIMEOUT(
@@ -520,6 +521,44 @@ void CompanionClientTest::withdrawnOcellanLeavesTheOthersServed()
     firstAnnouncement.withdraw();
     QTRY_VERIFY_WITH_TIMEOUT(!first.isConnected(), 30000);
     QTRY_VERIFY_WITH_TIMEOUT(second.isConnected(), 30000);
+}
+
+// With a service type of its own in the environment (as every test run has), the client serves
+// only the Ocellan announced with that type, never one announced with the product's type by
+// another Ocellan on the machine.
+void CompanionClientTest::ocellanOfAnotherServiceTypeIsNotServed()
+{
+    qunsetenv("OCELLAN_ADDRESS");
+    const QByteArray savedType = qgetenv(wire::serviceTypeVariable.latin1());
+    const auto restoreType
+        = qScopeGuard([&savedType] { qputenv(wire::serviceTypeVariable.latin1(), savedType); });
+    qputenv(wire::serviceTypeVariable.latin1(),
+        QByteArray("_oc-own") + QByteArray::number(QCoreApplication::applicationPid()) + "._tcp");
+    FakeOcellan foreign;
+    FakeOcellan own;
+    platform::BonjourPublisher foreignAnnouncement;
+    platform::BonjourPublisher ownAnnouncement;
+    const QString name
+        = QStringLiteral("Companion client type test %1 ").arg(QCoreApplication::applicationPid());
+    const auto announce = [&name](platform::BonjourPublisher &publisher, const FakeOcellan &ocellan,
+                              const QString &type, const QString &suffix) {
+        QString host;
+        quint16 port = 0;
+        CompanionClient::parseAddress(ocellan.address(), &host, &port);
+        publisher.publish(name + suffix, type, QStringLiteral("local"), port);
+    };
+    announce(foreignAnnouncement, foreign, QString(wire::serviceType), QStringLiteral("foreign"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        foreignAnnouncement.isPublished() || foreignAnnouncement.error().isError(), 20000);
+    if (!foreignAnnouncement.isPublished())
+        QSKIP("avahi-daemon is not reachable (scripts/services.sh starts one)");
+
+    CompanionClient client;
+    client.start();
+    announce(ownAnnouncement, own, wire::serviceTypeInUse(), QStringLiteral("own"));
+    QTRY_VERIFY_WITH_TIMEOUT(own.isConnected(), 30000);
+    QCOMPARE(foreign.connections(), 0);
+    QCOMPARE(client.sessionCount(), 1);
 }
 
 QTEST_MAIN(CompanionClientTest)

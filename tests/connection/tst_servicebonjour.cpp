@@ -30,7 +30,7 @@ static std::optional<QList<QStringList>> browse(QString *problem)
 {
     QProcess process;
     process.start(
-        QStringLiteral("avahi-browse"), { QStringLiteral("-rtp"), PZService::serviceType });
+        QStringLiteral("avahi-browse"), { QStringLiteral("-rtp"), wire::serviceTypeInUse() });
     if (!process.waitForFinished(20000) || process.exitCode() != 0) {
         process.kill();
         process.waitForFinished(1000);
@@ -49,7 +49,7 @@ static std::optional<QList<QStringList>> browse(QString *problem)
 static bool shows(const QList<QStringList> &entries, quint16 port)
 {
     return std::any_of(entries.cbegin(), entries.cend(), [port](const QStringList &fields) {
-        return fields.at(4) == PZService::serviceType && fields.at(5) == QLatin1String("local")
+        return fields.at(4) == wire::serviceTypeInUse() && fields.at(5) == QLatin1String("local")
             && fields.at(8) == QString::number(port);
     });
 }

@@ -14,7 +14,7 @@
 #include "objectmodel/keyvaluecoding.h"
 #include "stublayoutowner.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <vector>
 

@@ -14,7 +14,7 @@
 
 #include <QLineEdit>
 #include <QRegularExpression>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "showninspector.h"
 #include "stublayoutowner.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -24,8 +24,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPointer>
+#include <QTest>
 #include <QVBoxLayout>
-#include <QtTest>
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "layoutfixture.h"
 #include "uikit/growingtextfield.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "platform/assertion.h"
 #include "stublayoutowner.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -23,8 +23,8 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTest>
 #include <QTranslator>
-#include <QtTest>
 
 namespace {
 

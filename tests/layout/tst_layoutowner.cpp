@@ -8,7 +8,7 @@
 #include "objectmodel/keyvaluecoding.h"
 #include "stublayoutowner.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

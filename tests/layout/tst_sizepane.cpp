@@ -26,7 +26,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

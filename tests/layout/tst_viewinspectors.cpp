@@ -10,7 +10,7 @@
 #include "stublayoutowner.h"
 #include "uikit/stepper.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

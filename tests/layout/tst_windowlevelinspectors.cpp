@@ -11,7 +11,7 @@
 #include "inspector/inspectortextenumerationproperty.h"
 #include "layoutfixture.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

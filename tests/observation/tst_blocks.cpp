@@ -3,7 +3,7 @@
 #include "platform/assertion.h"
 #include "support/testkit/assertionfailure.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

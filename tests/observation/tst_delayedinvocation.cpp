@@ -5,7 +5,7 @@
 #include "support/testkit/assertionfailure.h"
 
 #include <QCoreApplication>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "platform/value.h"
 
 #include <QLabel>
+#include <QTest>
 #include <QVBoxLayout>
-#include <QtTest>
 
 class tst_Helpers : public QObject
 {

@@ -2,7 +2,7 @@
 #include "platform/assertion.h"
 #include "support/testkit/assertionfailure.h"
 
-#include <QtTest>
+#include <QTest>
 
 class tst_Sheet : public QObject
 {

@@ -3,7 +3,7 @@
 #include "platform/value.h"
 
 #include <QSet>
-#include <QtTest>
+#include <QTest>
 
 using platform::ValueTransformer;
 

@@ -1,7 +1,7 @@
 #include "observation/unitnumberformatter.h"
 #include "platform/attributedstrings.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace strings = platform::attributedstrings;
 

@@ -6,7 +6,7 @@
 #include "support/testkit/assertionfailure.h"
 
 #include <QPainter>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

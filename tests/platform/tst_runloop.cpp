@@ -2,7 +2,8 @@
 #include "platform/runloop.h"
 #include "platform/timer.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QTimer>
 
 #include <atomic>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "support/testkit/assertionfailure.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using platform::UserDefaults;
 
