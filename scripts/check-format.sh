@@ -21,9 +21,19 @@ else
     mapfile -t files < <(git ls-files -- '*.cpp' '*.h')
 fi
 
-differing=0
+existing=()
 for file in "${files[@]}"; do
-    [ -f "$file" ] || continue
+    [ -f "$file" ] && existing+=("$file")
+done
+# One formatter run over all files finds those that differ (a process per file costs minutes on
+# a busy machine); each of those is then shown with its difference.
+mapfile -t suspects < <(printf '%s\0' "${existing[@]}" |
+    xargs -0 -r "$formatter" --style=file --dry-run 2>&1 |
+    sed -n 's/^\(.*\):[0-9]*:[0-9]*: \(error\|warning\): code should be clang-formatted.*/\1/p' |
+    sort -u)
+
+differing=0
+for file in "${suspects[@]}"; do
     if ! difference=$("$formatter" --style=file "$file" | diff -u --label "$file" --label "$file (formatted)" "$file" -); then
         echo "check-format: $file differs from .clang-format"
         printf '%s\n' "$difference" | head -n 20 | sed 's/^/    /'
