@@ -31,9 +31,12 @@ build_dir=${OCELLAN_BUILD_DIR:-build}
 cd "$build_dir"
 status=0
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "${OCELLAN_JOBS:-$(nproc)}" "$@" || status=$?
-# Test functions that skipped themselves, with their reasons, so that none passes unseen.
-if grep -q '^SKIP   :' Testing/Temporary/LastTest.log 2>/dev/null; then
+# Test functions that skipped themselves, with their reasons, so that none passes unseen. The
+# functions that only a test's own child process runs skip in the test itself; they are left out.
+skipped=$(awk '/^SKIP   :/ && !/runs only as the child of/ {
+    print "  " $0; if ((getline line) > 0) print "  " line }' Testing/Temporary/LastTest.log 2>/dev/null || true)
+if [ -n "$skipped" ]; then
     echo "Skipped test functions:"
-    grep -h -A1 '^SKIP   :' Testing/Temporary/LastTest.log | grep -v '^--$' | sed 's/^/  /'
+    printf '%s\n' "$skipped"
 fi
 exit $status
