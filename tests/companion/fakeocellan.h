@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/testkit/ownconnection.h"
 #include "wire/messagereader.h"
 #include "wire/messagewriter.h"
 #include "wire/names.h"
@@ -32,6 +33,8 @@ public:
         connect(&m_server, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket *socket = m_server.nextPendingConnection()) {
                 ++m_connections;
+                if (testkit::isFromThisProcess(socket->peerPort(), m_server.serverPort()))
+                    ++m_ownConnections;
                 m_socket = socket;
                 m_reader.reset();
                 m_reading = true;
@@ -43,6 +46,9 @@ public:
     QString address() const { return QStringLiteral("127.0.0.1:%1").arg(m_server.serverPort()); }
     quint16 port() const { return m_server.serverPort(); }
     int connections() const { return m_connections; }
+    // Those of the connections made by this process (others' companions may find an announced
+    // listener too).
+    int ownConnections() const { return m_ownConnections; }
     bool isConnected() const
     {
         return m_socket && m_socket->state() == QAbstractSocket::ConnectedState;
@@ -95,5 +101,6 @@ private:
     wire::MessageReader m_reader;
     QList<QVariantMap> m_received;
     int m_connections = 0;
+    int m_ownConnections = 0;
     bool m_reading = true;
 };

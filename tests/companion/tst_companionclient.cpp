@@ -557,7 +557,7 @@ void CompanionClientTest::ocellanOfAnotherServiceTypeIsNotServed()
     client.start();
     announce(ownAnnouncement, own, wire::serviceTypeInUse(), QStringLiteral("own"));
     QTRY_VERIFY_WITH_TIMEOUT(own.isConnected(), 30000);
-    QCOMPARE(foreign.connections(), 0);
+    QCOMPARE(foreign.ownConnections(), 0);
     QCOMPARE(client.sessionCount(), 1);
 }
 
