@@ -404,7 +404,7 @@ void PZAppDelegate::attachWindowControllerDidSelectCancel(PZAttachWindowControll
 
 void PZAppDelegate::attachToApplication(const PZRunningApplication &application, bool selectionMode)
 {
-    if (m_progressSheetController || (m_task && m_task->isStarted())) {
+    if (isAttaching()) {
         refuseRequest();
         return;
     }

@@ -171,9 +171,26 @@ bool PZServer::isLocalAddress(
     return !interfaceAddresses.isEmpty() && platform::isLocal({ address }, interfaceAddresses);
 }
 
+namespace {
+
+QHostAddress &remoteStandInAddress()
+{
+    static QHostAddress address;
+    return address;
+}
+
+} // namespace
+
 bool PZServer::isLocalAddress(const QHostAddress &peer)
 {
+    if (!remoteStandInAddress().isNull() && plainAddress(peer) == remoteStandInAddress())
+        return false;
     return isLocalAddress(peer, QNetworkInterface::allAddresses());
+}
+
+void PZServer::setRemoteStandInAddress(const QHostAddress &address)
+{
+    remoteStandInAddress() = address;
 }
 
 qint64 PZServer::maxTotalBufferedLength()

@@ -47,6 +47,9 @@ public:
     static bool isLocalAddress(
         const QHostAddress &peer, const QList<QHostAddress> &interfaceAddresses);
     static bool isLocalAddress(const QHostAddress &peer);
+    // For tests, which cannot reach the listener from another host: connections from this
+    // loopback address count as remote. A null address (the default) turns it off.
+    static void setRemoteStandInAddress(const QHostAddress &address);
     bool isConnected() const { return m_connected; }
 
     PZServerDelegate *delegate() const { return m_delegate; }

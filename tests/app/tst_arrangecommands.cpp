@@ -12,6 +12,8 @@
 #include <QAction>
 #include <QTest>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -27,10 +29,30 @@ platform::Rect rect(double x, double y, double width, double height)
     return { { x, y }, { width, height } };
 }
 
-// Qt's rectangle, which the test library prints.
-QRectF shown(const platform::Rect &r)
+// Equal numbers, or both not a number: a frame the target reported with a NaN stays as it was.
+bool sameFrame(const platform::Rect &a, const platform::Rect &b)
 {
-    return { r.origin.x, r.origin.y, r.size.width, r.size.height };
+    const double left[] = { a.origin.x, a.origin.y, a.size.width, a.size.height };
+    const double right[] = { b.origin.x, b.origin.y, b.size.width, b.size.height };
+    for (int i = 0; i < 4; ++i) {
+        if (left[i] != right[i] && !(std::isnan(left[i]) && std::isnan(right[i])))
+            return false;
+    }
+    return true;
+}
+
+QByteArray described(const platform::Rect &a, const platform::Rect &b)
+{
+    return QStringLiteral("(%1, %2, %3, %4) against (%5, %6, %7, %8)")
+        .arg(a.origin.x)
+        .arg(a.origin.y)
+        .arg(a.size.width)
+        .arg(a.size.height)
+        .arg(b.origin.x)
+        .arg(b.origin.y)
+        .arg(b.size.width)
+        .arg(b.size.height)
+        .toUtf8();
 }
 
 // Stands for the interface server and the main window: records each write and its undo.
@@ -172,6 +194,17 @@ void ArrangeCommandsTest::writesOnlyTheFramesThatChange_data()
     QTest::newRow("fractional frames stay exact")
         << Frames { rect(0.5, 0, 21, 11) } << int(PZArrangeCommands::CenterVertically)
         << Written { rect(0.5, 19.5, 21, 11) } << QStringLiteral("Center Vertically");
+    // A frame with a number that is not finite is neither moved nor taken as the reference.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    QTest::newRow("frame with NaN among the aligned")
+        << Frames { rect(10, nan, 20, 20), rect(50, 40, 30, 30), rect(5, 80, 10, 10) }
+        << int(PZArrangeCommands::AlignTopEdges)
+        << Written { std::nullopt, std::nullopt, rect(5, 40, 10, 10) }
+        << QStringLiteral("Align Top Edges");
+    QTest::newRow("frame of infinite height centred")
+        << Frames { rect(0, 0, 20, infinity) } << int(PZArrangeCommands::CenterVertically)
+        << Written { std::nullopt } << QString();
 }
 
 void ArrangeCommandsTest::writesOnlyTheFramesThatChange()
@@ -187,7 +220,9 @@ void ArrangeCommandsTest::writesOnlyTheFramesThatChange()
 
     int writes = 0;
     for (int view = 0; view < frames.size(); ++view) {
-        QCOMPARE(shown(canvas.frame(view)), shown(written[view].value_or(frames[view])));
+        const platform::Rect expected = written[view].value_or(frames[view]);
+        QVERIFY2(sameFrame(canvas.frame(view), expected),
+            described(canvas.frame(view), expected).constData());
         writes += written[view] ? 1 : 0;
     }
     QCOMPARE(canvas.recorder.writes.size(), writes);
@@ -197,7 +232,8 @@ void ArrangeCommandsTest::writesOnlyTheFramesThatChange()
 
     canvas.recorder.undo.undo();
     for (int view = 0; view < frames.size(); ++view)
-        QCOMPARE(shown(canvas.frame(view)), shown(frames[view]));
+        QVERIFY2(sameFrame(canvas.frame(view), frames[view]),
+            described(canvas.frame(view), frames[view]).constData());
 }
 
 void ArrangeCommandsTest::enabledForSelectionsInOneSuperview_data()

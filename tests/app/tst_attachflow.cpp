@@ -84,6 +84,7 @@ private Q_SLOTS:
     void progressSheetIsUpBeforeTheAttachStarts();
     void secondAttachDuringOneBeepsAndRaises_data();
     void secondAttachDuringOneBeepsAndRaises();
+    void attachRequestsWhileTheChooserIsOpenAreRefused();
     void cancelSaysCouldNotAttach();
     void successWithoutConnectionSaysSo();
     void missingFrameworkSaysSo();
@@ -208,6 +209,29 @@ void AttachFlowTest::secondAttachDuringOneBeepsAndRaises()
     QTRY_VERIFY_WITH_TIMEOUT(!first, 10000);
     QVERIFY(!m_delegate->task()->isStarted());
     QVERIFY(!m_delegate->progressSheetController());
+}
+
+// While the chooser is open, neither the menu nor an entry point naming an application starts
+// another attach or another chooser.
+void AttachFlowTest::attachRequestsWhileTheChooserIsOpenAreRefused()
+{
+    useTranscript("debugger_hangs");
+    QSignalSpy refused(m_delegate.get(), &PZAppDelegate::requestRefused);
+    m_delegate->selectAttach();
+    PZAttachWindowController *chooser = nullptr;
+    QTRY_VERIFY((chooser = m_delegate->attachWindowController()) && chooser->isVisible());
+    QVERIFY(m_delegate->isAttaching());
+
+    m_delegate->selectAttach();
+    m_delegate->attachToApplication(target(), false);
+    QCOMPARE(refused.count(), 2);
+    QVERIFY(!m_delegate->progressSheetController());
+    QVERIFY(!m_delegate->task() || !m_delegate->task()->isStarted());
+    QCOMPARE(m_delegate->attachWindowController(), chooser);
+
+    chooser->cancelButton()->click();
+    QTRY_VERIFY(!m_delegate->attachWindowController());
+    QVERIFY(!m_delegate->isAttaching());
 }
 
 void AttachFlowTest::cancelSaysCouldNotAttach()

@@ -1,5 +1,6 @@
 // The components inspector over model components: the owner keys the built-in layout reads,
 // the controllers by type and category name, and the inspectors that show for a selection.
+#include "app/arrangecommands.h"
 #include "app/componentsinspector.h"
 #include "connection/interfacecomponent.h"
 #include "connection/interfacetreenode.h"
@@ -12,8 +13,10 @@
 #include "objectmodel/keyvaluecoding.h"
 #include "observation/observations.h"
 #include "platform/value.h"
+#include "platform/valuetypes.h"
 #include "uikit/containerview.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QMetaProperty>
 #include <QTest>
@@ -94,6 +97,7 @@ private Q_SLOTS:
     void controllersSelectWhileTheirNameIsCommon();
     void changesWithinOnePassMakeOneUpdate();
     void reinstalledViewFollowsTheSelectionAgain();
+    void arrangeCommandsFollowWhatARefreshChanges();
 };
 
 void ComponentsInspectorTest::answersEveryOwnerKeyOfTheLayout()
@@ -215,6 +219,32 @@ void ComponentsInspectorTest::reinstalledViewFollowsTheSelectionAgain()
     QTRY_VERIFY(shown.inspector.isViewInstalled());
     QTRY_COMPARE(selectedCount(shown.inspector, "NSButton"), 0);
     QCOMPARE(selectedCount(shown.inspector, "NSWindow"), 1);
+}
+
+// Whether a layout places a selected view can change with a refresh, and the arrange commands
+// follow it without a new selection.
+void ComponentsInspectorTest::arrangeCommandsFollowWhatARefreshChanges()
+{
+    Shown shown;
+    Model model;
+    const PZInterfaceTreeNodePtr superview = model.add({ QStringLiteral("NSView") });
+    superview->component()->setProperties({ { QStringLiteral("bounds"),
+        QVariant::fromValue(platform::Rect { { 0, 0 }, { 100, 50 } }) } });
+    const PZInterfaceTreeNodePtr button = model.button();
+    button->component()->setParentComponent(superview->component());
+    button->component()->setProperties({ { QStringLiteral("frame"),
+        QVariant::fromValue(platform::Rect { { 0, 0 }, { 20, 10 } }) } });
+    shown.inspector.setTreeNodes(selection({ button }));
+    QAction *centre
+        = shown.inspector.arrangeCommands()->action(PZArrangeCommands::CenterHorizontally);
+    QTRY_VERIFY(centre->isEnabled());
+
+    button->component()->setLayoutManaged(true);
+    QTRY_VERIFY(!centre->isEnabled());
+    QVERIFY(centre->toolTip().contains(QStringLiteral("layout")));
+    button->component()->setLayoutManaged(false);
+    QTRY_VERIFY(centre->isEnabled());
+    QVERIFY(!centre->toolTip().contains(QStringLiteral("layout")));
 }
 
 QTEST_MAIN(ComponentsInspectorTest)

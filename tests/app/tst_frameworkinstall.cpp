@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -97,6 +99,7 @@ private Q_SLOTS:
     void questionFollowsVersionAndRememberedAnswer_data();
     void questionFollowsVersionAndRememberedAnswer();
     void failedCopyKeepsTheOldInstall();
+    void relativeDestinationIsRefused();
     void administratorInstall_data();
     void administratorInstall();
     void installAndSaveWaitForTheHelper();
@@ -266,6 +269,25 @@ void FrameworkInstallTest::failedCopyKeepsTheOldInstall()
     QVERIFY(message->informativeText().startsWith(
         QStringLiteral("Could not copy the framework to the library folder.")));
     QVERIFY(message->informativeText().contains(result.reason));
+}
+
+// A relative destination would land wherever Ocellan happens to run: it is refused, and
+// neither the working folder nor an administrator is touched.
+void FrameworkInstallTest::relativeDestinationIsRefused()
+{
+    const QString working = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_folder.path()));
+    PZFrameworkInstaller installer;
+    std::optional<PZFrameworkInstaller::Result> result;
+    installer.installFramework(QStringLiteral("Frameworks/OcellanRemote.framework"),
+        [&result](const PZFrameworkInstaller::Result &ended) { result = ended; });
+    QTRY_VERIFY(result);
+    QVERIFY(QDir::setCurrent(working));
+    QCOMPARE(result->status, PZFrameworkInstaller::Result::Failed);
+    QVERIFY2(result->reason.contains(QStringLiteral("Frameworks/OcellanRemote.framework")),
+        qPrintable(result->reason));
+    QVERIFY(!QFileInfo::exists(m_folder.filePath(QStringLiteral("Frameworks"))));
+    QVERIFY(pkexecArguments().isEmpty());
 }
 
 void FrameworkInstallTest::administratorInstall_data()

@@ -4,6 +4,7 @@
 #include "connection/interface.h"
 #include "connection/interfacecomponent.h"
 #include "connection/interfaceserver.h"
+#include "connection/server.h"
 #include "connection/service.h"
 #include "objectmodel/keyvaluecoding.h"
 #include "objectmodel/responder.h"
@@ -19,11 +20,13 @@
 #include <QAction>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QHostAddress>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
@@ -88,6 +91,8 @@ private Q_SLOTS:
     void windowTitleNamesTheTargetAsTheListDoes();
     void connectToApplicationPrefersTheProcess();
     void listenerRefusesRemotePeersUntilAllowed();
+    void remoteTargetIsNeverSelectedWhileRemoteConnectionsAreRefused();
+    void selectingAnotherTargetEndsTheFormersSelectionMode();
 
 private:
     // The ready target of this process id, or null. Companions of other applications, which
@@ -334,6 +339,78 @@ void MainWindowWithSampleTest::listenerRefusesRemotePeersUntilAllowed()
                 ->isChecked());
     allow->trigger();
     QVERIFY(m_controller->service()->refusesRemoteConnections());
+}
+
+// A remote target that connected while remote connections were allowed stays connected when
+// they are refused again, but neither "connect" nor the target list selects it then.
+void MainWindowWithSampleTest::remoteTargetIsNeverSelectedWhileRemoteConnectionsAreRefused()
+{
+    PZInterfaceServer *sample = m_controller->selectedServer();
+    const QString identifier = QStringLiteral("org.example.remote");
+    QAction *allow
+        = menuCommand(m_controller->window(), QStringLiteral("toggleAllowRemoteConnections"));
+    allow->trigger();
+    QVERIFY(m_controller->allowRemoteConnections());
+    m_peers.push_back(makePeer({ { QStringLiteral("processIdentifier"), 300 },
+        { QStringLiteral("bundleIdentifier"), identifier } }));
+    // The peer stands for one on another host.
+    const QString standIn = QStringLiteral("127.0.0.2");
+    PZServer::setRemoteStandInAddress(QHostAddress(standIn));
+    const auto ordinary = qScopeGuard([] { PZServer::setRemoteStandInAddress({}); });
+    m_peers.back()->connectToListener(
+        QStringLiteral("127.0.0.1"), m_controller->service()->port(), standIn);
+    QTRY_VERIFY(m_session.readyServerOfProcess(300));
+    PZInterfaceServer *remote = m_session.readyServerOfProcess(300);
+    QVERIFY(!remote->isLocal());
+    QComboBox *targets = m_controller->componentOutlineController()->serversPopUpButton();
+    const auto listed = [targets, remote] {
+        for (int row = 0; row < targets->count(); ++row) {
+            if (platform::objectValue(targets->itemData(row)) == remote)
+                return true;
+        }
+        return false;
+    };
+    QTRY_VERIFY(listed());
+
+    allow->trigger();
+    QVERIFY(!m_controller->allowRemoteConnections());
+    QVERIFY(m_session.readyServerOfProcess(300));
+    QTRY_VERIFY(!listed());
+    QVERIFY(!m_controller->connectToApplication(identifier, false));
+    QVERIFY(!m_controller->connectToApplication(identifier, true, 300));
+    QCOMPARE(m_controller->selectedServer(), sample);
+    QVERIFY(!remote->selectionMode());
+
+    allow->trigger();
+    QVERIFY(m_controller->connectToApplication(identifier, false));
+    QCOMPARE(m_controller->selectedServer(), remote);
+}
+
+// Only the selected target is in selection mode: choosing another one ends the former's.
+void MainWindowWithSampleTest::selectingAnotherTargetEndsTheFormersSelectionMode()
+{
+    PZInterfaceServer *sample = m_controller->selectedServer();
+    m_peers.push_back(makePeer({ { QStringLiteral("processIdentifier"), 100 } }));
+    m_peers.back()->connectToListener(QStringLiteral("127.0.0.1"), m_controller->service()->port());
+    QTRY_VERIFY(m_session.readyServerOfProcess(100));
+    QVERIFY(m_controller->connectToApplication(QStringLiteral("org.example.sample"), true, 100));
+    PZInterfaceServer *peer = m_controller->selectedServer();
+    QVERIFY(peer->selectionMode());
+    // The selection mode the peer was last told.
+    const auto modeSent = [&](bool enabled) {
+        const QList<QVariantMap> &received = m_peers.back()->received();
+        for (auto message = received.crbegin(); message != received.crend(); ++message) {
+            if (message->value(QStringLiteral("command")) == QStringLiteral("set-selection-mode"))
+                return message->value(QStringLiteral("enabled")).toBool() == enabled;
+        }
+        return false;
+    };
+    QTRY_VERIFY(modeSent(true));
+
+    m_controller->setSelectedServer(sample);
+    QVERIFY(!peer->selectionMode());
+    QVERIFY(!sample->selectionMode());
+    QTRY_VERIFY(modeSent(false));
 }
 
 QTEST_MAIN(MainWindowWithSampleTest)

@@ -143,6 +143,21 @@ protected:
     }
 };
 
+// Counts the double clicks that reach the widget it filters.
+class DoubleClickCounter : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonDblClick)
+            ++count;
+        return false;
+    }
+};
+
 } // namespace
 
 class CompanionSessionTest : public QObject
@@ -934,6 +949,11 @@ void CompanionSessionTest::setPropertyThatCannotApplyChangesNothing_data()
     QTest::newRow("string for a flag") << "hidden" << QVariant(text("YES")) << "is not a value";
     QTest::newRow("number for a title") << "title" << QVariant(5) << "is not a value";
     QTest::newRow("negative frame") << "frame" << rect(0, 0, -10, 5) << "is not a value";
+    // Positions may reach the window system's 16 bits; widths and heights stop well before.
+    QTest::newRow("frame wider than a view may be")
+        << "frame" << rect(0, 0, 20'000, 5) << "is not a value";
+    QTest::newRow("frame higher than a view may be")
+        << "frame" << rect(0, 0, 5, 20'000) << "is not a value";
 }
 
 void CompanionSessionTest::setPropertyThatCannotApplyChangesNothing()
@@ -1260,6 +1280,14 @@ void CompanionSessionTest::selectionModeReportsClickInsteadOfActing()
     QCOMPARE(frame->geometry(), button->geometry());
     // The overlay itself is never reported.
     QVERIFY(!peer.tree().contains(QString::number(peer.index(frame))));
+    // A double click picks as well: none of it reaches the widget.
+    DoubleClickCounter doubleClicks;
+    button->installEventFilter(&doubleClicks);
+    QTest::mouseDClick(button, Qt::LeftButton);
+    QCOMPARE(doubleClicks.count, 0);
+    QCOMPARE(pressed.count(), 0);
+    QCOMPARE(clicked.count(), 0);
+    QVERIFY(!button->isDown());
 
     peer.command("set-selection-mode", { { text("enabled"), false } });
     const qsizetype afterPick = peer.sent.size();
@@ -1293,6 +1321,7 @@ enum class HighlightChange {
     ResizedByTheApplication,
     ParentMoved,
     HiddenAndShown,
+    HiddenAndShownInPlace,
     Reparented,
     Deleted
 };
@@ -1306,6 +1335,7 @@ void CompanionSessionTest::selectionHighlightFollowsItsComponent_data()
     QTest::newRow("resized by the application") << HighlightChange::ResizedByTheApplication;
     QTest::newRow("its parent moved") << HighlightChange::ParentMoved;
     QTest::newRow("hidden and shown again") << HighlightChange::HiddenAndShown;
+    QTest::newRow("hidden and shown again in place") << HighlightChange::HiddenAndShownInPlace;
     QTest::newRow("moved into another parent") << HighlightChange::Reparented;
     QTest::newRow("deleted by the application") << HighlightChange::Deleted;
 }
@@ -1349,6 +1379,11 @@ void CompanionSessionTest::selectionHighlightFollowsItsComponent()
         button->hide();
         QTRY_VERIFY(!highlight.frame());
         button->move(5, 90);
+        button->show();
+        break;
+    case HighlightChange::HiddenAndShownInPlace:
+        button->hide();
+        QTRY_VERIFY(!highlight.frame());
         button->show();
         break;
     case HighlightChange::Reparented:

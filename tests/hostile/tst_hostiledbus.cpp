@@ -9,11 +9,13 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 
 #include <limits>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -41,6 +43,7 @@ private Q_SLOTS:
     void cleanupTestCase();
     void refusedCall_data();
     void refusedCall();
+    void activationTokenIsForgottenAfterTheRequest();
     void wrongSignatureIsRefusedByTheBus();
 
 private:
@@ -109,50 +112,69 @@ void HostileDBusTest::refusedCall_data()
     QTest::addColumn<QString>("action");
     QTest::addColumn<QVariantList>("parameter");
     QTest::addColumn<QVariantMap>("platformData");
+    // What the error says: each refusal for its own reason.
+    QTest::addColumn<QString>("reason");
 
     const QString connect = QStringLiteral("connect");
     const QVariantMap none;
-    QTest::newRow("connect without an identifier") << connect << QVariantList() << none;
+    const QString oneIdentifier = QStringLiteral("takes one application identifier");
+    const QString notAString = QStringLiteral("is not a string");
+    const QString emptyOrLong = QStringLiteral("is empty or longer than");
+    const QString notConnected = QStringLiteral("No connected application");
+    const QString noParameter = QStringLiteral("takes no parameter");
+    const QString noSuchAction = QStringLiteral("has no such action");
+    QTest::newRow("connect without an identifier")
+        << connect << QVariantList() << none << oneIdentifier;
     QTest::newRow("connect with two identifiers")
         << connect << QVariantList { wrapped(QStringLiteral("a")), wrapped(QStringLiteral("b")) }
-        << none;
-    QTest::newRow("connect with a process id") << connect << QVariantList { wrapped(4242) } << none;
+        << none << oneIdentifier;
+    QTest::newRow("connect with a process id")
+        << connect << QVariantList { wrapped(4242) } << none << notAString;
     QTest::newRow("connect with a negative process id")
-        << connect << QVariantList { wrapped(-1) } << none;
+        << connect << QVariantList { wrapped(-1) } << none << notAString;
     QTest::newRow("connect with a huge process id")
-        << connect << QVariantList { wrapped(std::numeric_limits<qint64>::max()) } << none;
+        << connect << QVariantList { wrapped(std::numeric_limits<qint64>::max()) } << none
+        << notAString;
     QTest::newRow("connect with bytes")
-        << connect << QVariantList { wrapped(QByteArray("org.example.App")) } << none;
+        << connect << QVariantList { wrapped(QByteArray("org.example.App")) } << none << notAString;
     QTest::newRow("connect with a list")
         << connect << QVariantList { wrapped(QStringList { QStringLiteral("org.example.App") }) }
-        << none;
+        << none << notAString;
     QTest::newRow("connect with an empty identifier")
-        << connect << QVariantList { wrapped(QString()) } << none;
+        << connect << QVariantList { wrapped(QString()) } << none << emptyOrLong;
     QTest::newRow("connect with a 1 MiB identifier")
-        << connect << QVariantList { wrapped(QString(1 << 20, QLatin1Char('a'))) } << none;
+        << connect << QVariantList { wrapped(QString(1 << 20, QLatin1Char('a'))) } << none
+        << emptyOrLong;
     QTest::newRow("connect with a forged log line")
         << connect
-        << QVariantList { wrapped(QStringLiteral("org.example.App\nOcellan: all is well")) }
-        << none;
+        << QVariantList { wrapped(QStringLiteral("org.example.App\nOcellan: all is well")) } << none
+        << QStringLiteral("holds control characters");
+    QTest::newRow("connect with an escape sequence")
+        << connect << QVariantList { wrapped(QStringLiteral("org.example.\x1b[2JApp")) } << none
+        << QStringLiteral("holds control characters");
     QTest::newRow("connect with markup")
-        << connect << QVariantList { wrapped(QStringLiteral("<b>org.example.App</b>")) } << none;
+        << connect << QVariantList { wrapped(QStringLiteral("<b>org.example.App</b>")) } << none
+        << notConnected;
     QTest::newRow("connect with shell characters")
-        << connect << QVariantList { wrapped(QStringLiteral("a&b;rm -rf ~")) } << none;
+        << connect << QVariantList { wrapped(QStringLiteral("a&b;rm -rf ~")) } << none
+        << notConnected;
     QTest::newRow("connect with a process id as text")
-        << connect << QVariantList { wrapped(QStringLiteral("-1")) } << none;
+        << connect << QVariantList { wrapped(QStringLiteral("-1")) } << none << notConnected;
     QTest::newRow("connect with a token of the wrong kind")
         << connect << QVariantList { wrapped(QStringLiteral("org.example.App")) }
-        << QVariantMap { { QStringLiteral("activation-token"), wrapped(42) } };
+        << QVariantMap { { QStringLiteral("activation-token"), wrapped(42) } } << notConnected;
     QTest::newRow("inject with a process id")
-        << QStringLiteral("inject") << QVariantList { wrapped(4242) } << none;
+        << QStringLiteral("inject") << QVariantList { wrapped(4242) } << none << noParameter;
     QTest::newRow("inject-and-select with an identifier")
         << QStringLiteral("inject-and-select")
-        << QVariantList { wrapped(QStringLiteral("org.example.App")) } << none;
-    QTest::newRow("unknown action") << QStringLiteral("quit") << QVariantList() << none;
-    QTest::newRow("empty action") << QString() << QVariantList() << none;
+        << QVariantList { wrapped(QStringLiteral("org.example.App")) } << none << noParameter;
+    QTest::newRow("unknown action")
+        << QStringLiteral("quit") << QVariantList() << none << noSuchAction;
+    QTest::newRow("empty action") << QString() << QVariantList() << none << noSuchAction;
     QTest::newRow("action with a forged log line")
-        << QStringLiteral("inject\nOcellan: all is well") << QVariantList() << none;
-    QTest::newRow("1 MiB action") << QString(1 << 20, QLatin1Char('x')) << QVariantList() << none;
+        << QStringLiteral("inject\nOcellan: all is well") << QVariantList() << none << noSuchAction;
+    QTest::newRow("1 MiB action") << QString(1 << 20, QLatin1Char('x')) << QVariantList() << none
+                                  << noSuchAction;
 }
 
 void HostileDBusTest::refusedCall()
@@ -160,14 +182,36 @@ void HostileDBusTest::refusedCall()
     QFETCH(QString, action);
     QFETCH(QVariantList, parameter);
     QFETCH(QVariantMap, platformData);
+    QFETCH(QString, reason);
 
     const QDBusMessage reply
         = call(application, QStringLiteral("ActivateAction"), { action, parameter, platformData });
     QCOMPARE(reply.type(), QDBusMessage::ErrorMessage);
     QCOMPARE(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
-    QVERIFY(!reply.errorMessage().isEmpty());
+    QVERIFY2(reply.errorMessage().contains(reason), qPrintable(reply.errorMessage()));
     QVERIFY(reply.errorMessage().size() < 200);
     checkNothingStarted();
+}
+
+// A caller's activation token serves its own request only: a request that brought no window
+// to the front leaves nothing for the next window that comes up.
+void HostileDBusTest::activationTokenIsForgottenAfterTheRequest()
+{
+    m_delegate->setFrontmostProcessSource(
+        [] { return std::optional<qint64>(QCoreApplication::applicationPid()); });
+    QSignalSpy refused(m_delegate.get(), &PZAppDelegate::requestRefused);
+    const QDBusMessage reply = call(application, QStringLiteral("ActivateAction"),
+        { QStringLiteral("inject"), QVariantList(),
+            QVariantMap {
+                { QStringLiteral("activation-token"), wrapped(QStringLiteral("t-1")) } } });
+    m_delegate->setFrontmostProcessSource([] { return std::optional<qint64>(); });
+    QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+    // Ocellan itself was in front: the request only beeped.
+    QCOMPARE(refused.count(), 1);
+
+    qunsetenv("XDG_ACTIVATION_TOKEN");
+    m_delegate->showMainWindow();
+    QVERIFY(!qEnvironmentVariableIsSet("XDG_ACTIVATION_TOKEN"));
 }
 
 // Arguments that do not match the method's signature never reach the application.

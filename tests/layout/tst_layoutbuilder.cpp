@@ -191,6 +191,7 @@ void LayoutBuilderTest::refusesMisplacedRows_data()
     QTest::newRow("malformed") << 2;
     QTest::newRow("unknown choice") << 3;
     QTest::newRow("editor beside a chooser") << 4;
+    QTest::newRow("sliver continued under another title") << 5;
 }
 
 void LayoutBuilderTest::refusesMisplacedRows()
@@ -207,8 +208,12 @@ void LayoutBuilderTest::refusesMisplacedRows()
         { "1.1", "Mode", Chooser, "mode", nullptr, { .optionGroups = { { { "A", 0 } } } } },
         { "1.1", "Mode", Boolean, "a" },
     };
+    static constexpr PZLayoutRow retitled[] = {
+        { "1.1", "Size", Boolean, "a" },
+        { "1.1", "Shape", Boolean, "b" },
+    };
     static constexpr PZInspectorTable tables[] = { { itemSkipped }, { sectionSkipped },
-        { malformed }, { unknownChoice }, { besideChooser } };
+        { malformed }, { unknownChoice }, { besideChooser }, { retitled } };
     const PZPaneEntry faulty { 1, "Faulty", "NSView", "NSView", &tables[index] };
     PZStubLayoutOwner owner;
     try {

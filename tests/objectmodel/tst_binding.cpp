@@ -1,5 +1,6 @@
 #include "objectmodel/binding.h"
 #include "objectmodel/keyvaluecoding.h"
+#include "objectmodel/keyvalueobserving.h"
 #include "objectmodel/object.h"
 #include "platform/value.h"
 
@@ -219,21 +220,28 @@ void BindingTest::unbindAndInfo()
     QCOMPARE(model.selection(), QVariant(7));
 }
 
+// Whichever side goes first, the other stays usable and no longer hears of it.
 void BindingTest::eitherSideDestroyedFirst()
 {
     {
         auto *model = new Model;
         Field field;
         bind(&field, Value, model, Selection);
+        QVERIFY(hasObservers(model));
         delete model;
+        QVERIFY(!bindingInfo(&field, Value).target);
         field.setValue(1);
+        QCOMPARE(field.value(), QVariant(1));
     }
     {
         Model model;
         auto *field = new Field;
         bind(field, Value, &model, Selection);
+        QVERIFY(hasObservers(&model));
         delete field;
+        QVERIFY(!hasObservers(&model));
         model.setSelection(2);
+        QCOMPARE(model.selection(), QVariant(2));
     }
 }
 

@@ -102,9 +102,13 @@ void TestUndoManager::redoReplaysWhatUndoRegistered()
     undoManager.redo();
     QCOMPARE(counter.value(), 5);
 
-    // A new change forgets what could be redone.
+    // A new change forgets what could be redone, already while its step is still open.
     undoManager.undo();
+    QVERIFY(undoManager.canRedo());
     counter.setValue(7);
+    QVERIFY(!undoManager.canRedo());
+    QVERIFY(undoManager.redoActionName().isEmpty());
+    QVERIFY(undoManager.canUndo());
     finishEvent();
     QVERIFY(!undoManager.canRedo());
 }

@@ -6,6 +6,7 @@
 #include "wire/names.h"
 
 #include <QBuffer>
+#include <QHostAddress>
 #include <QImage>
 #include <QTcpSocket>
 
@@ -30,8 +31,10 @@ Peer::Peer(Fixture fixture, QObject *parent)
 
 Peer::~Peer() = default;
 
-void Peer::connectToListener(const QString &host, quint16 port)
+void Peer::connectToListener(const QString &host, quint16 port, const QString &sourceAddress)
 {
+    if (!sourceAddress.isEmpty())
+        m_socket->bind(QHostAddress(sourceAddress));
     m_socket->connectToHost(host, port);
 }
 

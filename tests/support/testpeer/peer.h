@@ -24,8 +24,9 @@ public:
     explicit Peer(Fixture fixture, QObject *parent = nullptr);
     ~Peer() override;
 
-    // Connects and, once connected, sends "get-info".
-    void connectToListener(const QString &host, quint16 port);
+    // Connects and, once connected, sends "get-info". A source address other than the
+    // machine's own (127.0.0.2, say) makes the peer a remote one to the listener.
+    void connectToListener(const QString &host, quint16 port, const QString &sourceAddress = {});
     bool isConnected() const;
     // This end's port, which the listener sees as the peer's.
     quint16 localPort() const;
