@@ -32,6 +32,12 @@ function(ocellan_module name)
     endif()
 endfunction()
 
+# What fails any test that prints it, whatever the test itself concluded: an internal
+# inconsistency reported anywhere in its run (its own process or a program it runs, during a
+# check or after the last one). A test that provokes one on purpose expects it with
+# QTest::ignoreMessage, which keeps it out of the output. Set on every test entry.
+set(OCELLAN_TEST_FAILURE_PATTERN "Internal inconsistency")
+
 # One Qt Test executable per tests/<module>/tst_*.cpp, registered with CTest and run
 # offscreen. The other .cpp and .h files of the folder (fixtures shared by its tests) are
 # compiled once, into the folder's support library that each test links; every test links
@@ -74,12 +80,14 @@ function(ocellan_tests module)
                 set(entry ${module}/${test_name}/${shard})
                 add_test(NAME ${entry} COMMAND ${target})
                 set_tests_properties(${entry} PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77
+                    FAIL_REGULAR_EXPRESSION "${OCELLAN_TEST_FAILURE_PATTERN}"
                     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;OCELLAN_TEST_SHARD=${shard}/${shards_${short_name}}")
             endforeach()
         else()
             add_test(NAME ${module}/${test_name} COMMAND ${target})
             set_tests_properties(${module}/${test_name} PROPERTIES
-                ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120 SKIP_RETURN_CODE 77)
+                ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120 SKIP_RETURN_CODE 77
+                FAIL_REGULAR_EXPRESSION "${OCELLAN_TEST_FAILURE_PATTERN}")
         endif()
     endforeach()
 endfunction()

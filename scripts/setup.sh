@@ -11,6 +11,7 @@ packages=(
     libicu-dev clang-format-14
     dbus dbus-x11 avahi-daemon avahi-utils libnss-mdns iproute2
     lldb
+    pkexec # installs the companion where the user cannot write, with an administrator's password
     xvfb xauth x11-utils imagemagick fonts-dejavu-core
     python3 locales
 )
@@ -29,6 +30,16 @@ ensure_locales() {
     done
     $SUDO locale-gen >/dev/null
 }
+
+# pkexec asks for the password through the desktop session's authentication agent. GNOME, KDE,
+# MATE, LXDE and LXQt bring their own; elsewhere lxpolkit, which starts with every other desktop
+# session, stands in.
+polkit_agent_present() {
+    compgen -G '/etc/xdg/autostart/*polkit*' >/dev/null \
+        || compgen -G '/etc/xdg/autostart/*policykit*' >/dev/null \
+        || command -v gnome-shell >/dev/null || command -v lxsession >/dev/null
+}
+polkit_agent_present || packages+=(lxpolkit)
 
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"

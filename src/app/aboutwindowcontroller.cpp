@@ -1,5 +1,9 @@
 #include "app/aboutwindowcontroller.h"
 
+#include "platform/guardedcall.h"
+
+#include "ocellan_version.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QHBoxLayout>
@@ -24,6 +28,22 @@ void closeOnEscape(QWidget *window)
     QObject::connect(shortcut, &QShortcut::activated, window, &QWidget::close);
 }
 
+// Sends the action along the responder chain from the widget.
+void sendFrom(QWidget *start, QObject *sender, const QString &action)
+{
+    platform::guardedCall("about window", [&] {
+        if (!platform::sendAction(action, sender, start))
+            QApplication::beep();
+    });
+}
+
+void sendOnShortcut(QWidget *window, const QKeySequence &keys, const QString &action)
+{
+    auto *shortcut = new QShortcut(keys, window);
+    QObject::connect(shortcut, &QShortcut::activated, window,
+        [window, shortcut, action] { sendFrom(window, shortcut, action); });
+}
+
 QTextBrowser *createTextView(QWidget *parent)
 {
     auto *text = new QTextBrowser(parent);
@@ -36,22 +56,33 @@ QTextBrowser *createTextView(QWidget *parent)
 
 PZAboutWindowController::PZAboutWindowController(QObject *parent)
     : QObject(parent)
-{ }
+{
+    setAction(Action::toggleAboutWindow, [this](QObject *) { toggleAboutWindow(); });
+    setAction(Action::showAboutWindow, [this](QObject *) { showAboutWindow(); });
+    setAction(Action::hideAboutWindow, [this](QObject *) { hideAboutWindow(); });
+    setAction(Action::close, [this](QObject *) { window()->hide(); });
+    setAction(Action::cancelOperation, [this](QObject *) { window()->close(); });
+    setAction(Action::showAcknowledgments, [this](QObject *) { showAcknowledgments(); });
+}
 
 PZAboutWindowController::~PZAboutWindowController()
 {
+    if (m_window)
+        platform::setWindowController(m_window, nullptr);
     delete m_window.data();
 }
 
 QString PZAboutWindowController::aboutText()
 {
     const QString name = QApplication::applicationDisplayName().toHtmlEscaped();
-    const QString version = QApplication::applicationVersion().toHtmlEscaped();
+    const QString version = QStringLiteral(OCELLAN_SHORT_VERSION).toHtmlEscaped();
     return QStringLiteral("<p style=\"font-size:30pt; font-weight:bold; color:#333333\">%1</p>"
                           "<p style=\"font-size:12pt; font-weight:bold; color:#999999\">%2</p>"
                           "%3"
                           "<p style=\"font-size:9pt; color:#999999\">%4</p>")
-        .arg(name, QApplication::translate("PZAboutWindowController", "Version %1").arg(version),
+        .arg(name,
+            QApplication::translate("PZAboutWindowController", "Version %1 (%2)")
+                .arg(version, QStringLiteral(OCELLAN_BUILD_NUMBER).toHtmlEscaped()),
             resourceText(QStringLiteral(":/app/Credits.html")),
             QApplication::translate("PZAboutWindowController",
                 "Copyright \u00a9 The Ocellan developers. All rights reserved.")
@@ -80,12 +111,15 @@ QWidget *PZAboutWindowController::window()
     m_textView->setHtml(aboutText());
     column->addWidget(m_textView, 1);
     auto *acknowledgments = new QPushButton(tr("Acknowledgments"), window);
-    connect(acknowledgments, &QPushButton::clicked, this,
-        &PZAboutWindowController::showAcknowledgments);
+    connect(acknowledgments, &QPushButton::clicked, this, [acknowledgments] {
+        sendFrom(acknowledgments, acknowledgments, Action::showAcknowledgments);
+    });
     column->addWidget(acknowledgments, 0, Qt::AlignRight);
     layout->addLayout(column, 1);
     window->resize(560, 340);
-    closeOnEscape(window);
+    platform::setWindowController(window, this);
+    sendOnShortcut(window, QKeySequence(Qt::Key_Escape), Action::cancelOperation);
+    sendOnShortcut(window, QKeySequence::Close, Action::hideAboutWindow);
     m_window = window;
     return window;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "objectmodel/responder.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QTextBrowser>
@@ -9,14 +11,26 @@
 class PZAcknowledgmentsWindowController;
 class QWidget;
 
-// The about window: the application's icon, name and version, the credits and the rights
-// notice, and a button that opens the acknowledgments. Created once by the application
-// delegate; its window is hidden, never destroyed, while the application runs.
-class PZAboutWindowController : public QObject
+// The about window: the application's icon, name, version and build, the credits and the
+// rights notice, and a button that opens the acknowledgments. Created once by the application
+// delegate; its window is hidden, never destroyed, while the application runs. It is the
+// window's controller in the responder chain, with the actions named below (Escape sends
+// "cancelOperation", Close Window's shortcut "hideAboutWindow").
+class PZAboutWindowController : public QObject, public platform::Responder
 {
     Q_OBJECT
 
 public:
+    struct Action
+    {
+        static constexpr QLatin1StringView toggleAboutWindow { "toggleAboutWindow" };
+        static constexpr QLatin1StringView showAboutWindow { "showAboutWindow" };
+        static constexpr QLatin1StringView hideAboutWindow { "hideAboutWindow" };
+        static constexpr QLatin1StringView close { "close" };
+        static constexpr QLatin1StringView cancelOperation { "cancelOperation" };
+        static constexpr QLatin1StringView showAcknowledgments { "showAcknowledgments" };
+    };
+
     explicit PZAboutWindowController(QObject *parent = nullptr);
     ~PZAboutWindowController() override;
 
@@ -34,7 +48,8 @@ public:
     void hideAboutWindow();
     void showAcknowledgments();
 
-    // The text of the window: name, version, credits and rights notice, as HTML.
+    // The text of the window: name, "Version <version> (<build>)", credits and rights notice,
+    // as HTML.
     static QString aboutText();
 
 private:

@@ -23,8 +23,10 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QIcon>
 #include <QMainWindow>
 #include <QMessageBox>
 
@@ -66,25 +68,37 @@ PZAppDelegate::PZAppDelegate(QObject *parent)
     setAction(action::sendGeneralQuestion,
         [](QObject *) { QDesktopServices::openUrl(feedbackAddress()); });
     setAction(action::visitWebsite, [](QObject *) { QDesktopServices::openUrl(websiteAddress()); });
-    setAction(QStringLiteral("performClose"), [](QObject *) {
-        if (QWidget *window = QApplication::activeWindow())
-            window->close();
-    });
-    setAction(action::terminate, [](QObject *) { QApplication::quit(); });
+    setAction(
+        action::visitTwitter, [](QObject *) { QDesktopServices::openUrl(socialMediaAddress()); });
     setAction(action::installFramework, [this](QObject *) { installFramework(); });
     setAction(action::saveFramework, [this](QObject *) { saveFramework(); });
     setAction(action::selectAttach, [this](QObject *) { selectAttach(); });
-    connect(qApp, &QCoreApplication::aboutToQuit, this, &PZAppDelegate::saveWindowState);
+    // Quitting closes every window before the application's last signal: what is open is
+    // noted when the quit is asked for.
+    qApp->installEventFilter(this);
     m_frameworkInstaller = std::make_unique<PZFrameworkInstaller>();
 }
 
 PZAppDelegate::~PZAppDelegate()
 {
+    qApp->removeEventFilter(this);
     m_sheetCloseTimer.invalidate();
     delete m_attachWindowController;
     delete m_progressSheetController;
     if (platform::applicationDelegate() == this)
         platform::setApplicationDelegate(nullptr);
+}
+
+void PZAppDelegate::setUpApplication()
+{
+    // The name only: a display name would be appended to every window title on X11
+    // ("Ocellan - Target — Ocellan"); the display name reads as the name when none is set.
+    QApplication::setApplicationName(QStringLiteral("Ocellan"));
+    QApplication::setOrganizationName(QStringLiteral("Ocellan"));
+    QApplication::setApplicationVersion(applicationVersion());
+    QApplication::setDesktopFileName(QStringLiteral("org.ocellan.Ocellan"));
+    PZRegisterAppResources();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/app/ocellan.svg")));
 }
 
 QUrl PZAppDelegate::feedbackAddress()
@@ -95,6 +109,11 @@ QUrl PZAppDelegate::feedbackAddress()
 QUrl PZAppDelegate::websiteAddress()
 {
     return QUrl(QStringLiteral(OCELLAN_WEBSITE_ADDRESS));
+}
+
+QUrl PZAppDelegate::socialMediaAddress()
+{
+    return QUrl(QStringLiteral(OCELLAN_SOCIAL_MEDIA_ADDRESS));
 }
 
 PZMainWindowController *PZAppDelegate::createMainWindowController()
@@ -146,6 +165,13 @@ void PZAppDelegate::applicationShouldHandleReopen()
         active->raise();
 }
 
+bool PZAppDelegate::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Quit && watched == qApp)
+        saveWindowState();
+    return QObject::eventFilter(watched, event);
+}
+
 void PZAppDelegate::saveWindowState()
 {
     platform::UserDefaults *defaults = platform::UserDefaults::standardUserDefaults();
@@ -183,6 +209,8 @@ bool PZAppDelegate::validateAction(const QString &action, QObject *item) const
             menuItem->setVisible(!feedbackAddress().isEmpty());
         else if (action == action::visitWebsite)
             menuItem->setVisible(!websiteAddress().isEmpty());
+        else if (action == action::visitTwitter)
+            menuItem->setVisible(!socialMediaAddress().isEmpty());
     }
     if ((action == action::installFramework || action == action::saveFramework)
         && m_frameworkInstaller->isInstalling())

@@ -27,7 +27,8 @@ class QWidget;
 // restores their windows as they were when the application last quit, answers a new launch
 // (Reopen/Activate) by showing the main window when none is visible, and carries the
 // application's own menu commands. After a caught failure (platform::hasCaughtFailure()) every
-// one of its commands is disabled. Closing the last window keeps the application running.
+// one of its commands is disabled; quitting and closing a window are the application's and the
+// window's, and stay enabled. Closing the last window keeps the application running.
 //
 // It also installs the companion framework (asking at start-up when it is missing or of another
 // version) and attaches to running applications: the chooser, then the progress sheet while the
@@ -44,6 +45,10 @@ public:
     explicit PZAppDelegate(QObject *parent = nullptr);
     ~PZAppDelegate() override;
 
+    // Names the application (name, organisation, version, desktop-file id, icon) before its
+    // first window.
+    static void setUpApplication();
+
     PZMainWindowController *mainWindowController() const { return m_mainWindowController.get(); }
     PZAboutWindowController *aboutWindowController() const { return m_aboutWindowController.get(); }
     PZMainWindowController *createMainWindowController();
@@ -53,7 +58,8 @@ public:
     void applicationDidFinishLaunching();
     // Shows the main window when no window of the application is visible.
     void applicationShouldHandleReopen();
-    // Writes each window's visibility and geometry to the defaults.
+    // Writes each window's visibility and geometry to the defaults; done when a quit is asked
+    // for, before the windows close.
     void saveWindowState();
 
     // Shows the main window and brings it to the front, with the activation token if one is set.
@@ -63,9 +69,11 @@ public:
     void setActivationToken(const QString &token) { m_activationToken = token; }
     void showAbout();
 
-    // Where feedback and the web site are; empty when not configured (their commands hidden).
+    // Where feedback, the web site and the social-media account page are; empty when not
+    // configured (their commands hidden).
     static QUrl feedbackAddress();
     static QUrl websiteAddress();
+    static QUrl socialMediaAddress();
 
     bool validateAction(const QString &action, QObject *item) const override;
 
@@ -110,6 +118,9 @@ Q_SIGNALS:
     void requestRefused();
     // An install of the framework ended.
     void frameworkInstallFinished(const PZFrameworkInstaller::Result &result);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void restoreWindow(QWidget *window, const QString &identifier);

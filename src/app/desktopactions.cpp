@@ -89,10 +89,12 @@ void PZRegisterDesktopActions(PZSingleInstance &instance, PZAppDelegate &delegat
             if (!refusal.isEmpty() || !target)
                 return refusal;
             const QString identifier = unwrapped(parameter.constFirst()).toString();
+            // Nothing shows for an application that is not connected.
             bool connected = false;
             withActivationToken(*target, platformData, [&] {
-                target->showMainWindow();
                 connected = target->connectToApplication(identifier, false);
+                if (connected)
+                    target->showMainWindow();
             });
             if (connected)
                 return {};

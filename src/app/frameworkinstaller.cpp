@@ -139,7 +139,14 @@ void PZFrameworkInstaller::installFramework(const QString &destination, Completi
         later(failure(tr("The destination is not a folder path: %1").arg(destination)));
         return;
     }
-    if (!isWritableFolder(QFileInfo(target).path())) {
+    const QString folder = QFileInfo(target).path();
+    if (!isWritableFolder(folder)) {
+        // The helper installs into the system folder and nowhere else.
+        if (target != QDir::cleanPath(defaultDestinationPath())) {
+            later(failure(
+                tr("You cannot write to the folder %1. Choose a folder of your own.").arg(folder)));
+            return;
+        }
         runHelper(target, std::move(completion));
         return;
     }

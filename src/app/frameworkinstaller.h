@@ -16,9 +16,10 @@
 // replace each of them, for tests. An installed framework's version is its Version file.
 //
 // A destination whose folder the user can write (decided on the nearest folder that exists)
-// is replaced in this process; any other is replaced by the install helper run through pkexec,
-// whose one process is waited for without blocking, so the window stays live meanwhile. The
-// application delegate owns one.
+// is replaced in this process; the default destination in a folder the user cannot write is
+// replaced by the install helper run through pkexec, whose one process is waited for without
+// blocking, so the window stays live meanwhile. Any other destination the user cannot write is
+// refused at once: the helper takes no other. The application delegate owns one.
 class PZFrameworkInstaller : public QObject
 {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "app/mainmenu.h"
 
+#include "objectmodel/applicationresponder.h"
 #include "objectmodel/responder.h"
 #include "objectmodel/windowresponder.h"
 #include "platform/guardedcall.h"
@@ -86,10 +87,11 @@ void install(QWidget *window)
     addCommand(window, file, tr("Install Framework"), action::installFramework);
     addCommand(window, file, tr("Save Framework\u2026"), action::saveFramework);
     file->addSeparator();
-    addCommand(
-        window, file, tr("Close Window"), QStringLiteral("performClose"), QKeySequence::Close);
+    addCommand(window, file, tr("Close Window"), platform::WindowResponder::PerformCloseAction,
+        QKeySequence::Close);
     file->addSeparator();
-    addCommand(window, file, tr("Quit Ocellan"), action::terminate, QKeySequence::Quit);
+    addCommand(window, file, tr("Quit Ocellan"), platform::ApplicationResponder::TerminateAction,
+        QKeySequence::Quit);
 
     QMenu *edit = menu(tr("&Edit"));
     addCommand(window, edit, tr("Undo"), platform::WindowResponder::UndoAction, QKeySequence::Undo);
@@ -122,6 +124,7 @@ void install(QWidget *window)
     addCommand(window, help, tr("About Ocellan"), action::showAbout);
     addCommand(window, help, tr("Send Feedback\u2026"), action::sendGeneralQuestion);
     addCommand(window, help, tr("Ocellan Website"), action::visitWebsite);
+    addCommand(window, help, tr("Ocellan on Social Media"), action::visitTwitter);
 
     if (mainWindow)
         mainWindow->setMenuBar(bar);

@@ -14,10 +14,9 @@ class QWidget;
 // same way before the command is sent.
 namespace PZMainMenu {
 
-// The actions the commands send (besides the window's "undo" and "redo"), for the responders
-// that carry them out.
+// The actions the commands send (besides the window's "undo", "redo" and "performClose", and
+// the application's "terminate"), for the responders that carry them out.
 namespace action {
-inline constexpr QLatin1StringView terminate("terminate");
 inline constexpr QLatin1StringView refresh("refresh");
 inline constexpr QLatin1StringView toggleAutomaticRefresh("toggleAutomaticRefresh");
 inline constexpr QLatin1StringView toggleAllowRemoteConnections("toggleAllowRemoteConnections");
@@ -30,6 +29,7 @@ inline constexpr QLatin1StringView showMainWindow("showMainWindow");
 inline constexpr QLatin1StringView showAbout("showAbout");
 inline constexpr QLatin1StringView sendGeneralQuestion("sendGeneralQuestion");
 inline constexpr QLatin1StringView visitWebsite("visitWebsite");
+inline constexpr QLatin1StringView visitTwitter("visitTwitter");
 inline constexpr QLatin1StringView selectAttach("selectAttach");
 inline constexpr QLatin1StringView installFramework("installFramework");
 inline constexpr QLatin1StringView saveFramework("saveFramework");

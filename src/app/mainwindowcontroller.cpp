@@ -100,22 +100,25 @@ PZMainWindowController::~PZMainWindowController()
 {
     stopRefreshTimer();
     removeAllObservationsForContext(this, &bindingsContext);
+    // The servers go without reporting back: a report would select and refresh another target
+    // in a controller that is going. The selected one is told first, so that its target leaves
+    // selection mode.
+    const QList<PZInterfaceServer *> servers = liveObjects(m_servers);
+    for (PZInterfaceServer *server : servers)
+        server->setDelegate(nullptr);
     if (m_selectedServer)
         m_selectedServer->disconnect();
     if (m_service && m_service->isStarted())
         m_service->stop();
-    for (const QPointer<PZInterfaceServer> &server : std::as_const(m_servers)) {
-        if (server)
-            server->setDelegate(nullptr);
-        delete server.data();
-    }
     m_selectedServer = nullptr;
     m_readyServers.clear();
     m_servers.clear();
     if (m_window)
         platform::setWindowController(m_window.get(), nullptr);
-    // The window's containers show the child controllers' views: the views go with the window.
+    // The window's containers show the child controllers' views: the views go with the window,
+    // and with them what they observe of the servers.
     m_window.reset();
+    qDeleteAll(servers);
 }
 
 void PZMainWindowController::registerActions()

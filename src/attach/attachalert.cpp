@@ -11,9 +11,14 @@ QMessageBox *PZPresentAttachError(QWidget *window, const platform::Error &error)
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setIcon(QMessageBox::Warning);
     alert->setTextFormat(Qt::PlainText);
-    alert->setText(error
-            ? error.localizedDescription()
-            : QCoreApplication::translate("PZAttachTask", "Could not attach to application"));
+    if (error) {
+        alert->setText(error.localizedDescription());
+    } else {
+        // Headed like the shell's other messages.
+        alert->setText(QCoreApplication::translate("PZAttachTask", "Error"));
+        alert->setInformativeText(
+            QCoreApplication::translate("PZAttachTask", "Could not attach to application"));
+    }
     alert->setStandardButtons(QMessageBox::Ok);
     PZSheet::beginSheetModalForWindow(alert, window, [](int) {});
     return alert;

@@ -1,3 +1,4 @@
 #include "connection/connectionlog.h"
 
-Q_LOGGING_CATEGORY(connectionLog, "ocellan.connection")
+// Its debug messages (expected absences) are off unless the logging rules turn them on.
+Q_LOGGING_CATEGORY(connectionLog, "ocellan.connection", QtInfoMsg)

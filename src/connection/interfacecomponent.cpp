@@ -7,6 +7,7 @@
 #include "objectmodel/keyvaluechange.h"
 #include "objectmodel/keyvaluecoding.h"
 #include "observation/objectsequal.h"
+#include "platform/debuglog.h"
 #include "platform/log.h"
 #include "platform/notificationcenter.h"
 #include "platform/value.h"
@@ -666,7 +667,7 @@ QVariant PZInterfaceComponent::valueForUndefinedKey(const QString &key) const
     if (it == m_properties.cend() || !it->isValid()) {
         if (!m_reportedMissingKeys.contains(key)) {
             m_reportedMissingKeys.insert(key);
-            PZLog(connectionLog,
+            PZDebugLog(connectionLog,
                 QStringLiteral("No value for key %1 on instance of %2").arg(key, m_className));
         }
         return {};

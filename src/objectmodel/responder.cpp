@@ -1,5 +1,6 @@
 #include "objectmodel/responder.h"
 
+#include "objectmodel/applicationresponder.h"
 #include "objectmodel/windowresponder.h"
 #include "objectmodel/windowtracker.h"
 
@@ -114,6 +115,7 @@ QList<Responder *> responderChain(QWidget *start)
         appendWithFollowers(chain, WindowResponder::forWindow(window));
         appendWithFollowers(chain, dynamic_cast<Responder *>(windowController(window)));
     }
+    appendWithFollowers(chain, ApplicationResponder::instance());
     appendWithFollowers(chain, dynamic_cast<Responder *>(applicationDelegate()));
     return chain;
 }

@@ -36,6 +36,10 @@ WindowResponder::WindowResponder(QWidget *window)
         if (UndoManager *manager = undoManager(); manager && manager->canRedo())
             manager->redo();
     });
+    setAction(PerformCloseAction, [this](QObject *) {
+        if (m_window)
+            m_window->close();
+    });
 }
 
 WindowResponder::~WindowResponder() = default;

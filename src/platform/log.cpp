@@ -1,4 +1,5 @@
 #include "platform/log.h"
+#include "platform/debuglog.h"
 
 #include <cstring>
 
@@ -21,6 +22,15 @@ void writeLog(
         return;
     QMessageLogger(fileName(sourceFile), line, nullptr, category.categoryName())
         .warning("%s", qUtf8Printable(text));
+}
+
+void writeDebugLog(
+    const QLoggingCategory &category, const char *sourceFile, int line, const QString &text)
+{
+    if (!category.isDebugEnabled())
+        return;
+    QMessageLogger(fileName(sourceFile), line, nullptr, category.categoryName())
+        .debug("%s", qUtf8Printable(text));
 }
 
 void installLogMessagePattern()

@@ -241,7 +241,7 @@ void AttachFlowTest::cancelSaysCouldNotAttach()
     QTRY_VERIFY(m_delegate->progressSheetController()->isVisible());
     cancelAndWaitForTheEnd();
     QTRY_COMPARE(visibleAlertTexts(window()),
-        QStringList { QStringLiteral("Could not attach to application|") });
+        QStringList { QStringLiteral("Error|Could not attach to application") });
 }
 
 void AttachFlowTest::successWithoutConnectionSaysSo()

@@ -105,6 +105,7 @@ private Q_SLOTS:
     void installAndSaveWaitForTheHelper();
     void waitsOnTheHelperOnly();
     void saveStartsInTheCreatedUserFolder();
+    void saveIntoAFolderTheUserCannotWriteIsRefused();
 
 private:
     QString destination() const
@@ -410,6 +411,35 @@ void FrameworkInstallTest::saveStartsInTheCreatedUserFolder()
     static_cast<QDialog *>(panel)->accept();
     QVERIFY(finished.wait(30000));
     QCOMPARE(PZFrameworkInstaller::frameworkVersion(saved), QStringLiteral(OCELLAN_SHORT_VERSION));
+}
+
+// The helper installs into the system folder only: anywhere else the user cannot write, the
+// save is refused with the reason, and no administrator is asked.
+void FrameworkInstallTest::saveIntoAFolderTheUserCannotWriteIsRefused()
+{
+    if (PZFrameworkInstaller::isWritableFolder(lockedFolder))
+        QSKIP("the locked system folder is writable for this user");
+    m_delegate->saveFramework();
+    QWidget *window = m_delegate->createMainWindowController()->window();
+    QFileDialog *panel = window->findChild<QFileDialog *>();
+    QVERIFY(panel);
+    const QString saved = lockedFolder + QStringLiteral("/Copy.framework");
+    QSignalSpy finished(m_delegate.get(), &PZAppDelegate::frameworkInstallFinished);
+    panel->selectFile(saved);
+    static_cast<QDialog *>(panel)->accept();
+    QVERIFY(finished.wait(30000));
+
+    QCOMPARE(finished.constFirst().constFirst().value<PZFrameworkInstaller::Result>().status,
+        PZFrameworkInstaller::Result::Failed);
+    QVERIFY(pkexecArguments().isEmpty());
+    QVERIFY(!QFileInfo::exists(saved));
+    QMessageBox *message = nullptr;
+    QTRY_VERIFY((message = visibleAlert(window)));
+    QCOMPARE(message->text(), QStringLiteral("Error"));
+    QCOMPARE(message->informativeText(),
+        QStringLiteral("Could not copy framework:\nYou cannot write to the folder %1. Choose a "
+                       "folder of your own.")
+            .arg(lockedFolder));
 }
 
 // Prepares the locked system folder, then runs the tests as an ordinary user: as nobody when

@@ -1,10 +1,12 @@
 #include "app/componentoutlinecontroller.h"
+#include "app/jumptoinstancesheetcontroller.h"
 #include "app/mainmenu.h"
 #include "app/mainwindowcontroller.h"
 #include "connection/interface.h"
 #include "connection/interfacecomponent.h"
 #include "connection/interfaceserver.h"
 #include "connection/server.h"
+#include "connection/interfacetreenode.h"
 #include "connection/service.h"
 #include "objectmodel/keyvaluecoding.h"
 #include "objectmodel/responder.h"
@@ -29,6 +31,7 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 #include <QWindow>
 
 #include <memory>
@@ -93,6 +96,8 @@ private Q_SLOTS:
     void listenerRefusesRemotePeersUntilAllowed();
     void remoteTargetIsNeverSelectedWhileRemoteConnectionsAreRefused();
     void selectingAnotherTargetEndsTheFormersSelectionMode();
+    void jumpToInstanceSelectsTheComponentWithThatAddress();
+    void pinHidesInFullScreen();
 
 private:
     // The ready target of this process id, or null. Companions of other applications, which
@@ -411,6 +416,55 @@ void MainWindowWithSampleTest::selectingAnotherTargetEndsTheFormersSelectionMode
     QVERIFY(!peer->selectionMode());
     QVERIFY(!sample->selectionMode());
     QTRY_VERIFY(modeSent(false));
+}
+
+// The sheet asks for an address: none keeps it open, Cancel ends it without a jump, and the
+// address of a component selects it; the next sheet starts with the last address.
+void MainWindowWithSampleTest::jumpToInstanceSelectsTheComponentWithThatAddress()
+{
+    const PZInterfaceComponentPtr button = pushButton();
+    QVERIFY(button && button->instance() != 0);
+    PZInterface *interface = m_controller->selectedServer()->interface();
+    interface->setSelectedTreeNodes({});
+    QAction *jump = menuCommand(m_controller->window(), QStringLiteral("jumpToInstance"));
+    QVERIFY(jump && jump->isEnabled());
+    jump->trigger();
+    PZJumpToInstanceSheetController *sheet = m_controller->jumpToInstanceSheetController();
+    QVERIFY(sheet);
+    QVERIFY(QTest::qWaitForWindowExposed(sheet->window()));
+    QVERIFY(!sheet->instance());
+
+    sheet->confirm();
+    QVERIFY(sheet->window()->isVisible());
+    const QString address = QStringLiteral("0x%1").arg(button->instance(), 0, 16);
+    QTest::keyClicks(sheet->field(), address);
+    sheet->cancel();
+    QTRY_VERIFY(!sheet->window()->isVisible());
+    QVERIFY(interface->selectedTreeNodes().isEmpty());
+
+    jump->trigger();
+    QVERIFY(QTest::qWaitForWindowExposed(sheet->window()));
+    sheet->field()->setText(address);
+    QTest::keyClick(sheet->field(), Qt::Key_Return);
+    QTRY_VERIFY(!sheet->window()->isVisible());
+    QCOMPARE(interface->selectedTreeNodes().size(), 1);
+    QCOMPARE(interface->selectedTreeNodes().constFirst()->component(), button);
+
+    jump->trigger();
+    QVERIFY(QTest::qWaitForWindowExposed(sheet->window()));
+    QCOMPARE(sheet->instance(), std::optional<quint64>(button->instance()));
+    sheet->cancel();
+}
+
+void MainWindowWithSampleTest::pinHidesInFullScreen()
+{
+    QMainWindow *window = m_controller->window();
+    QToolButton *pin = m_controller->alwaysOnTopButton();
+    QVERIFY(pin && pin->isVisible());
+    window->showFullScreen();
+    QTRY_VERIFY(!pin->isVisible());
+    window->showNormal();
+    QTRY_VERIFY(pin->isVisible());
 }
 
 QTEST_MAIN(MainWindowWithSampleTest)

@@ -7,11 +7,19 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
 
 const QString busName = QStringLiteral("org.ocellan.Ocellan");
+const char *const logProperty = "standardError";
+
+// What the launch has written to its standard error so far.
+QByteArray logOf(const QProcess *process)
+{
+    return process->property(logProperty).toByteArray();
+}
 
 } // namespace
 
@@ -70,6 +78,13 @@ std::unique_ptr<QProcess> SingleInstanceTest::launch(const QProcessEnvironment &
     auto process = std::make_unique<QProcess>();
     process->setProcessEnvironment(environment);
     process->setProcessChannelMode(QProcess::SeparateChannels);
+    // Its messages go on to this test's output too, which the test command reads for failures.
+    QProcess *launched = process.get();
+    QObject::connect(launched, &QProcess::readyReadStandardError, launched, [launched] {
+        const QByteArray text = launched->readAllStandardError();
+        launched->setProperty(logProperty, logOf(launched) + text);
+        std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
+    });
     process->start(testkit::binaryPath(QStringLiteral("ocellan")), {});
     return process;
 }
@@ -89,9 +104,7 @@ void SingleInstanceTest::secondLaunchActivatesTheFirstAndExits()
     QCOMPARE(second->exitStatus(), QProcess::NormalExit);
     QCOMPARE(second->exitCode(), 0);
 
-    QByteArray log;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        (log += first->readAllStandardError()).contains("Activated by another launch"), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(logOf(first).contains("Activated by another launch"), 20000);
     QCOMPARE(first->state(), QProcess::Running);
     QVERIFY(bus.interface()->isServiceRegistered(busName).value());
     QDBusConnection::disconnectFromBus(QStringLiteral("test"));
@@ -104,9 +117,7 @@ void SingleInstanceTest::withoutSessionBusTheApplicationRunsOnItsOwn()
         m_launches.push_back(launch(noBus));
     for (const auto &process : m_launches) {
         QVERIFY(process->waitForStarted(10000));
-        QByteArray log;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (log += process->readAllStandardError()).contains("No session bus"), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(logOf(process.get()).contains("No session bus"), 30000);
         QCOMPARE(process->state(), QProcess::Running);
     }
 }

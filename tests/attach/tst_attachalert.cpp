@@ -19,19 +19,22 @@ void AttachAlertTest::showsTheErrorAsPlainText_data()
 {
     QTest::addColumn<platform::Error>("error");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("informativeText");
 
     const QString markup = QStringLiteral(
         "Could not attach to processs:\n<b>lib</b><img src=\"/x.png\">: cannot open");
     QTest::newRow("loader's reason with markup")
-        << platform::Error(QString(PZAttachTask::errorDomain), 0, markup) << markup;
-    QTest::newRow("no error named")
-        << platform::Error() << QStringLiteral("Could not attach to application");
+        << platform::Error(QString(PZAttachTask::errorDomain), 0, markup) << markup << QString();
+    // Headed like every other error of the shell.
+    QTest::newRow("no error named") << platform::Error() << QStringLiteral("Error")
+                                    << QStringLiteral("Could not attach to application");
 }
 
 void AttachAlertTest::showsTheErrorAsPlainText()
 {
     QFETCH(platform::Error, error);
     QFETCH(QString, text);
+    QFETCH(QString, informativeText);
     QWidget window;
     window.show();
     QMessageBox *alert = PZPresentAttachError(&window, error);
@@ -39,6 +42,7 @@ void AttachAlertTest::showsTheErrorAsPlainText()
 
     QCOMPARE(alert->textFormat(), Qt::PlainText);
     QCOMPARE(alert->text(), text);
+    QCOMPARE(alert->informativeText(), informativeText);
     const QList<QLabel *> labels = alert->findChildren<QLabel *>();
     const auto shown = std::find_if(
         labels.cbegin(), labels.cend(), [&](const QLabel *label) { return label->text() == text; });

@@ -1,3 +1,4 @@
+#include "connection/connectionlog.h"
 #include "connection/interfacecomponent.h"
 #include "connection/interfacecomponentdelegate.h"
 #include "connection/treenodepredicate.h"
@@ -9,11 +10,36 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <cmath>
 
 namespace {
+
+// The debug messages written while it exists; the others go on to the test's log.
+class DebugMessages
+{
+public:
+    DebugMessages() { previous = qInstallMessageHandler(&DebugMessages::record); }
+    ~DebugMessages()
+    {
+        qInstallMessageHandler(previous);
+        recorded.clear();
+    }
+    QStringList messages() const { return recorded; }
+
+private:
+    static void record(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (type == QtDebugMsg)
+            recorded.append(text);
+        else
+            previous(type, context, text);
+    }
+    static inline QtMessageHandler previous = nullptr;
+    static inline QStringList recorded;
+};
 
 // Records the keys that observers hear of, and the edits the component reports.
 class Recorder : public platform::KeyValueObserver, public PZInterfaceComponentDelegate
@@ -412,16 +438,19 @@ void InterfaceComponentTest::readingUndeclaredKeys()
 
     const PZInterfaceComponentPtr component
         = makeComponent(QStringLiteral("NSButton"), {}, properties);
-    if (log.isEmpty())
-        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
-    else
-        QTest::ignoreMessage(QtWarningMsg, qPrintable(log));
+    // A key the target does not report is expected: never a warning, only a debug message,
+    // and that only when asked for.
+    QVERIFY(!connectionLog().isDebugEnabled());
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    QLoggingCategory::setFilterRules(QStringLiteral("ocellan.connection.debug=true"));
+    const auto restoreRules = qScopeGuard([] { QLoggingCategory::setFilterRules(QString()); });
+    const DebugMessages debug;
     const QVariant read = platform::valueForKey(component.get(), QStringLiteral("title"));
 
     QCOMPARE(read, value);
     // Read again, as the inspector column reads at every selection, it is not reported again.
-    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
     QCOMPARE(platform::valueForKey(component.get(), QStringLiteral("title")), value);
+    QCOMPARE(debug.messages(), log.isEmpty() ? QStringList() : QStringList { log });
 }
 
 void InterfaceComponentTest::writingUndeclaredKeysIsAnEdit_data()

@@ -1,3 +1,4 @@
+#include "objectmodel/applicationresponder.h"
 #include "objectmodel/responder.h"
 #include "objectmodel/undomanager.h"
 #include "objectmodel/windowresponder.h"
@@ -150,7 +151,8 @@ void tst_Responder::chainOrder()
     Hierarchy hierarchy;
     const QList<platform::Responder *> expected { &hierarchy.panel, &hierarchy.controller,
         &hierarchy.window, platform::WindowResponder::forWindow(&hierarchy.window),
-        &hierarchy.windowController, &hierarchy.delegate };
+        &hierarchy.windowController, platform::ApplicationResponder::instance(),
+        &hierarchy.delegate };
     QCOMPARE(platform::responderChain(hierarchy.field), expected);
 }
 

@@ -1,3 +1,4 @@
+#include "objectmodel/applicationresponder.h"
 #include "objectmodel/object.h"
 #include "objectmodel/windowresponder.h"
 #include "observation/observations.h"
@@ -285,9 +286,9 @@ void tst_View::controllerFollowsViewInResponderChain()
     QCOMPARE(chain.value(0), static_cast<platform::Responder *>(view));
     QCOMPARE(chain.value(1), static_cast<platform::Responder *>(&controller));
     view->setViewController(nullptr);
-    // The view, then what its window brings.
-    const QList<platform::Responder *> alone { view,
-        platform::WindowResponder::forWindow(&window) };
+    // The view, then what its window and the application bring.
+    const QList<platform::Responder *> alone { view, platform::WindowResponder::forWindow(&window),
+        platform::ApplicationResponder::instance() };
     QCOMPARE(platform::responderChain(child), alone);
 }
 

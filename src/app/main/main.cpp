@@ -3,20 +3,12 @@
 #include "app/singleinstance.h"
 #include "platform/log.h"
 
-#include "ocellan_version.h"
-
 #include <QApplication>
-#include <QIcon>
 
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Ocellan"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Ocellan"));
-    QApplication::setOrganizationName(QStringLiteral("Ocellan"));
-    QApplication::setApplicationVersion(QStringLiteral(OCELLAN_SHORT_VERSION));
-    QApplication::setDesktopFileName(QStringLiteral("org.ocellan.Ocellan"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/app/ocellan.svg")));
+    PZAppDelegate::setUpApplication();
     platform::installLogMessagePattern();
 
     PZSingleInstance instance(QApplication::desktopFileName());

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "testpeer/peer.h"
+
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QMainWindow;
+
+// What the tests of the application's windows share: its menu commands as a person finds them,
+// test peers standing for targets, and a run of the application's event loop until it quits.
+namespace apptesting {
+
+// The menu bar's item that sends the action, validated as when its menu opens; null when there
+// is none.
+QAction *menuCommand(QMainWindow *window, const QString &action);
+
+// A peer with the window fixture's tree whose information has these entries replaced (a process
+// identifier of its own, another name); null when the fixture cannot be read.
+std::unique_ptr<testpeer::Peer> makePeer(const QVariantMap &info);
+
+// Runs the application's event loop, with the work as its first event, until the application
+// quits; false when it has not quit within 20 s.
+bool runUntilQuit(const std::function<void()> &work);
+
+} // namespace apptesting

@@ -1,0 +1,407 @@
+#include "app/aboutwindowcontroller.h"
+#include "app/appdelegate.h"
+#include "app/desktopactions.h"
+#include "app/frameworkinstaller.h"
+#include "app/mainwindowcontroller.h"
+#include "app/preferencekeys.h"
+#include "app/singleinstance.h"
+#include "apptesting.h"
+#include "connection/interfaceserver.h"
+#include "connection/service.h"
+#include "objectmodel/responder.h"
+#include "platform/guardedcall.h"
+#include "platform/userdefaults.h"
+
+#include "ocellan_version.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+using apptesting::menuCommand;
+
+struct FreeDeleter
+{
+    void operator()(void *pointer) const { std::free(pointer); }
+};
+
+// The title the window manager shows for the window (_NET_WM_NAME); empty when unknown.
+QString windowManagerTitle(QWidget *window)
+{
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return {};
+    const auto atom = [connection](const char *name) {
+        std::unique_ptr<xcb_intern_atom_reply_t, FreeDeleter> reply(xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, uint16_t(qstrlen(name)), name), nullptr));
+        return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    };
+    std::unique_ptr<xcb_get_property_reply_t, FreeDeleter> title(xcb_get_property_reply(connection,
+        xcb_get_property(connection, 0, xcb_window_t(window->winId()), atom("_NET_WM_NAME"),
+            atom("UTF8_STRING"), 0, 1024),
+        nullptr));
+    if (!title)
+        return {};
+    return QString::fromUtf8(static_cast<const char *>(xcb_get_property_value(title.get())),
+        xcb_get_property_value_length(title.get()));
+}
+
+bool isVisible(QWidget *window)
+{
+    return window && window->isVisible();
+}
+
+} // namespace
+
+// The application delegate with its real windows, offscreen: the about and acknowledgments
+// windows, the windows as they were at the last quit, the Reopen answer, the menu after a
+// caught failure, and the desktop's "connect". Test peers stand for targets.
+class AppDelegateTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void aboutWindowShowsTheVersionAndBuild();
+    void aboutWindowActions();
+    void acknowledgmentsOpenFromTheAboutWindowAndCloseOnEscape();
+    void windowsComeBackAsTheyWereAtQuit();
+    void reopenShowsTheMainWindowOnlyWhenNoneIsVisible();
+    void webCommandsHideWithoutAnAddress_data();
+    void webCommandsHideWithoutAnAddress();
+    void menuAfterACaughtFailure_data();
+    void menuAfterACaughtFailure();
+    void closeAndQuitWorkAfterACaughtFailure();
+    void quitWithConnectedTargetsEndsQuietly();
+    void connectActionForAnApplicationNotConnectedShowsNothing();
+    void windowManagerShowsTheTitleAsItIs();
+
+private:
+    QMainWindow *mainWindow() const { return m_delegate->createMainWindowController()->window(); }
+    QWidget *aboutWindow() const { return m_delegate->createAboutWindowController()->window(); }
+    // A peer of its own process id, connected and ready; null when it did not get ready.
+    PZInterfaceServer *connectPeer(qint64 processIdentifier);
+    void causeACaughtFailure();
+
+    QTemporaryDir m_folder;
+    std::unique_ptr<PZAppDelegate> m_delegate;
+    std::vector<std::unique_ptr<testpeer::Peer>> m_peers;
+};
+
+void AppDelegateTest::initTestCase()
+{
+    QVERIFY(m_folder.isValid());
+    QStandardPaths::setTestModeEnabled(true);
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_folder.filePath(QStringLiteral("config"))));
+    // This version of the framework is installed: start-up asks nothing.
+    const QString frameworks = m_folder.filePath(QStringLiteral("Frameworks"));
+    const QString framework = frameworks + QStringLiteral("/OcellanRemote.framework");
+    QVERIFY(QDir().mkpath(framework));
+    QFile version(framework + QStringLiteral("/Version"));
+    QVERIFY(version.open(QIODevice::WriteOnly));
+    version.write(OCELLAN_SHORT_VERSION "\n");
+    version.close();
+    qputenv("OCELLAN_SYSTEM_FRAMEWORKS", QFile::encodeName(frameworks));
+    PZInterfaceServer::setApplicationIdentifier(QStringLiteral("org.ocellan.Ocellan"));
+}
+
+void AppDelegateTest::init()
+{
+    platform::UserDefaults *defaults = platform::UserDefaults::standardUserDefaults();
+    for (const QString &identifier :
+        { QString(PZMainWindowIdentifier), QString(PZAboutWindowIdentifier) }) {
+        defaults->remove(identifier + QStringLiteral("/visible"));
+        defaults->remove(identifier + QStringLiteral("/geometry"));
+    }
+    m_delegate = std::make_unique<PZAppDelegate>();
+}
+
+void AppDelegateTest::cleanup()
+{
+    m_delegate.reset();
+    m_peers.clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    platform::clearCaughtFailure();
+}
+
+PZInterfaceServer *AppDelegateTest::connectPeer(qint64 processIdentifier)
+{
+    PZMainWindowController *controller = m_delegate->createMainWindowController();
+    m_peers.push_back(
+        apptesting::makePeer({ { QStringLiteral("processIdentifier"), processIdentifier } }));
+    m_peers.back()->connectToListener(QStringLiteral("127.0.0.1"), controller->service()->port());
+    PZInterfaceServer *ready = nullptr;
+    (void)QTest::qWaitFor(
+        [&] {
+            const QList<PZInterfaceServer *> servers = controller->readyServers();
+            for (PZInterfaceServer *server : servers) {
+                if (server->processIdentifier() == processIdentifier)
+                    ready = server;
+            }
+            return ready != nullptr;
+        },
+        20000);
+    return ready;
+}
+
+void AppDelegateTest::causeACaughtFailure()
+{
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("caused on purpose")));
+    platform::guardedCall("test", [] { throw std::runtime_error("caused on purpose"); });
+    QVERIFY(platform::hasCaughtFailure());
+}
+
+void AppDelegateTest::aboutWindowShowsTheVersionAndBuild()
+{
+    m_delegate->showAbout();
+    PZAboutWindowController *about = m_delegate->aboutWindowController();
+    QVERIFY(isVisible(about->window()));
+    const QString text = about->textView()->toPlainText();
+    QVERIFY2(text.contains(QRegularExpression(
+                 QStringLiteral("Version %1 \\(\\w+\\)")
+                     .arg(QRegularExpression::escape(QStringLiteral(OCELLAN_SHORT_VERSION))))),
+        qPrintable(text));
+}
+
+// Escape, the toggle and the hide command, each through the about window's responder chain.
+void AppDelegateTest::aboutWindowActions()
+{
+    m_delegate->showAbout();
+    QWidget *about = aboutWindow();
+    QVERIFY(QTest::qWaitForWindowActive(about));
+    QTest::keyClick(about, Qt::Key_Escape);
+    QTRY_VERIFY(!about->isVisible());
+
+    const auto send = [about](QLatin1StringView action) {
+        return platform::sendAction(action, nullptr, about);
+    };
+    using Action = PZAboutWindowController::Action;
+    QVERIFY(send(Action::toggleAboutWindow));
+    QVERIFY(about->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(about));
+    QVERIFY(send(Action::toggleAboutWindow));
+    QVERIFY(!about->isVisible());
+
+    // Visible but not the active window: the toggle brings it to the front.
+    QVERIFY(send(Action::showAboutWindow));
+    m_delegate->showMainWindow();
+    QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
+    QVERIFY(send(Action::toggleAboutWindow));
+    QVERIFY(about->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(about));
+
+    // Close Window's shortcut hides it.
+    QTest::keySequence(about, QKeySequence::Close);
+    QTRY_VERIFY(!about->isVisible());
+    QVERIFY(send(Action::showAboutWindow));
+    QVERIFY(send(Action::hideAboutWindow));
+    QVERIFY(!about->isVisible());
+}
+
+void AppDelegateTest::acknowledgmentsOpenFromTheAboutWindowAndCloseOnEscape()
+{
+    m_delegate->showAbout();
+    const auto buttons = aboutWindow()->findChildren<QPushButton *>();
+    const auto button = std::find_if(buttons.cbegin(), buttons.cend(),
+        [](const QPushButton *candidate) { return candidate->text() == "Acknowledgments"; });
+    QVERIFY(button != buttons.cend());
+    (*button)->click();
+
+    PZAcknowledgmentsWindowController *acknowledgments
+        = m_delegate->aboutWindowController()->acknowledgmentsWindowController();
+    QVERIFY(acknowledgments);
+    QWidget *window = acknowledgments->window();
+    QVERIFY(isVisible(window));
+    QVERIFY(!acknowledgments->textView()->toPlainText().isEmpty());
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window, Qt::Key_Escape);
+    QTRY_VERIFY(!window->isVisible());
+    // It is kept: the next showing is the same window.
+    (*button)->click();
+    QCOMPARE(
+        m_delegate->aboutWindowController()->acknowledgmentsWindowController(), acknowledgments);
+    QVERIFY(window->isVisible());
+}
+
+// Quitting closes every window; what was open when the quit was asked for opens at the next
+// launch.
+void AppDelegateTest::windowsComeBackAsTheyWereAtQuit()
+{
+    m_delegate->applicationDidFinishLaunching();
+    m_delegate->showAbout();
+    const QRect aboutGeometry = aboutWindow()->geometry();
+    QAction *quit = menuCommand(mainWindow(), QStringLiteral("terminate"));
+    QVERIFY(quit);
+    QVERIFY(apptesting::runUntilQuit([quit] { quit->trigger(); }));
+    QVERIFY(!aboutWindow()->isVisible());
+
+    m_delegate = std::make_unique<PZAppDelegate>();
+    m_delegate->applicationDidFinishLaunching();
+    QVERIFY(isVisible(m_delegate->aboutWindowController()
+            ? m_delegate->aboutWindowController()->window()
+            : nullptr));
+    QCOMPARE(aboutWindow()->geometry().size(), aboutGeometry.size());
+    QVERIFY(mainWindow()->isVisible());
+
+    // Closed before the quit, it stays closed.
+    aboutWindow()->close();
+    quit = menuCommand(mainWindow(), QStringLiteral("terminate"));
+    QVERIFY(apptesting::runUntilQuit([quit] { quit->trigger(); }));
+    m_delegate = std::make_unique<PZAppDelegate>();
+    m_delegate->applicationDidFinishLaunching();
+    QVERIFY(!m_delegate->aboutWindowController());
+    QVERIFY(mainWindow()->isVisible());
+}
+
+void AppDelegateTest::reopenShowsTheMainWindowOnlyWhenNoneIsVisible()
+{
+    m_delegate->applicationDidFinishLaunching();
+    QMainWindow *window = mainWindow();
+    QVERIFY(window->isVisible());
+    window->close();
+    QVERIFY(!window->isVisible());
+    m_delegate->applicationShouldHandleReopen();
+    QVERIFY(window->isVisible());
+    QCOMPARE(mainWindow(), window);
+
+    // Another window of the application is visible: nothing changes.
+    window->close();
+    m_delegate->showAbout();
+    m_delegate->applicationShouldHandleReopen();
+    QVERIFY(!window->isVisible());
+}
+
+void AppDelegateTest::webCommandsHideWithoutAnAddress_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("configured");
+
+    QTest::newRow("feedback") << "sendGeneralQuestion"
+                              << !PZAppDelegate::feedbackAddress().isEmpty();
+    QTest::newRow("web site") << "visitWebsite" << !PZAppDelegate::websiteAddress().isEmpty();
+    QTest::newRow("social media") << "visitTwitter"
+                                  << !PZAppDelegate::socialMediaAddress().isEmpty();
+}
+
+void AppDelegateTest::webCommandsHideWithoutAnAddress()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, configured);
+    QAction *command = menuCommand(mainWindow(), action);
+    QVERIFY(command);
+    QCOMPARE(command->isVisible(), configured);
+}
+
+void AppDelegateTest::menuAfterACaughtFailure_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("enabled");
+
+    // The delegate's own commands.
+    for (const char *action :
+        { "showMainWindow", "showAbout", "selectAttach", "installFramework", "saveFramework" })
+        QTest::newRow(action) << action << false;
+    // The application's and the window's.
+    QTest::newRow("terminate") << "terminate" << true;
+    QTest::newRow("performClose") << "performClose" << true;
+    // The main window controller's.
+    QTest::newRow("toggleAutomaticRefresh") << "toggleAutomaticRefresh" << true;
+}
+
+void AppDelegateTest::menuAfterACaughtFailure()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, enabled);
+    m_delegate->applicationDidFinishLaunching();
+    QAction *before = menuCommand(mainWindow(), action);
+    QVERIFY(before);
+    QVERIFY(before->isEnabled());
+
+    causeACaughtFailure();
+    QCOMPARE(menuCommand(mainWindow(), action)->isEnabled(), enabled);
+}
+
+void AppDelegateTest::closeAndQuitWorkAfterACaughtFailure()
+{
+    m_delegate->applicationDidFinishLaunching();
+    causeACaughtFailure();
+    QAction *close = menuCommand(mainWindow(), QStringLiteral("performClose"));
+    QCOMPARE(close->shortcut(), QKeySequence(QKeySequence::Close));
+    close->trigger();
+    QVERIFY(!mainWindow()->isVisible());
+
+    m_delegate->showMainWindow();
+    QAction *quit = menuCommand(mainWindow(), QStringLiteral("terminate"));
+    QCOMPARE(quit->shortcut(), QKeySequence(QKeySequence::Quit));
+    QVERIFY(apptesting::runUntilQuit([quit] { quit->trigger(); }));
+}
+
+// The application quits with targets connected: each is let go, and nothing is left observing a
+// target that goes.
+void AppDelegateTest::quitWithConnectedTargetsEndsQuietly()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("Internal inconsistency")));
+    m_delegate->applicationDidFinishLaunching();
+    PZInterfaceServer *selected = connectPeer(7001);
+    QVERIFY(selected);
+    QVERIFY(connectPeer(7002));
+    m_delegate->createMainWindowController()->setSelectedServer(selected);
+    QAction *quit = menuCommand(mainWindow(), QStringLiteral("terminate"));
+    QVERIFY(apptesting::runUntilQuit([quit] { quit->trigger(); }));
+
+    m_delegate.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTRY_VERIFY(!m_peers.front()->isConnected());
+    QTRY_VERIFY(!m_peers.back()->isConnected());
+}
+
+// The desktop's "connect" names an application that is not connected: no window appears.
+void AppDelegateTest::connectActionForAnApplicationNotConnectedShowsNothing()
+{
+    PZSingleInstance instance(QStringLiteral("org.ocellan.Ocellan"));
+    PZRegisterDesktopActions(instance, *m_delegate);
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression(QStringLiteral("No connected application is called")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Refused the action")));
+    instance.ActivateAction(QStringLiteral("connect"), { QStringLiteral("org.example.none") }, {});
+    const PZMainWindowController *controller = m_delegate->mainWindowController();
+    QVERIFY(!controller || !controller->isWindowLoaded()
+        || !m_delegate->createMainWindowController()->window()->isVisible());
+}
+
+// Run by the X11 entry: the window manager's title is the window's own, with no name added.
+void AppDelegateTest::windowManagerShowsTheTitleAsItIs()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("needs an X display (the x11 entry runs it under xvfb-run)");
+    PZAppDelegate::setUpApplication();
+    m_delegate->showMainWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(mainWindow()));
+    PZInterfaceServer *target = connectPeer(7003);
+    QVERIFY(target);
+    m_delegate->createMainWindowController()->setSelectedServer(target);
+    const QString title = mainWindow()->windowTitle();
+    QVERIFY2(title.startsWith(QStringLiteral("Ocellan - ")), qPrintable(title));
+    QTRY_COMPARE(windowManagerTitle(mainWindow()), title);
+}
+
+QTEST_MAIN(AppDelegateTest)
+#include "tst_appdelegate.moc"
