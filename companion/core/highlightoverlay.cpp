@@ -17,6 +17,9 @@ namespace companion {
 
 namespace {
 
+// How many grabs are under way (they may nest); only the GUI thread touches it.
+int grabsUnderWay = 0;
+
 class Frame : public QWidget
 {
 public:
@@ -33,6 +36,8 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
+        if (HighlightsLeftOutOfGrabs::active())
+            return;
         QPainter painter(this);
         QColor fill = m_color;
         fill.setAlpha(60);
@@ -94,6 +99,21 @@ Area areaOf(const ComponentRef &ref)
 }
 
 } // namespace
+
+HighlightsLeftOutOfGrabs::HighlightsLeftOutOfGrabs()
+{
+    ++grabsUnderWay;
+}
+
+HighlightsLeftOutOfGrabs::~HighlightsLeftOutOfGrabs()
+{
+    --grabsUnderWay;
+}
+
+bool HighlightsLeftOutOfGrabs::active()
+{
+    return grabsUnderWay > 0;
+}
 
 HighlightOverlay::HighlightOverlay(const QColor &color)
     : m_color(color)

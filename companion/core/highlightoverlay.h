@@ -20,6 +20,20 @@ namespace companion {
 
 class GeometryFollower;
 
+// While one lives, every highlight frame paints nothing: a grab of the window a frame covers
+// shows the application alone. The frames stay shown, so the screen does not flicker: they
+// leave nothing out of the window's own painting. GUI thread only.
+class HighlightsLeftOutOfGrabs
+{
+public:
+    HighlightsLeftOutOfGrabs();
+    ~HighlightsLeftOutOfGrabs();
+    HighlightsLeftOutOfGrabs(const HighlightsLeftOutOfGrabs &) = delete;
+    HighlightsLeftOutOfGrabs &operator=(const HighlightsLeftOutOfGrabs &) = delete;
+
+    static bool active();
+};
+
 class HighlightOverlay
 {
 public:

@@ -1,5 +1,6 @@
 #include "companion/core/snapshot.h"
 
+#include "companion/core/highlightoverlay.h"
 #include "companion/core/peerlimits.h"
 
 #include <QAbstractItemView>
@@ -20,9 +21,11 @@ namespace companion::snapshot {
 namespace {
 
 // The area of the widget as drawn, scaled down so that neither side exceeds the snapshot
-// bound: a huge widget is painted straight into the small image, never grabbed whole.
+// bound: a huge widget is painted straight into the small image, never grabbed whole. The
+// application shows without Ocellan's highlight frames, which are children of its windows.
 QPixmap grab(QWidget *widget, const QRect &area = QRect())
 {
+    const HighlightsLeftOutOfGrabs withoutHighlights;
     const QRect source = area.isValid() ? area : widget->rect();
     const int longest = qMax(source.width(), source.height());
     if (longest <= limits::maxSnapshotExtent)

@@ -66,23 +66,6 @@ std::optional<platform::Rect> rectOf(QObject *component, const QString &key)
     return rect;
 }
 
-bool isWhole(const platform::Rect &r)
-{
-    const double numbers[] = { r.origin.x, r.origin.y, r.size.width, r.size.height };
-    return std::all_of(std::cbegin(numbers), std::cend(numbers),
-        [](double number) { return number == std::round(number); });
-}
-
-// A target that places its views on whole units (as Qt's widgets do) keeps whole numbers: a
-// centre between two units would come back rounded and never compare equal again.
-platform::Rect snapped(const platform::Rect &moved, const platform::Rect &old)
-{
-    if (!isWhole(old))
-        return moved;
-    return { { std::round(moved.origin.x), std::round(moved.origin.y) },
-        { std::round(moved.size.width), std::round(moved.size.height) } };
-}
-
 double minX(const platform::Rect &r)
 {
     return r.origin.x;
@@ -269,7 +252,7 @@ bool PZArrangeCommands::perform(Command command)
             return false;
         for (qsizetype i = 0; i < frames.size(); ++i)
             if (frames[i])
-                moved[i] = snapped(centredOrFilled(command, *frames[i], *bounds), *frames[i]);
+                moved[i] = centredOrFilled(command, *frames[i], *bounds);
     } else {
         const Alignment alignment = alignmentOf(command);
         std::optional<double> target;
@@ -286,7 +269,7 @@ bool PZArrangeCommands::perform(Command command)
             platform::Rect frame = *frames[i];
             const double shift = *target - alignment.reference(frame);
             (alignment.horizontal ? frame.origin.x : frame.origin.y) += shift;
-            moved[i] = snapped(frame, *frames[i]);
+            moved[i] = frame;
         }
     }
 

@@ -18,7 +18,9 @@ class UndoManager;
 // bounds the target last reported (the components' "frame", "bounds", "parentComponent",
 // "types" and "layoutManaged" keys, read by key-value coding) and write each changed frame to
 // its component, which sends it to the target; a command is one undo step named after it, and
-// a command that changes no frame writes nothing and names nothing.
+// a command that changes no frame writes nothing and names nothing. Frames are written as
+// computed, fractions included (a centre may fall between two units): the target places them
+// as closely as it can.
 //
 // A view that a layout of the target places would be put back at its next relayout, so the
 // commands are disabled while one is selected, and their tool tip says why.

@@ -1,5 +1,6 @@
 #include "app/componentcontentcontroller.h"
 
+#include "app/columnbars.h"
 #include "app/componentcontentcontrollerdelegate.h"
 #include "connection/interface.h"
 #include "connection/interfacecomponent.h"
@@ -8,10 +9,11 @@
 #include "observation/observations.h"
 #include "platform/guardedcall.h"
 #include "platform/value.h"
+#include "uikit/actionbar.h"
+#include "uikit/actionbaritem.h"
 #include "uikit/bar.h"
 #include "uikit/bartogglebutton.h"
 #include "uikit/pathcontrol.h"
-#include "uikit/separator.h"
 #include "uikit/view.h"
 
 #include <QHBoxLayout>
@@ -26,6 +28,7 @@ namespace {
 
 const char controllerContext = 0;
 const char imageContext = 0;
+const char pathContext = 0;
 
 // Menus read '&' as the mark of a shortcut; a target's text shows as it is.
 QString menuText(QString text)
@@ -91,6 +94,7 @@ PZComponentContentController::PZComponentContentController(QObject *parent)
 
 PZComponentContentController::~PZComponentContentController()
 {
+    removeAllObservationsForContext(this, &pathContext);
     removeAllObservationsForContext(this, &imageContext);
     removeAllObservationsForContext(this, &controllerContext);
 }
@@ -177,14 +181,12 @@ QWidget *PZComponentContentController::createPathBar()
 {
     auto *bar = new PZBar;
     bar->setFixedHeight(22);
-    auto *barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(1, 0, 4, 1);
-    barLayout->setSpacing(0);
+    PZActionBar *pathBar = PZColumnBars::createActionBar(bar);
+    pathBar->setEdgeInsets({ 0, 1, 0, 0 });
 
     // The path lies over its placeholder, which shows through while the path is empty.
-    auto *pathView = new QWidget;
-    pathView->setMinimumSize(0, 21);
-    pathView->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    auto *pathView = new QWidget(pathBar);
+    pathView->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto *stack = new QStackedLayout(pathView);
     stack->setStackingMode(QStackedLayout::StackAll);
     auto *placeholderView = new QWidget;
@@ -209,20 +211,23 @@ QWidget *PZComponentContentController::createPathBar()
     });
     m_pathControl = path;
     m_placeholderLabel = placeholder;
-    barLayout->addWidget(pathView, 1);
-    barLayout->addSpacing(4);
-    barLayout->addWidget(new PZSeparator(nullptr, Qt::Vertical));
+    PZActionBarItem *pathItem = PZColumnBars::createViewItem(pathView, pathBar);
+    pathItem->setMinSize(QSizeF(0, 21));
 
     auto *toggle = new PZBarToggleButton(imageNamed(u"PZHandTemplate"), QSize(14, 14),
-        tr("Select a component in the interface to inspect it"));
-    toggle->setFixedSize(20, 20);
+        tr("Select a component in the interface to inspect it"), pathBar);
     toggle->setEnabled(false);
     connect(toggle, &QToolButton::clicked, this, [this](bool on) {
         platform::guardedCall("PZComponentContentController", [&] { selectComponent(on); });
     });
-    barLayout->addSpacing(4);
-    barLayout->addWidget(toggle);
+    PZActionBarItem *toggleItem = PZColumnBars::createViewItem(toggle, pathBar);
+    toggleItem->setMinSize(QSizeF(20, 20));
+    toggleItem->setMaxSize(QSizeF(20, 20));
+    toggleItem->setEdgeInsets({ 0, 4, 0, 4 });
     m_selectComponentButton = toggle;
+
+    pathBar->setItems({ pathItem, PZColumnBars::createSeparatorItem(pathBar), toggleItem });
+    m_pathBar = pathBar;
     return bar;
 }
 
@@ -244,32 +249,37 @@ void PZComponentContentController::viewDidInstall()
 void PZComponentContentController::viewWillUninstall()
 {
     PZViewController::viewWillUninstall();
+    removeAllObservationsForContext(this, &pathContext);
     removeAllObservationsForContext(this, &imageContext);
     removeAllObservationsForContext(this, &controllerContext);
 }
 
 // Path
 
-// One cell per level from the root down to the first selected node; the snapshot of that node
-// is followed until the selection changes again.
+// One cell per level from the root down to the first selected node; the titles and icons of
+// those levels, and the snapshot of that node, are followed until the selection changes again.
 void PZComponentContentController::updatedSelectedTreeNode()
 {
+    removeAllObservationsForContext(this, &pathContext);
     removeAllObservationsForContext(this, &imageContext);
     m_pathNodes.clear();
-    QList<PZPathComponent> cells;
     for (PZInterfaceTreeNode *node = selectedTreeNode(); node; node = node->parentNode()) {
         m_pathNodes.insert(m_pathNodes.begin(), node->weak_from_this());
-        cells.prepend({ titleOf(node), iconOf(node), {} });
+        if (!node->component())
+            continue;
+        addObservationWithObject(
+            this, node->component().get(),
+            QStringList { PZInterfaceComponent::Key::componentTitle,
+                PZInterfaceComponent::Key::componentIcon },
+            PZDelayedObservingOption,
+            [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
+                if (self)
+                    platform::guardedCall(
+                        "PZComponentContentController", [&] { self->updatePathCells(); });
+            },
+            &pathContext);
     }
-    for (int cell = 0; cell < cells.size(); ++cell) {
-        cells[cell].siblings = [self = QPointer(this), cell] {
-            return self ? self->siblingEntries(cell) : QList<PZPathMenuEntry>();
-        };
-    }
-    if (m_pathControl)
-        m_pathControl->setComponents(cells);
-    if (m_placeholderLabel)
-        m_placeholderLabel->setVisible(cells.isEmpty());
+    updatePathCells();
     if (PZInterfaceTreeNode *node = selectedTreeNode(); node && node->component()) {
         addObservationWithObject(
             this, node->component().get(), PZInterfaceComponent::Key::componentImage,
@@ -282,6 +292,24 @@ void PZComponentContentController::updatedSelectedTreeNode()
             &imageContext);
     }
     updatedComponentImage();
+}
+
+// The cells show what the components of the path show now: a title edited in the target
+// reads anew in the path as it does in the outline.
+void PZComponentContentController::updatePathCells()
+{
+    QList<PZPathComponent> cells;
+    for (size_t level = 0; level < m_pathNodes.size(); ++level) {
+        const PZInterfaceTreeNodePtr node = m_pathNodes[level].lock();
+        cells.append({ node ? titleOf(node.get()) : QString(), node ? iconOf(node.get()) : QIcon(),
+            [self = QPointer(this), cell = int(level)] {
+                return self ? self->siblingEntries(cell) : QList<PZPathMenuEntry>();
+            } });
+    }
+    if (m_pathControl)
+        m_pathControl->setComponents(cells);
+    if (m_placeholderLabel)
+        m_placeholderLabel->setVisible(cells.isEmpty());
 }
 
 // The filters of the outline do not apply here: every sibling is listed.

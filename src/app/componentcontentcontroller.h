@@ -2,6 +2,7 @@
 
 #include "connection/interface.h"
 #include "connection/interfacetreenode.h"
+#include "uikit/actionbar.h"
 #include "uikit/pathcontrol.h"
 #include "uikit/viewcontroller.h"
 
@@ -63,6 +64,8 @@ public:
     // Makes the node the only selected one and tells the delegate, as a choice in the path does.
     void selectTreeNode(PZInterfaceTreeNode *node);
 
+    // The action bar above the snapshot, holding the path and the selection-mode toggle.
+    PZActionBar *pathBar() const { return m_pathBar; }
     PZPathControl *pathControl() const { return m_pathControl; }
     QLabel *placeholderLabel() const { return m_placeholderLabel; }
     QToolButton *selectComponentButton() const { return m_selectComponentButton; }
@@ -88,6 +91,7 @@ protected:
 private:
     QWidget *createPathBar();
     void updatedSelectedTreeNode();
+    void updatePathCells();
     void updatedComponentImage();
     void selectPathComponent(int cell);
     void selectMenuComponent(const QVariant &value);
@@ -100,6 +104,7 @@ private:
     bool m_enabled = false;
     std::vector<std::weak_ptr<PZInterfaceTreeNode>> m_pathNodes;
     QImage m_shownSnapshot;
+    QPointer<PZActionBar> m_pathBar;
     QPointer<PZPathControl> m_pathControl;
     QPointer<QLabel> m_placeholderLabel;
     QPointer<QToolButton> m_selectComponentButton;

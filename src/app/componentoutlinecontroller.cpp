@@ -1,5 +1,6 @@
 #include "app/componentoutlinecontroller.h"
 
+#include "app/columnbars.h"
 #include "app/componentoutlinecontrollerdelegate.h"
 #include "app/hiddencolumndelegate.h"
 #include "app/preferencekeys.h"
@@ -30,7 +31,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -197,8 +197,26 @@ void PZComponentOutlineController::setSelectedServer(PZInterfaceServer *server)
 void PZComponentOutlineController::setConnectionBarAccessory(QWidget *accessory)
 {
     m_accessory = accessory;
-    if (m_connectionBar && accessory)
-        m_connectionBar->layout()->addWidget(accessory);
+    updateConnectionBarItems();
+}
+
+// The connect toggle, a separator and the target list; then the accessory, after a separator.
+void PZComponentOutlineController::updateConnectionBarItems()
+{
+    if (!m_connectionBar)
+        return;
+    QList<PZActionBarItem *> items = m_connectionBarItems;
+    if (m_accessory) {
+        if (!m_accessoryItem || m_accessoryItem->view() != m_accessory) {
+            delete m_accessoryItem.data();
+            m_accessoryItem = PZColumnBars::createViewItem(m_accessory, m_connectionBar);
+            m_accessoryItem->setEdgeInsets({ 0, 4, 0, 0 });
+        }
+        if (!m_accessorySeparatorItem)
+            m_accessorySeparatorItem = PZColumnBars::createSeparatorItem(m_connectionBar);
+        items << m_accessorySeparatorItem << m_accessoryItem;
+    }
+    m_connectionBar->setItems(items);
 }
 
 PZInterface *PZComponentOutlineController::interface() const
@@ -240,9 +258,8 @@ QWidget *PZComponentOutlineController::createConnectionBar()
 {
     auto *bar = new PZBar;
     bar->setFixedHeight(22);
-    auto *barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(4, 0, 4, 1);
-    barLayout->setSpacing(4);
+    PZActionBar *connectionBar = PZColumnBars::createActionBar(bar);
+    connectionBar->setEdgeInsets({ 0, 4, 0, 4 });
 
     // Shows whether the listener runs; nothing enables it, so the listener started with the
     // window keeps running.
@@ -251,29 +268,35 @@ QWidget *PZComponentOutlineController::createConnectionBar()
     images.addFile(QStringLiteral(":/images/PZStopTemplate.svg"), {}, QIcon::Normal, QIcon::On);
     images.addFile(QStringLiteral(":/images/PZStartTemplate.svg"), {}, QIcon::Disabled, QIcon::Off);
     images.addFile(QStringLiteral(":/images/PZStopTemplate.svg"), {}, QIcon::Disabled, QIcon::On);
-    auto *toggle = new PZBarToggleButton(images, QSize(12, 12), tr("Connect with application"));
+    auto *toggle = new PZBarToggleButton(
+        images, QSize(12, 12), tr("Connect with application"), connectionBar);
     toggle->setEnabled(false);
     connect(toggle, &QToolButton::clicked, this, [this](bool on) {
         platform::guardedCall("PZComponentOutlineController", [&] { selectConnect(on); });
     });
-    barLayout->addWidget(toggle);
+    PZActionBarItem *toggleItem = PZColumnBars::createViewItem(toggle, connectionBar);
+    toggleItem->setMinSize(QSizeF(17, 0));
+    toggleItem->setEdgeInsets({ 0, 0, 0, 4 });
     m_connectedButton = toggle;
-    barLayout->addWidget(new PZSeparator(nullptr, Qt::Vertical));
 
-    auto *popUp = new PZComboBox(bar);
+    auto *popUp = new PZComboBox(connectionBar);
     popUp->setPlaceholderText(tr("No Target"));
     popUp->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    popUp->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // The list takes the room the other items leave, and gives it up first.
+    popUp->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     popUp->setEnabled(false);
     popUp->setCurrentIndex(-1);
     connect(popUp, &QComboBox::activated, this, [this](int row) {
         platform::guardedCall("PZComponentOutlineController", [&] { selectTarget(row); });
     });
-    barLayout->addWidget(popUp, 1);
+    PZActionBarItem *popUpItem = PZColumnBars::createViewItem(popUp, connectionBar);
+    popUpItem->setMinSize(QSizeF(0, 21));
     m_serversPopUpButton = popUp;
-    m_connectionBar = bar;
-    if (m_accessory)
-        barLayout->addWidget(m_accessory);
+
+    m_connectionBarItems
+        = { toggleItem, PZColumnBars::createSeparatorItem(connectionBar), popUpItem };
+    m_connectionBar = connectionBar;
+    updateConnectionBarItems();
     return bar;
 }
 
@@ -306,12 +329,11 @@ QWidget *PZComponentOutlineController::createOutline()
 
 QWidget *PZComponentOutlineController::createSearchBar()
 {
-    auto *bar = new PZBar;
+    auto *bar = new PZActionBar;
     bar->setFixedHeight(21);
-    auto *barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(4 + 3, 1, 6 + 6, 1);
+    bar->setEdgeInsets({ 0, 4, 0, 6 });
 
-    auto *field = new QLineEdit;
+    auto *field = new QLineEdit(bar);
     field->setText(m_filterString);
     field->setClearButtonEnabled(true);
     field->setPlaceholderText(tr("Filter"));
@@ -351,7 +373,10 @@ QWidget *PZComponentOutlineController::createSearchBar()
     m_filterMenuAction = opener;
     m_filterImageOn = false;
     m_searchField = field;
-    barLayout->addWidget(field);
+    PZActionBarItem *fieldItem = PZColumnBars::createViewItem(field, bar);
+    fieldItem->setEdgeInsets({ 1, 3, 1, 6 });
+    bar->setItems({ fieldItem });
+    m_searchBar = bar;
     updateFilterMenuMarks();
     updateFilterImage();
     return bar;

@@ -4,6 +4,8 @@
 #include "connection/interfacetreenode.h"
 #include "connection/service.h"
 #include "connection/treenodepredicate.h"
+#include "uikit/actionbar.h"
+#include "uikit/actionbaritem.h"
 #include "uikit/outlineview.h"
 #include "uikit/viewcontroller.h"
 
@@ -11,6 +13,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QList>
 #include <QMenu>
 #include <QPointer>
 #include <QToolButton>
@@ -116,6 +119,9 @@ public:
     // A control placed at the right end of the connection bar (the main window's pin).
     void setConnectionBarAccessory(QWidget *accessory);
 
+    // The action bars above and below the outline.
+    PZActionBar *connectionBar() const { return m_connectionBar; }
+    PZActionBar *searchBar() const { return m_searchBar; }
     QComboBox *serversPopUpButton() const { return m_serversPopUpButton; }
     QToolButton *connectedButton() const { return m_connectedButton; }
     QLabel *notConnectedLabel() const { return m_notConnectedLabel; }
@@ -147,6 +153,7 @@ protected:
 
 private:
     QWidget *createConnectionBar();
+    void updateConnectionBarItems();
     QWidget *createOutline();
     QWidget *createSearchBar();
     void observeServerTitles(const QList<PZInterfaceServer *> &servers);
@@ -208,6 +215,10 @@ private:
     QPointer<QAction> m_constraintsFilterAction;
     QPointer<QAction> m_cellsFilterAction;
     QPointer<QAction> m_layersFilterAction;
-    QPointer<QWidget> m_connectionBar;
+    QPointer<PZActionBar> m_connectionBar;
+    QList<PZActionBarItem *> m_connectionBarItems;
     QPointer<QWidget> m_accessory;
+    QPointer<PZActionBarItem> m_accessoryItem;
+    QPointer<PZActionBarItem> m_accessorySeparatorItem;
+    QPointer<PZActionBar> m_searchBar;
 };

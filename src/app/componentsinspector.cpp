@@ -243,8 +243,15 @@ void PZComponentsInspector::updatedTreeNodes()
 bool PZComponentsInspector::validateAction(const QString &action, QObject *item) const
 {
     const int command = PZArrangeCommands::commandForActionName(action);
-    if (command >= 0)
-        return m_arrangeCommands->isEnabled(PZArrangeCommands::Command(command));
+    if (command >= 0) {
+        // The menu item's tool tip tells why the command is disabled, as of now.
+        QString reason;
+        const bool enabled
+            = m_arrangeCommands->isEnabled(PZArrangeCommands::Command(command), &reason);
+        if (auto *menuItem = qobject_cast<QAction *>(item))
+            menuItem->setToolTip(reason);
+        return enabled;
+    }
     return PZLayoutOwner::validateAction(action, item);
 }
 

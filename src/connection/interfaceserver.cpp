@@ -1046,7 +1046,7 @@ QStringList PZInterfaceServer::keyPathsForValuesAffectingKey(const QString &key)
 {
     if (key == QLatin1String("displayName"))
         return { QStringLiteral("bundleName"), QStringLiteral("hostName") };
-    if (key == QLatin1String("local") || key == QLatin1String("connected"))
+    if (key == QLatin1String("connected"))
         return { QStringLiteral("server.connected") };
     return {};
 }

@@ -41,8 +41,9 @@ public:
     // The peer's port, kept likewise (tells apart several connections from one host).
     quint16 peerPort() const { return m_peerPort; }
     // Whether the peer's address is a loopback address or one of this host's, decided when the
-    // connection is taken over, before anything is read; NO once it has ended.
-    bool isLocal() const { return m_connected && m_peerIsLocal; }
+    // connection is taken over, before anything is read, and kept after the connection has
+    // ended: a local target that has gone is still a local one.
+    bool isLocal() const { return m_peerIsLocal; }
     // The same test for any address against the given addresses of this host's interfaces.
     static bool isLocalAddress(
         const QHostAddress &peer, const QList<QHostAddress> &interfaceAddresses);

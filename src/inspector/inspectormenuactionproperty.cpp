@@ -69,6 +69,8 @@ void PZInspectorMenuActionProperty::updateView()
     if (!m_popUpButton)
         return;
     auto *menu = new QMenu(m_popUpButton);
+    // An item's tool tip says what it does or, for a disabled command, why it cannot run now.
+    menu->setToolTipsVisible(true);
     const QVariant items = m_menuItemsKeyPath.isEmpty() || !owner()
         ? QVariant()
         : platform::valueForKeyPath(owner(), m_menuItemsKeyPath);

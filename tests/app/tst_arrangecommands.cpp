@@ -187,10 +187,14 @@ void ArrangeCommandsTest::writesOnlyTheFramesThatChange_data()
     QTest::newRow("fill horizontally")
         << Frames { rect(5, 5, 10, 10) } << int(PZArrangeCommands::FillHorizontally)
         << Written { rect(0, 5, 100, 10) } << QStringLiteral("Fill Horizontally");
-    // A centre between two whole units stays on whole units, as the target places views.
+    // A centre between two whole units is written exactly: the target decides how it places it.
     QTest::newRow("centre between units")
         << Frames { rect(0, 0, 21, 11) } << int(PZArrangeCommands::CenterVertically)
-        << Written { rect(0, 20, 21, 11) } << QStringLiteral("Center Vertically");
+        << Written { rect(0, 19.5, 21, 11) } << QStringLiteral("Center Vertically");
+    QTest::newRow("alignment between units") << Frames { rect(0, 0, 21, 11), rect(30, 10, 10, 10) }
+                                             << int(PZArrangeCommands::AlignHorizontalCenters)
+                                             << Written { std::nullopt, rect(5.5, 10, 10, 10) }
+                                             << QStringLiteral("Align Horizontal Centers");
     QTest::newRow("fractional frames stay exact")
         << Frames { rect(0.5, 0, 21, 11) } << int(PZArrangeCommands::CenterVertically)
         << Written { rect(0.5, 19.5, 21, 11) } << QStringLiteral("Center Vertically");

@@ -10,6 +10,7 @@
 #include "connection/interfaceserver.h"
 #include "connection/interfacetreenode.h"
 #include "inspector/inspector.h"
+#include "inspector/inspectormenuactionproperty.h"
 #include "inspector/inspectorplane.h"
 #include "inspector/inspectorsliver.h"
 #include "inspector/inspectorstringproperty.h"
@@ -28,6 +29,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -92,6 +94,7 @@ private Q_SLOTS:
     void centreMovesAFreeButtonAndUndoPutsItBack();
     void arrangeLeavesViewsThatALayoutPlaces();
     void arrangeThatMovesNothingLeavesTheUndoStack();
+    void disabledArrangeCommandSaysWhyOnHover();
     void undoOfAChangeToAComponentThatLeftIsDropped_data();
     void undoOfAChangeToAComponentThatLeftIsDropped();
 
@@ -336,24 +339,55 @@ void InspectorWithSampleTest::arrangeThatMovesNothingLeavesTheUndoStack()
 {
     select({ node(QStringLiteral("NSButton"), QStringLiteral("Move Me")) });
     PZArrangeCommands *commands = inspector()->arrangeCommands();
-    QTRY_VERIFY(commands->action(PZArrangeCommands::CenterVertically)->isEnabled());
-    QVERIFY(commands->perform(PZArrangeCommands::CenterVertically));
+    QTRY_VERIFY(commands->action(PZArrangeCommands::FillVertically)->isEnabled());
+    QVERIFY(commands->perform(PZArrangeCommands::FillVertically));
     QTRY_COMPARE(undoManager()->stack()->count(), 1);
     QVERIFY(m_session.refresh());
 
-    // Centred already: nothing to write.
-    QVERIFY(!commands->perform(PZArrangeCommands::CenterVertically));
+    // Filling already: nothing to write. (A centre may fall between two units, which the target
+    // rounds; the bounds a fill takes are whole.)
+    QVERIFY(!commands->perform(PZArrangeCommands::FillVertically));
     QCOMPARE(undoManager()->stack()->count(), 1);
-    QCOMPARE(undoManager()->undoActionName(), QStringLiteral("Center Vertically"));
+    QCOMPARE(undoManager()->undoActionName(), QStringLiteral("Fill Vertically"));
 
     PZInterfaceComponent *button
         = node(QStringLiteral("NSButton"), QStringLiteral("Push Me"))->component().get();
     platform::setValue(button, QStringLiteral("Edited"), QStringLiteral("title"));
     undoManager()->setActionName(QStringLiteral("Set Title"));
-    QVERIFY(!commands->perform(PZArrangeCommands::CenterVertically));
+    QVERIFY(!commands->perform(PZArrangeCommands::FillVertically));
     QCOMPARE(undoManager()->undoActionName(), QStringLiteral("Set Title"));
     QTRY_COMPARE(undoManager()->stack()->count(), 2);
     QCOMPARE(undoManager()->undoActionName(), QStringLiteral("Set Title"));
+}
+
+// A disabled arrange command says why in the "Position Graphic" menu: the menu shows the tool
+// tip of the item under the pointer, and the item's tool tip is the command's reason.
+void InspectorWithSampleTest::disabledArrangeCommandSaysWhyOnHover()
+{
+    select({ node(QStringLiteral("NSButton"), QStringLiteral("Push Me")) });
+    inspector()->selectInspectorWithIndex(2);
+    PZArrangeCommands *commands = inspector()->arrangeCommands();
+    QAction *centre = commands->action(PZArrangeCommands::CenterHorizontally);
+    // The editor whose menu holds the commands now: one menu at a time holds them.
+    PZInspectorMenuActionProperty *editor = nullptr;
+    QTRY_VERIFY((editor = qobject_cast<PZInspectorMenuActionProperty *>(
+                     findEditor(pane(2), [centre](PZInspectorProperty *candidate) {
+                         auto *menuEditor
+                             = qobject_cast<PZInspectorMenuActionProperty *>(candidate);
+                         return menuEditor && menuEditor->menu()
+                             && menuEditor->menu()->actions().contains(centre);
+                     }))));
+    QString reason;
+    QTRY_VERIFY(!commands->isEnabled(PZArrangeCommands::CenterHorizontally, &reason));
+    QVERIFY(reason.contains(QStringLiteral("layout")));
+
+    // The menu shows its items' tool tips, and opening it states each command's reason.
+    QMenu *menu = editor->menu();
+    QVERIFY(menu->toolTipsVisible());
+    centre->setToolTip(QString());
+    QMetaObject::invokeMethod(menu, "aboutToShow");
+    QVERIFY(!centre->isEnabled());
+    QCOMPARE(centre->toolTip(), reason);
 }
 
 void InspectorWithSampleTest::undoOfAChangeToAComponentThatLeftIsDropped_data()

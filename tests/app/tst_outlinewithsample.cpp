@@ -14,6 +14,9 @@
 #include "platform/valuetypes.h"
 #include "samplesession.h"
 #include "support/testkit/testpaths.h"
+#include "uikit/actionbar.h"
+#include "uikit/actionbaritem.h"
+#include "uikit/bar.h"
 #include "uikit/pathcontrol.h"
 
 #include <QAction>
@@ -26,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -144,6 +148,9 @@ private Q_SLOTS:
     void targetsOfOneNameShowTheirProcessIds();
     void snapshotShowsAtLogicalSizeOverCheckerboard();
     void narrowerSnapshotLeavesNothingOfTheWiderOne();
+    void pathBarFollowsTitleEdits();
+    void disconnectedLocalTargetStaysListed();
+    void columnBarsAreActionBars();
 
 private:
     PZComponentOutlineController *outline() const
@@ -785,6 +792,132 @@ void OutlineWithSampleTest::narrowerSnapshotLeavesNothingOfTheWiderOne()
     QTRY_COMPARE(shownColour(viewport, uncovered), shownColour(viewport, corner));
     // The snapshot itself shows.
     QVERIFY(shownColour(viewport, viewport->rect().center()) != shownColour(viewport, corner));
+}
+
+// An edit of a title in the inspector reads anew in the path bar, as it does in the outline.
+void OutlineWithSampleTest::pathBarFollowsTitleEdits()
+{
+    PZInterfaceTreeNode *button = pushButton();
+    QVERIFY(button);
+    selectRow(button);
+    PZPathControl *path = content()->pathControl();
+    QTRY_VERIFY(!path->components().isEmpty());
+    QCOMPARE(path->components().constLast().title, button->component()->componentTitle());
+
+    platform::setValue(
+        button->component().get(), QStringLiteral("Pushed Once"), QStringLiteral("title"));
+    QTRY_VERIFY(button->component()->componentTitle().contains(QStringLiteral("Pushed Once")));
+    const QString edited = button->component()->componentTitle();
+    QCOMPARE(outline()->indexOfTreeNode(button).data().toString(), edited);
+    QTRY_COMPARE(path->components().constLast().title, edited);
+    QVERIFY(!path->components().constLast().title.contains(QStringLiteral("Push Me")));
+    // The levels above keep their titles, and their menus still list their siblings.
+    QCOMPARE(path->components().size(), [&] {
+        int levels = 0;
+        for (PZInterfaceTreeNode *node = button; node; node = node->parentNode())
+            ++levels;
+        return levels;
+    }());
+    const std::unique_ptr<QMenu> siblings(
+        path->menuForComponent(int(path->components().size()) - 1));
+    QVERIFY(titles(siblings->actions()).contains(edited));
+}
+
+// A local target whose connection has ended is still a local one: a list rebuilt before the main
+// window removes it keeps it, while remote targets are not allowed.
+void OutlineWithSampleTest::disconnectedLocalTargetStaysListed()
+{
+    PZComponentOutlineController list;
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(list.view());
+    window.resize(300, 400);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QPointer<PZInterfaceServer> server = m_session.server();
+    QVERIFY(server && server->isLocal());
+    list.setServers({ platform::fromObject(server.data()) });
+    const QComboBox *targets = list.serversPopUpButton();
+    QCOMPARE(targets->count(), 1);
+
+    // Ended here, the server is still there until the event loop runs its deferred deletion.
+    server->disconnect();
+    QVERIFY(server);
+    QVERIFY(!server->isConnected());
+    QVERIFY(server->isLocal());
+    list.setAllowRemoteConnections(true);
+    list.setAllowRemoteConnections(false);
+    QCOMPARE(targets->count(), 1);
+    QCOMPARE(platform::objectValue(targets->itemData(0)), server.data());
+    list.setServers({});
+    QCOMPARE(targets->count(), 0);
+}
+
+// The bars of the outline and content columns are the kit's action bars, laid out by their
+// items: the connection bar and the path bar lie transparent on grey bars and leave their bottom
+// line free, a separator image between their items; the search bar paints its own gradient.
+void OutlineWithSampleTest::columnBarsAreActionBars()
+{
+    const auto views = [](const PZActionBar *bar) {
+        QList<QWidget *> found;
+        for (const PZActionBarItem *item : bar->items())
+            found.append(item->view());
+        return found;
+    };
+    const auto isSeparator = [](const PZActionBarItem *item) {
+        return item->view() && item->view()->objectName() == QStringLiteral("PZSeparator")
+            && item->minSize() == QSizeF(2, 16) && item->maxSize() == QSizeF(2, 0);
+    };
+    const auto liesOnGreyBar = [](const PZActionBar *bar) {
+        const auto *grey = qobject_cast<const PZBar *>(bar->parentWidget());
+        return bar->isTransparent() && grey && grey->height() == 22
+            && bar->geometry() == QRect(0, 0, grey->width(), 21);
+    };
+
+    PZActionBar *connection = outline()->connectionBar();
+    QVERIFY(connection);
+    QVERIFY(liesOnGreyBar(connection));
+    QCOMPARE(connection->edgeInsets(), PZEdgeInsets({ 0, 4, 0, 4 }));
+    const QList<PZActionBarItem *> connectionItems = connection->items();
+    QCOMPARE(connectionItems.size(), 5);
+    QCOMPARE(views(connection).mid(0, 3),
+        QList<QWidget *>({ outline()->connectedButton(), connectionItems[1]->view(),
+            outline()->serversPopUpButton() }));
+    QVERIFY(isSeparator(connectionItems[1]) && isSeparator(connectionItems[3]));
+    QCOMPARE(connectionItems[0]->minSize(), QSizeF(17, 0));
+    QCOMPARE(connectionItems[0]->edgeInsets(), PZEdgeInsets({ 0, 0, 0, 4 }));
+    QCOMPARE(connectionItems[2]->minSize(), QSizeF(0, 21));
+    for (const PZActionBarItem *item : { connectionItems[0], connectionItems[2] })
+        QVERIFY(!item->autovalidates());
+    // The target list takes the room between the toggle and the pin.
+    const QRect list = outline()->serversPopUpButton()->geometry();
+    QCOMPARE(list.height(), 21);
+    QCOMPARE(list.right() + 1, connectionItems[3]->view()->geometry().left());
+    QCOMPARE(connectionItems[4]->view()->geometry().right() + 1, connection->width() - 4);
+
+    PZActionBar *search = outline()->searchBar();
+    QVERIFY(search);
+    QVERIFY(!search->isTransparent());
+    QCOMPARE(search->height(), 21);
+    QCOMPARE(search->edgeInsets(), PZEdgeInsets({ 0, 4, 0, 6 }));
+    QCOMPARE(views(search), QList<QWidget *>({ outline()->searchField() }));
+    QCOMPARE(search->items().constFirst()->edgeInsets(), PZEdgeInsets({ 1, 3, 1, 6 }));
+    QCOMPARE(outline()->searchField()->geometry().left(), 4 + 3);
+    QCOMPARE(outline()->searchField()->geometry().right() + 1, search->width() - 6 - 6);
+
+    PZActionBar *path = content()->pathBar();
+    QVERIFY(path);
+    QVERIFY(liesOnGreyBar(path));
+    QCOMPARE(path->edgeInsets(), PZEdgeInsets({ 0, 1, 0, 0 }));
+    const QList<PZActionBarItem *> pathItems = path->items();
+    QCOMPARE(pathItems.size(), 3);
+    QVERIFY(pathItems[0]->view()->isAncestorOf(content()->pathControl()));
+    QVERIFY(isSeparator(pathItems[1]));
+    QCOMPARE(pathItems[2]->view(), content()->selectComponentButton());
+    QCOMPARE(pathItems[2]->edgeInsets(), PZEdgeInsets({ 0, 4, 0, 4 }));
+    QCOMPARE(
+        content()->selectComponentButton()->geometry(), QRect(path->width() - 4 - 20, 1, 20, 20));
+    QCOMPARE(pathItems[0]->view()->geometry(), QRect(1, 0, pathItems[1]->view()->x() - 1, 21));
 }
 
 QTEST_MAIN(OutlineWithSampleTest)

@@ -143,19 +143,25 @@ protected:
     }
 };
 
-// Counts the double clicks that reach the widget it filters.
-class DoubleClickCounter : public QObject
+// Counts the events of one type that reach an object.
+class EventCounter : public QObject
 {
 public:
+    explicit EventCounter(QEvent::Type type)
+        : m_type(type)
+    { }
     int count = 0;
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::MouseButtonDblClick)
+        if (event->type() == m_type)
             ++count;
         return false;
     }
+
+private:
+    QEvent::Type m_type;
 };
 
 } // namespace
@@ -198,6 +204,8 @@ private Q_SLOTS:
     void passwordTextIsMasked();
     void snapshotIsPng();
     void hugeSnapshotIsScaledDown();
+    void snapshotOfAWindowLeavesOutTheHighlight();
+    void fractionalFrameIsPlacedOnWholeUnits();
     void selectionModeReportsClickInsteadOfActing();
     void selectComponentsHighlightsTheFirst();
     void selectionHighlightFollowsItsComponent_data();
@@ -1247,6 +1255,53 @@ void CompanionSessionTest::hugeSnapshotIsScaledDown()
     QVERIFY(qAbs(reply.value(text("scale")).toDouble() * 6000 - 2048) < 0.01);
 }
 
+// The snapshot of a selected window shows the application alone, not the frame that marks the
+// selection in it; the frame stays on screen meanwhile.
+void CompanionSessionTest::snapshotOfAWindowLeavesOutTheHighlight()
+{
+    QWidget window;
+    window.resize(120, 80);
+    QPalette white = window.palette();
+    white.setColor(QPalette::Window, Qt::white);
+    window.setPalette(white);
+    window.setAutoFillBackground(true);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    Peer peer;
+    peer.tree();
+    const quint64 index = peer.index(&window, Role::Window);
+    peer.command("select-components", { { text("components"), QVariantList { index } } });
+    QWidget *frame = peer.session.selectionHighlight().frame();
+    QVERIFY(frame);
+    QCOMPARE(frame->geometry(), window.rect());
+    EventCounter hides(QEvent::Hide);
+    frame->installEventFilter(&hides);
+
+    const QVariantMap reply = peer.command("get-image", { { text("component"), index } });
+    const QImage image = QImage::fromData(reply.value(text("image")).toByteArray(), "PNG");
+    QVERIFY(!image.isNull());
+    const double scale = reply.value(text("scale")).toDouble();
+    QCOMPARE(image.size() / scale, window.size());
+    // The frame's line runs along the edges and its tint covers the middle.
+    for (const QPoint point : { QPoint(1, 1), QPoint(60, 40), QPoint(118, 78) })
+        QCOMPARE(image.pixelColor(point * scale), QColor(Qt::white));
+    QCOMPARE(peer.session.selectionHighlight().frame(), frame);
+    QCOMPARE(hides.count, 0);
+}
+
+// A widget's geometry has no fractions: the edges of a frame between whole units go to the
+// nearest ones, and the frame read back is the one placed.
+void CompanionSessionTest::fractionalFrameIsPlacedOnWholeUnits()
+{
+    QWidget window;
+    auto *view = new QWidget(&window);
+    Peer peer;
+    peer.tree();
+    peer.set(view, "frame", rect(4.5, 19.5, 60.4, 30.6));
+    QCOMPARE(view->geometry(), QRect(5, 20, 60, 30));
+    QVERIFY(platform::isEqual(peer.properties(view).value(text("frame")), rect(5, 20, 60, 30)));
+}
+
 void CompanionSessionTest::selectionModeReportsClickInsteadOfActing()
 {
     QWidget window;
@@ -1281,7 +1336,7 @@ void CompanionSessionTest::selectionModeReportsClickInsteadOfActing()
     // The overlay itself is never reported.
     QVERIFY(!peer.tree().contains(QString::number(peer.index(frame))));
     // A double click picks as well: none of it reaches the widget.
-    DoubleClickCounter doubleClicks;
+    EventCounter doubleClicks(QEvent::MouseButtonDblClick);
     button->installEventFilter(&doubleClicks);
     QTest::mouseDClick(button, Qt::LeftButton);
     QCOMPARE(doubleClicks.count, 0);

@@ -265,7 +265,8 @@ void ServerTest::peerCloseEndsOnceAfterEarlierMessages()
     QTRY_COMPARE(m_recorder.count(QStringLiteral("end")), 1);
     QCOMPARE(m_recorder.events, QStringList({ "object", "object", "end" }));
     QVERIFY(!m_server->isConnected());
-    QVERIFY(!m_server->isLocal());
+    // A local peer that has gone is still a local one.
+    QVERIFY(m_server->isLocal());
     QCOMPARE(m_server->host(), QStringLiteral("127.0.0.1"));
     QCoreApplication::processEvents();
     QCOMPARE(m_recorder.count(QStringLiteral("end")), 1);
@@ -376,7 +377,7 @@ void ServerTest::hostAndDescription()
     QVERIFY2(open.match(m_server->description()).hasMatch(), qPrintable(m_server->description()));
     m_server->disconnect();
     const QRegularExpression closed(
-        QStringLiteral("^<PZServer: 0x[0-9a-f]+>\\{local=0, connected=NO\\}$"));
+        QStringLiteral("^<PZServer: 0x[0-9a-f]+>\\{local=1, connected=NO\\}$"));
     QVERIFY2(closed.match(m_server->description()).hasMatch(), qPrintable(m_server->description()));
 }
 
