@@ -402,6 +402,10 @@ void PZAppDelegate::showChooser(bool selectionMode)
         if (!m_attachWindowController) {
             m_attachWindowController = new PZAttachWindowController;
             m_attachWindowController->setDelegate(this);
+            m_attachWindowController->setConnectedProcessSource(
+                [self = QPointer(this)](qint64 processIdentifier) {
+                    return self && self->connectedLocalServer(processIdentifier);
+                });
         }
         platform::dispatchToMain(this, [this] { beginChooserSheet(); });
     };
@@ -421,7 +425,28 @@ void PZAppDelegate::attachWindowControllerDidSelectApplication(
 {
     controller->deleteLater();
     m_attachWindowController = nullptr;
+    // An application already connected is selected as it is: attaching again would stop it
+    // under the debugger for nothing.
+    if (PZInterfaceServer *server = connectedLocalServer(application.processIdentifier())) {
+        m_mainWindowController->setSelectedServer(server);
+        if (m_chooserSelectionMode)
+            server->setSelectionMode(true);
+        return;
+    }
     attachToApplication(application, m_chooserSelectionMode);
+}
+
+PZInterfaceServer *PZAppDelegate::connectedLocalServer(qint64 processIdentifier) const
+{
+    if (!m_mainWindowController || processIdentifier <= 0)
+        return nullptr;
+    const QList<PZInterfaceServer *> servers = m_mainWindowController->readyServers();
+    for (PZInterfaceServer *server : servers) {
+        if (server->isLocal() && server->isConnected()
+            && server->processIdentifier() == processIdentifier)
+            return server;
+    }
+    return nullptr;
 }
 
 void PZAppDelegate::attachWindowControllerDidSelectCancel(PZAttachWindowController *controller)

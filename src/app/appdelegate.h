@@ -18,6 +18,7 @@
 class PZAboutWindowController;
 class PZAttachTask;
 class PZAttachWindowController;
+class PZInterfaceServer;
 class PZMainWindowController;
 class PZProgressSheetController;
 class QMessageBox;
@@ -133,6 +134,8 @@ private:
         qint64 processIdentifier, bool selectionMode, bool successful,
         const platform::Error &error);
     void injectFrontmost(bool selectionMode);
+    // The ready connection of that process on this machine, if it has one.
+    PZInterfaceServer *connectedLocalServer(qint64 processIdentifier) const;
     // Selects the ready connection of the local process, else of the application.
     bool selectConnectedProcess(
         qint64 processIdentifier, const QString &identifier, bool selectionMode);

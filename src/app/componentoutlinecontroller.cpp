@@ -4,6 +4,7 @@
 #include "app/componentoutlinecontrollerdelegate.h"
 #include "app/hiddencolumndelegate.h"
 #include "app/preferencekeys.h"
+#include "app/targetpopupbutton.h"
 #include "app/targettitles.h"
 #include "connection/interface.h"
 #include "connection/interfacecomponent.h"
@@ -180,6 +181,12 @@ void PZComponentOutlineController::setServers(const QVariantList &servers)
     if (m_servers == servers)
         return;
     m_servers = servers;
+    // The expansion of a target that has gone goes with it.
+    for (auto entry = m_expansionByServer.begin(); entry != m_expansionByServer.end();) {
+        const bool listed = std::any_of(servers.cbegin(), servers.cend(),
+            [&](const QVariant &value) { return platform::objectValue(value) == entry->first; });
+        entry = listed ? std::next(entry) : m_expansionByServer.erase(entry);
+    }
     emit serversChanged();
     if (isViewInstalled())
         updateServersMenu();
@@ -189,9 +196,44 @@ void PZComponentOutlineController::setSelectedServer(PZInterfaceServer *server)
 {
     if (m_selectedServer == server)
         return;
+    // Each target's rows open again as the user left them (while no name filter opens them
+    // all).
+    if (m_selectedServer && m_outlineView && m_filterString.isEmpty())
+        m_expansionByServer[m_selectedServer.data()] = expandedNodes();
     m_selectedServer = server;
     emit selectedServerChanged();
     updatedSelectedServer();
+    if (server && m_outlineView) {
+        PZBlocks::performBlock(
+            this,
+            [server = QPointer(server)](QObject *receiver) {
+                auto *self = static_cast<PZComponentOutlineController *>(receiver);
+                if (server && server == self->m_selectedServer)
+                    platform::guardedCall(
+                        "PZComponentOutlineController", [self] { self->showTargetExpansion(); });
+            },
+            0);
+    }
+}
+
+// The expansion the selected target had when the user left it; a target shown for the first
+// time opens its roots a level, as its first tree does.
+void PZComponentOutlineController::showTargetExpansion()
+{
+    PZInterface *model = interface();
+    if (!m_outlineView || !model || model->treeNodes().isEmpty())
+        return;
+    if (!m_filterString.isEmpty()) {
+        expandRowsWithChildren();
+        return;
+    }
+    const auto saved = m_expansionByServer.find(m_selectedServer.data());
+    if (saved == m_expansionByServer.end()) {
+        expandFirstTree();
+        return;
+    }
+    m_outlineView->collapseAll();
+    expandNodes(saved->second);
 }
 
 void PZComponentOutlineController::setConnectionBarAccessory(QWidget *accessory)
@@ -279,7 +321,7 @@ QWidget *PZComponentOutlineController::createConnectionBar()
     toggleItem->setEdgeInsets({ 0, 0, 0, 4 });
     m_connectedButton = toggle;
 
-    auto *popUp = new PZComboBox(connectionBar);
+    auto *popUp = new PZTargetPopUpButton(connectionBar);
     popUp->setPlaceholderText(tr("No Target"));
     popUp->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     // The list takes the room the other items leave, and gives it up first.
@@ -655,6 +697,11 @@ void PZComponentOutlineController::updateFilterPredicate()
 
 void PZComponentOutlineController::saveExpansion()
 {
+    m_expandedItems = expandedNodes();
+}
+
+std::vector<std::weak_ptr<PZInterfaceTreeNode>> PZComponentOutlineController::expandedNodes() const
+{
     std::vector<std::weak_ptr<PZInterfaceTreeNode>> expanded;
     if (m_outlineView) {
         // Only the children of expanded rows are rows themselves.
@@ -672,16 +719,23 @@ void PZComponentOutlineController::saveExpansion()
                 expanded.push_back(node->weak_from_this());
         }
     }
-    m_expandedItems = std::move(expanded);
+    return expanded;
 }
 
 void PZComponentOutlineController::restoreExpansion()
 {
     const auto saved = std::exchange(m_expandedItems, std::nullopt);
-    if (!m_outlineView || !saved)
+    if (saved)
+        expandNodes(*saved);
+}
+
+void PZComponentOutlineController::expandNodes(
+    const std::vector<std::weak_ptr<PZInterfaceTreeNode>> &nodes)
+{
+    if (!m_outlineView)
         return;
     QSet<const QObject *> wanted;
-    for (const std::weak_ptr<PZInterfaceTreeNode> &entry : *saved) {
+    for (const std::weak_ptr<PZInterfaceTreeNode> &entry : nodes) {
         if (const PZInterfaceTreeNodePtr node = entry.lock())
             wanted.insert(node.get());
     }

@@ -22,6 +22,7 @@
 
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class PZComponentOutlineControllerDelegate;
@@ -169,6 +170,10 @@ private:
     void updateFilterPredicate();
     void saveExpansion();
     void restoreExpansion();
+    // The nodes whose rows are expanded, in row order.
+    std::vector<std::weak_ptr<PZInterfaceTreeNode>> expandedNodes() const;
+    void expandNodes(const std::vector<std::weak_ptr<PZInterfaceTreeNode>> &nodes);
+    void showTargetExpansion();
     void expandRowsWithChildren();
     void expandInsertedRows(platform::TreeNode *parent, qsizetype first, qsizetype last);
     void updateFilterImage();
@@ -202,6 +207,9 @@ private:
     // The nodes that were expanded when the name filter began, in row order; none while no
     // name filter is on.
     std::optional<std::vector<std::weak_ptr<PZInterfaceTreeNode>>> m_expandedItems;
+    // The expansion of each listed target the user switched away from.
+    std::unordered_map<const QObject *, std::vector<std::weak_ptr<PZInterfaceTreeNode>>>
+        m_expansionByServer;
 
     std::unique_ptr<platform::TreeController> m_treeNodesController;
     std::unique_ptr<platform::TreeItemModel> m_treeModel;

@@ -42,9 +42,16 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace {
 
 const char bindingsContext = 0;
+
+// Wide enough for the outline's usual class names and the inspector's longest checkbox texts.
+constexpr int defaultWindowWidth = 1180;
+constexpr int defaultOutlineWidth = 320;
+constexpr int defaultInspectorWidth = 340;
 
 namespace action = PZMainMenu::action;
 
@@ -157,7 +164,7 @@ void PZMainWindowController::windowDidLoad()
     m_window = std::make_unique<QMainWindow>();
     m_window->setObjectName(PZMainWindowIdentifier);
     m_window->setMinimumSize(640, 400);
-    m_window->resize(1100, 700);
+    m_window->resize(defaultWindowWidth, 700);
     m_window->installEventFilter(this);
     PZDisplayCheckpointFilter::install(m_window.get());
     platform::setWindowController(m_window.get(), this);
@@ -200,10 +207,15 @@ void PZMainWindowController::createPinButton()
     m_componentOutlineController->setConnectionBarAccessory(pin);
 }
 
+// The outline starts as wide as the user left it; the content column takes what remains of
+// the window.
 void PZMainWindowController::createSplitView()
 {
     auto *splitView = new PZSplitView(Qt::Horizontal);
     splitView->setChildrenCollapsible(false);
+    const int outlineLength = initialOutlineWidth();
+    const int contentLength
+        = std::max(100, defaultWindowWidth - outlineLength - defaultInspectorWidth);
     const struct
     {
         PZViewController *controller;
@@ -211,9 +223,9 @@ void PZMainWindowController::createSplitView()
         int priority;
         int initialLength;
     } columns[] = {
-        { m_componentOutlineController.get(), 250, 1, 280 },
-        { m_componentContentController.get(), 100, 2, 520 },
-        { m_componentsInspector.get(), 260, 0, 300 },
+        { m_componentOutlineController.get(), 250, 1, outlineLength },
+        { m_componentContentController.get(), 100, 2, contentLength },
+        { m_componentsInspector.get(), 260, 0, defaultInspectorWidth },
     };
     QList<int> sizes;
     for (const auto &column : columns) {
@@ -228,8 +240,13 @@ void PZMainWindowController::createSplitView()
     m_splitViewDelegate->setItems(m_splitViewItems);
     splitView->setDelegate(m_splitViewDelegate);
     splitView->setSizes(sizes);
+    connect(splitView, &QSplitter::splitterMoved, this,
+        [splitView] { defaults()->setValue(PZOutlineWidthKey, splitView->sizes().value(0)); });
     m_window->setCentralWidget(splitView);
     m_splitView = splitView;
+    // The columns are sized again once the split view has its real width: before it is shown,
+    // the width is Qt's default and the priorities would shrink every column to its minimum.
+    splitView->installEventFilter(this);
 }
 
 void PZMainWindowController::bindChildControllers()
@@ -364,15 +381,20 @@ bool PZMainWindowController::connectToApplication(
     return true;
 }
 
-// Leaves the previous target's selection mode, then shows the new one fresh.
+// Leaves the previous target's selection mode and highlight, then shows the new one fresh
+// with its highlight: only the target the window shows is tinted.
 void PZMainWindowController::updatedSelectedServer(PZInterfaceServer *oldServer)
 {
     if (oldServer == m_selectedServer)
         return;
     if (oldServer && oldServer->selectionMode())
         oldServer->setSelectionMode(false);
-    if (m_selectedServer)
+    if (oldServer)
+        oldServer->setShowsSelection(false);
+    if (m_selectedServer) {
+        m_selectedServer->setShowsSelection(true);
         m_selectedServer->refresh();
+    }
     if (m_automaticallyRefresh)
         scheduleRefresh();
 }
@@ -472,11 +494,48 @@ bool PZMainWindowController::validateAction(const QString &name, QObject *item) 
 
 platform::UndoManager *PZMainWindowController::windowWillReturnUndoManager(QWidget *)
 {
+    return undoManager();
+}
+
+// Made on first use, so that a grouping begun before the first edit of a target groups it.
+platform::UndoManager *PZMainWindowController::undoManager() const
+{
+    if (m_selectedServer && m_readyServers.contains(m_selectedServer))
+        return const_cast<PZMainWindowController *>(this)->undoManagerForEdits(m_selectedServer);
     return m_undoManager.get();
+}
+
+platform::UndoManager *PZMainWindowController::undoManagerOfServer(
+    const PZInterfaceServer *server) const
+{
+    const auto found = m_serverUndoManagers.find(server);
+    return found == m_serverUndoManagers.end() ? nullptr : found->second.get();
+}
+
+platform::UndoManager *PZMainWindowController::undoManagerForEdits(const PZInterfaceServer *server)
+{
+    std::unique_ptr<platform::UndoManager> &manager = m_serverUndoManagers[server];
+    if (!manager)
+        manager = std::make_unique<platform::UndoManager>();
+    return manager.get();
+}
+
+int PZMainWindowController::initialOutlineWidth()
+{
+    const qint64 stored = defaults()->integerForKey(PZOutlineWidthKey);
+    return stored > 0 ? int(std::clamp<qint64>(stored, 250, 5000)) : defaultOutlineWidth;
 }
 
 bool PZMainWindowController::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_splitView && event->type() == QEvent::Show && !m_splitViewSized) {
+        m_splitViewSized = true;
+        const int handles = m_splitView->handleWidth() * (m_splitView->count() - 1);
+        const int outline = initialOutlineWidth();
+        const int content
+            = std::max(100, m_splitView->width() - handles - outline - defaultInspectorWidth);
+        m_splitView->setSizes({ outline, content, defaultInspectorWidth });
+    }
     // A full-screen window has no room for the pin.
     if (watched == m_window.get() && event->type() == QEvent::WindowStateChange
         && m_alwaysOnTopButton)
@@ -536,7 +595,6 @@ void PZMainWindowController::interfaceServerDidDisconnect(PZInterfaceServer *ser
 {
     if (server == m_selectedServer)
         stopRefreshTimer();
-    m_undoManager->removeAllActions(server);
     for (auto entry = m_undoActions.begin(); entry != m_undoActions.end();) {
         if (entry.key().first == server)
             entry = m_undoActions.erase(entry);
@@ -553,6 +611,9 @@ void PZMainWindowController::interfaceServerDidDisconnect(PZInterfaceServer *ser
     // The outline chooses the next target while its view is shown; without it, the first.
     if (m_selectedServer == server)
         setSelectedServer(readyServers().value(0));
+    // Its undo history goes with it; it may be playing a step whose write broke the connection.
+    if (auto history = m_serverUndoManagers.extract(server))
+        history.mapped().release()->deleteLater();
     // An error, if that is why the connection ended, is told right after this.
     server->deleteLater();
 }
@@ -595,7 +656,7 @@ void PZMainWindowController::interfaceServerDidChangeValueForKey(PZInterfaceServ
     const QVariant old = platform::nilForNull(change.value(platform::KeyValueChangeOldKey));
     const std::weak_ptr<PZInterfaceComponent> weakComponent = component->weak_from_this();
     const QString title = component->componentTitle();
-    const quint64 identifier = m_undoManager->registerUndo(
+    const quint64 identifier = undoManagerForEdits(server)->registerUndo(
         server, [this, server = QPointer(server), weakComponent, key, old, title] {
             if (const PZInterfaceComponentPtr target = weakComponent.lock())
                 platform::setValue(target.get(), old, key);
@@ -614,7 +675,9 @@ void PZMainWindowController::interfaceServerDidRefuseValueForKey(PZInterfaceServ
     const platform::Error &error)
 {
     const quint64 serial = platform::unsignedLongLongValue(change.value(PZEditSerialKey));
-    m_undoManager->removeAction(m_undoActions.take({ server, serial }));
+    const quint64 identifier = m_undoActions.take({ server, serial });
+    if (platform::UndoManager *history = undoManagerOfServer(server))
+        history->removeAction(identifier);
     showRefusal(tr("%1 did not change \u201c%2\u201d: %3")
                     .arg(server->displayName(), key, error.localizedDescription()));
 }
@@ -625,9 +688,10 @@ void PZMainWindowController::interfaceServerDidRefuseValueForKey(PZInterfaceServ
 void PZMainWindowController::dropUnplayableStep(
     PZInterfaceServer *server, const QString &key, const QString &title)
 {
-    const quint64 placeholder = m_undoManager->registerUndo(server, [] {});
+    platform::UndoManager *history = undoManagerForEdits(server);
+    const quint64 placeholder = history->registerUndo(server, [] {});
     PZBlocks::performBlock(
-        [manager = QPointer(m_undoManager.get()), placeholder] {
+        [manager = QPointer(history), placeholder] {
             if (manager)
                 manager->removeAction(placeholder);
         },

@@ -19,6 +19,7 @@
 #include <QVariantList>
 
 #include <memory>
+#include <unordered_map>
 
 class PZComponentContentController;
 class PZComponentOutlineController;
@@ -120,7 +121,11 @@ public:
     bool allowRemoteConnections() const { return m_allowRemoteConnections; }
     bool automaticallyRefresh() const { return m_automaticallyRefresh; }
 
-    platform::UndoManager *undoManager() const override { return m_undoManager.get(); }
+    // The selected target's undo history (each target has its own), or an empty one while
+    // none is selected: Undo and Redo always act on the target the window shows.
+    platform::UndoManager *undoManager() const override;
+    // The undo history of the target's edits; null until it has one.
+    platform::UndoManager *undoManagerOfServer(const PZInterfaceServer *server) const;
     PZComponentOutlineController *componentOutlineController() const
     {
         return m_componentOutlineController.get();
@@ -201,6 +206,8 @@ private:
     void windowDidLoad();
     void createPinButton();
     void createSplitView();
+    // The outline's width the user left, or the default.
+    static int initialOutlineWidth();
     void bindChildControllers();
     void updatedSelectedServer(PZInterfaceServer *oldServer);
     void applyWindowLevel();
@@ -212,15 +219,20 @@ private:
     QVariantList serversValue() const;
     QVariantList readyServersValue() const;
     void registerActions();
+    platform::UndoManager *undoManagerForEdits(const PZInterfaceServer *server);
 
     std::unique_ptr<QMainWindow> m_window;
     std::unique_ptr<PZService> m_service;
     std::unique_ptr<platform::UndoManager> m_undoManager;
+    // One undo history per connected target, made by its first edit, gone with the target.
+    std::unordered_map<const PZInterfaceServer *, std::unique_ptr<platform::UndoManager>>
+        m_serverUndoManagers;
     std::unique_ptr<PZComponentOutlineController> m_componentOutlineController;
     std::unique_ptr<PZComponentContentController> m_componentContentController;
     std::unique_ptr<PZComponentsInspector> m_componentsInspector;
     std::unique_ptr<PZJumpToInstanceSheetController> m_jumpToInstanceSheetController;
     PZSplitView *m_splitView = nullptr;
+    bool m_splitViewSized = false;
     PZPrioritySplitViewDelegate *m_splitViewDelegate = nullptr;
     QList<PZPrioritySplitViewItem *> m_splitViewItems;
     QPointer<QToolButton> m_alwaysOnTopButton;

@@ -12,6 +12,9 @@ inline constexpr QLatin1StringView PZFilterConstraintsKey("PZFilterConstraintsKe
 inline constexpr QLatin1StringView PZFilterCellsKey("PZFilterCellsKey");
 inline constexpr QLatin1StringView PZFilterLayersKey("PZFilterLayersKey");
 inline constexpr QLatin1StringView PZFilterStringKey("PZFilterStringKey");
+// The width the user last gave the outline column, in pixels; not stored until the user
+// drags its divider.
+inline constexpr QLatin1StringView PZOutlineWidthKey("PZOutlineWidthKey");
 inline constexpr QLatin1StringView PZAttachWarningSuppressionKey("PZAttachWarningSuppressionKey");
 inline constexpr QLatin1StringView PZInstallFrameworkWarningSuppressionKey(
     "PZInstallFrameworkWarningSuppressionKey");

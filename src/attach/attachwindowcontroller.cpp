@@ -23,6 +23,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QStyledItemDelegate>
 
 namespace {
 
@@ -63,6 +64,27 @@ QFont smallFont(const QWidget *widget)
     font.setPointSizeF(font.pointSizeF() * 11.0 / 13.0);
     return font;
 }
+
+// Shows each row as the chooser titles it.
+class RowTitleDelegate : public QStyledItemDelegate
+{
+public:
+    explicit RowTitleDelegate(const PZAttachWindowController *chooser, QObject *parent)
+        : QStyledItemDelegate(parent)
+        , m_chooser(chooser)
+    { }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!index.parent().isValid())
+            option->text = m_chooser->rowTitle(index.row());
+    }
+
+private:
+    const PZAttachWindowController *m_chooser;
+};
 
 } // namespace
 
@@ -116,6 +138,7 @@ void PZAttachWindowController::buildViews()
     m_tableView->setIconSize(QSize(16, 16));
     m_tableView->setFont(smallFont(this));
     m_tableView->setTextElideMode(Qt::ElideRight);
+    m_tableView->setItemDelegate(new RowTitleDelegate(this, m_tableView));
     m_tableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_tableView->viewport()->installEventFilter(this);
     m_tableView->setFocus();
@@ -229,6 +252,24 @@ void PZAttachWindowController::showControllerSelection()
         selectionModel->setCurrentIndex(selection.indexes().first(), QItemSelectionModel::NoUpdate);
         m_tableView->scrollTo(selection.indexes().first());
     }
+}
+
+void PZAttachWindowController::setConnectedProcessSource(std::function<bool(qint64)> source)
+{
+    m_connectedProcessSource = std::move(source);
+    m_tableView->viewport()->update();
+}
+
+QString PZAttachWindowController::rowTitle(int row) const
+{
+    const QVariantList arranged = m_applicationsController->arrangedObjects();
+    const PZRunningApplicationItem *item
+        = row >= 0 && row < arranged.size() ? itemOf(arranged.at(row)) : nullptr;
+    if (!item)
+        return QString();
+    if (m_connectedProcessSource && m_connectedProcessSource(item->processIdentifier()))
+        return tr("%1 \u2014 connected").arg(item->displayName());
+    return item->displayName();
 }
 
 bool PZAttachWindowController::isSheet() const

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <functional>
+
 class PZAttachWindowControllerDelegate;
 class PZWorkspace;
 class QLabel;
@@ -45,6 +47,13 @@ public:
     QPushButton *cancelButton() const { return m_cancelButton; }
     platform::ArrayController *applicationsController() const { return m_applicationsController; }
 
+    // Tells which processes are already connected: their rows are marked, so that a person
+    // sees that choosing one selects it rather than attaching again. None without a source.
+    void setConnectedProcessSource(std::function<bool(qint64)> source);
+    // The text of a row of the list as it is shown: the display name, and the mark of a
+    // connected application.
+    QString rowTitle(int row) const;
+
     // Shown as a sheet: a sheet completion is registered.
     bool isSheet() const;
 
@@ -83,4 +92,5 @@ private:
     QPushButton *m_cancelButton = nullptr;
     QString m_ownIdentifier;
     bool m_showingControllerSelection = false;
+    std::function<bool(qint64)> m_connectedProcessSource;
 };

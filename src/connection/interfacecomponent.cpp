@@ -125,22 +125,79 @@ const ConstraintKind constraintKinds[] = {
         QT_TRANSLATE_NOOP("PZInterfaceComponent", "Equal Height"), "PZConstraintHeightEqual" },
 };
 
+// How the target draws a title's text: as it is, as a window title (with the modified
+// placeholder), or with mnemonics (menus, their items, buttons, tabs).
+enum class TitleText { Plain, Window, Mnemonic, MnemonicOfButtonCell };
+
 struct TitleSource
 {
     const char *type;
     const char *key;
+    TitleText text;
 };
 
 const TitleSource titleSources[] = {
-    { "NSWindow", "title" },
-    { "NSMenu", "title" },
-    { "NSMenuItem", "title" },
-    { "NSToolbarItem", "paletteLabel" },
-    { "NSButton", "title" },
-    { "NSCell", "title" },
-    { "NSTableColumn", "pzHeaderCellTitle" },
-    { "NSTabViewItem", "label" },
+    { "NSWindow", "title", TitleText::Window },
+    { "NSMenu", "title", TitleText::Mnemonic },
+    { "NSMenuItem", "title", TitleText::Mnemonic },
+    { "NSToolbarItem", "paletteLabel", TitleText::Mnemonic },
+    { "NSButton", "title", TitleText::Mnemonic },
+    { "NSCell", "title", TitleText::MnemonicOfButtonCell },
+    { "NSTableColumn", "pzHeaderCellTitle", TitleText::Plain },
+    { "NSTabViewItem", "label", TitleText::Mnemonic },
 };
+
+// Whether a window's document has unsaved changes, which its title's placeholder shows.
+const QLatin1StringView documentEditedKey("documentEdited");
+
+// The text as it is drawn: a title shows its "[*]" placeholder as "*" while the window is
+// modified and not at all otherwise, "[*][*]" being a written "[*]"; a text with mnemonics
+// drops each "&" that marks one and shows "&&" as "&".
+QString shownText(const QString &text, TitleText kind, bool modified)
+{
+    switch (kind) {
+    case TitleText::Plain:
+        return text;
+    case TitleText::Window: {
+        const QLatin1StringView placeholder("[*]");
+        QString shown;
+        qsizetype from = 0;
+        while (from < text.size()) {
+            const qsizetype found = text.indexOf(placeholder, from);
+            if (found < 0)
+                break;
+            shown += QStringView(text).mid(from, found - from);
+            qsizetype count = 0;
+            qsizetype end = found;
+            while (QStringView(text).mid(end).startsWith(placeholder)) {
+                ++count;
+                end += placeholder.size();
+            }
+            for (qsizetype pair = 0; pair < count / 2; ++pair)
+                shown += placeholder;
+            if (count % 2 && modified)
+                shown += QLatin1Char('*');
+            from = end;
+        }
+        shown += QStringView(text).mid(from);
+        return shown;
+    }
+    case TitleText::Mnemonic:
+    case TitleText::MnemonicOfButtonCell: {
+        QString shown;
+        shown.reserve(text.size());
+        for (qsizetype index = 0; index < text.size(); ++index) {
+            if (text.at(index) == QLatin1Char('&')) {
+                if (++index == text.size())
+                    break;
+            }
+            shown += text.at(index);
+        }
+        return shown;
+    }
+    }
+    return text;
+}
 
 struct IconSource
 {
@@ -215,7 +272,7 @@ bool isConstraintKindKey(const QString &key)
 
 bool isTitleKey(const QString &key)
 {
-    return isConstraintKindKey(key) || key == constantKey
+    return isConstraintKindKey(key) || key == constantKey || key == documentEditedKey
         || std::any_of(std::cbegin(titleSources), std::cend(titleSources),
             [&](const TitleSource &source) { return key == QLatin1String(source.key); });
 }
@@ -512,9 +569,17 @@ QString PZInterfaceComponent::titleOf(
             continue;
         const QVariant value = properties.value(QLatin1String(source.key));
         // A value of another kind than text is the peer's mistake: the class name stands alone.
-        if (value.metaType().id() == QMetaType::QString && !value.toString().isEmpty())
-            return QStringLiteral("%1 - %2").arg(className, value.toString());
-        return className;
+        if (value.metaType().id() != QMetaType::QString || value.toString().isEmpty())
+            return className;
+        TitleText kind = source.text;
+        if (kind == TitleText::MnemonicOfButtonCell
+            && !types.contains(QLatin1String("NSButtonCell"))
+            && !types.contains(QLatin1String("NSMenuItemCell")))
+            kind = TitleText::Plain;
+        const bool modified = platform::boolValue(properties.value(documentEditedKey));
+        // The property keeps the raw text, which an edit writes; only the title shows it drawn.
+        return QStringLiteral("%1 - %2").arg(
+            className, shownText(value.toString(), kind, modified));
     }
     return className;
 }

@@ -213,6 +213,14 @@ void PZInterfaceServer::setSelectionMode(bool selectionMode)
     emit selectionModeChanged();
 }
 
+void PZInterfaceServer::setShowsSelection(bool showsSelection)
+{
+    if (m_showsSelection == showsSelection)
+        return;
+    m_showsSelection = showsSelection;
+    sendSelection();
+}
+
 QHash<quint64, PZInterfaceComponentPtr> PZInterfaceServer::interfaceComponentsByIndex() const
 {
     return m_interfaceComponentsByIndex.value_or(QHash<quint64, PZInterfaceComponentPtr>());
@@ -287,7 +295,7 @@ void PZInterfaceServer::sendSelectionMode()
 void PZInterfaceServer::sendSelection()
 {
     QVariantList indexes;
-    if (m_interface) {
+    if (m_interface && m_showsSelection) {
         for (const PZInterfaceTreeNodePtr &node : m_interface->selectedTreeNodes())
             indexes.append(node->component()->index());
     }

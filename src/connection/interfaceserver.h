@@ -102,6 +102,12 @@ public:
     // Every change is sent to the target.
     void setSelectionMode(bool selectionMode);
 
+    // Whether the target highlights the selected components (on by default). Off, the target
+    // is told to highlight nothing while the selection stays as it is; on again, it is told the
+    // selection.
+    bool showsSelection() const { return m_showsSelection; }
+    void setShowsSelection(bool showsSelection);
+
     // The components of the last applied tree, by index; empty before the first tree and
     // after the end of the connection.
     QHash<quint64, PZInterfaceComponentPtr> interfaceComponentsByIndex() const;
@@ -193,6 +199,7 @@ private:
     QString m_version;
     std::unique_ptr<PZInterface> m_interface;
     bool m_selectionMode = false;
+    bool m_showsSelection = true;
     std::optional<QHash<quint64, PZInterfaceComponentPtr>> m_interfaceComponentsByIndex;
     // While a tree is read: the components read or named so far; the table takes them in
     // once the tree is applied.

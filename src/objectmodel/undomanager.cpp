@@ -104,6 +104,7 @@ void UndoManager::undo()
         m_groupingLevel == 0, QStringLiteral("undo was called with too many nested undo groups"));
     if (m_stack.canUndo())
         m_stack.undo();
+    dropObsoleteNeighbours();
 }
 
 void UndoManager::redo()
@@ -112,6 +113,7 @@ void UndoManager::redo()
         QStringLiteral("redo was called with too many nested undo groups"));
     if (m_stack.canRedo())
         m_stack.redo();
+    dropObsoleteNeighbours();
 }
 
 // Plays the actions of a step, last first; what they register becomes the opposite actions.
@@ -197,6 +199,7 @@ void UndoManager::removeAllActions(QObject *target)
         if (!step->removeActions(target))
             step->setObsolete(true);
     }
+    dropObsoleteNeighbours();
     updateState();
 }
 
@@ -215,13 +218,18 @@ void UndoManager::removeAction(quint64 identifier)
         if (index < m_stack.index() ? !step->hasUndoActions() : !step->hasRedoActions())
             step->setObsolete(true);
     }
-    // An emptied step next to be undone or redone goes now, so that it does not stand for an
-    // undo that does nothing; the stack deletes an obsolete step without playing it.
+    dropObsoleteNeighbours();
+    updateState();
+}
+
+// An emptied step next to be undone or redone goes now, so that it does not stand in the menu
+// for an undo that does nothing; the stack deletes an obsolete step without playing it.
+void UndoManager::dropObsoleteNeighbours()
+{
     while (m_stack.index() > 0 && m_stack.command(m_stack.index() - 1)->isObsolete())
         m_stack.undo();
     while (m_stack.index() < m_stack.count() && m_stack.command(m_stack.index())->isObsolete())
         m_stack.redo();
-    updateState();
 }
 
 // Open groups with actions count as an undoable step, as the platform does.

@@ -125,6 +125,7 @@ private:
     void closeEventGroup();
     void play(QList<Entry> &actions, QList<Entry> &opposite, Playing playing);
     void stackIndexChanged();
+    void dropObsoleteNeighbours();
     void updateState();
     void postCheckpoint();
 

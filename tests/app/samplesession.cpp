@@ -32,7 +32,7 @@ void SampleSession::clearPreferences()
     platform::UserDefaults *defaults = platform::UserDefaults::standardUserDefaults();
     for (const char *key : { "PZAutomaticallyRefreshKey", "PZAllowRemoteConnectionsKey",
              "PZAlwaysOnTopKey", "PZFilterConstraintsKey", "PZFilterCellsKey", "PZFilterLayersKey",
-             "PZFilterStringKey" })
+             "PZFilterStringKey", "PZOutlineWidthKey" })
         defaults->remove(QString::fromLatin1(key));
 }
 

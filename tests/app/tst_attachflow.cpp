@@ -4,9 +4,12 @@
 #include "attach/attachtask.h"
 #include "attach/attachwindowcontroller.h"
 #include "attach/progresssheetcontroller.h"
+#include "connection/interfaceserver.h"
+#include "connection/service.h"
 #include "platform/guardedcall.h"
 #include "platform/userdefaults.h"
 #include "support/testkit/testpaths.h"
+#include "testpeer/peer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -88,6 +91,7 @@ private Q_SLOTS:
     void cancelSaysCouldNotAttach();
     void successWithoutConnectionSaysSo();
     void missingFrameworkSaysSo();
+    void choosingAConnectedApplicationSelectsItWithoutAttaching();
 
 private:
     PZRunningApplication target() const;
@@ -264,6 +268,36 @@ void AttachFlowTest::missingFrameworkSaysSo()
     QCOMPARE(visibleAlertTexts(window()),
         QStringList { QStringLiteral("Error|The Ocellan Framework is not install in the library "
                                      "folder. The Ocellan is unable to attach to applications.") });
+}
+
+// The chooser's choice of an application that is connected already selects its connection
+// and starts no debugger, which would stop the target for nothing.
+void AttachFlowTest::choosingAConnectedApplicationSelectsItWithoutAttaching()
+{
+    std::optional<testpeer::Fixture> fixture = testpeer::Fixture::load(
+        testkit::sourcePath(QStringLiteral("tests/connection/fixtures/peer-window.json")));
+    QVERIFY(fixture);
+    fixture->info.insert(QStringLiteral("processIdentifier"), m_target.processId());
+    testpeer::Peer peer(*fixture);
+    PZMainWindowController *controller = m_delegate->mainWindowController();
+    peer.connectToListener(QStringLiteral("127.0.0.1"), controller->service()->port());
+    const auto connected = [controller, this]() -> PZInterfaceServer * {
+        const QList<PZInterfaceServer *> ready = controller->readyServers();
+        for (PZInterfaceServer *server : ready) {
+            if (server->processIdentifier() == m_target.processId())
+                return server;
+        }
+        return nullptr;
+    };
+    QTRY_VERIFY(connected());
+    controller->setSelectedServer(nullptr);
+
+    useTranscript("debugger_hangs");
+    auto *chooser = new PZAttachWindowController;
+    m_delegate->attachWindowControllerDidSelectApplication(chooser, target());
+    QVERIFY(!m_delegate->progressSheetController());
+    QVERIFY(!m_delegate->task() || !m_delegate->task()->isStarted());
+    QCOMPARE(controller->selectedServer(), connected());
 }
 
 QTEST_MAIN(AttachFlowTest)

@@ -27,6 +27,7 @@
 #include "uikit/growingtextfield.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -90,6 +91,7 @@ private Q_SLOTS:
     void selectionShowsTheInspectorsOfItsCommonTypes();
     void inspectorsOfEarlierSelectionsHide_data();
     void inspectorsOfEarlierSelectionsHide();
+    void checkboxTextsFitAtTheDefaultWidth();
     void editingTwoButtonsIsOneUndoStep();
     void centreMovesAFreeButtonAndUndoPutsItBack();
     void arrangeLeavesViewsThatALayoutPlaces();
@@ -254,6 +256,31 @@ void InspectorWithSampleTest::inspectorsOfEarlierSelectionsHide()
                                .arg(index)
                                .arg(mismatchedViews(pane(index)).join(QStringLiteral(", ")))));
         }
+    }
+}
+
+// At the window's default size no checkbox of the inspectors of a view is cut.
+void InspectorWithSampleTest::checkboxTextsFitAtTheDefaultWidth()
+{
+    select({ node(QStringLiteral("NSButton"), QStringLiteral("Push Me")) });
+    const auto translates = [this]() -> QCheckBox * {
+        const auto boxes = inspector()->view()->findChildren<QCheckBox *>();
+        for (QCheckBox *box : boxes) {
+            if (box->isVisible()
+                && box->text() == QStringLiteral("Translates Mask Into Constraints"))
+                return box;
+        }
+        return nullptr;
+    };
+    QTRY_VERIFY(translates());
+    const auto boxes = inspector()->view()->findChildren<QCheckBox *>();
+    for (const QCheckBox *box : boxes) {
+        if (box->isVisible())
+            QVERIFY2(box->width() >= box->sizeHint().width(),
+                qPrintable(QStringLiteral("%1: %2 < %3")
+                               .arg(box->text())
+                               .arg(box->width())
+                               .arg(box->sizeHint().width())));
     }
 }
 

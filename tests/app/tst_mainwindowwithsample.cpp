@@ -2,6 +2,7 @@
 #include "app/jumptoinstancesheetcontroller.h"
 #include "app/mainmenu.h"
 #include "app/mainwindowcontroller.h"
+#include "app/targetpopupbutton.h"
 #include "connection/interface.h"
 #include "connection/interfacecomponent.h"
 #include "connection/interfaceserver.h"
@@ -18,6 +19,7 @@
 #include "samplewindow.h"
 #include "support/testkit/testpaths.h"
 #include "testpeer/peer.h"
+#include "wire/names.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -30,6 +32,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QTest>
 #include <QToolButton>
 #include <QWindow>
@@ -90,6 +93,11 @@ private Q_SLOTS:
     void editsUndoAndRedoThroughTheMenu();
     void refusedEditLeavesNoUndoStepAndSaysWhyInTheWindow();
     void otherTargetsLeavingKeepTheSelectedRefreshAndUndo();
+    void undoActsOnTheSelectedTargetsEditsOnly();
+    void undoStepsOfATargetLeaveWithIt();
+    void onlyTheSelectedTargetHighlightsItsSelection();
+    void outlineStartsWideAndKeepsTheWidthTheUserGaveIt();
+    void targetPopUpElidesWhatDoesNotFit();
     void versionWarningShowsOncePerTargetProcess();
     void windowTitleNamesTheTargetAsTheListDoes();
     void connectToApplicationPrefersTheProcess();
@@ -108,6 +116,10 @@ private:
     void refresh();
     // One undoable title edit of the push button, named as an editor names it.
     void editTitle(const QString &title);
+    // A test peer of that made-up process id, connected, selected and with its tree in.
+    PZInterfaceServer *selectPeer(qint64 processIdentifier);
+    // One undoable title edit of the selected peer's window.
+    void editPeerWindowTitle(const QString &title);
 
     SampleSession m_session;
     PZMainWindowController *m_controller = nullptr;
@@ -247,6 +259,173 @@ void MainWindowWithSampleTest::otherTargetsLeavingKeepTheSelectedRefreshAndUndo(
     QCOMPARE(m_controller->selectedServer(), selected);
     QVERIFY(undoManager->canUndo());
     QVERIFY(m_controller->isRefreshScheduled());
+}
+
+PZInterfaceServer *MainWindowWithSampleTest::selectPeer(qint64 processIdentifier)
+{
+    m_peers.push_back(makePeer({ { QStringLiteral("processIdentifier"), processIdentifier } }));
+    m_peers.back()->connectToListener(QStringLiteral("127.0.0.1"), m_controller->service()->port());
+    if (!QTest::qWaitFor([&] { return m_session.readyServerOfProcess(processIdentifier); }, 20000))
+        return nullptr;
+    PZInterfaceServer *peer = m_session.readyServerOfProcess(processIdentifier);
+    m_controller->setSelectedServer(peer);
+    const bool loaded = QTest::qWaitFor(
+        [this] {
+            return m_session.nodeWithTitle(
+                QStringLiteral("NSWindow"), QStringLiteral("Main Window"));
+        },
+        20000);
+    return loaded ? peer : nullptr;
+}
+
+void MainWindowWithSampleTest::editPeerWindowTitle(const QString &title)
+{
+    PZInterfaceTreeNode *window
+        = m_session.nodeWithTitle(QStringLiteral("NSWindow"), QStringLiteral("Main Window"));
+    QVERIFY(window);
+    platform::setValue(window->component().get(), title, QStringLiteral("title"));
+    platform::undoManager(m_controller->window())->setActionName(QStringLiteral("Change Title"));
+}
+
+// Each target has its own history: Undo names and reverts only the edits of the target the
+// window shows, and switching back brings that target's history back.
+void MainWindowWithSampleTest::undoActsOnTheSelectedTargetsEditsOnly()
+{
+    PZInterfaceServer *sample = m_controller->selectedServer();
+    refresh();
+    auto *live = m_sample->findChild<QPushButton *>(QStringLiteral("pushButton"));
+    QVERIFY(live);
+    editTitle(QStringLiteral("Edited"));
+    QTRY_COMPARE(live->text(), QStringLiteral("Edited"));
+
+    PZInterfaceServer *peer = selectPeer(300);
+    QVERIFY(peer);
+    QAction *undo = menuCommand(m_controller->window(), QStringLiteral("undo"));
+    QVERIFY(undo);
+    QVERIFY(!undo->isEnabled());
+    QCOMPARE(undo->text(), QStringLiteral("Undo"));
+    editPeerWindowTitle(QStringLiteral("Renamed"));
+    undo = menuCommand(m_controller->window(), QStringLiteral("undo"));
+    QVERIFY(undo->isEnabled());
+    QCOMPARE(undo->text(), QStringLiteral("Undo Change Title"));
+    undo->trigger();
+    QVERIFY(m_session.nodeWithTitle(QStringLiteral("NSWindow"), QStringLiteral("Main Window")));
+    QCOMPARE(live->text(), QStringLiteral("Edited"));
+    QVERIFY(!menuCommand(m_controller->window(), QStringLiteral("undo"))->isEnabled());
+
+    m_controller->setSelectedServer(sample);
+    undo = menuCommand(m_controller->window(), QStringLiteral("undo"));
+    QVERIFY(undo->isEnabled());
+    QCOMPARE(undo->text(), QStringLiteral("Undo Set Title"));
+    QVERIFY(!menuCommand(m_controller->window(), QStringLiteral("redo"))->isEnabled());
+    undo->trigger();
+    QTRY_COMPARE(live->text(), QStringLiteral("Push Me"));
+}
+
+// A target that quits takes its undo steps along: none is left in the menu to do nothing.
+void MainWindowWithSampleTest::undoStepsOfATargetLeaveWithIt()
+{
+    PZInterfaceServer *sample = m_controller->selectedServer();
+    QVERIFY(selectPeer(300));
+    editPeerWindowTitle(QStringLiteral("Renamed"));
+    QVERIFY(menuCommand(m_controller->window(), QStringLiteral("undo"))->isEnabled());
+    m_peers.back()->close();
+    QTRY_VERIFY(!m_session.readyServerOfProcess(300));
+    QTRY_COMPARE(m_controller->selectedServer(), sample);
+    QAction *undo = menuCommand(m_controller->window(), QStringLiteral("undo"));
+    QVERIFY(!undo->isEnabled());
+    QCOMPARE(undo->text(), QStringLiteral("Undo"));
+    QVERIFY(!menuCommand(m_controller->window(), QStringLiteral("redo"))->isEnabled());
+}
+
+// A target the user switched away from is told to highlight nothing, and shows its selection
+// again once it is the selected target again.
+void MainWindowWithSampleTest::onlyTheSelectedTargetHighlightsItsSelection()
+{
+    PZInterfaceServer *first = selectPeer(300);
+    QVERIFY(first);
+    testpeer::Peer *firstPeer = m_peers.back().get();
+    PZInterfaceTreeNode *window
+        = m_session.nodeWithTitle(QStringLiteral("NSWindow"), QStringLiteral("Main Window"));
+    QVERIFY(window);
+    const quint64 index = window->component()->index();
+    first->interface()->setSelectedTreeNodes({ window->weak_from_this().lock() });
+    // The components the peer was last told to highlight, as text ("none" before any).
+    const auto lastHighlight = [firstPeer] {
+        const QList<QVariantMap> &received = firstPeer->received();
+        for (auto it = received.crbegin(); it != received.crend(); ++it) {
+            if (it->value(wire::key::command) != wire::command::selectComponents)
+                continue;
+            QStringList indexes;
+            const QVariantList components = it->value(wire::key::components).toList();
+            for (const QVariant &component : components)
+                indexes.append(QString::number(platform::unsignedLongLongValue(component)));
+            return indexes.join(u' ');
+        }
+        return QStringLiteral("none");
+    };
+    const QString highlighted = QString::number(index);
+    QTRY_COMPARE(lastHighlight(), highlighted);
+
+    QVERIFY(selectPeer(400));
+    QTRY_COMPARE(lastHighlight(), QString());
+    QCOMPARE(first->interface()->selectedTreeNodes().size(), 1);
+
+    m_controller->setSelectedServer(first);
+    QTRY_COMPARE(lastHighlight(), highlighted);
+}
+
+void MainWindowWithSampleTest::outlineStartsWideAndKeepsTheWidthTheUserGaveIt()
+{
+    const auto outlineWidth = [this] {
+        auto *splitView = qobject_cast<QSplitter *>(m_controller->window()->centralWidget());
+        return splitView ? splitView->sizes().value(0) : 0;
+    };
+    QVERIFY(outlineWidth() >= 320);
+
+    auto *splitView = qobject_cast<QSplitter *>(m_controller->window()->centralWidget());
+    QSplitterHandle *handle = splitView->handle(1);
+    const QPoint grip = handle->rect().center();
+    const int before = outlineWidth();
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(handle, grip + QPoint(60, 0));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(60, 0));
+    QTRY_VERIFY(outlineWidth() > before);
+    const int widened = outlineWidth();
+    QCOMPARE(platform::UserDefaults::standardUserDefaults()->integerForKey(
+                 QStringLiteral("PZOutlineWidthKey")),
+        widened);
+
+    // The next run.
+    m_peers.clear();
+    m_session.stop();
+    QVERIFY(m_session.start());
+    m_controller = m_session.controller();
+    m_sample = m_session.sample();
+    QCOMPARE(outlineWidth(), widened);
+}
+
+// A target's text too long for the pop-up shows an ellipsis and keeps its end in view.
+void MainWindowWithSampleTest::targetPopUpElidesWhatDoesNotFit()
+{
+    const QString name = QStringLiteral("A Rather Long Application Name That Goes On And On");
+    m_peers.push_back(makePeer(
+        { { QStringLiteral("processIdentifier"), 300 }, { QStringLiteral("bundleName"), name } }));
+    m_peers.back()->connectToListener(QStringLiteral("127.0.0.1"), m_controller->service()->port());
+    QTRY_VERIFY(m_session.readyServerOfProcess(300));
+    m_controller->setSelectedServer(m_session.readyServerOfProcess(300));
+    auto *popUp = qobject_cast<PZTargetPopUpButton *>(
+        m_controller->componentOutlineController()->serversPopUpButton());
+    QVERIFY(popUp);
+    QTRY_COMPARE(popUp->currentText(), QStringLiteral("%1 (testhost)").arg(name));
+    const QString shown = popUp->shownText();
+    QVERIFY2(shown.contains(QChar(0x2026)), qPrintable(shown));
+    QVERIFY(shown.endsWith(QStringLiteral("(testhost)")));
+    QVERIFY(popUp->fontMetrics().horizontalAdvance(shown) < popUp->width());
+
+    m_controller->setSelectedServer(
+        m_session.readyServerOfProcess(QCoreApplication::applicationPid()));
+    QTRY_COMPARE(popUp->shownText(), popUp->currentText());
 }
 
 void MainWindowWithSampleTest::versionWarningShowsOncePerTargetProcess()

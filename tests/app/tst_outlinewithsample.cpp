@@ -146,6 +146,7 @@ private Q_SLOTS:
     void hiddenColumnHidesTheLiveWidget();
     void targetTextsShowLiterally();
     void targetsOfOneNameShowTheirProcessIds();
+    void eachTargetKeepsItsExpansion();
     void snapshotShowsAtLogicalSizeOverCheckerboard();
     void narrowerSnapshotLeavesNothingOfTheWiderOne();
     void pathBarFollowsTitleEdits();
@@ -677,11 +678,13 @@ void OutlineWithSampleTest::hiddenColumnHidesTheLiveWidget()
 
 void OutlineWithSampleTest::targetTextsShowLiterally()
 {
+    // A button's "&&" is the "&" it draws.
+    const QString raw = QStringLiteral("Fish && <b>Chips</b>");
     const QString text = QStringLiteral("Fish & <b>Chips</b>");
     auto *live = m_session.sample()->findChild<QPushButton *>(QStringLiteral("pushButton"));
-    live->setText(text);
+    live->setText(raw);
     QVERIFY(m_session.refresh());
-    PZInterfaceTreeNode *button = m_session.nodeWithTitle(QStringLiteral("NSButton"), text);
+    PZInterfaceTreeNode *button = m_session.nodeWithTitle(QStringLiteral("NSButton"), raw);
     QVERIFY(button);
     const QModelIndex row = outline()->indexOfTreeNode(button);
     QVERIFY(row.data().toString().contains(text));
@@ -719,6 +722,35 @@ void OutlineWithSampleTest::targetsOfOneNameShowTheirProcessIds()
     m_samples[1].kill();
     QTRY_VERIFY(!m_session.readyServerOfProcess(gone));
     QTRY_COMPARE(targetEntry(targets, first).first, first->displayName());
+}
+
+// Switching to another target and back shows the rows opened as the user left them; a target
+// shown for the first time opens its roots.
+void OutlineWithSampleTest::eachTargetKeepsItsExpansion()
+{
+    PZInterfaceServer *sample = m_session.server();
+    QTreeView *view = outline()->outlineView();
+    QTRY_VERIFY(view->model()->rowCount() > 0 && view->isExpanded(view->model()->index(0, 0)));
+    view->expandAll();
+    // One row with children left closed, so that the expansion is the user's own.
+    const QModelIndex closed = outline()->indexOfTreeNode(pushButton()).parent();
+    QVERIFY(closed.isValid());
+    view->collapse(closed);
+    const QSet<const PZInterfaceTreeNode *> expanded = expandedNodes(outline());
+    QVERIFY(expanded.size() > 1);
+
+    QVERIFY(startSampleProcess(m_samples[0]));
+    PZInterfaceServer *other = m_session.readyServerOfProcess(m_samples[0].processId());
+    m_session.controller()->setSelectedServer(other);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        view->model()->rowCount() > 0 && view->isExpanded(view->model()->index(0, 0)), 20000);
+    view->expandAll();
+    const QSet<const PZInterfaceTreeNode *> otherExpanded = expandedNodes(outline());
+
+    m_session.controller()->setSelectedServer(sample);
+    QTRY_COMPARE(expandedNodes(outline()), expanded);
+    m_session.controller()->setSelectedServer(other);
+    QTRY_COMPARE(expandedNodes(outline()), otherExpanded);
 }
 
 void OutlineWithSampleTest::snapshotShowsAtLogicalSizeOverCheckerboard()

@@ -5,10 +5,12 @@
 #include "objectmodel/arraycontroller.h"
 #include "observation/sheet.h"
 
+#include <QAbstractItemDelegate>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QTest>
 
 namespace {
@@ -72,6 +74,7 @@ private Q_SLOTS:
     void waysOut();
     void returnAttachesTheSelectedApplication();
     void attachWithoutSelectionDoesNothing();
+    void marksConnectedApplications();
 
 private:
     QList<PZRunningApplication> m_listed;
@@ -315,6 +318,27 @@ void AttachWindowControllerTest::attachWithoutSelectionDoesNothing()
 
     QVERIFY(delegate.calls.isEmpty());
     QVERIFY(chooser.isVisible());
+}
+
+// A connected application reads as such, so that choosing it is known to select it.
+void AttachWindowControllerTest::marksConnectedApplications()
+{
+    PZWorkspace workspace([this] { return m_listed; });
+    workspace.refresh();
+    PZAttachWindowController chooser(&workspace);
+    QCOMPARE(chooser.rowTitle(1), QStringLiteral("Beta Sample (305)"));
+    chooser.setConnectedProcessSource(
+        [](qint64 processIdentifier) { return processIdentifier == 305; });
+    QCOMPARE(chooser.rowTitle(1), QStringLiteral("Beta Sample (305) \u2014 connected"));
+    QCOMPARE(chooser.rowTitle(0), QStringLiteral("alpha (301)"));
+    QCOMPARE(chooser.rowTitle(4), QString());
+    // The list draws the rows as titled.
+    QStyleOptionViewItem option;
+    option.initFrom(chooser.tableView());
+    const QModelIndex row = chooser.tableView()->model()->index(1, 0);
+    const QSize marked = chooser.tableView()->itemDelegate()->sizeHint(option, row);
+    chooser.setConnectedProcessSource(nullptr);
+    QVERIFY(chooser.tableView()->itemDelegate()->sizeHint(option, row).width() < marked.width());
 }
 
 QTEST_MAIN(AttachWindowControllerTest)

@@ -156,6 +156,43 @@ void InterfaceComponentTest::titles_data()
     QTest::newRow("tab view item")
         << "NSTabViewItem" << QStringList { "NSTabViewItem" }
         << QVariantMap { { "label", "General" } } << "NSTabViewItem - General";
+    // Titles read as the target draws them; the property keeps the raw text.
+    const QString edited = QStringLiteral("documentEdited");
+    const auto window = [&](const char *name, const char *raw, QVariant modified,
+                            const char *shown) {
+        QVariantMap properties { { title, QString::fromUtf8(raw) } };
+        if (modified.isValid())
+            properties.insert(edited, modified);
+        QTest::newRow(name) << "MainWindow" << QStringList { "NSWindow" } << properties
+                            << QStringLiteral("MainWindow - %1").arg(QString::fromUtf8(shown));
+    };
+    window("placeholder, unmodified", "Qt Linguist[*]", none, "Qt Linguist");
+    window("placeholder, modified", "Qt Linguist[*]", yes, "Qt Linguist*");
+    window("placeholder, not modified", "[*]Untitled - Designer", no, "Untitled - Designer");
+    window("escaped placeholder", "Edit [*][*] now", yes, "Edit [*] now");
+    window("three placeholders", "a[*][*][*]b", yes, "a[*]*b");
+    window("two runs", "[*]a[*]", yes, "*a*");
+    window("ampersand in a window title", "Tom & Jerry", none, "Tom & Jerry");
+    const auto mnemonic = [&](const char *name, const char *className, const QStringList &types,
+                              const char *key, const char *raw, const char *shown) {
+        QTest::newRow(name) << className << types
+                            << QVariantMap { { QString::fromLatin1(key), QString::fromUtf8(raw) } }
+                            << QStringLiteral("%1 - %2").arg(
+                                   QString::fromLatin1(className), QString::fromUtf8(shown));
+    };
+    mnemonic("menu", "QMenu", { "NSMenu" }, "title", "&File", "File");
+    mnemonic("action", "QAction", { "NSMenuItem" }, "title", "Save &As...", "Save As...");
+    mnemonic("escaped ampersand", "QAction", { "NSMenuItem" }, "title", "&Find && Replace",
+        "Find & Replace");
+    mnemonic("trailing ampersand", "QAction", { "NSMenuItem" }, "title", "Quit&", "Quit");
+    mnemonic("button", "QPushButton", { "NSButton", "NSControl", "NSView" }, "title", "&OK", "OK");
+    mnemonic("tab", "QTabWidget", { "NSTabViewItem" }, "label", "&General", "General");
+    mnemonic("toolbar item", "QAction", { "NSToolbarItem" }, "paletteLabel", "&Print", "Print");
+    mnemonic("button cell", "NSButtonCell", { "NSButtonCell", "NSCell" }, "title", "&Yes", "Yes");
+    mnemonic("text cell keeps its ampersand", "QLabel", { "NSTextFieldCell", "NSCell" }, "title",
+        "Salt & Pepper", "Salt & Pepper");
+    mnemonic("table column keeps its ampersand", "Column", { "NSTableColumn" }, "pzHeaderCellTitle",
+        "R&D", "R&D");
     QTest::newRow("view has no title")
         << "NSView" << QStringList { "NSView" } << QVariantMap { { title, "ignored" } } << "NSView";
 

@@ -52,6 +52,7 @@ private Q_SLOTS:
     void menuTitles_data();
     void menuTitles();
     void removeAllActionsWithTarget();
+    void stepsLeftEmptyByATargetLeaveTheMenu();
     void removeActionForgetsOneChange();
     void notificationsAndObservableState();
 };
@@ -192,6 +193,39 @@ void TestUndoManager::removeAllActionsWithTarget()
     undoManager.removeAllActions();
     QVERIFY(!undoManager.canUndo());
     QVERIFY(!undoManager.canRedo());
+}
+
+// Steps that only held actions of a target that went neither stand for an undo or a redo that
+// does nothing nor vanish when chosen: they go with their target, wherever they stand.
+void TestUndoManager::stepsLeftEmptyByATargetLeaveTheMenu()
+{
+    UndoManager undoManager;
+    Counter kept(&undoManager);
+    Counter gone(&undoManager);
+    gone.setValue(1);
+    finishEvent();
+    kept.setValue(1);
+    finishEvent();
+    gone.setValue(2);
+    finishEvent();
+    gone.setValue(3);
+    finishEvent();
+    undoManager.undo();
+    QCOMPARE(gone.value(), 2);
+    QVERIFY(undoManager.canRedo());
+
+    // Redo side, top of the undo side, and a step below the kept one.
+    undoManager.removeAllActions(&gone);
+    QVERIFY(!undoManager.canRedo());
+    QVERIFY(undoManager.canUndo());
+    QCOMPARE(undoManager.stack()->count(), 2);
+    undoManager.undo();
+    QCOMPARE(kept.value(), 0);
+    QCOMPARE(gone.value(), 2);
+    QVERIFY(!undoManager.canUndo());
+    QVERIFY(undoManager.canRedo());
+    QCOMPARE(undoManager.redoMenuItemTitle(), QStringLiteral("Redo"));
+    QCOMPARE(undoManager.stack()->count(), 1);
 }
 
 // A change that did not happen (a write the receiver refused) leaves nothing to undo, and a
