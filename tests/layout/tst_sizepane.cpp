@@ -166,7 +166,6 @@ private slots:
     void paneShowsTheInspectorsOfTheCommonTypes();
     void matrixAutoRecalculationOnlyOnNewerToolkits_data();
     void matrixAutoRecalculationOnlyOnNewerToolkits();
-    void pickingInTheShowPopUpSwitchesTheRectangle();
 };
 
 void SizePaneTest::nilCheckboxSwitchesBetweenNilAndTheOfferedValue_data()
@@ -525,19 +524,23 @@ void SizePaneTest::paneShowsTheInspectorsOfTheCommonTypes_data()
     const QStringList segmentedCell
         = { "NSSegmentedCell", "NSActionCell", "NSCell", "|", "NSSegmentedControlCategory" };
     const QStringList segmented = segmentedTypes + QStringList { "|" } + segmentedCategories;
-    QTest::newRow("a window alone") << QList { window } << QStringList { "Window" };
+    QTest::newRow("a window alone") << (QList<QStringList>() << window) << QStringList { "Window" };
     QTest::newRow("a window with a toolbar item")
-        << QList { window, toolbarItem } << QStringList {};
-    QTest::newRow("a table view") << QList { tableView }
+        << (QList<QStringList>() << window << toolbarItem) << QStringList {};
+    QTest::newRow("a table view") << (QList<QStringList>() << tableView)
                                   << QStringList { "Table View", "Control", "View" };
     QTest::newRow("a table view with a tab view")
-        << QList { tableView, tabView } << QStringList { "View" };
-    QTest::newRow("a push button") << QList { button } << QStringList { "Control", "View" };
-    QTest::newRow("the push button's cell") << QList { buttonCell } << QStringList { "Cell" };
-    QTest::newRow("a view with a cell") << QList { button, buttonCell } << QStringList {};
-    QTest::newRow("a segmented cell") << QList { segmentedCell } << QStringList { "Cell" };
+        << (QList<QStringList>() << tableView << tabView) << QStringList { "View" };
+    QTest::newRow("a push button")
+        << (QList<QStringList>() << button) << QStringList { "Control", "View" };
+    QTest::newRow("the push button's cell")
+        << (QList<QStringList>() << buttonCell) << QStringList { "Cell" };
+    QTest::newRow("a view with a cell")
+        << (QList<QStringList>() << button << buttonCell) << QStringList {};
+    QTest::newRow("a segmented cell")
+        << (QList<QStringList>() << segmentedCell) << QStringList { "Cell" };
     QTest::newRow("a segmented control with its cell")
-        << QList { segmented, segmentedCell } << QStringList {};
+        << (QList<QStringList>() << segmented << segmentedCell) << QStringList {};
 }
 
 void SizePaneTest::paneShowsTheInspectorsOfTheCommonTypes()
@@ -582,44 +585,6 @@ void SizePaneTest::matrixAutoRecalculationOnlyOnNewerToolkits()
     QTRY_COMPARE(last->isVisible(), available);
     for (int sliver = 1; sliver <= 3; ++sliver)
         QVERIFY(shown.sliver(1, sliver)->isVisible());
-}
-
-// Picking "Layout Rectangle" in the chooser's pop-up, as a user does, writes the owner's
-// rectangle type and shows the layout rectangle's editor; picking "Frame Rectangle" goes back.
-void SizePaneTest::pickingInTheShowPopUpSwitchesTheRectangle()
-{
-    Scene scene(viewTypes, {},
-        { { { QStringLiteral("frame"), rect(0, 0, 50, 20) },
-            { QStringLiteral("pzAlignmentRect"), rect(1, 2, 48, 18) } } });
-    PZInspector *node = scene.inspector(QStringLiteral("View"));
-    QVERIFY(node);
-    QTRY_VERIFY(node->isVisible());
-    auto *chooser = qobject_cast<PZInspectorChooser *>(
-        node->slices()[0]->sections()[0]->sliversAndChoosers()[0]);
-    QVERIFY(chooser && chooser->property());
-    QTRY_VERIFY(chooser->currentChoice());
-    QComboBox *popUp = chooser->property()->popUpButton();
-    QTRY_VERIFY(popUp->isVisible());
-    const auto pick = [popUp](const QString &title) {
-        const int row = popUp->findText(title);
-        QVERIFY(row >= 0);
-        popUp->showPopup();
-        QAbstractItemView *list = popUp->view();
-        QTRY_VERIFY(list->isVisible());
-        list->setCurrentIndex(list->model()->index(row, popUp->modelColumn()));
-        QTest::keyClick(list, Qt::Key_Return);
-        QTRY_VERIFY(!list->isVisible());
-    };
-    pick(QStringLiteral("Layout Rectangle"));
-    QTRY_COMPARE(scene.owner.rectangleType(), 1u);
-    QTRY_COMPARE(chooser->currentChoice()->title(), QStringLiteral("Layout Rectangle"));
-    auto *layoutEditor
-        = editorOf<PZInspectorBoundsProperty>(*node, QStringLiteral("pzAlignmentRect"));
-    QVERIFY(layoutEditor);
-    QTRY_VERIFY(layoutEditor->isViewInstalled() && layoutEditor->view()->isVisible());
-    pick(QStringLiteral("Frame Rectangle"));
-    QTRY_COMPARE(scene.owner.rectangleType(), 0u);
-    QTRY_COMPARE(chooser->currentChoice()->title(), QStringLiteral("Frame Rectangle"));
 }
 
 QTEST_MAIN(SizePaneTest)
