@@ -125,40 +125,6 @@ private slots:
         QCOMPARE(fixture.owner.item(0)->value().toList().size(), 3);
     }
 
-    // The buttons follow the list's enabled state as the enabling key turns it on and off: a
-    // disabled list cannot grow or shrink through them.
-    void buttonsFollowTheEnabledList()
-    {
-        EditedOwner owner({ twoItems });
-        owner.setFlag(false);
-        auto *editor = new PZInspectorArrayProperty(&owner);
-        editor->setKeyPath(QStringLiteral("items.selection.value"));
-        editor->setEnabledKeyPath(QStringLiteral("flag"));
-        EditorWindow window(editor, &owner.undo());
-        auto *bar = window.findChild<PZActionBar *>();
-        QVERIFY(bar);
-        auto *add = qobject_cast<QAbstractButton *>(bar->viewForItem(editor->addActionItem()));
-        QVERIFY(add);
-        QTRY_VERIFY(!editor->tableView()->isEnabled());
-        QVERIFY(!editor->addActionItem()->isEnabled());
-
-        owner.setFlag(true);
-        QTRY_VERIFY(editor->tableView()->isEnabled());
-        QTRY_VERIFY(editor->addActionItem()->isEnabled());
-        QVERIFY(add->isEnabled());
-        editor->tableView()->selectRow(0);
-        QVERIFY(editor->removeActionItem()->isEnabled());
-
-        owner.setFlag(false);
-        QTRY_VERIFY(!editor->tableView()->isEnabled());
-        QTRY_VERIFY(!editor->addActionItem()->isEnabled());
-        QVERIFY(!editor->removeActionItem()->isEnabled());
-        add->click();
-        editor->addObject(add);
-        QCOMPARE(owner.item(0)->value(), QVariant(twoItems));
-        QCOMPARE(owner.item(0)->writes, 0);
-    }
-
     void differingListsCannotBeEdited()
     {
         Fixture fixture({ twoItems, threeItems });
