@@ -148,6 +148,13 @@ QList<QWidget *> PZInspectorArrayProperty::enabledControls() const
     return { m_tableView };
 }
 
+// The buttons follow the table's enabled state, which the enabling key path may change at any
+// time: its changes bring the view up to date too.
+QStringList PZInspectorArrayProperty::keyPathsForViewUpdate() const
+{
+    return { keyPath(), enabledKeyPath() };
+}
+
 QWidget *PZInspectorArrayProperty::viewForBaselineAlignment()
 {
     return nullptr;
@@ -173,6 +180,13 @@ void PZInspectorArrayProperty::updateView()
 {
     m_reflectedValues = reflectedValue();
     reloadTable();
+    updateActionItems();
+}
+
+void PZInspectorArrayProperty::updateActionItems()
+{
+    if (!m_addActionItem)
+        return;
     const bool tableEnabled = m_tableView && m_tableView->isEnabled();
     // The add button stays off over a selection marker: no list to append to.
     m_addActionItem->setEnabled(tableEnabled && !platform::isMarker(m_reflectedValues));
@@ -240,7 +254,7 @@ void PZInspectorArrayProperty::rowEdited(int row)
 
 void PZInspectorArrayProperty::addObject(QObject *sender)
 {
-    if (platform::isMarker(m_reflectedValues))
+    if (platform::isMarker(m_reflectedValues) || (m_tableView && !m_tableView->isEnabled()))
         return;
     QVariantList values = list();
     values.append(m_defaultValue);
@@ -250,7 +264,7 @@ void PZInspectorArrayProperty::addObject(QObject *sender)
 
 void PZInspectorArrayProperty::removeObject(QObject *sender)
 {
-    if (!hasList() || !m_tableView)
+    if (!hasList() || !m_tableView || !m_tableView->isEnabled())
         return;
     QList<int> rows;
     for (const QModelIndex &index : m_tableView->selectionModel()->selectedRows())

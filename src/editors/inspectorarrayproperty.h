@@ -54,11 +54,13 @@ public:
 protected:
     void loadView() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    QStringList keyPathsForViewUpdate() const override;
 
 private:
     QVariantList list() const;
     bool hasList() const;
     void reloadTable();
+    void updateActionItems();
     void tableSelectionChanged();
     void rowEdited(int row);
     void rowsDropped(QEvent *event);

@@ -88,15 +88,16 @@ void PZInspectorNumberProperty::loadView()
     connect(checkbox, &QCheckBox::clicked, this, [this, checkbox] {
         platform::guardedCall("number editor nil checkbox", [&] { toggleNilValue(checkbox); });
     });
-    // Two equal halves; the checkbox sits on the field's line, right of the number controls.
+    // Two equal halves; the checkbox's title sits on the field's baseline, right of the number
+    // controls.
     controls->setParent(root);
     layout->addWidget(controls);
     layout->addWidget(checkbox);
-    checkbox->setContentsMargins(0, 2, 0, 0);
     StackLayout::ItemRule half;
     half.huggingPriority = 1;
     layout->setRule(controls, half);
     half.crossAtStart = true;
+    half.baselineAnchor = m_textField;
     layout->setRule(checkbox, half);
     m_nonNilCheckbox = checkbox;
     setView(root);
@@ -339,9 +340,11 @@ void PZInspectorNumberProperty::writeNumber(
     const QVariant &number, QObject *sender, bool transformed)
 {
     double value = platform::doubleValue(number);
+    // The limits bound the stepper and the slider only: a typed number is written as typed, and
+    // a target that cannot take it refuses the edit as it refuses any other.
     const double minimum = effectiveMinimum();
     const double maximum = effectiveMaximum();
-    if (minimum <= maximum)
+    if (!transformed && minimum <= maximum)
         value = std::clamp(value, minimum, maximum);
     if (m_formatStyle == FormatStyleInteger)
         value = std::round(value);

@@ -15,8 +15,9 @@ class PZUnitNumberFormatter;
 
 // A number in a right-aligned field with a unit number formatter, accompanied by a stepper, a
 // circular slider, or a linear slider and a stepper. Limits and step are fixed numbers or owner
-// key paths. A typed number outside the limits is written clamped to them; text that is no
-// number is refused and the field shows the value again. Over objects that disagree the field
+// key paths; they bound the stepper and the slider, not the field: a typed number is written as
+// typed (the target refuses what it cannot take); text that is no number is refused and the
+// field shows the value again. Over objects that disagree the field
 // shows "Multiple Values" and stays editable: a typed number goes to every selected object,
 // an untouched field writes nothing. With a nil-checkbox title a checkbox beside the controls
 // switches the value between nil (automatic) and a value taken from the owner.

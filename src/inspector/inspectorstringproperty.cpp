@@ -116,13 +116,13 @@ void PZInspectorStringProperty::updateView()
         return;
     const QVariant value = reflectedValue();
     const bool marker = platform::isMarker(value);
-    const bool noSelection = platform::isMarker(value, platform::MarkerKind::NoSelection);
     m_textField->setPlaceholderText(PZEditorConventions::placeholderForValue(value, m_placeholder));
     const QString text = marker || platform::isNilOrNull(value) ? QString() : textOf(value);
     if (text != m_textField->toPlainText())
         m_textField->setPlainText(text);
     m_textField->document()->setModified(false);
-    m_textField->setReadOnly(!m_editable || noSelection);
+    // Over objects that disagree, or none, the field has no text of its own to edit.
+    m_textField->setReadOnly(!m_editable || marker);
     m_textField->updateGeometry();
     m_textField->invalidateBaselineOffsetFromBottom();
 }
@@ -137,8 +137,8 @@ void PZInspectorStringProperty::userDidChangeValue(QObject *sender)
         return;
     const QVariant current = reflectedValue();
     const QString text = m_textField->toPlainText();
-    // A field showing a marker holds no value of its own: only typed text is written.
-    if (platform::isMarker(current) && text.isEmpty())
+    // A field showing a marker holds no value of its own and writes nothing.
+    if (platform::isMarker(current))
         return;
     const bool writesNil = text.isEmpty() && m_allowsNilValues;
     if (writesNil ? platform::isNilOrNull(current)
@@ -146,7 +146,7 @@ void PZInspectorStringProperty::userDidChangeValue(QObject *sender)
         return;
     if (writesNil) {
         PZEditorConventions::writeNilValue(this);
-    } else if (isAttributed(current) || platform::isMarker(current)) {
+    } else if (isAttributed(current)) {
         // Rich text is compared and changed by its characters: each object keeps its own
         // attributes, and one whose text already reads so is not written.
         updateReflectedValues([&text](const QVariant &old) { return valueWithText(old, text); });

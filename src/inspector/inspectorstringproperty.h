@@ -8,10 +8,11 @@
 
 // A text value in a growing text field that wraps and grows with its text, or, not editable,
 // in a selectable label. Return and leaving the field write the text once; an empty field
-// writes an empty text or nil. The selection markers show as the emptied field's placeholder;
-// over objects that disagree the field stays editable, and only text the user typed there is
-// written (to all of them). An attributed string shows and compares by its characters; a
-// changed text keeps its attributes around the change, and an unchanged one is not written.
+// writes an empty text or nil. The selection markers show as the emptied field's placeholder,
+// and while one shows the field is read-only: over objects that disagree there is no text to
+// edit, and a typed text goes to all of them once they agree. An attributed string shows and
+// compares by its characters; a changed text keeps its attributes around the change, and an
+// unchanged one is not written.
 class PZInspectorStringProperty : public PZInspectorProperty
 {
     Q_OBJECT

@@ -70,8 +70,8 @@ public:
 
     // The action of four editors after their edit (the combo box's font and the slider's style
     // among them): nothing here needs its bounds brought to a legal size, and every edit stays
-    // as written.
-    Q_INVOKABLE void constrainBoundsOfSelectionToNearestLegalSize() { }
+    // as written. Virtual, so that an owner of its own may do more.
+    Q_INVOKABLE virtual void constrainBoundsOfSelectionToNearestLegalSize() { }
 
 signals:
     void categorizedComponentControllersChanged();

@@ -22,11 +22,11 @@ const char barContext = 0;
 const char itemContext = 0;
 
 // The keys whose change rebuilds every item view: they decide the kind of view and what it
-// sends.
+// sends. A changed view or menu shows at the next rebuild, which one of these or the items
+// cause, as a pull-down's menu copy does.
 QStringList rebuildingKeys()
 {
-    return { QStringLiteral("type"), QStringLiteral("target"), QStringLiteral("action"),
-        QStringLiteral("view"), QStringLiteral("menu") };
+    return { QStringLiteral("type"), QStringLiteral("target"), QStringLiteral("action") };
 }
 
 QStringList constraintKeys()

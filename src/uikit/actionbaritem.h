@@ -75,7 +75,8 @@ public:
     void setKeyEquivalent(const QString &key);
     Qt::KeyboardModifiers keyEquivalentModifierMask() const { return m_modifiers; }
     void setKeyEquivalentModifierMask(Qt::KeyboardModifiers modifiers);
-    // A pull-down's menu, of which the button shows a copy; not owned.
+    // A pull-down's menu, of which the button shows a copy; not owned. A changed menu or view
+    // shows when the bar next rebuilds its views (a change of type, target, action or items).
     QMenu *menu() const { return m_menu; }
     void setMenu(QMenu *menu);
     // The owner's view, placed in the bar unchanged in place of a control. The bar takes it

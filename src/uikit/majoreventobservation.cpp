@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QGestureEvent>
+#include <QMouseEvent>
 #include <QNativeGestureEvent>
 
 namespace {
@@ -96,6 +97,11 @@ bool PZMajorEventObservation::isMajorEvent(const QEvent *event)
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
         return true;
+    case QEvent::MouseMove:
+        // A drag with a button other than the left and right ones.
+        return (static_cast<const QMouseEvent *>(event)->buttons()
+                   & ~(Qt::LeftButton | Qt::RightButton))
+            != Qt::NoButton;
     case QEvent::NativeGesture:
         return static_cast<const QNativeGestureEvent *>(event)->gestureType()
             == Qt::EndNativeGesture;

@@ -11,8 +11,9 @@
 class QObject;
 
 // Calls a block for every major event of the application, from creation until cancel(): a
-// mouse button going down or up, a key going down or up (modifier keys included) and the end of
-// a gesture. Mouse moves, drags, scrolling, entering and leaving are not major. The events go
+// mouse button going down or up, a key going down or up (modifier keys included), a drag with
+// a button other than the left and right ones, and the end of a gesture. Mouse moves, drags
+// with the left or right button, scrolling, entering and leaving are not major. The events go
 // on to their receivers unchanged. Used on the main thread.
 class PZMajorEventObservation : public PZCancellable,
                                 public std::enable_shared_from_this<PZMajorEventObservation>

@@ -1,10 +1,12 @@
 #include "editorfixture.h"
 
 #include "inspector/inspectornumberproperty.h"
+#include "inspector/inspectorsliver.h"
 #include "platform/assertion.h"
 #include "platform/value.h"
 #include "support/testkit/assertionfailure.h"
 #include "uikit/stepper.h"
+#include "uikit/textbaseline.h"
 
 #include <QAbstractSlider>
 #include <QCheckBox>
@@ -62,8 +64,9 @@ private slots:
         QCOMPARE(editor.textField()->text(), text);
     }
 
-    // Typed numbers are clamped to the limits, never sent as typed; text that is no number is
-    // refused and the field shows the value again.
+    // Typed numbers are written as typed, also beyond the stepper's limits (the target refuses
+    // what it cannot take); text that is no number is refused and the field shows the value
+    // again.
     void typedNumbers_data()
     {
         QTest::addColumn<int>("style");
@@ -73,8 +76,9 @@ private slots:
         const int integer = int(PZInspectorNumberProperty::FormatStyleInteger);
         const int decimal = int(PZInspectorNumberProperty::FormatStyleDecimal);
         QTest::newRow("within") << integer << "500" << QVariant(500) << 1;
-        QTest::newRow("above maximum") << integer << "5000" << QVariant(1000) << 1;
-        QTest::newRow("below minimum") << integer << "-3" << QVariant(1) << 1;
+        QTest::newRow("above maximum") << integer << "5000" << QVariant(5000) << 1;
+        QTest::newRow("below minimum") << integer << "-3" << QVariant(-3) << 1;
+        QTest::newRow("decimal below minimum") << decimal << "-7.5" << QVariant(-7.5) << 1;
         QTest::newRow("unit accepted") << integer << "20 pt" << QVariant(20) << 1;
         // The integer style edits whole numbers: a typed fraction is rounded (half away from
         // zero) before it is written, so the value is the number the field goes on showing.
@@ -160,9 +164,14 @@ private slots:
         editor.setKeyPath(selectedValue());
         EditorHost host(&editor);
         QTRY_VERIFY(editor.isViewInstalled());
-        type(editor.textField(), QStringLiteral("99"));
-        QCOMPARE(items[0]->value(), QVariant(qint64(10)));
         QCOMPARE(editor.stepper()->maximum(), 10.0);
+        editor.stepper()->setValue(9);
+        QTest::keyClick(editor.stepper(), Qt::Key_Up);
+        QTest::keyClick(editor.stepper(), Qt::Key_Up);
+        QCOMPARE(items[0]->value(), QVariant(qint64(10)));
+        // The field is not bounded: a typed number goes as typed.
+        type(editor.textField(), QStringLiteral("99"));
+        QCOMPARE(items[0]->value(), QVariant(qint64(99)));
     }
 
     // Over objects that disagree the field is empty, shows "Multiple Values" and stays
@@ -343,6 +352,103 @@ private slots:
         if (!afterClick[0].isValid())
             QTRY_COMPARE(editor.textField()->placeholderText(), QStringLiteral("Automatic"));
         QVERIFY(!editor.canTileIntoColumnsWithProperty(&editor));
+    }
+
+    // The nil checkbox's title stands on the field's baseline, as the kit measures baselines,
+    // with and without a caption under the field.
+    void nilCheckboxOnTheFieldsBaseline_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("no caption") << QString();
+        QTest::newRow("caption") << QStringLiteral("Width");
+    }
+    void nilCheckboxOnTheFieldsBaseline()
+    {
+        QFETCH(QString, caption);
+        EditedOwner owner;
+        owner.setValues({ 20 }, { 0 });
+        PZInspectorNumberProperty editor(&owner);
+        editor.setTitle(caption);
+        editor.setNonNilValueTitle(QStringLiteral("Manual"));
+        editor.setNonNilValueKeyPath(QStringLiteral("items.selection.fallback"));
+        editor.setKeyPath(selectedValue());
+        EditorHost host(&editor);
+        QTRY_VERIFY(editor.isViewInstalled());
+        QWidget *root = editor.view();
+        const auto baseline = [root](QWidget *view) {
+            return view->mapTo(root, QPoint()).y() + textbaseline::fromTop(view, view->height());
+        };
+        QTRY_VERIFY2(qAbs(baseline(editor.nonNilCheckbox()) - baseline(editor.textField())) < 1,
+            qPrintable(QStringLiteral("checkbox %1, field %2")
+                           .arg(baseline(editor.nonNilCheckbox()))
+                           .arg(baseline(editor.textField()))));
+        QVERIFY(editor.nonNilCheckbox()->x() > editor.textField()->mapTo(root, QPoint()).x());
+    }
+
+    // The real editors answer whether two of them fit side by side in a sliver: fields with a
+    // stepper or a dial pair up; linear sliders and editors with a nil checkbox take a row each.
+    // Paired editors stand side by side with their fields on one baseline.
+    void sliverPairsNumberEditors_data()
+    {
+        QTest::addColumn<int>("sliderType");
+        QTest::addColumn<bool>("nilCheckbox");
+        QTest::addColumn<QList<int>>("rowSizes");
+        QTest::newRow("steppers") << int(PZInspectorNumberProperty::SliderTypeNone) << false
+                                  << QList<int> { 2, 1 };
+        QTest::newRow("dials") << int(PZInspectorNumberProperty::SliderTypeCircular) << false
+                               << QList<int> { 2, 1 };
+        QTest::newRow("linear sliders")
+            << int(PZInspectorNumberProperty::SliderTypeLinear) << false << QList<int> { 1, 1, 1 };
+        QTest::newRow("nil checkboxes")
+            << int(PZInspectorNumberProperty::SliderTypeNone) << true << QList<int> { 1, 1, 1 };
+    }
+    void sliverPairsNumberEditors()
+    {
+        QFETCH(int, sliderType);
+        QFETCH(bool, nilCheckbox);
+        QFETCH(QList<int>, rowSizes);
+        EditedOwner owner;
+        owner.setValues({ 3 }, { 0 });
+        QList<PZInspectorProperty *> editors;
+        for (int i = 0; i < 3; ++i) {
+            auto *editor = new PZInspectorNumberProperty(&owner);
+            editor->setSliderType(PZInspectorNumberProperty::SliderType(sliderType));
+            editor->setMinimum(0);
+            editor->setMaximum(360);
+            editor->setTitle(QStringLiteral("Part %1").arg(i));
+            if (nilCheckbox) {
+                editor->setNonNilValueTitle(QStringLiteral("Fixed"));
+                editor->setNonNilValueKeyPath(QStringLiteral("items.selection.fallback"));
+            }
+            editor->setKeyPath(selectedValue());
+            editors.append(editor);
+        }
+        PZInspectorSliver sliver(&owner);
+        sliver.setTitle(QStringLiteral("Scroll"));
+        sliver.setProperties(editors);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(sliver.view());
+        layout->addStretch();
+        window.resize(260, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QList<int> sizes;
+        for (const auto &row : sliver.rows())
+            sizes.append(int(row.size()));
+        QCOMPARE(sizes, rowSizes);
+        if (rowSizes.first() != 2)
+            return;
+        auto *first = static_cast<PZInspectorNumberProperty *>(editors[0]);
+        auto *second = static_cast<PZInspectorNumberProperty *>(editors[1]);
+        QTRY_VERIFY(second->textField()->mapTo(&window, QPoint()).x()
+            > first->view()->mapTo(&window, QPoint()).x() + first->view()->width() - 1);
+        const auto baseline = [&window](QWidget *field) {
+            return field->mapTo(&window, QPoint()).y()
+                + textbaseline::fromTop(field, field->height());
+        };
+        QVERIFY(qAbs(baseline(second->textField()) - baseline(first->textField())) < 1);
+        QVERIFY(first->view()->width() >= 70);
     }
 };
 

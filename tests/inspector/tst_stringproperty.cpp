@@ -37,9 +37,9 @@ private slots:
         QTest::addColumn<bool>("readOnly");
         QTest::newRow("nothing selected") << QVariantList { "A" } << QList<int> {} << true << ""
                                           << "No Selection" << true;
-        QTest::newRow("disagree, still editable")
+        QTest::newRow("disagree, read-only")
             << QVariantList { "A", "B" } << QList<int> { 0, 1 } << true << ""
-            << "Multiple Values" << false;
+            << "Multiple Values" << true;
         QTest::newRow("one text") << QVariantList { "A" } << QList<int> { 0 } << true << "A"
                                   << "No identifier" << false;
         QTest::newRow("nil") << QVariantList { QVariant() } << QList<int> { 0 } << true << ""
@@ -176,22 +176,35 @@ private slots:
         QVERIFY(!host.undo()->canUndo());
     }
 
-    // A field showing multiple values writes only what the user typed, to every object.
-    void multipleValuesWriteOnlyTypedText()
+    // A field showing multiple values cannot be edited and writes nothing, however it is left;
+    // once the objects agree it is editable again and a typed text goes to every object.
+    void multipleValuesAreReadOnly()
     {
         EditedOwner owner;
         const QList<EditedItem *> items = owner.setValues({ "A", "B" }, { 0, 1 });
         PZInspectorStringProperty editor(&owner);
         editor.setKeyPath(selectedValue());
+        editor.setActionSelector(QStringLiteral("didEdit"));
         EditorHost host(&editor);
         QTRY_VERIFY(editor.isViewInstalled());
-        editor.userDidChangeValue(editor.textField());
+        QVERIFY(editor.textField()->isReadOnly());
+        typeText(editor.textField(), QStringLiteral("C"));
         QTest::keyClick(editor.textField(), Qt::Key_Return);
+        editor.textField()->setPlainText(QStringLiteral("C"));
+        editor.textField()->document()->setModified(true);
+        editor.userDidChangeValue(editor.textField());
         QCOMPARE(items[0]->writes + items[1]->writes, 0);
+        QCOMPARE(owner.actions, 0);
+        QCOMPARE(items[1]->value(), QVariant("B"));
+
+        items[1]->setValue(QStringLiteral("A"));
+        QTRY_VERIFY(!editor.textField()->isReadOnly());
+        QCOMPARE(editor.textField()->toPlainText(), QStringLiteral("A"));
         typeText(editor.textField(), QStringLiteral("C"));
         QTest::keyClick(editor.textField(), Qt::Key_Return);
         QCOMPARE(items[0]->value(), QVariant("C"));
         QCOMPARE(items[1]->value(), QVariant("C"));
+        QCOMPARE(owner.actions, 1);
     }
 
     void captionFollowsTitleKeyPath()

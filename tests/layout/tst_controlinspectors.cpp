@@ -2,8 +2,11 @@
 // which controller they edit, the flags that several editors share bit by bit, the section
 // shown only where the toolkit has it, and the pop-ups whose choices the target reports (those
 // of tab views among them).
+#include "editors/inspectorarrayproperty.h"
 #include "inspector/inspector.h"
 #include "inspector/inspectorbooleanproperty.h"
+#include "inspector/inspectorfontproperty.h"
+#include "inspector/inspectornumberproperty.h"
 #include "inspector/inspectorsection.h"
 #include "inspector/inspectorslice.h"
 #include "inspector/inspectorsliver.h"
@@ -14,7 +17,15 @@
 #include "platform/valuetypes.h"
 #include "showninspector.h"
 #include "stublayoutowner.h"
+#include "uikit/actionbar.h"
+#include "uikit/actionbaritem.h"
+#include "uikit/stepper.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -48,6 +59,12 @@ private slots:
     void magnificationShowsOnlyWhereTheToolkitHasIt();
     void popUpListsTheReportedChoices_data();
     void popUpListsTheReportedChoices();
+    void fontAndStyleEditsAskForALegalSize_data();
+    void fontAndStyleEditsAskForALegalSize();
+    void recentsSwitchBetweenUnlimitedAndANumber_data();
+    void recentsSwitchBetweenUnlimitedAndANumber();
+    void listButtonsFollowTheEnablingKey_data();
+    void listButtonsFollowTheEnablingKey();
 };
 
 void ControlInspectorsTest::shownForItsTypeAloneEditedThroughItsName_data()
@@ -372,6 +389,173 @@ void ControlInspectorsTest::popUpListsTheReportedChoices()
         QCOMPARE(component->properties().value(currentKey), QVariant(2));
         QCOMPARE(component->writes().size(), 1);
     }
+}
+
+void ControlInspectorsTest::fontAndStyleEditsAskForALegalSize_data()
+{
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QStringList>("types");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("requests");
+    const QStringList control = { QStringLiteral("NSControl"), QStringLiteral("NSView") };
+    QTest::newRow("combo box font") << 29 << QStringList { "NSComboBox" } + control << "font" << 1;
+    QTest::newRow("slider style") << 46 << QStringList { "NSSlider" } + control << "pzSliderType"
+                                  << 1;
+    QTest::newRow("button font") << 28 << QStringList { "NSButton" } + control << "font" << 0;
+}
+
+// The combo box's font and the slider's style ask the owner to bring the edited components to
+// a legal size after each edit; the button's font does not.
+void ControlInspectorsTest::fontAndStyleEditsAskForALegalSize()
+{
+    QFETCH(int, entry);
+    QFETCH(QStringList, types);
+    QFETCH(QString, key);
+    QFETCH(int, requests);
+    PZStubLayoutOwner owner;
+    ShownInspector shown(entry, owner);
+    const PZPaneEntry &pane = *PZInspectorFactory::paneEntry(entry);
+    const QString values = QString::fromLatin1(pane.valuesName.name);
+    const QVariant font = QVariant::fromValue(platform::Font { QStringLiteral("Helvetica"), 12 });
+    auto *component = new PZStubComponent(types,
+        values == types.first() ? QStringList() : QStringList { values },
+        { { QStringLiteral("font"), font }, { QStringLiteral("pzSliderType"), 0 } }, &owner);
+    owner.inspect({ component });
+    QTRY_VERIFY(shown.inspector()->isVisible());
+    PZInspectorProperty *edited = nullptr;
+    for (auto *editor : shown.inspector()->findChildren<PZInspectorProperty *>())
+        if (editor->keyPath().endsWith(QStringLiteral(".selection.") + key))
+            edited = editor;
+    QVERIFY(edited);
+    QTRY_VERIFY(edited->isViewInstalled());
+    if (auto *fontEditor = qobject_cast<PZInspectorFontProperty *>(edited)) {
+        // What a step of the size stepper does: a new size, then the end of the edit.
+        fontEditor->setFontSize(13);
+        fontEditor->userDidChangeValue(fontEditor->stepper());
+        QTRY_COMPARE(
+            component->properties().value(QStringLiteral("font")).value<platform::Font>().size,
+            13.0);
+    } else {
+        auto *popUp = qobject_cast<PZInspectorTextEnumerationProperty *>(edited);
+        QVERIFY(popUp);
+        popUp->selectItemAtIndex(popUp->popUpButton()->findText(QStringLiteral("Circular")));
+        QVERIFY(platform::isEqual(component->properties().value(key), QVariant(1)));
+    }
+    QCOMPARE(owner.legalSizeRequests, requests);
+}
+
+void ControlInspectorsTest::recentsSwitchBetweenUnlimitedAndANumber_data()
+{
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QStringList>("types");
+    QTest::newRow("Search Field") << 43
+                                  << QStringList { "NSSearchField", "NSTextField", "NSControl",
+                                         "NSView" };
+    QTest::newRow("Search Text Field Cell")
+        << 67 << QStringList { "NSSearchFieldCell", "NSTextFieldCell", "NSCell" };
+}
+
+// "Recents": nil shows "Unlimited" with "Maximum" on; switching "Maximum" off writes the
+// component's default; a typed number goes as typed, below the stepper's -1 too; the stepper
+// stops at -1.
+void ControlInspectorsTest::recentsSwitchBetweenUnlimitedAndANumber()
+{
+    QFETCH(int, entry);
+    QFETCH(QStringList, types);
+    PZStubLayoutOwner owner;
+    ShownInspector shown(entry, owner);
+    const QString values
+        = QString::fromLatin1(PZInspectorFactory::paneEntry(entry)->valuesName.name);
+    auto *component = new PZStubComponent(types,
+        values == types.first() ? QStringList() : QStringList { values },
+        { { QStringLiteral("pzMaximumRecents"), QVariant() },
+            { QStringLiteral("pzDefaultMaximumRecents"), 10 } },
+        &owner);
+    owner.inspect({ component });
+    QTRY_VERIFY(shown.inspector()->isVisible());
+    auto *recents = shown.editor<PZInspectorNumberProperty>(2, 1);
+    QVERIFY(recents);
+    QCOMPARE(shown.sliver(2, 1)->title(), QStringLiteral("Recents"));
+    QTRY_VERIFY(recents->isViewInstalled());
+    QTRY_COMPARE(recents->textField()->placeholderText(), QStringLiteral("Unlimited"));
+    QCOMPARE(recents->textField()->text(), QString());
+    QCheckBox *maximum = recents->nonNilCheckbox();
+    QVERIFY(maximum);
+    QCOMPARE(maximum->text(), QStringLiteral("Maximum"));
+
+    recents->textField()->selectAll();
+    QTest::keyClicks(recents->textField(), QStringLiteral("-7"));
+    QTest::keyClick(recents->textField(), Qt::Key_Return);
+    QVERIFY(platform::isEqual(component->properties().value("pzMaximumRecents"), QVariant(-7)));
+    QCOMPARE(recents->stepper()->minimum(), -1.0);
+}
+
+void ControlInspectorsTest::listButtonsFollowTheEnablingKey_data()
+{
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QStringList>("types");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("enablingKey");
+    const QStringList control = { QStringLiteral("NSControl"), QStringLiteral("NSView") };
+    const QStringList cell = { QStringLiteral("NSActionCell"), QStringLiteral("NSCell") };
+    QTest::newRow("Combo Box") << 29 << QStringList { "NSComboBox" } + control << "pzObjectValues"
+                               << "pzEnableAddingObjectValues";
+    QTest::newRow("Combo Box Cell")
+        << 61 << QStringList { "NSComboBoxCell" } + cell << "pzObjectValues"
+        << "pzEnableAddingObjectValues";
+    QTest::newRow("Path Control") << 39 << QStringList { "NSPathControl" } + control
+                                  << "pzAllowedTypes"
+                                  << "pzAllowsSpecificTypes";
+    QTest::newRow("Path Cell") << 65 << QStringList { "NSPathCell" } + cell << "pzAllowedTypes"
+                               << "pzAllowsSpecificTypes";
+}
+
+// The list's "+" and "-" follow its enabled state as the target turns the enabling key on and
+// off; a disabled list gets nothing from its buttons.
+void ControlInspectorsTest::listButtonsFollowTheEnablingKey()
+{
+    QFETCH(int, entry);
+    QFETCH(QStringList, types);
+    QFETCH(QString, key);
+    QFETCH(QString, enablingKey);
+    PZStubLayoutOwner owner;
+    ShownInspector shown(entry, owner);
+    const QString values
+        = QString::fromLatin1(PZInspectorFactory::paneEntry(entry)->valuesName.name);
+    const QVariantList list { QStringLiteral("public.text") };
+    auto *component
+        = new PZStubComponent(types, { values }, { { key, list }, { enablingKey, false } }, &owner);
+    owner.inspect({ component });
+    QTRY_VERIFY(shown.inspector()->isVisible());
+    PZInspectorArrayProperty *editor = nullptr;
+    for (auto *candidate : shown.inspector()->findChildren<PZInspectorArrayProperty *>())
+        if (candidate->keyPath().endsWith(QStringLiteral(".selection.") + key))
+            editor = candidate;
+    QVERIFY(editor);
+    QTRY_VERIFY(editor->isViewInstalled());
+    QTRY_VERIFY(editor->tableView() && !editor->tableView()->isEnabled());
+    QVERIFY(!editor->addActionItem()->isEnabled());
+
+    component->setValueForUndefinedKey(true, enablingKey);
+    QTRY_VERIFY(editor->tableView()->isEnabled());
+    QTRY_VERIFY(editor->addActionItem()->isEnabled());
+    editor->tableView()->selectRow(0);
+    QVERIFY(editor->removeActionItem()->isEnabled());
+
+    component->setValueForUndefinedKey(false, enablingKey);
+    QTRY_VERIFY(!editor->tableView()->isEnabled());
+    QTRY_VERIFY(!editor->addActionItem()->isEnabled());
+    QVERIFY(!editor->removeActionItem()->isEnabled());
+    auto *bar = editor->view()->findChild<PZActionBar *>();
+    QVERIFY(bar);
+    auto *add = qobject_cast<QAbstractButton *>(bar->viewForItem(editor->addActionItem()));
+    QVERIFY(add);
+    add->click();
+    QCOMPARE(component->properties().value(key), QVariant(list));
+    int listWrites = 0;
+    for (const auto &write : component->writes())
+        listWrites += write.first == key;
+    QCOMPARE(listWrites, 0);
 }
 
 QTEST_MAIN(ControlInspectorsTest)

@@ -31,6 +31,8 @@ class IdentityPaneTest : public QObject
 private slots:
     void showsWhoIsSelected_data();
     void showsWhoIsSelected();
+    void identifierOverTwoViews_data();
+    void identifierOverTwoViews();
 };
 
 void IdentityPaneTest::showsWhoIsSelected_data()
@@ -87,6 +89,53 @@ void IdentityPaneTest::showsWhoIsSelected()
     QTRY_VERIFY_WITH_TIMEOUT(identifierField->isViewInstalled(), 10000);
     QTRY_COMPARE(identifierField->textField()->placeholderText(), identifier);
     QVERIFY(!identifierField->textField()->isReadOnly());
+}
+
+void IdentityPaneTest::identifierOverTwoViews_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("different identifiers") << "left"
+                                           << "right";
+    QTest::newRow("the same identifier") << "same"
+                                         << "same";
+}
+
+// Over two views whose identifiers differ the field shows "Multiple Values" and cannot be
+// edited; over two that agree a typed identifier goes to both, each by its own write.
+void IdentityPaneTest::identifierOverTwoViews()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    ShownLayout layout(0);
+    const QStringList view = { "NSButton", "NSControl", "NSView" };
+    auto *one = new PZStubComponent(view, {}, { { "identifier", first } }, &layout.owner);
+    auto *two = new PZStubComponent(view, {}, { { "identifier", second } }, &layout.owner);
+    layout.owner.inspect({ one, two });
+    PZInspectorStringProperty *field = firstField(*layout.pane(0).inspectors().value(1));
+    QVERIFY(field);
+    QTRY_VERIFY_WITH_TIMEOUT(field->isViewInstalled(), 10000);
+    PZGrowingTextField *text = field->textField();
+    if (first != second) {
+        QTRY_COMPARE(text->placeholderText(), QStringLiteral("Multiple Values"));
+        QVERIFY(text->toPlainText().isEmpty());
+        QVERIFY(text->isReadOnly());
+        text->setFocus();
+        QTest::keyClicks(text, QStringLiteral("typed"));
+        QTest::keyClick(text, Qt::Key_Return);
+        QVERIFY(one->writes().isEmpty());
+        QVERIFY(two->writes().isEmpty());
+        return;
+    }
+    QTRY_COMPARE(text->toPlainText(), first);
+    QVERIFY(!text->isReadOnly());
+    text->setFocus();
+    text->selectAll();
+    QTest::keyClicks(text, QStringLiteral("typed"));
+    QTest::keyClick(text, Qt::Key_Return);
+    const QList<QPair<QString, QVariant>> written { { "identifier", QStringLiteral("typed") } };
+    QCOMPARE(one->writes(), written);
+    QCOMPARE(two->writes(), written);
 }
 
 QTEST_MAIN(IdentityPaneTest)

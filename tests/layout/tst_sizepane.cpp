@@ -15,6 +15,7 @@
 #include "inspector/inspectorsection.h"
 #include "inspector/inspectorslice.h"
 #include "inspector/inspectorsliver.h"
+#include "inspector/inspectortextenumerationproperty.h"
 #include "layout/layoutmanagedframes.h"
 #include "layoutfixture.h"
 #include "objectmodel/itemaction.h"
@@ -22,8 +23,10 @@
 #include "platform/value.h"
 #include "platform/valuetypes.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -159,6 +162,10 @@ private slots:
     void chosenRectangleStaysForTheNextSelection();
     void tableColumnShowsItsHeaderOverAnEmptyBody();
     void arrangeItemsAreValidatedAndSentAlongTheResponderChain();
+    void paneShowsTheInspectorsOfTheCommonTypes_data();
+    void paneShowsTheInspectorsOfTheCommonTypes();
+    void matrixAutoRecalculationOnlyOnNewerToolkits_data();
+    void matrixAutoRecalculationOnlyOnNewerToolkits();
 };
 
 void SizePaneTest::nilCheckboxSwitchesBetweenNilAndTheOfferedValue_data()
@@ -501,6 +508,83 @@ void SizePaneTest::arrangeItemsAreValidatedAndSentAlongTheResponderChain()
     emit menu->aboutToShow();
     for (QAction *item : menu->actions())
         QVERIFY(!item->isEnabled() || item->isSeparator());
+}
+
+void SizePaneTest::paneShowsTheInspectorsOfTheCommonTypes_data()
+{
+    // Each component as its types, then its categories after a "|".
+    QTest::addColumn<QList<QStringList>>("selection");
+    QTest::addColumn<QStringList>("shown");
+    const QStringList window = { "NSWindow" };
+    const QStringList toolbarItem = { "NSToolbarItem" };
+    const QStringList tableView = tableViewTypes;
+    const QStringList tabView = { "NSTabView", "NSView" };
+    const QStringList button = { "NSButton", "NSControl", "NSView" };
+    const QStringList buttonCell = { "NSButtonCell", "NSActionCell", "NSCell" };
+    const QStringList segmentedCell
+        = { "NSSegmentedCell", "NSActionCell", "NSCell", "|", "NSSegmentedControlCategory" };
+    const QStringList segmented = segmentedTypes + QStringList { "|" } + segmentedCategories;
+    QTest::newRow("a window alone") << (QList<QStringList>() << window) << QStringList { "Window" };
+    QTest::newRow("a window with a toolbar item")
+        << (QList<QStringList>() << window << toolbarItem) << QStringList {};
+    QTest::newRow("a table view") << (QList<QStringList>() << tableView)
+                                  << QStringList { "Table View", "Control", "View" };
+    QTest::newRow("a table view with a tab view")
+        << (QList<QStringList>() << tableView << tabView) << QStringList { "View" };
+    QTest::newRow("a push button")
+        << (QList<QStringList>() << button) << QStringList { "Control", "View" };
+    QTest::newRow("the push button's cell")
+        << (QList<QStringList>() << buttonCell) << QStringList { "Cell" };
+    QTest::newRow("a view with a cell")
+        << (QList<QStringList>() << button << buttonCell) << QStringList {};
+    QTest::newRow("a segmented cell")
+        << (QList<QStringList>() << segmentedCell) << QStringList { "Cell" };
+    QTest::newRow("a segmented control with its cell")
+        << (QList<QStringList>() << segmented << segmentedCell) << QStringList {};
+}
+
+void SizePaneTest::paneShowsTheInspectorsOfTheCommonTypes()
+{
+    QFETCH(QList<QStringList>, selection);
+    QFETCH(QStringList, shown);
+    ShownLayout layout(2);
+    QList<PZStubComponent *> components;
+    for (const QStringList &names : selection) {
+        const qsizetype bar = names.indexOf(QStringLiteral("|"));
+        components.append(new PZStubComponent(
+            names.mid(0, bar), bar < 0 ? QStringList() : names.mid(bar + 1), {}, &layout.owner));
+    }
+    layout.owner.inspect(components);
+    QTRY_COMPARE(shownTitles(layout.pane(2)), shown);
+}
+
+void SizePaneTest::matrixAutoRecalculationOnlyOnNewerToolkits_data()
+{
+    QTest::addColumn<bool>("available");
+    QTest::newRow("10.8 and later") << true;
+    QTest::newRow("older") << false;
+}
+
+// The matrix's last row ("Auto Recalculates Cell Size") shows only where the toolkit has it.
+void SizePaneTest::matrixAutoRecalculationOnlyOnNewerToolkits()
+{
+    QFETCH(bool, available);
+    std::unique_ptr<PZStubLayoutOwner> owner
+        = available ? std::make_unique<PZStubLayoutOwner>() : std::make_unique<OlderToolkitOwner>();
+    ShownInspector shown(1149, *owner);
+    owner->inspect({ new PZStubComponent(
+        { QStringLiteral("NSMatrix"), QStringLiteral("NSControl"), QStringLiteral("NSView") }, {},
+        { { QStringLiteral("autorecalculatesCellSize"), true } }, owner.get()) });
+    QTRY_VERIFY(shown.inspector()->isVisible());
+    PZInspectorSliver *last = shown.sliver(1, 4);
+    QVERIFY(last);
+    auto *checkbox = qobject_cast<PZInspectorBooleanProperty *>(last->properties().value(0));
+    QVERIFY(checkbox);
+    QVERIFY(checkbox->keyPath().endsWith(QStringLiteral(".autorecalculatesCellSize")));
+    QVERIFY(last->title().isEmpty());
+    QTRY_COMPARE(last->isVisible(), available);
+    for (int sliver = 1; sliver <= 3; ++sliver)
+        QVERIFY(shown.sliver(1, sliver)->isVisible());
 }
 
 QTEST_MAIN(SizePaneTest)

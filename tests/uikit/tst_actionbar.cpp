@@ -4,13 +4,17 @@
 #include "uikit/actionbaritem.h"
 #include "uikit/actionbarpopupbutton.h"
 #include "uikit/actionbarseparator.h"
+#include "uikit/etchedimage.h"
 #include "uikit/majoreventobservation.h"
 #include "uikit/view.h"
 
 #include "platform/assertion.h"
 
+#include <QApplication>
+#include <QEnterEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -115,6 +119,13 @@ private slots:
     void majorEventsScheduleValidation();
     void majorEventObservationCancels();
     void pullDownShowsACopyOfTheMenu();
+    void viewOrMenuChangeWaitsForARebuild();
+    void itemInsetsSpaceTheViews();
+    void alternateImageWhileOnOrPressed();
+    void pressedButtonDarkensItsWholeFrame();
+    void buttonImageIsEtched();
+    void separatorLineInTheMiddle();
+    void checkboxLightsUpUnderTheMouse();
 };
 
 void tst_ActionBar::newItemDefaults()
@@ -463,6 +474,19 @@ void tst_ActionBar::majorEventsScheduleValidation()
     QVERIFY(validation->isPending());
     QTest::mouseRelease(fixture.other, Qt::LeftButton);
     QTRY_VERIFY(validation->isFinished());
+    // A drag with the left button is not major; one with another button (the middle) is.
+    QTest::mousePress(fixture.other, Qt::LeftButton, {}, QPoint(5, 5));
+    QTRY_VERIFY(validation->isFinished());
+    QTest::mouseMove(fixture.other, QPoint(9, 9));
+    QVERIFY(!validation->isPending());
+    QTest::mouseRelease(fixture.other, Qt::LeftButton, {}, QPoint(9, 9));
+    QTRY_VERIFY(validation->isFinished());
+    QTest::mousePress(fixture.other, Qt::MiddleButton, {}, QPoint(5, 5));
+    QTRY_VERIFY(validation->isFinished());
+    QTest::mouseMove(fixture.other, QPoint(9, 9));
+    QVERIFY(validation->isPending());
+    QTest::mouseRelease(fixture.other, Qt::MiddleButton, {}, QPoint(9, 9));
+    QTRY_VERIFY(validation->isFinished());
     // Uninstalled, the bar listens to nothing.
     fixture.window.hide();
     QTest::keyClick(fixture.other, Qt::Key_B);
@@ -506,6 +530,196 @@ void tst_ActionBar::pullDownShowsACopyOfTheMenu()
     QCOMPARE(pullDown->title(), QStringLiteral("More"));
     pullDown->menu()->actions().first()->trigger();
     QCOMPARE(chosen, 1);
+}
+
+// Only a changed kind, target or action rebuilds the views: a new view or menu shows at the
+// next rebuild.
+void tst_ActionBar::viewOrMenuChangeWaitsForARebuild()
+{
+    Fixture fixture;
+    QMenu first;
+    first.addAction(QStringLiteral("One"));
+    QMenu second;
+    second.addAction(QStringLiteral("Two"));
+    PZActionBarItem more;
+    more.setMenu(&first);
+    fixture.bar->setItems({ &more, &fixture.remove });
+    const QPointer<QWidget> pullDown = fixture.bar->viewForItem(&more);
+    const QPointer<QWidget> button = fixture.button(&fixture.remove);
+    QVERIFY(qobject_cast<PZActionBarPopupButton *>(pullDown));
+    more.setMenu(&second);
+    auto *field = new QLineEdit;
+    more.setView(field);
+    QCOMPARE(fixture.bar->viewForItem(&more), pullDown.data());
+    QCOMPARE(fixture.button(&fixture.remove), button.data());
+    QVERIFY(button);
+    more.setAction(QStringLiteral("cut:"));
+    QCOMPARE(fixture.bar->viewForItem(&more), field);
+    QVERIFY(!pullDown);
+}
+
+// Each item's insets add room around its view: left and right along the bar, top and bottom
+// limiting the view's height.
+void tst_ActionBar::itemInsetsSpaceTheViews()
+{
+    Fixture fixture;
+    struct Hinted : QWidget
+    {
+        QSize sizeHint() const override { return QSize(30, 12); }
+    };
+    PZActionBarItem first;
+    auto *tall = new Hinted;
+    first.setView(tall);
+    first.setMinSize(QSizeF(0, 40));
+    first.setEdgeInsets({ 6, 3, 0, 5 });
+    PZActionBarItem second;
+    auto *next = new Hinted;
+    second.setView(next);
+    second.setEdgeInsets({ 0, 7, 0, 0 });
+    fixture.bar->setEdgeInsets({ 0, 4, 0, 4 });
+    fixture.bar->setItems({ &first, &second });
+    fixture.bar->setFixedSize(200, 22);
+    // Centred on the bar, 6 below its top at the least: 10 high from y = 6.
+    QTRY_COMPARE(tall->geometry(), QRect(7, 6, 30, 10));
+    QCOMPARE(next->x(), 7 + 30 + 5 + 7);
+}
+
+// The alternate image shows while the control is on or pressed; the image otherwise.
+void tst_ActionBar::alternateImageWhileOnOrPressed()
+{
+    Fixture fixture;
+    const QIcon image = square(Qt::red);
+    const QIcon alternate = square(Qt::blue);
+    fixture.remove.setImage(image);
+    fixture.remove.setAlternateImage(alternate);
+    auto *button = qobject_cast<PZActionBarControl *>(fixture.button(&fixture.remove));
+    QVERIFY(button);
+    QCOMPARE(button->shownImage().cacheKey(), image.cacheKey());
+    fixture.remove.setState(PZActionBarItem::OnState);
+    QCOMPARE(button->shownImage().cacheKey(), alternate.cacheKey());
+    fixture.remove.setState(PZActionBarItem::OffState);
+    button->setDown(true);
+    QCOMPARE(button->shownImage().cacheKey(), alternate.cacheKey());
+    button->setDown(false);
+    fixture.remove.setAlternateImage(QIcon());
+    fixture.remove.setState(PZActionBarItem::OnState);
+    QCOMPARE(button->shownImage().cacheKey(), image.cacheKey());
+}
+
+namespace {
+
+// The control drawn on its own over a uniform background.
+QImage drawn(QWidget *control, const QColor &background)
+{
+    QImage image(control->size(), QImage::Format_ARGB32);
+    image.fill(background);
+    control->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+// A template image: a black 8 × 6 bar on transparency, at (4, 4) in 16 × 16.
+QIcon templateBar()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.fillRect(QRect(4, 4, 8, 6), Qt::black);
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+// Pressed, a button is covered by 35 % black over its whole frame; released it draws no bezel.
+void tst_ActionBar::pressedButtonDarkensItsWholeFrame()
+{
+    PZActionBarButton button;
+    button.resize(24, 16);
+    const QImage released = drawn(&button, Qt::white);
+    for (const QPoint &at : { QPoint(0, 0), QPoint(12, 8), QPoint(23, 15) })
+        QCOMPARE(released.pixel(at), qRgb(255, 255, 255));
+    button.setDown(true);
+    const QImage pressed = drawn(&button, Qt::white);
+    for (const QPoint &at : { QPoint(0, 0), QPoint(12, 8), QPoint(23, 15) })
+        QVERIFY2(qAbs(qRed(pressed.pixel(at)) - 166) <= 1,
+            qPrintable(QString::number(qRed(pressed.pixel(at)))));
+}
+
+// The image is drawn etched: its shape in a grey gradient (darker at the top, the upper edge
+// shadowed), a white highlight one point below it, the surface elsewhere untouched.
+void tst_ActionBar::buttonImageIsEtched()
+{
+    PZActionBarButton button;
+    button.setImage(templateBar());
+    button.resize(20, 16);
+    const QColor surface(200, 200, 200);
+    const QImage image = drawn(&button, surface);
+    // The 16 × 16 image is centred: its bar covers x 6…13, y 4…9.
+    for (int x = 6; x <= 13; ++x) {
+        QCOMPARE(image.pixel(x, 10), qRgb(255, 255, 255));
+        QCOMPARE(image.pixel(x, 3), surface.rgb());
+        for (int y = 4; y <= 9; ++y)
+            QVERIFY2(
+                qRed(image.pixel(x, y)) <= 128, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+    }
+    QVERIFY(qRed(image.pixel(9, 4)) < qRed(image.pixel(9, 9)));
+    QCOMPARE(image.pixel(2, 8), surface.rgb());
+    QCOMPARE(image.pixel(17, 8), surface.rgb());
+    QCOMPARE(etchedimage::metricsForWidth(64).dropOffset, -1.0);
+    QCOMPARE(etchedimage::metricsForWidth(64).innerBlur, 4.0);
+    QCOMPARE(etchedimage::metricsForWidth(65).dropOffset, -2.0);
+    QCOMPARE(etchedimage::metricsForWidth(32).innerBlur, 1.0);
+}
+
+// A separator 9 wide draws one grey line at x = 4 over its height but the lowest point: most
+// opaque at half height, fading out towards the top.
+void tst_ActionBar::separatorLineInTheMiddle()
+{
+    PZActionBarSeparator separator;
+    separator.resize(9, 21);
+    const QImage image = drawn(&separator, Qt::white);
+    for (int x : { 0, 3, 5, 8 })
+        for (int y = 0; y < 21; ++y)
+            QCOMPARE(image.pixel(x, y), qRgb(255, 255, 255));
+    QCOMPARE(image.pixel(4, 20), qRgb(255, 255, 255));
+    const int middle = qRed(image.pixel(4, 10));
+    QVERIFY2(qAbs(middle - 128) <= 8, qPrintable(QString::number(middle)));
+    QVERIFY(qRed(image.pixel(4, 0)) > 245);
+    QVERIFY(qRed(image.pixel(4, 19)) > middle);
+    QVERIFY(qRed(image.pixel(4, 19)) < 245);
+}
+
+// The checkbox shows a rounded light background with a darker border, inset 2, while the mouse
+// is over it in the key window, and loses it when the mouse leaves.
+void tst_ActionBar::checkboxLightsUpUnderTheMouse()
+{
+    Fixture fixture;
+    QVERIFY(QTest::qWaitForWindowActive(&fixture.window));
+    PZActionBarItem check;
+    check.setType(PZActionBarItem::Checkbox);
+    check.setLabel(QStringLiteral("Hidden"));
+    fixture.bar->setItems({ &check });
+    auto *box = qobject_cast<PZActionBarCheckboxButton *>(fixture.bar->viewForItem(&check));
+    QVERIFY(box);
+    QTRY_VERIFY(box->width() > 20);
+    const QColor surface(Qt::blue);
+    // Left of the box (which starts at x = 4): the border's pixel at 2, the fill's at 3.
+    const QPoint fill(3, box->height() / 2);
+    const QPoint border(2, box->height() / 2);
+    QCOMPARE(drawn(box, surface).pixel(fill), surface.rgb());
+    const QPointF inside(box->width() - 4, box->height() / 2);
+    QEnterEvent enter(inside, inside, box->mapToGlobal(inside));
+    QApplication::sendEvent(box, &enter);
+    QTRY_VERIFY(box->isMouseInside());
+    QImage lit = drawn(box, surface);
+    QVERIFY2(qAbs(qRed(lit.pixel(fill)) - 236) <= 1 && qAbs(qBlue(lit.pixel(fill)) - 236) <= 1,
+        qPrintable(QColor(lit.pixel(fill)).name()));
+    QVERIFY2(
+        qAbs(qRed(lit.pixel(border)) - 218) <= 2, qPrintable(QColor(lit.pixel(border)).name()));
+    QCOMPARE(lit.pixel(QPoint(0, box->height() / 2)), surface.rgb());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(box, &leave);
+    QTRY_VERIFY(!box->isMouseInside());
+    QCOMPARE(drawn(box, surface).pixel(fill), surface.rgb());
 }
 
 QTEST_MAIN(tst_ActionBar)

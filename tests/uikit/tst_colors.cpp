@@ -59,6 +59,8 @@ private slots:
     void popUpKeysAreObservable();
     void popUpMenuSwatchesFollowControlSize_data();
     void popUpMenuSwatchesFollowControlSize();
+    void popUpMenuDrawsSwatchesAtTheirSize_data();
+    void popUpMenuDrawsSwatchesAtTheirSize();
     void popUpCrayonsMenuIsOneScrollingColumn();
     void popUpOverlayRoundsOnlyLeftCorners();
 };
@@ -320,6 +322,52 @@ void tst_Colors::popUpMenuSwatchesFollowControlSize()
     painter.end();
     const int alpha = qAlpha(image.pixel(0, 5));
     QVERIFY2(alpha > 0 && alpha < 255, qPrintable(QString::number(alpha)));
+}
+
+void tst_Colors::popUpMenuDrawsSwatchesAtTheirSize_data()
+{
+    QTest::addColumn<int>("controlSize");
+    QTest::addColumn<QSize>("swatch");
+    QTest::newRow("regular") << int(PZColorPopUpButton::RegularControlSize) << QSize(30, 10);
+    QTest::newRow("small") << int(PZColorPopUpButton::SmallControlSize) << QSize(30, 8);
+}
+
+// The menu draws every colour's swatch whole at its own size, beside the name, in a row tall
+// enough for it: the opaque pixels of the swatch image appear unchanged in the colour's row.
+void tst_Colors::popUpMenuDrawsSwatchesAtTheirSize()
+{
+    QFETCH(int, controlSize);
+    QFETCH(QSize, swatch);
+    PZColorPopUpButton button;
+    button.setControlSize(PZColorPopUpButton::ControlSize(controlSize));
+    QMenu *menu = button.colorMenu();
+    QAction *crayon = menu->actions().at(6);
+    QCOMPARE(crayon->data().toInt(), int(PZColorPopUpButton::FirstColorTag));
+    const QImage image
+        = crayon->icon().pixmap(swatch).toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(image.size(), swatch);
+    menu->resize(menu->sizeHint());
+    const QImage drawn = menu->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QRect row = menu->actionGeometry(crayon);
+    QVERIFY(row.height() >= swatch.height() + 6);
+    const auto matchesAt = [&](int left, int top) {
+        int opaque = 0;
+        for (int y = 0; y < swatch.height(); ++y)
+            for (int x = 0; x < swatch.width(); ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                if (qAlpha(pixel) != 255)
+                    continue;
+                if (drawn.pixel(left + x, top + y) != pixel)
+                    return false;
+                ++opaque;
+            }
+        return opaque > swatch.width() * swatch.height() / 2;
+    };
+    bool found = false;
+    for (int top = row.top(); !found && top + swatch.height() <= row.bottom() + 1; ++top)
+        for (int left = row.left(); !found && left + swatch.width() <= row.right() + 1; ++left)
+            found = matchesAt(left, top);
+    QVERIFY(found);
 }
 
 void tst_Colors::popUpCrayonsMenuIsOneScrollingColumn()

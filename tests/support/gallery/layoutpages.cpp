@@ -164,6 +164,50 @@ PZStubComponent *gridTableView(QObject *parent)
         parent);
 }
 
+// A linear slider with tick marks, between 0 and 100.
+PZStubComponent *slider(QObject *parent)
+{
+    return new PZStubComponent(
+        { QStringLiteral("NSSlider"), QStringLiteral("NSControl"), QStringLiteral("NSView") },
+        { QStringLiteral("NSSliderCategory") },
+        {
+            { QStringLiteral("pzSliderType"), 0 },
+            { QStringLiteral("tickMarkPosition"), 0 },
+            { QStringLiteral("numberOfTickMarks"), 11 },
+            { QStringLiteral("allowsTickMarkValuesOnly"), false },
+            { QStringLiteral("minValue"), 0.0 },
+            { QStringLiteral("maxValue"), 100.0 },
+            { QStringLiteral("doubleValue"), 42.5 },
+        },
+        parent);
+}
+
+// A scroll view that scrolls by 10 points a line and 40 a page, magnifying between 0.25 and 4.
+PZStubComponent *scrollView(QObject *parent)
+{
+    return new PZStubComponent({ QStringLiteral("NSScrollView"), QStringLiteral("NSView") }, {},
+        {
+            { QStringLiteral("borderType"), 2 },
+            { QStringLiteral("scrollerKnobStyle"), 0 },
+            { QStringLiteral("findBarPosition"), 1 },
+            { QStringLiteral("drawsBackground"), true },
+            { QStringLiteral("horizontalScrollElasticity"), 0 },
+            { QStringLiteral("verticalScrollElasticity"), 0 },
+            { QStringLiteral("usesPredominantAxisScrolling"), false },
+            { QStringLiteral("horizontalLineScroll"), 10 },
+            { QStringLiteral("verticalLineScroll"), 10 },
+            { QStringLiteral("horizontalPageScroll"), 40 },
+            { QStringLiteral("verticalPageScroll"), 40 },
+            { QStringLiteral("hasHorizontalScroller"), true },
+            { QStringLiteral("hasVerticalScroller"), true },
+            { QStringLiteral("allowsMagnification"), true },
+            { QStringLiteral("minMagnification"), 0.25 },
+            { QStringLiteral("maxMagnification"), 4.0 },
+            { QStringLiteral("magnification"), 1.0 },
+        },
+        parent);
+}
+
 } // namespace
 
 // The tabbed inspector over the owner, on its Attributes pane, of the given height; the selection
@@ -209,6 +253,12 @@ void addLayoutPages(Gallery &gallery)
             return attributesPaneOver(
                 [](QObject *owner) { return QList { pushButton(owner) }; }, 950);
         });
+    gallery.addPage(QStringLiteral("Built-in layout: Attributes over a slider"), [] {
+        return attributesPaneOver([](QObject *owner) { return QList { slider(owner) }; }, 760);
+    });
+    gallery.addPage(QStringLiteral("Built-in layout: Attributes over a scroll view"), [] {
+        return attributesPaneOver([](QObject *owner) { return QList { scrollView(owner) }; }, 900);
+    });
     gallery.addPage(QStringLiteral("Built-in layout: Attributes over a table view"), [] {
         return attributesPaneOver(
             [](QObject *owner) { return QList { gridTableView(owner) }; }, 900);

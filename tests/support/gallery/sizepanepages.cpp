@@ -73,6 +73,26 @@ void addSizePanePages(Gallery &gallery)
                 owner) };
         });
     });
+    gallery.addPage(
+        QStringLiteral("Built-in layout: Size over a table view, fixed row height"), [] {
+            return sizePaneOver([](QObject *owner) {
+                return QList { new PZStubComponent(
+                    { QStringLiteral("NSTableView"), QStringLiteral("NSControl"),
+                        QStringLiteral("NSView") },
+                    {},
+                    {
+                        { QStringLiteral("rowSizeStyle"), 0 },
+                        { QStringLiteral("pzRowHeight"), 22 },
+                        { QStringLiteral("rowHeight"), 22 },
+                        { QStringLiteral("intercellSpacing"), size(3, 2) },
+                        { QStringLiteral("pzControlSize"), 0 },
+                        { QStringLiteral("frame"), rect(0, 0, 320, 200) },
+                        { QStringLiteral("pzInFlippedView"), true },
+                        { QStringLiteral("autoresizingMask"), 18 },
+                    },
+                    owner) };
+            });
+        });
     gallery.addPage(QStringLiteral("Built-in layout: Size over a split view"), [] {
         return sizePaneOver([](QObject *owner) {
             return QList { new PZStubComponent(

@@ -80,6 +80,10 @@ public:
     void inspectObjects(const QList<QObject *> &components);
     platform::ArrayController *controller(const QString &name) const;
 
+    // Counts the editors' requests to bring the selection to a legal size.
+    void constrainBoundsOfSelectionToNearestLegalSize() override { ++legalSizeRequests; }
+    int legalSizeRequests = 0;
+
 private:
     std::unique_ptr<platform::ArrayController> m_componentsController;
     std::unique_ptr<PZNamedControllers> m_controllers;
