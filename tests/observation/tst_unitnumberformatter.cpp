@@ -161,8 +161,10 @@ void tst_UnitNumberFormatter::extremeNumbers_data()
         row("NaN") << int(Style::NoStyle) << qQNaN() << QStringLiteral("NaN px");
         row("-NaN") << int(Style::NoStyle) << -qQNaN() << QStringLiteral("NaN px");
         row("1e308") << int(Style::NoStyle) << 1e308 << huge + QStringLiteral(" px");
+        // The POSIX locale groups no digits.
         row("1e308 grouped") << int(Style::DecimalStyle) << 1e308
-                             << grouped + QStringLiteral(" px");
+                             << (qstrcmp(locale, "en_US") == 0 ? grouped : huge)
+                + QStringLiteral(" px");
         row("-1e308") << int(Style::NoStyle) << -1e308 << u'-' + huge + QStringLiteral(" px");
     }
 }
