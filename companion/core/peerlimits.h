@@ -15,6 +15,10 @@ constexpr int maxCoordinate = 32'767;
 constexpr int maxExtent = 8'192;
 // The longer side of a snapshot; larger components are scaled down to it.
 constexpr int maxSnapshotExtent = 2'048;
+// The pixels of an image a peer may name (an SVG counts the size it declares), and the longest
+// name it may give one.
+constexpr qint64 maxImagePixels = qint64(4096) * 4096;
+constexpr qsizetype maxResourceNameLength = 1024;
 // Tick marks a slider may be given: styles paint each one, so many more would stop the host.
 constexpr qint64 maxTickMarks = 10'000;
 // Bytes written to a peer but not yet taken by it; past this the peer is dropped.

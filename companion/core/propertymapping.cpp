@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -313,14 +314,22 @@ template <typename... Writes> constexpr Setter writer(Writes...)
 }
 
 // An icon by theme name or compiled-in resource (":/…"). A peer never names a file: opening
-// one on the GUI thread could block it (a FIFO) or read what it should not.
+// one on the GUI thread could block it (a FIFO) or read what it should not. A resource is taken
+// only when its header tells an image within the bounds (an SVG by the size it declares), so
+// that no name makes the host decode a huge picture when it paints the control.
 bool iconNamed(const QString &name, QIcon *icon)
 {
     if (name.isEmpty()) {
         *icon = QIcon();
         return true;
     }
+    if (name.size() > limits::maxResourceNameLength)
+        return false;
     if (name.startsWith(u":/")) {
+        QImageReader reader(name);
+        const QSize size = reader.size();
+        if (!size.isValid() || qint64(size.width()) * size.height() > limits::maxImagePixels)
+            return false;
         *icon = QIcon(name);
         return true;
     }

@@ -1,13 +1,17 @@
 #include "app/componentcontentcontroller.h"
 
 #include "app/columnbars.h"
+#include "app/applog.h"
 #include "app/componentcontentcontrollerdelegate.h"
 #include "connection/interface.h"
 #include "connection/interfacecomponent.h"
 #include "connection/interfacetreenode.h"
 #include "inspector/imagenamed.h"
 #include "observation/observations.h"
+#include "platform/dispatch.h"
 #include "platform/guardedcall.h"
+#include "platform/log.h"
+#include "platform/peertext.h"
 #include "platform/value.h"
 #include "uikit/actionbar.h"
 #include "uikit/actionbaritem.h"
@@ -16,6 +20,7 @@
 #include "uikit/pathcontrol.h"
 #include "uikit/view.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -72,18 +77,27 @@ QList<PZPathMenuEntry> menuEntries(
     return entries;
 }
 
-// The pattern behind transparent parts of a snapshot, made once.
+// The pattern behind transparent parts of a snapshot, made once on the main thread (the first
+// snapshot shown asks for it there) as an image, which the snapshot queue may draw with.
 const QBrush &checkerboard()
 {
     static const QBrush brush = [] {
-        QPixmap tile = imageNamed(u"PZCheckPattern").pixmap(QSize(16, 16));
+        QImage tile = imageNamed(u"PZCheckPattern").pixmap(QSize(16, 16)).toImage();
         if (tile.isNull()) {
-            tile = QPixmap(16, 16);
+            tile = QImage(16, 16, QImage::Format_ARGB32_Premultiplied);
             tile.fill(Qt::white);
         }
         return QBrush(tile);
     }();
     return brush;
+}
+
+// Snapshots are decoded and laid over the checkerboard here, one at a time, never on the main
+// thread: whatever bytes a target sends, the window goes on answering.
+platform::SerialQueue &snapshotQueue()
+{
+    static platform::SerialQueue queue(QStringLiteral("PZComponentContentController snapshots"));
+    return queue;
 }
 
 } // namespace
@@ -382,11 +396,46 @@ QImage PZComponentContentController::snapshotOverCheckerboard(const QImage &snap
     return composed;
 }
 
+// The decode of the newest snapshot asked for is shown; older ones are skipped or dropped. The
+// snapshot shown stays until the new one is ready.
 void PZComponentContentController::updatedComponentImage()
 {
     PZInterfaceTreeNode *node = selectedTreeNode();
-    m_shownSnapshot = snapshotOverCheckerboard(
-        node && node->component() ? node->component()->componentImage() : QImage());
+    const PZInterfaceComponentPtr component = node ? node->component() : nullptr;
+    const quint64 generation = ++*m_snapshotGeneration;
+    const QByteArray data = component ? component->componentImageData() : QByteArray();
+    if (data.isEmpty()) {
+        showSnapshot(QImage());
+        return;
+    }
+    const double scale = component->componentImageScale();
+    const double ratio = m_imageView ? m_imageView->devicePixelRatioF() : qApp->devicePixelRatio();
+    const QString className = component->className();
+    (void)checkerboard();
+    snapshotQueue().async([data, scale, ratio, className, generation, latest = m_snapshotGeneration,
+                              self = QPointer(this)] {
+        if (latest->load() != generation)
+            return;
+        QString refusal;
+        QImage shown = snapshotOverCheckerboard(
+            PZInterfaceComponent::decodeComponentImage(data, scale, ratio, &refusal));
+        platform::dispatchToMain(
+            [shown = std::move(shown), refusal, className, generation, latest, self] {
+                if (!self || latest->load() != generation)
+                    return;
+                if (!refusal.isEmpty())
+                    PZLog(appLog,
+                        QStringLiteral("Refused the snapshot of %1: %2")
+                            .arg(platform::escapedText(className), refusal));
+                platform::guardedCall(
+                    "PZComponentContentController", [&] { self->showSnapshot(shown); });
+            });
+    });
+}
+
+void PZComponentContentController::showSnapshot(const QImage &snapshot)
+{
+    m_shownSnapshot = snapshot;
     if (!m_imageView)
         return;
     if (m_shownSnapshot.isNull()) {

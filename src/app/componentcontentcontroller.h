@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QToolButton>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -71,7 +72,8 @@ public:
     QToolButton *selectComponentButton() const { return m_selectComponentButton; }
     QLabel *imageView() const { return m_imageView; }
     QScrollArea *scrollView() const { return m_scrollArea; }
-    // What the image view shows: the snapshot over the checkerboard; null when hidden.
+    // What the image view shows: the snapshot over the checkerboard; null when hidden. A new
+    // snapshot is decoded off the main thread and shown some turns of the event loop later.
     QImage shownSnapshot() const { return m_shownSnapshot; }
 
     void viewDidInstall() override;
@@ -93,6 +95,7 @@ private:
     void updatedSelectedTreeNode();
     void updatePathCells();
     void updatedComponentImage();
+    void showSnapshot(const QImage &snapshot);
     void selectPathComponent(int cell);
     void selectMenuComponent(const QVariant &value);
     void selectComponent(bool on);
@@ -105,6 +108,9 @@ private:
     std::vector<std::weak_ptr<PZInterfaceTreeNode>> m_pathNodes;
     QImage m_shownSnapshot;
     QPointer<PZActionBar> m_pathBar;
+    // The number of the last snapshot asked for, which the snapshot queue reads.
+    std::shared_ptr<std::atomic<quint64>> m_snapshotGeneration
+        = std::make_shared<std::atomic<quint64>>(0);
     QPointer<PZPathControl> m_pathControl;
     QPointer<QLabel> m_placeholderLabel;
     QPointer<QToolButton> m_selectComponentButton;

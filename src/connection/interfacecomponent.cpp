@@ -10,6 +10,7 @@
 #include "platform/debuglog.h"
 #include "platform/log.h"
 #include "platform/notificationcenter.h"
+#include "platform/peertext.h"
 #include "platform/value.h"
 #include "wire/fields.h"
 #include "wire/names.h"
@@ -379,6 +380,7 @@ void PZInterfaceComponent::setTypes(const QStringList &types)
         return;
     willChangeValue(Key::types);
     m_types = types;
+    m_typeSet = QSet<QString>(types.cbegin(), types.cend());
     m_foldedTitle.reset();
     didChangeValue(Key::types);
     emit typesChanged();
@@ -506,37 +508,83 @@ void PZInterfaceComponent::setLayoutManaged(bool managed)
 void PZInterfaceComponent::setComponentImageData(const QByteArray &data, double scale)
 {
     willChangeValue(Key::componentImage);
-    m_componentImageData = data;
+    // Bytes past the bound would only be refused when shown: they are not kept.
+    m_componentImageData = data.size() > maxComponentImageBytes ? QByteArray() : data;
     m_componentImageScale = scale;
     didChangeValue(Key::componentImage);
     emit componentImageChanged();
 }
 
-// The size is read from the header first, so a small message announcing a huge picture
-// never makes a huge image.
 QImage PZInterfaceComponent::componentImage() const
 {
-    if (m_componentImageData.isEmpty())
+    QString refusal;
+    QImage image = decodeComponentImage(m_componentImageData, m_componentImageScale, 1.0, &refusal);
+    if (!refusal.isEmpty())
+        PZLog(connectionLog,
+            QStringLiteral("Refused the snapshot of %1: %2")
+                .arg(platform::escapedText(m_className), refusal));
+    return image;
+}
+
+// Every size is read from the header before anything is decoded, so a small message announcing
+// a huge picture never makes a huge image nor a long decode; the reader's allocation limit
+// stands behind it for a handler that tells a size smaller than it makes.
+QImage PZInterfaceComponent::decodeComponentImage(
+    const QByteArray &data, double scale, double drawnRatio, QString *refusal)
+{
+    const auto refuse = [refusal](const QString &why) {
+        if (refusal)
+            *refusal = why;
+        return QImage();
+    };
+    if (data.isEmpty())
         return {};
+    if (data.size() > maxComponentImageBytes)
+        return refuse(
+            QStringLiteral("%1 bytes, more than %2").arg(data.size()).arg(maxComponentImageBytes));
+    // NaN fails both comparisons.
+    if (!(scale >= minComponentImageScale && scale <= maxComponentImageScale))
+        return refuse(QStringLiteral("a scale of %1").arg(scale));
     QBuffer buffer;
-    buffer.setData(m_componentImageData);
+    buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
+    reader.setAllocationLimit(int(maxComponentImagePixels * 4 / (1024 * 1024)));
     const QSize size = reader.size();
     if (!size.isValid())
         return {};
-    double scale = m_componentImageScale;
+    const auto sizeText = [](double width, double height) {
+        return QStringLiteral("%1 × %2").arg(width).arg(height);
+    };
+    if (qint64(size.width()) * size.height() > maxComponentImagePixels)
+        return refuse(QStringLiteral("%1 pixels, more than %2")
+                          .arg(sizeText(size.width(), size.height()))
+                          .arg(maxComponentImagePixels));
+    const double drawnWidth = size.width() / scale * drawnRatio;
+    const double drawnHeight = size.height() / scale * drawnRatio;
+    if (!(drawnWidth <= maxDrawnImageSide && drawnHeight <= maxDrawnImageSide
+            && drawnWidth * drawnHeight <= double(maxDrawnImagePixels)))
+        return refuse(QStringLiteral("drawn at %1 pixels, more than %2 or %3 a side")
+                          .arg(sizeText(std::ceil(drawnWidth), std::ceil(drawnHeight)))
+                          .arg(maxDrawnImagePixels)
+                          .arg(maxDrawnImageSide));
+    double pixelScale = scale;
     if (size.width() > maxComponentImageSide || size.height() > maxComponentImageSide) {
         if (!reader.supportsOption(QImageIOHandler::ScaledSize))
-            return {};
+            return refuse(QStringLiteral("%1 pixels, more than %2 a side")
+                              .arg(sizeText(size.width(), size.height()))
+                              .arg(maxComponentImageSide));
         const QSize scaled
-            = size.scaled(maxComponentImageSide, maxComponentImageSide, Qt::KeepAspectRatio);
+            = size.scaled(maxComponentImageSide, maxComponentImageSide, Qt::KeepAspectRatio)
+                  .expandedTo(QSize(1, 1));
         reader.setScaledSize(scaled);
         // Fewer pixels for the same logical size.
-        scale *= double(scaled.width()) / size.width();
+        pixelScale *= double(scaled.width()) / size.width();
     }
     QImage image = reader.read();
-    image.setDevicePixelRatio(scale);
+    if (image.isNull())
+        return {};
+    image.setDevicePixelRatio(pixelScale);
     return image;
 }
 
@@ -559,18 +607,19 @@ QString PZInterfaceComponent::constraintTitleOf(
     return title;
 }
 
+// The class name and the title are the peer's text, shown on one line of the outline.
 QString PZInterfaceComponent::titleOf(
     const QString &className, const QStringList &types, const QVariantMap &properties)
 {
     if (types.contains(constraintType))
-        return constraintTitleOf(className, properties);
+        return constraintTitleOf(platform::singleLineText(className), properties);
     for (const TitleSource &source : titleSources) {
         if (!types.contains(QLatin1String(source.type)))
             continue;
         const QVariant value = properties.value(QLatin1String(source.key));
         // A value of another kind than text is the peer's mistake: the class name stands alone.
         if (value.metaType().id() != QMetaType::QString || value.toString().isEmpty())
-            return className;
+            return platform::singleLineText(className);
         TitleText kind = source.text;
         if (kind == TitleText::MnemonicOfButtonCell
             && !types.contains(QLatin1String("NSButtonCell"))
@@ -578,10 +627,10 @@ QString PZInterfaceComponent::titleOf(
             kind = TitleText::Plain;
         const bool modified = platform::boolValue(properties.value(documentEditedKey));
         // The property keeps the raw text, which an edit writes; only the title shows it drawn.
-        return QStringLiteral("%1 - %2").arg(
-            className, shownText(value.toString(), kind, modified));
+        return platform::singleLineText(QStringLiteral("%1 - %2").arg(
+            className, shownText(value.toString(), kind, modified)));
     }
-    return className;
+    return platform::singleLineText(className);
 }
 
 bool PZInterfaceComponent::titleRestsOnProperty(const QString &key)
@@ -669,12 +718,12 @@ void PZInterfaceComponent::setComponentHidden(bool hidden)
 PZInterfaceComponent *PZInterfaceComponent::pzCell() const
 {
     const QString cellType = QStringLiteral("NSCell");
-    if (m_types.contains(cellType))
+    if (isKindOf(cellType))
         return const_cast<PZInterfaceComponent *>(this);
-    if (!m_types.contains(QStringLiteral("NSControl")))
+    if (!isKindOf(QStringLiteral("NSControl")))
         return nullptr;
     for (const PZInterfaceComponentPtr &child : components()) {
-        if (child->types().contains(cellType))
+        if (child->isKindOf(cellType))
             return child.get();
     }
     return nullptr;
@@ -709,7 +758,7 @@ void PZInterfaceComponent::editProperties(const QVariant &value)
     if (value.metaType().id() != QMetaType::QVariantMap) {
         PZLog(connectionLog,
             QStringLiteral("Refused properties of %1 that are not a dictionary: %2")
-                .arg(m_className, platform::describe(value)));
+                .arg(platform::escapedText(m_className), platform::describe(value)));
         return;
     }
     const QVariantMap properties = value.toMap();
@@ -717,7 +766,7 @@ void PZInterfaceComponent::editProperties(const QVariant &value)
         if (!properties.contains(it.key()))
             PZLog(connectionLog,
                 QStringLiteral("Refused to remove the key %1 of %2; it stays")
-                    .arg(it.key(), m_className));
+                    .arg(platform::escapedText(it.key()), platform::escapedText(m_className)));
     }
     for (auto it = properties.cbegin(); it != properties.cend(); ++it) {
         if (PZObjectsDiffer(platform::nullForNil(m_properties.value(it.key())),
@@ -733,7 +782,8 @@ QVariant PZInterfaceComponent::valueForUndefinedKey(const QString &key) const
         if (!m_reportedMissingKeys.contains(key)) {
             m_reportedMissingKeys.insert(key);
             PZDebugLog(connectionLog,
-                QStringLiteral("No value for key %1 on instance of %2").arg(key, m_className));
+                QStringLiteral("No value for key %1 on instance of %2")
+                    .arg(platform::escapedText(key), platform::escapedText(m_className)));
         }
         return {};
     }

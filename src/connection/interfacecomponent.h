@@ -101,6 +101,9 @@ public:
     // The types-table classes of which the object is a kind ("NSButton", "NSControl" …).
     QStringList types() const { return m_types; }
     void setTypes(const QStringList &types);
+    // Whether the type is one of types(): a look-up in a set made once per list, so that the
+    // filters and selections that ask for every component walk no list.
+    bool isKindOf(const QString &type) const { return m_typeSet.contains(type); }
     QStringList categories() const { return m_categories; }
     void setCategories(const QStringList &categories);
 
@@ -144,12 +147,27 @@ public:
     QByteArray componentImageData() const { return m_componentImageData; }
     double componentImageScale() const { return m_componentImageScale; }
     void setComponentImageData(const QByteArray &data, double scale = 1.0);
-    // The snapshot decoded, each time it is asked for, scaled down to fit within
-    // maxComponentImageSide on each side; null when there is none, it does not decode, or its
-    // full size is more than Qt's image readers may allocate. Its device-pixel ratio makes
-    // it show at the component's logical size.
+    // The snapshot decoded, each time it is asked for, within the bounds below; null when there
+    // is none, it does not decode, or it is refused (with a line in the log). Its device-pixel
+    // ratio makes it show at the component's logical size. The views decode it off the main
+    // thread with decodeComponentImage().
     QImage componentImage() const;
+    // The bounds on a snapshot: its encoded bytes; the pixels it decodes to, whatever the
+    // format (an SVG by the size it declares); the longest side it is kept at (a larger one is
+    // scaled down as it is read, when the format can); the pixels it is drawn at, its logical
+    // size (pixels over the target's scale) at the screen's ratio; and the target's scale.
+    static constexpr qsizetype maxComponentImageBytes = 32 * 1024 * 1024;
+    static constexpr qint64 maxComponentImagePixels = qint64(4096) * 4096;
     static constexpr int maxComponentImageSide = 4096;
+    static constexpr qint64 maxDrawnImagePixels = qint64(8192) * 8192;
+    static constexpr int maxDrawnImageSide = 16384;
+    static constexpr double minComponentImageScale = 1.0 / 64;
+    static constexpr double maxComponentImageScale = 64.0;
+    // The snapshot data decoded within the bounds, to be drawn at drawnRatio device pixels per
+    // logical unit; null when it does not decode or is refused, and then *refusal tells why
+    // when it was refused for a bound. Safe on any thread.
+    static QImage decodeComponentImage(
+        const QByteArray &data, double scale, double drawnRatio, QString *refusal = nullptr);
 
     // The outline's title: the class name and the object's own title, or the kind and constant
     // of a layout constraint.
@@ -230,6 +248,7 @@ private:
     QString m_superclassNames;
     QString m_bundlePath;
     QStringList m_types;
+    QSet<QString> m_typeSet;
     QStringList m_categories;
     QVariantMap m_properties;
     QList<std::weak_ptr<PZInterfaceComponent>> m_components;

@@ -13,6 +13,7 @@
 #include "platform/dispatch.h"
 #include "platform/guardedcall.h"
 #include "platform/log.h"
+#include "platform/peertext.h"
 #include "platform/value.h"
 #include "wire/fields.h"
 #include "wire/names.h"
@@ -31,6 +32,12 @@ static constexpr qsizetype maxSentEdits = 256;
 static constexpr qint64 passMilliseconds = 8;
 // The longest refusal text passed on.
 static constexpr qsizetype maxRefusalLength = 500;
+// The most type and category names one component may be a kind of, and the deepest chain of
+// superclasses it may name: the real types table has a few hundred names, and every selection
+// goes through each of them.
+static constexpr qsizetype maxTypeNames = 256;
+static constexpr qsizetype maxSuperclassNames = 256;
+static constexpr qsizetype maxSuperclassesLength = 16 * 1024;
 
 namespace {
 
@@ -53,9 +60,10 @@ bool isMap(const QVariant &value)
     return value.metaType().id() == QMetaType::QVariantMap;
 }
 
-void logMalformed(const QString &result, const QString &field, const QVariant &value)
+void logMalformed(
+    platform::LogBudget &budget, const QString &result, const QString &field, const QVariant &value)
 {
-    PZLog(connectionLog,
+    PZLogWithin(connectionLog, budget,
         QStringLiteral("Ignoring %1 of \"%2\": unexpected value %3")
             .arg(field, result, platform::describe(value)));
 }
@@ -346,7 +354,7 @@ void PZInterfaceServer::serverDidReceiveObject(PZServer *, const QVariant &recei
         treeChanges = prepared.treeChanges;
     }
     if (!isMap(object)) {
-        PZLog(connectionLog,
+        PZLogWithin(connectionLog, m_logBudget,
             QStringLiteral("Ignoring a message that is not a dictionary: %1")
                 .arg(platform::describe(object)));
         return;
@@ -354,7 +362,7 @@ void PZInterfaceServer::serverDidReceiveObject(PZServer *, const QVariant &recei
     const QVariantMap message = object.toMap();
     const QVariant resultValue = message.value(wire::key::result);
     if (!isText(resultValue)) {
-        PZLog(connectionLog,
+        PZLogWithin(connectionLog, m_logBudget,
             QStringLiteral("Ignoring a message without a result name: %1")
                 .arg(platform::describe(resultValue)));
         return;
@@ -367,11 +375,11 @@ void PZInterfaceServer::serverDidReceiveObject(PZServer *, const QVariant &recei
         const QVariant roots = message.value(wire::key::rootComponents);
         const QVariant dictionaries = message.value(wire::key::components);
         if (!isList(roots)) {
-            logMalformed(result, wire::key::rootComponents, roots);
+            logMalformed(m_logBudget, result, wire::key::rootComponents, roots);
         } else if (!isMap(dictionaries)) {
-            logMalformed(result, wire::key::components, dictionaries);
+            logMalformed(m_logBudget, result, wire::key::components, dictionaries);
         } else if (dictionaries.toMap().size() > maxComponents) {
-            PZLog(connectionLog,
+            PZLogWithin(connectionLog, m_logBudget,
                 QStringLiteral("Ignoring \"get-components\": %1 components exceed the limit of %2")
                     .arg(dictionaries.toMap().size())
                     .arg(maxComponents));
@@ -395,19 +403,21 @@ void PZInterfaceServer::serverDidReceiveObject(PZServer *, const QVariant &recei
     } else if (result == wire::command::setProperty) {
         didReceiveRefusal(message);
     } else {
-        PZLog(connectionLog, QStringLiteral("Ignoring the unknown result \"%1\"").arg(result));
+        PZLogWithin(connectionLog, m_logBudget,
+            QStringLiteral("Ignoring the unknown result \"%1\"")
+                .arg(platform::escapedText(result)));
     }
 }
 
 void PZInterfaceServer::didReceiveInfo(const QVariantMap &message)
 {
     // A field that is not text reads as missing.
-    const auto text = [&message](const QString &key) {
+    const auto text = [this, &message](const QString &key) {
         const QVariant value = message.value(key);
         if (isText(value))
             return value.toString();
         if (!platform::isNilOrNull(value))
-            logMalformed(wire::command::getInfo, key, value);
+            logMalformed(m_logBudget, wire::command::getInfo, key, value);
         return QString();
     };
     setVersion(text(wire::key::version));
@@ -417,7 +427,8 @@ void PZInterfaceServer::didReceiveInfo(const QVariantMap &message)
     const QVariant processIdentifier = message.value(wire::key::processIdentifier);
     const std::optional<qint64> pid = wire::processIdentifier(processIdentifier);
     if (!pid && !platform::isNilOrNull(processIdentifier))
-        logMalformed(wire::command::getInfo, wire::key::processIdentifier, processIdentifier);
+        logMalformed(
+            m_logBudget, wire::command::getInfo, wire::key::processIdentifier, processIdentifier);
     setProcessIdentifier(pid.value_or(0));
     if (m_interface) {
         m_interface->setBundleIdentifier(m_bundleIdentifier);
@@ -456,7 +467,7 @@ PZInterfaceComponentPtr PZInterfaceServer::componentFromDictionary(
     const QVariant indexValue = dictionary.value(wire::key::index);
     const std::optional<quint64> index = wire::componentIndex(indexValue);
     if (!index) {
-        logMalformed(result, QStringLiteral("a component without index"), indexValue);
+        logMalformed(m_logBudget, result, QStringLiteral("a component without index"), indexValue);
         return nullptr;
     }
     const PZInterfaceComponentPtr component = createComponentForIndex(*index);
@@ -466,7 +477,8 @@ PZInterfaceComponentPtr PZInterfaceServer::componentFromDictionary(
         const QVariant value = dictionary.value(key);
         if (apply(platform::nilForNull(value)))
             return true;
-        logMalformed(result, QStringLiteral("%1 of component %2").arg(key).arg(*index), value);
+        logMalformed(
+            m_logBudget, result, QStringLiteral("%1 of component %2").arg(key).arg(*index), value);
         return false;
     };
     // A field that did not change since the tree the component was read from is as it was.
@@ -486,9 +498,10 @@ PZInterfaceComponentPtr PZInterfaceServer::componentFromDictionary(
             const std::optional<QStringList> list = value.isValid()
                 ? wire::textList(value)
                 : std::optional<QStringList>(QStringList());
-            if (list)
-                setter(*list);
-            return list.has_value();
+            if (!list || list->size() > maxTypeNames)
+                return false;
+            setter(*list);
+            return true;
         };
     };
     PZInterfaceComponent *target = component.get();
@@ -501,8 +514,16 @@ PZInterfaceComponentPtr PZInterfaceServer::componentFromDictionary(
     });
     bool titleRead = field(
         wire::key::className, text([target](const QString &v) { target->setClassName(v); }));
-    field(wire::key::superclasses,
-        text([target](const QString &v) { target->setSuperclassNames(v); }));
+    field(wire::key::superclasses, [target](const QVariant &value) {
+        if (value.isValid() && !isText(value))
+            return false;
+        const QString names = value.toString();
+        if (names.size() > maxSuperclassesLength
+            || names.count(u' ') + names.count(u',') > 2 * maxSuperclassNames)
+            return false;
+        target->setSuperclassNames(names);
+        return true;
+    });
     field(wire::key::bundlePath, text([target](const QString &v) { target->setBundlePath(v); }));
     titleRead
         &= field(wire::key::types, texts([target](const QStringList &v) { target->setTypes(v); }));
@@ -539,7 +560,7 @@ PZInterfaceComponentPtr PZInterfaceServer::componentFromDictionary(
             if (const std::optional<quint64> child = wire::componentIndex(entry))
                 children.append(createComponentForIndex(*child));
             else
-                logMalformed(wire::command::getComponents,
+                logMalformed(m_logBudget, wire::command::getComponents,
                     QStringLiteral("a child of component %1").arg(*index), entry);
         }
         if (!target->hasComponents(children)) {
@@ -549,7 +570,7 @@ PZInterfaceComponentPtr PZInterfaceServer::componentFromDictionary(
         return true;
     });
     // A tree without a snapshot keeps the one that "get-image" brought.
-    const QByteArray image = imageDataFrom(dictionary.value(wire::key::image));
+    const QByteArray image = snapshotDataFrom(dictionary.value(wire::key::image), *target);
     if (!image.isEmpty())
         target->setComponentImageData(image);
     return component;
@@ -701,7 +722,7 @@ void PZInterfaceServer::readComponent(
 {
     const std::optional<quint64> index = wire::componentIndex(key);
     if (!index || !isMap(value)) {
-        logMalformed(wire::command::getComponents,
+        logMalformed(m_logBudget, wire::command::getComponents,
             QStringLiteral("the entry \"%1\" of components").arg(key), value);
         return;
     }
@@ -741,7 +762,8 @@ void PZInterfaceServer::applyTree(TreeRead &read)
         if (root)
             roots.append(root);
         else
-            logMalformed(result, QStringLiteral("a root without component dictionary"), entry);
+            logMalformed(
+                m_logBudget, result, QStringLiteral("a root without component dictionary"), entry);
     }
     if (m_interface->components() != roots) {
         m_treeShapeChanged = true;
@@ -807,7 +829,7 @@ void PZInterfaceServer::applyParents(
             const std::optional<quint64> index = wire::componentIndex(value);
             parent = index ? inTree(*index) : nullptr;
             if (!parent || parent == component) {
-                logMalformed(result,
+                logMalformed(m_logBudget, result,
                     QStringLiteral("the parent of component %1").arg(component->index()), value);
                 parent = nullptr;
             }
@@ -822,7 +844,7 @@ PZInterfaceComponentPtr PZInterfaceServer::knownComponent(
 {
     const std::optional<quint64> value = wire::componentIndex(index);
     if (!value) {
-        logMalformed(result, wire::key::component, index);
+        logMalformed(m_logBudget, result, wire::key::component, index);
         return nullptr;
     }
     return componentWithIndex(*value);
@@ -837,7 +859,7 @@ void PZInterfaceServer::didReceiveProperties(const QVariantMap &message)
         return;
     const QVariant properties = message.value(wire::key::properties);
     if (!isMap(properties)) {
-        logMalformed(result, wire::key::properties, properties);
+        logMalformed(m_logBudget, result, wire::key::properties, properties);
         return;
     }
     if (!PZObjectsDiffer(component->properties(), properties))
@@ -852,7 +874,7 @@ void PZInterfaceServer::didReceiveImage(
 {
     const QLatin1StringView result = wire::command::getImage;
     if (!platform::isNilOrNull(image) && image.metaType().id() != QMetaType::QByteArray) {
-        logMalformed(result, wire::key::image, image);
+        logMalformed(m_logBudget, result, wire::key::image, image);
         return;
     }
     const PZInterfaceComponentPtr component = knownComponent(componentIndex, result);
@@ -863,9 +885,24 @@ void PZInterfaceServer::didReceiveImage(
         if (const std::optional<double> read = wire::imageScale(scaleValue))
             scale = *read;
         else
-            logMalformed(result, wire::key::scale, scaleValue);
+            logMalformed(m_logBudget, result, wire::key::scale, scaleValue);
     }
-    component->setComponentImageData(imageDataFrom(image), scale);
+    component->setComponentImageData(snapshotDataFrom(image, *component), scale);
+}
+
+// Snapshot bytes past the bound are not kept: the component shows no snapshot.
+QByteArray PZInterfaceServer::snapshotDataFrom(
+    const QVariant &image, const PZInterfaceComponent &component)
+{
+    const QByteArray data = imageDataFrom(image);
+    if (data.size() <= PZInterfaceComponent::maxComponentImageBytes)
+        return data;
+    PZLogWithin(connectionLog, m_logBudget,
+        QStringLiteral("Refused the snapshot of component %1: %2 bytes, more than %3")
+            .arg(component.index())
+            .arg(data.size())
+            .arg(PZInterfaceComponent::maxComponentImageBytes));
+    return {};
 }
 
 // A pick of a component the last tree does not have (one that appeared since) is applied
@@ -875,7 +912,8 @@ void PZInterfaceServer::didReceiveSelectedComponent(const QVariantMap &message)
     const QVariant indexValue = message.value(wire::key::component);
     const std::optional<quint64> index = wire::componentIndex(indexValue);
     if (!index) {
-        logMalformed(wire::command::getSelectedComponent, wire::key::component, indexValue);
+        logMalformed(
+            m_logBudget, wire::command::getSelectedComponent, wire::key::component, indexValue);
         return;
     }
     if (!m_interface)
@@ -912,7 +950,7 @@ void PZInterfaceServer::applyPendingPick()
     m_pendingPick.reset();
     m_pickRefreshPending = false;
     // The click has ended selection mode all the same: the target must not keep taking clicks.
-    PZLog(connectionLog,
+    PZLogWithin(connectionLog, m_logBudget,
         QStringLiteral("The picked component %1 is not in the new tree either").arg(index));
     setSelectionMode(false);
 }
@@ -939,7 +977,7 @@ void PZInterfaceServer::didReceiveResources(const QVariantMap &message, const QS
     const QVariant value = message.value(key);
     const std::optional<QStringList> names = wire::textList(value);
     if (!names) {
-        logMalformed(message.value(wire::key::result).toString(), key, value);
+        logMalformed(m_logBudget, message.value(wire::key::result).toString(), key, value);
         return;
     }
     if (!m_interface)
@@ -969,7 +1007,7 @@ void PZInterfaceServer::didReceiveRefusal(const QVariantMap &message)
     const QLatin1StringView result = wire::command::setProperty;
     const QVariant errorValue = message.value(wire::key::error);
     if (!isText(errorValue)) {
-        logMalformed(result, wire::key::error, errorValue);
+        logMalformed(m_logBudget, result, wire::key::error, errorValue);
         return;
     }
     const QVariant serialValue = message.value(wire::key::serial);
@@ -977,18 +1015,21 @@ void PZInterfaceServer::didReceiveRefusal(const QVariantMap &message)
     const auto sent = std::find_if(m_sentEdits.begin(), m_sentEdits.end(),
         [&](const SentEdit &edit) { return serial && edit.serial == *serial; });
     if (sent == m_sentEdits.end()) {
-        logMalformed(result, QStringLiteral("the serial of an edit not sent"), serialValue);
+        logMalformed(
+            m_logBudget, result, QStringLiteral("the serial of an edit not sent"), serialValue);
         return;
     }
     if (wire::componentIndex(message.value(wire::key::component)) != sent->componentIndex) {
-        logMalformed(result, wire::key::component, message.value(wire::key::component));
+        logMalformed(
+            m_logBudget, result, wire::key::component, message.value(wire::key::component));
         return;
     }
     const SentEdit edit = *sent;
     m_sentEdits.erase(sent);
     const QString reason = errorValue.toString().left(maxRefusalLength);
-    PZLog(connectionLog,
-        QStringLiteral("The target refused the edit of %1: %2").arg(edit.key, reason));
+    PZLogWithin(connectionLog, m_logBudget,
+        QStringLiteral("The target refused the edit of %1: %2")
+            .arg(platform::escapedText(edit.key), platform::escapedText(reason)));
     const PZInterfaceComponentPtr component = edit.component.lock();
     if (!component)
         return;

@@ -4,6 +4,7 @@
 #include "connection/interfacecomponentdelegate.h"
 #include "connection/serverdelegate.h"
 #include "objectmodel/object.h"
+#include "platform/logbudget.h"
 
 #include <QHash>
 #include <QPointer>
@@ -168,6 +169,7 @@ private:
     void didReceiveProperties(const QVariantMap &message);
     void didReceiveImage(
         const QVariant &image, const QVariant &componentIndex, const QVariant &scaleValue);
+    QByteArray snapshotDataFrom(const QVariant &image, const PZInterfaceComponent &component);
     void didReceiveSelectedComponent(const QVariantMap &message);
     void didReceiveResources(const QVariantMap &message, const QString &key);
     void didReceiveRefusal(const QVariantMap &message);
@@ -210,6 +212,8 @@ private:
     QVariantList m_replacedProperties;
     std::shared_ptr<TreeRead> m_treeRead;
     qsizetype m_maxComponentsPerPass = 0;
+    // What the peer's messages may write to the log.
+    mutable platform::LogBudget m_logBudget;
     bool m_updatingSelectedComponents = false;
     // The tree applied last as its channel's preparation numbered it (0: unknown), and whether
     // a component's dictionary values changed since by anything else than a tree.

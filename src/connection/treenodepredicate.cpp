@@ -63,7 +63,7 @@ PZTreeNodePredicatePtr PZTreeNodePredicate::typeExcluded(const QString &typeName
     return std::shared_ptr<const PZTreeNodePredicate>(new PZTreeNodePredicate(
         [typeName](const PZInterfaceTreeNode *node) {
             const PZInterfaceComponent *component = node->component().get();
-            return !component || !component->types().contains(typeName);
+            return !component || !component->isKindOf(typeName);
         },
         Terms { {}, { typeName } }));
 }

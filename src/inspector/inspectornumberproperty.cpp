@@ -392,7 +392,7 @@ int PZInspectorNumberProperty::sliderPositionForValue(double value) const
 {
     const double minimum = effectiveMinimum();
     const double span = effectiveMaximum() - minimum;
-    if (!std::isfinite(span) || span <= 0)
+    if (!std::isfinite(span) || span <= 0 || std::isnan(value))
         return 0;
     return int(std::lround(std::clamp((value - minimum) / span, 0.0, 1.0) * sliderSteps));
 }

@@ -4,7 +4,7 @@
 #include "objectmodel/object.h"
 #include "objectmodel/objectmodellog.h"
 #include "platform/log.h"
-#include "platform/value.h"
+#include "platform/peertext.h"
 
 #include <QDebug>
 #include <QHash>
@@ -70,7 +70,8 @@ void warnUndefinedKey(const QObject *object, const QString &key)
 {
     PZLog(objectmodelLog,
         QStringLiteral("%1 is not key value coding-compliant for the key %2")
-            .arg(QString::fromLatin1(object->metaObject()->className()), key));
+            .arg(QString::fromLatin1(object->metaObject()->className()),
+                platform::escapedText(key)));
 }
 
 bool isList(const QVariant &value)

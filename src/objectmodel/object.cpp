@@ -3,6 +3,7 @@
 #include "objectmodel/keyvalueobserving.h"
 #include "objectmodel/objectmodellog.h"
 #include "platform/log.h"
+#include "platform/peertext.h"
 
 #include <QDebug>
 
@@ -32,7 +33,7 @@ QVariant Object::valueForUndefinedKey(const QString &key) const
 {
     PZLog(objectmodelLog,
         QStringLiteral("%1 is not key value coding-compliant for the key %2")
-            .arg(QString::fromLatin1(metaObject()->className()), key));
+            .arg(QString::fromLatin1(metaObject()->className()), platform::escapedText(key)));
     return QVariant();
 }
 
@@ -40,7 +41,7 @@ void Object::setValueForUndefinedKey(const QVariant &, const QString &key)
 {
     PZLog(objectmodelLog,
         QStringLiteral("%1 is not key value coding-compliant for the key %2")
-            .arg(QString::fromLatin1(metaObject()->className()), key));
+            .arg(QString::fromLatin1(metaObject()->className()), platform::escapedText(key)));
 }
 
 bool Object::answersKey(const QString &key) const

@@ -9,6 +9,7 @@
 #include <unicode/unum.h>
 
 #include <cmath>
+#include <limits>
 
 struct PZUnitNumberFormatter::Icu
 {
@@ -49,6 +50,10 @@ void PZUnitNumberFormatter::open()
     unum_setAttribute(m_icu->format, UNUM_GROUPING_USED, decimal);
     unum_setAttribute(m_icu->format, UNUM_MIN_FRACTION_DIGITS, 0);
     unum_setAttribute(m_icu->format, UNUM_MAX_FRACTION_DIGITS, decimal ? 3 : 0);
+    // The POSIX locale writes "INF"; infinity reads the same in every locale here.
+    UErrorCode symbolStatus = U_ZERO_ERROR;
+    const UChar infinity[] = { 0x221e };
+    unum_setSymbol(m_icu->format, UNUM_INFINITY_SYMBOL, infinity, 1, &symbolStatus);
 }
 
 void PZUnitNumberFormatter::setNumberStyle(NumberStyle style)
@@ -108,15 +113,30 @@ QString PZUnitNumberFormatter::editingStringForObjectValue(const QVariant &value
         return QString();
     const bool integral
         = value.metaType().id() != QMetaType::Double && value.metaType().id() != QMetaType::Float;
-    UChar buffer[128];
-    UErrorCode status = U_ZERO_ERROR;
-    const int32_t length = integral ? unum_formatInt64(m_icu->format,
-                               platform::longLongValue(value), buffer, 128, nullptr, &status)
-                                    : unum_formatDouble(m_icu->format, platform::doubleValue(value),
-                                        buffer, 128, nullptr, &status);
-    if (U_FAILURE(status))
-        return QString();
-    return QString(reinterpret_cast<const QChar *>(buffer), length);
+    double number = integral ? 0.0 : platform::doubleValue(value);
+    // A NaN carries a sign that means nothing.
+    if (std::isnan(number))
+        number = std::numeric_limits<double>::quiet_NaN();
+    // A huge number has more digits than the usual buffer holds: the formatter says how many.
+    QString text(64, Qt::Uninitialized);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        UErrorCode status = U_ZERO_ERROR;
+        auto *buffer = reinterpret_cast<UChar *>(text.data());
+        const auto capacity = int32_t(text.size());
+        const int32_t length = integral
+            ? unum_formatInt64(
+                m_icu->format, platform::longLongValue(value), buffer, capacity, nullptr, &status)
+            : unum_formatDouble(m_icu->format, number, buffer, capacity, nullptr, &status);
+        if (status == U_BUFFER_OVERFLOW_ERROR && length > capacity) {
+            text.resize(length);
+            continue;
+        }
+        if (U_FAILURE(status))
+            return QString();
+        text.truncate(length);
+        return text;
+    }
+    return QString();
 }
 
 QString PZUnitNumberFormatter::stringForObjectValue(const QVariant &value) const

@@ -1,6 +1,9 @@
 #include "platform/log.h"
 #include "platform/debuglog.h"
 
+#include "platform/logbudget.h"
+
+#include <algorithm>
 #include <cstring>
 
 namespace platform {
@@ -31,6 +34,36 @@ void writeDebugLog(
         return;
     QMessageLogger(fileName(sourceFile), line, nullptr, category.categoryName())
         .debug("%s", qUtf8Printable(text));
+}
+
+LogBudget::LogBudget(int burst, int perSecond)
+    : m_tokens(burst)
+    , m_burst(burst)
+    , m_perSecond(perSecond)
+{
+    m_clock.start();
+}
+
+bool LogBudget::take()
+{
+    const qint64 now = m_clock.elapsed();
+    m_tokens = std::min<double>(m_burst, m_tokens + double(now - m_last) * m_perSecond / 1000.0);
+    m_last = now;
+    if (m_tokens < 1) {
+        ++m_leftOut;
+        return false;
+    }
+    m_tokens -= 1;
+    return true;
+}
+
+void writeLog(const QLoggingCategory &category, const char *sourceFile, int line,
+    const QString &text, qint64 leftOut)
+{
+    if (leftOut > 0)
+        writeLog(category, sourceFile, line,
+            QStringLiteral("%1 more lines of the same source were left out").arg(leftOut));
+    writeLog(category, sourceFile, line, text);
 }
 
 void installLogMessagePattern()

@@ -1,8 +1,12 @@
 #include "platform/value.h"
 
+#include "platform/peertext.h"
+
 #include "platform/valuetypes.h"
 
 #include <QDebug>
+
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -457,6 +461,42 @@ QString describe(const QVariant &value, qsizetype limit)
     BoundedText out(limit);
     describeInto(out, value, 0);
     return out.take();
+}
+
+QString escapedText(QStringView text, qsizetype limit)
+{
+    BoundedText out(limit);
+    out.appendEscaped(text);
+    return out.take();
+}
+
+QString singleLineText(const QString &text)
+{
+    const auto breaks = [](char16_t code) {
+        return code == u'\n' || code == u'\r' || code == u'\t' || code == 0x0b || code == 0x0c
+            || code == 0x85 || code == 0x2028 || code == 0x2029;
+    };
+    const auto dropped = [](char16_t code) {
+        return code < 0x20 || (code >= 0x7f && code <= 0x9f) || (code >= 0x202a && code <= 0x202e)
+            || (code >= 0x2066 && code <= 0x2069);
+    };
+    const bool clean = std::none_of(text.cbegin(), text.cend(),
+        [&](QChar c) { return breaks(c.unicode()) || dropped(c.unicode()); });
+    if (clean)
+        return text;
+    QString line;
+    line.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t code = text.at(i).unicode();
+        // A CR LF pair is one break.
+        if (code == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+            continue;
+        if (breaks(code))
+            line.append(u' ');
+        else if (!dropped(code))
+            line.append(QChar(code));
+    }
+    return line;
 }
 
 } // namespace platform

@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QScopeGuard>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <cmath>
@@ -97,6 +98,8 @@ class InterfaceComponentTest : public QObject
 private Q_SLOTS:
     void snapshotIsDecodedWithinBounds_data();
     void snapshotIsDecodedWithinBounds();
+    void oversizedSnapshotIsNotKept();
+    void drawnSizeCountsTheScreenRatio();
     void titles_data();
     void titles();
     void dictionaryTitles_data();
@@ -141,6 +144,14 @@ void InterfaceComponentTest::titles_data()
         << QVariantMap { { title, platform::nullObject() } } << "NSPanel";
     QTest::newRow("window, title not text")
         << "NSWindow" << QStringList { "NSWindow" } << QVariantMap { { title, 42 } } << "NSWindow";
+    // The peer's text shows on one line, in its own order.
+    QTest::newRow("window, title with line breaks and a bidirectional override")
+        << "NSWindow" << QStringList { "NSWindow" }
+        << QVariantMap { { title, QString::fromUtf16(u"Main\u202eniaM\u202c\nNext\u2028row") } }
+        << "NSWindow - MainniaM Next row";
+    QTest::newRow("class name with a line break")
+        << "NSView\n<x.cpp:1> forged" << QStringList { "NSView" } << QVariantMap()
+        << "NSView <x.cpp:1> forged";
     QTest::newRow("menu item") << "NSMenuItem" << QStringList { "NSMenuItem" }
                                << QVariantMap { { title, "Open" } } << "NSMenuItem - Open";
     QTest::newRow("toolbar item") << "NSToolbarItem" << QStringList { "NSToolbarItem" }
@@ -756,29 +767,78 @@ QByteArray pngOf(int width, int height)
 }
 } // namespace
 
+// Every bound is read from the header, before anything is decoded: the bytes, the pixels (an
+// SVG's by the size it declares), and the pixels it is drawn at after the target's scale.
 void InterfaceComponentTest::snapshotIsDecodedWithinBounds_data()
 {
     QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<double>("scale");
     QTest::addColumn<QSize>("size");
-    QTest::newRow("none") << QByteArray() << QSize();
-    QTest::newRow("not an image") << QByteArray("not an image") << QSize();
-    QTest::newRow("small") << pngOf(40, 20) << QSize(40, 20);
-    QTest::newRow("at the bound") << pngOf(4096, 10) << QSize(4096, 10);
-    QTest::newRow("large") << pngOf(5000, 3000) << QSize(4096, 2457);
-    // A few kilobytes that would decode to more than the image readers may allocate.
-    QTest::newRow("huge square") << pngOf(6000, 6000) << QSize();
-    QTest::newRow("huge and narrow") << pngOf(8192, 100) << QSize(4096, 50);
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("none") << QByteArray() << 1.0 << QSize() << false;
+    QTest::newRow("not an image") << QByteArray("not an image") << 1.0 << QSize() << false;
+    QTest::newRow("small") << pngOf(40, 20) << 1.0 << QSize(40, 20) << false;
+    QTest::newRow("at the bound") << pngOf(4096, 10) << 1.0 << QSize(4096, 10) << false;
+    QTest::newRow("large") << pngOf(5000, 3000) << 1.0 << QSize(4096, 2457) << false;
+    // A few kilobytes that would decode to more pixels than a snapshot may have.
+    QTest::newRow("huge square") << pngOf(6000, 6000) << 1.0 << QSize() << true;
+    QTest::newRow("huge and narrow") << pngOf(8192, 100) << 1.0 << QSize(4096, 50) << false;
+    const QByteArray svg("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"50000\" "
+                         "height=\"50000\"><rect width=\"50000\" height=\"50000\"/></svg>");
+    QTest::newRow("SVG declaring 50,000 x 50,000") << svg << 1.0 << QSize() << true;
+    QByteArray smallSvg = svg;
+    smallSvg.replace("50000", "64");
+    QTest::newRow("SVG declaring 64 x 64") << smallSvg << 1.0 << QSize(64, 64) << false;
+    QTest::newRow("drawn at 51,200 points") << pngOf(800, 800) << 1.0 / 64 << QSize() << true;
+    QTest::newRow("drawn at 19,200 points") << pngOf(300, 300) << 1.0 / 64 << QSize() << true;
+    QTest::newRow("drawn at 6,400 points")
+        << pngOf(100, 100) << 1.0 / 64 << QSize(100, 100) << false;
+    QTest::newRow("scale below the range") << pngOf(10, 10) << 1.0 / 128 << QSize() << true;
+    QTest::newRow("scale not a number") << pngOf(10, 10) << qQNaN() << QSize() << true;
 }
 
 void InterfaceComponentTest::snapshotIsDecodedWithinBounds()
 {
     QFETCH(QByteArray, data);
+    QFETCH(double, scale);
     QFETCH(QSize, size);
+    QFETCH(bool, refused);
     PZInterfaceComponent component;
-    component.setComponentImageData(data);
+    component.setComponentImageData(data, scale);
+    if (refused)
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("^Refused the snapshot of ")));
     const QImage image = component.componentImage();
     QCOMPARE(image.isNull() ? QSize() : image.size(), size);
     QCOMPARE(component.componentImageData(), data);
+    QString refusal;
+    const QImage decoded = PZInterfaceComponent::decodeComponentImage(data, scale, 1.0, &refusal);
+    QCOMPARE(decoded.isNull() ? QSize() : decoded.size(), size);
+    QCOMPARE(!refusal.isEmpty(), refused);
+}
+
+// Bytes past the bound are not kept.
+void InterfaceComponentTest::oversizedSnapshotIsNotKept()
+{
+    PZInterfaceComponent component;
+    component.setComponentImageData(
+        QByteArray(PZInterfaceComponent::maxComponentImageBytes + 1, 'x'));
+    QVERIFY(component.componentImageData().isEmpty());
+    QString refusal;
+    QVERIFY(PZInterfaceComponent::decodeComponentImage(
+        QByteArray(PZInterfaceComponent::maxComponentImageBytes + 1, 'x'), 1.0, 1.0, &refusal)
+                .isNull());
+    QVERIFY(!refusal.isEmpty());
+}
+
+// The drawn size counts the screen's ratio: what fits at 1 may not at 2.
+void InterfaceComponentTest::drawnSizeCountsTheScreenRatio()
+{
+    const QByteArray png = pngOf(4096, 4096);
+    QVERIFY(!PZInterfaceComponent::decodeComponentImage(png, 0.5, 1.0).isNull());
+    QString refusal;
+    QVERIFY(PZInterfaceComponent::decodeComponentImage(png, 0.5, 2.0, &refusal).isNull());
+    QVERIFY(refusal.contains(QStringLiteral("drawn at")));
 }
 
 QTEST_MAIN(InterfaceComponentTest)

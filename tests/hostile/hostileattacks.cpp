@@ -1,22 +1,31 @@
 #include "hostileattacks.h"
 
 #include "connection/interface.h"
+#include "connection/interfacecomponent.h"
 #include "connection/interfaceserver.h"
+#include "connection/interfacetreenode.h"
 #include "connection/server.h"
 #include "connection/service.h"
+#include "objectmodel/keyvaluecoding.h"
 #include "platform/error.h"
 #include "testpeer/peer.h"
 #include "wire/messageframe.h"
 #include "wire/messagewriter.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QMutex>
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
+#include <QUuid>
+
+#include <zlib.h>
 
 namespace hostile {
 namespace {
@@ -282,7 +291,359 @@ void treesReadTogetherAttack(const Target &target, std::vector<std::unique_ptr<Q
     QTRY_VERIFY_WITH_TIMEOUT(PZServer::totalBufferedLength() <= bufferedBefore, 20000);
 }
 
+// The lines written to the log while it lives, those of every thread.
+class LogLines
+{
+public:
+    LogLines()
+    {
+        s_current = this;
+        m_previous = qInstallMessageHandler(&LogLines::handle);
+    }
+    ~LogLines()
+    {
+        qInstallMessageHandler(m_previous);
+        s_current = nullptr;
+    }
+    LogLines(const LogLines &) = delete;
+    LogLines &operator=(const LogLines &) = delete;
+
+    QStringList lines() const
+    {
+        QMutexLocker locker(&m_mutex);
+        return m_lines;
+    }
+    qsizetype count() const
+    {
+        QMutexLocker locker(&m_mutex);
+        return m_count;
+    }
+    bool contains(const QString &part) const
+    {
+        const QStringList all = lines();
+        return std::any_of(
+            all.cbegin(), all.cend(), [&](const QString &line) { return line.contains(part); });
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (LogLines *current = s_current) {
+            QMutexLocker locker(&current->m_mutex);
+            ++current->m_count;
+            // Enough to read what a flood wrote without keeping all of it.
+            if (current->m_lines.size() < 10'000)
+                current->m_lines.append(text);
+            if (current->m_count > 2'000)
+                return;
+            locker.unlock();
+            current->m_previous(type, context, text);
+        }
+    }
+
+    static inline LogLines *s_current = nullptr;
+    QtMessageHandler m_previous = nullptr;
+    mutable QMutex m_mutex;
+    QStringList m_lines;
+    qsizetype m_count = 0;
+};
+
+QByteArray pngChunk(const char *type, const QByteArray &data)
+{
+    QByteArray chunk;
+    const quint32 length = quint32(data.size());
+    for (int shift = 24; shift >= 0; shift -= 8)
+        chunk.append(char((length >> shift) & 0xff));
+    const QByteArray typed = QByteArray(type) + data;
+    chunk.append(typed);
+    const quint32 crc
+        = quint32(crc32(0, reinterpret_cast<const Bytef *>(typed.constData()), uInt(typed.size())));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        chunk.append(char((crc >> shift) & 0xff));
+    return chunk;
+}
+
+QByteArray pngOf(const QImage &image)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return data;
+}
+
+// The snapshot and the scale the target sends with it.
+std::pair<QByteArray, double> snapshotAttack(Attack attack)
+{
+    switch (attack) {
+    case Attack::SnapshotSvgDeclaringHugeSize:
+        return { svgDeclaringHugeSize(), 1.0 };
+    case Attack::SnapshotMonoPngAtTinyScale:
+        return { monoPng(800), 1.0 / 64 };
+    case Attack::SnapshotSmallPngAtTinyScale: {
+        QImage image(300, 300, QImage::Format_ARGB32);
+        image.fill(Qt::darkGreen);
+        return { pngOf(image), 1.0 / 64 };
+    }
+    case Attack::SnapshotHugeRgbaPng:
+        return { hugeRgbaPng(), 1.0 };
+    default:
+        // Below the incoming bound these suites set, above what a snapshot may be.
+        return { randomBytes(100 * 1024 * 1024), 1.0 };
+    }
+}
+
+// Waits until the later message sent now has been handled: the peer's messages are read in
+// order, so every one before it has been too.
+void laterMessageHandled(testpeer::Peer *peer, PZInterfaceServer *server, int timeout = 120'000)
+{
+    const QString marker = QUuid::createUuid().toString();
+    peer->sendMessage(soundResourcesResult(marker));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        server->interface() && server->interface()->soundResources() == QStringList { marker },
+        timeout);
+}
+
+// The target answers "get-image" for a component of its tree with a hostile snapshot, and the
+// component is shown. The snapshot is refused, with a line in the log, and shows as none.
+void snapshotAttack(Attack attack, const Target &target)
+{
+    const Target::ServedPeer served = target.servedPeer();
+    if (!served.peer)
+        return;
+    testpeer::Peer *peer = served.peer;
+    PZInterfaceServer *server = served.server;
+    // The peer's own snapshot would replace the hostile one.
+    peer->holdAnswersTo({ QStringLiteral("get-image") });
+    const PZInterfaceTreeNodeList roots = server->interface()->treeNodes();
+    QVERIFY(!roots.isEmpty());
+    PZInterfaceComponent *component = roots.constFirst()->component().get();
+    QVERIFY(component);
+    if (target.select) {
+        target.select(server, { component });
+        QTRY_VERIFY_WITH_TIMEOUT(!target.shownSnapshot().isNull(), 20000);
+    }
+    LogLines log;
+    const auto [image, scale] = snapshotAttack(attack);
+    peer->sendMessage(QVariantMap { { QStringLiteral("result"), QStringLiteral("get-image") },
+        { QStringLiteral("component"), component->index() }, { QStringLiteral("image"), image },
+        { QStringLiteral("scale"), scale } });
+    laterMessageHandled(peer, server);
+    if (QTest::currentTestFailed())
+        return;
+    if (!target.select)
+        QVERIFY(component->componentImage().isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("Refused the snapshot")), 60000);
+    if (target.select)
+        QTRY_VERIFY_WITH_TIMEOUT(target.shownSnapshot().isNull(), 20000);
+    // The window still answers.
+    laterMessageHandled(peer, server, 20000);
+}
+
+QVariantMap componentDictionary(quint64 index, const QString &className, const QStringList &types,
+    const QString &superclasses, const QVariantMap &properties = QVariantMap())
+{
+    return { { QStringLiteral("index"), index }, { QStringLiteral("class"), className },
+        { QStringLiteral("types"), QVariant(types) },
+        { QStringLiteral("superclasses"), superclasses },
+        { QStringLiteral("properties"), properties } };
+}
+
+QVariantMap treeOf(const QList<QVariantMap> &dictionaries)
+{
+    QVariantMap components;
+    QVariantList roots;
+    for (const QVariantMap &dictionary : dictionaries) {
+        components.insert(dictionary.value(QStringLiteral("index")).toString(), dictionary);
+        roots.append(dictionary.value(QStringLiteral("index")));
+    }
+    return { { QStringLiteral("result"), QStringLiteral("get-components") },
+        { QStringLiteral("rootComponents"), roots }, { QStringLiteral("components"), components } };
+}
+
+// A tree whose components are each a kind of thousands of types, with as deep a chain of
+// superclasses, then selected all: the lists past their bounds are refused, the components
+// are kept, and selecting them walks no chain.
+void thousandsOfTypesAttack(const Target &target)
+{
+    const Target::ServedPeer served = target.servedPeer();
+    if (!served.peer)
+        return;
+    constexpr int typeCount = 4000;
+    QStringList types { QStringLiteral("NSView"), QStringLiteral("NSControl") };
+    QStringList chain;
+    for (int n = 0; n < typeCount; ++n) {
+        types.append(QStringLiteral("PZHostileType%1").arg(n));
+        chain.append(QStringLiteral("PZHostileClass%1").arg(n));
+    }
+    QList<QVariantMap> dictionaries;
+    for (quint64 index = 1; index <= 8; ++index)
+        dictionaries.append(componentDictionary(index, QStringLiteral("PZHostileView%1").arg(index),
+            types, chain.join(QStringLiteral(", "))));
+    LogLines log;
+    served.peer->sendMessage(treeOf(dictionaries));
+    laterMessageHandled(served.peer, served.server);
+    if (QTest::currentTestFailed())
+        return;
+    const QHash<quint64, PZInterfaceComponentPtr> table
+        = served.server->interfaceComponentsByIndex();
+    QCOMPARE(table.size(), 8);
+    QList<PZInterfaceComponent *> selected;
+    for (const PZInterfaceComponentPtr &component : table) {
+        QVERIFY2(component->types().size() <= 256 && component->superclassNames().size() < 20'000,
+            qPrintable(QStringLiteral("%1 types, superclasses of %2 characters")
+                           .arg(component->types().size())
+                           .arg(component->superclassNames().size())));
+        selected.append(component.get());
+    }
+    QVERIFY(log.contains(QStringLiteral("types of component")));
+    if (target.select)
+        target.select(served.server, selected);
+    laterMessageHandled(served.peer, served.server);
+}
+
+// A class name and a title of the peer's holding line breaks and bidirectional overrides: every
+// log line about them stays one line, and the title shows on one line, in order.
+void forgedLogLinesAttack(const Target &target)
+{
+    const Target::ServedPeer served = target.servedPeer();
+    if (!served.peer)
+        return;
+    const QString forged = QStringLiteral("\n<interfacecomponent.cpp:1> Forged line\r\x1b[2J");
+    const QString className = QStringLiteral("NSWindow") + forged;
+    const QString title = QStringLiteral("Title\u202Edesrever\u202C\nNext row\u2028\u2066x\u2069");
+    LogLines log;
+    served.peer->sendMessage(
+        treeOf({ componentDictionary(1, className, { QStringLiteral("NSWindow") },
+            QStringLiteral("NSResponder") + forged, { { QStringLiteral("title"), title } }) }));
+    laterMessageHandled(served.peer, served.server);
+    if (QTest::currentTestFailed())
+        return;
+    const PZInterfaceComponentPtr window = served.server->componentWithIndex(1);
+    QVERIFY(window);
+    // A key the target never reported, as an inspector reads it, and a malformed result.
+    (void)platform::valueForKey(window.get(), QStringLiteral("missing") + forged);
+    platform::setValue(window.get(), QVariant(QStringLiteral("x")), QStringLiteral("properties"));
+    served.peer->sendMessage(QVariantMap { { QStringLiteral("result"), QString(forged) } });
+    laterMessageHandled(served.peer, served.server);
+    if (target.select)
+        target.select(served.server, { window.get() });
+    const QStringList lines = log.lines();
+    QVERIFY(!lines.isEmpty());
+    for (const QString &line : lines) {
+        for (const QChar c : line)
+            QVERIFY2(c.unicode() >= 0x20 && c.unicode() != 0x7f && c.unicode() != 0x2028
+                    && !(c.unicode() >= 0x202a && c.unicode() <= 0x202e)
+                    && !(c.unicode() >= 0x2066 && c.unicode() <= 0x2069),
+                qPrintable(QStringLiteral("a log line holds U+%1: %2")
+                               .arg(c.unicode(), 4, 16, QLatin1Char('0'))
+                               .arg(line.toHtmlEscaped())));
+    }
+    const QString shown = window->componentTitle();
+    for (const QChar c : shown)
+        QVERIFY2(c.unicode() >= 0x20 && c.unicode() != 0x2028
+                && !(c.unicode() >= 0x202a && c.unicode() <= 0x202e)
+                && !(c.unicode() >= 0x2066 && c.unicode() <= 0x2069),
+            qPrintable(
+                QStringLiteral("the title holds U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0'))));
+    QVERIFY(
+        shown.contains(QStringLiteral("desrever")) && shown.contains(QStringLiteral("Next row")));
+}
+
+// Thousands of malformed messages, each worth a line: the log takes a burst, then a few lines a
+// second, and says how many it left out.
+void logFloodAttack(const Target &target)
+{
+    const Target::ServedPeer served = target.servedPeer();
+    if (!served.peer)
+        return;
+    constexpr int floodCount = 20'000;
+    LogLines log;
+    QElapsedTimer clock;
+    clock.start();
+    for (int n = 0; n < floodCount; ++n)
+        served.peer->sendMessage(
+            QVariantMap { { QStringLiteral("result"), QStringLiteral("noise %1").arg(n) } });
+    laterMessageHandled(served.peer, served.server);
+    if (QTest::currentTestFailed())
+        return;
+    const qsizetype written = log.count();
+    const qint64 seconds = clock.elapsed() / 1000 + 1;
+    qInfo("%lld lines written for %d malformed messages in about %lld s", qint64(written),
+        floodCount, seconds);
+    // The budget's burst and rate, with room for the lines of other sources.
+    QVERIFY2(written <= 200 + 20 * seconds + 100,
+        qPrintable(QStringLiteral("%1 lines written").arg(written)));
+    served.peer->sendMessage(QVariantMap { { QStringLiteral("result"), QStringLiteral("last") } });
+    laterMessageHandled(served.peer, served.server);
+}
+
 } // namespace
+
+QByteArray svgDeclaringHugeSize()
+{
+    return QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"50000\" "
+                      "height=\"50000\"><rect width=\"50000\" height=\"50000\"/></svg>");
+}
+
+QByteArray monoPng(int side)
+{
+    QImage image(side, side, QImage::Format_Mono);
+    image.fill(1);
+    return pngOf(image);
+}
+
+// Every row is compressed alone (a full flush) into the same bytes, repeated.
+QByteArray hugeRgbaPng()
+{
+    constexpr quint32 side = 50'000;
+    const QByteArray row(1 + 4 * side, '\0');
+    z_stream stream {};
+    deflateInit(&stream, Z_BEST_COMPRESSION);
+    QByteArray header(64, '\0');
+    stream.next_out = reinterpret_cast<Bytef *>(header.data());
+    stream.avail_out = uInt(header.size());
+    deflate(&stream, Z_FULL_FLUSH);
+    header.truncate(header.size() - qsizetype(stream.avail_out));
+    QByteArray block(64 * 1024, '\0');
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(row.constData()));
+    stream.avail_in = uInt(row.size());
+    stream.next_out = reinterpret_cast<Bytef *>(block.data());
+    stream.avail_out = uInt(block.size());
+    deflate(&stream, Z_FULL_FLUSH);
+    block.truncate(block.size() - qsizetype(stream.avail_out));
+    deflateEnd(&stream);
+    QByteArray compressed = header;
+    compressed.reserve(header.size() + block.size() * side + 16);
+    for (quint32 y = 0; y < side; ++y)
+        compressed.append(block);
+    // The last, empty, block and the checksum of the rows, all zero bytes.
+    compressed.append("\x03\x00", 2);
+    const quint64 total = quint64(row.size()) * side;
+    const quint32 adler = quint32((total % 65521) << 16) | 1;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        compressed.append(char((adler >> shift) & 0xff));
+
+    QByteArray ihdr;
+    for (const quint32 value : { side, side })
+        for (int shift = 24; shift >= 0; shift -= 8)
+            ihdr.append(char((value >> shift) & 0xff));
+    ihdr.append("\x08\x06\x00\x00\x00", 5);
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    png.append(pngChunk("IHDR", ihdr));
+    for (qsizetype at = 0; at < compressed.size(); at += 1024 * 1024)
+        png.append(pngChunk("IDAT", compressed.mid(at, 1024 * 1024)));
+    png.append(pngChunk("IEND", QByteArray()));
+    return png;
+}
+
+QByteArray randomBytes(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator generator(52);
+    generator.fillRange(reinterpret_cast<quint32 *>(bytes.data()), size / 4);
+    return bytes;
+}
 
 PZInterfaceServer *serverWithPeerPort(const QList<PZInterfaceServer *> &servers, quint16 port)
 {
@@ -330,6 +691,20 @@ void addAttackRows()
         << Attack::LargeTreeThenServerDeleted << 48;
     QTest::newRow("4 connections reading 4 MB trees in passes together")
         << Attack::TreesReadTogetherPastLimit << 128;
+    QTest::newRow("snapshot: 122-byte SVG declaring 50,000 x 50,000")
+        << Attack::SnapshotSvgDeclaringHugeSize << 48;
+    QTest::newRow("snapshot: 800 x 800 one-bit PNG at a scale of 1/64")
+        << Attack::SnapshotMonoPngAtTinyScale << 48;
+    QTest::newRow("snapshot: 300 x 300 PNG at a scale of 1/64")
+        << Attack::SnapshotSmallPngAtTinyScale << 48;
+    QTest::newRow("snapshot: 10 MB RGBA PNG of 50,000 x 50,000")
+        << Attack::SnapshotHugeRgbaPng << 64;
+    QTest::newRow("snapshot: 100 MB of random bytes") << Attack::SnapshotRandomBytes << 48;
+    QTest::newRow("8 components each a kind of 4000 types, selected")
+        << Attack::ThousandsOfTypes << 48;
+    QTest::newRow("line breaks and bidirectional overrides in a class name and a title")
+        << Attack::ForgedLogLinesAndTitle << 16;
+    QTest::newRow("20,000 malformed messages") << Attack::LogFlood << 64;
 }
 
 void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<QTcpSocket>> &raw)
@@ -447,6 +822,22 @@ void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<
         break;
     case Attack::TreesReadTogetherPastLimit:
         treesReadTogetherAttack(target, raw);
+        break;
+    case Attack::SnapshotSvgDeclaringHugeSize:
+    case Attack::SnapshotMonoPngAtTinyScale:
+    case Attack::SnapshotSmallPngAtTinyScale:
+    case Attack::SnapshotHugeRgbaPng:
+    case Attack::SnapshotRandomBytes:
+        snapshotAttack(attack, target);
+        break;
+    case Attack::ThousandsOfTypes:
+        thousandsOfTypesAttack(target);
+        break;
+    case Attack::ForgedLogLinesAndTitle:
+        forgedLogLinesAttack(target);
+        break;
+    case Attack::LogFlood:
+        logFloodAttack(target);
         break;
     }
 }

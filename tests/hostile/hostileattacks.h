@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QVariantMap>
 
@@ -7,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+class PZInterfaceComponent;
 class PZInterfaceServer;
 class PZService;
 class QTcpSocket;
@@ -34,6 +36,18 @@ enum class Attack {
     LargeTreeThenFloodPastLimit,
     LargeTreeThenServerDeleted,
     TreesReadTogetherPastLimit,
+    // A component's snapshot, as the target answers "get-image", and the component shown.
+    SnapshotSvgDeclaringHugeSize,
+    SnapshotMonoPngAtTinyScale,
+    SnapshotSmallPngAtTinyScale,
+    SnapshotHugeRgbaPng,
+    SnapshotRandomBytes,
+    // Components each a kind of thousands of types, with superclass chains as deep, selected.
+    ThousandsOfTypes,
+    // A class name and a title holding line breaks and bidirectional overrides, a key read of it.
+    ForgedLogLinesAndTitle,
+    // Thousands of malformed messages, each worth a line in the log.
+    LogFlood,
 };
 
 // What an attack is aimed at.
@@ -54,7 +68,18 @@ struct Target
     // Whether the listener's owner was told of an error by this server (which may be gone by
     // now); unset where the owner's errors cannot be seen.
     std::function<bool(const PZInterfaceServer *)> reportedError;
+    // Where there is a window: selects the server and the components in it, and answers the
+    // snapshot its content view shows (null for none). Unset for the bare listener.
+    std::function<void(PZInterfaceServer *, const QList<PZInterfaceComponent *> &)> select;
+    std::function<QImage()> shownSnapshot;
 };
+
+// Hostile pictures: a 122-byte SVG declaring 50,000 × 50,000; a one-bit PNG of 800 × 800; a
+// transparent RGBA PNG of 50,000 × 50,000 in about 10 MB, valid to its end; random bytes.
+QByteArray svgDeclaringHugeSize();
+QByteArray monoPng(int side);
+QByteArray hugeRgbaPng();
+QByteArray randomBytes(qsizetype size);
 
 // Resident memory of this process, in bytes.
 qint64 residentBytes();

@@ -1,10 +1,12 @@
 #include "hostileattacks.h"
 #include "support/testkit/testpaths.h"
 
+#include "app/componentcontentcontroller.h"
 #include "app/mainwindowcontroller.h"
 #include "companion/core/companionclient.h"
 #include "connection/interface.h"
 #include "connection/interfaceserver.h"
+#include "connection/interfacetreenode.h"
 #include "connection/server.h"
 #include "connection/service.h"
 #include "samplewindow.h"
@@ -140,6 +142,17 @@ void HostileApplicationTest::attack()
     target.service = m_controller->service();
     target.servers = [this] { return m_controller->servers(); };
     target.servedPeer = [this] { return servedPeer(); };
+    target.select = [this](PZInterfaceServer *server, const QList<PZInterfaceComponent *> &shown) {
+        m_controller->setSelectedServer(server);
+        PZInterfaceTreeNodeList nodes;
+        for (PZInterfaceComponent *component : shown) {
+            if (PZInterfaceTreeNode *node = server->interface()->treeNodeWithComponent(component))
+                nodes.append(node->shared_from_this());
+        }
+        server->interface()->setSelectedTreeNodes(nodes);
+    };
+    target.shownSnapshot
+        = [this] { return m_controller->componentContentController()->shownSnapshot(); };
     hostile::runAttackRow(target, m_raw, [this] { realCompanionIsServed(); });
 }
 

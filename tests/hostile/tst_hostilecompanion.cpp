@@ -1,4 +1,5 @@
 #include "companion/fakeocellan.h"
+#include "hostileattacks.h"
 #include "platform/binaryplistwriter.h"
 #include "platform/value.h"
 #include "platform/valuetypes.h"
@@ -6,6 +7,7 @@
 #include "support/testkit/testshard.h"
 #include "wire/typesfactory.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -94,6 +96,39 @@ QByteArray expandingArchive()
             { "$objects", w.addArray(objects) } }));
 }
 
+// An icon theme of hostile pictures, where the sample looks for theme icons: what a peer can
+// make the target decode by naming an icon.
+const QTemporaryDir &hostileIconTheme()
+{
+    static QTemporaryDir folder;
+    static const bool written = [] {
+        const QString apps = folder.filePath(text("icons/hicolor/48x48/apps"));
+        QDir().mkpath(apps);
+        const std::pair<const char *, QByteArray> icons[] = {
+            { "ocellan-hostile-svg.svg", hostile::svgDeclaringHugeSize() },
+            { "ocellan-hostile-mono.png", hostile::monoPng(800) },
+            { "ocellan-hostile-huge.png", hostile::hugeRgbaPng() },
+            { "ocellan-hostile-random.png", hostile::randomBytes(32 * 1024 * 1024) },
+        };
+        for (const auto &[name, data] : icons) {
+            QFile file(QDir(apps).filePath(QString::fromLatin1(name)));
+            if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
+                return false;
+        }
+        return true;
+    }();
+    Q_UNUSED(written);
+    return folder;
+}
+
+// The button shows the named icon, and its window is painted for a snapshot.
+void showIconNamed(const Target &t, const char *name)
+{
+    setPeerProperty(t, t.button, "pzImageNamed", text(name));
+    t.ocellan->send(command("get-image", { { text("component"), t.window } }));
+    t.ocellan->send(command("get-image", { { text("component"), t.button } }));
+}
+
 qint64 statusKilobytes(qint64 pid, const char *field)
 {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
@@ -140,6 +175,7 @@ void HostileCompanionTest::init()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(text("OCELLAN_ADDRESS"), m_ocellan->address());
     environment.insert(text("QT_QPA_PLATFORM"), text("offscreen"));
+    environment.insert(text("XDG_DATA_HOME"), hostileIconTheme().path());
     m_sample->setProcessEnvironment(environment);
     m_sample->setProcessChannelMode(QProcess::ForwardedOutputChannel);
     m_sample->start(testkit::binaryPath(QStringLiteral("companion/ocellan-sample")), {});
@@ -252,6 +288,23 @@ void HostileCompanionTest::targetSurvives_data()
         const QByteArray fifo = QFile::encodeName(folder.filePath(text("icon.png")));
         mkfifo(fifo.constData(), 0600);
         setPeerProperty(t, t.button, "pzImageNamed", QString::fromLocal8Bit(fifo));
+    }) << 16 << QStringLiteral("is not a value for \"pzImageNamed\"");
+    // The pictures of the hostile-peer suite, named as theme icons of the target.
+    rows.newRow("icon named: 122-byte SVG declaring 50,000 x 50,000")
+        << Attack([](const Target &t) { showIconNamed(t, "ocellan-hostile-svg"); }) << 64
+        << QString();
+    rows.newRow("icon named: 800 x 800 one-bit PNG")
+        << Attack([](const Target &t) { showIconNamed(t, "ocellan-hostile-mono"); }) << 64
+        << QString();
+    rows.newRow("icon named: 10 MB RGBA PNG of 50,000 x 50,000")
+        << Attack([](const Target &t) { showIconNamed(t, "ocellan-hostile-huge"); }) << 64
+        << QString();
+    rows.newRow("icon named: 32 MB of random bytes")
+        << Attack([](const Target &t) { showIconNamed(t, "ocellan-hostile-random"); }) << 64
+        << QString();
+    rows.newRow("image named by a 1 MB name") << Attack([](const Target &t) {
+        setPeerProperty(t, t.button, "pzImageNamed", QString(1024 * 1024, u'a'));
+        t.ocellan->send(command("get-image", { { text("component"), t.window } }));
     }) << 16 << QStringLiteral("is not a value for \"pzImageNamed\"");
     rows.newRow("image named by a path") << Attack([](const Target &t) {
         setPeerProperty(t, t.button, "pzImageNamed", text("/dev/zero"));

@@ -18,6 +18,8 @@ private slots:
     void parse();
     void attributedUnit_data();
     void attributedUnit();
+    void extremeNumbers_data();
+    void extremeNumbers();
 };
 
 void tst_UnitNumberFormatter::format_data()
@@ -139,6 +141,42 @@ void tst_UnitNumberFormatter::attributedUnit()
         QCOMPARE(
             colour.value<platform::Color>().colorName, QStringLiteral("disabledControlTextColor"));
     QVERIFY(!text.runs.first().attributes.contains(strings::ForegroundColorAttribute));
+}
+
+// Numbers a target may report: each shows as a number, in every locale, whatever its size.
+void tst_UnitNumberFormatter::extremeNumbers_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("style");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("display");
+    const QString huge = QStringLiteral("1") + QString(308, u'0');
+    const QString grouped = QStringLiteral("100") + QStringLiteral(",000").repeated(102);
+    for (const char *locale : { "en_US", "en_US_POSIX" }) {
+        const auto row = [&](const char *name) -> QTestData & {
+            return QTest::addRow("%s, %s", locale, name) << QString::fromLatin1(locale);
+        };
+        row("-inf") << int(Style::NoStyle) << -qInf() << QStringLiteral("-\u221e px");
+        row("inf") << int(Style::DecimalStyle) << qInf() << QStringLiteral("\u221e px");
+        row("NaN") << int(Style::NoStyle) << qQNaN() << QStringLiteral("NaN px");
+        row("-NaN") << int(Style::NoStyle) << -qQNaN() << QStringLiteral("NaN px");
+        row("1e308") << int(Style::NoStyle) << 1e308 << huge + QStringLiteral(" px");
+        // The POSIX locale groups no digits.
+        row("1e308 grouped") << int(Style::DecimalStyle) << 1e308
+                             << (qstrcmp(locale, "en_US") == 0 ? grouped : huge)
+                + QStringLiteral(" px");
+        row("-1e308") << int(Style::NoStyle) << -1e308 << u'-' + huge + QStringLiteral(" px");
+    }
+}
+
+void tst_UnitNumberFormatter::extremeNumbers()
+{
+    QFETCH(QString, locale);
+    QFETCH(int, style);
+    QFETCH(double, value);
+    PZUnitNumberFormatter formatter(Style(style), locale);
+    formatter.setUnit(QStringLiteral(" px"));
+    QTEST(formatter.stringForObjectValue(value), "display");
 }
 
 QTEST_MAIN(tst_UnitNumberFormatter)

@@ -1,4 +1,5 @@
 #include "platform/log.h"
+#include "platform/logbudget.h"
 #include "platform/platformlog.h"
 
 #include <QTest>
@@ -34,6 +35,7 @@ private Q_SLOTS:
     void messageCarriesFileNameAndLine();
     void patternGivesFileLineAndText();
     void testsCanExpectAMessage();
+    void budgetLeavesOutAFlood();
 };
 
 void LogTest::messageCarriesFileNameAndLine()
@@ -64,6 +66,32 @@ void LogTest::testsCanExpectAMessage()
 {
     QTest::ignoreMessage(QtWarningMsg, "expected");
     PZLog(platformLog, QStringLiteral("expected"));
+}
+
+// A budget writes its burst, counts what it leaves out, and the next line written says so.
+void LogTest::budgetLeavesOutAFlood()
+{
+    records.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(record);
+    platform::LogBudget budget(3, 0);
+    int made = 0;
+    for (int n = 0; n < 10; ++n)
+        PZLogWithin(testLog, budget, (++made, QStringLiteral("line %1").arg(n)));
+    const qint64 leftOut = budget.leftOut();
+    platform::writeLog(testLog(), "log.cpp", 1, QStringLiteral("next"), budget.takeLeftOut());
+    qInstallMessageHandler(previous);
+
+    QCOMPARE(leftOut, 7);
+    QCOMPARE(budget.leftOut(), 0);
+    // The text of a line left out is not even made.
+    QCOMPARE(made, 3);
+    QStringList messages;
+    for (const Record &entry : std::as_const(records))
+        messages.append(entry.message);
+    QCOMPARE(messages,
+        (QStringList { QStringLiteral("line 0"), QStringLiteral("line 1"), QStringLiteral("line 2"),
+            QStringLiteral("7 more lines of the same source were left out"),
+            QStringLiteral("next") }));
 }
 
 QTEST_GUILESS_MAIN(LogTest)

@@ -1,3 +1,4 @@
+#include "platform/peertext.h"
 #include "platform/value.h"
 #include "platform/valuetypes.h"
 
@@ -28,6 +29,8 @@ private Q_SLOTS:
     void describeBoundsWhileBuilding();
     void describeEscapesControlCharacters_data();
     void describeEscapesControlCharacters();
+    void peerTextForLogAndDisplay_data();
+    void peerTextForLogAndDisplay();
 };
 
 namespace {
@@ -301,6 +304,37 @@ void ValueTest::describeEscapesControlCharacters()
 {
     QFETCH(QVariant, value);
     QTEST(describe(value), "expected");
+}
+
+// A peer's text in a log line is one line, escaped; in a view, one line in its own order.
+void ValueTest::peerTextForLogAndDisplay_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("logged");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("plain") << QStringLiteral("NSButton - Größe ✓")
+                           << QStringLiteral("NSButton - Größe ✓")
+                           << QStringLiteral("NSButton - Größe ✓");
+    QTest::newRow("forged log line") << QStringLiteral("NSView\n<server.cpp:1> forged")
+                                     << QStringLiteral("NSView\\n<server.cpp:1> forged")
+                                     << QStringLiteral("NSView <server.cpp:1> forged");
+    QTest::newRow("CR LF, tab and terminal escape")
+        << QStringLiteral("a\r\nb\tc\x1b[2J") << QStringLiteral("a\\r\\nb\\tc\\u001b[2J")
+        << QStringLiteral("a b c[2J");
+    QTest::newRow("bidirectional override and isolate")
+        << QString::fromUtf16(u"Title\u202edesrever\u202c \u2066x\u2069")
+        << QStringLiteral("Title\\u202edesrever\\u202c \\u2066x\\u2069")
+        << QStringLiteral("Titledesrever x");
+    QTest::newRow("line and paragraph separators")
+        << QString::fromUtf16(u"a\u2028b\u2029c\u0085d")
+        << QStringLiteral("a\\u2028b\\u2029c\\u0085d") << QStringLiteral("a b c d");
+}
+
+void ValueTest::peerTextForLogAndDisplay()
+{
+    QFETCH(QString, text);
+    QTEST(escapedText(text), "logged");
+    QTEST(singleLineText(text), "shown");
 }
 
 QTEST_GUILESS_MAIN(ValueTest)
