@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <functional>
@@ -23,10 +24,13 @@ enum class Attack {
     HttpRequest,
     UndecodableFrameThenClose,
     ManyIdleConnections,
+    SilentConnectionsInEverySlot,
     HalfSentHugeFrames,
     PeerThatNeverReads,
     HugeSnapshots,
     TooManyComponents,
+    ManyComponentsThenLeave,
+    TooManyComponentsThenLeave,
     LargeTreeThenLeave,
     LargeTreeThenUndecodableFrame,
     LargeTreeThenOversizedHeader,
@@ -34,6 +38,8 @@ enum class Attack {
     LargeTreeThenFloodPastLimit,
     LargeTreeThenServerDeleted,
     TreesReadTogetherPastLimit,
+    PeerPosingAsAnother,
+    UnsolicitedResults,
 };
 
 // What an attack is aimed at.
@@ -54,6 +60,9 @@ struct Target
     // Whether the listener's owner was told of an error by this server (which may be gone by
     // now); unset where the owner's errors cannot be seen.
     std::function<bool(const PZInterfaceServer *)> reportedError;
+    // The texts the user sees for each listed target: its entry in the target list and the
+    // window's title while it is selected; unset where nothing is shown.
+    std::function<QStringList(PZInterfaceServer *)> shownTitles;
 };
 
 // Resident memory of this process, in bytes.
