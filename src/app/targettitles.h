@@ -4,11 +4,19 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 class PZInterfaceServer;
 
 // A listed target as its text in the target list is made from it.
 struct PZTargetName
 {
+    PZTargetName(QString name = QString(), qint64 pid = 0, QString from = QString())
+        : displayName(std::move(name))
+        , processIdentifier(pid)
+        , connection(std::move(from))
+    { }
+
     QString displayName;
     // 0 while the target has not told it.
     qint64 processIdentifier = 0;
