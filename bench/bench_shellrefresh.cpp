@@ -8,7 +8,9 @@
 // inspector being up to date, and counts what the outline's model reported (rows changed,
 // inserted, removed; resets). It also measures the start of the main window, the time until
 // the target is listed with its tree, and, over the last tree, the GUI time of each keystroke
-// typed into the outline's search field and of clearing it.
+// typed into the outline's search field and of clearing it. At the end the target quits: it
+// measures the longest GUI block while Ocellan lets go of its tree, and the resident memory
+// before the target came, with its tree, and once Ocellan has let go of it.
 //
 //   bench_shellrefresh [--sizes 2000,20000] [--rounds 10]
 #include "eventloopprobe.h"
@@ -20,6 +22,7 @@
 #include "companion/core/companionclient.h"
 #include "connection/interface.h"
 #include "connection/interfaceserver.h"
+#include "connection/release.h"
 #include "connection/service.h"
 #include "objectmodel/treecontroller.h"
 
@@ -27,6 +30,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -47,6 +51,18 @@
 #include <unistd.h>
 
 namespace {
+
+qint64 residentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return 0;
+}
 
 double median(QList<double> values)
 {
@@ -133,6 +149,7 @@ void measure(int size, int rounds)
     waitFor([&] { return controller.window()->isVisible(); }, 10000);
     QCoreApplication::processEvents();
     const double windowShown = clock.nsecsElapsed() / 1e6;
+    const qint64 baseline = residentBytes();
 
     // The longest the GUI thread was blocked.
     bench::EventLoopProbe probe;
@@ -283,10 +300,32 @@ void measure(int size, int rounds)
     std::printf("%6d widgets: CPU time of each keystroke (ms): %s\n", size,
         qPrintable(eachKeystroke.join(QStringLiteral(", "))));
     std::fflush(stdout);
+
+    // The target quits. Ocellan lets go of its tree: the longest GUI block until the server has
+    // gone and nothing is left to let go of, and the memory kept once it has.
+    const qint64 withTree = residentBytes();
+    probe.start();
+    QCoreApplication::processEvents();
+    probe.reset();
+    const qint64 quitStart = clock.nsecsElapsed();
     target.kill();
-    target.waitForFinished(10000);
-    waitFor([&] { return controller.servers().isEmpty(); }, 10000);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const bool released = waitFor(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return target.state() == QProcess::NotRunning && controller.servers().isEmpty()
+                && !PZReleasePending();
+        },
+        60000);
+    const double quitTotal = (clock.nsecsElapsed() - quitStart) / 1e6;
+    probe.stop();
+    // What the background thread gives back comes a moment later.
+    PZWaitForBackgroundRelease();
+    std::printf("%6d widgets: target quit: longest GUI block %.1f ms (CPU time %.1f ms), all let "
+                "go of after %.0f ms%s; resident memory %lld MiB before the target, %lld MiB "
+                "with its tree, %lld MiB after it left\n",
+        size, probe.longestGapMilliseconds(), probe.longestCpuMilliseconds(), quitTotal,
+        released ? "" : " (not yet)", baseline >> 20, withTree >> 20, residentBytes() >> 20);
+    std::fflush(stdout);
 }
 
 } // namespace

@@ -29,6 +29,10 @@ const char inspectorContext = 0;
 const char arrangeContext = 0;
 
 constexpr QLatin1StringView viewType("NSView");
+// Controllers of names that no inspected component has are kept for this many names at most
+// (a name often comes back with the next selection); past it they are all let go of, so that
+// memory follows what is shown, however many names the targets declared.
+constexpr qsizetype maxUnusedControllers = 64;
 
 QStringList namesOf(const PZInterfaceComponent *component)
 {
@@ -156,11 +160,21 @@ void PZComponentsInspector::viewWillUninstall()
 
 // A name met for the first time gets its controller through a new dictionary, so that observers
 // of key paths through "categorizedComponentControllers" re-register on it, whether their
-// inspector was built before or after.
-void PZComponentsInspector::addControllers(const QStringList &names)
+// inspector was built before or after; names let go of leave the same way.
+void PZComponentsInspector::updateControllers(const QStringList &names, const QSet<QString> &used)
 {
-    if (names.isEmpty())
+    QStringList unused;
+    for (auto it = m_controllers.cbegin(); it != m_controllers.cend(); ++it) {
+        if (!used.contains(it.key()))
+            unused.append(it.key());
+    }
+    const bool dropping = unused.size() > maxUnusedControllers;
+    if (names.isEmpty() && !dropping)
         return;
+    if (dropping) {
+        for (const QString &name : std::as_const(unused))
+            m_controllers.remove(name);
+    }
     for (const QString &name : names)
         m_controllers.insert(name, std::make_shared<platform::ArrayController>());
     // The old table goes once its observers have moved to the new one.
@@ -184,6 +198,7 @@ void PZComponentsInspector::updatedTreeNodes()
     }
 
     QSet<QString> common;
+    QSet<QString> used;
     QStringList added;
     for (qsizetype i = 0; i < inspected.size(); ++i) {
         const QStringList names = namesOf(inspected[i]);
@@ -192,11 +207,15 @@ void PZComponentsInspector::updatedTreeNodes()
             common = own;
         else
             common.intersect(own);
-        for (const QString &name : names)
-            if (!m_controllers.contains(name) && !added.contains(name))
+        for (const QString &name : names) {
+            if (used.contains(name))
+                continue;
+            used.insert(name);
+            if (!m_controllers.contains(name))
                 added.append(name);
+        }
     }
-    addControllers(added);
+    updateControllers(added, used);
 
     m_commonCategories = common;
     emit commonCategoriesChanged();

@@ -65,10 +65,11 @@ public:
         return m_componentsController.get();
     }
     // The controllers by name (a PZComponentControllerTable), replaced whole when a name is met
-    // for the first time.
+    // for the first time, or when the names no inspected component has are let go of.
     QObject *categorizedComponentControllers() const override;
     QStringList controllerNames() const { return m_controllers.keys(); }
-    // The controller of the type or category name; null before the name was met.
+    // The controller of the type or category name; null before the name was met, and again
+    // once it is let go of.
     platform::ArrayController *controllerForName(const QString &name) const;
 
     // The arrange commands as menu items: group titles (sections) and commands, in menu order.
@@ -100,7 +101,7 @@ protected:
 
 private:
     void updatedTreeNodes();
-    void addControllers(const QStringList &names);
+    void updateControllers(const QStringList &added, const QSet<QString> &used);
     QVariant commonCategoriesValue() const;
 
     QVariant m_treeNodes;

@@ -4,19 +4,31 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 class PZInterfaceServer;
 
 // A listed target as its text in the target list is made from it.
 struct PZTargetName
 {
+    PZTargetName(QString name = QString(), qint64 pid = 0, QString from = QString())
+        : displayName(std::move(name))
+        , processIdentifier(pid)
+        , connection(std::move(from))
+    { }
+
     QString displayName;
     // 0 while the target has not told it.
     qint64 processIdentifier = 0;
+    // Where its connection comes from ("host:port").
+    QString connection;
 };
 
 // The texts of the target list, in the order of the targets: each target's display name
 // ("name (host)"); where several listed targets share one (an application running twice on a
 // host), each of those that told its process id has it added, so that the entries differ.
+// Where several still share a text (a peer claiming another's name and process id), each of
+// those has its connection added as well.
 QStringList PZTargetTitles(const QList<PZTargetName> &targets);
 
 // The same for listed servers, from their display names and process ids.

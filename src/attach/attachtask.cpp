@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 
 #include <csignal>
+#include <fcntl.h>
 #include <unistd.h>
 
 // One debugger run. Everything a run's process, replies and delayed steps touch lives here,
@@ -35,6 +36,14 @@ struct PZAttachTask::Run
     // The debugger's input is closed: it ends after the lines it was given.
     bool inputClosed = false;
     bool ended = false;
+    // A command that runs the dynamic loader inside the target (dlopen, dlsym) awaits its
+    // reply. Interrupting it would unwind the loader with its locks held, and the target would
+    // hang at its next thread or library: it is always let finish.
+    bool loaderCallPending = false;
+    // That command's marker line, and what was read since the run stopped awaiting replies,
+    // to see the call end.
+    QByteArray loaderMarkerLine;
+    QByteArray loaderOutput;
     // Runs while a reply is awaited; ends a debugger that stopped answering.
     platform::Timer answerTimer;
     // Runs while a stopping debugger is given time to end.
@@ -143,7 +152,8 @@ PZAttachTask::PZAttachTask(QObject *parent)
 
 // The debugger must not outlive its driver (it would keep the target stopped), nor be killed
 // inside an expression (the target would die of the trap left behind): it is ended as a
-// cancel ends it, waited for here.
+// cancel ends it, waited for here. One inside the loader is left to finish the call, detach
+// and quit on its own.
 PZAttachTask::~PZAttachTask()
 {
     if (!m_run || !m_run->process)
@@ -156,6 +166,15 @@ PZAttachTask::~PZAttachTask()
         return;
     const qint64 group = m_run->processGroup;
     requestExit(m_run);
+    if (m_run->loaderCallPending) {
+        PZLog(attachLog,
+            QStringLiteral("The debugger is inside the loader of process %1; it detaches once "
+                           "the call has finished")
+                .arg(m_run->processIdentifier));
+        process->setParent(nullptr);
+        connect(process, &QProcess::finished, process, &QObject::deleteLater);
+        return;
+    }
     if (process->waitForFinished(milliseconds(interruptGrace)))
         return;
     ::kill(pid_t(process->processId()), SIGINT);
@@ -258,7 +277,14 @@ void PZAttachTask::startDebugger(qint64 processIdentifier)
     // Standard output and standard error on one pipe, standard input on another.
     process->setProcessChannelMode(QProcess::MergedChannels);
     // A process group of its own, so that ending the run ends whatever the debugger started.
-    process->setChildProcessModifier([] { ::setpgid(0, 0); });
+    // The debugger also keeps a reading end of its own output: should Ocellan die, the
+    // debugger's writes still succeed (lldb retries a broken pipe for ever, holding the target
+    // stopped), so it finishes the call it runs, reads the end of its input, detaches and
+    // quits. Killing it with Ocellan instead would leave the call's trap in the target.
+    process->setChildProcessModifier([] {
+        ::setpgid(0, 0);
+        ::open("/proc/self/fd/1", O_RDONLY | O_NONBLOCK);
+    });
     run->process = process;
     connect(process, &QProcess::started, this,
         [run, process] { run->processGroup = process->processId(); });
@@ -330,6 +356,13 @@ void PZAttachTask::escalate(const std::shared_ptr<Run> &run, int signal)
 {
     if (run->ended || !run->process || run->process->state() == QProcess::NotRunning)
         return;
+    if (run->loaderCallPending) {
+        PZLog(attachLog,
+            QStringLiteral("The debugger is still inside the loader of process %1; it is left "
+                           "to finish the call, then detaches")
+                .arg(run->processIdentifier));
+        return;
+    }
     if (signal == SIGINT) {
         PZLog(attachLog, QStringLiteral("The debugger did not end; interrupting it"));
         ::kill(pid_t(run->process->processId()), SIGINT);
@@ -365,11 +398,31 @@ void PZAttachTask::answerTimedOut(const std::shared_ptr<Run> &run)
     if (!isCurrentHeldRun(run))
         return;
     PZLog(attachLog, QStringLiteral("The debugger has not answered for %1 s").arg(m_answerTimeout));
-    run->error = platform::Error(errorDomain, 0,
-        tr("The debugger did not answer for %n seconds.", nullptr, int(m_answerTimeout)));
     run->successful = false;
     run->held = false;
+    if (!run->loaderCallPending) {
+        run->error = platform::Error(errorDomain, 0,
+            tr("The debugger did not answer for %n seconds.", nullptr, int(m_answerTimeout)));
+        endDebugger(run);
+        return;
+    }
+    // The call is never cut short: the debugger detaches once it has finished, and the user
+    // hears now that the application is still loading the library.
+    run->error = platform::Error(errorDomain, 0,
+        tr("The application has not finished loading the companion library after %n seconds. "
+           "Ocellan lets the loading finish and then leaves the application running; if the "
+           "application stops responding, it may need to be restarted.",
+            nullptr, int(m_answerTimeout)));
     endDebugger(run);
+    // The debugger lives on past this task if need be, until the call has finished.
+    if (run->process) {
+        run->process->setParent(nullptr);
+        connect(run->process, &QProcess::finished, run->process, &QObject::deleteLater);
+    }
+    Completion completion = std::move(run->completion);
+    run->completion = nullptr;
+    if (completion)
+        completion(false, run->error);
 }
 
 void PZAttachTask::sendCommand(const QString &command, CommandCompletion completion)
@@ -381,8 +434,11 @@ void PZAttachTask::sendCommand(const QString &command, CommandCompletion complet
         return;
     }
     m_run->commandCompletion = std::move(completion);
+    m_run->loaderCallPending
+        = command.contains(QLatin1String("dlopen(")) || command.contains(QLatin1String("dlsym("));
     m_run->pendingMarkerLine
         = "# ocellan " + m_run->marker + ' ' + QByteArray::number(++m_run->sequence);
+    m_run->loaderMarkerLine = m_run->loaderCallPending ? m_run->pendingMarkerLine : QByteArray();
     m_run->process->write(command.toUtf8() + m_run->pendingMarkerLine + '\n');
     armAnswerTimer(m_run);
 }
@@ -390,8 +446,22 @@ void PZAttachTask::sendCommand(const QString &command, CommandCompletion complet
 void PZAttachTask::dataReceived(const std::shared_ptr<Run> &run)
 {
     const QByteArray chunk = run->process->readAllStandardOutput();
-    if (chunk.isEmpty() || !run->held)
+    if (chunk.isEmpty())
         return;
+    if (!run->held) {
+        // A run that stopped awaiting replies still sees the loader call end.
+        if (run->loaderCallPending) {
+            run->loaderOutput.append(chunk);
+            if (run->loaderOutput.contains(run->loaderMarkerLine + '\n')) {
+                run->loaderCallPending = false;
+                run->loaderOutput.clear();
+            } else {
+                run->loaderOutput.remove(0,
+                    std::max<qsizetype>(0, run->loaderOutput.size() - 2 * run->marker.size() - 64));
+            }
+        }
+        return;
+    }
     // Output while no command is pending is no reply: it is dropped.
     if (run->pendingMarkerLine.isEmpty()) {
         run->outputData.clear();
@@ -412,6 +482,7 @@ void PZAttachTask::dataReceived(const std::shared_ptr<Run> &run)
     const QString reply = QString::fromUtf8(run->outputData.left(end));
     run->outputData.remove(0, end);
     run->answerTimer.invalidate();
+    run->loaderCallPending = false;
     // The first reply shows the target's own texts (its path), which decide nothing.
     if (run->sequence > 0 && reportsTargetExit(reply, run->processIdentifier))
         run->targetExited = true;

@@ -86,12 +86,14 @@ public:
 
     // Starts a debugger run on the application's process. The completion is called exactly
     // once, after the debugger has ended (or, when the attach is impossible, from a later
-    // event-loop pass without a debugger).
+    // event-loop pass without a debugger). A call into the target's loader (dlopen, dlsym) is
+    // never interrupted: when it outlasts the answer timeout the completion comes at once with
+    // an error saying so, and the debugger detaches and quits once the call has finished.
     void attachApplication(const PZRunningApplication &application, Completion completion);
     void attachApplication(qint64 processIdentifier, Completion completion);
     // Ends the run without harm to the target: the debugger finishes the command it runs,
-    // detaches and quits (interrupted, and at last killed, when it does not); the completion
-    // follows its end.
+    // detaches and quits (interrupted, and at last killed, when it does not, unless it is
+    // inside the loader); the completion follows its end.
     void cancel();
     void stopTask();
 

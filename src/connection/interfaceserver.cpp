@@ -3,6 +3,7 @@
 #include "connection/connectionlog.h"
 #include "connection/interface.h"
 #include "connection/interfaceserverdelegate.h"
+#include "connection/release.h"
 #include "connection/server.h"
 #include "connection/treepreparation.h"
 #include "objectmodel/keyvaluechange.h"
@@ -38,6 +39,9 @@ static constexpr qsizetype maxRefusalLength = 500;
 static constexpr qsizetype maxTypeNames = 256;
 static constexpr qsizetype maxSuperclassNames = 256;
 static constexpr qsizetype maxSuperclassesLength = 16 * 1024;
+// The most unanswered requests for properties or snapshots kept; past it the oldest are
+// forgotten (a target that does not answer them), and their answers dropped.
+static constexpr qsizetype maxAskedComponents = 4096;
 
 namespace {
 
@@ -45,6 +49,12 @@ QString &applicationIdentifierOverride()
 {
     static QString identifier;
     return identifier;
+}
+
+double &identifyTimeoutSetting()
+{
+    static double seconds = 5.0;
+    return seconds;
 }
 
 bool isText(const QVariant &value)
@@ -120,10 +130,20 @@ PZInterfaceServer::PZInterfaceServer(PZServer *server)
         &observationContext);
 
     sendTypes();
+    if (m_server->isConnected()) {
+        m_identifyTimer = platform::Timer::singleShot(
+            identifyTimeoutSetting(),
+            [self = QPointer(this)] {
+                if (self)
+                    platform::guardedCall("PZInterfaceServer", [&] { self->identifyTimedOut(); });
+            },
+            static_cast<QObject *>(this));
+    }
 }
 
 PZInterfaceServer::~PZInterfaceServer()
 {
+    m_identifyTimer.invalidate();
     removeAllObservationsForContext(this, &observationContext);
     m_server->setDelegate(nullptr);
     if (m_server->isConnected())
@@ -211,6 +231,27 @@ QString PZInterfaceServer::applicationIdentifier()
 void PZInterfaceServer::setApplicationIdentifier(const QString &identifier)
 {
     applicationIdentifierOverride() = identifier;
+}
+
+double PZInterfaceServer::identifyTimeout()
+{
+    return identifyTimeoutSetting();
+}
+
+void PZInterfaceServer::setIdentifyTimeout(double seconds)
+{
+    identifyTimeoutSetting() = seconds;
+}
+
+void PZInterfaceServer::identifyTimedOut()
+{
+    if (m_identified || !m_server->isConnected())
+        return;
+    PZLog(connectionLog,
+        QStringLiteral("Closing the connection from %1: it did not tell who it is within %2 s")
+            .arg(m_server->host())
+            .arg(identifyTimeoutSetting()));
+    disconnect();
 }
 
 void PZInterfaceServer::setSelectionMode(bool selectionMode)
@@ -319,19 +360,58 @@ void PZInterfaceServer::sendValue(const QVariant &value, const QString &key,
         { wire::key::value, platform::nullForNil(value) }, { wire::key::serial, serial } });
 }
 
-void PZInterfaceServer::fetchProperties(const PZInterfaceComponent *component)
+namespace {
+
+void noteAsked(QHash<quint64, int> &asked, quint64 index)
 {
-    send({ { wire::key::command, wire::command::getProperties },
-        { wire::key::component, component->index() } });
+    if (asked.size() >= maxAskedComponents && !asked.contains(index))
+        asked.clear();
+    ++asked[index];
+}
+
+} // namespace
+
+void PZInterfaceServer::fetchProperties(quint64 index)
+{
+    if (!m_server->isConnected())
+        return;
+    noteAsked(m_askedProperties, index);
+    send({ { wire::key::command, wire::command::getProperties }, { wire::key::component, index } });
+}
+
+void PZInterfaceServer::fetchImage(quint64 index)
+{
+    if (!m_server->isConnected())
+        return;
+    noteAsked(m_askedImages, index);
+    send({ { wire::key::command, wire::command::getImage }, { wire::key::component, index } });
 }
 
 void PZInterfaceServer::fetchImage()
 {
     if (!m_interface || m_interface->selectedTreeNodes().isEmpty())
         return;
-    const PZInterfaceTreeNodePtr first = m_interface->selectedTreeNodes().constFirst();
-    send({ { wire::key::command, wire::command::getImage },
-        { wire::key::component, first->component()->index() } });
+    fetchImage(m_interface->selectedTreeNodes().constFirst()->component()->index());
+}
+
+// Whether a result answers a request sent for this component; the request is answered then.
+bool PZInterfaceServer::takeAnswer(
+    QHash<quint64, int> &asked, const QVariant &index, const QString &result)
+{
+    const std::optional<quint64> value = wire::componentIndex(index);
+    const auto found = value ? asked.find(*value) : asked.end();
+    if (found == asked.end()) {
+        // Once per connection: a peer that floods them must not flood the log too.
+        if (!std::exchange(m_loggedUnsolicited, true))
+            PZLog(connectionLog,
+                QStringLiteral("Dropping \"%1\" for a component not asked about (and any "
+                               "more such results from this target)")
+                    .arg(result));
+        return false;
+    }
+    if (--*found <= 0)
+        asked.erase(found);
+    return true;
 }
 
 // The snapshot of the first selected component travels only on request.
@@ -411,6 +491,8 @@ void PZInterfaceServer::serverDidReceiveObject(PZServer *, const QVariant &recei
 
 void PZInterfaceServer::didReceiveInfo(const QVariantMap &message)
 {
+    m_identified = true;
+    m_identifyTimer.invalidate();
     // A field that is not text reads as missing.
     const auto text = [this, &message](const QString &key) {
         const QVariant value = message.value(key);
@@ -862,6 +944,8 @@ void PZInterfaceServer::didReceiveProperties(const QVariantMap &message)
         logMalformed(m_logBudget, result, wire::key::properties, properties);
         return;
     }
+    if (!takeAnswer(m_askedProperties, message.value(wire::key::component), result))
+        return;
     if (!PZObjectsDiffer(component->properties(), properties))
         return;
     UpdateScope update(m_interface.get());
@@ -878,7 +962,7 @@ void PZInterfaceServer::didReceiveImage(
         return;
     }
     const PZInterfaceComponentPtr component = knownComponent(componentIndex, result);
-    if (!component)
+    if (!component || !takeAnswer(m_askedImages, componentIndex, result))
         return;
     double scale = 1.0;
     if (!platform::isNilOrNull(scaleValue)) {
@@ -918,6 +1002,15 @@ void PZInterfaceServer::didReceiveSelectedComponent(const QVariantMap &message)
     }
     if (!m_interface)
         return;
+    // A pick answers selection mode: one that comes while it is off is dropped.
+    if (!m_selectionMode) {
+        if (!std::exchange(m_loggedUnsolicited, true))
+            PZLog(connectionLog,
+                QStringLiteral("Dropping \"%1\" while selection mode is off (and any more "
+                               "results not asked for from this target)")
+                    .arg(wire::command::getSelectedComponent));
+        return;
+    }
     if (const PZInterfaceComponentPtr component = componentWithIndex(*index)) {
         m_pendingPick.reset();
         selectPickedComponent(component);
@@ -1042,14 +1135,62 @@ void PZInterfaceServer::didReceiveRefusal(const QVariantMap &message)
 void PZInterfaceServer::serverDidDisconnect(PZServer *)
 {
     endTreeRead();
+    releaseTreeInPasses();
     setInterface(nullptr);
     m_interfaceComponentsByIndex.reset();
     m_appliedTreeGeneration = 0;
     m_sentEdits.clear();
     m_pendingPick.reset();
+    m_askedProperties.clear();
+    m_askedImages.clear();
     setSelectionMode(false);
     if (PZInterfaceServerDelegate *receiver = delegate())
         receiver->interfaceServerDidDisconnect(this);
+}
+
+// The nodes and components of a large tree take long to free: they are held here, each apart
+// from its parent, and let go of a few milliseconds' worth per turn of the event loop once the
+// model and the table have let go of them.
+void PZInterfaceServer::releaseTreeInPasses()
+{
+    std::vector<PZReleased> held;
+    if (m_interfaceComponentsByIndex)
+        held.reserve(size_t(m_interfaceComponentsByIndex->size()) * 2);
+    if (m_interface) {
+        PZInterfaceTreeNodeList pending = m_interface->treeNodes();
+        while (!pending.isEmpty()) {
+            PZInterfaceTreeNodePtr node = pending.takeLast();
+            pending.append(node->childNodes());
+            held.push_back(std::move(node));
+        }
+    }
+    // Parents before their children: a parent that goes lets go of its child list while the
+    // children are still held here, so that no release frees a whole branch at once.
+    QSet<const PZInterfaceComponent *> seen;
+    const auto hold = [&](const PZInterfaceComponentPtr &root) {
+        QList<PZInterfaceComponentPtr> pending { root };
+        while (!pending.isEmpty()) {
+            PZInterfaceComponentPtr component = pending.takeLast();
+            if (!component || seen.contains(component.get()))
+                continue;
+            seen.insert(component.get());
+            const QList<PZInterfaceComponentPtr> children = component->components();
+            for (auto child = children.crbegin(); child != children.crend(); ++child)
+                pending.append(*child);
+            held.push_back(std::move(component));
+        }
+    };
+    if (m_interface) {
+        for (const PZInterfaceComponentPtr &root : m_interface->components())
+            hold(root);
+    }
+    if (m_interfaceComponentsByIndex) {
+        for (const PZInterfaceComponentPtr &component :
+            std::as_const(*m_interfaceComponentsByIndex))
+            hold(component);
+    }
+    if (!held.empty())
+        PZReleaseInPasses(std::move(held));
 }
 
 void PZInterfaceServer::setInterface(std::unique_ptr<PZInterface> interface)
@@ -1077,7 +1218,7 @@ void PZInterfaceServer::interfaceComponentDidChangeValueForKey(
         if (m_sentEdits.size() > maxSentEdits)
             m_sentEdits.removeFirst();
     }
-    fetchProperties(component);
+    fetchProperties(component->index());
     fetchImage();
     if (PZInterfaceServerDelegate *receiver = delegate())
         receiver->interfaceServerDidChangeValueForKey(this, key, numbered, component);

@@ -5,6 +5,7 @@
 #include "connection/serverdelegate.h"
 #include "objectmodel/object.h"
 #include "platform/logbudget.h"
+#include "platform/timer.h"
 
 #include <QHash>
 #include <QPointer>
@@ -96,6 +97,13 @@ public:
     static QString applicationIdentifier();
     static void setApplicationIdentifier(const QString &identifier);
 
+    // How long a new connection may stay without telling who it is ("get-info") before it is
+    // closed, so that silent peers cannot hold every place of the listener.
+    static double identifyTimeout();
+    static void setIdentifyTimeout(double seconds);
+    // The target has told who it is.
+    bool hasIdentified() const { return m_identified; }
+
     // The model of the target's interface; null once the connection has ended.
     PZInterface *interface() const { return m_interface.get(); }
 
@@ -123,6 +131,11 @@ public:
 
     // Asks for the image and sound resource names and the component tree, in this order.
     void refresh();
+    // Asks for the properties, or the snapshot, of one component. A "get-properties" or
+    // "get-image" result is taken only in answer to such a request (one each); any other is
+    // dropped without keeping anything.
+    void fetchProperties(quint64 index);
+    void fetchImage(quint64 index);
     // Ends the connection from this side, switching selection mode off first.
     void disconnect();
 
@@ -158,8 +171,8 @@ private:
     void sendSelection();
     void sendValue(const QVariant &value, const QString &key, const PZInterfaceComponent *component,
         quint64 serial);
-    void fetchProperties(const PZInterfaceComponent *component);
     void fetchImage();
+    bool takeAnswer(QHash<quint64, int> &asked, const QVariant &index, const QString &result);
     void updatedSelectedTreeNodes();
 
     void didReceiveInfo(const QVariantMap &message);
@@ -190,6 +203,8 @@ private:
     PZInterfaceComponentPtr createComponentForIndex(quint64 index);
     PZInterfaceComponentPtr knownComponent(const QVariant &index, const QString &result) const;
     void setInterface(std::unique_ptr<PZInterface> interface);
+    void identifyTimedOut();
+    void releaseTreeInPasses();
 
     std::unique_ptr<PZServer> m_server;
     PZInterfaceServerDelegate *m_delegate = nullptr;
@@ -220,6 +235,8 @@ private:
     quint64 m_appliedTreeGeneration = 0;
     bool m_treeDiverged = false;
     qint64 m_processIdentifier = 0;
+    bool m_identified = false;
+    platform::Timer m_identifyTimer;
 
     // The edits sent lately, oldest first, that the target may still refuse.
     struct SentEdit
@@ -235,6 +252,10 @@ private:
     // A pick of a component the last tree did not have, applied when a tree that can hold it
     // arrives: the answer to the request sent after the pick, not to one sent before it.
     std::optional<quint64> m_pendingPick;
+    // The requests for properties and snapshots not yet answered, by component index.
+    QHash<quint64, int> m_askedProperties;
+    QHash<quint64, int> m_askedImages;
+    bool m_loggedUnsolicited = false;
     bool m_pickRefreshPending = false;
     quint64 m_treeRequestsSent = 0;
     quint64 m_treesReceived = 0;

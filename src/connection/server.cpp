@@ -1,5 +1,7 @@
 #include "connection/server.h"
 
+#include "connection/release.h"
+
 #include "connection/connectionlog.h"
 #include "connection/serverdelegate.h"
 #include "objectmodel/keyvalueobserving.h"
@@ -153,9 +155,17 @@ PZServer::~PZServer()
     m_delegate = nullptr;
     if (m_socket)
         QObject::disconnect(m_socket, nullptr, this, nullptr);
-    // The queues wait for the job under way; the ones after it see the channel gone.
+    // The queues wait for the job under way; the ones after it see the channel gone. The
+    // decode queue and the last tree the preparation kept are let go of in the background:
+    // waiting here for a large tree's release would hold the main thread.
     m_sendQueue.reset();
-    m_decodeQueue.reset();
+    struct Decoding
+    {
+        std::unique_ptr<platform::SerialQueue> queue;
+        Preparation preparation;
+    };
+    PZReleaseInBackground(std::make_shared<Decoding>(
+        Decoding { std::move(m_decodeQueue), std::exchange(m_preparation, nullptr) }));
     totalBuffered -= m_accountedLength;
     liveServers().removeOne(this);
 }

@@ -98,6 +98,7 @@ private Q_SLOTS:
     void changesWithinOnePassMakeOneUpdate();
     void reinstalledViewFollowsTheSelectionAgain();
     void arrangeCommandsFollowWhatARefreshChanges();
+    void controllersFollowWhatIsShown();
 };
 
 void ComponentsInspectorTest::answersEveryOwnerKeyOfTheLayout()
@@ -245,6 +246,37 @@ void ComponentsInspectorTest::arrangeCommandsFollowWhatARefreshChanges()
     button->component()->setLayoutManaged(false);
     QTRY_VERIFY(centre->isEnabled());
     QVERIFY(!centre->toolTip().contains(QStringLiteral("layout")));
+}
+
+// A target that declares a new type name for every component: selecting them one after the
+// other keeps controllers for the names shown and a few others, not for every name met.
+void ComponentsInspectorTest::controllersFollowWhatIsShown()
+{
+    Shown shown;
+    Model model;
+    for (int n = 0; n < 300; ++n) {
+        const PZInterfaceTreeNodePtr node
+            = model.add({ QStringLiteral("Kind%1").arg(n), QStringLiteral("Kind%1Base").arg(n) });
+        shown.inspector.setTreeNodes(selection({ node }));
+        QTRY_COMPARE(
+            selectedCount(shown.inspector, qPrintable(QStringLiteral("Kind%1").arg(n))), 1);
+        QVERIFY2(shown.inspector.controllerNames().size() <= 2 + 64,
+            qPrintable(QStringLiteral("%1 controllers after %2 selections")
+                           .arg(shown.inspector.controllerNames().size())
+                           .arg(n + 1)));
+    }
+    // A name that comes back gets its controller again, and the inspectors follow it.
+    const PZInterfaceTreeNodePtr button = model.button();
+    shown.inspector.setTreeNodes(selection({ button }));
+    QTRY_COMPARE(selectedCount(shown.inspector, "NSButton"), 1);
+    shown.inspector.setTreeNodes(selection({ model.add({ QStringLiteral("Kind0") }) }));
+    QTRY_COMPARE(selectedCount(shown.inspector, "Kind0"), 1);
+    shown.inspector.setTreeNodes(selection({ button }));
+    QTRY_COMPARE(selectedCount(shown.inspector, "NSButton"), 1);
+    QTRY_VERIFY(shownTitles(shown.pane(1)).contains(QStringLiteral("Button")));
+    shown.inspector.setTreeNodes(QVariant());
+    QTRY_VERIFY(shown.inspector.inspectedComponents().isEmpty());
+    QVERIFY(shown.inspector.controllerNames().size() <= 64);
 }
 
 QTEST_MAIN(ComponentsInspectorTest)

@@ -34,6 +34,18 @@ void TargetTitlesTest::titles_data()
     QTest::newRow("a process id not told yet")
         << QList<PZTargetName> { { designer, 0 }, { designer, 103 } }
         << QStringList { designer, QStringLiteral("designer (tern) [pid 103]") };
+    // A peer that claims another's name and process id: the connections tell them apart.
+    QTest::newRow("one name and process id twice")
+        << QList<PZTargetName> { { designer, 101, QStringLiteral("127.0.0.1:40001") },
+               { sample, 102, QStringLiteral("127.0.0.1:40002") },
+               { designer, 101, QStringLiteral("127.0.0.1:40003") } }
+        << QStringList { QStringLiteral("designer (tern) [pid 101, from 127.0.0.1:40001]"), sample,
+               QStringLiteral("designer (tern) [pid 101, from 127.0.0.1:40003]") };
+    QTest::newRow("one name twice, neither told its process id")
+        << QList<PZTargetName> { { designer, 0, QStringLiteral("[::1]:40001") },
+               { designer, 0, QStringLiteral("[::1]:40002") } }
+        << QStringList { QStringLiteral("designer (tern) [from [::1]:40001]"),
+               QStringLiteral("designer (tern) [from [::1]:40002]") };
     // A name is text, never a format.
     QTest::newRow("markers in the name")
         << QList<PZTargetName> { { QStringLiteral("%2 & <b>%1</b> (tern)"), 7 },

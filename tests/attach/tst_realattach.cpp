@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 
@@ -34,6 +35,18 @@ QByteArray statusField(qint64 pid, const QByteArray &name)
     return {};
 }
 
+bool processHasEnded(qint64 pid)
+{
+    const QByteArray state = statusField(pid, "State");
+    return state.isEmpty() || state.startsWith('Z');
+}
+
+// The parent of a process, 0 when it is gone.
+qint64 parentOf(qint64 pid)
+{
+    return statusField(pid, "PPid").toLongLong();
+}
+
 // A framework URL for a folder named by raw bytes, which need not be UTF-8.
 QUrl folderURL(const QByteArray &path)
 {
@@ -54,8 +67,16 @@ private Q_SLOTS:
     void attach_data();
     void attach();
     void cancelAtAnyMomentLeavesTargetRunning();
+    void slowLoadIsLetFinish();
+    void debuggerEndsWithItsKilledDriver();
 
 private:
+    // Starts the loader probe, whose companion takes this long to initialise, and waits until
+    // it counts rounds.
+    bool startProbe(int initMilliseconds);
+    qint64 probeRounds() const;
+    // The probe goes on starting threads and loading libraries, neither traced nor stopped.
+    void verifyProbeRuns();
     // Starts the plain sample and waits until it has loaded Qt Widgets. Once loaded, its
     // companion serves this test's own listener only, not every Ocellan announced nearby
     // (other tests run their listeners meanwhile).
@@ -88,6 +109,7 @@ bool RealAttachTest::startTarget()
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     m_target.setProcessEnvironment(environment);
     m_target.setProgram(testkit::binaryPath(QStringLiteral("companion/ocellan-sample-plain")));
+    m_target.setArguments({});
     m_target.start();
     if (!m_target.waitForStarted())
         return false;
@@ -96,6 +118,36 @@ bool RealAttachTest::startTarget()
         return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6Widgets");
     };
     return QTest::qWaitFor(mapsWidgets, 20000);
+}
+
+bool RealAttachTest::startProbe(int initMilliseconds)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("OCELLAN_SLOW_INIT_MS"), QString::number(initMilliseconds));
+    m_target.setProcessEnvironment(environment);
+    m_target.setProgram(testkit::binaryPath(QStringLiteral("tests/attach/ocellan-loaderprobe")));
+    m_target.setArguments({ m_folder.filePath(QStringLiteral("rounds")) });
+    QFile::remove(m_folder.filePath(QStringLiteral("rounds")));
+    m_target.start();
+    return m_target.waitForStarted()
+        && QTest::qWaitFor([this] { return probeRounds() > 0; }, 20000);
+}
+
+qint64 RealAttachTest::probeRounds() const
+{
+    QFile rounds(m_folder.filePath(QStringLiteral("rounds")));
+    return rounds.open(QIODevice::ReadOnly) ? rounds.readAll().trimmed().toLongLong() : 0;
+}
+
+void RealAttachTest::verifyProbeRuns()
+{
+    const qint64 pid = m_target.processId();
+    QCOMPARE(m_target.state(), QProcess::Running);
+    QCOMPARE(statusField(pid, "TracerPid"), QByteArray("0"));
+    const QByteArray state = statusField(pid, "State");
+    QVERIFY2(!state.startsWith('T') && !state.startsWith('t'), state.constData());
+    const qint64 seen = probeRounds();
+    QTRY_VERIFY_WITH_TIMEOUT(probeRounds() >= seen + 3, 20000);
 }
 
 void RealAttachTest::verifyTargetRuns()
@@ -246,6 +298,74 @@ void RealAttachTest::cancelAtAnyMomentLeavesTargetRunning()
         m_target.kill();
         m_target.waitForFinished();
     }
+}
+
+// A companion whose initialisation outlasts the debugger's answer timeout: the call into the
+// loader is never interrupted (that would leave the loader's locks held, and the target would
+// hang at its next thread or library). The user hears at the timeout that the target is still
+// loading; the debugger detaches once the call has finished.
+void RealAttachTest::slowLoadIsLetFinish()
+{
+    // Every step before the load may take seconds on a loaded machine (lldb compiles each
+    // expression): the timeout leaves them room, and the load outlasts it.
+    QVERIFY(startProbe(45000));
+    const qint64 pid = m_target.processId();
+    const QString diagnosis = PZAttachDiagnosis().diagnose(pid);
+    if (!diagnosis.isEmpty())
+        QSKIP(qPrintable(QStringLiteral("attaching is not possible here: ") + diagnosis));
+    PZAttachTask task;
+    task.setFrameworkURL(QUrl::fromLocalFile(
+        testkit::binaryPath(QStringLiteral("tests/attach/SlowRemote.framework"))));
+    task.setAnswerTimeout(20);
+    int completions = 0;
+    bool successful = true;
+    platform::Error error;
+    task.attachApplication(pid, [&](bool isSuccessful, const platform::Error &failure) {
+        ++completions;
+        successful = isSuccessful;
+        error = failure;
+    });
+    QTRY_COMPARE_WITH_TIMEOUT(completions, 1, 240000);
+    QVERIFY(!successful);
+    QVERIFY2(error.localizedDescription().contains(QLatin1String("may need to be restarted")),
+        qPrintable(error.localizedDescription()));
+    // Detached once the library has loaded.
+    QTRY_COMPARE_WITH_TIMEOUT(statusField(pid, "TracerPid"), QByteArray("0"), 120000);
+    verifyProbeRuns();
+    QCOMPARE(completions, 1);
+}
+
+// Ocellan killed while the debugger runs the loader inside the target: the debugger finishes
+// the call, detaches and quits, and the target runs on, neither stopped nor traced.
+void RealAttachTest::debuggerEndsWithItsKilledDriver()
+{
+    QVERIFY(startProbe(10000));
+    const qint64 pid = m_target.processId();
+    const QString diagnosis = PZAttachDiagnosis().diagnose(pid);
+    if (!diagnosis.isEmpty())
+        QSKIP(qPrintable(QStringLiteral("attaching is not possible here: ") + diagnosis));
+    QProcess driver;
+    driver.setProgram(
+        testkit::binaryPath(QStringLiteral("tests/support/ocellanattach/ocellan-attach")));
+    driver.setArguments({ QString::number(pid),
+        testkit::binaryPath(QStringLiteral("tests/attach/SlowRemote.framework")) });
+    driver.start();
+    QVERIFY(driver.waitForStarted());
+    // The library is mapped: the loader runs its initialisation.
+    const auto loading = [pid] {
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("SlowRemote.framework");
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(loading(), 120000);
+    const qint64 tracer = statusField(pid, "TracerPid").toLongLong();
+    QVERIFY(tracer > 0);
+    // The debugger, or the server it started to trace the target.
+    const qint64 debugger = parentOf(tracer) == driver.processId() ? tracer : parentOf(tracer);
+    QVERIFY(debugger > 0);
+    ::kill(pid_t(driver.processId()), SIGKILL);
+    QVERIFY(driver.waitForFinished());
+    QTRY_VERIFY_WITH_TIMEOUT(processHasEnded(debugger) && processHasEnded(tracer), 120000);
+    verifyProbeRuns();
 }
 
 QTEST_GUILESS_MAIN(RealAttachTest)

@@ -229,12 +229,17 @@ private Q_SLOTS:
     void malformedTreeKeepsWhatIsUsable();
     void snapshotResults_data();
     void snapshotResults();
+    void resultsNotAskedForAreDropped_data();
+    void resultsNotAskedForAreDropped();
 
 private:
     bool connectPeer(const testpeer::Fixture &fixture);
     bool refreshed();
     void waitForSentinel();
     PZInterfaceServer *server() const { return m_shell->servers.value(0); }
+    // The server asks for the component's properties ("get-properties") or snapshot
+    // ("get-image"); the peer leaves the answer to the test.
+    void askFor(const QString &command, quint64 index);
     PZInterface *model() const { return server() ? server()->interface() : nullptr; }
     PZInterfaceTreeNodePtr nodeOf(quint64 index) const;
 
@@ -295,6 +300,15 @@ bool InterfaceServerTest::refreshed()
 // Messages arrive in order: once a resource list that the peer sent after a message has been
 // applied, that message has been handled too. (The other way, refreshed() tells that the peer
 // has received everything sent before the refresh.)
+void InterfaceServerTest::askFor(const QString &command, quint64 index)
+{
+    m_peer->holdAnswersTo({ command });
+    if (command == QLatin1String("get-properties"))
+        server()->fetchProperties(index);
+    else
+        server()->fetchImage(index);
+}
+
 void InterfaceServerTest::waitForSentinel()
 {
     const QString name = QStringLiteral("sentinel %1").arg(++m_sentinels);
@@ -782,6 +796,7 @@ void InterfaceServerTest::treeRestoresValuesChangedSinceTheLastTree()
     } else {
         QVariantMap properties = button->properties();
         properties.insert(QStringLiteral("title"), QStringLiteral("Cancel"));
+        askFor(QStringLiteral("get-properties"), 4);
         m_peer->sendMessage(
             QVariantMap { { QStringLiteral("result"), QStringLiteral("get-properties") },
                 { QStringLiteral("component"), 4 }, { QStringLiteral("properties"), properties } });
@@ -867,6 +882,7 @@ void InterfaceServerTest::failureWhileApplyingAMessageDropsOnlyIt()
     const platform::DestructorFailureHandler previous = platform::setDestructorFailureHandler(
         [&reported](const QString &reason) { reported.append(reason); });
 
+    askFor(QStringLiteral("get-properties"), 4);
     m_peer->sendMessage(
         QVariantMap { { QStringLiteral("result"), QStringLiteral("get-properties") },
             { QStringLiteral("component"), 4 },
@@ -1046,12 +1062,58 @@ void InterfaceServerTest::snapshotResults()
         result.insert(QStringLiteral("image"), image);
     if (scale.isValid())
         result.insert(QStringLiteral("scale"), scale);
+    askFor(QStringLiteral("get-image"), 4);
     m_peer->sendMessage(result);
     waitForSentinel();
     const QImage shown = server()->componentWithIndex(4)->componentImage();
     QCOMPARE(!shown.isNull(), hasImage);
     if (hasImage)
         QCOMPARE(shown.deviceIndependentSize().width(), logicalWidth);
+}
+
+void InterfaceServerTest::resultsNotAskedForAreDropped_data()
+{
+    QTest::addColumn<QString>("sent");
+    QTest::newRow("properties never asked for") << QStringLiteral("properties");
+    QTest::newRow("properties answered twice") << QStringLiteral("twice");
+    QTest::newRow("snapshot never asked for") << QStringLiteral("image");
+    QTest::newRow("pick outside selection mode") << QStringLiteral("pick");
+}
+
+// Properties, snapshots and picks that answer no request of Ocellan's are dropped: a peer
+// cannot make Ocellan keep data for any component it likes, nor select one.
+void InterfaceServerTest::resultsNotAskedForAreDropped()
+{
+    QFETCH(QString, sent);
+    QVERIFY(connectPeer(windowFixture()));
+    QVERIFY(refreshed());
+    const PZInterfaceComponentPtr button = server()->componentWithIndex(4);
+    const QVariant titleBefore = button->properties().value(QStringLiteral("title"));
+    const QImage imageBefore = button->componentImage();
+    const auto properties = [](const QString &title) {
+        return QVariantMap { { QStringLiteral("result"), QStringLiteral("get-properties") },
+            { QStringLiteral("component"), 4 },
+            { QStringLiteral("properties"), QVariantMap { { QStringLiteral("title"), title } } } };
+    };
+    if (sent == QLatin1String("properties")) {
+        m_peer->sendMessage(properties(QStringLiteral("Forged")));
+    } else if (sent == QLatin1String("twice")) {
+        askFor(QStringLiteral("get-properties"), 4);
+        m_peer->sendMessage(properties(QStringLiteral("Asked")));
+        m_peer->sendMessage(properties(QStringLiteral("Forged")));
+    } else if (sent == QLatin1String("image")) {
+        m_peer->sendMessage(QVariantMap { { QStringLiteral("result"), QStringLiteral("get-image") },
+            { QStringLiteral("component"), 4 },
+            { QStringLiteral("image"), testpeer::Peer::snapshot() } });
+    } else {
+        m_peer->sendSelectedComponent(4);
+    }
+    waitForSentinel();
+    QCOMPARE(button->properties().value(QStringLiteral("title")),
+        sent == QLatin1String("twice") ? QVariant(QStringLiteral("Asked")) : titleBefore);
+    QCOMPARE(button->componentImage(), imageBefore);
+    QVERIFY(!m_shell->events.contains(QStringLiteral("selected 4")));
+    QVERIFY(model()->selectedTreeNodes().isEmpty());
 }
 
 void InterfaceServerTest::equalPropertiesAreNotSetAgain()
@@ -1068,11 +1130,13 @@ void InterfaceServerTest::equalPropertiesAreNotSetAgain()
     };
 
     QVariantMap properties = button->properties();
+    askFor(QStringLiteral("get-properties"), 4);
     m_peer->sendMessage(result(properties));
     waitForSentinel();
     QVERIFY(counter.notified.isEmpty());
 
     properties.insert(QStringLiteral("title"), QStringLiteral("Changed"));
+    askFor(QStringLiteral("get-properties"), 4);
     m_peer->sendMessage(result(properties));
     waitForSentinel();
     QCOMPARE(counter.notified, QStringList { QStringLiteral("properties") });
@@ -1351,6 +1415,7 @@ void InterfaceServerTest::changedDictionaryReadsAsAWholeRead()
         send(button);
         if (whole) {
             // Values changed by other means than a tree: the next tree is read whole.
+            askFor(QStringLiteral("get-properties"), 1);
             m_peer->sendMessage(
                 QVariantMap { { QStringLiteral("result"), QStringLiteral("get-properties") },
                     { QStringLiteral("component"), 1 },
@@ -1624,6 +1689,7 @@ void InterfaceServerTest::treeReadInPassesEndsAsOneRead()
     }
     const qsizetype refreshes = m_shell->events.count(QStringLiteral("refresh"));
 
+    askFor(QStringLiteral("get-properties"), 1005);
     m_peer->sendMessage(treeMessage(viewsTree(true)));
     m_peer->sendMessage(
         QVariantMap { { QStringLiteral("result"), QStringLiteral("get-properties") },

@@ -4,10 +4,12 @@
 #include "connection/interfacecomponent.h"
 #include "connection/interfaceserver.h"
 #include "connection/interfacetreenode.h"
+#include "connection/release.h"
 #include "connection/server.h"
 #include "connection/service.h"
 #include "objectmodel/keyvaluecoding.h"
 #include "platform/error.h"
+#include "support/testkit/testpaths.h"
 #include "testpeer/peer.h"
 #include "wire/messageframe.h"
 #include "wire/messagewriter.h"
@@ -673,11 +675,17 @@ void addAttackRows()
     QTest::newRow("HTTP request as a frame header") << Attack::HttpRequest << 16;
     QTest::newRow("undecodable frame, then close") << Attack::UndecodableFrameThenClose << 16;
     QTest::newRow("150 idle connections") << Attack::ManyIdleConnections << 48;
+    QTest::newRow("every listener slot taken by a connection that says nothing")
+        << Attack::SilentConnectionsInEverySlot << 48;
     QTest::newRow("8 connections each half-sending a 250 MiB frame")
         << Attack::HalfSentHugeFrames << 256;
     QTest::newRow("peer that never reads") << Attack::PeerThatNeverReads << 192;
     QTest::newRow("16 components sharing a 5700x5700 snapshot") << Attack::HugeSnapshots << 48;
     QTest::newRow("150,000 components") << Attack::TooManyComponents << 320;
+    QTest::newRow("99,000 components, then the peer leaves")
+        << Attack::ManyComponentsThenLeave << 50;
+    QTest::newRow("150,000 components, then the peer leaves")
+        << Attack::TooManyComponentsThenLeave << 50;
     QTest::newRow("tree read in passes, then the peer leaves") << Attack::LargeTreeThenLeave << 48;
     QTest::newRow("tree read in passes, then an undecodable frame")
         << Attack::LargeTreeThenUndecodableFrame << 48;
@@ -705,11 +713,22 @@ void addAttackRows()
     QTest::newRow("line breaks and bidirectional overrides in a class name and a title")
         << Attack::ForgedLogLinesAndTitle << 16;
     QTest::newRow("20,000 malformed messages") << Attack::LogFlood << 64;
+    QTest::newRow("peer posing as another target (same name and process id)")
+        << Attack::PeerPosingAsAnother << 32;
+    QTest::newRow("flood of properties and picks never asked for")
+        << Attack::UnsolicitedResults << 48;
 }
 
 void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<QTcpSocket>> &raw)
 {
     const quint16 port = target.service->port();
+    // Connections that never tell who they are would be closed after a few seconds: only the
+    // row about them sees that, the others see the bounds they are about.
+    const double identifyTimeout = PZInterfaceServer::identifyTimeout();
+    const auto restoreIdentifyTimeout = qScopeGuard(
+        [identifyTimeout] { PZInterfaceServer::setIdentifyTimeout(identifyTimeout); });
+    if (attack != Attack::SilentConnectionsInEverySlot)
+        PZInterfaceServer::setIdentifyTimeout(3600);
     switch (attack) {
     case Attack::HttpRequest:
         connectRaw(port, raw, 1);
@@ -749,6 +768,17 @@ void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<
         QVERIFY(target.service->isStarted());
         break;
     }
+    case Attack::SilentConnectionsInEverySlot:
+        // Peers that never tell who they are are closed after a few seconds, so that the
+        // listener takes a real target again.
+        connectRaw(port, raw, target.service->maxConnections());
+        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(raw.begin(), raw.end(),
+                                     [](const auto &socket) {
+                                         return socket->state()
+                                             == QAbstractSocket::UnconnectedState;
+                                     }),
+            60000);
+        break;
     case Attack::HalfSentHugeFrames: {
         connectRaw(port, raw, 8);
         const QByteArray part(24 * 1024 * 1024, 'x');
@@ -812,6 +842,26 @@ void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<
             QVERIFY(server->interfaceComponentsByIndex().size() < 100);
         break;
     }
+    case Attack::ManyComponentsThenLeave:
+    case Attack::TooManyComponentsThenLeave: {
+        // Once the peer has left, what its tree took is given back, off the event loop's way.
+        const Target::ServedPeer served = target.servedPeer();
+        if (!served.peer)
+            return;
+        QPointer<PZInterfaceServer> server = served.server;
+        const bool applied = attack == Attack::ManyComponentsThenLeave;
+        const int count = applied ? 99'000 : 150'000;
+        served.peer->sendMessage(componentsResult(count, QByteArray()));
+        served.peer->sendMessage(soundResourcesResult(QStringLiteral("after")));
+        QTRY_VERIFY_WITH_TIMEOUT(server && server->interface()
+                && server->interface()->soundResources() == QStringList { QStringLiteral("after") },
+            120000);
+        QCOMPARE(server->interfaceComponentsByIndex().size() == count, applied);
+        served.peer->close();
+        QTRY_VERIFY_WITH_TIMEOUT(!server, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!PZReleasePending(), 60000);
+        break;
+    }
     case Attack::LargeTreeThenLeave:
     case Attack::LargeTreeThenUndecodableFrame:
     case Attack::LargeTreeThenOversizedHeader:
@@ -839,6 +889,73 @@ void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<
     case Attack::LogFlood:
         logFloodAttack(target);
         break;
+    case Attack::UnsolicitedResults: {
+        // Results for components Ocellan never asked about: each would keep 32 KiB of its own
+        // on one of 3,000 components. They are dropped, and a pick outside selection mode
+        // selects nothing.
+        const Target::ServedPeer served = target.servedPeer();
+        if (!served.peer)
+            return;
+        QPointer<PZInterfaceServer> server = served.server;
+        constexpr int count = 3000;
+        served.peer->sendMessage(componentsResult(count, QByteArray()));
+        QTRY_COMPARE_WITH_TIMEOUT(server->interfaceComponentsByIndex().size(), count, 60000);
+        server->interface()->setSelectedTreeNodes({});
+        for (int index = 1; index <= count; ++index) {
+            served.peer->sendMessage(
+                QVariantMap { { QStringLiteral("result"), QStringLiteral("get-properties") },
+                    { QStringLiteral("component"), index },
+                    { QStringLiteral("properties"),
+                        QVariantMap { { QStringLiteral("padding"),
+                            QByteArray(32 * 1024, char('a' + index % 26)) } } } });
+            served.peer->sendMessage(QVariantMap {
+                { QStringLiteral("result"), QStringLiteral("get-selected-component") },
+                { QStringLiteral("component"), index } });
+        }
+        served.peer->sendMessage(soundResourcesResult(QStringLiteral("after")));
+        QTRY_VERIFY_WITH_TIMEOUT(server && server->interface()
+                && server->interface()->soundResources() == QStringList { QStringLiteral("after") },
+            120000);
+        const QHash<quint64, PZInterfaceComponentPtr> table = server->interfaceComponentsByIndex();
+        const qsizetype kept = std::count_if(
+            table.cbegin(), table.cend(), [](const PZInterfaceComponentPtr &component) {
+                return component->properties().contains(QStringLiteral("padding"));
+            });
+        QCOMPARE(kept, 0);
+        QVERIFY(server->interface()->selectedTreeNodes().isEmpty());
+        break;
+    }
+    case Attack::PeerPosingAsAnother: {
+        // A second peer tells the same name, host name and process id as a served one: the
+        // user can still tell the two apart, in the target list and in the window's title.
+        const Target::ServedPeer served = target.servedPeer();
+        if (!served.peer)
+            return;
+        testpeer::Peer poser(*testpeer::Fixture::load(
+            testkit::sourcePath(QStringLiteral("tests/connection/fixtures/peer-window.json"))));
+        poser.connectToListener(QStringLiteral("127.0.0.1"), port);
+        const auto poserServer = [&] {
+            PZInterfaceServer *server = poser.isConnected()
+                ? serverWithPeerPort(target.servers(), poser.localPort())
+                : nullptr;
+            return server && server->hasIdentified() ? server : nullptr;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(poserServer(), 20000);
+        PZInterfaceServer *posing = poserServer();
+        QCOMPARE(posing->displayName(), served.server->displayName());
+        QCOMPARE(posing->processIdentifier(), served.server->processIdentifier());
+        if (target.shownTitles) {
+            QTRY_VERIFY_WITH_TIMEOUT(target.shownTitles(posing).size() == 2, 20000);
+            const QStringList real = target.shownTitles(served.server);
+            const QStringList posed = target.shownTitles(posing);
+            QCOMPARE(real.size(), 2);
+            QVERIFY2(real.at(0) != posed.at(0),
+                qPrintable(QStringLiteral("both listed as \"%1\"").arg(real.at(0))));
+            QVERIFY2(real.at(1) != posed.at(1),
+                qPrintable(QStringLiteral("both titled \"%1\"").arg(real.at(1))));
+        }
+        break;
+    }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <functional>
@@ -25,10 +26,13 @@ enum class Attack {
     HttpRequest,
     UndecodableFrameThenClose,
     ManyIdleConnections,
+    SilentConnectionsInEverySlot,
     HalfSentHugeFrames,
     PeerThatNeverReads,
     HugeSnapshots,
     TooManyComponents,
+    ManyComponentsThenLeave,
+    TooManyComponentsThenLeave,
     LargeTreeThenLeave,
     LargeTreeThenUndecodableFrame,
     LargeTreeThenOversizedHeader,
@@ -48,6 +52,8 @@ enum class Attack {
     ForgedLogLinesAndTitle,
     // Thousands of malformed messages, each worth a line in the log.
     LogFlood,
+    PeerPosingAsAnother,
+    UnsolicitedResults,
 };
 
 // What an attack is aimed at.
@@ -72,6 +78,9 @@ struct Target
     // snapshot its content view shows (null for none). Unset for the bare listener.
     std::function<void(PZInterfaceServer *, const QList<PZInterfaceComponent *> &)> select;
     std::function<QImage()> shownSnapshot;
+    // The texts the user sees for each listed target: its entry in the target list and the
+    // window's title while it is selected; unset where nothing is shown.
+    std::function<QStringList(PZInterfaceServer *)> shownTitles;
 };
 
 // Hostile pictures: a 122-byte SVG declaring 50,000 × 50,000; a one-bit PNG of 800 × 800; a

@@ -2,6 +2,7 @@
 #include "support/testkit/testpaths.h"
 
 #include "app/componentcontentcontroller.h"
+#include "app/componentoutlinecontroller.h"
 #include "app/mainwindowcontroller.h"
 #include "companion/core/companionclient.h"
 #include "connection/interface.h"
@@ -9,9 +10,11 @@
 #include "connection/interfacetreenode.h"
 #include "connection/server.h"
 #include "connection/service.h"
+#include "platform/value.h"
 #include "samplewindow.h"
 #include "testpeer/peer.h"
 
+#include <QComboBox>
 #include <QMainWindow>
 #include <QStandardPaths>
 #include <QTcpSocket>
@@ -153,6 +156,16 @@ void HostileApplicationTest::attack()
     };
     target.shownSnapshot
         = [this] { return m_controller->componentContentController()->shownSnapshot(); };
+    // The server's entry in the target list, and the window's title while it is selected;
+    // empty while it is not listed.
+    target.shownTitles = [this](PZInterfaceServer *server) -> QStringList {
+        QComboBox *popUp = m_controller->componentOutlineController()->serversPopUpButton();
+        const int row = popUp ? popUp->findData(platform::fromObject(server)) : -1;
+        if (row < 0)
+            return {};
+        m_controller->setSelectedServer(server);
+        return { popUp->itemText(row), m_controller->window()->windowTitle() };
+    };
     hostile::runAttackRow(target, m_raw, [this] { realCompanionIsServed(); });
 }
 

@@ -229,6 +229,9 @@ void HostileOptionalKeysTest::attack()
             : attack == Attack::ScaleZero                      ? 0.0
             : attack == Attack::ScaleHuge                      ? 1e9
                                                                : -2.0;
+        // The snapshot answers a request, as a target's does.
+        m_peer->holdAnswersTo({ text("get-image") });
+        server->fetchImage(4);
         m_peer->sendMessage(image(scale));
         waitForSentinel();
         const QImage shown = button()->componentImage();

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+// Letting go of what a large target leaves behind without holding the main thread. Values that
+// belong to no thread (decoded trees, property lists) are let go of on a background queue;
+// objects of the main thread go a few milliseconds' worth per turn of its event loop. Once
+// they are gone, the freed heap is given back to the system, so that Ocellan's memory returns
+// near where it was before the target came.
+using PZReleased = std::shared_ptr<void>;
+
+// Lets go of the value on the background queue, then gives freed heap back.
+void PZReleaseInBackground(PZReleased held);
+// Lets go of the values on the main thread, in passes of a few milliseconds each, in the
+// order given; then gives freed heap back. Each value must not own another one of the list
+// alone, so that no single release frees much at once. Main thread only.
+void PZReleaseInPasses(std::vector<PZReleased> held);
+// Something is still to be let go of, on either side.
+bool PZReleasePending();
+// Blocks until the background queue is idle; for tests and benchmarks.
+void PZWaitForBackgroundRelease();

@@ -1,0 +1,42 @@
+// ocellan-loaderprobe FILE: a target for the attach tests that, ten times a second, starts a
+// thread that loads and unloads a library, and writes the number of rounds done to FILE. A
+// loader left locked by an interrupted call stops the count. It links Qt Widgets, as every
+// application Ocellan attaches to does.
+#include <QWidget>
+
+#include <cstdio>
+
+#include <dlfcn.h>
+#include <pthread.h>
+#include <unistd.h>
+
+namespace {
+
+void *loadLibrary(void *)
+{
+    if (void *library = dlopen("libz.so.1", RTLD_NOW | RTLD_LOCAL))
+        dlclose(library);
+    return nullptr;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: ocellan-loaderprobe FILE\n");
+        return 2;
+    }
+    std::printf("%s\n", QWidget::staticMetaObject.className());
+    std::fflush(stdout);
+    for (long rounds = 1;; ++rounds) {
+        pthread_t thread;
+        if (pthread_create(&thread, nullptr, loadLibrary, nullptr) == 0)
+            pthread_join(thread, nullptr);
+        if (FILE *file = std::fopen(argv[1], "w")) {
+            std::fprintf(file, "%ld\n", rounds);
+            std::fclose(file);
+        }
+        usleep(100 * 1000);
+    }
+}
