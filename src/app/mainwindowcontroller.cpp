@@ -361,17 +361,18 @@ bool PZMainWindowController::connectToApplication(
     return true;
 }
 
-// Leaves the previous target's selection mode, then shows the new one fresh.
+// Leaves the previous target's selection mode, then shows the new one fresh. The next
+// automatic refresh is scheduled once the answer has arrived, as after every refresh: a large
+// target would otherwise be asked for a second tree before it has sent the first.
 void PZMainWindowController::updatedSelectedServer(PZInterfaceServer *oldServer)
 {
     if (oldServer == m_selectedServer)
         return;
     if (oldServer && oldServer->selectionMode())
         oldServer->setSelectionMode(false);
+    stopRefreshTimer();
     if (m_selectedServer)
         m_selectedServer->refresh();
-    if (m_automaticallyRefresh)
-        scheduleRefresh();
 }
 
 void PZMainWindowController::refresh()
@@ -575,7 +576,8 @@ void PZMainWindowController::interfaceServerDidEncounterError(
 
 void PZMainWindowController::interfaceServerDidRefreshInterface(PZInterfaceServer *server)
 {
-    if (m_automaticallyRefresh)
+    // A tree a target sent after it was no longer the selected one does not time the next.
+    if (m_automaticallyRefresh && server == m_selectedServer)
         scheduleRefresh();
     emit interfaceRefreshed(server);
 }
