@@ -12,7 +12,11 @@
 // measures the longest GUI block while Ocellan lets go of its tree, and the resident memory
 // before the target came, with its tree, and once Ocellan has let go of it.
 //
-//   bench_shellrefresh [--sizes 2000,20000] [--rounds 10]
+// With --idle SECONDS it measures instead what watching costs when nothing changes: automatic
+// refresh on, it samples the CPU time of the target and of this process (all threads) every
+// 5 s for that long, after a first refresh, and the target's longest GUI block meanwhile.
+//
+//   bench_shellrefresh [--sizes 2000,20000] [--rounds 10] [--idle SECONDS]
 #include "eventloopprobe.h"
 #include "mixedwindow.h"
 
@@ -103,6 +107,9 @@ int runTarget(int size, quint16 port)
     const std::unique_ptr<QMainWindow> window = bench::mixedWindow(size, &model);
     window->show();
     int changes = 0;
+    // A line "probe" answers with the longest GUI block since the last such line, and keeps
+    // measuring; the probe's timer runs at every turn of the loop, so it is off until asked.
+    bench::EventLoopProbe probe;
     QSocketNotifier requests(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&requests, &QSocketNotifier::activated, [&] {
         QByteArray line;
@@ -111,6 +118,14 @@ int runTarget(int size, quint16 port)
             line.append(byte);
         if (line.isEmpty()) {
             QCoreApplication::quit();
+            return;
+        }
+        if (line == "probe") {
+            std::printf("probe %.1f %.1f\n", probe.longestGapMilliseconds(),
+                probe.longestCpuMilliseconds());
+            std::fflush(stdout);
+            probe.start();
+            probe.reset();
             return;
         }
         for (int round = line.toInt(); round > 0; --round)
@@ -138,7 +153,77 @@ template <typename Condition> bool waitFor(Condition condition, int milliseconds
     return true;
 }
 
-void measure(int size, int rounds)
+// The CPU time a process has used, all its threads, in seconds; -1 when it cannot be read.
+double processCpuSeconds(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray text = stat.readAll();
+    // The fields after the command name, which is in parentheses and may hold spaces.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    return (fields.at(11).toDouble() + fields.at(12).toDouble()) / double(sysconf(_SC_CLK_TCK));
+}
+
+// Automatic refresh on, nothing changing: what the target and Ocellan spend.
+void measureIdle(PZMainWindowController &controller, QProcess &target, int size, int seconds)
+{
+    int refreshes = 0;
+    const QMetaObject::Connection counter = QObject::connect(
+        &controller, &PZMainWindowController::interfaceRefreshed, [&refreshes] { ++refreshes; });
+    if (!controller.automaticallyRefresh())
+        controller.toggleAutomaticRefresh();
+    // The first automatic refresh, whose tree may still differ from the one shown.
+    waitFor([&] { return refreshes > 0; }, 120000);
+    refreshes = 0;
+    const qint64 targetPid = target.processId();
+    const qint64 ownPid = QCoreApplication::applicationPid();
+    QElapsedTimer clock;
+    clock.start();
+    const double targetStart = processCpuSeconds(targetPid);
+    const double ownStart = processCpuSeconds(ownPid);
+    QList<double> targetShares;
+    QList<double> ownShares;
+    double targetLast = targetStart;
+    double ownLast = ownStart;
+    qint64 lastSample = 0;
+    while (clock.elapsed() < seconds * 1000LL) {
+        waitFor([&] { return clock.elapsed() >= lastSample + 5000; }, 6000);
+        const qint64 now = clock.elapsed();
+        const double targetNow = processCpuSeconds(targetPid);
+        const double ownNow = processCpuSeconds(ownPid);
+        targetShares.append((targetNow - targetLast) * 1e5 / double(now - lastSample));
+        ownShares.append((ownNow - ownLast) * 1e5 / double(now - lastSample));
+        targetLast = targetNow;
+        ownLast = ownNow;
+        lastSample = now;
+    }
+    const double elapsed = clock.elapsed() / 1000.0;
+    const int measuredRefreshes = refreshes;
+    // The target's GUI blocks, measured afterwards: the probe costs CPU of its own.
+    const auto probeTarget = [&target] {
+        target.write("probe\n");
+        waitFor([&] { return target.canReadLine(); }, 60000);
+        return target.readLine().trimmed().split(' ');
+    };
+    probeTarget();
+    refreshes = 0;
+    waitFor([&] { return refreshes >= 3; }, 120000);
+    const QList<QByteArray> probe = probeTarget();
+    QObject::disconnect(counter);
+    std::printf("%6d widgets, idle with automatic refresh for %.0f s (%d refreshes): target "
+                "%.2f %% of a core (5 s samples max %.2f %%), longest GUI block over the next "
+                "3 refreshes %s ms (CPU time %s ms); Ocellan %.2f %% of a core (5 s samples max "
+                "%.2f %%)\n",
+        size, elapsed, measuredRefreshes, (targetLast - targetStart) * 100 / elapsed,
+        maximum(targetShares), probe.value(1).constData(), probe.value(2).constData(),
+        (ownLast - ownStart) * 100 / elapsed, maximum(ownShares));
+    std::fflush(stdout);
+}
+
+void measure(int size, int rounds, int idleSeconds)
 {
     QElapsedTimer clock;
     clock.start();
@@ -184,6 +269,14 @@ void measure(int size, int rounds)
     probe.stop();
     const double connectBlock = probe.longestGapMilliseconds();
     const double connectCpuBlock = probe.longestCpuMilliseconds();
+    if (idleSeconds > 0) {
+        measureIdle(controller, target, size, idleSeconds);
+        target.kill();
+        target.waitForFinished(10000);
+        waitFor([&] { return controller.servers().isEmpty(); }, 10000);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return;
+    }
     PZInterfaceServer *server = controller.selectedServer();
     QTreeView *outline = controller.componentOutlineController()->outlineView();
 
@@ -343,6 +436,7 @@ int main(int argc, char *argv[])
     int rounds = 10;
     int targetSize = 0;
     quint16 port = 0;
+    int idleSeconds = 0;
     const QStringList arguments = application.arguments();
     for (qsizetype i = 1; i + 1 < arguments.size(); i += 2) {
         const QString option = arguments.at(i);
@@ -357,12 +451,14 @@ int main(int argc, char *argv[])
             targetSize = value.toInt();
         } else if (option == QStringLiteral("--port")) {
             port = quint16(value.toUInt());
+        } else if (option == QStringLiteral("--idle")) {
+            idleSeconds = value.toInt();
         }
     }
     if (targetSize > 0)
         return runTarget(targetSize, port);
     PZInterfaceServer::setApplicationIdentifier(QStringLiteral("org.ocellan.Ocellan"));
     for (int size : sizes)
-        measure(size, rounds);
+        measure(size, rounds, idleSeconds);
     return 0;
 }

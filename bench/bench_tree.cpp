@@ -1,8 +1,11 @@
 // Applying a refresh of a large tree to a tree controller and an item model over it: a tree of
 // 100,000 nodes (100 roots of 999 children), then 1% of the titles changed and 100 nodes removed
-// and 100 inserted, spread over 20 parents. Prints the time of the apply and the count of the
-// model's signals by kind; a reset would lose a view's expansion and selection, so there must
-// be none.
+// and 100 inserted, spread over 20 parents. The controller builds nodes ahead in passes on the
+// event loop, and the model follows the rows a view has read: before the apply, the loop runs
+// until every node is built and every row is read, as under a view with every row expanded.
+// Prints the time of the apply itself and until the event loop has nothing left of it, and the
+// count of the model's signals by kind beside the count the changes call for; a reset would lose
+// a view's expansion and selection, so there must be none.
 //
 //   bench_tree [--rounds N]
 #include "benchoptions.h"
@@ -16,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QMap>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -61,8 +65,35 @@ struct Counts
     QMap<QString, int> signalsByKind;
 };
 
-double runRound(int round, Counts &counts)
+struct Round
 {
+    double build = 0;
+    double apply = 0;
+    double settled = 0;
+};
+
+// Runs the event loop until the controller has built every node ahead.
+void settle(const platform::TreeController &controller)
+{
+    while (controller.isBuildingAhead())
+        QCoreApplication::processEvents();
+}
+
+// Reads every row, as a view with every row expanded does; the model follows the rows read.
+qsizetype readEveryRow(const QAbstractItemModel &model, const QModelIndex &parent = {})
+{
+    qsizetype rows = 0;
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex index = model.index(row, 0, parent);
+        (void)model.data(index);
+        rows += 1 + readEveryRow(model, index);
+    }
+    return rows;
+}
+
+Round runRound(int round, Counts &counts)
+{
+    Round result;
     std::vector<std::unique_ptr<Node>> owned;
     owned.reserve(Roots * (ChildrenPerRoot + 1) + ChangedParents * ChangesPerParent);
     QVariantList roots;
@@ -80,11 +111,19 @@ double runRound(int round, Counts &counts)
         parent->setChildren(children);
         roots.append(platform::fromObject(parent.get()));
     }
+    QElapsedTimer building;
+    building.start();
     platform::TreeController controller;
     controller.setChildrenKeyPath(QStringLiteral("children"));
     controller.setContent(roots);
     platform::TreeItemModel model(
         &controller, { { QStringLiteral("title"), QString(), QString() } });
+    settle(controller);
+    const qsizetype rows = readEveryRow(model);
+    result.build = building.nsecsElapsed() / 1e6;
+    if (rows != Roots * (ChildrenPerRoot + 1))
+        std::printf("round %d: %lld rows read, not %d\n", round, qint64(rows),
+            Roots * (ChildrenPerRoot + 1));
 
     const auto count = [&counts, round](const char *kind) {
         return [&counts, round, kind] {
@@ -119,7 +158,10 @@ double runRound(int round, Counts &counts)
         leaves[index]->setTitle(QStringLiteral("changed"));
     for (auto &[parent, children] : changedChildren)
         parent->setChildren(children);
-    return timer.nsecsElapsed() / 1e6;
+    result.apply = timer.nsecsElapsed() / 1e6;
+    settle(controller);
+    result.settled = timer.nsecsElapsed() / 1e6;
+    return result;
 }
 
 } // namespace
@@ -130,19 +172,37 @@ int main(int argc, char **argv)
     const int rounds = bench::roundsOption(application.arguments(), 5);
 
     Counts counts;
-    double best = 0;
-    double total = 0;
-    for (int round = 0; round < rounds; ++round) {
-        const double milliseconds = runRound(round, counts);
-        best = round == 0 ? milliseconds : std::min(best, milliseconds);
-        total += milliseconds;
-    }
+    QList<Round> results;
+    for (int round = 0; round < rounds; ++round)
+        results.append(runRound(round, counts));
+    const auto report = [&results](const char *what, double Round::*figure) {
+        QList<double> values;
+        for (const Round &round : std::as_const(results))
+            values.append(round.*figure);
+        std::sort(values.begin(), values.end());
+        std::printf("%s: best %.2f ms, median %.2f ms over %lld rounds\n", what, values.first(),
+            values.at(values.size() / 2), qint64(values.size()));
+    };
     std::printf("tree of %d nodes, 1%% titles changed, %d removed and %d inserted\n",
         Roots * (ChildrenPerRoot + 1), ChangedParents * ChangesPerParent,
         ChangedParents * ChangesPerParent);
-    std::printf("apply: best %.2f ms, mean %.2f ms over %d rounds\n", best, total / rounds, rounds);
-    for (auto it = counts.signalsByKind.cbegin(); it != counts.signalsByKind.cend(); ++it)
-        std::printf("  %-16s %d\n", qPrintable(it.key()), it.value());
+    report("build ahead and read every row", &Round::build);
+    report("apply", &Round::apply);
+    report("apply until the event loop is idle", &Round::settled);
+    // What the changes call for: one data change per changed title, and per changed parent one
+    // run of rows removed and one inserted.
+    const QMap<QString, int> expected {
+        { QStringLiteral("data changed"), (Roots * ChildrenPerRoot + 99) / 100 },
+        { QStringLiteral("rows removed"), ChangedParents },
+        { QStringLiteral("rows inserted"), ChangedParents },
+    };
+    QStringList kinds = counts.signalsByKind.keys() + expected.keys();
+    kinds.removeDuplicates();
+    std::sort(kinds.begin(), kinds.end());
+    std::printf("model signals in the first round (expected):\n");
+    for (const QString &kind : std::as_const(kinds))
+        std::printf("  %-16s %d (%d)\n", qPrintable(kind), counts.signalsByKind.value(kind),
+            expected.value(kind));
     return 0;
 }
 

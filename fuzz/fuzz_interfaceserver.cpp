@@ -42,7 +42,8 @@ struct Host
     }
 
     // The channel's own preparation is private to it; one like it stands in, across inputs.
-    PZServer::Preparation preparation = PZTreePreparation();
+    PZServer::Recognition recognition;
+    PZServer::Preparation preparation = PZTreePreparation(&recognition);
 
     std::unique_ptr<QGuiApplication> application;
     QTcpServer listener;
@@ -60,11 +61,15 @@ Host &host()
 void handle(const QByteArray &payload)
 {
     platform::Error error;
-    const QVariant message = platform::unarchivedObject(payload, &error);
-    if (error)
-        return;
+    QVariant message = host().recognition(payload);
+    if (!message.isValid()) {
+        message = platform::unarchivedObject(payload, &error);
+        if (error)
+            return;
+        message = host().preparation(message);
+    }
     try {
-        host().interfaceServer->serverDidReceiveObject(host().server, host().preparation(message));
+        host().interfaceServer->serverDidReceiveObject(host().server, message);
     } catch (...) {
         std::abort();
     }

@@ -102,16 +102,23 @@ void CompanionConnection::send(const Reply &message)
                 return;
             QString problem;
             QByteArray frame;
-            const QVariantMap finished = message.message();
-            platform::Error error;
-            const QByteArray payload = platform::archivedData(finished, &error);
-            if (payload.isEmpty())
-                problem = QStringLiteral("Dropped the result \"%1\": %2")
-                              .arg(finished.value(wire::key::result).toString(),
-                                  error.localizedDescription());
-            else {
+            // A reply the same as the one before it goes as the same bytes, archived once.
+            QByteArray payload = message.repeatedPayload();
+            QVariantMap finished;
+            if (payload.isEmpty()) {
+                finished = message.message();
+                platform::Error error;
+                payload = platform::archivedData(finished, &error);
+                if (payload.isEmpty())
+                    problem = QStringLiteral("Dropped the result \"%1\": %2")
+                                  .arg(finished.value(wire::key::result).toString(),
+                                      error.localizedDescription());
+            }
+            message.keepPayload(payload);
+            if (!payload.isEmpty()) {
                 frame = wire::encodeFrame(payload);
-                wire::traceFrame("sent", finished, payload.size());
+                wire::traceFrame(
+                    finished.isEmpty() ? "sent again" : "sent", finished, payload.size());
             }
             // Queued to this object on the GUI thread; dropped if it is gone by then, and it
             // cannot be gone before this returns: its destructor waits for the queue.

@@ -175,7 +175,7 @@ ComponentRecord CompanionSession::readComponent(const ComponentRef &ref, quint64
     record.bundlePath = mapping::bundlePath(ref);
     record.types = facts.types;
     record.categories = facts.categories;
-    record.properties = properties::read(ref, facts.readers);
+    record.properties = properties::readValues(ref, facts.readers);
     for (const ComponentRef &child : mapping::children(ref, facts.childPaths))
         record.children.append(m_registry.indexOf(child.object, child.role, child.part));
     record.layoutManaged = placement::isPlacedByLayout(ref);
@@ -216,9 +216,10 @@ void CompanionSession::scheduleWaitingTreeRead()
 void CompanionSession::startTreeRead()
 {
     m_registry.purge();
+    const quint64 root = m_registry.indexOf(qApp);
     m_treeRead = std::make_unique<TreeRead>(TreeRead {
-        std::make_shared<ComponentTree>(m_registry.indexOf(qApp)),
-        { ComponentRef { qApp, Role::Object, 0 } },
+        std::make_shared<ComponentTree>(root, m_lastTree ? m_lastTree->size() : 0),
+        { { ComponentRef { qApp, Role::Object, 0 }, root } },
     });
     continueTreeRead();
 }
@@ -230,16 +231,15 @@ void CompanionSession::continueTreeRead()
 {
     QElapsedTimer slice;
     slice.start();
-    QList<ComponentRef> &pending = m_treeRead->pending;
+    QList<std::pair<ComponentRef, quint64>> &pending = m_treeRead->pending;
     ComponentTree &tree = *m_treeRead->tree;
     while (!pending.isEmpty()) {
-        const ComponentRef ref = pending.takeLast();
-        const quint64 index
-            = ref.isValid() ? m_registry.indexOf(ref.object, ref.role, ref.part) : 0;
+        const auto [ref, index] = pending.takeLast();
+        // The object may have gone since it was named (between slices).
         if (ref.isValid() && !tree.contains(index)) {
             ComponentRecord record = readComponent(ref, index);
             for (auto it = record.children.crbegin(); it != record.children.crend(); ++it)
-                pending.append(m_registry.find(*it));
+                pending.append({ m_registry.find(*it), *it });
             tree.add(std::move(record));
         }
         if (!pending.isEmpty() && slice.nsecsElapsed() >= m_treeSlice.count()) {
@@ -250,7 +250,12 @@ void CompanionSession::continueTreeRead()
     }
     const std::shared_ptr<const ComponentTree> finished = std::move(m_treeRead->tree);
     m_treeRead.reset();
-    m_sender(Reply([finished] { return finished->result(); }));
+    // Compared with the last tree where it is archived, off the GUI thread.
+    const std::shared_ptr<const ComponentTree> before = std::exchange(m_lastTree, finished);
+    auto archive = std::make_shared<ArchivedReply>();
+    const std::shared_ptr<const ArchivedReply> earlier = std::exchange(m_lastTreeArchive, archive);
+    m_sender(Reply([finished] { return finished->result(); }, std::move(archive), earlier,
+        [finished, before] { return before && *before == *finished; }));
     scheduleWaitingTreeRead();
 }
 

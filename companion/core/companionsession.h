@@ -107,7 +107,8 @@ private:
     struct TreeRead
     {
         std::shared_ptr<ComponentTree> tree;
-        QList<ComponentRef> pending;
+        // With the indexes the registry gave them.
+        QList<std::pair<ComponentRef, quint64>> pending;
     };
 
     Sender m_sender;
@@ -119,6 +120,10 @@ private:
     // Keyed by the chain's address: chains are constants that live as long as the process.
     std::unordered_map<const QStringList *, ChainFacts> m_chainFacts;
     std::unique_ptr<TreeRead> m_treeRead;
+    // The last tree sent, and where the connection keeps its archived bytes: a tree read the
+    // same goes as those bytes again.
+    std::shared_ptr<const ComponentTree> m_lastTree;
+    std::shared_ptr<ArchivedReply> m_lastTreeArchive;
     int m_treeReadsWaiting = 0;
     platform::Timer m_treeReadTimer;
     std::chrono::nanoseconds m_treeSlice = defaultTreeSlice;

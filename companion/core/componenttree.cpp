@@ -7,9 +7,12 @@
 
 namespace companion {
 
-ComponentTree::ComponentTree(quint64 rootIndex)
+ComponentTree::ComponentTree(quint64 rootIndex, qsizetype expected)
     : m_rootIndex(rootIndex)
-{ }
+{
+    m_records.reserve(expected);
+    m_positions.reserve(expected);
+}
 
 void ComponentTree::add(ComponentRecord record)
 {
@@ -54,7 +57,7 @@ QVariantMap ComponentTree::result() const
                 { wire::key::bundlePath, record.bundlePath },
                 { wire::key::types, record.types },
                 { wire::key::categories, record.categories },
-                { wire::key::properties, record.properties },
+                { wire::key::properties, properties::dictionary(record.properties) },
                 { wire::key::components, children },
                 { wire::key::parent,
                     views.contains(record.parentView) && record.parentView

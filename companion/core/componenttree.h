@@ -1,5 +1,7 @@
 #pragma once
 
+#include "companion/core/propertymapping.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -20,19 +22,22 @@ struct ComponentRecord
     QString bundlePath;
     QVariant types;
     QVariant categories;
-    QVariantMap properties;
+    properties::PropertyValues properties;
     QList<quint64> children;
     bool layoutManaged = false;
     // The addresses of the widget reported as itself and of its Qt parent widget: compared
     // only, never followed, to give each frame the index of the widget it is measured in.
     quintptr view = 0;
     quintptr parentView = 0;
+
+    bool operator==(const ComponentRecord &) const = default;
 };
 
 class ComponentTree
 {
 public:
-    explicit ComponentTree(quint64 rootIndex);
+    // Room is made for the given count of components at once (that of the tree before).
+    explicit ComponentTree(quint64 rootIndex, qsizetype expected = 0);
 
     bool contains(quint64 index) const { return m_positions.contains(index); }
     void add(ComponentRecord record);
@@ -41,6 +46,12 @@ public:
     // The "get-components" result. Whatever happened to the objects while they were read,
     // it is a tree: every child named has its own entry, and each entry is named once.
     QVariantMap result() const;
+    // Whether the two read the same components with the same values, in the same order: then
+    // their results are the same.
+    bool operator==(const ComponentTree &other) const
+    {
+        return m_rootIndex == other.m_rootIndex && m_records == other.m_records;
+    }
 
 private:
     quint64 m_rootIndex;

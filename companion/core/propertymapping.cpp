@@ -1358,24 +1358,41 @@ QList<KeyReader> readers(const QStringList &knownTypes, const TypesCatalog &cata
             plan[*position].getters.append(accessor->get);
         }
     }
+    std::sort(plan.begin(), plan.end(),
+        [](const KeyReader &a, const KeyReader &b) { return a.key < b.key; });
     return plan;
 }
 
-QVariantMap read(const ComponentRef &ref, const QList<KeyReader> &plan)
+PropertyValues readValues(const ComponentRef &ref, const QList<KeyReader> &plan)
 {
-    QVariantMap values;
+    PropertyValues values;
     if (!ref.isValid())
         return values;
+    values.reserve(plan.size());
     for (const KeyReader &reader : plan) {
         for (const ValueReader get : reader.getters) {
             QVariant value = get(ref);
             if (value.isValid()) {
-                values.insert(reader.key, std::move(value));
+                values.emplace_back(reader.key, std::move(value));
                 break;
             }
         }
     }
     return values;
+}
+
+QVariantMap dictionary(const PropertyValues &values)
+{
+    QVariantMap map;
+    // The keys come in order: each goes at the end.
+    for (const auto &[key, value] : values)
+        map.insert(map.cend(), key, value);
+    return map;
+}
+
+QVariantMap read(const ComponentRef &ref, const QList<KeyReader> &plan)
+{
+    return dictionary(readValues(ref, plan));
 }
 
 QVariantMap read(const ComponentRef &ref, const TypesCatalog &catalog)

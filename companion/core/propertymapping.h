@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <utility>
+
 // The property keys of the types table that Qt can honestly answer, read from and written
 // to the live objects. A key without a Qt counterpart is neither reported nor set.
 // companion/README.md lists every key per type.
@@ -29,9 +31,17 @@ struct KeyReader
 };
 
 // The readers of every key the catalog lists for these types (known to the catalog, in chain
-// order) that the mapping answers: worked out once per chain, used for every component.
+// order) that the mapping answers, in the order of their keys: worked out once per chain, used
+// for every component.
 QList<KeyReader> readers(const QStringList &knownTypes, const TypesCatalog &catalog);
 QVariantMap read(const ComponentRef &ref, const QList<KeyReader> &plan);
+
+// The values read, each with its key, in the plan's order (that of the keys): one allocation
+// per component where a dictionary makes one per key. For the tree, which reads thousands.
+using PropertyValues = QList<std::pair<QString, QVariant>>;
+PropertyValues readValues(const ComponentRef &ref, const QList<KeyReader> &plan);
+// The values as the dictionary read() gives.
+QVariantMap dictionary(const PropertyValues &values);
 
 enum class WriteResult { Applied, NotListed, ReadOnly, BadValue };
 

@@ -10,9 +10,30 @@ Reply::Reply(Builder builder)
     : m_builder(std::move(builder))
 { }
 
+Reply::Reply(Builder builder, std::shared_ptr<ArchivedReply> archive,
+    std::shared_ptr<const ArchivedReply> earlier, std::function<bool()> unchanged)
+    : m_builder(std::move(builder))
+    , m_archive(std::move(archive))
+    , m_earlier(std::move(earlier))
+    , m_unchanged(std::move(unchanged))
+{ }
+
 QVariantMap Reply::message() const
 {
     return m_builder ? m_builder() : m_message;
+}
+
+QByteArray Reply::repeatedPayload() const
+{
+    if (!m_earlier || m_earlier->payload.isEmpty() || !m_unchanged || !m_unchanged())
+        return {};
+    return m_earlier->payload;
+}
+
+void Reply::keepPayload(const QByteArray &payload) const
+{
+    if (m_archive)
+        m_archive->payload = payload;
 }
 
 } // namespace companion

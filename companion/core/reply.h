@@ -1,14 +1,27 @@
 #pragma once
 
+#include <QByteArray>
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 
 // One message for Ocellan. Most are finished dictionaries; a large one (the component tree)
 // is plain values read from the live objects on the GUI thread together with the step that
 // turns them into the dictionary, so that this step runs wherever the message is archived,
 // off the host's GUI thread. The step must touch no QObject. Copies share the step.
+//
+// A large reply may also say that it is the same as an earlier one (a tree where nothing
+// changed): the check runs where the reply is archived, and when it holds, the earlier reply's
+// archived bytes are sent again instead of building and archiving the dictionary.
 namespace companion {
+
+// The archived bytes of a reply, kept by whoever archives it for a later reply that is the
+// same; filled and read on the archiving thread only.
+struct ArchivedReply
+{
+    QByteArray payload;
+};
 
 class Reply
 {
@@ -17,14 +30,26 @@ public:
 
     Reply(QVariantMap message);
     explicit Reply(Builder builder);
+    // A reply whose archived bytes are kept in `archive`, and which is the same as the reply
+    // whose bytes `earlier` keeps when `unchanged` says so.
+    Reply(Builder builder, std::shared_ptr<ArchivedReply> archive,
+        std::shared_ptr<const ArchivedReply> earlier, std::function<bool()> unchanged);
 
     // The dictionary, built now when it was left to the writer.
     QVariantMap message() const;
     operator QVariantMap() const { return message(); }
 
+    // The earlier reply's bytes when this one is the same and they are known; else empty.
+    QByteArray repeatedPayload() const;
+    // Keeps the bytes this reply was archived to, when it asked for that.
+    void keepPayload(const QByteArray &payload) const;
+
 private:
     QVariantMap m_message;
     Builder m_builder;
+    std::shared_ptr<ArchivedReply> m_archive;
+    std::shared_ptr<const ArchivedReply> m_earlier;
+    std::function<bool()> m_unchanged;
 };
 
 } // namespace companion

@@ -382,7 +382,9 @@ bool PZMainWindowController::connectToApplication(
 }
 
 // Leaves the previous target's selection mode and highlight, then shows the new one fresh
-// with its highlight: only the target the window shows is tinted.
+// with its highlight: only the target the window shows is tinted. The next automatic refresh is
+// scheduled once the answer has arrived, as after every refresh: a large target would otherwise
+// be asked for a second tree before it has sent the first.
 void PZMainWindowController::updatedSelectedServer(PZInterfaceServer *oldServer)
 {
     if (oldServer == m_selectedServer)
@@ -391,12 +393,11 @@ void PZMainWindowController::updatedSelectedServer(PZInterfaceServer *oldServer)
         oldServer->setSelectionMode(false);
     if (oldServer)
         oldServer->setShowsSelection(false);
+    stopRefreshTimer();
     if (m_selectedServer) {
         m_selectedServer->setShowsSelection(true);
         m_selectedServer->refresh();
     }
-    if (m_automaticallyRefresh)
-        scheduleRefresh();
 }
 
 void PZMainWindowController::refresh()
@@ -639,7 +640,8 @@ void PZMainWindowController::interfaceServerDidEncounterError(
 
 void PZMainWindowController::interfaceServerDidRefreshInterface(PZInterfaceServer *server)
 {
-    if (m_automaticallyRefresh)
+    // A tree a target sent after it was no longer the selected one does not time the next.
+    if (m_automaticallyRefresh && server == m_selectedServer)
         scheduleRefresh();
     emit interfaceRefreshed(server);
 }

@@ -115,7 +115,9 @@ PZInterfaceServer::PZInterfaceServer(PZServer *server)
     m_server.reset(server);
     m_server->setParent(nullptr);
     m_server->setDelegate(this);
-    m_server->setPreparation(PZTreePreparation());
+    PZServer::Recognition recognition;
+    m_server->setPreparation(PZTreePreparation(&recognition));
+    m_server->setRecognition(std::move(recognition));
 
     auto interface = std::make_unique<PZInterface>();
     interface->setLocal(m_server->isLocal());

@@ -411,12 +411,18 @@ void PZServer::decodeLater(const QList<QByteArray> &pieces)
         length += piece.size();
     m_decodingLength += length;
     m_decodeQueue->async([link = m_link, pieces, length, limits = m_reader.limits(),
-                             preparation = m_preparation] {
+                             preparation = m_preparation, recognition = m_recognition] {
         if (!link->isAlive())
             return;
-        wire::Message message = wire::MessageReader::decode(wire::joinedPayload(pieces), limits);
-        if (preparation && !message.error)
-            message.value = preparation(std::move(message.value));
+        const QByteArray payload = wire::joinedPayload(pieces);
+        wire::Message message;
+        if (recognition)
+            message.value = recognition(payload);
+        if (!message.value.isValid()) {
+            message = wire::MessageReader::decode(payload, limits);
+            if (preparation && !message.error)
+                message.value = preparation(std::move(message.value));
+        }
         link->post([message = std::move(message), length](PZServer *server) mutable {
             server->deliverDecoded({ std::move(message.value), message.error, length });
         });

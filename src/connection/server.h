@@ -79,6 +79,11 @@ public:
     // decoded after this call go through it.
     using Preparation = std::function<QVariant(QVariant message)>;
     void setPreparation(Preparation preparation) { m_preparation = std::move(preparation); }
+    // Sees each payload on the decode queue before it is decoded, in arrival order; a valid
+    // value it returns is delivered as what the preparation made of the payload, which is then
+    // neither decoded nor prepared (an answer byte for byte the same as one before it).
+    using Recognition = std::function<QVariant(const QByteArray &payload)>;
+    void setRecognition(Recognition recognition) { m_recognition = std::move(recognition); }
 
     // Queues one message and returns at once. Only while connected.
     void sendObject(const QVariant &object);
@@ -136,6 +141,7 @@ private:
     std::unique_ptr<platform::SerialQueue> m_sendQueue;
     std::unique_ptr<platform::SerialQueue> m_decodeQueue;
     Preparation m_preparation;
+    Recognition m_recognition;
     QTcpSocket *m_socket = nullptr;
     PZServerDelegate *m_delegate = nullptr;
     wire::MessageReader m_reader;

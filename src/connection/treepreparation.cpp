@@ -3,7 +3,11 @@
 #include "connection/interfacecomponent.h"
 #include "wire/names.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -34,14 +38,47 @@ void noteFoldedTitle(PZTreeChanges &changes, const QString &key, const QVariant 
         changes.foldedTitles.insert(key, std::move(*title));
 }
 
+// What tells two payloads apart: their length and two hashes of their bytes.
+struct PayloadDigest
+{
+    qsizetype length = 0;
+    size_t first = 0;
+    size_t second = 0;
+    bool operator==(const PayloadDigest &) const = default;
+};
+
+PayloadDigest digestOf(const QByteArray &payload)
+{
+    const QByteArrayView bytes(payload);
+    return { payload.size(), qHash(bytes, size_t(0x9e3779b97f4a7c15)),
+        qHash(bytes, size_t(0xc2b2ae3d27d4eb4f)) };
+}
+
 struct PreparationState
 {
     QVariantMap previous;
     quint64 generation = 0;
+    // The digest of the payload being decoded, and the last tree with its payload's digest.
+    std::optional<PayloadDigest> decoding;
+    std::optional<PayloadDigest> previousDigest;
+    QVariant previousMessage;
 };
+
+QVariant recognise(PreparationState &state, const QByteArray &payload)
+{
+    const PayloadDigest digest = digestOf(payload);
+    state.decoding = digest;
+    if (!state.previousDigest || !(*state.previousDigest == digest))
+        return QVariant();
+    auto changes = std::make_shared<PZTreeChanges>();
+    changes->baseGeneration = state.generation;
+    changes->generation = ++state.generation;
+    return QVariant::fromValue(PZPreparedMessage { state.previousMessage, std::move(changes) });
+}
 
 QVariant prepare(PreparationState &state, QVariant object)
 {
+    const std::optional<PayloadDigest> digest = std::exchange(state.decoding, std::nullopt);
     if (object.metaType().id() != QMetaType::QVariantMap)
         return object;
     const QVariantMap message = object.toMap();
@@ -77,15 +114,20 @@ QVariant prepare(PreparationState &state, QVariant object)
     for (; before != beforeEnd; ++before)
         changes->removed.append(before.key());
     state.previous = dictionaries;
+    state.previousDigest = digest;
+    state.previousMessage = digest ? object : QVariant();
     return QVariant::fromValue(PZPreparedMessage { std::move(object), std::move(changes) });
 }
 
 } // namespace
 
-PZServer::Preparation PZTreePreparation()
+PZServer::Preparation PZTreePreparation(PZServer::Recognition *recognition)
 {
-    return [state = std::make_shared<PreparationState>()](
-               QVariant object) { return prepare(*state, std::move(object)); };
+    auto state = std::make_shared<PreparationState>();
+    if (recognition) {
+        *recognition = [state](const QByteArray &payload) { return recognise(*state, payload); };
+    }
+    return [state](QVariant object) { return prepare(*state, std::move(object)); };
 }
 
 std::optional<PZComponentChange> PZComponentChangeBetween(

@@ -55,8 +55,11 @@ Q_DECLARE_METATYPE(PZPreparedMessage)
 
 // The preparation an interface server gives its channel: "get-components" results become
 // prepared messages; every other message passes unchanged. It keeps the last tree's
-// dictionaries, which only the decode queue touches.
-PZServer::Preparation PZTreePreparation();
+// dictionaries, which only the decode queue touches. Given a recognition to fill, it also
+// recognises a payload that is byte for byte the last tree's (a target where nothing changed
+// answers each refresh with the same bytes): that payload is not decoded again, and becomes the
+// last tree once more, with nothing changed.
+PZServer::Preparation PZTreePreparation(PZServer::Recognition *recognition = nullptr);
 
 // What differs between two dictionaries of one component; nothing when either is no dictionary.
 std::optional<PZComponentChange> PZComponentChangeBetween(

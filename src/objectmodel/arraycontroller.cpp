@@ -114,12 +114,7 @@ QVariantList ArrayController::arranged(const QVariantList &content) const
         if (!m_filterPredicate || m_filterPredicate(object))
             result.append(object);
     }
-    if (!m_sortDescriptors.empty()) {
-        std::stable_sort(result.begin(), result.end(), [this](const auto &a, const auto &b) {
-            return compareBy(m_sortDescriptors, a, b) < 0;
-        });
-    }
-    return result;
+    return sortedBy(m_sortDescriptors, std::move(result));
 }
 
 // Arranges the content and selects, of the wanted objects, those that are arranged.

@@ -25,12 +25,17 @@ struct SortDescriptor
 
     // The order of two objects by this descriptor alone.
     int compare(const QVariant &a, const QVariant &b) const;
+    // The order of two values of the key, as this descriptor orders them.
+    int compareKeyValues(const QVariant &x, const QVariant &y) const;
 };
 
 using SortDescriptors = std::vector<SortDescriptor>;
 
 // The order of two objects by a list of descriptors.
 int compareBy(const SortDescriptors &descriptors, const QVariant &a, const QVariant &b);
+// The objects in the order of the descriptors, equal ones as they came (a stable sort). Each
+// object's value for each key is read once, not at every comparison.
+QVariantList sortedBy(const SortDescriptors &descriptors, QVariantList objects);
 // The platform's default comparison of two values; nil orders first.
 int compareValues(const QVariant &a, const QVariant &b);
 

@@ -171,12 +171,7 @@ QVariantList TreeController::childObjects(const TreeNode *node) const
 
 QVariantList TreeController::arranged(QVariantList objects) const
 {
-    if (!m_sortDescriptors.empty()) {
-        std::stable_sort(objects.begin(), objects.end(), [this](const auto &a, const auto &b) {
-            return compareBy(m_sortDescriptors, a, b) < 0;
-        });
-    }
-    return objects;
+    return sortedBy(m_sortDescriptors, std::move(objects));
 }
 
 // Whether an object is already one of the parent's ancestors: its children would repeat

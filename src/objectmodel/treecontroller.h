@@ -78,6 +78,8 @@ public:
     // default); without it a node is built only when asked for.
     bool buildsAhead() const { return m_buildsAhead; }
     void setBuildsAhead(bool buildsAhead);
+    // Nodes are still waiting to be built ahead.
+    bool isBuildingAhead() const { return m_buildAheadScheduled || !m_buildAhead.empty(); }
     // At most this many nodes built per pass (0: as many as fit the pass's time).
     void setMaxNodesBuiltPerPass(qsizetype count)
     {

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDateTime>
+#include <QGuiApplication>
 #include <QIODevice>
 #include <QSettings>
 #include <QUrl>
@@ -169,23 +170,62 @@ UserDefaults *UserDefaults::standardUserDefaults()
 UserDefaults::UserDefaults(const QString &fileName, QObject *parent)
     : QObject(parent)
     , m_settings(std::make_unique<QSettings>(fileName, defaultsFormat()))
-{ }
+{
+    followApplication();
+}
 
 UserDefaults::UserDefaults(std::unique_ptr<QSettings> settings)
     : m_settings(std::move(settings))
-{ }
+{
+    followApplication();
+}
 
-UserDefaults::~UserDefaults() = default;
+UserDefaults::~UserDefaults()
+{
+    synchronize();
+}
+
+// Pending changes are written when the application quits or the session asks it to save.
+void UserDefaults::followApplication()
+{
+    m_writeTimer.setSingleShot(true);
+    connect(&m_writeTimer, &QTimer::timeout, this, &UserDefaults::synchronize);
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!application)
+        return;
+    connect(application, &QCoreApplication::aboutToQuit, this, &UserDefaults::synchronize);
+#ifndef QT_NO_SESSIONMANAGER
+    if (auto *gui = qobject_cast<QGuiApplication *>(application)) {
+        connect(gui, &QGuiApplication::commitDataRequest, this, [this] { synchronize(); });
+        connect(gui, &QGuiApplication::saveStateRequest, this, [this] { synchronize(); });
+    }
+#endif
+}
 
 void UserDefaults::registerDefaults(const QVariantMap &defaults)
 {
     m_registered.insert(defaults);
 }
 
+QVariant UserDefaults::storedValue(const QString &key) const
+{
+    const auto unwritten = m_unwritten.constFind(key);
+    return unwritten != m_unwritten.cend() ? *unwritten : m_settings->value(key);
+}
+
 QVariant UserDefaults::value(const QString &key) const
 {
-    const QVariant stored = m_settings->value(key);
+    const QVariant stored = storedValue(key);
     return stored.isValid() ? stored : m_registered.value(key);
+}
+
+// The settings object is given the changes only when they are written: it would write each
+// one at the next turn of the event loop by itself.
+void UserDefaults::store(const QString &key, const QVariant &value)
+{
+    m_unwritten.insert(key, value);
+    if (!m_writeTimer.isActive())
+        m_writeTimer.start(m_writeDelay);
 }
 
 void UserDefaults::setValue(const QString &key, const QVariant &value)
@@ -197,26 +237,25 @@ void UserDefaults::setValue(const QString &key, const QVariant &value)
     PZAssert(isPropertyList(value),
         QStringLiteral("Attempt to insert non-property list object %1 for key %2")
             .arg(describe(value), key));
-    const QVariant old = m_settings->value(key);
+    const QVariant old = storedValue(key);
     if (old.metaType() == value.metaType() && isEqual(old, value))
         return;
-    m_settings->setValue(key, value);
-    synchronize();
+    store(key, value);
     changed(key);
 }
 
 void UserDefaults::remove(const QString &key)
 {
-    if (!m_settings->contains(key))
+    if (!contains(key))
         return;
-    m_settings->remove(key);
-    synchronize();
+    store(key, QVariant());
     changed(key);
 }
 
 bool UserDefaults::contains(const QString &key) const
 {
-    return m_settings->contains(key);
+    const auto unwritten = m_unwritten.constFind(key);
+    return unwritten != m_unwritten.cend() ? unwritten->isValid() : m_settings->contains(key);
 }
 
 bool UserDefaults::boolForKey(const QString &key) const
@@ -244,6 +283,14 @@ QString UserDefaults::stringForKey(const QString &key) const
 
 void UserDefaults::synchronize()
 {
+    m_writeTimer.stop();
+    for (auto it = m_unwritten.cbegin(); it != m_unwritten.cend(); ++it) {
+        if (it->isValid())
+            m_settings->setValue(it.key(), *it);
+        else
+            m_settings->remove(it.key());
+    }
+    m_unwritten.clear();
     m_settings->sync();
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QHash>
 #include <QLatin1StringView>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QVariantMap>
 
+#include <chrono>
 #include <memory>
 
 class QSettings;
@@ -18,7 +21,11 @@ class QSettings;
 // data, dates, lists and dictionaries of these): the file holds each value with its kind.
 // Every change of a stored value posts UserDefaultsDidChangeNotification on the default
 // notification centre, with the defaults object as sender and the key under "key".
-// Used on the main thread.
+//
+// Changes are written to the file a moment after the first of them (writeDelay), all together,
+// so that a burst of changes (a search field that stores its text per keystroke) writes the
+// file once; and when the application quits, the session asks it to save, synchronize() is
+// called, or the object goes. Used on the main thread.
 namespace platform {
 
 inline constexpr QLatin1StringView UserDefaultsDidChangeNotification(
@@ -54,15 +61,29 @@ public:
     // Text values as they are, numbers as their text, anything else as the null text.
     QString stringForKey(const QString &key) const;
 
-    // Writes pending changes to the file now (each change is also written at once).
+    // Writes pending changes to the file now.
     void synchronize();
+    // Changes are waiting to be written.
+    bool hasUnwrittenChanges() const { return !m_unwritten.isEmpty(); }
+
+    static constexpr std::chrono::milliseconds defaultWriteDelay { 1000 };
+    std::chrono::milliseconds writeDelay() const { return m_writeDelay; }
+    void setWriteDelay(std::chrono::milliseconds delay) { m_writeDelay = delay; }
 
 private:
     explicit UserDefaults(std::unique_ptr<QSettings> settings);
+    void followApplication();
+    // The value stored now, written or not; nil for none.
+    QVariant storedValue(const QString &key) const;
+    void store(const QString &key, const QVariant &value);
     void changed(const QString &key);
 
     std::unique_ptr<QSettings> m_settings;
     QVariantMap m_registered;
+    // Changes not yet in the file, by key; nil for a removal.
+    QHash<QString, QVariant> m_unwritten;
+    QTimer m_writeTimer;
+    std::chrono::milliseconds m_writeDelay = defaultWriteDelay;
 };
 
 } // namespace platform

@@ -90,6 +90,7 @@ private Q_SLOTS:
     void cleanup();
     void showsTheConnectedTarget();
     void refreshesTheTreeEveryTwoSeconds();
+    void nextRefreshWaitsForTheFirstTreeOfANewTarget();
     void editsUndoAndRedoThroughTheMenu();
     void refusedEditLeavesNoUndoStepAndSaysWhyInTheWindow();
     void otherTargetsLeavingKeepTheSelectedRefreshAndUndo();
@@ -201,6 +202,29 @@ void MainWindowWithSampleTest::refreshesTheTreeEveryTwoSeconds()
     QVERIFY(!m_controller->isRefreshScheduled());
     QVERIFY(!menuCommand(m_controller->window(), QStringLiteral("toggleAutomaticRefresh"))
                  ->isChecked());
+}
+
+// A target just selected is asked for one tree; the next request is timed from its answer, so
+// a large target is not asked for a second tree while it still builds the first.
+void MainWindowWithSampleTest::nextRefreshWaitsForTheFirstTreeOfANewTarget()
+{
+    QVERIFY(m_controller->automaticallyRefresh());
+    constexpr qint64 pid = 500;
+    m_peers.push_back(makePeer({ { QStringLiteral("processIdentifier"), pid } }));
+    testpeer::Peer *peer = m_peers.back().get();
+    peer->holdAnswersTo({ QStringLiteral("get-components") });
+    peer->connectToListener(QStringLiteral("127.0.0.1"), m_controller->service()->port());
+    QTRY_VERIFY(m_session.readyServerOfProcess(pid));
+    const auto treeRequests
+        = [peer] { return peer->receivedCommands().count(QStringLiteral("get-components")); };
+
+    m_controller->setSelectedServer(m_session.readyServerOfProcess(pid));
+    QTRY_COMPARE(treeRequests(), 1);
+    QVERIFY(!m_controller->isRefreshScheduled());
+
+    peer->sendHeldAnswers();
+    QTRY_VERIFY_WITH_TIMEOUT(m_controller->isRefreshScheduled(), 20000);
+    QCOMPARE(treeRequests(), 1);
 }
 
 void MainWindowWithSampleTest::editsUndoAndRedoThroughTheMenu()

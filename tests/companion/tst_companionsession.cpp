@@ -182,6 +182,7 @@ private Q_SLOTS:
     void everyTopLevelWindowIsReported_data();
     void everyTopLevelWindowIsReported();
     void indexesStayForTheConnection();
+    void sameTreeGoesAsTheSameBytesUntilAValueChanges();
     void treeReadOverSeveralTurnsSurvivesWidgetsGoing();
     void treeRequestsDuringAReadAreEachAnswered();
     void defaultSliceReadsALargeTreeOverSeveralTurns();
@@ -692,6 +693,51 @@ void CompanionSessionTest::indexesStayForTheConnection()
     QVERIFY(peer.index(newcomer) != doomedIndex);
     // A gone object's index names nothing any more.
     QVERIFY(peer.command("get-properties", { { text("component"), doomedIndex } }).isEmpty());
+}
+
+// The connection keeps each tree's archived bytes; a tree read the same as the last one is
+// sent as those bytes, and one where a value changed is built and archived again.
+void CompanionSessionTest::sameTreeGoesAsTheSameBytesUntilAValueChanges()
+{
+    QWidget window;
+    auto *button = new QPushButton(text("before"), &window);
+    QList<companion::Reply> replies;
+    CompanionSession session([&replies](const companion::Reply &reply) { replies.append(reply); });
+    session.receive(QVariantMap { { text("command"), text("set-types") },
+        { text("types"), PZTypesFactory().createTypes() } });
+    const auto readTree = [&] {
+        const qsizetype before = replies.size();
+        session.receive(QVariantMap { { text("command"), text("get-components") } });
+        (void)QTest::qWaitFor([&] { return replies.size() > before; }, 20000);
+        return replies.size() > before ? replies.last() : companion::Reply(QVariantMap());
+    };
+    const auto buttonTitle = [&](const companion::Reply &reply) {
+        const quint64 index = session.registry().indexOf(button, Role::Object, 0);
+        return reply.message()
+            .value(text("components"))
+            .toMap()
+            .value(QString::number(index))
+            .toMap()
+            .value(text("properties"))
+            .toMap()
+            .value(text("title"));
+    };
+
+    const companion::Reply first = readTree();
+    QVERIFY(first.repeatedPayload().isEmpty());
+    QCOMPARE(buttonTitle(first), QVariant(text("before")));
+    first.keepPayload(QByteArrayLiteral("first tree"));
+    const companion::Reply same = readTree();
+    QCOMPARE(same.repeatedPayload(), QByteArrayLiteral("first tree"));
+    same.keepPayload(same.repeatedPayload());
+
+    button->setText(text("after"));
+    const companion::Reply changed = readTree();
+    QVERIFY(changed.repeatedPayload().isEmpty());
+    QCOMPARE(buttonTitle(changed), QVariant(text("after")));
+    // Bytes that never went (the connection dropped them) are not sent again either.
+    const companion::Reply unsent = readTree();
+    QVERIFY(unsent.repeatedPayload().isEmpty());
 }
 
 void CompanionSessionTest::treeReadOverSeveralTurnsSurvivesWidgetsGoing()

@@ -4,12 +4,15 @@
 #include "connection/server.h"
 #include "connection/service.h"
 #include "connection/servicedelegate.h"
+#include "connection/treepreparation.h"
 #include "objectmodel/keyvaluechange.h"
 #include "objectmodel/keyvaluecoding.h"
 #include "objectmodel/keyvalueobserving.h"
 #include "objectmodel/undomanager.h"
 #include "ocellan_version.h"
 #include "platform/assertion.h"
+#include "platform/keyedarchiver.h"
+#include "platform/keyedunarchiver.h"
 #include "platform/value.h"
 #include "platform/valuetypes.h"
 #include "support/testkit/ownconnection.h"
@@ -189,6 +192,7 @@ private Q_SLOTS:
     void keepsOnlyValidTargets();
     void refreshAsksInOrderAndFillsTheModel();
     void sameTreeAgainChangesNothing();
+    void sameTreeBytesAreNotDecodedAgain();
     void selectingNodesSendsOneSelection();
     void editSendsTheChangeThenAsksAgain();
     void editWithoutSelectionAsksForNoImage();
@@ -442,6 +446,72 @@ void InterfaceServerTest::sameTreeAgainChangesNothing()
     QCOMPARE(server()->componentWithIndex(4), button);
     QCOMPARE(model()->treeNodes(), roots);
     QCOMPARE(counter.notified, QStringList());
+
+    // A change after trees that were the same arrives with the next one.
+    m_peer->fixture().components[4].properties.insert(
+        QStringLiteral("title"), QStringLiteral("Changed"));
+    QVERIFY(refreshed());
+    QCOMPARE(button->properties().value(QStringLiteral("title")), QVariant("Changed"));
+    QCOMPARE(button->componentTitle(), QStringLiteral("NSButton - Changed"));
+}
+
+// A target where nothing changed sends the same bytes at each refresh: they are recognised
+// before decoding and stand for the last tree again, with nothing changed; other bytes are
+// decoded and compared as ever.
+void InterfaceServerTest::sameTreeBytesAreNotDecodedAgain()
+{
+    PZServer::Recognition recognise;
+    const PZServer::Preparation prepare = PZTreePreparation(&recognise);
+    QVERIFY(recognise);
+    const auto payloadOf = [](const QVariantMap &tree) {
+        platform::Error error;
+        const QByteArray payload = platform::archivedData(tree, &error);
+        return error ? QByteArray() : payload;
+    };
+    // What the channel delivers for the payload, and whether it was decoded.
+    const auto deliver = [&](const QByteArray &payload, bool *decoded) {
+        QVariant value = recognise(payload);
+        *decoded = !value.isValid();
+        if (*decoded) {
+            platform::Error error;
+            value = prepare(platform::unarchivedObject(payload, &error));
+        }
+        return value.value<PZPreparedMessage>();
+    };
+    testpeer::Fixture fixture = windowFixture();
+    const QByteArray first = payloadOf(fixture.componentsResult(QByteArray()));
+    fixture.components[4].properties.insert(QStringLiteral("title"), QStringLiteral("Cancel"));
+    const QByteArray changed = payloadOf(fixture.componentsResult(QByteArray()));
+    QVERIFY(!first.isEmpty() && !changed.isEmpty() && first != changed);
+
+    bool decoded = false;
+    const PZPreparedMessage read = deliver(first, &decoded);
+    QVERIFY(decoded);
+    QVERIFY(read.treeChanges && read.treeChanges->changed.size() == 11);
+
+    const PZPreparedMessage again = deliver(QByteArray(first.constData(), first.size()), &decoded);
+    QVERIFY(!decoded);
+    QVERIFY(again.treeChanges);
+    QCOMPARE(again.treeChanges->baseGeneration, read.treeChanges->generation);
+    QCOMPARE(again.treeChanges->generation, read.treeChanges->generation + 1);
+    QVERIFY(again.treeChanges->changed.isEmpty() && again.treeChanges->removed.isEmpty());
+    QCOMPARE(again.message, read.message);
+
+    const PZPreparedMessage next = deliver(changed, &decoded);
+    QVERIFY(decoded);
+    QCOMPARE(next.treeChanges->changed.keys(), QStringList { QStringLiteral("4") });
+    QCOMPARE(next.treeChanges->baseGeneration, again.treeChanges->generation);
+    // The tree before the last one is no longer what the bytes are compared with.
+    const PZPreparedMessage back = deliver(first, &decoded);
+    QVERIFY(decoded);
+    QCOMPARE(back.treeChanges->changed.keys(), QStringList { QStringLiteral("4") });
+    // Other messages pass, and leave the last tree as it was.
+    const QVariantMap other { { QStringLiteral("result"), QStringLiteral("get-sound-resources") },
+        { QStringLiteral("sound-resources"), QVariantList {} } };
+    QVERIFY(!deliver(payloadOf(other), &decoded).treeChanges);
+    QVERIFY(decoded);
+    QVERIFY(!deliver(first, &decoded).treeChanges->changed.size());
+    QVERIFY(!decoded);
 }
 
 void InterfaceServerTest::selectingNodesSendsOneSelection()

@@ -85,6 +85,7 @@ private Q_SLOTS:
     void arrangedObjectsPathFollowsElementsAndReplacements();
     void selectionIsPreservedAcrossContentChangesAndFiltering();
     void sortAndFilterTogether();
+    void laterDescriptorsDecideTiesAndEqualObjectsKeepTheirOrder();
     void insertedObjectsAreSelected();
     void movedSelectionAnnouncesItsIndexes_data();
     void movedSelectionAnnouncesItsIndexes();
@@ -343,6 +344,23 @@ void TestArrayController::sortAndFilterTogether()
         [](const QVariant &a, const QVariant &b) { return b.toInt() - a.toInt(); } } });
     QCOMPARE(titles(controller.arrangedObjects()),
         QStringList({ QStringLiteral("e"), QStringLiteral("c"), QStringLiteral("d") }));
+}
+
+void TestArrayController::laterDescriptorsDecideTiesAndEqualObjectsKeepTheirOrder()
+{
+    // Titles with ranks: the ranks tie in pairs, and two objects tie on both keys.
+    Items items({ QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("x"),
+        QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("d") });
+    for (size_t index = 0; index < items.owned.size(); ++index)
+        items[index]->setRank(int(index) / 2);
+    items[4]->setRank(0);
+    ArrayController controller;
+    controller.setContent(items.list());
+    controller.setSortDescriptors(
+        { { QStringLiteral("rank"), false, {} }, { QStringLiteral("title"), true, {} } });
+    QCOMPARE(controller.arrangedObjects(),
+        QVariantList(
+            { items.at(5), items.at(3), items.at(2), items.at(1), items.at(4), items.at(0) }));
 }
 
 void TestArrayController::insertedObjectsAreSelected()

@@ -1,11 +1,16 @@
 #include "platform/assertion.h"
 #include "platform/notificationcenter.h"
+#include "platform/terminationsignals.h"
 #include "platform/userdefaults.h"
 #include "platform/valuetypes.h"
 #include "support/testkit/assertionfailure.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <csignal>
 
 using platform::UserDefaults;
 
@@ -23,9 +28,14 @@ private slots:
     void changesPostNotification();
     void nonPropertyListValueFails();
     void unreadableLinesAreSkipped();
+    void aBurstOfChangesIsWrittenOnceAfterTheDelay();
+    void unwrittenChangesAreWrittenWhenTheApplicationQuits_data();
+    void unwrittenChangesAreWrittenWhenTheApplicationQuits();
 
 private:
     QString fileName() const { return m_dir->filePath(QStringLiteral("defaults.defaults")); }
+    // What another instance reads from the file now.
+    QVariant valueInFile(const QString &key) const { return UserDefaults(fileName()).value(key); }
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
@@ -150,6 +160,62 @@ void tst_UserDefaults::unreadableLinesAreSkipped()
     QVERIFY(!defaults.contains("PZBadKind"));
     QVERIFY(!defaults.contains("PZBadNumber"));
     QVERIFY(!defaults.contains("PZBadVariant"));
+}
+
+// A search field stores its text per keystroke: the file is written once, a moment after the
+// first change, with the last value of each key.
+void tst_UserDefaults::aBurstOfChangesIsWrittenOnceAfterTheDelay()
+{
+    UserDefaults defaults(fileName());
+    defaults.setValue("PZGone", true);
+    defaults.synchronize();
+    QCOMPARE(valueInFile("PZGone"), QVariant(true));
+
+    defaults.setWriteDelay(std::chrono::milliseconds(50));
+    QString text;
+    for (int keystroke = 0; keystroke < 200; ++keystroke) {
+        text.append(QChar(u'a' + keystroke % 26));
+        defaults.setValue("PZFilterStringKey", text);
+        QCOMPARE(defaults.value("PZFilterStringKey"), QVariant(text));
+    }
+    defaults.remove("PZGone");
+    QVERIFY(!defaults.contains("PZGone"));
+    QVERIFY(defaults.hasUnwrittenChanges());
+    QVERIFY(!valueInFile("PZFilterStringKey").isValid());
+    QCOMPARE(valueInFile("PZGone"), QVariant(true));
+
+    QTRY_VERIFY(!defaults.hasUnwrittenChanges());
+    QCOMPARE(valueInFile("PZFilterStringKey"), QVariant(text));
+    QVERIFY(!valueInFile("PZGone").isValid());
+    QCOMPARE(defaults.value("PZFilterStringKey"), QVariant(text));
+}
+
+void tst_UserDefaults::unwrittenChangesAreWrittenWhenTheApplicationQuits_data()
+{
+    QTest::addColumn<bool>("signalled");
+    QTest::newRow("quit") << false;
+    // As the session ends the application.
+    QTest::newRow("SIGTERM") << true;
+}
+
+void tst_UserDefaults::unwrittenChangesAreWrittenWhenTheApplicationQuits()
+{
+    QFETCH(bool, signalled);
+    UserDefaults defaults(fileName());
+    defaults.setWriteDelay(std::chrono::hours(1));
+    defaults.setValue("PZFilterStringKey", QStringLiteral("last"));
+    QVERIFY(!valueInFile("PZFilterStringKey").isValid());
+    if (signalled) {
+        platform::quitOnTerminationSignals();
+        QTimer::singleShot(0, qApp, [] { ::raise(SIGTERM); });
+    } else {
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    }
+    QSignalSpy quitting(qApp, &QCoreApplication::aboutToQuit);
+    QCoreApplication::exec();
+    QCOMPARE(quitting.count(), 1);
+    QVERIFY(!defaults.hasUnwrittenChanges());
+    QCOMPARE(valueInFile("PZFilterStringKey"), QVariant(QStringLiteral("last")));
 }
 
 QTEST_MAIN(tst_UserDefaults)

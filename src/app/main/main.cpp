@@ -2,6 +2,7 @@
 #include "app/desktopactions.h"
 #include "app/singleinstance.h"
 #include "platform/log.h"
+#include "platform/terminationsignals.h"
 
 #include <QApplication>
 
@@ -16,6 +17,9 @@ int main(int argc, char *argv[])
         return 0;
 
     PZAppDelegate delegate;
+    // The session ends an application with SIGTERM: it quits as from its menu, saving what
+    // it saves then.
+    platform::quitOnTerminationSignals();
     PZRegisterDesktopActions(instance, delegate);
     delegate.applicationDidFinishLaunching();
     return application.exec();
