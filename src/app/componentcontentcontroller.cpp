@@ -1,7 +1,7 @@
 #include "app/componentcontentcontroller.h"
 
-#include "app/columnbars.h"
 #include "app/applog.h"
+#include "app/columnbars.h"
 #include "app/componentcontentcontrollerdelegate.h"
 #include "connection/interface.h"
 #include "connection/interfacecomponent.h"

@@ -627,8 +627,8 @@ QString PZInterfaceComponent::titleOf(
             kind = TitleText::Plain;
         const bool modified = platform::boolValue(properties.value(documentEditedKey));
         // The property keeps the raw text, which an edit writes; only the title shows it drawn.
-        return platform::singleLineText(QStringLiteral("%1 - %2").arg(
-            className, shownText(value.toString(), kind, modified)));
+        return platform::singleLineText(
+            QStringLiteral("%1 - %2").arg(className, shownText(value.toString(), kind, modified)));
     }
     return platform::singleLineText(className);
 }

@@ -19,6 +19,10 @@
 #include <QScopeGuard>
 #include <QTcpSocket>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 static constexpr QLatin1StringView errorDomain("PZErrorDomain");
 static constexpr qint64 serializationErrorCode = 2;
 
@@ -472,6 +476,7 @@ void PZServer::deliver(Decoded decoded)
     });
     m_decodingLength -= decoded.length;
     updateBufferedLength();
+    trimHeapAfterLargeDeliveries(decoded.length);
     if (!m_connected)
         return;
     const platform::Error &error = decoded.error;
@@ -541,6 +546,23 @@ void PZServer::dropHeld()
 void PZServer::releaseOnDecodeQueue(QVariant values)
 {
     m_decodeQueue->async([released = std::move(values)] {});
+}
+
+// A peer that sends much (a large answer, a flood of small ones) leaves the heap holding freed
+// pages; once enough has gone through, they are given back after the decode queue has let go
+// of what came before.
+void PZServer::trimHeapAfterLargeDeliveries(qint64 length)
+{
+    constexpr qint64 trimAfterBytes = 8 * 1024 * 1024;
+    m_deliveredSinceTrim += length;
+    if (m_deliveredSinceTrim < trimAfterBytes)
+        return;
+    m_deliveredSinceTrim = 0;
+    m_decodeQueue->async([] {
+#if defined(__GLIBC__)
+        malloc_trim(0);
+#endif
+    });
 }
 
 void PZServer::waitForDecodeQueue()

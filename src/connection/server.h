@@ -97,6 +97,7 @@ public:
     // Lets go of decoded values on the decode queue, as of a large message once it is handled,
     // so that freeing them does not hold the main thread.
     void releaseOnDecodeQueue(QVariant values);
+    void trimHeapAfterLargeDeliveries(qint64 length);
     // Returns once the decode queue has run every job given it so far; for tests.
     void waitForDecodeQueue();
     // Ends the connection and reports the end to the delegate at once. The messages already
@@ -149,6 +150,8 @@ private:
     quint16 m_peerPort = 0;
     qint64 m_maxPendingWriteLength;
     qint64 m_decodingLength = 0;
+    // Bytes of messages delivered since the freed heap was last given back.
+    qint64 m_deliveredSinceTrim = 0;
     // The length of the message whose handling paused delivery, until delivery resumes.
     qint64 m_pausingLength = 0;
     qint64 m_accountedLength = 0;

@@ -107,9 +107,6 @@ void PZInspectorSliver::updateView()
         return;
     removeRows();
     const QList<PZInspectorProperty *> editors = properties();
-    // Whether two editors fit side by side is the editors' views' answer: make them first.
-    for (PZInspectorProperty *editor : editors)
-        editor->view();
     for (qsizetype i = 0; i < editors.size(); ++i) {
         PZInspectorProperty *p = editors[i];
         PZInspectorProperty *q = i + 1 < editors.size() ? editors[i + 1] : nullptr;

@@ -300,9 +300,16 @@ void InspectorWithSampleTest::editingTwoButtonsIsOneUndoStep()
         }));
     QVERIFY(title);
     QTRY_VERIFY(title->isViewInstalled() && title->textField());
-    // Two titles that differ: the editor says so.
+    // Two titles that differ: the editor says so, and takes no typing.
     QTRY_VERIFY(title->textField()->toPlainText().isEmpty());
     QVERIFY(!title->textField()->placeholderText().isEmpty());
+    QVERIFY(title->textField()->isReadOnly());
+    // Once the titles agree, one typed title goes to both.
+    one->setText(QStringLiteral("Same"));
+    two->setText(QStringLiteral("Same"));
+    QVERIFY(m_session.refresh());
+    QTRY_COMPARE(title->textField()->toPlainText(), QStringLiteral("Same"));
+    QVERIFY(!title->textField()->isReadOnly());
     const int steps = undoManager()->stack()->count();
 
     title->textField()->setFocus();
@@ -315,8 +322,8 @@ void InspectorWithSampleTest::editingTwoButtonsIsOneUndoStep()
     QCOMPARE(undoManager()->undoActionName(), QStringLiteral("Change Title"));
 
     undoManager()->undo();
-    QTRY_COMPARE(one->text(), QStringLiteral("Push Me"));
-    QTRY_COMPARE(two->text(), QStringLiteral("Move Me"));
+    QTRY_COMPARE(one->text(), QStringLiteral("Same"));
+    QTRY_COMPARE(two->text(), QStringLiteral("Same"));
 }
 
 void InspectorWithSampleTest::centreMovesAFreeButtonAndUndoPutsItBack()

@@ -10,8 +10,8 @@
 
 #include <QBuffer>
 #include <QImage>
-#include <QScopeGuard>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <cmath>

@@ -1003,7 +1003,8 @@ void InterfaceServerTest::channelEndsReachTheDelegateInOrder()
     QVERIFY(m_shell->endedWithoutModel);
     QCOMPARE(m_shell->endedDisplayName, QStringLiteral("Sample (testhost)"));
     QTRY_VERIFY(!ended);
-    QVERIFY(!survivor);
+    // Components are let go of in passes after their server.
+    QTRY_VERIFY(!survivor);
 }
 
 void InterfaceServerTest::malformedMessagesAreIgnored_data()

@@ -427,6 +427,8 @@ void snapshotAttack(Attack attack, const Target &target)
     }
     LogLines log;
     const auto [image, scale] = snapshotAttack(attack);
+    // Ocellan takes a snapshot only as the answer to its own request.
+    server->fetchImage(component->index());
     peer->sendMessage(QVariantMap { { QStringLiteral("result"), QStringLiteral("get-image") },
         { QStringLiteral("component"), component->index() }, { QStringLiteral("image"), image },
         { QStringLiteral("scale"), scale } });
@@ -972,6 +974,12 @@ void runAttackRow(const Target &target, std::vector<std::unique_ptr<QTcpSocket>>
     stillServed();
     if (QTest::currentTestFailed())
         return;
+    // What the connections let go of is given back on their decode queues.
+    for (PZInterfaceServer *server : target.servers()) {
+        if (server && server->server())
+            server->server()->waitForDecodeQueue();
+    }
+    PZWaitForBackgroundRelease();
     const qint64 grown = residentBytes() - before;
     qInfo("resident memory grew by %lld MiB (bound %d MiB)", grown / (1024 * 1024), boundMiB);
     QVERIFY2(grown <= qint64(boundMiB) * 1024 * 1024,

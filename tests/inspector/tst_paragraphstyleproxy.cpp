@@ -143,6 +143,7 @@ private slots:
         platform::setValueForKeyPath(&proxy, 5.0, QStringLiteral("tailIndent"));
         QCOMPARE(heard, 3);
         QCOMPARE(platform::valueForKey(&proxy, QStringLiteral("tailIndent")), QVariant(5.0));
+        removeAllObservationsForContext(&owner, &context);
     }
 };
 

@@ -602,12 +602,12 @@ void FormatterInspectorsTest::zeroTextKeepsItsAttributes_data()
         << QVariantList { zeroText("zero", red) };
     QTest::newRow("emptied") << QVariantList { zeroText("0", red) } << "0" << true << QString()
                              << QVariantList { zeroText(QString(), red) };
-    QTest::newRow("texts that differ, each in its own colour")
-        << QVariantList { zeroText("0", red), zeroText("nil", blue) } << QString() << true << "-"
-        << QVariantList { zeroText("-", red), zeroText("-", blue) };
+    // Over texts that differ the field is read-only: typing writes to neither formatter.
+    QTest::newRow("texts that differ, each in its own colour") << QVariantList { zeroText("0", red),
+        zeroText("nil", blue) } << QString() << true << "-" << QVariantList { none, none };
     QTest::newRow("one of two already reads so")
         << QVariantList { zeroText("0", red), zeroText("-", blue) } << QString() << true << "-"
-        << QVariantList { zeroText("-", red), none };
+        << QVariantList { none, none };
     QTest::newRow("a plain text stays plain") << QVariantList { QStringLiteral("0") } << "0" << true
                                               << "none" << QVariantList { QStringLiteral("none") };
 }
