@@ -979,6 +979,7 @@ void runAttackRow(const Target &target, std::vector<std::unique_ptr<QTcpSocket>>
         if (server && server->server())
             server->server()->waitForDecodeQueue();
     }
+    QTRY_VERIFY_WITH_TIMEOUT(!PZReleasePending(), 60000);
     PZWaitForBackgroundRelease();
     const qint64 grown = residentBytes() - before;
     qInfo("resident memory grew by %lld MiB (bound %d MiB)", grown / (1024 * 1024), boundMiB);
