@@ -3,6 +3,7 @@
 #include "app/mainmenu.h"
 #include "app/mainwindowcontroller.h"
 #include "app/targetpopupbutton.h"
+#include "apptesting.h"
 #include "connection/interface.h"
 #include "connection/interfacecomponent.h"
 #include "connection/interfaceserver.h"
@@ -41,39 +42,14 @@
 
 namespace {
 
-QAction *menuCommand(QMainWindow *window, const QString &action)
-{
-    const QList<QAction *> menus = window->menuBar()->actions();
-    for (QAction *menuAction : menus) {
-        QMenu *menu = menuAction->menu();
-        if (!menu)
-            continue;
-        PZMainMenu::validateMenu(menu, window);
-        const QList<QAction *> items = menu->actions();
-        for (QAction *item : items) {
-            if (PZMainMenu::commandAction(item) == action)
-                return item;
-        }
-    }
-    return nullptr;
-}
+using apptesting::makePeer;
+using apptesting::menuCommand;
 
 int visibleAlerts(QWidget *window)
 {
     const auto alerts = window->findChildren<QMessageBox *>();
     return int(std::count_if(alerts.cbegin(), alerts.cend(),
         [](const QMessageBox *alert) { return alert->isVisible(); }));
-}
-
-std::unique_ptr<testpeer::Peer> makePeer(const QVariantMap &info)
-{
-    std::optional<testpeer::Fixture> fixture = testpeer::Fixture::load(
-        testkit::sourcePath(QStringLiteral("tests/connection/fixtures/peer-window.json")));
-    if (!fixture)
-        return nullptr;
-    for (auto entry = info.cbegin(); entry != info.cend(); ++entry)
-        fixture->info.insert(entry.key(), entry.value());
-    return std::make_unique<testpeer::Peer>(*fixture);
 }
 
 } // namespace
