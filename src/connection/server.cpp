@@ -470,13 +470,15 @@ void PZServer::deliver(Decoded decoded)
     // delegate is done with it.
     const QPointer<PZServer> guard(this);
     QVariant object = std::move(decoded.object);
-    const auto release = qScopeGuard([&guard, &object] {
-        if (guard && object.isValid())
+    const auto release = qScopeGuard([&guard, &object, length = decoded.length] {
+        if (!guard)
+            return;
+        if (object.isValid())
             guard->releaseOnDecodeQueue(std::move(object));
+        guard->trimHeapAfterLargeDeliveries(length);
     });
     m_decodingLength -= decoded.length;
     updateBufferedLength();
-    trimHeapAfterLargeDeliveries(decoded.length);
     if (!m_connected)
         return;
     const platform::Error &error = decoded.error;
@@ -550,7 +552,7 @@ void PZServer::releaseOnDecodeQueue(QVariant values)
 
 // A peer that sends much (a large answer, a flood of small ones) leaves the heap holding freed
 // pages; once enough has gone through, they are given back after the decode queue has let go
-// of what came before.
+// of what came before, this message included.
 void PZServer::trimHeapAfterLargeDeliveries(qint64 length)
 {
     constexpr qint64 trimAfterBytes = 8 * 1024 * 1024;
