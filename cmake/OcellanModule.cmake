@@ -1,10 +1,3 @@
-# Headers nearly every file of a kind includes, compiled once per target (precompiled headers):
-# the Qt core for every library, the widgets for the libraries that draw.
-set(OCELLAN_CORE_PRECOMPILED
-    <QByteArray> <QHash> <QList> <QMetaType> <QObject> <QPointer> <QString> <QStringList>
-    <QVariant> <QVariantList> <QVariantMap> <functional> <memory>)
-set(OCELLAN_WIDGETS_PRECOMPILED ${OCELLAN_CORE_PRECOMPILED} <QWidget>)
-
 # Test code is compiled for a quick build rather than for speed: no optimisation and line
 # tables only (the product code it tests keeps -O2 and full debug information). Most of a test
 # source's cost is the headers it parses, which a precompiled header of a test folder does not
@@ -15,20 +8,28 @@ function(ocellan_test_code target)
 endfunction()
 
 # One static library per subsystem folder: every .cpp/.h in the folder, included as
-# "module/file.h" from src/ (or from the repository root for the companion). WIDGETS
-# precompiles the widget headers too.
+# "module/file.h" from src/ (or from the repository root for the companion), compiled in unity
+# batches. A precompiled header does not pay beside the batches: it spares a few batches the
+# Qt headers but costs a compilation of its own, and every compilation maps its 160 MB.
 function(ocellan_module name)
-    cmake_parse_arguments(ARG "WIDGETS" "" "DEPS;RESOURCES" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DEPS;RESOURCES" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS
         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     add_library(ocellan_${name} STATIC ${sources} ${ARG_RESOURCES})
     target_include_directories(ocellan_${name} PUBLIC
         ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
     target_link_libraries(ocellan_${name} PUBLIC ${ARG_DEPS})
-    if(ARG_WIDGETS)
-        target_precompile_headers(ocellan_${name} PRIVATE ${OCELLAN_WIDGETS_PRECOMPILED})
-    else()
-        target_precompile_headers(ocellan_${name} PRIVATE ${OCELLAN_CORE_PRECOMPILED})
+    ocellan_unity_build(ocellan_${name})
+endfunction()
+
+# Compiles a target's sources a batch at a time, each batch as one source that includes its
+# files, so that the Qt headers they share are parsed once per batch instead of once per file.
+# A file whose file-local names clash with another file of the target compiles on its own
+# (SKIP_UNITY_BUILD_INCLUSION). OCELLAN_UNITY_BUILD=OFF compiles every file on its own.
+function(ocellan_unity_build target)
+    if(OCELLAN_UNITY_BUILD)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
+            UNITY_BUILD_BATCH_SIZE ${OCELLAN_UNITY_BATCH_SIZE})
     endif()
 endfunction()
 
@@ -58,6 +59,7 @@ function(ocellan_tests module)
         target_include_directories(${support} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
         target_link_libraries(${support} PUBLIC ${ARG_DEPS} ocellan_testkit Qt6::Test)
         ocellan_test_code(${support})
+        ocellan_unity_build(${support})
     endif()
     set(shards)
     foreach(entry ${ARG_SHARDS})

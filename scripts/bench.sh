@@ -6,6 +6,8 @@ bash scripts/setup.sh
 bash scripts/services.sh
 bash scripts/build.sh
 build_dir=${OCELLAN_BUILD_DIR:-build}
+# The ordinary build leaves the benchmarks out.
+cmake --build "$build_dir" --target benchmarks --parallel "${OCELLAN_JOBS:-$(nproc)}"
 for bench in "$build_dir"/bench/bench_*; do
     [ -x "$bench" ] || continue
     echo "== $(basename "$bench")"
