@@ -68,41 +68,51 @@ void PZInspectorMenuActionProperty::updateView()
 {
     if (!m_popUpButton)
         return;
-    auto *menu = new QMenu(m_popUpButton);
-    // An item's tool tip says what it does or, for a disabled command, why it cannot run now.
-    menu->setToolTipsVisible(true);
+    // The button keeps one menu, changed in place: a menu rebuilt while it is open would empty
+    // the one a person is looking at.
+    QMenu *menu = m_popUpButton->menu();
+    if (!menu) {
+        menu = new QMenu(m_popUpButton);
+        // An item's tool tip says what it does or, for a disabled command, why it cannot run
+        // now.
+        menu->setToolTipsVisible(true);
+        // Items that send an action along the responder chain are enabled as the responder that
+        // would receive it validates them, each time the menu opens.
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+            platform::guardedCall("menu action validation", [this, menu] {
+                for (QAction *action : menu->actions())
+                    if (const QString name = platform::itemAction(action); !name.isEmpty())
+                        action->setEnabled(platform::validateAction(name, action, m_popUpButton));
+            });
+        });
+        // The owner's actions run their own commands; a configured name or action of the editor
+        // ends the edit after them.
+        connect(menu, &QMenu::triggered, this, [this](QAction *action) {
+            if (actionName().isEmpty() && actionSelector().isEmpty())
+                return;
+            platform::guardedCall(
+                "menu action pick", [this, action] { userDidChangeValue(action); });
+        });
+        m_popUpButton->setMenu(menu);
+    }
     const QVariant items = m_menuItemsKeyPath.isEmpty() || !owner()
         ? QVariant()
         : platform::valueForKeyPath(owner(), m_menuItemsKeyPath);
-    for (const QVariant &item : items.toList()) {
-        auto *action = qobject_cast<QAction *>(platform::objectValue(item));
-        if (!action)
-            continue;
-        // One menu at a time holds an action.
-        for (QObject *holder : action->associatedObjects())
-            if (auto *other = qobject_cast<QMenu *>(holder))
-                other->removeAction(action);
-        menu->addAction(action);
+    QList<QAction *> actions;
+    for (const QVariant &item : items.toList())
+        if (auto *action = qobject_cast<QAction *>(platform::objectValue(item)))
+            actions.append(action);
+    if (actions != menu->actions()) {
+        for (QAction *action : menu->actions())
+            menu->removeAction(action);
+        for (QAction *action : std::as_const(actions)) {
+            // One menu at a time holds an action.
+            for (QObject *holder : action->associatedObjects())
+                if (auto *other = qobject_cast<QMenu *>(holder); other && other != menu)
+                    other->removeAction(action);
+            menu->addAction(action);
+        }
     }
-    // Items that send an action along the responder chain are enabled as the responder that
-    // would receive it validates them, each time the menu opens.
-    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
-        platform::guardedCall("menu action validation", [this, menu] {
-            for (QAction *action : menu->actions())
-                if (const QString name = platform::itemAction(action); !name.isEmpty())
-                    action->setEnabled(platform::validateAction(name, action, m_popUpButton));
-        });
-    });
-    // The owner's actions run their own commands; a configured name or action of the editor
-    // ends the edit after them.
-    connect(menu, &QMenu::triggered, this, [this](QAction *action) {
-        if (actionName().isEmpty() && actionSelector().isEmpty())
-            return;
-        platform::guardedCall("menu action pick", [this, action] { userDidChangeValue(action); });
-    });
-    if (QMenu *old = m_popUpButton->menu())
-        old->deleteLater();
-    m_popUpButton->setMenu(menu);
     m_popUpButton->setText(currentTitle());
 }
 

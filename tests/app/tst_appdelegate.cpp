@@ -8,7 +8,9 @@
 #include "apptesting.h"
 #include "connection/interfaceserver.h"
 #include "connection/service.h"
+#include "objectmodel/keyvalueobserving.h"
 #include "objectmodel/responder.h"
+#include "platform/assertion.h"
 #include "platform/guardedcall.h"
 #include "platform/userdefaults.h"
 
@@ -19,8 +21,10 @@
 #include <QDir>
 #include <QFile>
 #include <QMainWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -67,6 +71,18 @@ bool isVisible(QWidget *window)
     return window && window->isVisible();
 }
 
+// Counts the changes of the observed key.
+class SelectionWatcher : public platform::KeyValueObserver
+{
+public:
+    void observeValue(const QString &, QObject *, const QVariantMap &, void *) override
+    {
+        ++changes;
+    }
+
+    int changes = 0;
+};
+
 } // namespace
 
 // The application delegate with its real windows, offscreen: the about and acknowledgments
@@ -90,6 +106,7 @@ private Q_SLOTS:
     void menuAfterACaughtFailure_data();
     void menuAfterACaughtFailure();
     void closeAndQuitWorkAfterACaughtFailure();
+    void quitWithConnectedTargetsEndsQuietly_data();
     void quitWithConnectedTargetsEndsQuietly();
     void connectActionForAnApplicationNotConnectedShowsNothing();
     void windowManagerShowsTheTitleAsItIs();
@@ -354,23 +371,56 @@ void AppDelegateTest::closeAndQuitWorkAfterACaughtFailure()
     QVERIFY(apptesting::runUntilQuit([quit] { quit->trigger(); }));
 }
 
-// The application quits with targets connected: each is let go, and nothing is left observing a
-// target that goes.
+void AppDelegateTest::quitWithConnectedTargetsEndsQuietly_data()
+{
+    QTest::addColumn<int>("targets");
+    QTest::addColumn<int>("selected");
+
+    QTest::newRow("one") << 1 << 0;
+    QTest::newRow("two, the first selected") << 2 << 0;
+    QTest::newRow("three, the last selected") << 3 << 2;
+}
+
+// The application quits with targets connected, one of them selected: each is let go with the
+// window, no other is chosen in its place on the way, and nothing is left observing a target
+// that goes.
 void AppDelegateTest::quitWithConnectedTargetsEndsQuietly()
 {
+    QFETCH(int, targets);
+    QFETCH(int, selected);
     QTest::failOnWarning(QRegularExpression(QStringLiteral("Internal inconsistency")));
+    QStringList failures;
+    const platform::DestructorFailureHandler previous = platform::setDestructorFailureHandler(
+        [&failures](const QString &reason) { failures.append(reason); });
+    const auto restoreHandler
+        = qScopeGuard([&previous] { platform::setDestructorFailureHandler(previous); });
+
     m_delegate->applicationDidFinishLaunching();
-    PZInterfaceServer *selected = connectPeer(7001);
-    QVERIFY(selected);
-    QVERIFY(connectPeer(7002));
-    m_delegate->createMainWindowController()->setSelectedServer(selected);
+    PZMainWindowController *controller = m_delegate->createMainWindowController();
+    QList<QPointer<PZInterfaceServer>> servers;
+    for (int index = 0; index < targets; ++index) {
+        PZInterfaceServer *server = connectPeer(7001 + index);
+        QVERIFY(server);
+        servers.append(server);
+    }
+    controller->setSelectedServer(servers.at(selected));
+    QTRY_VERIFY(servers.at(selected)->interface());
+    SelectionWatcher selections;
+    platform::addObserver(controller, &selections, QStringLiteral("selectedServer"),
+        platform::KeyValueObservingOptionNew, nullptr);
+
     QAction *quit = menuCommand(mainWindow(), QStringLiteral("terminate"));
     QVERIFY(apptesting::runUntilQuit([quit] { quit->trigger(); }));
-
     m_delegate.reset();
+    // No target was selected, or the selection cleared, while the controller went.
+    QCOMPARE(selections.changes, 0);
+    // Every target went with the controller, none left to a later deletion.
+    for (qsizetype index = 0; index < servers.size(); ++index)
+        QVERIFY2(!servers.at(index), qPrintable(QStringLiteral("target %1 outlived").arg(index)));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QTRY_VERIFY(!m_peers.front()->isConnected());
-    QTRY_VERIFY(!m_peers.back()->isConnected());
+    for (const std::unique_ptr<testpeer::Peer> &peer : m_peers)
+        QTRY_VERIFY(!peer->isConnected());
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
 }
 
 // The desktop's "connect" names an application that is not connected: no window appears.

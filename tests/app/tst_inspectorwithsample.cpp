@@ -33,6 +33,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 
 #include <functional>
 
@@ -415,13 +416,27 @@ void InspectorWithSampleTest::disabledArrangeCommandSaysWhyOnHover()
     QTRY_VERIFY(!commands->isEnabled(PZArrangeCommands::CenterHorizontally, &reason));
     QVERIFY(reason.contains(QStringLiteral("layout")));
 
-    // The menu shows its items' tool tips, and opening it states each command's reason.
+    // The menu opens below its button, as a click opens it, and states each command's reason.
     QMenu *menu = editor->menu();
-    QVERIFY(menu->toolTipsVisible());
     centre->setToolTip(QString());
-    QMetaObject::invokeMethod(menu, "aboutToShow");
+    QToolTip::hideText();
+    QPushButton *button = editor->popUpButton();
+    menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
     QVERIFY(!centre->isEnabled());
-    QCOMPARE(centre->toolTip(), reason);
+    const QPoint item = menu->actionGeometry(centre).center();
+    QVERIFY(menu->actionAt(item) == centre);
+
+    // The pointer rests on the disabled item: the tool tip Qt shows after a moment is the
+    // reason, and the open menu keeps its items while the target refreshes meanwhile.
+    QTest::mouseMove(menu, item);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), reason);
+    QVERIFY(m_session.refresh());
+    QVERIFY(menu->isVisible());
+    QVERIFY(menu->actions().contains(centre));
+    menu->close();
+    QToolTip::hideText();
 }
 
 void InspectorWithSampleTest::undoOfAChangeToAComponentThatLeftIsDropped_data()
