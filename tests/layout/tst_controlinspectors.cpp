@@ -460,8 +460,8 @@ void ControlInspectorsTest::recentsSwitchBetweenUnlimitedAndANumber_data()
 }
 
 // "Recents": nil shows "Unlimited" with "Maximum" on; switching "Maximum" off writes the
-// component's default; a typed number goes as typed, below the stepper's -1 too; the stepper
-// stops at -1.
+// component's default, switching it on again writes nil; a typed number goes as typed, below the
+// stepper's -1 too, and turns "Maximum" off; the stepper stops at -1.
 void ControlInspectorsTest::recentsSwitchBetweenUnlimitedAndANumber()
 {
     QFETCH(int, entry);
@@ -486,11 +486,22 @@ void ControlInspectorsTest::recentsSwitchBetweenUnlimitedAndANumber()
     QCheckBox *maximum = recents->nonNilCheckbox();
     QVERIFY(maximum);
     QCOMPARE(maximum->text(), QStringLiteral("Maximum"));
+    QTRY_COMPARE(maximum->checkState(), Qt::Checked);
+
+    maximum->click();
+    QVERIFY(platform::isEqual(component->properties().value("pzMaximumRecents"), QVariant(10)));
+    QTRY_COMPARE(recents->textField()->text(), QStringLiteral("10"));
+    QCOMPARE(maximum->checkState(), Qt::Unchecked);
+    maximum->click();
+    QVERIFY(!component->properties().value("pzMaximumRecents").isValid());
+    QTRY_COMPARE(recents->textField()->text(), QString());
+    QCOMPARE(maximum->checkState(), Qt::Checked);
 
     recents->textField()->selectAll();
     QTest::keyClicks(recents->textField(), QStringLiteral("-7"));
     QTest::keyClick(recents->textField(), Qt::Key_Return);
     QVERIFY(platform::isEqual(component->properties().value("pzMaximumRecents"), QVariant(-7)));
+    QTRY_COMPARE(maximum->checkState(), Qt::Unchecked);
     QCOMPARE(recents->stepper()->minimum(), -1.0);
 }
 
