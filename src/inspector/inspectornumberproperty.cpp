@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDial>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
@@ -45,6 +46,13 @@ double limit(const QObject *owner, const QString &keyPath, const QVariant &fixed
             return platform::doubleValue(value);
     }
     return platform::isNumber(fixed) ? platform::doubleValue(fixed) : fallback;
+}
+
+// A control's width in its row: its preferred width within its own limits.
+int laidOutWidth(const QWidget *control)
+{
+    return std::clamp(
+        control->sizeHint().width(), control->minimumWidth(), control->maximumWidth());
 }
 
 } // namespace
@@ -229,12 +237,23 @@ bool PZInspectorNumberProperty::canTileIntoColumnsWithWidth(qreal width)
 {
     if (!m_textField)
         return false;
-    const int field = m_textField->minimumSizeHint().width();
+    const int field = fieldWidthNeeded();
     if (m_sliderType == SliderTypeNone && m_stepper)
-        return width / 2 > field + m_stepper->sizeHint().width() + 5;
+        return width / 2 > field + laidOutWidth(m_stepper) + 5;
     if (m_sliderType == SliderTypeCircular && m_slider)
-        return width / 2 > field + m_slider->sizeHint().width() + 7;
+        return width / 2 > field + laidOutWidth(m_slider) + 7;
     return false;
+}
+
+// Room for a number such as "-000.00" with its unit, and for the caption under the field.
+int PZInspectorNumberProperty::fieldWidthNeeded() const
+{
+    const QFontMetrics metrics(m_textField->font());
+    const int frame = m_textField->minimumSizeHint().width() - metrics.maxWidth();
+    int needed = frame + metrics.horizontalAdvance(QStringLiteral("-000.00") + m_formatUnit);
+    if (m_label)
+        needed = std::max(needed, m_label->sizeHint().width());
+    return needed;
 }
 
 bool PZInspectorNumberProperty::showsText() const

@@ -109,6 +109,7 @@ protected:
 
 private:
     QWidget *buildControls();
+    int fieldWidthNeeded() const;
     bool showsText() const;
     void writeNumber(const QVariant &number, QObject *sender, bool transformed);
     void stepperDidStep();

@@ -87,17 +87,21 @@ QWidget *PZInspectorSliver::pairRow(PZInspectorProperty *p, PZInspectorProperty 
     q->view()->setParent(pair);
     p->view()->show();
     q->view()->show();
+    // Each half takes its share of the row, not just the editor's own width.
+    StackLayout::ItemRule half;
+    half.huggingPriority = 1;
+    pair->setRule(p->view(), half);
     QWidget *pBaseline = p->viewForBaselineAlignment();
     QWidget *qBaseline = q->viewForBaselineAlignment();
+    StackLayout::ItemRule rule = half;
     if (pBaseline && qBaseline) {
-        StackLayout::ItemRule rule;
         rule.baselineAnchor = pBaseline;
         rule.baselineView = qBaseline;
         rule.baselineOffset = p->baselineOffsetFromView() - q->baselineOffsetFromView();
         // Beats p's own placement: when q's baseline lies deeper, p moves down instead.
         rule.baselinePriority = StackLayout::SpacingPriority + 1;
-        pair->setRule(q->view(), rule);
     }
+    pair->setRule(q->view(), rule);
     return pair;
 }
 
@@ -107,6 +111,9 @@ void PZInspectorSliver::updateView()
         return;
     removeRows();
     const QList<PZInspectorProperty *> editors = properties();
+    // Whether two editors fit side by side is answered by their controls: build them first.
+    for (PZInspectorProperty *editor : editors)
+        editor->view();
     for (qsizetype i = 0; i < editors.size(); ++i) {
         PZInspectorProperty *p = editors[i];
         PZInspectorProperty *q = i + 1 < editors.size() ? editors[i + 1] : nullptr;

@@ -17,13 +17,13 @@ constexpr const char *lenientTitle = QT_TRANSLATE_NOOP("PZInspectorFactory", "Le
 // Every number of this inspector is a whole number in a field with a stepper.
 constexpr PZLayoutSettings wholeNumber { .formatStyle = 0, .sliderType = 0 };
 
-// A limit with its checkbox, which is on while the formatter has the limit: turning it on gives
-// each selected formatter its own default value, turning it off removes the limit.
+// A limit with its checkbox, which is on while the formatter has no such limit: turning it off
+// gives each selected formatter its own default value, turning it on removes the limit.
 constexpr PZLayoutSettings limit(const char *defaultValueKey, const char *title)
 {
     return { .nonNilValueKeyPath = defaultValueKey,
         .nonNilValueTitle = title,
-        .nilValueControlIsOffWhenNil = PZLayoutFlag::Yes,
+        .nilValueControlIsOffWhenNil = PZLayoutFlag::No,
         .formatStyle = 0,
         .sliderType = 0 };
 }

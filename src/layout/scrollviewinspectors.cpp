@@ -114,8 +114,8 @@ constexpr PZLayoutRow scrollViewRows[] = {
             .sliderType = 0 } },
 };
 
-// The checkbox beside Recents is on while a maximum is set; switched on it writes the
-// target's default maximum, switched off nil ("Unlimited").
+// The checkbox beside Recents is on while no maximum is set ("Unlimited"); switched off it
+// writes the target's default maximum, switched on nil.
 constexpr PZLayoutRow searchFieldRows[] = {
     { "1.1", QT_TRANSLATE_NOOP("PZInspectorFactory", "Autosave"), String, "pzRecentsAutosaveName",
         nullptr, { .placeholder = QT_TRANSLATE_NOOP("PZInspectorFactory", "Autosave Name") } },
@@ -125,7 +125,7 @@ constexpr PZLayoutRow searchFieldRows[] = {
             .minimum = -1,
             .nonNilValueKeyPath = "pzDefaultMaximumRecents",
             .nonNilValueTitle = QT_TRANSLATE_NOOP("PZInspectorFactory", "Maximum"),
-            .nilValueControlIsOffWhenNil = PZLayoutFlag::Yes,
+            .nilValueControlIsOffWhenNil = PZLayoutFlag::No,
             .formatStyle = 0,
             .sliderType = 0 } },
     { "2.2", QT_TRANSLATE_NOOP("PZInspectorFactory", "Behavior"), Boolean,

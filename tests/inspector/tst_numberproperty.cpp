@@ -10,8 +10,10 @@
 
 #include <QAbstractSlider>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <limits>
 
@@ -383,6 +385,106 @@ private slots:
                            .arg(baseline(editor.nonNilCheckbox()))
                            .arg(baseline(editor.textField()))));
         QVERIFY(editor.nonNilCheckbox()->x() > editor.textField()->mapTo(root, QPoint()).x());
+    }
+
+    // Real editors in a sliver whose editor column is as wide as the row of two columns it
+    // offers: fields with a stepper or a dial pair up, each half of the row with a field that
+    // shows a number of seven characters; linear sliders, nil checkboxes and captions wider than
+    // half a row take a row each. Paired editors stand side by side, inside the sliver, with
+    // their fields on one baseline.
+    void sliverPairsNumberEditors_data()
+    {
+        QTest::addColumn<int>("sliderType");
+        QTest::addColumn<bool>("nilCheckbox");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QList<int>>("rowSizes");
+        const int none = int(PZInspectorNumberProperty::SliderTypeNone);
+        QTest::newRow("steppers") << none << false << "Line Scroll" << QList<int> { 2, 1 };
+        QTest::newRow("steppers without captions") << none << false << "" << QList<int> { 2, 1 };
+        QTest::newRow("dials") << int(PZInspectorNumberProperty::SliderTypeCircular) << false
+                               << "Angle" << QList<int> { 2, 1 };
+        QTest::newRow("linear sliders") << int(PZInspectorNumberProperty::SliderTypeLinear) << false
+                                        << "Value" << QList<int> { 1, 1, 1 };
+        QTest::newRow("nil checkboxes") << none << true << "" << QList<int> { 1, 1, 1 };
+        QTest::newRow("captions wider than half a row")
+            << none << false << "A caption far too long for half a row" << QList<int> { 1, 1, 1 };
+    }
+    void sliverPairsNumberEditors()
+    {
+        QFETCH(int, sliderType);
+        QFETCH(bool, nilCheckbox);
+        QFETCH(QString, caption);
+        QFETCH(QList<int>, rowSizes);
+        EditedOwner owner;
+        owner.setValues({ 3 }, { 0 });
+        QList<PZInspectorProperty *> editors;
+        for (int i = 0; i < 3; ++i) {
+            auto *editor = new PZInspectorNumberProperty(&owner);
+            editor->setSliderType(PZInspectorNumberProperty::SliderType(sliderType));
+            editor->setFormatStyle(PZInspectorNumberProperty::FormatStyleDecimal);
+            editor->setMinimum(0);
+            editor->setMaximum(360);
+            editor->setTitle(caption);
+            if (nilCheckbox) {
+                editor->setNonNilValueTitle(QStringLiteral("Fixed"));
+                editor->setNonNilValueKeyPath(QStringLiteral("items.selection.fallback"));
+            }
+            editor->setKeyPath(selectedValue());
+            editors.append(editor);
+        }
+        PZInspectorSliver sliver(&owner);
+        sliver.setTitle(QStringLiteral("Scroll"));
+        sliver.setProperties(editors);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(sliver.view());
+        layout->addStretch();
+        const int columnWidth = int(PZInspectorSliver::ColumnsWidth);
+        window.resize(
+            PZInspectorSliver::EditorInset + columnWidth + PZInspectorSliver::TrailingInset, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QList<int> sizes;
+        for (const auto &row : sliver.rows())
+            sizes.append(int(row.size()));
+        QCOMPARE(sizes, rowSizes);
+        if (rowSizes.first() != 2)
+            return;
+        auto *first = static_cast<PZInspectorNumberProperty *>(editors[0]);
+        auto *second = static_cast<PZInspectorNumberProperty *>(editors[1]);
+        const auto frame = [&window](QWidget *view) {
+            return QRect(view->mapTo(&window, QPoint()), view->size());
+        };
+        // Two halves of the column, 4 apart, inside the window.
+        const int half = (columnWidth - PZInspectorSliver::ColumnSpacing) / 2;
+        QTRY_VERIFY2(qAbs(frame(first->view()).width() - half) <= 1
+                && qAbs(frame(second->view()).width() - half) <= 1,
+            qPrintable(QStringLiteral("halves %1 and %2 of %3")
+                           .arg(frame(first->view()).width())
+                           .arg(frame(second->view()).width())
+                           .arg(half)));
+        QVERIFY(frame(second->view()).left() > frame(first->view()).right());
+        QVERIFY(frame(second->view()).right() < window.width());
+        for (PZInspectorNumberProperty *editor : { first, second }) {
+            // The field has room for a number such as "-000.00" within its frame.
+            QLineEdit *field = editor->textField();
+            const int digits
+                = QFontMetrics(field->font()).horizontalAdvance(QStringLiteral("-000.00"));
+            QVERIFY2(field->width() > digits + 4,
+                qPrintable(QStringLiteral("field %1, digits %2").arg(field->width()).arg(digits)));
+            QWidget *trailing
+                = editor->stepper() ? static_cast<QWidget *>(editor->stepper()) : editor->slider();
+            QVERIFY(frame(trailing).left() > frame(field).right());
+            QVERIFY(frame(trailing).right() <= frame(editor->view()).right());
+            if (editor->label())
+                QVERIFY(editor->label()->width() >= editor->label()->sizeHint().width());
+        }
+        const auto baseline = [&window](QWidget *field) {
+            return field->mapTo(&window, QPoint()).y()
+                + textbaseline::fromTop(field, field->height());
+        };
+        QVERIFY(qAbs(baseline(second->textField()) - baseline(first->textField())) < 1);
     }
 };
 

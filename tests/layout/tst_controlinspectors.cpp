@@ -23,10 +23,12 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
+#include <QWidget>
 
 #include <memory>
 
@@ -65,6 +67,8 @@ private slots:
     void recentsSwitchBetweenUnlimitedAndANumber();
     void listButtonsFollowTheEnablingKey_data();
     void listButtonsFollowTheEnablingKey();
+    void numberEditorsShareRows_data();
+    void numberEditorsShareRows();
 };
 
 void ControlInspectorsTest::shownForItsTypeAloneEditedThroughItsName_data()
@@ -456,8 +460,8 @@ void ControlInspectorsTest::recentsSwitchBetweenUnlimitedAndANumber_data()
 }
 
 // "Recents": nil shows "Unlimited" with "Maximum" on; switching "Maximum" off writes the
-// component's default; a typed number goes as typed, below the stepper's -1 too; the stepper
-// stops at -1.
+// component's default, switching it on again writes nil; a typed number goes as typed, below the
+// stepper's -1 too, and turns "Maximum" off; the stepper stops at -1.
 void ControlInspectorsTest::recentsSwitchBetweenUnlimitedAndANumber()
 {
     QFETCH(int, entry);
@@ -482,11 +486,22 @@ void ControlInspectorsTest::recentsSwitchBetweenUnlimitedAndANumber()
     QCheckBox *maximum = recents->nonNilCheckbox();
     QVERIFY(maximum);
     QCOMPARE(maximum->text(), QStringLiteral("Maximum"));
+    QTRY_COMPARE(maximum->checkState(), Qt::Checked);
+
+    maximum->click();
+    QVERIFY(platform::isEqual(component->properties().value("pzMaximumRecents"), QVariant(10)));
+    QTRY_COMPARE(recents->textField()->text(), QStringLiteral("10"));
+    QCOMPARE(maximum->checkState(), Qt::Unchecked);
+    maximum->click();
+    QVERIFY(!component->properties().value("pzMaximumRecents").isValid());
+    QTRY_COMPARE(recents->textField()->text(), QString());
+    QCOMPARE(maximum->checkState(), Qt::Checked);
 
     recents->textField()->selectAll();
     QTest::keyClicks(recents->textField(), QStringLiteral("-7"));
     QTest::keyClick(recents->textField(), Qt::Key_Return);
     QVERIFY(platform::isEqual(component->properties().value("pzMaximumRecents"), QVariant(-7)));
+    QTRY_COMPARE(maximum->checkState(), Qt::Unchecked);
     QCOMPARE(recents->stepper()->minimum(), -1.0);
 }
 
@@ -559,4 +574,79 @@ void ControlInspectorsTest::listButtonsFollowTheEnablingKey()
 }
 
 QTEST_MAIN(ControlInspectorsTest)
+void ControlInspectorsTest::numberEditorsShareRows_data()
+{
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QStringList>("types");
+    QTest::addColumn<int>("section");
+    QTest::addColumn<int>("sliver");
+    QTest::addColumn<QList<int>>("rowSizes");
+    const QStringList slider = { "NSSlider", "NSControl", "NSView" };
+    const QStringList scrollView = { "NSScrollView", "NSView" };
+    const QStringList searchField = { "NSSearchField", "NSTextField", "NSControl", "NSView" };
+    QTest::newRow("slider: Minimum and Maximum, then Current")
+        << 46 << slider << 2 << 1 << QList<int> { 2, 1 };
+    QTest::newRow("scroll view: Line Scroll") << 42 << scrollView << 3 << 1 << QList<int> { 2 };
+    QTest::newRow("scroll view: Page Scroll") << 42 << scrollView << 3 << 2 << QList<int> { 2 };
+    QTest::newRow("search field: Recents with its checkbox")
+        << 43 << searchField << 2 << 1 << QList<int> { 1 };
+}
+
+// Neighbouring number editors with a stepper share a row of the inspector, each in one half of
+// the editor column with a field that has room for a number such as "-000.00"; an editor with a
+// nil checkbox keeps a row of its own.
+void ControlInspectorsTest::numberEditorsShareRows()
+{
+    QFETCH(int, entry);
+    QFETCH(QStringList, types);
+    QFETCH(int, section);
+    QFETCH(int, sliver);
+    QFETCH(QList<int>, rowSizes);
+    PZStubLayoutOwner owner;
+    ShownInspector shown(entry, owner);
+    const QString values
+        = QString::fromLatin1(PZInspectorFactory::paneEntry(entry)->valuesName.name);
+    auto *component = new PZStubComponent(types,
+        values == types.first() ? QStringList() : QStringList { values },
+        { { QStringLiteral("minValue"), 0 }, { QStringLiteral("maxValue"), 100 },
+            { QStringLiteral("doubleValue"), 25.5 }, { QStringLiteral("horizontalLineScroll"), 10 },
+            { QStringLiteral("verticalLineScroll"), 10 },
+            { QStringLiteral("horizontalPageScroll"), 90 },
+            { QStringLiteral("verticalPageScroll"), 90 } },
+        &owner);
+    owner.inspect({ component });
+    QTRY_VERIFY(shown.inspector()->isVisible());
+    PZInspectorSliver *node = shown.sliver(section, sliver);
+    QVERIFY(node);
+    QTRY_VERIFY(node->isViewInstalled());
+    QList<int> sizes;
+    for (const auto &row : node->rows())
+        sizes.append(int(row.size()));
+    QCOMPARE(sizes, rowSizes);
+    const int column
+        = node->view()->width() - PZInspectorSliver::EditorInset - PZInspectorSliver::TrailingInset;
+    const int half = (column - PZInspectorSliver::ColumnSpacing) / 2;
+    for (const auto &row : node->rows()) {
+        if (row.size() != 2)
+            continue;
+        for (PZInspectorProperty *editor : row) {
+            auto *number = qobject_cast<PZInspectorNumberProperty *>(editor);
+            QVERIFY(number);
+            QTRY_VERIFY2(qAbs(editor->view()->width() - half) <= 1,
+                qPrintable(QStringLiteral("%1 wide of %2").arg(editor->view()->width()).arg(half)));
+            QLineEdit *field = number->textField();
+            const int digits
+                = QFontMetrics(field->font()).horizontalAdvance(QStringLiteral("-000.00"));
+            QVERIFY2(field->width() > digits + 4,
+                qPrintable(QStringLiteral("field %1, digits %2").arg(field->width()).arg(digits)));
+            QVERIFY(number->label()->width() >= number->label()->sizeHint().width());
+            const QRect stepper(
+                number->stepper()->mapTo(node->view(), QPoint()), number->stepper()->size());
+            QVERIFY(stepper.right() < node->view()->width());
+        }
+        QVERIFY(row[1]->view()->mapTo(node->view(), QPoint()).x()
+            > row[0]->view()->mapTo(node->view(), QPoint()).x() + row[0]->view()->width() - 1);
+    }
+}
+
 #include "tst_controlinspectors.moc"

@@ -484,27 +484,29 @@ void FormatterInspectorsTest::limitCheckboxGivesEachFormatterItsOwnDefault_data(
     const QString maximum = QStringLiteral("maximum");
     const QString minimumDefault = QStringLiteral("pzMinimumDefaultValue");
     const QString maximumDefault = QStringLiteral("pzMaximumDefaultValue");
-    // The checkbox is on while the formatter has the limit.
+    // The checkbox is on while the formatter has no such limit.
     QTest::newRow("custom, no minimum: set to the default")
         << 1040 << minimum << minimumDefault << QVariantList { QVariant() } << QVariantList { -5 }
-        << Qt::Unchecked << QVariantList { -5 };
+        << Qt::Checked << QVariantList { -5 };
     QTest::newRow("custom, a minimum: removed")
         << 1040 << minimum << minimumDefault << QVariantList { 3 } << QVariantList { -5 }
-        << Qt::Checked << QVariantList { QVariant() };
+        << Qt::Unchecked << QVariantList { QVariant() };
     QTest::newRow("default style, no maximum")
         << 1041 << maximum << maximumDefault << QVariantList { QVariant() } << QVariantList { 100 }
-        << Qt::Unchecked << QVariantList { 100 };
+        << Qt::Checked << QVariantList { 100 };
     // The older behaviour keeps its limits under keys of its own.
     QTest::newRow("10.0, no minimum")
         << 1000 << QStringLiteral("pzTenOhMinimum") << minimumDefault << QVariantList { QVariant() }
-        << QVariantList { 0 } << Qt::Unchecked << QVariantList { 0 };
+        << QVariantList { 0 } << Qt::Checked << QVariantList { 0 };
     // Formatters whose defaults differ each get their own; none gets the marker.
     QTest::newRow("two formatters with different defaults")
         << 1040 << maximum << maximumDefault << QVariantList { QVariant(), QVariant() }
-        << QVariantList { 10, 20 } << Qt::Unchecked << QVariantList { 10, 20 };
+        << QVariantList { 10, 20 } << Qt::Checked << QVariantList { 10, 20 };
+    // A click on the mixed checkbox turns it on: no formatter keeps a limit.
     QTest::newRow("two formatters, one with a maximum")
         << 1040 << maximum << maximumDefault << QVariantList { QVariant(), 50 }
-        << QVariantList { 10, 20 } << Qt::PartiallyChecked << QVariantList { 10, 20 };
+        << QVariantList { 10, 20 } << Qt::PartiallyChecked
+        << QVariantList { QVariant(), QVariant() };
 }
 
 void FormatterInspectorsTest::limitCheckboxGivesEachFormatterItsOwnDefault()

@@ -160,6 +160,7 @@ private slots:
     void rectangleEditorsOfLayoutManagedViewsAreDisabled();
     void rectangleEditorFollowsTheLayoutManagedKey();
     void chosenRectangleStaysForTheNextSelection();
+    void showPopUpPicksTheRectangle();
     void tableColumnShowsItsHeaderOverAnEmptyBody();
     void arrangeItemsAreValidatedAndSentAlongTheResponderChain();
     void paneShowsTheInspectorsOfTheCommonTypes_data();
@@ -453,6 +454,59 @@ void SizePaneTest::chosenRectangleStaysForTheNextSelection()
     QTRY_VERIFY(node->isVisible());
     QCOMPARE(chooser->currentChoice()->title(), QStringLiteral("Layout Rectangle"));
     QCOMPARE(scene.owner.rectangleType(), 1u);
+}
+
+// "Show" as a person uses it: a click opens its pop-up, a click on an item picks it; the pane
+// then shows that rectangle's editor over the view's values, and the owner keeps the choice.
+void SizePaneTest::showPopUpPicksTheRectangle()
+{
+    Scene scene(viewTypes, {},
+        { { { QStringLiteral("frame"), rect(0, 0, 50, 20) },
+            { QStringLiteral("pzAlignmentRect"), rect(1, 2, 3, 4) } } });
+    PZInspector *node = scene.inspector(QStringLiteral("View"));
+    QVERIFY(node);
+    QTRY_VERIFY(node->isVisible());
+    auto *chooser = qobject_cast<PZInspectorChooser *>(
+        node->slices()[0]->sections()[0]->sliversAndChoosers()[0]);
+    QVERIFY(chooser);
+    QTRY_VERIFY(chooser->currentChoice());
+    QComboBox *popUp = chooser->property()->popUpButton();
+    QTRY_VERIFY(popUp->isVisible());
+    auto *frame = editorOf<PZInspectorBoundsProperty>(*node, QStringLiteral("frame"));
+    auto *layoutRect
+        = editorOf<PZInspectorBoundsProperty>(*node, QStringLiteral("pzAlignmentRect"));
+    QVERIFY(frame && layoutRect);
+    const auto shownWidth = [](PZInspectorBoundsProperty *editor) {
+        auto *width = qobject_cast<PZInspectorNumberProperty *>(editor->fields().value(2));
+        return editor->isViewLoaded() && editor->view()->isVisible() && width
+            ? width->textField()->text()
+            : QString();
+    };
+    QTRY_COMPARE(shownWidth(frame), QStringLiteral("50"));
+
+    const auto pick = [popUp](const QString &title) {
+        QTest::mouseClick(popUp, Qt::LeftButton);
+        QAbstractItemView *list = popUp->view();
+        if (!QTest::qWaitFor([list] { return list->isVisible(); }))
+            return false;
+        const int row = popUp->findText(title);
+        const QRect item = list->visualRect(popUp->model()->index(row, popUp->modelColumn()));
+        QTest::mouseMove(list->viewport(), item.center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+        return QTest::qWaitFor([list] { return !list->isVisible(); });
+    };
+    QVERIFY(pick(QStringLiteral("Layout Rectangle")));
+    QTRY_COMPARE(chooser->currentChoice()->title(), QStringLiteral("Layout Rectangle"));
+    QCOMPARE(popUp->currentText(), QStringLiteral("Layout Rectangle"));
+    QCOMPARE(scene.owner.rectangleType(), 1u);
+    QTRY_COMPARE(shownWidth(layoutRect), QStringLiteral("3"));
+    QVERIFY(!frame->view()->isVisible());
+
+    QVERIFY(pick(QStringLiteral("Frame Rectangle")));
+    QTRY_COMPARE(chooser->currentChoice()->title(), QStringLiteral("Frame Rectangle"));
+    QCOMPARE(scene.owner.rectangleType(), 0u);
+    QTRY_COMPARE(shownWidth(frame), QStringLiteral("50"));
+    QVERIFY(!layoutRect->view()->isVisible());
 }
 
 void SizePaneTest::tableColumnShowsItsHeaderOverAnEmptyBody()
