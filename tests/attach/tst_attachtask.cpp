@@ -215,17 +215,16 @@ void AttachTaskTest::missingDebuggerEndsWithOneCompletion()
 void AttachTaskTest::cancelEndsHungDebugger()
 {
     // The debugger stops answering and ignores the terminate request: it is killed.
-    QFile transcript(m_folder.filePath(QStringLiteral("hang.transcript")));
-    QVERIFY(transcript.open(QIODevice::WriteOnly));
-    transcript.write("@ignore-term\n(lldb) process attach --pid {pid}\n@hang\n");
-    transcript.close();
-
+    const QString hung = folderPath("hung");
     PZAttachTask task;
-    configure(task, transcript.fileName());
+    configure(task,
+        writeTranscript(QStringLiteral("hang.transcript"),
+            "@ignore-term\n(lldb) process attach --pid {pid}\n@mark " + hung.toUtf8()
+                + "\n@hang\n"));
     Outcome outcome;
     task.attachApplication(targetPid(), recording(&outcome));
     QVERIFY(task.isStarted());
-    QTest::qWait(500);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(hung), 20000);
     task.cancel();
     QVERIFY(!task.isStarted());
     waitForEnd(outcome);
