@@ -1,3 +1,5 @@
+#include "attachoutcome.h"
+
 #include "attach/attachtask.h"
 #include "platform/assertion.h"
 #include "platform/userdefaults.h"
@@ -22,22 +24,7 @@ QString fixture(const QString &name)
     return testkit::sourcePath(QStringLiteral("tests/attach/fixtures/") + name);
 }
 
-// What one attach reported; the completion must come exactly once.
-struct Outcome
-{
-    int completions = 0;
-    bool successful = false;
-    platform::Error error;
-};
-
-PZAttachTask::Completion recording(Outcome *outcome)
-{
-    return [outcome](bool successful, const platform::Error &error) {
-        ++outcome->completions;
-        outcome->successful = successful;
-        outcome->error = error;
-    };
-}
+using Outcome = AttachOutcome;
 
 // Whether the process is gone (or a zombie nobody reaped).
 bool processHasEnded(qint64 pid)
