@@ -12,28 +12,21 @@ CHECKER = pathlib.Path(__file__).resolve().parents[2] / "scripts" / "check-archi
 
 
 class CheckArchitectureTest(unittest.TestCase):
-    def setUp(self):
-        self.directory = tempfile.TemporaryDirectory()
-        self.root = pathlib.Path(self.directory.name)
-        self.write("src/app/appdelegate.h",
-                   "#pragma once\n// PZRetired was replaced.\n"
-                   "class PZAppDelegate\n{\n    void quit();\n};\n")
-        self.write("src/platform/value.h",
-                   "#pragma once\nnamespace platform {\nclass Value;\n}\n")
-        self.write("tests/app/tst_appdelegate.cpp", "int main() { return 0; }\n")
-        self.write("scripts/test.sh", "true\n")
-
-    def tearDown(self):
-        self.directory.cleanup()
-
-    def write(self, name, text):
-        path = self.root / name
-        path.parent.mkdir(parents=True, exist_ok=True)
-        path.write_text(text)
+    # A tree with one class, one namespace's class, a test and a script, and the document.
+    FILES = {
+        "src/app/appdelegate.h": "#pragma once\n// PZRetired was replaced.\n"
+                                 "class PZAppDelegate\n{\n    void quit();\n};\n",
+        "src/platform/value.h": "#pragma once\nnamespace platform {\nclass Value;\n}\n",
+        "tests/app/tst_appdelegate.cpp": "int main() { return 0; }\n",
+        "scripts/test.sh": "true\n",
+    }
 
     def check(self, document):
-        self.write("docs/architecture.md", document)
-        run = subprocess.run([sys.executable, str(CHECKER), "--root", str(self.root)],
+        root = pathlib.Path(self.enterContext(tempfile.TemporaryDirectory()))
+        for name, text in {**self.FILES, "docs/architecture.md": document}.items():
+            (root / name).parent.mkdir(parents=True, exist_ok=True)
+            (root / name).write_text(text)
+        run = subprocess.run([sys.executable, str(CHECKER), "--root", str(root)],
                              capture_output=True, text=True)
         return run.returncode, run.stdout
 
