@@ -29,6 +29,7 @@
 #include "connection/release.h"
 #include "connection/service.h"
 #include "objectmodel/treecontroller.h"
+#include "support/testkit/processmemory.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -55,18 +56,6 @@
 #include <unistd.h>
 
 namespace {
-
-qint64 residentBytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-    }
-    return 0;
-}
 
 double median(QList<double> values)
 {
@@ -234,7 +223,7 @@ void measure(int size, int rounds, int idleSeconds)
     waitFor([&] { return controller.window()->isVisible(); }, 10000);
     QCoreApplication::processEvents();
     const double windowShown = clock.nsecsElapsed() / 1e6;
-    const qint64 baseline = residentBytes();
+    const qint64 baseline = testkit::residentBytes();
 
     // The longest the GUI thread was blocked.
     bench::EventLoopProbe probe;
@@ -396,7 +385,7 @@ void measure(int size, int rounds, int idleSeconds)
 
     // The target quits. Ocellan lets go of its tree: the longest GUI block until the server has
     // gone and nothing is left to let go of, and the memory kept once it has.
-    const qint64 withTree = residentBytes();
+    const qint64 withTree = testkit::residentBytes();
     probe.start();
     QCoreApplication::processEvents();
     probe.reset();
@@ -417,7 +406,8 @@ void measure(int size, int rounds, int idleSeconds)
                 "go of after %.0f ms%s; resident memory %lld MiB before the target, %lld MiB "
                 "with its tree, %lld MiB after it left\n",
         size, probe.longestGapMilliseconds(), probe.longestCpuMilliseconds(), quitTotal,
-        released ? "" : " (not yet)", baseline >> 20, withTree >> 20, residentBytes() >> 20);
+        released ? "" : " (not yet)", baseline >> 20, withTree >> 20,
+        testkit::residentBytes() >> 20);
     std::fflush(stdout);
 }
 

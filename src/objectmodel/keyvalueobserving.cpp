@@ -110,8 +110,8 @@ private:
     QVariant m_cached;
 };
 
-// Everything that observes one object: held by the object as an associated value, so it goes
-// with the object.
+// Everything that observes one object: held by a model object (Object) itself, by any other
+// object as an associated value, so it goes with the object.
 class ObservationInfo
 {
 public:

@@ -1,3 +1,5 @@
+#include "attachoutcome.h"
+
 #include "attach/attachtask.h"
 #include "platform/assertion.h"
 #include "platform/userdefaults.h"
@@ -22,22 +24,7 @@ QString fixture(const QString &name)
     return testkit::sourcePath(QStringLiteral("tests/attach/fixtures/") + name);
 }
 
-// What one attach reported; the completion must come exactly once.
-struct Outcome
-{
-    int completions = 0;
-    bool successful = false;
-    platform::Error error;
-};
-
-PZAttachTask::Completion recording(Outcome *outcome)
-{
-    return [outcome](bool successful, const platform::Error &error) {
-        ++outcome->completions;
-        outcome->successful = successful;
-        outcome->error = error;
-    };
-}
+using Outcome = AttachOutcome;
 
 // Whether the process is gone (or a zombie nobody reaped).
 bool processHasEnded(qint64 pid)
@@ -215,17 +202,16 @@ void AttachTaskTest::missingDebuggerEndsWithOneCompletion()
 void AttachTaskTest::cancelEndsHungDebugger()
 {
     // The debugger stops answering and ignores the terminate request: it is killed.
-    QFile transcript(m_folder.filePath(QStringLiteral("hang.transcript")));
-    QVERIFY(transcript.open(QIODevice::WriteOnly));
-    transcript.write("@ignore-term\n(lldb) process attach --pid {pid}\n@hang\n");
-    transcript.close();
-
+    const QString hung = folderPath("hung");
     PZAttachTask task;
-    configure(task, transcript.fileName());
+    configure(task,
+        writeTranscript(QStringLiteral("hang.transcript"),
+            "@ignore-term\n(lldb) process attach --pid {pid}\n@mark " + hung.toUtf8()
+                + "\n@hang\n"));
     Outcome outcome;
     task.attachApplication(targetPid(), recording(&outcome));
     QVERIFY(task.isStarted());
-    QTest::qWait(500);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(hung), 20000);
     task.cancel();
     QVERIFY(!task.isStarted());
     waitForEnd(outcome);

@@ -181,7 +181,15 @@ void AttachWindowControllerTest::followsTheWorkspaceOnlyWhileShown()
     chooser.cancel();
     QVERIFY(!workspace.isFollowing());
     const int listingsWhenHidden = listings;
-    QTest::qWait(int(PZWorkspace::refreshInterval * 1000) + 500);
+    // A workspace that follows from now on reads again after one interval; by then the hidden
+    // one would have read too, had it gone on following.
+    int clockListings = 0;
+    PZWorkspace clock([&] {
+        ++clockListings;
+        return m_listed;
+    });
+    clock.setFollowing(true);
+    QTRY_VERIFY_WITH_TIMEOUT(clockListings >= 2, 20000);
     QCOMPARE(listings, listingsWhenHidden);
 }
 

@@ -2,6 +2,7 @@
 #include "observation/sheet.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
@@ -31,6 +32,8 @@ private:
 
     QWidget *m_window = nullptr;
     PZProgressSheetController *m_sheet = nullptr;
+    // Started once the sheet is exposed, so never before the sheet's own clock.
+    QElapsedTimer m_shown;
     QList<int> m_sheetCodes;
     int m_cancels = 0;
 };
@@ -50,6 +53,7 @@ void ProgressSheetControllerTest::init()
     PZSheet::beginSheetModalForWindow(
         m_sheet, m_window, [this](int code) { m_sheetCodes.append(code); });
     QVERIFY(QTest::qWaitForWindowExposed(m_sheet));
+    m_shown.start();
 }
 
 void ProgressSheetControllerTest::cleanup()
@@ -61,7 +65,7 @@ void ProgressSheetControllerTest::cleanup()
 
 void ProgressSheetControllerTest::waitPastReturnGrace()
 {
-    QTest::qWait(QApplication::doubleClickInterval() + 200);
+    QTRY_VERIFY(m_shown.elapsed() > QApplication::doubleClickInterval());
 }
 
 void ProgressSheetControllerTest::cancelRunsTheBlockAndTheSheetStays_data()

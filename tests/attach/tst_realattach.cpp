@@ -1,3 +1,5 @@
+#include "attachoutcome.h"
+
 #include "attach/attachdiagnosis.h"
 #include "attach/attachtask.h"
 #include "companion/fakeocellan.h"
@@ -78,9 +80,13 @@ private:
     // The probe goes on starting threads and loading libraries, neither traced nor stopped.
     void verifyProbeRuns();
     // Starts the plain sample and waits until it has loaded Qt Widgets. Once loaded, its
-    // companion serves this test's own listener only, not every Ocellan announced nearby
-    // (other tests run their listeners meanwhile).
-    bool startTarget();
+    // companion serves this test's own listener only (the given one, else the test's), not
+    // every Ocellan announced nearby (other tests run their listeners meanwhile).
+    bool startTarget() { return startTarget(m_ocellan); }
+    bool startTarget(const FakeOcellan &ocellan);
+    // Whether the started target can be attached to here; when not, the test is skipped and
+    // must return.
+    bool attachable();
     // The target runs on, neither traced nor stopped.
     void verifyTargetRuns();
 
@@ -102,10 +108,10 @@ void RealAttachTest::cleanup()
     m_target.waitForFinished();
 }
 
-bool RealAttachTest::startTarget()
+bool RealAttachTest::startTarget(const FakeOcellan &ocellan)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("OCELLAN_ADDRESS"), m_ocellan.address());
+    environment.insert(QStringLiteral("OCELLAN_ADDRESS"), ocellan.address());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     m_target.setProcessEnvironment(environment);
     m_target.setProgram(testkit::binaryPath(QStringLiteral("companion/ocellan-sample-plain")));
@@ -131,6 +137,16 @@ bool RealAttachTest::startProbe(int initMilliseconds)
     m_target.start();
     return m_target.waitForStarted()
         && QTest::qWaitFor([this] { return probeRounds() > 0; }, 20000);
+}
+
+bool RealAttachTest::attachable()
+{
+    const QString diagnosis = PZAttachDiagnosis().diagnose(m_target.processId());
+    if (diagnosis.isEmpty())
+        return true;
+    QTest::qSkip(qPrintable(QStringLiteral("attaching is not possible here: ") + diagnosis),
+        __FILE__, __LINE__);
+    return false;
 }
 
 qint64 RealAttachTest::probeRounds() const
@@ -197,42 +213,29 @@ void RealAttachTest::attach()
     const QString framework = QFile::decodeName(frameworkPath);
 
     FakeOcellan ocellan;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("OCELLAN_ADDRESS"), ocellan.address());
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    m_target.setProcessEnvironment(environment);
-    m_target.setProgram(testkit::binaryPath(QStringLiteral("companion/ocellan-sample-plain")));
-    m_target.start();
-    QVERIFY(m_target.waitForStarted());
+    QVERIFY(startTarget(ocellan));
+    if (!attachable())
+        return;
     const qint64 pid = m_target.processId();
-    QTest::qWait(1000);
-    const QString diagnosis = PZAttachDiagnosis().diagnose(pid);
-    if (!diagnosis.isEmpty())
-        QSKIP(qPrintable(QStringLiteral("attaching is not possible here: ") + diagnosis));
 
     PZAttachTask task;
     task.setFrameworkURL(folderURL(frameworkPath));
-    int completions = 0;
-    bool successful = false;
-    platform::Error error;
-    task.attachApplication(pid, [&](bool isSuccessful, const platform::Error &failure) {
-        ++completions;
-        successful = isSuccessful;
-        error = failure;
-    });
-    QTRY_COMPARE_WITH_TIMEOUT(completions, 1, 240000);
-    QCOMPARE(error.localizedDescription(), message.isEmpty() ? message : message.arg(framework));
-    QCOMPARE(successful, message.isEmpty());
+    AttachOutcome outcome;
+    task.attachApplication(pid, recording(&outcome));
+    QTRY_COMPARE_WITH_TIMEOUT(outcome.completions, 1, 240000);
+    QCOMPARE(
+        outcome.error.localizedDescription(), message.isEmpty() ? message : message.arg(framework));
+    QCOMPARE(outcome.successful, message.isEmpty());
 
     // Detached and running: not traced, not stopped.
     QCOMPARE(statusField(pid, "TracerPid"), QByteArray("0"));
     QVERIFY2(!statusField(pid, "State").startsWith('T'), statusField(pid, "State").constData());
     QCOMPARE(m_target.state(), QProcess::Running);
-    if (successful) {
+    if (outcome.successful) {
         QTRY_VERIFY_WITH_TIMEOUT(!ocellan.result(QStringLiteral("get-info")).isEmpty(), 60000);
     }
     QTest::qWait(300);
-    QCOMPARE(completions, 1);
+    QCOMPARE(outcome.completions, 1);
     // The folder's name may not be UTF-8, which QTemporaryDir cannot remove.
     std::remove((frameworkPath + "/libOcellanRemote.so").constData());
     ::rmdir(frameworkPath.constData());
@@ -246,9 +249,8 @@ void RealAttachTest::cancelAtAnyMomentLeavesTargetRunning()
 {
     const QUrl framework = QUrl::fromLocalFile(frameworkDir);
     QVERIFY(startTarget());
-    const QString diagnosis = PZAttachDiagnosis().diagnose(m_target.processId());
-    if (!diagnosis.isEmpty())
-        QSKIP(qPrintable(QStringLiteral("attaching is not possible here: ") + diagnosis));
+    if (!attachable())
+        return;
     QElapsedTimer clock;
     qint64 loadedAfter = 0;
     {
@@ -309,30 +311,24 @@ void RealAttachTest::slowLoadIsLetFinish()
     // Every step before the load may take seconds on a loaded machine (lldb compiles each
     // expression): the timeout leaves them room, and the load outlasts it.
     QVERIFY(startProbe(45000));
+    if (!attachable())
+        return;
     const qint64 pid = m_target.processId();
-    const QString diagnosis = PZAttachDiagnosis().diagnose(pid);
-    if (!diagnosis.isEmpty())
-        QSKIP(qPrintable(QStringLiteral("attaching is not possible here: ") + diagnosis));
     PZAttachTask task;
     task.setFrameworkURL(QUrl::fromLocalFile(
         testkit::binaryPath(QStringLiteral("tests/attach/SlowRemote.framework"))));
     task.setAnswerTimeout(20);
-    int completions = 0;
-    bool successful = true;
-    platform::Error error;
-    task.attachApplication(pid, [&](bool isSuccessful, const platform::Error &failure) {
-        ++completions;
-        successful = isSuccessful;
-        error = failure;
-    });
-    QTRY_COMPARE_WITH_TIMEOUT(completions, 1, 240000);
-    QVERIFY(!successful);
-    QVERIFY2(error.localizedDescription().contains(QLatin1String("may need to be restarted")),
-        qPrintable(error.localizedDescription()));
+    AttachOutcome outcome;
+    task.attachApplication(pid, recording(&outcome));
+    QTRY_COMPARE_WITH_TIMEOUT(outcome.completions, 1, 240000);
+    QVERIFY(!outcome.successful);
+    QVERIFY2(
+        outcome.error.localizedDescription().contains(QLatin1String("may need to be restarted")),
+        qPrintable(outcome.error.localizedDescription()));
     // Detached once the library has loaded.
     QTRY_COMPARE_WITH_TIMEOUT(statusField(pid, "TracerPid"), QByteArray("0"), 120000);
     verifyProbeRuns();
-    QCOMPARE(completions, 1);
+    QCOMPARE(outcome.completions, 1);
 }
 
 // Ocellan killed while the debugger runs the loader inside the target: the debugger finishes
@@ -340,10 +336,9 @@ void RealAttachTest::slowLoadIsLetFinish()
 void RealAttachTest::debuggerEndsWithItsKilledDriver()
 {
     QVERIFY(startProbe(10000));
+    if (!attachable())
+        return;
     const qint64 pid = m_target.processId();
-    const QString diagnosis = PZAttachDiagnosis().diagnose(pid);
-    if (!diagnosis.isEmpty())
-        QSKIP(qPrintable(QStringLiteral("attaching is not possible here: ") + diagnosis));
     QProcess driver;
     driver.setProgram(
         testkit::binaryPath(QStringLiteral("tests/support/ocellanattach/ocellan-attach")));

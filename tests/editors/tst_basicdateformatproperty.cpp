@@ -7,6 +7,7 @@
 #include "inspector/editorfixture.h"
 #include "platform/value.h"
 #include "uikit/tokenpasteboard.h"
+#include "uikit/tokenvalues.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -20,14 +21,6 @@ using Behavior = PZDateFormatBehavior;
 Q_DECLARE_METATYPE(PZDateFormatBehavior)
 
 namespace {
-
-QStringList values(const PZTokenList &tokens)
-{
-    QStringList result;
-    for (const PZToken &token : tokens)
-        result.append(token.value());
-    return result;
-}
 
 QStringList displayStrings(PZTokenField *field)
 {
@@ -111,7 +104,7 @@ private slots:
 
         Editing editing(behavior, { format, format }, { 0, 1 });
         QTRY_VERIFY(editing.editor->isViewInstalled());
-        QTRY_COMPARE(values(editing.editor->tokens()), tokens);
+        QTRY_COMPARE(tokenValues(editing.editor->tokens()), tokens);
         QCOMPARE(displayStrings(editing.editor->tokenField()), shown);
     }
 
@@ -150,9 +143,9 @@ private slots:
         const QList<QLabel *> labels = editing.editor->presetLabels();
         QCOMPARE(fields.size(), count);
         QCOMPARE(labels.size(), count);
-        QCOMPARE(values(fields.first()->tokens()), QStringList { firstToken });
+        QCOMPARE(tokenValues(fields.first()->tokens()), QStringList { firstToken });
         QCOMPARE(labels.first()->text(), firstLabel);
-        QCOMPARE(values(fields.last()->tokens()), QStringList { lastToken });
+        QCOMPARE(tokenValues(fields.last()->tokens()), QStringList { lastToken });
         QCOMPARE(labels.last()->text(), lastLabel);
         for (PZTokenField *field : fields) {
             QVERIFY(!field->isEditable());
@@ -173,7 +166,7 @@ private slots:
         field->setFocus();
         field->setSelectedRange({ field->positionCount(), 0 });
         QTest::keyClicks(field, QStringLiteral(" MMM"));
-        QCOMPARE(values(field->tokens()), QStringList({ "d", " ", "MMM" }));
+        QCOMPARE(tokenValues(field->tokens()), QStringList({ "d", " ", "MMM" }));
         QCOMPARE(editing.writes(), 0);
 
         QTest::keyClick(field, Qt::Key_Return);
@@ -194,7 +187,7 @@ private slots:
         Editing editing(Behavior::Pattern, { "MMM d", "MMM d" }, { 0, 1 });
         QTRY_VERIFY(editing.editor->isViewInstalled());
         PZTokenField *field = editing.editor->tokenField();
-        QTRY_COMPARE(values(field->tokens()), QStringList({ "MMM", " ", "d" }));
+        QTRY_COMPARE(tokenValues(field->tokens()), QStringList({ "MMM", " ", "d" }));
         field->setSelectedRange({ 0, 1 });
         const QList<PZTokenMenuItem> menu
             = field->delegate()->menuForToken(field, field->tokens().first());
@@ -202,7 +195,7 @@ private slots:
             [](const PZTokenMenuItem &item) { return item.title == QStringLiteral("October"); });
         QVERIFY(october != menu.end());
         field->delegate()->tokenMenuItemChosen(field, *october);
-        QCOMPARE(values(field->tokens()), QStringList({ "MMMM", " ", "d" }));
+        QCOMPARE(tokenValues(field->tokens()), QStringList({ "MMMM", " ", "d" }));
         QCOMPARE(editing.writes(), 0);
 
         editing.editor->userDidChangeValue(field);
@@ -218,7 +211,7 @@ private slots:
         Editing editing(Behavior::Percent, { " %d", " %d" }, { 0, 1 });
         QTRY_VERIFY(editing.editor->isViewInstalled());
         PZTokenField *field = editing.editor->tokenField();
-        QTRY_COMPARE(values(field->tokens()), QStringList({ " ", "%d" }));
+        QTRY_COMPARE(tokenValues(field->tokens()), QStringList({ " ", "%d" }));
         QMimeData data;
         data.setData(PZTokenPasteboard::tokensMimeType(), QByteArray("[\"%b\"]"));
         const QPoint point(1, field->height() / 2);
@@ -226,7 +219,7 @@ private slots:
         QApplication::sendEvent(field, &enter);
         QDropEvent drop(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(field, &drop);
-        QCOMPARE(values(field->tokens()), QStringList({ "%b", " ", "%d" }));
+        QCOMPARE(tokenValues(field->tokens()), QStringList({ "%b", " ", "%d" }));
 
         editing.editor->userDidChangeValue(field);
         QCOMPARE(editing.value(0), QVariant(QStringLiteral("%b %d")));
@@ -297,7 +290,7 @@ private slots:
         QTRY_COMPARE(editor.updates, 1);
         EditorHost::settle();
         QCOMPARE(editor.updates, 1);
-        QCOMPARE(values(editor.tokens()), QStringList({ "MMM", " ", "dddddddddd" }));
+        QCOMPARE(tokenValues(editor.tokens()), QStringList({ "MMM", " ", "dddddddddd" }));
     }
 
     // The sample shows the sample date through the format of its behaviour, and the markers

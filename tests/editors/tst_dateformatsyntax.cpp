@@ -2,6 +2,7 @@
 
 #include "editors/dateformatsyntax.h"
 #include "editors/dateformattokendelegate.h"
+#include "uikit/tokenvalues.h"
 
 #include <QTest>
 #include <QThread>
@@ -15,14 +16,6 @@ Q_DECLARE_METATYPE(PZDateFormatBehavior)
 Q_DECLARE_METATYPE(PZDateSymbolType)
 
 namespace {
-
-QStringList values(const PZTokenList &tokens)
-{
-    QStringList result;
-    for (const PZToken &token : tokens)
-        result.append(token.value());
-    return result;
-}
 
 // One menu entry as "title -> value", a header as "[title]", a separator as "-"; a checked
 // entry ends in " *".
@@ -124,7 +117,7 @@ void TestDateFormatSyntax::splitCoversTheFormat()
 
     const PZDateFormatSyntax &syntax = PZDateFormatSyntax::forBehavior(behavior);
     const PZTokenList split = syntax.tokensForString(format);
-    QCOMPARE(values(split), tokens);
+    QCOMPARE(tokenValues(split), tokens);
     QCOMPARE(
         PZDateFormatSyntax::dateFormatFromTokens(split), format.isNull() ? QString("") : format);
 }

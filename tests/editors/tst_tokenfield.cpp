@@ -4,6 +4,7 @@
 #include "editors/dateformattokendelegate.h"
 #include "uikit/tokenfield.h"
 #include "uikit/tokenpasteboard.h"
+#include "uikit/tokenvalues.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -20,14 +21,6 @@ using Behavior = PZDateFormatBehavior;
 Q_DECLARE_METATYPE(PZDateFormatBehavior)
 
 namespace {
-
-QStringList values(const PZTokenList &tokens)
-{
-    QStringList result;
-    for (const PZToken &token : tokens)
-        result.append(token.value());
-    return result;
-}
 
 // An editable field and one preset field sharing a delegate, as a basic editor has them.
 struct Fields
@@ -126,7 +119,7 @@ void TestTokenField::typingBecomesTokens()
     Fields fields(behavior);
     QSignalSpy edited(&fields.field, &PZTokenField::textEdited);
     QTest::keyClicks(&fields.field, typed);
-    QCOMPARE(values(fields.field.tokens()), tokens);
+    QCOMPARE(tokenValues(fields.field.tokens()), tokens);
     QCOMPARE(fields.field.positionCount(), positions);
     QCOMPARE(edited.count(), typed.size());
 }
@@ -138,11 +131,11 @@ void TestTokenField::typingInsideKeepsTheCaretAfterTheText()
     fields.field.setSelectedRange({ 1, 0 });
 
     QTest::keyClick(&fields.field, 'M');
-    QCOMPARE(values(fields.field.tokens()), QStringList({ "MMMM", " ", "d" }));
+    QCOMPARE(tokenValues(fields.field.tokens()), QStringList({ "MMMM", " ", "d" }));
     QCOMPARE(fields.field.selectedRange(), PZTokenField::Range({ 1, 0 }));
 
     QTest::keyClick(&fields.field, ',');
-    QCOMPARE(values(fields.field.tokens()), QStringList({ "MMMM", ", ", "d" }));
+    QCOMPARE(tokenValues(fields.field.tokens()), QStringList({ "MMMM", ", ", "d" }));
     QCOMPARE(fields.field.selectedRange(), PZTokenField::Range({ 2, 0 }));
 }
 
@@ -153,10 +146,10 @@ void TestTokenField::deletingRemovesWholeTokens()
     fields.field.setSelectedRange({ 3, 0 });
 
     QTest::keyClick(&fields.field, Qt::Key_Backspace);
-    QCOMPARE(values(fields.field.tokens()), QStringList({ "%b", " " }));
+    QCOMPARE(tokenValues(fields.field.tokens()), QStringList({ "%b", " " }));
     fields.field.setSelectedRange({ 0, 0 });
     QTest::keyClick(&fields.field, Qt::Key_Delete);
-    QCOMPARE(values(fields.field.tokens()), QStringList({ " " }));
+    QCOMPARE(tokenValues(fields.field.tokens()), QStringList({ " " }));
 }
 
 void TestTokenField::choosingAVariantReplacesTheToken()
@@ -172,7 +165,7 @@ void TestTokenField::choosingAVariantReplacesTheToken()
     QCOMPARE(fields.field.selectedRange(), PZTokenField::Range({ 0, 1 }));
 
     menu->actions().at(3)->trigger();
-    QCOMPARE(values(fields.field.tokens()), QStringList({ "MMMM", " ", "d" }));
+    QCOMPARE(tokenValues(fields.field.tokens()), QStringList({ "MMMM", " ", "d" }));
     QCOMPARE(fields.field.selectedRange(), PZTokenField::Range({ 0, 1 }));
     QCOMPARE(edited.count(), 1);
 }
@@ -197,7 +190,7 @@ void TestTokenField::aVariantWithoutSelectionChangesNothing()
 
     fields.delegate.tokenMenuItemChosen(&fields.field,
         { PZTokenMenuItem::Choice, QStringLiteral("October"), QStringLiteral("MMMM") });
-    QCOMPARE(values(fields.field.tokens()), QStringList({ "MMM", " ", "d" }));
+    QCOMPARE(tokenValues(fields.field.tokens()), QStringList({ "MMM", " ", "d" }));
 }
 
 void TestTokenField::copyAndPasteRoundTrip()
@@ -210,7 +203,7 @@ void TestTokenField::copyAndPasteRoundTrip()
 
     fields.field.setTokens({});
     QTest::keySequence(&fields.field, QKeySequence::Paste);
-    QCOMPARE(values(fields.field.tokens()), QStringList({ "EEE", ", ", "MMM", " ", "d" }));
+    QCOMPARE(tokenValues(fields.field.tokens()), QStringList({ "EEE", ", ", "MMM", " ", "d" }));
 }
 
 void TestTokenField::pastedTextIsSplit()
@@ -218,7 +211,7 @@ void TestTokenField::pastedTextIsSplit()
     Fields fields(Behavior::Percent);
     QGuiApplication::clipboard()->setText(QStringLiteral("%Y-%m-%d"));
     QTest::keySequence(&fields.field, QKeySequence::Paste);
-    QCOMPARE(values(fields.field.tokens()), QStringList({ "%Y", "-", "%m", "-", "%d" }));
+    QCOMPARE(tokenValues(fields.field.tokens()), QStringList({ "%Y", "-", "%m", "-", "%d" }));
 }
 
 void TestTokenField::cutRemovesWhatTheClipboardTook()
@@ -228,7 +221,7 @@ void TestTokenField::cutRemovesWhatTheClipboardTook()
     fields.field.setSelectedRange({ 1, 2 });
 
     QVERIFY(fields.field.cut());
-    QCOMPARE(values(fields.field.tokens()), QStringList({ "MMM", ", ", "y" }));
+    QCOMPARE(tokenValues(fields.field.tokens()), QStringList({ "MMM", ", ", "y" }));
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral(" d"));
 }
 
@@ -267,7 +260,7 @@ void TestTokenField::droppedTokensAreInsertedAndSplit()
     QVERIFY(enter.isAccepted());
     QDropEvent drop(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&fields.field, &drop);
-    QCOMPARE(values(fields.field.tokens()), tokens);
+    QCOMPARE(tokenValues(fields.field.tokens()), tokens);
     QVERIFY(drop.isAccepted());
     QCOMPARE(edited.count(), 1);
 }
@@ -282,7 +275,7 @@ void TestTokenField::endingAnEditIsAnnounced()
     QTest::keyClick(&fields.field, Qt::Key_Return);
     QCOMPARE(returned.count(), 1);
     QCOMPARE(finished.count(), 1);
-    QCOMPARE(values(fields.field.tokens()), QStringList({ "d" }));
+    QCOMPARE(tokenValues(fields.field.tokens()), QStringList({ "d" }));
 }
 
 void TestTokenField::aReadOnlyFieldIgnoresTyping()
@@ -293,7 +286,7 @@ void TestTokenField::aReadOnlyFieldIgnoresTyping()
 
     QTest::keyClicks(&fields.preset, QStringLiteral("d"));
     QTest::keyClick(&fields.preset, Qt::Key_Backspace);
-    QCOMPARE(values(fields.preset.tokens()), QStringList({ "MMM" }));
+    QCOMPARE(tokenValues(fields.preset.tokens()), QStringList({ "MMM" }));
     QCOMPARE(edited.count(), 0);
 
     fields.preset.selectAll();

@@ -9,6 +9,7 @@
 #include "connection/service.h"
 #include "objectmodel/keyvaluecoding.h"
 #include "platform/error.h"
+#include "support/testkit/processmemory.h"
 #include "support/testkit/testpaths.h"
 #include "testpeer/peer.h"
 #include "wire/messageframe.h"
@@ -16,7 +17,6 @@
 
 #include <QBuffer>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QImage>
 #include <QMutex>
 #include <QPointer>
@@ -658,18 +658,6 @@ PZInterfaceServer *serverWithPeerPort(const QList<PZInterfaceServer *> &servers,
     return nullptr;
 }
 
-qint64 residentBytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-    }
-    return 0;
-}
-
 void addAttackRows()
 {
     QTest::addColumn<Attack>("attack");
@@ -966,7 +954,7 @@ void runAttackRow(const Target &target, std::vector<std::unique_ptr<QTcpSocket>>
 {
     QFETCH(Attack, attack);
     QFETCH(int, boundMiB);
-    const qint64 before = residentBytes();
+    const qint64 before = testkit::residentBytes();
     runAttack(attack, target, raw);
     if (QTest::currentTestFailed())
         return;
@@ -981,7 +969,7 @@ void runAttackRow(const Target &target, std::vector<std::unique_ptr<QTcpSocket>>
     }
     QTRY_VERIFY_WITH_TIMEOUT(!PZReleasePending(), 60000);
     PZWaitForBackgroundRelease();
-    const qint64 grown = residentBytes() - before;
+    const qint64 grown = testkit::residentBytes() - before;
     qInfo("resident memory grew by %lld MiB (bound %d MiB)", grown / (1024 * 1024), boundMiB);
     QVERIFY2(grown <= qint64(boundMiB) * 1024 * 1024,
         qPrintable(QStringLiteral("grew by %1 MiB").arg(grown / (1024 * 1024))));

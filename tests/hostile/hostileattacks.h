@@ -90,9 +90,6 @@ QByteArray monoPng(int side);
 QByteArray hugeRgbaPng();
 QByteArray randomBytes(qsizetype size);
 
-// Resident memory of this process, in bytes.
-qint64 residentBytes();
-
 // The server among these whose peer connects from this port, or null. Other peers (companions
 // of applications that found the listener over Bonjour) may connect to it at any moment, so a
 // test finds its own peer's server by the peer's port, never as the first or last to connect.

@@ -11,6 +11,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <memory>
+
 // A shown window around one editor's view, offering its undo manager to the responder chain;
 // showing it installs the editor.
 class EditorHost : public QWidget, public platform::Responder
@@ -46,3 +48,27 @@ inline QString selectedValue()
 {
     return QStringLiteral("items.selection.value");
 }
+
+// Two items of an owner, the first or both selected, and an editor of the selection's value
+// (its action "didEdit"), hosted in a shown window that owns it.
+template <typename Editor> struct HostedEditor
+{
+    EditedOwner owner;
+    std::unique_ptr<EditedItem> first;
+    std::unique_ptr<EditedItem> second;
+    Editor *editor = nullptr;
+    std::unique_ptr<EditorHost> host;
+
+    HostedEditor(const QVariant &one, const QVariant &two, bool both)
+        : first(std::make_unique<EditedItem>(one))
+        , second(std::make_unique<EditedItem>(two))
+    {
+        owner.setItems(
+            { first.get(), second.get() }, both ? QList<int> { 0, 1 } : QList<int> { 0 });
+        editor = new Editor(&owner);
+        editor->setKeyPath(selectedValue());
+        editor->setActionSelector(QStringLiteral("didEdit"));
+        host = std::make_unique<EditorHost>(editor);
+        editor->setParent(host.get());
+    }
+};

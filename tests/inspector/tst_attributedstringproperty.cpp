@@ -1,4 +1,4 @@
-#include "editedowner.h"
+#include "editorfixture.h"
 
 #include "inspector/inspectorattributedstringproperty.h"
 #include "inspector/inspectorfontproperty.h"
@@ -14,7 +14,6 @@
 #include <QScopeGuard>
 #include <QTest>
 #include <QTextCursor>
-#include <QVBoxLayout>
 
 #include <memory>
 
@@ -86,29 +85,12 @@ ParagraphStyle styleAt(const AttributedString &text, qsizetype index)
 
 // An owner with a controller over items, and an editor of the selection's "value" shown in
 // a window so that it is installed.
-struct Fixture
+struct Fixture : HostedEditor<Editor>
 {
-    EditedOwner owner;
-    std::unique_ptr<EditedItem> first;
-    std::unique_ptr<EditedItem> second;
-    Editor *editor = nullptr;
-    std::unique_ptr<QWidget> window;
-
     explicit Fixture(const QVariant &one, const QVariant &two = {}, bool both = false)
-        : first(new EditedItem(one))
-        , second(new EditedItem(two.isValid() ? two : one))
+        : HostedEditor(one, two.isValid() ? two : one, both)
     {
-        owner.setItems(
-            { first.get(), second.get() }, both ? QList<int> { 0, 1 } : QList<int> { 0 });
-        editor = new Editor(&owner);
-        editor->setKeyPath(QStringLiteral("items.selection.value"));
-        editor->setActionSelector(QStringLiteral("didEdit"));
-        window = std::make_unique<QWidget>();
-        auto *layout = new QVBoxLayout(window.get());
-        layout->addWidget(editor->view());
-        editor->setParent(window.get());
-        window->resize(300, 260);
-        window->show();
+        host->resize(300, 260);
     }
 
     bool installed() const { return editor->isViewInstalled(); }

@@ -1,4 +1,4 @@
-#include "editedowner.h"
+#include "editorfixture.h"
 
 #include "inspector/fontdescription.h"
 #include "inspector/inspectorfontproperty.h"
@@ -9,9 +9,6 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
-#include <QVBoxLayout>
-
-#include <memory>
 
 namespace {
 
@@ -20,29 +17,11 @@ QVariant font(const QString &name, double size)
     return QVariant::fromValue(platform::Font { name, size });
 }
 
-struct Fixture
+struct Fixture : HostedEditor<PZInspectorFontProperty>
 {
-    EditedOwner owner;
-    std::unique_ptr<EditedItem> first;
-    std::unique_ptr<EditedItem> second;
-    PZInspectorFontProperty *editor = nullptr;
-    std::unique_ptr<QWidget> window;
-
     Fixture(const QVariant &one, const QVariant &two, bool both = false)
-        : first(new EditedItem(one))
-        , second(new EditedItem(two))
-    {
-        owner.setItems(
-            { first.get(), second.get() }, both ? QList<int> { 0, 1 } : QList<int> { 0 });
-        editor = new PZInspectorFontProperty(&owner);
-        editor->setKeyPath(QStringLiteral("items.selection.value"));
-        editor->setActionSelector(QStringLiteral("didEdit"));
-        window = std::make_unique<QWidget>();
-        auto *layout = new QVBoxLayout(window.get());
-        layout->addWidget(editor->view());
-        editor->setParent(window.get());
-        window->show();
-    }
+        : HostedEditor(one, two, both)
+    { }
 
     QString shown() const { return editor->textField()->text(); }
 };
@@ -187,11 +166,8 @@ private slots:
     {
         EditedOwner owner;
         auto *editor = new PZInspectorFontProperty(&owner);
-        QWidget window;
-        auto *layout = new QVBoxLayout(&window);
-        layout->addWidget(editor->view());
-        editor->setParent(&window);
-        window.show();
+        EditorHost host(editor);
+        editor->setParent(&host);
         QTRY_COMPARE(editor->textField()->text(), QStringLiteral("No Font"));
         QVERIFY(!editor->button()->isEnabled());
     }

@@ -1,21 +1,10 @@
+#include "tokenvalues.h"
 #include "uikit/tokenpasteboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QTest>
-
-namespace {
-
-QStringList values(const PZTokenList &tokens)
-{
-    QStringList result;
-    for (const PZToken &token : tokens)
-        result.append(token.value());
-    return result;
-}
-
-} // namespace
 
 class TestTokenPasteboard : public QObject
 {
@@ -36,7 +25,7 @@ void TestTokenPasteboard::writesTokensAndPlainText()
     const QMimeData *held = QGuiApplication::clipboard()->mimeData();
     QVERIFY(held);
     QCOMPARE(held->text(), QStringLiteral("MMM d"));
-    QCOMPARE(values(PZTokenPasteboard::read().value()), QStringList({ "MMM", " ", "d" }));
+    QCOMPARE(tokenValues(PZTokenPasteboard::read().value()), QStringList({ "MMM", " ", "d" }));
 }
 
 // Any program can put anything under our type; a form we cannot read falls back to the text.
@@ -77,7 +66,7 @@ void TestTokenPasteboard::readsWhatOthersPut()
     const std::optional<PZTokenList> read = PZTokenPasteboard::tokensFromMimeData(&data);
     QCOMPARE(read.has_value(), readable);
     if (read)
-        QCOMPARE(values(*read), tokens);
+        QCOMPARE(tokenValues(*read), tokens);
 }
 
 void TestTokenPasteboard::reportsAWriteTheClipboardRefused()

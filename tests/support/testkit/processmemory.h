@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QtGlobal>
+
+// Memory figures of this process, for the tests that bound it and the benchmarks that report it.
+namespace testkit {
+
+// Resident memory of this process, in bytes; 0 when it cannot be read.
+qint64 residentBytes();
+
+} // namespace testkit
