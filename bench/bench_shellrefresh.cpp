@@ -8,8 +8,9 @@
 // inspector being up to date, and counts what the outline's model reported (rows changed,
 // inserted, removed; resets). It also measures the start of the main window, the time until
 // the target is listed with its tree, and, over the last tree, the GUI time of each keystroke
-// typed into the outline's search field and of clearing it. At the end the target quits: it
-// measures the longest GUI block while Ocellan lets go of its tree, and the resident memory
+// typed into the outline's search field and of clearing it, and what giving freed heap back
+// cost over the refreshes (how many trims, and their time). At the end the target quits:
+// it measures the longest GUI block while Ocellan lets go of its tree, and the resident memory
 // before the target came, with its tree, and once Ocellan has let go of it.
 //
 // With --idle SECONDS it measures instead what watching costs when nothing changes: automatic
@@ -316,6 +317,7 @@ void measure(int size, int rounds, int idleSeconds)
         return Refresh { probe.longestGapMilliseconds(), probe.longestCpuMilliseconds(),
             (done - start) / 1e6 };
     };
+    const PZHeapTrims trimsBefore = PZHeapTrimCosts();
     for (int round = 0; round < rounds; ++round) {
         changeTarget(1);
         const Refresh refresh = refreshOnce();
@@ -327,6 +329,7 @@ void measure(int size, int rounds, int idleSeconds)
     // refresh ran): its reading is the largest a refresh of this size brings.
     changeTarget(10);
     const Refresh catchUp = refreshOnce();
+    const PZHeapTrims trimsAfter = PZHeapTrimCosts();
     // What the search does to the rows is not a refresh's.
     for (const QMetaObject::Connection &counter : counters)
         QObject::disconnect(counter);
@@ -381,6 +384,15 @@ void measure(int size, int rounds, int idleSeconds)
         size, connectBlock, connectCpuBlock);
     std::printf("%6d widgets: CPU time of each keystroke (ms): %s\n", size,
         qPrintable(eachKeystroke.join(QStringLiteral(", "))));
+    // The freed heap given back off the GUI thread, over the refreshes: each trim holds the
+    // heap's arenas, the GUI thread's among them, while it walks them.
+    const qint64 trims = trimsAfter.trims - trimsBefore.trims;
+    std::printf("%6d widgets: heap trims over the %d refreshes: %lld, mean %.1f ms, longest %.1f "
+                "ms (over the whole run)\n",
+        size, rounds + 1, trims,
+        trims > 0 ? (trimsAfter.trimMilliseconds - trimsBefore.trimMilliseconds) / double(trims)
+                  : 0.0,
+        trimsAfter.longestTrimMilliseconds);
     std::fflush(stdout);
 
     // The target quits. Ocellan lets go of its tree: the longest GUI block until the server has

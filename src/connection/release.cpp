@@ -6,8 +6,10 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
+#include <mutex>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -70,6 +72,11 @@ void schedulePass()
     QTimer::singleShot(0, QCoreApplication::instance(), [] { runPass(); });
 }
 
+// Held across a trim, so that trims asked for by several queues run one at a time.
+std::mutex trimMutex;
+std::mutex trimCostsMutex;
+PZHeapTrims trimCosts;
+
 } // namespace
 
 void PZReleaseInBackground(PZReleased held)
@@ -77,9 +84,7 @@ void PZReleaseInBackground(PZReleased held)
     ++backgroundPending;
     backgroundQueue().async([released = std::move(held)]() mutable {
         released.reset();
-#if defined(__GLIBC__)
-        malloc_trim(0);
-#endif
+        PZTrimHeap();
         --backgroundPending;
     });
 }
@@ -106,4 +111,25 @@ bool PZReleasePending()
 void PZWaitForBackgroundRelease()
 {
     backgroundQueue().waitForIdle();
+}
+
+void PZTrimHeap()
+{
+    const std::lock_guard lock(trimMutex);
+    QElapsedTimer clock;
+    clock.start();
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+    const double milliseconds = clock.nsecsElapsed() / 1e6;
+    const std::lock_guard costsLock(trimCostsMutex);
+    ++trimCosts.trims;
+    trimCosts.trimMilliseconds += milliseconds;
+    trimCosts.longestTrimMilliseconds = std::max(trimCosts.longestTrimMilliseconds, milliseconds);
+}
+
+PZHeapTrims PZHeapTrimCosts()
+{
+    const std::lock_guard lock(trimCostsMutex);
+    return trimCosts;
 }

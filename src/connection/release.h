@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <memory>
 #include <vector>
 
@@ -20,3 +22,16 @@ void PZReleaseInPasses(std::vector<PZReleased> held);
 bool PZReleasePending();
 // Blocks until the background queue is idle; for tests and benchmarks.
 void PZWaitForBackgroundRelease();
+
+// Gives the freed heap back to the system, after something large was let go of. Call it off
+// the main thread: a trim holds each heap arena while it walks it, which over a heap of
+// hundreds of MiB takes a while. Thread-safe.
+void PZTrimHeap();
+// What the calls of PZTrimHeap have cost so far, in this process; for benchmarks.
+struct PZHeapTrims
+{
+    qint64 trims = 0;
+    double trimMilliseconds = 0;
+    double longestTrimMilliseconds = 0;
+};
+PZHeapTrims PZHeapTrimCosts();

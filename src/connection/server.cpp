@@ -19,10 +19,6 @@
 #include <QScopeGuard>
 #include <QTcpSocket>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 static constexpr QLatin1StringView errorDomain("PZErrorDomain");
 static constexpr qint64 serializationErrorCode = 2;
 
@@ -560,11 +556,7 @@ void PZServer::trimHeapAfterLargeDeliveries(qint64 length)
     if (m_deliveredSinceTrim < trimAfterBytes)
         return;
     m_deliveredSinceTrim = 0;
-    m_decodeQueue->async([] {
-#if defined(__GLIBC__)
-        malloc_trim(0);
-#endif
-    });
+    m_decodeQueue->async([] { PZTrimHeap(); });
 }
 
 void PZServer::waitForDecodeQueue()

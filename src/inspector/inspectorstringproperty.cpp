@@ -11,6 +11,7 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTextDocument>
 
 namespace {
 
@@ -154,6 +155,9 @@ void PZInspectorStringProperty::userDidChangeValue(QObject *sender)
         setReflectedValue(text);
     }
     m_textField->document()->setModified(false);
+    // The typing that led to the value is done with: undoing it now is the window's Undo,
+    // which takes the value back where it was written.
+    m_textField->document()->clearUndoRedoStacks();
     PZInspectorProperty::userDidChangeValue(sender);
 }
 
@@ -166,6 +170,14 @@ bool PZInspectorStringProperty::eventFilter(QObject *watched, QEvent *event)
         };
         if (event->type() == QEvent::FocusOut) {
             commit();
+        } else if (event->type() == QEvent::ShortcutOverride) {
+            // Undo and Redo with no typing of the field's own to take back go to the window's
+            // commands (the field would swallow them and do nothing).
+            const auto *key = static_cast<QKeyEvent *>(event);
+            const QTextDocument *document = m_textField->document();
+            if ((key->matches(QKeySequence::Undo) && !document->isUndoAvailable())
+                || (key->matches(QKeySequence::Redo) && !document->isRedoAvailable()))
+                return true;
         } else if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {

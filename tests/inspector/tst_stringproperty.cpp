@@ -5,6 +5,7 @@
 #include "platform/value.h"
 #include "uikit/growingtextfield.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QTest>
 
@@ -111,6 +112,40 @@ private slots:
             host.undo()->undoActionName(), writes ? QStringLiteral("Set Identifier") : QString());
         if (!expected.isValid())
             QTRY_COMPARE(editor.textField()->placeholderText(), QString());
+    }
+
+    // Once a value is written, Undo in the still focused field is the window's Undo, which takes
+    // the value back; typing not yet written is undone in the field itself.
+    void undoAfterCommitIsTheWindows()
+    {
+        EditedOwner owner;
+        PZInspectorStringProperty editor(&owner);
+        editor.setKeyPath(selectedValue());
+        EditorHost host(&editor);
+        const QList<EditedItem *> items = owner.setValues({ QVariant("A") }, { 0 }, host.undo());
+        int windowUndos = 0;
+        auto *undo = new QAction(&host);
+        undo->setShortcut(QKeySequence::Undo);
+        host.addAction(undo);
+        connect(undo, &QAction::triggered, &host, [&windowUndos] { ++windowUndos; });
+        QTRY_VERIFY(editor.isViewInstalled());
+        EditorHost::settle();
+        host.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&host));
+        PZGrowingTextField *field = editor.textField();
+        field->setFocus();
+
+        typeText(field, QStringLiteral("B"));
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(field->toPlainText(), QStringLiteral("A"));
+        QCOMPARE(windowUndos, 0);
+
+        typeText(field, QStringLiteral("B"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(items[0]->value(), QVariant("B"));
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(windowUndos, 1);
+        QCOMPARE(field->toPlainText(), QStringLiteral("B"));
     }
 
     // An editor without a name of its own names its step after its caption, else after the row

@@ -1,0 +1,104 @@
+#include "connection/release.h"
+
+#include <QFile>
+#include <QTest>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool heapReplaced = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool heapReplaced = true;
+#else
+constexpr bool heapReplaced = false;
+#endif
+#else
+constexpr bool heapReplaced = false;
+#endif
+
+qint64 residentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return 0;
+}
+
+// Blocks of many pages (but below the size that gets a mapping of its own), written to, in
+// runs of four: three of them can be freed, in two steps; the last one stays, so that the freed
+// blocks never merge into the top of the heap and only a trim gives their pages back.
+class FragmentedHeap
+{
+public:
+    explicit FragmentedHeap(qsizetype bytes)
+    {
+        for (qsizetype i = 0; i < bytes / blockBytes; ++i) {
+            void *block = std::malloc(blockBytes);
+            std::memset(block, 0x5a, blockBytes);
+            const qsizetype place = i % 4;
+            m_blocks[place == 0 ? 0 : place == 3 ? 2 : 1].push_back(block);
+        }
+    }
+    ~FragmentedHeap()
+    {
+        for (std::vector<void *> &blocks : m_blocks)
+            release(blocks);
+    }
+    // A quarter of the heap, then half of it.
+    void freeQuarter() { release(m_blocks[0]); }
+    void freeHalf() { release(m_blocks[1]); }
+
+private:
+    static constexpr qsizetype blockBytes = 60000;
+    static void release(std::vector<void *> &blocks)
+    {
+        for (void *block : blocks)
+            std::free(block);
+        blocks.clear();
+    }
+    std::vector<void *> m_blocks[3];
+};
+
+} // namespace
+
+class TestRelease : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Freed blocks that cannot merge into the top of the heap are given back too, and the trim
+    // is counted for the benchmarks.
+    void givesFreedHeapBack()
+    {
+#if !defined(__GLIBC__)
+        QSKIP("The heap is trimmed with the GNU C library only");
+#endif
+        if (heapReplaced)
+            QSKIP("The address sanitizer's heap is not the one trimmed");
+        PZTrimHeap();
+        constexpr qsizetype bytes = qsizetype(96) * 1024 * 1024;
+        FragmentedHeap heap(bytes);
+        heap.freeQuarter();
+        heap.freeHalf();
+        const PZHeapTrims first = PZHeapTrimCosts();
+        const qint64 before = residentBytes();
+        PZTrimHeap();
+        QCOMPARE(PZHeapTrimCosts().trims, first.trims + 1);
+        QVERIFY2(residentBytes() < before - bytes / 2,
+            qPrintable(QStringLiteral("%1 MiB resident before the trim, %2 MiB after")
+                           .arg(before >> 20)
+                           .arg(residentBytes() >> 20)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRelease)
+#include "tst_release.moc"
