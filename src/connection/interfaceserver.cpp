@@ -466,6 +466,8 @@ void PZInterfaceServer::serverDidReceiveObject(PZServer *, const QVariant &recei
                     .arg(dictionaries.toMap().size())
                     .arg(maxComponents));
         } else {
+            // The next tree takes up the heap this one leaves freed.
+            m_server->keepHeapAfterDelivery();
             // The read applies a pending pick when it ends.
             didReceiveInterface(roots.toList(), dictionaries.toMap(), treeChanges);
             return;

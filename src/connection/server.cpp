@@ -466,12 +466,14 @@ void PZServer::deliver(Decoded decoded)
     // delegate is done with it.
     const QPointer<PZServer> guard(this);
     QVariant object = std::move(decoded.object);
+    m_keepHeapAfterDelivery = false;
     const auto release = qScopeGuard([&guard, &object, length = decoded.length] {
         if (!guard)
             return;
         if (object.isValid())
             guard->releaseOnDecodeQueue(std::move(object));
-        guard->trimHeapAfterLargeDeliveries(length);
+        if (!std::exchange(guard->m_keepHeapAfterDelivery, false))
+            guard->trimHeapAfterLargeDeliveries(length);
     });
     m_decodingLength -= decoded.length;
     updateBufferedLength();
@@ -546,9 +548,10 @@ void PZServer::releaseOnDecodeQueue(QVariant values)
     m_decodeQueue->async([released = std::move(values)] {});
 }
 
-// A peer that sends much (a large answer, a flood of small ones) leaves the heap holding freed
-// pages; once enough has gone through, they are given back after the decode queue has let go
-// of what came before, this message included.
+// A peer that sends much that is not kept (a refused snapshot, a flood of results nobody asked
+// for) leaves the heap holding freed pages; once enough has gone through, they are given back
+// after the decode queue has let go of what came before, this message included. A trim holds
+// the allocator's locks while it runs, so it is not paid for messages whose heap is used again.
 void PZServer::trimHeapAfterLargeDeliveries(qint64 length)
 {
     constexpr qint64 trimAfterBytes = 8 * 1024 * 1024;

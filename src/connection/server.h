@@ -97,7 +97,10 @@ public:
     // Lets go of decoded values on the decode queue, as of a large message once it is handled,
     // so that freeing them does not hold the main thread.
     void releaseOnDecodeQueue(QVariant values);
-    void trimHeapAfterLargeDeliveries(qint64 length);
+    // Called by the delegate while it handles a message of a kind that comes again and again (a
+    // tree answer): the heap such a message leaves freed is used by the next one, so giving it
+    // back would only make the next one take it again. Other messages count toward a trim.
+    void keepHeapAfterDelivery() { m_keepHeapAfterDelivery = true; }
     // Returns once the decode queue has run every job given it so far; for tests.
     void waitForDecodeQueue();
     // Ends the connection and reports the end to the delegate at once. The messages already
@@ -129,6 +132,7 @@ private:
     };
     void deliverDecoded(Decoded decoded);
     void deliver(Decoded decoded);
+    void trimHeapAfterLargeDeliveries(qint64 length);
     void scheduleHeldDelivery();
     void deliverHeld();
     void dropHeld();
@@ -150,8 +154,10 @@ private:
     quint16 m_peerPort = 0;
     qint64 m_maxPendingWriteLength;
     qint64 m_decodingLength = 0;
-    // Bytes of messages delivered since the freed heap was last given back.
+    // Bytes of messages delivered since the freed heap was last given back, apart from those
+    // whose heap the next message of their kind uses again.
     qint64 m_deliveredSinceTrim = 0;
+    bool m_keepHeapAfterDelivery = false;
     // The length of the message whose handling paused delivery, until delivery resumes.
     qint64 m_pausingLength = 0;
     qint64 m_accountedLength = 0;

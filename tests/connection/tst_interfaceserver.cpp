@@ -1,6 +1,7 @@
 #include "connection/interface.h"
 #include "connection/interfaceserver.h"
 #include "connection/interfaceserverdelegate.h"
+#include "connection/release.h"
 #include "connection/server.h"
 #include "connection/service.h"
 #include "connection/servicedelegate.h"
@@ -235,6 +236,8 @@ private Q_SLOTS:
     void snapshotResults();
     void resultsNotAskedForAreDropped_data();
     void resultsNotAskedForAreDropped();
+    void freedHeapIsGivenBackAfterWhatIsNotKept_data();
+    void freedHeapIsGivenBackAfterWhatIsNotKept();
 
 private:
     bool connectPeer(const testpeer::Fixture &fixture);
@@ -1185,6 +1188,52 @@ void InterfaceServerTest::resultsNotAskedForAreDropped()
     QCOMPARE(button->componentImage(), imageBefore);
     QVERIFY(!m_shell->events.contains(QStringLiteral("selected 4")));
     QVERIFY(model()->selectedTreeNodes().isEmpty());
+}
+
+// A trim holds the allocator's locks while it runs: it follows messages whose bytes were not
+// kept (a refused snapshot, results nobody asked for), not the trees of every refresh, whose
+// freed heap the next tree takes up again.
+void InterfaceServerTest::freedHeapIsGivenBackAfterWhatIsNotKept_data()
+{
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<bool>("trims");
+    QTest::newRow("trees of 9 MiB each") << QStringLiteral("trees") << false;
+    QTest::newRow("9 MiB of properties nobody asked for") << QStringLiteral("unasked") << true;
+    QTest::newRow("a snapshot past its bound") << QStringLiteral("snapshot") << true;
+}
+
+void InterfaceServerTest::freedHeapIsGivenBackAfterWhatIsNotKept()
+{
+    QFETCH(QString, sent);
+    QFETCH(bool, trims);
+    QVERIFY(connectPeer(windowFixture()));
+    QVERIFY(refreshed());
+    const auto settled = [this] {
+        server()->server()->waitForDecodeQueue();
+        PZWaitForBackgroundRelease();
+        return PZHeapTrimCosts().trims;
+    };
+    const int before = settled();
+    const QString large(9 * 1024 * 1024, QLatin1Char('x'));
+    if (sent == QLatin1String("trees")) {
+        m_peer->fixture().components[4].properties.insert(QStringLiteral("title"), large);
+        QVERIFY(refreshed());
+        m_peer->fixture().components[4].properties.insert(QStringLiteral("title"), large + u'y');
+        QVERIFY(refreshed());
+    } else if (sent == QLatin1String("unasked")) {
+        m_peer->sendMessage(QVariantMap {
+            { QStringLiteral("result"), QStringLiteral("get-properties") },
+            { QStringLiteral("component"), 4 },
+            { QStringLiteral("properties"), QVariantMap { { QStringLiteral("title"), large } } } });
+    } else {
+        askFor(QStringLiteral("get-image"), 4);
+        m_peer->sendMessage(QVariantMap { { QStringLiteral("result"), QStringLiteral("get-image") },
+            { QStringLiteral("component"), 4 },
+            { QStringLiteral("image"),
+                QByteArray(PZInterfaceComponent::maxComponentImageBytes + 1, 'x') } });
+    }
+    waitForSentinel();
+    QCOMPARE(settled() > before, trims);
 }
 
 void InterfaceServerTest::equalPropertiesAreNotSetAgain()
