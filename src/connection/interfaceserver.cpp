@@ -1200,47 +1200,30 @@ void PZInterfaceServer::serverDidDisconnect(PZServer *)
 
 // The nodes and components of a large tree take long to free: they are held here, each apart
 // from its parent, and let go of a few milliseconds' worth per turn of the event loop once the
-// model and the table have let go of them.
+// model and the table have let go of them. The nodes below the roots are found on the way, a
+// node's children just before the node goes; every component is in the table, whose own room
+// goes first.
 void PZInterfaceServer::releaseTreeInPasses()
 {
+    if (m_interface && m_interface->hasTreeNodes()) {
+        const PZInterfaceTreeNodeList roots = m_interface->treeNodes();
+        PZReleaseTreeInPasses({ roots.cbegin(), roots.cend() },
+            [](const PZReleased &value, std::vector<PZReleased> &parts) {
+                const auto *node = static_cast<const PZInterfaceTreeNode *>(value.get());
+                const PZInterfaceTreeNodeList children = node->childNodes();
+                parts.insert(parts.end(), children.cbegin(), children.cend());
+            });
+    }
+    if (!m_interfaceComponentsByIndex)
+        return;
     std::vector<PZReleased> held;
-    if (m_interfaceComponentsByIndex)
-        held.reserve(size_t(m_interfaceComponentsByIndex->size()) * 2);
-    if (m_interface) {
-        PZInterfaceTreeNodeList pending = m_interface->treeNodes();
-        while (!pending.isEmpty()) {
-            PZInterfaceTreeNodePtr node = pending.takeLast();
-            pending.append(node->childNodes());
-            held.push_back(std::move(node));
-        }
-    }
-    // Parents before their children: a parent that goes lets go of its child list while the
-    // children are still held here, so that no release frees a whole branch at once.
-    QSet<const PZInterfaceComponent *> seen;
-    const auto hold = [&](const PZInterfaceComponentPtr &root) {
-        QList<PZInterfaceComponentPtr> pending { root };
-        while (!pending.isEmpty()) {
-            PZInterfaceComponentPtr component = pending.takeLast();
-            if (!component || seen.contains(component.get()))
-                continue;
-            seen.insert(component.get());
-            const QList<PZInterfaceComponentPtr> children = component->components();
-            for (auto child = children.crbegin(); child != children.crend(); ++child)
-                pending.append(*child);
-            held.push_back(std::move(component));
-        }
-    };
-    if (m_interface) {
-        for (const PZInterfaceComponentPtr &root : m_interface->components())
-            hold(root);
-    }
-    if (m_interfaceComponentsByIndex) {
-        for (const PZInterfaceComponentPtr &component :
-            std::as_const(*m_interfaceComponentsByIndex))
-            hold(component);
-    }
-    if (!held.empty())
-        PZReleaseInPasses(std::move(held));
+    held.reserve(size_t(m_interfaceComponentsByIndex->size()) + 1);
+    auto table = std::make_shared<QHash<quint64, PZInterfaceComponentPtr>>(
+        std::exchange(*m_interfaceComponentsByIndex, {}));
+    for (const PZInterfaceComponentPtr &component : std::as_const(*table))
+        held.push_back(component);
+    held.insert(held.begin(), std::move(table));
+    PZReleaseInPasses(std::move(held));
 }
 
 void PZInterfaceServer::setInterface(std::unique_ptr<PZInterface> interface)
