@@ -890,26 +890,16 @@ void PZInterfaceServer::applyTree(TreeRead &read)
 {
     QHash<quint64, PZInterfaceComponentPtr> table
         = std::exchange(m_currentInterfaceComponentsByIndex, std::nullopt).value();
-    // The components that leave are let go of in passes: each may take long to free.
-    std::vector<PZReleased> left;
+    // A component that leaves goes at once: what still refers to it weakly (an undo step)
+    // finds it gone.
     if (read.incremental) {
-        for (const quint64 index : std::as_const(read.removed)) {
-            if (PZInterfaceComponentPtr component = m_interfaceComponentsByIndex->take(index))
-                left.push_back(std::move(component));
-        }
+        for (const quint64 index : std::as_const(read.removed))
+            m_interfaceComponentsByIndex->remove(index);
         for (auto it = table.cbegin(); it != table.cend(); ++it)
             m_interfaceComponentsByIndex->insert(it.key(), it.value());
     } else {
-        if (m_interfaceComponentsByIndex) {
-            left.reserve(size_t(m_interfaceComponentsByIndex->size()));
-            for (const PZInterfaceComponentPtr &component :
-                std::as_const(*m_interfaceComponentsByIndex))
-                left.push_back(component);
-        }
         m_interfaceComponentsByIndex = std::move(table);
     }
-    if (!left.empty())
-        PZReleaseInPasses(std::move(left));
     m_appliedTreeGeneration = read.changes ? read.changes->generation : 0;
 
     if (PZInterfaceServerDelegate *receiver = delegate())
