@@ -2,7 +2,8 @@
 // companion's real path: the session answers over a real connection to a stand-in Ocellan on
 // loopback, which drains the frames on a thread of its own. For each size it prints the
 // median time inside the command's handling, that time per component, and the longest stretch
-// the GUI thread could not run its event loop between asking and the answer having arrived.
+// the GUI thread could not run its event loop between asking and the answer having arrived,
+// for reads of every component and for reads where nothing changed.
 // On a busy machine the wall-clock figures include waiting for a core; the CPU time the GUI
 // thread spent handling the command does not.
 //
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <thread>
 
@@ -108,6 +110,9 @@ void measure(int size, int rounds)
     QList<double> handlingCpu;
     QList<double> blocks;
     QList<double> roundTrips;
+    // Every component read from its object, as in the first read of a connection.
+    session.setTreeRecheck(
+        std::numeric_limits<qsizetype>::max(), std::chrono::nanoseconds(std::chrono::hours(1)));
     for (int round = 0; round < 2 * rounds; ++round) {
         // The first half reads each tree at a stretch, the second in the companion's slices.
         const bool sliced = round >= rounds;
@@ -136,12 +141,36 @@ void measure(int size, int rounds)
             roundTrips.append((arrived - start) / 1e6);
         }
     }
+    // Reads where nothing changed, as the companion makes them: only what Qt said changed, and
+    // a few others in turn, are read from their objects.
+    session.setTreeRecheck(companion::CompanionSession::defaultTreeRecheckCount,
+        companion::CompanionSession::defaultTreeRecheckTime);
+    session.setTreeSlice(companion::CompanionSession::defaultTreeSlice);
+    QList<double> unchangedCpu;
+    QList<double> unchangedBlocks;
+    for (int round = 0; round < rounds; ++round) {
+        const int before = drain.frames();
+        probe.start();
+        QCoreApplication::processEvents();
+        probe.reset();
+        const double cpuStart = bench::threadCpuMilliseconds();
+        session.receive(
+            QVariantMap { { QStringLiteral("command"), QStringLiteral("get-components") } });
+        while (drain.frames() == before)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        unchangedCpu.append(bench::threadCpuMilliseconds() - cpuStart);
+        probe.stop();
+        unchangedBlocks.append(probe.longestGapMilliseconds());
+    }
     const qsizetype components = session.registry().count();
     std::printf("%6d widgets, %6lld components: GUI thread %.1f ms wall, %.1f ms CPU "
                 "(%.1f us per component); read in slices: longest GUI block %.1f ms, answer "
                 "arrived after %.1f ms (medians of %d)\n",
         size, qint64(components), median(handling), median(handlingCpu),
         median(handlingCpu) * 1000 / components, median(blocks), median(roundTrips), rounds);
+    std::printf("%6d widgets, nothing changed: GUI thread %.1f ms CPU until the answer arrived, "
+                "longest GUI block %.1f ms (medians of %d)\n",
+        size, median(unchangedCpu), median(unchangedBlocks), rounds);
 }
 
 } // namespace
