@@ -27,7 +27,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <limits>
 #include <memory>
 #include <thread>
 
@@ -98,8 +97,9 @@ void measure(int size, int rounds)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     companion::CompanionSession session(
         [&connection](const companion::Reply &message) { connection.send(message); });
+    const QVariant types = PZTypesFactory().createTypes();
     session.receive(QVariantMap { { QStringLiteral("command"), QStringLiteral("set-types") },
-        { QStringLiteral("types"), PZTypesFactory().createTypes() } });
+        { QStringLiteral("types"), types } });
 
     // The longest the GUI thread was blocked.
     bench::EventLoopProbe probe;
@@ -110,10 +110,11 @@ void measure(int size, int rounds)
     QList<double> handlingCpu;
     QList<double> blocks;
     QList<double> roundTrips;
-    // Every component read from its object, as in the first read of a connection.
-    session.setTreeRecheck(
-        std::numeric_limits<qsizetype>::max(), std::chrono::nanoseconds(std::chrono::hours(1)));
     for (int round = 0; round < 2 * rounds; ++round) {
+        // Every component read from its object into a new tree, as in the first read of a
+        // connection: the types table sent again leaves the companion no tree to keep.
+        session.receive(QVariantMap { { QStringLiteral("command"), QStringLiteral("set-types") },
+            { QStringLiteral("types"), types } });
         // The first half reads each tree at a stretch, the second in the companion's slices.
         const bool sliced = round >= rounds;
         session.setTreeSlice(sliced
@@ -143,12 +144,11 @@ void measure(int size, int rounds)
     }
     // Reads where nothing changed, as the companion makes them: only what Qt said changed, and
     // a few others in turn, are read from their objects.
-    session.setTreeRecheck(companion::CompanionSession::defaultTreeRecheckCount,
-        companion::CompanionSession::defaultTreeRecheckTime);
     session.setTreeSlice(companion::CompanionSession::defaultTreeSlice);
     QList<double> unchangedCpu;
     QList<double> unchangedBlocks;
-    for (int round = 0; round < rounds; ++round) {
+    // The first keeps the last tree read; its answer waits for the trees before to be archived.
+    for (int round = -1; round < rounds; ++round) {
         const int before = drain.frames();
         probe.start();
         QCoreApplication::processEvents();
@@ -158,8 +158,11 @@ void measure(int size, int rounds)
             QVariantMap { { QStringLiteral("command"), QStringLiteral("get-components") } });
         while (drain.frames() == before)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        unchangedCpu.append(bench::threadCpuMilliseconds() - cpuStart);
+        const double cpu = bench::threadCpuMilliseconds() - cpuStart;
         probe.stop();
+        if (round < 0)
+            continue;
+        unchangedCpu.append(cpu);
         unchangedBlocks.append(probe.longestGapMilliseconds());
     }
     const qsizetype components = session.registry().count();
