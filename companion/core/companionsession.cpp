@@ -317,7 +317,6 @@ void CompanionSession::continueTreeRead()
 {
     QElapsedTimer slice;
     slice.start();
-    const mapping::TopLevelScope topLevels;
     const auto again = [this] {
         m_treeReadTimer = platform::Timer::singleShot(
             0, [this] { continueTreeRead(); }, static_cast<QObject *>(this));

@@ -23,19 +23,16 @@ quint64 ComponentRegistry::indexOf(QObject *object, Role role, int part)
     return index;
 }
 
-// Looked up in place: a copy of a reference costs two atomic operations, which a tree of tens
-// of thousands of components feels.
 ComponentRef ComponentRegistry::find(quint64 index) const
 {
-    const auto found = m_refs.constFind(index);
-    return found != m_refs.cend() && found->isValid() ? *found : ComponentRef();
+    const ComponentRef ref = m_refs.value(index);
+    return ref.isValid() ? ref : ComponentRef();
 }
 
 void ComponentRegistry::purge()
 {
     for (auto it = m_indexes.begin(); it != m_indexes.end();) {
-        const auto ref = m_refs.constFind(it.value());
-        if (ref != m_refs.cend() && ref->isValid()) {
+        if (m_refs.value(it.value()).isValid()) {
             ++it;
             continue;
         }

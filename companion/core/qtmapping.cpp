@@ -188,21 +188,12 @@ QWidget *owningWindow(const QWidget *window)
     return nullptr;
 }
 
-// Qt finds the top-level widgets among all widgets, which takes a while in a large
-// application: while a scope lives, they are found once.
-const QWidgetList *scopedTopLevels = nullptr;
-
-QWidgetList topLevelWidgets()
-{
-    return scopedTopLevels ? *scopedTopLevels : QApplication::topLevelWidgets();
-}
-
 // Top-level widgets come from a set; sorting them by address keeps the order of the tree
 // the same from one refresh to the next while they live.
 QList<QWidget *> reportedWindows(QWidget *parentWindow)
 {
     QList<QWidget *> windows;
-    for (QWidget *widget : topLevelWidgets()) {
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
         if (isReportedWindow(widget) && owningWindow(widget) == parentWindow)
             windows.append(widget);
     }
@@ -395,18 +386,6 @@ QString roleSuffix(Role role)
 }
 
 } // namespace
-
-TopLevelScope::TopLevelScope()
-{
-    if (!scopedTopLevels)
-        scopedTopLevels = &m_topLevels.emplace(QApplication::topLevelWidgets());
-}
-
-TopLevelScope::~TopLevelScope()
-{
-    if (m_topLevels)
-        scopedTopLevels = nullptr;
-}
 
 bool isPlumbing(const QObject *object)
 {

@@ -5,8 +5,6 @@
 #include <QList>
 #include <QStringList>
 
-#include <optional>
-
 class QWidget;
 
 // How the Qt objects of the host application stand for the types of the table: which type
@@ -34,20 +32,6 @@ QList<ComponentRef> children(const ComponentRef &ref, const TypesCatalog &catalo
 QList<ComponentRef> children(const ComponentRef &ref, const QStringList &paths);
 // The child key paths of the types, each once, in chain order and then table order.
 QStringList childPaths(const QStringList &knownTypes, const TypesCatalog &catalog);
-
-// While one lives, the mapping takes the top-level widgets as they were when it began (the
-// tree read holds one for a slice, in which no widget comes or goes).
-class TopLevelScope
-{
-public:
-    TopLevelScope();
-    ~TopLevelScope();
-    TopLevelScope(const TopLevelScope &) = delete;
-    TopLevelScope &operator=(const TopLevelScope &) = delete;
-
-private:
-    std::optional<QList<QWidget *>> m_topLevels;
-};
 
 // The top-level widgets reported as windows: no menus, pop-ups, tool tips or Qt's own.
 bool isReportedWindow(const QWidget *widget);
