@@ -2,7 +2,8 @@
 // companion's real path: the session answers over a real connection to a stand-in Ocellan on
 // loopback, which drains the frames on a thread of its own. For each size it prints the
 // median time inside the command's handling, that time per component, and the longest stretch
-// the GUI thread could not run its event loop between asking and the answer having arrived.
+// the GUI thread could not run its event loop between asking and the answer having arrived,
+// for reads of every component and for reads where nothing changed.
 // On a busy machine the wall-clock figures include waiting for a core; the CPU time the GUI
 // thread spent handling the command does not.
 //
@@ -96,8 +97,9 @@ void measure(int size, int rounds)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     companion::CompanionSession session(
         [&connection](const companion::Reply &message) { connection.send(message); });
+    const QVariant types = PZTypesFactory().createTypes();
     session.receive(QVariantMap { { QStringLiteral("command"), QStringLiteral("set-types") },
-        { QStringLiteral("types"), PZTypesFactory().createTypes() } });
+        { QStringLiteral("types"), types } });
 
     // The longest the GUI thread was blocked.
     bench::EventLoopProbe probe;
@@ -109,6 +111,10 @@ void measure(int size, int rounds)
     QList<double> blocks;
     QList<double> roundTrips;
     for (int round = 0; round < 2 * rounds; ++round) {
+        // Every component read from its object into a new tree, as in the first read of a
+        // connection: the types table sent again leaves the companion no tree to keep.
+        session.receive(QVariantMap { { QStringLiteral("command"), QStringLiteral("set-types") },
+            { QStringLiteral("types"), types } });
         // The first half reads each tree at a stretch, the second in the companion's slices.
         const bool sliced = round >= rounds;
         session.setTreeSlice(sliced
@@ -136,12 +142,38 @@ void measure(int size, int rounds)
             roundTrips.append((arrived - start) / 1e6);
         }
     }
+    // Reads where nothing changed, as the companion makes them: only what Qt said changed, and
+    // a few others in turn, are read from their objects.
+    session.setTreeSlice(companion::CompanionSession::defaultTreeSlice);
+    QList<double> unchangedCpu;
+    QList<double> unchangedBlocks;
+    // The first keeps the last tree read; its answer waits for the trees before to be archived.
+    for (int round = -1; round < rounds; ++round) {
+        const int before = drain.frames();
+        probe.start();
+        QCoreApplication::processEvents();
+        probe.reset();
+        const double cpuStart = bench::threadCpuMilliseconds();
+        session.receive(
+            QVariantMap { { QStringLiteral("command"), QStringLiteral("get-components") } });
+        while (drain.frames() == before)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        const double cpu = bench::threadCpuMilliseconds() - cpuStart;
+        probe.stop();
+        if (round < 0)
+            continue;
+        unchangedCpu.append(cpu);
+        unchangedBlocks.append(probe.longestGapMilliseconds());
+    }
     const qsizetype components = session.registry().count();
     std::printf("%6d widgets, %6lld components: GUI thread %.1f ms wall, %.1f ms CPU "
                 "(%.1f us per component); read in slices: longest GUI block %.1f ms, answer "
                 "arrived after %.1f ms (medians of %d)\n",
         size, qint64(components), median(handling), median(handlingCpu),
         median(handlingCpu) * 1000 / components, median(blocks), median(roundTrips), rounds);
+    std::printf("%6d widgets, nothing changed: GUI thread %.1f ms CPU until the answer arrived, "
+                "longest GUI block %.1f ms (medians of %d)\n",
+        size, median(unchangedCpu), median(unchangedBlocks), rounds);
 }
 
 } // namespace

@@ -15,7 +15,8 @@
 //
 // With --idle SECONDS it measures instead what watching costs when nothing changes: automatic
 // refresh on, it samples the CPU time of the target and of this process (all threads) every
-// 5 s for that long, after a first refresh, and the target's longest GUI block meanwhile.
+// 5 s for that long, after a first refresh, the target's longest GUI block meanwhile, and the
+// resident memory of both.
 //
 //   bench_shellrefresh [--sizes 2000,20000] [--rounds 10] [--idle SECONDS]
 #include "eventloopprobe.h"
@@ -179,6 +180,10 @@ void measureIdle(PZMainWindowController &controller, QProcess &target, int size,
     double targetLast = targetStart;
     double ownLast = ownStart;
     qint64 lastSample = 0;
+    const qint64 targetMemoryStart = testkit::residentBytes(targetPid);
+    const qint64 ownMemoryStart = testkit::residentBytes();
+    qint64 targetMemoryPeak = targetMemoryStart;
+    qint64 ownMemoryPeak = ownMemoryStart;
     while (clock.elapsed() < seconds * 1000LL) {
         waitFor([&] { return clock.elapsed() >= lastSample + 5000; }, 6000);
         const qint64 now = clock.elapsed();
@@ -189,9 +194,13 @@ void measureIdle(PZMainWindowController &controller, QProcess &target, int size,
         targetLast = targetNow;
         ownLast = ownNow;
         lastSample = now;
+        targetMemoryPeak = std::max(targetMemoryPeak, testkit::residentBytes(targetPid));
+        ownMemoryPeak = std::max(ownMemoryPeak, testkit::residentBytes());
     }
     const double elapsed = clock.elapsed() / 1000.0;
     const int measuredRefreshes = refreshes;
+    const qint64 targetMemoryEnd = testkit::residentBytes(targetPid);
+    const qint64 ownMemoryEnd = testkit::residentBytes();
     // The target's GUI blocks, measured afterwards: the probe costs CPU of its own.
     const auto probeTarget = [&target] {
         target.write("probe\n");
@@ -210,6 +219,10 @@ void measureIdle(PZMainWindowController &controller, QProcess &target, int size,
         size, elapsed, measuredRefreshes, (targetLast - targetStart) * 100 / elapsed,
         maximum(targetShares), probe.value(1).constData(), probe.value(2).constData(),
         (ownLast - ownStart) * 100 / elapsed, maximum(ownShares));
+    std::printf("%6d widgets, idle: resident memory of the target %lld MiB at the start, %lld "
+                "MiB at the end, peak %lld MiB; of Ocellan %lld, %lld, peak %lld MiB\n",
+        size, targetMemoryStart >> 20, targetMemoryEnd >> 20, targetMemoryPeak >> 20,
+        ownMemoryStart >> 20, ownMemoryEnd >> 20, ownMemoryPeak >> 20);
     std::fflush(stdout);
 }
 

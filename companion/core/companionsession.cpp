@@ -133,20 +133,32 @@ void CompanionSession::setTypes(const QVariantMap &message)
         return;
     }
     m_chainFacts.clear();
+    // Components read with other types read again.
+    m_lastTreeCurrent = false;
     if (!problem.isEmpty())
         PZLog(companionLog, QStringLiteral("\"set-types\": %1").arg(problem));
 }
 
+// Worked out again only once components came or went, actions changed, or a tree read found
+// a change: else the names are those of the last answer.
+const CompanionSession::Resources &CompanionSession::resources()
+{
+    if (!m_resources || m_resources->structureChanges != m_changes.structureChanges()
+        || m_resources->treeChanges != m_treeChanges)
+        m_resources = Resources { wire::variantList(resources::imageNames()),
+            wire::variantList(resources::soundNames()), m_changes.structureChanges(),
+            m_treeChanges };
+    return *m_resources;
+}
+
 void CompanionSession::getImageResources(const QVariantMap &)
 {
-    reply(wire::command::getImageResources,
-        { { wire::key::imageResources, wire::variantList(resources::imageNames()) } });
+    reply(wire::command::getImageResources, { { wire::key::imageResources, resources().images } });
 }
 
 void CompanionSession::getSoundResources(const QVariantMap &)
 {
-    reply(wire::command::getSoundResources,
-        { { wire::key::soundResources, wire::variantList(resources::soundNames()) } });
+    reply(wire::command::getSoundResources, { { wire::key::soundResources, resources().sounds } });
 }
 
 const CompanionSession::ChainFacts &CompanionSession::chainFacts(const QStringList &chain)
@@ -166,6 +178,7 @@ const CompanionSession::ChainFacts &CompanionSession::chainFacts(const QStringLi
 
 ComponentRecord CompanionSession::readComponent(const ComponentRef &ref, quint64 index)
 {
+    ++m_componentsRead;
     const ChainFacts &facts = chainFacts(mapping::typeChain(ref));
     ComponentRecord record;
     record.index = index;
@@ -216,12 +229,85 @@ void CompanionSession::scheduleWaitingTreeRead()
 void CompanionSession::startTreeRead()
 {
     m_registry.purge();
-    const quint64 root = m_registry.indexOf(qApp);
-    m_treeRead = std::make_unique<TreeRead>(TreeRead {
-        std::make_shared<ComponentTree>(root, m_lastTree ? m_lastTree->size() : 0),
-        { { ComponentRef { qApp, Role::Object, 0 }, root } },
-    });
+    m_treeRead = std::make_unique<TreeRead>();
+    m_treeRead->startedAt = m_changes.now();
+    // Without a tree that stands for the components, every one is read.
+    if (m_lastTree && m_lastTreeCurrent)
+        m_treeRead->checking = true;
+    else
+        startBuildingTree();
     continueTreeRead();
+}
+
+void CompanionSession::startBuildingTree()
+{
+    TreeRead &read = *m_treeRead;
+    read.checking = false;
+    const quint64 root = m_registry.indexOf(qApp);
+    read.tree = std::make_shared<ComponentTree>(root, m_lastTree ? m_lastTree->size() : 0);
+    read.glances.reserve(m_lastTree ? m_lastTree->size() : 0);
+    read.pending = { { ComponentRef { qApp, Role::Object, 0 }, root } };
+}
+
+bool CompanionSession::mustReadAgain(TreeRead &read, const ComponentRef &ref, qsizetype position,
+    qsizetype lastPosition, const Glance &look)
+{
+    // The application and its windows are few, and their children come from Qt's list of
+    // top-level widgets, which announces nothing: they are always read.
+    return lastPosition < 0 || ref.role == Role::Window || ref.object == qApp
+        || isRechecked(read, position) || m_changes.hasChanged(ref.object.data())
+        || !(m_lastGlances.at(lastPosition) == look);
+}
+
+bool CompanionSession::isRechecked(const TreeRead &read, qsizetype position) const
+{
+    return position >= m_recheckFrom
+        && (read.rechecked < m_treeRecheckCount || read.recheckTime < m_treeRecheckTime);
+}
+
+ComponentRecord CompanionSession::readAgain(
+    TreeRead &read, const ComponentRef &ref, quint64 index, qsizetype position)
+{
+    if (!isRechecked(read, position))
+        return readComponent(ref, index);
+    QElapsedTimer clock;
+    clock.start();
+    ComponentRecord record = readComponent(ref, index);
+    ++read.rechecked;
+    read.recheckTime += std::chrono::nanoseconds(clock.nsecsElapsed());
+    read.recheckEnd = position + 1;
+    return record;
+}
+
+// Goes through the last tree in its order and reads again what must be: while each component
+// read is the same as before, the tree is. The first that is not (or that has gone) starts
+// the tree afresh, which takes the others from the last tree.
+bool CompanionSession::checkLastTree(QElapsedTimer &slice)
+{
+    TreeRead &read = *m_treeRead;
+    while (read.checked < m_lastTree->size()) {
+        const qsizetype position = read.checked;
+        const ComponentRecord &kept = m_lastTree->at(position);
+        const ComponentRef ref = m_registry.find(kept.index);
+        if (!ref.isValid()) {
+            startBuildingTree();
+            return true;
+        }
+        const Glance look = glance(ref);
+        if (mustReadAgain(read, ref, position, position, look)) {
+            if (!(readAgain(read, ref, kept.index, position) == kept)) {
+                // Read again when the tree is built, whatever the recheck has left by then.
+                m_changes.noteChanged(ref.object.data());
+                startBuildingTree();
+                return true;
+            }
+            m_lastGlances[position] = look;
+        }
+        ++read.checked;
+        if (read.checked < m_lastTree->size() && slice.nsecsElapsed() >= m_treeSlice.count())
+            return false;
+    }
+    return true;
 }
 
 // The GUI thread only reads the objects into plain values, a slice at a time, letting the
@@ -231,31 +317,64 @@ void CompanionSession::continueTreeRead()
 {
     QElapsedTimer slice;
     slice.start();
-    QList<std::pair<ComponentRef, quint64>> &pending = m_treeRead->pending;
-    ComponentTree &tree = *m_treeRead->tree;
+    const auto again = [this] {
+        m_treeReadTimer = platform::Timer::singleShot(
+            0, [this] { continueTreeRead(); }, static_cast<QObject *>(this));
+    };
+    if (m_treeRead->checking) {
+        if (!checkLastTree(slice))
+            return again();
+        if (m_treeRead->checking)
+            return finishTreeRead(m_lastTree, true);
+        if (slice.nsecsElapsed() >= m_treeSlice.count())
+            return again();
+    }
+    TreeRead &read = *m_treeRead;
+    QList<std::pair<ComponentRef, quint64>> &pending = read.pending;
+    ComponentTree &tree = *read.tree;
     while (!pending.isEmpty()) {
         const auto [ref, index] = pending.takeLast();
-        // The object may have gone since it was named (between slices).
+        // The object may have gone since it was named (between slices, or since the tree
+        // before, which named it).
         if (ref.isValid() && !tree.contains(index)) {
-            ComponentRecord record = readComponent(ref, index);
+            const qsizetype position = tree.size();
+            const qsizetype lastPosition
+                = m_lastTreeCurrent && m_lastTree ? m_lastTree->positionOf(index) : -1;
+            Glance look = glance(ref);
+            ComponentRecord record = mustReadAgain(read, ref, position, lastPosition, look)
+                ? readAgain(read, ref, index, position)
+                : m_lastTree->at(lastPosition);
             for (auto it = record.children.crbegin(); it != record.children.crend(); ++it)
                 pending.append({ m_registry.find(*it), *it });
             tree.add(std::move(record));
+            read.glances.append(std::move(look));
         }
-        if (!pending.isEmpty() && slice.nsecsElapsed() >= m_treeSlice.count()) {
-            m_treeReadTimer = platform::Timer::singleShot(
-                0, [this] { continueTreeRead(); }, static_cast<QObject *>(this));
-            return;
-        }
+        if (!pending.isEmpty() && slice.nsecsElapsed() >= m_treeSlice.count())
+            return again();
     }
-    const std::shared_ptr<const ComponentTree> finished = std::move(m_treeRead->tree);
+    m_lastGlances = std::move(read.glances);
+    finishTreeRead(std::move(read.tree), false);
+}
+
+void CompanionSession::finishTreeRead(std::shared_ptr<const ComponentTree> finished, bool same)
+{
+    if (!same)
+        ++m_treeChanges;
+    // The next read rechecks from where this one stopped, from the start once all were.
+    if (m_treeRead->recheckEnd > 0 || m_recheckFrom >= finished->size())
+        m_recheckFrom = m_treeRead->recheckEnd >= finished->size() ? 0 : m_treeRead->recheckEnd;
+    m_changes.forget(m_treeRead->startedAt);
     m_treeRead.reset();
-    // Compared with the last tree where it is archived, off the GUI thread.
-    const std::shared_ptr<const ComponentTree> before = std::exchange(m_lastTree, finished);
+    // The tree before is let go of where the reply is archived, off the GUI thread.
+    std::shared_ptr<const ComponentTree> before = std::exchange(m_lastTree, finished);
+    m_lastTreeCurrent = true;
     auto archive = std::make_shared<ArchivedReply>();
     const std::shared_ptr<const ArchivedReply> earlier = std::exchange(m_lastTreeArchive, archive);
-    m_sender(Reply([finished] { return finished->result(); }, std::move(archive), earlier,
-        [finished, before] { return before && *before == *finished; }));
+    // A tree built afresh is compared with the one before where it is archived: it may still be
+    // the same (a component read again that changed back).
+    m_sender(Reply([finished, before = std::move(before)] { return finished->result(); },
+        std::move(archive), earlier,
+        [finished, before, same] { return same || (before && *before == *finished); }));
     scheduleWaitingTreeRead();
 }
 
@@ -303,6 +422,8 @@ void CompanionSession::setProperty(const QVariantMap &message)
     if (!ref.isValid()) {
         refusal = QStringLiteral("The component %1 is no longer there").arg(*index);
     } else {
+        // What a write changes need not announce itself.
+        m_changes.noteChanged(ref.object.data());
         switch (properties::write(ref, name, message.value(wire::key::value), m_types)) {
         case properties::WriteResult::Applied:
             return;

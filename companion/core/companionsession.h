@@ -1,5 +1,6 @@
 #pragma once
 
+#include "companion/core/changewatcher.h"
 #include "companion/core/componentregistry.h"
 #include "companion/core/componenttree.h"
 #include "companion/core/highlightoverlay.h"
@@ -9,12 +10,14 @@
 #include "companion/core/typescatalog.h"
 #include "platform/timer.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QVariantMap>
 
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 // The companion's side of one connection to Ocellan: it answers every command with the
@@ -68,6 +71,20 @@ public:
     // Tree requests waiting for a read of their own.
     int treeReadsWaiting() const { return m_treeReadsWaiting; }
 
+    // A tree read reads again only the components Qt said changed, or whose glance did, and
+    // takes the others from the tree before. Besides, it reads again, in order, at least this
+    // many of the others and more while it has spent less than this time on them, so that what
+    // changed unannounced shows in the end.
+    static constexpr qsizetype defaultTreeRecheckCount = 64;
+    static constexpr std::chrono::milliseconds defaultTreeRecheckTime { 2 };
+    void setTreeRecheck(qsizetype count, std::chrono::nanoseconds time)
+    {
+        m_treeRecheckCount = count;
+        m_treeRecheckTime = time;
+    }
+    // The components read from their objects since the session began.
+    quint64 componentsRead() const { return m_componentsRead; }
+
 private:
     void dispatch(const QVariantMap &message);
     void setTypes(const QVariantMap &message);
@@ -103,13 +120,33 @@ private:
     // Starts the next waiting tree read later, once none is being read and the sender has room.
     void scheduleWaitingTreeRead();
 
-    // A "get-components" being read: the tree so far and the components still to read.
+    // A "get-components" being read: first the last tree checked in its order, then, once a
+    // component differs, the tree so far and the components still to read.
     struct TreeRead
     {
+        bool checking = false;
+        qsizetype checked = 0;
         std::shared_ptr<ComponentTree> tree;
+        QList<Glance> glances;
         // With the indexes the registry gave them.
         QList<std::pair<ComponentRef, quint64>> pending;
+        // The changes noted before the read began, which it takes.
+        quint64 startedAt = 0;
+        qsizetype rechecked = 0;
+        std::chrono::nanoseconds recheckTime { 0 };
+        qsizetype recheckEnd = 0;
     };
+    void startBuildingTree();
+    // Whether the component at that position of the tree (at `lastPosition` in the last tree,
+    // -1 when it was not there) must be read from its object again.
+    bool mustReadAgain(TreeRead &read, const ComponentRef &ref, qsizetype position,
+        qsizetype lastPosition, const Glance &look);
+    bool isRechecked(const TreeRead &read, qsizetype position) const;
+    ComponentRecord readAgain(
+        TreeRead &read, const ComponentRef &ref, quint64 index, qsizetype position);
+    // False when the slice ran out before the end of the check.
+    bool checkLastTree(QElapsedTimer &slice);
+    void finishTreeRead(std::shared_ptr<const ComponentTree> finished, bool same);
 
     Sender m_sender;
     std::function<bool()> m_senderBusy;
@@ -121,12 +158,32 @@ private:
     std::unordered_map<const QStringList *, ChainFacts> m_chainFacts;
     std::unique_ptr<TreeRead> m_treeRead;
     // The last tree sent, and where the connection keeps its archived bytes: a tree read the
-    // same goes as those bytes again.
+    // same goes as those bytes again. With the glance of each of its components.
     std::shared_ptr<const ComponentTree> m_lastTree;
+    QList<Glance> m_lastGlances;
     std::shared_ptr<ArchivedReply> m_lastTreeArchive;
     int m_treeReadsWaiting = 0;
     platform::Timer m_treeReadTimer;
     std::chrono::nanoseconds m_treeSlice = defaultTreeSlice;
+    ChangeWatcher m_changes;
+    // Whether the last tree may stand for the components (not after new types).
+    bool m_lastTreeCurrent = false;
+    qsizetype m_treeRecheckCount = defaultTreeRecheckCount;
+    std::chrono::nanoseconds m_treeRecheckTime = defaultTreeRecheckTime;
+    // Where the next read's recheck starts, in the order of the tree.
+    qsizetype m_recheckFrom = 0;
+    quint64 m_componentsRead = 0;
+    // Reads that found the tree changed; the resource names are worked out again after one.
+    quint64 m_treeChanges = 0;
+    struct Resources
+    {
+        QVariantList images;
+        QVariantList sounds;
+        quint64 structureChanges = 0;
+        quint64 treeChanges = 0;
+    };
+    std::optional<Resources> m_resources;
+    const Resources &resources();
 };
 
 } // namespace companion

@@ -33,6 +33,13 @@ struct ComponentRecord
     bool operator==(const ComponentRecord &) const = default;
 };
 
+} // namespace companion
+
+// Moved as bytes when the tree's list grows.
+Q_DECLARE_TYPEINFO(companion::ComponentRecord, Q_RELOCATABLE_TYPE);
+
+namespace companion {
+
 class ComponentTree
 {
 public:
@@ -41,6 +48,10 @@ public:
 
     bool contains(quint64 index) const { return m_positions.contains(index); }
     void add(ComponentRecord record);
+    // Where the component read under that index is in the order of the tree; -1 when it was not
+    // read.
+    qsizetype positionOf(quint64 index) const { return m_positions.value(index, -1); }
+    const ComponentRecord &at(qsizetype position) const { return m_records.at(position); }
     qsizetype size() const { return m_records.size(); }
 
     // The "get-components" result. Whatever happened to the objects while they were read,

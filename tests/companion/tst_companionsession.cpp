@@ -52,6 +52,15 @@ using WidgetFactory = QWidget *(*)();
 Q_DECLARE_METATYPE(WidgetFactory)
 
 namespace {
+struct ChangeFixture;
+}
+// A change made to the fixture's window between two tree reads, and what the second shows.
+using FixtureChange = void (*)(ChangeFixture &);
+using FixtureCheck = bool (*)(ChangeFixture &, const QVariantMap &tree);
+Q_DECLARE_METATYPE(FixtureChange)
+Q_DECLARE_METATYPE(FixtureCheck)
+
+namespace {
 
 QString text(const char *latin1)
 {
@@ -127,6 +136,45 @@ QList<quint64> indexes(const QVariant &list)
     return result;
 }
 
+// A main window never shown, so that Qt paints nothing: of all it changes, only what it
+// announces otherwise can tell the tree read to read a component again.
+struct ChangeFixture
+{
+    QMainWindow window;
+    QAction *open = nullptr;
+    QLabel *label = new QLabel(text("Label"));
+    QLineEdit *edit = new QLineEdit(text("Edit"));
+    QCheckBox *check = new QCheckBox(text("Check"));
+    QSlider *slider = new QSlider(Qt::Horizontal);
+    QGroupBox *box = new QGroupBox(text("Box"));
+    QPushButton *button = new QPushButton(text("Button"));
+    QTabWidget *tabs = new QTabWidget;
+    Peer *peer = nullptr;
+
+    ChangeFixture()
+    {
+        open = window.menuBar()->addMenu(text("File"))->addAction(text("Open"));
+        auto *central = new QWidget;
+        auto *layout = new QVBoxLayout(central);
+        for (QWidget *widget :
+            std::initializer_list<QWidget *> { label, edit, check, slider, box, tabs })
+            layout->addWidget(widget);
+        (new QVBoxLayout(box))->addWidget(button);
+        tabs->addTab(new QLabel(text("One")), text("First"));
+        tabs->addTab(new QLabel(text("Two")), text("Second"));
+        window.setCentralWidget(central);
+    }
+
+    QVariantMap properties(
+        const QVariantMap &tree, QObject *object, Role role = Role::Object, int part = 0)
+    {
+        return tree.value(QString::number(peer->index(object, role, part)))
+            .toMap()
+            .value(text("properties"))
+            .toMap();
+    }
+};
+
 // Counts the mouse moves with a button held that reach a widget.
 class DragCounter : public QObject
 {
@@ -183,6 +231,10 @@ private Q_SLOTS:
     void everyTopLevelWindowIsReported();
     void indexesStayForTheConnection();
     void sameTreeGoesAsTheSameBytesUntilAValueChanges();
+    void treeShowsWhatChangedSinceTheLastRead_data();
+    void treeShowsWhatChangedSinceTheLastRead();
+    void unchangedTreeIsNotReadAgain();
+    void changesNothingAnnouncesShowInTheEnd();
     void treeReadOverSeveralTurnsSurvivesWidgetsGoing();
     void treeRequestsDuringAReadAreEachAnswered();
     void defaultSliceReadsALargeTreeOverSeveralTurns();
@@ -738,6 +790,159 @@ void CompanionSessionTest::sameTreeGoesAsTheSameBytesUntilAValueChanges()
     // Bytes that never went (the connection dropped them) are not sent again either.
     const companion::Reply unsent = readTree();
     QVERIFY(unsent.repeatedPayload().isEmpty());
+}
+
+void CompanionSessionTest::treeShowsWhatChangedSinceTheLastRead_data()
+{
+    QTest::addColumn<FixtureChange>("change");
+    QTest::addColumn<FixtureCheck>("check");
+
+    QTest::newRow("label retitled")
+        << FixtureChange([](ChangeFixture &f) { f.label->setText(text("Renamed")); })
+        << FixtureCheck([](ChangeFixture &f, const QVariantMap &tree) {
+               return f.properties(tree, f.label).value(text("pzTitle")) == text("Renamed");
+           });
+    QTest::newRow("line edited") << FixtureChange([](ChangeFixture &f) {
+        f.edit->setText(text("Typed"));
+    }) << FixtureCheck([](ChangeFixture &f, const QVariantMap &tree) {
+        return f.properties(tree, f.edit).value(text("pzTitle")) == text("Typed");
+    });
+    QTest::newRow("box checked") << FixtureChange([](ChangeFixture &f) {
+        f.check->setChecked(true);
+    }) << FixtureCheck([](ChangeFixture &f, const QVariantMap &tree) {
+        return f.properties(tree, f.check).value(text("state")).toInt() == 1;
+    });
+    QTest::newRow("slider moved") << FixtureChange([](ChangeFixture &f) {
+        f.slider->setValue(42);
+    }) << FixtureCheck([](ChangeFixture &f, const QVariantMap &tree) {
+        return f.properties(tree, f.slider).value(text("doubleValue")).toInt() == 42;
+    });
+    QTest::newRow("widget renamed")
+        << FixtureChange([](ChangeFixture &f) { f.label->setObjectName(text("renamed")); })
+        << FixtureCheck([](ChangeFixture &f, const QVariantMap &tree) {
+               return f.properties(tree, f.label).value(text("identifier")) == text("renamed");
+           });
+    QTest::newRow("button placed by hand")
+        << FixtureChange([](ChangeFixture &f) { f.button->setGeometry(3, 4, 50, 20); })
+        << FixtureCheck([](ChangeFixture &f, const QVariantMap &tree) {
+               return f.properties(tree, f.button).value(text("frame")) == rect(3, 4, 50, 20);
+           });
+    QTest::newRow("button added") << FixtureChange([](ChangeFixture &f) {
+        f.box->layout()->addWidget(new QPushButton(text("Added")));
+    }) << FixtureCheck([](ChangeFixture &f, const QVariantMap &tree) {
+        const QList<QPushButton *> buttons = f.box->findChildren<QPushButton *>();
+        return buttons.size() == 2 && tree.contains(QString::number(f.peer->index(buttons.last())))
+            && indexes(
+                tree.value(QString::number(f.peer->index(f.box))).toMap().value(text("components")))
+                   .contains(f.peer->index(buttons.last()));
+    });
+    QTest::newRow("button removed") << FixtureChange([](ChangeFixture &f) {
+        delete f.button;
+        f.button = nullptr;
+    }) << FixtureCheck([](ChangeFixture &f, const QVariantMap &tree) {
+        return indexes(
+            tree.value(QString::number(f.peer->index(f.box))).toMap().value(text("components")))
+            .isEmpty();
+    });
+    QTest::newRow("label hidden") << FixtureChange([](ChangeFixture &f) {
+        f.label->hide();
+    }) << FixtureCheck([](ChangeFixture &f, const QVariantMap &tree) {
+        return f.properties(tree, f.label).value(text("hidden")).toBool();
+    });
+    QTest::newRow("tab retitled") << FixtureChange([](ChangeFixture &f) {
+        f.tabs->setTabText(1, text("Later"));
+    }) << FixtureCheck([](ChangeFixture &f, const QVariantMap &tree) {
+        return f.properties(tree, f.tabs, Role::TabItem, 1).value(text("label")) == text("Later");
+    });
+    QTest::newRow("menu item retitled") << FixtureChange([](ChangeFixture &f) {
+        f.open->setText(text("Reopen"));
+    }) << FixtureCheck([](ChangeFixture &f, const QVariantMap &tree) {
+        return f.properties(tree, f.open, Role::MenuItem).value(text("title")) == text("Reopen");
+    });
+    QTest::newRow("window retitled") << FixtureChange([](ChangeFixture &f) {
+        f.window.setWindowTitle(text("Retitled"));
+    }) << FixtureCheck([](ChangeFixture &f, const QVariantMap &tree) {
+        return f.properties(tree, &f.window, Role::Window).value(text("title")) == text("Retitled");
+    });
+    QTest::newRow("label disabled")
+        << FixtureChange([](ChangeFixture &f) { f.check->setEnabled(false); })
+        << FixtureCheck([](ChangeFixture &f, const QVariantMap &tree) {
+               return f.properties(tree, f.check).value(text("enabled")) == QVariant(false);
+           });
+    QTest::newRow("written by Ocellan")
+        << FixtureChange([](ChangeFixture &f) { f.peer->set(f.label, "alignment", 2); })
+        << FixtureCheck([](ChangeFixture &f, const QVariantMap &tree) {
+               return f.properties(tree, f.label).value(text("alignment")).toInt() == 2;
+           });
+}
+
+// Only what changed is read again (nothing is rechecked here): each change shows in the next
+// tree, and the tree read after it is the same again.
+void CompanionSessionTest::treeShowsWhatChangedSinceTheLastRead()
+{
+    QFETCH(FixtureChange, change);
+    QFETCH(FixtureCheck, check);
+    ChangeFixture fixture;
+    Peer peer;
+    fixture.peer = &peer;
+    peer.session.setTreeRecheck(0, std::chrono::nanoseconds(0));
+    const QVariantMap before = peer.tree();
+    QVERIFY(!check(fixture, before));
+    const quint64 readBefore = peer.session.componentsRead();
+    change(fixture);
+    const QVariantMap after = peer.tree();
+    QVERIFY(check(fixture, after));
+    QVERIFY2(peer.session.componentsRead() - readBefore < quint64(before.size()) / 2,
+        "the whole tree was read again");
+    QCOMPARE(peer.tree(), after);
+}
+
+// A tree read where nothing changed reads only the application and its windows, and goes as
+// the same bytes; the resource names are not worked out again either.
+void CompanionSessionTest::unchangedTreeIsNotReadAgain()
+{
+    ChangeFixture fixture;
+    QList<companion::Reply> replies;
+    CompanionSession session([&replies](const companion::Reply &reply) { replies.append(reply); });
+    session.receive(QVariantMap { { text("command"), text("set-types") },
+        { text("types"), PZTypesFactory().createTypes() } });
+    session.setTreeRecheck(0, std::chrono::nanoseconds(0));
+    const auto ask = [&](const char *command) {
+        const qsizetype before = replies.size();
+        session.receive(QVariantMap { { text("command"), text(command) } });
+        (void)QTest::qWaitFor([&] { return replies.size() > before; }, 20000);
+        return replies.size() > before ? replies.last() : companion::Reply(QVariantMap());
+    };
+    const companion::Reply first = ask("get-components");
+    const qsizetype components = first.message().value(text("components")).toMap().size();
+    QVERIFY(components > 20);
+    first.keepPayload(QByteArrayLiteral("first tree"));
+    const QVariantMap images = ask("get-image-resources").message();
+    const quint64 readBefore = session.componentsRead();
+
+    const companion::Reply second = ask("get-components");
+    QCOMPARE(second.repeatedPayload(), QByteArrayLiteral("first tree"));
+    // The application and the main window as a window.
+    QCOMPARE(session.componentsRead() - readBefore, quint64(2));
+    QCOMPARE(ask("get-image-resources").message(), images);
+}
+
+// A change that neither an event nor a glance shows (the alignment of a label never shown)
+// is found by the recheck, which goes through the tree a little at each read.
+void CompanionSessionTest::changesNothingAnnouncesShowInTheEnd()
+{
+    ChangeFixture fixture;
+    Peer peer;
+    fixture.peer = &peer;
+    peer.session.setTreeRecheck(3, std::chrono::nanoseconds(0));
+    const qsizetype components = peer.tree().size();
+    fixture.label->setAlignment(Qt::AlignRight);
+    int reads = 0;
+    while (fixture.properties(peer.tree(), fixture.label).value(text("alignment")).toInt() != 1
+        && reads < components)
+        ++reads;
+    QVERIFY2(reads < components, "the recheck never reached the label");
+    QVERIFY2(reads > 0, "the label was read again at once");
 }
 
 void CompanionSessionTest::treeReadOverSeveralTurnsSurvivesWidgetsGoing()

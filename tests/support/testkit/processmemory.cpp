@@ -4,9 +4,10 @@
 
 namespace testkit {
 
-qint64 residentBytes()
+qint64 residentBytes(qint64 pid)
 {
-    QFile status(QStringLiteral("/proc/self/status"));
+    QFile status(
+        pid ? QStringLiteral("/proc/%1/status").arg(pid) : QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray &line : status.readAll().split('\n')) {

@@ -5,7 +5,7 @@
 // Memory figures of this process, for the tests that bound it and the benchmarks that report it.
 namespace testkit {
 
-// Resident memory of this process, in bytes; 0 when it cannot be read.
-qint64 residentBytes();
+// Resident memory of this process (or of the process pid), in bytes; 0 when it cannot be read.
+qint64 residentBytes(qint64 pid = 0);
 
 } // namespace testkit
