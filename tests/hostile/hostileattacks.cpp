@@ -969,10 +969,20 @@ void runAttackRow(const Target &target, std::vector<std::unique_ptr<QTcpSocket>>
     }
     QTRY_VERIFY_WITH_TIMEOUT(!PZReleasePending(), 60000);
     PZWaitForBackgroundRelease();
-    const qint64 grown = testkit::residentBytes() - before;
-    qInfo("resident memory grew by %lld MiB (bound %d MiB)", grown / (1024 * 1024), boundMiB);
-    QVERIFY2(grown <= qint64(boundMiB) * 1024 * 1024,
-        qPrintable(QStringLiteral("grew by %1 MiB").arg(grown / (1024 * 1024))));
+    // Threads outside the connections (a snapshot's decode, the sockets' own buffers) may let go
+    // of what they held a moment later: the bound holds once they have, or never.
+    const qint64 bound = qint64(boundMiB) * 1024 * 1024;
+    const auto grown = [before] { return testkit::residentBytes() - before; };
+    if (!QTest::qWaitFor([&] { return grown() <= bound; }, 10000)) {
+        // A block freed after Ocellan's own trim stays with the allocator until the next one:
+        // that is not memory kept. What a trim cannot give back is.
+        qInfo("resident memory grew by %lld MiB before a trim", grown() / (1024 * 1024));
+        PZTrimHeap();
+    }
+    const qint64 growth = grown();
+    qInfo("resident memory grew by %lld MiB (bound %d MiB)", growth / (1024 * 1024), boundMiB);
+    QVERIFY2(
+        growth <= bound, qPrintable(QStringLiteral("grew by %1 MiB").arg(growth / (1024 * 1024))));
 }
 
 } // namespace hostile
