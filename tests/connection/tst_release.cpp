@@ -1,6 +1,6 @@
 #include "connection/release.h"
+#include "support/testkit/processmemory.h"
 
-#include <QFile>
 #include <QTest>
 
 #include <cstdlib>
@@ -20,18 +20,6 @@ constexpr bool heapReplaced = false;
 #else
 constexpr bool heapReplaced = false;
 #endif
-
-qint64 residentBytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-    }
-    return 0;
-}
 
 // Blocks of many pages (but below the size that gets a mapping of its own), written to, in
 // runs of four: three of them can be freed, in two steps; the last one stays, so that the freed
@@ -90,13 +78,13 @@ private slots:
         heap.freeQuarter();
         heap.freeHalf();
         const PZHeapTrims first = PZHeapTrimCosts();
-        const qint64 before = residentBytes();
+        const qint64 before = testkit::residentBytes();
         PZTrimHeap();
         QCOMPARE(PZHeapTrimCosts().trims, first.trims + 1);
-        QVERIFY2(residentBytes() < before - bytes / 2,
+        QVERIFY2(testkit::residentBytes() < before - bytes / 2,
             qPrintable(QStringLiteral("%1 MiB resident before the trim, %2 MiB after")
                            .arg(before >> 20)
-                           .arg(residentBytes() >> 20)));
+                           .arg(testkit::residentBytes() >> 20)));
     }
 };
 
