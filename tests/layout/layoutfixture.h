@@ -17,6 +17,17 @@
 
 #include <memory>
 
+// The editor of the class given that edits the key of the selection, among an inspector's
+// descendants.
+template <typename Editor> Editor *selectionEditor(const QObject *inspector, const QString &key)
+{
+    const QString suffix = QStringLiteral(".selection.") + key;
+    for (Editor *editor : inspector->findChildren<Editor *>())
+        if (editor->keyPath().endsWith(suffix))
+            return editor;
+    return nullptr;
+}
+
 // Builds one inspector of the layout over a stub owner and dumps it.
 inline QString dumpedInspector(int entry, PZStubLayoutOwner &owner)
 {

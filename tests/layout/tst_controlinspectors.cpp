@@ -426,10 +426,7 @@ void ControlInspectorsTest::fontAndStyleEditsAskForALegalSize()
         { { QStringLiteral("font"), font }, { QStringLiteral("pzSliderType"), 0 } }, &owner);
     owner.inspect({ component });
     QTRY_VERIFY(shown.inspector()->isVisible());
-    PZInspectorProperty *edited = nullptr;
-    for (auto *editor : shown.inspector()->findChildren<PZInspectorProperty *>())
-        if (editor->keyPath().endsWith(QStringLiteral(".selection.") + key))
-            edited = editor;
+    PZInspectorProperty *edited = selectionEditor<PZInspectorProperty>(shown.inspector(), key);
     QVERIFY(edited);
     QTRY_VERIFY(edited->isViewInstalled());
     if (auto *fontEditor = qobject_cast<PZInspectorFontProperty *>(edited)) {
@@ -542,10 +539,7 @@ void ControlInspectorsTest::listButtonsFollowTheEnablingKey()
         = new PZStubComponent(types, { values }, { { key, list }, { enablingKey, false } }, &owner);
     owner.inspect({ component });
     QTRY_VERIFY(shown.inspector()->isVisible());
-    PZInspectorArrayProperty *editor = nullptr;
-    for (auto *candidate : shown.inspector()->findChildren<PZInspectorArrayProperty *>())
-        if (candidate->keyPath().endsWith(QStringLiteral(".selection.") + key))
-            editor = candidate;
+    auto *editor = selectionEditor<PZInspectorArrayProperty>(shown.inspector(), key);
     QVERIFY(editor);
     QTRY_VERIFY(editor->isViewInstalled());
     QTRY_VERIFY(editor->tableView() && !editor->tableView()->isEnabled());

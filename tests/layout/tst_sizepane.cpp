@@ -105,6 +105,13 @@ template <typename Editor> Editor *editorOf(const PZInspector &inspector, const 
     return nullptr;
 }
 
+// The "Show" chooser that heads the View inspector.
+PZInspectorChooser *showChooser(const PZInspector &inspector)
+{
+    return qobject_cast<PZInspectorChooser *>(
+        inspector.slices()[0]->sections()[0]->sliversAndChoosers()[0]);
+}
+
 // The checkbox that switches the key between nil and a value, of a size or a number editor.
 QCheckBox *nilCheckbox(const PZInspector &inspector, const QString &key)
 {
@@ -438,8 +445,7 @@ void SizePaneTest::chosenRectangleStaysForTheNextSelection()
     PZInspector *node = scene.inspector(QStringLiteral("View"));
     QVERIFY(node);
     QTRY_VERIFY(node->isVisible());
-    auto *chooser = qobject_cast<PZInspectorChooser *>(
-        node->slices()[0]->sections()[0]->sliversAndChoosers()[0]);
+    PZInspectorChooser *chooser = showChooser(*node);
     QVERIFY(chooser);
     // The pane places its inspectors' views at the next turn of the event loop, and the chooser
     // picks its choice when its view is installed there.
@@ -466,8 +472,7 @@ void SizePaneTest::showPopUpPicksTheRectangle()
     PZInspector *node = scene.inspector(QStringLiteral("View"));
     QVERIFY(node);
     QTRY_VERIFY(node->isVisible());
-    auto *chooser = qobject_cast<PZInspectorChooser *>(
-        node->slices()[0]->sections()[0]->sliversAndChoosers()[0]);
+    PZInspectorChooser *chooser = showChooser(*node);
     QVERIFY(chooser);
     QTRY_VERIFY(chooser->currentChoice());
     QComboBox *popUp = chooser->property()->popUpButton();
