@@ -65,6 +65,12 @@ PZActionBar::PZActionBar(QWidget *parent)
 
 PZActionBar::~PZActionBar()
 {
+    // Items the bar's own destruction takes down go after this destructor: they must not call
+    // back into a bar that is no longer one.
+    for (const auto &item : std::as_const(m_items)) {
+        if (item)
+            disconnect(item, &QObject::destroyed, this, &PZActionBar::itemDestroyed);
+    }
     removeAllObservationsForContext(this, &barContext);
     removeAllObservationsForContext(this, &itemContext);
     m_validateItemsInvocation->cancel();
