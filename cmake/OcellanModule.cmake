@@ -26,11 +26,62 @@ endfunction()
 # files, so that the Qt headers they share are parsed once per batch instead of once per file.
 # A file whose file-local names clash with another file of the target compiles on its own
 # (SKIP_UNITY_BUILD_INCLUSION). OCELLAN_UNITY_BUILD=OFF compiles every file on its own.
+#
+# The batches are written here rather than by CMake's UNITY_BUILD, whose batch files include
+# their sources by absolute path: ours include them relative to the batch file, so that two
+# checkouts at different paths compile identical batches and share the compiler cache. They
+# are formed at the end of the folder's CMakeLists.txt, once every file's properties are set.
 function(ocellan_unity_build target)
     if(OCELLAN_UNITY_BUILD)
-        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
-            UNITY_BUILD_BATCH_SIZE ${OCELLAN_UNITY_BATCH_SIZE})
+        cmake_language(EVAL CODE "cmake_language(DEFER CALL ocellan_write_unity_batches ${target})")
     endif()
+endfunction()
+
+function(ocellan_write_unity_batches target)
+    get_target_property(sources ${target} SOURCES)
+    set(batch_dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_batches)
+    set(batches)
+    set(members)
+    set(content "")
+    set(count 0)
+    foreach(source IN LISTS sources)
+        if(NOT source MATCHES "\\.cpp$")
+            continue()
+        endif()
+        get_source_file_property(skip ${source} SKIP_UNITY_BUILD_INCLUSION)
+        if(skip)
+            continue()
+        endif()
+        cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+        file(RELATIVE_PATH relative ${batch_dir} ${source})
+        string(APPEND content "#include \"${relative}\"\n")
+        list(APPEND members ${source})
+        math(EXPR count "${count} + 1")
+        if(count EQUAL OCELLAN_UNITY_BATCH_SIZE)
+            ocellan_write_batch(${batch_dir} batches "${content}")
+            set(content "")
+            set(count 0)
+        endif()
+    endforeach()
+    if(count GREATER 0)
+        ocellan_write_batch(${batch_dir} batches "${content}")
+    endif()
+    if(members)
+        set_source_files_properties(${members} PROPERTIES HEADER_FILE_ONLY ON)
+        target_sources(${target} PRIVATE ${batches})
+    endif()
+endfunction()
+
+# Writes the next batch file of batch_dir, touching it only when its text changes so that a
+# new configure rebuilds nothing, and appends its path to the list named batches_var.
+function(ocellan_write_batch batch_dir batches_var content)
+    list(LENGTH ${batches_var} index)
+    set(batch ${batch_dir}/batch_${index}.cpp)
+    file(WRITE ${batch}.new "/* Compiles these sources as one (see ocellan_unity_build). */\n${content}")
+    file(COPY_FILE ${batch}.new ${batch} ONLY_IF_DIFFERENT)
+    file(REMOVE ${batch}.new)
+    list(APPEND ${batches_var} ${batch})
+    set(${batches_var} ${${batches_var}} PARENT_SCOPE)
 endfunction()
 
 # What fails any test that prints it, whatever the test itself concluded: an internal
