@@ -158,3 +158,55 @@ function(ocellan_isolate_tests)
         set_property(TEST ${entry} APPEND PROPERTY ENVIRONMENT "OCELLAN_SERVICE_TYPE=_oc${digest}._tcp")
     endforeach()
 endfunction()
+
+# The tests and their support programs link the modules as one shared library rather than the
+# static libraries the application links: each of ~150 test executables would otherwise copy
+# and relink the code it tests. The library holds every module library whole, so each symbol
+# exists once; no test target may link a module's static library beside it, or a singleton
+# would exist twice. Called once, after every module and test target is defined.
+function(ocellan_link_tests_to_shared_modules tests_dir)
+    set(modules ocellan_platform ocellan_objectmodel ocellan_wire ocellan_observation
+        ocellan_connection ocellan_uikit ocellan_attach ocellan_inspector ocellan_editors
+        ocellan_layout ocellan_app ocellan_companion_core)
+    set(library_source ${CMAKE_BINARY_DIR}/generated/ocellan_modules.cpp)
+    file(WRITE ${library_source}.new "// The module libraries, linked whole into one shared library for the tests.\n")
+    file(COPY_FILE ${library_source}.new ${library_source} ONLY_IF_DIFFERENT)
+    file(REMOVE ${library_source}.new)
+    add_library(ocellan_modules SHARED ${library_source})
+    target_link_libraries(ocellan_modules PRIVATE -Wl,--whole-archive ${modules} -Wl,--no-whole-archive)
+    target_include_directories(ocellan_modules INTERFACE
+        ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+    target_link_libraries(ocellan_modules INTERFACE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network
+        Qt6::DBus Qt6::Svg PkgConfig::ICU)
+
+    ocellan_targets_below(${tests_dir} targets)
+    foreach(target IN LISTS targets)
+        foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+            get_target_property(items ${target} ${property})
+            if(NOT items)
+                continue()
+            endif()
+            set(rewritten)
+            foreach(item IN LISTS items)
+                if(item IN_LIST modules)
+                    set(item ocellan_modules)
+                elseif(item MATCHES "^\\$<LINK_ONLY:(.*)>$" AND CMAKE_MATCH_1 IN_LIST modules)
+                    set(item "$<LINK_ONLY:ocellan_modules>")
+                endif()
+                list(APPEND rewritten "${item}")
+            endforeach()
+            set_property(TARGET ${target} PROPERTY ${property} "${rewritten}")
+        endforeach()
+    endforeach()
+endfunction()
+
+# Every target defined in dir and the folders below it.
+function(ocellan_targets_below dir out_var)
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    get_property(subdirectories DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    foreach(subdirectory IN LISTS subdirectories)
+        ocellan_targets_below(${subdirectory} below)
+        list(APPEND targets ${below})
+    endforeach()
+    set(${out_var} ${targets} PARENT_SCOPE)
+endfunction()
