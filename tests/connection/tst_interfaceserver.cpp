@@ -300,8 +300,9 @@ bool InterfaceServerTest::refreshed()
         return false;
     const qsizetype before = m_shell->events.count(QStringLiteral("refresh"));
     server()->refresh();
+    // A tree of megabytes takes the peer and the decode queue seconds on a loaded machine.
     return QTest::qWaitFor(
-        [&] { return m_shell->events.count(QStringLiteral("refresh")) > before; });
+        [&] { return m_shell->events.count(QStringLiteral("refresh")) > before; }, 30000);
 }
 
 // Messages arrive in order: once a resource list that the peer sent after a message has been
