@@ -137,7 +137,9 @@ QList<quint64> indexes(const QVariant &list)
 }
 
 // A main window never shown, so that Qt paints nothing: of all it changes, only what it
-// announces otherwise can tell the tree read to read a component again.
+// announces otherwise can tell the tree read to read a component again. The layout requests
+// its layouts post are delivered at once: left queued, they would arrive whenever a tree read
+// first lets the event loop run between slices, and count as changes to their widgets.
 struct ChangeFixture
 {
     QMainWindow window;
@@ -163,6 +165,7 @@ struct ChangeFixture
         tabs->addTab(new QLabel(text("One")), text("First"));
         tabs->addTab(new QLabel(text("Two")), text("Second"));
         window.setCentralWidget(central);
+        QCoreApplication::sendPostedEvents();
     }
 
     QVariantMap properties(
