@@ -84,6 +84,12 @@ void connectRaw(quint16 port, std::vector<std::unique_ptr<QTcpSocket>> &raw, int
 // A tree read one component per turn of the event loop takes this many turns.
 constexpr int largeTreeCount = 3000;
 
+// What Ocellan asks a target again whenever it is selected (and on each automatic refresh). The
+// attacker keeps its answers to them back: a well-behaved tree and lists of its own would replace
+// what the attack sent, at a moment the row does not choose.
+const QStringList refreshCommands { QStringLiteral("get-image-resources"),
+    QStringLiteral("get-sound-resources"), QStringLiteral("get-components") };
+
 QVariantMap soundResourcesResult(const QString &name)
 {
     return { { QStringLiteral("result"), QStringLiteral("get-sound-resources") },
@@ -427,14 +433,28 @@ std::pair<QByteArray, double> snapshotAttack(Attack attack)
 }
 
 // Waits until the later message sent now has been handled: the peer's messages are read in
-// order, so every one before it has been too.
-void laterMessageHandled(testpeer::Peer *peer, PZInterfaceServer *server, int timeout = 120'000)
+// order, so every one before it has been too. What tells is that the list was applied, not that
+// it is still the list: messages after it may replace it before the wait looks again. The
+// components the server had then are counted into componentsThen, when given.
+void laterMessageHandled(testpeer::Peer *peer, PZInterfaceServer *server, int timeout = 120'000,
+    qsizetype *componentsThen = nullptr)
 {
     const QString marker = QUuid::createUuid().toString();
+    const auto handled = std::make_shared<bool>(false);
+    const QPointer<PZInterfaceServer> guard(server);
+    const QMetaObject::Connection connection
+        = QObject::connect(server->interface(), &PZInterface::soundResourcesChanged,
+            server->interface(), [handled, guard, marker, componentsThen] {
+                if (*handled || !guard
+                    || guard->interface()->soundResources() != QStringList { marker })
+                    return;
+                *handled = true;
+                if (componentsThen)
+                    *componentsThen = guard->interfaceComponentsByIndex().size();
+            });
+    const auto disconnect = qScopeGuard([connection] { QObject::disconnect(connection); });
     peer->sendMessage(soundResourcesResult(marker));
-    QTRY_VERIFY_WITH_TIMEOUT(
-        server->interface() && server->interface()->soundResources() == QStringList { marker },
-        timeout);
+    QTRY_VERIFY_WITH_TIMEOUT(*handled, timeout);
 }
 
 // The target answers "get-image" for a component of its tree with a hostile snapshot, and the
@@ -447,7 +467,7 @@ void snapshotAttack(Attack attack, const Target &target)
     testpeer::Peer *peer = served.peer;
     PZInterfaceServer *server = served.server;
     // The peer's own snapshot would replace the hostile one.
-    peer->holdAnswersTo({ QStringLiteral("get-image") });
+    peer->holdAnswersTo(refreshCommands + QStringList { QStringLiteral("get-image") });
     const PZInterfaceTreeNodeList roots = server->interface()->treeNodes();
     QVERIFY(!roots.isEmpty());
     PZInterfaceComponent *component = roots.constFirst()->component().get();
@@ -970,11 +990,13 @@ void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<
         const bool applied = attack == Attack::ManyComponentsThenLeave;
         const int count = applied ? 99'000 : 150'000;
         served.peer->sendMessage(componentsResult(count, QByteArray()));
-        served.peer->sendMessage(soundResourcesResult(QStringLiteral("after")));
-        QTRY_VERIFY_WITH_TIMEOUT(server && server->interface()
-                && server->interface()->soundResources() == QStringList { QStringLiteral("after") },
-            120000);
-        QCOMPARE(server->interfaceComponentsByIndex().size() == count, applied);
+        // Ocellan asks for the tree and the lists again meanwhile, as selecting a target does.
+        server->refresh();
+        qsizetype components = 0;
+        laterMessageHandled(served.peer, server, 120'000, &components);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(components == count, applied);
         served.peer->close();
         QTRY_VERIFY_WITH_TIMEOUT(!server, 60000);
         QTRY_VERIFY_WITH_TIMEOUT(!PZReleasePending(), 60000);
@@ -1086,8 +1108,16 @@ void runAttackRow(const Target &target, std::vector<std::unique_ptr<QTcpSocket>>
     QFETCH(Attack, attack);
     QFETCH(int, boundMiB);
     const qint64 before = testkit::residentBytes();
+    // The peer served for the attack answers no refresh from then on.
+    Target attacked = target;
+    attacked.servedPeer = [&target] {
+        const Target::ServedPeer served = target.servedPeer();
+        if (served.peer)
+            served.peer->holdAnswersTo(refreshCommands);
+        return served;
+    };
     LongestGap gap;
-    runAttack(attack, target, raw);
+    runAttack(attack, attacked, raw);
     // The attacker runs on the same thread: its own work (making and sending its messages)
     // counts in the gaps too.
     qInfo("longest GUI block during the attack %lld ms", gap.longestMilliseconds());
