@@ -172,11 +172,8 @@ void measure(int size)
     clock.restart();
     QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("a"));
     QApplication::sendEvent(view, &selectAll);
-    const bool selected = waitFor(
-        [&] {
-            return model->selectedTreeNodes().size() == size;
-        },
-        1800000);
+    const bool selected
+        = waitFor([&] { return model->selectedTreeNodes().size() == size; }, 1800000);
     view->viewport()->repaint();
     const double selectTime = clock.nsecsElapsed() / 1e6;
     probe.stop();

@@ -235,11 +235,17 @@ void PZComponentsInspector::updatedTreeNodes()
     // What the arrange commands read of the selected views can change with a refresh.
     removeAllObservationsForContext(this, &arrangeContext);
     if (common.contains(viewType)) {
+        // Each view once, however many selected views share it as their parent.
         QList<QObject *> watched;
+        QSet<QObject *> seen;
         for (PZInterfaceComponent *component : std::as_const(inspected)) {
-            watched.append(component);
-            if (PZInterfaceComponent *parent = component->parentComponent())
-                watched.append(parent);
+            for (QObject *object : { static_cast<QObject *>(component),
+                     static_cast<QObject *>(component->parentComponent()) }) {
+                if (object && !seen.contains(object)) {
+                    seen.insert(object);
+                    watched.append(object);
+                }
+            }
         }
         // However many of them change at once, the commands are checked once: each check reads
         // every selected view.
@@ -254,10 +260,11 @@ void PZComponentsInspector::updatedTreeNodes()
         for (QObject *object : std::as_const(watched)) {
             for (const QString &keyPath : { QStringLiteral("parentComponent"),
                      QStringLiteral("layoutManaged"), QStringLiteral("types") })
-                observations.append(PZBlockObservation::observationWithObject(object, keyPath,
-                    PZDelayedObservingOption,
-                    [validation](
-                        PZBlockObservation *, const QVariantMap &) { validation->schedule(); }));
+                // Heard at once: the validation they schedule is what waits and coalesces.
+                observations.append(PZBlockObservation::observationWithObject(
+                    object, keyPath, 0, [validation](PZBlockObservation *, const QVariantMap &) {
+                        validation->schedule();
+                    }));
         }
         setObservations(this, observations, &arrangeContext);
     }

@@ -4,6 +4,7 @@
 #include "platform/guardedcall.h"
 
 #include <QElapsedTimer>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 
 namespace {
@@ -39,6 +40,36 @@ void PZOutlineView::setModel(QAbstractItemModel *model)
 {
     cancelExpansion();
     QTreeView::setModel(model);
+}
+
+// Qt's own select-all makes a range for each run of rows between two open rows and has the
+// selection model widen each to whole rows, comparing it with every range widened before: over a
+// large open tree that is minutes. Here each open parent's rows are one range across the columns,
+// and the selection takes them as they are.
+void PZOutlineView::selectAll()
+{
+    QAbstractItemModel *rows = model();
+    QItemSelectionModel *selection = selectionModel();
+    if (!rows || !selection || selectionMode() == SingleSelection || selectionMode() == NoSelection)
+        return;
+    QItemSelection all;
+    std::vector<QModelIndex> parents { rootIndex() };
+    while (!parents.empty()) {
+        const QModelIndex parent = parents.back();
+        parents.pop_back();
+        const int count = rows->rowCount(parent);
+        const int columns = rows->columnCount(parent);
+        if (count == 0 || columns == 0)
+            continue;
+        all.append(QItemSelectionRange(
+            rows->index(0, 0, parent), rows->index(count - 1, columns - 1, parent)));
+        for (int row = count - 1; row >= 0; --row) {
+            const QModelIndex child = rows->index(row, 0, parent);
+            if (isExpanded(child))
+                parents.push_back(child);
+        }
+    }
+    selection->select(all, QItemSelectionModel::ClearAndSelect);
 }
 
 void PZOutlineView::keyPressEvent(QKeyEvent *event)

@@ -27,6 +27,8 @@ public:
     bool isExpandingInPasses() const { return !m_expansion.empty(); }
 
     void setModel(QAbstractItemModel *model) override;
+    // Selects every row shown, as one range of rows per parent.
+    void selectAll() override;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
