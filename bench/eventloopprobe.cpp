@@ -25,8 +25,11 @@ void EventLoopProbe::start()
     reset();
 }
 
+// The stretch since the last turn counts too: work done in one call before the loop ran again
+// (a key event sent straight to a view) is a block of its own.
 void EventLoopProbe::stop()
 {
+    turn();
     m_timer.stop();
 }
 

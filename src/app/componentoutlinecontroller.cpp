@@ -71,6 +71,57 @@ QList<int> displayPath(QModelIndex index)
     return path;
 }
 
+// The rows of the selection's ranges that hold the column, each once, in display order. Read
+// range by range: every row of a large tree selected costs its rows, where asking the selection
+// model row by row would cost its rows times its ranges.
+QModelIndexList selectedRowsInDisplayOrder(const QItemSelection &selection, int column)
+{
+    std::vector<std::pair<QList<int>, QModelIndex>> rows;
+    for (const QItemSelectionRange &range : selection) {
+        if (!range.isValid() || column < range.left() || column > range.right())
+            continue;
+        const QModelIndex parent = range.parent();
+        QList<int> path = displayPath(parent);
+        path.append(0);
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            path.last() = row;
+            rows.emplace_back(path, range.model()->index(row, column, parent));
+        }
+    }
+    std::sort(
+        rows.begin(), rows.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    rows.erase(std::unique(rows.begin(), rows.end(),
+                   [](const auto &a, const auto &b) { return a.first == b.first; }),
+        rows.end());
+    QModelIndexList indexes;
+    indexes.reserve(qsizetype(rows.size()));
+    for (const auto &row : rows)
+        indexes.append(row.second);
+    return indexes;
+}
+
+// The rows as ranges, one for each run of neighbouring rows under a parent, across the columns.
+QItemSelection selectionOfRows(QModelIndexList rows, int lastColumn)
+{
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex &a, const QModelIndex &b) {
+        const QModelIndex aParent = a.parent();
+        const QModelIndex bParent = b.parent();
+        return aParent != bParent ? aParent < bParent : a.row() < b.row();
+    });
+    QItemSelection selection;
+    for (qsizetype first = 0; first < rows.size();) {
+        const QModelIndex parent = rows.at(first).parent();
+        qsizetype last = first;
+        while (last + 1 < rows.size() && rows.at(last + 1).row() <= rows.at(last).row() + 1
+            && rows.at(last + 1).parent() == parent)
+            ++last;
+        selection.append(
+            QItemSelectionRange(rows.at(first), rows.at(last).siblingAtColumn(lastColumn)));
+        first = last + 1;
+    }
+    return selection;
+}
+
 // Whether the node or one below it passes the filter: what keeps a node among the rows.
 bool passesBelow(const PZInterfaceTreeNode *node, const PZTreeNodePredicate &filter)
 {
@@ -852,6 +903,38 @@ QModelIndex PZComponentOutlineController::indexOfTreeNode(const PZInterfaceTreeN
     return row && !path.empty() ? m_treeModel->indexForNode(row) : QModelIndex();
 }
 
+// The rows of the nodes, in the same order (an invalid index for a node not shown): each
+// parent's rows are looked up in a table made once, so that many nodes under one parent cost
+// their number, not their number times their siblings.
+QModelIndexList PZComponentOutlineController::indexesOfTreeNodes(
+    const PZInterfaceTreeNodeList &nodes) const
+{
+    QModelIndexList indexes;
+    indexes.reserve(nodes.size());
+    QHash<const platform::TreeNode *, QHash<const QObject *, const platform::TreeNode *>> rows;
+    const auto childOf = [&rows](const platform::TreeNode *parent, const QObject *object) {
+        auto table = rows.find(parent);
+        if (table == rows.end()) {
+            table = rows.insert(parent, {});
+            for (qsizetype child = parent->childCount() - 1; child >= 0; --child)
+                table->insert(platform::objectValue(parent->childAt(child)->representedObject()),
+                    parent->childAt(child));
+        }
+        return table->value(object);
+    };
+    std::vector<const PZInterfaceTreeNode *> path;
+    for (const PZInterfaceTreeNodePtr &node : nodes) {
+        path.clear();
+        for (const PZInterfaceTreeNode *step = node.get(); step; step = step->parentNode())
+            path.push_back(step);
+        const platform::TreeNode *row = m_treeNodesController->arrangedObjects();
+        for (auto step = path.crbegin(); step != path.crend() && row; ++step)
+            row = childOf(row, *step);
+        indexes.append(row && !path.empty() ? m_treeModel->indexForNode(row) : QModelIndex());
+    }
+    return indexes;
+}
+
 PZInterfaceTreeNode *PZComponentOutlineController::treeNodeAtIndex(const QModelIndex &index) const
 {
     const platform::TreeNode *row = index.isValid() ? m_treeModel->nodeForIndex(index) : nullptr;
@@ -866,9 +949,8 @@ void PZComponentOutlineController::updateSelectedTreeNodes()
     PZInterface *model = interface();
     if (m_updatingSelectedTreeNodes || m_applyingRows > 0 || !model || !m_outlineView)
         return;
-    QModelIndexList rows = m_outlineView->selectionModel()->selectedRows();
-    std::sort(rows.begin(), rows.end(),
-        [](const QModelIndex &a, const QModelIndex &b) { return displayPath(a) < displayPath(b); });
+    const QModelIndexList rows
+        = selectedRowsInDisplayOrder(m_outlineView->selectionModel()->selection(), NameColumn);
     PZInterfaceTreeNodeList nodes;
     for (const QModelIndex &row : std::as_const(rows)) {
         PZInterfaceTreeNode *node = treeNodeAtIndex(row);
@@ -894,8 +976,9 @@ void PZComponentOutlineController::updateControllerSelection()
         return;
     const PZInterfaceTreeNodeList nodes
         = model ? model->selectedTreeNodes() : PZInterfaceTreeNodeList();
-    for (const PZInterfaceTreeNodePtr &node : nodes) {
-        if (indexOfTreeNode(node.get()).isValid() || !isHiddenOnlyByNameFilter(node.get()))
+    const QModelIndexList rows = indexesOfTreeNodes(nodes);
+    for (qsizetype at = 0; at < nodes.size(); ++at) {
+        if (rows.at(at).isValid() || !isHiddenOnlyByNameFilter(nodes.at(at).get()))
             continue;
         // The stored text stays what the user typed last.
         m_searchField->clear();
@@ -904,9 +987,12 @@ void PZComponentOutlineController::updateControllerSelection()
         break;
     }
     showInterfaceSelection();
-    const QModelIndexList selected = m_outlineView->selectionModel()->selectedRows();
-    if (!selected.isEmpty())
-        m_outlineView->scrollTo(selected.constFirst());
+    // The first selected row, without listing them all.
+    const QItemSelection selected = m_outlineView->selectionModel()->selection();
+    const auto first = std::find_if(selected.cbegin(), selected.cend(),
+        [](const QItemSelectionRange &range) { return range.isValid(); });
+    if (first != selected.cend())
+        m_outlineView->scrollTo(QModelIndex(first->topLeft()).siblingAtColumn(NameColumn));
 }
 
 bool PZComponentOutlineController::isHiddenOnlyByNameFilter(const PZInterfaceTreeNode *node) const
@@ -919,34 +1005,35 @@ bool PZComponentOutlineController::isHiddenOnlyByNameFilter(const PZInterfaceTre
 }
 
 // Selects the rows of the interface's selected nodes that are shown, unless they already are.
+// The rows are selected as ranges, one for each run of rows under a parent.
 void PZComponentOutlineController::showInterfaceSelection()
 {
     PZInterface *model = interface();
     if (!m_outlineView || m_applyingRows > 0)
         return;
-    QItemSelection wanted;
+    QModelIndexList target;
     QModelIndex first;
-    for (const PZInterfaceTreeNodePtr &node :
-        model ? model->selectedTreeNodes() : PZInterfaceTreeNodeList()) {
-        const QModelIndex row = indexOfTreeNode(node.get());
+    for (const QModelIndex &row :
+        indexesOfTreeNodes(model ? model->selectedTreeNodes() : PZInterfaceTreeNodeList())) {
         if (!row.isValid())
             continue;
-        wanted.select(row, row.siblingAtColumn(HiddenColumn));
+        target.append(row);
         if (!first.isValid())
             first = row;
     }
     QItemSelectionModel *selection = m_outlineView->selectionModel();
-    QModelIndexList current = selection->selectedRows();
-    QModelIndexList target = wanted.indexes();
-    target.erase(std::remove_if(target.begin(), target.end(),
-                     [](const QModelIndex &index) { return index.column() != NameColumn; }),
-        target.end());
+    QModelIndexList current = selectedRowsInDisplayOrder(selection->selection(), NameColumn);
     std::sort(current.begin(), current.end());
     std::sort(target.begin(), target.end());
+    target.erase(std::unique(target.begin(), target.end()), target.end());
     if (current == target)
         return;
     const QScopedValueRollback guard(m_updatingSelectedTreeNodes, true);
-    selection->select(wanted, QItemSelectionModel::ClearAndSelect);
+    // The selection model compares the old ranges with the new ones, each with each: a large
+    // selection replaced by another is cleared first.
+    if (current.size() > 1 && target.size() > 1)
+        selection->clearSelection();
+    selection->select(selectionOfRows(target, HiddenColumn), QItemSelectionModel::ClearAndSelect);
     if (first.isValid())
         selection->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
 }

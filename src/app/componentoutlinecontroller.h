@@ -135,6 +135,7 @@ public:
     platform::TreeItemModel *treeModel() const { return m_treeModel.get(); }
     // The row of a tree node; invalid when the filters hide it or there is no such row.
     QModelIndex indexOfTreeNode(const PZInterfaceTreeNode *node) const;
+    QModelIndexList indexesOfTreeNodes(const PZInterfaceTreeNodeList &nodes) const;
     PZInterfaceTreeNode *treeNodeAtIndex(const QModelIndex &index) const;
 
     void viewDidInstall() override;

@@ -12,6 +12,7 @@
 #include "objectmodel/keyvaluecoding.h"
 #include "objectmodel/keyvalueobserving.h"
 #include "objectmodel/responder.h"
+#include "observation/delayedinvocation.h"
 #include "observation/observations.h"
 #include "platform/value.h"
 #include "uikit/containerview.h"
@@ -234,24 +235,38 @@ void PZComponentsInspector::updatedTreeNodes()
     // What the arrange commands read of the selected views can change with a refresh.
     removeAllObservationsForContext(this, &arrangeContext);
     if (common.contains(viewType)) {
+        // Each view once, however many selected views share it as their parent.
         QList<QObject *> watched;
+        QSet<QObject *> seen;
         for (PZInterfaceComponent *component : std::as_const(inspected)) {
-            watched.append(component);
-            if (PZInterfaceComponent *parent = component->parentComponent())
-                watched.append(parent);
+            for (QObject *object : { static_cast<QObject *>(component),
+                     static_cast<QObject *>(component->parentComponent()) }) {
+                if (object && !seen.contains(object)) {
+                    seen.insert(object);
+                    watched.append(object);
+                }
+            }
         }
+        // However many of them change at once, the commands are checked once: each check reads
+        // every selected view.
+        const std::shared_ptr<PZDelayedInvocation> validation
+            = PZDelayedInvocation::delayedInvocationWithBlock([self = QPointer(this)] {
+                  if (self)
+                      self->m_arrangeCommands->validate();
+              });
+        // Gathered and stored once: adding them one at a time would copy the list each time.
+        QList<PZCancellablePtr> observations;
+        observations.reserve(watched.size() * 3);
         for (QObject *object : std::as_const(watched)) {
-            addObservationWithObject(
-                this, object,
-                QStringList { QStringLiteral("parentComponent"), QStringLiteral("layoutManaged"),
-                    QStringLiteral("types") },
-                PZDelayedObservingOption,
-                [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
-                    if (self)
-                        self->m_arrangeCommands->validate();
-                },
-                &arrangeContext);
+            for (const QString &keyPath : { QStringLiteral("parentComponent"),
+                     QStringLiteral("layoutManaged"), QStringLiteral("types") })
+                // Heard at once: the validation they schedule is what waits and coalesces.
+                observations.append(PZBlockObservation::observationWithObject(
+                    object, keyPath, 0, [validation](PZBlockObservation *, const QVariantMap &) {
+                        validation->schedule();
+                    }));
         }
+        setObservations(this, observations, &arrangeContext);
     }
     m_arrangeCommands->validate();
 

@@ -21,6 +21,11 @@ void setObservations(
 void addObservation(QObject *owner, PZCancellablePtr observation, PZObservationContext context)
 {
     QList<PZCancellablePtr> observations = observationsForContext(owner, context);
+    // The stored list is let go of before the append, so that the append does not copy a list
+    // still shared with it: adding many observations one at a time costs their number, not its
+    // square.
+    if (!observations.isEmpty())
+        platform::setAssociatedValue(owner, context, std::any());
     observations.append(std::move(observation));
     setObservations(owner, observations, context);
 }

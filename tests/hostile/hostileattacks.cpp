@@ -25,6 +25,7 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <QUuid>
 
 #include <zlib.h>
@@ -82,6 +83,12 @@ void connectRaw(quint16 port, std::vector<std::unique_ptr<QTcpSocket>> &raw, int
 
 // A tree read one component per turn of the event loop takes this many turns.
 constexpr int largeTreeCount = 3000;
+
+// What Ocellan asks a target again whenever it is selected (and on each automatic refresh). The
+// attacker keeps its answers to them back: a well-behaved tree and lists of its own would replace
+// what the attack sent, at a moment the row does not choose.
+const QStringList refreshCommands { QStringLiteral("get-image-resources"),
+    QStringLiteral("get-sound-resources"), QStringLiteral("get-components") };
 
 QVariantMap soundResourcesResult(const QString &name)
 {
@@ -350,6 +357,36 @@ private:
     qsizetype m_count = 0;
 };
 
+// The longest stretch the event loop could not run while it lives: a zero-delay timer runs at
+// every turn of the loop. Reported beside each row, never checked against a time.
+class LongestGap
+{
+public:
+    LongestGap()
+    {
+        m_clock.start();
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.elapsed();
+            m_longest = std::max(m_longest, now - m_last);
+            m_last = now;
+        });
+        m_timer.start();
+    }
+    qint64 longestMilliseconds() const { return std::max(m_longest, m_clock.elapsed() - m_last); }
+    void reset()
+    {
+        m_longest = 0;
+        m_last = m_clock.elapsed();
+    }
+
+private:
+    QElapsedTimer m_clock;
+    QTimer m_timer;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
+
 QByteArray pngChunk(const char *type, const QByteArray &data)
 {
     QByteArray chunk;
@@ -396,14 +433,28 @@ std::pair<QByteArray, double> snapshotAttack(Attack attack)
 }
 
 // Waits until the later message sent now has been handled: the peer's messages are read in
-// order, so every one before it has been too.
-void laterMessageHandled(testpeer::Peer *peer, PZInterfaceServer *server, int timeout = 120'000)
+// order, so every one before it has been too. What tells is that the list was applied, not that
+// it is still the list: messages after it may replace it before the wait looks again. The
+// components the server had then are counted into componentsThen, when given.
+void laterMessageHandled(testpeer::Peer *peer, PZInterfaceServer *server, int timeout = 120'000,
+    qsizetype *componentsThen = nullptr)
 {
     const QString marker = QUuid::createUuid().toString();
+    const auto handled = std::make_shared<bool>(false);
+    const QPointer<PZInterfaceServer> guard(server);
+    const QMetaObject::Connection connection
+        = QObject::connect(server->interface(), &PZInterface::soundResourcesChanged,
+            server->interface(), [handled, guard, marker, componentsThen] {
+                if (*handled || !guard
+                    || guard->interface()->soundResources() != QStringList { marker })
+                    return;
+                *handled = true;
+                if (componentsThen)
+                    *componentsThen = guard->interfaceComponentsByIndex().size();
+            });
+    const auto disconnect = qScopeGuard([connection] { QObject::disconnect(connection); });
     peer->sendMessage(soundResourcesResult(marker));
-    QTRY_VERIFY_WITH_TIMEOUT(
-        server->interface() && server->interface()->soundResources() == QStringList { marker },
-        timeout);
+    QTRY_VERIFY_WITH_TIMEOUT(*handled, timeout);
 }
 
 // The target answers "get-image" for a component of its tree with a hostile snapshot, and the
@@ -416,7 +467,7 @@ void snapshotAttack(Attack attack, const Target &target)
     testpeer::Peer *peer = served.peer;
     PZInterfaceServer *server = served.server;
     // The peer's own snapshot would replace the hostile one.
-    peer->holdAnswersTo({ QStringLiteral("get-image") });
+    peer->holdAnswersTo(refreshCommands + QStringList { QStringLiteral("get-image") });
     const PZInterfaceTreeNodeList roots = server->interface()->treeNodes();
     QVERIFY(!roots.isEmpty());
     PZInterfaceComponent *component = roots.constFirst()->component().get();
@@ -582,6 +633,97 @@ void logFloodAttack(const Target &target)
     laterMessageHandled(served.peer, served.server);
 }
 
+// One root; component n has the children 4n - 2 … 4n + 1 that exist, so about a quarter of the
+// components have children, and the rows of a parent are split by the rows of its children.
+QVariantMap branchedTree(int count)
+{
+    QVariantMap components;
+    for (int index = 1; index <= count; ++index) {
+        QVariantList children;
+        for (int child = 4 * index - 2; child <= 4 * index + 1 && child <= count; ++child)
+            children.append(child);
+        components.insert(QString::number(index),
+            QVariantMap { { QStringLiteral("index"), index },
+                { QStringLiteral("class"), QStringLiteral("QWidget") },
+                { QStringLiteral("components"), children } });
+    }
+    return { { QStringLiteral("result"), QStringLiteral("get-components") },
+        { QStringLiteral("rootComponents"), QVariantList { 1 } },
+        { QStringLiteral("components"), components } };
+}
+
+// Every row with children below the index is expanded.
+bool allExpanded(const QTreeView *view, const QModelIndex &parent)
+{
+    const QAbstractItemModel *model = view->model();
+    std::vector<QModelIndex> pending { parent };
+    while (!pending.empty()) {
+        const QModelIndex index = pending.back();
+        pending.pop_back();
+        const int rows = model->rowCount(index);
+        if (rows > 0 && index.isValid() && !view->isExpanded(index))
+            return false;
+        for (int row = 0; row < rows; ++row)
+            pending.push_back(model->index(row, 0, index));
+    }
+    return true;
+}
+
+// A branched tree of 99,999 components: "*" on its root expands every row and Ctrl+A selects
+// every row of the outline. Both finish, the window answers the peer meanwhile, and the whole
+// tree becomes the interface's selection; then the peer leaves.
+void expandAndSelectAllAttack(const Target &target)
+{
+    const Target::ServedPeer served = target.servedPeer();
+    if (!served.peer)
+        return;
+    // As many as a tree shown may hold.
+    constexpr int count = 99'999;
+    // The rows with children: components 1 … 25,000.
+    constexpr int parents = (count + 2) / 4;
+    QPointer<PZInterfaceServer> server = served.server;
+    served.peer->sendMessage(branchedTree(count));
+    laterMessageHandled(served.peer, served.server);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(server->interfaceComponentsByIndex().size(), count);
+    if (!target.outline)
+        return;
+    target.select(server, {});
+    QTreeView *view = target.outline();
+    QVERIFY(view);
+    QTRY_COMPARE_WITH_TIMEOUT(view->model()->rowCount(), 1, 20000);
+    const QModelIndex root = view->model()->index(0, 0);
+    view->setFocus();
+    view->setCurrentIndex(root);
+    int expansions = view->isExpanded(root) ? 1 : 0;
+    const QMetaObject::Connection counter
+        = QObject::connect(view, &QTreeView::expanded, [&expansions] { ++expansions; });
+    const auto disconnect = qScopeGuard([counter] { QObject::disconnect(counter); });
+    LongestGap gap;
+    QTest::keyClick(view, Qt::Key_Asterisk);
+    // The window answers while the rows open.
+    laterMessageHandled(served.peer, server, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(expansions >= parents, 300000);
+    QVERIFY(allExpanded(view, QModelIndex()));
+    qInfo("expand all: longest GUI block %lld ms", gap.longestMilliseconds());
+
+    gap.reset();
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    laterMessageHandled(served.peer, server, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(server->interface()->selectedTreeNodes().size(), count, 300000);
+    qInfo("select all: longest GUI block %lld ms", gap.longestMilliseconds());
+    // In display order.
+    QCOMPARE(
+        server->interface()->selectedTreeNodes().constFirst()->component()->index(), quint64(1));
+    QCOMPARE(server->interface()->selectedTreeNodes().at(1)->component()->index(), quint64(2));
+    QCOMPARE(server->interface()->selectedTreeNodes().at(2)->component()->index(), quint64(6));
+
+    served.peer->close();
+    QTRY_VERIFY_WITH_TIMEOUT(!server, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!PZReleasePending(), 60000);
+}
+
 } // namespace
 
 QByteArray svgDeclaringHugeSize()
@@ -709,6 +851,10 @@ void addAttackRows()
         << Attack::PeerPosingAsAnother << 32;
     QTest::newRow("flood of properties and picks never asked for")
         << Attack::UnsolicitedResults << 48;
+    // What the outline and the inspector keep of a large tree once it has gone is not yet within
+    // the bound of the rows above.
+    QTest::newRow("branched tree of 99,999 components, expanded and selected all")
+        << Attack::ExpandAndSelectAllOfLargeTree << 160;
 }
 
 void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<QTcpSocket>> &raw)
@@ -844,11 +990,13 @@ void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<
         const bool applied = attack == Attack::ManyComponentsThenLeave;
         const int count = applied ? 99'000 : 150'000;
         served.peer->sendMessage(componentsResult(count, QByteArray()));
-        served.peer->sendMessage(soundResourcesResult(QStringLiteral("after")));
-        QTRY_VERIFY_WITH_TIMEOUT(server && server->interface()
-                && server->interface()->soundResources() == QStringList { QStringLiteral("after") },
-            120000);
-        QCOMPARE(server->interfaceComponentsByIndex().size() == count, applied);
+        // Ocellan asks for the tree and the lists again meanwhile, as selecting a target does.
+        server->refresh();
+        qsizetype components = 0;
+        laterMessageHandled(served.peer, server, 120'000, &components);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(components == count, applied);
         served.peer->close();
         QTRY_VERIFY_WITH_TIMEOUT(!server, 60000);
         QTRY_VERIFY_WITH_TIMEOUT(!PZReleasePending(), 60000);
@@ -917,6 +1065,9 @@ void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<
         QVERIFY(server->interface()->selectedTreeNodes().isEmpty());
         break;
     }
+    case Attack::ExpandAndSelectAllOfLargeTree:
+        expandAndSelectAllAttack(target);
+        break;
     case Attack::PeerPosingAsAnother: {
         // A second peer tells the same name, host name and process id as a served one: the
         // user can still tell the two apart, in the target list and in the window's title.
@@ -957,7 +1108,19 @@ void runAttackRow(const Target &target, std::vector<std::unique_ptr<QTcpSocket>>
     QFETCH(Attack, attack);
     QFETCH(int, boundMiB);
     const qint64 before = testkit::residentBytes();
-    runAttack(attack, target, raw);
+    // The peer served for the attack answers no refresh from then on.
+    Target attacked = target;
+    attacked.servedPeer = [&target] {
+        const Target::ServedPeer served = target.servedPeer();
+        if (served.peer)
+            served.peer->holdAnswersTo(refreshCommands);
+        return served;
+    };
+    LongestGap gap;
+    runAttack(attack, attacked, raw);
+    // The attacker runs on the same thread: its own work (making and sending its messages)
+    // counts in the gaps too.
+    qInfo("longest GUI block during the attack %lld ms", gap.longestMilliseconds());
     if (QTest::currentTestFailed())
         return;
     QVERIFY(target.service->isStarted());

@@ -10,6 +10,7 @@
 #include <vector>
 
 class PZInterfaceComponent;
+class QTreeView;
 class PZInterfaceServer;
 class PZService;
 class QTcpSocket;
@@ -54,6 +55,9 @@ enum class Attack {
     LogFlood,
     PeerPosingAsAnother,
     UnsolicitedResults,
+    // A branched tree of 99,999 components, every row expanded and every row selected in the
+    // outline.
+    ExpandAndSelectAllOfLargeTree,
 };
 
 // What an attack is aimed at.
@@ -78,6 +82,8 @@ struct Target
     // snapshot its content view shows (null for none). Unset for the bare listener.
     std::function<void(PZInterfaceServer *, const QList<PZInterfaceComponent *> &)> select;
     std::function<QImage()> shownSnapshot;
+    // Where there is a window: the outline that shows the selected server's components.
+    std::function<QTreeView *()> outline;
     // The texts the user sees for each listed target: its entry in the target list and the
     // window's title while it is selected; unset where nothing is shown.
     std::function<QStringList(PZInterfaceServer *)> shownTitles;

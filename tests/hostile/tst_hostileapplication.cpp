@@ -156,6 +156,9 @@ void HostileApplicationTest::attack()
     };
     target.shownSnapshot
         = [this] { return m_controller->componentContentController()->shownSnapshot(); };
+    target.outline = [this]() -> QTreeView * {
+        return m_controller->componentOutlineController()->outlineView();
+    };
     // The server's entry in the target list, and the window's title while it is selected;
     // empty while it is not listed.
     target.shownTitles = [this](PZInterfaceServer *server) -> QStringList {

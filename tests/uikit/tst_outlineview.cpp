@@ -1,6 +1,8 @@
 #include "uikit/outlineview.h"
 
+#include <QItemSelectionModel>
 #include <QSet>
+#include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
 
@@ -62,6 +64,8 @@ class OutlineViewTest : public QObject
 private Q_SLOTS:
     void expandRowsOpensEveryRowGiven_data();
     void expandRowsOpensEveryRowGiven();
+    void selectAllSelectsTheRowsShown_data();
+    void selectAllSelectsTheRowsShown();
 };
 
 void OutlineViewTest::expandRowsOpensEveryRowGiven_data()
@@ -106,6 +110,65 @@ void OutlineViewTest::expandRowsOpensEveryRowGiven()
         const QModelIndex child = fixture.model.index(0, 0, fixture.row(path));
         QCOMPARE(fixture.view.visualRect(child).isValid(), shown);
     }
+}
+
+void OutlineViewTest::selectAllSelectsTheRowsShown_data()
+{
+    QTest::addColumn<QStringList>("open");
+    QTest::addColumn<int>("ranges");
+    QTest::newRow("all closed") << QStringList {} << 1;
+    QTest::newRow("one open") << QStringList { "1" } << 2;
+    QTest::newRow("open below an open row") << QStringList { "0", "0/1" } << 3;
+    QTest::newRow("open below a closed row") << QStringList { "2/0" } << 1;
+    QTest::newRow("every row open, two columns")
+        << QStringList { "0", "1", "2", "0/0", "0/1", "1/0", "1/1", "2/0", "2/1" } << 10;
+}
+
+// Select all selects, across every column, the rows shown: every row whose rows above are all
+// open, not the children of closed rows. It does so with one range per parent shown, in one
+// change.
+void OutlineViewTest::selectAllSelectsTheRowsShown()
+{
+    QFETCH(QStringList, open);
+    QFETCH(int, ranges);
+    Fixture fixture;
+    fixture.model.setColumnCount(2);
+    fixture.view.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    fixture.view.setSelectionBehavior(QAbstractItemView::SelectRows);
+    for (const QString &path : std::as_const(open))
+        fixture.view.expand(fixture.row(path));
+    fixture.view.setCurrentIndex(fixture.row(QStringLiteral("1")));
+    QStringList shown;
+    QList<QModelIndex> pending { QModelIndex() };
+    while (!pending.isEmpty()) {
+        const QModelIndex parent = pending.takeLast();
+        for (int r = 0; r < fixture.model.rowCount(parent); ++r) {
+            const QModelIndex child = fixture.model.index(r, 0, parent);
+            shown.append(child.data().toString());
+            if (open.contains(child.data().toString()))
+                pending.append(child);
+        }
+    }
+    shown.sort();
+    QSignalSpy changes(fixture.view.selectionModel(), &QItemSelectionModel::selectionChanged);
+
+    fixture.view.selectAll();
+    QStringList selected;
+    for (const QModelIndex &row : fixture.view.selectionModel()->selectedRows())
+        selected.append(row.data().toString());
+    selected.sort();
+    QCOMPARE(selected, shown);
+    const QItemSelection selection = fixture.view.selectionModel()->selection();
+    QCOMPARE(selection.size(), ranges);
+    for (const QItemSelectionRange &range : selection)
+        QCOMPARE(range.right(), fixture.model.columnCount(range.parent()) - 1);
+    QCOMPARE(changes.size(), 1);
+
+    // Where the view selects one row at a time, select all selects nothing.
+    fixture.view.clearSelection();
+    fixture.view.setSelectionMode(QAbstractItemView::SingleSelection);
+    fixture.view.selectAll();
+    QVERIFY(!fixture.view.selectionModel()->hasSelection());
 }
 
 QTEST_MAIN(OutlineViewTest)

@@ -1,0 +1,207 @@
+// What expanding every row and selecting every row of a large outline costs Ocellan's GUI
+// thread. A test peer in this process connects to the real main window (offscreen) and sends a
+// branched tree (each component has up to four children, as in a heap: about a quarter of the
+// components have children). With the tree shown and built, it measures, for each size:
+//   - expand all: the root current and "*" pressed in the outline, until every row with
+//     children is expanded and laid out;
+//   - select all: Ctrl+A in the outline, until the interface's selection holds every component;
+// each with the time until done and the longest stretch the event loop could not run meanwhile
+// (a zero-delay probe timer) with the CPU time of that stretch.
+//
+//   bench_outline [--sizes 10000,99999]
+#include "eventloopprobe.h"
+
+#include "app/componentoutlinecontroller.h"
+#include "app/mainwindowcontroller.h"
+#include "connection/interface.h"
+#include "connection/interfaceserver.h"
+#include "connection/service.h"
+#include "objectmodel/treecontroller.h"
+#include "testpeer/peer.h"
+#include "uikit/outlineview.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QItemSelectionModel>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QStandardPaths>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// Runs the event loop until the condition holds.
+template <typename Condition> bool waitFor(Condition condition, int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > milliseconds)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// A window with one small view, enough for the peer to be listed.
+QByteArray smallFixture()
+{
+    QJsonObject root { { QStringLiteral("index"), 1 }, { QStringLiteral("class"), "NSWindow" },
+        { QStringLiteral("types"), QJsonArray { "NSWindow" } } };
+    return QJsonDocument(
+        QJsonObject { { QStringLiteral("info"),
+                          QJsonObject { { QStringLiteral("hostName"), "benchhost" },
+                              { QStringLiteral("bundleIdentifier"), "org.example.outline" },
+                              { QStringLiteral("bundleName"), "Outline" } } },
+            { QStringLiteral("roots"), QJsonArray { 1 } },
+            { QStringLiteral("components"), QJsonArray { root } } })
+        .toJson();
+}
+
+// One root; component n has the children 4n - 2 … 4n + 1 that exist.
+QVariantMap branchedTree(int count)
+{
+    QVariantMap components;
+    for (int index = 1; index <= count; ++index) {
+        QVariantList children;
+        for (int child = 4 * index - 2; child <= 4 * index + 1 && child <= count; ++child)
+            children.append(child);
+        components.insert(QString::number(index),
+            QVariantMap { { QStringLiteral("index"), index },
+                { QStringLiteral("class"), index == 1 ? "NSWindow" : "NSView" },
+                { QStringLiteral("types"), QStringList { QStringLiteral("NSView") } },
+                { QStringLiteral("properties"),
+                    QVariantMap {
+                        { QStringLiteral("title"), QStringLiteral("View %1").arg(index) } } },
+                { QStringLiteral("components"), children } });
+    }
+    return { { QStringLiteral("result"), QStringLiteral("get-components") },
+        { QStringLiteral("rootComponents"), QVariantList { 1 } },
+        { QStringLiteral("components"), components } };
+}
+
+// Every row with children under the index is expanded.
+bool allExpanded(const QTreeView *view, const QModelIndex &parent)
+{
+    const QAbstractItemModel *model = view->model();
+    std::vector<QModelIndex> pending { parent };
+    while (!pending.empty()) {
+        const QModelIndex index = pending.back();
+        pending.pop_back();
+        const int rows = model->rowCount(index);
+        if (rows > 0 && index.isValid() && !view->isExpanded(index))
+            return false;
+        for (int row = 0; row < rows; ++row)
+            pending.push_back(model->index(row, 0, index));
+    }
+    return true;
+}
+
+void measure(int size)
+{
+    PZMainWindowController controller;
+    if (controller.automaticallyRefresh())
+        controller.toggleAutomaticRefresh();
+    controller.showWindow();
+    waitFor([&] { return controller.window()->isVisible(); }, 10000);
+    testpeer::Peer peer(*testpeer::Fixture::fromJson(smallFixture()));
+    peer.connectToListener(QStringLiteral("127.0.0.1"), controller.service()->port());
+    PZInterfaceServer *server = nullptr;
+    waitFor(
+        [&] {
+            for (PZInterfaceServer *ready : controller.readyServers()) {
+                if (ready->bundleIdentifier() == QStringLiteral("org.example.outline"))
+                    server = ready;
+            }
+            return server != nullptr;
+        },
+        30000);
+    if (!server) {
+        std::printf("the peer was not listed\n");
+        return;
+    }
+    controller.setSelectedServer(server);
+    server->refresh();
+    waitFor([&] { return server->interface() && server->interface()->hasTreeNodes(); }, 30000);
+    peer.sendMessage(branchedTree(size));
+    PZComponentOutlineController *outline = controller.componentOutlineController();
+    PZOutlineView *view = outline->outlineView();
+    const platform::TreeController &rows = *outline->treeNodesController();
+    if (!waitFor(
+            [&] {
+                return server->interfaceComponentsByIndex().size() == size
+                    && view->model()->rowCount() == 1 && !rows.isBuildingAhead();
+            },
+            120000)) {
+        std::printf("%7d components: the tree was not shown (%lld components, %d rows, %s)\n", size,
+            qint64(server->interfaceComponentsByIndex().size()), view->model()->rowCount(),
+            rows.isBuildingAhead() ? "building" : "built");
+        return;
+    }
+    // The first expansion of the roots.
+    waitFor([] { return false; }, 500);
+
+    bench::EventLoopProbe probe;
+    view->setFocus();
+    const QModelIndex root = view->model()->index(0, 0);
+    view->setCurrentIndex(root);
+    QCoreApplication::processEvents();
+    QElapsedTimer clock;
+    probe.start();
+    clock.start();
+    QKeyEvent asterisk(QEvent::KeyPress, Qt::Key_Asterisk, Qt::NoModifier, QStringLiteral("*"));
+    QApplication::sendEvent(view, &asterisk);
+    const bool expanded = waitFor([&] { return allExpanded(view, QModelIndex()); }, 1800000);
+    // Laid out and painted.
+    view->viewport()->repaint();
+    const double expandTime = clock.nsecsElapsed() / 1e6;
+    probe.stop();
+    std::printf("%7d components: expand all %s in %.0f ms, longest GUI block %.1f ms (CPU %.1f "
+                "ms)\n",
+        size, expanded ? "done" : "NOT done", expandTime, probe.longestGapMilliseconds(),
+        probe.longestCpuMilliseconds());
+    std::fflush(stdout);
+
+    PZInterface *model = server->interface();
+    probe.start();
+    clock.restart();
+    QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("a"));
+    QApplication::sendEvent(view, &selectAll);
+    const bool selected
+        = waitFor([&] { return model->selectedTreeNodes().size() == size; }, 1800000);
+    view->viewport()->repaint();
+    const double selectTime = clock.nsecsElapsed() / 1e6;
+    probe.stop();
+    std::printf("%7d components: select all %s in %.0f ms, longest GUI block %.1f ms (CPU %.1f "
+                "ms)\n",
+        size, selected ? "done" : "NOT done", selectTime, probe.longestGapMilliseconds(),
+        probe.longestCpuMilliseconds());
+    std::fflush(stdout);
+    peer.close();
+    waitFor([&] { return controller.readyServers().isEmpty(); }, 60000);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    QStandardPaths::setTestModeEnabled(true);
+    PZInterfaceServer::setApplicationIdentifier(QStringLiteral("org.ocellan.Ocellan"));
+    const QStringList arguments = QCoreApplication::arguments();
+    const qsizetype at = arguments.indexOf(QStringLiteral("--sizes"));
+    const QStringList sizes = at >= 0 && at + 1 < arguments.size()
+        ? arguments.at(at + 1).split(u',')
+        : QStringList { QStringLiteral("10000"), QStringLiteral("99999") };
+    for (const QString &size : sizes)
+        measure(size.toInt());
+    return 0;
+}
