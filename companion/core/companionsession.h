@@ -5,6 +5,7 @@
 #include "companion/core/componenttree.h"
 #include "companion/core/highlightoverlay.h"
 #include "companion/core/propertymapping.h"
+#include "companion/core/qtmapping.h"
 #include "companion/core/reply.h"
 #include "companion/core/selectionmode.h"
 #include "companion/core/typescatalog.h"
@@ -166,6 +167,7 @@ private:
     platform::Timer m_treeReadTimer;
     std::chrono::nanoseconds m_treeSlice = defaultTreeSlice;
     ChangeWatcher m_changes;
+    mapping::TopLevelWidgets m_topLevels;
     // Whether the last tree may stand for the components (not after new types).
     bool m_lastTreeCurrent = false;
     qsizetype m_treeRecheckCount = defaultTreeRecheckCount;
