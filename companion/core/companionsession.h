@@ -63,8 +63,9 @@ public:
     const HighlightOverlay &hoverHighlight() const { return m_selectionMode.overlay(); }
 
     // The longest the GUI thread reads the tree at a stretch before it lets the host's event
-    // loop run; a tree that takes longer is read over several turns of the loop.
-    static constexpr std::chrono::milliseconds defaultTreeSlice { 8 };
+    // loop run; a tree that takes longer is read over several turns of the loop. What else the
+    // turn that reads handles (a request, a part of an answer) keeps it within 8 ms.
+    static constexpr std::chrono::milliseconds defaultTreeSlice { 6 };
     void setTreeSlice(std::chrono::nanoseconds slice) { m_treeSlice = slice; }
     bool isReadingTree() const { return m_treeRead != nullptr; }
     // A tree is being read, or its read is about to start.

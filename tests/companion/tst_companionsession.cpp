@@ -1047,7 +1047,7 @@ void CompanionSessionTest::treeRequestsDuringAReadAreEachAnswered()
     }
 }
 
-// The slice is a time (8 ms by default, counted in nanoseconds): a tree of thousands of widgets
+// The slice is a time (6 ms by default, counted in nanoseconds): a tree of thousands of widgets
 // takes longer than one slice, so the host's event loop runs between its parts.
 void CompanionSessionTest::defaultSliceReadsALargeTreeOverSeveralTurns()
 {
@@ -1061,7 +1061,7 @@ void CompanionSessionTest::defaultSliceReadsALargeTreeOverSeveralTurns()
         layout->addWidget(box);
     }
     Peer peer;
-    QCOMPARE(CompanionSession::defaultTreeSlice, std::chrono::milliseconds(8));
+    QCOMPARE(CompanionSession::defaultTreeSlice, std::chrono::milliseconds(6));
     const qsizetype before = peer.sent.size();
     int turns = 0;
     QTimer counter;
