@@ -37,6 +37,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -52,6 +53,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -144,6 +146,17 @@ template <typename Condition> bool waitFor(Condition condition, int milliseconds
     return true;
 }
 
+// Runs the event loop, waiting for events rather than polling for them, for that long: what
+// this process spends meanwhile is Ocellan's own, not the waiting's.
+void runEventLoopFor(qint64 milliseconds)
+{
+    if (milliseconds <= 0)
+        return;
+    QEventLoop loop;
+    QTimer::singleShot(std::chrono::milliseconds(milliseconds), &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 // The CPU time a process has used, all its threads, in seconds; -1 when it cannot be read.
 double processCpuSeconds(qint64 pid)
 {
@@ -185,7 +198,7 @@ void measureIdle(PZMainWindowController &controller, QProcess &target, int size,
     qint64 targetMemoryPeak = targetMemoryStart;
     qint64 ownMemoryPeak = ownMemoryStart;
     while (clock.elapsed() < seconds * 1000LL) {
-        waitFor([&] { return clock.elapsed() >= lastSample + 5000; }, 6000);
+        runEventLoopFor(lastSample + 5000 - clock.elapsed());
         const qint64 now = clock.elapsed();
         const double targetNow = processCpuSeconds(targetPid);
         const double ownNow = processCpuSeconds(ownPid);

@@ -128,6 +128,11 @@ void ChangeWatcher::forget(quint64 until)
 bool ChangeWatcher::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
+    case QEvent::Create:
+        // Every widget is told once, as it is made; a widget made without a parent is a window.
+        if (watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow())
+            ++m_topLevelChanges;
+        return false;
     case QEvent::ChildAdded:
     case QEvent::ChildRemoved:
     case QEvent::ParentChange:
@@ -140,6 +145,8 @@ bool ChangeWatcher::eventFilter(QObject *watched, QEvent *event)
             && ((event->type() != QEvent::ChildAdded && event->type() != QEvent::ChildRemoved)
                 || static_cast<QChildEvent *>(event)->child()->isWidgetType()))
             ++m_structureChanges;
+        if (event->type() == QEvent::ParentChange && watched->isWidgetType())
+            ++m_topLevelChanges;
         if (event->type() == QEvent::ActionAdded || event->type() == QEvent::ActionRemoved
             || event->type() == QEvent::ActionChanged)
             noteChanged(static_cast<QActionEvent *>(event)->action());

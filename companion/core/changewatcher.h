@@ -49,6 +49,9 @@ public:
     void forget(quint64 until);
     // Counts the changes that may add or take away components or the icons they use.
     quint64 structureChanges() const { return m_structureChanges; }
+    // Counts the widgets made as top-level widgets and the widgets given another parent: while
+    // it stays the same, no top-level widget came (those that go merely go).
+    quint64 topLevelChanges() const { return m_topLevelChanges; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -63,6 +66,7 @@ private:
     quint64 m_allChangedAt = 0;
     quint64 m_clock = 0;
     quint64 m_structureChanges = 0;
+    quint64 m_topLevelChanges = 0;
 };
 
 } // namespace companion

@@ -50,11 +50,17 @@ void CompanionConnection::attach(QTcpSocket *socket)
     m_repliesAtWriter = 0;
     m_bytesQueued = 0;
     m_frameEnds.clear();
+    m_outgoing.clear();
+    m_outgoingFrom = 0;
+    m_outgoingBytes = 0;
     m_slice.invalidate();
     m_reader.reset();
     m_reported = false;
     socket->setReadBufferSize(readChunk);
     connect(socket, &QTcpSocket::readyRead, this, &CompanionConnection::readFrames);
+    // Queued: the next part goes on a later turn, not within the write that made room for it.
+    connect(socket, &QTcpSocket::bytesWritten, this, &CompanionConnection::writeOutgoing,
+        Qt::QueuedConnection);
     connect(socket, &QTcpSocket::disconnected, this, &CompanionConnection::socketGone);
     connect(socket, &QTcpSocket::errorOccurred, this, &CompanionConnection::socketGone);
 }
@@ -71,6 +77,9 @@ void CompanionConnection::close()
     // Replies still waiting for the connection's queue are no longer archived.
     ++*m_generation;
     m_slice.invalidate();
+    m_outgoing.clear();
+    m_outgoingFrom = 0;
+    m_outgoingBytes = 0;
     m_socket->abort();
     socketGone();
 }
@@ -85,7 +94,7 @@ int CompanionConnection::repliesUnread()
 
 qint64 CompanionConnection::bytesUnread() const
 {
-    return m_socket ? m_socket->bytesToWrite() : 0;
+    return m_socket ? m_socket->bytesToWrite() + m_outgoingBytes : 0;
 }
 
 void CompanionConnection::send(const Reply &message)
@@ -155,17 +164,38 @@ void CompanionConnection::write(quint64 generation, const QByteArray &frame, con
                 close();
                 return;
             }
-            m_socket->write(frame);
+            m_outgoing.push_back(frame);
+            m_outgoingBytes += frame.size();
             m_bytesQueued += frame.size();
             m_frameEnds.push_back(m_bytesQueued);
-            // Handed to the system now, so that what stays counts as not taken.
-            m_socket->flush();
+            writeOutgoing();
         }
         if (!isPaused()) {
             scheduleSlice();
             emit readyForReplies();
         }
     });
+}
+
+void CompanionConnection::writeOutgoing()
+{
+    if (!isConnected())
+        return;
+    qint64 room = writeChunk - m_socket->bytesToWrite();
+    while (room > 0 && !m_outgoing.empty()) {
+        const QByteArray &frame = m_outgoing.front();
+        const qsizetype length = qsizetype(qMin<qint64>(room, frame.size() - m_outgoingFrom));
+        m_socket->write(frame.constData() + m_outgoingFrom, length);
+        m_outgoingFrom += length;
+        m_outgoingBytes -= length;
+        room -= length;
+        if (m_outgoingFrom == frame.size()) {
+            m_outgoing.pop_front();
+            m_outgoingFrom = 0;
+        }
+    }
+    // Handed to the system now, so that what stays counts as not taken.
+    m_socket->flush();
 }
 
 bool CompanionConnection::isPaused() const

@@ -50,6 +50,10 @@ public:
     // Bytes taken from the socket at a time, and the most Qt buffers for it: what Ocellan
     // sends beyond waits in TCP while the companion has not handled what came before.
     static constexpr qint64 readChunk = 256 * 1024;
+    // The most the socket holds of the replies at a time. The system copies what the socket
+    // gives it at once, on the GUI thread, and takes a whole large tree on loopback: a reply is
+    // handed on this much per turn of the host's event loop.
+    static constexpr qint64 writeChunk = 256 * 1024;
 
     explicit CompanionConnection(QObject *parent = nullptr);
     ~CompanionConnection() override;
@@ -64,7 +68,7 @@ public:
     // be archived is dropped with a diagnostic.
     void send(const Reply &message);
 
-    // What Ocellan has not taken: replies and bytes written to the socket and still in it.
+    // What Ocellan has not taken: replies and bytes sent and still here or in the socket.
     int repliesUnread();
     qint64 bytesUnread() const;
     // Replies sent that the queue has not finished yet.
@@ -87,6 +91,8 @@ private:
     void scheduleSlice();
     void socketGone();
     void write(quint64 generation, const QByteArray &frame, const QString &problem);
+    // Hands the socket the next part of what waits to be written, up to writeChunk in it.
+    void writeOutgoing();
 
     QTcpSocket *m_socket = nullptr;
     wire::MessageReader m_reader { maxPayloadLength, limits::incomingArchiveLimits() };
@@ -98,6 +104,10 @@ private:
     // Bytes ever written to the current socket, and where each frame still in it ends.
     qint64 m_bytesQueued = 0;
     std::deque<qint64> m_frameEnds;
+    // Frames not yet handed to the socket, the first from `m_outgoingFrom` on.
+    std::deque<QByteArray> m_outgoing;
+    qsizetype m_outgoingFrom = 0;
+    qint64 m_outgoingBytes = 0;
     platform::Timer m_slice;
     // Last: its destructor waits for the job it runs, which may post to this object.
     platform::SerialQueue m_writer { QStringLiteral("ocellan-companion-writer") };

@@ -189,7 +189,8 @@ ComponentRecord CompanionSession::readComponent(const ComponentRef &ref, quint64
     record.types = facts.types;
     record.categories = facts.categories;
     record.properties = properties::readValues(ref, facts.readers);
-    for (const ComponentRef &child : mapping::children(ref, facts.childPaths))
+    for (const ComponentRef &child :
+        mapping::children(ref, facts.childPaths, m_topLevels.widgets(m_changes.topLevelChanges())))
         record.children.append(m_registry.indexOf(child.object, child.role, child.part));
     record.layoutManaged = placement::isPlacedByLayout(ref);
     if (const QWidget *widget = ref.widget(); widget && ref.role == Role::Object) {
@@ -228,7 +229,7 @@ void CompanionSession::scheduleWaitingTreeRead()
 
 void CompanionSession::startTreeRead()
 {
-    m_registry.purge();
+    m_registry.purgeWhenGrown();
     m_treeRead = std::make_unique<TreeRead>();
     m_treeRead->startedAt = m_changes.now();
     // Without a tree that stands for the components, every one is read.

@@ -5,6 +5,7 @@
 #include "companion/core/componenttree.h"
 #include "companion/core/highlightoverlay.h"
 #include "companion/core/propertymapping.h"
+#include "companion/core/qtmapping.h"
 #include "companion/core/reply.h"
 #include "companion/core/selectionmode.h"
 #include "companion/core/typescatalog.h"
@@ -62,8 +63,9 @@ public:
     const HighlightOverlay &hoverHighlight() const { return m_selectionMode.overlay(); }
 
     // The longest the GUI thread reads the tree at a stretch before it lets the host's event
-    // loop run; a tree that takes longer is read over several turns of the loop.
-    static constexpr std::chrono::milliseconds defaultTreeSlice { 8 };
+    // loop run; a tree that takes longer is read over several turns of the loop. What else the
+    // turn that reads handles (a request, a part of an answer) keeps it within 8 ms.
+    static constexpr std::chrono::milliseconds defaultTreeSlice { 6 };
     void setTreeSlice(std::chrono::nanoseconds slice) { m_treeSlice = slice; }
     bool isReadingTree() const { return m_treeRead != nullptr; }
     // A tree is being read, or its read is about to start.
@@ -166,6 +168,7 @@ private:
     platform::Timer m_treeReadTimer;
     std::chrono::nanoseconds m_treeSlice = defaultTreeSlice;
     ChangeWatcher m_changes;
+    mapping::TopLevelWidgets m_topLevels;
     // Whether the last tree may stand for the components (not after new types).
     bool m_lastTreeCurrent = false;
     qsizetype m_treeRecheckCount = defaultTreeRecheckCount;

@@ -18,12 +18,17 @@ public:
     ComponentRef find(quint64 index) const;
     // Forgets the components whose objects have gone.
     void purge();
+    // The same, once as many components were added since the last purge as a quarter of those
+    // it kept: a walk over every component is paid for by the additions before it, and one that
+    // has gone costs only memory until then (its index finds nothing).
+    void purgeWhenGrown();
     qsizetype count() const { return m_refs.size(); }
 
 private:
     QHash<ComponentKey, quint64> m_indexes;
     QHash<quint64, ComponentRef> m_refs;
     quint64 m_nextIndex = 1;
+    qsizetype m_countAfterPurge = 0;
 };
 
 } // namespace companion

@@ -188,12 +188,18 @@ QWidget *owningWindow(const QWidget *window)
     return nullptr;
 }
 
+TopLevelList currentTopLevels()
+{
+    const QWidgetList widgets = QApplication::topLevelWidgets();
+    return TopLevelList(widgets.cbegin(), widgets.cend());
+}
+
 // Top-level widgets come from a set; sorting them by address keeps the order of the tree
 // the same from one refresh to the next while they live.
-QList<QWidget *> reportedWindows(QWidget *parentWindow)
+QList<QWidget *> reportedWindows(QWidget *parentWindow, const TopLevelList &topLevels)
 {
     QList<QWidget *> windows;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
+    for (QWidget *widget : topLevels) {
         if (isReportedWindow(widget) && owningWindow(widget) == parentWindow)
             windows.append(widget);
     }
@@ -201,10 +207,10 @@ QList<QWidget *> reportedWindows(QWidget *parentWindow)
     return windows;
 }
 
-QList<QObject *> mainMenus()
+QList<QObject *> mainMenus(const TopLevelList &topLevels)
 {
     QList<QObject *> menus;
-    for (QWidget *window : reportedWindows(nullptr)) {
+    for (QWidget *window : reportedWindows(nullptr, topLevels)) {
         auto *mainWindow = qobject_cast<QMainWindow *>(window);
         if (auto *bar = mainWindow ? qobject_cast<QMenuBar *>(mainWindow->menuWidget()) : nullptr)
             menus.append(bar);
@@ -278,7 +284,8 @@ QList<QObject *> subviews(QWidget *widget)
     return children;
 }
 
-QList<ComponentRef> windowChildren(QWidget *window, const QString &path)
+QList<ComponentRef> windowChildren(
+    QWidget *window, const QString &path, const TopLevelList &topLevels)
 {
     auto *mainWindow = qobject_cast<QMainWindow *>(window);
     if (path == u"pzRootView")
@@ -287,7 +294,7 @@ QList<ComponentRef> windowChildren(QWidget *window, const QString &path)
         return objects(
             asObjects(mainWindow->findChildren<QToolBar *>(QString(), Qt::FindDirectChildrenOnly)));
     if (path == u"pzChildWindows")
-        return objects(asObjects(reportedWindows(window)), Role::Window);
+        return objects(asObjects(reportedWindows(window, topLevels)), Role::Window);
     return {};
 }
 
@@ -305,13 +312,14 @@ QList<ComponentRef> actionChildren(QAction *action, const QString &path, Role ro
     return {};
 }
 
-QList<ComponentRef> objectChildren(QObject *object, const QString &path)
+QList<ComponentRef> objectChildren(
+    QObject *object, const QString &path, const TopLevelList &topLevels)
 {
     auto *widget = qobject_cast<QWidget *>(object);
     if (path == u"mainMenu" && qobject_cast<QApplication *>(object))
-        return objects(mainMenus());
+        return objects(mainMenus(topLevels));
     if (path == u"pzParentlessWindows" && qobject_cast<QApplication *>(object))
-        return objects(asObjects(reportedWindows(nullptr)), Role::Window);
+        return objects(asObjects(reportedWindows(nullptr, topLevels)), Role::Window);
     if (path == u"itemArray" && widget) {
         QList<ComponentRef> items;
         for (QAction *action : widget->actions())
@@ -349,11 +357,12 @@ QList<ComponentRef> objectChildren(QObject *object, const QString &path)
     return {};
 }
 
-QList<ComponentRef> childrenForPath(const ComponentRef &ref, const QString &path)
+QList<ComponentRef> childrenForPath(
+    const ComponentRef &ref, const QString &path, const TopLevelList &topLevels)
 {
     switch (ref.role) {
     case Role::Window:
-        return windowChildren(ref.widget(), path);
+        return windowChildren(ref.widget(), path, topLevels);
     case Role::MenuItem:
     case Role::ToolbarItem:
         return actionChildren(qobject_cast<QAction *>(ref.object), path, ref.role);
@@ -366,7 +375,7 @@ QList<ComponentRef> childrenForPath(const ComponentRef &ref, const QString &path
     case Role::Column:
         return {};
     case Role::Object:
-        return objectChildren(ref.object, path);
+        return objectChildren(ref.object, path, topLevels);
     }
     return {};
 }
@@ -484,13 +493,23 @@ QStringList childPaths(const QStringList &knownTypes, const TypesCatalog &catalo
     return paths;
 }
 
-QList<ComponentRef> children(const ComponentRef &ref, const QStringList &paths)
+const TopLevelList &TopLevelWidgets::widgets(quint64 generation)
+{
+    if (m_generation != generation) {
+        m_widgets = currentTopLevels();
+        m_generation = generation;
+    }
+    return m_widgets;
+}
+
+QList<ComponentRef> children(
+    const ComponentRef &ref, const QStringList &paths, const TopLevelList &topLevels)
 {
     if (!ref.isValid())
         return {};
     QList<ComponentRef> result;
     for (const QString &path : paths)
-        result.append(childrenForPath(ref, path));
+        result.append(childrenForPath(ref, path, topLevels));
     return result;
 }
 
@@ -498,7 +517,8 @@ QList<ComponentRef> children(const ComponentRef &ref, const TypesCatalog &catalo
 {
     if (!ref.isValid())
         return {};
-    return children(ref, childPaths(catalog.knownTypes(typeChain(ref)), catalog));
+    return children(
+        ref, childPaths(catalog.knownTypes(typeChain(ref)), catalog), currentTopLevels());
 }
 
 ComponentRef componentAt(QWidget *widget, const QPoint &globalPosition)

@@ -3,7 +3,10 @@
 #include "companion/core/componentref.h"
 
 #include <QList>
+#include <QPointer>
 #include <QStringList>
+
+#include <optional>
 
 class QWidget;
 
@@ -25,11 +28,29 @@ QString superclassNames(const ComponentRef &ref);
 // The file of the library or executable that defines the object's class.
 QString bundlePath(const ComponentRef &ref);
 
+using TopLevelList = QList<QPointer<QWidget>>;
+
+// The host's top-level widgets as a tree read takes them. Qt finds them among all its widgets,
+// which takes a while in a large application: the list found is kept for as long as its owner
+// says that no top-level widget can have come since (the same generation). One that went
+// meanwhile is simply no longer in it.
+class TopLevelWidgets
+{
+public:
+    const TopLevelList &widgets(quint64 generation);
+
+private:
+    TopLevelList m_widgets;
+    std::optional<quint64> m_generation;
+};
+
 // The children under the child key paths that the catalog lists for the component's types,
 // path by path in table order.
 QList<ComponentRef> children(const ComponentRef &ref, const TypesCatalog &catalog);
-// The same for child key paths already merged with childPaths().
-QList<ComponentRef> children(const ComponentRef &ref, const QStringList &paths);
+// The same for child key paths already merged with childPaths(), the windows among the given
+// top-level widgets.
+QList<ComponentRef> children(
+    const ComponentRef &ref, const QStringList &paths, const TopLevelList &topLevels);
 // The child key paths of the types, each once, in chain order and then table order.
 QStringList childPaths(const QStringList &knownTypes, const TypesCatalog &catalog);
 

@@ -3,6 +3,7 @@
 #include "companion/core/companionsession.h"
 #include "fakeocellan.h"
 #include "platform/bonjourpublisher.h"
+#include "wire/messagereader.h"
 #include "wire/names.h"
 #include "wire/typesfactory.h"
 
@@ -44,6 +45,7 @@ private Q_SLOTS:
     void peerThatStopsReadingIsDropped_data();
     void peerThatStopsReadingIsDropped();
     void repliesNotTakenAreBoundedByTheirCount();
+    void largeReplyReachesTheSocketAChunkAtATime();
     void readingPeerGetsEveryAnswerToAThousandPipelinedRequests();
     void repliesAreArchivedOffTheGuiThreadInOrder();
     void treeRequestsWaitWhileTheQueueIsFull();
@@ -281,6 +283,45 @@ void CompanionClientTest::peerThatStopsReadingIsDropped()
     // The last frames come back from the connection's queue after the loop.
     QTRY_COMPARE_WITH_TIMEOUT(lost.size(), 1, 10000);
     QVERIFY(mostBytesUnread <= companion::limits::maxQueuedOutput);
+}
+
+// The system copies whatever the socket hands it at once, on the host's GUI thread: a large tree
+// is handed on a chunk at a time, and arrives whole.
+void CompanionClientTest::largeReplyReachesTheSocketAChunkAtATime()
+{
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    CompanionConnection connection;
+    connection.connectToHost(text("127.0.0.1"), server.serverPort());
+    QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), 10000);
+    QTcpSocket *peer = server.nextPendingConnection();
+    QTRY_VERIFY_WITH_TIMEOUT(connection.isConnected(), 10000);
+    auto *socket = connection.findChild<QTcpSocket *>();
+    QVERIFY(socket);
+    // The peer reads nothing for now: the system holds only its first window for it.
+    peer->setReadBufferSize(16);
+
+    const QByteArray image(8 * 1024 * 1024, 'x');
+    connection.send(
+        QVariantMap { { text("result"), text("get-image") }, { text("image"), image } });
+    QTRY_COMPARE_WITH_TIMEOUT(connection.repliesQueued(), 0, 10000);
+    QVERIFY2(socket->bytesToWrite() <= CompanionConnection::writeChunk,
+        qPrintable(QString::number(socket->bytesToWrite())));
+
+    peer->setReadBufferSize(0);
+    wire::MessageReader reader(quint64(64) * 1024 * 1024);
+    qint64 mostHeld = 0;
+    const auto arrived = [&] {
+        reader.feed(peer->readAll());
+        mostHeld = qMax(mostHeld, socket->bytesToWrite());
+        return reader.hasMessage();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(arrived(), 20000);
+    QVERIFY(mostHeld <= CompanionConnection::writeChunk);
+    const wire::Message message = reader.takeMessage();
+    QVERIFY(!message.error);
+    QCOMPARE(message.value.toMap().value(text("image")).toByteArray(), image);
+    QCOMPARE(connection.bytesUnread(), 0);
 }
 
 // Ocellan pipelines requests (an edit of 65 components sends three each); however many come in

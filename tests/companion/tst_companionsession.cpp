@@ -46,6 +46,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <memory>
+
 using namespace companion;
 
 using WidgetFactory = QWidget *(*)();
@@ -151,6 +153,8 @@ struct ChangeFixture
     QGroupBox *box = new QGroupBox(text("Box"));
     QPushButton *button = new QPushButton(text("Button"));
     QTabWidget *tabs = new QTabWidget;
+    // A window the host opens later.
+    std::unique_ptr<QWidget> other;
     Peer *peer = nullptr;
 
     ChangeFixture()
@@ -166,6 +170,14 @@ struct ChangeFixture
         tabs->addTab(new QLabel(text("Two")), text("Second"));
         window.setCentralWidget(central);
         QCoreApplication::sendPostedEvents();
+    }
+
+    QList<quint64> children(
+        const QVariantMap &tree, QObject *object, Role role = Role::Object, int part = 0)
+    {
+        return indexes(tree.value(QString::number(peer->index(object, role, part)))
+                           .toMap()
+                           .value(text("components")));
     }
 
     QVariantMap properties(
@@ -233,6 +245,7 @@ private Q_SLOTS:
     void everyTopLevelWindowIsReported_data();
     void everyTopLevelWindowIsReported();
     void indexesStayForTheConnection();
+    void registryForgetsComponentsThatWent();
     void sameTreeGoesAsTheSameBytesUntilAValueChanges();
     void treeShowsWhatChangedSinceTheLastRead_data();
     void treeShowsWhatChangedSinceTheLastRead();
@@ -750,6 +763,26 @@ void CompanionSessionTest::indexesStayForTheConnection()
     QVERIFY(peer.command("get-properties", { { text("component"), doomedIndex } }).isEmpty());
 }
 
+// A host that keeps making and deleting widgets does not make the registry grow with every one
+// it ever reported.
+void CompanionSessionTest::registryForgetsComponentsThatWent()
+{
+    QWidget window;
+    Peer peer;
+    constexpr int rounds = 30;
+    constexpr int perRound = 100;
+    for (int round = 0; round < rounds; ++round) {
+        QList<QLabel *> labels;
+        for (int i = 0; i < perRound; ++i)
+            labels.append(new QLabel(text("Label"), &window));
+        QVERIFY(peer.tree().contains(QString::number(peer.index(labels.last()))));
+        qDeleteAll(labels);
+    }
+    peer.tree();
+    QVERIFY2(peer.session.registry().count() < rounds * perRound / 3,
+        qPrintable(QString::number(peer.session.registry().count())));
+}
+
 // The connection keeps each tree's archived bytes; a tree read the same as the last one is
 // sent as those bytes, and one where a value changed is built and archived again.
 void CompanionSessionTest::sameTreeGoesAsTheSameBytesUntilAValueChanges()
@@ -867,6 +900,18 @@ void CompanionSessionTest::treeShowsWhatChangedSinceTheLastRead_data()
     }) << FixtureCheck([](ChangeFixture &f, const QVariantMap &tree) {
         return f.properties(tree, &f.window, Role::Window).value(text("title")) == text("Retitled");
     });
+    QTest::newRow("window opened")
+        << FixtureChange([](ChangeFixture &f) { f.other = std::make_unique<QWidget>(); })
+        << FixtureCheck([](ChangeFixture &f, const QVariantMap &tree) {
+               return f.other
+                   && f.children(tree, qApp).contains(f.peer->index(f.other.get(), Role::Window));
+           });
+    QTest::newRow("label made a window")
+        << FixtureChange([](ChangeFixture &f) { f.label->setWindowFlags(Qt::Window); })
+        << FixtureCheck([](ChangeFixture &f, const QVariantMap &tree) {
+               return f.children(tree, &f.window, Role::Window)
+                   .contains(f.peer->index(f.label, Role::Window));
+           });
     QTest::newRow("label disabled")
         << FixtureChange([](ChangeFixture &f) { f.check->setEnabled(false); })
         << FixtureCheck([](ChangeFixture &f, const QVariantMap &tree) {
@@ -1005,7 +1050,7 @@ void CompanionSessionTest::treeRequestsDuringAReadAreEachAnswered()
     }
 }
 
-// The slice is a time (8 ms by default, counted in nanoseconds): a tree of thousands of widgets
+// The slice is a time (6 ms by default, counted in nanoseconds): a tree of thousands of widgets
 // takes longer than one slice, so the host's event loop runs between its parts.
 void CompanionSessionTest::defaultSliceReadsALargeTreeOverSeveralTurns()
 {
@@ -1019,7 +1064,7 @@ void CompanionSessionTest::defaultSliceReadsALargeTreeOverSeveralTurns()
         layout->addWidget(box);
     }
     Peer peer;
-    QCOMPARE(CompanionSession::defaultTreeSlice, std::chrono::milliseconds(8));
+    QCOMPARE(CompanionSession::defaultTreeSlice, std::chrono::milliseconds(6));
     const qsizetype before = peer.sent.size();
     int turns = 0;
     QTimer counter;
