@@ -5,6 +5,7 @@
 #include "connection/treenodepredicate.h"
 #include "objectmodel/object.h"
 
+#include <QDeadlineTimer>
 #include <QSet>
 #include <QStringList>
 
@@ -93,6 +94,17 @@ public:
     // Reconciles the nodes with the root components and their children. A level whose nodes
     // are the same keeps its list object, and nobody hears of it.
     void updateTreeNodes();
+    // The same in steps, for a large tree, the event loop going on between them: each call to
+    // continue goes on until the deadline, or for as many steps (0: no bound), and tells
+    // whether the nodes are reconciled. Until every node is matched the tree keeps the nodes it
+    // had (nodes for new components are made on the way); then the nodes take their new child
+    // lists, in the order and with the announcements of updateTreeNodes(), and the roots last.
+    // The model stays in one update from the beginning to the end; the components' child lists
+    // must not change meanwhile. Cancelling, or beginning again, drops the steps not made.
+    void beginUpdatingTreeNodes();
+    bool continueUpdatingTreeNodes(const QDeadlineTimer &deadline, qsizetype maxNodes = 0);
+    void cancelUpdatingTreeNodes();
+    bool isUpdatingTreeNodes() const { return m_reconciliation != nullptr; }
     // Pushes the filter down to the roots and recomputes the filtered roots.
     void updateFilteredNodes();
     // Recomputes the filtered roots from the roots' present state, without pushing.
@@ -149,6 +161,8 @@ private:
     struct Reconciliation;
 
     void setTreeNodes(const std::optional<PZInterfaceTreeNodeList> &nodes);
+    void finishUpdatingTreeNodes();
+    bool dropReconciliation();
     void setFilteredTreeNodes(const std::optional<PZInterfaceTreeNodeList> &nodes);
     // Whether the lists are current under the filter in force and the new filter narrows it.
     bool canNarrowTo(const PZTreeNodePredicatePtr &predicate) const;
@@ -179,4 +193,6 @@ private:
     QSet<const PZInterfaceComponent *> m_changedComponents;
     bool m_updatingFilteredNodes = false;
     bool m_nodeFiltersObserved = false;
+    std::unique_ptr<Reconciliation> m_reconciliation;
+    bool m_makingNodes = false;
 };

@@ -227,6 +227,8 @@ private Q_SLOTS:
     void treeReadInPassesEndsAsOneRead();
     void treeReadEndsWithTheConnection_data();
     void treeReadEndsWithTheConnection();
+    void reconcilingInPassesMeetsWhatComesMeanwhile_data();
+    void reconcilingInPassesMeetsWhatComesMeanwhile();
     void channelEndsReachTheDelegateInOrder_data();
     void channelEndsReachTheDelegateInOrder();
     void malformedMessagesAreIgnored_data();
@@ -1897,6 +1899,79 @@ void InterfaceServerTest::treeReadEndsWithTheConnection()
     QCOMPARE(recorder.turns.size(), 1);
     QVERIFY(!m_shell->events.contains(QStringLiteral("refresh")));
     QCOMPARE(m_shell->events.contains(QStringLiteral("disconnect")), end != 2);
+}
+
+void InterfaceServerTest::reconcilingInPassesMeetsWhatComesMeanwhile_data()
+{
+    QTest::addColumn<int>("meanwhile");
+
+    QTest::newRow("refresh and the next tree") << 0;
+    QTest::newRow("disconnect") << 1;
+    QTest::newRow("server destroyed") << 2;
+}
+
+// The nodes follow a tree over several turns of the event loop, one node a pass. A refresh
+// asked for meanwhile, and the tree that answers it, wait for the one under way and are
+// applied after it; the end of the connection, or of the server, ends the reconciling: nothing
+// of it is applied or reported, and nothing runs on for it afterwards.
+void InterfaceServerTest::reconcilingInPassesMeetsWhatComesMeanwhile()
+{
+    QFETCH(int, meanwhile);
+
+    QVERIFY(connectPeer(windowFixture()));
+    QVERIFY(refreshed());
+    m_peer->sendMessage(treeMessage(viewsTree(false)));
+    waitForSentinel();
+    server()->setMaxComponentsPerPass(1);
+    QPointer<PZInterfaceServer> watched = server();
+    QPointer<PZInterface> model = watched->interface();
+    const PZInterfaceTreeNodeList rootsBefore = model->treeNodes();
+    const QStringList shapeBefore = shape(rootsBefore);
+    const qsizetype refreshes = m_shell->events.count(QStringLiteral("refresh"));
+    const qsizetype requests = m_peer->received().size();
+
+    // Acts once, at the first turn of the loop that finds the nodes being reconciled.
+    bool acted = false;
+    QStringList shapeMeanwhile;
+    QTimer turn;
+    turn.setInterval(0);
+    connect(&turn, &QTimer::timeout, [&] {
+        if (!model || !model->isUpdatingTreeNodes() || std::exchange(acted, true))
+            return;
+        shapeMeanwhile = shape(model->treeNodes());
+        QVERIFY(watched->isReadingTree());
+        if (meanwhile == 0) {
+            // The peer leaves the answer to the test: the tree before the change again.
+            m_peer->holdAnswersTo({ QStringLiteral("get-components") });
+            watched->refresh();
+            m_peer->sendMessage(treeMessage(viewsTree(false)));
+        } else if (meanwhile == 1) {
+            watched->disconnect();
+        } else {
+            m_shell->servers.removeAll(watched.data());
+            delete watched.data();
+        }
+    });
+    turn.start();
+    m_peer->sendMessage(treeMessage(viewsTree(true)));
+    QTRY_VERIFY(acted);
+    QCOMPARE(shapeMeanwhile, shapeBefore);
+    if (meanwhile == 0) {
+        // The tree that answered the refresh came after the one under way.
+        QTRY_COMPARE(m_shell->events.count(QStringLiteral("refresh")), refreshes + 2);
+        QTRY_VERIFY(m_peer->received().size() >= requests + refreshCommands.size());
+        QVERIFY(!watched->isReadingTree());
+        QVERIFY(!model->isUpdatingTreeNodes());
+        QVERIFY(!model->isUpdating());
+        QCOMPARE(shape(model->treeNodes()), expectedShape(viewsTree(false)));
+        QCOMPARE(outline(model->treeNodes()), expectedOutline(viewsTree(false)));
+        QCOMPARE(model->treeNodes().value(0), rootsBefore.value(0));
+    } else {
+        QTRY_VERIFY(!model);
+        QTRY_VERIFY(!PZReleasePending());
+        QCOMPARE(m_shell->events.count(QStringLiteral("refresh")), refreshes);
+        QCOMPARE(m_shell->events.contains(QStringLiteral("disconnect")), meanwhile == 1);
+    }
 }
 
 QTEST_MAIN(InterfaceServerTest)
