@@ -26,11 +26,78 @@ endfunction()
 # files, so that the Qt headers they share are parsed once per batch instead of once per file.
 # A file whose file-local names clash with another file of the target compiles on its own
 # (SKIP_UNITY_BUILD_INCLUSION). OCELLAN_UNITY_BUILD=OFF compiles every file on its own.
+#
+# The batches are written here rather than by CMake's UNITY_BUILD, whose batch files include
+# their sources by absolute path: ours include them relative to the batch file, so that two
+# checkouts at different paths compile identical batches and share the compiler cache. They
+# are formed at the end of the folder's CMakeLists.txt, once every file's properties are set.
 function(ocellan_unity_build target)
     if(OCELLAN_UNITY_BUILD)
-        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
-            UNITY_BUILD_BATCH_SIZE ${OCELLAN_UNITY_BATCH_SIZE})
+        cmake_language(EVAL CODE "cmake_language(DEFER CALL ocellan_write_unity_batches ${target})")
     endif()
+endfunction()
+
+function(ocellan_write_unity_batches target)
+    get_target_property(sources ${target} SOURCES)
+    # A batch member is marked as compiled elsewhere, a property of its folder rather than of
+    # the target, so a file that another target of the folder compiles stays out of the batches.
+    set(shared)
+    get_property(neighbours DIRECTORY PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(neighbour IN LISTS neighbours)
+        if(NOT neighbour STREQUAL target)
+            get_target_property(neighbour_sources ${neighbour} SOURCES)
+            foreach(source IN LISTS neighbour_sources)
+                cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+                list(APPEND shared ${source})
+            endforeach()
+        endif()
+    endforeach()
+    set(batch_dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_batches)
+    set(batches)
+    set(members)
+    set(content "")
+    set(count 0)
+    foreach(source IN LISTS sources)
+        if(NOT source MATCHES "\\.cpp$")
+            continue()
+        endif()
+        get_source_file_property(skip ${source} SKIP_UNITY_BUILD_INCLUSION)
+        if(skip)
+            continue()
+        endif()
+        cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+        if(source IN_LIST shared)
+            continue()
+        endif()
+        file(RELATIVE_PATH relative ${batch_dir} ${source})
+        string(APPEND content "#include \"${relative}\"\n")
+        list(APPEND members ${source})
+        math(EXPR count "${count} + 1")
+        if(count EQUAL OCELLAN_UNITY_BATCH_SIZE)
+            ocellan_write_batch(${batch_dir} batches "${content}")
+            set(content "")
+            set(count 0)
+        endif()
+    endforeach()
+    if(count GREATER 0)
+        ocellan_write_batch(${batch_dir} batches "${content}")
+    endif()
+    if(members)
+        set_source_files_properties(${members} PROPERTIES HEADER_FILE_ONLY ON)
+        target_sources(${target} PRIVATE ${batches})
+    endif()
+endfunction()
+
+# Writes the next batch file of batch_dir, touching it only when its text changes so that a
+# new configure rebuilds nothing, and appends its path to the list named batches_var.
+function(ocellan_write_batch batch_dir batches_var content)
+    list(LENGTH ${batches_var} index)
+    set(batch ${batch_dir}/batch_${index}.cpp)
+    file(WRITE ${batch}.new "/* Compiles these sources as one (see ocellan_unity_build). */\n${content}")
+    file(COPY_FILE ${batch}.new ${batch} ONLY_IF_DIFFERENT)
+    file(REMOVE ${batch}.new)
+    list(APPEND ${batches_var} ${batch})
+    set(${batches_var} ${${batches_var}} PARENT_SCOPE)
 endfunction()
 
 # What fails any test that prints it, whatever the test itself concluded: an internal
@@ -106,4 +173,56 @@ function(ocellan_isolate_tests)
         string(SUBSTRING ${digest} 0 12 digest)
         set_property(TEST ${entry} APPEND PROPERTY ENVIRONMENT "OCELLAN_SERVICE_TYPE=_oc${digest}._tcp")
     endforeach()
+endfunction()
+
+# The tests and their support programs link the modules as one shared library rather than the
+# static libraries the application links: each of ~150 test executables would otherwise copy
+# and relink the code it tests. The library holds every module library whole, so each symbol
+# exists once; no test target may link a module's static library beside it, or a singleton
+# would exist twice. Called once, after every module and test target is defined.
+function(ocellan_link_tests_to_shared_modules tests_dir)
+    set(modules ocellan_platform ocellan_objectmodel ocellan_wire ocellan_observation
+        ocellan_connection ocellan_uikit ocellan_attach ocellan_inspector ocellan_editors
+        ocellan_layout ocellan_app ocellan_companion_core)
+    set(library_source ${CMAKE_BINARY_DIR}/generated/ocellan_modules.cpp)
+    file(WRITE ${library_source}.new "// The module libraries, linked whole into one shared library for the tests.\n")
+    file(COPY_FILE ${library_source}.new ${library_source} ONLY_IF_DIFFERENT)
+    file(REMOVE ${library_source}.new)
+    add_library(ocellan_modules SHARED ${library_source})
+    target_link_libraries(ocellan_modules PRIVATE -Wl,--whole-archive ${modules} -Wl,--no-whole-archive)
+    target_include_directories(ocellan_modules INTERFACE
+        ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+    target_link_libraries(ocellan_modules INTERFACE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network
+        Qt6::DBus Qt6::Svg PkgConfig::ICU)
+
+    ocellan_targets_below(${tests_dir} targets)
+    foreach(target IN LISTS targets)
+        foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+            get_target_property(items ${target} ${property})
+            if(NOT items)
+                continue()
+            endif()
+            set(rewritten)
+            foreach(item IN LISTS items)
+                if(item IN_LIST modules)
+                    set(item ocellan_modules)
+                elseif(item MATCHES "^\\$<LINK_ONLY:(.*)>$" AND CMAKE_MATCH_1 IN_LIST modules)
+                    set(item "$<LINK_ONLY:ocellan_modules>")
+                endif()
+                list(APPEND rewritten "${item}")
+            endforeach()
+            set_property(TARGET ${target} PROPERTY ${property} "${rewritten}")
+        endforeach()
+    endforeach()
+endfunction()
+
+# Every target defined in dir and the folders below it.
+function(ocellan_targets_below dir out_var)
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    get_property(subdirectories DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    foreach(subdirectory IN LISTS subdirectories)
+        ocellan_targets_below(${subdirectory} below)
+        list(APPEND targets ${below})
+    endforeach()
+    set(${out_var} ${targets} PARENT_SCOPE)
 endfunction()
