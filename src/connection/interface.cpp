@@ -22,9 +22,9 @@ static const char componentChangesContext = 0;
 
 // A reconciliation of the nodes with the components, level by level, made in steps: each step
 // matches one node to its component. A node made for a new component takes its children at
-// once (nobody knows it yet); the nodes of the tree take their new child lists once every node
-// is matched, in the order a walk in one go would change them, so that the tree seen meanwhile
-// is the tree before.
+// once (nobody knows it yet); the model takes its new roots, and the nodes of the tree their new
+// child lists, once every node is matched, all at once, in the order a walk in one go would
+// change them: the tree seen between steps is the tree before, whole.
 struct PZInterface::Reconciliation
 {
     // The nodes for the components under one node (under none: the roots), in their order:
@@ -44,6 +44,8 @@ struct PZInterface::Reconciliation
     };
 
     PZInterface *model;
+    // The root components the model takes at the end.
+    QList<PZInterfaceComponentPtr> rootComponents;
     QSet<const PZInterfaceComponent *> path;
     qsizetype nodeCount = 0;
     bool limitReported = false;
@@ -53,7 +55,6 @@ struct PZInterface::Reconciliation
     // The nodes made, each before its children.
     std::vector<PZInterfaceTreeNodePtr> made;
     std::optional<PZInterfaceTreeNodeList> roots;
-    std::size_t applied = 0;
 
     void enter(PZInterfaceTreeNodePtr node, bool nodeMade,
         const QList<PZInterfaceComponentPtr> &components, const PZInterfaceTreeNodeList &current)
@@ -274,16 +275,23 @@ void PZInterface::setFilteredTreeNodes(const std::optional<PZInterfaceTreeNodeLi
 void PZInterface::updateTreeNodes()
 {
     beginUpdatingTreeNodes();
-    continueUpdatingTreeNodes(QDeadlineTimer(QDeadlineTimer::Forever));
+    finishUpdatingTreeNodes();
 }
 
 void PZInterface::beginUpdatingTreeNodes()
 {
+    beginUpdatingTreeNodes(m_components);
+}
+
+void PZInterface::beginUpdatingTreeNodes(const QList<PZInterfaceComponentPtr> &components)
+{
     cancelUpdatingTreeNodes();
     beginUpdates();
     m_reconciliation = std::make_unique<Reconciliation>();
+    ++m_reconciliationNumber;
     m_reconciliation->model = this;
-    m_reconciliation->enter(nullptr, false, m_components, treeNodes());
+    m_reconciliation->rootComponents = components;
+    m_reconciliation->enter(nullptr, false, components, treeNodes());
 }
 
 bool PZInterface::continueUpdatingTreeNodes(const QDeadlineTimer &deadline, qsizetype maxNodes)
@@ -292,41 +300,42 @@ bool PZInterface::continueUpdatingTreeNodes(const QDeadlineTimer &deadline, qsiz
         return true;
     Reconciliation &reconciliation = *m_reconciliation;
     qsizetype steps = 0;
-    const auto passOver = [&] {
-        ++steps;
-        return (maxNodes > 0 && steps >= maxNodes) || (steps % 16 == 0 && deadline.hasExpired());
-    };
     while (!reconciliation.levels.empty()) {
         reconciliation.step();
-        if (passOver() && !reconciliation.levels.empty())
-            return false;
+        ++steps;
+        if ((maxNodes > 0 && steps >= maxNodes) || (steps % 16 == 0 && deadline.hasExpired()))
+            return reconciliation.levels.empty();
     }
-    // A list that changes costs what its observers do about it: a change counts as a step.
-    // An observer may end the update, or the model.
-    const QPointer<PZInterface> self(this);
-    while (reconciliation.applied < reconciliation.changes.size()) {
-        const auto [node, childNodes] = std::move(reconciliation.changes[reconciliation.applied++]);
-        node->setChildNodes(childNodes);
-        if (!self || m_reconciliation.get() != &reconciliation)
-            return false;
-        if (passOver() && reconciliation.applied < reconciliation.changes.size())
-            return false;
-    }
-    finishUpdatingTreeNodes();
     return true;
 }
 
-// The roots take their new list, and the selection stays in the tree.
+// The model takes its new roots, the nodes their new lists and the model its root nodes, and
+// the selection stays in the tree: nobody sees a tree that is neither the one before nor the
+// new one. An observer may end the update, or the model.
 void PZInterface::finishUpdatingTreeNodes()
 {
-    const std::unique_ptr<Reconciliation> reconciliation = std::move(m_reconciliation);
+    if (!m_reconciliation)
+        return;
+    continueUpdatingTreeNodes(QDeadlineTimer(QDeadlineTimer::Forever));
+    Reconciliation *reconciliation = m_reconciliation.get();
     reconciliation->made.clear();
     const QPointer<PZInterface> self(this);
+    const quint64 number = m_reconciliationNumber;
+    const auto ended
+        = [&] { return !self || !m_reconciliation || m_reconciliationNumber != number; };
+    setComponents(reconciliation->rootComponents);
+    for (std::size_t change = 0; change < reconciliation->changes.size() && !ended(); ++change) {
+        const auto [node, childNodes] = std::move(reconciliation->changes[change]);
+        node->setChildNodes(childNodes);
+    }
+    if (ended())
+        return;
+    const std::unique_ptr<Reconciliation> finished = std::move(m_reconciliation);
     const auto end = qScopeGuard([&self] {
         if (self)
             self->endUpdates();
     });
-    const PZInterfaceTreeNodeList nodes = reconciliation->roots.value_or(PZInterfaceTreeNodeList());
+    const PZInterfaceTreeNodeList nodes = finished->roots.value_or(PZInterfaceTreeNodeList());
     if (hasTreeNodes() || !nodes.isEmpty())
         setTreeNodes(nodes);
     if (self)

@@ -758,11 +758,15 @@ void PZInterfaceServer::readTreePass()
             if (m_treeRead == read)
                 endTreeRead();
         });
-        // Reconciling begins with a pass of its own: its first step sets every parent.
+        // Reconciling begins with a pass of its own: its first step sets every parent. The
+        // last pass applies the tree once every node is matched.
         const QDeadlineTimer deadline(passMilliseconds);
         bool done = false;
         if (read->reconciling) {
-            done = m_interface->continueUpdatingTreeNodes(deadline, m_maxComponentsPerPass);
+            // The nodes take their lists in the pass that matched the last one when it has
+            // room left, else in the next.
+            done = m_interface->continueUpdatingTreeNodes(deadline, m_maxComponentsPerPass)
+                && deadline.remainingTime() >= passMilliseconds / 2;
         } else if (readComponents(*read, deadline)) {
             read->reconciling = true;
             reconcileTree(*read);
@@ -867,14 +871,12 @@ void PZInterfaceServer::reconcileTree(TreeRead &read)
     }
     if (m_treeRead.get() != &read)
         return;
-    if (m_interface->components() != roots) {
+    if (m_interface->components() != roots)
         m_treeShapeChanged = true;
-        m_interface->setComponents(roots);
-    }
     // The nodes stand for the same components in the same places when no component came,
-    // left, or got another child list.
-    if (m_treeRead.get() == &read && (m_treeShapeChanged || !read.removed.isEmpty()))
-        m_interface->beginUpdatingTreeNodes();
+    // left, or got another child list. The model takes the roots with the nodes.
+    if (m_treeShapeChanged || !read.removed.isEmpty())
+        m_interface->beginUpdatingTreeNodes(roots);
 }
 
 PZInterfaceComponentPtr PZInterfaceServer::componentInTree(
@@ -887,7 +889,9 @@ PZInterfaceComponentPtr PZInterfaceServer::componentInTree(
     return read.removed.contains(index) ? nullptr : m_interfaceComponentsByIndex->value(index);
 }
 
-// The nodes follow the components: the components of the tree become the table.
+// The components of the tree become the table, and the model takes the roots and the nodes
+// that follow them, in the same turn of the event loop: nobody sees the table of one tree
+// beside the roots or the nodes of another.
 void PZInterfaceServer::applyTree(TreeRead &read)
 {
     QHash<quint64, PZInterfaceComponentPtr> table
@@ -902,6 +906,11 @@ void PZInterfaceServer::applyTree(TreeRead &read)
     } else {
         m_interfaceComponentsByIndex = std::move(table);
     }
+    // An observer of the model may end the read (the connection ended from within it).
+    if (m_interface->isUpdatingTreeNodes())
+        m_interface->finishUpdatingTreeNodes();
+    if (m_treeRead.get() != &read)
+        return;
     m_appliedTreeGeneration = read.changes ? read.changes->generation : 0;
 
     if (PZInterfaceServerDelegate *receiver = delegate())

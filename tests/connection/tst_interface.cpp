@@ -286,6 +286,7 @@ private Q_SLOTS:
     void lookupsAnswerTheFirstInPreOrder();
     void updateInStepsEndsAsOneUpdate_data();
     void updateInStepsEndsAsOneUpdate();
+    void cancelledUpdateKeepsTheTreeBefore_data();
     void cancelledUpdateKeepsTheTreeBefore();
 };
 
@@ -968,9 +969,10 @@ void InterfaceTest::updateInStepsEndsAsOneUpdate_data()
 }
 
 // Two models over the same components, one updated in one go, the other one step at a time
-// with the event loop going on between steps: until every node is matched the stepped model
-// shows the tree before, and it ends with the same nodes and lists, its observers having heard
-// the same changes in the same order. A search typed between steps ends as it would after.
+// with the event loop going on between steps: until it finishes the stepped model shows the
+// tree before, every node and list, and nobody hears of a change but the search's; it ends with
+// the same nodes and lists, its observers having heard the same changes in the same order. A
+// search typed between steps ends as it would after.
 void InterfaceTest::updateInStepsEndsAsOneUpdate()
 {
     QFETCH(QString, search);
@@ -994,18 +996,20 @@ void InterfaceTest::updateInStepsEndsAsOneUpdate()
         whole->updateTreeNodes();
         stepped->beginUpdatingTreeNodes();
         int steps = 0;
-        bool matchedAll = false;
         while (!stepped->continueUpdatingTreeNodes(QDeadlineTimer(QDeadlineTimer::Forever), 1)) {
             ++steps;
             QVERIFY(stepped->isUpdating());
-            matchedAll = matchedAll || !steppedRecorder.heard.isEmpty();
-            if (!matchedAll)
-                QCOMPARE(fullOutline(*stepped), outlineBefore);
+            QCOMPARE(fullOutline(*stepped), outlineBefore);
+            if (searchMidway.isEmpty() || steps < 20)
+                QCOMPARE(steppedRecorder.heard, QStringList());
             if (steps == 20 && !searchMidway.isEmpty())
                 stepped->setFilterPredicate(filter(searchMidway));
             QCoreApplication::processEvents();
         }
         QVERIFY2(steps > 20, qPrintable(QString::number(steps)));
+        QCOMPARE(fullOutline(*stepped), outlineBefore);
+        QVERIFY(stepped->isUpdatingTreeNodes());
+        stepped->finishUpdatingTreeNodes();
         QVERIFY(!stepped->isUpdatingTreeNodes());
         QVERIFY(!stepped->isUpdating());
         if (!searchMidway.isEmpty()) {
@@ -1024,10 +1028,21 @@ void InterfaceTest::updateInStepsEndsAsOneUpdate()
     }
 }
 
-// An update cancelled half-way leaves every node and list as it was, lets go of the nodes it
-// made (in passes), and the model leaves its update; the next update in one go ends as usual.
+void InterfaceTest::cancelledUpdateKeepsTheTreeBefore_data()
+{
+    QTest::addColumn<bool>("matchedAll");
+
+    QTest::newRow("half-way") << false;
+    QTest::newRow("every node matched") << true;
+}
+
+// An update cancelled half-way, or once every node is matched, leaves every node and list as
+// it was, lets go of the nodes it made (in passes), and the model leaves its update; the next
+// update in one go ends as usual.
 void InterfaceTest::cancelledUpdateKeepsTheTreeBefore()
 {
+    QFETCH(bool, matchedAll);
+
     GeneratedTree tree;
     const std::unique_ptr<PZInterface> model = tree.model(nullptr);
     ListRecorder recorder;
@@ -1038,6 +1053,8 @@ void InterfaceTest::cancelledUpdateKeepsTheTreeBefore()
     model->beginUpdatingTreeNodes();
     for (int step = 0; step < 200; ++step)
         QVERIFY(!model->continueUpdatingTreeNodes(QDeadlineTimer(QDeadlineTimer::Forever), 1));
+    if (matchedAll)
+        QVERIFY(model->continueUpdatingTreeNodes(QDeadlineTimer(QDeadlineTimer::Forever)));
     model->cancelUpdatingTreeNodes();
     QVERIFY(!model->isUpdatingTreeNodes());
     QVERIFY(!model->isUpdating());

@@ -229,6 +229,8 @@ private Q_SLOTS:
     void treeReadEndsWithTheConnection();
     void reconcilingInPassesMeetsWhatComesMeanwhile_data();
     void reconcilingInPassesMeetsWhatComesMeanwhile();
+    void treeReadInPassesShowsOneWholeTree_data();
+    void treeReadInPassesShowsOneWholeTree();
     void channelEndsReachTheDelegateInOrder_data();
     void channelEndsReachTheDelegateInOrder();
     void malformedMessagesAreIgnored_data();
@@ -1971,6 +1973,111 @@ void InterfaceServerTest::reconcilingInPassesMeetsWhatComesMeanwhile()
         QTRY_VERIFY(!PZReleasePending());
         QCOMPARE(m_shell->events.count(QStringLiteral("refresh")), refreshes);
         QCOMPARE(m_shell->events.contains(QStringLiteral("disconnect")), meanwhile == 1);
+    }
+}
+
+namespace {
+
+// What observers can read of a server's tree at one moment, by component index: the model's
+// roots, the table of components and the nodes.
+QString shownTree(const QList<quint64> &roots, QList<quint64> table, const QStringList &nodes)
+{
+    const auto joined = [](const QList<quint64> &indexes) {
+        QStringList texts;
+        for (const quint64 index : indexes)
+            texts.append(QString::number(index));
+        return texts.join(u' ');
+    };
+    std::sort(table.begin(), table.end());
+    return QStringLiteral("roots %1; table %2; nodes\n%3")
+        .arg(joined(roots), joined(table), nodes.join(u'\n'));
+}
+
+QString shownTree(PZInterfaceServer *server)
+{
+    PZInterface *model = server->interface();
+    if (!model)
+        return QStringLiteral("no model");
+    QList<quint64> roots;
+    for (const PZInterfaceComponentPtr &component : model->components())
+        roots.append(component->index());
+    return shownTree(roots, server->interfaceComponentsByIndex().keys(), shape(model->treeNodes()));
+}
+
+QString shownTree(const QVariantMap &tree)
+{
+    QList<quint64> table;
+    for (const QString &key : tree.keys())
+        table.append(key.toULongLong());
+    return shownTree({ 1 }, table, expectedShape(tree));
+}
+
+} // namespace
+
+void InterfaceServerTest::treeReadInPassesShowsOneWholeTree_data()
+{
+    QTest::addColumn<bool>("first");
+    QTest::addColumn<bool>("peerLeaves");
+
+    QTest::newRow("first tree") << true << false;
+    QTest::newRow("next tree") << false << false;
+    QTest::newRow("peer leaves while the nodes are matched") << false << true;
+}
+
+// A tree read and reconciled one component a pass: at every turn of the event loop the roots,
+// the table and the nodes are all of the tree before or all of the new one. A peer that leaves
+// meanwhile ends the read, and what it made is let go of.
+void InterfaceServerTest::treeReadInPassesShowsOneWholeTree()
+{
+    QFETCH(bool, first);
+    QFETCH(bool, peerLeaves);
+
+    QVERIFY(connectPeer(windowFixture()));
+    if (!first) {
+        m_peer->sendMessage(treeMessage(viewsTree(false)));
+        waitForSentinel();
+    }
+    QPointer<PZInterfaceServer> watched = server();
+    QPointer<PZInterface> model = watched->interface();
+    watched->setMaxComponentsPerPass(1);
+    const QString before = shownTree(watched);
+    const QString after = shownTree(viewsTree(true));
+    QCOMPARE(before, first ? shownTree({}, {}, {}) : shownTree(viewsTree(false)));
+    QStringList seen;
+    int turnsReading = 0;
+    bool left = false;
+    QTimer turn;
+    turn.setInterval(0);
+    connect(&turn, &QTimer::timeout, [&] {
+        if (!watched || !watched->isConnected())
+            return;
+        turnsReading += watched->isReadingTree() ? 1 : 0;
+        const QString shown = shownTree(watched);
+        if (!seen.contains(shown))
+            seen.append(shown);
+        if (peerLeaves && !left && model && model->isUpdatingTreeNodes()) {
+            left = true;
+            m_peer->close();
+        }
+    });
+    turn.start();
+    const qsizetype refreshes = m_shell->events.count(QStringLiteral("refresh"));
+    m_peer->sendMessage(treeMessage(viewsTree(true)));
+    if (peerLeaves) {
+        QTRY_VERIFY(left);
+        QTRY_VERIFY(!watched);
+        QVERIFY(!model);
+        QTRY_VERIFY(!PZReleasePending());
+    } else {
+        QTRY_COMPARE(m_shell->events.count(QStringLiteral("refresh")), refreshes + 1);
+        QCOMPARE(shownTree(watched), after);
+    }
+    turn.stop();
+    QVERIFY2(turnsReading > 1, qPrintable(QString::number(turnsReading)));
+    for (const QString &shown : std::as_const(seen)) {
+        QVERIFY2(shown == before || shown == after,
+            qPrintable(
+                QStringLiteral("before:\n%1\nafter:\n%2\nshown:\n%3").arg(before, after, shown)));
     }
 }
 
