@@ -58,7 +58,6 @@ void runPass()
     state.scheduled = false;
     QElapsedTimer pass;
     pass.start();
-    qsizetype count = 0;
     while (!state.held.empty()) {
         // Popped first: a release that adds to the list meets it consistent.
         Held next = std::move(state.held.front());
@@ -70,7 +69,9 @@ void runPass()
             state.parts.clear();
         }
         next.value.reset();
-        if (++count % 32 == 0 && pass.elapsed() >= passMilliseconds)
+        // The clock is read after every value: one release may take a millisecond (the heap
+        // merging its small free chunks when a large one goes).
+        if (pass.elapsed() >= passMilliseconds)
             break;
     }
     if (state.held.empty())
