@@ -1,10 +1,13 @@
 #include "connection/interface.h"
 
 #include "connection/connectionlog.h"
+#include "connection/release.h"
 #include "observation/observations.h"
 #include "platform/log.h"
 #include "platform/value.h"
 
+#include <QPointer>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <algorithm>
@@ -17,46 +20,129 @@ static constexpr qsizetype maxTreeNodes = 100'000;
 
 static const char componentChangesContext = 0;
 
-// One pass of updateTreeNodes: matches nodes to components level by level.
+// A reconciliation of the nodes with the components, level by level, made in steps: each step
+// matches one node to its component. A node made for a new component takes its children at
+// once (nobody knows it yet); the model takes its new roots, and the nodes of the tree their new
+// child lists, once every node is matched, all at once, in the order a walk in one go would
+// change them: the tree seen between steps is the tree before, whole.
 struct PZInterface::Reconciliation
 {
+    // The nodes for the components under one node (under none: the roots), in their order:
+    // for each component the first unused node of the current list that stands for it, or a
+    // new node.
+    struct Level
+    {
+        PZInterfaceTreeNodePtr node;
+        bool made = false;
+        QList<PZInterfaceComponentPtr> components;
+        PZInterfaceTreeNodeList current;
+        // Most levels are as they were: the nodes already stand for the components in order.
+        bool unchanged = false;
+        QHash<const PZInterfaceComponent *, QList<PZInterfaceTreeNodePtr>> unused;
+        PZInterfaceTreeNodeList nodes;
+        qsizetype next = 0;
+    };
+
     PZInterface *model;
+    // The root components the model takes at the end.
+    QList<PZInterfaceComponentPtr> rootComponents;
     QSet<const PZInterfaceComponent *> path;
     qsizetype nodeCount = 0;
     bool limitReported = false;
+    std::vector<Level> levels;
+    // The new child lists of the nodes of the tree, in the order they are changed.
+    std::vector<std::pair<PZInterfaceTreeNodePtr, std::optional<PZInterfaceTreeNodeList>>> changes;
+    // The nodes made, each before its children.
+    std::vector<PZInterfaceTreeNodePtr> made;
+    std::optional<PZInterfaceTreeNodeList> roots;
 
-    // The nodes for the components, in their order: for each component the first unused node
-    // of the current list that stands for it, or a new node.
-    PZInterfaceTreeNodeList reconcile(const PZInterfaceTreeNodeList &current,
-        const QList<PZInterfaceComponentPtr> &components, PZInterfaceTreeNode *parent)
+    void enter(PZInterfaceTreeNodePtr node, bool nodeMade,
+        const QList<PZInterfaceComponentPtr> &components, const PZInterfaceTreeNodeList &current)
     {
-        // Most levels are as they were: the nodes already stand for the components in order.
-        const bool unchanged = current.size() == components.size()
+        Level level;
+        level.node = std::move(node);
+        level.made = nodeMade;
+        level.components = components;
+        level.current = current;
+        level.unchanged = current.size() == components.size()
             && std::equal(current.cbegin(), current.cend(), components.cbegin(),
-                [](const PZInterfaceTreeNodePtr &node, const PZInterfaceComponentPtr &component) {
-                    return node->component() == component;
+                [](const PZInterfaceTreeNodePtr &entry, const PZInterfaceComponentPtr &component) {
+                    return entry->component() == component;
                 });
-        if (unchanged) {
-            for (const PZInterfaceTreeNodePtr &node : current)
-                reconcileNode(node.get(), node->component());
-            return current;
+        if (!level.unchanged) {
+            for (const PZInterfaceTreeNodePtr &entry : current)
+                level.unused[entry->component().get()].append(entry);
+            level.nodes.reserve(components.size());
         }
-        QHash<const PZInterfaceComponent *, QList<PZInterfaceTreeNodePtr>> unused;
-        for (const PZInterfaceTreeNodePtr &node : current)
-            unused[node->component().get()].append(node);
-        PZInterfaceTreeNodeList nodes;
-        nodes.reserve(components.size());
-        for (const PZInterfaceComponentPtr &component : components) {
-            auto it = unused.find(component.get());
-            PZInterfaceTreeNodePtr node;
-            if (it != unused.end() && !it->isEmpty())
+        levels.push_back(std::move(level));
+    }
+
+    // One step: the next node of the deepest level, or the end of that level.
+    void step()
+    {
+        Level &level = levels.back();
+        if (level.next == level.components.size()) {
+            leave();
+            return;
+        }
+        const qsizetype row = level.next++;
+        PZInterfaceTreeNodePtr node;
+        bool nodeMade = false;
+        if (level.unchanged) {
+            node = level.current.at(row);
+        } else {
+            const PZInterfaceComponentPtr &component = level.components.at(row);
+            auto it = level.unused.find(component.get());
+            if (it != level.unused.end() && !it->isEmpty()) {
                 node = it->takeFirst();
-            else
-                node = makeNode(component, parent);
-            reconcileNode(node.get(), component);
-            nodes.append(node);
+            } else {
+                node = makeNode(component, level.node.get());
+                nodeMade = true;
+            }
+            level.nodes.append(node);
         }
-        return nodes;
+        // A node below a new one is new too.
+        nodeMade = nodeMade || level.made;
+        const PZInterfaceComponent *key = node->component().get();
+        const bool beyondLimits = path.size() >= maxTreeDepth || ++nodeCount >= maxTreeNodes;
+        if (path.contains(key) || beyondLimits) {
+            if (beyondLimits)
+                reportLimits();
+            change(node, nodeMade, std::nullopt);
+            return;
+        }
+        path.insert(key);
+        const PZInterfaceComponentPtr component = node->component();
+        const PZInterfaceTreeNodeList current = node->childNodes();
+        enter(std::move(node), nodeMade, component->components(), current);
+    }
+
+    void leave()
+    {
+        Level level = std::move(levels.back());
+        levels.pop_back();
+        const PZInterfaceTreeNodeList nodes = level.unchanged ? level.current : level.nodes;
+        if (!level.node) {
+            roots = nodes;
+            return;
+        }
+        if (level.node->hasChildNodes() || !nodes.isEmpty())
+            change(level.node, level.made, nodes);
+        path.remove(level.node->component().get());
+    }
+
+    void change(const PZInterfaceTreeNodePtr &node, bool nodeMade,
+        const std::optional<PZInterfaceTreeNodeList> &childNodes)
+    {
+        if (nodeMade) {
+            // The lists the new node's children ask to refilter are worked out again when the
+            // new node takes its own list or its parent does: nothing needs to wait for them.
+            model->m_makingNodes = true;
+            const auto making = qScopeGuard([this] { model->m_makingNodes = false; });
+            node->setChildNodes(childNodes);
+        } else if (node->childNodes() != childNodes.value_or(PZInterfaceTreeNodeList())
+            || node->hasChildNodes() != childNodes.has_value())
+            changes.emplace_back(node, childNodes);
     }
 
     PZInterfaceTreeNodePtr makeNode(
@@ -66,25 +152,8 @@ struct PZInterface::Reconciliation
         node->setInterface(model);
         node->setParentNode(parent);
         node->setComponent(component);
+        made.push_back(node);
         return node;
-    }
-
-    void reconcileNode(PZInterfaceTreeNode *node, const PZInterfaceComponentPtr &component)
-    {
-        const PZInterfaceComponent *key = component.get();
-        const bool beyondLimits = path.size() >= maxTreeDepth || ++nodeCount >= maxTreeNodes;
-        if (path.contains(key) || beyondLimits) {
-            if (beyondLimits)
-                reportLimits();
-            node->setChildNodes(std::nullopt);
-            return;
-        }
-        path.insert(key);
-        const QList<PZInterfaceComponentPtr> children = component->components();
-        const PZInterfaceTreeNodeList nodes = reconcile(node->childNodes(), children, node);
-        if (node->hasChildNodes() || !nodes.isEmpty())
-            node->setChildNodes(nodes);
-        path.remove(key);
     }
 
     void reportLimits()
@@ -103,6 +172,7 @@ PZInterface::PZInterface() = default;
 
 PZInterface::~PZInterface()
 {
+    dropReconciliation();
     removeAllObservationsForContext(this, &componentChangesContext);
 }
 
@@ -204,14 +274,94 @@ void PZInterface::setFilteredTreeNodes(const std::optional<PZInterfaceTreeNodeLi
 
 void PZInterface::updateTreeNodes()
 {
+    beginUpdatingTreeNodes();
+    finishUpdatingTreeNodes();
+}
+
+void PZInterface::beginUpdatingTreeNodes()
+{
+    beginUpdatingTreeNodes(m_components);
+}
+
+void PZInterface::beginUpdatingTreeNodes(const QList<PZInterfaceComponentPtr> &components)
+{
+    cancelUpdatingTreeNodes();
     beginUpdates();
-    Reconciliation reconciliation { this, {}, 0, false };
-    const PZInterfaceTreeNodeList nodes
-        = reconciliation.reconcile(treeNodes(), m_components, nullptr);
+    m_reconciliation = std::make_unique<Reconciliation>();
+    ++m_reconciliationNumber;
+    m_reconciliation->model = this;
+    m_reconciliation->rootComponents = components;
+    m_reconciliation->enter(nullptr, false, components, treeNodes());
+}
+
+bool PZInterface::continueUpdatingTreeNodes(const QDeadlineTimer &deadline, qsizetype maxNodes)
+{
+    if (!m_reconciliation)
+        return true;
+    Reconciliation &reconciliation = *m_reconciliation;
+    qsizetype steps = 0;
+    while (!reconciliation.levels.empty()) {
+        reconciliation.step();
+        ++steps;
+        if ((maxNodes > 0 && steps >= maxNodes) || (steps % 16 == 0 && deadline.hasExpired()))
+            return reconciliation.levels.empty();
+    }
+    return true;
+}
+
+// The model takes its new roots, the nodes their new lists and the model its root nodes, and
+// the selection stays in the tree: nobody sees a tree that is neither the one before nor the
+// new one. An observer may end the update, or the model.
+void PZInterface::finishUpdatingTreeNodes()
+{
+    if (!m_reconciliation)
+        return;
+    continueUpdatingTreeNodes(QDeadlineTimer(QDeadlineTimer::Forever));
+    Reconciliation *reconciliation = m_reconciliation.get();
+    reconciliation->made.clear();
+    const QPointer<PZInterface> self(this);
+    const quint64 number = m_reconciliationNumber;
+    const auto ended
+        = [&] { return !self || !m_reconciliation || m_reconciliationNumber != number; };
+    setComponents(reconciliation->rootComponents);
+    for (std::size_t change = 0; change < reconciliation->changes.size() && !ended(); ++change) {
+        const auto [node, childNodes] = std::move(reconciliation->changes[change]);
+        node->setChildNodes(childNodes);
+    }
+    if (ended())
+        return;
+    const std::unique_ptr<Reconciliation> finished = std::move(m_reconciliation);
+    const auto end = qScopeGuard([&self] {
+        if (self)
+            self->endUpdates();
+    });
+    const PZInterfaceTreeNodeList nodes = finished->roots.value_or(PZInterfaceTreeNodeList());
     if (hasTreeNodes() || !nodes.isEmpty())
         setTreeNodes(nodes);
-    keepSelectionInTree();
-    endUpdates();
+    if (self)
+        keepSelectionInTree();
+}
+
+void PZInterface::cancelUpdatingTreeNodes()
+{
+    if (dropReconciliation())
+        endUpdates();
+}
+
+// The nodes made so far are let go of in passes: a large new tree would hold the main thread.
+bool PZInterface::dropReconciliation()
+{
+    const std::unique_ptr<Reconciliation> reconciliation = std::move(m_reconciliation);
+    if (!reconciliation)
+        return false;
+    std::vector<PZReleased> made(reconciliation->made.begin(), reconciliation->made.end());
+    reconciliation->made.clear();
+    reconciliation->levels.clear();
+    reconciliation->changes.clear();
+    reconciliation->roots.reset();
+    if (!made.empty())
+        PZReleaseInPasses(std::move(made));
+    return true;
 }
 
 bool PZInterface::isAttached(const PZInterfaceTreeNode *node) const
@@ -294,6 +444,8 @@ void PZInterface::refilter()
 
 void PZInterface::refilterLater(PZInterfaceTreeNode *node)
 {
+    if (m_makingNodes)
+        return;
     if (!isUpdating()) {
         if (node)
             node->refilter();

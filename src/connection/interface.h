@@ -5,6 +5,7 @@
 #include "connection/treenodepredicate.h"
 #include "objectmodel/object.h"
 
+#include <QDeadlineTimer>
 #include <QSet>
 #include <QStringList>
 
@@ -93,6 +94,22 @@ public:
     // Reconciles the nodes with the root components and their children. A level whose nodes
     // are the same keeps its list object, and nobody hears of it.
     void updateTreeNodes();
+    // The same in steps, for a large tree, the event loop going on between them. Beginning
+    // takes the root components to reconcile with (by default the model's own); each call to
+    // continue goes on until the deadline, or for as many steps (0: no bound), and tells
+    // whether every node is matched; finishing makes the steps left, then the model takes the
+    // new roots and the nodes their new child lists, all at once, in the order and with the
+    // announcements of updateTreeNodes(), and the root nodes last. Until then the model shows
+    // the tree before, whole: its roots, every node and list (nodes for new components are
+    // made on the way, apart). The model stays in one update from the beginning to the end;
+    // the components' child lists must not change meanwhile. Cancelling, or beginning again,
+    // drops the steps made and the nodes made.
+    void beginUpdatingTreeNodes();
+    void beginUpdatingTreeNodes(const QList<PZInterfaceComponentPtr> &components);
+    bool continueUpdatingTreeNodes(const QDeadlineTimer &deadline, qsizetype maxNodes = 0);
+    void finishUpdatingTreeNodes();
+    void cancelUpdatingTreeNodes();
+    bool isUpdatingTreeNodes() const { return m_reconciliation != nullptr; }
     // Pushes the filter down to the roots and recomputes the filtered roots.
     void updateFilteredNodes();
     // Recomputes the filtered roots from the roots' present state, without pushing.
@@ -149,6 +166,7 @@ private:
     struct Reconciliation;
 
     void setTreeNodes(const std::optional<PZInterfaceTreeNodeList> &nodes);
+    bool dropReconciliation();
     void setFilteredTreeNodes(const std::optional<PZInterfaceTreeNodeList> &nodes);
     // Whether the lists are current under the filter in force and the new filter narrows it.
     bool canNarrowTo(const PZTreeNodePredicatePtr &predicate) const;
@@ -179,4 +197,8 @@ private:
     QSet<const PZInterfaceComponent *> m_changedComponents;
     bool m_updatingFilteredNodes = false;
     bool m_nodeFiltersObserved = false;
+    std::unique_ptr<Reconciliation> m_reconciliation;
+    // Tells one reconciliation from the next, which an observer may begin while one finishes.
+    quint64 m_reconciliationNumber = 0;
+    bool m_makingNodes = false;
 };

@@ -20,7 +20,7 @@
 #include "wire/names.h"
 #include "wire/typesfactory.h"
 
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QScopeGuard>
 
 static const char observationContext = 0;
@@ -525,6 +525,28 @@ void PZInterfaceServer::didReceiveInfo(const QVariantMap &message)
         receiver->interfaceServerDidGetInfo(this);
 }
 
+// A tree being read. Its components are read in passes of about passMilliseconds each, the
+// event loop going on between them, while the channel holds back the messages after the tree;
+// then the nodes are reconciled with them in passes too, so the outline never shows a tree read
+// half-way.
+struct PZInterfaceServer::TreeRead
+{
+    QVariantList rootComponents;
+    // Kept until the tree is applied, then let go of on the decode queue.
+    QVariantMap dictionaries;
+    PZTreeChangesPtr changes;
+    bool incremental = false;
+    QHash<QString, std::optional<PZComponentChange>>::const_iterator nextChange;
+    QVariantMap::const_iterator nextDictionary;
+    QHash<quint64, PZInterfaceComponentPtr> byKey;
+    QList<std::pair<PZInterfaceComponentPtr, QVariant>> parents;
+    QSet<quint64> removed;
+    // The model held in one update from the first pass to the end of the read.
+    QPointer<PZInterface> model;
+    // Every component is read; the nodes are being reconciled with them.
+    bool reconciling = false;
+};
+
 PZInterfaceComponentPtr PZInterfaceServer::createComponentForIndex(quint64 index)
 {
     PZInterfaceComponentPtr component;
@@ -532,14 +554,19 @@ PZInterfaceComponentPtr PZInterfaceServer::createComponentForIndex(quint64 index
         component = m_currentInterfaceComponentsByIndex->value(index);
     if (!component && m_interfaceComponentsByIndex)
         component = m_interfaceComponentsByIndex->value(index);
-    if (!component) {
+    const bool created = !component;
+    if (created) {
         m_treeShapeChanged = true;
         component = std::make_shared<PZInterfaceComponent>();
         component->setIndex(index);
         component->setInterface(m_interface.get());
         component->setDelegate(this);
     }
-    if (m_currentInterfaceComponentsByIndex)
+    // An incremental read notes what the table does not hold as it is: the components created,
+    // and those named again under an index that left.
+    if (m_currentInterfaceComponentsByIndex
+        && (created || !m_treeRead || !m_treeRead->incremental
+            || m_treeRead->removed.contains(index)))
         m_currentInterfaceComponentsByIndex->insert(index, component);
     return component;
 }
@@ -662,26 +689,6 @@ PZInterfaceComponentPtr PZInterfaceServer::componentFromDictionary(
     return component;
 }
 
-// A tree being read. Its components are read in passes of about passMilliseconds each, the
-// event loop going on between them, while the channel holds back the messages after the tree;
-// the nodes follow once, when the last component has been read, so the outline never shows a
-// tree read half-way.
-struct PZInterfaceServer::TreeRead
-{
-    QVariantList rootComponents;
-    // Kept until the tree is applied, then let go of on the decode queue.
-    QVariantMap dictionaries;
-    PZTreeChangesPtr changes;
-    bool incremental = false;
-    QHash<QString, std::optional<PZComponentChange>>::const_iterator nextChange;
-    QVariantMap::const_iterator nextDictionary;
-    QHash<quint64, PZInterfaceComponentPtr> byKey;
-    QList<std::pair<PZInterfaceComponentPtr, QVariant>> parents;
-    QSet<quint64> removed;
-    // The model held in one update from the first pass to the end of the read.
-    QPointer<PZInterface> model;
-};
-
 // When the channel's preparation compared this tree with the one applied last, and nothing
 // else changed a component's dictionary values since, only the dictionaries that differ are
 // read again, and of them only the values that differ: a refresh costs what changed, not the
@@ -730,8 +737,9 @@ void PZInterfaceServer::setMaxComponentsPerPass(qsizetype count)
     m_maxComponentsPerPass = std::max<qsizetype>(count, 0);
 }
 
-// Reads on from where the last pass ended; the last pass applies the tree. A failure, as a
-// throwing observer, ends the read, and the tree before stays the one applied.
+// Reads on from where the last pass ended, then reconciles the nodes with the components read,
+// in passes too; the last pass applies the tree. A failure, as a throwing observer, ends the
+// read, and the tree before stays the one applied.
 void PZInterfaceServer::readTreePass()
 {
     const std::shared_ptr<TreeRead> read = m_treeRead;
@@ -750,9 +758,22 @@ void PZInterfaceServer::readTreePass()
             if (m_treeRead == read)
                 endTreeRead();
         });
-        if (!readComponents(*read)) {
-            if (m_treeRead != read)
-                return;
+        // Reconciling begins with a pass of its own: its first step sets every parent. The
+        // last pass applies the tree once every node is matched.
+        const QDeadlineTimer deadline(passMilliseconds);
+        bool done = false;
+        if (read->reconciling) {
+            // The nodes take their lists in the pass that matched the last one when it has
+            // room left, else in the next.
+            done = m_interface->continueUpdatingTreeNodes(deadline, m_maxComponentsPerPass)
+                && deadline.remainingTime() >= passMilliseconds / 2;
+        } else if (readComponents(*read, deadline)) {
+            read->reconciling = true;
+            reconcileTree(*read);
+        }
+        if (m_treeRead != read)
+            return;
+        if (!done) {
             end.dismiss();
             m_server->pauseDelivery();
             platform::dispatchToMain(
@@ -770,17 +791,15 @@ void PZInterfaceServer::readTreePass()
 
 // Reads the components of one pass; true once every one is read. It stops early when the
 // read is ended meanwhile (the connection ended from within an observer).
-bool PZInterfaceServer::readComponents(TreeRead &read)
+bool PZInterfaceServer::readComponents(TreeRead &read, const QDeadlineTimer &deadline)
 {
-    QElapsedTimer pass;
-    pass.start();
     qsizetype count = 0;
     const auto passOver = [&] {
         ++count;
         if (m_treeRead.get() != &read)
             return true;
         return (m_maxComponentsPerPass > 0 && count >= m_maxComponentsPerPass)
-            || pass.elapsed() >= passMilliseconds;
+            || deadline.hasExpired();
     };
     if (read.incremental) {
         const auto end = read.changes->changed.cend();
@@ -789,7 +808,7 @@ bool PZInterfaceServer::readComponents(TreeRead &read)
             readComponent(read, it.key(), read.dictionaries.value(it.key()),
                 it->has_value() ? &**it : nullptr);
             if (passOver())
-                return read.nextChange == end && m_treeRead.get() == &read;
+                return false;
         }
     } else {
         const auto end = read.dictionaries.cend();
@@ -797,7 +816,7 @@ bool PZInterfaceServer::readComponents(TreeRead &read)
             const auto it = read.nextDictionary++;
             readComponent(read, it.key(), it.value(), nullptr);
             if (passOver())
-                return read.nextDictionary == end && m_treeRead.get() == &read;
+                return false;
         }
     }
     return m_treeRead.get() == &read;
@@ -826,20 +845,19 @@ void PZInterfaceServer::readComponent(
     }
 }
 
-void PZInterfaceServer::applyTree(TreeRead &read)
+// Every component is read: each takes its parent, the model its roots, and the nodes begin to
+// follow the components (in passes) when one came, left, or got another child list.
+void PZInterfaceServer::reconcileTree(TreeRead &read)
 {
     const QLatin1StringView result = wire::command::getComponents;
-    const std::function<PZInterfaceComponentPtr(quint64)> inTree
-        = [this, &read](quint64 index) -> PZInterfaceComponentPtr {
-        if (!read.incremental)
-            return read.byKey.value(index);
-        if (PZInterfaceComponentPtr component = m_currentInterfaceComponentsByIndex->value(index))
-            return component;
-        return read.removed.contains(index) ? nullptr : m_interfaceComponentsByIndex->value(index);
-    };
+    const auto inTree = [this, &read](quint64 index) { return componentInTree(read, index); };
     applyParents(read.parents, inTree);
-    if (!m_replacedProperties.isEmpty())
-        m_server->releaseOnDecodeQueue(std::exchange(m_replacedProperties, {}));
+    if (!m_replacedProperties.isEmpty()) {
+        // No reference may stay here: the last one to go frees them.
+        QVariant replaced(m_replacedProperties);
+        m_replacedProperties.clear();
+        m_server->releaseOnDecodeQueue(std::move(replaced));
+    }
 
     QList<PZInterfaceComponentPtr> roots;
     for (const QVariant &entry : std::as_const(read.rootComponents)) {
@@ -851,16 +869,35 @@ void PZInterfaceServer::applyTree(TreeRead &read)
             logMalformed(
                 m_logBudget, result, QStringLiteral("a root without component dictionary"), entry);
     }
-    if (m_interface->components() != roots) {
+    if (m_treeRead.get() != &read)
+        return;
+    if (m_interface->components() != roots)
         m_treeShapeChanged = true;
-        m_interface->setComponents(roots);
-    }
     // The nodes stand for the same components in the same places when no component came,
-    // left, or got another child list.
+    // left, or got another child list. The model takes the roots with the nodes.
     if (m_treeShapeChanged || !read.removed.isEmpty())
-        m_interface->updateTreeNodes();
+        m_interface->beginUpdatingTreeNodes(roots);
+}
+
+PZInterfaceComponentPtr PZInterfaceServer::componentInTree(
+    const TreeRead &read, quint64 index) const
+{
+    if (!read.incremental)
+        return read.byKey.value(index);
+    if (PZInterfaceComponentPtr component = m_currentInterfaceComponentsByIndex->value(index))
+        return component;
+    return read.removed.contains(index) ? nullptr : m_interfaceComponentsByIndex->value(index);
+}
+
+// The components of the tree become the table, and the model takes the roots and the nodes
+// that follow them, in the same turn of the event loop: nobody sees the table of one tree
+// beside the roots or the nodes of another.
+void PZInterfaceServer::applyTree(TreeRead &read)
+{
     QHash<quint64, PZInterfaceComponentPtr> table
         = std::exchange(m_currentInterfaceComponentsByIndex, std::nullopt).value();
+    // A component that leaves goes at once: what still refers to it weakly (an undo step)
+    // finds it gone.
     if (read.incremental) {
         for (const quint64 index : std::as_const(read.removed))
             m_interfaceComponentsByIndex->remove(index);
@@ -869,6 +906,11 @@ void PZInterfaceServer::applyTree(TreeRead &read)
     } else {
         m_interfaceComponentsByIndex = std::move(table);
     }
+    // An observer of the model may end the read (the connection ended from within it).
+    if (m_interface->isUpdatingTreeNodes())
+        m_interface->finishUpdatingTreeNodes();
+    if (m_treeRead.get() != &read)
+        return;
     m_appliedTreeGeneration = read.changes ? read.changes->generation : 0;
 
     if (PZInterfaceServerDelegate *receiver = delegate())
@@ -892,13 +934,18 @@ void PZInterfaceServer::endTreeRead()
     if (!read)
         return;
     // What the decode queue made is let go of there: freeing it here would hold the main
-    // thread for long.
-    m_server->releaseOnDecodeQueue(decodedTree(*read));
+    // thread for long. No reference may stay here: the last one to go frees it.
+    QVariant decoded = decodedTree(*read);
     read->rootComponents = {};
     read->dictionaries = {};
     read->changes = nullptr;
-    if (read->model)
-        platform::guardedCall("PZInterface", [&read] { read->model->endUpdates(); });
+    m_server->releaseOnDecodeQueue(std::move(decoded));
+    if (read->model) {
+        platform::guardedCall("PZInterface", [&read] {
+            read->model->cancelUpdatingTreeNodes();
+            read->model->endUpdates();
+        });
+    }
     if (m_server->isDeliveryPaused())
         m_server->resumeDelivery();
 }
@@ -1154,47 +1201,30 @@ void PZInterfaceServer::serverDidDisconnect(PZServer *)
 
 // The nodes and components of a large tree take long to free: they are held here, each apart
 // from its parent, and let go of a few milliseconds' worth per turn of the event loop once the
-// model and the table have let go of them.
+// model and the table have let go of them. The nodes below the roots are found on the way, a
+// node's children just before the node goes; every component is in the table, whose own room
+// goes first.
 void PZInterfaceServer::releaseTreeInPasses()
 {
+    if (m_interface && m_interface->hasTreeNodes()) {
+        const PZInterfaceTreeNodeList roots = m_interface->treeNodes();
+        PZReleaseTreeInPasses({ roots.cbegin(), roots.cend() },
+            [](const PZReleased &value, std::vector<PZReleased> &parts) {
+                const auto *node = static_cast<const PZInterfaceTreeNode *>(value.get());
+                const PZInterfaceTreeNodeList children = node->childNodes();
+                parts.insert(parts.end(), children.cbegin(), children.cend());
+            });
+    }
+    if (!m_interfaceComponentsByIndex)
+        return;
     std::vector<PZReleased> held;
-    if (m_interfaceComponentsByIndex)
-        held.reserve(size_t(m_interfaceComponentsByIndex->size()) * 2);
-    if (m_interface) {
-        PZInterfaceTreeNodeList pending = m_interface->treeNodes();
-        while (!pending.isEmpty()) {
-            PZInterfaceTreeNodePtr node = pending.takeLast();
-            pending.append(node->childNodes());
-            held.push_back(std::move(node));
-        }
-    }
-    // Parents before their children: a parent that goes lets go of its child list while the
-    // children are still held here, so that no release frees a whole branch at once.
-    QSet<const PZInterfaceComponent *> seen;
-    const auto hold = [&](const PZInterfaceComponentPtr &root) {
-        QList<PZInterfaceComponentPtr> pending { root };
-        while (!pending.isEmpty()) {
-            PZInterfaceComponentPtr component = pending.takeLast();
-            if (!component || seen.contains(component.get()))
-                continue;
-            seen.insert(component.get());
-            const QList<PZInterfaceComponentPtr> children = component->components();
-            for (auto child = children.crbegin(); child != children.crend(); ++child)
-                pending.append(*child);
-            held.push_back(std::move(component));
-        }
-    };
-    if (m_interface) {
-        for (const PZInterfaceComponentPtr &root : m_interface->components())
-            hold(root);
-    }
-    if (m_interfaceComponentsByIndex) {
-        for (const PZInterfaceComponentPtr &component :
-            std::as_const(*m_interfaceComponentsByIndex))
-            hold(component);
-    }
-    if (!held.empty())
-        PZReleaseInPasses(std::move(held));
+    held.reserve(size_t(m_interfaceComponentsByIndex->size()) + 1);
+    auto table = std::make_shared<QHash<quint64, PZInterfaceComponentPtr>>(
+        std::exchange(*m_interfaceComponentsByIndex, {}));
+    for (const PZInterfaceComponentPtr &component : std::as_const(*table))
+        held.push_back(component);
+    held.insert(held.begin(), std::move(table));
+    PZReleaseInPasses(std::move(held));
 }
 
 void PZInterfaceServer::setInterface(std::unique_ptr<PZInterface> interface)

@@ -7,6 +7,7 @@
 #include "platform/logbudget.h"
 #include "platform/timer.h"
 
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QPointer>
 
@@ -123,7 +124,8 @@ public:
     PZInterfaceComponentPtr componentWithIndex(quint64 index) const;
 
     // A tree is read in passes of a few milliseconds each, the event loop going on between
-    // them; this bounds the components of one pass as well (0: time alone ends a pass).
+    // them, and its nodes reconciled the same way; this bounds the components read, or the
+    // nodes reconciled, in one pass as well (0: time alone ends a pass).
     qsizetype maxComponentsPerPass() const { return m_maxComponentsPerPass; }
     void setMaxComponentsPerPass(qsizetype count);
     // A tree is being read: the messages after it wait on the channel until it is applied.
@@ -188,9 +190,11 @@ private:
     void didReceiveRefusal(const QVariantMap &message);
     struct TreeRead;
     void readTreePass();
-    bool readComponents(TreeRead &read);
+    bool readComponents(TreeRead &read, const QDeadlineTimer &deadline);
     void readComponent(
         TreeRead &read, const QString &key, const QVariant &value, const PZComponentChange *change);
+    void reconcileTree(TreeRead &read);
+    PZInterfaceComponentPtr componentInTree(const TreeRead &read, quint64 index) const;
     void applyTree(TreeRead &read);
     void endTreeRead();
     static QVariant decodedTree(const TreeRead &read);

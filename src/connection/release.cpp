@@ -28,9 +28,19 @@ platform::SerialQueue &backgroundQueue()
     return queue;
 }
 
+using PartsOf = std::function<void(const PZReleased &, std::vector<PZReleased> &)>;
+
+struct Held
+{
+    PZReleased value;
+    // Null for a value without parts.
+    std::shared_ptr<const PartsOf> partsOf;
+};
+
 struct Passes
 {
-    std::deque<PZReleased> held;
+    std::deque<Held> held;
+    std::vector<PZReleased> parts;
     bool scheduled = false;
 };
 
@@ -48,13 +58,20 @@ void runPass()
     state.scheduled = false;
     QElapsedTimer pass;
     pass.start();
-    qsizetype count = 0;
     while (!state.held.empty()) {
         // Popped first: a release that adds to the list meets it consistent.
-        PZReleased next = std::move(state.held.front());
+        Held next = std::move(state.held.front());
         state.held.pop_front();
-        next.reset();
-        if (++count % 32 == 0 && pass.elapsed() >= passMilliseconds)
+        if (next.partsOf) {
+            (*next.partsOf)(next.value, state.parts);
+            for (PZReleased &part : state.parts)
+                state.held.push_back({ std::move(part), next.partsOf });
+            state.parts.clear();
+        }
+        next.value.reset();
+        // The clock is read after every value: one release may take a millisecond (the heap
+        // merging its small free chunks when a large one goes).
+        if (pass.elapsed() >= passMilliseconds)
             break;
     }
     if (state.held.empty())
@@ -93,8 +110,24 @@ void PZReleaseInPasses(std::vector<PZReleased> held)
 {
     Passes &state = passes();
     for (PZReleased &value : held)
-        state.held.push_back(std::move(value));
+        state.held.push_back({ std::move(value), nullptr });
     held.clear();
+    // Without an event loop to run passes, everything goes now.
+    if (!QCoreApplication::instance()) {
+        state.held.clear();
+        return;
+    }
+    schedulePass();
+}
+
+void PZReleaseTreeInPasses(std::vector<PZReleased> roots,
+    std::function<void(const PZReleased &value, std::vector<PZReleased> &parts)> partsOf)
+{
+    Passes &state = passes();
+    const auto shared = std::make_shared<const PartsOf>(std::move(partsOf));
+    for (PZReleased &value : roots)
+        state.held.push_back({ std::move(value), shared });
+    roots.clear();
     // Without an event loop to run passes, everything goes now.
     if (!QCoreApplication::instance()) {
         state.held.clear();

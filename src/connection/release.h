@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,12 @@ void PZReleaseInBackground(PZReleased held);
 // order given; then gives freed heap back. Each value must not own another one of the list
 // alone, so that no single release frees much at once. Main thread only.
 void PZReleaseInPasses(std::vector<PZReleased> held);
+// The same for trees of values, each holding its parts: a value's parts are asked for (with
+// partsOf) on the main thread just before the value is let go of, and are let go of after it,
+// so that neither the walk over a large tree nor a release holds the main thread for long.
+// Each part must be held by one value only.
+void PZReleaseTreeInPasses(std::vector<PZReleased> roots,
+    std::function<void(const PZReleased &value, std::vector<PZReleased> &parts)> partsOf);
 // Something is still to be let go of, on either side.
 bool PZReleasePending();
 // Blocks until the background queue is idle; for tests and benchmarks.

@@ -156,16 +156,18 @@ PZServer::~PZServer()
     if (m_socket)
         QObject::disconnect(m_socket, nullptr, this, nullptr);
     // The queues wait for the job under way; the ones after it see the channel gone. The
-    // decode queue and the last tree the preparation kept are let go of in the background:
-    // waiting here for a large tree's release would hold the main thread.
+    // decode queue and the last tree the preparation and the recognition keep (together) are
+    // let go of in the background: waiting here for a large tree's release would hold the main
+    // thread, and so would freeing it here after the background let go of its share.
     m_sendQueue.reset();
     struct Decoding
     {
         std::unique_ptr<platform::SerialQueue> queue;
         Preparation preparation;
+        Recognition recognition;
     };
-    PZReleaseInBackground(std::make_shared<Decoding>(
-        Decoding { std::move(m_decodeQueue), std::exchange(m_preparation, nullptr) }));
+    PZReleaseInBackground(std::make_shared<Decoding>(Decoding { std::move(m_decodeQueue),
+        std::exchange(m_preparation, nullptr), std::exchange(m_recognition, nullptr) }));
     totalBuffered -= m_accountedLength;
     liveServers().removeOne(this);
 }

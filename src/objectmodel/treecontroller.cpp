@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 #include <optional>
 
 namespace platform {
@@ -19,6 +20,10 @@ namespace {
 
 // The GUI time one pass of building ahead may take.
 constexpr qint64 buildAheadMilliseconds = 8;
+// The GUI time one pass of letting go of nodes taken away may take, and the nodes that go at
+// once, before any pass: most removals are of a few rows.
+constexpr qint64 letGoMilliseconds = 4;
+constexpr qsizetype letGoAtOnce = 256;
 
 // The key every change of a child list is announced under, made once.
 const QString &arrangedObjectsKey()
@@ -42,12 +47,14 @@ TreeController::TreeController(QObject *parent)
 TreeController::~TreeController()
 {
     unwatch(m_root.get());
+    letGoOfAll();
 }
 
 void TreeController::setChildrenKeyPath(const QString &keyPath)
 {
     if (keyPath == m_childrenKeyPath)
         return;
+    letGoOfAll();
     unwatch(m_root.get());
     m_childrenKeyPath = keyPath;
     rebuild();
@@ -57,6 +64,7 @@ void TreeController::setLeafKeyPath(const QString &keyPath)
 {
     if (keyPath == m_leafKeyPath)
         return;
+    letGoOfAll();
     unwatch(m_root.get());
     m_leafKeyPath = keyPath;
     rebuild();
@@ -151,6 +159,47 @@ void TreeController::retire(std::vector<std::unique_ptr<TreeNode>> nodes)
     if (m_rearrangingDepth == 0)
         return;
     std::move(nodes.begin(), nodes.end(), std::back_inserter(m_retired));
+}
+
+void TreeController::letGo(std::vector<std::unique_ptr<TreeNode>> nodes)
+{
+    std::move(nodes.begin(), nodes.end(), std::back_inserter(m_leaving));
+    letGoPass(letGoAtOnce);
+}
+
+// Each node stops being followed (only nodes whose children were read are) and goes, its
+// children taking its place in the queue.
+void TreeController::letGoPass(qsizetype atLeast)
+{
+    m_leavingScheduled = false;
+    QElapsedTimer pass;
+    pass.start();
+    qsizetype count = 0;
+    while (!m_leaving.empty()) {
+        std::unique_ptr<TreeNode> node = std::move(m_leaving.back());
+        m_leaving.pop_back();
+        if (node->hasBuiltChildren() && !node->isLeaf()) {
+            if (QObject *object = objectValue(node->representedObject()))
+                removeObserver(object, this, m_childrenKeyPath, node.get());
+        }
+        std::move(node->m_children.begin(), node->m_children.end(), std::back_inserter(m_leaving));
+        node->m_children.clear();
+        node.reset();
+        ++count;
+        if (m_maxNodesLetGoPerPass > 0 && count >= m_maxNodesLetGoPerPass)
+            break;
+        if (count >= atLeast && count % 4 == 0 && pass.elapsed() >= letGoMilliseconds)
+            break;
+    }
+    if (!m_leaving.empty() && !std::exchange(m_leavingScheduled, true))
+        dispatchToMain(this, [this] { letGoPass(0); });
+}
+
+void TreeController::letGoOfAll()
+{
+    const qsizetype bound = std::exchange(m_maxNodesLetGoPerPass, 0);
+    letGoPass(std::numeric_limits<qsizetype>::max());
+    m_maxNodesLetGoPerPass = bound;
 }
 
 bool TreeController::isInTree(const TreeNode *node) const
@@ -317,6 +366,9 @@ void TreeController::unwatch(TreeNode *node)
 void TreeController::observeValue(const QString &, QObject *, const QVariantMap &, void *context)
 {
     auto *node = static_cast<TreeNode *>(context);
+    // A node taken away is followed until it goes.
+    if (!isInTree(node))
+        return;
     willChangeValue(arrangedObjectsKey());
     sync(node, arranged(childObjects(node)));
     didChangeValue(arrangedObjectsKey());
@@ -450,11 +502,18 @@ void TreeController::removeRows(TreeNode *node, const Flags &kept)
         const bool announced = announcesRows();
         if (announced)
             Q_EMIT nodesAboutToBeRemoved(node, first, last);
-        for (qsizetype row = first; row <= last; ++row)
-            unwatch(node->childAt(row));
-        retire(node->takeChildren(first, last - first + 1));
+        std::vector<std::unique_ptr<TreeNode>> taken = node->takeChildren(first, last - first + 1);
+        const bool retiring = m_rearrangingDepth > 0;
+        if (retiring) {
+            for (const auto &child : taken)
+                unwatch(child.get());
+        }
         if (announced)
             Q_EMIT nodesRemoved(node, first, last);
+        if (retiring)
+            retire(std::move(taken));
+        else
+            letGo(std::move(taken));
         last = first;
     }
 }

@@ -85,6 +85,14 @@ public:
     {
         m_maxNodesBuiltPerPass = std::max<qsizetype>(count, 0);
     }
+    // Nodes taken away (not while rearranging) stop being followed and go over turns of the
+    // event loop, a few milliseconds' worth at a time after the first few hundred; this bounds
+    // each turn's share as well (0: time alone). Some are still to go.
+    void setMaxNodesLetGoPerPass(qsizetype count)
+    {
+        m_maxNodesLetGoPerPass = std::max<qsizetype>(count, 0);
+    }
+    bool isLettingGo() const { return !m_leaving.empty(); }
 
     // While rearranging, structural changes are announced once, at the end, as a rearrangement.
     void beginRearranging();
@@ -161,6 +169,11 @@ private:
     // the rearrangement before its first change.
     bool announcesRows();
     void retire(std::vector<std::unique_ptr<TreeNode>> nodes);
+    // Nodes taken away outside a rearrangement stop being followed and go a few milliseconds'
+    // worth at a time: a large branch (a whole tree that leaves) would hold the main thread.
+    void letGo(std::vector<std::unique_ptr<TreeNode>> nodes);
+    void letGoPass(qsizetype atLeast);
+    void letGoOfAll();
     void changeSelection(const QList<TreeNode *> &nodes);
     void dropRemovedFromSelection();
     QVariantList selectedNodesValue() const;
@@ -179,9 +192,14 @@ private:
     bool m_rearrangementAnnounced = false;
     // The nodes taken away while rearranging.
     std::vector<std::unique_ptr<TreeNode>> m_retired;
+    // The nodes taken away otherwise, out of the tree but maybe still followed, the next to go
+    // last; a node's children join them when it goes.
+    std::vector<std::unique_ptr<TreeNode>> m_leaving;
+    bool m_leavingScheduled = false;
     bool m_buildsAhead = true;
     bool m_buildAheadScheduled = false;
     qsizetype m_maxNodesBuiltPerPass = 0;
+    qsizetype m_maxNodesLetGoPerPass = 0;
     // Nodes whose children may be unbuilt, the next to look at last. Nodes may leave the tree
     // between passes: a guarded pointer tells the ones gone.
     std::vector<QPointer<TreeNode>> m_buildAhead;

@@ -97,27 +97,46 @@ void TreeItemModel::watch(const TreeNode *node) const
         addObserver(object, observer, keyPath, 0, const_cast<TreeNode *>(node));
 }
 
+// The rows leaving are found by a walk down from them, or, once that walk has gone as far as
+// looking up the ancestors of every row watched (a large branch holds few rows shown, as a
+// whole tree that leaves), by that look-up.
 void TreeItemModel::unwatchRows(TreeNode *parent, qsizetype first, qsizetype last)
 {
     if (m_watched.isEmpty())
         return;
+    const qsizetype walkBound = 32 * (m_watched.size() + 1);
+    qsizetype walked = 0;
+    std::vector<const TreeNode *> leaving;
     std::vector<TreeNode *> pending;
     for (qsizetype row = first; row <= last; ++row)
         pending.push_back(parent->childAt(row));
-    while (!pending.empty()) {
+    while (!pending.empty() && ++walked <= walkBound) {
         TreeNode *current = pending.back();
         pending.pop_back();
-        if (m_watched.remove(current)) {
-            if (QObject *object = objectValue(current->representedObject())) {
-                for (const QString &keyPath : std::as_const(m_observedKeyPaths))
-                    removeObserver(object, this, keyPath, current);
-            }
-        }
+        if (m_watched.contains(current))
+            leaving.push_back(current);
         // Rows below a node whose children were never read were never read either.
         if (!current->hasBuiltChildren())
             continue;
         for (qsizetype row = 0; row < current->childCount(); ++row)
             pending.push_back(current->childAt(row));
+    }
+    if (!pending.empty()) {
+        leaving.clear();
+        for (const TreeNode *node : std::as_const(m_watched)) {
+            const TreeNode *top = node;
+            while (top && top->parentNode() != parent)
+                top = top->parentNode();
+            if (top && top->row() >= first && top->row() <= last)
+                leaving.push_back(node);
+        }
+    }
+    for (const TreeNode *node : leaving) {
+        m_watched.remove(node);
+        if (QObject *object = objectValue(node->representedObject())) {
+            for (const QString &keyPath : std::as_const(m_observedKeyPaths))
+                removeObserver(object, this, keyPath, const_cast<TreeNode *>(node));
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "connection/interface.h"
 #include "connection/interfacecomponent.h"
 #include "connection/interfacetreenode.h"
+#include "connection/release.h"
 #include "connection/treenodepredicate.h"
 #include "objectmodel/keyvalueobserving.h"
 
@@ -283,6 +284,10 @@ private Q_SLOTS:
     void namesMatchIgnoringCase_data();
     void namesMatchIgnoringCase();
     void lookupsAnswerTheFirstInPreOrder();
+    void updateInStepsEndsAsOneUpdate_data();
+    void updateInStepsEndsAsOneUpdate();
+    void cancelledUpdateKeepsTheTreeBefore_data();
+    void cancelledUpdateKeepsTheTreeBefore();
 };
 
 void InterfaceTest::sameTreeKeepsEveryNodeAndList()
@@ -889,6 +894,177 @@ void InterfaceTest::lookupsAnswerTheFirstInPreOrder()
     QCOMPARE(tree.model.treeNodeWithInstance(tree.component("T")->instance())->component(),
         tree.component("T"));
     QCOMPARE(tree.model.treeNodeWithInstance(999), nullptr);
+}
+
+namespace {
+
+// What observers of a model's lists and of its nodes' lists hear, in order: the key, the
+// component of the node (none: the model) and the components of the list it now has.
+class ListRecorder : public platform::KeyValueObserver
+{
+public:
+    QStringList heard;
+    QList<PZInterfaceTreeNodePtr> observed;
+
+    void observeTree(PZInterface &model)
+    {
+        for (const QString &key :
+            { QStringLiteral("treeNodes"), QStringLiteral("filteredTreeNodes") })
+            platform::addObserver(&model, this, key, {}, nullptr);
+        for (PZInterfaceTreeNode *node : allNodes(model)) {
+            observed.append(node->shared_from_this());
+            for (const QString &key :
+                { QStringLiteral("childNodes"), QStringLiteral("filteredNodes") })
+                platform::addObserver(node, this, key, {}, nullptr);
+        }
+    }
+
+    void stopObserving(PZInterface &model)
+    {
+        for (const QString &key :
+            { QStringLiteral("treeNodes"), QStringLiteral("filteredTreeNodes") })
+            platform::removeObserver(&model, this, key, nullptr);
+        for (const PZInterfaceTreeNodePtr &node : std::as_const(observed)) {
+            for (const QString &key :
+                { QStringLiteral("childNodes"), QStringLiteral("filteredNodes") })
+                platform::removeObserver(node.get(), this, key, nullptr);
+        }
+    }
+
+    void observeValue(const QString &keyPath, QObject *object, const QVariantMap &, void *) override
+    {
+        const auto instances = [](const PZInterfaceTreeNodeList &nodes) {
+            QStringList list;
+            for (const PZInterfaceTreeNodePtr &node : nodes)
+                list.append(QString::number(node->component()->instance()));
+            return list.join(u' ');
+        };
+        const auto *node = qobject_cast<PZInterfaceTreeNode *>(object);
+        const auto *model = qobject_cast<PZInterface *>(object);
+        QString list;
+        if (node)
+            list = instances(keyPath == QLatin1String("childNodes") ? node->childNodes()
+                                                                    : node->filteredNodes());
+        else if (model)
+            list = instances(keyPath == QLatin1String("treeNodes") ? model->treeNodes()
+                                                                   : model->filteredTreeNodes());
+        heard.append(QStringLiteral("%1 %2: %3")
+                         .arg(keyPath)
+                         .arg(node ? node->component()->instance() : 0)
+                         .arg(list));
+    }
+};
+
+} // namespace
+
+void InterfaceTest::updateInStepsEndsAsOneUpdate_data()
+{
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QString>("searchMidway");
+
+    QTest::newRow("no filter") << QString() << QString();
+    QTest::newRow("under a search") << QStringLiteral("ch") << QString();
+    QTest::newRow("search typed midway") << QString() << QStringLiteral("chan");
+    QTest::newRow("search narrowed midway") << QStringLiteral("ch") << QStringLiteral("chan");
+}
+
+// Two models over the same components, one updated in one go, the other one step at a time
+// with the event loop going on between steps: until it finishes the stepped model shows the
+// tree before, every node and list, and nobody hears of a change but the search's; it ends with
+// the same nodes and lists, its observers having heard the same changes in the same order. A
+// search typed between steps ends as it would after.
+void InterfaceTest::updateInStepsEndsAsOneUpdate()
+{
+    QFETCH(QString, search);
+    QFETCH(QString, searchMidway);
+
+    const auto filter = [](const QString &text) {
+        return text.isEmpty() ? nullptr
+                              : PZTreeNodePredicate::outlineFilter(text, true, true, true);
+    };
+    GeneratedTree tree;
+    const std::unique_ptr<PZInterface> whole = tree.model(filter(search));
+    const std::unique_ptr<PZInterface> stepped = tree.model(filter(search));
+    for (int round = 1; round <= 3; ++round) {
+        ListRecorder wholeRecorder;
+        ListRecorder steppedRecorder;
+        wholeRecorder.observeTree(*whole);
+        steppedRecorder.observeTree(*stepped);
+        const QString outlineBefore = fullOutline(*stepped);
+        tree.refresh(round);
+
+        whole->updateTreeNodes();
+        stepped->beginUpdatingTreeNodes();
+        int steps = 0;
+        while (!stepped->continueUpdatingTreeNodes(QDeadlineTimer(QDeadlineTimer::Forever), 1)) {
+            ++steps;
+            QVERIFY(stepped->isUpdating());
+            QCOMPARE(fullOutline(*stepped), outlineBefore);
+            if (searchMidway.isEmpty() || steps < 20)
+                QCOMPARE(steppedRecorder.heard, QStringList());
+            if (steps == 20 && !searchMidway.isEmpty())
+                stepped->setFilterPredicate(filter(searchMidway));
+            QCoreApplication::processEvents();
+        }
+        QVERIFY2(steps > 20, qPrintable(QString::number(steps)));
+        QCOMPARE(fullOutline(*stepped), outlineBefore);
+        QVERIFY(stepped->isUpdatingTreeNodes());
+        stepped->finishUpdatingTreeNodes();
+        QVERIFY(!stepped->isUpdatingTreeNodes());
+        QVERIFY(!stepped->isUpdating());
+        if (!searchMidway.isEmpty()) {
+            whole->setFilterPredicate(filter(searchMidway));
+            search = searchMidway;
+            searchMidway.clear();
+        } else {
+            QCOMPARE(steppedRecorder.heard, wholeRecorder.heard);
+        }
+        QVERIFY(!wholeRecorder.heard.isEmpty());
+        QCOMPARE(fullOutline(*stepped), fullOutline(*whole));
+        QCOMPARE(filteredLists(*stepped), filteredLists(*whole));
+        QCOMPARE(filteredLists(*stepped), filteredLists(*tree.model(filter(search))));
+        wholeRecorder.stopObserving(*whole);
+        steppedRecorder.stopObserving(*stepped);
+    }
+}
+
+void InterfaceTest::cancelledUpdateKeepsTheTreeBefore_data()
+{
+    QTest::addColumn<bool>("matchedAll");
+
+    QTest::newRow("half-way") << false;
+    QTest::newRow("every node matched") << true;
+}
+
+// An update cancelled half-way, or once every node is matched, leaves every node and list as
+// it was, lets go of the nodes it made (in passes), and the model leaves its update; the next
+// update in one go ends as usual.
+void InterfaceTest::cancelledUpdateKeepsTheTreeBefore()
+{
+    QFETCH(bool, matchedAll);
+
+    GeneratedTree tree;
+    const std::unique_ptr<PZInterface> model = tree.model(nullptr);
+    ListRecorder recorder;
+    recorder.observeTree(*model);
+    const QString outlineBefore = fullOutline(*model);
+    tree.refresh(1);
+
+    model->beginUpdatingTreeNodes();
+    for (int step = 0; step < 200; ++step)
+        QVERIFY(!model->continueUpdatingTreeNodes(QDeadlineTimer(QDeadlineTimer::Forever), 1));
+    if (matchedAll)
+        QVERIFY(model->continueUpdatingTreeNodes(QDeadlineTimer(QDeadlineTimer::Forever)));
+    model->cancelUpdatingTreeNodes();
+    QVERIFY(!model->isUpdatingTreeNodes());
+    QVERIFY(!model->isUpdating());
+    QVERIFY(recorder.heard.isEmpty());
+    QCOMPARE(fullOutline(*model), outlineBefore);
+    QTRY_VERIFY(!PZReleasePending());
+
+    model->updateTreeNodes();
+    QCOMPARE(filteredLists(*model), filteredLists(*tree.model(nullptr)));
+    recorder.stopObserving(*model);
 }
 
 QTEST_MAIN(InterfaceTest)

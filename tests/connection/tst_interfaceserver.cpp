@@ -227,6 +227,10 @@ private Q_SLOTS:
     void treeReadInPassesEndsAsOneRead();
     void treeReadEndsWithTheConnection_data();
     void treeReadEndsWithTheConnection();
+    void reconcilingInPassesMeetsWhatComesMeanwhile_data();
+    void reconcilingInPassesMeetsWhatComesMeanwhile();
+    void treeReadInPassesShowsOneWholeTree_data();
+    void treeReadInPassesShowsOneWholeTree();
     void channelEndsReachTheDelegateInOrder_data();
     void channelEndsReachTheDelegateInOrder();
     void malformedMessagesAreIgnored_data();
@@ -1898,6 +1902,184 @@ void InterfaceServerTest::treeReadEndsWithTheConnection()
     QCOMPARE(recorder.turns.size(), 1);
     QVERIFY(!m_shell->events.contains(QStringLiteral("refresh")));
     QCOMPARE(m_shell->events.contains(QStringLiteral("disconnect")), end != 2);
+}
+
+void InterfaceServerTest::reconcilingInPassesMeetsWhatComesMeanwhile_data()
+{
+    QTest::addColumn<int>("meanwhile");
+
+    QTest::newRow("refresh and the next tree") << 0;
+    QTest::newRow("disconnect") << 1;
+    QTest::newRow("server destroyed") << 2;
+}
+
+// The nodes follow a tree over several turns of the event loop, one node a pass. A refresh
+// asked for meanwhile, and the tree that answers it, wait for the one under way and are
+// applied after it; the end of the connection, or of the server, ends the reconciling: nothing
+// of it is applied or reported, and nothing runs on for it afterwards.
+void InterfaceServerTest::reconcilingInPassesMeetsWhatComesMeanwhile()
+{
+    QFETCH(int, meanwhile);
+
+    QVERIFY(connectPeer(windowFixture()));
+    QVERIFY(refreshed());
+    m_peer->sendMessage(treeMessage(viewsTree(false)));
+    waitForSentinel();
+    server()->setMaxComponentsPerPass(1);
+    QPointer<PZInterfaceServer> watched = server();
+    QPointer<PZInterface> model = watched->interface();
+    const PZInterfaceTreeNodeList rootsBefore = model->treeNodes();
+    const QStringList shapeBefore = shape(rootsBefore);
+    const qsizetype refreshes = m_shell->events.count(QStringLiteral("refresh"));
+    const qsizetype requests = m_peer->received().size();
+
+    // Acts once, at the first turn of the loop that finds the nodes being reconciled.
+    bool acted = false;
+    QStringList shapeMeanwhile;
+    QTimer turn;
+    turn.setInterval(0);
+    connect(&turn, &QTimer::timeout, [&] {
+        if (!model || !model->isUpdatingTreeNodes() || std::exchange(acted, true))
+            return;
+        shapeMeanwhile = shape(model->treeNodes());
+        QVERIFY(watched->isReadingTree());
+        if (meanwhile == 0) {
+            // The peer leaves the answer to the test: the tree before the change again.
+            m_peer->holdAnswersTo({ QStringLiteral("get-components") });
+            watched->refresh();
+            m_peer->sendMessage(treeMessage(viewsTree(false)));
+        } else if (meanwhile == 1) {
+            watched->disconnect();
+        } else {
+            m_shell->servers.removeAll(watched.data());
+            delete watched.data();
+        }
+    });
+    turn.start();
+    m_peer->sendMessage(treeMessage(viewsTree(true)));
+    QTRY_VERIFY(acted);
+    QCOMPARE(shapeMeanwhile, shapeBefore);
+    if (meanwhile == 0) {
+        // The tree that answered the refresh came after the one under way.
+        QTRY_COMPARE(m_shell->events.count(QStringLiteral("refresh")), refreshes + 2);
+        QTRY_VERIFY(m_peer->received().size() >= requests + refreshCommands.size());
+        QVERIFY(!watched->isReadingTree());
+        QVERIFY(!model->isUpdatingTreeNodes());
+        QVERIFY(!model->isUpdating());
+        QCOMPARE(shape(model->treeNodes()), expectedShape(viewsTree(false)));
+        QCOMPARE(outline(model->treeNodes()), expectedOutline(viewsTree(false)));
+        QCOMPARE(model->treeNodes().value(0), rootsBefore.value(0));
+    } else {
+        QTRY_VERIFY(!model);
+        QTRY_VERIFY(!PZReleasePending());
+        QCOMPARE(m_shell->events.count(QStringLiteral("refresh")), refreshes);
+        QCOMPARE(m_shell->events.contains(QStringLiteral("disconnect")), meanwhile == 1);
+    }
+}
+
+namespace {
+
+// What observers can read of a server's tree at one moment, by component index: the model's
+// roots, the table of components and the nodes.
+QString shownTree(const QList<quint64> &roots, QList<quint64> table, const QStringList &nodes)
+{
+    const auto joined = [](const QList<quint64> &indexes) {
+        QStringList texts;
+        for (const quint64 index : indexes)
+            texts.append(QString::number(index));
+        return texts.join(u' ');
+    };
+    std::sort(table.begin(), table.end());
+    return QStringLiteral("roots %1; table %2; nodes\n%3")
+        .arg(joined(roots), joined(table), nodes.join(u'\n'));
+}
+
+QString shownTree(PZInterfaceServer *server)
+{
+    PZInterface *model = server->interface();
+    if (!model)
+        return QStringLiteral("no model");
+    QList<quint64> roots;
+    for (const PZInterfaceComponentPtr &component : model->components())
+        roots.append(component->index());
+    return shownTree(roots, server->interfaceComponentsByIndex().keys(), shape(model->treeNodes()));
+}
+
+QString shownTree(const QVariantMap &tree)
+{
+    QList<quint64> table;
+    for (const QString &key : tree.keys())
+        table.append(key.toULongLong());
+    return shownTree({ 1 }, table, expectedShape(tree));
+}
+
+} // namespace
+
+void InterfaceServerTest::treeReadInPassesShowsOneWholeTree_data()
+{
+    QTest::addColumn<bool>("first");
+    QTest::addColumn<bool>("peerLeaves");
+
+    QTest::newRow("first tree") << true << false;
+    QTest::newRow("next tree") << false << false;
+    QTest::newRow("peer leaves while the nodes are matched") << false << true;
+}
+
+// A tree read and reconciled one component a pass: at every turn of the event loop the roots,
+// the table and the nodes are all of the tree before or all of the new one. A peer that leaves
+// meanwhile ends the read, and what it made is let go of.
+void InterfaceServerTest::treeReadInPassesShowsOneWholeTree()
+{
+    QFETCH(bool, first);
+    QFETCH(bool, peerLeaves);
+
+    QVERIFY(connectPeer(windowFixture()));
+    if (!first) {
+        m_peer->sendMessage(treeMessage(viewsTree(false)));
+        waitForSentinel();
+    }
+    QPointer<PZInterfaceServer> watched = server();
+    QPointer<PZInterface> model = watched->interface();
+    watched->setMaxComponentsPerPass(1);
+    const QString before = shownTree(watched);
+    const QString after = shownTree(viewsTree(true));
+    QCOMPARE(before, first ? shownTree({}, {}, {}) : shownTree(viewsTree(false)));
+    QStringList seen;
+    int turnsReading = 0;
+    bool left = false;
+    QTimer turn;
+    turn.setInterval(0);
+    connect(&turn, &QTimer::timeout, [&] {
+        if (!watched || !watched->isConnected())
+            return;
+        turnsReading += watched->isReadingTree() ? 1 : 0;
+        const QString shown = shownTree(watched);
+        if (!seen.contains(shown))
+            seen.append(shown);
+        if (peerLeaves && !left && model && model->isUpdatingTreeNodes()) {
+            left = true;
+            m_peer->close();
+        }
+    });
+    turn.start();
+    const qsizetype refreshes = m_shell->events.count(QStringLiteral("refresh"));
+    m_peer->sendMessage(treeMessage(viewsTree(true)));
+    if (peerLeaves) {
+        QTRY_VERIFY(left);
+        QTRY_VERIFY(!watched);
+        QVERIFY(!model);
+        QTRY_VERIFY(!PZReleasePending());
+    } else {
+        QTRY_COMPARE(m_shell->events.count(QStringLiteral("refresh")), refreshes + 1);
+        QCOMPARE(shownTree(watched), after);
+    }
+    turn.stop();
+    QVERIFY2(turnsReading > 1, qPrintable(QString::number(turnsReading)));
+    for (const QString &shown : std::as_const(seen)) {
+        QVERIFY2(shown == before || shown == after,
+            qPrintable(
+                QStringLiteral("before:\n%1\nafter:\n%2\nshown:\n%3").arg(before, after, shown)));
+    }
 }
 
 QTEST_MAIN(InterfaceServerTest)

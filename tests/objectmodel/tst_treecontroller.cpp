@@ -6,6 +6,7 @@
 #include "platform/value.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -144,6 +145,7 @@ private Q_SLOTS:
     void deepNodeIsFoundBeforeItsAncestorsWereAskedFor_data();
     void deepNodeIsFoundBeforeItsAncestorsWereAskedFor();
     void nodeTakenAwayWhileRearrangingIsNotFollowed();
+    void largeBranchTakenAwayIsNotFollowedWhileItGoes();
 };
 
 void TestTreeController::indexPathsFollowInsertsAndRemoves()
@@ -560,6 +562,44 @@ void TestTreeController::nodeTakenAwayWhileRearrangingIsNotFollowed()
     QVERIFY(!hasObservers(&tree.a));
     tree.a.setChildren({ fromObject(&tree.x) });
     QCOMPARE(Letters::word(tree.controller.arrangedObjects()), QStringLiteral("b"));
+}
+
+// A branch of thousands of nodes taken away goes over several turns of the event loop (freeing
+// it at once would hold the main thread); meanwhile a change below it is not followed, and in
+// the end every node has gone and no object is observed.
+void TestTreeController::largeBranchTakenAwayIsNotFollowedWhileItGoes()
+{
+    Tree tree;
+    // Every other item holds the next two: 3,001 nodes below a.
+    std::vector<std::unique_ptr<ModelItem>> chain;
+    for (int index = 0; index < 3001; ++index)
+        chain.push_back(std::make_unique<ModelItem>(QStringLiteral("item %1").arg(index)));
+    for (size_t index = 0; index + 2 < chain.size(); index += 2)
+        chain[index]->setChildren(
+            { fromObject(chain[index + 1].get()), fromObject(chain[index + 2].get()) });
+    tree.a.setChildren({ fromObject(chain.front().get()) });
+    tree.controller.setBuildsAhead(false);
+    QPointer<TreeNode> deepest = tree.controller.arrangedObjects()->childAt(0);
+    while (deepest->childCount() > 0)
+        deepest = deepest->childAt(deepest->childCount() - 1);
+    QCOMPARE(deepest->representedObject(), fromObject(chain.back().get()));
+    QVERIFY(hasObservers(chain[chain.size() - 3].get()));
+    ChangeRecorder changes(&tree.controller);
+    changes.expectedParent = tree.controller.arrangedObjects();
+
+    tree.controller.setMaxNodesLetGoPerPass(100);
+    tree.controller.setContent({ fromObject(&tree.b) });
+    QCOMPARE(changes.changes, QStringList { QStringLiteral("remove 0-0") });
+    QVERIFY(tree.controller.isLettingGo());
+    QVERIFY(!deepest.isNull());
+    chain[chain.size() - 3]->setChildren({ fromObject(&tree.x) });
+    QCOMPARE(changes.changes.size(), 1);
+    QCOMPARE(Letters::word(tree.controller.arrangedObjects()), QStringLiteral("b"));
+    QTRY_VERIFY(!tree.controller.isLettingGo());
+    QVERIFY(deepest.isNull());
+    for (const auto &item : chain)
+        QVERIFY(!hasObservers(item.get()));
+    QVERIFY(!hasObservers(&tree.a));
 }
 
 QTEST_MAIN(TestTreeController)

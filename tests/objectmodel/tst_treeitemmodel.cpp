@@ -26,6 +26,7 @@ private Q_SLOTS:
     void rowsFollowMovesAndNestedChanges();
     void controllerGoneFirstLeavesAnEmptyModel();
     void rowsReadFollowTheirObjectAcrossRemoval();
+    void rowReadInALargeBranchStopsAnnouncingWhenTheBranchLeaves();
     void rearrangementIsOneLayoutChange_data();
     void rearrangementIsOneLayoutChange();
     void treeReadAsAskedStaysConsistent();
@@ -249,6 +250,36 @@ void TestTreeItemModel::rowsReadFollowTheirObjectAcrossRemoval()
     a.setTitle(QStringLiteral("a3"));
     QCOMPARE(changed.count(), 2);
     QCOMPARE(changed.last().at(0).toModelIndex(), model.index(1, 0));
+}
+
+// A branch of many more rows than were read leaves: the rows read in it stop announcing, the
+// rows read elsewhere still announce.
+void TestTreeItemModel::rowReadInALargeBranchStopsAnnouncingWhenTheBranchLeaves()
+{
+    ModelItem a(QStringLiteral("a")), b(QStringLiteral("b"));
+    std::vector<std::unique_ptr<ModelItem>> children;
+    QVariantList list;
+    for (int index = 0; index < 300; ++index) {
+        children.push_back(std::make_unique<ModelItem>(QStringLiteral("a%1").arg(index)));
+        list.append(fromObject(children.back().get()));
+    }
+    a.setChildren(list);
+    TreeController controller;
+    controller.setChildrenKeyPath(QStringLiteral("children"));
+    controller.setContent({ fromObject(&a), fromObject(&b) });
+    TreeItemModel model(&controller, { titleColumn() });
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    const QModelIndex deep = model.index(150, 0, model.index(0, 0));
+    QCOMPARE(model.data(deep).toString(), QStringLiteral("a150"));
+    QCOMPARE(model.data(model.index(1, 0)).toString(), QStringLiteral("b"));
+
+    controller.setContent({ fromObject(&b) });
+    children.at(150)->setTitle(QStringLiteral("gone"));
+    QCOMPARE(changed.count(), 0);
+    b.setTitle(QStringLiteral("b1"));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.last().at(0).toModelIndex(), model.index(0, 0));
 }
 
 void TestTreeItemModel::rearrangementIsOneLayoutChange_data()
