@@ -149,7 +149,7 @@ PZInterfaceServer::~PZInterfaceServer()
     removeAllObservationsForContext(this, &observationContext);
     m_server->setDelegate(nullptr);
     if (m_server->isConnected())
-        m_server->disconnect();
+        m_server->closeConnection();
 }
 
 PZInterfaceServerDelegate *PZInterfaceServer::delegate() const
@@ -253,7 +253,7 @@ void PZInterfaceServer::identifyTimedOut()
         QStringLiteral("Closing the connection from %1: it did not tell who it is within %2 s")
             .arg(m_server->host())
             .arg(identifyTimeoutSetting()));
-    disconnect();
+    closeConnection();
 }
 
 void PZInterfaceServer::setSelectionMode(bool selectionMode)
@@ -289,12 +289,12 @@ void PZInterfaceServer::refresh()
     fetchComponents();
 }
 
-void PZInterfaceServer::disconnect()
+void PZInterfaceServer::closeConnection()
 {
     if (!m_server->isConnected())
         return;
     setSelectionMode(false);
-    m_server->disconnect();
+    m_server->closeConnection();
 }
 
 QString PZInterfaceServer::description() const
@@ -1091,7 +1091,7 @@ void PZInterfaceServer::serverDidEncounterError(PZServer *, const platform::Erro
 {
     QPointer<PZInterfaceServer> self(this);
     if (m_server->isConnected())
-        m_server->disconnect();
+        m_server->closeConnection();
     if (!self)
         return;
     if (PZInterfaceServerDelegate *receiver = delegate())

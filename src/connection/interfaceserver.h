@@ -137,7 +137,7 @@ public:
     void fetchProperties(quint64 index);
     void fetchImage(quint64 index);
     // Ends the connection from this side, switching selection mode off first.
-    void disconnect();
+    void closeConnection();
 
     // "<PZInterfaceServer: 0x…>{server=…}"
     QString description() const;

@@ -268,7 +268,7 @@ void PZServer::writeFrame(const QByteArray &frame)
     m_socket->write(frame);
 }
 
-void PZServer::disconnect()
+void PZServer::closeConnection()
 {
     PZAssert(m_connected, QStringLiteral("Server is not connected"));
     // The socket is already gone when the peer closed or sent an unacceptable frame and the

@@ -106,7 +106,7 @@ public:
     // Ends the connection and reports the end to the delegate at once. The messages already
     // queued are still sent, for a short while at most, before the socket closes.
     // Only while connected.
-    void disconnect();
+    void closeConnection();
 
     QString description() const;
 

@@ -873,7 +873,7 @@ void OutlineWithSampleTest::disconnectedLocalTargetStaysListed()
     QCOMPARE(targets->count(), 1);
 
     // Ended here, the server is still there until the event loop runs its deferred deletion.
-    server->disconnect();
+    server->closeConnection();
     QVERIFY(server);
     QVERIFY(!server->isConnected());
     QVERIFY(server->isLocal());
