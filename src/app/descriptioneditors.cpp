@@ -105,11 +105,11 @@ std::unique_ptr<PZInspectorProperty> createProperty(
         return nullptr;
 
     PZRegisterPropertyEditors();
-    PZEditorRegistryError error;
+    platform::Error error;
     std::unique_ptr<PZInspectorNode> node = PZEditorRegistry::shared().create(
         className, owner, editorSettings(type, configuration), &error);
     if (!node)
-        configuration.fail(error.message());
+        configuration.fail(error.localizedDescription());
     return std::unique_ptr<PZInspectorProperty>(static_cast<PZInspectorProperty *>(node.release()));
 }
 

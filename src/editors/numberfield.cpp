@@ -26,11 +26,11 @@ PZInspectorProperty *PZMakeNumberField(QObject *owner, const PZNumberFieldSettin
         { "actionName"_L1, settings.actionName },
         { "actionSelector"_L1, settings.actionSelector },
     };
-    PZEditorRegistryError error;
+    platform::Error error;
     std::unique_ptr<PZInspectorNode> made = PZEditorRegistry::shared().create(
         QString::fromLatin1(PZInspectorNumberProperty::staticMetaObject.className()), owner,
         fieldSettings, &error);
-    PZAssert(made, error.message());
+    PZAssert(made, error.localizedDescription());
     auto *field = static_cast<PZInspectorProperty *>(made.release());
     field->setParent(owner);
     return field;

@@ -476,11 +476,11 @@ std::unique_ptr<PZInspectorNode> PZDeclarativeInspectorGenerator::createNode(
         configuration.fail(QStringLiteral("Missing class %1").arg(className));
     if (!metaObject->inherits(&kind))
         configuration.fail(QStringLiteral("Class %1 is not a %2").arg(className, kind.className()));
-    PZEditorRegistryError error;
+    platform::Error error;
     std::unique_ptr<PZInspectorNode> node
         = registry.create(className, m_owner.data(), settings, &error);
     if (!node)
-        configuration.fail(error.message());
+        configuration.fail(error.localizedDescription());
     return node;
 }
 
@@ -496,7 +496,7 @@ std::unique_ptr<PZInspectorProperty> PZDeclarativeInspectorGenerator::createProp
 void PZDeclarativeInspectorGenerator::applySettings(const PZInspectorConfiguration &configuration,
     PZInspectorNode &node, const PZEditorSettings &settings) const
 {
-    PZEditorRegistryError error;
+    platform::Error error;
     if (!PZEditorRegistry::shared().applySettings(&node, settings, &error))
-        configuration.fail(error.message());
+        configuration.fail(error.localizedDescription());
 }

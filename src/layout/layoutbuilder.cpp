@@ -386,10 +386,10 @@ template <typename Node>
 std::unique_ptr<Node> makeNode(QLatin1StringView className, QObject *owner,
     const SettingsList &settings, PZLayoutRecord *record)
 {
-    PZEditorRegistryError error;
+    platform::Error error;
     std::unique_ptr<PZInspectorNode> node
         = PZEditorRegistry::shared().create(QString(className), owner, settings.settings(), &error);
-    PZAssert(node, error.message());
+    PZAssert(node, error.localizedDescription());
     auto *typed = qobject_cast<Node *>(node.get());
     PZAssert(
         typed, QStringLiteral("%1 is no %2").arg(className, Node::staticMetaObject.className()));
