@@ -7,7 +7,6 @@
 #include "objectmodel/keyvaluechange.h"
 #include "objectmodel/keyvaluecoding.h"
 #include "observation/objectsequal.h"
-#include "platform/debuglog.h"
 #include "platform/log.h"
 #include "platform/notificationcenter.h"
 #include "platform/peertext.h"

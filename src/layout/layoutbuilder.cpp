@@ -14,8 +14,10 @@
 #include "inspector/optiongroup.h"
 #include "inspector/selectionkeypath.h"
 #include "inspector/tabbedinspector.h"
+#include "layout/layoutlog.h"
 #include "observation/transformers.h"
 #include "platform/assertion.h"
+#include "platform/log.h"
 
 #include <QCoreApplication>
 
@@ -514,9 +516,15 @@ std::unique_ptr<PZInspectorPlane> PZLayoutBuilder::buildPane(const PZPaneTable &
     settings.add("image"_L1, QString::fromUtf8(pane.image));
     auto node = makeNode<PZInspectorPlane>("PZInspectorPlane"_L1, m_owner, settings, m_record);
     QList<PZInspector *> inspectors;
-    for (const PZPaneEntry &entry : pane.inspectors)
+    for (const PZPaneEntry &entry : pane.inspectors) {
         if (entry.table)
             inspectors.append(buildInspector(entry).release());
+        else
+            PZDebugLog(layoutLog,
+                QStringLiteral("Inspector %1 (%2) has no table yet; the pane leaves it out")
+                    .arg(entry.entry)
+                    .arg(QString::fromUtf8(entry.title)));
+    }
     node->setInspectors(inspectors);
     return node;
 }
