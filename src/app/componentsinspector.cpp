@@ -243,8 +243,8 @@ void PZComponentsInspector::updatedTreeNodes()
         for (QObject *object : std::as_const(watched)) {
             addObservationWithObject(
                 this, object,
-                QStringList { QStringLiteral("parentComponent"), QStringLiteral("layoutManaged"),
-                    QStringLiteral("types") },
+                QStringList { PZInterfaceComponent::Key::parentComponent,
+                    PZInterfaceComponent::Key::layoutManaged, PZInterfaceComponent::Key::types },
                 PZDelayedObservingOption,
                 [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
                     if (self)

@@ -827,7 +827,7 @@ QStringList PZInterfaceComponent::keyPathsForValuesAffectingKey(const QString &k
         return { Key::types };
     if (key == Key::componentCanHide)
         return { Key::types };
-    if (key == QLatin1String("pzCell"))
+    if (key == Key::pzCell)
         return { Key::types, Key::components };
     return {};
 }

@@ -75,6 +75,7 @@ public:
         static constexpr QLatin1StringView componentIcon { "componentIcon" };
         static constexpr QLatin1StringView componentHidden { "componentHidden" };
         static constexpr QLatin1StringView componentCanHide { "componentCanHide" };
+        static constexpr QLatin1StringView pzCell { "pzCell" };
     };
     static constexpr QLatin1StringView constraintType { "NSLayoutConstraint" };
     // Posted on the default centre, the component as sender, when its class name, title or

@@ -124,7 +124,7 @@ PZInterfaceServer::PZInterfaceServer(PZServer *server)
     setInterface(std::move(interface));
 
     addObservationWithObject(
-        this, this, QStringLiteral("interface.selectedTreeNodes"), PZChangedObservingOption,
+        this, this, Key::selectedTreeNodes, PZChangedObservingOption,
         [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
             if (self)
                 self->updatedSelectedTreeNodes();
@@ -168,32 +168,31 @@ void PZInterfaceServer::setDelegate(PZInterfaceServerDelegate *delegate)
 
 void PZInterfaceServer::setBundleName(const QString &name)
 {
-    if (setValueAndNotify(m_bundleName, name, QStringLiteral("bundleName")))
+    if (setValueAndNotify(m_bundleName, name, Key::bundleName))
         emit bundleNameChanged();
 }
 
 void PZInterfaceServer::setBundleIdentifier(const QString &identifier)
 {
-    if (setValueAndNotify(m_bundleIdentifier, identifier, QStringLiteral("bundleIdentifier")))
+    if (setValueAndNotify(m_bundleIdentifier, identifier, Key::bundleIdentifier))
         emit bundleIdentifierChanged();
 }
 
 void PZInterfaceServer::setHostName(const QString &hostName)
 {
-    if (setValueAndNotify(m_hostName, hostName, QStringLiteral("hostName")))
+    if (setValueAndNotify(m_hostName, hostName, Key::hostName))
         emit hostNameChanged();
 }
 
 void PZInterfaceServer::setVersion(const QString &version)
 {
-    if (setValueAndNotify(m_version, version, QStringLiteral("version")))
+    if (setValueAndNotify(m_version, version, Key::version))
         emit versionChanged();
 }
 
 void PZInterfaceServer::setProcessIdentifier(qint64 processIdentifier)
 {
-    if (setValueAndNotify(
-            m_processIdentifier, processIdentifier, QStringLiteral("processIdentifier")))
+    if (setValueAndNotify(m_processIdentifier, processIdentifier, Key::processIdentifier))
         emit processIdentifierChanged();
 }
 
@@ -1238,9 +1237,9 @@ bool PZInterfaceServer::automaticallyNotifiesObserversForKey(const QString &key)
 
 QStringList PZInterfaceServer::keyPathsForValuesAffectingKey(const QString &key) const
 {
-    if (key == QLatin1String("displayName"))
-        return { QStringLiteral("bundleName"), QStringLiteral("hostName") };
-    if (key == QLatin1String("connected"))
-        return { QStringLiteral("server.connected") };
+    if (key == Key::displayName)
+        return { Key::bundleName, Key::hostName };
+    if (key == Key::connected)
+        return { Key::serverConnected };
     return {};
 }

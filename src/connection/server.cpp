@@ -587,9 +587,9 @@ void PZServer::endConnection()
 {
     dropHeld();
     QPointer<PZServer> guard(this);
-    platform::willChangeValue(this, QStringLiteral("connected"));
+    platform::willChangeValue(this, Key::connected);
     m_connected = false;
-    platform::didChangeValue(this, QStringLiteral("connected"));
+    platform::didChangeValue(this, Key::connected);
     if (guard && m_delegate)
         m_delegate->serverDidDisconnect(this);
 }

@@ -31,6 +31,11 @@ class PZServer : public QObject
     Q_PROPERTY(bool connected READ isConnected)
 
 public:
+    struct Key
+    {
+        static constexpr QLatin1StringView connected { "connected" };
+    };
+
     // Takes the connected socket over and starts reading at once.
     explicit PZServer(QTcpSocket *socket, QObject *parent = nullptr);
     ~PZServer() override;

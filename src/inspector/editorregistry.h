@@ -25,6 +25,64 @@ struct PZEditorSetting
 // Settings are applied in the order given: later settings may depend on earlier ones.
 using PZEditorSettings = QList<PZEditorSetting>;
 
+// The names of the settings, declared once: the tables, the description readers and the
+// registrations name a setting through these, so that a misspelt name does not compile. Each is
+// the node's property (or registered setting) of that name, and the descriptions' attribute of
+// the same name.
+namespace PZSetting {
+// Every node and editor.
+inline constexpr QLatin1StringView title("title");
+inline constexpr QLatin1StringView titleKeyPath("titleKeyPath");
+inline constexpr QLatin1StringView enabled("enabled");
+inline constexpr QLatin1StringView enabledKeyPath("enabledKeyPath");
+inline constexpr QLatin1StringView enabledValueTransformer("enabledValueTransformer");
+inline constexpr QLatin1StringView hidden("hidden");
+// Visibility (slivers, sections, inspectors, panes).
+inline constexpr QLatin1StringView visibleKeyPath("visibleKeyPath");
+inline constexpr QLatin1StringView visibleValueTransformer("visibleValueTransformer");
+inline constexpr QLatin1StringView fullWidth("fullWidth");
+// Chooser choices and panes.
+inline constexpr QLatin1StringView value("value");
+inline constexpr QLatin1StringView image("image");
+// Editors.
+inline constexpr QLatin1StringView keyPath("keyPath");
+inline constexpr QLatin1StringView valueTransformer("valueTransformer");
+inline constexpr QLatin1StringView actionSelector("actionSelector");
+inline constexpr QLatin1StringView actionName("actionName");
+inline constexpr QLatin1StringView editable("editable");
+inline constexpr QLatin1StringView placeholder("placeholder");
+inline constexpr QLatin1StringView allowsNilValues("allowsNilValues");
+inline constexpr QLatin1StringView defaultValue("defaultValue");
+// Colours.
+inline constexpr QLatin1StringView defaultColor("defaultColor");
+inline constexpr QLatin1StringView colorList("colorList");
+// Enumerations and bits.
+inline constexpr QLatin1StringView bits("bits");
+inline constexpr QLatin1StringView bitMask("bitMask");
+inline constexpr QLatin1StringView optionGroups("optionGroups");
+inline constexpr QLatin1StringView enumeratedValuesKeyPath("enumeratedValuesKeyPath");
+inline constexpr QLatin1StringView enumeratedDisplayValuesKeyPath("enumeratedDisplayValuesKeyPath");
+inline constexpr QLatin1StringView menuItemsKeyPath("menuItemsKeyPath");
+inline constexpr QLatin1StringView resourcesKeyPath("resourcesKeyPath");
+// Numbers, sizes and lists.
+inline constexpr QLatin1StringView propertyTitles("propertyTitles");
+inline constexpr QLatin1StringView minimum("minimum");
+inline constexpr QLatin1StringView minimumKeyPath("minimumKeyPath");
+inline constexpr QLatin1StringView maximum("maximum");
+inline constexpr QLatin1StringView maximumKeyPath("maximumKeyPath");
+inline constexpr QLatin1StringView increment("increment");
+inline constexpr QLatin1StringView incrementKeyPath("incrementKeyPath");
+inline constexpr QLatin1StringView nonNilValueKeyPath("nonNilValueKeyPath");
+inline constexpr QLatin1StringView nonNilValueTitle("nonNilValueTitle");
+inline constexpr QLatin1StringView nilValueControlIsOffWhenNil("nilValueControlIsOffWhenNil");
+inline constexpr QLatin1StringView formatStyle("formatStyle");
+inline constexpr QLatin1StringView formatUnit("formatUnit");
+inline constexpr QLatin1StringView sliderType("sliderType");
+// Geometry and date formats.
+inline constexpr QLatin1StringView flipped("flipped");
+inline constexpr QLatin1StringView flippedKeyPath("flippedKeyPath");
+inline constexpr QLatin1StringView preTenFourFormat("preTenFourFormat");
+} // namespace PZSetting
 
 // The one registry of inspector editors and nodes: every kind is registered under its class name
 // (e.g. "PZInspectorNumberProperty") and made from an owner and an ordered list of settings. A
