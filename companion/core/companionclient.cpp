@@ -165,7 +165,7 @@ void CompanionClient::serviceResolved(const platform::BonjourService &service)
         return;
     const bool local = service.isLocal || isLocalHost(service.address.toString());
     if (!local && !isRemoteAllowed()) {
-        PZLog(companionLog,
+        PZDebugLog(companionLog,
             QStringLiteral("Not connecting to the Ocellan on another machine at %1: "
                            "remote connections are off")
                 .arg(service.address.toString()));

@@ -1,3 +1,3 @@
 #include "companion/core/companionlog.h"
 
-Q_LOGGING_CATEGORY(companionLog, "ocellan.companion")
+Q_LOGGING_CATEGORY(companionLog, "ocellan.companion", QtInfoMsg)

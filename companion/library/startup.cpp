@@ -24,7 +24,7 @@ void startOnGuiThread()
 {
     auto *application = qobject_cast<QApplication *>(QCoreApplication::instance());
     if (!application) {
-        PZLog(
+        PZDebugLog(
             companionLog, QStringLiteral("Not a Qt Widgets application; the companion stays idle"));
         return;
     }

@@ -1,3 +1,3 @@
 #include "app/applog.h"
 
-Q_LOGGING_CATEGORY(appLog, "ocellan.app")
+Q_LOGGING_CATEGORY(appLog, "ocellan.app", QtInfoMsg)

@@ -1,5 +1,6 @@
 #include "app/arrangecommands.h"
 
+#include "connection/interfacecomponent.h"
 #include "editors/geometryvalues.h"
 #include "layout/arrangemenuitems.h"
 #include "objectmodel/itemaction.h"
@@ -8,6 +9,7 @@
 #include "platform/guardedcall.h"
 #include "platform/value.h"
 #include "platform/valuetypes.h"
+#include "wire/names.h"
 
 #include <QAction>
 
@@ -18,6 +20,7 @@
 namespace {
 
 constexpr QLatin1StringView viewType("NSView");
+using Component = PZInterfaceComponent::Key;
 
 struct CommandInfo
 {
@@ -198,15 +201,13 @@ QObject *PZArrangeCommands::commonSuperviewComponent() const
     QObject *common = nullptr;
     for (QObject *view : views) {
         QObject *parent
-            = platform::objectValue(platform::valueForKey(view, QStringLiteral("parentComponent")));
+            = platform::objectValue(platform::valueForKey(view, Component::parentComponent));
         if (!parent || (common && parent != common))
             return nullptr;
         common = parent;
     }
     if (!common
-        || !platform::valueForKey(common, QStringLiteral("types"))
-                .toStringList()
-                .contains(viewType))
+        || !platform::valueForKey(common, Component::types).toStringList().contains(viewType))
         return nullptr;
     return common;
 }
@@ -226,7 +227,7 @@ bool PZArrangeCommands::isEnabled(Command command, QString *reason) const
     if (!commonSuperviewComponent())
         return refuse(tr("The selected views must share one superview."));
     for (QObject *view : views) {
-        if (platform::boolValue(platform::valueForKey(view, QStringLiteral("layoutManaged"))))
+        if (platform::boolValue(platform::valueForKey(view, Component::layoutManaged)))
             return refuse(tr("A layout of the application places the selected views: it would "
                              "put them back."));
     }
@@ -242,12 +243,12 @@ bool PZArrangeCommands::perform(Command command)
     const QList<QObject *> views = inspectedViewComponents();
     QList<std::optional<platform::Rect>> frames;
     for (QObject *view : views)
-        frames.append(rectOf(view, QStringLiteral("frame")));
+        frames.append(rectOf(view, wire::property::frame));
 
     QList<std::optional<platform::Rect>> moved(frames.size());
     if (isCentreOrFill(command)) {
         const std::optional<platform::Rect> bounds
-            = rectOf(commonSuperviewComponent(), QStringLiteral("bounds"));
+            = rectOf(commonSuperviewComponent(), wire::property::bounds);
         if (!bounds)
             return false;
         for (qsizetype i = 0; i < frames.size(); ++i)
@@ -280,7 +281,7 @@ bool PZArrangeCommands::perform(Command command)
     for (qsizetype i = 0; i < views.size(); ++i) {
         if (!moved[i] || *moved[i] == *frames[i])
             continue;
-        platform::setValue(views[i], QVariant::fromValue(*moved[i]), QStringLiteral("frame"));
+        platform::setValue(views[i], QVariant::fromValue(*moved[i]), wire::property::frame);
         wrote = true;
     }
     // Only a command that wrote something names a step: the open group may hold another edit.

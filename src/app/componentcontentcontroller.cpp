@@ -416,17 +416,17 @@ void PZComponentContentController::updatedComponentImage()
                               self = QPointer(this)] {
         if (latest->load() != generation)
             return;
-        QString refusal;
+        platform::Error refusal;
         QImage shown = snapshotOverCheckerboard(
             PZInterfaceComponent::decodeComponentImage(data, scale, ratio, &refusal));
         platform::dispatchToMain(
             [shown = std::move(shown), refusal, className, generation, latest, self] {
                 if (!self || latest->load() != generation)
                     return;
-                if (!refusal.isEmpty())
+                if (refusal)
                     PZLog(appLog,
                         QStringLiteral("Refused the snapshot of %1: %2")
-                            .arg(platform::escapedText(className), refusal));
+                            .arg(platform::escapedText(className), refusal.localizedDescription()));
                 platform::guardedCall(
                     "PZComponentContentController", [&] { self->showSnapshot(shown); });
             });

@@ -258,8 +258,8 @@ void PZComponentsInspector::updatedTreeNodes()
         QList<PZCancellablePtr> observations;
         observations.reserve(watched.size() * 3);
         for (QObject *object : std::as_const(watched)) {
-            for (const QString &keyPath : { QStringLiteral("parentComponent"),
-                     QStringLiteral("layoutManaged"), QStringLiteral("types") })
+            for (const QString &keyPath : { PZInterfaceComponent::Key::parentComponent,
+                     PZInterfaceComponent::Key::layoutManaged, PZInterfaceComponent::Key::types })
                 // Heard at once: the validation they schedule is what waits and coalesces.
                 observations.append(PZBlockObservation::observationWithObject(
                     object, keyPath, 0, [validation](PZBlockObservation *, const QVariantMap &) {

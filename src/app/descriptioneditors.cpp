@@ -47,7 +47,7 @@ void appendFormatStyle(
         value = PZInspectorNumberProperty::FormatStyleDecimal;
     else if (style != "integer"_L1)
         configuration.fail(u"Unsupported format style: %1"_s.arg(style));
-    settings.append("formatStyle"_L1, QVariant::fromValue(value));
+    settings.append(PZSetting::formatStyle, QVariant::fromValue(value));
 }
 
 void appendTypeSettings(const QString &type, PZDescriptionSettings &settings,
@@ -55,32 +55,32 @@ void appendTypeSettings(const QString &type, PZDescriptionSettings &settings,
 {
     if (type == "frame"_L1) {
         appendFormatStyle(settings, configuration);
-        settings.text("formatUnit"_L1, QString())
-            .flag("flipped"_L1, true)
-            .text("flippedKeyPath"_L1, QString());
+        settings.text(PZSetting::formatUnit, QString())
+            .flag(PZSetting::flipped, true)
+            .text(PZSetting::flippedKeyPath, QString());
     } else if (type == "size"_L1) {
-        settings.flag("nilValueControlIsOffWhenNil"_L1, true)
-            .text("nonNilValueKeyPath"_L1, QString());
+        settings.flag(PZSetting::nilValueControlIsOffWhenNil, true)
+            .text(PZSetting::nonNilValueKeyPath, QString());
         appendFormatStyle(settings, configuration);
-        settings.text("formatUnit"_L1, QString());
+        settings.text(PZSetting::formatUnit, QString());
     } else if (type == "autoresizing"_L1) {
-        settings.flag("flipped"_L1, true).text("flippedKeyPath"_L1, QString());
+        settings.flag(PZSetting::flipped, true).text(PZSetting::flippedKeyPath, QString());
     } else if (type == "pre-ten-four-date-format-sample"_L1) {
         // The sample of a pre-10.4 format shows it as that behaviour reads it.
-        settings.append("preTenFourFormat"_L1, true);
+        settings.append(PZSetting::preTenFourFormat, true);
     } else if (type == "array"_L1) {
         settings.localizedText(
-            "defaultValue"_L1, QCoreApplication::translate("PZDescriptionEditors", "Item"));
+            PZSetting::defaultValue, QCoreApplication::translate("PZDescriptionEditors", "Item"));
     } else if (type == "priorities-list"_L1) {
         settings
-            .localizedText("propertyTitles"_L1,
+            .localizedText(PZSetting::propertyTitles,
                 QCoreApplication::translate("PZDescriptionEditors", "Item %li"))
-            .number("minimum"_L1, 0)
-            .text("minimumKeyPath"_L1, QString())
-            .number("maximum"_L1, double(std::numeric_limits<float>::max()))
-            .text("maximumKeyPath"_L1, QString())
-            .number("increment"_L1, 1)
-            .text("incrementKeyPath"_L1, QString());
+            .number(PZSetting::minimum, 0)
+            .text(PZSetting::minimumKeyPath, QString())
+            .number(PZSetting::maximum, double(std::numeric_limits<float>::max()))
+            .text(PZSetting::maximumKeyPath, QString())
+            .number(PZSetting::increment, 1)
+            .text(PZSetting::incrementKeyPath, QString());
     }
 }
 
@@ -105,26 +105,26 @@ std::unique_ptr<PZInspectorProperty> createProperty(
         return nullptr;
 
     PZRegisterPropertyEditors();
-    PZEditorRegistryError error;
+    platform::Error error;
     std::unique_ptr<PZInspectorNode> node = PZEditorRegistry::shared().create(
         className, owner, editorSettings(type, configuration), &error);
     if (!node)
-        configuration.fail(error.message());
+        configuration.fail(error.localizedDescription());
     return std::unique_ptr<PZInspectorProperty>(static_cast<PZInspectorProperty *>(node.release()));
 }
 
 PZEditorSettings editorSettings(const QString &type, const PZInspectorConfiguration &configuration)
 {
     PZDescriptionSettings settings(configuration);
-    settings.localizedText("title"_L1, QString())
-        .text("titleKeyPath"_L1, QString())
-        .text("keyPath"_L1, QString())
-        .transformer("valueTransformer"_L1)
-        .flag("enabled"_L1, true)
-        .text("enabledKeyPath"_L1, QString())
-        .transformer("enabledValueTransformer"_L1)
-        .selector("actionSelector"_L1, QString())
-        .localizedText("actionName"_L1, QString());
+    settings.localizedText(PZSetting::title, QString())
+        .text(PZSetting::titleKeyPath, QString())
+        .text(PZSetting::keyPath, QString())
+        .transformer(PZSetting::valueTransformer)
+        .flag(PZSetting::enabled, true)
+        .text(PZSetting::enabledKeyPath, QString())
+        .transformer(PZSetting::enabledValueTransformer)
+        .selector(PZSetting::actionSelector, QString())
+        .localizedText(PZSetting::actionName, QString());
     appendTypeSettings(type, settings, configuration);
     return settings.settings();
 }

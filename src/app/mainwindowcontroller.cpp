@@ -114,7 +114,7 @@ PZMainWindowController::~PZMainWindowController()
     for (PZInterfaceServer *server : servers)
         server->setDelegate(nullptr);
     if (m_selectedServer)
-        m_selectedServer->disconnect();
+        m_selectedServer->closeConnection();
     if (m_service && m_service->isStarted())
         m_service->stop();
     m_selectedServer = nullptr;
@@ -557,11 +557,11 @@ void PZMainWindowController::interfaceServerDidGetInfo(PZInterfaceServer *server
 {
     if (!server->isVersionValid()) {
         showVersionWarning(server);
-        server->disconnect();
+        server->closeConnection();
         return;
     }
     if (!server->isBundleIdentifierValid()) {
-        server->disconnect();
+        server->closeConnection();
         return;
     }
     if (m_readyServers.contains(server))

@@ -35,7 +35,7 @@ PZSingleInstance::Claim PZSingleInstance::claim()
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        PZLog(appLog,
+        PZDebugLog(appLog,
             QStringLiteral("No session bus: this Ocellan runs on its own (%1)")
                 .arg(bus.lastError().message()));
         return NoSessionBus;
@@ -72,7 +72,7 @@ void PZSingleInstance::refuse(const QString &actionName, const QString &reason)
 
 void PZSingleInstance::Activate(const QVariantMap &platformData)
 {
-    PZLog(appLog, QStringLiteral("Activated by another launch"));
+    PZDebugLog(appLog, QStringLiteral("Activated by another launch"));
     if (m_activate)
         platform::guardedCall("Activate", [&] { m_activate(platformData); });
 }

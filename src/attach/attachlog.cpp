@@ -1,3 +1,3 @@
 #include "attach/attachlog.h"
 
-Q_LOGGING_CATEGORY(attachLog, "ocellan.attach")
+Q_LOGGING_CATEGORY(attachLog, "ocellan.attach", QtInfoMsg)

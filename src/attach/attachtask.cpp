@@ -167,7 +167,7 @@ PZAttachTask::~PZAttachTask()
     const qint64 group = m_run->processGroup;
     requestExit(m_run);
     if (m_run->loaderCallPending) {
-        PZLog(attachLog,
+        PZDebugLog(attachLog,
             QStringLiteral("The debugger is inside the loader of process %1; it detaches once "
                            "the call has finished")
                 .arg(m_run->processIdentifier));
@@ -357,7 +357,7 @@ void PZAttachTask::escalate(const std::shared_ptr<Run> &run, int signal)
     if (run->ended || !run->process || run->process->state() == QProcess::NotRunning)
         return;
     if (run->loaderCallPending) {
-        PZLog(attachLog,
+        PZDebugLog(attachLog,
             QStringLiteral("The debugger is still inside the loader of process %1; it is left "
                            "to finish the call, then detaches")
                 .arg(run->processIdentifier));

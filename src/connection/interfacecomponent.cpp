@@ -7,7 +7,6 @@
 #include "objectmodel/keyvaluechange.h"
 #include "objectmodel/keyvaluecoding.h"
 #include "observation/objectsequal.h"
-#include "platform/debuglog.h"
 #include "platform/log.h"
 #include "platform/notificationcenter.h"
 #include "platform/peertext.h"
@@ -517,12 +516,12 @@ void PZInterfaceComponent::setComponentImageData(const QByteArray &data, double 
 
 QImage PZInterfaceComponent::componentImage() const
 {
-    QString refusal;
+    platform::Error refusal;
     QImage image = decodeComponentImage(m_componentImageData, m_componentImageScale, 1.0, &refusal);
-    if (!refusal.isEmpty())
+    if (refusal)
         PZLog(connectionLog,
             QStringLiteral("Refused the snapshot of %1: %2")
-                .arg(platform::escapedText(m_className), refusal));
+                .arg(platform::escapedText(m_className), refusal.localizedDescription()));
     return image;
 }
 
@@ -530,11 +529,11 @@ QImage PZInterfaceComponent::componentImage() const
 // a huge picture never makes a huge image nor a long decode; the reader's allocation limit
 // stands behind it for a handler that tells a size smaller than it makes.
 QImage PZInterfaceComponent::decodeComponentImage(
-    const QByteArray &data, double scale, double drawnRatio, QString *refusal)
+    const QByteArray &data, double scale, double drawnRatio, platform::Error *refusal)
 {
     const auto refuse = [refusal](const QString &why) {
         if (refusal)
-            *refusal = why;
+            *refusal = platform::Error(snapshotErrorDomain, 1, why);
         return QImage();
     };
     if (data.isEmpty())
@@ -828,7 +827,7 @@ QStringList PZInterfaceComponent::keyPathsForValuesAffectingKey(const QString &k
         return { Key::types };
     if (key == Key::componentCanHide)
         return { Key::types };
-    if (key == QLatin1String("pzCell"))
+    if (key == Key::pzCell)
         return { Key::types, Key::components };
     return {};
 }

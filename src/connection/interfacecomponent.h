@@ -1,6 +1,7 @@
 #pragma once
 
 #include "objectmodel/object.h"
+#include "platform/error.h"
 #include "wire/names.h"
 
 #include <QImage>
@@ -74,6 +75,7 @@ public:
         static constexpr QLatin1StringView componentIcon { "componentIcon" };
         static constexpr QLatin1StringView componentHidden { "componentHidden" };
         static constexpr QLatin1StringView componentCanHide { "componentCanHide" };
+        static constexpr QLatin1StringView pzCell { "pzCell" };
     };
     static constexpr QLatin1StringView constraintType { "NSLayoutConstraint" };
     // Posted on the default centre, the component as sender, when its class name, title or
@@ -164,10 +166,11 @@ public:
     static constexpr double minComponentImageScale = 1.0 / 64;
     static constexpr double maxComponentImageScale = 64.0;
     // The snapshot data decoded within the bounds, to be drawn at drawnRatio device pixels per
-    // logical unit; null when it does not decode or is refused, and then *refusal tells why
-    // when it was refused for a bound. Safe on any thread.
-    static QImage decodeComponentImage(
-        const QByteArray &data, double scale, double drawnRatio, QString *refusal = nullptr);
+    // logical unit; null when it does not decode or is refused, and then *refusal (of the
+    // domain below, code 1) tells why when it was refused for a bound. Safe on any thread.
+    static constexpr QLatin1StringView snapshotErrorDomain { "PZInterfaceComponentSnapshot" };
+    static QImage decodeComponentImage(const QByteArray &data, double scale, double drawnRatio,
+        platform::Error *refusal = nullptr);
 
     // The outline's title: the class name and the object's own title, or the kind and constant
     // of a layout constraint.

@@ -124,7 +124,7 @@ PZInterfaceServer::PZInterfaceServer(PZServer *server)
     setInterface(std::move(interface));
 
     addObservationWithObject(
-        this, this, QStringLiteral("interface.selectedTreeNodes"), PZChangedObservingOption,
+        this, this, Key::selectedTreeNodes, PZChangedObservingOption,
         [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
             if (self)
                 self->updatedSelectedTreeNodes();
@@ -149,7 +149,7 @@ PZInterfaceServer::~PZInterfaceServer()
     removeAllObservationsForContext(this, &observationContext);
     m_server->setDelegate(nullptr);
     if (m_server->isConnected())
-        m_server->disconnect();
+        m_server->closeConnection();
 }
 
 PZInterfaceServerDelegate *PZInterfaceServer::delegate() const
@@ -168,32 +168,31 @@ void PZInterfaceServer::setDelegate(PZInterfaceServerDelegate *delegate)
 
 void PZInterfaceServer::setBundleName(const QString &name)
 {
-    if (setValueAndNotify(m_bundleName, name, QStringLiteral("bundleName")))
+    if (setValueAndNotify(m_bundleName, name, Key::bundleName))
         emit bundleNameChanged();
 }
 
 void PZInterfaceServer::setBundleIdentifier(const QString &identifier)
 {
-    if (setValueAndNotify(m_bundleIdentifier, identifier, QStringLiteral("bundleIdentifier")))
+    if (setValueAndNotify(m_bundleIdentifier, identifier, Key::bundleIdentifier))
         emit bundleIdentifierChanged();
 }
 
 void PZInterfaceServer::setHostName(const QString &hostName)
 {
-    if (setValueAndNotify(m_hostName, hostName, QStringLiteral("hostName")))
+    if (setValueAndNotify(m_hostName, hostName, Key::hostName))
         emit hostNameChanged();
 }
 
 void PZInterfaceServer::setVersion(const QString &version)
 {
-    if (setValueAndNotify(m_version, version, QStringLiteral("version")))
+    if (setValueAndNotify(m_version, version, Key::version))
         emit versionChanged();
 }
 
 void PZInterfaceServer::setProcessIdentifier(qint64 processIdentifier)
 {
-    if (setValueAndNotify(
-            m_processIdentifier, processIdentifier, QStringLiteral("processIdentifier")))
+    if (setValueAndNotify(m_processIdentifier, processIdentifier, Key::processIdentifier))
         emit processIdentifierChanged();
 }
 
@@ -253,7 +252,7 @@ void PZInterfaceServer::identifyTimedOut()
         QStringLiteral("Closing the connection from %1: it did not tell who it is within %2 s")
             .arg(m_server->host())
             .arg(identifyTimeoutSetting()));
-    disconnect();
+    closeConnection();
 }
 
 void PZInterfaceServer::setSelectionMode(bool selectionMode)
@@ -289,12 +288,12 @@ void PZInterfaceServer::refresh()
     fetchComponents();
 }
 
-void PZInterfaceServer::disconnect()
+void PZInterfaceServer::closeConnection()
 {
     if (!m_server->isConnected())
         return;
     setSelectionMode(false);
-    m_server->disconnect();
+    m_server->closeConnection();
 }
 
 QString PZInterfaceServer::description() const
@@ -1138,7 +1137,7 @@ void PZInterfaceServer::serverDidEncounterError(PZServer *, const platform::Erro
 {
     QPointer<PZInterfaceServer> self(this);
     if (m_server->isConnected())
-        m_server->disconnect();
+        m_server->closeConnection();
     if (!self)
         return;
     if (PZInterfaceServerDelegate *receiver = delegate())
@@ -1268,9 +1267,9 @@ bool PZInterfaceServer::automaticallyNotifiesObserversForKey(const QString &key)
 
 QStringList PZInterfaceServer::keyPathsForValuesAffectingKey(const QString &key) const
 {
-    if (key == QLatin1String("displayName"))
-        return { QStringLiteral("bundleName"), QStringLiteral("hostName") };
-    if (key == QLatin1String("connected"))
-        return { QStringLiteral("server.connected") };
+    if (key == Key::displayName)
+        return { Key::bundleName, Key::hostName };
+    if (key == Key::connected)
+        return { Key::serverConnected };
     return {};
 }

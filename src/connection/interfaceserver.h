@@ -57,10 +57,20 @@ class PZInterfaceServer : public platform::Object,
 public:
     struct Key
     {
+        static constexpr QLatin1StringView bundleName { "bundleName" };
+        static constexpr QLatin1StringView bundleIdentifier { "bundleIdentifier" };
+        static constexpr QLatin1StringView hostName { "hostName" };
+        static constexpr QLatin1StringView version { "version" };
+        static constexpr QLatin1StringView processIdentifier { "processIdentifier" };
+        static constexpr QLatin1StringView displayName { "displayName" };
+        static constexpr QLatin1StringView connected { "connected" };
         static constexpr QLatin1StringView selectionMode { "selectionMode" };
         static constexpr QLatin1StringView interface {
             "interface"
         };
+        // Through the interface model and the channel.
+        static constexpr QLatin1StringView selectedTreeNodes { "interface.selectedTreeNodes" };
+        static constexpr QLatin1StringView serverConnected { "server.connected" };
     };
 
     // Takes the connected channel over, becomes its delegate and sends the types table.
@@ -139,7 +149,7 @@ public:
     void fetchProperties(quint64 index);
     void fetchImage(quint64 index);
     // Ends the connection from this side, switching selection mode off first.
-    void disconnect();
+    void closeConnection();
 
     // "<PZInterfaceServer: 0x…>{server=…}"
     QString description() const;

@@ -270,7 +270,7 @@ void PZServer::writeFrame(const QByteArray &frame)
     m_socket->write(frame);
 }
 
-void PZServer::disconnect()
+void PZServer::closeConnection()
 {
     PZAssert(m_connected, QStringLiteral("Server is not connected"));
     // The socket is already gone when the peer closed or sent an unacceptable frame and the
@@ -589,9 +589,9 @@ void PZServer::endConnection()
 {
     dropHeld();
     QPointer<PZServer> guard(this);
-    platform::willChangeValue(this, QStringLiteral("connected"));
+    platform::willChangeValue(this, Key::connected);
     m_connected = false;
-    platform::didChangeValue(this, QStringLiteral("connected"));
+    platform::didChangeValue(this, Key::connected);
     if (guard && m_delegate)
         m_delegate->serverDidDisconnect(this);
 }

@@ -31,6 +31,11 @@ class PZServer : public QObject
     Q_PROPERTY(bool connected READ isConnected)
 
 public:
+    struct Key
+    {
+        static constexpr QLatin1StringView connected { "connected" };
+    };
+
     // Takes the connected socket over and starts reading at once.
     explicit PZServer(QTcpSocket *socket, QObject *parent = nullptr);
     ~PZServer() override;
@@ -106,7 +111,7 @@ public:
     // Ends the connection and reports the end to the delegate at once. The messages already
     // queued are still sent, for a short while at most, before the socket closes.
     // Only while connected.
-    void disconnect();
+    void closeConnection();
 
     QString description() const;
 

@@ -87,6 +87,10 @@ void PZService::acceptPending()
             continue;
         }
         m_connections.append(server);
+        PZDebugLog(connectionLog,
+            QStringLiteral("Accepted a connection from %1 (%2 open)")
+                .arg(server->host())
+                .arg(m_connections.size()));
         m_delegate->serviceDidConnectServer(this, server);
     }
 }

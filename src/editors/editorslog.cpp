@@ -1,3 +1,3 @@
 #include "editors/editorslog.h"
 
-Q_LOGGING_CATEGORY(editorsLog, "ocellan.editors")
+Q_LOGGING_CATEGORY(editorsLog, "ocellan.editors", QtInfoMsg)

@@ -11,26 +11,26 @@ PZInspectorProperty *PZMakeNumberField(QObject *owner, const PZNumberFieldSettin
 {
     using namespace Qt::StringLiterals;
     const PZEditorSettings fieldSettings {
-        { "sliderType"_L1, QVariant::fromValue(settings.sliderType) },
-        { "title"_L1, settings.title },
-        { "formatStyle"_L1, QVariant::fromValue(settings.formatStyle) },
-        { "formatUnit"_L1, settings.formatUnit },
-        { "keyPath"_L1, settings.keyPath },
-        { "increment"_L1, settings.increment },
-        { "incrementKeyPath"_L1, settings.incrementKeyPath },
-        { "minimum"_L1, settings.minimum },
-        { "minimumKeyPath"_L1, settings.minimumKeyPath },
-        { "maximum"_L1, settings.maximum },
-        { "maximumKeyPath"_L1, settings.maximumKeyPath },
-        { "enabledKeyPath"_L1, settings.enabledKeyPath },
-        { "actionName"_L1, settings.actionName },
-        { "actionSelector"_L1, settings.actionSelector },
+        { PZSetting::sliderType, QVariant::fromValue(settings.sliderType) },
+        { PZSetting::title, settings.title },
+        { PZSetting::formatStyle, QVariant::fromValue(settings.formatStyle) },
+        { PZSetting::formatUnit, settings.formatUnit },
+        { PZSetting::keyPath, settings.keyPath },
+        { PZSetting::increment, settings.increment },
+        { PZSetting::incrementKeyPath, settings.incrementKeyPath },
+        { PZSetting::minimum, settings.minimum },
+        { PZSetting::minimumKeyPath, settings.minimumKeyPath },
+        { PZSetting::maximum, settings.maximum },
+        { PZSetting::maximumKeyPath, settings.maximumKeyPath },
+        { PZSetting::enabledKeyPath, settings.enabledKeyPath },
+        { PZSetting::actionName, settings.actionName },
+        { PZSetting::actionSelector, settings.actionSelector },
     };
-    PZEditorRegistryError error;
+    platform::Error error;
     std::unique_ptr<PZInspectorNode> made = PZEditorRegistry::shared().create(
         QString::fromLatin1(PZInspectorNumberProperty::staticMetaObject.className()), owner,
         fieldSettings, &error);
-    PZAssert(made, error.message());
+    PZAssert(made, error.localizedDescription());
     auto *field = static_cast<PZInspectorProperty *>(made.release());
     field->setParent(owner);
     return field;

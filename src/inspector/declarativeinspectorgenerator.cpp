@@ -29,8 +29,6 @@ namespace {
 using namespace Qt::StringLiterals;
 
 constexpr QLatin1StringView FileAttribute("file");
-constexpr QLatin1StringView TitleAttribute("title");
-constexpr QLatin1StringView ImageAttribute("image");
 
 // Hands the built children to their parent's setter as one list, which adopts them; until then
 // they are owned here, so a fault destroys them.
@@ -205,9 +203,9 @@ PZDeclarativeInspectorGenerator::createTabbedInspectorForConfiguration(
     const ElementScope scope = enterElement(configuration);
     auto inspector = createNode<PZTabbedInspector>(configuration, u"PZTabbedInspector",
         PZDescriptionSettings(configuration)
-            .flag("enabled"_L1, true)
-            .transformer("enabledValueTransformer"_L1)
-            .text("enabledKeyPath"_L1, QString()));
+            .flag(PZSetting::enabled, true)
+            .transformer(PZSetting::enabledValueTransformer)
+            .text(PZSetting::enabledKeyPath, QString()));
     const QList<PZInspectorConfiguration> paneElements
         = configuration.configurationsNamed(u"pane"_s);
     if (paneElements.isEmpty())
@@ -229,10 +227,10 @@ std::unique_ptr<PZInspectorPlane> PZDeclarativeInspectorGenerator::createPaneFor
             return createPaneForConfiguration(root);
         });
     PZDescriptionSettings settings(configuration);
-    settings.localizedText(TitleAttribute, QString());
-    const QIcon image = imageValueNamed(configuration, ImageAttribute);
+    settings.localizedText(PZSetting::title, QString());
+    const QIcon image = imageValueNamed(configuration, PZSetting::image);
     if (!image.isNull())
-        settings.append(ImageAttribute, QVariant::fromValue(image));
+        settings.append(PZSetting::image, QVariant::fromValue(image));
     auto pane = createNode<PZInspectorPlane>(configuration, u"PZInspectorPlane", settings);
     const QList<PZInspectorConfiguration> inspectorElements
         = configuration.configurationsNamed(u"inspector"_s);
@@ -259,7 +257,7 @@ std::unique_ptr<PZInspector> PZDeclarativeInspectorGenerator::createInspectorFor
         inspector = createNode<PZInspector>(configuration, u"PZInspector");
     applySettings(configuration, *inspector,
         PZDescriptionSettings(configuration)
-            .localizedText(TitleAttribute)
+            .localizedText(PZSetting::title)
             .append(visibilitySettings(configuration)));
     const QList<PZInspectorConfiguration> sliceElements
         = configuration.configurationsNamed(u"slice"_s);
@@ -287,7 +285,7 @@ std::unique_ptr<PZInspectorSlice> PZDeclarativeInspectorGenerator::createSliceFo
             configuration, configuration.stringValueNamed(u"class"_s, u"PZInspectorSlice"_s));
     applySettings(configuration, *slice,
         PZDescriptionSettings(configuration)
-            .localizedText(TitleAttribute)
+            .localizedText(PZSetting::title)
             .append(visibilitySettings(configuration)));
     std::vector<std::unique_ptr<PZInspectorSection>> sections;
     for (const PZInspectorConfiguration &section : configuration.configurationsNamed(u"section"_s))
@@ -310,7 +308,7 @@ std::unique_ptr<PZInspectorSection> PZDeclarativeInspectorGenerator::createSecti
         section = createNode<PZInspectorSection>(configuration, u"PZInspectorSection");
     applySettings(configuration, *section,
         PZDescriptionSettings(configuration)
-            .localizedText(TitleAttribute)
+            .localizedText(PZSetting::title)
             .append(visibilitySettings(configuration)));
     std::vector<std::unique_ptr<PZInspectorNode>> rows = createSliversAndChoosers(configuration);
     section->setSliversAndChoosers(adoptable(section->sliversAndChoosers(), rows));
@@ -331,11 +329,11 @@ std::unique_ptr<PZInspectorChooser> PZDeclarativeInspectorGenerator::createChoos
         chooser = createNode<PZInspectorChooser>(configuration, u"PZInspectorChooser");
     applySettings(configuration, *chooser,
         PZDescriptionSettings(configuration)
-            .localizedText(TitleAttribute)
-            .text("keyPath"_L1)
+            .localizedText(PZSetting::title)
+            .text(PZSetting::keyPath)
             .append(visibilitySettings(configuration))
-            .selector("actionSelector"_L1)
-            .localizedText("actionName"_L1));
+            .selector(PZSetting::actionSelector)
+            .localizedText(PZSetting::actionName));
     std::vector<std::unique_ptr<PZInspectorChooserChoice>> choices;
     for (const PZInspectorConfiguration &choice : configuration.configurationsNamed(u"choice"_s))
         choices.push_back(createChooserChoiceForConfiguration(choice));
@@ -350,11 +348,13 @@ PZDeclarativeInspectorGenerator::createChooserChoiceForConfiguration(
 {
     const ElementScope scope = enterElement(configuration);
     PZDescriptionSettings settings(configuration);
-    settings.localizedText(TitleAttribute, QString());
-    const QIcon image = imageValueNamed(configuration, ImageAttribute);
+    settings.localizedText(PZSetting::title, QString());
+    const QIcon image = imageValueNamed(configuration, PZSetting::image);
     if (!image.isNull())
-        settings.append(ImageAttribute, QVariant::fromValue(image));
-    settings.flag("hidden"_L1, false).flag("enabled"_L1, true).integer("value"_L1, 0);
+        settings.append(PZSetting::image, QVariant::fromValue(image));
+    settings.flag(PZSetting::hidden, false)
+        .flag(PZSetting::enabled, true)
+        .integer(PZSetting::value, 0);
     auto choice = createNode<PZInspectorChooserChoice>(
         configuration, u"PZInspectorChooserChoice", settings);
     std::vector<std::unique_ptr<PZInspectorNode>> rows = createSliversAndChoosers(configuration);
@@ -376,8 +376,8 @@ std::unique_ptr<PZInspectorSliver> PZDeclarativeInspectorGenerator::createSliver
         sliver = createNode<PZInspectorSliver>(configuration, u"PZInspectorSliver");
     applySettings(configuration, *sliver,
         PZDescriptionSettings(configuration)
-            .localizedText(TitleAttribute)
-            .flag("fullWidth"_L1)
+            .localizedText(PZSetting::title)
+            .flag(PZSetting::fullWidth)
             .append(visibilitySettings(configuration)));
     std::vector<std::unique_ptr<PZInspectorProperty>> properties;
     for (const PZInspectorConfiguration &property :
@@ -434,24 +434,24 @@ PZEditorSettings PZDeclarativeInspectorGenerator::visibilitySettings(
     const PZInspectorConfiguration &configuration)
 {
     return PZDescriptionSettings(configuration)
-        .transformer("visibleValueTransformer"_L1, false)
-        .text("visibleKeyPath"_L1);
+        .transformer(PZSetting::visibleValueTransformer, false)
+        .text(PZSetting::visibleKeyPath);
 }
 
 PZEditorSettings PZDeclarativeInspectorGenerator::commonSettings(
     const PZInspectorConfiguration &configuration, const PZEditorSettings &beforeAction) const
 {
     return PZDescriptionSettings(configuration)
-        .localizedText(TitleAttribute, QString())
-        .text("titleKeyPath"_L1, QString())
-        .transformer("valueTransformer"_L1)
-        .text("keyPath"_L1, QString())
-        .flag("enabled"_L1, true)
-        .transformer("enabledValueTransformer"_L1)
-        .text("enabledKeyPath"_L1, QString())
+        .localizedText(PZSetting::title, QString())
+        .text(PZSetting::titleKeyPath, QString())
+        .transformer(PZSetting::valueTransformer)
+        .text(PZSetting::keyPath, QString())
+        .flag(PZSetting::enabled, true)
+        .transformer(PZSetting::enabledValueTransformer)
+        .text(PZSetting::enabledKeyPath, QString())
         .append(beforeAction)
-        .selector("actionSelector"_L1, QString())
-        .localizedText("actionName"_L1, QString());
+        .selector(PZSetting::actionSelector, QString())
+        .localizedText(PZSetting::actionName, QString());
 }
 
 QIcon PZDeclarativeInspectorGenerator::imageValueNamed(
@@ -476,11 +476,11 @@ std::unique_ptr<PZInspectorNode> PZDeclarativeInspectorGenerator::createNode(
         configuration.fail(QStringLiteral("Missing class %1").arg(className));
     if (!metaObject->inherits(&kind))
         configuration.fail(QStringLiteral("Class %1 is not a %2").arg(className, kind.className()));
-    PZEditorRegistryError error;
+    platform::Error error;
     std::unique_ptr<PZInspectorNode> node
         = registry.create(className, m_owner.data(), settings, &error);
     if (!node)
-        configuration.fail(error.message());
+        configuration.fail(error.localizedDescription());
     return node;
 }
 
@@ -496,7 +496,7 @@ std::unique_ptr<PZInspectorProperty> PZDeclarativeInspectorGenerator::createProp
 void PZDeclarativeInspectorGenerator::applySettings(const PZInspectorConfiguration &configuration,
     PZInspectorNode &node, const PZEditorSettings &settings) const
 {
-    PZEditorRegistryError error;
+    platform::Error error;
     if (!PZEditorRegistry::shared().applySettings(&node, settings, &error))
-        configuration.fail(error.message());
+        configuration.fail(error.localizedDescription());
 }

@@ -28,7 +28,7 @@ Built createBooleanProperty(Generator &generator, const Configuration &configura
 {
     return generator.createProperty(configuration, u"PZInspectorBooleanProperty",
         generator.commonSettings(
-            configuration, Settings(configuration).unsignedInteger("bits"_L1)));
+            configuration, Settings(configuration).unsignedInteger(PZSetting::bits)));
 }
 
 Built createActionProperty(Generator &generator, const Configuration &configuration)
@@ -38,7 +38,7 @@ Built createActionProperty(Generator &generator, const Configuration &configurat
             configuration, u"PZInspectorActionProperty", generator.commonSettings(configuration));
     return generator.createProperty(configuration, u"PZInspectorMenuActionProperty",
         Settings(configuration)
-            .text("menuItemsKeyPath"_L1)
+            .text(PZSetting::menuItemsKeyPath)
             .append(generator.commonSettings(configuration)));
 }
 
@@ -66,19 +66,19 @@ Built createNumberProperty(Generator &generator, const Configuration &configurat
     return generator.createProperty(configuration, u"PZInspectorNumberProperty",
         Settings(configuration)
             .append(generator.commonSettings(configuration))
-            .localizedText("placeholder"_L1, QString())
-            .number("minimum"_L1, DescriptionMinimum)
-            .text("minimumKeyPath"_L1, QString())
-            .number("maximum"_L1, DescriptionMaximum)
-            .text("maximumKeyPath"_L1, QString())
-            .number("increment"_L1, 1)
-            .text("incrementKeyPath"_L1, QString())
-            .flag("nilValueControlIsOffWhenNil"_L1, true)
-            .text("nonNilValueKeyPath"_L1, QString())
-            .localizedText("nonNilValueTitle"_L1, QString())
-            .append("formatStyle"_L1, style)
-            .text("formatUnit"_L1, QString())
-            .append("sliderType"_L1, slider));
+            .localizedText(PZSetting::placeholder, QString())
+            .number(PZSetting::minimum, DescriptionMinimum)
+            .text(PZSetting::minimumKeyPath, QString())
+            .number(PZSetting::maximum, DescriptionMaximum)
+            .text(PZSetting::maximumKeyPath, QString())
+            .number(PZSetting::increment, 1)
+            .text(PZSetting::incrementKeyPath, QString())
+            .flag(PZSetting::nilValueControlIsOffWhenNil, true)
+            .text(PZSetting::nonNilValueKeyPath, QString())
+            .localizedText(PZSetting::nonNilValueTitle, QString())
+            .append(PZSetting::formatStyle, style)
+            .text(PZSetting::formatUnit, QString())
+            .append(PZSetting::sliderType, slider));
 }
 
 Built createStringProperty(Generator &generator, const Configuration &configuration)
@@ -87,8 +87,9 @@ Built createStringProperty(Generator &generator, const Configuration &configurat
     Settings settings(configuration);
     settings.append(generator.commonSettings(configuration));
     if (!attributed)
-        settings.flag("editable"_L1, true);
-    settings.localizedText("placeholder"_L1, QString()).flag("allowsNilValues"_L1, false);
+        settings.flag(PZSetting::editable, true);
+    settings.localizedText(PZSetting::placeholder, QString())
+        .flag(PZSetting::allowsNilValues, false);
     return generator.createProperty(configuration,
         attributed ? u"PZInspectorAttributedStringProperty" : u"PZInspectorStringProperty",
         settings);
@@ -130,11 +131,11 @@ Built createEnumerationProperty(Generator &generator, const Configuration &confi
     return generator.createProperty(configuration, className,
         Settings(configuration)
             .append(generator.commonSettings(
-                configuration, Settings(configuration).unsignedInteger("bitMask"_L1)))
-            .text("enumeratedValuesKeyPath"_L1, QString())
-            .text("enumeratedDisplayValuesKeyPath"_L1, QString())
-            .append(
-                "optionGroups"_L1, QVariant::fromValue(optionGroups(generator, configuration))));
+                configuration, Settings(configuration).unsignedInteger(PZSetting::bitMask)))
+            .text(PZSetting::enumeratedValuesKeyPath, QString())
+            .text(PZSetting::enumeratedDisplayValuesKeyPath, QString())
+            .append(PZSetting::optionGroups,
+                QVariant::fromValue(optionGroups(generator, configuration))));
 }
 
 Built createColorProperty(Generator &generator, const Configuration &configuration)
@@ -143,9 +144,9 @@ Built createColorProperty(Generator &generator, const Configuration &configurati
     if (listName.isEmpty() || colorlists::colorListNamed(listName).name != listName)
         configuration.fail(u"No color list found with name %1"_s.arg(listName));
     Settings settings(configuration);
-    settings.append(generator.commonSettings(configuration)).append("colorList"_L1, listName);
+    settings.append(generator.commonSettings(configuration)).append(PZSetting::colorList, listName);
     if (configuration.hasValueNamed(u"defaultColor"_s))
-        settings.append("defaultColor"_L1,
+        settings.append(PZSetting::defaultColor,
             QVariant::fromValue(configuration.colorForValueNamed(u"defaultColor"_s, {})));
     return generator.createProperty(configuration, u"PZInspectorColorProperty", settings);
 }
@@ -155,8 +156,8 @@ Built createResourceProperty(Generator &generator, const Configuration &configur
     return generator.createProperty(configuration, u"PZInspectorResourceProperty",
         Settings(configuration)
             .append(generator.commonSettings(configuration))
-            .localizedText("placeholder"_L1, QString())
-            .text("resourcesKeyPath"_L1, QString()));
+            .localizedText(PZSetting::placeholder, QString())
+            .text(PZSetting::resourcesKeyPath, QString()));
 }
 
 template <const char16_t *ClassName>

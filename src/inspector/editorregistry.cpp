@@ -103,15 +103,16 @@ std::optional<QVariant> valueForProperty(const QMetaProperty &property, const QV
     return std::nullopt;
 }
 
-} // namespace
+platform::Error registryError(PZEditorRegistry::ErrorCode code, const QString &className,
+    const QString &setting, const QString &message)
+{
+    QVariantMap userInfo { { PZEditorRegistry::ErrorKey::className, className } };
+    if (!setting.isEmpty())
+        userInfo.insert(PZEditorRegistry::ErrorKey::setting, setting);
+    return platform::Error(PZEditorRegistry::errorDomain, code, message, userInfo);
+}
 
-PZEditorRegistryError::PZEditorRegistryError(
-    Reason reason, QString className, QString setting, QString message)
-    : m_reason(reason)
-    , m_className(std::move(className))
-    , m_setting(std::move(setting))
-    , m_message(std::move(message))
-{ }
+} // namespace
 
 PZEditorRegistry::PZEditorRegistry()
 {
@@ -145,14 +146,14 @@ const QMetaObject *PZEditorRegistry::metaObject(QStringView className) const
 }
 
 std::unique_ptr<PZInspectorNode> PZEditorRegistry::create(QStringView className, QObject *owner,
-    const PZEditorSettings &settings, PZEditorRegistryError *error) const
+    const PZEditorSettings &settings, platform::Error *error) const
 {
     PZAssert(owner, QStringLiteral("owner"));
     const auto entry = m_entries.constFind(className.toString());
     if (entry == m_entries.cend() || !entry->factory) {
         if (error)
-            *error = PZEditorRegistryError(PZEditorRegistryError::UnknownClass,
-                className.toString(), QString(), QStringLiteral("Missing class %1").arg(className));
+            *error = registryError(UnknownClass, className.toString(), QString(),
+                QStringLiteral("Missing class %1").arg(className));
         return nullptr;
     }
     std::unique_ptr<PZInspectorNode> node(entry->factory(owner));
@@ -162,7 +163,7 @@ std::unique_ptr<PZInspectorNode> PZEditorRegistry::create(QStringView className,
 }
 
 bool PZEditorRegistry::applySettings(
-    PZInspectorNode *node, const PZEditorSettings &settings, PZEditorRegistryError *error) const
+    PZInspectorNode *node, const PZEditorSettings &settings, platform::Error *error) const
 {
     PZAssert(node, QStringLiteral("node"));
     for (const PZEditorSetting &setting : settings)
@@ -197,28 +198,27 @@ const PZEditorRegistry::Applier *PZEditorRegistry::applierFor(
 }
 
 bool PZEditorRegistry::applySetting(
-    PZInspectorNode *node, const PZEditorSetting &setting, PZEditorRegistryError *error) const
+    PZInspectorNode *node, const PZEditorSetting &setting, platform::Error *error) const
 {
     const QMetaObject *metaObject = node->metaObject();
     const QString className = QString::fromLatin1(metaObject->className());
-    auto fail = [&](PZEditorRegistryError::Reason reason, const QString &message) {
+    auto fail = [&](ErrorCode code, const QString &message) {
         if (error)
-            *error = PZEditorRegistryError(reason, className, QString(setting.name), message);
+            *error = registryError(code, className, QString(setting.name), message);
         return false;
     };
     const QString wrongValue
         = QStringLiteral("Wrong value for %1 of %2").arg(setting.name, className);
     if (const Applier *applier = applierFor(metaObject, setting.name))
-        return (*applier)(node, setting.value)
-            || fail(PZEditorRegistryError::WrongValue, wrongValue);
+        return (*applier)(node, setting.value) || fail(WrongValue, wrongValue);
     const int index = metaObject->indexOfProperty(
         QByteArray(setting.name.data(), setting.name.size()).constData());
     if (index < 0 || !metaObject->property(index).isWritable())
-        return fail(PZEditorRegistryError::UnknownSetting,
+        return fail(UnknownSetting,
             QStringLiteral("Unknown setting %1 of %2").arg(setting.name, className));
     const QMetaProperty property = metaObject->property(index);
     const std::optional<QVariant> value = valueForProperty(property, setting.value);
     if (!value || !property.write(node, *value))
-        return fail(PZEditorRegistryError::WrongValue, wrongValue);
+        return fail(WrongValue, wrongValue);
     return true;
 }

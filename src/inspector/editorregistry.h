@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/error.h"
+
 #include <QHash>
 #include <QLatin1StringView>
 #include <QList>
@@ -23,29 +25,64 @@ struct PZEditorSetting
 // Settings are applied in the order given: later settings may depend on earlier ones.
 using PZEditorSettings = QList<PZEditorSetting>;
 
-// Why the registry could not make a node or apply a setting.
-class PZEditorRegistryError
-{
-public:
-    enum Reason { None, UnknownClass, UnknownSetting, WrongValue };
-
-    PZEditorRegistryError() = default;
-    PZEditorRegistryError(Reason reason, QString className, QString setting, QString message);
-
-    Reason reason() const { return m_reason; }
-    bool isError() const { return m_reason != None; }
-    explicit operator bool() const { return isError(); }
-    // The class, and the setting when the fault concerns one.
-    const QString &className() const { return m_className; }
-    const QString &setting() const { return m_setting; }
-    const QString &message() const { return m_message; }
-
-private:
-    Reason m_reason = None;
-    QString m_className;
-    QString m_setting;
-    QString m_message;
-};
+// The names of the settings, declared once: the tables, the description readers and the
+// registrations name a setting through these, so that a misspelt name does not compile. Each is
+// the node's property (or registered setting) of that name, and the descriptions' attribute of
+// the same name.
+namespace PZSetting {
+// Every node and editor.
+inline constexpr QLatin1StringView title("title");
+inline constexpr QLatin1StringView titleKeyPath("titleKeyPath");
+inline constexpr QLatin1StringView enabled("enabled");
+inline constexpr QLatin1StringView enabledKeyPath("enabledKeyPath");
+inline constexpr QLatin1StringView enabledValueTransformer("enabledValueTransformer");
+inline constexpr QLatin1StringView hidden("hidden");
+// Visibility (slivers, sections, inspectors, panes).
+inline constexpr QLatin1StringView visibleKeyPath("visibleKeyPath");
+inline constexpr QLatin1StringView visibleValueTransformer("visibleValueTransformer");
+inline constexpr QLatin1StringView fullWidth("fullWidth");
+// Chooser choices and panes.
+inline constexpr QLatin1StringView value("value");
+inline constexpr QLatin1StringView image("image");
+// Editors.
+inline constexpr QLatin1StringView keyPath("keyPath");
+inline constexpr QLatin1StringView valueTransformer("valueTransformer");
+inline constexpr QLatin1StringView actionSelector("actionSelector");
+inline constexpr QLatin1StringView actionName("actionName");
+inline constexpr QLatin1StringView editable("editable");
+inline constexpr QLatin1StringView placeholder("placeholder");
+inline constexpr QLatin1StringView allowsNilValues("allowsNilValues");
+inline constexpr QLatin1StringView defaultValue("defaultValue");
+// Colours.
+inline constexpr QLatin1StringView defaultColor("defaultColor");
+inline constexpr QLatin1StringView colorList("colorList");
+// Enumerations and bits.
+inline constexpr QLatin1StringView bits("bits");
+inline constexpr QLatin1StringView bitMask("bitMask");
+inline constexpr QLatin1StringView optionGroups("optionGroups");
+inline constexpr QLatin1StringView enumeratedValuesKeyPath("enumeratedValuesKeyPath");
+inline constexpr QLatin1StringView enumeratedDisplayValuesKeyPath("enumeratedDisplayValuesKeyPath");
+inline constexpr QLatin1StringView menuItemsKeyPath("menuItemsKeyPath");
+inline constexpr QLatin1StringView resourcesKeyPath("resourcesKeyPath");
+// Numbers, sizes and lists.
+inline constexpr QLatin1StringView propertyTitles("propertyTitles");
+inline constexpr QLatin1StringView minimum("minimum");
+inline constexpr QLatin1StringView minimumKeyPath("minimumKeyPath");
+inline constexpr QLatin1StringView maximum("maximum");
+inline constexpr QLatin1StringView maximumKeyPath("maximumKeyPath");
+inline constexpr QLatin1StringView increment("increment");
+inline constexpr QLatin1StringView incrementKeyPath("incrementKeyPath");
+inline constexpr QLatin1StringView nonNilValueKeyPath("nonNilValueKeyPath");
+inline constexpr QLatin1StringView nonNilValueTitle("nonNilValueTitle");
+inline constexpr QLatin1StringView nilValueControlIsOffWhenNil("nilValueControlIsOffWhenNil");
+inline constexpr QLatin1StringView formatStyle("formatStyle");
+inline constexpr QLatin1StringView formatUnit("formatUnit");
+inline constexpr QLatin1StringView sliderType("sliderType");
+// Geometry and date formats.
+inline constexpr QLatin1StringView flipped("flipped");
+inline constexpr QLatin1StringView flippedKeyPath("flippedKeyPath");
+inline constexpr QLatin1StringView preTenFourFormat("preTenFourFormat");
+} // namespace PZSetting
 
 // The one registry of inspector editors and nodes: every kind is registered under its class name
 // (e.g. "PZInspectorNumberProperty") and made from an owner and an ordered list of settings. A
@@ -60,6 +97,17 @@ public:
     // Applies the value to the node, which is of the class the setting was registered for; false
     // when the value is not of the kind the setting takes (or names nothing).
     using Applier = std::function<bool(PZInspectorNode *node, const QVariant &value)>;
+
+    // Why the registry could not make a node or apply a setting: an error of this domain whose
+    // code is the reason and whose user info names the class and, when the fault concerns one,
+    // the setting.
+    static constexpr QLatin1StringView errorDomain { "PZEditorRegistry" };
+    enum ErrorCode { UnknownClass = 1, UnknownSetting, WrongValue };
+    struct ErrorKey
+    {
+        static constexpr QLatin1StringView className { "className" };
+        static constexpr QLatin1StringView setting { "setting" };
+    };
 
     static PZEditorRegistry &shared();
 
@@ -89,10 +137,10 @@ public:
     // with the reason in *error, for an unknown class, an unknown setting or a value of the
     // wrong kind. Fails the assertion "owner" without an owner.
     std::unique_ptr<PZInspectorNode> create(QStringView className, QObject *owner,
-        const PZEditorSettings &settings = {}, PZEditorRegistryError *error = nullptr) const;
+        const PZEditorSettings &settings = {}, platform::Error *error = nullptr) const;
     // Applies the settings in order to an existing node, stopping at the first fault.
     bool applySettings(PZInspectorNode *node, const PZEditorSettings &settings,
-        PZEditorRegistryError *error = nullptr) const;
+        platform::Error *error = nullptr) const;
     // Whether the node's class takes the setting.
     bool hasSetting(const PZInspectorNode *node, QLatin1StringView name) const;
 
@@ -106,7 +154,7 @@ private:
     };
     const Applier *applierFor(const QMetaObject *metaObject, QLatin1StringView name) const;
     bool applySetting(
-        PZInspectorNode *node, const PZEditorSetting &setting, PZEditorRegistryError *error) const;
+        PZInspectorNode *node, const PZEditorSetting &setting, platform::Error *error) const;
 
     QHash<QString, Entry> m_entries;
     // By class, then by setting name.

@@ -1,3 +1,3 @@
 #include "inspector/inspectorlog.h"
 
-Q_LOGGING_CATEGORY(inspectorLog, "ocellan.inspector")
+Q_LOGGING_CATEGORY(inspectorLog, "ocellan.inspector", QtInfoMsg)

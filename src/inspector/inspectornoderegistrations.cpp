@@ -79,14 +79,13 @@ void registerTransformerSetting(PZEditorRegistry &registry, QLatin1StringView na
 
 template <typename Node> void registerImageSetting(PZEditorRegistry &registry)
 {
-    registry.registerSetting<Node>(
-        QLatin1StringView("image"), [](Node *node, const QVariant &value) {
-            const std::optional<QIcon> image = imageValue(value);
-            if (!image)
-                return false;
-            node->setImage(*image);
-            return true;
-        });
+    registry.registerSetting<Node>(PZSetting::image, [](Node *node, const QVariant &value) {
+        const std::optional<QIcon> image = imageValue(value);
+        if (!image)
+            return false;
+        node->setImage(*image);
+        return true;
+    });
 }
 
 bool isInteger(const QVariant &value)
@@ -159,22 +158,17 @@ void PZRegisterInspectorNodes(PZEditorRegistry &registry)
         PZInspectorTextEnumerationProperty>(registry);
 
     registerTransformerSetting<PZInspectorProperty>(
-        registry, QLatin1StringView("valueTransformer"), &PZInspectorProperty::setValueTransformer);
-    registerTransformerSetting<PZInspectorProperty>(registry,
-        QLatin1StringView("enabledValueTransformer"),
+        registry, PZSetting::valueTransformer, &PZInspectorProperty::setValueTransformer);
+    registerTransformerSetting<PZInspectorProperty>(registry, PZSetting::enabledValueTransformer,
         &PZInspectorProperty::setEnabledValueTransformer);
-    registerTransformerSetting<PZVisibleInspectorNode>(registry,
-        QLatin1StringView("visibleValueTransformer"),
+    registerTransformerSetting<PZVisibleInspectorNode>(registry, PZSetting::visibleValueTransformer,
         &PZVisibleInspectorNode::setVisibleValueTransformer);
-    registerTransformerSetting<PZTabbedInspector>(registry,
-        QLatin1StringView("enabledValueTransformer"),
+    registerTransformerSetting<PZTabbedInspector>(registry, PZSetting::enabledValueTransformer,
         &PZTabbedInspector::setEnabledValueTransformer);
     registerImageSetting<PZInspectorPlane>(registry);
     registerImageSetting<PZInspectorChooserChoice>(registry);
+    registry.registerSetting<PZInspectorEnumerationProperty>(PZSetting::bitMask, applyBitMask);
     registry.registerSetting<PZInspectorEnumerationProperty>(
-        QLatin1StringView("bitMask"), applyBitMask);
-    registry.registerSetting<PZInspectorEnumerationProperty>(
-        QLatin1StringView("optionGroups"), applyOptionGroups);
-    registry.registerSetting<PZInspectorColorProperty>(
-        QLatin1StringView("colorList"), applyColorList);
+        PZSetting::optionGroups, applyOptionGroups);
+    registry.registerSetting<PZInspectorColorProperty>(PZSetting::colorList, applyColorList);
 }

@@ -24,6 +24,9 @@ namespace {
 
 const char propertyContext = 0;
 
+// The key of a responder that offers an undo manager of its own (a window controller's).
+constexpr QLatin1StringView undoManagerKey("undoManager");
+
 // The undo manager the responder chain from the view offers: the first responder with an
 // "undoManager" key that holds one, else the one the chain brings itself (the window's).
 platform::UndoManager *undoManagerForView(QWidget *view)
@@ -36,12 +39,12 @@ platform::UndoManager *undoManagerForView(QWidget *view)
         if (!object)
             continue;
         const auto *model = qobject_cast<platform::Object *>(object);
-        const bool answers = model ? model->answersKey(QStringLiteral("undoManager"))
-                                   : object->metaObject()->indexOfProperty("undoManager") >= 0;
+        const bool answers = model
+            ? model->answersKey(undoManagerKey)
+            : object->metaObject()->indexOfProperty(undoManagerKey.data()) >= 0;
         if (!answers)
             continue;
-        QObject *manager
-            = platform::objectValue(platform::valueForKey(object, QStringLiteral("undoManager")));
+        QObject *manager = platform::objectValue(platform::valueForKey(object, undoManagerKey));
         if (auto *undoManager = qobject_cast<platform::UndoManager *>(manager))
             return undoManager;
     }

@@ -6,8 +6,11 @@
 #include "inspector/tabbedinspector.h"
 #include "layout/layoutbuilder.h"
 #include "layout/layoutimages.h"
+#include "layout/layoutlog.h"
 #include "layout/layouttables.h"
+#include "platform/log.h"
 
+#include <QElapsedTimer>
 #include <QtGlobal>
 
 namespace {
@@ -49,7 +52,13 @@ std::unique_ptr<PZTabbedInspector> PZInspectorFactory::createTabbedInspector(
     QObject *owner, PZLayoutRecord *record)
 {
     registerLayoutResources();
-    return PZLayoutBuilder(owner, record).buildTabbedInspector(rootPanes);
+    QElapsedTimer clock;
+    clock.start();
+    std::unique_ptr<PZTabbedInspector> inspector
+        = PZLayoutBuilder(owner, record).buildTabbedInspector(rootPanes);
+    PZDebugLog(
+        layoutLog, QStringLiteral("Built the tabbed inspector in %1 ms").arg(clock.elapsed()));
+    return inspector;
 }
 
 std::unique_ptr<PZInspectorPlane> PZInspectorFactory::createPane(

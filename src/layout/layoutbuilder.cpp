@@ -14,8 +14,10 @@
 #include "inspector/optiongroup.h"
 #include "inspector/selectionkeypath.h"
 #include "inspector/tabbedinspector.h"
+#include "layout/layoutlog.h"
 #include "observation/transformers.h"
 #include "platform/assertion.h"
+#include "platform/log.h"
 
 #include <QCoreApplication>
 
@@ -287,38 +289,39 @@ SettingsList editorSettings(const PZLayoutRow &row, const PZLayoutKey &valuesNam
 {
     const PZLayoutSettings &s = row.settings;
     SettingsList list;
-    list.addKey("menuItemsKeyPath"_L1, valuesName, s.menuItemsKeyPath);
-    list.addText("title"_L1, row.title);
-    list.addKey("keyPath"_L1, valuesName, row.key);
-    list.addFlag("editable"_L1, s.editable);
-    list.addString("valueTransformer"_L1, s.valueTransformer);
-    list.addString("colorList"_L1, s.colorList);
-    list.addNumber("bits"_L1, s.bits);
-    list.addNumber("bitMask"_L1, s.bitMask);
-    list.addKey("enumeratedValuesKeyPath"_L1, valuesName, s.enumeratedValuesKeyPath);
-    list.addKey("enumeratedDisplayValuesKeyPath"_L1, valuesName, s.enumeratedDisplayValuesKeyPath);
-    list.addText("actionName"_L1, s.actionName);
-    list.addKey("enabledKeyPath"_L1, valuesName, s.enabledKeyPath);
-    list.addText("placeholder"_L1, s.placeholder);
-    list.addText("propertyTitles"_L1, s.propertyTitles);
-    list.addNumber("minimum"_L1, s.minimum);
-    list.addNumber("maximum"_L1, s.maximum);
-    list.addNumber("increment"_L1, s.increment);
-    list.addKey("nonNilValueKeyPath"_L1, valuesName, s.nonNilValueKeyPath);
-    list.addText("nonNilValueTitle"_L1, s.nonNilValueTitle);
-    list.addFlag("nilValueControlIsOffWhenNil"_L1, s.nilValueControlIsOffWhenNil);
-    list.addUnsigned("formatStyle"_L1, s.formatStyle);
-    list.addKey("flippedKeyPath"_L1, valuesName, s.flippedKeyPath);
-    list.addUnsigned("sliderType"_L1, s.sliderType);
-    list.addKey("resourcesKeyPath"_L1, valuesName, s.resourcesKeyPath);
+    list.addKey(PZSetting::menuItemsKeyPath, valuesName, s.menuItemsKeyPath);
+    list.addText(PZSetting::title, row.title);
+    list.addKey(PZSetting::keyPath, valuesName, row.key);
+    list.addFlag(PZSetting::editable, s.editable);
+    list.addString(PZSetting::valueTransformer, s.valueTransformer);
+    list.addString(PZSetting::colorList, s.colorList);
+    list.addNumber(PZSetting::bits, s.bits);
+    list.addNumber(PZSetting::bitMask, s.bitMask);
+    list.addKey(PZSetting::enumeratedValuesKeyPath, valuesName, s.enumeratedValuesKeyPath);
+    list.addKey(
+        PZSetting::enumeratedDisplayValuesKeyPath, valuesName, s.enumeratedDisplayValuesKeyPath);
+    list.addText(PZSetting::actionName, s.actionName);
+    list.addKey(PZSetting::enabledKeyPath, valuesName, s.enabledKeyPath);
+    list.addText(PZSetting::placeholder, s.placeholder);
+    list.addText(PZSetting::propertyTitles, s.propertyTitles);
+    list.addNumber(PZSetting::minimum, s.minimum);
+    list.addNumber(PZSetting::maximum, s.maximum);
+    list.addNumber(PZSetting::increment, s.increment);
+    list.addKey(PZSetting::nonNilValueKeyPath, valuesName, s.nonNilValueKeyPath);
+    list.addText(PZSetting::nonNilValueTitle, s.nonNilValueTitle);
+    list.addFlag(PZSetting::nilValueControlIsOffWhenNil, s.nilValueControlIsOffWhenNil);
+    list.addUnsigned(PZSetting::formatStyle, s.formatStyle);
+    list.addKey(PZSetting::flippedKeyPath, valuesName, s.flippedKeyPath);
+    list.addUnsigned(PZSetting::sliderType, s.sliderType);
+    list.addKey(PZSetting::resourcesKeyPath, valuesName, s.resourcesKeyPath);
     if (s.defaultColor)
-        list.add("defaultColor"_L1,
+        list.add(PZSetting::defaultColor,
             QVariant::fromValue(colorstring::colorFromString(QString::fromUtf8(s.defaultColor))));
-    list.addString("defaultValue"_L1, s.defaultValue);
-    list.addFlag("allowsNilValues"_L1, s.allowsNilValues);
-    list.addString("actionSelector"_L1, s.actionSelector);
+    list.addString(PZSetting::defaultValue, s.defaultValue);
+    list.addFlag(PZSetting::allowsNilValues, s.allowsNilValues);
+    list.addString(PZSetting::actionSelector, s.actionSelector);
     if (isEnumeration(row.kind))
-        list.add("optionGroups"_L1, optionGroupsValue(s.optionGroups));
+        list.add(PZSetting::optionGroups, optionGroupsValue(s.optionGroups));
     return list;
 }
 
@@ -386,10 +389,10 @@ template <typename Node>
 std::unique_ptr<Node> makeNode(QLatin1StringView className, QObject *owner,
     const SettingsList &settings, PZLayoutRecord *record)
 {
-    PZEditorRegistryError error;
+    platform::Error error;
     std::unique_ptr<PZInspectorNode> node
         = PZEditorRegistry::shared().create(QString(className), owner, settings.settings(), &error);
-    PZAssert(node, error.message());
+    PZAssert(node, error.localizedDescription());
     auto *typed = qobject_cast<Node *>(node.get());
     PZAssert(
         typed, QStringLiteral("%1 is no %2").arg(className, Node::staticMetaObject.className()));
@@ -431,10 +434,10 @@ private:
     {
         const PZLayoutSliver &column = item.row->sliver;
         SettingsList settings;
-        settings.addText("title"_L1, column.title);
+        settings.addText(PZSetting::title, column.title);
         if (column.fullWidth)
-            settings.add("fullWidth"_L1, true);
-        settings.addKey("visibleKeyPath"_L1, m_valuesName, column.visibleKeyPath);
+            settings.add(PZSetting::fullWidth, true);
+        settings.addKey(PZSetting::visibleKeyPath, m_valuesName, column.visibleKeyPath);
         auto node = make<PZInspectorSliver>("PZInspectorSliver"_L1, settings);
         QList<PZInspectorProperty *> editors;
         for (const PZLayoutRow *row : item.editors)
@@ -448,8 +451,8 @@ private:
     std::unique_ptr<PZInspectorChooser> chooser(const Plan::Item &item)
     {
         SettingsList settings;
-        settings.addText("title"_L1, item.row->sliver.title);
-        settings.addKey("keyPath"_L1, m_valuesName, item.row->key);
+        settings.addText(PZSetting::title, item.row->sliver.title);
+        settings.addKey(PZSetting::keyPath, m_valuesName, item.row->key);
         auto node = make<PZInspectorChooser>("PZInspectorChooser"_L1, settings);
         QList<PZInspectorChooserChoice *> choices;
         for (const Plan::Choice &choice : item.choices)
@@ -461,8 +464,8 @@ private:
     std::unique_ptr<PZInspectorChooserChoice> choice(const Plan::Choice &choice)
     {
         SettingsList settings;
-        settings.addText("title"_L1, choice.option->title);
-        settings.add("value"_L1, numberValue(choice.option->value));
+        settings.addText(PZSetting::title, choice.option->title);
+        settings.add(PZSetting::value, numberValue(choice.option->value));
         auto node = make<PZInspectorChooserChoice>("PZInspectorChooserChoice"_L1, settings);
         if (!choice.items.empty())
             node->setSliversAndChoosers(items(choice.items));
@@ -483,9 +486,9 @@ std::unique_ptr<PZInspector> PZLayoutBuilder::buildInspector(const PZPaneEntry &
     InspectorBuild build(m_owner, m_record, entry.valuesName);
 
     SettingsList settings;
-    settings.addText("title"_L1, entry.title);
-    settings.add("visibleKeyPath"_L1, visibleKeyPath(entry.visibleType));
-    settings.add("visibleValueTransformer"_L1, PZIsNotEmptyTransformerName);
+    settings.addText(PZSetting::title, entry.title);
+    settings.add(PZSetting::visibleKeyPath, visibleKeyPath(entry.visibleType));
+    settings.add(PZSetting::visibleValueTransformer, PZIsNotEmptyTransformerName);
     auto inspector = build.make<PZInspector>("PZInspector"_L1, settings);
 
     auto slice = build.make<PZInspectorSlice>("PZInspectorSlice"_L1);
@@ -495,7 +498,7 @@ std::unique_ptr<PZInspector> PZLayoutBuilder::buildInspector(const PZPaneEntry &
         for (const PZLayoutSectionCondition &condition : entry.table->sectionConditions)
             if (condition.section == int(index) + 1)
                 sectionSettings.addKey(
-                    "visibleKeyPath"_L1, entry.valuesName, condition.visibleKeyPath);
+                    PZSetting::visibleKeyPath, entry.valuesName, condition.visibleKeyPath);
         auto section = build.make<PZInspectorSection>("PZInspectorSection"_L1, sectionSettings);
         section->setSliversAndChoosers(build.items(plan.sections[index]));
         sections.append(section.release());
@@ -510,13 +513,19 @@ std::unique_ptr<PZInspector> PZLayoutBuilder::buildInspector(const PZPaneEntry &
 std::unique_ptr<PZInspectorPlane> PZLayoutBuilder::buildPane(const PZPaneTable &pane)
 {
     SettingsList settings;
-    settings.addText("title"_L1, pane.title);
-    settings.add("image"_L1, QString::fromUtf8(pane.image));
+    settings.addText(PZSetting::title, pane.title);
+    settings.add(PZSetting::image, QString::fromUtf8(pane.image));
     auto node = makeNode<PZInspectorPlane>("PZInspectorPlane"_L1, m_owner, settings, m_record);
     QList<PZInspector *> inspectors;
-    for (const PZPaneEntry &entry : pane.inspectors)
+    for (const PZPaneEntry &entry : pane.inspectors) {
         if (entry.table)
             inspectors.append(buildInspector(entry).release());
+        else
+            PZDebugLog(layoutLog,
+                QStringLiteral("Inspector %1 (%2) has no table yet; the pane leaves it out")
+                    .arg(entry.entry)
+                    .arg(QString::fromUtf8(entry.title)));
+    }
     node->setInspectors(inspectors);
     return node;
 }

@@ -147,17 +147,17 @@ QString settingText(
     const PZInspectorProperty &editor, QLatin1StringView name, const Notation &notation)
 {
     auto *enumeration = qobject_cast<const PZInspectorEnumerationProperty *>(&editor);
-    if (name == "optionGroups"_L1 && enumeration)
+    if (name == PZSetting::optionGroups && enumeration)
         return optionGroupsText(enumeration->optionGroups());
     QString value;
-    if (name == "bitMask"_L1 && enumeration)
+    if (name == PZSetting::bitMask && enumeration)
         value = enumeration->bitMask() ? QString::number(*enumeration->bitMask()) : u"(none)"_s;
-    else if (name == "valueTransformer"_L1)
+    else if (name == PZSetting::valueTransformer)
         value = quoted(transformerName(editor.valueTransformer()));
-    else if (name == "actionSelector"_L1)
+    else if (name == PZSetting::actionSelector)
         value = editor.actionSelector();
     else if (auto *color = qobject_cast<const PZInspectorColorProperty *>(&editor);
-             color && name == "colorList"_L1)
+             color && name == PZSetting::colorList)
         value = quoted(color->colorList().name);
     else {
         const QVariant read = editor.property(QByteArray(name.data(), name.size()).constData());
@@ -207,17 +207,17 @@ private:
 
     QString titleOf(const PZInspectorNode &node) const
     {
-        return applied(node, "title"_L1) ? quoted(node.title()) : QString();
+        return applied(node, PZSetting::title) ? quoted(node.title()) : QString();
     }
 
     void row(const QStringList &cells) { m_lines.append(u"| "_s + cells.join(u" | "_s) + u" |"_s); }
 
     QString sliverColumn(const PZInspectorSliver &sliver) const
     {
-        QString column = applied(sliver, "title"_L1) ? quoted(sliver.title()) : u"(none)"_s;
-        if (applied(sliver, "fullWidth"_L1) && sliver.isFullWidth())
+        QString column = applied(sliver, PZSetting::title) ? quoted(sliver.title()) : u"(none)"_s;
+        if (applied(sliver, PZSetting::fullWidth) && sliver.isFullWidth())
             column += u" [full width]"_s;
-        if (applied(sliver, "visibleKeyPath"_L1))
+        if (applied(sliver, PZSetting::visibleKeyPath))
             column += u" [visible "_s + m_notation.key(sliver.visibleKeyPath()) + u']';
         return column;
     }
@@ -228,7 +228,7 @@ private:
         for (PZInspectorProperty *editor : sliver.properties()) {
             QStringList settings;
             for (QLatin1StringView name : m_record.settingsOf(editor))
-                if (name != "title"_L1 && name != "keyPath"_L1)
+                if (name != PZSetting::title && name != PZSetting::keyPath)
                     settings.append(settingText(*editor, name, m_notation));
             QString kind = QString::fromLatin1(editor->metaObject()->className());
             kind.remove(QRegularExpression(u"^PZInspector|Property$"_s));
@@ -325,7 +325,7 @@ QString PZLayoutDump::inspector(int entry, const PZInspector &inspector) const
 
     const Notation notation(controller);
     for (qsizetype index = 0; index < sections.size(); ++index)
-        if (m_record.settingsOf(sections[index]).contains("visibleKeyPath"_L1))
+        if (m_record.settingsOf(sections[index]).contains(PZSetting::visibleKeyPath))
             lines.append(u"section %1 visible %2"_s.arg(
                 QString::number(index + 1), notation.key(sections[index]->visibleKeyPath())));
     lines.append(u"| Place | Sliver | Editor | Key | Title | Settings |"_s);

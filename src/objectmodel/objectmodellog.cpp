@@ -1,3 +1,3 @@
 #include "objectmodel/objectmodellog.h"
 
-Q_LOGGING_CATEGORY(objectmodelLog, "ocellan.objectmodel")
+Q_LOGGING_CATEGORY(objectmodelLog, "ocellan.objectmodel", QtInfoMsg)

@@ -31,7 +31,7 @@ PZBindingObservation::PZBindingObservation(QObject *object, const QString &bindi
 PZBindingObservation::~PZBindingObservation()
 {
     if (!m_cancelled)
-        platform::reportDestructorFailure(
+        platform::reportCaughtFailure(
             QStringLiteral("Observation is not cancelled: %1").arg(description()));
 }
 

@@ -37,7 +37,7 @@ PZKeyPathObservation::PZKeyPathObservation(
 PZKeyPathObservation::~PZKeyPathObservation()
 {
     if (!m_cancelled)
-        platform::reportDestructorFailure(
+        platform::reportCaughtFailure(
             QStringLiteral("Observation is not cancelled: %1").arg(description()));
     // Children are cancelled by their parent before they go; an uncancelled parent still must
     // not leave them reporting too.

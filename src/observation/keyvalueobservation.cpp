@@ -29,7 +29,7 @@ PZKeyValueObservation::~PZKeyValueObservation()
 void PZKeyValueObservation::reportIfNotCancelled() const
 {
     if (!m_cancelled)
-        platform::reportDestructorFailure(
+        platform::reportCaughtFailure(
             QStringLiteral("Observation is not cancelled: %1").arg(description()));
 }
 

@@ -26,7 +26,7 @@ PZNotificationObservation::~PZNotificationObservation()
 {
     if (m_cancelled)
         return;
-    platform::reportDestructorFailure(
+    platform::reportCaughtFailure(
         QStringLiteral("Observation is not cancelled: %1").arg(description()));
     // The centre calls back into this object: it must not outlive the registration.
     m_center->removeObserver(m_observerId);

@@ -1,3 +1,3 @@
 #include "observation/observationlog.h"
 
-Q_LOGGING_CATEGORY(observationLog, "ocellan.observation")
+Q_LOGGING_CATEGORY(observationLog, "ocellan.observation", QtInfoMsg)

@@ -19,25 +19,25 @@ void raiseInternalInconsistency(const QString &reason)
 
 static QMutex handlerMutex;
 
-static DestructorFailureHandler &handler()
+static CaughtFailureHandler &handler()
 {
-    static DestructorFailureHandler current = [](const QString &reason) {
+    static CaughtFailureHandler current = [](const QString &reason) {
         PZLog(platformLog, QStringLiteral("Internal inconsistency: %1").arg(reason));
     };
     return current;
 }
 
-DestructorFailureHandler setDestructorFailureHandler(DestructorFailureHandler newHandler)
+CaughtFailureHandler setCaughtFailureHandler(CaughtFailureHandler newHandler)
 {
     QMutexLocker locker(&handlerMutex);
-    DestructorFailureHandler previous = handler();
+    CaughtFailureHandler previous = handler();
     handler() = std::move(newHandler);
     return previous;
 }
 
-void reportDestructorFailure(const QString &reason)
+void reportCaughtFailure(const QString &reason)
 {
-    DestructorFailureHandler current;
+    CaughtFailureHandler current;
     {
         QMutexLocker locker(&handlerMutex);
         current = handler();

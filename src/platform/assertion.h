@@ -7,7 +7,7 @@
 
 // Programming errors. An assertion that fails throws InternalInconsistency with the exact
 // text of the failure, so tests can match it; in a destructor, where nothing may be thrown,
-// the same text goes to the destructor-failure handler instead.
+// the same text goes to the caught-failure handler instead.
 namespace platform {
 
 class InternalInconsistency : public std::exception
@@ -24,11 +24,13 @@ private:
 
 [[noreturn]] void raiseInternalInconsistency(const QString &reason);
 
-// Where a failure found in a destructor goes. The default writes the text to standard error;
-// tests install their own to capture it. Returns the previous handler.
-using DestructorFailureHandler = std::function<void(const QString &reason)>;
-DestructorFailureHandler setDestructorFailureHandler(DestructorFailureHandler handler);
-void reportDestructorFailure(const QString &reason);
+// Where a failure goes that cannot be thrown on: one found in a destructor, and one that a
+// guarded call (platform/guardedcall.h) caught before it reached the event loop. The default
+// writes the text to the log; tests install their own to capture it. Returns the previous
+// handler.
+using CaughtFailureHandler = std::function<void(const QString &reason)>;
+CaughtFailureHandler setCaughtFailureHandler(CaughtFailureHandler handler);
+void reportCaughtFailure(const QString &reason);
 
 } // namespace platform
 

@@ -25,7 +25,7 @@ bool guardedCall(const char *where, const std::function<void()> &work)
 {
     const auto report = [where](const QString &reason) {
         caughtFailure = true;
-        reportDestructorFailure(QStringLiteral("%1: %2").arg(QLatin1String(where), reason));
+        reportCaughtFailure(QStringLiteral("%1: %2").arg(QLatin1String(where), reason));
     };
     try {
         work();

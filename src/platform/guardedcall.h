@@ -7,7 +7,7 @@
 namespace platform {
 
 // Runs work that the event loop entered (a slot, a posted call, a callback) so that nothing it
-// throws unwinds through Qt: a failure is reported through the destructor-failure handler,
+// throws unwinds through Qt: a failure is reported through the caught-failure handler,
 // prefixed with where it happened, and the work is abandoned. Returns whether it completed.
 bool guardedCall(const char *where, const std::function<void()> &work);
 

@@ -1,5 +1,4 @@
 #include "platform/log.h"
-#include "platform/debuglog.h"
 
 #include "platform/logbudget.h"
 

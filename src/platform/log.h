@@ -6,11 +6,21 @@
 // The system's one diagnostic channel: Qt's logging, one category per module ("ocellan.<module>"),
 // each declared in its module's folder (platform/platformlog.h, connection/connectionlog.h, …).
 // Each message carries its file name and line; with the pattern below they read "<file:line> text".
+//
+// Two levels: a warning (PZLog) for what went wrong or was refused, and a debug message
+// (PZDebugLog) for what is expected and only of use when looking into a problem: an absence
+// that is normal (no session bus, a key a component does not have) and the steps of a flow.
+// Every category is declared with QtInfoMsg as its threshold, so that debug messages stay off
+// until the logging rules turn them on ("ocellan.connection.debug=true" in QT_LOGGING_RULES).
 namespace platform {
 
 // Writes a warning through the category, with the file's name (its folders dropped) and line as
 // the message's context.
 void writeLog(
+    const QLoggingCategory &category, const char *sourceFile, int line, const QString &text);
+
+// Writes a debug message the same way, when the category has debug messages turned on.
+void writeDebugLog(
     const QLoggingCategory &category, const char *sourceFile, int line, const QString &text);
 
 // "<file:line> text" for the messages of this process. Ocellan's own programs install it;
@@ -21,3 +31,11 @@ void installLogMessagePattern();
 
 // PZLog(connectionLog, text): a warning in the module's category.
 #define PZLog(category, text) ::platform::writeLog(category(), __FILE__, __LINE__, (text))
+
+// PZDebugLog(connectionLog, text): a debug message in the module's category; the text is not
+// even made while the category's debug messages are off.
+#define PZDebugLog(category, text)                                                                 \
+    do {                                                                                           \
+        if (category().isDebugEnabled())                                                           \
+            ::platform::writeDebugLog(category(), __FILE__, __LINE__, (text));                     \
+    } while (false)

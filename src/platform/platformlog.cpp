@@ -1,3 +1,3 @@
 #include "platform/platformlog.h"
 
-Q_LOGGING_CATEGORY(platformLog, "ocellan.platform")
+Q_LOGGING_CATEGORY(platformLog, "ocellan.platform", QtInfoMsg)

@@ -72,7 +72,7 @@ PZMajorEventObservation::~PZMajorEventObservation()
 {
     if (m_cancelled)
         return;
-    platform::reportDestructorFailure(
+    platform::reportCaughtFailure(
         QStringLiteral("Observation is not cancelled: %1").arg(description()));
     static_cast<EventMonitor *>(m_monitor)->stop();
 }

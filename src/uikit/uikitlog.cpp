@@ -1,3 +1,3 @@
 #include "uikit/uikitlog.h"
 
-Q_LOGGING_CATEGORY(uikitLog, "ocellan.uikit")
+Q_LOGGING_CATEGORY(uikitLog, "ocellan.uikit", QtInfoMsg)

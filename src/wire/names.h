@@ -82,6 +82,10 @@ namespace property {
 // attributes: they describe the segment that the target last reported as current.
 inline constexpr QLatin1StringView currentInspectedSegment("pzCurrentInspectedSegment");
 inline constexpr QLatin1StringView inspectedSegmentSuffix("ForInspectedSegment");
+// A view's frame, in its parent's coordinates, and its bounds, in its own: what the arrange
+// commands read and write.
+inline constexpr QLatin1StringView frame("frame");
+inline constexpr QLatin1StringView bounds("bounds");
 } // namespace property
 
 } // namespace wire

@@ -4,7 +4,7 @@
 
 #include <QVariantMap>
 
-Q_LOGGING_CATEGORY(wireLog, "ocellan.wire")
+Q_LOGGING_CATEGORY(wireLog, "ocellan.wire", QtInfoMsg)
 Q_LOGGING_CATEGORY(wireTraceLog, "ocellan.wire.trace", QtInfoMsg)
 
 namespace wire {

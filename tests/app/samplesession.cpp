@@ -1,5 +1,6 @@
 #include "samplesession.h"
 
+#include "app/preferencekeys.h"
 #include "connection/interfacecomponent.h"
 #include "connection/interfaceserver.h"
 #include "connection/interfacetreenode.h"
@@ -30,10 +31,10 @@ void SampleSession::setUpApplication()
 void SampleSession::clearPreferences()
 {
     platform::UserDefaults *defaults = platform::UserDefaults::standardUserDefaults();
-    for (const char *key : { "PZAutomaticallyRefreshKey", "PZAllowRemoteConnectionsKey",
-             "PZAlwaysOnTopKey", "PZFilterConstraintsKey", "PZFilterCellsKey", "PZFilterLayersKey",
-             "PZFilterStringKey", "PZOutlineWidthKey" })
-        defaults->remove(QString::fromLatin1(key));
+    for (const QLatin1StringView key : { PZAutomaticallyRefreshKey, PZAllowRemoteConnectionsKey,
+             PZAlwaysOnTopKey, PZFilterConstraintsKey, PZFilterCellsKey, PZFilterLayersKey,
+             PZFilterStringKey, PZOutlineWidthKey })
+        defaults->remove(key);
 }
 
 bool SampleSession::start()

@@ -390,10 +390,10 @@ void AppDelegateTest::quitWithConnectedTargetsEndsQuietly()
     QFETCH(int, selected);
     QTest::failOnWarning(QRegularExpression(QStringLiteral("Internal inconsistency")));
     QStringList failures;
-    const platform::DestructorFailureHandler previous = platform::setDestructorFailureHandler(
+    const platform::CaughtFailureHandler previous = platform::setCaughtFailureHandler(
         [&failures](const QString &reason) { failures.append(reason); });
     const auto restoreHandler
-        = qScopeGuard([&previous] { platform::setDestructorFailureHandler(previous); });
+        = qScopeGuard([&previous] { platform::setCaughtFailureHandler(previous); });
 
     m_delegate->applicationDidFinishLaunching();
     PZMainWindowController *controller = m_delegate->createMainWindowController();

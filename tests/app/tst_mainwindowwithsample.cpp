@@ -2,6 +2,7 @@
 #include "app/jumptoinstancesheetcontroller.h"
 #include "app/mainmenu.h"
 #include "app/mainwindowcontroller.h"
+#include "app/preferencekeys.h"
 #include "app/targetpopupbutton.h"
 #include "apptesting.h"
 #include "connection/interface.h"
@@ -392,9 +393,8 @@ void MainWindowWithSampleTest::outlineStartsWideAndKeepsTheWidthTheUserGaveIt()
     QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(60, 0));
     QTRY_VERIFY(outlineWidth() > before);
     const int widened = outlineWidth();
-    QCOMPARE(platform::UserDefaults::standardUserDefaults()->integerForKey(
-                 QStringLiteral("PZOutlineWidthKey")),
-        widened);
+    QCOMPARE(
+        platform::UserDefaults::standardUserDefaults()->integerForKey(PZOutlineWidthKey), widened);
 
     // The next run.
     m_peers.clear();

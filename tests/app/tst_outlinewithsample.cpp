@@ -1,6 +1,7 @@
 #include "app/componentcontentcontroller.h"
 #include "app/componentoutlinecontroller.h"
 #include "app/mainwindowcontroller.h"
+#include "app/preferencekeys.h"
 #include "connection/interface.h"
 #include "connection/interfacecomponent.h"
 #include "connection/interfaceserver.h"
@@ -183,8 +184,7 @@ void OutlineWithSampleTest::init()
 {
     SampleSession::clearPreferences();
     // The tests ask for trees themselves.
-    platform::UserDefaults::standardUserDefaults()->setValue(
-        QStringLiteral("PZAutomaticallyRefreshKey"), false);
+    platform::UserDefaults::standardUserDefaults()->setValue(PZAutomaticallyRefreshKey, false);
     QVERIFY(m_session.start());
 }
 
@@ -273,8 +273,7 @@ void OutlineWithSampleTest::searchShowsThePathToTheMatchAndRestoresExpansion()
         matched = matched || title.contains(QStringLiteral("Push Me"));
     }
     QVERIFY(matched);
-    QCOMPARE(platform::UserDefaults::standardUserDefaults()->stringForKey(
-                 QStringLiteral("PZFilterStringKey")),
+    QCOMPARE(platform::UserDefaults::standardUserDefaults()->stringForKey(PZFilterStringKey),
         QStringLiteral("push"));
 
     // Extending the text keeps the expansion saved when the filter began.
@@ -401,9 +400,9 @@ void OutlineWithSampleTest::kindFiltersAreStoredAndReadBack_data()
 {
     QTest::addColumn<int>("filter");
     QTest::addColumn<QString>("key");
-    QTest::newRow("constraints") << 0 << QStringLiteral("PZFilterConstraintsKey");
-    QTest::newRow("cells") << 1 << QStringLiteral("PZFilterCellsKey");
-    QTest::newRow("layers") << 2 << QStringLiteral("PZFilterLayersKey");
+    QTest::newRow("constraints") << 0 << QString(PZFilterConstraintsKey);
+    QTest::newRow("cells") << 1 << QString(PZFilterCellsKey);
+    QTest::newRow("layers") << 2 << QString(PZFilterLayersKey);
 }
 
 void OutlineWithSampleTest::kindFiltersAreStoredAndReadBack()
@@ -529,9 +528,8 @@ void OutlineWithSampleTest::selectionHiddenByAFilter()
     if (shown)
         QCOMPARE(outline()->treeNodeAtIndex(rows.constFirst()), selected);
     // The stored text is the one the user typed.
-    QCOMPARE(platform::UserDefaults::standardUserDefaults()->stringForKey(
-                 QStringLiteral("PZFilterStringKey")),
-        search);
+    QCOMPARE(
+        platform::UserDefaults::standardUserDefaults()->stringForKey(PZFilterStringKey), search);
     QCOMPARE(m_session.interface()->selectedTreeNodes().constFirst().get(), selected);
 }
 
@@ -873,7 +871,7 @@ void OutlineWithSampleTest::disconnectedLocalTargetStaysListed()
     QCOMPARE(targets->count(), 1);
 
     // Ended here, the server is still there until the event loop runs its deferred deletion.
-    server->disconnect();
+    server->closeConnection();
     QVERIFY(server);
     QVERIFY(!server->isConnected());
     QVERIFY(server->isLocal());

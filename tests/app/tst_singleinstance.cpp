@@ -70,6 +70,9 @@ QProcessEnvironment SingleInstanceTest::environment(const QString &busAddress) c
     environment.insert(
         QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
+    // What the tests read from the launches' logs are the application's debug messages.
+    environment.insert(
+        QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("ocellan.app.debug=true"));
     return environment;
 }
 

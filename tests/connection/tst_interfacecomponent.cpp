@@ -811,10 +811,14 @@ void InterfaceComponentTest::snapshotIsDecodedWithinBounds()
     const QImage image = component.componentImage();
     QCOMPARE(image.isNull() ? QSize() : image.size(), size);
     QCOMPARE(component.componentImageData(), data);
-    QString refusal;
+    platform::Error refusal;
     const QImage decoded = PZInterfaceComponent::decodeComponentImage(data, scale, 1.0, &refusal);
     QCOMPARE(decoded.isNull() ? QSize() : decoded.size(), size);
-    QCOMPARE(!refusal.isEmpty(), refused);
+    QCOMPARE(refusal.isError(), refused);
+    if (refused) {
+        QCOMPARE(refusal.domain(), QString(PZInterfaceComponent::snapshotErrorDomain));
+        QVERIFY(!refusal.localizedDescription().isEmpty());
+    }
 }
 
 // Bytes past the bound are not kept.
@@ -824,11 +828,11 @@ void InterfaceComponentTest::oversizedSnapshotIsNotKept()
     component.setComponentImageData(
         QByteArray(PZInterfaceComponent::maxComponentImageBytes + 1, 'x'));
     QVERIFY(component.componentImageData().isEmpty());
-    QString refusal;
+    platform::Error refusal;
     QVERIFY(PZInterfaceComponent::decodeComponentImage(
         QByteArray(PZInterfaceComponent::maxComponentImageBytes + 1, 'x'), 1.0, 1.0, &refusal)
                 .isNull());
-    QVERIFY(!refusal.isEmpty());
+    QVERIFY(refusal.isError());
 }
 
 // The drawn size counts the screen's ratio: what fits at 1 may not at 2.
@@ -836,9 +840,9 @@ void InterfaceComponentTest::drawnSizeCountsTheScreenRatio()
 {
     const QByteArray png = pngOf(4096, 4096);
     QVERIFY(!PZInterfaceComponent::decodeComponentImage(png, 0.5, 1.0).isNull());
-    QString refusal;
+    platform::Error refusal;
     QVERIFY(PZInterfaceComponent::decodeComponentImage(png, 0.5, 2.0, &refusal).isNull());
-    QVERIFY(refusal.contains(QStringLiteral("drawn at")));
+    QVERIFY(refusal.localizedDescription().contains(QStringLiteral("drawn at")));
 }
 
 QTEST_MAIN(InterfaceComponentTest)

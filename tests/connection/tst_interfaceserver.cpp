@@ -65,9 +65,9 @@ public:
         events.append(QStringLiteral("info"));
         if (!server->isVersionValid()) {
             versionWarningShown = true;
-            server->disconnect();
+            server->closeConnection();
         } else if (!server->isBundleIdentifierValid()) {
-            server->disconnect();
+            server->closeConnection();
         } else if (!readyServers.contains(server)) {
             readyServers.append(server);
         }
@@ -81,7 +81,7 @@ public:
         endedDisplayName = server->displayName();
         // Both do nothing once the connection has ended.
         server->refresh();
-        server->disconnect();
+        server->closeConnection();
         readyServers.removeAll(server);
         servers.removeAll(server);
         server->deleteLater();
@@ -893,7 +893,7 @@ void InterfaceServerTest::disconnectSwitchesSelectionModeOffFirst()
     server()->setSelectionMode(true);
     QSignalSpy peerClosed(m_peer.get(), &testpeer::Peer::disconnected);
 
-    server()->disconnect();
+    server()->closeConnection();
     QVERIFY(m_shell->endedWithoutModel);
     QCOMPARE(m_shell->events.count(QStringLiteral("disconnect")), 1);
     QVERIFY(m_shell->servers.isEmpty());
@@ -957,7 +957,7 @@ void InterfaceServerTest::failureWhileApplyingAMessageDropsOnlyIt()
     platform::addObserver(button.get(), &observer, QStringLiteral("properties"),
         platform::KeyValueObservingOptionNew, nullptr);
     QStringList reported;
-    const platform::DestructorFailureHandler previous = platform::setDestructorFailureHandler(
+    const platform::CaughtFailureHandler previous = platform::setCaughtFailureHandler(
         [&reported](const QString &reason) { reported.append(reason); });
 
     askFor(QStringLiteral("get-properties"), 4);
@@ -968,7 +968,7 @@ void InterfaceServerTest::failureWhileApplyingAMessageDropsOnlyIt()
                 QVariantMap { { QStringLiteral("title"), QStringLiteral("100 percent") } } } });
     waitForSentinel();
     platform::removeObserver(button.get(), &observer, QStringLiteral("properties"), nullptr);
-    platform::setDestructorFailureHandler(previous);
+    platform::setCaughtFailureHandler(previous);
 
     QCOMPARE(reported.size(), 1);
     QVERIFY(reported.first().endsWith(QStringLiteral("Cannot transform value")));
@@ -1870,12 +1870,12 @@ void InterfaceServerTest::treeReadEndsWithTheConnection()
     recorder.turn = &turn;
     recorder.onFirst = [&] {
         if (end == 0) {
-            ended->disconnect();
+            ended->closeConnection();
             // What the end let go of on the decode queue is gone before the pass goes on.
             ended->server()->waitForDecodeQueue();
         } else if (end == 1) {
             QMetaObject::invokeMethod(
-                shell, [&ended] { ended->disconnect(); }, Qt::QueuedConnection);
+                shell, [&ended] { ended->closeConnection(); }, Qt::QueuedConnection);
         } else {
             QMetaObject::invokeMethod(
                 shell,

@@ -30,7 +30,7 @@ public:
         if (throwOnFirstObject && objects.size() == 1)
             raiseInternalInconsistency(QStringLiteral("Cannot transform value"));
         if (disconnectOnFirstObject)
-            serverToDisconnect->disconnect();
+            serverToDisconnect->closeConnection();
     }
     // Disconnecting on an error is what the interface server does.
     void serverDidEncounterError(PZServer *, const Error &error) override
@@ -38,7 +38,7 @@ public:
         events.append(QStringLiteral("error"));
         errors.append(error);
         if (disconnectOnError && serverToDisconnect->isConnected())
-            serverToDisconnect->disconnect();
+            serverToDisconnect->closeConnection();
     }
     void serverDidDisconnect(PZServer *) override { events.append(QStringLiteral("end")); }
 
@@ -274,7 +274,7 @@ void ServerTest::peerCloseEndsOnceAfterEarlierMessages()
 
 void ServerTest::disconnectReportsExactlyOnce()
 {
-    m_server->disconnect();
+    m_server->closeConnection();
     QCOMPARE(m_recorder.events, QStringList({ "end" }));
     QVERIFY(!m_server->isConnected());
 
@@ -306,12 +306,12 @@ void ServerTest::closedChannelAsserts()
 {
     QFETCH(bool, send);
     QFETCH(QString, text);
-    m_server->disconnect();
+    m_server->closeConnection();
     const QString failure = testkit::assertionFailureOf([&] {
         if (send)
             m_server->sendObject(message(1));
         else
-            m_server->disconnect();
+            m_server->closeConnection();
     });
     QCOMPARE(failure, text);
     QCOMPARE(m_recorder.count(QStringLiteral("end")), 1);
@@ -375,7 +375,7 @@ void ServerTest::hostAndDescription()
     const QRegularExpression open(
         QStringLiteral("^<PZServer: 0x[0-9a-f]+>\\{local=1, connected=YES\\}$"));
     QVERIFY2(open.match(m_server->description()).hasMatch(), qPrintable(m_server->description()));
-    m_server->disconnect();
+    m_server->closeConnection();
     const QRegularExpression closed(
         QStringLiteral("^<PZServer: 0x[0-9a-f]+>\\{local=1, connected=NO\\}$"));
     QVERIFY2(closed.match(m_server->description()).hasMatch(), qPrintable(m_server->description()));
@@ -432,14 +432,14 @@ void ServerTest::delegateThatDisconnectsOnErrorSeesOneEnd()
 void ServerTest::failingHandlerDropsOnlyItsMessage()
 {
     QStringList reported;
-    const DestructorFailureHandler previous = setDestructorFailureHandler(
-        [&reported](const QString &reason) { reported.append(reason); });
+    const CaughtFailureHandler previous
+        = setCaughtFailureHandler([&reported](const QString &reason) { reported.append(reason); });
     m_recorder.throwOnFirstObject = true;
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Dropped a message")));
     m_peer->write(frameOf(message(1)) + frameOf(message(2)));
 
     QTRY_COMPARE(m_recorder.objects.size(), 2);
-    setDestructorFailureHandler(previous);
+    setCaughtFailureHandler(previous);
     QCOMPARE(reported.size(), 1);
     QVERIFY2(reported.first().endsWith(QStringLiteral("Cannot transform value")),
         qPrintable(reported.first()));
@@ -453,7 +453,7 @@ void ServerTest::disconnectSendsWhatWasQueued()
         m_server->sendObject(message(number));
         expected += frameOf(message(number));
     }
-    m_server->disconnect();
+    m_server->closeConnection();
     QCOMPARE(m_recorder.events, QStringList({ "end" }));
 
     QByteArray received;

@@ -33,7 +33,7 @@ public:
         servers.emplace_back(server);
         server->setDelegate(this);
         if (refuse)
-            server->disconnect();
+            server->closeConnection();
     }
     void serverDidReceiveObject(PZServer *server, const QVariant &object) override
     {
@@ -236,7 +236,7 @@ void ServiceTest::connectionsPastTheMostAreRefusedAtOnce()
     QCOMPARE(owner.servers.size(), size_t(3));
 
     // A closed connection makes room.
-    owner.servers[0]->disconnect();
+    owner.servers[0]->closeConnection();
     peers.push_back(connectTo(service.port()));
     QTRY_COMPARE(owner.servers.size(), size_t(4));
     QVERIFY(owner.servers[3]->isConnected());

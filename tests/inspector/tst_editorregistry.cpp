@@ -49,10 +49,10 @@ void TestEditorRegistry::makesEveryKitClass_data()
 void TestEditorRegistry::makesEveryKitClass()
 {
     QFETCH(QString, className);
-    PZEditorRegistryError error;
+    platform::Error error;
     const auto node = PZEditorRegistry::shared().create(
         className, &m_owner, { { "title"_L1, u"Title"_s } }, &error);
-    QVERIFY2(node, qPrintable(error.message()));
+    QVERIFY2(node, qPrintable(error.localizedDescription()));
     QCOMPARE(QString::fromLatin1(node->metaObject()->className()), className);
     QCOMPARE(node->owner(), &m_owner);
     QCOMPARE(node->title(), u"Title"_s);
@@ -60,7 +60,7 @@ void TestEditorRegistry::makesEveryKitClass()
 
 void TestEditorRegistry::appliesSettingsInOrder()
 {
-    PZEditorRegistryError error;
+    platform::Error error;
     const auto node = PZEditorRegistry::shared().create(u"PZInspectorNumberProperty", &m_owner,
         {
             { "keyPath"_L1, u"first"_s },
@@ -74,7 +74,7 @@ void TestEditorRegistry::appliesSettingsInOrder()
             { "keyPath"_L1, u"second"_s },
         },
         &error);
-    QVERIFY2(node, qPrintable(error.message()));
+    QVERIFY2(node, qPrintable(error.localizedDescription()));
     auto *number = qobject_cast<PZInspectorNumberProperty *>(node.get());
     QVERIFY(number);
     QCOMPARE(number->keyPath(), u"second"_s);
@@ -130,9 +130,9 @@ void TestEditorRegistry::refusesWrongInput_data()
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<int>("reason");
 
-    const int unknownClass = PZEditorRegistryError::UnknownClass;
-    const int unknownSetting = PZEditorRegistryError::UnknownSetting;
-    const int wrongValue = PZEditorRegistryError::WrongValue;
+    const int unknownClass = PZEditorRegistry::UnknownClass;
+    const int unknownSetting = PZEditorRegistry::UnknownSetting;
+    const int wrongValue = PZEditorRegistry::WrongValue;
     QTest::newRow("unknown class")
         << u"NoSuchEditor"_s << u"title"_s << QVariant(u"x"_s) << unknownClass;
     QTest::newRow("unknown setting")
@@ -168,12 +168,16 @@ void TestEditorRegistry::refusesWrongInput()
     QFETCH(QVariant, value);
     QFETCH(int, reason);
     const QByteArray name = setting.toLatin1();
-    PZEditorRegistryError error;
+    platform::Error error;
     const auto node = PZEditorRegistry::shared().create(
         className, &m_owner, { { QLatin1StringView(name), value } }, &error);
     QVERIFY(!node);
-    QCOMPARE(int(error.reason()), reason);
-    QVERIFY(!error.message().isEmpty());
+    QCOMPARE(error.domain(), QString(PZEditorRegistry::errorDomain));
+    QCOMPARE(int(error.code()), reason);
+    QVERIFY(!error.localizedDescription().isEmpty());
+    QCOMPARE(error.userInfo().value(PZEditorRegistry::ErrorKey::className).toString(), className);
+    if (reason != PZEditorRegistry::UnknownClass)
+        QCOMPARE(error.userInfo().value(PZEditorRegistry::ErrorKey::setting).toString(), setting);
 }
 
 QTEST_MAIN(TestEditorRegistry)

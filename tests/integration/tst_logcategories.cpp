@@ -1,8 +1,14 @@
+#include "app/applog.h"
+#include "attach/attachlog.h"
 #include "companion/core/companionlog.h"
 #include "connection/connectionlog.h"
+#include "editors/editorslog.h"
+#include "inspector/inspectorlog.h"
+#include "layout/layoutlog.h"
 #include "objectmodel/objectmodellog.h"
 #include "observation/observationlog.h"
 #include "platform/platformlog.h"
+#include "uikit/uikitlog.h"
 #include "wire/wirelog.h"
 
 #include <QTest>
@@ -10,8 +16,8 @@
 using Category = const QLoggingCategory &(*)();
 Q_DECLARE_METATYPE(Category)
 
-// Each module writes under a category of its own, declared in its folder; the wire's traffic
-// trace is off unless asked for, its warnings are not.
+// Each module writes under a category of its own, declared in its folder; its warnings are on,
+// its debug messages (the wire's traffic trace among them) off unless asked for.
 class LogCategoriesTest : public QObject
 {
     Q_OBJECT
@@ -33,6 +39,12 @@ void LogCategoriesTest::eachModuleHasItsCategory_data()
     QTest::newRow("object model") << Category(objectmodelLog) << "ocellan.objectmodel";
     QTest::newRow("observation") << Category(observationLog) << "ocellan.observation";
     QTest::newRow("connection") << Category(connectionLog) << "ocellan.connection";
+    QTest::newRow("ui kit") << Category(uikitLog) << "ocellan.uikit";
+    QTest::newRow("attach") << Category(attachLog) << "ocellan.attach";
+    QTest::newRow("inspector") << Category(inspectorLog) << "ocellan.inspector";
+    QTest::newRow("editors") << Category(editorsLog) << "ocellan.editors";
+    QTest::newRow("layout") << Category(layoutLog) << "ocellan.layout";
+    QTest::newRow("app") << Category(appLog) << "ocellan.app";
     QTest::newRow("companion") << Category(companionLog) << "ocellan.companion";
 }
 
@@ -42,6 +54,7 @@ void LogCategoriesTest::eachModuleHasItsCategory()
     QFETCH(QString, name);
     QCOMPARE(QString::fromLatin1(category().categoryName()), name);
     QVERIFY(category().isWarningEnabled());
+    QVERIFY(!category().isDebugEnabled());
 }
 
 void LogCategoriesTest::wireTraceIsOffByDefault()

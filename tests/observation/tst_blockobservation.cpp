@@ -224,14 +224,14 @@ void BlockObservationTest::uncancelledObservationIsReported()
 {
     QStringList reports;
     const auto previous
-        = setDestructorFailureHandler([&](const QString &reason) { reports.append(reason); });
+        = setCaughtFailureHandler([&](const QString &reason) { reports.append(reason); });
     {
         KvoTestNode node;
         Received received;
         auto observation
             = PZBlockObservation::observationWithObject(&node, Value, 0, received.block());
     }
-    setDestructorFailureHandler(previous);
+    setCaughtFailureHandler(previous);
     QCOMPARE(reports.size(), 1);
     QVERIFY2(reports.first().startsWith(
                  QStringLiteral("Observation is not cancelled: <PZBlockObservation: 0x")),

@@ -124,8 +124,8 @@ void ObservationsTest::keyPathsMakeOneObservationEach()
 void ObservationsTest::ownerReleasesItsObservations()
 {
     QStringList reports;
-    const auto previous = platform::setDestructorFailureHandler(
-        [&](const QString &reason) { reports.append(reason); });
+    const auto previous
+        = platform::setCaughtFailureHandler([&](const QString &reason) { reports.append(reason); });
     KvoTestNode node;
     std::weak_ptr<PZCancellable> weak;
     {
@@ -135,7 +135,7 @@ void ObservationsTest::ownerReleasesItsObservations()
             [](PZBlockObservation *, const QVariantMap &) {}, &FirstContext);
         weak = observationsForContext(&owner, &FirstContext).first();
     }
-    platform::setDestructorFailureHandler(previous);
+    platform::setCaughtFailureHandler(previous);
     // Released with the owner, and reported as left uncancelled.
     QVERIFY(weak.expired());
     QCOMPARE(reports.size(), 1);

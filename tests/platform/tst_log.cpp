@@ -9,6 +9,7 @@ namespace {
 // What one message carried, as Qt's logging hands it on.
 struct Record
 {
+    QtMsgType type = QtWarningMsg;
     QString category;
     QString file;
     int line = 0;
@@ -18,10 +19,12 @@ struct Record
 QList<Record> records;
 
 Q_LOGGING_CATEGORY(testLog, "ocellan.test")
+// Declared as the modules declare theirs.
+Q_LOGGING_CATEGORY(quietLog, "ocellan.test.quiet", QtInfoMsg)
 
-void record(QtMsgType, const QMessageLogContext &context, const QString &message)
+void record(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    records.append({ QString::fromLatin1(context.category), QString::fromLatin1(context.file),
+    records.append({ type, QString::fromLatin1(context.category), QString::fromLatin1(context.file),
         context.line, message });
 }
 
@@ -35,6 +38,7 @@ private Q_SLOTS:
     void messageCarriesFileNameAndLine();
     void patternGivesFileLineAndText();
     void testsCanExpectAMessage();
+    void debugMessagesAreOffUntilTheRulesTurnThemOn();
     void budgetLeavesOutAFlood();
 };
 
@@ -66,6 +70,31 @@ void LogTest::testsCanExpectAMessage()
 {
     QTest::ignoreMessage(QtWarningMsg, "expected");
     PZLog(platformLog, QStringLiteral("expected"));
+}
+
+// A debug message is neither written nor even made while its category's debug messages are off,
+// and carries its category, file and line once the logging rules turn them on.
+void LogTest::debugMessagesAreOffUntilTheRulesTurnThemOn()
+{
+    records.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(record);
+    int made = 0;
+    PZDebugLog(quietLog, (++made, QStringLiteral("off")));
+    PZLog(quietLog, QStringLiteral("warned"));
+    QLoggingCategory::setFilterRules(QStringLiteral("ocellan.test.quiet.debug=true"));
+    PZDebugLog(quietLog, (++made, QStringLiteral("on")));
+    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(previous);
+
+    QCOMPARE(made, 1);
+    QCOMPARE(records.size(), 2);
+    QCOMPARE(records.at(0).type, QtWarningMsg);
+    QCOMPARE(records.at(0).message, QStringLiteral("warned"));
+    QCOMPARE(records.at(1).type, QtDebugMsg);
+    QCOMPARE(records.at(1).category, QStringLiteral("ocellan.test.quiet"));
+    QCOMPARE(records.at(1).file, QStringLiteral("tst_log.cpp"));
+    QVERIFY(records.at(1).line > 0);
+    QCOMPARE(records.at(1).message, QStringLiteral("on"));
 }
 
 // A budget writes its burst, counts what it leaves out, and the next line written says so.

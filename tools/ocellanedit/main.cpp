@@ -39,7 +39,7 @@ public:
     void serviceDidConnectServer(PZService *, PZServer *server) override
     {
         if (m_interfaceServer) {
-            server->disconnect();
+            server->closeConnection();
             return;
         }
         m_interfaceServer = std::make_unique<PZInterfaceServer>(server);

@@ -12,11 +12,11 @@
 PZInspectorNode *makeNode(QStringView className, QObject *owner, const PZEditorSettings &settings)
 {
     PZRegisterPropertyEditors();
-    PZEditorRegistryError error;
+    platform::Error error;
     std::unique_ptr<PZInspectorNode> node
         = PZEditorRegistry::shared().create(className, owner, settings, &error);
     if (!node)
-        qFatal("%s", qPrintable(error.message()));
+        qFatal("%s", qPrintable(error.localizedDescription()));
     return node.release();
 }
 

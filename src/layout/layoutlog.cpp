@@ -1,0 +1,3 @@
+#include "layout/layoutlog.h"
+
+Q_LOGGING_CATEGORY(layoutLog, "ocellan.layout", QtInfoMsg)
