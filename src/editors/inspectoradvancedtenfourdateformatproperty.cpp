@@ -2,13 +2,11 @@
 
 #include "editors/dateformatpresets.h"
 #include "inspector/editorconventions.h"
+#include "platform/assertion.h"
 #include "platform/guardedcall.h"
-#include "platform/value.h"
 #include "uikit/stacklayout.h"
-#include "uikit/view.h"
 
 #include <QHeaderView>
-#include <QKeyEvent>
 
 namespace {
 constexpr int tableHeight = 230;
@@ -30,20 +28,12 @@ PZInspectorAdvancedTenFourDateFormatProperty::PZInspectorAdvancedTenFourDateForm
 
 PZInspectorAdvancedTenFourDateFormatProperty::PZInspectorAdvancedTenFourDateFormatProperty(
     QObject *owner, PZDateFormatBehavior behavior)
-    : PZInspectorProperty(owner)
+    : PZInspectorStringProperty(owner)
     , m_presets(presetsOf(behavior))
 { }
 
 PZInspectorAdvancedTenFourDateFormatProperty::~PZInspectorAdvancedTenFourDateFormatProperty()
     = default;
-
-void PZInspectorAdvancedTenFourDateFormatProperty::setPlaceholder(const QString &placeholder)
-{
-    if (placeholder == m_placeholder)
-        return;
-    m_placeholder = placeholder;
-    emit placeholderChanged();
-}
 
 void PZInspectorAdvancedTenFourDateFormatProperty::setPresets(const QStringList &presets)
 {
@@ -54,23 +44,14 @@ void PZInspectorAdvancedTenFourDateFormatProperty::setPresets(const QStringList 
     emit presetsChanged();
 }
 
+// The string editor's field and caption, and the presets 8 points under them.
 void PZInspectorAdvancedTenFourDateFormatProperty::loadView()
 {
-    auto *root = new PZView;
+    PZInspectorStringProperty::loadView();
+    QWidget *root = view();
     root->setObjectName(QStringLiteral("advancedDateFormatProperty"));
-    StackLayout *layout = PZEditorConventions::rootLayout(root);
-
-    auto *field = new PZGrowingTextField(root);
-    field->setAlignment(Qt::AlignLeft);
-    field->setTabChangesFocus(true);
-    field->setAcceptRichText(false);
-    PZEditorConventions::applySmallControlSize(field);
-    PZEditorConventions::stretchHorizontally(field, true);
-    filterEventsOf(field, field);
-    layout->addWidget(field);
-    m_textField = field;
-    m_label = PZEditorConventions::captionLabel(title(), true);
-    PZEditorConventions::addCaption(layout, m_label);
+    auto *layout = qobject_cast<StackLayout *>(root->layout());
+    PZAssert(layout, QStringLiteral("The string editor's root has no stack layout"));
 
     auto *table = new QTableWidget(root);
     table->setObjectName(QStringLiteral("presetTable"));
@@ -93,14 +74,12 @@ void PZInspectorAdvancedTenFourDateFormatProperty::loadView()
     QObject::connect(table, &QTableWidget::cellClicked, this, [this](int row, int) {
         platform::guardedCall("date-format preset click", [&] { selectPreset(row); });
     });
-    // The presets 8 points under the field and its caption.
     StackLayout::ItemRule gap;
     gap.spacingAfter = 8;
-    layout->setRule(m_label ? static_cast<QWidget *>(m_label) : field, gap);
+    layout->setRule(label() ? static_cast<QWidget *>(label()) : textField(), gap);
     layout->addWidget(table);
     m_tableView = table;
     fillTable();
-    setView(root);
 }
 
 void PZInspectorAdvancedTenFourDateFormatProperty::fillTable()
@@ -116,50 +95,9 @@ void PZInspectorAdvancedTenFourDateFormatProperty::fillTable()
     }
 }
 
-QWidget *PZInspectorAdvancedTenFourDateFormatProperty::captionView() const
-{
-    return m_label;
-}
-
-QList<QWidget *> PZInspectorAdvancedTenFourDateFormatProperty::enabledControls() const
-{
-    return { m_textField };
-}
-
-QWidget *PZInspectorAdvancedTenFourDateFormatProperty::viewForBaselineAlignment()
-{
-    return m_textField ? static_cast<QWidget *>(m_textField) : view();
-}
-
-void PZInspectorAdvancedTenFourDateFormatProperty::updateView()
-{
-    if (!m_textField)
-        return;
-    const QVariant value = reflectedValue();
-    const bool marker = platform::isMarker(value);
-    m_textField->setPlaceholderText(PZEditorConventions::placeholderForValue(value, m_placeholder));
-    const QString text
-        = value.metaType().id() == QMetaType::QString && !marker ? value.toString() : QString();
-    if (text != m_textField->toPlainText())
-        m_textField->setPlainText(text);
-    m_textField->setReadOnly(marker);
-    m_textField->updateGeometry();
-    m_textField->invalidateBaselineOffsetFromBottom();
-}
-
 void PZInspectorAdvancedTenFourDateFormatProperty::commitText()
 {
-    if (!m_textField || m_textField->isReadOnly())
-        return;
-    const QVariant current = reflectedValue();
-    const QString text = m_textField->toPlainText();
-    // An emptied field over nil has nothing to write.
-    if (platform::isMarker(current) || (text.isEmpty() && platform::isNilOrNull(current)))
-        return;
-    if (current.metaType().id() == QMetaType::QString && current.toString() == text)
-        return;
-    setReflectedValue(text);
-    PZInspectorProperty::userDidChangeValue(m_textField);
+    userDidChangeValue(textField());
 }
 
 void PZInspectorAdvancedTenFourDateFormatProperty::selectPreset(int row)
@@ -174,23 +112,4 @@ void PZInspectorAdvancedTenFourDateFormatProperty::selectPreset(int row)
     if (m_tableView)
         m_tableView->clearSelection();
     PZInspectorProperty::userDidChangeValue(m_tableView);
-}
-
-bool PZInspectorAdvancedTenFourDateFormatProperty::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_textField && !m_textField->isReadOnly()) {
-        const auto commit = [this] {
-            platform::guardedCall("date-format text commit", [this] { commitText(); });
-        };
-        if (event->type() == QEvent::FocusOut) {
-            commit();
-        } else if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                commit();
-                return true;
-            }
-        }
-    }
-    return PZInspectorProperty::eventFilter(watched, event);
 }

@@ -204,22 +204,24 @@ void PZInspectorSizeProperty::toggleNilValue()
     const QVariant sharedDefault = m_nonNilValueKeyPath.isEmpty()
         ? QVariant()
         : platform::valueForKeyPath(owner(), m_nonNilValueKeyPath);
-    for (QObject *object : std::as_const(objects)) {
-        const QVariant old = platform::nilForNull(platform::valueForKeyPath(object, key));
-        if (!on) {
+    performEdit([&] {
+        for (QObject *object : std::as_const(objects)) {
+            const QVariant old = platform::nilForNull(platform::valueForKeyPath(object, key));
+            if (!on) {
+                if (old.isValid())
+                    platform::setValueForKeyPath(object, QVariant(), key);
+                continue;
+            }
             if (old.isValid())
-                platform::setValueForKeyPath(object, QVariant(), key);
-            continue;
+                continue;
+            QVariant value
+                = defaultPerObject ? platform::valueForKeyPath(object, defaultKey) : sharedDefault;
+            if (valueTransformer())
+                value = valueTransformer()->reverseTransformedValue(value);
+            // A default the objects disagree on, or none, is not a size to write.
+            if (value.isValid() && !platform::isMarker(value) && !platform::isNullObject(value))
+                platform::setValueForKeyPath(object, value, key);
         }
-        if (old.isValid())
-            continue;
-        QVariant value
-            = defaultPerObject ? platform::valueForKeyPath(object, defaultKey) : sharedDefault;
-        if (valueTransformer())
-            value = valueTransformer()->reverseTransformedValue(value);
-        // A default the objects disagree on, or none, is not a size to write.
-        if (value.isValid() && !platform::isMarker(value) && !platform::isNullObject(value))
-            platform::setValueForKeyPath(object, value, key);
-    }
+    });
     userDidChangeValue(m_nonNilProperty);
 }

@@ -151,7 +151,8 @@ void PZEditorConventions::writeNilValue(PZInspectorProperty *editor)
         written = transformer->reverseTransformedValue(written);
     if (platform::isMarker(written))
         return;
-    platform::setValueForKeyPath(editor->owner(), written, editor->keyPath());
+    editor->performEdit(
+        [&] { platform::setValueForKeyPath(editor->owner(), written, editor->keyPath()); });
 }
 
 void PZEditorConventions::removeRegistrations(

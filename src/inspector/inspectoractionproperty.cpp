@@ -62,7 +62,7 @@ void PZInspectorActionProperty::click()
     if (!m_button)
         return;
     if (!keyPath().isEmpty() && owner())
-        platform::setValueForKeyPath(owner(), !m_state, keyPath());
+        performEdit([this] { platform::setValueForKeyPath(owner(), !m_state, keyPath()); });
     userDidChangeValue(m_button);
 }
 

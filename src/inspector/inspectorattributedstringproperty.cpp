@@ -9,13 +9,13 @@
 #include "inspector/inspectorslice.h"
 #include "inspector/paragraphstylevalues.h"
 #include "objectmodel/keyvaluecoding.h"
-#include "observation/observations.h"
 #include "platform/assertion.h"
 #include "platform/attributedstrings.h"
 #include "platform/guardedcall.h"
 #include "platform/log.h"
 #include "platform/value.h"
 #include "uikit/colorpanel.h"
+#include "uikit/colorpanelsession.h"
 #include "uikit/colorswatch.h"
 #include "uikit/resizablesegmentedcontrolview.h"
 #include "uikit/segmentedcontrol.h"
@@ -40,8 +40,6 @@ namespace {
 
 namespace strings = platform::attributedstrings;
 using platform::AttributedString;
-
-const char colorPanelContext = 0;
 
 constexpr qreal minimumTextHeight = 19;
 constexpr qreal maximumTextHeight = 500;
@@ -174,6 +172,7 @@ quint64 PZInspectorAttributedStringProperty::alignmentForSegment(int segment)
 PZInspectorAttributedStringProperty::PZInspectorAttributedStringProperty(QObject *owner)
     : PZInspectorProperty(owner)
     , m_fontProperty(new PZInspectorFontProperty(this))
+    , m_colorPanel(this, {}, [this] { colorPanelDidEnd(); })
 {
     m_fontProperty->setParent(this);
     m_fontProperty->setKeyPath(QStringLiteral("font"));
@@ -622,89 +621,46 @@ QIcon PZInspectorAttributedStringProperty::backgroundColorImageForColor(const QV
     return QIcon(pixmap);
 }
 
-void PZInspectorAttributedStringProperty::setPanelColor(const QVariant &color)
-{
-    PZColorPanel *panel = PZColorPanel::sharedColorPanel();
-    const QColor shown = color.metaType() == QMetaType::fromType<platform::Color>()
-        ? color.value<platform::Color>().toQColor()
-        : QColor(Qt::black);
-    const bool updating = panel->isUpdatingColor();
-    panel->setUpdatingColor(true);
-    panel->setColor(shown);
-    panel->setUpdatingColor(updating);
-}
-
 void PZInspectorAttributedStringProperty::updateColorPanel()
 {
-    if (m_colorPanelActive)
-        setPanelColor(m_textColorActive ? m_textColor : m_backgroundColor);
+    if (m_colorPanel.isActive())
+        PZColorPanelSession::showColor(m_textColorActive ? m_textColor : m_backgroundColor);
 }
 
+// The panel is pointed at this editor once it is taken over: taking it over makes the editor
+// that held it before let go, target included.
 void PZInspectorAttributedStringProperty::activateTextColorPanel()
 {
     m_textColorActive = true;
-    PZColorPanel::sharedColorPanel()->setTarget(this, QStringLiteral("changeTextColor"));
     activateColorPanel();
-    setPanelColor(m_textColor);
+    PZColorPanel::sharedColorPanel()->setTarget(this, QStringLiteral("changeTextColor"));
+    PZColorPanelSession::showColor(m_textColor);
 }
 
 void PZInspectorAttributedStringProperty::activateBackgroundColorPanel()
 {
     m_textColorActive = false;
-    PZColorPanel::sharedColorPanel()->setTarget(this, QStringLiteral("changeBackgroundColor"));
     activateColorPanel();
-    setPanelColor(m_backgroundColor);
+    PZColorPanel::sharedColorPanel()->setTarget(this, QStringLiteral("changeBackgroundColor"));
+    PZColorPanelSession::showColor(m_backgroundColor);
 }
 
 void PZInspectorAttributedStringProperty::activateColorPanel()
 {
-    if (m_colorPanelActive)
-        return;
-    PZColorPanel *panel = PZColorPanel::sharedColorPanel();
-    // The flag as the panel had it before any editor of ours took it over.
-    auto *previous = qobject_cast<PZInspectorAttributedStringProperty *>(panel->delegate());
-    m_savedAvoidsChangingFirstResponder = previous && previous->m_colorPanelActive
-        ? previous->m_savedAvoidsChangingFirstResponder
-        : panel->avoidsChangingFirstResponder();
-    panel->setDelegate(this);
-    panel->setAvoidsChangingFirstResponder(true);
-    const auto self = QPointer(this);
-    addObservationWithCenter(
-        this, nullptr, PZColorPanelColorDidChangeNotification, panel,
-        [self](PZNotificationObservation *, const platform::Notification &) {
-            if (self && PZColorPanel::sharedColorPanel()->delegate() != self)
-                self->deactivateColorPanel();
-        },
-        &colorPanelContext);
-    addObservationWithCenter(
-        this, nullptr, PZColorPanelWillCloseNotification, panel,
-        [self](PZNotificationObservation *, const platform::Notification &) {
-            if (self)
-                self->deactivateColorPanel();
-        },
-        &colorPanelContext);
-    setPanelColor(m_textColorActive ? m_textColor : m_backgroundColor);
-    panel->orderFront();
-    m_colorPanelActive = true;
+    m_colorPanel.begin(m_textColorActive ? m_textColor : m_backgroundColor);
 }
 
 void PZInspectorAttributedStringProperty::deactivateColorPanel()
 {
-    if (!m_colorPanelActive)
+    m_colorPanel.end();
+}
+
+void PZInspectorAttributedStringProperty::colorPanelDidEnd()
+{
+    if (!m_segmentedControl)
         return;
-    if (m_segmentedControl) {
-        m_segmentedControl->setSelected(false, TextColorSegment);
-        m_segmentedControl->setSelected(false, BackgroundColorSegment);
-    }
-    PZColorPanel *panel = PZColorPanel::sharedColorPanel();
-    // Another editor that took the panel over keeps it as it set it.
-    if (panel->delegate() == this) {
-        panel->setAvoidsChangingFirstResponder(m_savedAvoidsChangingFirstResponder);
-        panel->setDelegate(nullptr);
-        panel->setTarget(nullptr, QString());
-    }
-    removeAllObservationsForContext(this, &colorPanelContext);
-    m_colorPanelActive = false;
+    m_segmentedControl->setSelected(false, TextColorSegment);
+    m_segmentedControl->setSelected(false, BackgroundColorSegment);
 }
 
 void PZInspectorAttributedStringProperty::changeTextColor(QObject *sender)

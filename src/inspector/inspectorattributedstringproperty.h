@@ -6,6 +6,7 @@
 #include "platform/valuetypes.h"
 
 #include "inspector/inspectorslice.h"
+#include "uikit/colorpanelsession.h"
 #include "uikit/popover.h"
 #include "uikit/resizablesegmentedcontrolview.h"
 #include "uikit/segmentedcontrol.h"
@@ -99,7 +100,7 @@ public:
     QLabel *label() const { return m_label; }
     PZPopover *popover() const { return m_popover; }
     PZInspectorSlice *paragraphStyleInspector() const { return m_paragraphStyleInspector; }
-    bool isColorPanelActive() const { return m_colorPanelActive; }
+    bool isColorPanelActive() const { return m_colorPanel.isActive(); }
     bool isTextColorActive() const { return m_textColorActive; }
 
     // The text as it stands, with every attribute; what a write-back sends.
@@ -178,7 +179,7 @@ private:
         const std::function<void(platform::ParagraphStyle *style)> &change);
     void updateColorSegments();
     void updateColorPanel();
-    void setPanelColor(const QVariant &color);
+    void colorPanelDidEnd();
     void loadParagraphStyleInspector();
 
     bool m_allowsNilValues = false;
@@ -195,9 +196,8 @@ private:
 
     platform::AttributedString m_text;
     bool m_showingText = false;
-    bool m_colorPanelActive = false;
+    PZColorPanelSession m_colorPanel;
     bool m_textColorActive = false;
-    bool m_savedAvoidsChangingFirstResponder = false;
 
     QVariant m_textColor;
     QVariant m_backgroundColor;

@@ -380,7 +380,7 @@ void PZInspectorNumberProperty::writeNumber(
         const QVariant current = platform::valueForKeyPath(owner(), keyPath());
         if (platform::isMarker(current) || platform::isEqual(written, current))
             return;
-        platform::setValueForKeyPath(owner(), written, keyPath());
+        performEdit([&] { platform::setValueForKeyPath(owner(), written, keyPath()); });
     }
     PZInspectorProperty::userDidChangeValue(sender);
     updateView();
@@ -448,14 +448,17 @@ void PZInspectorNumberProperty::writeNonNilValues()
     // receive the multiple-values marker.
     const QString key = keyPathByStripingControllerSelectionPrefix(keyPath());
     const QString source = keyPathByStripingControllerSelectionPrefix(m_nonNilValueKeyPath);
-    for (const QVariant &selected : representedObjectsForControllerSelectionKeyPath(keyPath())) {
-        QObject *object = platform::objectValue(selected);
-        if (!object)
-            continue;
-        QVariant value = platform::nilForNull(platform::valueForKeyPath(object, source));
-        if (valueTransformer() && value.isValid())
-            value = valueTransformer()->reverseTransformedValue(value);
-        if (value.isValid() && !platform::isMarker(value))
-            platform::setValueForKeyPath(object, value, key);
-    }
+    performEdit([&] {
+        for (const QVariant &selected :
+            representedObjectsForControllerSelectionKeyPath(keyPath())) {
+            QObject *object = platform::objectValue(selected);
+            if (!object)
+                continue;
+            QVariant value = platform::nilForNull(platform::valueForKeyPath(object, source));
+            if (valueTransformer() && value.isValid())
+                value = valueTransformer()->reverseTransformedValue(value);
+            if (value.isValid() && !platform::isMarker(value))
+                platform::setValueForKeyPath(object, value, key);
+        }
+    });
 }

@@ -176,7 +176,7 @@ void PZInspectorProperty::setReflectedValue(const QVariant &value)
         = m_valueTransformer ? m_valueTransformer->reverseTransformedValue(value) : value;
     if (!isWritable(written))
         return;
-    platform::setValueForKeyPath(owner(), written, m_keyPath);
+    performEdit([&] { platform::setValueForKeyPath(owner(), written, m_keyPath); });
 }
 
 void PZInspectorProperty::updateReflectedValues(const UpdateBlock &block)
@@ -194,18 +194,29 @@ void PZInspectorProperty::updateReflectedValues(const UpdateBlock &block)
     } else if (owner()) {
         objects.append(owner());
     }
-    for (QObject *object : std::as_const(objects)) {
-        QVariant old = platform::valueForKeyPath(object, keyPath);
-        if (m_valueTransformer)
-            old = m_valueTransformer->transformedValue(old);
-        QVariant value = block(old);
-        if (platform::isEqual(old, value) || !isWritable(value))
-            continue;
-        if (m_valueTransformer)
-            value = m_valueTransformer->reverseTransformedValue(value);
-        if (isWritable(value))
-            platform::setValueForKeyPath(object, value, keyPath);
-    }
+    performEdit([&] {
+        for (QObject *object : std::as_const(objects)) {
+            QVariant old = platform::valueForKeyPath(object, keyPath);
+            if (m_valueTransformer)
+                old = m_valueTransformer->transformedValue(old);
+            QVariant value = block(old);
+            if (platform::isEqual(old, value) || !isWritable(value))
+                continue;
+            if (m_valueTransformer)
+                value = m_valueTransformer->reverseTransformedValue(value);
+            if (isWritable(value))
+                platform::setValueForKeyPath(object, value, keyPath);
+        }
+    });
+}
+
+void PZInspectorProperty::performEdit(const std::function<void()> &write)
+{
+    platform::UndoManager *undoManager = isViewInstalled() ? undoManagerForView(view()) : nullptr;
+    if (undoManager)
+        undoManager->performEdit(undoActionName(), write);
+    else
+        write();
 }
 
 QString PZInspectorProperty::undoActionName() const
@@ -222,10 +233,6 @@ QString PZInspectorProperty::undoActionName() const
 
 void PZInspectorProperty::userDidChangeValue(QObject *)
 {
-    if (isViewInstalled()) {
-        if (platform::UndoManager *undoManager = undoManagerForView(view()))
-            undoManager->setActionName(undoActionName());
-    }
     QObject *target = owner();
     if (m_actionSelector.isEmpty() || !target)
         return;

@@ -14,9 +14,9 @@ class PZDelayedInvocation;
 
 // Base of every property editor: reads and writes the owner's value at keyPath, also object by
 // object through an array controller's selection ("controller.selection.key"), folds the values
-// of several selected objects into one value or a selection marker, ends every user edit with
-// the undo action name and the owner's action, binds its controls' enabled state, and answers
-// the questions by which a sliver lays editors out.
+// of several selected objects into one value or a selection marker, makes each user edit one
+// undo step named after the editor, ends it with the owner's action, binds its controls'
+// enabled state, and answers the questions by which a sliver lays editors out.
 //
 // A nil value or a selection marker is never written: they stand for "nothing to write" (an
 // empty selection, objects that disagree), not for a value a target could take.
@@ -81,8 +81,12 @@ public:
     // its own current value; objects whose value would not change are not written, nor are nil
     // answers and markers. Fails the assertion "block" without a block.
     void updateReflectedValues(const UpdateBlock &block);
+    // Runs the writes of a user edit as an edit of the undo manager of the editor's window
+    // (found along the responder chain): whatever undo actions the writes register make one
+    // step named undoActionName(). Every write of an editor goes through here.
+    void performEdit(const std::function<void()> &write);
 
-    // The end of a user edit, after the editor wrote: the undo step's name, then the action.
+    // The end of a user edit, after the editor wrote: the owner's action.
     virtual void userDidChangeValue(QObject *sender);
     // Copies enabled to the control and, with an enabledKeyPath, binds the control's enabled
     // state to the owner there until uninstall.

@@ -6,6 +6,8 @@
 #include "platform/notificationcenter.h"
 #include "platform/runloop.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 
 namespace platform {
@@ -53,6 +55,8 @@ quint64 UndoManager::registerUndo(QObject *target, Action action)
             });
     }
     m_open.append(std::move(entry));
+    if (m_editName)
+        m_openName = *m_editName;
     updateState();
     return identifier;
 }
@@ -140,6 +144,22 @@ void UndoManager::stackIndexChanged()
         NotificationCenter::defaultCenter()->post(UndoManagerDidUndoChangeNotification, this);
     else if (played == Playing::Redo)
         NotificationCenter::defaultCenter()->post(UndoManagerDidRedoChangeNotification, this);
+}
+
+void UndoManager::performEdit(const QString &name, const std::function<void()> &edit)
+{
+    PZParameterAssert(edit);
+    if (m_editName) {
+        edit();
+        return;
+    }
+    m_editName = name;
+    {
+        const auto done = qScopeGuard([this] { m_editName.reset(); });
+        edit();
+    }
+    // Actions registered before the edit within the same open group are part of its step too.
+    setActionName(name);
 }
 
 void UndoManager::setActionName(const QString &name)

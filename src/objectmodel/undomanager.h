@@ -8,6 +8,7 @@
 #include <QUndoStack>
 
 #include <functional>
+#include <optional>
 
 namespace platform {
 
@@ -25,16 +26,18 @@ inline constexpr QLatin1StringView UndoManagerDidRedoChangeNotification(
 // - with groupsByEvent (the default) the first registration opens a group, which closes when
 //   the event loop has finished the current pass; explicit begin/end groupings nest, the
 //   outermost one making the step;
-// - the action name is the step's text; it may be set after the registrations, while the group
-//   is open, and is ignored on a group that has no action yet (so it never renames an earlier,
-//   unrelated step);
+// - the action name is the step's text. A user's edit runs through performEdit, so that the
+//   step its writes register carries the edit's name from its first action on, whoever
+//   registers the actions; setActionName names the open group after the registrations, and is
+//   ignored on a group that has no action yet (so it never renames an earlier, unrelated step);
 // - actions registered while undoing make the step's redo, those registered while redoing its
 //   undo: a step's redo is exactly what its undo registered.
 // Check-point, did-undo and did-redo notifications go to the default notification centre;
 // "canUndo", "canRedo" and the names and menu titles are observable.
 //
+//     undoManager->performEdit(tr("Set Title"), [&] { component->setTitle(title); });
+//     // ...where the component's setter registers how to undo it:
 //     undoManager->registerUndo(component, [component, old] { component->setTitle(old); });
-//     undoManager->setActionName(tr("Set Title"));
 class UndoManager : public Object
 {
     Q_OBJECT
@@ -87,6 +90,12 @@ public:
     void undo();
     void redo();
 
+    // Runs a user's edit: every action registered while it runs joins the open step, which is
+    // named after the edit as the action is registered, and once the edit has run, the open step
+    // it wrote into carries its name. An edit run inside another (an editor writing for the
+    // editor the user touched) leaves the name to the outer one. With no open step, an edit that
+    // registers nothing names nothing.
+    void performEdit(const QString &name, const std::function<void()> &edit);
     void setActionName(const QString &name);
     QString undoActionName() const;
     QString redoActionName() const;
@@ -132,6 +141,8 @@ private:
     QUndoStack m_stack;
     QList<Entry> m_open;
     QString m_openName;
+    // The name of the edit under way while performEdit runs.
+    std::optional<QString> m_editName;
     int m_groupingLevel = 0;
     bool m_groupsByEvent = true;
     bool m_eventGroupOpen = false;

@@ -1,14 +1,13 @@
 #include "uikit/colorpopupbutton.h"
 
-#include "observation/observations.h"
 #include "platform/assertion.h"
 #include "platform/guardedcall.h"
-#include "platform/notificationcenter.h"
 #include "platform/value.h"
 #include "platform/valuetypes.h"
 #include "uikit/colormenuitemview.h"
 #include "uikit/colornametransformer.h"
 #include "uikit/colorpanel.h"
+#include "uikit/colorpanelsession.h"
 #include "uikit/colorswatch.h"
 #include "uikit/usedcolorlist.h"
 
@@ -24,8 +23,6 @@
 #include <QWidgetAction>
 
 namespace {
-
-const char kColorPanelContext = 0;
 
 // The menu's look: swatches at their own size beside each colour's name, and one column that
 // scrolls when the list is taller than the screen instead of a second column.
@@ -78,6 +75,8 @@ PZColorPopUpButton::PZColorPopUpButton(QWidget *parent)
     : QPushButton(parent)
     , m_colorList(colorlists::colorListNamed(QStringLiteral("Crayons")))
     , m_defaultColor(QVariant::fromValue(platform::Color::white(0, 0)))
+    , m_colorPanel(
+          this, [this] { colorPanelDidChange(); }, [this] { colorPanelDidEnd(); })
     , m_menu(new QMenu(this))
 {
     auto *menuStyle = new ColorMenuStyle(m_menu);
@@ -286,64 +285,28 @@ void PZColorPopUpButton::choose(const QVariant &color, QAction *item)
 
 void PZColorPopUpButton::activateColorPanel()
 {
-    if (m_colorPanelActive)
+    if (m_colorPanel.isActive())
         return;
-    auto *center = platform::NotificationCenter::defaultCenter();
-    center->post(PZColorPopUpButtonDidBecomeActiveNotification, this);
-    PZColorPanel *panel = PZColorPanel::sharedColorPanel();
-    panel->setDelegate(this);
-    panel->setAvoidsChangingFirstResponder(true);
-    addObservationWithCenter(
-        this, center, PZColorPanelWillCloseNotification, panel,
-        [this](PZNotificationObservation *, const platform::Notification &) {
-            deactivateColorPanel();
-        },
-        &kColorPanelContext);
-    addObservationWithCenter(
-        this, center, PZColorPanelColorDidChangeNotification, panel,
-        [this](
-            PZNotificationObservation *, const platform::Notification &) { colorPanelDidChange(); },
-        &kColorPanelContext);
-    addObservationWithCenter(
-        this, center, PZColorPopUpButtonDidBecomeActiveNotification, nullptr,
-        [this](PZNotificationObservation *, const platform::Notification &notification) {
-            if (notification.sender != this)
-                deactivateColorPanel();
-        },
-        &kColorPanelContext);
-    const QColor shown = isColor(m_selectedColor)
-        ? m_selectedColor.value<platform::Color>().toQColor()
-        : QColor(Qt::black);
-    panel->setUpdatingColor(true);
-    panel->setColor(shown);
-    panel->setUpdatingColor(false);
-    panel->orderFront();
-    m_colorPanelActive = true;
+    m_colorPanel.begin(m_selectedColor);
     update();
 }
 
 void PZColorPopUpButton::deactivateColorPanel()
 {
-    if (!m_colorPanelActive)
-        return;
+    m_colorPanel.end();
+}
+
+// The colour chosen while the panel was this button's is the one it records.
+void PZColorPopUpButton::colorPanelDidEnd()
+{
     if (isColor(m_selectedColor))
         PZUsedColorList::sharedUsedColorList()->usedColor(m_selectedColor);
-    PZColorPanel *panel = PZColorPanel::sharedColorPanel();
-    panel->setAvoidsChangingFirstResponder(false);
-    if (panel->delegate() == this)
-        panel->setDelegate(nullptr);
-    removeAllObservationsForContext(this, &kColorPanelContext);
-    m_colorPanelActive = false;
     update();
 }
 
 void PZColorPopUpButton::colorPanelDidChange()
 {
     PZColorPanel *panel = PZColorPanel::sharedColorPanel();
-    if (panel->delegate() != this) {
-        deactivateColorPanel();
-        return;
-    }
     const QVariant color = QVariant::fromValue(platform::Color::fromQColor(panel->color()));
     setSelectedColor(color);
     selectMenuItem(menuItemForColor(color));
@@ -381,7 +344,7 @@ void PZColorPopUpButton::mousePressEvent(QMouseEvent *event)
     }
     platform::guardedCall("PZColorPopUpButton", [this, event] {
         if (activeRect().contains(event->position().toPoint())) {
-            if (m_colorPanelActive)
+            if (m_colorPanel.isActive())
                 deactivateColorPanel();
             else
                 activateColorPanel();
@@ -402,7 +365,7 @@ void PZColorPopUpButton::paintEvent(QPaintEvent *)
     painter.drawControl(QStyle::CE_PushButtonBevel, option);
 
     const QRect active = activeRect();
-    if (m_colorPanelActive) {
+    if (m_colorPanel.isActive()) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.fillPath(activeOverlayPath(active), QColor::fromRgbF(0.45f, 0.45f, 0.45f, 0.2f));
         painter.setRenderHint(QPainter::Antialiasing, false);

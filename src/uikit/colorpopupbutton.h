@@ -1,6 +1,7 @@
 #pragma once
 
 #include "uikit/colorlists.h"
+#include "uikit/colorpanelsession.h"
 
 #include <QPainterPath>
 #include <QPointer>
@@ -11,17 +12,14 @@ class QMenu;
 class QAction;
 class PZColorMenuItemView;
 
-inline constexpr QLatin1StringView PZColorPopUpButtonDidBecomeActiveNotification(
-    "PZColorPopUpButtonDidBecomeActiveNotification");
-
 // The control that edits colour values. Its face shows a swatch of the selected colour, a thin
 // separator and the colour's name; a click on the swatch takes over (or gives up) the shared
 // colour panel, a click elsewhere opens the menu: Default, Current Color, the recently used
 // colours, the colours of one list and "Other...". Every committed choice emits
-// colorActivated. The selected colour may be nil or a selection marker. One button owns the
-// panel at a time; they hand it over by a notification. The colour list, default and selected
-// colours are observable keys. The menu lists its colours in one column that scrolls when it is
-// taller than the screen, so "Other..." stays at its bottom.
+// colorActivated. The selected colour may be nil or a selection marker. The panel is held
+// through a colour-panel session, which hands it over between its owners. The colour list,
+// default and selected colours are observable keys. The menu lists its colours in one column that
+// scrolls when it is taller than the screen, so "Other..." stays at its bottom.
 class PZColorPopUpButton : public QPushButton
 {
     Q_OBJECT
@@ -64,7 +62,7 @@ public:
     QString title() const { return m_title; }
     QMenu *colorMenu() const { return m_menu; }
     QAction *selectedMenuItem() const { return m_selectedItem; }
-    bool isColorPanelActive() const { return m_colorPanelActive; }
+    bool isColorPanelActive() const { return m_colorPanel.isActive(); }
 
     void activateColorPanel();
     void deactivateColorPanel();
@@ -91,12 +89,13 @@ private:
     void selectMenuItem(QAction *item);
     void choose(const QVariant &color, QAction *item);
     void colorPanelDidChange();
+    void colorPanelDidEnd();
     int separatorPosition() const;
 
     PZColorList m_colorList;
     QVariant m_defaultColor;
     QVariant m_selectedColor;
-    bool m_colorPanelActive = false;
+    PZColorPanelSession m_colorPanel;
     QMenu *m_menu;
     QAction *m_defaultItem = nullptr;
     QAction *m_currentItem = nullptr;

@@ -5,6 +5,7 @@
 #include "app/arrangecommands.h"
 #include "app/componentsinspector.h"
 #include "app/mainwindowcontroller.h"
+#include "apptesting.h"
 #include "connection/interface.h"
 #include "connection/interfacecomponent.h"
 #include "connection/interfaceserver.h"
@@ -32,6 +33,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolTip>
 
@@ -94,6 +96,7 @@ private Q_SLOTS:
     void inspectorsOfEarlierSelectionsHide();
     void checkboxTextsFitAtTheDefaultWidth();
     void editingTwoButtonsIsOneUndoStep();
+    void anEditIsOneUndoStepNamedFromItsStart();
     void centreMovesAFreeButtonAndUndoPutsItBack();
     void arrangeLeavesViewsThatALayoutPlaces();
     void arrangeThatMovesNothingLeavesTheUndoStack();
@@ -113,6 +116,9 @@ private:
     PZInterfaceTreeNode *node(const QString &type, const QString &title) const;
     void select(const QList<PZInterfaceTreeNode *> &nodes) const;
     PZInspectorPlane *pane(int index) const { return inspector()->inspector()->panes().at(index); }
+    // The title editor of the Attributes pane's Button inspector once that inspector shows; null
+    // when it does not show.
+    PZInspectorStringProperty *buttonTitleEditor() const;
 
     SampleSession m_session;
 };
@@ -285,6 +291,17 @@ void InspectorWithSampleTest::checkboxTextsFitAtTheDefaultWidth()
     }
 }
 
+PZInspectorStringProperty *InspectorWithSampleTest::buttonTitleEditor() const
+{
+    PZInspector *button = inspectorTitled(pane(1), QStringLiteral("Button"));
+    if (!button || !QTest::qWaitFor([button] { return button->isVisible(); }))
+        return nullptr;
+    return qobject_cast<PZInspectorStringProperty *>(
+        findEditor(button, [](PZInspectorProperty *editor) {
+            return editor->keyPath().endsWith(QStringLiteral(".selection.title"));
+        }));
+}
+
 void InspectorWithSampleTest::editingTwoButtonsIsOneUndoStep()
 {
     auto *one = m_session.sample()->findChild<QPushButton *>(QStringLiteral("pushButton"));
@@ -292,13 +309,7 @@ void InspectorWithSampleTest::editingTwoButtonsIsOneUndoStep()
     QVERIFY(one && two);
     select({ node(QStringLiteral("NSButton"), QStringLiteral("Push Me")),
         node(QStringLiteral("NSButton"), QStringLiteral("Move Me")) });
-    PZInspector *button = inspectorTitled(pane(1), QStringLiteral("Button"));
-    QVERIFY(button);
-    QTRY_VERIFY(button->isVisible());
-    auto *title = qobject_cast<PZInspectorStringProperty *>(
-        findEditor(button, [](PZInspectorProperty *editor) {
-            return editor->keyPath().endsWith(QStringLiteral(".selection.title"));
-        }));
+    PZInspectorStringProperty *title = buttonTitleEditor();
     QVERIFY(title);
     QTRY_VERIFY(title->isViewInstalled() && title->textField());
     // Two titles that differ: the editor says so, and takes no typing.
@@ -325,6 +336,51 @@ void InspectorWithSampleTest::editingTwoButtonsIsOneUndoStep()
     undoManager()->undo();
     QTRY_COMPARE(one->text(), QStringLiteral("Same"));
     QTRY_COMPARE(two->text(), QStringLiteral("Same"));
+}
+
+// The step of an edit comes whole: from the moment its action is registered it carries the
+// editor's name, and the Edit menu undoes and redoes it on the target.
+void InspectorWithSampleTest::anEditIsOneUndoStepNamedFromItsStart()
+{
+    auto *live = m_session.sample()->findChild<QPushButton *>(QStringLiteral("pushButton"));
+    QVERIFY(live);
+    select({ node(QStringLiteral("NSButton"), QStringLiteral("Push Me")) });
+    PZInspectorStringProperty *title = buttonTitleEditor();
+    QVERIFY(title);
+    QTRY_COMPARE(title->textField()->toPlainText(), QStringLiteral("Push Me"));
+    platform::UndoManager *history = undoManager();
+    const int steps = history->stack()->count();
+    QStringList namesWhileUndoable;
+    const QMetaObject::Connection watch
+        = QObject::connect(history, &platform::UndoManager::stateChanged, title, [&] {
+              if (history->canUndo())
+                  namesWhileUndoable.append(history->undoActionName());
+          });
+    const auto unwatch = qScopeGuard([&watch] { QObject::disconnect(watch); });
+
+    title->textField()->setFocus();
+    title->textField()->selectAll();
+    QTest::keyClicks(title->textField(), QStringLiteral("Named"));
+    QTest::keyClick(title->textField(), Qt::Key_Return);
+    QTRY_COMPARE(live->text(), QStringLiteral("Named"));
+    QTRY_COMPARE(history->stack()->count(), steps + 1);
+    QVERIFY(!namesWhileUndoable.isEmpty());
+    QCOMPARE(
+        namesWhileUndoable, QStringList(namesWhileUndoable.size(), QStringLiteral("Change Title")));
+    QObject::disconnect(watch);
+
+    QMainWindow *window = m_session.controller()->window();
+    QAction *undo = apptesting::menuCommand(window, QStringLiteral("undo"));
+    QVERIFY(undo && undo->isEnabled());
+    QCOMPARE(undo->text(), QStringLiteral("Undo Change Title"));
+    undo->trigger();
+    QTRY_COMPARE(live->text(), QStringLiteral("Push Me"));
+    QAction *redo = apptesting::menuCommand(window, QStringLiteral("redo"));
+    QVERIFY(redo && redo->isEnabled());
+    QCOMPARE(redo->text(), QStringLiteral("Redo Change Title"));
+    redo->trigger();
+    QTRY_COMPARE(live->text(), QStringLiteral("Named"));
+    QCOMPARE(history->stack()->count(), steps + 1);
 }
 
 void InspectorWithSampleTest::centreMovesAFreeButtonAndUndoPutsItBack()

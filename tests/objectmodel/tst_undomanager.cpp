@@ -49,6 +49,7 @@ private Q_SLOTS:
     void redoReplaysWhatUndoRegistered();
     void nestedGroupsMakeOneStep();
     void nameOnEmptyGroupIsIgnored();
+    void anEditNamesItsStepFromItsFirstAction();
     void menuTitles_data();
     void menuTitles();
     void removeAllActionsWithTarget();
@@ -149,6 +150,37 @@ void TestUndoManager::nameOnEmptyGroupIsIgnored()
     undoManager.endUndoGrouping();
     QCOMPARE(undoManager.undoActionName(), QStringLiteral("First"));
     QCOMPARE(undoManager.stack()->count(), 1);
+}
+
+// The step an edit's writes register carries the edit's name as soon as it has an action; an
+// edit run for another leaves the name to the outer one, and one that registers nothing after
+// the step has closed names nothing.
+void TestUndoManager::anEditNamesItsStepFromItsFirstAction()
+{
+    UndoManager undoManager;
+    Counter counter(&undoManager);
+    QStringList names;
+    connect(&undoManager, &UndoManager::stateChanged, &undoManager, [&] {
+        if (undoManager.canUndo())
+            names.append(undoManager.undoActionName());
+    });
+    undoManager.performEdit(QStringLiteral("Set Count"), [&] {
+        counter.setValue(1);
+        undoManager.performEdit(QStringLiteral("Inner"), [&] { counter.setValue(2); });
+    });
+    QCOMPARE(names, QStringList { QStringLiteral("Set Count") });
+    finishEvent();
+    undoManager.performEdit(QStringLiteral("Unrelated"), [] {});
+    QCOMPARE(undoManager.stack()->count(), 1);
+    QCOMPARE(undoManager.undoActionName(), QStringLiteral("Set Count"));
+
+    // Outside an edit, registrations are not named after it.
+    counter.setValue(3);
+    QVERIFY(undoManager.undoActionName().isEmpty());
+    finishEvent();
+    undoManager.undo();
+    undoManager.undo();
+    QCOMPARE(counter.value(), 0);
 }
 
 void TestUndoManager::menuTitles_data()
