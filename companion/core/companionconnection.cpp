@@ -120,11 +120,11 @@ void CompanionConnection::send(const Reply &message)
                 wire::traceFrame(
                     finished.isEmpty() ? "sent again" : "sent", finished, payload.size());
             }
-            // Queued to this object on the GUI thread; dropped if it is gone by then, and it
-            // cannot be gone before this returns: its destructor waits for the queue.
-            QMetaObject::invokeMethod(
-                this, [this, generation, frame, problem] { write(generation, frame, problem); },
-                Qt::QueuedConnection);
+            // Queued to this object on its thread (the GUI thread); dropped if it is gone by
+            // then, and it cannot be gone before this returns: its destructor waits for the
+            // queue.
+            platform::dispatchToMain(
+                this, [this, generation, frame, problem] { write(generation, frame, problem); });
         });
     });
 }

@@ -6,7 +6,6 @@
 #include "attach/attachlog.h"
 #include "attach/debuggerstrings.h"
 #include "attach/processtree.h"
-#include "observation/blocks.h"
 #include "platform/assertion.h"
 #include "platform/log.h"
 #include "platform/timer.h"
@@ -262,10 +261,8 @@ void PZAttachTask::attachApplication(qint64 processIdentifier, Completion comple
 void PZAttachTask::refuse(const std::shared_ptr<Run> &run, const QString &message)
 {
     recordError(message);
-    PZBlocks::performBlock(
-        this,
-        [this, run](QObject *) { platform::guardedCall("PZAttachTask", [&] { finishRun(run); }); },
-        0);
+    platform::Timer::singleShot(
+        0, [this, run] { finishRun(run); }, this);
 }
 
 void PZAttachTask::startDebugger(qint64 processIdentifier)

@@ -11,8 +11,10 @@
 #include "platform/guardedcall.h"
 #include "platform/hostaddresses.h"
 #include "platform/log.h"
+#include "platform/timer.h"
 #include "wire/messagewriter.h"
 
+#include <QCoreApplication>
 #include <QMutex>
 #include <QNetworkInterface>
 #include <QPointer>
@@ -393,12 +395,15 @@ void PZServer::closeSocketAfterPendingWrites()
     // Nothing more is read from this peer.
     socket->setReadBufferSize(1);
     QObject::connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
-    platform::dispatchAfter(closingFlushSeconds, [guard = QPointer<QTcpSocket>(socket)] {
-        if (!guard)
-            return;
-        guard->abort();
-        guard->deleteLater();
-    });
+    platform::Timer::singleShot(
+        closingFlushSeconds,
+        [guard = QPointer<QTcpSocket>(socket)] {
+            if (!guard)
+                return;
+            guard->abort();
+            guard->deleteLater();
+        },
+        QCoreApplication::instance());
     socket->disconnectFromHost();
 }
 
