@@ -131,41 +131,39 @@ void CompanionConnection::send(const Reply &message)
 
 void CompanionConnection::write(quint64 generation, const QByteArray &frame, const QString &problem)
 {
-    platform::guardedCall("companion.writeReply", [&] {
-        if (generation != *m_generation)
+    if (generation != *m_generation)
+        return;
+    --m_repliesAtWriter;
+    if (!isConnected())
+        return;
+    if (!problem.isEmpty()) {
+        PZLog(companionLog, problem);
+    } else {
+        // A peer that stops reading must not make the host application hold our output.
+        if (repliesUnread() >= maxRepliesInFlight) {
+            PZLog(companionLog,
+                QStringLiteral("Closing the connection: Ocellan has not taken %1 replies")
+                    .arg(repliesUnread()));
+            close();
             return;
-        --m_repliesAtWriter;
-        if (!isConnected())
+        }
+        if (bytesUnread() + frame.size() > limits::maxQueuedOutput) {
+            PZLog(companionLog,
+                QStringLiteral("Closing the connection: Ocellan has not taken %1 bytes")
+                    .arg(bytesUnread() + frame.size()));
+            close();
             return;
-        if (!problem.isEmpty()) {
-            PZLog(companionLog, problem);
-        } else {
-            // A peer that stops reading must not make the host application hold our output.
-            if (repliesUnread() >= maxRepliesInFlight) {
-                PZLog(companionLog,
-                    QStringLiteral("Closing the connection: Ocellan has not taken %1 replies")
-                        .arg(repliesUnread()));
-                close();
-                return;
-            }
-            if (bytesUnread() + frame.size() > limits::maxQueuedOutput) {
-                PZLog(companionLog,
-                    QStringLiteral("Closing the connection: Ocellan has not taken %1 bytes")
-                        .arg(bytesUnread() + frame.size()));
-                close();
-                return;
-            }
-            m_socket->write(frame);
-            m_bytesQueued += frame.size();
-            m_frameEnds.push_back(m_bytesQueued);
-            // Handed to the system now, so that what stays counts as not taken.
-            m_socket->flush();
         }
-        if (!isPaused()) {
-            scheduleSlice();
-            emit readyForReplies();
-        }
-    });
+        m_socket->write(frame);
+        m_bytesQueued += frame.size();
+        m_frameEnds.push_back(m_bytesQueued);
+        // Handed to the system now, so that what stays counts as not taken.
+        m_socket->flush();
+    }
+    if (!isPaused()) {
+        scheduleSlice();
+        emit readyForReplies();
+    }
 }
 
 bool CompanionConnection::isPaused() const

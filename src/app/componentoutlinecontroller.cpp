@@ -432,7 +432,7 @@ void PZComponentOutlineController::viewDidInstall()
     const auto call = [self = QPointer(this)](void (PZComponentOutlineController::*member)()) {
         return [self, member](PZBlockObservation *, const QVariantMap &) {
             if (self)
-                platform::guardedCall("PZComponentOutlineController", [&] { ((*self).*member)(); });
+                ((*self).*member)();
         };
     };
     addObservationWithObject(this, this,
@@ -445,8 +445,7 @@ void PZComponentOutlineController::viewDidInstall()
         this, this, Key::treeNodes, PZChangedObservingOption,
         [self = QPointer(this)](PZBlockObservation *, const QVariantMap &change) {
             if (self)
-                platform::guardedCall(
-                    "PZComponentOutlineController", [&] { self->updatedTreeNodes(change); });
+                self->updatedTreeNodes(change);
         },
         &controllerContext);
     addObservationWithObject(this, this, Key::selectedTreeNodes, PZChangedObservingOption,

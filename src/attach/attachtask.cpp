@@ -385,7 +385,7 @@ platform::Timer PZAttachTask::runTimer(const std::shared_ptr<Run> &run, double s
         seconds,
         [weak, step = std::move(step)] {
             if (const std::shared_ptr<Run> live = weak.lock())
-                platform::guardedCall("PZAttachTask", [&] { step(live); });
+                step(live);
         },
         static_cast<QObject *>(this));
 }

@@ -298,7 +298,7 @@ void PZServer::readAvailable()
         m_readPassScheduled = true;
         platform::dispatchToMain(this, [this] {
             m_readPassScheduled = false;
-            platform::guardedCall("PZServer", [this] { readAvailable(); });
+            readAvailable();
         });
     }
 }
@@ -520,7 +520,7 @@ void PZServer::scheduleHeldDelivery()
     m_heldDeliveryScheduled = true;
     platform::dispatchToMain(this, [this] {
         m_heldDeliveryScheduled = false;
-        platform::guardedCall("PZServer", [this] { deliverHeld(); });
+        deliverHeld();
     });
 }
 
