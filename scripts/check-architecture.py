@@ -27,7 +27,7 @@ FILE_SUFFIXES = CODE_SUFFIXES | {".py", ".sh", ".md", ".qrc", ".txt", ".cmake", 
 TREE_FOLDERS = {"src", "tests", "companion", "tools", "scripts", "docs", "bench", "fuzz",
                 "cmake", ".ci"}
 # Namespaces of ours whose qualified names are checked like class names.
-NAMESPACES = {"platform", "wire", "testkit", "PZBlocks", "PZEditorConventions",
+NAMESPACES = {"platform", "wire", "testkit", "PZEditorConventions",
               "textbaseline", "properties", "mapping", "snapshot"}
 
 SPAN = re.compile(r"`([^`\n]+)`")

@@ -31,17 +31,17 @@ struct CompanionClient::Link
     quint16 port = 0;
     CompanionConnection *connection = nullptr;
     QPointer<CompanionSession> session;
-    QTimer retry;
+    // The pending retry and its delay; the retry refers to the link, so it goes with it.
+    platform::Timer retry;
+    int retryMilliseconds = -1;
     ReconnectPolicy policy;
+
+    ~Link() { retry.invalidate(); }
 };
 
 CompanionClient::CompanionClient(QObject *parent)
     : QObject(parent)
-{
-    m_browseRetry.setSingleShot(true);
-    connect(&m_browseRetry, &QTimer::timeout, this,
-        [this] { m_browser->browse(wire::serviceTypeInUse()); });
-}
+{ }
 
 CompanionClient::~CompanionClient()
 {
@@ -60,7 +60,7 @@ QList<int> CompanionClient::retryDelays() const
 {
     QList<int> delays;
     for (const auto &link : m_links)
-        delays.append(link->retry.isActive() ? link->retry.interval() : -1);
+        delays.append(link->retry.isValid() ? link->retryMilliseconds : -1);
     return delays;
 }
 
@@ -137,7 +137,10 @@ void CompanionClient::start()
         m_browser, &platform::BonjourBrowser::failed, this, [this](const platform::Error &error) {
             PZLog(companionLog,
                 QStringLiteral("Cannot look for Ocellan: %1").arg(error.localizedDescription()));
-            m_browseRetry.start(browseRetryMilliseconds);
+            m_browseRetry.invalidate();
+            m_browseRetry = platform::Timer::singleShot(
+                browseRetryMilliseconds / 1000.0,
+                [this] { m_browser->browse(wire::serviceTypeInUse()); }, this);
         });
     m_browser->browse(wire::serviceTypeInUse());
 }
@@ -150,8 +153,6 @@ void CompanionClient::connectTo(const QString &host, quint16 port)
     link->port = port;
     Link *raw = link.get();
     m_links.push_back(std::move(link));
-    raw->retry.setSingleShot(true);
-    connect(&raw->retry, &QTimer::timeout, this, [this, raw] { open(raw); });
     open(raw);
 }
 
@@ -178,12 +179,10 @@ void CompanionClient::serviceResolved(const platform::BonjourService &service)
     link->port = service.port;
     Link *raw = link.get();
     m_links.push_back(std::move(link));
-    raw->retry.setSingleShot(true);
-    connect(&raw->retry, &QTimer::timeout, this, [this, raw] { open(raw); });
     if (local)
         open(raw);
     else
-        raw->retry.start(remoteDelayMilliseconds);
+        retryLater(raw, remoteDelayMilliseconds);
 }
 
 // The links of the service go to the end, all still whole (remove_if would leave emptied
@@ -214,6 +213,14 @@ void CompanionClient::open(Link *link)
     link->connection->connectToHost(link->host, link->port);
 }
 
+void CompanionClient::retryLater(Link *link, int milliseconds)
+{
+    link->retry.invalidate();
+    link->retryMilliseconds = milliseconds;
+    link->retry = platform::Timer::singleShot(
+        milliseconds / 1000.0, [this, link] { open(link); }, this);
+}
+
 void CompanionClient::linkConnected(Link *link)
 {
     link->policy.connected();
@@ -242,7 +249,7 @@ void CompanionClient::linkLost(Link *link)
     if (link->session)
         link->session->deleteLater();
     link->session = nullptr;
-    link->retry.start(link->policy.nextDelay());
+    retryLater(link, link->policy.nextDelay());
 }
 
 } // namespace companion

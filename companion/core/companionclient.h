@@ -2,10 +2,10 @@
 
 #include "companion/core/reconnectpolicy.h"
 #include "platform/bonjourbrowser.h"
+#include "platform/timer.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 
 #include <memory>
 #include <vector>
@@ -57,12 +57,14 @@ private:
     void serviceResolved(const platform::BonjourService &service);
     void serviceRemoved(const platform::BonjourService &service);
     void open(Link *link);
+    // Opens the link again after the delay, instead of any retry it waited for.
+    void retryLater(Link *link, int milliseconds);
     void linkConnected(Link *link);
     void linkLost(Link *link);
 
     std::vector<std::unique_ptr<Link>> m_links;
     platform::BonjourBrowser *m_browser = nullptr;
-    QTimer m_browseRetry;
+    platform::Timer m_browseRetry;
     ReconnectPolicy::Clock m_reconnectClock;
     ReconnectPolicy::Delays m_reconnectDelays;
 };

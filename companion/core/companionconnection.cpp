@@ -129,52 +129,50 @@ void CompanionConnection::send(const Reply &message)
                 wire::traceFrame(
                     finished.isEmpty() ? "sent again" : "sent", finished, payload.size());
             }
-            // Queued to this object on the GUI thread; dropped if it is gone by then, and it
-            // cannot be gone before this returns: its destructor waits for the queue.
-            QMetaObject::invokeMethod(
-                this, [this, generation, frame, problem] { write(generation, frame, problem); },
-                Qt::QueuedConnection);
+            // Queued to this object on its thread (the GUI thread); dropped if it is gone by
+            // then, and it cannot be gone before this returns: its destructor waits for the
+            // queue.
+            platform::dispatchToMain(
+                this, [this, generation, frame, problem] { write(generation, frame, problem); });
         });
     });
 }
 
 void CompanionConnection::write(quint64 generation, const QByteArray &frame, const QString &problem)
 {
-    platform::guardedCall("companion.writeReply", [&] {
-        if (generation != *m_generation)
+    if (generation != *m_generation)
+        return;
+    --m_repliesAtWriter;
+    if (!isConnected())
+        return;
+    if (!problem.isEmpty()) {
+        PZLog(companionLog, problem);
+    } else {
+        // A peer that stops reading must not make the host application hold our output.
+        if (repliesUnread() >= maxRepliesInFlight) {
+            PZLog(companionLog,
+                QStringLiteral("Closing the connection: Ocellan has not taken %1 replies")
+                    .arg(repliesUnread()));
+            close();
             return;
-        --m_repliesAtWriter;
-        if (!isConnected())
+        }
+        if (bytesUnread() + frame.size() > limits::maxQueuedOutput) {
+            PZLog(companionLog,
+                QStringLiteral("Closing the connection: Ocellan has not taken %1 bytes")
+                    .arg(bytesUnread() + frame.size()));
+            close();
             return;
-        if (!problem.isEmpty()) {
-            PZLog(companionLog, problem);
-        } else {
-            // A peer that stops reading must not make the host application hold our output.
-            if (repliesUnread() >= maxRepliesInFlight) {
-                PZLog(companionLog,
-                    QStringLiteral("Closing the connection: Ocellan has not taken %1 replies")
-                        .arg(repliesUnread()));
-                close();
-                return;
-            }
-            if (bytesUnread() + frame.size() > limits::maxQueuedOutput) {
-                PZLog(companionLog,
-                    QStringLiteral("Closing the connection: Ocellan has not taken %1 bytes")
-                        .arg(bytesUnread() + frame.size()));
-                close();
-                return;
-            }
-            m_outgoing.push_back(frame);
-            m_outgoingBytes += frame.size();
-            m_bytesQueued += frame.size();
-            m_frameEnds.push_back(m_bytesQueued);
-            writeOutgoing();
         }
-        if (!isPaused()) {
-            scheduleSlice();
-            emit readyForReplies();
-        }
-    });
+        m_outgoing.push_back(frame);
+        m_outgoingBytes += frame.size();
+        m_bytesQueued += frame.size();
+        m_frameEnds.push_back(m_bytesQueued);
+        writeOutgoing();
+    }
+    if (!isPaused()) {
+        scheduleSlice();
+        emit readyForReplies();
+    }
 }
 
 void CompanionConnection::writeOutgoing()

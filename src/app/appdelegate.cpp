@@ -336,11 +336,8 @@ void PZAppDelegate::installFrameworkTo(
             Q_EMIT frameworkInstallFinished(result);
             if (result.status != PZFrameworkInstaller::Result::Failed)
                 return;
-            platform::dispatchAfter(
-                failureMessageDelay, [delegate = QPointer(this), failed, result] {
-                    if (delegate)
-                        platform::guardedCall("install failure", [&] { failed(result); });
-                });
+            platform::Timer::singleShot(
+                failureMessageDelay, [failed, result] { failed(result); }, this);
         });
 }
 

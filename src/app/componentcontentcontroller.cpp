@@ -252,8 +252,7 @@ void PZComponentContentController::viewDidInstall()
         this, this, Key::selectedTreeNodes, PZDelayedObservingOption,
         [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
             if (self)
-                platform::guardedCall(
-                    "PZComponentContentController", [&] { self->updatedSelectedTreeNode(); });
+                self->updatedSelectedTreeNode();
         },
         &controllerContext);
     updatedSelectedTreeNode();
@@ -288,8 +287,7 @@ void PZComponentContentController::updatedSelectedTreeNode()
             PZDelayedObservingOption,
             [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
                 if (self)
-                    platform::guardedCall(
-                        "PZComponentContentController", [&] { self->updatePathCells(); });
+                    self->updatePathCells();
             },
             &pathContext);
     }
@@ -300,8 +298,7 @@ void PZComponentContentController::updatedSelectedTreeNode()
             PZDelayedObservingOption,
             [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
                 if (self)
-                    platform::guardedCall(
-                        "PZComponentContentController", [&] { self->updatedComponentImage(); });
+                    self->updatedComponentImage();
             },
             &imageContext);
     }
@@ -427,8 +424,7 @@ void PZComponentContentController::updatedComponentImage()
                     PZLog(appLog,
                         QStringLiteral("Refused the snapshot of %1: %2")
                             .arg(platform::escapedText(className), refusal.localizedDescription()));
-                platform::guardedCall(
-                    "PZComponentContentController", [&] { self->showSnapshot(shown); });
+                self->showSnapshot(shown);
             });
     });
 }

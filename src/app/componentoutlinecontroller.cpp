@@ -17,10 +17,10 @@
 #include "objectmodel/treecontroller.h"
 #include "objectmodel/treeitemmodel.h"
 #include "objectmodel/treenode.h"
-#include "observation/blocks.h"
 #include "observation/delayedinvocation.h"
 #include "observation/observations.h"
 #include "platform/guardedcall.h"
+#include "platform/timer.h"
 #include "platform/userdefaults.h"
 #include "platform/value.h"
 #include "uikit/bar.h"
@@ -255,15 +255,13 @@ void PZComponentOutlineController::setSelectedServer(PZInterfaceServer *server)
     emit selectedServerChanged();
     updatedSelectedServer();
     if (server && m_outlineView) {
-        PZBlocks::performBlock(
-            this,
-            [server = QPointer(server)](QObject *receiver) {
-                auto *self = static_cast<PZComponentOutlineController *>(receiver);
-                if (server && server == self->m_selectedServer)
-                    platform::guardedCall(
-                        "PZComponentOutlineController", [self] { self->showTargetExpansion(); });
+        platform::Timer::singleShot(
+            0,
+            [this, server = QPointer(server)] {
+                if (server && server == m_selectedServer)
+                    showTargetExpansion();
             },
-            0);
+            this);
     }
 }
 
@@ -485,7 +483,7 @@ void PZComponentOutlineController::viewDidInstall()
     const auto call = [self = QPointer(this)](void (PZComponentOutlineController::*member)()) {
         return [self, member](PZBlockObservation *, const QVariantMap &) {
             if (self)
-                platform::guardedCall("PZComponentOutlineController", [&] { ((*self).*member)(); });
+                ((*self).*member)();
         };
     };
     addObservationWithObject(this, this,
@@ -498,8 +496,7 @@ void PZComponentOutlineController::viewDidInstall()
         this, this, Key::treeNodes, PZChangedObservingOption,
         [self = QPointer(this)](PZBlockObservation *, const QVariantMap &change) {
             if (self)
-                platform::guardedCall(
-                    "PZComponentOutlineController", [&] { self->updatedTreeNodes(change); });
+                self->updatedTreeNodes(change);
         },
         &controllerContext);
     addObservationWithObject(this, this, Key::selectedTreeNodes, PZChangedObservingOption,
@@ -657,14 +654,8 @@ void PZComponentOutlineController::updatedTreeNodes(const QVariantMap &change)
     const QVariant fresh = change.value(platform::KeyValueChangeNewKey);
     if (!platform::isNilOrNull(old) || platform::isNilOrNull(fresh))
         return;
-    PZBlocks::performBlock(
-        this,
-        [](QObject *receiver) {
-            platform::guardedCall("PZComponentOutlineController", [receiver] {
-                static_cast<PZComponentOutlineController *>(receiver)->expandFirstTree();
-            });
-        },
-        firstExpansionDelay);
+    platform::Timer::singleShot(
+        firstExpansionDelay, [this] { expandFirstTree(); }, this);
 }
 
 void PZComponentOutlineController::expandFirstTree()

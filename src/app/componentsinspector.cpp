@@ -258,7 +258,7 @@ void PZComponentsInspector::updatedTreeNodes()
         QList<PZCancellablePtr> observations;
         observations.reserve(watched.size() * 3);
         for (QObject *object : std::as_const(watched)) {
-            for (const QString &keyPath : { PZInterfaceComponent::Key::parentComponent,
+            for (const QLatin1String &keyPath : { PZInterfaceComponent::Key::parentComponent,
                      PZInterfaceComponent::Key::layoutManaged, PZInterfaceComponent::Key::types })
                 // Heard at once: the validation they schedule is what waits and coalesces.
                 observations.append(PZBlockObservation::observationWithObject(

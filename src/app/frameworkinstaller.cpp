@@ -126,9 +126,7 @@ bool PZFrameworkInstaller::isWritableFolder(const QString &path)
 void PZFrameworkInstaller::installFramework(const QString &destination, Completion completion)
 {
     const auto later = [this, completion](const Result &result) {
-        platform::dispatchToMain(this, [completion, result] {
-            platform::guardedCall("framework install", [&] { completion(result); });
-        });
+        platform::dispatchToMain(this, [completion, result] { completion(result); });
     };
     if (m_process) {
         later(failure(tr("An installation is already running.")));

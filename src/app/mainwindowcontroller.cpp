@@ -19,11 +19,11 @@
 #include "objectmodel/keyvaluechange.h"
 #include "objectmodel/keyvaluecoding.h"
 #include "objectmodel/undomanager.h"
-#include "observation/blocks.h"
 #include "observation/observations.h"
 #include "observation/transformers.h"
 #include "observation/window.h"
 #include "platform/log.h"
+#include "platform/timer.h"
 #include "platform/userdefaults.h"
 #include "platform/value.h"
 #include "uikit/alert.h"
@@ -692,12 +692,13 @@ void PZMainWindowController::dropUnplayableStep(
 {
     platform::UndoManager *history = undoManagerForEdits(server);
     const quint64 placeholder = history->registerUndo(server, [] {});
-    PZBlocks::performBlock(
+    platform::Timer::singleShot(
+        0,
         [manager = QPointer(history), placeholder] {
             if (manager)
                 manager->removeAction(placeholder);
         },
-        0);
+        this);
     showRefusal(tr("%1 no longer has %2, so its \u201c%3\u201d was not changed.")
                     .arg(server->displayName(), title, key));
 }

@@ -3,8 +3,8 @@
 #include "attach/attachtask.h"
 
 #include "attach/debuggerstrings.h"
-#include "observation/blocks.h"
 #include "platform/assertion.h"
+#include "platform/timer.h"
 
 namespace {
 
@@ -191,14 +191,14 @@ void PZAttachTask::sendExitCommandsWithCompletion(DoneCompletion completion)
 void PZAttachTask::performAfterExitDelay(std::function<void()> block)
 {
     std::weak_ptr<Run> scheduled = m_run;
-    PZBlocks::performBlock(
-        this,
-        [this, scheduled, block = std::move(block)](QObject *) {
+    platform::Timer::singleShot(
+        exitDelay,
+        [this, scheduled, block = std::move(block)] {
             const std::shared_ptr<Run> run = scheduled.lock();
             // A cancelled or ended run, or a newer one, is not this step's business.
             if (!isCurrentHeldRun(run))
                 return;
             block();
         },
-        exitDelay);
+        this);
 }

@@ -6,7 +6,6 @@
 #include "attach/attachlog.h"
 #include "attach/debuggerstrings.h"
 #include "attach/processtree.h"
-#include "observation/blocks.h"
 #include "platform/assertion.h"
 #include "platform/log.h"
 #include "platform/timer.h"
@@ -262,10 +261,8 @@ void PZAttachTask::attachApplication(qint64 processIdentifier, Completion comple
 void PZAttachTask::refuse(const std::shared_ptr<Run> &run, const QString &message)
 {
     recordError(message);
-    PZBlocks::performBlock(
-        this,
-        [this, run](QObject *) { platform::guardedCall("PZAttachTask", [&] { finishRun(run); }); },
-        0);
+    platform::Timer::singleShot(
+        0, [this, run] { finishRun(run); }, this);
 }
 
 void PZAttachTask::startDebugger(qint64 processIdentifier)
@@ -388,7 +385,7 @@ platform::Timer PZAttachTask::runTimer(const std::shared_ptr<Run> &run, double s
         seconds,
         [weak, step = std::move(step)] {
             if (const std::shared_ptr<Run> live = weak.lock())
-                platform::guardedCall("PZAttachTask", [&] { step(live); });
+                step(live);
         },
         static_cast<QObject *>(this));
 }

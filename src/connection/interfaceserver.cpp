@@ -137,7 +137,7 @@ PZInterfaceServer::PZInterfaceServer(PZServer *server)
             identifyTimeoutSetting(),
             [self = QPointer(this)] {
                 if (self)
-                    platform::guardedCall("PZInterfaceServer", [&] { self->identifyTimedOut(); });
+                    self->identifyTimedOut();
             },
             static_cast<QObject *>(this));
     }
@@ -779,7 +779,7 @@ void PZInterfaceServer::readTreePass()
                 this, [self = QPointer(this), weakRead = std::weak_ptr<TreeRead>(read)] {
                     const std::shared_ptr<TreeRead> next = weakRead.lock();
                     if (self && next && self->m_treeRead == next)
-                        platform::guardedCall("PZInterfaceServer", [&] { self->readTreePass(); });
+                        self->readTreePass();
                 });
             return;
         }

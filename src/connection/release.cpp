@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -86,7 +85,7 @@ void schedulePass()
     if (state.scheduled || !QCoreApplication::instance())
         return;
     state.scheduled = true;
-    QTimer::singleShot(0, QCoreApplication::instance(), [] { runPass(); });
+    platform::dispatchToMain([] { runPass(); });
 }
 
 // Held across a trim, so that trims asked for by several queues run one at a time.

@@ -11,8 +11,10 @@
 #include "platform/guardedcall.h"
 #include "platform/hostaddresses.h"
 #include "platform/log.h"
+#include "platform/timer.h"
 #include "wire/messagewriter.h"
 
+#include <QCoreApplication>
 #include <QMutex>
 #include <QNetworkInterface>
 #include <QPointer>
@@ -298,7 +300,7 @@ void PZServer::readAvailable()
         m_readPassScheduled = true;
         platform::dispatchToMain(this, [this] {
             m_readPassScheduled = false;
-            platform::guardedCall("PZServer", [this] { readAvailable(); });
+            readAvailable();
         });
     }
 }
@@ -395,12 +397,15 @@ void PZServer::closeSocketAfterPendingWrites()
     // Nothing more is read from this peer.
     socket->setReadBufferSize(1);
     QObject::connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
-    platform::dispatchAfter(closingFlushSeconds, [guard = QPointer<QTcpSocket>(socket)] {
-        if (!guard)
-            return;
-        guard->abort();
-        guard->deleteLater();
-    });
+    platform::Timer::singleShot(
+        closingFlushSeconds,
+        [guard = QPointer<QTcpSocket>(socket)] {
+            if (!guard)
+                return;
+            guard->abort();
+            guard->deleteLater();
+        },
+        QCoreApplication::instance());
     socket->disconnectFromHost();
 }
 
@@ -517,7 +522,7 @@ void PZServer::scheduleHeldDelivery()
     m_heldDeliveryScheduled = true;
     platform::dispatchToMain(this, [this] {
         m_heldDeliveryScheduled = false;
-        platform::guardedCall("PZServer", [this] { deliverHeld(); });
+        deliverHeld();
     });
 }
 

@@ -275,10 +275,8 @@ void PZInspectorAutoresizingProperty::animationStepChanged(int step)
         return;
     m_endLoopAtRest = false;
     platform::dispatchToMain(this, [self = QPointer(this)] {
-        platform::guardedCall("PZInspectorAutoresizingProperty loop end", [self] {
-            if (self)
-                self->stopAnimation();
-        });
+        if (self)
+            self->stopAnimation();
     });
 }
 

@@ -51,7 +51,7 @@ quint64 UndoManager::registerUndo(QObject *target, Action action)
         RunLoop::current()->perform(
             CloseGroupOrder, { RunLoopCommonModes }, [self = QPointer(this)] {
                 if (self)
-                    guardedCall("UndoManager event group", [&self] { self->closeEventGroup(); });
+                    self->closeEventGroup();
             });
     }
     m_open.append(std::move(entry));

@@ -5,6 +5,7 @@
 #include "observation/observationlog.h"
 #include "observation/observations.h"
 #include "platform/assertion.h"
+#include "platform/guardedcall.h"
 #include "platform/log.h"
 
 std::shared_ptr<PZBlockObservation> PZBlockObservation::observationWithObject(
@@ -53,8 +54,9 @@ bool PZBlockObservation::accepts(const QString &keyPath, QObject *object, const 
 
 void PZBlockObservation::deliver(const QVariantMap &change)
 {
-    // A copy: the block may cancel the observation, which drops m_block.
+    // A copy: the block may cancel the observation, which drops m_block. Guarded: a block that
+    // fails is reported, and the sender and the other observers carry on.
     const Block block = m_block;
     if (block)
-        block(this, change);
+        platform::guardedCall("PZBlockObservation delivery", [&] { block(this, change); });
 }

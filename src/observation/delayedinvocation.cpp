@@ -1,6 +1,7 @@
 #include "observation/delayedinvocation.h"
 
 #include "platform/assertion.h"
+#include "platform/guardedcall.h"
 #include "platform/runloop.h"
 
 #include "platform/notificationcenter.h"
@@ -170,9 +171,10 @@ void PZDelayedInvocation::invoke()
 {
     if (!isPending())
         return;
-    // The block may drop the owner's last reference to this invocation.
+    // The block may drop the owner's last reference to this invocation. It runs guarded, so that
+    // a failing block neither stops a checkpoint's other invocations nor stays scheduled.
     const auto keepAlive = weak_from_this().lock();
-    m_block();
+    platform::guardedCall("PZDelayedInvocation", m_block);
     m_scheduled = false;
     m_finished = true;
     updateCheckpoints();

@@ -1,6 +1,7 @@
 #include "observation/delegateobservation.h"
 
 #include "platform/assertion.h"
+#include "platform/guardedcall.h"
 #include "platform/value.h"
 
 std::shared_ptr<PZDelegateObservation> PZDelegateObservation::observationWithObject(
@@ -35,11 +36,13 @@ QString PZDelegateObservation::description() const
 
 void PZDelegateObservation::deliver(const QVariantMap &change)
 {
-    // Copies: the observer may cancel the observation, which drops them.
+    // Copies: the observer may cancel the observation, which drops them. Guarded: an observer
+    // that fails is reported, and the sender and the other observers carry on.
     const Selector selector = m_selector;
     const QPointer<QObject> observer = m_observer;
     if (selector && observer)
-        selector(observer, this, change);
+        platform::guardedCall(
+            "PZDelegateObservation delivery", [&] { selector(observer, this, change); });
 }
 
 void PZDelegateObservation::dropReceiver()

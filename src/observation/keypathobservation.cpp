@@ -3,6 +3,7 @@
 #include "observation/keyvaluechangeaccessors.h"
 #include "observation/observations.h"
 #include "platform/assertion.h"
+#include "platform/guardedcall.h"
 #include "platform/value.h"
 
 namespace {
@@ -91,8 +92,9 @@ void PZKeyPathObservation::observeValue(
     if ((m_options & PZSettingOnlyObservingOption)
         && PZKeyValueChangeKind(change) != quint64(platform::KeyValueChangeKind::Setting))
         return;
+    // Guarded: a block that fails is reported, and the sender and the forwarders carry on.
     const Block block = m_block;
-    block(this, change);
+    platform::guardedCall("PZKeyPathObservation delivery", [&] { block(this, change); });
     if (!m_restOfKeyPath.isEmpty() && !m_cancelled)
         updateObservers();
 }

@@ -1,6 +1,7 @@
 #include "observation/notificationobservation.h"
 
 #include "platform/assertion.h"
+#include "platform/guardedcall.h"
 #include "platform/value.h"
 
 std::shared_ptr<PZNotificationObservation> PZNotificationObservation::observationWithCenter(
@@ -53,6 +54,8 @@ QString PZNotificationObservation::description() const
 
 void PZNotificationObservation::observeNotification(const platform::Notification &notification)
 {
+    // Guarded: a block that fails is reported, and the poster and the other observers carry on.
     if (!m_cancelled)
-        m_block(this, notification);
+        platform::guardedCall(
+            "PZNotificationObservation delivery", [&] { m_block(this, notification); });
 }

@@ -2,6 +2,7 @@
 
 #include "observation/delayedinvocation.h"
 #include "platform/assertion.h"
+#include "platform/guardedcall.h"
 #include "platform/notificationcenter.h"
 
 #include <QEvent>
@@ -29,7 +30,7 @@ void PZWindow::performDelayedBlocks()
     // the same pass; each is copied out since appending may move the list.
     for (qsizetype index = 0; index < m_delayedBlocks.size(); ++index) {
         const std::function<void()> block = m_delayedBlocks.at(index);
-        block();
+        platform::guardedCall("PZWindow delayed block", block);
     }
     m_delayedBlocks.clear();
 }

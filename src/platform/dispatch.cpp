@@ -23,12 +23,6 @@ void dispatchToMain(QObject *context, std::function<void()> work)
         Qt::QueuedConnection);
 }
 
-Timer dispatchAfter(double seconds, std::function<void()> work)
-{
-    return Timer::singleShot(
-        seconds, std::move(work), static_cast<QObject *>(QCoreApplication::instance()));
-}
-
 int millisecondsFor(double seconds)
 {
     const double milliseconds = seconds * 1000.0 + 0.5;

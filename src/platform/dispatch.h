@@ -10,9 +10,11 @@
 class QObject;
 
 // Deferred work. The main thread runs everything the user sees; work handed to it from any
-// thread runs later on its event loop in the order it was handed over. Work to run after a
-// delay gets a Timer, the one cancellable handle (platform/timer.h). A SerialQueue runs its
-// jobs one at a time, in order, on a worker thread of its own.
+// thread runs later on its event loop in the order it was handed over, guarded
+// (platform/guardedcall.h). Work to run after a delay, or to cancel, is a Timer
+// (platform/timer.h): Timer::singleShot(seconds, work, QCoreApplication::instance()) is the same
+// on the main thread after a delay. A SerialQueue runs its jobs one at a time, in order, on a
+// worker thread of its own.
 namespace platform {
 
 // Runs the function on the main thread's event loop, after the work already queued there.
@@ -21,10 +23,6 @@ void dispatchToMain(std::function<void()> work);
 // The same on the context object's thread (the main thread for every context of the system);
 // the work is dropped, unrun, once the context is destroyed.
 void dispatchToMain(QObject *context, std::function<void()> work);
-
-// Runs the function on the main thread after the delay (seconds), unless cancelled first.
-// A delay of 0 or less still runs it later, never inside the call. Callable from any thread.
-Timer dispatchAfter(double seconds, std::function<void()> work);
 
 // A delay in seconds as a timer interval in milliseconds, rounded: negative, NaN and zero
 // delays give 0, delays too long for a timer give the longest interval a timer takes.

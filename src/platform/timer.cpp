@@ -1,5 +1,6 @@
 #include "platform/timer.h"
 
+#include "platform/assertion.h"
 #include "platform/dispatch.h"
 #include "platform/guardedcall.h"
 #include "platform/runloop.h"
@@ -35,21 +36,22 @@ struct Timer::State
     }
 };
 
-Timer Timer::singleShot(double seconds, std::function<void()> work, RunLoop *runLoop)
+Timer Timer::singleShot(double seconds, std::function<void()> block, RunLoop *runLoop)
 {
     return singleShot(
-        seconds, std::move(work), static_cast<QObject *>(runLoop ? runLoop : RunLoop::current()));
+        seconds, std::move(block), static_cast<QObject *>(runLoop ? runLoop : RunLoop::current()));
 }
 
-Timer Timer::singleShot(double seconds, std::function<void()> work, QObject *context)
+Timer Timer::singleShot(double seconds, std::function<void()> block, QObject *context)
 {
+    PZParameterAssertText(block, "block != nil");
     Timer timer;
     timer.m_state = std::make_shared<State>();
-    if (!context || !work) {
+    if (!context) {
         timer.m_state->valid = false;
         return timer;
     }
-    timer.m_state->work = std::move(work);
+    timer.m_state->work = std::move(block);
     const int milliseconds = millisecondsFor(seconds);
     if (QThread::currentThread() == context->thread())
         arm(timer.m_state, milliseconds, context);

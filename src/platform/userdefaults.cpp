@@ -188,8 +188,6 @@ UserDefaults::~UserDefaults()
 // Pending changes are written when the application quits or the session asks it to save.
 void UserDefaults::followApplication()
 {
-    m_writeTimer.setSingleShot(true);
-    connect(&m_writeTimer, &QTimer::timeout, this, &UserDefaults::synchronize);
     QCoreApplication *application = QCoreApplication::instance();
     if (!application)
         return;
@@ -224,8 +222,9 @@ QVariant UserDefaults::value(const QString &key) const
 void UserDefaults::store(const QString &key, const QVariant &value)
 {
     m_unwritten.insert(key, value);
-    if (!m_writeTimer.isActive())
-        m_writeTimer.start(m_writeDelay);
+    if (!m_writeTimer.isValid())
+        m_writeTimer = Timer::singleShot(
+            std::chrono::duration<double>(m_writeDelay).count(), [this] { synchronize(); }, this);
 }
 
 void UserDefaults::setValue(const QString &key, const QVariant &value)
@@ -283,7 +282,7 @@ QString UserDefaults::stringForKey(const QString &key) const
 
 void UserDefaults::synchronize()
 {
-    m_writeTimer.stop();
+    m_writeTimer.invalidate();
     for (auto it = m_unwritten.cbegin(); it != m_unwritten.cend(); ++it) {
         if (it->isValid())
             m_settings->setValue(it.key(), *it);

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "platform/timer.h"
+
 #include <QHash>
 #include <QLatin1StringView>
 #include <QObject>
 #include <QString>
-#include <QTimer>
 #include <QVariantMap>
 
 #include <chrono>
@@ -82,7 +83,7 @@ private:
     QVariantMap m_registered;
     // Changes not yet in the file, by key; nil for a removal.
     QHash<QString, QVariant> m_unwritten;
-    QTimer m_writeTimer;
+    Timer m_writeTimer;
     std::chrono::milliseconds m_writeDelay = defaultWriteDelay;
 };
 

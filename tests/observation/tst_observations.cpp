@@ -1,10 +1,16 @@
 #include "kvo_testmodel.h"
 
+#include "observation/keypathobservation.h"
 #include "observation/observations.h"
 #include "platform/assertion.h"
+#include "platform/guardedcall.h"
+#include "platform/notificationcenter.h"
 #include "support/testkit/assertionfailure.h"
 
+#include <QScopeGuard>
 #include <QTest>
+
+#include <stdexcept>
 
 namespace {
 
@@ -32,6 +38,28 @@ private:
 const char FirstContext = 0;
 const char SecondContext = 0;
 
+// The ways the kit delivers a change or a notification to an observer.
+enum Delivery {
+    BlockDelivery,
+    DelegateDelivery,
+    KeyPathDelivery,
+    NotificationDelivery,
+    DelayedDelivery,
+};
+
+// An observer that fails each time it hears something, and counts the times.
+class FailingObserver : public QObject
+{
+public:
+    int failures = 0;
+    void fail()
+    {
+        ++failures;
+        throw std::runtime_error("observer failed");
+    }
+    void failAsDelegate(PZDelegateObservation *, const QVariantMap &) { fail(); }
+};
+
 } // namespace
 
 class ObservationsTest : public QObject
@@ -44,6 +72,8 @@ private Q_SLOTS:
     void nullContextIsRefused();
     void keyPathsMakeOneObservationEach();
     void ownerReleasesItsObservations();
+    void failingObserverLeavesTheSender_data();
+    void failingObserverLeavesTheSender();
 };
 
 void ObservationsTest::cancelsInOrderOfAddition()
@@ -141,6 +171,101 @@ void ObservationsTest::ownerReleasesItsObservations()
     QCOMPARE(reports.size(), 1);
     QVERIFY(reports.first().startsWith(QStringLiteral("Observation is not cancelled: ")));
     node.setValue(1);
+}
+
+void ObservationsTest::failingObserverLeavesTheSender_data()
+{
+    QTest::addColumn<int>("delivery");
+    QTest::newRow("block") << int(BlockDelivery);
+    QTest::newRow("delegate") << int(DelegateDelivery);
+    QTest::newRow("key path") << int(KeyPathDelivery);
+    QTest::newRow("notification") << int(NotificationDelivery);
+    QTest::newRow("delayed") << int(DelayedDelivery);
+}
+
+// An observer that fails is reported; the object that announced the change goes on, the
+// observers after the failing one still hear it, and so does the failing one the next time.
+void ObservationsTest::failingObserverLeavesTheSender()
+{
+    QFETCH(int, delivery);
+    QStringList reports;
+    const auto previous = platform::setDestructorFailureHandler(
+        [&](const QString &reason) { reports.append(reason); });
+    const auto restore = qScopeGuard([&] {
+        platform::setDestructorFailureHandler(previous);
+        platform::clearCaughtFailure();
+    });
+    QObject owner;
+    KvoTestNode node;
+    KvoTestNode child;
+    node.setChild(&child);
+    platform::NotificationCenter center;
+    const QString notification = QStringLiteral("changed");
+    FailingObserver failing;
+    const auto cancel = qScopeGuard([&owner] {
+        removeAllObservationsForContext(&owner, &FirstContext);
+        removeAllObservationsForContext(&owner, &SecondContext);
+    });
+    int heard = 0;
+    const auto hear = [&heard](PZBlockObservation *, const QVariantMap &) { ++heard; };
+    const auto fail = [&failing](PZBlockObservation *, const QVariantMap &) { failing.fail(); };
+    const QString value = QStringLiteral("value");
+    switch (delivery) {
+    case BlockDelivery:
+        addObservationWithObject(&owner, &node, value, 0, fail, &FirstContext);
+        addObservationWithObject(&owner, &node, value, 0, hear, &SecondContext);
+        break;
+    case DelegateDelivery:
+        addObservationWithObject(&owner, &node, value, 0, &failing,
+            PZDelegateObservation::selector(&FailingObserver::failAsDelegate), &FirstContext);
+        addObservationWithObject(&owner, &node, value, 0, hear, &SecondContext);
+        break;
+    case KeyPathDelivery:
+        addObservation(&owner,
+            PZKeyPathObservation::observationWithObject(&node, QStringLiteral("child.value"), 0,
+                [&failing](PZKeyPathObservation *, const QVariantMap &) { failing.fail(); }),
+            &FirstContext);
+        addObservationWithObject(&owner, &child, value, 0, hear, &SecondContext);
+        break;
+    case NotificationDelivery:
+        addObservationWithCenter(
+            &owner, &center, notification, nullptr,
+            [&failing](
+                PZNotificationObservation *, const platform::Notification &) { failing.fail(); },
+            &FirstContext);
+        addObservationWithCenter(
+            &owner, &center, notification, nullptr,
+            [&heard](PZNotificationObservation *, const platform::Notification &) { ++heard; },
+            &SecondContext);
+        break;
+    case DelayedDelivery:
+        addObservationWithObject(
+            &owner, &node, value, PZDelayedObservingOption, fail, &FirstContext);
+        addObservationWithObject(
+            &owner, &node, value, PZDelayedObservingOption, hear, &SecondContext);
+        break;
+    }
+
+    for (int round = 1; round <= 2; ++round) {
+        const int heardBefore = heard;
+        const int failuresBefore = failing.failures;
+        bool senderWentOn = false;
+        try {
+            if (delivery == NotificationDelivery)
+                center.post(notification, &node);
+            else if (delivery == KeyPathDelivery)
+                child.setValue(round);
+            else
+                node.setValue(round);
+            senderWentOn = true;
+        } catch (...) { }
+        QVERIFY(senderWentOn);
+        QTRY_VERIFY(heard > heardBefore);
+        QTRY_VERIFY(failing.failures > failuresBefore);
+        QCOMPARE(reports.size(), failing.failures);
+        QVERIFY2(reports.last().endsWith(QStringLiteral(": observer failed")),
+            qPrintable(reports.last()));
+    }
 }
 
 QTEST_GUILESS_MAIN(ObservationsTest)

@@ -1,7 +1,9 @@
 #include "platform/dispatch.h"
 #include "platform/runloop.h"
 #include "platform/timer.h"
+#include "support/testkit/assertionfailure.h"
 
+#include <QCoreApplication>
 #include <QTest>
 #include <QTimer>
 
@@ -24,6 +26,15 @@ bool drainPerforms()
     return QTest::qWaitFor([&done] { return done; });
 }
 
+// Waits until a timer started now with the given delay has fired, so that timers due earlier
+// had their chance.
+bool waitPast(double seconds)
+{
+    bool passed = false;
+    platform::Timer::singleShot(seconds, [&passed] { passed = true; });
+    return QTest::qWaitFor([&passed] { return passed; });
+}
+
 } // namespace
 
 class tst_RunLoop : public QObject
@@ -42,10 +53,12 @@ private slots:
     void invalidatedTimerNeverFiresAndReleasesItsWork();
     void millisecondsForDelays_data();
     void millisecondsForDelays();
-    void dispatchAfterCancel();
+    void cancelledTimerLeavesTheOthers();
+    void contextTimerRunsOnlyWhileItsContextLives();
+    void missingBlockFails();
     void longDelaysUsePreciseTimers();
     void cancelFromAnotherThread();
-    void dispatchAfterFromAnotherThread();
+    void mainThreadTimerFromAnotherThread();
     void dispatchToContextDropsWorkOnceContextIsGone();
 };
 
@@ -136,7 +149,10 @@ void tst_RunLoop::timerFiresOnceLater()
     QVERIFY(timer.isValid());
     QTRY_COMPARE(runs, 1);
     QVERIFY(!timer.isValid());
+    // Invalidating after the run changes nothing: the work does not run again.
     timer.invalidate();
+    QVERIFY(!timer.isCancelled());
+    QVERIFY(waitPast(0.0));
     QCOMPARE(runs, 1);
 }
 
@@ -151,6 +167,7 @@ void tst_RunLoop::invalidatedTimerNeverFiresAndReleasesItsWork()
     timer.invalidate();
     QVERIFY(watch.expired());
     QVERIFY(!timer.isValid());
+    QVERIFY(timer.isCancelled());
 
     bool later = false;
     platform::Timer::singleShot(0.05, [&later] { later = true; });
@@ -179,16 +196,46 @@ void tst_RunLoop::millisecondsForDelays()
     QTEST(platform::millisecondsFor(seconds), "milliseconds");
 }
 
-void tst_RunLoop::dispatchAfterCancel()
+void tst_RunLoop::cancelledTimerLeavesTheOthers()
 {
     bool cancelledRan = false;
     bool kept = false;
-    platform::CancelToken cancelled = platform::dispatchAfter(0.0, [&] { cancelledRan = true; });
-    platform::dispatchAfter(0.0, [&] { kept = true; });
-    cancelled.cancel();
+    QObject *application = QCoreApplication::instance();
+    const platform::Timer cancelled = platform::Timer::singleShot(
+        0.0, [&] { cancelledRan = true; }, application);
+    platform::Timer::singleShot(
+        0.0, [&] { kept = true; }, application);
+    cancelled.invalidate();
     QVERIFY(!kept);
     QTRY_VERIFY(kept);
     QVERIFY(!cancelledRan);
+}
+
+void tst_RunLoop::contextTimerRunsOnlyWhileItsContextLives()
+{
+    QObject kept;
+    auto *destroyed = new QObject;
+    bool ranWithItsContext = false;
+    bool ranAfterItsContext = false;
+    platform::Timer::singleShot(
+        0.0, [&ranWithItsContext] { ranWithItsContext = true; }, &kept);
+    platform::Timer::singleShot(
+        0.0, [&ranAfterItsContext] { ranAfterItsContext = true; }, destroyed);
+    delete destroyed;
+    QTRY_VERIFY(ranWithItsContext);
+    QVERIFY(waitPast(0.0));
+    QVERIFY(!ranAfterItsContext);
+}
+
+void tst_RunLoop::missingBlockFails()
+{
+    const QString expected = QStringLiteral("Invalid parameter not satisfying: block != nil");
+    QCOMPARE(testkit::assertionFailureOf(
+                 [] { platform::Timer::singleShot(0.0, std::function<void()>()); }),
+        expected);
+    QCOMPARE(testkit::assertionFailureOf(
+                 [this] { platform::Timer::singleShot(0.0, std::function<void()>(), this); }),
+        expected);
 }
 
 // Coarse timers let a delay of 2 s or more fire up to 5% late.
@@ -210,26 +257,28 @@ void tst_RunLoop::longDelaysUsePreciseTimers()
 void tst_RunLoop::cancelFromAnotherThread()
 {
     std::atomic<bool> ran = false;
-    platform::Timer timer = platform::dispatchAfter(0.05, [&ran] { ran = true; });
-    QThread *worker = QThread::create([timer] { timer.cancel(); });
+    platform::Timer timer = platform::Timer::singleShot(
+        0.05, [&ran] { ran = true; }, QCoreApplication::instance());
+    QThread *worker = QThread::create([timer] { timer.invalidate(); });
     worker->start();
     QVERIFY(worker->wait(10'000));
     delete worker;
     QVERIFY(timer.isCancelled());
     QVERIFY(!timer.isValid());
 
-    bool later = false;
-    platform::dispatchAfter(0.1, [&later] { later = true; });
-    QTRY_VERIFY(later);
+    QVERIFY(waitPast(0.1));
     QVERIFY(!ran);
 }
 
-void tst_RunLoop::dispatchAfterFromAnotherThread()
+// A timer started on another thread with the application as its context runs on the main
+// thread.
+void tst_RunLoop::mainThreadTimerFromAnotherThread()
 {
     QThread *ranOn = nullptr;
     platform::Timer timer;
     QThread *worker = QThread::create([&] {
-        timer = platform::dispatchAfter(0.0, [&ranOn] { ranOn = QThread::currentThread(); });
+        timer = platform::Timer::singleShot(
+            0.0, [&ranOn] { ranOn = QThread::currentThread(); }, QCoreApplication::instance());
     });
     worker->start();
     QVERIFY(worker->wait(10'000));

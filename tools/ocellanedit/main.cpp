@@ -15,11 +15,12 @@
 #include "connection/service.h"
 #include "connection/servicedelegate.h"
 #include "objectmodel/keyvaluecoding.h"
+#include "platform/dispatch.h"
+#include "platform/timer.h"
 #include "platform/value.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
-#include <QTimer>
 
 #include <cstdio>
 #include <memory>
@@ -74,7 +75,7 @@ public:
         const QVariantMap &, PZInterfaceComponent *) override
     {
         // The target answers the edit with the component's properties; give it a moment.
-        QTimer::singleShot(500, [this, key] {
+        platform::Timer::singleShot(0.5, [this, key] {
             const QVariant reported = m_edited ? m_edited->properties().value(key) : QVariant();
             std::printf("%s now reports %s = %s\n", qPrintable(m_edited->componentTitle()),
                 qPrintable(key), qPrintable(platform::describe(reported)));
@@ -117,8 +118,7 @@ private:
         if (!reason.isEmpty())
             std::fprintf(stderr, "ocellan-edit: %s\n", qPrintable(reason));
         std::fflush(stdout);
-        QMetaObject::invokeMethod(
-            qApp, [code] { qApp->exit(code); }, Qt::QueuedConnection);
+        platform::dispatchToMain([code] { qApp->exit(code); });
     }
 
     QString m_type, m_match, m_key, m_value;
@@ -158,7 +158,7 @@ int main(int argc, char *argv[])
     }
     std::printf("listening on %u\n", unsigned(service.port()));
     std::fflush(stdout);
-    QTimer::singleShot(parser.value(timeout).toInt() * 1000, [] {
+    platform::Timer::singleShot(parser.value(timeout).toInt(), [] {
         std::fprintf(stderr, "ocellan-edit: timed out\n");
         qApp->exit(2);
     });
