@@ -350,6 +350,31 @@ private:
     qsizetype m_count = 0;
 };
 
+// The longest stretch the event loop could not run while it lives: a zero-delay timer runs at
+// every turn of the loop. Reported beside each row, never checked against a time.
+class LongestGap
+{
+public:
+    LongestGap()
+    {
+        m_clock.start();
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.elapsed();
+            m_longest = std::max(m_longest, now - m_last);
+            m_last = now;
+        });
+        m_timer.start();
+    }
+    qint64 longestMilliseconds() const { return std::max(m_longest, m_clock.elapsed() - m_last); }
+
+private:
+    QElapsedTimer m_clock;
+    QTimer m_timer;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
+
 QByteArray pngChunk(const char *type, const QByteArray &data)
 {
     QByteArray chunk;
@@ -672,10 +697,10 @@ void addAttackRows()
     QTest::newRow("peer that never reads") << Attack::PeerThatNeverReads << 192;
     QTest::newRow("16 components sharing a 5700x5700 snapshot") << Attack::HugeSnapshots << 48;
     QTest::newRow("150,000 components") << Attack::TooManyComponents << 320;
-    // An applied tree of 99,000 leaves 45 to 56 MiB behind once its peer has gone (the aim is
-    // 50, as for the refused one below): the bound leaves room for that spread until it shrinks.
+    // An applied tree of 99,000 leaves 10 to 27 MiB behind once its peer has gone; 45 to 56 when
+    // the outline's tree controller kept a registration's memory for each of its rows.
     QTest::newRow("99,000 components, then the peer leaves")
-        << Attack::ManyComponentsThenLeave << 64;
+        << Attack::ManyComponentsThenLeave << 40;
     QTest::newRow("150,000 components, then the peer leaves")
         << Attack::TooManyComponentsThenLeave << 50;
     QTest::newRow("tree read in passes, then the peer leaves") << Attack::LargeTreeThenLeave << 48;
@@ -957,7 +982,11 @@ void runAttackRow(const Target &target, std::vector<std::unique_ptr<QTcpSocket>>
     QFETCH(Attack, attack);
     QFETCH(int, boundMiB);
     const qint64 before = testkit::residentBytes();
+    LongestGap gap;
     runAttack(attack, target, raw);
+    // The attacker runs on the same thread: its own work (making and sending its messages)
+    // counts in the gaps too.
+    qInfo("longest GUI block during the attack %lld ms", gap.longestMilliseconds());
     if (QTest::currentTestFailed())
         return;
     QVERIFY(target.service->isStarted());
