@@ -287,6 +287,8 @@ void Observance::detach()
     if (m_info)
         m_info->remove(this);
     m_info = nullptr;
+    // An observance still registered has a living observer: one that goes ends them all first.
+    m_observer->observanceDetached();
 }
 
 // An operator applied to an object that stands for a collection (a controller's selection)
@@ -544,6 +546,18 @@ void KeyValueObserver::removeAllObservations()
         if (const auto observance = weak.lock())
             observance->detach();
     }
+    m_detachedCount = 0;
+}
+
+void KeyValueObserver::observanceDetached()
+{
+    if (++m_detachedCount * 2 < m_observances.size())
+        return;
+    std::erase_if(m_observances, [](const auto &weak) {
+        const auto observance = weak.lock();
+        return !observance || observance->isRemoved();
+    });
+    m_detachedCount = 0;
 }
 
 void addObserver(QObject *object, KeyValueObserver *observer, const QString &keyPath,

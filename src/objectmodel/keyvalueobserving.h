@@ -73,8 +73,13 @@ private:
     friend class kvo::Observance;
     friend void addObserver(
         QObject *, KeyValueObserver *, const QString &, KeyValueObservingOptions, void *);
+    // One of this observer's registrations has ended: once half the list has, the list lets go
+    // of them. An entry pins its registration's memory, which was made in one block with it.
+    void observanceDetached();
+
     std::vector<std::weak_ptr<kvo::Observance>> m_observances;
     size_t m_pruneAt = 16;
+    size_t m_detachedCount = 0;
 };
 
 // Removes the latest matching registration (the same observer, key path and context); a

@@ -814,10 +814,10 @@ void addAttackRows()
     QTest::newRow("peer that never reads") << Attack::PeerThatNeverReads << 192;
     QTest::newRow("16 components sharing a 5700x5700 snapshot") << Attack::HugeSnapshots << 48;
     QTest::newRow("150,000 components") << Attack::TooManyComponents << 320;
-    // An applied tree of 99,000 leaves 45 to 56 MiB behind once its peer has gone (the aim is
-    // 50, as for the refused one below): the bound leaves room for that spread until it shrinks.
+    // An applied tree of 99,000 leaves 10 to 27 MiB behind once its peer has gone; 45 to 56 when
+    // the outline's tree controller kept a registration's memory for each of its rows.
     QTest::newRow("99,000 components, then the peer leaves")
-        << Attack::ManyComponentsThenLeave << 64;
+        << Attack::ManyComponentsThenLeave << 40;
     QTest::newRow("150,000 components, then the peer leaves")
         << Attack::TooManyComponentsThenLeave << 50;
     QTest::newRow("tree read in passes, then the peer leaves") << Attack::LargeTreeThenLeave << 48;

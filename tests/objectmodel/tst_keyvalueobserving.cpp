@@ -8,7 +8,13 @@
 #include <QTest>
 
 #include <algorithm>
+#include <memory>
 #include <new>
+#include <vector>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 using namespace platform;
 
@@ -209,6 +215,7 @@ private Q_SLOTS:
     void notifySignalOfPlainObject();
     void destroyedObservedObject();
     void destroyedObserver();
+    void endedRegistrationsAreLetGoOf();
     void objectDestroyedDuringDelivery();
     void lastChangeWhileBeingDestroyed();
     void objectAtTheAddressOfOneDestroyed_data();
@@ -506,6 +513,41 @@ void KeyValueObservingTest::destroyedObserver()
     QVERIFY(!hasObservers(&node));
     node.setTitle(QStringLiteral("nobody listens"));
     node.setChild(nullptr);
+}
+
+// An observer that outlives what it observed (the outline's tree controller, after a large
+// target has gone) keeps nothing of its ended registrations, whether they were removed or their
+// objects destroyed.
+void KeyValueObservingTest::endedRegistrationsAreLetGoOf()
+{
+#if defined(__GLIBC__)
+    constexpr int count = 20'000;
+    Recorder recorder;
+    const auto heapInUse = [] { return qint64(mallinfo2().uordblks); };
+    const qint64 before = heapInUse();
+    {
+        std::vector<std::unique_ptr<Node>> nodes;
+        for (int n = 0; n < count; ++n) {
+            nodes.push_back(std::make_unique<Node>());
+            addObserver(nodes.back().get(), &recorder, QStringLiteral("title"), 0, &Context);
+        }
+        for (int n = 0; n < count / 2; ++n)
+            removeObserver(nodes[size_t(n)].get(), &recorder, QStringLiteral("title"), &Context);
+    }
+    // The observer's list of registrations keeps its capacity (16 bytes an entry, up to twice
+    // as many entries); each registration took some 300 bytes.
+    const qint64 kept = heapInUse() - before;
+    QVERIFY2(kept < qint64(count) * 64,
+        qPrintable(
+            QStringLiteral("%1 bytes kept for %2 ended registrations").arg(kept).arg(count)));
+    // Registrations made afterwards are heard as before.
+    Node node;
+    addObserver(&node, &recorder, QStringLiteral("title"), 0, &Context);
+    node.setTitle(QStringLiteral("heard"));
+    QCOMPARE(recorder.deliveries.size(), 1);
+#else
+    QSKIP("the heap in use is read through glibc");
+#endif
 }
 
 void KeyValueObservingTest::objectDestroyedDuringDelivery()

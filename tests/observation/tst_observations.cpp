@@ -189,10 +189,10 @@ void ObservationsTest::failingObserverLeavesTheSender()
 {
     QFETCH(int, delivery);
     QStringList reports;
-    const auto previous = platform::setDestructorFailureHandler(
+    const auto previous = platform::setCaughtFailureHandler(
         [&](const QString &reason) { reports.append(reason); });
     const auto restore = qScopeGuard([&] {
-        platform::setDestructorFailureHandler(previous);
+        platform::setCaughtFailureHandler(previous);
         platform::clearCaughtFailure();
     });
     QObject owner;
