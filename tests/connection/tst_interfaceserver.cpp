@@ -1949,7 +1949,7 @@ void InterfaceServerTest::reconcilingInPassesMeetsWhatComesMeanwhile()
             watched->refresh();
             m_peer->sendMessage(treeMessage(viewsTree(false)));
         } else if (meanwhile == 1) {
-            watched->disconnect();
+            watched->closeConnection();
         } else {
             m_shell->servers.removeAll(watched.data());
             delete watched.data();
