@@ -189,8 +189,8 @@ void ObservationsTest::failingObserverLeavesTheSender()
 {
     QFETCH(int, delivery);
     QStringList reports;
-    const auto previous = platform::setCaughtFailureHandler(
-        [&](const QString &reason) { reports.append(reason); });
+    const auto previous
+        = platform::setCaughtFailureHandler([&](const QString &reason) { reports.append(reason); });
     const auto restore = qScopeGuard([&] {
         platform::setCaughtFailureHandler(previous);
         platform::clearCaughtFailure();
