@@ -178,9 +178,11 @@ endfunction()
 # The tests and their support programs link the modules as one shared library rather than the
 # static libraries the application links: each of ~150 test executables would otherwise copy
 # and relink the code it tests. The library holds every module library whole, so each symbol
-# exists once; no test target may link a module's static library beside it, or a singleton
-# would exist twice. Called once, after every module and test target is defined.
-function(ocellan_link_tests_to_shared_modules tests_dir)
+# exists once; no target may link a module's static library beside it, or a singleton would
+# exist twice. The benchmarks link the tests' support libraries, so they link it too (the
+# same objects as the application's, reached through the library). Called once, after every
+# module, test and benchmark target is defined, with the folders whose targets link it.
+function(ocellan_link_tests_to_shared_modules)
     set(modules ocellan_platform ocellan_objectmodel ocellan_wire ocellan_observation
         ocellan_connection ocellan_uikit ocellan_attach ocellan_inspector ocellan_editors
         ocellan_layout ocellan_app ocellan_companion_core)
@@ -195,7 +197,11 @@ function(ocellan_link_tests_to_shared_modules tests_dir)
     target_link_libraries(ocellan_modules INTERFACE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network
         Qt6::DBus Qt6::Svg PkgConfig::ICU)
 
-    ocellan_targets_below(${tests_dir} targets)
+    set(targets)
+    foreach(dir IN LISTS ARGN)
+        ocellan_targets_below(${dir} below)
+        list(APPEND targets ${below})
+    endforeach()
     foreach(target IN LISTS targets)
         foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
             get_target_property(items ${target} ${property})
