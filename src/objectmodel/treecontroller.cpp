@@ -182,7 +182,12 @@ void TreeController::letGoPass(qsizetype atLeast)
             if (QObject *object = objectValue(node->representedObject()))
                 removeObserver(object, this, m_childrenKeyPath, node.get());
         }
-        std::move(node->m_children.begin(), node->m_children.end(), std::back_inserter(m_leaving));
+        // The children outlive their parent here: they must not lead back to it (a change to
+        // one before it goes asks whether it is still in the tree).
+        for (auto &child : node->m_children) {
+            child->m_parent = nullptr;
+            m_leaving.push_back(std::move(child));
+        }
         node->m_children.clear();
         node.reset();
         ++count;
