@@ -1146,6 +1146,11 @@ void runAttackRow(const Target &target, std::vector<std::unique_ptr<QTcpSocket>>
     }
     const qint64 growth = grown();
     qInfo("resident memory grew by %lld MiB (bound %d MiB)", growth / (1024 * 1024), boundMiB);
+#if defined(__SANITIZE_ADDRESS__)
+    // The bound is what the C library's heap keeps after a trim; the address sanitizer's own
+    // heap is not the one trimmed, so its build reports the growth without holding it.
+    return;
+#endif
     QVERIFY2(
         growth <= bound, qPrintable(QStringLiteral("grew by %1 MiB").arg(growth / (1024 * 1024))));
 }
