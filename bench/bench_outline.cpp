@@ -17,6 +17,7 @@
 #include "connection/interfaceserver.h"
 #include "connection/service.h"
 #include "objectmodel/treecontroller.h"
+#include "support/testkit/outlineexpansion.h"
 #include "testpeer/peer.h"
 #include "uikit/outlineview.h"
 
@@ -35,18 +36,7 @@
 
 namespace {
 
-// Runs the event loop until the condition holds.
-template <typename Condition> bool waitFor(Condition condition, int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > milliseconds)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
+using bench::waitFor;
 
 // A window with one small view, enough for the peer to be listed.
 QByteArray smallFixture()
@@ -83,23 +73,6 @@ QVariantMap branchedTree(int count)
     return { { QStringLiteral("result"), QStringLiteral("get-components") },
         { QStringLiteral("rootComponents"), QVariantList { 1 } },
         { QStringLiteral("components"), components } };
-}
-
-// Every row with children under the index is expanded.
-bool allExpanded(const QTreeView *view, const QModelIndex &parent)
-{
-    const QAbstractItemModel *model = view->model();
-    std::vector<QModelIndex> pending { parent };
-    while (!pending.empty()) {
-        const QModelIndex index = pending.back();
-        pending.pop_back();
-        const int rows = model->rowCount(index);
-        if (rows > 0 && index.isValid() && !view->isExpanded(index))
-            return false;
-        for (int row = 0; row < rows; ++row)
-            pending.push_back(model->index(row, 0, index));
-    }
-    return true;
 }
 
 void measure(int size)
@@ -156,7 +129,7 @@ void measure(int size)
     clock.start();
     QKeyEvent asterisk(QEvent::KeyPress, Qt::Key_Asterisk, Qt::NoModifier, QStringLiteral("*"));
     QApplication::sendEvent(view, &asterisk);
-    const bool expanded = waitFor([&] { return allExpanded(view, QModelIndex()); }, 1800000);
+    const bool expanded = waitFor([&] { return testkit::allExpanded(view); }, 1800000);
     // Laid out and painted.
     view->viewport()->repaint();
     const double expandTime = clock.nsecsElapsed() / 1e6;

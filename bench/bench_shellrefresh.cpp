@@ -61,6 +61,8 @@
 
 namespace {
 
+using bench::waitFor;
+
 double median(QList<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -131,19 +133,6 @@ int runTarget(int size, quint16 port)
     companion::CompanionClient client;
     client.connectTo(QStringLiteral("127.0.0.1"), port);
     return QApplication::exec();
-}
-
-// Runs the event loop until the condition holds.
-template <typename Condition> bool waitFor(Condition condition, int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > milliseconds)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
 }
 
 // Runs the event loop, waiting for events rather than polling for them, for that long: what

@@ -9,6 +9,7 @@
 #include "connection/service.h"
 #include "objectmodel/keyvaluecoding.h"
 #include "platform/error.h"
+#include "support/testkit/outlineexpansion.h"
 #include "support/testkit/processmemory.h"
 #include "support/testkit/testpaths.h"
 #include "testpeer/peer.h"
@@ -652,23 +653,6 @@ QVariantMap branchedTree(int count)
         { QStringLiteral("components"), components } };
 }
 
-// Every row with children below the index is expanded.
-bool allExpanded(const QTreeView *view, const QModelIndex &parent)
-{
-    const QAbstractItemModel *model = view->model();
-    std::vector<QModelIndex> pending { parent };
-    while (!pending.empty()) {
-        const QModelIndex index = pending.back();
-        pending.pop_back();
-        const int rows = model->rowCount(index);
-        if (rows > 0 && index.isValid() && !view->isExpanded(index))
-            return false;
-        for (int row = 0; row < rows; ++row)
-            pending.push_back(model->index(row, 0, index));
-    }
-    return true;
-}
-
 // A branched tree of 99,999 components: "*" on its root expands every row and Ctrl+A selects
 // every row of the outline. Both finish, the window answers the peer meanwhile, and the whole
 // tree becomes the interface's selection; then the peer leaves.
@@ -705,7 +689,7 @@ void expandAndSelectAllAttack(const Target &target)
     // The window answers while the rows open.
     laterMessageHandled(served.peer, server, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(expansions >= parents, 300000);
-    QVERIFY(allExpanded(view, QModelIndex()));
+    QVERIFY(testkit::allExpanded(view));
     qInfo("expand all: longest GUI block %lld ms", gap.longestMilliseconds());
 
     gap.reset();
