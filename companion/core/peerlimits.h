@@ -19,6 +19,9 @@ constexpr int maxSnapshotExtent = 2'048;
 // name it may give one.
 constexpr qint64 maxImagePixels = qint64(4096) * 4096;
 constexpr qsizetype maxResourceNameLength = 1024;
+// Dashes in the name of a theme icon: the host's icon loader looks a missing name up again
+// without its last "-…" part, each time through every folder of its themes.
+constexpr qsizetype maxIconNameDashes = 8;
 // Tick marks a slider may be given: styles paint each one, so many more would stop the host.
 constexpr qint64 maxTickMarks = 10'000;
 // Bytes written to a peer but not yet taken by it; past this the peer is dropped.

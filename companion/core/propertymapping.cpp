@@ -2,6 +2,7 @@
 
 #include "companion/core/peerlimits.h"
 #include "companion/core/qtmapping.h"
+#include "companion/core/themeiconfiles.h"
 #include "companion/core/typescatalog.h"
 #include "platform/attributedstrings.h"
 #include "platform/value.h"
@@ -14,6 +15,7 @@
 #include <QDateTimeEdit>
 #include <QDial>
 #include <QDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QImageReader>
@@ -313,10 +315,22 @@ template <typename... Writes> constexpr Setter writer(Writes...)
     return &writeFirst<Writes...>;
 }
 
+// Whether the image's header tells a size within the bounds (an SVG by the size it declares).
+// A file that is not a plain file (a FIFO would block the reader) or whose size cannot be read
+// is not.
+bool imageWithinBounds(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        return false;
+    QImageReader reader(path);
+    const QSize size = reader.size();
+    return size.isValid() && qint64(size.width()) * size.height() <= limits::maxImagePixels;
+}
+
 // An icon by theme name or compiled-in resource (":/…"). A peer never names a file: opening
-// one on the GUI thread could block it (a FIFO) or read what it should not. A resource is taken
-// only when its header tells an image within the bounds (an SVG by the size it declares), so
-// that no name makes the host decode a huge picture when it paints the control.
+// one on the GUI thread could block it (a FIFO) or read what it should not. An icon is taken
+// only when every picture the host may load for it is within the bounds, so that no name makes
+// the host decode a huge picture when it paints the control.
 bool iconNamed(const QString &name, QIcon *icon)
 {
     if (name.isEmpty()) {
@@ -326,15 +340,17 @@ bool iconNamed(const QString &name, QIcon *icon)
     if (name.size() > limits::maxResourceNameLength)
         return false;
     if (name.startsWith(u":/")) {
-        QImageReader reader(name);
-        const QSize size = reader.size();
-        if (!size.isValid() || qint64(size.width()) * size.height() > limits::maxImagePixels)
+        if (!imageWithinBounds(name))
             return false;
         *icon = QIcon(name);
         return true;
     }
     if (name.contains(u'/') || name.contains(u'\\') || name.startsWith(u'.')
-        || name.startsWith(u'~') || name.startsWith(u':'))
+        || name.startsWith(u'~') || name.startsWith(u':')
+        || name.count(u'-') > limits::maxIconNameDashes)
+        return false;
+    const QStringList files = themeicons::candidateFiles(name);
+    if (!std::all_of(files.begin(), files.end(), imageWithinBounds))
         return false;
     *icon = QIcon::fromTheme(name);
     return true;

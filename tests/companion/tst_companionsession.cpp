@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -16,6 +17,7 @@
 #include <QDockWidget>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,6 +49,8 @@
 #include <QVBoxLayout>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 using namespace companion;
 
@@ -269,6 +273,8 @@ private Q_SLOTS:
     void peerGeometryOutsideTheBoundsIsRefused();
     void imageNamesThatArePathsAreRefused_data();
     void imageNamesThatArePathsAreRefused();
+    void themeIconsBeyondTheImageBoundAreRefused_data();
+    void themeIconsBeyondTheImageBoundAreRefused();
     void passwordTextIsMasked_data();
     void passwordTextIsMasked();
     void snapshotIsPng();
@@ -1480,6 +1486,101 @@ void CompanionSessionTest::imageNamesThatArePathsAreRefused()
     QVERIFY(QDir::setCurrent(QDir::tempPath()));
     QVERIFY(button->icon().isNull());
     QVERIFY(action->icon().isNull());
+}
+
+void CompanionSessionTest::themeIconsBeyondTheImageBoundAreRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("taken");
+
+    QTest::newRow("small PNG") << text("ocellan-small") << true;
+    QTest::newRow("name the theme lacks") << text("ocellan-absent") << true;
+    QTest::newRow("PNG of 5000 x 5000") << text("ocellan-large") << false;
+    QTest::newRow("SVG declaring 50,000 x 50,000") << text("ocellan-declared") << false;
+    QTest::newRow("PNG of random bytes") << text("ocellan-garbage") << false;
+    QTest::newRow("FIFO named as a PNG") << text("ocellan-fifo") << false;
+    QTest::newRow("large PNG of the inherited theme") << text("ocellan-inherited") << false;
+    QTest::newRow("large PNG under the shorter name") << text("ocellan-large-variant") << false;
+    // Each dash costs the loader a search of every folder of its themes.
+    QTest::newRow("small PNG under a name of 9 dashes")
+        << text("ocellan-small-a-b-c-d-e-f-g-h") << false;
+}
+
+// The icon loader finds pictures in the theme, the themes it inherits and under shorter names;
+// each is checked by its header before the host may decode it to paint the control.
+void CompanionSessionTest::themeIconsBeyondTheImageBoundAreRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, taken);
+
+    QTemporaryDir folder;
+    const QDir themes(folder.path());
+    const auto write = [&](const QString &path, const QByteArray &data) {
+        QVERIFY(themes.mkpath(QFileInfo(path).path()));
+        QFile file(themes.filePath(path));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(data), data.size());
+    };
+    const auto png = [](const QImage &image) {
+        QByteArray data;
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return data;
+    };
+    // One bit a pixel: its pixels count, not its bytes.
+    QImage large(5000, 5000, QImage::Format_Mono);
+    large.fill(0);
+    QImage small(8, 8, QImage::Format_ARGB32);
+    small.fill(Qt::red);
+    write(text("child/index.theme"),
+        "[Icon Theme]\nName=Child\nInherits=parent\nDirectories=16x16/apps,scalable/apps\n"
+        "[16x16/apps]\nSize=16\nType=Fixed\n"
+        "[scalable/apps]\nSize=16\nType=Scalable\n");
+    write(text("parent/index.theme"),
+        "[Icon Theme]\nName=Parent\nDirectories=16x16/apps\n[16x16/apps]\nSize=16\n");
+    write(text("child/16x16/apps/ocellan-small.png"), png(small));
+    write(text("child/16x16/apps/ocellan-large.png"), png(large));
+    write(text("child/scalable/apps/ocellan-declared.svg"),
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"50000\" height=\"50000\">"
+        "<rect width=\"50000\" height=\"50000\"/></svg>");
+    write(text("child/16x16/apps/ocellan-garbage.png"), QByteArray(4096, '\x5a'));
+    write(text("parent/16x16/apps/ocellan-inherited.png"), png(large));
+    QVERIFY(
+        mkfifo(QFile::encodeName(themes.filePath(text("child/16x16/apps/ocellan-fifo.png"))), 0600)
+        == 0);
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    const QString themeName = QIcon::themeName();
+    const auto restore = qScopeGuard([&] {
+        QIcon::setThemeSearchPaths(searchPaths);
+        QIcon::setThemeName(themeName);
+    });
+    QIcon::setThemeSearchPaths({ folder.path() });
+    QIcon::setThemeName(text("child"));
+
+    // The loader finds every picture of the theme (without decoding it).
+    QCOMPARE(QIcon::fromTheme(name).isNull(), name == text("ocellan-absent"));
+
+    QWidget window;
+    QPixmap before(16, 16);
+    before.fill(Qt::blue);
+    auto *button = new QPushButton(QIcon(before), text("Open"), &window);
+    auto *action = new QAction(QIcon(before), text("Open"), &window);
+    auto *menu = new QMenu(&window);
+    menu->addAction(action);
+    const qint64 buttonIcon = button->icon().cacheKey();
+    const qint64 actionIcon = action->icon().cacheKey();
+    Peer peer;
+    peer.tree();
+    if (!taken) {
+        for (int count = 0; count < 2; ++count)
+            QTest::ignoreMessage(
+                QtWarningMsg, QRegularExpression(QStringLiteral("is not a value for")));
+    }
+    peer.set(button, "pzImageNamed", name);
+    peer.set(action, "pzImageNamed", name, Role::MenuItem);
+    QCOMPARE(button->icon().cacheKey() != buttonIcon, taken);
+    QCOMPARE(action->icon().cacheKey() != actionIcon, taken);
 }
 
 void CompanionSessionTest::passwordTextIsMasked_data()

@@ -7,8 +7,10 @@
 #include "support/testkit/testshard.h"
 #include "wire/typesfactory.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -96,29 +98,47 @@ QByteArray expandingArchive()
             { "$objects", w.addArray(objects) } }));
 }
 
-// An icon theme of hostile pictures, where the sample looks for theme icons: what a peer can
-// make the target decode by naming an icon.
-const QTemporaryDir &hostileIconTheme()
+// A transparent RGBA picture of 5,000 x 5,000: within what Qt's image reader allocates for
+// itself, so that it decodes to 100 MB on the thread that paints it.
+QByteArray largeRgbaPng()
+{
+    QImage image(5000, 5000, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return data;
+}
+
+// An icon theme of hostile pictures, the sample's own theme: what a peer can make the target
+// decode by naming an icon. Its folder, whose name is the theme's.
+QString hostileIconTheme()
 {
     static QTemporaryDir folder;
-    static const bool written = [] {
-        const QString apps = folder.filePath(text("icons/hicolor/48x48/apps"));
-        QDir().mkpath(apps);
-        const std::pair<const char *, QByteArray> icons[] = {
-            { "ocellan-hostile-svg.svg", hostile::svgDeclaringHugeSize() },
-            { "ocellan-hostile-mono.png", hostile::monoPng(800) },
-            { "ocellan-hostile-huge.png", hostile::hugeRgbaPng() },
-            { "ocellan-hostile-random.png", hostile::randomBytes(32 * 1024 * 1024) },
+    static const QString theme = [] {
+        const QDir themeFolder(folder.filePath(text("icons/ocellan-hostile")));
+        const std::pair<const char *, QByteArray> files[] = {
+            { "index.theme",
+                "[Icon Theme]\nName=Ocellan hostile\nDirectories=48x48/apps,scalable/apps\n"
+                "[48x48/apps]\nSize=48\nType=Fixed\n"
+                "[scalable/apps]\nSize=48\nMinSize=8\nMaxSize=512\nType=Scalable\n" },
+            { "scalable/apps/ocellan-hostile-svg.svg", hostile::svgDeclaringHugeSize() },
+            { "48x48/apps/ocellan-hostile-mono.png", hostile::monoPng(800) },
+            { "48x48/apps/ocellan-hostile-large.png", largeRgbaPng() },
+            { "48x48/apps/ocellan-hostile-huge.png", hostile::hugeRgbaPng() },
+            { "48x48/apps/ocellan-hostile-random.png", hostile::randomBytes(32 * 1024 * 1024) },
         };
-        for (const auto &[name, data] : icons) {
-            QFile file(QDir(apps).filePath(QString::fromLatin1(name)));
-            if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
-                return false;
+        for (const auto &[name, data] : files) {
+            const QString path = themeFolder.filePath(QString::fromLatin1(name));
+            QFile file(path);
+            if (!QDir().mkpath(QFileInfo(path).path()) || !file.open(QIODevice::WriteOnly)
+                || file.write(data) != data.size())
+                return QString();
         }
-        return true;
+        return themeFolder.path();
     }();
-    Q_UNUSED(written);
-    return folder;
+    return theme;
 }
 
 // The button shows the named icon, and its window is painted for a snapshot.
@@ -175,7 +195,9 @@ void HostileCompanionTest::init()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(text("OCELLAN_ADDRESS"), m_ocellan->address());
     environment.insert(text("QT_QPA_PLATFORM"), text("offscreen"));
-    environment.insert(text("XDG_DATA_HOME"), hostileIconTheme().path());
+    const QString iconTheme = hostileIconTheme();
+    QVERIFY(!iconTheme.isEmpty());
+    environment.insert(text("OCELLAN_SAMPLE_ICON_THEME"), iconTheme);
     m_sample->setProcessEnvironment(environment);
     m_sample->setProcessChannelMode(QProcess::ForwardedOutputChannel);
     m_sample->start(testkit::binaryPath(QStringLiteral("companion/ocellan-sample")), {});
@@ -289,19 +311,24 @@ void HostileCompanionTest::targetSurvives_data()
         mkfifo(fifo.constData(), 0600);
         setPeerProperty(t, t.button, "pzImageNamed", QString::fromLocal8Bit(fifo));
     }) << 16 << QStringLiteral("is not a value for \"pzImageNamed\"");
-    // The pictures of the hostile-peer suite, named as theme icons of the target.
+    // The pictures of the hostile-peer suite, named as theme icons of the target: those beyond
+    // the image bound are refused by their headers, before the host decodes them to paint.
     rows.newRow("icon named: 122-byte SVG declaring 50,000 x 50,000")
         << Attack([](const Target &t) { showIconNamed(t, "ocellan-hostile-svg"); }) << 64
-        << QString();
+        << QStringLiteral("is not a value for \"pzImageNamed\"");
     rows.newRow("icon named: 800 x 800 one-bit PNG")
         << Attack([](const Target &t) { showIconNamed(t, "ocellan-hostile-mono"); }) << 64
         << QString();
+    // Decoded, it costs the host 100 MB and over a second of its GUI thread.
+    rows.newRow("icon named: RGBA PNG of 5,000 x 5,000")
+        << Attack([](const Target &t) { showIconNamed(t, "ocellan-hostile-large"); }) << 64
+        << QStringLiteral("is not a value for \"pzImageNamed\"");
     rows.newRow("icon named: 10 MB RGBA PNG of 50,000 x 50,000")
         << Attack([](const Target &t) { showIconNamed(t, "ocellan-hostile-huge"); }) << 64
-        << QString();
+        << QStringLiteral("is not a value for \"pzImageNamed\"");
     rows.newRow("icon named: 32 MB of random bytes")
         << Attack([](const Target &t) { showIconNamed(t, "ocellan-hostile-random"); }) << 64
-        << QString();
+        << QStringLiteral("is not a value for \"pzImageNamed\"");
     rows.newRow("image named by a 1 MB name") << Attack([](const Target &t) {
         setPeerProperty(t, t.button, "pzImageNamed", QString(1024 * 1024, u'a'));
         t.ocellan->send(command("get-image", { { text("component"), t.window } }));
