@@ -149,6 +149,19 @@ void showIconNamed(const Target &t, const char *name)
     t.ocellan->send(command("get-image", { { text("component"), t.button } }));
 }
 
+// Asks for the component's snapshot and waits for the answer (or the end of the connection).
+void snapshotAnswered(const Target &t, quint64 component)
+{
+    const qsizetype from = t.ocellan->received().size();
+    t.ocellan->send(command("get-image", { { text("component"), component } }));
+    (void)QTest::qWaitFor(
+        [&] {
+            return !t.ocellan->isConnected()
+                || !t.ocellan->result(text("get-image"), from).isEmpty();
+        },
+        300'000);
+}
+
 qint64 statusKilobytes(qint64 pid, const char *field)
 {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
@@ -281,12 +294,15 @@ void HostileCompanionTest::targetSurvives_data()
     rows.newRow("view frame 16777215 wide") << Attack([](const Target &t) {
         setPeerProperty(t, t.button, "frame", rect(0, 0, 16'777'215, 30));
     }) << 16 << QStringLiteral("is not a value for \"frame\"");
-    // Refused at 16000, so the largest window allowed is what a snapshot must bear.
+    // Refused at 16000, so the largest window allowed is what a snapshot must bear. Its back
+    // buffer (256 MiB) is painted by the time the first snapshot is answered; the second is
+    // drawn beside it, scaled down, where one at full size would take as much again.
     rows.newRow("huge window and a snapshot") << Attack([](const Target &t) {
         setPeerProperty(t, t.window, "pzContentSize", size(16'000, 16'000));
         setPeerProperty(t, t.window, "pzContentSize", size(8192, 8192));
-        t.ocellan->send(command("get-image", { { text("component"), t.window } }));
-    }) << 400 << QStringLiteral("is not a value for \"pzContentSize\"");
+        snapshotAnswered(t, t.window);
+        snapshotAnswered(t, t.window);
+    }) << 384 << QStringLiteral("is not a value for \"pzContentSize\"");
     // The span of the range does not fit an int; every mark of it would be painted.
     rows.newRow("slider range of ±2147483647 with tick marks") << Attack([](const Target &t) {
         setPeerProperty(t, t.slider, "minValue", -2147483647);
