@@ -30,14 +30,30 @@
 #include <QTreeView>
 #include <QUuid>
 
+#include <ctime>
+
 #include <zlib.h>
 
 namespace hostile {
 namespace {
 
-// The time this thread spent as the attacker rather than as Ocellan: the two share the test's
-// thread, and the blocks measured of Ocellan's event loop leave the attacker's work out.
-qint64 attackerNanoseconds = 0;
+// The CPU time this thread has used so far.
+qint64 threadCpuNanoseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// The time, and the CPU time, this thread spent as the attacker rather than as Ocellan: the two
+// share the test's thread, and the blocks measured of Ocellan's event loop leave the attacker's
+// work out.
+struct AttackerTime
+{
+    qint64 wall = 0;
+    qint64 cpu = 0;
+};
+AttackerTime attackerTime;
 
 // Runs the attacker's work (making, encoding and writing its messages) off Ocellan's clock. The
 // work must not run the event loop, or Ocellan's own work meanwhile would be left out too.
@@ -45,7 +61,11 @@ template <typename Work> decltype(auto) asAttacker(Work &&work)
 {
     QElapsedTimer clock;
     clock.start();
-    const auto count = qScopeGuard([&clock] { attackerNanoseconds += clock.nsecsElapsed(); });
+    const qint64 cpu = threadCpuNanoseconds();
+    const auto count = qScopeGuard([&clock, cpu] {
+        attackerTime.wall += clock.nsecsElapsed();
+        attackerTime.cpu += threadCpuNanoseconds() - cpu;
+    });
     return std::forward<Work>(work)();
 }
 
@@ -379,42 +399,75 @@ private:
 
 // The longest stretch Ocellan held the event loop while it lives: a zero-delay timer runs at
 // every turn of the loop, and the attacker's own work on the thread (asAttacker) is taken out of
-// each stretch. Reported beside each row; a row checks it only against a generous bound.
+// each stretch. A stretch is told in time and in the thread's CPU time: on a loaded machine the
+// thread also waits for a processor. Reported beside each row; a row checks it only against a
+// generous bound.
 class LongestGap
 {
 public:
     LongestGap()
     {
         m_clock.start();
-        m_attackerAtLast = attackerNanoseconds;
+        reset();
         m_timer.setInterval(0);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            m_longest = std::max(m_longest, current());
-            m_last = m_clock.nsecsElapsed();
-            m_attackerAtLast = attackerNanoseconds;
+            const Stretch stretch = current();
+            m_longest = std::max(m_longest, stretch.wall);
+            m_longestCpu = std::max(m_longestCpu, stretch.cpu);
+            m_longestWithAttacker = std::max(m_longestWithAttacker, stretch.withAttacker);
+            start();
         });
         m_timer.start();
     }
-    qint64 longestMilliseconds() const { return std::max(m_longest, current()) / 1'000'000; }
+    qint64 longestMilliseconds() const { return std::max(m_longest, current().wall) / 1'000'000; }
+    // The most CPU time the thread used in one stretch, the attacker's left out.
+    qint64 longestCpuMilliseconds() const
+    {
+        return std::max(m_longestCpu, current().cpu) / 1'000'000;
+    }
+    // The longest stretch with the attacker's work.
+    qint64 longestWithAttackerMilliseconds() const
+    {
+        return std::max(m_longestWithAttacker, current().withAttacker) / 1'000'000;
+    }
     void reset()
     {
         m_longest = 0;
-        m_last = m_clock.nsecsElapsed();
-        m_attackerAtLast = attackerNanoseconds;
+        m_longestCpu = 0;
+        m_longestWithAttacker = 0;
+        start();
     }
 
 private:
-    qint64 current() const
+    struct Stretch
     {
-        const qint64 attacker = attackerNanoseconds - m_attackerAtLast;
-        return std::max<qint64>(0, m_clock.nsecsElapsed() - m_last - attacker);
+        qint64 wall = 0;
+        qint64 cpu = 0;
+        qint64 withAttacker = 0;
+    };
+
+    void start()
+    {
+        m_last = m_clock.nsecsElapsed();
+        m_lastCpu = threadCpuNanoseconds();
+        m_attackerAtLast = attackerTime;
+    }
+    Stretch current() const
+    {
+        const qint64 wall = m_clock.nsecsElapsed() - m_last;
+        const qint64 cpu = threadCpuNanoseconds() - m_lastCpu;
+        return { std::max<qint64>(0, wall - (attackerTime.wall - m_attackerAtLast.wall)),
+            std::max<qint64>(0, cpu - (attackerTime.cpu - m_attackerAtLast.cpu)), wall };
     }
 
     QElapsedTimer m_clock;
     QTimer m_timer;
     qint64 m_last = 0;
-    qint64 m_attackerAtLast = 0;
+    qint64 m_lastCpu = 0;
+    AttackerTime m_attackerAtLast;
     qint64 m_longest = 0;
+    qint64 m_longestCpu = 0;
+    qint64 m_longestWithAttacker = 0;
 };
 
 QByteArray pngChunk(const char *type, const QByteArray &data)
@@ -559,11 +612,17 @@ void slowSnapshotAttack(const Target &target)
     if (QTest::currentTestFailed())
         return;
     QTRY_COMPARE_WITH_TIMEOUT(target.shownSnapshot().size(), svgSlowToDrawSize, 300000);
-    const qint64 longest = gap.longestMilliseconds();
-    qInfo("snapshot shown after %lld ms; longest GUI block meanwhile %lld ms", drawn.elapsed(),
-        longest);
-    // Far more than a turn of the event loop takes, far less than the drawing.
-    QVERIFY2(longest < 2000, qPrintable(QStringLiteral("the GUI was held %1 ms").arg(longest)));
+    const qint64 longest = gap.longestCpuMilliseconds();
+    qInfo("snapshot shown after %lld ms; longest GUI block meanwhile %lld ms, of which the GUI "
+          "thread ran up to %lld ms",
+        drawn.elapsed(), gap.longestMilliseconds(), longest);
+    // In the GUI thread's own time, which waiting for a processor on a loaded machine does not
+    // lengthen: far more than a turn of the event loop takes, far less than the drawing. A GUI
+    // thread that waited for the drawing would be held as long, if not busy.
+    QVERIFY2(longest < 500,
+        qPrintable(QStringLiteral("the GUI thread ran %1 ms in one turn").arg(longest)));
+    QVERIFY2(gap.longestMilliseconds() < 10'000,
+        qPrintable(QStringLiteral("the GUI thread was held %1 ms").arg(gap.longestMilliseconds())));
 }
 
 QVariantMap componentDictionary(quint64 index, const QString &className, const QStringList &types,
@@ -925,7 +984,7 @@ QByteArray svgSlowToDraw()
         + "\" height=\"" + QByteArray::number(side) + "\">";
     const QByteArray layer = "<rect width=\"" + QByteArray::number(side) + "\" height=\""
         + QByteArray::number(side) + "\" fill=\"#369\" fill-opacity=\"0.5\"/>";
-    svg += layer.repeated(5000);
+    svg += layer.repeated(8000);
     svg += "</svg>";
     return svg;
 }
@@ -1040,7 +1099,7 @@ void addAttackRows()
     QTest::newRow("snapshot: 10 MB RGBA PNG of 50,000 x 50,000")
         << Attack::SnapshotHugeRgbaPng << 64;
     QTest::newRow("snapshot: 100 MB of random bytes") << Attack::SnapshotRandomBytes << 48;
-    QTest::newRow("snapshot: SVG of 5,000 layers that takes seconds to draw")
+    QTest::newRow("snapshot: SVG of 8,000 layers that takes seconds to draw")
         << Attack::SnapshotSlowToDraw << 48;
     QTest::newRow("8 components each a kind of 4000 types, selected")
         << Attack::ThousandsOfTypes << 48;
@@ -1360,7 +1419,10 @@ void runAttackRow(const Target &target, std::vector<std::unique_ptr<QTcpSocket>>
     LongestGap gap;
     runAttack(attack, attacked, raw);
     // The attacker's own work on this thread (making and sending its messages) is left out.
-    qInfo("longest GUI block during the attack %lld ms", gap.longestMilliseconds());
+    qInfo("longest GUI block during the attack %lld ms, of which the GUI thread ran up to %lld ms "
+          "(%lld ms with the attacker's own work)",
+        gap.longestMilliseconds(), gap.longestCpuMilliseconds(),
+        gap.longestWithAttackerMilliseconds());
     if (QTest::currentTestFailed())
         return;
     QVERIFY(target.service->isStarted());

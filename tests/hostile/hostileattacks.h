@@ -104,7 +104,7 @@ QByteArray svgDeclaringHugeSize();
 QByteArray monoPng(int side);
 QByteArray hugeRgbaPng();
 QByteArray randomBytes(qsizetype size);
-// An SVG of 325 KB, within every bound, of five thousand translucent layers as large as itself:
+// An SVG of 520 KB, within every bound, of eight thousand translucent layers as large as itself:
 // drawing it takes seconds.
 QByteArray svgSlowToDraw();
 inline constexpr QSize svgSlowToDrawSize { 1024, 1024 };
