@@ -117,16 +117,28 @@ QString PZUnitNumberFormatter::editingStringForObjectValue(const QVariant &value
     // A NaN carries a sign that means nothing.
     if (std::isnan(number))
         number = std::numeric_limits<double>::quiet_NaN();
+    // An unsigned number past the signed range goes to the formatter as its decimal digits.
+    const bool unsignedKind = value.metaType().id() == QMetaType::ULongLong
+        || value.metaType().id() == QMetaType::ULong;
+    const QByteArray digits
+        = unsignedKind && value.toULongLong() > quint64(std::numeric_limits<qint64>::max())
+        ? QByteArray::number(value.toULongLong())
+        : QByteArray();
+    const auto format = [&](UChar *buffer, int32_t capacity, UErrorCode *status) {
+        if (!digits.isEmpty())
+            return unum_formatDecimal(m_icu->format, digits.constData(), int32_t(digits.size()),
+                buffer, capacity, nullptr, status);
+        if (integral)
+            return unum_formatInt64(
+                m_icu->format, platform::longLongValue(value), buffer, capacity, nullptr, status);
+        return unum_formatDouble(m_icu->format, number, buffer, capacity, nullptr, status);
+    };
     // A huge number has more digits than the usual buffer holds: the formatter says how many.
     QString text(64, Qt::Uninitialized);
     for (int attempt = 0; attempt < 2; ++attempt) {
         UErrorCode status = U_ZERO_ERROR;
-        auto *buffer = reinterpret_cast<UChar *>(text.data());
         const auto capacity = int32_t(text.size());
-        const int32_t length = integral
-            ? unum_formatInt64(
-                m_icu->format, platform::longLongValue(value), buffer, capacity, nullptr, &status)
-            : unum_formatDouble(m_icu->format, number, buffer, capacity, nullptr, &status);
+        const int32_t length = format(reinterpret_cast<UChar *>(text.data()), capacity, &status);
         if (status == U_BUFFER_OVERFLOW_ERROR && length > capacity) {
             text.resize(length);
             continue;

@@ -9,6 +9,7 @@
 #include "connection/service.h"
 #include "objectmodel/keyvaluecoding.h"
 #include "platform/error.h"
+#include "platform/valuetypes.h"
 #include "support/testkit/outlineexpansion.h"
 #include "support/testkit/processmemory.h"
 #include "support/testkit/testpaths.h"
@@ -29,10 +30,44 @@
 #include <QTreeView>
 #include <QUuid>
 
+#include <ctime>
+
 #include <zlib.h>
 
 namespace hostile {
 namespace {
+
+// The CPU time this thread has used so far.
+qint64 threadCpuNanoseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// The time, and the CPU time, this thread spent as the attacker rather than as Ocellan: the two
+// share the test's thread, and the blocks measured of Ocellan's event loop leave the attacker's
+// work out.
+struct AttackerTime
+{
+    qint64 wall = 0;
+    qint64 cpu = 0;
+};
+AttackerTime attackerTime;
+
+// Runs the attacker's work (making, encoding and writing its messages) off Ocellan's clock. The
+// work must not run the event loop, or Ocellan's own work meanwhile would be left out too.
+template <typename Work> decltype(auto) asAttacker(Work &&work)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 cpu = threadCpuNanoseconds();
+    const auto count = qScopeGuard([&clock, cpu] {
+        attackerTime.wall += clock.nsecsElapsed();
+        attackerTime.cpu += threadCpuNanoseconds() - cpu;
+    });
+    return std::forward<Work>(work)();
+}
 
 QByteArray hugePng()
 {
@@ -146,8 +181,10 @@ void largeTreeAttack(
         connectRaw(target.service->port(), raw, 1);
         bystanderPort = raw[0]->localPort();
         const qint64 before = PZServer::totalBufferedLength();
-        raw[0]->write(
-            wire::frameHeader(quint64(64) * 1024 * 1024) + QByteArray(bystanderBytes, 'x'));
+        asAttacker([&] {
+            raw[0]->write(
+                wire::frameHeader(quint64(64) * 1024 * 1024) + QByteArray(bystanderBytes, 'x'));
+        });
         QTRY_VERIFY_WITH_TIMEOUT(PZServer::totalBufferedLength() >= before + bystanderBytes, 20000);
     }
     const Target::ServedPeer served = target.servedPeer();
@@ -183,10 +220,10 @@ void largeTreeAttack(
         if (attack == Attack::LargeTreeThenServerDeleted)
             delete server.data();
         else
-            sendDuringRead(attack, peer, maxPayloadLength);
+            asAttacker([&] { sendDuringRead(attack, peer, maxPayloadLength); });
     });
     turns.start();
-    peer->sendMessage(componentsResult(largeTreeCount, QByteArray()));
+    asAttacker([&] { peer->sendMessage(componentsResult(largeTreeCount, QByteArray())); });
 
     QTRY_VERIFY_WITH_TIMEOUT(attackSent, 30000);
     if (attack == Attack::LargeTreeThenAnotherTree) {
@@ -252,8 +289,10 @@ void treesReadTogetherAttack(const Target &target, std::vector<std::unique_ptr<Q
     // About 4 MB, so that any two read together pass the bound, and read over many turns.
     const QVariantMap padding { { QStringLiteral("padding"), QByteArray(256, 'p') } };
     platform::Error error;
-    const QByteArray tree
-        = wire::encodeMessage(componentsResult(componentCount, QByteArray(), 1, padding), &error);
+    const QByteArray tree = asAttacker([&] {
+        return wire::encodeMessage(
+            componentsResult(componentCount, QByteArray(), 1, padding), &error);
+    });
     QVERIFY(!error);
     QVERIFY(tree.size() > treesLimit / 2 && tree.size() < treesLimit);
     const auto reading = [&servers](qsizetype index) {
@@ -271,9 +310,9 @@ void treesReadTogetherAttack(const Target &target, std::vector<std::unique_ptr<Q
     QObject::connect(&turns, &QTimer::timeout, [&] {
         mostBuffered = std::max(mostBuffered, PZServer::totalBufferedLength());
         if (sent < qsizetype(raw.size()) && (reading(sent - 1) || ended(sent - 1)))
-            raw[sent++]->write(tree);
+            asAttacker([&] { raw[sent++]->write(tree); });
     });
-    raw[sent++]->write(tree);
+    asAttacker([&] { raw[sent++]->write(tree); });
     turns.start();
     QTRY_COMPARE_WITH_TIMEOUT(sent, qsizetype(raw.size()), 30000);
     // Every read ends, applied or with its connection.
@@ -358,34 +397,77 @@ private:
     qsizetype m_count = 0;
 };
 
-// The longest stretch the event loop could not run while it lives: a zero-delay timer runs at
-// every turn of the loop. Reported beside each row, never checked against a time.
+// The longest stretch Ocellan held the event loop while it lives: a zero-delay timer runs at
+// every turn of the loop, and the attacker's own work on the thread (asAttacker) is taken out of
+// each stretch. A stretch is told in time and in the thread's CPU time: on a loaded machine the
+// thread also waits for a processor. Reported beside each row; a row checks it only against a
+// generous bound.
 class LongestGap
 {
 public:
     LongestGap()
     {
         m_clock.start();
+        reset();
         m_timer.setInterval(0);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            const qint64 now = m_clock.elapsed();
-            m_longest = std::max(m_longest, now - m_last);
-            m_last = now;
+            const Stretch stretch = current();
+            m_longest = std::max(m_longest, stretch.wall);
+            m_longestCpu = std::max(m_longestCpu, stretch.cpu);
+            m_longestWithAttacker = std::max(m_longestWithAttacker, stretch.withAttacker);
+            start();
         });
         m_timer.start();
     }
-    qint64 longestMilliseconds() const { return std::max(m_longest, m_clock.elapsed() - m_last); }
+    qint64 longestMilliseconds() const { return std::max(m_longest, current().wall) / 1'000'000; }
+    // The most CPU time the thread used in one stretch, the attacker's left out.
+    qint64 longestCpuMilliseconds() const
+    {
+        return std::max(m_longestCpu, current().cpu) / 1'000'000;
+    }
+    // The longest stretch with the attacker's work.
+    qint64 longestWithAttackerMilliseconds() const
+    {
+        return std::max(m_longestWithAttacker, current().withAttacker) / 1'000'000;
+    }
     void reset()
     {
         m_longest = 0;
-        m_last = m_clock.elapsed();
+        m_longestCpu = 0;
+        m_longestWithAttacker = 0;
+        start();
     }
 
 private:
+    struct Stretch
+    {
+        qint64 wall = 0;
+        qint64 cpu = 0;
+        qint64 withAttacker = 0;
+    };
+
+    void start()
+    {
+        m_last = m_clock.nsecsElapsed();
+        m_lastCpu = threadCpuNanoseconds();
+        m_attackerAtLast = attackerTime;
+    }
+    Stretch current() const
+    {
+        const qint64 wall = m_clock.nsecsElapsed() - m_last;
+        const qint64 cpu = threadCpuNanoseconds() - m_lastCpu;
+        return { std::max<qint64>(0, wall - (attackerTime.wall - m_attackerAtLast.wall)),
+            std::max<qint64>(0, cpu - (attackerTime.cpu - m_attackerAtLast.cpu)), wall };
+    }
+
     QElapsedTimer m_clock;
     QTimer m_timer;
     qint64 m_last = 0;
+    qint64 m_lastCpu = 0;
+    AttackerTime m_attackerAtLast;
     qint64 m_longest = 0;
+    qint64 m_longestCpu = 0;
+    qint64 m_longestWithAttacker = 0;
 };
 
 QByteArray pngChunk(const char *type, const QByteArray &data)
@@ -478,12 +560,14 @@ void snapshotAttack(Attack attack, const Target &target)
         QTRY_VERIFY_WITH_TIMEOUT(!target.shownSnapshot().isNull(), 20000);
     }
     LogLines log;
-    const auto [image, scale] = snapshotAttack(attack);
     // Ocellan takes a snapshot only as the answer to its own request.
     server->fetchImage(component->index());
-    peer->sendMessage(QVariantMap { { QStringLiteral("result"), QStringLiteral("get-image") },
-        { QStringLiteral("component"), component->index() }, { QStringLiteral("image"), image },
-        { QStringLiteral("scale"), scale } });
+    asAttacker([&] {
+        const auto [image, scale] = snapshotAttack(attack);
+        peer->sendMessage(QVariantMap { { QStringLiteral("result"), QStringLiteral("get-image") },
+            { QStringLiteral("component"), component->index() }, { QStringLiteral("image"), image },
+            { QStringLiteral("scale"), scale } });
+    });
     laterMessageHandled(peer, server);
     if (QTest::currentTestFailed())
         return;
@@ -494,6 +578,51 @@ void snapshotAttack(Attack attack, const Target &target)
         QTRY_VERIFY_WITH_TIMEOUT(target.shownSnapshot().isNull(), 20000);
     // The window still answers.
     laterMessageHandled(peer, server, 20000);
+}
+
+// A snapshot within every bound that takes seconds to draw, answered for the component shown:
+// the window answers the peer while it is drawn, and shows it once it is.
+void slowSnapshotAttack(const Target &target)
+{
+    const Target::ServedPeer served = target.servedPeer();
+    if (!served.peer)
+        return;
+    // Nothing draws a snapshot without a window to show it.
+    if (!target.select)
+        return;
+    testpeer::Peer *peer = served.peer;
+    PZInterfaceServer *server = served.server;
+    peer->holdAnswersTo(refreshCommands + QStringList { QStringLiteral("get-image") });
+    const PZInterfaceTreeNodeList roots = server->interface()->treeNodes();
+    QVERIFY(!roots.isEmpty());
+    PZInterfaceComponent *component = roots.constFirst()->component().get();
+    target.select(server, { component });
+    QTRY_VERIFY_WITH_TIMEOUT(!target.shownSnapshot().isNull(), 20000);
+    const QByteArray svg = svgSlowToDraw();
+    LongestGap gap;
+    QElapsedTimer drawn;
+    drawn.start();
+    server->fetchImage(component->index());
+    asAttacker([&] {
+        peer->sendMessage(QVariantMap { { QStringLiteral("result"), QStringLiteral("get-image") },
+            { QStringLiteral("component"), component->index() }, { QStringLiteral("image"), svg },
+            { QStringLiteral("scale"), 1.0 } });
+    });
+    laterMessageHandled(peer, server, 60000);
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_COMPARE_WITH_TIMEOUT(target.shownSnapshot().size(), svgSlowToDrawSize, 300000);
+    const qint64 longest = gap.longestCpuMilliseconds();
+    qInfo("snapshot shown after %lld ms; longest GUI block meanwhile %lld ms, of which the GUI "
+          "thread ran up to %lld ms",
+        drawn.elapsed(), gap.longestMilliseconds(), longest);
+    // In the GUI thread's own time, which waiting for a processor on a loaded machine does not
+    // lengthen: far more than a turn of the event loop takes, far less than the drawing. A GUI
+    // thread that waited for the drawing would be held as long, if not busy.
+    QVERIFY2(longest < 500,
+        qPrintable(QStringLiteral("the GUI thread ran %1 ms in one turn").arg(longest)));
+    QVERIFY2(gap.longestMilliseconds() < 10'000,
+        qPrintable(QStringLiteral("the GUI thread was held %1 ms").arg(gap.longestMilliseconds())));
 }
 
 QVariantMap componentDictionary(quint64 index, const QString &className, const QStringList &types,
@@ -537,7 +666,7 @@ void thousandsOfTypesAttack(const Target &target)
         dictionaries.append(componentDictionary(index, QStringLiteral("PZHostileView%1").arg(index),
             types, chain.join(QStringLiteral(", "))));
     LogLines log;
-    served.peer->sendMessage(treeOf(dictionaries));
+    asAttacker([&] { served.peer->sendMessage(treeOf(dictionaries)); });
     laterMessageHandled(served.peer, served.server);
     if (QTest::currentTestFailed())
         return;
@@ -617,9 +746,11 @@ void logFloodAttack(const Target &target)
     LogLines log;
     QElapsedTimer clock;
     clock.start();
-    for (int n = 0; n < floodCount; ++n)
-        served.peer->sendMessage(
-            QVariantMap { { QStringLiteral("result"), QStringLiteral("noise %1").arg(n) } });
+    asAttacker([&] {
+        for (int n = 0; n < floodCount; ++n)
+            served.peer->sendMessage(
+                QVariantMap { { QStringLiteral("result"), QStringLiteral("noise %1").arg(n) } });
+    });
     laterMessageHandled(served.peer, served.server);
     if (QTest::currentTestFailed())
         return;
@@ -666,7 +797,7 @@ void expandAndSelectAllAttack(const Target &target)
     // The rows with children: components 1 … 25,000.
     constexpr int parents = (count + 2) / 4;
     QPointer<PZInterfaceServer> server = served.server;
-    served.peer->sendMessage(branchedTree(count));
+    asAttacker([&] { served.peer->sendMessage(branchedTree(count)); });
     laterMessageHandled(served.peer, served.server);
     if (QTest::currentTestFailed())
         return;
@@ -708,12 +839,154 @@ void expandAndSelectAllAttack(const Target &target)
     QTRY_VERIFY_WITH_TIMEOUT(!PZReleasePending(), 60000);
 }
 
+// The titles of the rows under the parent and of their descendants, depth first.
+void collectRowTitles(
+    const QAbstractItemModel *model, const QModelIndex &parent, QStringList &titles)
+{
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex index = model->index(row, 0, parent);
+        titles.append(index.data().toString());
+        collectRowTitles(model, index, titles);
+    }
+}
+
+// A window with sizes and numbers, a view with a frame, and constraints whose constants are
+// infinities, NaNs (one of them negative), ±1e308 and the largest integers: the inspector's
+// fields show each as the number formatter writes it, never blank, "INF" or a sign on NaN, and
+// the outline's rows as their titles print it.
+void extremeNumbersAttack(const Target &target)
+{
+    const Target::ServedPeer served = target.servedPeer();
+    if (!served.peer)
+        return;
+    const double inf = qInf();
+    const double nan = qQNaN();
+    const auto size = [](double width, double height) {
+        return QVariant::fromValue(platform::Size { width, height });
+    };
+    const auto rect = [](double x, double y, double width, double height) {
+        return QVariant::fromValue(platform::Rect { { x, y }, { width, height } });
+    };
+    const QVariantMap window { { QStringLiteral("title"), QStringLiteral("Extreme") },
+        { QStringLiteral("pzVisible"), true },
+        { QStringLiteral("pzContentSize"), size(inf, 1e308) },
+        { QStringLiteral("pzContentMinSize"), size(-inf, -nan) },
+        { QStringLiteral("pzContentMaxSize"), size(-1e308, nan) },
+        { QStringLiteral("pzContentBorderThicknessMaxYEdge"), std::numeric_limits<quint64>::max() },
+        { QStringLiteral("pzContentBorderThicknessMinYEdge"),
+            std::numeric_limits<qint64>::min() } };
+    const QVariantMap view { { QStringLiteral("hidden"), false },
+        { QStringLiteral("frame"), rect(-inf, 1e308, nan, -1e308) } };
+    const QList<double> constants { -inf, inf, nan, -nan, 1e308, -1e308 };
+    QVariantMap components {
+        { QStringLiteral("1"),
+            QVariantMap { { QStringLiteral("index"), 1 },
+                { QStringLiteral("class"), QStringLiteral("NSWindow") },
+                { QStringLiteral("types"), QStringList { QStringLiteral("NSWindow") } },
+                { QStringLiteral("properties"), window },
+                { QStringLiteral("components"), QVariantList { 2 } } } },
+    };
+    QVariantList constraints;
+    for (qsizetype n = 0; n < constants.size(); ++n) {
+        const int index = 3 + int(n);
+        constraints.append(index);
+        components.insert(QString::number(index),
+            QVariantMap { { QStringLiteral("index"), index },
+                { QStringLiteral("class"), QStringLiteral("NSLayoutConstraint") },
+                { QStringLiteral("types"), QStringList { QStringLiteral("NSLayoutConstraint") } },
+                { QStringLiteral("properties"),
+                    QVariantMap { { QStringLiteral("firstAttribute"), 7 },
+                        { QStringLiteral("secondAttribute"), 0 },
+                        { QStringLiteral("constant"), constants.at(n) } } } });
+    }
+    components.insert(QStringLiteral("2"),
+        QVariantMap { { QStringLiteral("index"), 2 },
+            { QStringLiteral("class"), QStringLiteral("NSView") },
+            { QStringLiteral("types"), QStringList { QStringLiteral("NSView") } },
+            { QStringLiteral("properties"), view },
+            { QStringLiteral("components"), constraints } });
+    served.peer->sendMessage(
+        QVariantMap { { QStringLiteral("result"), QStringLiteral("get-components") },
+            { QStringLiteral("rootComponents"), QVariantList { 1 } },
+            { QStringLiteral("components"), components } });
+    laterMessageHandled(served.peer, served.server);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(served.server->interfaceComponentsByIndex().size(), 2 + constants.size());
+
+    const QString huge = QStringLiteral("1") + QString(308, u'0');
+    if (target.outline) {
+        target.select(served.server, {});
+        QTreeView *outline = target.outline();
+        QVERIFY(outline);
+        const QStringList expected { QStringLiteral("NSWindow - Extreme"), QStringLiteral("NSView"),
+            QStringLiteral("Width - (-inf)"), QStringLiteral("Width - (inf)"),
+            QStringLiteral("Width - (nan)"), QStringLiteral("Width - (nan)"),
+            QStringLiteral("Width - (1e+308)"), QStringLiteral("Width - (-1e+308)") };
+        QStringList titles;
+        QTRY_COMPARE_WITH_TIMEOUT(
+            (titles.clear(), collectRowTitles(outline->model(), {}, titles), titles), expected,
+            20000);
+    }
+    if (!target.shownNumbers)
+        return;
+    const struct
+    {
+        quint64 component;
+        QMap<QString, QString> numbers;
+    } shown[] = {
+        { 1,
+            { { QStringLiteral("pzContentSize.width"), QStringLiteral("\u221e") },
+                { QStringLiteral("pzContentSize.height"), huge },
+                { QStringLiteral("pzContentMinSize.width"), QStringLiteral("-\u221e") },
+                { QStringLiteral("pzContentMinSize.height"), QStringLiteral("NaN") },
+                { QStringLiteral("pzContentMaxSize.width"), u'-' + huge },
+                { QStringLiteral("pzContentMaxSize.height"), QStringLiteral("NaN") },
+                { QStringLiteral("pzContentBorderThicknessMaxYEdge"),
+                    QStringLiteral("18446744073709551615") },
+                { QStringLiteral("pzContentBorderThicknessMinYEdge"),
+                    QStringLiteral("-9223372036854775808") } } },
+        { 2,
+            { { QStringLiteral("frame.originX"), QStringLiteral("-\u221e") },
+                { QStringLiteral("frame.originY"), huge },
+                { QStringLiteral("frame.sizeWidth"), QStringLiteral("NaN") },
+                { QStringLiteral("frame.sizeHeight"), u'-' + huge } } },
+    };
+    for (const auto &expected : shown) {
+        target.select(
+            served.server, { served.server->componentWithIndex(expected.component).get() });
+        // The Size pane; the fields of other inspectors there are not looked at.
+        const auto numbers = [&] {
+            const QMap<QString, QString> all = target.shownNumbers(2);
+            QMap<QString, QString> those;
+            for (auto it = expected.numbers.cbegin(); it != expected.numbers.cend(); ++it)
+                those.insert(it.key(), all.value(it.key(), QStringLiteral("(not shown)")));
+            return those;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(numbers(), expected.numbers, 20000);
+    }
+    // The window still answers.
+    laterMessageHandled(served.peer, served.server, 20000);
+}
+
 } // namespace
 
 QByteArray svgDeclaringHugeSize()
 {
     return QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"50000\" "
                       "height=\"50000\"><rect width=\"50000\" height=\"50000\"/></svg>");
+}
+
+QByteArray svgSlowToDraw()
+{
+    const int side = svgSlowToDrawSize.width();
+    QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + QByteArray::number(side)
+        + "\" height=\"" + QByteArray::number(side) + "\">";
+    const QByteArray layer = "<rect width=\"" + QByteArray::number(side) + "\" height=\""
+        + QByteArray::number(side) + "\" fill=\"#369\" fill-opacity=\"0.5\"/>";
+    svg += layer.repeated(8000);
+    svg += "</svg>";
+    return svg;
 }
 
 QByteArray monoPng(int side)
@@ -826,6 +1099,8 @@ void addAttackRows()
     QTest::newRow("snapshot: 10 MB RGBA PNG of 50,000 x 50,000")
         << Attack::SnapshotHugeRgbaPng << 64;
     QTest::newRow("snapshot: 100 MB of random bytes") << Attack::SnapshotRandomBytes << 48;
+    QTest::newRow("snapshot: SVG of 8,000 layers that takes seconds to draw")
+        << Attack::SnapshotSlowToDraw << 48;
     QTest::newRow("8 components each a kind of 4000 types, selected")
         << Attack::ThousandsOfTypes << 48;
     QTest::newRow("line breaks and bidirectional overrides in a class name and a title")
@@ -839,6 +1114,9 @@ void addAttackRows()
     // the bound of the rows above.
     QTest::newRow("branched tree of 99,999 components, expanded and selected all")
         << Attack::ExpandAndSelectAllOfLargeTree << 160;
+    // The first window and view inspected build their Size pane's inspectors.
+    QTest::newRow("infinities, NaNs, 1e308 and the largest integers as values")
+        << Attack::ExtremeNumbers << 32;
 }
 
 void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<QTcpSocket>> &raw)
@@ -903,9 +1181,11 @@ void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<
         break;
     case Attack::HalfSentHugeFrames: {
         connectRaw(port, raw, 8);
-        const QByteArray part(24 * 1024 * 1024, 'x');
-        for (const auto &socket : raw)
-            socket->write(wire::frameHeader(quint64(250) * 1024 * 1024) + part);
+        asAttacker([&] {
+            const QByteArray part(24 * 1024 * 1024, 'x');
+            for (const auto &socket : raw)
+                socket->write(wire::frameHeader(quint64(250) * 1024 * 1024) + part);
+        });
         // Past the total bound the channels whose bytes go over it are closed.
         QTRY_VERIFY_WITH_TIMEOUT(std::any_of(raw.begin(), raw.end(),
                                      [](const auto &socket) {
@@ -950,8 +1230,10 @@ void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<
                         == QStringList { QStringLiteral("after") })
                         *laterMessageHandled = true;
                 });
-        peer->sendMessage(
-            componentsResult(images ? 16 : 150'000, images ? hugePng() : QByteArray()));
+        asAttacker([&] {
+            peer->sendMessage(
+                componentsResult(images ? 16 : 150'000, images ? hugePng() : QByteArray()));
+        });
         // Applied or refused once a later message has been handled.
         peer->sendMessage(
             QVariantMap { { QStringLiteral("result"), QStringLiteral("get-sound-resources") },
@@ -973,7 +1255,7 @@ void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<
         QPointer<PZInterfaceServer> server = served.server;
         const bool applied = attack == Attack::ManyComponentsThenLeave;
         const int count = applied ? 99'000 : 150'000;
-        served.peer->sendMessage(componentsResult(count, QByteArray()));
+        asAttacker([&] { served.peer->sendMessage(componentsResult(count, QByteArray())); });
         // Ocellan asks for the tree and the lists again meanwhile, as selecting a target does.
         server->refresh();
         qsizetype components = 0;
@@ -981,9 +1263,35 @@ void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(components == count, applied);
+        // The components go a few milliseconds' worth per turn of the event loop, so that the
+        // window goes on answering while they go: never all of them within one turn.
+        // Watched by guards that keep none of their memory.
+        std::vector<QPointer<PZInterfaceComponent>> held;
+        for (const PZInterfaceComponentPtr &component : server->interfaceComponentsByIndex())
+            held.emplace_back(component.get());
+        const auto allGone = [&held] {
+            return std::all_of(held.cbegin(), held.cend(),
+                [](const QPointer<PZInterfaceComponent> &component) { return !component; });
+        };
+        int turnsWhileGoing = 0;
+        QTimer turns;
+        turns.setInterval(0);
+        QObject::connect(&turns, &QTimer::timeout, [&] {
+            if (!server && !allGone())
+                ++turnsWhileGoing;
+        });
+        turns.start();
+        LongestGap gap;
         served.peer->close();
         QTRY_VERIFY_WITH_TIMEOUT(!server, 60000);
-        QTRY_VERIFY_WITH_TIMEOUT(!PZReleasePending(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!PZReleasePending() && allGone(), 60000);
+        turns.stop();
+        qInfo("once the peer left: longest GUI block %lld ms, %d turns of the event loop while "
+              "its %zu components went",
+            gap.longestMilliseconds(), turnsWhileGoing, held.size());
+        if (applied)
+            QVERIFY2(
+                turnsWhileGoing > 1, qPrintable(QStringLiteral("%1 turns").arg(turnsWhileGoing)));
         break;
     }
     case Attack::LargeTreeThenLeave:
@@ -1004,6 +1312,9 @@ void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<
     case Attack::SnapshotRandomBytes:
         snapshotAttack(attack, target);
         break;
+    case Attack::SnapshotSlowToDraw:
+        slowSnapshotAttack(target);
+        break;
     case Attack::ThousandsOfTypes:
         thousandsOfTypesAttack(target);
         break;
@@ -1022,20 +1333,22 @@ void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<
             return;
         QPointer<PZInterfaceServer> server = served.server;
         constexpr int count = 3000;
-        served.peer->sendMessage(componentsResult(count, QByteArray()));
+        asAttacker([&] { served.peer->sendMessage(componentsResult(count, QByteArray())); });
         QTRY_COMPARE_WITH_TIMEOUT(server->interfaceComponentsByIndex().size(), count, 60000);
         server->interface()->setSelectedTreeNodes({});
-        for (int index = 1; index <= count; ++index) {
-            served.peer->sendMessage(
-                QVariantMap { { QStringLiteral("result"), QStringLiteral("get-properties") },
-                    { QStringLiteral("component"), index },
-                    { QStringLiteral("properties"),
-                        QVariantMap { { QStringLiteral("padding"),
-                            QByteArray(32 * 1024, char('a' + index % 26)) } } } });
-            served.peer->sendMessage(QVariantMap {
-                { QStringLiteral("result"), QStringLiteral("get-selected-component") },
-                { QStringLiteral("component"), index } });
-        }
+        asAttacker([&] {
+            for (int index = 1; index <= count; ++index) {
+                served.peer->sendMessage(
+                    QVariantMap { { QStringLiteral("result"), QStringLiteral("get-properties") },
+                        { QStringLiteral("component"), index },
+                        { QStringLiteral("properties"),
+                            QVariantMap { { QStringLiteral("padding"),
+                                QByteArray(32 * 1024, char('a' + index % 26)) } } } });
+                served.peer->sendMessage(QVariantMap {
+                    { QStringLiteral("result"), QStringLiteral("get-selected-component") },
+                    { QStringLiteral("component"), index } });
+            }
+        });
         served.peer->sendMessage(soundResourcesResult(QStringLiteral("after")));
         QTRY_VERIFY_WITH_TIMEOUT(server && server->interface()
                 && server->interface()->soundResources() == QStringList { QStringLiteral("after") },
@@ -1051,6 +1364,9 @@ void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<
     }
     case Attack::ExpandAndSelectAllOfLargeTree:
         expandAndSelectAllAttack(target);
+        break;
+    case Attack::ExtremeNumbers:
+        extremeNumbersAttack(target);
         break;
     case Attack::PeerPosingAsAnother: {
         // A second peer tells the same name, host name and process id as a served one: the
@@ -1102,9 +1418,11 @@ void runAttackRow(const Target &target, std::vector<std::unique_ptr<QTcpSocket>>
     };
     LongestGap gap;
     runAttack(attack, attacked, raw);
-    // The attacker runs on the same thread: its own work (making and sending its messages)
-    // counts in the gaps too.
-    qInfo("longest GUI block during the attack %lld ms", gap.longestMilliseconds());
+    // The attacker's own work on this thread (making and sending its messages) is left out.
+    qInfo("longest GUI block during the attack %lld ms, of which the GUI thread ran up to %lld ms "
+          "(%lld ms with the attacker's own work)",
+        gap.longestMilliseconds(), gap.longestCpuMilliseconds(),
+        gap.longestWithAttackerMilliseconds());
     if (QTest::currentTestFailed())
         return;
     QVERIFY(target.service->isStarted());

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QMap>
 #include <QStringList>
 #include <QVariantMap>
 
@@ -47,6 +48,7 @@ enum class Attack {
     SnapshotSmallPngAtTinyScale,
     SnapshotHugeRgbaPng,
     SnapshotRandomBytes,
+    SnapshotSlowToDraw,
     // Components each a kind of thousands of types, with superclass chains as deep, selected.
     ThousandsOfTypes,
     // A class name and a title holding line breaks and bidirectional overrides, a key read of it.
@@ -58,6 +60,9 @@ enum class Attack {
     // A branched tree of 99,999 components, every row expanded and every row selected in the
     // outline.
     ExpandAndSelectAllOfLargeTree,
+    // Infinities, NaNs, ±1e308 and the largest integers as numbers, sizes, rectangles and
+    // constraint constants, shown in the inspector and the outline.
+    ExtremeNumbers,
 };
 
 // What an attack is aimed at.
@@ -87,6 +92,10 @@ struct Target
     // The texts the user sees for each listed target: its entry in the target list and the
     // window's title while it is selected; unset where nothing is shown.
     std::function<QStringList(PZInterfaceServer *)> shownTitles;
+    // Where there is an inspector: shows its pane at the index and answers the texts of the
+    // number fields it shows, by key ("frame.originX" for a field of a size or rectangle
+    // editor).
+    std::function<QMap<QString, QString>(int pane)> shownNumbers;
 };
 
 // Hostile pictures: a 122-byte SVG declaring 50,000 × 50,000; a one-bit PNG of 800 × 800; a
@@ -95,6 +104,10 @@ QByteArray svgDeclaringHugeSize();
 QByteArray monoPng(int side);
 QByteArray hugeRgbaPng();
 QByteArray randomBytes(qsizetype size);
+// An SVG of 520 KB, within every bound, of eight thousand translucent layers as large as itself:
+// drawing it takes seconds.
+QByteArray svgSlowToDraw();
+inline constexpr QSize svgSlowToDrawSize { 1024, 1024 };
 
 // The server among these whose peer connects from this port, or null. Other peers (companions
 // of applications that found the listener over Bonjour) may connect to it at any moment, so a

@@ -3,6 +3,7 @@
 
 #include "app/componentcontentcontroller.h"
 #include "app/componentoutlinecontroller.h"
+#include "app/componentsinspector.h"
 #include "app/mainwindowcontroller.h"
 #include "companion/core/companionclient.h"
 #include "connection/interface.h"
@@ -10,11 +11,14 @@
 #include "connection/interfacetreenode.h"
 #include "connection/server.h"
 #include "connection/service.h"
+#include "inspector/inspectornumberproperty.h"
+#include "inspector/tabbedinspector.h"
 #include "platform/value.h"
 #include "samplewindow.h"
 #include "testpeer/peer.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QStandardPaths>
 #include <QTcpSocket>
@@ -22,6 +26,33 @@
 
 #include <memory>
 #include <vector>
+
+namespace {
+
+// The texts of the number fields under the node that show, by key; a field of another editor
+// (a size or rectangle editor) under that editor's key and its own.
+void collectShownNumbers(PZInspectorNode *node, QMap<QString, QString> &shown)
+{
+    if (auto *editor = qobject_cast<PZInspectorProperty *>(node)) {
+        const QString key = editor->keyPath().section(u'.', -1);
+        const auto shows = [](PZInspectorNumberProperty *number) {
+            return number->textField() && number->textField()->isVisible();
+        };
+        const auto fields
+            = editor->findChildren<PZInspectorNumberProperty *>(Qt::FindDirectChildrenOnly);
+        for (PZInspectorNumberProperty *field : fields) {
+            if (shows(field))
+                shown.insert(key + u'.' + field->keyPath(), field->textField()->text());
+        }
+        if (auto *number = qobject_cast<PZInspectorNumberProperty *>(editor);
+            number && shows(number))
+            shown.insert(key, number->textField()->text());
+    }
+    for (PZInspectorNode *child : node->childNodes())
+        collectShownNumbers(child, shown);
+}
+
+} // namespace
 
 // Every attack of the hostile-peer suite aimed at the running application's listener: after
 // each, the application is alive, its window still answers, and a real companion inside the
@@ -168,6 +199,13 @@ void HostileApplicationTest::attack()
             return {};
         m_controller->setSelectedServer(server);
         return { popUp->itemText(row), m_controller->window()->windowTitle() };
+    };
+    target.shownNumbers = [this](int pane) {
+        PZComponentsInspector *inspector = m_controller->componentsInspector();
+        inspector->selectInspectorWithIndex(pane);
+        QMap<QString, QString> shown;
+        collectShownNumbers(inspector->inspector(), shown);
+        return shown;
     };
     hostile::runAttackRow(target, m_raw, [this] { realCompanionIsServed(); });
 }

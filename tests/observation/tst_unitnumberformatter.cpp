@@ -46,6 +46,19 @@ void tst_UnitNumberFormatter::format_data()
     QTest::newRow("64-bit integer")
         << int(Style::NoStyle) << "" << QVariant(qint64(1) << 53) << "9007199254740992"
         << "9007199254740992";
+    // A target may report any integer its type holds.
+    QTest::newRow("largest unsigned 64-bit integer")
+        << int(Style::NoStyle) << "" << QVariant(std::numeric_limits<quint64>::max())
+        << "18446744073709551615"
+        << "18446744073709551615";
+    QTest::newRow("largest unsigned 64-bit integer, grouped")
+        << int(Style::DecimalStyle) << " px" << QVariant(std::numeric_limits<quint64>::max())
+        << "18,446,744,073,709,551,615 px"
+        << "18,446,744,073,709,551,615";
+    QTest::newRow("smallest 64-bit integer")
+        << int(Style::NoStyle) << "" << QVariant(std::numeric_limits<qint64>::min())
+        << "-9223372036854775808"
+        << "-9223372036854775808";
     QTest::newRow("not a number") << int(Style::NoStyle) << " px" << QVariant("3") << QString()
                                   << QString();
     QTest::newRow("nil") << int(Style::NoStyle) << " px" << QVariant() << QString() << QString();

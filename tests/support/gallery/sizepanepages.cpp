@@ -3,6 +3,8 @@
 #include "platform/valuetypes.h"
 #include "stublayoutowner.h"
 
+#include <limits>
+
 namespace {
 
 QVariant rect(double x, double y, double width, double height)
@@ -67,6 +69,25 @@ void addSizePanePages(Gallery &gallery)
                     { QStringLiteral("pzDefaultContentMaxSize"), size(1600, 1200) },
                     { QStringLiteral("pzContentBorderPreset"), 2 },
                     { QStringLiteral("pzContentBorderThicknessMinYEdge"), 22 },
+                    { QStringLiteral("pzDefaultContentBorderThicknessMaxYEdge"), 0 },
+                    { QStringLiteral("pzDefaultContentBorderThicknessMinYEdge"), 22 },
+                },
+                owner) };
+        });
+    });
+    // Numbers a target may report: each shows as the number formatter writes it.
+    gallery.addPage(QStringLiteral("Built-in layout: Size over a window with extreme numbers"), [] {
+        return sizePaneOver([](QObject *owner) {
+            return QList { new PZStubComponent({ QStringLiteral("NSWindow") }, {},
+                {
+                    { QStringLiteral("pzContentSize"), size(qInf(), 1e308) },
+                    { QStringLiteral("pzContentMinSize"), size(-qInf(), qQNaN()) },
+                    { QStringLiteral("pzDefaultContentMinSize"), size(320, 200) },
+                    { QStringLiteral("pzDefaultContentMaxSize"), size(1600, 1200) },
+                    { QStringLiteral("pzContentBorderThicknessMaxYEdge"),
+                        std::numeric_limits<quint64>::max() },
+                    { QStringLiteral("pzContentBorderThicknessMinYEdge"),
+                        std::numeric_limits<qint64>::min() },
                     { QStringLiteral("pzDefaultContentBorderThicknessMaxYEdge"), 0 },
                     { QStringLiteral("pzDefaultContentBorderThicknessMinYEdge"), 22 },
                 },
