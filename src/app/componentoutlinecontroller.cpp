@@ -1,17 +1,14 @@
 #include "app/componentoutlinecontroller.h"
 
-#include "app/columnbars.h"
 #include "app/componentoutlinecontrollerdelegate.h"
 #include "app/hiddencolumndelegate.h"
-#include "app/preferencekeys.h"
-#include "app/targetpopupbutton.h"
-#include "app/targettitles.h"
+#include "app/outlineexpansion.h"
+#include "app/outlinerows.h"
 #include "connection/interface.h"
 #include "connection/interfacecomponent.h"
 #include "connection/interfaceserver.h"
 #include "connection/interfacetreenode.h"
 #include "connection/service.h"
-#include "inspector/imagenamed.h"
 #include "objectmodel/binding.h"
 #include "objectmodel/keyvaluechange.h"
 #include "objectmodel/treecontroller.h"
@@ -21,28 +18,16 @@
 #include "observation/observations.h"
 #include "platform/guardedcall.h"
 #include "platform/timer.h"
-#include "platform/userdefaults.h"
 #include "platform/value.h"
-#include "uikit/bar.h"
-#include "uikit/bartogglebutton.h"
 #include "uikit/imageandtextfieldcell.h"
 #include "uikit/separator.h"
-#include "uikit/valuecontrol.h"
 #include "uikit/view.h"
 
-#include <QAction>
-#include <QComboBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QLineEdit>
-#include <QMenu>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
-#include <QSet>
-#include <QTextDocument>
-#include <QToolButton>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -50,17 +35,10 @@
 namespace {
 
 const char controllerContext = 0;
-const char menuContext = 0;
 
 // Seconds from the first tree of a target to its first expansion.
 constexpr double firstExpansionDelay = 0.1;
-constexpr int rowHeight = 18;
 constexpr int hiddenColumnWidth = 20;
-
-platform::UserDefaults *defaults()
-{
-    return platform::UserDefaults::standardUserDefaults();
-}
 
 // The position of a row among all rows of a tree, for sorting rows in display order.
 QList<int> displayPath(QModelIndex index)
@@ -122,31 +100,20 @@ QItemSelection selectionOfRows(QModelIndexList rows, int lastColumn)
     return selection;
 }
 
-// Whether the node or one below it passes the filter: what keeps a node among the rows.
-bool passesBelow(const PZInterfaceTreeNode *node, const PZTreeNodePredicate &filter)
-{
-    std::vector<const PZInterfaceTreeNode *> pending { node };
-    while (!pending.empty()) {
-        const PZInterfaceTreeNode *current = pending.back();
-        pending.pop_back();
-        if (filter.evaluate(current))
-            return true;
-        for (const PZInterfaceTreeNodePtr &child : current->childNodes())
-            pending.push_back(child.get());
-    }
-    return false;
-}
-
 } // namespace
 
 PZComponentOutlineController::PZComponentOutlineController(QObject *parent)
     : PZViewController(parent)
+    , m_targetBar(new PZOutlineTargetBar(this))
+    , m_filter(new PZOutlineFilter(this))
     , m_treeNodesController(std::make_unique<platform::TreeController>())
 {
-    m_constraintsFilter = defaults()->boolForKey(QString(PZFilterConstraintsKey));
-    m_cellsFilter = defaults()->boolForKey(QString(PZFilterCellsKey));
-    m_layersFilter = defaults()->boolForKey(QString(PZFilterLayersKey));
-    m_filterString = defaults()->stringForKey(QString(PZFilterStringKey));
+    connect(m_targetBar, &PZOutlineTargetBar::targetChosen, this,
+        &PZComponentOutlineController::selectTarget);
+    connect(m_targetBar, &PZOutlineTargetBar::listenerToggled, this,
+        &PZComponentOutlineController::selectConnect);
+    connect(m_filter, &PZOutlineFilter::changed, this,
+        &PZComponentOutlineController::updateFilterPredicate);
 
     m_treeNodesController->setChildrenKeyPath(PZInterfaceTreeNode::Key::filteredNodes);
     // While rows come and go the view adjusts its selection by itself; that is not the user
@@ -167,6 +134,9 @@ PZComponentOutlineController::PZComponentOutlineController(QObject *parent)
         Key::nodeCanHide };
     m_treeModel = std::make_unique<platform::TreeItemModel>(
         m_treeNodesController.get(), QList<platform::ItemModelColumn> { name, hidden });
+    m_rows = std::make_unique<PZOutlineRows>(m_treeNodesController.get(), m_treeModel.get());
+    m_expansion = std::make_unique<PZOutlineExpansion>(
+        m_treeNodesController.get(), m_treeModel.get(), m_rows.get());
 
     // Rows that reappear or moved are shown selected again once the tree has settled.
     auto resync = PZDelayedInvocation::delayedInvocationWithBlock([self = QPointer(this)] {
@@ -183,15 +153,15 @@ PZComponentOutlineController::PZComponentOutlineController(QObject *parent)
     connect(m_treeNodesController.get(), &platform::TreeController::nodesRearranged, this, end);
     connect(m_treeNodesController.get(), &platform::TreeController::nodesInserted, this,
         [this](platform::TreeNode *node, qsizetype first, qsizetype last) {
-            platform::guardedCall(
-                "PZComponentOutlineController", [&] { expandInsertedRows(node, first, last); });
+            platform::guardedCall("PZComponentOutlineController", [&] {
+                m_expansion->expandInsertedRows(node, first, last, m_filter->isNameFilterOn());
+            });
         });
     connect(this, &QObject::destroyed, [resync] { resync->cancel(); });
 }
 
 PZComponentOutlineController::~PZComponentOutlineController()
 {
-    removeAllObservationsForContext(this, &menuContext);
     removeAllObservationsForContext(this, &controllerContext);
     platform::unbind(m_treeNodesController.get(), platform::TreeController::Key::contentArray);
     if (m_outlineView)
@@ -233,11 +203,7 @@ void PZComponentOutlineController::setServers(const QVariantList &servers)
         return;
     m_servers = servers;
     // The expansion of a target that has gone goes with it.
-    for (auto entry = m_expansionByServer.begin(); entry != m_expansionByServer.end();) {
-        const bool listed = std::any_of(servers.cbegin(), servers.cend(),
-            [&](const QVariant &value) { return platform::objectValue(value) == entry->first; });
-        entry = listed ? std::next(entry) : m_expansionByServer.erase(entry);
-    }
+    m_expansion->forgetTargetsNotIn(servers);
     emit serversChanged();
     if (isViewInstalled())
         updateServersMenu();
@@ -249,8 +215,8 @@ void PZComponentOutlineController::setSelectedServer(PZInterfaceServer *server)
         return;
     // Each target's rows open again as the user left them (while no name filter opens them
     // all).
-    if (m_selectedServer && m_outlineView && m_filterString.isEmpty())
-        m_expansionByServer[m_selectedServer.data()] = expandedNodes();
+    if (m_selectedServer && !m_filter->isNameFilterOn())
+        m_expansion->keepForTarget(m_selectedServer.data());
     m_selectedServer = server;
     emit selectedServerChanged();
     updatedSelectedServer();
@@ -265,49 +231,9 @@ void PZComponentOutlineController::setSelectedServer(PZInterfaceServer *server)
     }
 }
 
-// The expansion the selected target had when the user left it; a target shown for the first
-// time opens its roots a level, as its first tree does.
 void PZComponentOutlineController::showTargetExpansion()
 {
-    PZInterface *model = interface();
-    if (!m_outlineView || !model || model->treeNodes().isEmpty())
-        return;
-    if (!m_filterString.isEmpty()) {
-        expandRowsWithChildren();
-        return;
-    }
-    const auto saved = m_expansionByServer.find(m_selectedServer.data());
-    if (saved == m_expansionByServer.end()) {
-        expandFirstTree();
-        return;
-    }
-    m_outlineView->collapseAll();
-    expandNodes(saved->second);
-}
-
-void PZComponentOutlineController::setConnectionBarAccessory(QWidget *accessory)
-{
-    m_accessory = accessory;
-    updateConnectionBarItems();
-}
-
-// The connect toggle, a separator and the target list; then the accessory, after a separator.
-void PZComponentOutlineController::updateConnectionBarItems()
-{
-    if (!m_connectionBar)
-        return;
-    QList<PZActionBarItem *> items = m_connectionBarItems;
-    if (m_accessory) {
-        if (!m_accessoryItem || m_accessoryItem->view() != m_accessory) {
-            delete m_accessoryItem.data();
-            m_accessoryItem = PZColumnBars::createViewItem(m_accessory, m_connectionBar);
-            m_accessoryItem->setEdgeInsets({ 0, 4, 0, 0 });
-        }
-        if (!m_accessorySeparatorItem)
-            m_accessorySeparatorItem = PZColumnBars::createSeparatorItem(m_connectionBar);
-        items << m_accessorySeparatorItem << m_accessoryItem;
-    }
-    m_connectionBar->setItems(items);
+    m_expansion->showTarget(m_selectedServer.data(), interface(), m_filter->isNameFilterOn());
 }
 
 PZInterface *PZComponentOutlineController::interface() const
@@ -324,7 +250,7 @@ void PZComponentOutlineController::loadView()
     auto *layout = new QVBoxLayout(root);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(createConnectionBar());
+    layout->addWidget(m_targetBar->createView());
     layout->addWidget(createOutline(), 1);
 
     auto *label = new QLabel(tr("Not Connected"));
@@ -340,55 +266,9 @@ void PZComponentOutlineController::loadView()
     m_notConnectedLabel = label;
 
     layout->addWidget(new PZSeparator);
-    layout->addWidget(createSearchBar());
+    layout->addWidget(m_filter->createSearchBar());
     setView(root);
     updateConnectedState();
-}
-
-QWidget *PZComponentOutlineController::createConnectionBar()
-{
-    auto *bar = new PZBar;
-    bar->setFixedHeight(22);
-    PZActionBar *connectionBar = PZColumnBars::createActionBar(bar);
-    connectionBar->setEdgeInsets({ 0, 4, 0, 4 });
-
-    // Shows whether the listener runs; nothing enables it, so the listener started with the
-    // window keeps running.
-    QIcon images;
-    images.addFile(QStringLiteral(":/images/PZStartTemplate.svg"), {}, QIcon::Normal, QIcon::Off);
-    images.addFile(QStringLiteral(":/images/PZStopTemplate.svg"), {}, QIcon::Normal, QIcon::On);
-    images.addFile(QStringLiteral(":/images/PZStartTemplate.svg"), {}, QIcon::Disabled, QIcon::Off);
-    images.addFile(QStringLiteral(":/images/PZStopTemplate.svg"), {}, QIcon::Disabled, QIcon::On);
-    auto *toggle = new PZBarToggleButton(
-        images, QSize(12, 12), tr("Connect with application"), connectionBar);
-    toggle->setEnabled(false);
-    connect(toggle, &QToolButton::clicked, this, [this](bool on) {
-        platform::guardedCall("PZComponentOutlineController", [&] { selectConnect(on); });
-    });
-    PZActionBarItem *toggleItem = PZColumnBars::createViewItem(toggle, connectionBar);
-    toggleItem->setMinSize(QSizeF(17, 0));
-    toggleItem->setEdgeInsets({ 0, 0, 0, 4 });
-    m_connectedButton = toggle;
-
-    auto *popUp = new PZTargetPopUpButton(connectionBar);
-    popUp->setPlaceholderText(tr("No Target"));
-    popUp->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    // The list takes the room the other items leave, and gives it up first.
-    popUp->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    popUp->setEnabled(false);
-    popUp->setCurrentIndex(-1);
-    connect(popUp, &QComboBox::activated, this, [this](int row) {
-        platform::guardedCall("PZComponentOutlineController", [&] { selectTarget(row); });
-    });
-    PZActionBarItem *popUpItem = PZColumnBars::createViewItem(popUp, connectionBar);
-    popUpItem->setMinSize(QSizeF(0, 21));
-    m_serversPopUpButton = popUp;
-
-    m_connectionBarItems
-        = { toggleItem, PZColumnBars::createSeparatorItem(connectionBar), popUpItem };
-    m_connectionBar = connectionBar;
-    updateConnectionBarItems();
-    return bar;
 }
 
 QWidget *PZComponentOutlineController::createOutline()
@@ -415,62 +295,8 @@ QWidget *PZComponentOutlineController::createOutline()
             "PZComponentOutlineController", [this] { updateSelectedTreeNodes(); });
     });
     m_outlineView = outline;
+    m_expansion->setOutlineView(outline);
     return outline;
-}
-
-QWidget *PZComponentOutlineController::createSearchBar()
-{
-    auto *bar = new PZActionBar;
-    bar->setFixedHeight(21);
-    bar->setEdgeInsets({ 0, 4, 0, 6 });
-
-    auto *field = new QLineEdit(bar);
-    field->setText(m_filterString);
-    field->setClearButtonEnabled(true);
-    field->setPlaceholderText(tr("Filter"));
-    field->setToolTip(tr("Show items with matching name"));
-    field->setAttribute(Qt::WA_MacShowFocusRect, false);
-    connect(field, &QLineEdit::textEdited, this, [this](const QString &text) {
-        platform::guardedCall("PZComponentOutlineController", [&] { searchTextChanged(text); });
-    });
-
-    auto *menu = new QMenu(field);
-    const struct
-    {
-        QString title;
-        void (PZComponentOutlineController::*toggle)();
-        QPointer<QAction> *action;
-    } filters[] = {
-        { tr("Filter Constraints"), &PZComponentOutlineController::filterConstraints,
-            &m_constraintsFilterAction },
-        { tr("Filter Cells"), &PZComponentOutlineController::filterCells, &m_cellsFilterAction },
-        { tr("Filter Layers"), &PZComponentOutlineController::filterLayers, &m_layersFilterAction },
-    };
-    for (const auto &filter : filters) {
-        QAction *action = menu->addAction(filter.title);
-        action->setCheckable(true);
-        const auto toggle = filter.toggle;
-        connect(action, &QAction::triggered, this, [this, toggle] {
-            platform::guardedCall("PZComponentOutlineController", [&] { (this->*toggle)(); });
-        });
-        *filter.action = action;
-    }
-    connect(menu, &QMenu::aboutToShow, this, &PZComponentOutlineController::updateFilterMenuMarks);
-    QAction *opener = field->addAction(imageNamed(u"PZFilter"), QLineEdit::LeadingPosition);
-    opener->setToolTip(tr("Filters"));
-    connect(opener, &QAction::triggered, field,
-        [field, menu] { menu->popup(field->mapToGlobal(QPoint(0, field->height()))); });
-    m_filterMenu = menu;
-    m_filterMenuAction = opener;
-    m_filterImageOn = false;
-    m_searchField = field;
-    PZActionBarItem *fieldItem = PZColumnBars::createViewItem(field, bar);
-    fieldItem->setEdgeInsets({ 1, 3, 1, 6 });
-    bar->setItems({ fieldItem });
-    m_searchBar = bar;
-    updateFilterMenuMarks();
-    updateFilterImage();
-    return bar;
 }
 
 // Install
@@ -504,12 +330,11 @@ void PZComponentOutlineController::viewDidInstall()
     addObservationWithObject(
         this, this, Key::serviceStarted, 0,
         [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
-            if (self && self->m_connectedButton)
-                self->m_connectedButton->setChecked(self->isStarted());
+            if (self)
+                self->m_targetBar->showListenerRunning(self->isStarted());
         },
         &controllerContext);
-    if (m_connectedButton)
-        m_connectedButton->setChecked(isStarted());
+    m_targetBar->showListenerRunning(isStarted());
     updateFilterPredicate();
     updateServersMenu();
     updateConnectedState();
@@ -519,7 +344,7 @@ void PZComponentOutlineController::viewDidInstall()
 void PZComponentOutlineController::viewWillUninstall()
 {
     PZViewController::viewWillUninstall();
-    removeAllObservationsForContext(this, &menuContext);
+    m_targetBar->stopFollowingTitles();
     removeAllObservationsForContext(this, &controllerContext);
     platform::unbind(m_treeNodesController.get(), platform::TreeController::Key::contentArray);
 }
@@ -537,56 +362,17 @@ QList<PZInterfaceServer *> PZComponentOutlineController::listedServers() const
     return listed;
 }
 
-// Each item's text follows its server's name and process id without a rebuild of the list; a
-// change of one can change the texts of the others that share its name.
-void PZComponentOutlineController::observeServerTitles(const QList<PZInterfaceServer *> &servers)
-{
-    removeAllObservationsForContext(this, &menuContext);
-    for (PZInterfaceServer *server : servers) {
-        addObservationWithObject(
-            this, server, QStringList { Key::serverDisplayName, Key::serverProcessIdentifier },
-            PZChangedObservingOption,
-            [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
-                if (self)
-                    self->updateServerTitles();
-            },
-            &menuContext);
-    }
-}
-
-void PZComponentOutlineController::updateServerTitles()
-{
-    if (!m_serversPopUpButton)
-        return;
-    const QStringList titles = PZServerTitles(listedServers());
-    QComboBox *popUp = m_serversPopUpButton;
-    for (int row = 0; row < popUp->count() && row < titles.size(); ++row) {
-        popUp->setItemText(row, titles[row]);
-        // A tool tip that looks like markup would be read as markup: the target's text is
-        // shown as it is.
-        popUp->setItemData(
-            row, Qt::convertFromPlainText(titles[row], Qt::WhiteSpaceNormal), Qt::ToolTipRole);
-    }
-}
-
 // Lists the servers that may be shown; when the selected one is no longer listed, the first
 // listed one (or none) becomes the target and the delegate is told.
 void PZComponentOutlineController::updateServersMenu()
 {
-    if (!m_serversPopUpButton)
+    if (!m_targetBar->popUpButton())
         return;
     const QList<PZInterfaceServer *> listed = listedServers();
-    QComboBox *popUp = m_serversPopUpButton;
-    const QSignalBlocker blocker(popUp);
-    popUp->clear();
-    for (PZInterfaceServer *server : listed)
-        popUp->addItem(QString(), platform::fromObject(server));
-    updateServerTitles();
-    observeServerTitles(listed);
-    popUp->setEnabled(!listed.isEmpty());
+    m_targetBar->setTargets(listed);
     PZInterfaceServer *target
         = listed.contains(m_selectedServer.data()) ? m_selectedServer.data() : listed.value(0);
-    popUp->setCurrentIndex(int(listed.indexOf(target)));
+    m_targetBar->showTarget(target);
     if (target == m_selectedServer)
         return;
     {
@@ -600,15 +386,13 @@ void PZComponentOutlineController::updateServersMenu()
 void PZComponentOutlineController::updatedSelectedServer()
 {
     updateConnectedState();
-    if (m_updatingSelectedServer || !m_serversPopUpButton)
+    if (m_updatingSelectedServer)
         return;
-    const QSignalBlocker blocker(m_serversPopUpButton);
-    m_serversPopUpButton->setCurrentIndex(int(listedServers().indexOf(m_selectedServer.data())));
+    m_targetBar->showTarget(m_selectedServer.data());
 }
 
-void PZComponentOutlineController::selectTarget(int row)
+void PZComponentOutlineController::selectTarget(PZInterfaceServer *server)
 {
-    PZInterfaceServer *server = listedServers().value(row);
     if (server == m_selectedServer)
         return;
     setSelectedServer(server);
@@ -624,8 +408,7 @@ void PZComponentOutlineController::selectConnect(bool on)
         m_service->start();
     else if (!on && m_service->isStarted())
         m_service->stop();
-    if (m_connectedButton)
-        m_connectedButton->setChecked(isStarted());
+    m_targetBar->showListenerRunning(isStarted());
 }
 
 void PZComponentOutlineController::updateConnectedState()
@@ -643,7 +426,7 @@ void PZComponentOutlineController::updateConnectedState()
 void PZComponentOutlineController::updatedInterface()
 {
     if (PZInterface *model = interface())
-        model->setFilterPredicate(m_filterPredicate);
+        model->setFilterPredicate(m_filter->predicate());
 }
 
 // The first tree of a target opens its roots a level (everything while a name filter is on);
@@ -660,48 +443,7 @@ void PZComponentOutlineController::updatedTreeNodes(const QVariantMap &change)
 
 void PZComponentOutlineController::expandFirstTree()
 {
-    PZInterface *model = interface();
-    if (!m_outlineView || !model)
-        return;
-    if (!m_filterString.isEmpty()) {
-        expandRowsWithChildren();
-        return;
-    }
-    for (const PZInterfaceTreeNodePtr &root : model->treeNodes()) {
-        const QModelIndex row = indexOfTreeNode(root.get());
-        if (row.isValid())
-            m_outlineView->expand(row);
-    }
-}
-
-void PZComponentOutlineController::searchTextChanged(const QString &text)
-{
-    m_filterString = text;
-    updateFilterPredicate();
-    defaults()->setValue(QString(PZFilterStringKey), m_filterString);
-}
-
-void PZComponentOutlineController::filterConstraints()
-{
-    setKindFilter(m_constraintsFilter, PZFilterConstraintsKey);
-}
-
-void PZComponentOutlineController::filterCells()
-{
-    setKindFilter(m_cellsFilter, PZFilterCellsKey);
-}
-
-void PZComponentOutlineController::filterLayers()
-{
-    setKindFilter(m_layersFilter, PZFilterLayersKey);
-}
-
-void PZComponentOutlineController::setKindFilter(bool &filter, QLatin1StringView key)
-{
-    filter = !filter;
-    updateFilterPredicate();
-    defaults()->setValue(QString(key), filter);
-    updateFilterMenuMarks();
+    m_expansion->expandFirstTree(interface(), m_filter->isNameFilterOn());
 }
 
 // Builds the filter from the four controls and hands it to the interface. The expansion shown
@@ -709,15 +451,9 @@ void PZComponentOutlineController::setKindFilter(bool &filter, QLatin1StringView
 // row with children is expanded, so each match shows with the path that leads to it.
 void PZComponentOutlineController::updateFilterPredicate()
 {
-    const PZTreeNodePredicatePtr predicate = PZTreeNodePredicate::outlineFilter(
-        m_filterString, m_constraintsFilter, m_cellsFilter, m_layersFilter);
-    const bool restoring = m_expandedItems.has_value() && m_filterString.isEmpty();
-    if (!m_expandedItems && !m_filterString.isEmpty())
-        saveExpansion();
-    // The rows the name filter opened close before the rows change, so the change carries
-    // none of them along, and the saved ones open again below.
-    if (m_outlineView && restoring)
-        m_outlineView->collapseAll();
+    const PZTreeNodePredicatePtr predicate = m_filter->buildPredicate();
+    const bool nameFilterOn = m_filter->isNameFilterOn();
+    const bool restoring = m_expansion->filterWillChange(nameFilterOn);
     // A new filter changes rows all over the tree: the view hears of it once. Rows that stay
     // keep their expansion.
     if (PZInterface *model = interface()) {
@@ -725,213 +461,29 @@ void PZComponentOutlineController::updateFilterPredicate()
         const auto rearranged = qScopeGuard([this] { m_treeNodesController->endRearranging(); });
         model->setFilterPredicate(predicate);
     }
-    if (restoring)
-        restoreExpansion();
-    m_filterPredicate = predicate;
-    if (!m_filterString.isEmpty())
-        expandRowsWithChildren();
+    m_expansion->filterDidChange(nameFilterOn, restoring);
     // The new rows show at once, laid out once.
     if (m_outlineView)
         m_outlineView->layoutRows();
-    updateFilterImage();
     showInterfaceSelection();
-}
-
-void PZComponentOutlineController::saveExpansion()
-{
-    m_expandedItems = expandedNodes();
-}
-
-std::vector<std::weak_ptr<PZInterfaceTreeNode>> PZComponentOutlineController::expandedNodes() const
-{
-    std::vector<std::weak_ptr<PZInterfaceTreeNode>> expanded;
-    if (m_outlineView) {
-        // Only the children of expanded rows are rows themselves.
-        std::vector<QModelIndex> pending { QModelIndex() };
-        while (!pending.empty()) {
-            const QModelIndex parent = pending.back();
-            pending.pop_back();
-            const int rows = m_treeModel->rowCount(parent);
-            for (int row = rows - 1; row >= 0; --row) {
-                const QModelIndex index = m_treeModel->index(row, 0, parent);
-                if (m_outlineView->isExpanded(index))
-                    pending.push_back(index);
-            }
-            if (PZInterfaceTreeNode *node = parent.isValid() ? treeNodeAtIndex(parent) : nullptr)
-                expanded.push_back(node->weak_from_this());
-        }
-    }
-    return expanded;
-}
-
-void PZComponentOutlineController::restoreExpansion()
-{
-    const auto saved = std::exchange(m_expandedItems, std::nullopt);
-    if (saved)
-        expandNodes(*saved);
-}
-
-void PZComponentOutlineController::expandNodes(
-    const std::vector<std::weak_ptr<PZInterfaceTreeNode>> &nodes)
-{
-    if (!m_outlineView)
-        return;
-    QSet<const QObject *> wanted;
-    for (const std::weak_ptr<PZInterfaceTreeNode> &entry : nodes) {
-        if (const PZInterfaceTreeNodePtr node = entry.lock())
-            wanted.insert(node.get());
-    }
-    // A node keeps its parent for life, and the parent of a saved row was expanded, so it was
-    // saved as well: the saved rows are found among the children of saved rows, and no other
-    // part of the tree is read.
-    QModelIndexList rows;
-    std::vector<const platform::TreeNode *> pending { m_treeNodesController->arrangedObjects() };
-    while (!pending.empty() && !wanted.isEmpty()) {
-        const platform::TreeNode *node = pending.back();
-        pending.pop_back();
-        for (qsizetype row = 0; row < node->childCount(); ++row) {
-            const platform::TreeNode *child = node->childAt(row);
-            if (!wanted.remove(platform::objectValue(child->representedObject())))
-                continue;
-            rows.append(m_treeModel->indexForNode(child));
-            pending.push_back(child);
-        }
-    }
-    m_outlineView->expandRows(rows);
-}
-
-// Opens every row with children that is not open yet.
-void PZComponentOutlineController::expandRowsWithChildren()
-{
-    if (!m_outlineView)
-        return;
-    QModelIndexList closed;
-    std::vector<const platform::TreeNode *> pending { m_treeNodesController->arrangedObjects() };
-    while (!pending.empty()) {
-        const platform::TreeNode *node = pending.back();
-        pending.pop_back();
-        for (qsizetype row = 0; row < node->childCount(); ++row) {
-            const platform::TreeNode *child = node->childAt(row);
-            if (child->childCount() == 0)
-                continue;
-            const QModelIndex index = m_treeModel->indexForNode(child);
-            if (!m_outlineView->isExpanded(index))
-                closed.append(index);
-            pending.push_back(child);
-        }
-    }
-    m_outlineView->expandRows(closed);
-}
-
-// Under a name filter every row shown opens as soon as it has children: a row that a refresh
-// gives its first children shows them, and rows a refresh brings open down to their matches.
-void PZComponentOutlineController::expandInsertedRows(
-    platform::TreeNode *parent, qsizetype first, qsizetype last)
-{
-    if (!m_outlineView || m_filterString.isEmpty() || !parent)
-        return;
-    QModelIndexList closed;
-    if (parent != m_treeNodesController->arrangedObjects()
-        && parent->childCount() == last - first + 1)
-        closed.append(m_treeModel->indexForNode(parent));
-    std::vector<const platform::TreeNode *> pending;
-    for (qsizetype row = first; row <= last; ++row)
-        pending.push_back(parent->childAt(row));
-    while (!pending.empty()) {
-        const platform::TreeNode *node = pending.back();
-        pending.pop_back();
-        if (node->childCount() == 0)
-            continue;
-        closed.append(m_treeModel->indexForNode(node));
-        for (qsizetype row = 0; row < node->childCount(); ++row)
-            pending.push_back(node->childAt(row));
-    }
-    m_outlineView->expandRows(closed);
-}
-
-// The image is loaded only when the filters turn on or off, not on every keystroke.
-void PZComponentOutlineController::updateFilterImage()
-{
-    const bool on = PZTreeNodePredicate::outlineFilter(
-                        m_filterString, m_constraintsFilter, m_cellsFilter, m_layersFilter)
-        != nullptr;
-    if (!m_filterMenuAction || m_filterImageOn == on)
-        return;
-    m_filterImageOn = on;
-    m_filterMenuAction->setIcon(imageNamed(on ? u"PZFilterOn" : u"PZFilter"));
-}
-
-void PZComponentOutlineController::updateFilterMenuMarks()
-{
-    if (m_constraintsFilterAction)
-        m_constraintsFilterAction->setChecked(m_constraintsFilter);
-    if (m_cellsFilterAction)
-        m_cellsFilterAction->setChecked(m_cellsFilter);
-    if (m_layersFilterAction)
-        m_layersFilterAction->setChecked(m_layersFilter);
 }
 
 // Selection
 
-// Down the node's ancestors, one level of rows at a time: a look-up costs the rows beside the
-// path, not the whole tree.
 QModelIndex PZComponentOutlineController::indexOfTreeNode(const PZInterfaceTreeNode *node) const
 {
-    std::vector<const PZInterfaceTreeNode *> path;
-    for (; node; node = node->parentNode())
-        path.push_back(node);
-    const platform::TreeNode *row = m_treeNodesController->arrangedObjects();
-    for (auto step = path.crbegin(); step != path.crend() && row; ++step) {
-        const platform::TreeNode *parent = row;
-        row = nullptr;
-        for (qsizetype child = 0; child < parent->childCount(); ++child) {
-            if (platform::objectValue(parent->childAt(child)->representedObject()) == *step) {
-                row = parent->childAt(child);
-                break;
-            }
-        }
-    }
-    return row && !path.empty() ? m_treeModel->indexForNode(row) : QModelIndex();
+    return m_rows->indexOf(node);
 }
 
-// The rows of the nodes, in the same order (an invalid index for a node not shown): each
-// parent's rows are looked up in a table made once, so that many nodes under one parent cost
-// their number, not their number times their siblings.
 QModelIndexList PZComponentOutlineController::indexesOfTreeNodes(
     const PZInterfaceTreeNodeList &nodes) const
 {
-    QModelIndexList indexes;
-    indexes.reserve(nodes.size());
-    QHash<const platform::TreeNode *, QHash<const QObject *, const platform::TreeNode *>> rows;
-    const auto childOf = [&rows](const platform::TreeNode *parent, const QObject *object) {
-        auto table = rows.find(parent);
-        if (table == rows.end()) {
-            table = rows.insert(parent, {});
-            for (qsizetype child = parent->childCount() - 1; child >= 0; --child)
-                table->insert(platform::objectValue(parent->childAt(child)->representedObject()),
-                    parent->childAt(child));
-        }
-        return table->value(object);
-    };
-    std::vector<const PZInterfaceTreeNode *> path;
-    for (const PZInterfaceTreeNodePtr &node : nodes) {
-        path.clear();
-        for (const PZInterfaceTreeNode *step = node.get(); step; step = step->parentNode())
-            path.push_back(step);
-        const platform::TreeNode *row = m_treeNodesController->arrangedObjects();
-        for (auto step = path.crbegin(); step != path.crend() && row; ++step)
-            row = childOf(row, *step);
-        indexes.append(row && !path.empty() ? m_treeModel->indexForNode(row) : QModelIndex());
-    }
-    return indexes;
+    return m_rows->indexesOf(nodes);
 }
 
 PZInterfaceTreeNode *PZComponentOutlineController::treeNodeAtIndex(const QModelIndex &index) const
 {
-    const platform::TreeNode *row = index.isValid() ? m_treeModel->nodeForIndex(index) : nullptr;
-    return row
-        ? qobject_cast<PZInterfaceTreeNode *>(platform::objectValue(row->representedObject()))
-        : nullptr;
+    return m_rows->nodeAt(index);
 }
 
 // The rows the user selected, in display order, become the interface's selection.
@@ -969,11 +521,10 @@ void PZComponentOutlineController::updateControllerSelection()
         = model ? model->selectedTreeNodes() : PZInterfaceTreeNodeList();
     const QModelIndexList rows = indexesOfTreeNodes(nodes);
     for (qsizetype at = 0; at < nodes.size(); ++at) {
-        if (rows.at(at).isValid() || !isHiddenOnlyByNameFilter(nodes.at(at).get()))
+        if (rows.at(at).isValid() || !m_filter->isHiddenOnlyByText(nodes.at(at).get()))
             continue;
         // The stored text stays what the user typed last.
-        m_searchField->clear();
-        m_filterString.clear();
+        m_filter->clearText();
         updateFilterPredicate();
         break;
     }
@@ -984,15 +535,6 @@ void PZComponentOutlineController::updateControllerSelection()
         [](const QItemSelectionRange &range) { return range.isValid(); });
     if (first != selected.cend())
         m_outlineView->scrollTo(QModelIndex(first->topLeft()).siblingAtColumn(NameColumn));
-}
-
-bool PZComponentOutlineController::isHiddenOnlyByNameFilter(const PZInterfaceTreeNode *node) const
-{
-    if (m_filterString.isEmpty())
-        return false;
-    const PZTreeNodePredicatePtr kinds = PZTreeNodePredicate::outlineFilter(
-        QString(), m_constraintsFilter, m_cellsFilter, m_layersFilter);
-    return !kinds || passesBelow(node, *kinds);
 }
 
 // Selects the rows of the interface's selected nodes that are shown, unless they already are.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/outlinefilter.h"
+#include "app/outlinetargetbar.h"
 #include "connection/interfaceserver.h"
 #include "connection/interfacetreenode.h"
 #include "connection/service.h"
@@ -21,11 +23,10 @@
 #include <QVariantList>
 
 #include <memory>
-#include <optional>
-#include <unordered_map>
-#include <vector>
 
 class PZComponentOutlineControllerDelegate;
+class PZOutlineExpansion;
+class PZOutlineRows;
 class QWidget;
 
 namespace platform {
@@ -34,15 +35,18 @@ class TreeItemModel;
 class TreeNode;
 }
 
-// The left column of the main window: the connection bar with the list of targets, the
-// selected target's component tree, and the search field with its three kind filters. The
-// main window controller binds "service", "allowRemoteConnections", "servers" (its ready
-// servers) and "selectedServer"; the user's choices go back through the delegate.
+// The left column of the main window: the connection bar with the list of targets
+// (PZOutlineTargetBar), the selected target's component tree, and the search field with its
+// three kind filters (PZOutlineFilter). The main window controller binds "service",
+// "allowRemoteConnections", "servers" (its ready servers) and "selectedServer"; the user's
+// choices go back through the delegate.
 //
-// The rows follow the interface's filtered tree nodes without resets, so expansion, selection
-// and scroll position survive every refresh. The rows the user selects become the interface's
-// selection (which the server sends to the target), and the interface's selection, however it
-// changed, is shown as the rows' selection.
+// The rows follow the interface's filtered tree nodes without resets, so expansion (kept by
+// PZOutlineExpansion), selection and scroll position survive every refresh. The rows the user
+// selects become the interface's selection (which the server sends to the target), and the
+// interface's selection, however it changed, is shown as the rows' selection. This controller
+// ties the parts together: the target, the filters applied to the interface, the expansion
+// around them, and the selection both ways.
 class PZComponentOutlineController : public PZViewController
 {
     Q_OBJECT
@@ -75,9 +79,7 @@ public:
         static constexpr QLatin1StringView filteredTreeNodes {
             "selectedServer.interface.filteredTreeNodes"
         };
-        // Of each server in the menu, and of each row's tree node.
-        static constexpr QLatin1StringView serverDisplayName { "displayName" };
-        static constexpr QLatin1StringView serverProcessIdentifier { "processIdentifier" };
+        // Of each row's tree node.
         static constexpr QLatin1StringView nodeHidden { "component.componentHidden" };
         static constexpr QLatin1StringView nodeCanHide { "component.componentCanHide" };
     };
@@ -103,34 +105,34 @@ public:
     void setStarted(bool) { }
     bool isConnected() const;
 
-    bool constraintsFilter() const { return m_constraintsFilter; }
-    bool cellsFilter() const { return m_cellsFilter; }
-    bool layersFilter() const { return m_layersFilter; }
-    QString filterString() const { return m_filterString; }
+    bool constraintsFilter() const { return m_filter->constraintsFilter(); }
+    bool cellsFilter() const { return m_filter->cellsFilter(); }
+    bool layersFilter() const { return m_filter->layersFilter(); }
+    QString filterString() const { return m_filter->text(); }
     // The filter last built from the four filters; null when none is on.
-    PZTreeNodePredicatePtr filterPredicate() const { return m_filterPredicate; }
+    PZTreeNodePredicatePtr filterPredicate() const { return m_filter->predicate(); }
 
     // The kind filters' menu commands: each turns its filter over and stores it.
-    void filterConstraints();
-    void filterCells();
-    void filterLayers();
+    void filterConstraints() { m_filter->toggleConstraints(); }
+    void filterCells() { m_filter->toggleCells(); }
+    void filterLayers() { m_filter->toggleLayers(); }
     // Adopts the search field's text as the name filter and stores it.
-    void searchTextChanged(const QString &text);
+    void searchTextChanged(const QString &text) { m_filter->setText(text); }
 
     // A control placed at the right end of the connection bar (the main window's pin).
-    void setConnectionBarAccessory(QWidget *accessory);
+    void setConnectionBarAccessory(QWidget *accessory) { m_targetBar->setAccessory(accessory); }
 
     // The action bars above and below the outline.
-    PZActionBar *connectionBar() const { return m_connectionBar; }
-    PZActionBar *searchBar() const { return m_searchBar; }
-    QComboBox *serversPopUpButton() const { return m_serversPopUpButton; }
-    QToolButton *connectedButton() const { return m_connectedButton; }
+    PZActionBar *connectionBar() const { return m_targetBar->actionBar(); }
+    PZActionBar *searchBar() const { return m_filter->searchBar(); }
+    QComboBox *serversPopUpButton() const { return m_targetBar->popUpButton(); }
+    QToolButton *connectedButton() const { return m_targetBar->connectedButton(); }
     QLabel *notConnectedLabel() const { return m_notConnectedLabel; }
     PZOutlineView *outlineView() const { return m_outlineView; }
-    QLineEdit *searchField() const { return m_searchField; }
+    QLineEdit *searchField() const { return m_filter->searchField(); }
     // The search field's menu of kind filters, and the action that opens it.
-    QMenu *filterMenu() const { return m_filterMenu; }
-    QAction *filterMenuAction() const { return m_filterMenuAction; }
+    QMenu *filterMenu() const { return m_filter->menu(); }
+    QAction *filterMenuAction() const { return m_filter->menuAction(); }
     platform::TreeController *treeNodesController() const { return m_treeNodesController.get(); }
     platform::TreeItemModel *treeModel() const { return m_treeModel.get(); }
     // The row of a tree node; invalid when the filters hide it or there is no such row.
@@ -154,36 +156,20 @@ protected:
     void loadView() override;
 
 private:
-    QWidget *createConnectionBar();
-    void updateConnectionBarItems();
     QWidget *createOutline();
-    QWidget *createSearchBar();
-    void observeServerTitles(const QList<PZInterfaceServer *> &servers);
-    void updateServerTitles();
     void updateServersMenu();
     void updatedSelectedServer();
-    void selectTarget(int row);
+    void selectTarget(PZInterfaceServer *server);
     void selectConnect(bool on);
     void updateConnectedState();
     void updatedInterface();
     void updatedTreeNodes(const QVariantMap &change);
     void expandFirstTree();
-    void updateFilterPredicate();
-    void saveExpansion();
-    void restoreExpansion();
-    // The nodes whose rows are expanded, in row order.
-    std::vector<std::weak_ptr<PZInterfaceTreeNode>> expandedNodes() const;
-    void expandNodes(const std::vector<std::weak_ptr<PZInterfaceTreeNode>> &nodes);
     void showTargetExpansion();
-    void expandRowsWithChildren();
-    void expandInsertedRows(platform::TreeNode *parent, qsizetype first, qsizetype last);
-    void updateFilterImage();
-    void updateFilterMenuMarks();
+    void updateFilterPredicate();
     void updateSelectedTreeNodes();
     void updateControllerSelection();
     void showInterfaceSelection();
-    bool isHiddenOnlyByNameFilter(const PZInterfaceTreeNode *node) const;
-    void setKindFilter(bool &filter, QLatin1StringView key);
     QList<PZInterfaceServer *> listedServers() const;
     PZInterface *interface() const;
 
@@ -198,36 +184,12 @@ private:
     // are not the user's.
     int m_applyingRows = 0;
 
-    bool m_constraintsFilter = false;
-    bool m_cellsFilter = false;
-    bool m_layersFilter = false;
-    QString m_filterString;
-    PZTreeNodePredicatePtr m_filterPredicate;
-    // Whether the filter menu's image shows a filter on.
-    bool m_filterImageOn = false;
-    // The nodes that were expanded when the name filter began, in row order; none while no
-    // name filter is on.
-    std::optional<std::vector<std::weak_ptr<PZInterfaceTreeNode>>> m_expandedItems;
-    // The expansion of each listed target the user switched away from.
-    std::unordered_map<const QObject *, std::vector<std::weak_ptr<PZInterfaceTreeNode>>>
-        m_expansionByServer;
-
+    PZOutlineTargetBar *m_targetBar;
+    PZOutlineFilter *m_filter;
     std::unique_ptr<platform::TreeController> m_treeNodesController;
     std::unique_ptr<platform::TreeItemModel> m_treeModel;
-    QPointer<QComboBox> m_serversPopUpButton;
-    QPointer<QToolButton> m_connectedButton;
+    std::unique_ptr<PZOutlineRows> m_rows;
+    std::unique_ptr<PZOutlineExpansion> m_expansion;
     QPointer<PZOutlineView> m_outlineView;
     QPointer<QLabel> m_notConnectedLabel;
-    QPointer<QLineEdit> m_searchField;
-    QPointer<QMenu> m_filterMenu;
-    QPointer<QAction> m_filterMenuAction;
-    QPointer<QAction> m_constraintsFilterAction;
-    QPointer<QAction> m_cellsFilterAction;
-    QPointer<QAction> m_layersFilterAction;
-    QPointer<PZActionBar> m_connectionBar;
-    QList<PZActionBarItem *> m_connectionBarItems;
-    QPointer<QWidget> m_accessory;
-    QPointer<PZActionBarItem> m_accessoryItem;
-    QPointer<PZActionBarItem> m_accessorySeparatorItem;
-    QPointer<PZActionBar> m_searchBar;
 };

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "connection/interfacetreenode.h"
+
+#include <QPointer>
+#include <QVariantList>
+
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+class PZInterface;
+class PZOutlineRows;
+class PZOutlineView;
+
+namespace platform {
+class TreeController;
+class TreeItemModel;
+class TreeNode;
+}
+
+// Which rows of the outline are open. A target's first tree opens its roots a level; a name
+// filter opens every row with children, and when it ends the rows open again as they were
+// before it began; a target the user switches back to opens as it was left. Owned by the
+// outline controller, which tells it when these moments come and whether a name filter is on.
+class PZOutlineExpansion
+{
+public:
+    PZOutlineExpansion(const platform::TreeController *treeController,
+        const platform::TreeItemModel *model, const PZOutlineRows *rows);
+
+    void setOutlineView(PZOutlineView *view) { m_outlineView = view; }
+
+    // Keeps the rows open now as the target's, for when it is shown again.
+    void keepForTarget(const QObject *target);
+    // Forgets what was kept for targets that are no longer among these.
+    void forgetTargetsNotIn(const QVariantList &targets);
+    // The expansion the target had when the user left it; a target shown for the first time
+    // opens as its first tree does.
+    void showTarget(const QObject *target, const PZInterface *model, bool nameFilterOn);
+    // The roots of the first tree open a level (every row with children under a name filter).
+    void expandFirstTree(const PZInterface *model, bool nameFilterOn);
+    // Under a name filter rows that come open as soon as they have children.
+    void expandInsertedRows(
+        platform::TreeNode *parent, qsizetype first, qsizetype last, bool nameFilterOn);
+
+    // Before the filters change: the rows open as a name filter begins are kept, and as it
+    // ends the rows it opened close. Answers whether the kept rows are to open again.
+    bool filterWillChange(bool nameFilterOn);
+    // After the filters changed: the kept rows open again when asked, and under a name filter
+    // every row with children opens.
+    void filterDidChange(bool nameFilterOn, bool restoring);
+
+private:
+    using Nodes = std::vector<std::weak_ptr<PZInterfaceTreeNode>>;
+
+    // The nodes whose rows are expanded, in row order.
+    Nodes expandedNodes() const;
+    void expandNodes(const Nodes &nodes);
+    void expandRowsWithChildren();
+
+    const platform::TreeController *m_treeController;
+    const platform::TreeItemModel *m_model;
+    const PZOutlineRows *m_rows;
+    QPointer<PZOutlineView> m_outlineView;
+    // The nodes that were expanded when the name filter began, in row order; none while no
+    // name filter is on.
+    std::optional<Nodes> m_expandedItems;
+    // The expansion of each listed target the user switched away from.
+    std::unordered_map<const QObject *, Nodes> m_expansionByServer;
+};
