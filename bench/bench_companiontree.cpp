@@ -3,7 +3,8 @@
 // loopback, which drains the frames on a thread of its own. For each size it prints the
 // median time inside the command's handling, that time per component, and the longest stretch
 // the GUI thread could not run its event loop between asking and the answer having arrived,
-// for reads of every component and for reads where nothing changed.
+// for reads of every component, for reads where nothing changed, and for reads whose answer is
+// built and archived anew, with the CPU time of the thread that archives it.
 // On a busy machine the wall-clock figures include waiting for a core; the CPU time the GUI
 // thread spent handling the command does not.
 //
@@ -17,7 +18,10 @@
 #include "wire/typesfactory.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
 #include <QMainWindow>
 #include <QStandardItemModel>
 #include <QTcpServer>
@@ -75,6 +79,23 @@ private:
     std::atomic<int> m_frames { 0 };
     std::atomic<bool> m_stop { false };
 };
+
+// Milliseconds of CPU time the companion's writer thread (which builds and archives the
+// answers) has used, from the scheduler's count in nanoseconds; 0 before it exists.
+double writerCpuMilliseconds()
+{
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (!comm.open(QIODevice::ReadOnly) || !comm.readAll().startsWith("ocellan-compani"))
+            continue;
+        QFile schedstat(tasks.filePath(task + QStringLiteral("/schedstat")));
+        if (!schedstat.open(QIODevice::ReadOnly))
+            return 0;
+        return schedstat.readAll().split(' ').value(0).toDouble() / 1e6;
+    }
+    return 0;
+}
 
 double median(QList<double> values)
 {
@@ -165,6 +186,33 @@ void measure(int size, int rounds)
         unchangedCpu.append(cpu);
         unchangedBlocks.append(probe.longestGapMilliseconds());
     }
+    // Reads of every component where one label changed, so that each answer is built and
+    // archived anew (a tree read the same as the last goes as the last bytes): the whole cost of
+    // an answer to the target, on its GUI thread and on the companion's writer thread.
+    QLabel *label = window->findChild<QLabel *>();
+    QList<double> anewRoundTrips;
+    QList<double> anewWriterCpu;
+    QList<double> anewBlocks;
+    for (int round = 0; round < rounds; ++round) {
+        session.receive(QVariantMap { { QStringLiteral("command"), QStringLiteral("set-types") },
+            { QStringLiteral("types"), types } });
+        if (label)
+            label->setText(QStringLiteral("Changed %1").arg(round));
+        const int before = drain.frames();
+        probe.start();
+        QCoreApplication::processEvents();
+        probe.reset();
+        const qint64 start = clock.nsecsElapsed();
+        const double writerStart = writerCpuMilliseconds();
+        session.receive(
+            QVariantMap { { QStringLiteral("command"), QStringLiteral("get-components") } });
+        while (drain.frames() == before)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        anewRoundTrips.append((clock.nsecsElapsed() - start) / 1e6);
+        anewWriterCpu.append(writerCpuMilliseconds() - writerStart);
+        probe.stop();
+        anewBlocks.append(probe.longestGapMilliseconds());
+    }
     const qsizetype components = session.registry().count();
     std::printf("%6d widgets, %6lld components: GUI thread %.1f ms wall, %.1f ms CPU "
                 "(%.1f us per component); read in slices: longest GUI block %.1f ms, answer "
@@ -174,6 +222,10 @@ void measure(int size, int rounds)
     std::printf("%6d widgets, nothing changed: GUI thread %.1f ms CPU until the answer arrived, "
                 "longest GUI block %.1f ms (medians of %d)\n",
         size, median(unchangedCpu), median(unchangedBlocks), rounds);
+    std::printf("%6d widgets, one label changed, read in slices and archived anew: answer "
+                "arrived after %.1f ms, writer thread %.1f ms CPU, "
+                "longest GUI block %.1f ms (medians of %d)\n",
+        size, median(anewRoundTrips), median(anewWriterCpu), median(anewBlocks), rounds);
 }
 
 } // namespace

@@ -188,6 +188,10 @@ void CompanionConnection::writeOutgoing()
         m_outgoingBytes -= length;
         room -= length;
         if (m_outgoingFrom == frame.size()) {
+            // The system takes a while to get back the memory of a large frame (tens of
+            // milliseconds for a tree of tens of megabytes): the writer lets go of it.
+            if (frame.size() >= releaseOnWriter)
+                m_writer.async([done = std::move(m_outgoing.front())] {});
             m_outgoing.pop_front();
             m_outgoingFrom = 0;
         }

@@ -54,6 +54,8 @@ public:
     // gives it at once, on the GUI thread, and takes a whole large tree on loopback: a reply is
     // handed on this much per turn of the host's event loop.
     static constexpr qint64 writeChunk = 256 * 1024;
+    // Frames at least this large are freed on the connection's queue, off the GUI thread.
+    static constexpr qsizetype releaseOnWriter = 1024 * 1024;
 
     explicit CompanionConnection(QObject *parent = nullptr);
     ~CompanionConnection() override;

@@ -2,6 +2,7 @@
 
 #include "companion/core/componenttree.h"
 
+#include "companion/core/classfacts.h"
 #include "companion/core/diagnostic.h"
 #include "companion/core/layoutplacement.h"
 #include "companion/core/propertymapping.h"
@@ -133,6 +134,7 @@ void CompanionSession::setTypes(const QVariantMap &message)
         return;
     }
     m_chainFacts.clear();
+    m_kinds.clear();
     // Components read with other types read again.
     m_lastTreeCurrent = false;
     if (!problem.isEmpty())
@@ -171,27 +173,47 @@ const CompanionSession::ChainFacts &CompanionSession::chainFacts(const QStringLi
         wire::variantList(known),
         m_types.categoryValues(known),
         properties::readers(known, m_types),
+        {},
         mapping::childPaths(known, m_types),
     };
+    facts.keys = properties::keys(facts.readers);
     return m_chainFacts.emplace(&chain, std::move(facts)).first->second;
 }
 
-ComponentRecord CompanionSession::readComponent(const ComponentRef &ref, quint64 index)
+const std::shared_ptr<const ComponentKind> &CompanionSession::kindOf(
+    const ComponentRef &ref, const QStringList &chain, const ChainFacts &facts)
+{
+    const ClassFacts &classFacts = ClassFacts::of(ref.object->metaObject());
+    const KindKey key { &classFacts, ref.role, &chain };
+    auto found = m_kinds.find(key);
+    if (found != m_kinds.end() && found->second.className == classFacts.className.constData())
+        return found->second.kind;
+    auto kind = std::make_shared<const ComponentKind>(
+        ComponentKind { mapping::className(ref), mapping::superclassNames(ref),
+            mapping::bundlePath(ref), facts.types, facts.categories, facts.keys });
+    return m_kinds
+        .insert_or_assign(key, KnownKind { classFacts.className.constData(), std::move(kind) })
+        .first->second.kind;
+}
+
+ComponentRecord CompanionSession::readComponent(
+    const ComponentRef &ref, quint64 index, QList<ComponentRef> *childRefs)
 {
     ++m_componentsRead;
-    const ChainFacts &facts = chainFacts(mapping::typeChain(ref));
+    const QStringList &chain = mapping::typeChain(ref);
+    const ChainFacts &facts = chainFacts(chain);
     ComponentRecord record;
     record.index = index;
     record.instance = quint64(quintptr(ref.object.data()));
-    record.className = mapping::className(ref);
-    record.superclasses = mapping::superclassNames(ref);
-    record.bundlePath = mapping::bundlePath(ref);
-    record.types = facts.types;
-    record.categories = facts.categories;
-    record.properties = properties::readValues(ref, facts.readers);
-    for (const ComponentRef &child :
-        mapping::children(ref, facts.childPaths, m_topLevels.widgets(m_changes.topLevelChanges())))
+    record.kind = kindOf(ref, chain, facts);
+    record.values = properties::readValues(ref, facts.readers);
+    QList<ComponentRef> children = mapping::children(
+        ref, facts.childPaths, m_topLevels.widgets(m_changes.topLevelChanges()));
+    record.children.reserve(children.size());
+    for (const ComponentRef &child : children)
         record.children.append(m_registry.indexOf(child.object, child.role, child.part));
+    if (childRefs)
+        *childRefs = std::move(children);
     record.layoutManaged = placement::isPlacedByLayout(ref);
     if (const QWidget *widget = ref.widget(); widget && ref.role == Role::Object) {
         record.view = quintptr(widget);
@@ -266,14 +288,14 @@ bool CompanionSession::isRechecked(const TreeRead &read, qsizetype position) con
         && (read.rechecked < m_treeRecheckCount || read.recheckTime < m_treeRecheckTime);
 }
 
-ComponentRecord CompanionSession::readAgain(
-    TreeRead &read, const ComponentRef &ref, quint64 index, qsizetype position)
+ComponentRecord CompanionSession::readAgain(TreeRead &read, const ComponentRef &ref, quint64 index,
+    qsizetype position, QList<ComponentRef> *childRefs)
 {
     if (!isRechecked(read, position))
-        return readComponent(ref, index);
+        return readComponent(ref, index, childRefs);
     QElapsedTimer clock;
     clock.start();
-    ComponentRecord record = readComponent(ref, index);
+    ComponentRecord record = readComponent(ref, index, childRefs);
     ++read.rechecked;
     read.recheckTime += std::chrono::nanoseconds(clock.nsecsElapsed());
     read.recheckEnd = position + 1;
@@ -333,6 +355,7 @@ void CompanionSession::continueTreeRead()
     TreeRead &read = *m_treeRead;
     QList<std::pair<ComponentRef, quint64>> &pending = read.pending;
     ComponentTree &tree = *read.tree;
+    QList<ComponentRef> childRefs;
     while (!pending.isEmpty()) {
         const auto [ref, index] = pending.takeLast();
         // The object may have gone since it was named (between slices, or since the tree
@@ -342,11 +365,19 @@ void CompanionSession::continueTreeRead()
             const qsizetype lastPosition
                 = m_lastTreeCurrent && m_lastTree ? m_lastTree->positionOf(index) : -1;
             Glance look = glance(ref);
+            childRefs.clear();
             ComponentRecord record = mustReadAgain(read, ref, position, lastPosition, look)
-                ? readAgain(read, ref, index, position)
+                ? readAgain(read, ref, index, position, &childRefs)
                 : m_lastTree->at(lastPosition);
-            for (auto it = record.children.crbegin(); it != record.children.crend(); ++it)
-                pending.append({ m_registry.find(*it), *it });
+            // A component read now names the children it found; one taken from the last tree
+            // has them looked up.
+            if (childRefs.size() == record.children.size()) {
+                for (qsizetype i = record.children.size() - 1; i >= 0; --i)
+                    pending.append({ std::move(childRefs[i]), record.children.at(i) });
+            } else {
+                for (auto it = record.children.crbegin(); it != record.children.crend(); ++it)
+                    pending.append({ m_registry.find(*it), *it });
+            }
             tree.add(std::move(record));
             read.glances.append(std::move(look));
         }

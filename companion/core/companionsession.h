@@ -112,11 +112,17 @@ private:
         QVariant types;
         QVariant categories;
         QList<properties::KeyReader> readers;
+        QStringList keys;
         QStringList childPaths;
     };
     const ChainFacts &chainFacts(const QStringList &chain);
+    // What the component shares with every other of its class, role and chain.
+    const std::shared_ptr<const ComponentKind> &kindOf(
+        const ComponentRef &ref, const QStringList &chain, const ChainFacts &facts);
     // One component as plain values, its children given their indexes.
-    ComponentRecord readComponent(const ComponentRef &ref, quint64 index);
+    // The children's references go to `childRefs` when given, in the record's order.
+    ComponentRecord readComponent(
+        const ComponentRef &ref, quint64 index, QList<ComponentRef> *childRefs = nullptr);
     void startTreeRead();
     void continueTreeRead();
     // Starts the next waiting tree read later, once none is being read and the sender has room.
@@ -144,8 +150,8 @@ private:
     bool mustReadAgain(TreeRead &read, const ComponentRef &ref, qsizetype position,
         qsizetype lastPosition, const Glance &look);
     bool isRechecked(const TreeRead &read, qsizetype position) const;
-    ComponentRecord readAgain(
-        TreeRead &read, const ComponentRef &ref, quint64 index, qsizetype position);
+    ComponentRecord readAgain(TreeRead &read, const ComponentRef &ref, quint64 index,
+        qsizetype position, QList<ComponentRef> *childRefs = nullptr);
     // False when the slice ran out before the end of the check.
     bool checkLastTree(QElapsedTimer &slice);
     void finishTreeRead(std::shared_ptr<const ComponentTree> finished, bool same);
@@ -158,6 +164,28 @@ private:
     HighlightOverlay m_selectionHighlight;
     // Keyed by the chain's address: chains are constants that live as long as the process.
     std::unordered_map<const QStringList *, ChainFacts> m_chainFacts;
+    // Kinds by class, role and chain, for the current table. The class's name tells a class
+    // that came at the address of one unloaded from it.
+    struct KindKey
+    {
+        const void *classFacts;
+        Role role;
+        const QStringList *chain;
+        bool operator==(const KindKey &) const = default;
+    };
+    struct KindKeyHash
+    {
+        size_t operator()(const KindKey &key) const
+        {
+            return qHashMulti(0, key.classFacts, int(key.role), key.chain);
+        }
+    };
+    struct KnownKind
+    {
+        const QChar *className;
+        std::shared_ptr<const ComponentKind> kind;
+    };
+    std::unordered_map<KindKey, KnownKind, KindKeyHash> m_kinds;
     std::unique_ptr<TreeRead> m_treeRead;
     // The last tree sent, and where the connection keeps its archived bytes: a tree read the
     // same goes as those bytes again. With the glance of each of its components.

@@ -7,22 +7,36 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <memory>
+
 // The components one "get-components" read from the live objects, as plain values only: it
 // is filled on the GUI thread and turned into the result on the connection's thread, so it
 // holds no object, only numbers, strings and values that Qt shares safely between threads.
 // Shared by the session that fills it and the reply that sends it.
 namespace companion {
 
-struct ComponentRecord
+// What every component of one class in one role shares under one types table: worked out once
+// and shared by their records, so that reading a component copies none of it.
+struct ComponentKind
 {
-    quint64 index = 0;
-    quint64 instance = 0;
     QString className;
     QString superclasses;
     QString bundlePath;
     QVariant types;
     QVariant categories;
-    properties::PropertyValues properties;
+    // The property keys the kind may answer, in order; a record holds one value for each.
+    QStringList keys;
+
+    bool operator==(const ComponentKind &) const = default;
+};
+
+struct ComponentRecord
+{
+    quint64 index = 0;
+    quint64 instance = 0;
+    std::shared_ptr<const ComponentKind> kind;
+    // One per key of the kind, in its order; an invalid value where the object did not answer.
+    QList<QVariant> values;
     QList<quint64> children;
     bool layoutManaged = false;
     // The addresses of the widget reported as itself and of its Qt parent widget: compared
@@ -30,7 +44,15 @@ struct ComponentRecord
     quintptr view = 0;
     quintptr parentView = 0;
 
-    bool operator==(const ComponentRecord &) const = default;
+    // Kinds made under another types table may still be the same.
+    bool operator==(const ComponentRecord &other) const
+    {
+        return index == other.index && instance == other.instance
+            && (kind == other.kind || (kind && other.kind && *kind == *other.kind))
+            && values == other.values && children == other.children
+            && layoutManaged == other.layoutManaged && view == other.view
+            && parentView == other.parentView;
+    }
 };
 
 } // namespace companion

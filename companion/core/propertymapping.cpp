@@ -1379,17 +1379,17 @@ QList<KeyReader> readers(const QStringList &knownTypes, const TypesCatalog &cata
     return plan;
 }
 
-PropertyValues readValues(const ComponentRef &ref, const QList<KeyReader> &plan)
+QList<QVariant> readValues(const ComponentRef &ref, const QList<KeyReader> &plan)
 {
-    PropertyValues values;
+    QList<QVariant> values;
     if (!ref.isValid())
         return values;
-    values.reserve(plan.size());
-    for (const KeyReader &reader : plan) {
-        for (const ValueReader get : reader.getters) {
+    values.resize(plan.size());
+    for (qsizetype i = 0; i < plan.size(); ++i) {
+        for (const ValueReader get : plan.at(i).getters) {
             QVariant value = get(ref);
             if (value.isValid()) {
-                values.emplace_back(reader.key, std::move(value));
+                values[i] = std::move(value);
                 break;
             }
         }
@@ -1397,18 +1397,29 @@ PropertyValues readValues(const ComponentRef &ref, const QList<KeyReader> &plan)
     return values;
 }
 
-QVariantMap dictionary(const PropertyValues &values)
+QStringList keys(const QList<KeyReader> &plan)
+{
+    QStringList keys;
+    keys.reserve(plan.size());
+    for (const KeyReader &reader : plan)
+        keys.append(reader.key);
+    return keys;
+}
+
+QVariantMap dictionary(const QStringList &keys, const QList<QVariant> &values)
 {
     QVariantMap map;
     // The keys come in order: each goes at the end.
-    for (const auto &[key, value] : values)
-        map.insert(map.cend(), key, value);
+    for (qsizetype i = 0; i < values.size() && i < keys.size(); ++i) {
+        if (values.at(i).isValid())
+            map.insert(map.cend(), keys.at(i), values.at(i));
+    }
     return map;
 }
 
 QVariantMap read(const ComponentRef &ref, const QList<KeyReader> &plan)
 {
-    return dictionary(readValues(ref, plan));
+    return dictionary(keys(plan), readValues(ref, plan));
 }
 
 QVariantMap read(const ComponentRef &ref, const TypesCatalog &catalog)

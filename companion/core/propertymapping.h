@@ -36,12 +36,14 @@ struct KeyReader
 QList<KeyReader> readers(const QStringList &knownTypes, const TypesCatalog &catalog);
 QVariantMap read(const ComponentRef &ref, const QList<KeyReader> &plan);
 
-// The values read, each with its key, in the plan's order (that of the keys): one allocation
-// per component where a dictionary makes one per key. For the tree, which reads thousands.
-using PropertyValues = QList<std::pair<QString, QVariant>>;
-PropertyValues readValues(const ComponentRef &ref, const QList<KeyReader> &plan);
-// The values as the dictionary read() gives.
-QVariantMap dictionary(const PropertyValues &values);
+// The values read, one per key of the plan in its order, an invalid value where no getter
+// answered: one allocation per component, and no key copied. For the tree, which reads
+// thousands.
+QList<QVariant> readValues(const ComponentRef &ref, const QList<KeyReader> &plan);
+// The plan's keys, in its order.
+QStringList keys(const QList<KeyReader> &plan);
+// The values answered as the dictionary read() gives; `keys` in order, as keys() gives them.
+QVariantMap dictionary(const QStringList &keys, const QList<QVariant> &values);
 
 enum class WriteResult { Applied, NotListed, ReadOnly, BadValue };
 

@@ -259,6 +259,7 @@ private Q_SLOTS:
     void treeRequestsDuringAReadAreEachAnswered();
     void defaultSliceReadsALargeTreeOverSeveralTurns();
     void componentDictionaryHasEveryKey();
+    void componentsOfOneClassInOtherRolesAreToldApart();
     void frameParentAndLayoutPlacement();
     void setPropertyChangesTheLiveObject_data();
     void setPropertyChangesTheLiveObject();
@@ -1104,6 +1105,83 @@ void CompanionSessionTest::componentDictionaryHasEveryKey()
     QVERIFY(component.value(text("superclasses")).toString().startsWith(text("QAbstractButton")));
     QVERIFY(!component.value(text("bundlePath")).toString().isEmpty());
     QVERIFY(platform::isNullObject(component.value(text("image"))));
+}
+
+// Components of one class share what the class and the role decide, so each role of an object
+// keeps its own class name, superclasses, types and keys; a key the object cannot answer is
+// left out, as "get-properties" leaves it out.
+void CompanionSessionTest::componentsOfOneClassInOtherRolesAreToldApart()
+{
+    QMainWindow window;
+    auto *central = new QWidget;
+    auto *layout = new QVBoxLayout(central);
+    auto *first = new QPushButton(text("First"));
+    auto *second = new QPushButton(text("Second"));
+    auto *tabs = new QTabWidget;
+    tabs->addTab(new QLabel(text("Page")), text("Tab"));
+    auto *table = new QTableWidget(2, 2);
+    auto *plain = new QLineEdit(text("Plain"));
+    auto *secret = new QLineEdit(text("Secret"));
+    secret->setEchoMode(QLineEdit::Password);
+    for (QWidget *widget :
+        std::initializer_list<QWidget *> { first, second, tabs, table, plain, secret })
+        layout->addWidget(widget);
+    window.setCentralWidget(central);
+    Peer peer;
+    const QVariantMap tree = peer.tree();
+    const auto entry = [&](QObject *object, Role role, int part = 0) {
+        return tree.value(QString::number(peer.index(object, role, part))).toMap();
+    };
+    const auto firstTypes = [](const QVariantMap &component) {
+        return component.value(text("types")).toList().value(0).toString();
+    };
+
+    struct Expected
+    {
+        QVariantMap component;
+        const char *className;
+        const char *superclassesStart;
+        const char *type;
+    };
+    const Expected cases[] {
+        { entry(first, Role::Object), "QPushButton", "QAbstractButton", "NSButton" },
+        { entry(second, Role::Object), "QPushButton", "QAbstractButton", "NSButton" },
+        { entry(first, Role::Cell), "QPushButton.cell", "QPushButton, QAbstractButton",
+            "NSButtonCell" },
+        { entry(second, Role::Cell), "QPushButton.cell", "QPushButton, QAbstractButton",
+            "NSButtonCell" },
+        { entry(tabs, Role::Object), "QTabWidget", "QWidget", "NSTabView" },
+        { entry(tabs, Role::TabItem), "QTabWidget.tab", "QTabWidget, QWidget", "NSTabViewItem" },
+        { entry(table, Role::Column, 1), "QTableWidget.column", "QTableWidget, QTableView",
+            "NSTableColumn" },
+        { entry(&window, Role::Window), "QMainWindow", "QWidget", "NSWindow" },
+        { entry(&window, Role::Object), "QMainWindow", "QWidget", "NSView" },
+        // One class and role, two type chains.
+        { entry(plain, Role::Object), "QLineEdit", "QWidget", "NSTextField" },
+        { entry(secret, Role::Object), "QLineEdit", "QWidget", "NSSecureTextField" },
+    };
+    for (const Expected &expected : cases) {
+        const QString className = expected.component.value(text("class")).toString();
+        QCOMPARE(className, text(expected.className));
+        QVERIFY2(expected.component.value(text("superclasses"))
+                     .toString()
+                     .startsWith(text(expected.superclassesStart)),
+            expected.className);
+        QCOMPARE(firstTypes(expected.component), text(expected.type));
+    }
+
+    // The button's own values, not those of the other button or of its cell's kind.
+    const QVariantMap firstProperties
+        = entry(first, Role::Object).value(text("properties")).toMap();
+    QCOMPARE(firstProperties.value(text("title")), QVariant(text("First")));
+    QCOMPARE(entry(second, Role::Object).value(text("properties")).toMap().value(text("title")),
+        QVariant(text("Second")));
+    // "continuous" is an NSControl key that only sliders and spin boxes answer.
+    QVERIFY(!firstProperties.contains(text("continuous")));
+    QVERIFY(firstProperties.contains(text("enabled")));
+    QCOMPARE(firstProperties, peer.properties(first));
+    QCOMPARE(entry(first, Role::Cell).value(text("properties")).toMap(),
+        peer.properties(first, Role::Cell));
 }
 
 // Frames are in the Qt parent widget's coordinates: the parent is named when it is reported
