@@ -20,6 +20,26 @@ static constexpr qsizetype maxTreeNodes = 100'000;
 
 static const char componentChangesContext = 0;
 
+namespace {
+
+// Lets go of nodes that left the tree a few milliseconds' worth per turn of the event loop, each
+// node's children after it. The heap they leave freed is kept: the next tree takes it up.
+void releaseLeavingNodes(std::vector<PZReleased> nodes)
+{
+    if (nodes.empty())
+        return;
+    PZReleaseTreeInPasses(
+        std::move(nodes),
+        [](const PZReleased &value, std::vector<PZReleased> &parts) {
+            const auto *node = static_cast<const PZInterfaceTreeNode *>(value.get());
+            const PZInterfaceTreeNodeList children = node->childNodes();
+            parts.insert(parts.end(), children.cbegin(), children.cend());
+        },
+        PZFreedHeap::kept);
+}
+
+} // namespace
+
 // A reconciliation of the nodes with the components, level by level, made in steps: each step
 // matches one node to its component. A node made for a new component takes its children at
 // once (nobody knows it yet); the model takes its new roots, and the nodes of the tree their new
@@ -54,6 +74,10 @@ struct PZInterface::Reconciliation
     std::vector<std::pair<PZInterfaceTreeNodePtr, std::optional<PZInterfaceTreeNodeList>>> changes;
     // The nodes made, each before its children.
     std::vector<PZInterfaceTreeNodePtr> made;
+    // The nodes of the tree that leave it, held until the new tree is applied, then let go of
+    // in passes: freeing them (and the components only they still hold) with the turn that
+    // applies the tree would lengthen it.
+    std::vector<PZReleased> leaving;
     std::optional<PZInterfaceTreeNodeList> roots;
 
     void enter(PZInterfaceTreeNodePtr node, bool nodeMade,
@@ -108,6 +132,10 @@ struct PZInterface::Reconciliation
         if (path.contains(key) || beyondLimits) {
             if (beyondLimits)
                 reportLimits();
+            if (!nodeMade) {
+                const PZInterfaceTreeNodeList children = node->childNodes();
+                leaving.insert(leaving.end(), children.cbegin(), children.cend());
+            }
             change(node, nodeMade, std::nullopt);
             return;
         }
@@ -122,6 +150,8 @@ struct PZInterface::Reconciliation
         Level level = std::move(levels.back());
         levels.pop_back();
         const PZInterfaceTreeNodeList nodes = level.unchanged ? level.current : level.nodes;
+        for (const QList<PZInterfaceTreeNodePtr> &unused : std::as_const(level.unused))
+            leaving.insert(leaving.end(), unused.cbegin(), unused.cend());
         if (!level.node) {
             roots = nodes;
             return;
@@ -331,6 +361,9 @@ void PZInterface::finishUpdatingTreeNodes()
     if (ended())
         return;
     const std::unique_ptr<Reconciliation> finished = std::move(m_reconciliation);
+    // Once the update has ended.
+    const auto letGo
+        = qScopeGuard([&finished] { releaseLeavingNodes(std::move(finished->leaving)); });
     const auto end = qScopeGuard([&self] {
         if (self)
             self->endUpdates();
@@ -356,6 +389,10 @@ bool PZInterface::dropReconciliation()
         return false;
     std::vector<PZReleased> made(reconciliation->made.begin(), reconciliation->made.end());
     reconciliation->made.clear();
+    // The nodes that were to leave may have left already, when an observer ended the update.
+    std::move(
+        reconciliation->leaving.begin(), reconciliation->leaving.end(), std::back_inserter(made));
+    reconciliation->leaving.clear();
     reconciliation->levels.clear();
     reconciliation->changes.clear();
     reconciliation->roots.reset();

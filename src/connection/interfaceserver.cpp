@@ -4,14 +4,13 @@
 #include "connection/interface.h"
 #include "connection/interfaceserverdelegate.h"
 #include "connection/release.h"
+#include "connection/resultfields.h"
 #include "connection/server.h"
 #include "connection/treepreparation.h"
-#include "objectmodel/keyvaluechange.h"
 #include "observation/objectsequal.h"
 #include "observation/observations.h"
 #include "ocellan_version.h"
 #include "platform/assertion.h"
-#include "platform/dispatch.h"
 #include "platform/guardedcall.h"
 #include "platform/log.h"
 #include "platform/peertext.h"
@@ -20,28 +19,13 @@
 #include "wire/names.h"
 #include "wire/typesfactory.h"
 
-#include <QDeadlineTimer>
 #include <QScopeGuard>
 
-static const char observationContext = 0;
+using PZResultFields::isMap;
+using PZResultFields::isText;
+using PZResultFields::logMalformed;
 
-// The most components one tree from a target may have; the outline shows no more nodes.
-static constexpr qsizetype maxComponents = 100'000;
-// How many recent edits a refusal may name; an older one is no longer told to the delegate.
-static constexpr qsizetype maxSentEdits = 256;
-// About how long one pass of a tree read takes before the event loop goes on.
-static constexpr qint64 passMilliseconds = 8;
-// The longest refusal text passed on.
-static constexpr qsizetype maxRefusalLength = 500;
-// The most type and category names one component may be a kind of, and the deepest chain of
-// superclasses it may name: the real types table has a few hundred names, and every selection
-// goes through each of them.
-static constexpr qsizetype maxTypeNames = 256;
-static constexpr qsizetype maxSuperclassNames = 256;
-static constexpr qsizetype maxSuperclassesLength = 16 * 1024;
-// The most unanswered requests for properties or snapshots kept; past it the oldest are
-// forgotten (a target that does not answer them), and their answers dropped.
-static constexpr qsizetype maxAskedComponents = 4096;
+static const char observationContext = 0;
 
 namespace {
 
@@ -55,27 +39,6 @@ double &identifyTimeoutSetting()
 {
     static double seconds = 5.0;
     return seconds;
-}
-
-bool isText(const QVariant &value)
-{
-    return value.metaType().id() == QMetaType::QString;
-}
-bool isList(const QVariant &value)
-{
-    return value.metaType().id() == QMetaType::QVariantList;
-}
-bool isMap(const QVariant &value)
-{
-    return value.metaType().id() == QMetaType::QVariantMap;
-}
-
-void logMalformed(
-    platform::LogBudget &budget, const QString &result, const QString &field, const QVariant &value)
-{
-    PZLogWithin(connectionLog, budget,
-        QStringLiteral("Ignoring %1 of \"%2\": unexpected value %3")
-            .arg(field, result, platform::describe(value)));
 }
 
 // Holds the model in one update while it lives, also when applying a message fails half-way.
@@ -100,13 +63,6 @@ private:
     QPointer<PZInterface> m_interface;
 };
 
-QByteArray imageDataFrom(const QVariant &value)
-{
-    if (value.metaType().id() != QMetaType::QByteArray)
-        return {};
-    return value.toByteArray();
-}
-
 } // namespace
 
 PZInterfaceServer::PZInterfaceServer(PZServer *server)
@@ -118,6 +74,9 @@ PZInterfaceServer::PZInterfaceServer(PZServer *server)
     PZServer::Recognition recognition;
     m_server->setPreparation(PZTreePreparation(&recognition));
     m_server->setRecognition(std::move(recognition));
+    m_treeReader = std::make_unique<PZInterfaceTreeReader>(
+        *this, m_interfaceComponentsByIndex, m_logBudget, [this] { applyPendingPick(); });
+    m_editLedger = std::make_unique<PZInterfaceEditLedger>(server, m_logBudget);
 
     auto interface = std::make_unique<PZInterface>();
     interface->setLocal(m_server->isLocal());
@@ -353,39 +312,14 @@ void PZInterfaceServer::sendSelection()
         { wire::key::components, indexes } });
 }
 
-void PZInterfaceServer::sendValue(const QVariant &value, const QString &key,
-    const PZInterfaceComponent *component, quint64 serial)
-{
-    send({ { wire::key::command, wire::command::setProperty },
-        { wire::key::component, component->index() }, { wire::key::key, key },
-        { wire::key::value, platform::nullForNil(value) }, { wire::key::serial, serial } });
-}
-
-namespace {
-
-void noteAsked(QHash<quint64, int> &asked, quint64 index)
-{
-    if (asked.size() >= maxAskedComponents && !asked.contains(index))
-        asked.clear();
-    ++asked[index];
-}
-
-} // namespace
-
 void PZInterfaceServer::fetchProperties(quint64 index)
 {
-    if (!m_server->isConnected())
-        return;
-    noteAsked(m_askedProperties, index);
-    send({ { wire::key::command, wire::command::getProperties }, { wire::key::component, index } });
+    m_editLedger->fetchProperties(index);
 }
 
 void PZInterfaceServer::fetchImage(quint64 index)
 {
-    if (!m_server->isConnected())
-        return;
-    noteAsked(m_askedImages, index);
-    send({ { wire::key::command, wire::command::getImage }, { wire::key::component, index } });
+    m_editLedger->fetchImage(index);
 }
 
 void PZInterfaceServer::fetchImage()
@@ -393,26 +327,6 @@ void PZInterfaceServer::fetchImage()
     if (!m_interface || m_interface->selectedTreeNodes().isEmpty())
         return;
     fetchImage(m_interface->selectedTreeNodes().constFirst()->component()->index());
-}
-
-// Whether a result answers a request sent for this component; the request is answered then.
-bool PZInterfaceServer::takeAnswer(
-    QHash<quint64, int> &asked, const QVariant &index, const QString &result)
-{
-    const std::optional<quint64> value = wire::componentIndex(index);
-    const auto found = value ? asked.find(*value) : asked.end();
-    if (found == asked.end()) {
-        // Once per connection: a peer that floods them must not flood the log too.
-        if (!std::exchange(m_loggedUnsolicited, true))
-            PZLog(connectionLog,
-                QStringLiteral("Dropping \"%1\" for a component not asked about (and any "
-                               "more such results from this target)")
-                    .arg(result));
-        return false;
-    }
-    if (--*found <= 0)
-        asked.erase(found);
-    return true;
 }
 
 // The snapshot of the first selected component travels only on request.
@@ -453,25 +367,9 @@ void PZInterfaceServer::serverDidReceiveObject(PZServer *, const QVariant &recei
         didReceiveInfo(message);
     } else if (result == wire::command::getComponents) {
         ++m_treesReceived;
-        const QVariant roots = message.value(wire::key::rootComponents);
-        const QVariant dictionaries = message.value(wire::key::components);
-        if (!isList(roots)) {
-            logMalformed(m_logBudget, result, wire::key::rootComponents, roots);
-        } else if (!isMap(dictionaries)) {
-            logMalformed(m_logBudget, result, wire::key::components, dictionaries);
-        } else if (dictionaries.toMap().size() > maxComponents) {
-            PZLogWithin(connectionLog, m_logBudget,
-                QStringLiteral("Ignoring \"get-components\": %1 components exceed the limit of %2")
-                    .arg(dictionaries.toMap().size())
-                    .arg(maxComponents));
-        } else {
-            // The next tree takes up the heap this one leaves freed.
-            m_server->keepHeapAfterDelivery();
-            // The read applies a pending pick when it ends.
-            didReceiveInterface(roots.toList(), dictionaries.toMap(), treeChanges);
-            return;
-        }
-        applyPendingPick();
+        // The read applies a pending pick when it ends.
+        if (!m_treeReader->read(message, treeChanges))
+            applyPendingPick();
     } else if (result == wire::command::getProperties) {
         didReceiveProperties(message);
     } else if (result == wire::command::getImage) {
@@ -524,452 +422,6 @@ void PZInterfaceServer::didReceiveInfo(const QVariantMap &message)
         receiver->interfaceServerDidGetInfo(this);
 }
 
-// A tree being read. Its components are read in passes of about passMilliseconds each, the
-// event loop going on between them, while the channel holds back the messages after the tree;
-// then the nodes are reconciled with them in passes too, so the outline never shows a tree read
-// half-way.
-struct PZInterfaceServer::TreeRead
-{
-    QVariantList rootComponents;
-    // Kept until the tree is applied, then let go of on the decode queue.
-    QVariantMap dictionaries;
-    PZTreeChangesPtr changes;
-    bool incremental = false;
-    QHash<QString, std::optional<PZComponentChange>>::const_iterator nextChange;
-    QVariantMap::const_iterator nextDictionary;
-    QHash<quint64, PZInterfaceComponentPtr> byKey;
-    QList<std::pair<PZInterfaceComponentPtr, QVariant>> parents;
-    QSet<quint64> removed;
-    // The model held in one update from the first pass to the end of the read.
-    QPointer<PZInterface> model;
-    // Every component is read; the nodes are being reconciled with them.
-    bool reconciling = false;
-};
-
-PZInterfaceComponentPtr PZInterfaceServer::createComponentForIndex(quint64 index)
-{
-    PZInterfaceComponentPtr component;
-    if (m_currentInterfaceComponentsByIndex)
-        component = m_currentInterfaceComponentsByIndex->value(index);
-    if (!component && m_interfaceComponentsByIndex)
-        component = m_interfaceComponentsByIndex->value(index);
-    const bool created = !component;
-    if (created) {
-        m_treeShapeChanged = true;
-        component = std::make_shared<PZInterfaceComponent>();
-        component->setIndex(index);
-        component->setInterface(m_interface.get());
-        component->setDelegate(this);
-    }
-    // An incremental read notes what the table does not hold as it is: the components created,
-    // and those named again under an index that left.
-    if (m_currentInterfaceComponentsByIndex
-        && (created || !m_treeRead || !m_treeRead->incremental
-            || m_treeRead->removed.contains(index)))
-        m_currentInterfaceComponentsByIndex->insert(index, component);
-    return component;
-}
-
-// A component takes the folded title the decode queue found for its new dictionary when each
-// field the title reads was read from it or is unchanged since the tree before.
-PZInterfaceComponentPtr PZInterfaceServer::componentFromDictionary(
-    const QVariantMap &dictionary, const PZComponentChange *change, const QString *foldedTitle)
-{
-    const QLatin1StringView result = wire::command::getComponents;
-    const QVariant indexValue = dictionary.value(wire::key::index);
-    const std::optional<quint64> index = wire::componentIndex(indexValue);
-    if (!index) {
-        logMalformed(m_logBudget, result, QStringLiteral("a component without index"), indexValue);
-        return nullptr;
-    }
-    const PZInterfaceComponentPtr component = createComponentForIndex(*index);
-
-    // Each field is set unless equal; a missing one clears it, one of another kind is skipped.
-    const auto readField = [&](QLatin1StringView key, auto apply) {
-        const QVariant value = dictionary.value(key);
-        if (apply(platform::nilForNull(value)))
-            return true;
-        logMalformed(
-            m_logBudget, result, QStringLiteral("%1 of component %2").arg(key).arg(*index), value);
-        return false;
-    };
-    // A field that did not change since the tree the component was read from is as it was.
-    const auto field = [&](QLatin1StringView key, auto apply) {
-        return change && !change->fields.contains(key) ? true : readField(key, apply);
-    };
-    const auto text = [](auto setter) {
-        return [setter](const QVariant &value) {
-            if (value.isValid() && !isText(value))
-                return false;
-            setter(value.toString());
-            return true;
-        };
-    };
-    const auto texts = [](auto setter) {
-        return [setter](const QVariant &value) {
-            const std::optional<QStringList> list = value.isValid()
-                ? wire::textList(value)
-                : std::optional<QStringList>(QStringList());
-            if (!list || list->size() > maxTypeNames)
-                return false;
-            setter(*list);
-            return true;
-        };
-    };
-    PZInterfaceComponent *target = component.get();
-    field(wire::key::instance, [target](const QVariant &value) {
-        const std::optional<quint64> instance
-            = value.isValid() ? wire::componentIndex(value) : quint64(0);
-        if (instance)
-            target->setInstance(*instance);
-        return instance.has_value();
-    });
-    bool titleRead = field(
-        wire::key::className, text([target](const QString &v) { target->setClassName(v); }));
-    field(wire::key::superclasses, [target](const QVariant &value) {
-        if (value.isValid() && !isText(value))
-            return false;
-        const QString names = value.toString();
-        if (names.size() > maxSuperclassesLength
-            || names.count(u' ') + names.count(u',') > 2 * maxSuperclassNames)
-            return false;
-        target->setSuperclassNames(names);
-        return true;
-    });
-    field(wire::key::bundlePath, text([target](const QString &v) { target->setBundlePath(v); }));
-    titleRead
-        &= field(wire::key::types, texts([target](const QStringList &v) { target->setTypes(v); }));
-    field(
-        wire::key::categories, texts([target](const QStringList &v) { target->setCategories(v); }));
-    if (change && change->properties) {
-        if (!change->properties->isEmpty())
-            m_replacedProperties.append(target->replaceProperties(
-                dictionary.value(wire::key::properties).toMap(), *change->properties));
-    } else {
-        titleRead &= field(wire::key::properties, [target](const QVariant &value) {
-            if (value.isValid() && !isMap(value))
-                return false;
-            const QVariantMap properties = value.toMap();
-            if (PZObjectsDiffer(target->properties(), properties))
-                target->setProperties(properties);
-            return true;
-        });
-    }
-    if (titleRead && foldedTitle)
-        target->takeFoldedTitle(*foldedTitle);
-    // Another kind reads as missing: no layout claimed.
-    field(wire::key::layoutManaged, [target](const QVariant &value) {
-        const bool isFlag = value.metaType().id() == QMetaType::Bool;
-        target->setLayoutManaged(isFlag && value.toBool());
-        return isFlag || !value.isValid();
-    });
-    // The children are read again: a child may be another component under the same index.
-    readField(wire::key::components, [this, target, index](const QVariant &value) {
-        if (value.isValid() && !isList(value))
-            return false;
-        QList<PZInterfaceComponentPtr> children;
-        for (const QVariant &entry : value.toList()) {
-            if (const std::optional<quint64> child = wire::componentIndex(entry))
-                children.append(createComponentForIndex(*child));
-            else
-                logMalformed(m_logBudget, wire::command::getComponents,
-                    QStringLiteral("a child of component %1").arg(*index), entry);
-        }
-        if (!target->hasComponents(children)) {
-            m_treeShapeChanged = true;
-            target->setComponents(children);
-        }
-        return true;
-    });
-    // A tree without a snapshot keeps the one that "get-image" brought.
-    const QByteArray image = snapshotDataFrom(dictionary.value(wire::key::image), *target);
-    if (!image.isEmpty())
-        target->setComponentImageData(image);
-    return component;
-}
-
-// When the channel's preparation compared this tree with the one applied last, and nothing
-// else changed a component's dictionary values since, only the dictionaries that differ are
-// read again, and of them only the values that differ: a refresh costs what changed, not the
-// size of the tree. Otherwise every dictionary is read.
-void PZInterfaceServer::didReceiveInterface(const QVariantList &rootComponents,
-    const QVariantMap &componentDictionaries, const PZTreeChangesPtr &changes)
-{
-    if (!m_interface)
-        return;
-    auto read = std::make_shared<TreeRead>();
-    read->rootComponents = rootComponents;
-    read->dictionaries = componentDictionaries;
-    read->changes = changes;
-    // A failure half-way leaves the last complete tree as the one known, and the next tree is
-    // read whole.
-    const quint64 appliedGeneration = std::exchange(m_appliedTreeGeneration, 0);
-    read->incremental = changes && changes->baseGeneration != 0
-        && changes->baseGeneration == appliedGeneration && m_interfaceComponentsByIndex
-        && !m_treeDiverged;
-    m_treeDiverged = false;
-    m_treeShapeChanged = !read->incremental;
-    // An incremental read leaves the table of the last tree as it is until the tree is applied:
-    // the components read or named now are noted beside it, with the indexes that left.
-    m_currentInterfaceComponentsByIndex.emplace();
-    if (read->incremental) {
-        for (const QString &key : changes->removed) {
-            if (const std::optional<quint64> index = wire::componentIndex(key))
-                read->removed.insert(*index);
-        }
-        read->nextChange = changes->changed.cbegin();
-        m_replacedProperties.reserve(changes->changed.size());
-    } else {
-        m_currentInterfaceComponentsByIndex->reserve(interfaceComponentsByIndex().size());
-        read->byKey.reserve(componentDictionaries.size());
-        read->parents.reserve(componentDictionaries.size());
-        read->nextDictionary = read->dictionaries.cbegin();
-    }
-    read->model = m_interface.get();
-    m_interface->beginUpdates();
-    m_treeRead = std::move(read);
-    readTreePass();
-}
-
-void PZInterfaceServer::setMaxComponentsPerPass(qsizetype count)
-{
-    m_maxComponentsPerPass = std::max<qsizetype>(count, 0);
-}
-
-// Reads on from where the last pass ended, then reconciles the nodes with the components read,
-// in passes too; the last pass applies the tree. A failure, as a throwing observer, ends the
-// read, and the tree before stays the one applied.
-void PZInterfaceServer::readTreePass()
-{
-    const std::shared_ptr<TreeRead> read = m_treeRead;
-    if (!read)
-        return;
-    // An observer may end the read within the pass, and with it let go of the decoded tree on
-    // the decode queue; the tree the pass still reads lives until the pass is over, and is let
-    // go of there too.
-    QVariant held = decodedTree(*read);
-    const auto release = qScopeGuard([this, &read, &held] {
-        if (m_treeRead != read)
-            m_server->releaseOnDecodeQueue(std::move(held));
-    });
-    {
-        auto end = qScopeGuard([this, &read] {
-            if (m_treeRead == read)
-                endTreeRead();
-        });
-        // Reconciling begins with a pass of its own: its first step sets every parent. The
-        // last pass applies the tree once every node is matched.
-        const QDeadlineTimer deadline(passMilliseconds);
-        bool done = false;
-        if (read->reconciling) {
-            // The nodes take their lists in the pass that matched the last one when it has
-            // room left, else in the next.
-            done = m_interface->continueUpdatingTreeNodes(deadline, m_maxComponentsPerPass)
-                && deadline.remainingTime() >= passMilliseconds / 2;
-        } else if (readComponents(*read, deadline)) {
-            read->reconciling = true;
-            reconcileTree(*read);
-        }
-        if (m_treeRead != read)
-            return;
-        if (!done) {
-            end.dismiss();
-            m_server->pauseDelivery();
-            platform::dispatchToMain(
-                this, [self = QPointer(this), weakRead = std::weak_ptr<TreeRead>(read)] {
-                    const std::shared_ptr<TreeRead> next = weakRead.lock();
-                    if (self && next && self->m_treeRead == next)
-                        self->readTreePass();
-                });
-            return;
-        }
-        applyTree(*read);
-    }
-    applyPendingPick();
-}
-
-// Reads the components of one pass; true once every one is read. It stops early when the
-// read is ended meanwhile (the connection ended from within an observer).
-bool PZInterfaceServer::readComponents(TreeRead &read, const QDeadlineTimer &deadline)
-{
-    qsizetype count = 0;
-    const auto passOver = [&] {
-        ++count;
-        if (m_treeRead.get() != &read)
-            return true;
-        return (m_maxComponentsPerPass > 0 && count >= m_maxComponentsPerPass)
-            || deadline.hasExpired();
-    };
-    if (read.incremental) {
-        const auto end = read.changes->changed.cend();
-        while (read.nextChange != end) {
-            const auto it = read.nextChange++;
-            readComponent(read, it.key(), read.dictionaries.value(it.key()),
-                it->has_value() ? &**it : nullptr);
-            if (passOver())
-                return false;
-        }
-    } else {
-        const auto end = read.dictionaries.cend();
-        while (read.nextDictionary != end) {
-            const auto it = read.nextDictionary++;
-            readComponent(read, it.key(), it.value(), nullptr);
-            if (passOver())
-                return false;
-        }
-    }
-    return m_treeRead.get() == &read;
-}
-
-void PZInterfaceServer::readComponent(
-    TreeRead &read, const QString &key, const QVariant &value, const PZComponentChange *change)
-{
-    const std::optional<quint64> index = wire::componentIndex(key);
-    if (!index || !isMap(value)) {
-        logMalformed(m_logBudget, wire::command::getComponents,
-            QStringLiteral("the entry \"%1\" of components").arg(key), value);
-        return;
-    }
-    const QVariantMap dictionary = value.toMap();
-    const QString *foldedTitle = nullptr;
-    if (read.changes) {
-        const auto found = read.changes->foldedTitles.constFind(key);
-        if (found != read.changes->foldedTitles.cend())
-            foldedTitle = &*found;
-    }
-    if (PZInterfaceComponentPtr component
-        = componentFromDictionary(dictionary, change, foldedTitle)) {
-        read.byKey.insert(*index, component);
-        read.parents.append({ component, dictionary.value(wire::key::parent) });
-    }
-}
-
-// Every component is read: each takes its parent, the model its roots, and the nodes begin to
-// follow the components (in passes) when one came, left, or got another child list.
-void PZInterfaceServer::reconcileTree(TreeRead &read)
-{
-    const QLatin1StringView result = wire::command::getComponents;
-    const auto inTree = [this, &read](quint64 index) { return componentInTree(read, index); };
-    applyParents(read.parents, inTree);
-    if (!m_replacedProperties.isEmpty()) {
-        // No reference may stay here: the last one to go frees them.
-        QVariant replaced(m_replacedProperties);
-        m_replacedProperties.clear();
-        m_server->releaseOnDecodeQueue(std::move(replaced));
-    }
-
-    QList<PZInterfaceComponentPtr> roots;
-    for (const QVariant &entry : std::as_const(read.rootComponents)) {
-        const std::optional<quint64> index = wire::componentIndex(entry);
-        PZInterfaceComponentPtr root = index ? inTree(*index) : nullptr;
-        if (root)
-            roots.append(root);
-        else
-            logMalformed(
-                m_logBudget, result, QStringLiteral("a root without component dictionary"), entry);
-    }
-    if (m_treeRead.get() != &read)
-        return;
-    if (m_interface->components() != roots)
-        m_treeShapeChanged = true;
-    // The nodes stand for the same components in the same places when no component came,
-    // left, or got another child list. The model takes the roots with the nodes.
-    if (m_treeShapeChanged || !read.removed.isEmpty())
-        m_interface->beginUpdatingTreeNodes(roots);
-}
-
-PZInterfaceComponentPtr PZInterfaceServer::componentInTree(
-    const TreeRead &read, quint64 index) const
-{
-    if (!read.incremental)
-        return read.byKey.value(index);
-    if (PZInterfaceComponentPtr component = m_currentInterfaceComponentsByIndex->value(index))
-        return component;
-    return read.removed.contains(index) ? nullptr : m_interfaceComponentsByIndex->value(index);
-}
-
-// The components of the tree become the table, and the model takes the roots and the nodes
-// that follow them, in the same turn of the event loop: nobody sees the table of one tree
-// beside the roots or the nodes of another.
-void PZInterfaceServer::applyTree(TreeRead &read)
-{
-    QHash<quint64, PZInterfaceComponentPtr> table
-        = std::exchange(m_currentInterfaceComponentsByIndex, std::nullopt).value();
-    // A component that leaves goes at once: what still refers to it weakly (an undo step)
-    // finds it gone.
-    if (read.incremental) {
-        for (const quint64 index : std::as_const(read.removed))
-            m_interfaceComponentsByIndex->remove(index);
-        for (auto it = table.cbegin(); it != table.cend(); ++it)
-            m_interfaceComponentsByIndex->insert(it.key(), it.value());
-    } else {
-        m_interfaceComponentsByIndex = std::move(table);
-    }
-    // An observer of the model may end the read (the connection ended from within it).
-    if (m_interface->isUpdatingTreeNodes())
-        m_interface->finishUpdatingTreeNodes();
-    if (m_treeRead.get() != &read)
-        return;
-    m_appliedTreeGeneration = read.changes ? read.changes->generation : 0;
-
-    if (PZInterfaceServerDelegate *receiver = delegate())
-        receiver->interfaceServerDidRefreshInterface(this);
-}
-
-// What the decode queue made for a read, in one value to let go of there.
-QVariant PZInterfaceServer::decodedTree(const TreeRead &read)
-{
-    return QVariant::fromValue(PZPreparedMessage {
-        QVariantList { read.rootComponents, read.dictionaries }, read.changes });
-}
-
-// Ends the read under way, applied or not: the model leaves its update, the decoded tree is
-// let go of on the decode queue, and the messages held back meanwhile come on.
-void PZInterfaceServer::endTreeRead()
-{
-    const std::shared_ptr<TreeRead> read = std::exchange(m_treeRead, nullptr);
-    m_currentInterfaceComponentsByIndex.reset();
-    m_replacedProperties.clear();
-    if (!read)
-        return;
-    // What the decode queue made is let go of there: freeing it here would hold the main
-    // thread for long. No reference may stay here: the last one to go frees it.
-    QVariant decoded = decodedTree(*read);
-    read->rootComponents = {};
-    read->dictionaries = {};
-    read->changes = nullptr;
-    m_server->releaseOnDecodeQueue(std::move(decoded));
-    if (read->model) {
-        platform::guardedCall("PZInterface", [&read] {
-            read->model->cancelUpdatingTreeNodes();
-            read->model->endUpdates();
-        });
-    }
-    if (m_server->isDeliveryPaused())
-        m_server->resumeDelivery();
-}
-
-// A parent must be a component of the same tree, and not the component itself.
-void PZInterfaceServer::applyParents(
-    const QList<std::pair<PZInterfaceComponentPtr, QVariant>> &parents,
-    const std::function<PZInterfaceComponentPtr(quint64)> &inTree)
-{
-    const QLatin1StringView result = wire::command::getComponents;
-    for (const auto &[component, value] : parents) {
-        PZInterfaceComponentPtr parent;
-        if (!platform::isNilOrNull(value)) {
-            const std::optional<quint64> index = wire::componentIndex(value);
-            parent = index ? inTree(*index) : nullptr;
-            if (!parent || parent == component) {
-                logMalformed(m_logBudget, result,
-                    QStringLiteral("the parent of component %1").arg(component->index()), value);
-                parent = nullptr;
-            }
-        }
-        component->setParentComponent(parent);
-    }
-}
-
 // The component of a result, when the index is one of the last tree.
 PZInterfaceComponentPtr PZInterfaceServer::knownComponent(
     const QVariant &index, const QString &result) const
@@ -994,12 +446,12 @@ void PZInterfaceServer::didReceiveProperties(const QVariantMap &message)
         logMalformed(m_logBudget, result, wire::key::properties, properties);
         return;
     }
-    if (!takeAnswer(m_askedProperties, message.value(wire::key::component), result))
+    if (!m_editLedger->takePropertiesAnswer(message.value(wire::key::component)))
         return;
     if (!PZObjectsDiffer(component->properties(), properties))
         return;
     UpdateScope update(m_interface.get());
-    m_treeDiverged = true;
+    m_treeReader->noteDiverged();
     component->setProperties(properties.toMap());
 }
 
@@ -1012,7 +464,7 @@ void PZInterfaceServer::didReceiveImage(
         return;
     }
     const PZInterfaceComponentPtr component = knownComponent(componentIndex, result);
-    if (!component || !takeAnswer(m_askedImages, componentIndex, result))
+    if (!component || !m_editLedger->takeImageAnswer(componentIndex))
         return;
     double scale = 1.0;
     if (!platform::isNilOrNull(scaleValue)) {
@@ -1021,22 +473,8 @@ void PZInterfaceServer::didReceiveImage(
         else
             logMalformed(m_logBudget, result, wire::key::scale, scaleValue);
     }
-    component->setComponentImageData(snapshotDataFrom(image, *component), scale);
-}
-
-// Snapshot bytes past the bound are not kept: the component shows no snapshot.
-QByteArray PZInterfaceServer::snapshotDataFrom(
-    const QVariant &image, const PZInterfaceComponent &component)
-{
-    const QByteArray data = imageDataFrom(image);
-    if (data.size() <= PZInterfaceComponent::maxComponentImageBytes)
-        return data;
-    PZLogWithin(connectionLog, m_logBudget,
-        QStringLiteral("Refused the snapshot of component %1: %2 bytes, more than %3")
-            .arg(component.index())
-            .arg(data.size())
-            .arg(PZInterfaceComponent::maxComponentImageBytes));
-    return {};
+    component->setComponentImageData(
+        PZResultFields::snapshotData(image, *component, m_logBudget), scale);
 }
 
 // A pick of a component the last tree does not have (one that appeared since) is applied
@@ -1054,7 +492,7 @@ void PZInterfaceServer::didReceiveSelectedComponent(const QVariantMap &message)
         return;
     // A pick answers selection mode: one that comes while it is off is dropped.
     if (!m_selectionMode) {
-        if (!std::exchange(m_loggedUnsolicited, true))
+        if (m_editLedger->firstResultNotAskedFor())
             PZLog(connectionLog,
                 QStringLiteral("Dropping \"%1\" while selection mode is off (and any more "
                                "results not asked for from this target)")
@@ -1147,52 +585,27 @@ void PZInterfaceServer::serverDidEncounterError(PZServer *, const platform::Erro
 // Only a refusal of an edit sent lately, naming its component, reaches the delegate.
 void PZInterfaceServer::didReceiveRefusal(const QVariantMap &message)
 {
-    const QLatin1StringView result = wire::command::setProperty;
-    const QVariant errorValue = message.value(wire::key::error);
-    if (!isText(errorValue)) {
-        logMalformed(m_logBudget, result, wire::key::error, errorValue);
+    const std::optional<PZInterfaceEditLedger::Refusal> refusal
+        = m_editLedger->takeRefusal(message);
+    if (!refusal)
         return;
-    }
-    const QVariant serialValue = message.value(wire::key::serial);
-    const std::optional<quint64> serial = wire::componentIndex(serialValue);
-    const auto sent = std::find_if(m_sentEdits.begin(), m_sentEdits.end(),
-        [&](const SentEdit &edit) { return serial && edit.serial == *serial; });
-    if (sent == m_sentEdits.end()) {
-        logMalformed(
-            m_logBudget, result, QStringLiteral("the serial of an edit not sent"), serialValue);
-        return;
-    }
-    if (wire::componentIndex(message.value(wire::key::component)) != sent->componentIndex) {
-        logMalformed(
-            m_logBudget, result, wire::key::component, message.value(wire::key::component));
-        return;
-    }
-    const SentEdit edit = *sent;
-    m_sentEdits.erase(sent);
-    const QString reason = errorValue.toString().left(maxRefusalLength);
-    PZLogWithin(connectionLog, m_logBudget,
-        QStringLiteral("The target refused the edit of %1: %2")
-            .arg(platform::escapedText(edit.key), platform::escapedText(reason)));
-    const PZInterfaceComponentPtr component = edit.component.lock();
+    const PZInterfaceComponentPtr component = refusal->component.lock();
     if (!component)
         return;
     if (PZInterfaceServerDelegate *receiver = delegate()) {
-        receiver->interfaceServerDidRefuseValueForKey(this, edit.key, edit.change, component.get(),
-            platform::Error(PZRefusedEditErrorDomain, 1, reason));
+        receiver->interfaceServerDidRefuseValueForKey(this, refusal->key, refusal->change,
+            component.get(), platform::Error(PZRefusedEditErrorDomain, 1, refusal->reason));
     }
 }
 
 void PZInterfaceServer::serverDidDisconnect(PZServer *)
 {
-    endTreeRead();
+    m_treeReader->reset();
     releaseTreeInPasses();
     setInterface(nullptr);
     m_interfaceComponentsByIndex.reset();
-    m_appliedTreeGeneration = 0;
-    m_sentEdits.clear();
+    m_editLedger->clear();
     m_pendingPick.reset();
-    m_askedProperties.clear();
-    m_askedImages.clear();
     setSelectionMode(false);
     if (PZInterfaceServerDelegate *receiver = delegate())
         receiver->interfaceServerDidDisconnect(this);
@@ -1240,17 +653,8 @@ void PZInterfaceServer::setInterface(std::unique_ptr<PZInterface> interface)
 void PZInterfaceServer::interfaceComponentDidChangeValueForKey(
     PZInterfaceComponent *component, const QString &key, const QVariantMap &change)
 {
-    m_treeDiverged = true;
-    const quint64 serial = m_nextEditSerial++;
-    QVariantMap numbered = change;
-    numbered.insert(PZEditSerialKey, serial);
-    sendValue(change.value(platform::KeyValueChangeNewKey), key, component, serial);
-    if (isConnected()) {
-        m_sentEdits.append(
-            { serial, component->index(), component->weak_from_this(), key, numbered });
-        if (m_sentEdits.size() > maxSentEdits)
-            m_sentEdits.removeFirst();
-    }
+    m_treeReader->noteDiverged();
+    const QVariantMap numbered = m_editLedger->sendEdit(*component, key, change);
     fetchProperties(component->index());
     fetchImage();
     if (PZInterfaceServerDelegate *receiver = delegate())

@@ -2,22 +2,20 @@
 
 #include "connection/interfacecomponent.h"
 #include "connection/interfacecomponentdelegate.h"
+#include "connection/interfaceeditledger.h"
+#include "connection/interfacetreereader.h"
 #include "connection/serverdelegate.h"
 #include "objectmodel/object.h"
 #include "platform/logbudget.h"
 #include "platform/timer.h"
 
-#include <QDeadlineTimer>
 #include <QHash>
 #include <QPointer>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
 class PZInterface;
-struct PZComponentChange;
-struct PZTreeChanges;
 class PZInterfaceServerDelegate;
 class PZServer;
 
@@ -136,10 +134,10 @@ public:
     // A tree is read in passes of a few milliseconds each, the event loop going on between
     // them, and its nodes reconciled the same way; this bounds the components read, or the
     // nodes reconciled, in one pass as well (0: time alone ends a pass).
-    qsizetype maxComponentsPerPass() const { return m_maxComponentsPerPass; }
-    void setMaxComponentsPerPass(qsizetype count);
+    qsizetype maxComponentsPerPass() const { return m_treeReader->maxComponentsPerPass(); }
+    void setMaxComponentsPerPass(qsizetype count) { m_treeReader->setMaxComponentsPerPass(count); }
     // A tree is being read: the messages after it wait on the channel until it is applied.
-    bool isReadingTree() const { return m_treeRead != nullptr; }
+    bool isReadingTree() const { return m_treeReader->isReading(); }
 
     // Asks for the image and sound resource names and the component tree, in this order.
     void refresh();
@@ -181,40 +179,18 @@ private:
     void fetchComponents();
     void sendSelectionMode();
     void sendSelection();
-    void sendValue(const QVariant &value, const QString &key, const PZInterfaceComponent *component,
-        quint64 serial);
     void fetchImage();
-    bool takeAnswer(QHash<quint64, int> &asked, const QVariant &index, const QString &result);
     void updatedSelectedTreeNodes();
 
     void didReceiveInfo(const QVariantMap &message);
-    void didReceiveInterface(const QVariantList &rootComponents,
-        const QVariantMap &componentDictionaries,
-        const std::shared_ptr<const PZTreeChanges> &changes);
     void didReceiveProperties(const QVariantMap &message);
     void didReceiveImage(
         const QVariant &image, const QVariant &componentIndex, const QVariant &scaleValue);
-    QByteArray snapshotDataFrom(const QVariant &image, const PZInterfaceComponent &component);
     void didReceiveSelectedComponent(const QVariantMap &message);
     void didReceiveResources(const QVariantMap &message, const QString &key);
     void didReceiveRefusal(const QVariantMap &message);
-    struct TreeRead;
-    void readTreePass();
-    bool readComponents(TreeRead &read, const QDeadlineTimer &deadline);
-    void readComponent(
-        TreeRead &read, const QString &key, const QVariant &value, const PZComponentChange *change);
-    void reconcileTree(TreeRead &read);
-    PZInterfaceComponentPtr componentInTree(const TreeRead &read, quint64 index) const;
-    void applyTree(TreeRead &read);
-    void endTreeRead();
-    static QVariant decodedTree(const TreeRead &read);
-    void applyParents(const QList<std::pair<PZInterfaceComponentPtr, QVariant>> &parents,
-        const std::function<PZInterfaceComponentPtr(quint64)> &inTree);
     void applyPendingPick();
     void selectPickedComponent(const PZInterfaceComponentPtr &component);
-    PZInterfaceComponentPtr componentFromDictionary(const QVariantMap &dictionary,
-        const PZComponentChange *change, const QString *foldedTitle = nullptr);
-    PZInterfaceComponentPtr createComponentForIndex(quint64 index);
     PZInterfaceComponentPtr knownComponent(const QVariant &index, const QString &result) const;
     void setInterface(std::unique_ptr<PZInterface> interface);
     void identifyTimedOut();
@@ -232,44 +208,20 @@ private:
     bool m_selectionMode = false;
     bool m_showsSelection = true;
     std::optional<QHash<quint64, PZInterfaceComponentPtr>> m_interfaceComponentsByIndex;
-    // While a tree is read: the components read or named so far; the table takes them in
-    // once the tree is applied.
-    std::optional<QHash<quint64, PZInterfaceComponentPtr>> m_currentInterfaceComponentsByIndex;
-    // While a tree is read: whether a component was created or given another child list, and
-    // the property dictionaries it replaced, which are let go of on the decode queue.
-    bool m_treeShapeChanged = false;
-    QVariantList m_replacedProperties;
-    std::shared_ptr<TreeRead> m_treeRead;
-    qsizetype m_maxComponentsPerPass = 0;
     // What the peer's messages may write to the log.
     mutable platform::LogBudget m_logBudget;
+    // Reads the trees into the table and the model.
+    std::unique_ptr<PZInterfaceTreeReader> m_treeReader;
+    // The edits and requests sent that wait for an answer.
+    std::unique_ptr<PZInterfaceEditLedger> m_editLedger;
     bool m_updatingSelectedComponents = false;
-    // The tree applied last as its channel's preparation numbered it (0: unknown), and whether
-    // a component's dictionary values changed since by anything else than a tree.
-    quint64 m_appliedTreeGeneration = 0;
-    bool m_treeDiverged = false;
     qint64 m_processIdentifier = 0;
     bool m_identified = false;
     platform::Timer m_identifyTimer;
 
-    // The edits sent lately, oldest first, that the target may still refuse.
-    struct SentEdit
-    {
-        quint64 serial = 0;
-        quint64 componentIndex = 0;
-        std::weak_ptr<PZInterfaceComponent> component;
-        QString key;
-        QVariantMap change;
-    };
-    QList<SentEdit> m_sentEdits;
-    quint64 m_nextEditSerial = 1;
     // A pick of a component the last tree did not have, applied when a tree that can hold it
     // arrives: the answer to the request sent after the pick, not to one sent before it.
     std::optional<quint64> m_pendingPick;
-    // The requests for properties and snapshots not yet answered, by component index.
-    QHash<quint64, int> m_askedProperties;
-    QHash<quint64, int> m_askedImages;
-    bool m_loggedUnsolicited = false;
     bool m_pickRefreshPending = false;
     quint64 m_treeRequestsSent = 0;
     quint64 m_treesReceived = 0;

@@ -41,6 +41,8 @@ struct Passes
     std::deque<Held> held;
     std::vector<PZReleased> parts;
     bool scheduled = false;
+    // Something released since the last trim asked for the heap to be given back.
+    bool trimDue = false;
 };
 
 Passes &passes()
@@ -73,10 +75,10 @@ void runPass()
         if (pass.elapsed() >= passMilliseconds)
             break;
     }
-    if (state.held.empty())
-        PZReleaseInBackground(nullptr);
-    else
+    if (!state.held.empty())
         schedulePass();
+    else if (std::exchange(state.trimDue, false))
+        PZReleaseInBackground(nullptr);
 }
 
 void schedulePass()
@@ -111,6 +113,7 @@ void PZReleaseInPasses(std::vector<PZReleased> held)
     for (PZReleased &value : held)
         state.held.push_back({ std::move(value), nullptr });
     held.clear();
+    state.trimDue = true;
     // Without an event loop to run passes, everything goes now.
     if (!QCoreApplication::instance()) {
         state.held.clear();
@@ -120,13 +123,15 @@ void PZReleaseInPasses(std::vector<PZReleased> held)
 }
 
 void PZReleaseTreeInPasses(std::vector<PZReleased> roots,
-    std::function<void(const PZReleased &value, std::vector<PZReleased> &parts)> partsOf)
+    std::function<void(const PZReleased &value, std::vector<PZReleased> &parts)> partsOf,
+    PZFreedHeap freedHeap)
 {
     Passes &state = passes();
     const auto shared = std::make_shared<const PartsOf>(std::move(partsOf));
     for (PZReleased &value : roots)
         state.held.push_back({ std::move(value), shared });
     roots.clear();
+    state.trimDue = state.trimDue || freedHeap == PZFreedHeap::givenBack;
     // Without an event loop to run passes, everything goes now.
     if (!QCoreApplication::instance()) {
         state.held.clear();

@@ -19,12 +19,17 @@ void PZReleaseInBackground(PZReleased held);
 // order given; then gives freed heap back. Each value must not own another one of the list
 // alone, so that no single release frees much at once. Main thread only.
 void PZReleaseInPasses(std::vector<PZReleased> held);
+// What becomes of the heap a release leaves freed: given back to the system once everything
+// held is let go of, or kept for what comes next (what a refresh lets go of, whose room the
+// next refresh takes up again: a trim holds the allocator's locks while it runs).
+enum class PZFreedHeap { givenBack, kept };
 // The same for trees of values, each holding its parts: a value's parts are asked for (with
 // partsOf) on the main thread just before the value is let go of, and are let go of after it,
 // so that neither the walk over a large tree nor a release holds the main thread for long.
 // Each part must be held by one value only.
 void PZReleaseTreeInPasses(std::vector<PZReleased> roots,
-    std::function<void(const PZReleased &value, std::vector<PZReleased> &parts)> partsOf);
+    std::function<void(const PZReleased &value, std::vector<PZReleased> &parts)> partsOf,
+    PZFreedHeap freedHeap = PZFreedHeap::givenBack);
 // Something is still to be let go of, on either side.
 bool PZReleasePending();
 // Blocks until the background queue is idle; for tests and benchmarks.

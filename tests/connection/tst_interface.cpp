@@ -267,6 +267,7 @@ private Q_SLOTS:
     void endlessChainIsCut();
     void exponentialSharingIsCut();
     void droppingTheModelReleasesItsNodes();
+    void nodesThatLeaveGoAfterTheUpdate();
     void filters_data();
     void filters();
     void clearingTheFilterRestoresEveryList();
@@ -487,6 +488,37 @@ void InterfaceTest::droppingTheModelReleasesItsNodes()
     QVERIFY(!platform::hasObservers(button.get()));
     // A component outliving the model changes without reaching it.
     button->setProperties({ { "title", "Gone" } });
+}
+
+// The nodes that leave the tree, and the components only they still hold, are let go of after
+// the update that takes them out, a few at a time, so that the turn that shows the new tree
+// does not free them too; the heap they leave is kept for the next tree.
+void InterfaceTest::nodesThatLeaveGoAfterTheUpdate()
+{
+    QTRY_VERIFY(!PZReleasePending());
+    PZWaitForBackgroundRelease();
+    const qint64 trims = PZHeapTrimCosts().trims;
+    Tree tree;
+    tree.build({ "roots: P", "P: A B C", "A: X" });
+    const std::weak_ptr<PZInterfaceTreeNode> branch = tree.node("A");
+    const std::weak_ptr<PZInterfaceTreeNode> leaf = tree.node("X");
+    const std::weak_ptr<PZInterfaceTreeNode> sibling = tree.node("B");
+    const std::weak_ptr<PZInterfaceComponent> component = tree.component("B");
+    for (const QString &name : { QStringLiteral("A"), QStringLiteral("X"), QStringLiteral("B") })
+        tree.components.remove(name);
+
+    tree.build({ "P: C" });
+
+    QCOMPARE(fullOutline(tree.model), QStringLiteral("P .C"));
+    QVERIFY(!branch.expired());
+    QVERIFY(!leaf.expired());
+    QVERIFY(!sibling.expired());
+    QVERIFY(!component.expired());
+    QVERIFY(PZReleasePending());
+    QTRY_VERIFY(branch.expired() && leaf.expired() && sibling.expired() && component.expired());
+    QTRY_VERIFY(!PZReleasePending());
+    PZWaitForBackgroundRelease();
+    QCOMPARE(PZHeapTrimCosts().trims, trims);
 }
 
 void InterfaceTest::filters_data()

@@ -1,0 +1,159 @@
+#include "connection/interfaceeditledger.h"
+
+#include "connection/connectionlog.h"
+#include "connection/interfaceserverdelegate.h"
+#include "connection/resultfields.h"
+#include "connection/server.h"
+#include "objectmodel/keyvaluechange.h"
+#include "platform/log.h"
+#include "platform/logbudget.h"
+#include "platform/peertext.h"
+#include "platform/value.h"
+#include "wire/fields.h"
+#include "wire/names.h"
+
+#include <algorithm>
+
+// How many recent edits a refusal may name; an older one is no longer told to the delegate.
+static constexpr qsizetype maxSentEdits = 256;
+// The longest refusal text passed on.
+static constexpr qsizetype maxRefusalLength = 500;
+// The most unanswered requests for properties or snapshots kept; past it the oldest are
+// forgotten (a target that does not answer them), and their answers dropped.
+static constexpr qsizetype maxAskedComponents = 4096;
+
+namespace {
+
+void noteAsked(QHash<quint64, int> &asked, quint64 index)
+{
+    if (asked.size() >= maxAskedComponents && !asked.contains(index))
+        asked.clear();
+    ++asked[index];
+}
+
+} // namespace
+
+PZInterfaceEditLedger::PZInterfaceEditLedger(PZServer *channel, platform::LogBudget &logBudget)
+    : m_channel(channel)
+    , m_logBudget(logBudget)
+{ }
+
+void PZInterfaceEditLedger::send(const QVariantMap &command)
+{
+    if (m_channel->isConnected())
+        m_channel->sendObject(command);
+}
+
+QVariantMap PZInterfaceEditLedger::sendEdit(
+    PZInterfaceComponent &component, const QString &key, const QVariantMap &change)
+{
+    const quint64 serial = m_nextEditSerial++;
+    QVariantMap numbered = change;
+    numbered.insert(PZEditSerialKey, serial);
+    sendValue(change.value(platform::KeyValueChangeNewKey), key, component, serial);
+    if (m_channel->isConnected()) {
+        m_sentEdits.append(
+            { serial, component.index(), component.weak_from_this(), key, numbered });
+        if (m_sentEdits.size() > maxSentEdits)
+            m_sentEdits.removeFirst();
+    }
+    return numbered;
+}
+
+void PZInterfaceEditLedger::sendValue(const QVariant &value, const QString &key,
+    const PZInterfaceComponent &component, quint64 serial)
+{
+    send({ { wire::key::command, wire::command::setProperty },
+        { wire::key::component, component.index() }, { wire::key::key, key },
+        { wire::key::value, platform::nullForNil(value) }, { wire::key::serial, serial } });
+}
+
+void PZInterfaceEditLedger::fetchProperties(quint64 index)
+{
+    if (!m_channel->isConnected())
+        return;
+    noteAsked(m_askedProperties, index);
+    send({ { wire::key::command, wire::command::getProperties }, { wire::key::component, index } });
+}
+
+void PZInterfaceEditLedger::fetchImage(quint64 index)
+{
+    if (!m_channel->isConnected())
+        return;
+    noteAsked(m_askedImages, index);
+    send({ { wire::key::command, wire::command::getImage }, { wire::key::component, index } });
+}
+
+bool PZInterfaceEditLedger::takePropertiesAnswer(const QVariant &index)
+{
+    return takeAnswer(m_askedProperties, index, wire::command::getProperties);
+}
+
+bool PZInterfaceEditLedger::takeImageAnswer(const QVariant &index)
+{
+    return takeAnswer(m_askedImages, index, wire::command::getImage);
+}
+
+bool PZInterfaceEditLedger::takeAnswer(
+    QHash<quint64, int> &asked, const QVariant &index, const QString &result)
+{
+    const std::optional<quint64> value = wire::componentIndex(index);
+    const auto found = value ? asked.find(*value) : asked.end();
+    if (found == asked.end()) {
+        // Once per connection: a peer that floods them must not flood the log too.
+        if (firstResultNotAskedFor())
+            PZLog(connectionLog,
+                QStringLiteral("Dropping \"%1\" for a component not asked about (and any "
+                               "more such results from this target)")
+                    .arg(result));
+        return false;
+    }
+    if (--*found <= 0)
+        asked.erase(found);
+    return true;
+}
+
+bool PZInterfaceEditLedger::firstResultNotAskedFor()
+{
+    return !std::exchange(m_loggedUnsolicited, true);
+}
+
+// Only a refusal of an edit sent lately, naming its component, is taken.
+std::optional<PZInterfaceEditLedger::Refusal> PZInterfaceEditLedger::takeRefusal(
+    const QVariantMap &message)
+{
+    const QLatin1StringView result = wire::command::setProperty;
+    const QVariant errorValue = message.value(wire::key::error);
+    if (!PZResultFields::isText(errorValue)) {
+        PZResultFields::logMalformed(m_logBudget, result, wire::key::error, errorValue);
+        return std::nullopt;
+    }
+    const QVariant serialValue = message.value(wire::key::serial);
+    const std::optional<quint64> serial = wire::componentIndex(serialValue);
+    const auto sent = std::find_if(m_sentEdits.begin(), m_sentEdits.end(),
+        [&](const SentEdit &edit) { return serial && edit.serial == *serial; });
+    if (sent == m_sentEdits.end()) {
+        PZResultFields::logMalformed(
+            m_logBudget, result, QStringLiteral("the serial of an edit not sent"), serialValue);
+        return std::nullopt;
+    }
+    if (wire::componentIndex(message.value(wire::key::component)) != sent->componentIndex) {
+        PZResultFields::logMalformed(
+            m_logBudget, result, wire::key::component, message.value(wire::key::component));
+        return std::nullopt;
+    }
+    const SentEdit edit = *sent;
+    m_sentEdits.erase(sent);
+    const QString reason = errorValue.toString().left(maxRefusalLength);
+    PZLogWithin(connectionLog, m_logBudget,
+        QStringLiteral("The target refused the edit of %1: %2")
+            .arg(platform::escapedText(edit.key), platform::escapedText(reason)));
+    return Refusal { edit.key, edit.change, edit.component, reason };
+}
+
+void PZInterfaceEditLedger::clear()
+{
+    m_sentEdits.clear();
+    m_askedProperties.clear();
+    m_askedImages.clear();
+}

@@ -1,0 +1,524 @@
+#include "connection/interfacetreereader.h"
+
+#include "connection/connectionlog.h"
+#include "connection/interface.h"
+#include "connection/interfaceserver.h"
+#include "connection/interfaceserverdelegate.h"
+#include "connection/resultfields.h"
+#include "connection/server.h"
+#include "connection/treepreparation.h"
+#include "observation/objectsequal.h"
+#include "platform/dispatch.h"
+#include "platform/guardedcall.h"
+#include "platform/log.h"
+#include "platform/logbudget.h"
+#include "platform/value.h"
+#include "wire/fields.h"
+#include "wire/names.h"
+
+#include <QDeadlineTimer>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QSet>
+
+using PZResultFields::isList;
+using PZResultFields::isMap;
+using PZResultFields::isText;
+using PZResultFields::logMalformed;
+
+// The most components one tree from a target may have; the outline shows no more nodes.
+static constexpr qsizetype maxTreeComponents = 100'000;
+// About how long one pass of a tree read takes before the event loop goes on.
+static constexpr qint64 readPassMilliseconds = 8;
+// The most type and category names one component may be a kind of, and the deepest chain of
+// superclasses it may name: the real types table has a few hundred names, and every selection
+// goes through each of them.
+static constexpr qsizetype maxTypeNames = 256;
+static constexpr qsizetype maxSuperclassNames = 256;
+static constexpr qsizetype maxSuperclassesLength = 16 * 1024;
+
+// A tree being read. Its components are read in passes of about readPassMilliseconds each, the
+// event loop going on between them, while the channel holds back the messages after the tree;
+// then the nodes are reconciled with them in passes too, so the outline never shows a tree read
+// half-way.
+struct PZInterfaceTreeReader::Read
+{
+    QVariantList rootComponents;
+    // Kept until the tree is applied, then let go of on the decode queue.
+    QVariantMap dictionaries;
+    PZTreeChangesPtr changes;
+    bool incremental = false;
+    QHash<QString, std::optional<PZComponentChange>>::const_iterator nextChange;
+    QVariantMap::const_iterator nextDictionary;
+    QHash<quint64, PZInterfaceComponentPtr> byKey;
+    QList<std::pair<PZInterfaceComponentPtr, QVariant>> parents;
+    QSet<quint64> removed;
+    // The model held in one update from the first pass to the end of the read.
+    QPointer<PZInterface> model;
+    // Every component is read; the nodes are being reconciled with them.
+    bool reconciling = false;
+};
+
+PZInterfaceTreeReader::PZInterfaceTreeReader(PZInterfaceServer &server,
+    std::optional<ComponentTable> &table, platform::LogBudget &logBudget,
+    std::function<void()> treeApplied)
+    : m_server(server)
+    , m_table(table)
+    , m_logBudget(logBudget)
+    , m_treeApplied(std::move(treeApplied))
+{ }
+
+PZInterfaceTreeReader::~PZInterfaceTreeReader() = default;
+
+void PZInterfaceTreeReader::setMaxComponentsPerPass(qsizetype count)
+{
+    m_maxComponentsPerPass = std::max<qsizetype>(count, 0);
+}
+
+// When the channel's preparation compared this tree with the one applied last, and nothing
+// else changed a component's dictionary values since, only the dictionaries that differ are
+// read again, and of them only the values that differ: a refresh costs what changed, not the
+// size of the tree. Otherwise every dictionary is read.
+bool PZInterfaceTreeReader::read(const QVariantMap &message, const PZTreeChangesPtr &changes)
+{
+    const QLatin1StringView result = wire::command::getComponents;
+    const QVariant roots = message.value(wire::key::rootComponents);
+    const QVariant dictionaries = message.value(wire::key::components);
+    if (!isList(roots)) {
+        logMalformed(m_logBudget, result, wire::key::rootComponents, roots);
+        return false;
+    }
+    if (!isMap(dictionaries)) {
+        logMalformed(m_logBudget, result, wire::key::components, dictionaries);
+        return false;
+    }
+    if (dictionaries.toMap().size() > maxTreeComponents) {
+        PZLogWithin(connectionLog, m_logBudget,
+            QStringLiteral("Ignoring \"get-components\": %1 components exceed the limit of %2")
+                .arg(dictionaries.toMap().size())
+                .arg(maxTreeComponents));
+        return false;
+    }
+    // The next tree takes up the heap this one leaves freed.
+    m_server.server()->keepHeapAfterDelivery();
+    PZInterface *model = m_server.interface();
+    if (!model)
+        return true;
+    auto read = std::make_shared<Read>();
+    read->rootComponents = roots.toList();
+    read->dictionaries = dictionaries.toMap();
+    read->changes = changes;
+    // A failure half-way leaves the last complete tree as the one known, and the next tree is
+    // read whole.
+    const quint64 appliedGeneration = std::exchange(m_appliedTreeGeneration, 0);
+    read->incremental = changes && changes->baseGeneration != 0
+        && changes->baseGeneration == appliedGeneration && m_table && !m_diverged;
+    m_diverged = false;
+    m_treeShapeChanged = !read->incremental;
+    // An incremental read leaves the table of the last tree as it is until the tree is applied:
+    // the components read or named now are noted beside it, with the indexes that left.
+    m_currentTable.emplace();
+    if (read->incremental) {
+        for (const QString &key : changes->removed) {
+            if (const std::optional<quint64> index = wire::componentIndex(key))
+                read->removed.insert(*index);
+        }
+        read->nextChange = changes->changed.cbegin();
+        m_replacedProperties.reserve(changes->changed.size());
+    } else {
+        m_currentTable->reserve(m_table ? m_table->size() : 0);
+        read->byKey.reserve(read->dictionaries.size());
+        read->parents.reserve(read->dictionaries.size());
+        read->nextDictionary = read->dictionaries.cbegin();
+    }
+    read->model = model;
+    model->beginUpdates();
+    m_read = std::move(read);
+    readPass();
+    return true;
+}
+
+// Reads on from where the last pass ended, then reconciles the nodes with the components read,
+// in passes too; the last pass applies the tree. A failure, as a throwing observer, ends the
+// read, and the tree before stays the one applied.
+void PZInterfaceTreeReader::readPass()
+{
+    const std::shared_ptr<Read> read = m_read;
+    if (!read)
+        return;
+    PZServer *channel = m_server.server();
+    // An observer may end the read within the pass, and with it let go of the decoded tree on
+    // the decode queue; the tree the pass still reads lives until the pass is over, and is let
+    // go of there too.
+    QVariant held = decodedTree(*read);
+    const auto release = qScopeGuard([this, channel, &read, &held] {
+        if (m_read != read)
+            channel->releaseOnDecodeQueue(std::move(held));
+    });
+    {
+        auto end = qScopeGuard([this, &read] {
+            if (m_read == read)
+                endRead();
+        });
+        // Reconciling begins with a pass of its own: its first step sets every parent. The
+        // last pass applies the tree once every node is matched.
+        const QDeadlineTimer deadline(readPassMilliseconds);
+        bool done = false;
+        if (read->reconciling) {
+            // The nodes take their lists in the pass that matched the last one when it has
+            // room left, else in the next.
+            done = m_server.interface()->continueUpdatingTreeNodes(deadline, m_maxComponentsPerPass)
+                && deadline.remainingTime() >= readPassMilliseconds / 2;
+        } else if (readComponents(*read, deadline)) {
+            read->reconciling = true;
+            reconcileTree(*read);
+        }
+        if (m_read != read)
+            return;
+        if (!done) {
+            end.dismiss();
+            channel->pauseDelivery();
+            platform::dispatchToMain(&m_server,
+                [self = QPointer(&m_server), this, weakRead = std::weak_ptr<Read>(read)] {
+                    const std::shared_ptr<Read> next = weakRead.lock();
+                    if (self && next && m_read == next)
+                        readPass();
+                });
+            return;
+        }
+        applyTree(*read);
+    }
+    m_treeApplied();
+}
+
+// Reads the components of one pass; true once every one is read. It stops early when the
+// read is ended meanwhile (the connection ended from within an observer).
+bool PZInterfaceTreeReader::readComponents(Read &read, const QDeadlineTimer &deadline)
+{
+    qsizetype count = 0;
+    const auto passOver = [&] {
+        ++count;
+        if (m_read.get() != &read)
+            return true;
+        return (m_maxComponentsPerPass > 0 && count >= m_maxComponentsPerPass)
+            || deadline.hasExpired();
+    };
+    if (read.incremental) {
+        const auto end = read.changes->changed.cend();
+        while (read.nextChange != end) {
+            const auto it = read.nextChange++;
+            readComponent(read, it.key(), read.dictionaries.value(it.key()),
+                it->has_value() ? &**it : nullptr);
+            if (passOver())
+                return false;
+        }
+    } else {
+        const auto end = read.dictionaries.cend();
+        while (read.nextDictionary != end) {
+            const auto it = read.nextDictionary++;
+            readComponent(read, it.key(), it.value(), nullptr);
+            if (passOver())
+                return false;
+        }
+    }
+    return m_read.get() == &read;
+}
+
+void PZInterfaceTreeReader::readComponent(
+    Read &read, const QString &key, const QVariant &value, const PZComponentChange *change)
+{
+    const std::optional<quint64> index = wire::componentIndex(key);
+    if (!index || !isMap(value)) {
+        logMalformed(m_logBudget, wire::command::getComponents,
+            QStringLiteral("the entry \"%1\" of components").arg(key), value);
+        return;
+    }
+    const QVariantMap dictionary = value.toMap();
+    const QString *foldedTitle = nullptr;
+    if (read.changes) {
+        const auto found = read.changes->foldedTitles.constFind(key);
+        if (found != read.changes->foldedTitles.cend())
+            foldedTitle = &*found;
+    }
+    if (PZInterfaceComponentPtr component
+        = componentFromDictionary(dictionary, change, foldedTitle)) {
+        read.byKey.insert(*index, component);
+        read.parents.append({ component, dictionary.value(wire::key::parent) });
+    }
+}
+
+PZInterfaceComponentPtr PZInterfaceTreeReader::createComponentForIndex(quint64 index)
+{
+    PZInterfaceComponentPtr component;
+    if (m_currentTable)
+        component = m_currentTable->value(index);
+    if (!component && m_table)
+        component = m_table->value(index);
+    const bool created = !component;
+    if (created) {
+        m_treeShapeChanged = true;
+        component = std::make_shared<PZInterfaceComponent>();
+        component->setIndex(index);
+        component->setInterface(m_server.interface());
+        component->setDelegate(&m_server);
+    }
+    // An incremental read notes what the table does not hold as it is: the components created,
+    // and those named again under an index that left.
+    if (m_currentTable
+        && (created || !m_read || !m_read->incremental || m_read->removed.contains(index)))
+        m_currentTable->insert(index, component);
+    return component;
+}
+
+// A component takes the folded title the decode queue found for its new dictionary when each
+// field the title reads was read from it or is unchanged since the tree before.
+PZInterfaceComponentPtr PZInterfaceTreeReader::componentFromDictionary(
+    const QVariantMap &dictionary, const PZComponentChange *change, const QString *foldedTitle)
+{
+    const QLatin1StringView result = wire::command::getComponents;
+    const QVariant indexValue = dictionary.value(wire::key::index);
+    const std::optional<quint64> index = wire::componentIndex(indexValue);
+    if (!index) {
+        logMalformed(m_logBudget, result, QStringLiteral("a component without index"), indexValue);
+        return nullptr;
+    }
+    const PZInterfaceComponentPtr component = createComponentForIndex(*index);
+
+    // Each field is set unless equal; a missing one clears it, one of another kind is skipped.
+    const auto readField = [&](QLatin1StringView key, auto apply) {
+        const QVariant value = dictionary.value(key);
+        if (apply(platform::nilForNull(value)))
+            return true;
+        logMalformed(
+            m_logBudget, result, QStringLiteral("%1 of component %2").arg(key).arg(*index), value);
+        return false;
+    };
+    // A field that did not change since the tree the component was read from is as it was.
+    const auto field = [&](QLatin1StringView key, auto apply) {
+        return change && !change->fields.contains(key) ? true : readField(key, apply);
+    };
+    const auto text = [](auto setter) {
+        return [setter](const QVariant &value) {
+            if (value.isValid() && !isText(value))
+                return false;
+            setter(value.toString());
+            return true;
+        };
+    };
+    const auto texts = [](auto setter) {
+        return [setter](const QVariant &value) {
+            const std::optional<QStringList> list = value.isValid()
+                ? wire::textList(value)
+                : std::optional<QStringList>(QStringList());
+            if (!list || list->size() > maxTypeNames)
+                return false;
+            setter(*list);
+            return true;
+        };
+    };
+    PZInterfaceComponent *target = component.get();
+    field(wire::key::instance, [target](const QVariant &value) {
+        const std::optional<quint64> instance
+            = value.isValid() ? wire::componentIndex(value) : quint64(0);
+        if (instance)
+            target->setInstance(*instance);
+        return instance.has_value();
+    });
+    bool titleRead = field(
+        wire::key::className, text([target](const QString &v) { target->setClassName(v); }));
+    field(wire::key::superclasses, [target](const QVariant &value) {
+        if (value.isValid() && !isText(value))
+            return false;
+        const QString names = value.toString();
+        if (names.size() > maxSuperclassesLength
+            || names.count(u' ') + names.count(u',') > 2 * maxSuperclassNames)
+            return false;
+        target->setSuperclassNames(names);
+        return true;
+    });
+    field(wire::key::bundlePath, text([target](const QString &v) { target->setBundlePath(v); }));
+    titleRead
+        &= field(wire::key::types, texts([target](const QStringList &v) { target->setTypes(v); }));
+    field(
+        wire::key::categories, texts([target](const QStringList &v) { target->setCategories(v); }));
+    if (change && change->properties) {
+        if (!change->properties->isEmpty())
+            m_replacedProperties.append(target->replaceProperties(
+                dictionary.value(wire::key::properties).toMap(), *change->properties));
+    } else {
+        titleRead &= field(wire::key::properties, [target](const QVariant &value) {
+            if (value.isValid() && !isMap(value))
+                return false;
+            const QVariantMap properties = value.toMap();
+            if (PZObjectsDiffer(target->properties(), properties))
+                target->setProperties(properties);
+            return true;
+        });
+    }
+    if (titleRead && foldedTitle)
+        target->takeFoldedTitle(*foldedTitle);
+    // Another kind reads as missing: no layout claimed.
+    field(wire::key::layoutManaged, [target](const QVariant &value) {
+        const bool isFlag = value.metaType().id() == QMetaType::Bool;
+        target->setLayoutManaged(isFlag && value.toBool());
+        return isFlag || !value.isValid();
+    });
+    // The children are read again: a child may be another component under the same index.
+    readField(wire::key::components, [this, target, index](const QVariant &value) {
+        if (value.isValid() && !isList(value))
+            return false;
+        QList<PZInterfaceComponentPtr> children;
+        for (const QVariant &entry : value.toList()) {
+            if (const std::optional<quint64> child = wire::componentIndex(entry))
+                children.append(createComponentForIndex(*child));
+            else
+                logMalformed(m_logBudget, wire::command::getComponents,
+                    QStringLiteral("a child of component %1").arg(*index), entry);
+        }
+        if (!target->hasComponents(children)) {
+            m_treeShapeChanged = true;
+            target->setComponents(children);
+        }
+        return true;
+    });
+    // A tree without a snapshot keeps the one that "get-image" brought.
+    const QByteArray image
+        = PZResultFields::snapshotData(dictionary.value(wire::key::image), *target, m_logBudget);
+    if (!image.isEmpty())
+        target->setComponentImageData(image);
+    return component;
+}
+
+// Every component is read: each takes its parent, the model its roots, and the nodes begin to
+// follow the components (in passes) when one came, left, or got another child list.
+void PZInterfaceTreeReader::reconcileTree(Read &read)
+{
+    const QLatin1StringView result = wire::command::getComponents;
+    const auto inTree = [this, &read](quint64 index) { return componentInTree(read, index); };
+    applyParents(read.parents, inTree);
+    if (!m_replacedProperties.isEmpty()) {
+        // No reference may stay here: the last one to go frees them.
+        QVariant replaced(m_replacedProperties);
+        m_replacedProperties.clear();
+        m_server.server()->releaseOnDecodeQueue(std::move(replaced));
+    }
+
+    QList<PZInterfaceComponentPtr> roots;
+    for (const QVariant &entry : std::as_const(read.rootComponents)) {
+        const std::optional<quint64> index = wire::componentIndex(entry);
+        PZInterfaceComponentPtr root = index ? inTree(*index) : nullptr;
+        if (root)
+            roots.append(root);
+        else
+            logMalformed(
+                m_logBudget, result, QStringLiteral("a root without component dictionary"), entry);
+    }
+    if (m_read.get() != &read)
+        return;
+    PZInterface *model = m_server.interface();
+    if (model->components() != roots)
+        m_treeShapeChanged = true;
+    // The nodes stand for the same components in the same places when no component came,
+    // left, or got another child list. The model takes the roots with the nodes.
+    if (m_treeShapeChanged || !read.removed.isEmpty())
+        model->beginUpdatingTreeNodes(roots);
+}
+
+PZInterfaceComponentPtr PZInterfaceTreeReader::componentInTree(
+    const Read &read, quint64 index) const
+{
+    if (!read.incremental)
+        return read.byKey.value(index);
+    if (PZInterfaceComponentPtr component = m_currentTable->value(index))
+        return component;
+    return read.removed.contains(index) ? nullptr : m_table->value(index);
+}
+
+// A parent must be a component of the same tree, and not the component itself.
+void PZInterfaceTreeReader::applyParents(
+    const QList<std::pair<PZInterfaceComponentPtr, QVariant>> &parents,
+    const std::function<PZInterfaceComponentPtr(quint64)> &inTree)
+{
+    const QLatin1StringView result = wire::command::getComponents;
+    for (const auto &[component, value] : parents) {
+        PZInterfaceComponentPtr parent;
+        if (!platform::isNilOrNull(value)) {
+            const std::optional<quint64> index = wire::componentIndex(value);
+            parent = index ? inTree(*index) : nullptr;
+            if (!parent || parent == component) {
+                logMalformed(m_logBudget, result,
+                    QStringLiteral("the parent of component %1").arg(component->index()), value);
+                parent = nullptr;
+            }
+        }
+        component->setParentComponent(parent);
+    }
+}
+
+// The components of the tree become the table, and the model takes the roots and the nodes
+// that follow them, in the same turn of the event loop: nobody sees the table of one tree
+// beside the roots or the nodes of another.
+void PZInterfaceTreeReader::applyTree(Read &read)
+{
+    ComponentTable table = std::exchange(m_currentTable, std::nullopt).value();
+    // A component that leaves goes at once: what still refers to it weakly (an undo step)
+    // finds it gone.
+    if (read.incremental) {
+        for (const quint64 index : std::as_const(read.removed))
+            m_table->remove(index);
+        for (auto it = table.cbegin(); it != table.cend(); ++it)
+            m_table->insert(it.key(), it.value());
+    } else {
+        m_table = std::move(table);
+    }
+    // An observer of the model may end the read (the connection ended from within it).
+    PZInterface *model = m_server.interface();
+    if (model->isUpdatingTreeNodes())
+        model->finishUpdatingTreeNodes();
+    if (m_read.get() != &read)
+        return;
+    m_appliedTreeGeneration = read.changes ? read.changes->generation : 0;
+
+    if (PZInterfaceServerDelegate *receiver = m_server.delegate())
+        receiver->interfaceServerDidRefreshInterface(&m_server);
+}
+
+// What the decode queue made for a read, in one value to let go of there.
+QVariant PZInterfaceTreeReader::decodedTree(const Read &read)
+{
+    return QVariant::fromValue(PZPreparedMessage {
+        QVariantList { read.rootComponents, read.dictionaries }, read.changes });
+}
+
+// Ends the read under way, applied or not: the model leaves its update, the decoded tree is
+// let go of on the decode queue, and the messages held back meanwhile come on.
+void PZInterfaceTreeReader::endRead()
+{
+    const std::shared_ptr<Read> read = std::exchange(m_read, nullptr);
+    m_currentTable.reset();
+    m_replacedProperties.clear();
+    if (!read)
+        return;
+    PZServer *channel = m_server.server();
+    // What the decode queue made is let go of there: freeing it here would hold the main
+    // thread for long. No reference may stay here: the last one to go frees it.
+    QVariant decoded = decodedTree(*read);
+    read->rootComponents = {};
+    read->dictionaries = {};
+    read->changes = nullptr;
+    channel->releaseOnDecodeQueue(std::move(decoded));
+    if (read->model) {
+        platform::guardedCall("PZInterface", [&read] {
+            read->model->cancelUpdatingTreeNodes();
+            read->model->endUpdates();
+        });
+    }
+    if (channel->isDeliveryPaused())
+        channel->resumeDelivery();
+}
+
+void PZInterfaceTreeReader::reset()
+{
+    endRead();
+    m_appliedTreeGeneration = 0;
+}
