@@ -57,7 +57,7 @@ PZActionBar::PZActionBar(QWidget *parent)
     : PZView(parent)
 {
     auto *layout = new StackLayout(Qt::Horizontal, this);
-    // A hidden item view keeps its place and room, as the bar's rules know no collapse.
+    // A hidden item view keeps the gaps of its item's insets: the bar's rules know no collapse.
     layout->setCollapsePriorities(0, 0);
     m_validateItemsInvocation
         = PZDelayedInvocation::delayedInvocationWithBlock([self = QPointer(this)] {
