@@ -4,9 +4,9 @@
 #include "uikit/actionbar.h"
 #include "uikit/actionbaritem.h"
 #include "uikit/bar.h"
+#include "uikit/stacklayout.h"
 
 #include <QLabel>
-#include <QVBoxLayout>
 
 namespace PZColumnBars {
 
@@ -14,10 +14,12 @@ PZActionBar *createActionBar(PZBar *bar)
 {
     auto *actionBar = new PZActionBar;
     actionBar->setTransparent(true);
-    auto *layout = new QVBoxLayout(bar);
-    layout->setContentsMargins(0, 0, 0, 1);
-    layout->setSpacing(0);
+    auto *layout = new StackLayout(Qt::Vertical, bar);
+    layout->setEdgeInsets(QMarginsF(0, 0, 0, 1));
     layout->addWidget(actionBar);
+    StackLayout::ItemRule fills;
+    fills.huggingPriority = StackLayout::TrailingEdgePriority - 1;
+    layout->setRule(actionBar, fills);
     return actionBar;
 }
 

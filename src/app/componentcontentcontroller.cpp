@@ -18,16 +18,15 @@
 #include "uikit/bar.h"
 #include "uikit/bartogglebutton.h"
 #include "uikit/pathcontrol.h"
+#include "uikit/stacklayout.h"
 #include "uikit/view.h"
 
 #include <QApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -162,10 +161,13 @@ void PZComponentContentController::loadView()
 {
     auto *root = new PZView;
     root->setBackgroundColor(Qt::gray);
-    auto *layout = new QVBoxLayout(root);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(createPathBar());
+    // The path bar on top, 22 high; the snapshot takes the rest of the column.
+    auto *layout = new StackLayout(Qt::Vertical, root);
+    QWidget *bar = createPathBar();
+    layout->addWidget(bar);
+    StackLayout::ItemRule barRule;
+    barRule.length = 22;
+    layout->setRule(bar, barRule);
 
     auto *scrollArea = new QScrollArea;
     scrollArea->setFrameShape(QFrame::NoFrame);
@@ -185,7 +187,10 @@ void PZComponentContentController::loadView()
     image->setAutoFillBackground(true);
     image->setVisible(false);
     scrollArea->setWidget(image);
-    layout->addWidget(scrollArea, 1);
+    layout->addWidget(scrollArea);
+    StackLayout::ItemRule fills;
+    fills.huggingPriority = StackLayout::TrailingEdgePriority - 1;
+    layout->setRule(scrollArea, fills);
     m_imageView = image;
     m_scrollArea = scrollArea;
     setView(root);
@@ -194,7 +199,6 @@ void PZComponentContentController::loadView()
 QWidget *PZComponentContentController::createPathBar()
 {
     auto *bar = new PZBar;
-    bar->setFixedHeight(22);
     PZActionBar *pathBar = PZColumnBars::createActionBar(bar);
     pathBar->setEdgeInsets({ 0, 1, 0, 0 });
 
@@ -204,8 +208,8 @@ QWidget *PZComponentContentController::createPathBar()
     auto *stack = new QStackedLayout(pathView);
     stack->setStackingMode(QStackedLayout::StackAll);
     auto *placeholderView = new QWidget;
-    auto *placeholderLayout = new QHBoxLayout(placeholderView);
-    placeholderLayout->setContentsMargins(8, 0, 0, 0);
+    auto *placeholderLayout = new StackLayout(Qt::Horizontal, placeholderView);
+    placeholderLayout->setEdgeInsets(QMarginsF(8, 0, 0, 0));
     auto *placeholder = new QLabel(tr("No Selection"));
     placeholder->setTextFormat(Qt::PlainText);
     // Dimmed as a field's placeholder is: the disabled text colour is lost on the bar's grey.

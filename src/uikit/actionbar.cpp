@@ -15,6 +15,8 @@
 #include <QMenu>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 // What lives while the bar is installed, and what is rebuilt with the item views.
@@ -54,7 +56,9 @@ bool isOwnControl(const QWidget *view)
 PZActionBar::PZActionBar(QWidget *parent)
     : PZView(parent)
 {
-    new ActionBarLayout(this);
+    auto *layout = new StackLayout(Qt::Horizontal, this);
+    // A hidden item view keeps the gaps of its item's insets: the bar's rules know no collapse.
+    layout->setCollapsePriorities(0, 0);
     m_validateItemsInvocation
         = PZDelayedInvocation::delayedInvocationWithBlock([self = QPointer(this)] {
               if (self)
@@ -141,14 +145,9 @@ QWidget *PZActionBar::viewForItem(const PZActionBarItem *item) const
     return nullptr;
 }
 
-QList<ActionBarLayout::ItemConstraints> PZActionBar::stackConstraints() const
+StackLayout *PZActionBar::stackLayout() const
 {
-    return stackLayout()->constraints();
-}
-
-ActionBarLayout *PZActionBar::stackLayout() const
-{
-    return static_cast<ActionBarLayout *>(layout());
+    return static_cast<StackLayout *>(layout());
 }
 
 void PZActionBar::viewDidInstall()
@@ -338,29 +337,69 @@ void PZActionBar::validateItems()
     }
 }
 
+// The rules of one item's view: its item's limits bound its size; its item's left and right
+// insets widen the gaps around it; centred on the bar, it keeps inside the bar's and its item's
+// top and bottom insets (both apply on either side, so that the view stays centred); it takes
+// room left at the right when its size policy expands horizontally.
+StackLayout::ItemRule PZActionBar::ruleForItem(int index) const
+{
+    const PZActionBarItem *item = m_items[index];
+    const auto limit = [](qreal length) { return length > 0 ? length : -1; };
+    StackLayout::ItemRule rule;
+    rule.minimumLength = limit(item->minSize().width());
+    rule.maximumLength = limit(item->maxSize().width());
+    rule.crossMinimumLength = limit(item->minSize().height());
+    rule.crossMaximumLength = limit(item->maxSize().height());
+    rule.crossCentred = true;
+    const PZEdgeInsets insets = item->edgeInsets();
+    const qreal margin
+        = std::max(m_edgeInsets.top + insets.top, m_edgeInsets.bottom + insets.bottom);
+    rule.crossStart = margin - m_edgeInsets.top;
+    rule.crossEnd = margin - m_edgeInsets.bottom;
+    const PZActionBarItem *next = m_items.value(index + 1);
+    rule.spacingAfter = insets.right + (next ? next->edgeInsets().left : 0);
+    if (m_itemViews[index]->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag)
+        rule.huggingPriority = StackLayout::TrailingEdgePriority - 1;
+    return rule;
+}
+
 void PZActionBar::updateConstraints()
 {
     PZView::updateConstraints();
     if (m_items.size() != m_itemViews.size())
         return;
     QList<QWidget *> views;
-    QList<ActionBarLayout::ItemConstraints> constraints;
     for (int i = 0; i < m_items.size(); ++i) {
-        const PZActionBarItem *item = m_items[i];
-        QWidget *view = m_itemViews[i];
-        if (!item || !view)
+        if (!m_items[i] || !m_itemViews[i])
             return;
-        views.append(view);
-        constraints.append({ item->minSize(), item->maxSize(), item->edgeInsets() });
+        views.append(m_itemViews[i]);
     }
-    ActionBarLayout *layout = stackLayout();
+    StackLayout *layout = stackLayout();
     QList<QWidget *> current;
     for (int i = 0; i < layout->count(); ++i)
         current.append(layout->itemAt(i)->widget());
-    if (current == views && layout->constraints() == constraints
-        && layout->barInsets() == m_edgeInsets)
-        return;
-    layout->setConstraints(m_edgeInsets, views, constraints);
+    if (current != views) {
+        while (QLayoutItem *old = layout->takeAt(0))
+            delete old;
+        for (QWidget *view : std::as_const(views))
+            layout->addWidget(view);
+    }
+    // The rules change only when they differ: a new rule lays the bar out again, which asks for
+    // this update once more.
+    for (int i = 0; i < views.size(); ++i) {
+        const StackLayout::ItemRule rule = ruleForItem(i);
+        if (!(layout->rule(views[i]) == rule))
+            layout->setRule(views[i], rule);
+    }
+    const qreal left
+        = m_edgeInsets.left + (views.isEmpty() ? 0 : m_items.first()->edgeInsets().left);
+    const qreal right
+        = m_edgeInsets.right + (views.isEmpty() ? 0 : m_items.last()->edgeInsets().right);
+    const QMarginsF insets(left, m_edgeInsets.top, right, m_edgeInsets.bottom);
+    if (layout->edgeInsets() != insets) {
+        layout->setEdgeInsets(insets);
+        layout->invalidate();
+    }
 }
 
 QGradientStops PZActionBar::backgroundStops()

@@ -2,8 +2,8 @@
 
 #include "observation/delayedinvocation.h"
 #include "uikit/actionbaritem.h"
-#include "uikit/actionbarlayout.h"
 #include "uikit/edgeinsets.h"
+#include "uikit/stacklayout.h"
 #include "uikit/view.h"
 
 #include <QList>
@@ -16,11 +16,13 @@ class Responder;
 // A thin strip of small borderless controls that its owner describes as a list of items. While
 // installed the bar builds one view per item (a push button, checkbox, pull-down button or
 // separator line, or the item's own view), binds each control to its item so that later
-// changes show at once, and lays the views out left to right. After every major event of the
-// application it asks the target of each auto-validating item's action whether the item is
-// enabled, the way menu items are validated, once the window has been displayed. Unless
-// transparent it paints its own light gradient. The bar owns the controls it builds, not the
-// items.
+// changes show at once, and lays the views out left to right in a row of the kit's stack rules:
+// each view centred on the bar within the bar's and its item's insets, its item's limits
+// bounding its size, the room left at the right going to views that expand horizontally. After
+// every major event of the application it asks the target of each auto-validating item's action
+// whether the item is enabled, the way menu items are validated, once the window has been
+// displayed. Unless transparent it paints its own light gradient. The bar owns the controls it
+// builds, not the items.
 class PZActionBar : public PZView
 {
     Q_OBJECT
@@ -49,8 +51,8 @@ public:
     QList<QWidget *> itemViews() const;
     // The view of one item, or null.
     QWidget *viewForItem(const PZActionBarItem *item) const;
-    // The rules the bar last gave its layout.
-    QList<ActionBarLayout::ItemConstraints> stackConstraints() const;
+    // The row that places the item views, with the rules the bar last gave it.
+    StackLayout *stackLayout() const;
     const PZDelayedInvocationPtr &validateItemsInvocation() const
     {
         return m_validateItemsInvocation;
@@ -86,7 +88,7 @@ private:
     QWidget *makePullDown(PZActionBarItem *item);
     QWidget *makeButton(PZActionBarItem *item);
     void sendAction(PZActionBarItem *item, QObject *sender);
-    ActionBarLayout *stackLayout() const;
+    StackLayout::ItemRule ruleForItem(int index) const;
 
     QList<QPointer<PZActionBarItem>> m_items;
     PZEdgeInsets m_edgeInsets;

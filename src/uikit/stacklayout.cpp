@@ -9,6 +9,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+
+namespace {
+
+// A length within limits, the minimum winning; a negative limit is none.
+qreal boundedLength(qreal length, qreal minimum, qreal maximum)
+{
+    if (maximum >= 0)
+        length = std::min(length, maximum);
+    return std::max(length, minimum);
+}
+
+} // namespace
 
 StackLayout::StackLayout(Qt::Orientation orientation, QWidget *parent)
     : QLayout(parent)
@@ -232,9 +245,9 @@ QList<qreal> StackLayout::lengthHints() const
         const bool ignored
             = (m_orientation == Qt::Vertical ? policy.verticalPolicy() : policy.horizontalPolicy())
             == QSizePolicy::Ignored;
-        qreal length = rule.length >= 0 ? rule.length : ignored ? 0 : along(item->sizeHint());
-        length = std::max(length, rule.minimumLength);
-        hints.append(std::max<qreal>(length, 0));
+        const qreal length = rule.length >= 0 ? rule.length : ignored ? 0 : along(item->sizeHint());
+        hints.append(
+            std::max<qreal>(boundedLength(length, rule.minimumLength, rule.maximumLength), 0));
     }
     if (m_equalSizes && !hints.isEmpty())
         std::fill(hints.begin(), hints.end(), *std::max_element(hints.begin(), hints.end()));
@@ -250,12 +263,50 @@ qreal StackLayout::crossHint() const
         const bool ignored
             = (m_orientation == Qt::Vertical ? policy.horizontalPolicy() : policy.verticalPolicy())
             == QSizePolicy::Ignored;
-        const qreal length = rule.crossLength >= 0 ? rule.crossLength
-            : ignored                              ? 0
-                                                   : across(item->sizeHint());
+        qreal length = rule.crossLength >= 0 ? rule.crossLength
+            : ignored                        ? 0
+                                             : across(item->sizeHint());
+        if (rule.crossCentred)
+            length = boundedLength(length, rule.crossMinimumLength, rule.crossMaximumLength);
         cross = std::max(cross, length + rule.crossStart + rule.crossEnd);
     }
     return cross;
+}
+
+// The length across the axis a centred subview asks for: its own, or without end when its size
+// policy expands across, within its limits.
+qreal StackLayout::ownCrossLength(int index) const
+{
+    const QWidget *widget = m_items[index]->widget();
+    const ItemRule rule = m_rules.value(widget);
+    const QSizePolicy policy = widget ? widget->sizePolicy() : QSizePolicy();
+    const QSizePolicy::Policy crossPolicy
+        = m_orientation == Qt::Vertical ? policy.horizontalPolicy() : policy.verticalPolicy();
+    const qreal own = crossPolicy & QSizePolicy::ExpandFlag ? std::numeric_limits<qreal>::max()
+                                                            : across(m_items[index]->sizeHint());
+    return boundedLength(own, rule.crossMinimumLength, rule.crossMaximumLength);
+}
+
+// Shares the room left (or lacking) among the subviews that take it, within their limits: what a
+// subview cannot take goes to the others.
+void StackLayout::shareExtraRoom(QList<qreal> &lengths, QList<int> stretching, qreal extra) const
+{
+    while (!stretching.isEmpty() && extra != 0) {
+        const qreal share = extra / qreal(stretching.size());
+        QList<int> unbounded;
+        for (int i : std::as_const(stretching)) {
+            const ItemRule rule = m_rules.value(m_items[i]->widget());
+            const qreal wanted = std::max<qreal>(lengths[i] + share, 0);
+            const qreal length = boundedLength(wanted, rule.minimumLength, rule.maximumLength);
+            extra -= length - lengths[i];
+            lengths[i] = length;
+            if (length == wanted)
+                unbounded.append(i);
+        }
+        if (unbounded.size() == stretching.size())
+            return;
+        stretching = unbounded;
+    }
 }
 
 QList<QRectF> StackLayout::geometryForSize(const QSizeF &size) const
@@ -298,13 +349,8 @@ QList<QRectF> StackLayout::geometryFor(const QSizeF &size, bool clampBaselines) 
         if (!collapsed[i] && rule.length < 0 && rule.huggingPriority < TrailingEdgePriority)
             stretching.append(i);
     }
-    if (!stretching.isEmpty() && available > 0 && available != content) {
-        const qreal share = (available - content) / stretching.size();
-        for (int i : stretching) {
-            const ItemRule rule = m_rules.value(m_items[i]->widget());
-            lengths[i] = std::max({ lengths[i] + share, rule.minimumLength, qreal(0) });
-        }
-    }
+    if (available > 0)
+        shareExtraRoom(lengths, stretching, available - content);
 
     qreal position = start;
     if (stretching.isEmpty() && available > 0) {
@@ -321,6 +367,11 @@ QList<QRectF> StackLayout::geometryFor(const QSizeF &size, bool clampBaselines) 
             = crossAvailable - crossStart - crossEnd - rule.crossStart - rule.crossEnd;
         if (rule.crossAtStart) {
             crossLength = rule.crossLength >= 0 ? rule.crossLength : across(m_items[i]->sizeHint());
+        } else if (rule.crossCentred) {
+            const qreal room = std::max<qreal>(crossLength, 0);
+            const qreal own = std::min(ownCrossLength(i), room);
+            crossPosition = std::round(crossPosition + (room - own) / 2);
+            crossLength = std::round(own);
         } else if (rule.crossLength >= 0) {
             crossPosition += std::floor((crossLength - rule.crossLength) / 2);
             crossLength = rule.crossLength;
@@ -383,9 +434,20 @@ QSize StackLayout::computedSizeHint() const
                     : QSize(int(std::ceil(length)), int(std::ceil(cross)));
 }
 
+// Whether every subview keeps its own length centred across the axis, shrinking with the stack.
+bool StackLayout::shrinksAcross() const
+{
+    return !m_items.isEmpty() && std::all_of(m_items.cbegin(), m_items.cend(), [this](auto *item) {
+        return m_rules.value(item->widget()).crossCentred;
+    });
+}
+
 QSize StackLayout::minimumSize() const
 {
-    // Subviews that take extra room may also shrink along the axis; across it nothing does.
+    // Subviews that take extra room may also shrink along the axis; across it only centred
+    // subviews do.
+    if (m_orientation == Qt::Horizontal && shrinksAcross())
+        return QSize(0, 0);
     return QSize(0, sizeHint().height());
 }
 
@@ -415,7 +477,8 @@ Qt::Orientations StackLayout::expandingDirections() const
         if (rule.length < 0 && rule.huggingPriority < TrailingEdgePriority)
             expanding |= m_orientation;
         const Qt::Orientation cross = m_orientation == Qt::Vertical ? Qt::Horizontal : Qt::Vertical;
-        if (rule.crossLength < 0 && !rule.crossAtStart && (item->expandingDirections() & cross))
+        if (rule.crossLength < 0 && !rule.crossAtStart && !rule.crossCentred
+            && (item->expandingDirections() & cross))
             expanding |= cross;
     }
     return expanding;

@@ -20,7 +20,9 @@
 // raised by an offset: that rule beats centring and filling, and yields to the stack's insets
 // unless it is required; the row lays out again when a view whose baseline it follows announces
 // a new baseline or moves inside its subview. The stack asks its own container for extra room
-// only in the directions its subviews take it.
+// only in the directions its subviews take it. A subview may bound its length along the axis (the
+// room beyond its maximum goes to the other subviews that take room), and may keep its own length
+// across the axis, within its limits and the room, centred: such subviews shrink with the stack.
 class StackLayout : public QLayout
 {
     Q_OBJECT
@@ -39,17 +41,24 @@ public:
     {
         qreal length = -1; // fixed length along the axis
         qreal minimumLength = -1;
+        qreal maximumLength = -1; // bounds its own length and the extra room it takes
         qreal spacingAfter = -1; // the gap to the next subview; none: the stack's spacing
         int huggingPriority = 750; // below the trailing edge's: the subview takes extra room
         qreal crossStart = 0; // margins across the axis, added to the stack's insets
         qreal crossEnd = 0;
         qreal crossLength = -1; // fixed length across the axis, centred; none: fills
         bool crossAtStart = false; // at the start across the axis, with its fixed or own length
+        // Centred across the axis with its own length (all the room when its size policy expands
+        // across), bounded by the limits, never beyond the room.
+        bool crossCentred = false;
+        qreal crossMinimumLength = -1;
+        qreal crossMaximumLength = -1;
         // Rows only: sit on the first baseline of this subview or of a view inside a subview.
         QPointer<QWidget> baselineAnchor = {};
         QPointer<QWidget> baselineView = {}; // the view inside that carries the baseline
         qreal baselineOffset = 0; // how far above the anchor's baseline this one sits
         int baselinePriority = SpacingPriority;
+        bool operator==(const ItemRule &) const = default;
     };
 
     explicit StackLayout(Qt::Orientation orientation, QWidget *parent = nullptr);
@@ -108,6 +117,9 @@ private:
     qreal baselineInItem(const QWidget *view, int index, const QRectF &frame) const;
     void placeOnBaseline(QList<QRectF> &frames, int index, const ItemRule &rule, qreal low,
         qreal high, bool clamp) const;
+    void shareExtraRoom(QList<qreal> &lengths, QList<int> stretching, qreal extra) const;
+    qreal ownCrossLength(int index) const;
+    bool shrinksAcross() const;
     qreal lengthOf(int index, const QList<qreal> &hints) const;
     qreal gapAfter(int index) const;
     QList<qreal> lengthHints() const;

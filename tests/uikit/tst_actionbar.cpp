@@ -582,6 +582,12 @@ void tst_ActionBar::itemInsetsSpaceTheViews()
     // Centred on the bar, 6 below its top at the least: 10 high from y = 6.
     QTRY_COMPARE(tall->geometry(), QRect(7, 6, 30, 10));
     QCOMPARE(next->x(), 7 + 30 + 5 + 7);
+    // A hidden view gives up its width but not the gaps of its item's insets; the bar may be
+    // smaller than its content.
+    tall->hide();
+    fixture.bar->stackLayout()->activate();
+    QCOMPARE(next->x(), 7 + 5 + 7);
+    QCOMPARE(fixture.bar->minimumSizeHint(), QSize(0, 0));
 }
 
 // The alternate image shows while the control is on or pressed; the image otherwise.

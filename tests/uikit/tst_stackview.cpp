@@ -278,6 +278,17 @@ void tst_StackView::rowRulesPlaceSubviews_data()
     // Ignored lengths start empty: the two that stretch share the room the third leaves.
     QTest::newRow("ignored preferred widths") << "ignored"
                                               << "0,0,40,20 45,0,40,20 90,0,10,20";
+    // The first two take the room; the first up to 25, the second takes what it leaves.
+    QTest::newRow("room beyond a maximum goes to the others") << "maximum"
+                                                              << "0,0,25,20 30,0,55,20 90,0,10,20";
+    // The third is 70 long: the first two give up the missing 30, the first down to 15 only.
+    QTest::newRow("room lacking beyond a minimum comes from the others")
+        << "minimum"
+        << "0,0,15,20 20,0,5,20 30,0,70,20";
+    // Own heights centred: the first at least 14, the second at most 8, the third 12 high
+    // within margins of 7 that leave it 6.
+    QTest::newRow("centred across with their own lengths") << "across"
+                                                           << "0,3,20,14 25,6,30,8 60,7,10,6";
 }
 
 void tst_StackView::rowRulesPlaceSubviews()
@@ -302,6 +313,19 @@ void tst_StackView::rowRulesPlaceSubviews()
             box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             row.setRule(box, rule);
         }
+    } else if (rules == QLatin1String("maximum") || rules == QLatin1String("minimum")) {
+        const bool maximum = rules == QLatin1String("maximum");
+        row.setRule(boxes[0],
+            { .minimumLength = maximum ? -1 : 15.0,
+                .maximumLength = maximum ? 25.0 : -1,
+                .huggingPriority = 1 });
+        row.setRule(boxes[1], { .huggingPriority = 1 });
+        if (!maximum)
+            row.setRule(boxes[2], { .length = 70 });
+    } else if (rules == QLatin1String("across")) {
+        row.setRule(boxes[0], { .crossCentred = true, .crossMinimumLength = 14 });
+        row.setRule(boxes[1], { .crossCentred = true, .crossMaximumLength = 8 });
+        row.setRule(boxes[2], { .crossStart = 7, .crossEnd = 7, .crossCentred = true });
     }
     QStringList described;
     for (const QRectF &frame : row.stackLayout()->geometryForSize(QSizeF(100, 20)))
