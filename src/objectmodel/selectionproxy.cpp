@@ -6,7 +6,11 @@
 #include "platform/dispatch.h"
 #include "platform/value.h"
 
+#include <QElapsedTimer>
 #include <QMetaObject>
+
+#include <algorithm>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -30,6 +34,12 @@ bool applies(const QVariant &element, const QString &key)
 // Observes the relayed keys in the selected objects, once however many observe them on the
 // proxy, and announces their changes as changes of the proxy's keys. A key nobody observes on
 // the proxy any more is dropped when the selection changes.
+//
+// A large selection, or a key first observed while one is selected, is followed in passes of a
+// few milliseconds, one per turn of the event loop, so that a hundred thousand selected objects
+// do not hold the loop for seconds; a new selection drops the passes left of the old one. A
+// change in an object not yet followed is not heard as it happens: once the last pass is done,
+// every relayed key is announced as changed, and its observers read it afresh.
 class SelectionProxy::KeyRelay : public KeyValueObserver
 {
 public:
@@ -41,26 +51,36 @@ public:
     {
         if (follows(key))
             return;
+        if (m_keys.isEmpty())
+            m_selected = selected;
         m_keys.append(key);
-        for (const QVariant &element : selected) {
-            if (QObject *object = objectValue(element))
-                addObserver(object, this, key, KeyValueObservingOptionPrior, &RelayContext);
-        }
+        m_followed.append(0);
+        // Observing begins with each editor's registration: in a large selection the key is
+        // followed in the passes.
+        if (m_selected.size() <= followedAtOnce)
+            followPass();
+        else
+            schedulePass();
     }
 
     bool follows(const QString &key) const { return m_keys.contains(key); }
 
+    bool isFollowing() const
+    {
+        return std::any_of(m_followed.cbegin(), m_followed.cend(),
+            [this](qsizetype followed) { return followed < m_selected.size(); });
+    }
+
     void follow(const QVariantList &selected)
     {
         removeAllObservations();
+        ++m_generation;
+        m_scheduled = false;
+        m_deferred = false;
         m_keys.removeIf([this](const QString &key) { return !hasObserversForKey(m_proxy, key); });
-        for (const QVariant &element : selected) {
-            QObject *object = objectValue(element);
-            if (!object)
-                continue;
-            for (const QString &key : std::as_const(m_keys))
-                addObserver(object, this, key, KeyValueObservingOptionPrior, &RelayContext);
-        }
+        m_selected = selected;
+        m_followed = QList<qsizetype>(m_keys.size(), 0);
+        followPass();
     }
 
     void observeValue(const QString &keyPath, QObject *, const QVariantMap &change, void *) override
@@ -74,8 +94,66 @@ public:
     }
 
 private:
+    static constexpr qint64 passMilliseconds = 8;
+    // A selection of up to this many objects is followed at once, as it changes.
+    static constexpr qsizetype followedAtOnce = 2000;
+
+    void schedulePass()
+    {
+        m_deferred = true;
+        if (std::exchange(m_scheduled, true))
+            return;
+        dispatchToMain(m_proxy, [this, generation = m_generation] {
+            if (generation != m_generation)
+                return;
+            m_scheduled = false;
+            followPass();
+        });
+    }
+
+    // Follows each key in the objects not yet followed until the pass has taken its time, and
+    // schedules the next pass while some are left.
+    void followPass()
+    {
+        QElapsedTimer pass;
+        pass.start();
+        qsizetype added = 0;
+        for (qsizetype at = 0; at < m_keys.size(); ++at) {
+            const QString key = m_keys.at(at);
+            while (m_followed.at(at) < m_selected.size()) {
+                if (QObject *object = objectValue(m_selected.at(m_followed.at(at))))
+                    addObserver(object, this, key, KeyValueObservingOptionPrior, &RelayContext);
+                ++m_followed[at];
+                if (++added % 64 == 0 && m_selected.size() > followedAtOnce
+                    && pass.elapsed() >= passMilliseconds) {
+                    schedulePass();
+                    return;
+                }
+            }
+        }
+        if (std::exchange(m_deferred, false))
+            announceKeys();
+    }
+
+    void announceKeys()
+    {
+        const QStringList keys = m_keys;
+        for (const QString &key : keys) {
+            m_proxy->forgetCommonValue(key);
+            m_proxy->willChangeValue(key);
+            m_proxy->didChangeValue(key);
+        }
+    }
+
     SelectionProxy *m_proxy;
     QStringList m_keys;
+    // The selection, and for each key how many of its objects are followed.
+    QVariantList m_selected;
+    QList<qsizetype> m_followed;
+    quint64 m_generation = 0;
+    bool m_scheduled = false;
+    // Some of the selection was followed in a later pass: its keys are announced at the end.
+    bool m_deferred = false;
 };
 
 SelectionProxy::SelectionProxy(ArrayController *controller)
@@ -179,6 +257,11 @@ void SelectionProxy::observingBeganForKey(const QString &key)
 QString SelectionProxy::collectionKeyForOperators() const
 {
     return ArrayController::Key::selectedObjects;
+}
+
+bool SelectionProxy::isFollowingSelection() const
+{
+    return m_relay->isFollowing();
 }
 
 void SelectionProxy::willChangeSelection()

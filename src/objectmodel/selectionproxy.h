@@ -23,6 +23,9 @@ class ArrayController;
 // after a change fold the selection once: it is dropped at every announced change of the key in
 // a selected object and of the selection, and in any case at the next pass of the event loop,
 // which bounds the life of a value that changed unannounced.
+//
+// A large selection is followed in passes of a few milliseconds, one per turn of the event loop;
+// once the last is done, every followed key is announced as changed.
 class SelectionProxy : public Object
 {
     Q_OBJECT
@@ -38,6 +41,10 @@ public:
     QStringList keyPathsForValuesAffectingKey(const QString &key) const override;
     QString collectionKeyForOperators() const override;
     void observingBeganForKey(const QString &key) override;
+
+    // Whether a large selection is still being followed in passes: its keys are announced as
+    // changed once the last pass is done.
+    bool isFollowingSelection() const;
 
     // The controller announces changes of its selection through its proxy as well.
     void willChangeSelection();
