@@ -25,7 +25,8 @@ class ArrayController;
 // which bounds the life of a value that changed unannounced.
 //
 // A large selection is followed in passes of a few milliseconds, one per turn of the event loop;
-// once the last is done, every followed key is announced as changed.
+// once the last is done, every followed key is announced as changed. Until then those keys read
+// as no selection.
 class SelectionProxy : public Object
 {
     Q_OBJECT
@@ -54,6 +55,8 @@ private:
     class KeyRelay;
 
     QVariant commonValue(const QString &key) const;
+    // Kept until the key or the selection changes, or the event loop's next pass.
+    void keepCommonValue(const QString &key, const QVariant &value) const;
     void forgetCommonValue(const QString &key);
     void forgetCommonValues();
 

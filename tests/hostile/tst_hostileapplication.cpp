@@ -3,6 +3,7 @@
 
 #include "app/componentcontentcontroller.h"
 #include "app/componentoutlinecontroller.h"
+#include "app/componentsinspector.h"
 #include "app/mainwindowcontroller.h"
 #include "companion/core/companionclient.h"
 #include "connection/interface.h"
@@ -158,6 +159,11 @@ void HostileApplicationTest::attack()
         = [this] { return m_controller->componentContentController()->shownSnapshot(); };
     target.outline = [this]() -> QTreeView * {
         return m_controller->componentOutlineController()->outlineView();
+    };
+    target.inspectorTook = [this](qsizetype count) {
+        const PZComponentsInspector *inspector = m_controller->componentsInspector();
+        return inspector->inspectedComponents().size() == count
+            && !inspector->isTakingSelection();
     };
     // The server's entry in the target list, and the window's title while it is selected;
     // empty while it is not listed.
