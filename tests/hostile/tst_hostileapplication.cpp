@@ -162,8 +162,7 @@ void HostileApplicationTest::attack()
     };
     target.inspectorTook = [this](qsizetype count) {
         const PZComponentsInspector *inspector = m_controller->componentsInspector();
-        return inspector->inspectedComponents().size() == count
-            && !inspector->isTakingSelection();
+        return inspector->inspectedComponents().size() == count && !inspector->isTakingSelection();
     };
     // The server's entry in the target list, and the window's title while it is selected;
     // empty while it is not listed.
