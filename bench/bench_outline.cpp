@@ -4,7 +4,8 @@
 // components have children). With the tree shown and built, it measures, for each size:
 //   - expand all: the root current and "*" pressed in the outline, until every row with
 //     children is expanded and laid out;
-//   - select all: Ctrl+A in the outline, until the interface's selection holds every component;
+//   - select all: Ctrl+A in the outline, until the interface's selection holds every component
+//     and the inspector has taken it;
 // each with the time until done and the longest stretch the event loop could not run meanwhile
 // (a zero-delay probe timer) with the CPU time of that stretch.
 //
@@ -12,6 +13,7 @@
 #include "eventloopprobe.h"
 
 #include "app/componentoutlinecontroller.h"
+#include "app/componentsinspector.h"
 #include "app/mainwindowcontroller.h"
 #include "connection/interface.h"
 #include "connection/interfaceserver.h"
@@ -143,16 +145,26 @@ void measure(int size)
     PZInterface *model = server->interface();
     probe.start();
     clock.restart();
+    const double selectCpuStart = bench::threadCpuMilliseconds();
     QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("a"));
     QApplication::sendEvent(view, &selectAll);
     const bool selected
         = waitFor([&] { return model->selectedTreeNodes().size() == size; }, 1800000);
-    view->viewport()->repaint();
+    // The inspector takes a large selection in passes: it is done when the last has run and
+    // the window has been painted with what it shows.
+    const PZComponentsInspector &inspector = *controller.componentsInspector();
+    const bool inspected = waitFor(
+        [&] {
+            return inspector.inspectedComponents().size() == size && !inspector.isTakingSelection();
+        },
+        1800000);
+    controller.window()->repaint();
     const double selectTime = clock.nsecsElapsed() / 1e6;
     probe.stop();
-    std::printf("%7d components: select all %s in %.0f ms, longest GUI block %.1f ms (CPU %.1f "
-                "ms)\n",
-        size, selected ? "done" : "NOT done", selectTime, probe.longestGapMilliseconds(),
+    std::printf("%7d components: select all %s in %.0f ms (CPU %.0f ms), longest GUI block %.1f ms "
+                "(CPU %.1f ms)\n",
+        size, selected && inspected ? "done" : "NOT done", selectTime,
+        bench::threadCpuMilliseconds() - selectCpuStart, probe.longestGapMilliseconds(),
         probe.longestCpuMilliseconds());
     std::fflush(stdout);
     peer.close();

@@ -12,16 +12,22 @@
 #include "objectmodel/keyvaluecoding.h"
 #include "objectmodel/keyvalueobserving.h"
 #include "objectmodel/responder.h"
+#include "objectmodel/selectionproxy.h"
 #include "observation/delayedinvocation.h"
 #include "observation/observations.h"
+#include "platform/timer.h"
 #include "platform/value.h"
 #include "uikit/containerview.h"
 #include "uikit/view.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QLabel>
 #include <QWidget>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -34,6 +40,11 @@ constexpr QLatin1StringView viewType("NSView");
 // (a name often comes back with the next selection); past it they are all let go of, so that
 // memory follows what is shown, however many names the targets declared.
 constexpr qsizetype maxUnusedControllers = 64;
+// A selection of more than this many components is taken in passes of about this long, each of
+// steps of this many components; a smaller one at once.
+constexpr qsizetype takenAtOnce = 2000;
+constexpr qint64 updateMilliseconds = 8;
+constexpr qsizetype updateSlice = 512;
 
 QStringList namesOf(const PZInterfaceComponent *component)
 {
@@ -67,6 +78,7 @@ PZComponentsInspector::PZComponentsInspector(QObject *parent)
 
 PZComponentsInspector::~PZComponentsInspector()
 {
+    discardUpdate();
     removeAllObservationsForContext(this, &inspectorContext);
     removeAllObservationsForContext(this, &arrangeContext);
 }
@@ -94,6 +106,18 @@ QObject *PZComponentsInspector::categorizedComponentControllers() const
 platform::ArrayController *PZComponentsInspector::controllerForName(const QString &name) const
 {
     return m_controllers.value(name).get();
+}
+
+bool PZComponentsInspector::isTakingSelection() const
+{
+    const auto following = [](const platform::ArrayController *controller) {
+        const auto *proxy = qobject_cast<platform::SelectionProxy *>(controller->selection());
+        return proxy && proxy->isFollowingSelection();
+    };
+    if (m_update || following(m_componentsController.get()))
+        return true;
+    return std::any_of(m_controllers.cbegin(), m_controllers.cend(),
+        [&following](const auto &controller) { return following(controller.get()); });
 }
 
 QVariantList PZComponentsInspector::arrangeMenuItems() const
@@ -157,6 +181,7 @@ void PZComponentsInspector::viewWillUninstall()
 {
     PZLayoutOwner::viewWillUninstall();
     removeAllObservationsForContext(this, &inspectorContext);
+    discardUpdate();
 }
 
 // A name met for the first time gets its controller through a new dictionary, so that observers
@@ -185,93 +210,205 @@ void PZComponentsInspector::updateControllers(const QStringList &names, const QS
     old->deleteLater();
 }
 
-void PZComponentsInspector::updatedTreeNodes()
+// What an update has gathered so far, and where it stands.
+struct PZComponentsInspector::Update
 {
+    enum Step { Names, Controllers, Components, Views, Watch, Done };
+
+    QVariantList nodes;
+    Step step = Names;
+    // The next node, controller or view of the current step.
+    qsizetype next = 0;
     QVariantList components;
     QList<PZInterfaceComponent *> inspected;
-    for (const QVariant &entry : m_treeNodes.toList()) {
-        auto *node = qobject_cast<PZInterfaceTreeNode *>(platform::objectValue(entry));
-        PZInterfaceComponent *component = node ? node->component().get() : nullptr;
-        if (!component)
-            continue;
-        inspected.append(component);
-        components.append(platform::fromObject(component));
-    }
-
     QSet<QString> common;
     QSet<QString> used;
     QStringList added;
-    for (qsizetype i = 0; i < inspected.size(); ++i) {
-        const QStringList names = namesOf(inspected[i]);
-        const QSet<QString> own(names.cbegin(), names.cend());
-        if (i == 0)
-            common = own;
-        else
-            common.intersect(own);
-        for (const QString &name : names) {
-            if (used.contains(name))
-                continue;
-            used.insert(name);
-            if (!m_controllers.contains(name))
-                added.append(name);
+    QList<std::pair<QString, std::shared_ptr<platform::ArrayController>>> controllers;
+    QList<QObject *> watched;
+    QSet<QObject *> seen;
+    std::shared_ptr<PZDelayedInvocation> validation;
+    // Made, not yet filed under the inspector's context: cancelled if the update is dropped.
+    QList<PZCancellablePtr> observations;
+    platform::Timer pass;
+};
+
+void PZComponentsInspector::updatedTreeNodes()
+{
+    discardUpdate();
+    m_update = std::make_shared<Update>();
+    m_update->nodes = m_treeNodes.toList();
+    continueUpdate();
+}
+
+void PZComponentsInspector::discardUpdate()
+{
+    if (!m_update)
+        return;
+    m_update->pass.invalidate();
+    for (const PZCancellablePtr &observation : std::exchange(m_update->observations, {}))
+        observation->cancel();
+    m_update.reset();
+}
+
+void PZComponentsInspector::continueUpdate()
+{
+    // A step may lead to a newer update (through what observes the controllers): the one under
+    // way then stops.
+    const std::shared_ptr<Update> update = m_update;
+    if (!update)
+        return;
+    QElapsedTimer pass;
+    pass.start();
+    const bool inPasses = update->nodes.size() > takenAtOnce;
+    while (update->step != Update::Done) {
+        if (inPasses && pass.elapsed() >= updateMilliseconds) {
+            update->pass = platform::Timer::singleShot(
+                0, [this] { continueUpdate(); }, this);
+            return;
         }
+        const bool stepDone = updateStep(*update);
+        if (m_update != update) {
+            for (const PZCancellablePtr &observation : std::as_const(update->observations))
+                observation->cancel();
+            return;
+        }
+        if (stepDone)
+            update->next = 0;
     }
-    updateControllers(added, used);
+    m_update.reset();
+}
 
-    m_commonCategories = common;
-    emit commonCategoriesChanged();
-    m_inspectedComponents = components;
-    emit inspectedComponentsChanged();
-    // Every controller takes the new content, also when it is the same as before: each selects
-    // all inspected components while its name is common to them, none otherwise.
-    for (auto it = m_controllers.cbegin(); it != m_controllers.cend(); ++it) {
-        platform::ArrayController *controller = it.value().get();
-        const QVariantList content = common.contains(it.key()) ? components : QVariantList();
-        controller->setContent(content);
-        controller->setSelectedObjects(content);
+// Does a part of the update's current step; answers whether the step is done.
+bool PZComponentsInspector::updateStep(Update &update)
+{
+    switch (update.step) {
+    case Update::Names: {
+        const qsizetype end = std::min(update.next + updateSlice, update.nodes.size());
+        for (; update.next < end; ++update.next) {
+            auto *node = qobject_cast<PZInterfaceTreeNode *>(
+                platform::objectValue(update.nodes.at(update.next)));
+            PZInterfaceComponent *component = node ? node->component().get() : nullptr;
+            if (!component)
+                continue;
+            const QStringList names = namesOf(component);
+            const QSet<QString> own(names.cbegin(), names.cend());
+            if (update.inspected.isEmpty())
+                update.common = own;
+            else
+                update.common.intersect(own);
+            update.inspected.append(component);
+            update.components.append(platform::fromObject(component));
+            for (const QString &name : names) {
+                if (update.used.contains(name))
+                    continue;
+                update.used.insert(name);
+                if (!m_controllers.contains(name))
+                    update.added.append(name);
+            }
+        }
+        if (update.next < update.nodes.size())
+            return false;
+        applyNames(update);
+        update.step = Update::Controllers;
+        return true;
     }
-    m_componentsController->setContent(components);
-
-    // What the arrange commands read of the selected views can change with a refresh.
-    removeAllObservationsForContext(this, &arrangeContext);
-    if (common.contains(viewType)) {
+    case Update::Controllers: {
+        // Every controller takes the new content, also when it is the same as before: each
+        // selects all inspected components while its name is common to them, none otherwise.
+        if (update.next < update.controllers.size()) {
+            const auto &[name, controller] = update.controllers.at(update.next++);
+            const QVariantList content
+                = update.common.contains(name) ? update.components : QVariantList();
+            controller->setContent(content);
+            controller->setSelectedObjects(content);
+            return false;
+        }
+        update.step = Update::Components;
+        return true;
+    }
+    case Update::Components:
+        m_componentsController->setContent(update.components);
+        // What the arrange commands read of the selected views can change with a refresh.
+        removeAllObservationsForContext(this, &arrangeContext);
+        update.step = update.common.contains(viewType) ? Update::Views : Update::Done;
+        if (update.step == Update::Done)
+            finishUpdate(update);
+        return true;
+    case Update::Views: {
         // Each view once, however many selected views share it as their parent.
-        QList<QObject *> watched;
-        QSet<QObject *> seen;
-        for (PZInterfaceComponent *component : std::as_const(inspected)) {
+        const qsizetype end = std::min(update.next + updateSlice, update.inspected.size());
+        for (; update.next < end; ++update.next) {
+            PZInterfaceComponent *component = update.inspected.at(update.next);
             for (QObject *object : { static_cast<QObject *>(component),
                      static_cast<QObject *>(component->parentComponent()) }) {
-                if (object && !seen.contains(object)) {
-                    seen.insert(object);
-                    watched.append(object);
+                if (object && !update.seen.contains(object)) {
+                    update.seen.insert(object);
+                    update.watched.append(object);
                 }
             }
         }
+        if (update.next < update.inspected.size())
+            return false;
         // However many of them change at once, the commands are checked once: each check reads
         // every selected view.
-        const std::shared_ptr<PZDelayedInvocation> validation
+        update.validation
             = PZDelayedInvocation::delayedInvocationWithBlock([self = QPointer(this)] {
                   if (self)
                       self->m_arrangeCommands->validate();
               });
-        // Gathered and stored once: adding them one at a time would copy the list each time.
-        QList<PZCancellablePtr> observations;
-        observations.reserve(watched.size() * 3);
-        for (QObject *object : std::as_const(watched)) {
-            for (const QLatin1String &keyPath : { PZInterfaceComponent::Key::parentComponent,
-                     PZInterfaceComponent::Key::layoutManaged, PZInterfaceComponent::Key::types })
-                // Heard at once: the validation they schedule is what waits and coalesces.
-                observations.append(PZBlockObservation::observationWithObject(
-                    object, keyPath, 0, [validation](PZBlockObservation *, const QVariantMap &) {
-                        validation->schedule();
-                    }));
-        }
-        setObservations(this, observations, &arrangeContext);
+        update.observations.reserve(update.watched.size() * 3);
+        update.step = Update::Watch;
+        return true;
     }
-    m_arrangeCommands->validate();
+    case Update::Watch:
+        if (!watchSomeViews(update))
+            return false;
+        // Gathered and stored once: adding them one at a time would copy the list each time.
+        setObservations(this, std::exchange(update.observations, {}), &arrangeContext);
+        finishUpdate(update);
+        return true;
+    case Update::Done:
+        return true;
+    }
+    return true;
+}
 
+// The names met: new controllers, the common names and the inspected components.
+void PZComponentsInspector::applyNames(Update &update)
+{
+    updateControllers(update.added, update.used);
+    m_commonCategories = update.common;
+    emit commonCategoriesChanged();
+    m_inspectedComponents = update.components;
+    emit inspectedComponentsChanged();
+    for (auto it = m_controllers.cbegin(); it != m_controllers.cend(); ++it)
+        update.controllers.append({ it.key(), it.value() });
+}
+
+bool PZComponentsInspector::watchSomeViews(Update &update)
+{
+    const qsizetype end = std::min(update.next + updateSlice, update.watched.size());
+    const std::shared_ptr<PZDelayedInvocation> validation = update.validation;
+    for (; update.next < end; ++update.next) {
+        QObject *object = update.watched.at(update.next);
+        for (const QLatin1String &keyPath : { PZInterfaceComponent::Key::parentComponent,
+                 PZInterfaceComponent::Key::layoutManaged, PZInterfaceComponent::Key::types })
+            // Heard at once: the validation they schedule is what waits and coalesces.
+            update.observations.append(PZBlockObservation::observationWithObject(
+                object, keyPath, 0, [validation](PZBlockObservation *, const QVariantMap &) {
+                    validation->schedule();
+                }));
+    }
+    return update.next >= update.watched.size();
+}
+
+void PZComponentsInspector::finishUpdate(Update &update)
+{
+    m_arrangeCommands->validate();
     if (m_noSelectionLabel)
-        m_noSelectionLabel->setVisible(components.isEmpty());
+        m_noSelectionLabel->setVisible(update.components.isEmpty());
+    update.step = Update::Done;
 }
 
 bool PZComponentsInspector::validateAction(const QString &action, QObject *item) const

@@ -33,6 +33,10 @@ class QAction;
 // selection. A name met for the first time gets its controller by a write of the whole dictionary,
 // which observers of key paths through it see like any other change. Controllers are never removed.
 //
+// A large selection is taken in passes of a few milliseconds, one per turn of the event loop:
+// the names of the components, each controller's content, the observations of the selected
+// views. A newer selection drops the passes left of the one before.
+//
 // It also holds the arrange commands (QActions under "arrangeMenuItems", and actions of the
 // responder chain by the same names) and builds the application's own editors for inspector
 // descriptions.
@@ -72,6 +76,10 @@ public:
     // once it is let go of.
     platform::ArrayController *controllerForName(const QString &name) const;
 
+    // Whether a large selection is still being taken in passes, by the inspector or by the
+    // selections of its controllers.
+    bool isTakingSelection() const;
+
     // The arrange commands as menu items: group titles (sections) and commands, in menu order.
     QVariantList arrangeMenuItems() const override;
     PZArrangeCommands *arrangeCommands() const { return m_arrangeCommands.get(); }
@@ -100,7 +108,17 @@ protected:
     void loadView() override;
 
 private:
+    struct Update;
+
     void updatedTreeNodes();
+    // Runs the update's steps until they are done or the pass has taken its time; the rest
+    // runs on later turns of the event loop.
+    void continueUpdate();
+    bool updateStep(Update &update);
+    void applyNames(Update &update);
+    bool watchSomeViews(Update &update);
+    void finishUpdate(Update &update);
+    void discardUpdate();
     void updateControllers(const QStringList &added, const QSet<QString> &used);
     QVariant commonCategoriesValue() const;
 
@@ -113,4 +131,6 @@ private:
     std::unique_ptr<PZArrangeCommands> m_arrangeCommands;
     std::unique_ptr<PZTabbedInspector> m_inspector;
     QPointer<QLabel> m_noSelectionLabel;
+    // The update under way, while a large selection is taken in passes.
+    std::shared_ptr<Update> m_update;
 };

@@ -125,6 +125,12 @@ QStringList PZInspectorAutoresizingProperty::keyPathsForViewUpdate() const
     return {};
 }
 
+void PZInspectorAutoresizingProperty::updateView()
+{
+    updateFlipped();
+    updateValues();
+}
+
 void PZInspectorAutoresizingProperty::editorDidInstall()
 {
     const QPointer self(this);

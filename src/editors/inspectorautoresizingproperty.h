@@ -54,6 +54,8 @@ public:
 
     QStringList keyPathsForViewUpdate() const override;
     void editorDidInstall() override;
+    // What a change seen while the view was hidden left to do.
+    void updateView() override;
     void editorWillUninstall() override;
 
 signals:

@@ -158,6 +158,12 @@ QStringList PZInspectorBoundsProperty::keyPathsForViewUpdate() const
     return {};
 }
 
+void PZInspectorBoundsProperty::updateView()
+{
+    updateFlipped();
+    updateValues();
+}
+
 void PZInspectorBoundsProperty::editorDidInstall()
 {
     const QPointer self(this);

@@ -76,6 +76,8 @@ public:
     void originSelectionViewDidSelectAnchor(PZOriginSelectionView *view, quint64 anchor) override;
     QStringList keyPathsForViewUpdate() const override;
     void editorDidInstall() override;
+    // What a change seen while the view was hidden left to do.
+    void updateView() override;
 
 signals:
     void flippedChanged();

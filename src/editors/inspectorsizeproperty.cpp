@@ -105,6 +105,11 @@ QStringList PZInspectorSizeProperty::keyPathsForViewUpdate() const
     return {};
 }
 
+void PZInspectorSizeProperty::updateView()
+{
+    updateValues();
+}
+
 void PZInspectorSizeProperty::editorDidInstall()
 {
     const QPointer self(this);

@@ -64,6 +64,8 @@ public:
 
     QStringList keyPathsForViewUpdate() const override;
     void editorDidInstall() override;
+    // What a change seen while the view was hidden left to do.
+    void updateView() override;
     QWidget *viewForBaselineAlignment() override;
 
 signals:

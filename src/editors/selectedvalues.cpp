@@ -31,7 +31,7 @@ void PZObserveOwnerValue(PZInspectorProperty *editor, const QString &keyPath,
     addObservationWithObject(
         editor, editor->owner(), keyPath, 0,
         [editor = QPointer(editor), handler](PZBlockObservation *, const QVariantMap &) {
-            if (editor)
+            if (editor && !editor->deferUpdateWhileHidden())
                 handler();
         },
         context);

@@ -303,6 +303,14 @@ void PZInspectorProperty::setNeedsUpdateView()
     m_viewUpdate->schedule();
 }
 
+bool PZInspectorProperty::deferUpdateWhileHidden()
+{
+    if (!isViewLoaded() || !isInHiddenContainer(view()))
+        return false;
+    setNeedsUpdateView();
+    return true;
+}
+
 void PZInspectorProperty::refresh()
 {
     PZInspectorNode::refresh();

@@ -123,6 +123,10 @@ public:
     void setNeedsUpdateView();
     // Whether an update waits for the view to be shown.
     bool updateViewWaitsForShow() const { return m_updateWaitsForShow; }
+    // For editors that update inside an observation: while the view sits in a hidden container,
+    // asks for an update when it is shown, as setNeedsUpdateView does, and answers true; answers
+    // false, asking nothing, while it can be seen.
+    bool deferUpdateWhileHidden();
 
     void refresh() override;
     // The install every editor shares, then the editor's own: binds the caption view to the

@@ -6,7 +6,11 @@
 #include "platform/dispatch.h"
 #include "platform/value.h"
 
+#include <QElapsedTimer>
 #include <QMetaObject>
+
+#include <algorithm>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -30,6 +34,14 @@ bool applies(const QVariant &element, const QString &key)
 // Observes the relayed keys in the selected objects, once however many observe them on the
 // proxy, and announces their changes as changes of the proxy's keys. A key nobody observes on
 // the proxy any more is dropped when the selection changes.
+//
+// A large selection, or a key first observed while one is selected, is followed in passes of a
+// few milliseconds, one per turn of the event loop, so that a hundred thousand selected objects
+// do not hold the loop for seconds; a new selection drops the passes left of the old one. A
+// change in an object not yet followed is not heard as it happens: once the last pass is done,
+// every relayed key is announced as changed, and its observers read it afresh. The passes fold
+// each key's common value as they go, so that those readers do not fold the whole selection
+// again, each in turn, within one turn of the loop; until then those keys read as no selection.
 class SelectionProxy::KeyRelay : public KeyValueObserver
 {
 public:
@@ -41,32 +53,55 @@ public:
     {
         if (follows(key))
             return;
+        if (m_keys.isEmpty())
+            m_selected = selected;
         m_keys.append(key);
-        for (const QVariant &element : selected) {
-            if (QObject *object = objectValue(element))
-                addObserver(object, this, key, KeyValueObservingOptionPrior, &RelayContext);
-        }
+        m_followed.append(0);
+        m_folds.append(Fold());
+        m_unannounced.append(false);
+        // Observing begins with each editor's registration: in a large selection the key is
+        // followed in the passes.
+        if (m_selected.size() <= followedAtOnce)
+            followPass();
+        else
+            schedulePass();
     }
 
     bool follows(const QString &key) const { return m_keys.contains(key); }
 
+    // Whether the key's value is not known yet: its passes, or their announcement, are to come.
+    bool isPending(const QString &key) const
+    {
+        const qsizetype at = m_keys.indexOf(key);
+        return at >= 0 && m_unannounced.at(at);
+    }
+
+    bool isFollowing() const
+    {
+        return std::any_of(m_followed.cbegin(), m_followed.cend(),
+            [this](qsizetype followed) { return followed < m_selected.size(); });
+    }
+
     void follow(const QVariantList &selected)
     {
         removeAllObservations();
+        ++m_generation;
+        m_scheduled = false;
+        m_deferred = false;
         m_keys.removeIf([this](const QString &key) { return !hasObserversForKey(m_proxy, key); });
-        for (const QVariant &element : selected) {
-            QObject *object = objectValue(element);
-            if (!object)
-                continue;
-            for (const QString &key : std::as_const(m_keys))
-                addObserver(object, this, key, KeyValueObservingOptionPrior, &RelayContext);
-        }
+        m_selected = selected;
+        m_followed = QList<qsizetype>(m_keys.size(), 0);
+        m_folds = QList<Fold>(m_keys.size());
+        m_unannounced = QList<bool>(m_keys.size(), false);
+        followPass();
     }
 
     void observeValue(const QString &keyPath, QObject *, const QVariantMap &change, void *) override
     {
         // Readers before the change (old values) and after it each fold afresh.
         m_proxy->forgetCommonValue(keyPath);
+        if (const qsizetype at = m_keys.indexOf(keyPath); at >= 0)
+            m_folds[at].valid = false;
         if (change.value(KeyValueChangeNotificationIsPriorKey).toBool())
             m_proxy->willChangeValue(keyPath);
         else
@@ -74,8 +109,122 @@ public:
     }
 
 private:
+    static constexpr qint64 passMilliseconds = 8;
+
+    // A key's common value over the objects followed so far, as commonValue folds it.
+    struct Fold
+    {
+        QVariant value;
+        // A marker decided it: the objects left cannot change it.
+        bool settled = false;
+        // No change of the key was heard meanwhile.
+        bool valid = true;
+    };
+
+    static void fold(Fold &fold, const QVariant &element, const QString &key, bool first)
+    {
+        if (fold.settled || !fold.valid)
+            return;
+        if (!applies(element, key)) {
+            fold.value = notApplicableMarker();
+            fold.settled = true;
+            return;
+        }
+        QVariant value = valueForKey(element, key);
+        if (first) {
+            fold.value = std::move(value);
+        } else if (differ(fold.value, value)) {
+            fold.value = multipleValuesMarker();
+            fold.settled = true;
+        }
+    }
+    // A selection of up to this many objects is followed at once, as it changes.
+    static constexpr qsizetype followedAtOnce = 2000;
+
+    void schedulePass()
+    {
+        m_deferred = true;
+        for (qsizetype at = 0; at < m_keys.size(); ++at) {
+            if (m_followed.at(at) < m_selected.size())
+                m_unannounced[at] = true;
+        }
+        if (std::exchange(m_scheduled, true))
+            return;
+        dispatchToMain(m_proxy, [this, generation = m_generation] {
+            if (generation != m_generation)
+                return;
+            m_scheduled = false;
+            followPass();
+        });
+    }
+
+    // Follows each key in the objects not yet followed until the pass has taken its time, and
+    // schedules the next pass while some are left.
+    void followPass()
+    {
+        QElapsedTimer pass;
+        pass.start();
+        qsizetype added = 0;
+        for (qsizetype at = 0; at < m_keys.size(); ++at) {
+            const QString key = m_keys.at(at);
+            while (m_followed.at(at) < m_selected.size()) {
+                const qsizetype index = m_followed.at(at);
+                const QVariant &element = m_selected.at(index);
+                if (QObject *object = objectValue(element))
+                    addObserver(object, this, key, KeyValueObservingOptionPrior, &RelayContext);
+                if (m_selected.size() > followedAtOnce)
+                    fold(m_folds[at], element, key, index == 0);
+                ++m_followed[at];
+                if (++added % 64 == 0 && m_selected.size() > followedAtOnce
+                    && pass.elapsed() >= passMilliseconds) {
+                    schedulePass();
+                    return;
+                }
+            }
+        }
+        if (std::exchange(m_deferred, false))
+            announceKeys();
+    }
+
+    // Each key's readers after the change find the value the passes folded, unless a change of
+    // it was heard meanwhile; a fold serves this once.
+    void announceKeys()
+    {
+        const QStringList keys = m_keys;
+        const QList<Fold> folds = std::exchange(m_folds, QList<Fold>(m_keys.size(), invalidFold()));
+        for (qsizetype at = 0; at < keys.size(); ++at) {
+            if (!m_unannounced.at(at))
+                continue;
+            const QString &key = keys.at(at);
+            // Read before the change, the key is still not known.
+            m_proxy->willChangeValue(key);
+            m_unannounced[at] = false;
+            m_proxy->forgetCommonValue(key);
+            if (folds.at(at).valid)
+                m_proxy->keepCommonValue(key, folds.at(at).value);
+            m_proxy->didChangeValue(key);
+        }
+    }
+
+    static Fold invalidFold()
+    {
+        Fold fold;
+        fold.valid = false;
+        return fold;
+    }
+
     SelectionProxy *m_proxy;
     QStringList m_keys;
+    // The selection, and for each key how many of its objects are followed.
+    QVariantList m_selected;
+    QList<qsizetype> m_followed;
+    QList<Fold> m_folds;
+    // The keys whose passes were deferred and not yet announced.
+    QList<bool> m_unannounced;
+    quint64 m_generation = 0;
+    bool m_scheduled = false;
+    // Some of the selection was followed in a later pass: its keys are announced at the end.
+    bool m_deferred = false;
 };
 
 SelectionProxy::SelectionProxy(ArrayController *controller)
@@ -109,6 +258,12 @@ bool SelectionProxy::readKey(const QString &key, QVariant &value) const
         value = m_controller ? m_controller->selectedObjects() : QVariantList();
         return true;
     }
+    // While a large selection is followed in passes, its keys read as no selection: readers
+    // would each fold the whole selection, and their keys are announced once the passes are done.
+    if (m_relay->isPending(key)) {
+        value = noSelectionMarker();
+        return true;
+    }
     // Only keys the relay follows are kept: their changes are heard.
     if (!m_relay->follows(key)) {
         value = commonValue(key);
@@ -120,13 +275,18 @@ bool SelectionProxy::readKey(const QString &key, QVariant &value) const
         return true;
     }
     value = commonValue(key);
+    keepCommonValue(key, value);
+    return true;
+}
+
+void SelectionProxy::keepCommonValue(const QString &key, const QVariant &value) const
+{
     m_commonValues.insert(key, value);
     if (!m_forgetScheduled) {
         m_forgetScheduled = true;
         dispatchToMain(const_cast<SelectionProxy *>(this),
             [proxy = const_cast<SelectionProxy *>(this)] { proxy->forgetCommonValues(); });
     }
-    return true;
 }
 
 void SelectionProxy::forgetCommonValue(const QString &key)
@@ -179,6 +339,11 @@ void SelectionProxy::observingBeganForKey(const QString &key)
 QString SelectionProxy::collectionKeyForOperators() const
 {
     return ArrayController::Key::selectedObjects;
+}
+
+bool SelectionProxy::isFollowingSelection() const
+{
+    return m_relay->isFollowing();
 }
 
 void SelectionProxy::willChangeSelection()

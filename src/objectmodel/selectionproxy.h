@@ -23,6 +23,10 @@ class ArrayController;
 // after a change fold the selection once: it is dropped at every announced change of the key in
 // a selected object and of the selection, and in any case at the next pass of the event loop,
 // which bounds the life of a value that changed unannounced.
+//
+// A large selection is followed in passes of a few milliseconds, one per turn of the event loop;
+// once the last is done, every followed key is announced as changed. Until then those keys read
+// as no selection.
 class SelectionProxy : public Object
 {
     Q_OBJECT
@@ -39,6 +43,10 @@ public:
     QString collectionKeyForOperators() const override;
     void observingBeganForKey(const QString &key) override;
 
+    // Whether a large selection is still being followed in passes: its keys are announced as
+    // changed once the last pass is done.
+    bool isFollowingSelection() const;
+
     // The controller announces changes of its selection through its proxy as well.
     void willChangeSelection();
     void didChangeSelection();
@@ -47,6 +55,8 @@ private:
     class KeyRelay;
 
     QVariant commonValue(const QString &key) const;
+    // Kept until the key or the selection changes, or the event loop's next pass.
+    void keepCommonValue(const QString &key, const QVariant &value) const;
     void forgetCommonValue(const QString &key);
     void forgetCommonValues();
 

@@ -11,15 +11,19 @@
 #include "layout/layoutowner.h"
 #include "objectmodel/arraycontroller.h"
 #include "objectmodel/keyvaluecoding.h"
+#include "objectmodel/keyvalueobserving.h"
 #include "observation/observations.h"
 #include "platform/value.h"
 #include "platform/valuetypes.h"
 #include "uikit/containerview.h"
 
 #include <QAction>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QMetaProperty>
+#include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -99,6 +103,7 @@ private Q_SLOTS:
     void reinstalledViewFollowsTheSelectionAgain();
     void arrangeCommandsFollowWhatARefreshChanges();
     void controllersFollowWhatIsShown();
+    void largeSelectionIsTakenInPasses();
 };
 
 void ComponentsInspectorTest::answersEveryOwnerKeyOfTheLayout()
@@ -277,6 +282,78 @@ void ComponentsInspectorTest::controllersFollowWhatIsShown()
     shown.inspector.setTreeNodes(QVariant());
     QTRY_VERIFY(shown.inspector.inspectedComponents().isEmpty());
     QVERIFY(shown.inspector.controllerNames().size() <= 64);
+}
+
+// Many selected components are taken in passes: the event loop turns meanwhile, afterwards the
+// inspector follows every one of them as one update would (a value common to all, then the
+// multiple-values marker once the last differs), and a newer selection made during the passes
+// wins, leaving nothing observed of the older one.
+void ComponentsInspectorTest::largeSelectionIsTakenInPasses()
+{
+    constexpr int count = 20'000;
+    Shown shown;
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+    Model model;
+    const auto buttons = [&model] {
+        PZInterfaceTreeNodeList nodes;
+        for (int n = 0; n < count; ++n) {
+            const PZInterfaceTreeNodePtr node = model.button();
+            node->component()->setProperties({ { QStringLiteral("title"), QStringLiteral("OK") } });
+            nodes.append(node);
+        }
+        return nodes;
+    };
+    const PZInterfaceTreeNodeList many = buttons();
+    const auto taken = [&shown](qsizetype size) {
+        return shown.inspector.inspectedComponents().size() == size
+            && !shown.inspector.isTakingSelection();
+    };
+    int turns = 0;
+    QTimer ticker;
+    ticker.setInterval(0);
+    connect(&ticker, &QTimer::timeout, [&turns] { ++turns; });
+    ticker.start();
+    shown.inspector.setTreeNodes(selection(many));
+    QTRY_VERIFY_WITH_TIMEOUT(taken(count), 300000);
+    ticker.stop();
+    QVERIFY2(turns >= 10, qPrintable(QStringLiteral("%1 turns of the event loop").arg(turns)));
+    QCOMPARE(selectedCount(shown.inspector, "NSButton"), count);
+
+    const QString title
+        = QStringLiteral("categorizedComponentControllers.NSButton.selection.title");
+    QCOMPARE(platform::valueForKeyPath(&shown.inspector, title), QVariant(QStringLiteral("OK")));
+    int heard = 0;
+    addObservationWithObject(
+        &shown.inspector, &shown.inspector, title, 0,
+        [&heard](PZBlockObservation *, const QVariantMap &) { ++heard; }, &testContext);
+    const auto stopObserving = qScopeGuard(
+        [&shown] { removeAllObservationsForContext(&shown.inspector, &testContext); });
+    // A key first observed now is followed in passes too.
+    QTRY_VERIFY_WITH_TIMEOUT(!shown.inspector.isTakingSelection(), 300000);
+    heard = 0;
+    many.constLast()->component()->setProperties(
+        { { QStringLiteral("title"), QStringLiteral("Cancel") } });
+    QVERIFY(heard > 0);
+    QVERIFY(platform::isMarker(
+        platform::valueForKeyPath(&shown.inspector, title), platform::MarkerKind::MultipleValues));
+
+    const PZInterfaceTreeNodeList others = buttons();
+    shown.inspector.setTreeNodes(selection(others));
+    // One turn of the event loop at a time, until the update under way has read the names.
+    QDeadlineTimer deadline(300000);
+    const QVariant first = platform::fromObject(others.constFirst()->component().get());
+    while (shown.inspector.inspectedComponents().value(0) != first && !deadline.hasExpired())
+        QCoreApplication::processEvents();
+    QVERIFY(shown.inspector.isTakingSelection());
+    const PZInterfaceTreeNodePtr window = model.window();
+    shown.inspector.setTreeNodes(selection({ window }));
+    QTRY_VERIFY_WITH_TIMEOUT(taken(1), 300000);
+    QCOMPARE(selectedCount(shown.inspector, "NSWindow"), 1);
+    QCOMPARE(selectedCount(shown.inspector, "NSButton"), 0);
+    for (const PZInterfaceTreeNodeList *nodes : { &many, &others }) {
+        for (const PZInterfaceTreeNodePtr &node : *nodes)
+            QVERIFY(!platform::hasObservers(node->component().get()));
+    }
 }
 
 QTEST_MAIN(ComponentsInspectorTest)

@@ -827,6 +827,8 @@ void expandAndSelectAllAttack(const Target &target)
     QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
     laterMessageHandled(served.peer, server, 20000);
     QTRY_COMPARE_WITH_TIMEOUT(server->interface()->selectedTreeNodes().size(), count, 300000);
+    if (target.inspectorTook)
+        QTRY_VERIFY_WITH_TIMEOUT(target.inspectorTook(count), 300000);
     qInfo("select all: longest GUI block %lld ms", gap.longestMilliseconds());
     // In display order.
     QCOMPARE(

@@ -89,6 +89,9 @@ struct Target
     std::function<QImage()> shownSnapshot;
     // Where there is a window: the outline that shows the selected server's components.
     std::function<QTreeView *()> outline;
+    // Where there is a window: whether its inspector has taken a selection of this many
+    // components (the passes of a large one are done).
+    std::function<bool(qsizetype)> inspectorTook;
     // The texts the user sees for each listed target: its entry in the target list and the
     // window's title while it is selected; unset where nothing is shown.
     std::function<QStringList(PZInterfaceServer *)> shownTitles;

@@ -190,6 +190,10 @@ void HostileApplicationTest::attack()
     target.outline = [this]() -> QTreeView * {
         return m_controller->componentOutlineController()->outlineView();
     };
+    target.inspectorTook = [this](qsizetype count) {
+        const PZComponentsInspector *inspector = m_controller->componentsInspector();
+        return inspector->inspectedComponents().size() == count && !inspector->isTakingSelection();
+    };
     // The server's entry in the target list, and the window's title while it is selected;
     // empty while it is not listed.
     target.shownTitles = [this](PZInterfaceServer *server) -> QStringList {
