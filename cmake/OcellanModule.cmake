@@ -106,15 +106,20 @@ endfunction()
 # QTest::ignoreMessage, which keeps it out of the output. Set on every test entry.
 set(OCELLAN_TEST_FAILURE_PATTERN "Internal inconsistency")
 
-# One Qt Test executable per tests/<module>/tst_*.cpp, registered with CTest and run
+# The tests of tests/<module>/tst_*.cpp, each registered with CTest (<module>/tst_<name>) and run
 # offscreen. The other .cpp and .h files of the folder (fixtures shared by its tests) are
 # compiled once, into the folder's support library that each test links; every test links
 # the test kit (tests/support/testkit).
 #
+# The tests of a folder are compiled in batches (see ocellan_write_test_batches) into one
+# program, <module>_tests, and each entry runs it with its test's name. SEPARATE gives every test
+# of the folder an executable of its own instead (<module>_tst_<name>), and ALONE name... the
+# tests named, for those that link or depend on more than their neighbours.
+#
 # SHARDS name=count runs tst_<name> as count CTest entries (<module>/<name>/0 …), each taking
 # every count-th row of its data tables (tests/support/testkit/testshard.h).
 function(ocellan_tests module)
-    cmake_parse_arguments(ARG "" "" "DEPS;SHARDS" ${ARGN})
+    cmake_parse_arguments(ARG "SEPARATE" "" "DEPS;SHARDS;ALONE" ${ARGN})
     cmake_language(DEFER CALL ocellan_isolate_tests)
     file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
     file(GLOB shared CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
@@ -135,30 +140,92 @@ function(ocellan_tests module)
         list(GET entry 1 shard_count)
         set(shards_${shard_test} ${shard_count})
     endforeach()
+    set(grouped)
     foreach(test ${tests})
         get_filename_component(test_name ${test} NAME_WE)
-        set(target ${module}_${test_name})
-        add_executable(${target} ${test})
-        target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
-        target_link_libraries(${target} PRIVATE ${support} ${ARG_DEPS} ocellan_testkit Qt6::Test)
-        ocellan_test_code(${target})
         string(REPLACE "tst_" "" short_name ${test_name})
+        if(ARG_SEPARATE OR short_name IN_LIST ARG_ALONE)
+            set(target ${module}_${test_name})
+            add_executable(${target} ${test})
+            ocellan_test_target(${target} "${support}" "${ARG_DEPS}")
+            set(command ${target})
+        else()
+            list(APPEND grouped ${test})
+            set(command ${module}_tests ${test_name})
+        endif()
         if(DEFINED shards_${short_name})
             math(EXPR last "${shards_${short_name}} - 1")
             foreach(shard RANGE ${last})
                 set(entry ${module}/${test_name}/${shard})
-                add_test(NAME ${entry} COMMAND ${target})
+                add_test(NAME ${entry} COMMAND ${command})
                 set_tests_properties(${entry} PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77
                     FAIL_REGULAR_EXPRESSION "${OCELLAN_TEST_FAILURE_PATTERN}"
                     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;OCELLAN_TEST_SHARD=${shard}/${shards_${short_name}}")
             endforeach()
         else()
-            add_test(NAME ${module}/${test_name} COMMAND ${target})
+            add_test(NAME ${module}/${test_name} COMMAND ${command})
             set_tests_properties(${module}/${test_name} PROPERTIES
                 ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120 SKIP_RETURN_CODE 77
                 FAIL_REGULAR_EXPRESSION "${OCELLAN_TEST_FAILURE_PATTERN}")
         endif()
     endforeach()
+    if(grouped)
+        set(target ${module}_tests)
+        add_executable(${target} ${grouped} ${PROJECT_SOURCE_DIR}/tests/support/testkit/groupedtestmain.cpp)
+        ocellan_test_target(${target} "${support}" "${ARG_DEPS}")
+        # A class of a test source that a batch includes counts as a header's, and may hold the
+        # file-local helpers of its test.
+        target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+        set_source_files_properties(${grouped} PROPERTIES HEADER_FILE_ONLY ON)
+        cmake_language(EVAL CODE
+            "cmake_language(DEFER CALL ocellan_write_test_batches ${target} ${module} \"${grouped}\")")
+    endif()
+endfunction()
+
+function(ocellan_test_target target support deps)
+    target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+    target_link_libraries(${target} PRIVATE ${support} ${deps} ocellan_testkit Qt6::Test)
+    ocellan_test_code(${target})
+endfunction()
+
+# Writes the batches of a folder's grouped tests: each includes a few test sources, named so
+# that their QTEST_MAIN registers them (tests/support/testkit/groupedtests.h). A test source
+# whose file-local names clash with a neighbour's is marked SKIP_UNITY_BUILD_INCLUSION and gets
+# a batch of its own; OCELLAN_UNITY_BUILD=OFF gives every test one.
+function(ocellan_write_test_batches target module tests)
+    set(batch_dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_batches)
+    set(batches)
+    set(content "")
+    set(count 0)
+    set(size ${OCELLAN_UNITY_BATCH_SIZE})
+    if(NOT OCELLAN_UNITY_BUILD)
+        set(size 1)
+    endif()
+    foreach(test IN LISTS tests)
+        get_filename_component(test_name ${test} NAME_WE)
+        file(RELATIVE_PATH relative ${batch_dir} ${test})
+        set(member "#define OCELLAN_GROUPED_TEST ${test_name}\n")
+        string(APPEND member "#define OCELLAN_GROUPED_PROGRAM \"${module}_${test_name}\"\n")
+        string(APPEND member "#include \"${relative}\"\n")
+        string(APPEND member "#undef OCELLAN_GROUPED_TEST\n#undef OCELLAN_GROUPED_PROGRAM\n")
+        get_source_file_property(alone ${test} SKIP_UNITY_BUILD_INCLUSION)
+        if(alone)
+            ocellan_write_batch(${batch_dir} batches
+                "#include \"support/testkit/groupedtests.h\"\n${member}")
+            continue()
+        endif()
+        string(APPEND content "${member}")
+        math(EXPR count "${count} + 1")
+        if(count EQUAL size)
+            ocellan_write_batch(${batch_dir} batches "#include \"support/testkit/groupedtests.h\"\n${content}")
+            set(content "")
+            set(count 0)
+        endif()
+    endforeach()
+    if(count GREATER 0)
+        ocellan_write_batch(${batch_dir} batches "#include \"support/testkit/groupedtests.h\"\n${content}")
+    endif()
+    target_sources(${target} PRIVATE ${batches})
 endfunction()
 
 # Every test of the folder runs with a Bonjour service type of its own (OCELLAN_SERVICE_TYPE,
