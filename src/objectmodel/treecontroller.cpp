@@ -399,44 +399,6 @@ void TreeController::sync(TreeNode *node, const QVariantList &objects)
     syncInsertionsAndMoves(node, wanted);
 }
 
-// When the objects hold more new ones than a turn's share, the objects already present and the
-// first new ones, in the objects' order, and the node is queued to gain the rest in later turns
-// (from its objects as they are then: a newer change wins); otherwise nothing.
-QVariantList TreeController::firstArrivals(TreeNode *node, const QVariantList &objects)
-{
-    const qsizetype share
-        = m_maxNodesInsertedPerPass > 0 ? m_maxNodesInsertedPerPass : insertedAtOnce;
-    if (objects.size() - share <= 0)
-        return {};
-    QHash<ValueIdentity, int> present;
-    present.reserve(node->childCount());
-    for (const auto &child : node->m_children)
-        ++present[valueIdentity(child->representedObject())];
-    QVariantList staged;
-    staged.reserve(std::min(objects.size(), node->childCount() + share));
-    qsizetype fresh = 0;
-    bool more = false;
-    for (const QVariant &object : objects) {
-        const auto found = present.find(valueIdentity(object));
-        if (found != present.end() && found.value() > 0) {
-            --found.value();
-            staged.append(object);
-        } else if (fresh < share) {
-            ++fresh;
-            staged.append(object);
-        } else {
-            more = true;
-        }
-    }
-    if (!more)
-        return {};
-    m_arriving.emplace_back(node);
-    if (!std::exchange(m_arrivingScheduled, true))
-        Timer::singleShot(
-            0.0, [this] { arrivalPass(); }, this);
-    return staged;
-}
-
 // Each queued node still in the tree gains its next share of new rows.
 void TreeController::arrivalPass()
 {
@@ -538,6 +500,72 @@ bool TreeController::syncInOrder(TreeNode *node, const QVariantList &objects)
         row = last;
     }
     return true;
+}
+
+// When the objects hold more new ones than a turn's share, the objects already present and the
+// first new ones, in the objects' order, and the node is queued to gain the rest in later turns
+// (from its objects as they are then: a newer change wins); otherwise nothing.
+QVariantList TreeController::firstArrivals(TreeNode *node, const QVariantList &objects)
+{
+    const qsizetype share
+        = m_maxNodesInsertedPerPass > 0 ? m_maxNodesInsertedPerPass : insertedAtOnce;
+    if (objects.size() - share <= 0)
+        return {};
+    // Whether each object is already present: by sorted addresses when every child is a live
+    // object reference, none repeated (the common case, and much cheaper than hashing), else by
+    // identity counts.
+    Addresses addresses;
+    addresses.reserve(node->childCount());
+    for (const auto &child : node->m_children) {
+        const QObject *object = liveReference(child->representedObject());
+        if (!object)
+            break;
+        addresses.append(object);
+    }
+    std::optional<Addresses> sorted;
+    if (addresses.size() == node->childCount())
+        sorted = sortedWithoutRepeats(std::move(addresses));
+    Flags taken(sorted ? sorted->size() : 0);
+    std::fill(taken.begin(), taken.end(), false);
+    QHash<ValueIdentity, int> counts;
+    if (!sorted) {
+        counts.reserve(node->childCount());
+        for (const auto &child : node->m_children)
+            ++counts[valueIdentity(child->representedObject())];
+    }
+    const auto takePresent = [&](const QVariant &object) {
+        if (!sorted) {
+            const auto found = counts.find(valueIdentity(object));
+            return found != counts.end() && found.value()-- > 0;
+        }
+        const QObject *address = liveReference(object);
+        const auto at = std::lower_bound(sorted->cbegin(), sorted->cend(), address);
+        if (!address || at == sorted->cend() || *at != address)
+            return false;
+        bool &once = taken[std::distance(sorted->cbegin(), at)];
+        return !std::exchange(once, true);
+    };
+    QVariantList staged;
+    staged.reserve(std::min(objects.size(), node->childCount() + share));
+    qsizetype fresh = 0;
+    bool more = false;
+    for (const QVariant &object : objects) {
+        if (takePresent(object)) {
+            staged.append(object);
+        } else if (fresh < share) {
+            ++fresh;
+            staged.append(object);
+        } else {
+            more = true;
+        }
+    }
+    if (!more)
+        return {};
+    m_arriving.emplace_back(node);
+    if (!std::exchange(m_arrivingScheduled, true))
+        Timer::singleShot(
+            0.0, [this] { arrivalPass(); }, this);
+    return staged;
 }
 
 void TreeController::syncRemovals(TreeNode *node, const QVariantList &objects)
