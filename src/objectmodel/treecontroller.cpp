@@ -3,6 +3,7 @@
 #include "objectmodel/keyvaluecoding.h"
 #include "objectmodel/valueidentity.h"
 #include "platform/dispatch.h"
+#include "platform/timer.h"
 #include "platform/value.h"
 
 #include <QElapsedTimer>
@@ -24,6 +25,9 @@ constexpr qint64 buildAheadMilliseconds = 8;
 // once, before any pass: most removals are of a few rows.
 constexpr qint64 letGoMilliseconds = 4;
 constexpr qsizetype letGoAtOnce = 256;
+// The new rows one child list gains per turn of the event loop: a whole tree arriving at once
+// (tens of thousands of roots) would hold the main thread while every node and row is made.
+constexpr qsizetype insertedAtOnce = 4096;
 
 // The key every change of a child list is announced under, made once.
 const QString &arrangedObjectsKey()
@@ -387,10 +391,29 @@ void TreeController::sync(TreeNode *node, const QVariantList &objects)
     // A node whose children were never read reads them fresh when first asked.
     if (!node->hasBuiltChildren())
         return;
-    if (syncInOrder(node, objects))
+    const QVariantList staged = firstArrivals(node, objects);
+    const QVariantList &wanted = staged.isEmpty() ? objects : staged;
+    if (syncInOrder(node, wanted))
         return;
-    syncRemovals(node, objects);
-    syncInsertionsAndMoves(node, objects);
+    syncRemovals(node, wanted);
+    syncInsertionsAndMoves(node, wanted);
+}
+
+// Each queued node still in the tree gains its next share of new rows.
+void TreeController::arrivalPass()
+{
+    m_arrivingScheduled = false;
+    std::vector<QPointer<TreeNode>> nodes = std::exchange(m_arriving, {});
+    std::vector<TreeNode *> done;
+    for (const QPointer<TreeNode> &node : nodes) {
+        if (!node || !isInTree(node) || std::find(done.cbegin(), done.cend(), node) != done.cend())
+            continue;
+        done.push_back(node);
+        willChangeValue(arrangedObjectsKey());
+        sync(node, arranged(childObjects(node)));
+        didChangeValue(arrangedObjectsKey());
+    }
+    dropRemovedFromSelection();
 }
 
 namespace {
@@ -477,6 +500,72 @@ bool TreeController::syncInOrder(TreeNode *node, const QVariantList &objects)
         row = last;
     }
     return true;
+}
+
+// When the objects hold more new ones than a turn's share, the objects already present and the
+// first new ones, in the objects' order, and the node is queued to gain the rest in later turns
+// (from its objects as they are then: a newer change wins); otherwise nothing.
+QVariantList TreeController::firstArrivals(TreeNode *node, const QVariantList &objects)
+{
+    const qsizetype share
+        = m_maxNodesInsertedPerPass > 0 ? m_maxNodesInsertedPerPass : insertedAtOnce;
+    if (objects.size() - share <= 0)
+        return {};
+    // Whether each object is already present: by sorted addresses when every child is a live
+    // object reference, none repeated (the common case, and much cheaper than hashing), else by
+    // identity counts.
+    Addresses addresses;
+    addresses.reserve(node->childCount());
+    for (const auto &child : node->m_children) {
+        const QObject *object = liveReference(child->representedObject());
+        if (!object)
+            break;
+        addresses.append(object);
+    }
+    std::optional<Addresses> sorted;
+    if (addresses.size() == node->childCount())
+        sorted = sortedWithoutRepeats(std::move(addresses));
+    Flags taken(sorted ? sorted->size() : 0);
+    std::fill(taken.begin(), taken.end(), false);
+    QHash<ValueIdentity, int> counts;
+    if (!sorted) {
+        counts.reserve(node->childCount());
+        for (const auto &child : node->m_children)
+            ++counts[valueIdentity(child->representedObject())];
+    }
+    const auto takePresent = [&](const QVariant &object) {
+        if (!sorted) {
+            const auto found = counts.find(valueIdentity(object));
+            return found != counts.end() && found.value()-- > 0;
+        }
+        const QObject *address = liveReference(object);
+        const auto at = std::lower_bound(sorted->cbegin(), sorted->cend(), address);
+        if (!address || at == sorted->cend() || *at != address)
+            return false;
+        bool &once = taken[std::distance(sorted->cbegin(), at)];
+        return !std::exchange(once, true);
+    };
+    QVariantList staged;
+    staged.reserve(std::min(objects.size(), node->childCount() + share));
+    qsizetype fresh = 0;
+    bool more = false;
+    for (const QVariant &object : objects) {
+        if (takePresent(object)) {
+            staged.append(object);
+        } else if (fresh < share) {
+            ++fresh;
+            staged.append(object);
+        } else {
+            more = true;
+        }
+    }
+    if (!more)
+        return {};
+    m_arriving.emplace_back(node);
+    if (!std::exchange(m_arrivingScheduled, true))
+        Timer::singleShot(
+            0.0, [this] { arrivalPass(); }, this);
+    return staged;
 }
 
 void TreeController::syncRemovals(TreeNode *node, const QVariantList &objects)

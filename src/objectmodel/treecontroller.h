@@ -93,6 +93,13 @@ public:
         m_maxNodesLetGoPerPass = std::max<qsizetype>(count, 0);
     }
     bool isLettingGo() const { return !m_leaving.empty(); }
+    // A child list that gains more new rows at once than a share (a few thousand; 0: the
+    // default) gains them a share per turn of the event loop, in order; some are still to come.
+    void setMaxNodesInsertedPerPass(qsizetype count)
+    {
+        m_maxNodesInsertedPerPass = std::max<qsizetype>(count, 0);
+    }
+    bool isInserting() const { return !m_arriving.empty(); }
 
     // While rearranging, structural changes are announced once, at the end, as a rearrangement.
     void beginRearranging();
@@ -154,6 +161,8 @@ private:
     void watch(TreeNode *node);
     void unwatch(TreeNode *node);
     void sync(TreeNode *node, const QVariantList &objects);
+    QVariantList firstArrivals(TreeNode *node, const QVariantList &objects);
+    void arrivalPass();
     bool syncInOrder(TreeNode *node, const QVariantList &objects);
     void syncRemovals(TreeNode *node, const QVariantList &objects);
     // One flag per row, on the stack for short lists.
@@ -200,6 +209,10 @@ private:
     bool m_buildAheadScheduled = false;
     qsizetype m_maxNodesBuiltPerPass = 0;
     qsizetype m_maxNodesLetGoPerPass = 0;
+    qsizetype m_maxNodesInsertedPerPass = 0;
+    // Nodes with new rows still to come, and whether a pass is scheduled for them.
+    std::vector<QPointer<TreeNode>> m_arriving;
+    bool m_arrivingScheduled = false;
     // Nodes whose children may be unbuilt, the next to look at last. Nodes may leave the tree
     // between passes: a guarded pointer tells the ones gone.
     std::vector<QPointer<TreeNode>> m_buildAhead;

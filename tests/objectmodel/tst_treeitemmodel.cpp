@@ -32,6 +32,8 @@ private Q_SLOTS:
     void treeReadAsAskedStaysConsistent();
     void rowsReadFirstAreNotAnnounced();
     void nodesAreBuiltAheadInIdleTurns();
+    void largeContentArrivesOverTurns_data();
+    void largeContentArrivesOverTurns();
 };
 
 namespace {
@@ -510,6 +512,77 @@ void TestTreeItemModel::nodesAreBuiltAheadInIdleTurns()
     for (int depth = 0; depth < 12; ++depth)
         bottom = model.index(0, 0, bottom);
     QCOMPARE(describeRows(model, bottom), QStringLiteral("a(a0(a00) a2(a20 a21(fresh) a22))"));
+}
+
+// A list gaining more new rows than a turn's share gains them over turns of the event loop, one
+// insertion per run of rows, and ends as the objects are then: a change meanwhile wins, and a node
+// taken away meanwhile is not reached again.
+void TestTreeItemModel::largeContentArrivesOverTurns_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("nothing") << QString() << 10000;
+    QTest::newRow("a shorter content") << QStringLiteral("shorter") << 3;
+    QTest::newRow("the branch taken away") << QStringLiteral("branch gone") << 0;
+}
+
+void TestTreeItemModel::largeContentArrivesOverTurns()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(int, rows);
+    std::vector<std::unique_ptr<ModelItem>> items;
+    QVariantList objects;
+    for (int index = 0; index < 10000; ++index) {
+        items.push_back(std::make_unique<ModelItem>(QStringLiteral("item %1").arg(index)));
+        objects.append(fromObject(items.back().get()));
+    }
+    ModelItem a(QStringLiteral("a")), branch(QStringLiteral("branch"));
+    branch.setChildren(objects);
+    a.setChildren({ fromObject(&branch) });
+    TreeController controller;
+    controller.setBuildsAhead(false);
+    controller.setChildrenKeyPath(QStringLiteral("children"));
+    TreeItemModel model(&controller, { titleColumn() });
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+
+    QModelIndex parent;
+    if (meanwhile == QStringLiteral("branch gone")) {
+        controller.setContent({ fromObject(&a) });
+        // The branch reads its 10,000 children when first asked, all at once; these arrive.
+        const QModelIndex aIndex = model.index(0, 0);
+        QCOMPARE(model.rowCount(aIndex), 1);
+        QCOMPARE(model.rowCount(model.index(0, 0, aIndex)), 10000);
+        items.push_back(std::make_unique<ModelItem>(QStringLiteral("first")));
+        QVariantList more = objects;
+        more.prepend(fromObject(items.back().get()));
+        for (int index = 0; index < 10000; ++index) {
+            items.push_back(std::make_unique<ModelItem>(QStringLiteral("new %1").arg(index)));
+            more.append(fromObject(items.back().get()));
+        }
+        inserted.clear();
+        branch.setChildren(more);
+        QVERIFY(model.rowCount(model.index(0, 0, aIndex)) < 20001);
+        QVERIFY(controller.isInserting());
+        a.setChildren({});
+        parent = aIndex;
+    } else {
+        controller.setContent(objects);
+        QVERIFY(model.rowCount() < 10000);
+        QVERIFY(controller.isInserting());
+        if (meanwhile == QStringLiteral("shorter"))
+            controller.setContent({ objects.at(9999), objects.at(0), objects.at(5000) });
+    }
+    QTRY_VERIFY(!controller.isInserting());
+    QCOMPARE(model.rowCount(parent), rows);
+    if (meanwhile.isEmpty()) {
+        QVERIFY(inserted.count() > 1);
+        for (int row : { 0, 4095, 4096, 9999 })
+            QCOMPARE(
+                model.data(model.index(row, 0)).toString(), QStringLiteral("item %1").arg(row));
+    } else if (meanwhile == QStringLiteral("shorter")) {
+        QCOMPARE(describeRows(model), QStringLiteral("item 9999 item 0 item 5000"));
+    }
 }
 
 QTEST_MAIN(TestTreeItemModel)
