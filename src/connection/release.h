@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QVariant>
 #include <QtGlobal>
 
 #include <functional>
@@ -25,6 +26,12 @@ void PZReleaseInPasses(std::vector<PZReleased> held);
 // Each part must be held by one value only.
 void PZReleaseTreeInPasses(std::vector<PZReleased> roots,
     std::function<void(const PZReleased &value, std::vector<PZReleased> &parts)> partsOf);
+// Lets go of the value on the background queue, in one job with the others handed over until
+// the event loop turns or a pass of the above ends: for the many small values that objects of
+// a large tree leave as they go (their property dictionaries). Freed on the main thread, they
+// hold it, the heap merging their chunks at times for tens of milliseconds at once; a job each
+// would cost more than they do. Main thread only; without an event loop the value goes now.
+void PZReleaseWithOthersInBackground(QVariant value);
 // Something is still to be let go of, on either side.
 bool PZReleasePending();
 // Blocks until the background queue is idle; for tests and benchmarks.
