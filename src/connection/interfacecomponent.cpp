@@ -3,6 +3,7 @@
 #include "connection/connectionlog.h"
 #include "connection/interface.h"
 #include "connection/interfacecomponentdelegate.h"
+#include "connection/release.h"
 #include "connection/treenodepredicate.h"
 #include "objectmodel/keyvaluechange.h"
 #include "objectmodel/keyvaluecoding.h"
@@ -324,7 +325,13 @@ QImage renderIcon(const QString &name)
 
 PZInterfaceComponent::PZInterfaceComponent() = default;
 
-PZInterfaceComponent::~PZInterfaceComponent() = default;
+// The property values of a large tree's components, thousands of small blocks each, go off
+// the main thread.
+PZInterfaceComponent::~PZInterfaceComponent()
+{
+    if (!m_properties.isEmpty())
+        PZReleaseWithOthersInBackground(std::exchange(m_properties, {}));
+}
 
 PZInterface *PZInterfaceComponent::interface() const
 {

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QThread>
 
 #include <algorithm>
 #include <atomic>
@@ -16,8 +17,9 @@
 
 namespace {
 
-// About how long one pass on the main thread takes before the event loop goes on.
-constexpr qint64 passMilliseconds = 4;
+// About how long one pass on the main thread lets go of values before the heap merges what they
+// freed and the event loop goes on.
+constexpr qint64 passMilliseconds = 3;
 
 std::atomic<int> backgroundPending { 0 };
 
@@ -51,6 +53,46 @@ Passes &passes()
     return state;
 }
 
+// The values handed over for the background since it last took some. A deque grows by small
+// blocks: a vector's large ones would each have the heap merge its small free chunks first.
+struct Batch
+{
+    std::deque<QVariant> values;
+    bool scheduled = false;
+};
+
+Batch &batch()
+{
+    static Batch state;
+    return state;
+}
+
+// No heap is given back after a batch: the passes do that once at their end, after the
+// batch of their last pass.
+void releaseBatch()
+{
+    Batch &state = batch();
+    if (state.values.empty())
+        return;
+    ++backgroundPending;
+    backgroundQueue().async([released = std::exchange(state.values, {})]() mutable {
+        released.clear();
+        --backgroundPending;
+    });
+}
+
+// glibc keeps the small chunks freed since it last merged them apart, and merges them all at
+// once when a large block is freed or asked for: after the many small frees of a large tree
+// that merge holds the main thread for tens of milliseconds. Merged at the end of each pass,
+// it takes no longer than the pass. mallopt merges the main thread's heap before it sets the
+// value, here the default one, which changes nothing.
+void mergeFreedChunks()
+{
+#if defined(__GLIBC__)
+    mallopt(M_MXFAST, 64 * int(sizeof(size_t)) / 4);
+#endif
+}
+
 void schedulePass();
 
 void runPass()
@@ -75,6 +117,8 @@ void runPass()
         if (pass.elapsed() >= passMilliseconds)
             break;
     }
+    releaseBatch();
+    mergeFreedChunks();
     if (!state.held.empty())
         schedulePass();
     else if (std::exchange(state.trimDue, false))
@@ -140,9 +184,24 @@ void PZReleaseTreeInPasses(std::vector<PZReleased> roots,
     schedulePass();
 }
 
+void PZReleaseWithOthersInBackground(QVariant value)
+{
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() != application->thread())
+        return;
+    Batch &state = batch();
+    state.values.push_back(std::move(value));
+    if (std::exchange(state.scheduled, true))
+        return;
+    platform::dispatchToMain([] {
+        batch().scheduled = false;
+        releaseBatch();
+    });
+}
+
 bool PZReleasePending()
 {
-    return !passes().held.empty() || backgroundPending.load() > 0;
+    return !passes().held.empty() || !batch().values.empty() || backgroundPending.load() > 0;
 }
 
 void PZWaitForBackgroundRelease()

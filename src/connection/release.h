@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QVariant>
 #include <QtGlobal>
 
 #include <functional>
@@ -30,6 +31,12 @@ enum class PZFreedHeap { givenBack, kept };
 void PZReleaseTreeInPasses(std::vector<PZReleased> roots,
     std::function<void(const PZReleased &value, std::vector<PZReleased> &parts)> partsOf,
     PZFreedHeap freedHeap = PZFreedHeap::givenBack);
+// Lets go of the value on the background queue, in one job with the others handed over until
+// the event loop turns or a pass of the above ends: for the many small values that objects of
+// a large tree leave as they go (their property dictionaries). Freed on the main thread, they
+// hold it, the heap merging their chunks at times for tens of milliseconds at once; a job each
+// would cost more than they do. Main thread only; without an event loop the value goes now.
+void PZReleaseWithOthersInBackground(QVariant value);
 // Something is still to be let go of, on either side.
 bool PZReleasePending();
 // Blocks until the background queue is idle; for tests and benchmarks.

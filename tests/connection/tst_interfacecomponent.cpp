@@ -1,6 +1,7 @@
 #include "connection/connectionlog.h"
 #include "connection/interfacecomponent.h"
 #include "connection/interfacecomponentdelegate.h"
+#include "connection/release.h"
 #include "connection/treenodepredicate.h"
 #include "objectmodel/keyvaluechange.h"
 #include "objectmodel/keyvaluecoding.h"
@@ -13,7 +14,9 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
+#include <QThread>
 
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -89,6 +92,17 @@ QVariantMap constraint(qint64 first, qint64 second, QVariant toSuperview, QVaria
 
 const QString constraintType = QStringLiteral("NSLayoutConstraint");
 
+// A property value that notes the thread on which its last copy goes.
+struct LastCopyWitness
+{
+    struct Note
+    {
+        std::atomic<QThread *> *thread = nullptr;
+        ~Note() { thread->store(QThread::currentThread()); }
+    };
+    std::shared_ptr<Note> note;
+};
+
 } // namespace
 
 class InterfaceComponentTest : public QObject
@@ -124,6 +138,7 @@ private Q_SLOTS:
     void computedValuesIgnoreOtherProperties();
     void cellOfControl();
     void childrenAreHeldByTheTableNotByTheParent();
+    void propertyValuesGoOffTheMainThread();
 };
 
 void InterfaceComponentTest::titles_data()
@@ -843,6 +858,24 @@ void InterfaceComponentTest::drawnSizeCountsTheScreenRatio()
     platform::Error refusal;
     QVERIFY(PZInterfaceComponent::decodeComponentImage(png, 0.5, 2.0, &refusal).isNull());
     QVERIFY(refusal.localizedDescription().contains(QStringLiteral("drawn at")));
+}
+
+// A departing tree's components go by the thousand on the main thread; their property values,
+// small blocks by the dozen each, are freed on the background queue.
+void InterfaceComponentTest::propertyValuesGoOffTheMainThread()
+{
+    std::atomic<QThread *> lastCopyWent { nullptr };
+    {
+        LastCopyWitness witness { std::make_shared<LastCopyWitness::Note>() };
+        witness.note->thread = &lastCopyWent;
+        const PZInterfaceComponentPtr component
+            = makeComponent(QStringLiteral("NSView"), { QStringLiteral("NSView") },
+                { { QStringLiteral("witness"), QVariant::fromValue(std::move(witness)) } });
+    }
+    QTRY_VERIFY(!PZReleasePending());
+    PZWaitForBackgroundRelease();
+    QVERIFY(lastCopyWent.load() != nullptr);
+    QVERIFY(lastCopyWent.load() != QThread::currentThread());
 }
 
 QTEST_MAIN(InterfaceComponentTest)
