@@ -660,7 +660,10 @@ void PZMainWindowController::interfaceServerDidChangeValueForKey(PZInterfaceServ
     const QString title = component->componentTitle();
     const quint64 identifier = undoManagerForEdits(server)->registerUndo(
         server, [this, server = QPointer(server), weakComponent, key, old, title] {
-            if (const PZInterfaceComponentPtr target = weakComponent.lock())
+            // A component that the last tree no longer holds has left the target, even while
+            // it waits to be let go of with the rest of what left.
+            const PZInterfaceComponentPtr target = weakComponent.lock();
+            if (target && server && server->componentWithIndex(target->index()) == target)
                 platform::setValue(target.get(), old, key);
             else if (server)
                 dropUnplayableStep(server, key, title);
