@@ -21,6 +21,7 @@
 #include "platform/value.h"
 #include "uikit/imageandtextfieldcell.h"
 #include "uikit/separator.h"
+#include "uikit/stacklayout.h"
 #include "uikit/view.h"
 
 #include <QHeaderView>
@@ -28,7 +29,6 @@
 #include <QLabel>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -247,11 +247,19 @@ void PZComponentOutlineController::loadView()
 {
     auto *root = new PZView;
     root->setBackgroundColor(root->palette().color(QPalette::Window));
-    auto *layout = new QVBoxLayout(root);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_targetBar->createView());
-    layout->addWidget(createOutline(), 1);
+    // The target bar on top, 22 high, and the search bar at the foot, 21 high; the outline, or
+    // the note that no target is connected, takes the rest of the column.
+    auto *layout = new StackLayout(Qt::Vertical, root);
+    const auto addRow = [layout](QWidget *row, StackLayout::ItemRule rule) {
+        layout->addWidget(row);
+        layout->setRule(row, rule);
+    };
+    StackLayout::ItemRule targetBarRule;
+    targetBarRule.length = 22;
+    addRow(m_targetBar->createView(), targetBarRule);
+    StackLayout::ItemRule takesTheRest;
+    takesTheRest.huggingPriority = StackLayout::TrailingEdgePriority - 1;
+    addRow(createOutline(), takesTheRest);
 
     auto *label = new QLabel(tr("Not Connected"));
     label->setAlignment(Qt::AlignCenter);
@@ -262,11 +270,13 @@ void PZComponentOutlineController::loadView()
     label->setFont(bold);
     label->setEnabled(false);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
-    layout->addWidget(label, 1);
+    addRow(label, takesTheRest);
     m_notConnectedLabel = label;
 
-    layout->addWidget(new PZSeparator);
-    layout->addWidget(m_filter->createSearchBar());
+    addRow(new PZSeparator, {});
+    StackLayout::ItemRule searchBarRule;
+    searchBarRule.length = 21;
+    addRow(m_filter->createSearchBar(), searchBarRule);
     setView(root);
     updateConnectedState();
 }

@@ -107,7 +107,6 @@ bool PZOutlineFilter::isHiddenOnlyByText(const PZInterfaceTreeNode *node) const
 PZActionBar *PZOutlineFilter::createSearchBar()
 {
     auto *bar = new PZActionBar;
-    bar->setFixedHeight(21);
     bar->setEdgeInsets({ 0, 4, 0, 6 });
 
     auto *field = new QLineEdit(bar);

@@ -34,7 +34,6 @@ PZOutlineTargetBar::~PZOutlineTargetBar()
 QWidget *PZOutlineTargetBar::createView()
 {
     auto *bar = new PZBar;
-    bar->setFixedHeight(22);
     PZActionBar *actionBar = PZColumnBars::createActionBar(bar);
     actionBar->setEdgeInsets({ 0, 4, 0, 4 });
 
