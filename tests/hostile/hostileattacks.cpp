@@ -540,6 +540,27 @@ void laterMessageHandled(testpeer::Peer *peer, PZInterfaceServer *server, int ti
     QTRY_VERIFY_WITH_TIMEOUT(*handled, timeout);
 }
 
+// The first root's component, shown when the target can select, with the peer's own answers to
+// refreshes and snapshots held back (they would replace the hostile one); none after a failed
+// check.
+PZInterfaceComponent *firstRootShown(
+    const Target &target, testpeer::Peer *peer, PZInterfaceServer *server)
+{
+    peer->holdAnswersTo(refreshCommands + QStringList { QStringLiteral("get-image") });
+    const PZInterfaceTreeNodeList roots = server->interface()->treeNodes();
+    PZInterfaceComponent *component
+        = roots.isEmpty() ? nullptr : roots.constFirst()->component().get();
+    if (!component) {
+        QTest::qFail("the peer's tree has no root component", __FILE__, __LINE__);
+        return nullptr;
+    }
+    if (target.select) {
+        target.select(server, { component });
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(!target.shownSnapshot().isNull(), 20000); }();
+    }
+    return QTest::currentTestFailed() ? nullptr : component;
+}
+
 // The target answers "get-image" for a component of its tree with a hostile snapshot, and the
 // component is shown. The snapshot is refused, with a line in the log, and shows as none.
 void snapshotAttack(Attack attack, const Target &target)
@@ -549,16 +570,9 @@ void snapshotAttack(Attack attack, const Target &target)
         return;
     testpeer::Peer *peer = served.peer;
     PZInterfaceServer *server = served.server;
-    // The peer's own snapshot would replace the hostile one.
-    peer->holdAnswersTo(refreshCommands + QStringList { QStringLiteral("get-image") });
-    const PZInterfaceTreeNodeList roots = server->interface()->treeNodes();
-    QVERIFY(!roots.isEmpty());
-    PZInterfaceComponent *component = roots.constFirst()->component().get();
-    QVERIFY(component);
-    if (target.select) {
-        target.select(server, { component });
-        QTRY_VERIFY_WITH_TIMEOUT(!target.shownSnapshot().isNull(), 20000);
-    }
+    PZInterfaceComponent *component = firstRootShown(target, peer, server);
+    if (!component)
+        return;
     LogLines log;
     // Ocellan takes a snapshot only as the answer to its own request.
     server->fetchImage(component->index());
@@ -592,12 +606,9 @@ void slowSnapshotAttack(const Target &target)
         return;
     testpeer::Peer *peer = served.peer;
     PZInterfaceServer *server = served.server;
-    peer->holdAnswersTo(refreshCommands + QStringList { QStringLiteral("get-image") });
-    const PZInterfaceTreeNodeList roots = server->interface()->treeNodes();
-    QVERIFY(!roots.isEmpty());
-    PZInterfaceComponent *component = roots.constFirst()->component().get();
-    target.select(server, { component });
-    QTRY_VERIFY_WITH_TIMEOUT(!target.shownSnapshot().isNull(), 20000);
+    PZInterfaceComponent *component = firstRootShown(target, peer, server);
+    if (!component)
+        return;
     const QByteArray svg = svgSlowToDraw();
     LongestGap gap;
     QElapsedTimer drawn;
