@@ -314,7 +314,10 @@ void PZInspectorAutoresizingProperty::mouseExited()
 
 bool PZInspectorAutoresizingProperty::eventFilter(QObject *watched, QEvent *event)
 {
-    if (isViewLoaded() && watched == view()) {
+    // Only the pointer's events are looked at: the view also hears of its children going while
+    // it is destroyed, when it is no longer a whole view to compare with.
+    const bool pointer = event->type() == QEvent::Enter || event->type() == QEvent::Leave;
+    if (pointer && isViewLoaded() && watched == view()) {
         if (event->type() == QEvent::Enter)
             platform::guardedCall(
                 "PZInspectorAutoresizingProperty enter", [this] { mouseEntered(); });
