@@ -45,6 +45,35 @@ bool applies(const QVariant &element, const QString &key)
 class SelectionProxy::KeyRelay : public KeyValueObserver
 {
 public:
+    // A key's common value over the objects taken so far, in their order: the first object's
+    // value, or a marker once an object does not answer the key or answers another value.
+    struct Fold
+    {
+        QVariant value;
+        // A marker decided it: the objects left cannot change it.
+        bool settled = false;
+        // No change of the key was heard meanwhile (for the relay's folds).
+        bool valid = true;
+
+        void take(const QVariant &element, const QString &key, bool first)
+        {
+            if (settled || !valid)
+                return;
+            if (!applies(element, key)) {
+                value = notApplicableMarker();
+                settled = true;
+                return;
+            }
+            QVariant next = valueForKey(element, key);
+            if (first) {
+                value = std::move(next);
+            } else if (differ(value, next)) {
+                value = multipleValuesMarker();
+                settled = true;
+            }
+        }
+    };
+
     explicit KeyRelay(SelectionProxy *proxy)
         : m_proxy(proxy)
     { }
@@ -111,33 +140,6 @@ public:
 private:
     static constexpr qint64 passMilliseconds = 8;
 
-    // A key's common value over the objects followed so far, as commonValue folds it.
-    struct Fold
-    {
-        QVariant value;
-        // A marker decided it: the objects left cannot change it.
-        bool settled = false;
-        // No change of the key was heard meanwhile.
-        bool valid = true;
-    };
-
-    static void fold(Fold &fold, const QVariant &element, const QString &key, bool first)
-    {
-        if (fold.settled || !fold.valid)
-            return;
-        if (!applies(element, key)) {
-            fold.value = notApplicableMarker();
-            fold.settled = true;
-            return;
-        }
-        QVariant value = valueForKey(element, key);
-        if (first) {
-            fold.value = std::move(value);
-        } else if (differ(fold.value, value)) {
-            fold.value = multipleValuesMarker();
-            fold.settled = true;
-        }
-    }
     // A selection of up to this many objects is followed at once, as it changes.
     static constexpr qsizetype followedAtOnce = 2000;
 
@@ -173,7 +175,7 @@ private:
                 if (QObject *object = objectValue(element))
                     addObserver(object, this, key, KeyValueObservingOptionPrior, &RelayContext);
                 if (m_selected.size() > followedAtOnce)
-                    fold(m_folds[at], element, key, index == 0);
+                    m_folds[at].take(element, key, index == 0);
                 ++m_followed[at];
                 if (++added % 64 == 0 && m_selected.size() > followedAtOnce
                     && pass.elapsed() >= passMilliseconds) {
@@ -239,17 +241,10 @@ QVariant SelectionProxy::commonValue(const QString &key) const
     const QVariantList selected = m_controller ? m_controller->selectedObjects() : QVariantList();
     if (selected.isEmpty())
         return noSelectionMarker();
-    QVariant common;
-    for (qsizetype index = 0; index < selected.size(); ++index) {
-        if (!applies(selected.at(index), key))
-            return notApplicableMarker();
-        const QVariant value = valueForKey(selected.at(index), key);
-        if (index == 0)
-            common = value;
-        else if (differ(common, value))
-            return multipleValuesMarker();
-    }
-    return common;
+    KeyRelay::Fold common;
+    for (qsizetype index = 0; index < selected.size() && !common.settled; ++index)
+        common.take(selected.at(index), key, index == 0);
+    return common.value;
 }
 
 bool SelectionProxy::readKey(const QString &key, QVariant &value) const
