@@ -1,17 +1,16 @@
 #include "app/aboutwindowcontroller.h"
 
 #include "platform/guardedcall.h"
+#include "uikit/stacklayout.h"
 
 #include "ocellan_version.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTextBrowser>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -101,21 +100,36 @@ QWidget *PZAboutWindowController::window()
     white.setColor(QPalette::Window, Qt::white);
     white.setColor(QPalette::Base, Qt::white);
     window->setPalette(white);
-    auto *layout = new QHBoxLayout(window);
+    // The icon at the top left; beside it the text over its button, at the end of its row.
+    auto *layout = new StackLayout(Qt::Horizontal, window);
+    layout->setEdgeInsets(QMarginsF(20, 20, 20, 20));
+    layout->setStackSpacing(20);
     auto *icon = new QLabel(window);
     icon->setPixmap(QApplication::windowIcon().pixmap(128, 128));
-    icon->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     layout->addWidget(icon);
-    auto *column = new QVBoxLayout;
-    m_textView = createTextView(window);
+    StackLayout::ItemRule atTop;
+    atTop.crossAtStart = true;
+    layout->setRule(icon, atTop);
+    StackLayout::ItemRule fills;
+    fills.huggingPriority = StackLayout::TrailingEdgePriority - 1;
+    auto *column = new QWidget(window);
+    auto *columnLayout = new StackLayout(Qt::Vertical, column);
+    columnLayout->setStackSpacing(12);
+    m_textView = createTextView(column);
     m_textView->setHtml(aboutText());
-    column->addWidget(m_textView, 1);
-    auto *acknowledgments = new QPushButton(tr("Acknowledgments"), window);
+    columnLayout->addWidget(m_textView);
+    columnLayout->setRule(m_textView, fills);
+    auto *buttonRow = new QWidget(column);
+    auto *buttonLayout = new StackLayout(Qt::Horizontal, buttonRow);
+    buttonLayout->setPackedAtEnd(true);
+    auto *acknowledgments = new QPushButton(tr("Acknowledgments"), buttonRow);
     connect(acknowledgments, &QPushButton::clicked, this, [acknowledgments] {
         sendFrom(acknowledgments, acknowledgments, Action::showAcknowledgments);
     });
-    column->addWidget(acknowledgments, 0, Qt::AlignRight);
-    layout->addLayout(column, 1);
+    buttonLayout->addWidget(acknowledgments);
+    columnLayout->addWidget(buttonRow);
+    layout->addWidget(column);
+    layout->setRule(column, fills);
     window->resize(560, 340);
     platform::setWindowController(window, this);
     sendOnShortcut(window, QKeySequence(Qt::Key_Escape), Action::cancelOperation);
@@ -174,11 +188,13 @@ QWidget *PZAcknowledgmentsWindowController::window()
         return m_window;
     auto *window = new QWidget(nullptr, Qt::Window);
     window->setWindowTitle(tr("Acknowledgments"));
-    auto *layout = new QVBoxLayout(window);
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto *layout = new StackLayout(Qt::Vertical, window);
     m_textView = createTextView(window);
     m_textView->setHtml(resourceText(QStringLiteral(":/app/Acknowledgments.html")));
     layout->addWidget(m_textView);
+    StackLayout::ItemRule fills;
+    fills.huggingPriority = StackLayout::TrailingEdgePriority - 1;
+    layout->setRule(m_textView, fills);
     window->resize(520, 480);
     closeOnEscape(window);
     m_window = window;

@@ -1,10 +1,11 @@
 #include "app/jumptoinstancesheetcontroller.h"
 
 #include "observation/sheet.h"
+#include "uikit/stacklayout.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -43,14 +44,30 @@ QDialog *PZJumpToInstanceSheetController::window()
         return m_window;
     auto *dialog = new QDialog;
     dialog->setWindowTitle(tr("Jump to Instance"));
-    auto *layout = new QFormLayout(dialog);
-    auto *field = new QLineEdit(dialog);
+    // The field on a row with its label, the buttons under it.
+    auto *layout = new StackLayout(Qt::Vertical, dialog);
+    layout->setEdgeInsets(QMarginsF(20, 20, 20, 20));
+    layout->setStackSpacing(16);
+    auto *row = new QWidget(dialog);
+    auto *rowLayout = new StackLayout(Qt::Horizontal, row);
+    rowLayout->setStackSpacing(8);
+    auto *label = new QLabel(tr("Instance:"), row);
+    auto *field = new QLineEdit(row);
     field->setPlaceholderText(QStringLiteral("0x0000000000000000"));
     field->setMinimumWidth(220);
-    layout->addRow(tr("Instance:"), field);
+    label->setBuddy(field);
+    rowLayout->addWidget(label);
+    rowLayout->addWidget(field);
+    StackLayout::ItemRule onTheFieldsBaseline;
+    onTheFieldsBaseline.baselineAnchor = field;
+    rowLayout->setRule(label, onTheFieldsBaseline);
+    StackLayout::ItemRule fills;
+    fills.huggingPriority = StackLayout::TrailingEdgePriority - 1;
+    rowLayout->setRule(field, fills);
+    layout->addWidget(row);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, dialog);
     buttons->addButton(tr("Jump"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    layout->addRow(buttons);
+    layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &PZJumpToInstanceSheetController::confirm);
     connect(buttons, &QDialogButtonBox::rejected, this, &PZJumpToInstanceSheetController::cancel);
     m_window = dialog;
