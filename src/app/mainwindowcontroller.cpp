@@ -658,6 +658,8 @@ void PZMainWindowController::interfaceServerDidChangeValueForKey(PZInterfaceServ
     const QVariant old = platform::nilForNull(change.value(platform::KeyValueChangeOldKey));
     const std::weak_ptr<PZInterfaceComponent> weakComponent = component->weak_from_this();
     const QString title = component->componentTitle();
+    // The action only joins the step of the edit under way, which the undo manager shapes and
+    // names (UndoManager::performEdit); a write outside an edit makes its event's step.
     const quint64 identifier = undoManagerForEdits(server)->registerUndo(
         server, [this, server = QPointer(server), weakComponent, key, old, title] {
             // A component that the last tree no longer holds has left the target, even while

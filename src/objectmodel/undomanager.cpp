@@ -46,19 +46,23 @@ quint64 UndoManager::registerUndo(QObject *target, Action action)
     if (m_groupingLevel == 0) {
         PZAssert(m_groupsByEvent,
             QStringLiteral("undo registration with no open group and groupsByEvent off"));
-        beginUndoGrouping();
-        m_eventGroupOpen = true;
-        RunLoop::current()->perform(
-            CloseGroupOrder, { RunLoopCommonModes }, [self = QPointer(this)] {
-                if (self)
-                    self->closeEventGroup();
-            });
+        openEventGroup();
     }
     m_open.append(std::move(entry));
     if (m_editName)
         m_openName = *m_editName;
     updateState();
     return identifier;
+}
+
+void UndoManager::openEventGroup()
+{
+    beginUndoGrouping();
+    m_eventGroupOpen = true;
+    RunLoop::current()->perform(CloseGroupOrder, { RunLoopCommonModes }, [self = QPointer(this)] {
+        if (self)
+            self->closeEventGroup();
+    });
 }
 
 void UndoManager::closeEventGroup()
@@ -149,15 +153,26 @@ void UndoManager::stackIndexChanged()
 void UndoManager::performEdit(const QString &name, const std::function<void()> &edit)
 {
     PZParameterAssert(edit);
-    if (m_editName) {
+    // An edit run inside another writes into the outer one's step, and what a step registers
+    // while it plays is its opposite, not a step of its own.
+    if (m_editName || m_playing != Playing::None) {
         edit();
         return;
     }
+    // With no group open, the edit's step is its event's: it stays open until the event loop
+    // has finished the current pass, so that what else the event registers, and a name set
+    // after the edit, still go to it. Inside a caller's group the edit joins that group.
+    if (m_groupingLevel == 0 && m_groupsByEvent)
+        openEventGroup();
+    beginUndoGrouping();
     m_editName = name;
-    {
-        const auto done = qScopeGuard([this] { m_editName.reset(); });
-        edit();
-    }
+    // Closed also when the edit fails, so that the next edit does not nest in it.
+    const auto close = qScopeGuard([this] {
+        m_editName.reset();
+        if (m_groupingLevel > 0)
+            endUndoGrouping();
+    });
+    edit();
     // Actions registered before the edit within the same open group are part of its step too.
     setActionName(name);
 }

@@ -23,13 +23,15 @@ inline constexpr QLatin1StringView UndoManagerDidRedoChangeNotification(
 
 // Records undo actions in groups and plays them back. Each undoable step is a command of a
 // QUndoStack (stack()), so Qt's undo actions and views work with it; the grouping is ours:
-// - with groupsByEvent (the default) the first registration opens a group, which closes when
-//   the event loop has finished the current pass; explicit begin/end groupings nest, the
-//   outermost one making the step;
-// - the action name is the step's text. A user's edit runs through performEdit, so that the
-//   step its writes register carries the edit's name from its first action on, whoever
-//   registers the actions; setActionName names the open group after the registrations, and is
-//   ignored on a group that has no action yet (so it never renames an earlier, unrelated step);
+// - with groupsByEvent (the default) an edit or a registration made with no group open opens a
+//   group, which closes when the event loop has finished the current pass; explicit begin/end
+//   groupings nest, the outermost one making the step;
+// - the action name is the step's text. A user's edit runs through performEdit, which makes its
+//   whole step: it opens the group (or joins the one open), the actions its writes register go
+//   into it whoever registers them, it names it from its first action on and closes it. Those
+//   who register only add actions. setActionName names the open group after the
+//   registrations, and is ignored on a group that has no action yet (so it never renames an
+//   earlier, unrelated step);
 // - actions registered while undoing make the step's redo, those registered while redoing its
 //   undo: a step's redo is exactly what its undo registered.
 // Check-point, did-undo and did-redo notifications go to the default notification centre;
@@ -90,11 +92,15 @@ public:
     void undo();
     void redo();
 
-    // Runs a user's edit: every action registered while it runs joins the open step, which is
-    // named after the edit as the action is registered, and once the edit has run, the open step
-    // it wrote into carries its name. An edit run inside another (an editor writing for the
-    // editor the user touched) leaves the name to the outer one. With no open step, an edit that
-    // registers nothing names nothing.
+    // Runs a user's edit as one step: the edit opens a group, or joins the group a caller has
+    // open; every action registered while it runs goes into it, named after the edit as it is
+    // registered, and once the edit has run, the open group carries its name (also when only
+    // actions registered before it, in the same group, are there). With groupsByEvent the group
+    // the edit opens is its event's, which closes when the event loop has finished the current
+    // pass, so that what else the event registers, and a name set after the edit, still go to
+    // the step; otherwise it closes when the edit ends. An edit run inside another (an editor
+    // writing for the editor the user touched) is part of the outer one's step and leaves the
+    // name to it. An edit that registers nothing into an empty group names nothing.
     void performEdit(const QString &name, const std::function<void()> &edit);
     void setActionName(const QString &name);
     QString undoActionName() const;
@@ -131,6 +137,7 @@ private:
     friend class UndoStep;
     enum class Playing { None, Undo, Redo };
 
+    void openEventGroup();
     void closeEventGroup();
     void play(QList<Entry> &actions, QList<Entry> &opposite, Playing playing);
     void stackIndexChanged();

@@ -1,4 +1,5 @@
 #include "objectmodel/undomanager.h"
+#include "platform/assertion.h"
 #include "platform/notificationcenter.h"
 
 #include <QSignalSpy>
@@ -50,6 +51,8 @@ private Q_SLOTS:
     void nestedGroupsMakeOneStep();
     void nameOnEmptyGroupIsIgnored();
     void anEditNamesItsStepFromItsFirstAction();
+    void anEditMakesItsWholeStep_data();
+    void anEditMakesItsWholeStep();
     void menuTitles_data();
     void menuTitles();
     void removeAllActionsWithTarget();
@@ -181,6 +184,70 @@ void TestUndoManager::anEditNamesItsStepFromItsFirstAction()
     undoManager.undo();
     undoManager.undo();
     QCOMPARE(counter.value(), 0);
+}
+
+void TestUndoManager::anEditMakesItsWholeStep_data()
+{
+    QTest::addColumn<bool>("groupsByEvent");
+    QTest::addColumn<bool>("inCallersGroup");
+    QTest::addColumn<bool>("fails");
+    // The edit's step is its event's, closed once the event loop has finished the pass.
+    QTest::newRow("by event") << true << false << false;
+    // Without event groups the edit's step closes as the edit ends.
+    QTest::newRow("explicit") << false << false << false;
+    // An edit that fails after writing still closes its step: the next edit makes its own.
+    QTest::newRow("explicit, failing") << false << false << true;
+    // A caller's open group with an action of its own: the edit joins it and names it.
+    QTest::newRow("in a caller's group") << false << true << false;
+    QTest::newRow("in a caller's group, by event") << true << true << false;
+}
+
+// Whoever registers the actions, the edit's writes make one step named after it.
+void TestUndoManager::anEditMakesItsWholeStep()
+{
+    QFETCH(bool, groupsByEvent);
+    QFETCH(bool, inCallersGroup);
+    QFETCH(bool, fails);
+    UndoManager undoManager;
+    undoManager.setGroupsByEvent(groupsByEvent);
+    Counter callers(&undoManager);
+    Counter counter(&undoManager);
+    if (inCallersGroup) {
+        undoManager.beginUndoGrouping();
+        callers.setValue(1);
+        undoManager.setActionName(QStringLiteral("Caller"));
+    }
+    const auto edit = [&] {
+        undoManager.performEdit(QStringLiteral("Set Count"), [&] {
+            counter.setValue(1);
+            counter.setValue(2);
+            PZAssert(!fails, QStringLiteral("failed"));
+        });
+    };
+    if (fails)
+        QVERIFY_THROWS_EXCEPTION(InternalInconsistency, edit());
+    else
+        edit();
+    QCOMPARE(undoManager.undoActionName(), QStringLiteral("Set Count"));
+    if (inCallersGroup) {
+        QCOMPARE(undoManager.stack()->count(), 0);
+        undoManager.endUndoGrouping();
+    }
+    finishEvent();
+    QCOMPARE(undoManager.groupingLevel(), 0);
+    QCOMPARE(undoManager.stack()->count(), 1);
+    QCOMPARE(undoManager.undoActionName(), QStringLiteral("Set Count"));
+
+    undoManager.performEdit(QStringLiteral("Next"), [&] { counter.setValue(3); });
+    finishEvent();
+    QCOMPARE(undoManager.stack()->count(), 2);
+    undoManager.undo();
+    QCOMPARE(counter.value(), 2);
+    undoManager.undo();
+    QCOMPARE(counter.value(), 0);
+    QCOMPARE(callers.value(), 0);
+    QVERIFY(!undoManager.canUndo());
+    QCOMPARE(undoManager.redoActionName(), QStringLiteral("Set Count"));
 }
 
 void TestUndoManager::menuTitles_data()
