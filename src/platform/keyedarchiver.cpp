@@ -203,6 +203,10 @@ private:
     QByteArray m_text; // geometry text under construction
     QString m_error;
     quint64 m_null = 0; // the null object entries share; 0 until first used
+    // $objects entries of false and true and of the integers from 0, 0 until first used.
+    static constexpr int smallIntegerCount = 64;
+    quint64 m_booleans[2] = {};
+    quint64 m_smallIntegers[smallIntegerCount] = {};
 };
 
 // $objects begins with the entry that stands for nil.
@@ -386,9 +390,23 @@ quint64 Archiver::encodeString(const QString &string)
     return scalarObject(m_plist.addString(QStringView(string)));
 }
 
+// Booleans and small integers, the most frequent values, are looked up without encoding them.
 quint64 Archiver::encodeNumber(const QVariant &number)
 {
-    return scalarObject(numberRef(number));
+    quint64 *known = nullptr;
+    if (number.typeId() == QMetaType::Bool) {
+        known = &m_booleans[*static_cast<const bool *>(number.constData()) ? 1 : 0];
+    } else if (number.typeId() == QMetaType::Int) {
+        const int value = *static_cast<const int *>(number.constData());
+        if (value >= 0 && value < smallIntegerCount)
+            known = &m_smallIntegers[value];
+    }
+    if (known && *known != 0)
+        return *known;
+    const quint64 uid = scalarObject(numberRef(number));
+    if (known)
+        *known = uid;
+    return uid;
 }
 
 // A collection's item: nil stands as the null object.
