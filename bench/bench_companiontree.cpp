@@ -6,7 +6,9 @@
 // for reads of every component, for reads where nothing changed, and for reads whose answer is
 // built and archived anew, with the CPU time of the thread that archives it.
 // On a busy machine the wall-clock figures include waiting for a core; the CPU time the GUI
-// thread spent handling the command does not.
+// thread spent handling the command does not, nor does the most CPU time it spent between two
+// turns of its event loop, given after each longest block (on one core, the writer and the
+// stand-in Ocellan take turns with the GUI thread, and their turns fall within its blocks).
 //
 //   bench_companiontree [--sizes 2000,20000] [--rounds 7]
 #include "eventloopprobe.h"
@@ -36,7 +38,8 @@
 
 namespace {
 
-// A stand-in Ocellan: accepts one connection and counts the complete frames it receives.
+// A stand-in Ocellan: accepts one connection and counts the complete frames it receives, and
+// keeps the size of the last one's payload.
 class Drain
 {
 public:
@@ -53,6 +56,7 @@ public:
     }
     quint16 port() const { return m_port.load(); }
     int frames() const { return m_frames.load(); }
+    qint64 lastPayloadBytes() const { return m_lastPayloadBytes.load(); }
 
 private:
     void run()
@@ -68,7 +72,7 @@ private:
                 continue;
             reader.feed(socket->readAll());
             while (reader.hasMessage()) {
-                reader.takePayload();
+                m_lastPayloadBytes = reader.takePayload().size();
                 ++m_frames;
             }
         }
@@ -77,6 +81,7 @@ private:
     std::thread m_thread;
     std::atomic<quint16> m_port { 0 };
     std::atomic<int> m_frames { 0 };
+    std::atomic<qint64> m_lastPayloadBytes { 0 };
     std::atomic<bool> m_stop { false };
 };
 
@@ -130,6 +135,7 @@ void measure(int size, int rounds)
     QList<double> handling;
     QList<double> handlingCpu;
     QList<double> blocks;
+    QList<double> blocksCpu;
     QList<double> roundTrips;
     for (int round = 0; round < 2 * rounds; ++round) {
         // Every component read from its object into a new tree, as in the first read of a
@@ -160,6 +166,7 @@ void measure(int size, int rounds)
             handlingCpu.append(cpu);
         } else {
             blocks.append(probe.longestGapMilliseconds());
+            blocksCpu.append(probe.longestCpuMilliseconds());
             roundTrips.append((arrived - start) / 1e6);
         }
     }
@@ -168,6 +175,7 @@ void measure(int size, int rounds)
     session.setTreeSlice(companion::CompanionSession::defaultTreeSlice);
     QList<double> unchangedCpu;
     QList<double> unchangedBlocks;
+    QList<double> unchangedBlocksCpu;
     // The first keeps the last tree read; its answer waits for the trees before to be archived.
     for (int round = -1; round < rounds; ++round) {
         const int before = drain.frames();
@@ -185,6 +193,7 @@ void measure(int size, int rounds)
             continue;
         unchangedCpu.append(cpu);
         unchangedBlocks.append(probe.longestGapMilliseconds());
+        unchangedBlocksCpu.append(probe.longestCpuMilliseconds());
     }
     // Reads of every component where one label changed, so that each answer is built and
     // archived anew (a tree read the same as the last goes as the last bytes): the whole cost of
@@ -193,6 +202,7 @@ void measure(int size, int rounds)
     QList<double> anewRoundTrips;
     QList<double> anewWriterCpu;
     QList<double> anewBlocks;
+    QList<double> anewBlocksCpu;
     for (int round = 0; round < rounds; ++round) {
         session.receive(QVariantMap { { QStringLiteral("command"), QStringLiteral("set-types") },
             { QStringLiteral("types"), types } });
@@ -212,20 +222,23 @@ void measure(int size, int rounds)
         anewWriterCpu.append(writerCpuMilliseconds() - writerStart);
         probe.stop();
         anewBlocks.append(probe.longestGapMilliseconds());
+        anewBlocksCpu.append(probe.longestCpuMilliseconds());
     }
     const qsizetype components = session.registry().count();
     std::printf("%6d widgets, %6lld components: GUI thread %.1f ms wall, %.1f ms CPU "
-                "(%.1f us per component); read in slices: longest GUI block %.1f ms, answer "
-                "arrived after %.1f ms (medians of %d)\n",
+                "(%.1f us per component); read in slices: longest GUI block %.1f ms (%.1f ms "
+                "CPU), answer arrived after %.1f ms (medians of %d)\n",
         size, qint64(components), median(handling), median(handlingCpu),
-        median(handlingCpu) * 1000 / components, median(blocks), median(roundTrips), rounds);
+        median(handlingCpu) * 1000 / components, median(blocks), median(blocksCpu),
+        median(roundTrips), rounds);
     std::printf("%6d widgets, nothing changed: GUI thread %.1f ms CPU until the answer arrived, "
-                "longest GUI block %.1f ms (medians of %d)\n",
-        size, median(unchangedCpu), median(unchangedBlocks), rounds);
+                "longest GUI block %.1f ms (%.1f ms CPU) (medians of %d)\n",
+        size, median(unchangedCpu), median(unchangedBlocks), median(unchangedBlocksCpu), rounds);
     std::printf("%6d widgets, one label changed, read in slices and archived anew: answer "
-                "arrived after %.1f ms, writer thread %.1f ms CPU, "
-                "longest GUI block %.1f ms (medians of %d)\n",
-        size, median(anewRoundTrips), median(anewWriterCpu), median(anewBlocks), rounds);
+                "arrived after %.1f ms, writer thread %.1f ms CPU, answer of %.1f MB, "
+                "longest GUI block %.1f ms (%.1f ms CPU) (medians of %d)\n",
+        size, median(anewRoundTrips), median(anewWriterCpu), drain.lastPayloadBytes() / 1e6,
+        median(anewBlocks), median(anewBlocksCpu), rounds);
 }
 
 } // namespace

@@ -115,9 +115,15 @@ void CompanionConnection::send(const Reply &message)
             QByteArray payload = message.repeatedPayload();
             QVariantMap finished;
             if (payload.isEmpty()) {
-                finished = message.message();
                 platform::Error error;
-                payload = platform::archivedData(finished, &error);
+                // A large reply is archived from its values, without the dictionary.
+                if (message.hasArchiver()) {
+                    finished = { { wire::key::result, message.resultName() } };
+                    payload = message.archived(&error);
+                } else {
+                    finished = message.message();
+                    payload = platform::archivedData(finished, &error);
+                }
                 if (payload.isEmpty())
                     problem = QStringLiteral("Dropped the result \"%1\": %2")
                                   .arg(finished.value(wire::key::result).toString(),

@@ -404,8 +404,9 @@ void CompanionSession::finishTreeRead(std::shared_ptr<const ComponentTree> finis
     const std::shared_ptr<const ArchivedReply> earlier = std::exchange(m_lastTreeArchive, archive);
     // A tree built afresh is compared with the one before where it is archived: it may still be
     // the same (a component read again that changed back).
-    m_sender(Reply([finished, before = std::move(before)] { return finished->result(); },
-        std::move(archive), earlier,
+    m_sender(Reply([finished] { return finished->result(); },
+        [finished](platform::Error *error) { return finished->archive(error); },
+        wire::command::getComponents, std::move(archive), earlier,
         [finished, before, same] { return same || (before && *before == *finished); }));
     scheduleWaitingTreeRead();
 }

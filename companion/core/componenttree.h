@@ -1,6 +1,7 @@
 #pragma once
 
 #include "companion/core/propertymapping.h"
+#include "platform/error.h"
 
 #include <QHash>
 #include <QList>
@@ -79,6 +80,10 @@ public:
     // The "get-components" result. Whatever happened to the objects while they were read,
     // it is a tree: every child named has its own entry, and each entry is named once.
     QVariantMap result() const;
+    // The keyed archive of result(), written from the records without building it: what every
+    // component of one kind shares is written once and named by each. Empty, with the error
+    // set, when a value cannot be archived.
+    QByteArray archive(platform::Error *error = nullptr) const;
     // Whether the two read the same components with the same values, in the same order: then
     // their results are the same.
     bool operator==(const ComponentTree &other) const

@@ -1384,15 +1384,14 @@ QList<QVariant> readValues(const ComponentRef &ref, const QList<KeyReader> &plan
     QList<QVariant> values;
     if (!ref.isValid())
         return values;
-    values.resize(plan.size());
-    for (qsizetype i = 0; i < plan.size(); ++i) {
-        for (const ValueReader get : plan.at(i).getters) {
-            QVariant value = get(ref);
-            if (value.isValid()) {
-                values[i] = std::move(value);
-                break;
-            }
-        }
+    values.reserve(plan.size());
+    for (const KeyReader &reader : plan) {
+        // Most keys have one getter: its value goes in as it is.
+        auto get = reader.getters.cbegin();
+        const auto end = reader.getters.cend();
+        QVariant &value = values.emplaceBack(get != end ? (*get)(ref) : QVariant());
+        while (!value.isValid() && get != end && ++get != end)
+            value = (*get)(ref);
     }
     return values;
 }

@@ -288,19 +288,19 @@ QList<ComponentRef> windowChildren(
     QWidget *window, const QString &path, const TopLevelList &topLevels)
 {
     auto *mainWindow = qobject_cast<QMainWindow *>(window);
-    if (path == u"pzRootView")
+    if (path == QLatin1StringView("pzRootView"))
         return { ComponentRef { window, Role::Object, 0 } };
-    if (path == u"toolbar" && mainWindow)
+    if (path == QLatin1StringView("toolbar") && mainWindow)
         return objects(
             asObjects(mainWindow->findChildren<QToolBar *>(QString(), Qt::FindDirectChildrenOnly)));
-    if (path == u"pzChildWindows")
+    if (path == QLatin1StringView("pzChildWindows"))
         return objects(asObjects(reportedWindows(window, topLevels)), Role::Window);
     return {};
 }
 
 QList<ComponentRef> actionChildren(QAction *action, const QString &path, Role role)
 {
-    if (role == Role::MenuItem && path == u"submenu" && action->menu())
+    if (role == Role::MenuItem && path == QLatin1StringView("submenu") && action->menu())
         return objects({ action->menu() });
     if (role != Role::ToolbarItem || path != u"view")
         return {};
@@ -316,17 +316,17 @@ QList<ComponentRef> objectChildren(
     QObject *object, const QString &path, const TopLevelList &topLevels)
 {
     auto *widget = qobject_cast<QWidget *>(object);
-    if (path == u"mainMenu" && qobject_cast<QApplication *>(object))
+    if (path == QLatin1StringView("mainMenu") && qobject_cast<QApplication *>(object))
         return objects(mainMenus(topLevels));
-    if (path == u"pzParentlessWindows" && qobject_cast<QApplication *>(object))
+    if (path == QLatin1StringView("pzParentlessWindows") && qobject_cast<QApplication *>(object))
         return objects(asObjects(reportedWindows(nullptr, topLevels)), Role::Window);
-    if (path == u"itemArray" && widget) {
+    if (path == QLatin1StringView("itemArray") && widget) {
         QList<ComponentRef> items;
         for (QAction *action : widget->actions())
             items.append(ComponentRef { action, Role::MenuItem, 0 });
         return items;
     }
-    if (path == u"items" && qobject_cast<QToolBar *>(object)) {
+    if (path == QLatin1StringView("items") && qobject_cast<QToolBar *>(object)) {
         QList<ComponentRef> items;
         for (QAction *action : widget->actions()) {
             if (!action->isSeparator())
@@ -334,9 +334,9 @@ QList<ComponentRef> objectChildren(
         }
         return items;
     }
-    if (path == u"cell" && hasCell(object))
+    if (path == QLatin1StringView("cell") && hasCell(object))
         return { ComponentRef { object, Role::Cell, 0 } };
-    if (path == u"tabViewItems") {
+    if (path == QLatin1StringView("tabViewItems")) {
         QList<ComponentRef> items;
         if (auto *tabs = qobject_cast<QTabWidget *>(object)) {
             for (int i = 0; i < tabs->count(); ++i)
@@ -344,7 +344,7 @@ QList<ComponentRef> objectChildren(
         }
         return items;
     }
-    if (path == u"tableColumns") {
+    if (path == QLatin1StringView("tableColumns")) {
         QList<ComponentRef> columns;
         auto *view = qobject_cast<QAbstractItemView *>(object);
         const int count = view && view->model() ? view->model()->columnCount(view->rootIndex()) : 0;
@@ -352,7 +352,7 @@ QList<ComponentRef> objectChildren(
             columns.append(ComponentRef { view, Role::Column, i });
         return columns;
     }
-    if (path == u"subviews" && widget)
+    if (path == QLatin1StringView("subviews") && widget)
         return objects(subviews(widget));
     return {};
 }
@@ -367,7 +367,8 @@ QList<ComponentRef> childrenForPath(
     case Role::ToolbarItem:
         return actionChildren(qobject_cast<QAction *>(ref.object), path, ref.role);
     case Role::TabItem:
-        if (auto *tabs = qobject_cast<QTabWidget *>(ref.object); tabs && path == u"view")
+        if (auto *tabs = qobject_cast<QTabWidget *>(ref.object);
+            tabs && path == QLatin1StringView("view"))
             return tabs->widget(ref.part) ? objects({ tabs->widget(ref.part) })
                                           : QList<ComponentRef>();
         return {};

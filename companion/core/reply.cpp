@@ -18,6 +18,22 @@ Reply::Reply(Builder builder, std::shared_ptr<ArchivedReply> archive,
     , m_unchanged(std::move(unchanged))
 { }
 
+Reply::Reply(Builder builder, Archiver archiver, QString result,
+    std::shared_ptr<ArchivedReply> archive, std::shared_ptr<const ArchivedReply> earlier,
+    std::function<bool()> unchanged)
+    : m_builder(std::move(builder))
+    , m_archiver(std::move(archiver))
+    , m_result(std::move(result))
+    , m_archive(std::move(archive))
+    , m_earlier(std::move(earlier))
+    , m_unchanged(std::move(unchanged))
+{ }
+
+QByteArray Reply::archived(platform::Error *error) const
+{
+    return m_archiver ? m_archiver(error) : QByteArray();
+}
+
 QVariantMap Reply::message() const
 {
     return m_builder ? m_builder() : m_message;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/error.h"
+
 #include <QByteArray>
 #include <QVariantMap>
 
@@ -27,6 +29,9 @@ class Reply
 {
 public:
     using Builder = std::function<QVariantMap()>;
+    // Writes the archive of what the builder gives straight from the values read, without the
+    // dictionary; an empty array with the error set when it cannot.
+    using Archiver = std::function<QByteArray(platform::Error *error)>;
 
     Reply(QVariantMap message);
     explicit Reply(Builder builder);
@@ -34,6 +39,17 @@ public:
     // whose bytes `earlier` keeps when `unchanged` says so.
     Reply(Builder builder, std::shared_ptr<ArchivedReply> archive,
         std::shared_ptr<const ArchivedReply> earlier, std::function<bool()> unchanged);
+    // Such a reply that is archived by `archiver`; `result` names it where the wire is traced
+    // and in diagnostics.
+    Reply(Builder builder, Archiver archiver, QString result,
+        std::shared_ptr<ArchivedReply> archive, std::shared_ptr<const ArchivedReply> earlier,
+        std::function<bool()> unchanged);
+
+    bool hasArchiver() const { return bool(m_archiver); }
+    // The archived bytes from the archiver; empty when there is none.
+    QByteArray archived(platform::Error *error) const;
+    // The result's name of a reply that has an archiver.
+    const QString &resultName() const { return m_result; }
 
     // The dictionary, built now when it was left to the writer.
     QVariantMap message() const;
@@ -47,6 +63,8 @@ public:
 private:
     QVariantMap m_message;
     Builder m_builder;
+    Archiver m_archiver;
+    QString m_result;
     std::shared_ptr<ArchivedReply> m_archive;
     std::shared_ptr<const ArchivedReply> m_earlier;
     std::function<bool()> m_unchanged;

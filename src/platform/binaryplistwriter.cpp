@@ -237,11 +237,8 @@ BinaryPlistWriter::Ref BinaryPlistWriter::addData(QByteArrayView data)
     return commit(start);
 }
 
-BinaryPlistWriter::Ref BinaryPlistWriter::addUid(quint64 uid)
+BinaryPlistWriter::Ref BinaryPlistWriter::addNewUid(quint64 uid)
 {
-    // UIDs index $objects, so a list by UID keeps them.
-    if (uid < m_uids.size() && m_uids[uid] != 0)
-        return m_uids[uid] - 1;
     const int size = bytesFor(uid);
     const qsizetype start = qsizetype(m_bytes.size());
     char *out = grow(1 + size);

@@ -25,7 +25,13 @@ public:
     Ref addString(QStringView string);
     Ref addString(QLatin1String string);
     Ref addData(QByteArrayView data);
-    Ref addUid(quint64 uid);
+    Ref addUid(quint64 uid)
+    {
+        // UIDs index $objects, so a list by UID keeps them.
+        if (uid < m_uids.size() && m_uids[uid] != 0)
+            return m_uids[uid] - 1;
+        return addNewUid(uid);
+    }
     Ref addArray(const Ref *items, qsizetype count);
     Ref addArray(const QList<Ref> &items) { return addArray(items.constData(), items.size()); }
     Ref addDictionary(const Ref *keys, const Ref *values, qsizetype count);
@@ -51,6 +57,7 @@ private:
         quint32 refPlusOne;
     };
 
+    Ref addNewUid(quint64 uid);
     char *grow(qsizetype count);
     Ref commit(qsizetype start);
     Ref commitShared(qsizetype start);

@@ -140,18 +140,34 @@ void appendVarint(QByteArray *bytes, quint64 value)
     bytes->append(char(value));
 }
 
+} // namespace
+
 // One archiving: the property list under construction and the archive's $objects.
 class Archiver
 {
 public:
     QByteArray archive(const QVariant &root, Error *error);
 
+    // For KeyedArchiveWriter: entries made one by one, and the archive around a root entry.
+    void start();
+    quint64 encode(const QVariant &value, int depth);
+    quint64 encodeItem(const QVariant &item, int depth);
+    quint64 encodeLatin1(QLatin1StringView string)
+    {
+        return scalarObject(m_plist.addString(QLatin1String(string)));
+    }
+    quint64 encodeString(const QString &string);
+    quint64 encodeScalar(Ref ref) { return scalarObject(ref); }
+    BinaryPlistWriter &plist() { return m_plist; }
+    quint64 sharedNull();
+    quint64 reserve();
+    void setArray(quint64 uid, const quint64 *items, qsizetype count);
+    void setDictionary(quint64 uid, const quint64 *keys, const quint64 *values, qsizetype count);
+    QByteArray finish(quint64 rootUid, Error *error);
+
 private:
     using Fields = std::initializer_list<Field>;
 
-    quint64 encode(const QVariant &value, int depth);
-    quint64 encodeItem(const QVariant &item, int depth);
-    quint64 encodeString(const QString &string);
     quint64 encodeNumber(const QVariant &number);
     quint64 scalarObject(Ref ref);
     quint64 encodeList(const QVariantList &list, int depth);
@@ -163,7 +179,6 @@ private:
     quint64 encodeParagraphStyle(const ParagraphStyle &style);
 
     quint64 addObject(Ref ref);
-    quint64 reserve();
     void setInstance(quint64 uid, Class className, const Field *fields, qsizetype count);
     void setInstance(quint64 uid, Class className, Fields fields)
     {
@@ -187,13 +202,28 @@ private:
     std::vector<Ref> m_pending;
     QByteArray m_text; // geometry text under construction
     QString m_error;
+    quint64 m_null = 0; // the null object entries share; 0 until first used
+    // $objects entries of false and true and of the integers from 0, 0 until first used.
+    static constexpr int smallIntegerCount = 64;
+    quint64 m_booleans[2] = {};
+    quint64 m_smallIntegers[smallIntegerCount] = {};
 };
 
-QByteArray Archiver::archive(const QVariant &root, Error *error)
+// $objects begins with the entry that stands for nil.
+void Archiver::start()
 {
     m_objects.reserve(16);
     addObject(m_plist.addString(QLatin1String("$null")));
-    const quint64 rootUid = encode(root, 0);
+}
+
+QByteArray Archiver::archive(const QVariant &root, Error *error)
+{
+    start();
+    return finish(encode(root, 0), error);
+}
+
+QByteArray Archiver::finish(quint64 rootUid, Error *error)
+{
     if (!m_error.isEmpty()) {
         if (error)
             *error = Error(archiveErrorDomain(), ArchiveWriteError, m_error);
@@ -213,6 +243,40 @@ QByteArray Archiver::archive(const QVariant &root, Error *error)
     if (error)
         *error = Error();
     return m_plist.finish(archive);
+}
+
+quint64 Archiver::sharedNull()
+{
+    if (m_null == 0)
+        m_null = addInstance(NullClass, {});
+    return m_null;
+}
+
+void Archiver::setArray(quint64 uid, const quint64 *items, qsizetype count)
+{
+    const size_t base = m_pending.size();
+    for (qsizetype i = 0; i < count; ++i)
+        m_pending.push_back(uidRef(items[i]));
+    const Ref objectsKey = key(ObjectsKey);
+    const Ref refs = m_plist.addArray(m_pending.data() + base, count);
+    m_pending.resize(base);
+    setInstance(uid, ArrayClass, { { objectsKey, refs } });
+}
+
+void Archiver::setDictionary(
+    quint64 uid, const quint64 *keys, const quint64 *values, qsizetype count)
+{
+    const size_t base = m_pending.size();
+    for (qsizetype i = 0; i < count; ++i)
+        m_pending.push_back(uidRef(keys[i]));
+    for (qsizetype i = 0; i < count; ++i)
+        m_pending.push_back(uidRef(values[i]));
+    const Ref keysKey = key(KeysKey);
+    const Ref keyRefs = m_plist.addArray(m_pending.data() + base, count);
+    const Ref objectsKey = key(ObjectsKey);
+    const Ref objectRefs = m_plist.addArray(m_pending.data() + base + count, count);
+    m_pending.resize(base);
+    setInstance(uid, DictionaryClass, { { keysKey, keyRefs }, { objectsKey, objectRefs } });
 }
 
 quint64 Archiver::fail(const QString &text)
@@ -326,9 +390,23 @@ quint64 Archiver::encodeString(const QString &string)
     return scalarObject(m_plist.addString(QStringView(string)));
 }
 
+// Booleans and small integers, the most frequent values, are looked up without encoding them.
 quint64 Archiver::encodeNumber(const QVariant &number)
 {
-    return scalarObject(numberRef(number));
+    quint64 *known = nullptr;
+    if (number.typeId() == QMetaType::Bool) {
+        known = &m_booleans[*static_cast<const bool *>(number.constData()) ? 1 : 0];
+    } else if (number.typeId() == QMetaType::Int) {
+        const int value = *static_cast<const int *>(number.constData());
+        if (value >= 0 && value < smallIntegerCount)
+            known = &m_smallIntegers[value];
+    }
+    if (known && *known != 0)
+        return *known;
+    const quint64 uid = scalarObject(numberRef(number));
+    if (known)
+        *known = uid;
+    return uid;
 }
 
 // A collection's item: nil stands as the null object.
@@ -566,11 +644,68 @@ quint64 Archiver::encodeParagraphStyle(const ParagraphStyle &style)
     return uid;
 }
 
-} // namespace
-
 QByteArray archivedData(const QVariant &root, Error *error)
 {
     return Archiver().archive(root, error);
+}
+
+KeyedArchiveWriter::KeyedArchiveWriter()
+    : m_archiver(std::make_unique<Archiver>())
+{
+    m_archiver->start();
+}
+
+KeyedArchiveWriter::~KeyedArchiveWriter() = default;
+
+KeyedArchiveWriter::Entry KeyedArchiveWriter::value(const QVariant &value)
+{
+    return m_archiver->encodeItem(value, 0);
+}
+
+KeyedArchiveWriter::Entry KeyedArchiveWriter::string(const QString &text)
+{
+    return m_archiver->encodeString(text);
+}
+
+KeyedArchiveWriter::Entry KeyedArchiveWriter::string(QLatin1StringView text)
+{
+    return m_archiver->encodeLatin1(text);
+}
+
+KeyedArchiveWriter::Entry KeyedArchiveWriter::number(quint64 number)
+{
+    return m_archiver->encodeScalar(m_archiver->plist().addUnsigned(number));
+}
+
+KeyedArchiveWriter::Entry KeyedArchiveWriter::boolean(bool value)
+{
+    return m_archiver->encodeScalar(m_archiver->plist().addBool(value));
+}
+
+KeyedArchiveWriter::Entry KeyedArchiveWriter::null()
+{
+    return m_archiver->sharedNull();
+}
+
+KeyedArchiveWriter::Entry KeyedArchiveWriter::reserve()
+{
+    return m_archiver->reserve();
+}
+
+void KeyedArchiveWriter::setArray(Entry at, const Entry *items, qsizetype count)
+{
+    m_archiver->setArray(at, items, count);
+}
+
+void KeyedArchiveWriter::setDictionary(
+    Entry at, const Entry *keys, const Entry *values, qsizetype count)
+{
+    m_archiver->setDictionary(at, keys, values, count);
+}
+
+QByteArray KeyedArchiveWriter::finish(Entry root, Error *error)
+{
+    return m_archiver->finish(root, error);
 }
 
 } // namespace platform

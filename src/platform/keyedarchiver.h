@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QVariant>
 
+#include <memory>
+
 // Writes a value as a keyed archive in the platform archiver's binary property-list form,
 // so that a peer built on the platform's own unarchiver reads it.
 namespace platform {
@@ -17,5 +19,44 @@ enum ArchiveErrorCode { ArchiveReadError = 1, ArchiveWriteError = 2 };
 // The archive of the root value, or an empty array with the error set when some value in it
 // has no archived form.
 QByteArray archivedData(const QVariant &root, Error *error = nullptr);
+
+class Archiver;
+
+// Writes a keyed archive entry by entry, for values kept in records rather than in one value:
+// it spares building the value only to archive it. Each call adds an entry of the archive's
+// objects (strings and numbers are written once and shared) and answers its number, by which
+// collections and the root name it; an entry may be named from many places, and decodes to the
+// same value at each. A collection takes its number first and is given its contents after.
+// Decoded, the archive is the value the same pieces given to archivedData() make.
+class KeyedArchiveWriter
+{
+public:
+    using Entry = quint64;
+
+    KeyedArchiveWriter();
+    ~KeyedArchiveWriter();
+    KeyedArchiveWriter(const KeyedArchiveWriter &) = delete;
+    KeyedArchiveWriter &operator=(const KeyedArchiveWriter &) = delete;
+
+    // Any value archivedData() takes; nil becomes the null object, as in a collection.
+    Entry value(const QVariant &value);
+    Entry string(const QString &text);
+    Entry string(QLatin1StringView text);
+    Entry number(quint64 number);
+    Entry boolean(bool value);
+    // One null object, shared.
+    Entry null();
+
+    Entry reserve();
+    void setArray(Entry at, const Entry *items, qsizetype count);
+    void setDictionary(Entry at, const Entry *keys, const Entry *values, qsizetype count);
+
+    // The archive with that entry at its root, or an empty array with the error set when a
+    // value given could not be archived.
+    QByteArray finish(Entry root, Error *error = nullptr);
+
+private:
+    std::unique_ptr<Archiver> m_archiver;
+};
 
 } // namespace platform

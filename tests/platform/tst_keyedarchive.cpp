@@ -201,6 +201,10 @@ void TestKeyedArchive::roundTrip_data()
     QTest::newRow("empty data") << QVariant(QByteArray()) << true;
     QTest::newRow("nested dictionary") << QVariant(nested) << true;
     QTest::newRow("array of arrays") << nestedLists(3) << true;
+    // Each written once and named again: every repeat must name its own value.
+    QTest::newRow("repeated booleans and small integers")
+        << QVariant(QVariantList { true, false, true, 0, 1, 2, 1, 63, 64, 0, -1, false, 2 })
+        << true;
     QTest::newRow("null object") << nullObject() << true;
     QTest::newRow("colour calibrated RGB") << v(Color::rgb(0.25, 0.5, 0.75)) << true;
     QTest::newRow("colour device RGB alpha")
