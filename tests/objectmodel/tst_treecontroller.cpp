@@ -145,6 +145,8 @@ private Q_SLOTS:
     void deepNodeIsFoundBeforeItsAncestorsWereAskedFor_data();
     void deepNodeIsFoundBeforeItsAncestorsWereAskedFor();
     void nodeTakenAwayWhileRearrangingIsNotFollowed();
+    void nodeTakenAwayWhileRearrangingStopsBeingFollowedByTheOldChildrenKey();
+    void largeBranchTakenAwayIsNotFollowedWhileItGoes_data();
     void largeBranchTakenAwayIsNotFollowedWhileItGoes();
 };
 
@@ -564,11 +566,36 @@ void TestTreeController::nodeTakenAwayWhileRearrangingIsNotFollowed()
     QCOMPARE(Letters::word(tree.controller.arrangedObjects()), QStringLiteral("b"));
 }
 
+// A node taken away while rearranging is followed until it goes, after the rearrangement: a
+// new children key path meanwhile still ends its following by the old one.
+void TestTreeController::nodeTakenAwayWhileRearrangingStopsBeingFollowedByTheOldChildrenKey()
+{
+    Tree tree;
+    tree.controller.setBuildsAhead(false);
+    QCOMPARE(Letters::word(tree.node(tree.a)), QStringLiteral("a1a2"));
+    QVERIFY(hasObservers(&tree.a));
+    tree.controller.beginRearranging();
+    tree.controller.setContent({ fromObject(&tree.b) });
+    tree.controller.setChildrenKeyPath(QStringLiteral("title"));
+    tree.controller.endRearranging();
+    QTRY_VERIFY(!tree.controller.isLettingGo());
+    QVERIFY(!hasObservers(&tree.a));
+}
+
+void TestTreeController::largeBranchTakenAwayIsNotFollowedWhileItGoes_data()
+{
+    QTest::addColumn<bool>("rearranging");
+    QTest::newRow("run of rows") << false;
+    // A new filter: the branch goes after the rearrangement has been told, not within it.
+    QTest::newRow("rearrangement") << true;
+}
+
 // A branch of thousands of nodes taken away goes over several turns of the event loop (freeing
 // it at once would hold the main thread); meanwhile a change below it is not followed, and in
 // the end every node has gone and no object is observed.
 void TestTreeController::largeBranchTakenAwayIsNotFollowedWhileItGoes()
 {
+    QFETCH(bool, rearranging);
     Tree tree;
     // Every other item holds the next two: 3,001 nodes below a.
     std::vector<std::unique_ptr<ModelItem>> chain;
@@ -587,13 +614,21 @@ void TestTreeController::largeBranchTakenAwayIsNotFollowedWhileItGoes()
     ChangeRecorder changes(&tree.controller);
     changes.expectedParent = tree.controller.arrangedObjects();
 
+    QSignalSpy rearranged(&tree.controller, &TreeController::nodesRearranged);
     tree.controller.setMaxNodesLetGoPerPass(100);
+    if (rearranging)
+        tree.controller.beginRearranging();
     tree.controller.setContent({ fromObject(&tree.b) });
-    QCOMPARE(changes.changes, QStringList { QStringLiteral("remove 0-0") });
+    if (rearranging)
+        tree.controller.endRearranging();
+    const QStringList told
+        = rearranging ? QStringList() : QStringList { QStringLiteral("remove 0-0") };
+    QCOMPARE(changes.changes, told);
+    QCOMPARE(rearranged.isEmpty(), !rearranging);
     QVERIFY(tree.controller.isLettingGo());
     QVERIFY(!deepest.isNull());
     chain[chain.size() - 3]->setChildren({ fromObject(&tree.x) });
-    QCOMPARE(changes.changes.size(), 1);
+    QCOMPARE(changes.changes, told);
     QCOMPARE(Letters::word(tree.controller.arrangedObjects()), QStringLiteral("b"));
     QTRY_VERIFY(!tree.controller.isLettingGo());
     QVERIFY(deepest.isNull());
