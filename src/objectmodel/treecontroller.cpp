@@ -150,6 +150,8 @@ void TreeController::endRearranging()
         // over turns of the event loop, not within the keystroke.
         letGo(std::exchange(m_retired, {}));
     }
+    if (std::exchange(m_arrangedChanging, false))
+        didChangeValue(arrangedObjectsKey());
     dropRemovedFromSelection();
 }
 
@@ -393,6 +395,14 @@ void TreeController::observeValue(const QString &, QObject *, const QVariantMap 
     // A node taken away is followed until it goes.
     if (!isInTree(node))
         return;
+    // A rearrangement (a new filter changing thousands of lists) is announced as one change of
+    // the arranged objects, when it ends.
+    if (m_rearrangingDepth > 0) {
+        if (!std::exchange(m_arrangedChanging, true))
+            willChangeValue(arrangedObjectsKey());
+        sync(node, arranged(childObjects(node)));
+        return;
+    }
     willChangeValue(arrangedObjectsKey());
     sync(node, arranged(childObjects(node)));
     didChangeValue(arrangedObjectsKey());

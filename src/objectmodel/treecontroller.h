@@ -202,6 +202,9 @@ private:
     bool m_avoidsEmptySelection = false;
     int m_rearrangingDepth = 0;
     bool m_rearrangementAnnounced = false;
+    // A child list changed while rearranging: observers of the arranged objects hear of it once,
+    // at the end.
+    bool m_arrangedChanging = false;
     // The nodes taken away while rearranging.
     std::vector<std::unique_ptr<TreeNode>> m_retired;
     // The nodes taken away otherwise, out of the tree but maybe still followed, the next to go

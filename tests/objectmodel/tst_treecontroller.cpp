@@ -144,6 +144,8 @@ private Q_SLOTS:
     void childrenChangedBeforeFirstAskedAreReadFresh();
     void deepNodeIsFoundBeforeItsAncestorsWereAskedFor_data();
     void deepNodeIsFoundBeforeItsAncestorsWereAskedFor();
+    void arrangedObjectsChangeOnceForARearrangement_data();
+    void arrangedObjectsChangeOnceForARearrangement();
     void nodeTakenAwayWhileRearrangingIsNotFollowed();
     void nodeTakenAwayWhileRearrangingStopsBeingFollowedByTheOldChildrenKey();
     void largeBranchTakenAwayIsNotFollowedWhileItGoes_data();
@@ -545,6 +547,47 @@ void TestTreeController::deepNodeIsFoundBeforeItsAncestorsWereAskedFor()
                      .value<QList<IndexPath>>(),
             QList<IndexPath> { IndexPath({ 0, 1, 0 }) });
     }
+}
+
+void TestTreeController::arrangedObjectsChangeOnceForARearrangement_data()
+{
+    QTest::addColumn<bool>("rearranging");
+    QTest::addColumn<QStringList>("heard");
+    QTest::newRow("list by list") << false << QStringList { "a1 | ", "a1 | x" };
+    QTest::newRow("rearrangement") << true << QStringList { "a1 | x" };
+}
+
+// Child lists that change while rearranging (a new filter changing thousands) reach observers
+// of the arranged objects as one change, when the rearrangement ends.
+void TestTreeController::arrangedObjectsChangeOnceForARearrangement()
+{
+    QFETCH(bool, rearranging);
+    QFETCH(QStringList, heard);
+    Tree tree;
+    QCOMPARE(Letters::word(tree.node(tree.a)), QStringLiteral("a1a2"));
+    QCOMPARE(Letters::word(tree.node(tree.b)), QString());
+    struct : KeyValueObserver
+    {
+        void observeValue(const QString &, QObject *, const QVariantMap &, void *) override
+        {
+            heard.append(Letters::word(tree->node(tree->a)) + QStringLiteral(" | ")
+                + Letters::word(tree->node(tree->b)));
+        }
+        Tree *tree = nullptr;
+        QStringList heard;
+    } observer;
+    observer.tree = &tree;
+    addObserver(&tree.controller, &observer, TreeController::Key::arrangedObjects, 0, nullptr);
+    if (rearranging)
+        tree.controller.beginRearranging();
+    tree.a.setChildren({ fromObject(&tree.a1) });
+    tree.b.setChildren({ fromObject(&tree.x) });
+    if (rearranging) {
+        QVERIFY(observer.heard.isEmpty());
+        tree.controller.endRearranging();
+    }
+    QCOMPARE(observer.heard, heard);
+    removeObserver(&tree.controller, &observer, TreeController::Key::arrangedObjects, nullptr);
 }
 
 // Nodes taken away while rearranging stay alive until the rearrangement has been told; one
