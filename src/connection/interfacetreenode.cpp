@@ -362,6 +362,14 @@ void PZInterfaceTreeNode::setFilterPredicateValue(const QVariant &value)
     setFilterPredicate(value.value<PZTreeNodePredicatePtr>());
 }
 
+bool PZInterfaceTreeNode::readKey(const QString &key, QVariant &value) const
+{
+    if (key != keys().filteredNodes)
+        return false;
+    value = filteredNodesValue();
+    return true;
+}
+
 // The setters announce the keys declared here; the others are announced by key-value coding.
 bool PZInterfaceTreeNode::automaticallyNotifiesObserversForKey(const QString &key) const
 {

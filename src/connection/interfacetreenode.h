@@ -127,6 +127,9 @@ public:
     // The node and every node below it hold their filter themselves from now on.
     void holdFiltersBelow();
 
+    // The filtered list straight from the node: the tree controller reads it for every list a
+    // new filter changes.
+    bool readKey(const QString &key, QVariant &value) const override;
     bool automaticallyNotifiesObserversForKey(const QString &key) const override;
     void observingBeganForKey(const QString &key) override;
 

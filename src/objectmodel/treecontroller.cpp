@@ -51,6 +51,8 @@ TreeController::TreeController(QObject *parent)
 TreeController::~TreeController()
 {
     unwatch(m_root.get());
+    std::move(m_retired.begin(), m_retired.end(), std::back_inserter(m_leaving));
+    m_retired.clear();
     letGoOfAll();
 }
 
@@ -60,6 +62,7 @@ void TreeController::setChildrenKeyPath(const QString &keyPath)
         return;
     letGoOfAll();
     unwatch(m_root.get());
+    unwatchRetired();
     m_childrenKeyPath = keyPath;
     rebuild();
 }
@@ -70,6 +73,7 @@ void TreeController::setLeafKeyPath(const QString &keyPath)
         return;
     letGoOfAll();
     unwatch(m_root.get());
+    unwatchRetired();
     m_leafKeyPath = keyPath;
     rebuild();
 }
@@ -142,8 +146,12 @@ void TreeController::endRearranging()
         return;
     if (std::exchange(m_rearrangementAnnounced, false)) {
         Q_EMIT nodesRearranged();
-        m_retired.clear();
+        // A new filter takes away most of a large tree: the nodes stop being followed and go
+        // over turns of the event loop, not within the keystroke.
+        letGo(std::exchange(m_retired, {}));
     }
+    if (std::exchange(m_arrangedChanging, false))
+        didChangeValue(arrangedObjectsKey());
     dropRemovedFromSelection();
 }
 
@@ -157,12 +165,21 @@ bool TreeController::announcesRows()
 }
 
 // Nodes taken away while rearranging live until the rearrangement has been told, so that
-// whoever kept them can still tell them apart.
+// whoever kept them can still tell them apart; they are still followed meanwhile (a change
+// of their children is passed over: they are out of the tree).
 void TreeController::retire(std::vector<std::unique_ptr<TreeNode>> nodes)
 {
     if (m_rearrangingDepth == 0)
         return;
     std::move(nodes.begin(), nodes.end(), std::back_inserter(m_retired));
+}
+
+// Nodes taken away while rearranging are followed until they go: they stop before the key
+// path they are followed by changes.
+void TreeController::unwatchRetired()
+{
+    for (const auto &node : m_retired)
+        unwatch(node.get());
 }
 
 void TreeController::letGo(std::vector<std::unique_ptr<TreeNode>> nodes)
@@ -378,6 +395,14 @@ void TreeController::observeValue(const QString &, QObject *, const QVariantMap 
     // A node taken away is followed until it goes.
     if (!isInTree(node))
         return;
+    // A rearrangement (a new filter changing thousands of lists) is announced as one change of
+    // the arranged objects, when it ends.
+    if (m_rearrangingDepth > 0) {
+        if (!std::exchange(m_arrangedChanging, true))
+            willChangeValue(arrangedObjectsKey());
+        sync(node, arranged(childObjects(node)));
+        return;
+    }
     willChangeValue(arrangedObjectsKey());
     sync(node, arranged(childObjects(node)));
     didChangeValue(arrangedObjectsKey());
@@ -597,14 +622,9 @@ void TreeController::removeRows(TreeNode *node, const Flags &kept)
         if (announced)
             Q_EMIT nodesAboutToBeRemoved(node, first, last);
         std::vector<std::unique_ptr<TreeNode>> taken = node->takeChildren(first, last - first + 1);
-        const bool retiring = m_rearrangingDepth > 0;
-        if (retiring) {
-            for (const auto &child : taken)
-                unwatch(child.get());
-        }
         if (announced)
             Q_EMIT nodesRemoved(node, first, last);
-        if (retiring)
+        if (m_rearrangingDepth > 0)
             retire(std::move(taken));
         else
             letGo(std::move(taken));

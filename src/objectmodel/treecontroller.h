@@ -32,7 +32,8 @@ namespace platform {
 // Between beginRearranging() and endRearranging() (they nest) they are told once instead, as
 // one rearrangement of the whole tree: for a change that reaches far (a new filter), one pass
 // over a view's saved positions costs less than one per run of rows. The nodes taken away
-// meanwhile stay alive, detached from the tree, until the rearrangement has been told.
+// meanwhile stay alive, detached from the tree, until the rearrangement has been told, and
+// then go as other nodes taken away do.
 // "content", "arrangedObjects", "selectionIndexPaths", "selectedObjects" and "selectedNodes"
 // are observable with key-value observing; "selectionIndexPaths" is announced also when rows
 // inserted, removed or moved before a selected node shift its path.
@@ -85,9 +86,10 @@ public:
     {
         m_maxNodesBuiltPerPass = std::max<qsizetype>(count, 0);
     }
-    // Nodes taken away (not while rearranging) stop being followed and go over turns of the
-    // event loop, a few milliseconds' worth at a time after the first few hundred; this bounds
-    // each turn's share as well (0: time alone). Some are still to go.
+    // Nodes taken away (while rearranging: once the rearrangement has been told) stop being
+    // followed and go over turns of the event loop, a few milliseconds' worth at a time after
+    // the first few hundred; this bounds each turn's share as well (0: time alone). Some are
+    // still to go.
     void setMaxNodesLetGoPerPass(qsizetype count)
     {
         m_maxNodesLetGoPerPass = std::max<qsizetype>(count, 0);
@@ -178,6 +180,7 @@ private:
     // the rearrangement before its first change.
     bool announcesRows();
     void retire(std::vector<std::unique_ptr<TreeNode>> nodes);
+    void unwatchRetired();
     // Nodes taken away outside a rearrangement stop being followed and go a few milliseconds'
     // worth at a time: a large branch (a whole tree that leaves) would hold the main thread.
     void letGo(std::vector<std::unique_ptr<TreeNode>> nodes);
@@ -199,6 +202,9 @@ private:
     bool m_avoidsEmptySelection = false;
     int m_rearrangingDepth = 0;
     bool m_rearrangementAnnounced = false;
+    // A child list changed while rearranging: observers of the arranged objects hear of it once,
+    // at the end.
+    bool m_arrangedChanging = false;
     // The nodes taken away while rearranging.
     std::vector<std::unique_ptr<TreeNode>> m_retired;
     // The nodes taken away otherwise, out of the tree but maybe still followed, the next to go

@@ -144,7 +144,11 @@ private Q_SLOTS:
     void childrenChangedBeforeFirstAskedAreReadFresh();
     void deepNodeIsFoundBeforeItsAncestorsWereAskedFor_data();
     void deepNodeIsFoundBeforeItsAncestorsWereAskedFor();
+    void arrangedObjectsChangeOnceForARearrangement_data();
+    void arrangedObjectsChangeOnceForARearrangement();
     void nodeTakenAwayWhileRearrangingIsNotFollowed();
+    void nodeTakenAwayWhileRearrangingStopsBeingFollowedByTheOldChildrenKey();
+    void largeBranchTakenAwayIsNotFollowedWhileItGoes_data();
     void largeBranchTakenAwayIsNotFollowedWhileItGoes();
 };
 
@@ -545,6 +549,47 @@ void TestTreeController::deepNodeIsFoundBeforeItsAncestorsWereAskedFor()
     }
 }
 
+void TestTreeController::arrangedObjectsChangeOnceForARearrangement_data()
+{
+    QTest::addColumn<bool>("rearranging");
+    QTest::addColumn<QStringList>("heard");
+    QTest::newRow("list by list") << false << QStringList { "a1 | ", "a1 | x" };
+    QTest::newRow("rearrangement") << true << QStringList { "a1 | x" };
+}
+
+// Child lists that change while rearranging (a new filter changing thousands) reach observers
+// of the arranged objects as one change, when the rearrangement ends.
+void TestTreeController::arrangedObjectsChangeOnceForARearrangement()
+{
+    QFETCH(bool, rearranging);
+    QFETCH(QStringList, heard);
+    Tree tree;
+    QCOMPARE(Letters::word(tree.node(tree.a)), QStringLiteral("a1a2"));
+    QCOMPARE(Letters::word(tree.node(tree.b)), QString());
+    struct : KeyValueObserver
+    {
+        void observeValue(const QString &, QObject *, const QVariantMap &, void *) override
+        {
+            heard.append(Letters::word(tree->node(tree->a)) + QStringLiteral(" | ")
+                + Letters::word(tree->node(tree->b)));
+        }
+        Tree *tree = nullptr;
+        QStringList heard;
+    } observer;
+    observer.tree = &tree;
+    addObserver(&tree.controller, &observer, TreeController::Key::arrangedObjects, 0, nullptr);
+    if (rearranging)
+        tree.controller.beginRearranging();
+    tree.a.setChildren({ fromObject(&tree.a1) });
+    tree.b.setChildren({ fromObject(&tree.x) });
+    if (rearranging) {
+        QVERIFY(observer.heard.isEmpty());
+        tree.controller.endRearranging();
+    }
+    QCOMPARE(observer.heard, heard);
+    removeObserver(&tree.controller, &observer, TreeController::Key::arrangedObjects, nullptr);
+}
+
 // Nodes taken away while rearranging stay alive until the rearrangement has been told; one
 // asked for its children meanwhile answers, but follows nothing, since it goes without being
 // told to stop.
@@ -564,11 +609,36 @@ void TestTreeController::nodeTakenAwayWhileRearrangingIsNotFollowed()
     QCOMPARE(Letters::word(tree.controller.arrangedObjects()), QStringLiteral("b"));
 }
 
+// A node taken away while rearranging is followed until it goes, after the rearrangement: a
+// new children key path meanwhile still ends its following by the old one.
+void TestTreeController::nodeTakenAwayWhileRearrangingStopsBeingFollowedByTheOldChildrenKey()
+{
+    Tree tree;
+    tree.controller.setBuildsAhead(false);
+    QCOMPARE(Letters::word(tree.node(tree.a)), QStringLiteral("a1a2"));
+    QVERIFY(hasObservers(&tree.a));
+    tree.controller.beginRearranging();
+    tree.controller.setContent({ fromObject(&tree.b) });
+    tree.controller.setChildrenKeyPath(QStringLiteral("title"));
+    tree.controller.endRearranging();
+    QTRY_VERIFY(!tree.controller.isLettingGo());
+    QVERIFY(!hasObservers(&tree.a));
+}
+
+void TestTreeController::largeBranchTakenAwayIsNotFollowedWhileItGoes_data()
+{
+    QTest::addColumn<bool>("rearranging");
+    QTest::newRow("run of rows") << false;
+    // A new filter: the branch goes after the rearrangement has been told, not within it.
+    QTest::newRow("rearrangement") << true;
+}
+
 // A branch of thousands of nodes taken away goes over several turns of the event loop (freeing
 // it at once would hold the main thread); meanwhile a change below it is not followed, and in
 // the end every node has gone and no object is observed.
 void TestTreeController::largeBranchTakenAwayIsNotFollowedWhileItGoes()
 {
+    QFETCH(bool, rearranging);
     Tree tree;
     // Every other item holds the next two: 3,001 nodes below a.
     std::vector<std::unique_ptr<ModelItem>> chain;
@@ -587,13 +657,21 @@ void TestTreeController::largeBranchTakenAwayIsNotFollowedWhileItGoes()
     ChangeRecorder changes(&tree.controller);
     changes.expectedParent = tree.controller.arrangedObjects();
 
+    QSignalSpy rearranged(&tree.controller, &TreeController::nodesRearranged);
     tree.controller.setMaxNodesLetGoPerPass(100);
+    if (rearranging)
+        tree.controller.beginRearranging();
     tree.controller.setContent({ fromObject(&tree.b) });
-    QCOMPARE(changes.changes, QStringList { QStringLiteral("remove 0-0") });
+    if (rearranging)
+        tree.controller.endRearranging();
+    const QStringList told
+        = rearranging ? QStringList() : QStringList { QStringLiteral("remove 0-0") };
+    QCOMPARE(changes.changes, told);
+    QCOMPARE(rearranged.isEmpty(), !rearranging);
     QVERIFY(tree.controller.isLettingGo());
     QVERIFY(!deepest.isNull());
     chain[chain.size() - 3]->setChildren({ fromObject(&tree.x) });
-    QCOMPARE(changes.changes.size(), 1);
+    QCOMPARE(changes.changes, told);
     QCOMPARE(Letters::word(tree.controller.arrangedObjects()), QStringLiteral("b"));
     QTRY_VERIFY(!tree.controller.isLettingGo());
     QVERIFY(deepest.isNull());
