@@ -31,8 +31,8 @@ constexpr qsizetype insertedAtOnce = 4096;
 // The changed child lists one turn of the event loop follows as they come, then for how long it
 // goes on following them: a refresh that changes hundreds of lists across a large tree would hold
 // the main thread while every one is compared and its rows announced.
-constexpr qsizetype followedAtOnce = 128;
-constexpr qint64 followMilliseconds = 4;
+constexpr qsizetype followedAtOnce = 64;
+constexpr qint64 followMilliseconds = 3;
 
 // The key every change of a child list is announced under, made once.
 const QString &arrangedObjectsKey()

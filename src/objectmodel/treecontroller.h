@@ -102,7 +102,7 @@ public:
     }
     bool isInserting() const { return !m_arriving.empty(); }
     // Changes of child lists are followed as they come until a turn of the event loop has
-    // followed a share of them (a hundred or so lists, then a few milliseconds' worth); the
+    // followed a share of them (some tens of lists, then a few milliseconds' worth); the
     // later ones wait for passes in the next turns, each list once however often it changed,
     // read as it is then. This bounds the share further (0: the default); some are waiting.
     void setMaxListsFollowedPerTurn(qsizetype count)
