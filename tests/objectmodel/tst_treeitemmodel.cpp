@@ -589,7 +589,8 @@ void TestTreeItemModel::largeContentArrivesOverTurns()
 
 // Lists that change beyond a turn's share wait for later turns: each is announced once, read as
 // it is when its turn comes, and the rows end as the objects are, expanded and selected as they
-// were; a list whose node leaves meanwhile is not reached again.
+// were; a rearrangement takes a waiting list in at once, and a list whose node leaves meanwhile is
+// not reached again.
 void TestTreeItemModel::changedListsWaitForLaterTurns_data()
 {
     QTest::addColumn<QString>("meanwhile");
@@ -599,6 +600,9 @@ void TestTreeItemModel::changedListsWaitForLaterTurns_data()
                                                "r3(r30 r31 n3)");
     QTest::newRow("a waiting list changes again") << QStringLiteral(
         "again") << QStringLiteral("r0(r00 r01 n0) r1(r11 n1 m1) r2(r20 r21) r3(r30 r31 n3)");
+    QTest::newRow("a rearrangement takes a waiting list in")
+        << QStringLiteral("rearranged")
+        << QStringLiteral("r0(r00 r01 n0) r1(r10 r11 n1 m1) r2(r20 r21) r3(r30 r31 n3)");
     QTest::newRow("a waiting list's row goes")
         << QStringLiteral("gone") << QStringLiteral("r0(r00 r01 n0) r2(r20 r21) r3(r30 r31 n3)");
 }
@@ -657,6 +661,11 @@ void TestTreeItemModel::changedListsWaitForLaterTurns()
     } else if (meanwhile == QStringLiteral("gone")) {
         content.removeAt(1);
         controller.setContent(content);
+    } else if (meanwhile == QStringLiteral("rearranged")) {
+        controller.beginRearranging();
+        roots[1]->setChildren(roots[1]->children() << fromObject(item(QStringLiteral("m1"))));
+        controller.endRearranging();
+        QCOMPARE(describeRows(model, model.index(1, 0)), QStringLiteral("r10 r11 n1 m1"));
     }
     QTRY_VERIFY(!controller.isFollowing());
 
