@@ -18,6 +18,11 @@
 // 5 s for that long, after a first refresh, the target's longest GUI block meanwhile, and the
 // resident memory of both.
 //
+// With OCELLAN_BENCH_TURNS=MS in the environment it writes to standard error, for each GUI block
+// of at least that much CPU time while it measures, the events the block held: the receiver's
+// class, the event's type and the CPU time of each, and the block's start on the monotonic clock
+// (as perf record -k CLOCK_MONOTONIC stamps its samples), to read a profile turn by turn.
+//
 //   bench_shellrefresh [--sizes 2000,20000] [--rounds 10] [--idle SECONDS]
 #include "eventloopprobe.h"
 #include "mixedwindow.h"
@@ -45,6 +50,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSocketNotifier>
 #include <QStandardItemModel>
 #include <QStandardPaths>
@@ -55,6 +61,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 #include <unistd.h>
@@ -62,6 +69,85 @@
 namespace {
 
 using bench::waitFor;
+
+// The probe whose blocks are written out, while one measures; and the least CPU time of a block
+// written (none when not asked for).
+const bench::EventLoopProbe *tracedProbe = nullptr;
+double tracedMilliseconds = 0;
+
+double monotonicSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) + now.tv_nsec / 1e9;
+}
+
+// Times each event the loop delivers itself (not the ones sent from within another), and writes
+// out the events of each block of the traced probe that took long enough.
+class TracingApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (!tracedProbe || !tracedProbe->isRunning() || m_depth > 0) {
+            if (m_depth == 0)
+                restart();
+            ++m_depth;
+            const bool handled = QApplication::notify(receiver, event);
+            --m_depth;
+            return handled;
+        }
+        const qint64 turnsBefore = tracedProbe->turns();
+        // The event may delete its receiver.
+        const QByteArray what = QByteArray(receiver->metaObject()->className()) + ' '
+            + receiver->objectName().toUtf8() + " type " + QByteArray::number(int(event->type()));
+        const double cpu = bench::threadCpuMilliseconds();
+        ++m_depth;
+        const bool handled = QApplication::notify(receiver, event);
+        --m_depth;
+        if (tracedProbe && tracedProbe->turns() != turnsBefore) {
+            // The probe's own turn ends the block before it.
+            endBlock(cpu);
+            restart();
+            return handled;
+        }
+        m_events.emplace_back(what, bench::threadCpuMilliseconds() - cpu);
+        return handled;
+    }
+
+    // The block under way ends, as the probe stops.
+    void endBlock(double cpu = bench::threadCpuMilliseconds())
+    {
+        const double blockCpu = cpu - m_blockCpu;
+        if (m_blockStart > 0 && blockCpu >= tracedMilliseconds && tracedMilliseconds > 0) {
+            double inEvents = 0;
+            for (const auto &entry : m_events)
+                inEvents += entry.second;
+            std::fprintf(stderr, "block at %.6f: %.1f ms CPU, %.1f ms outside events\n",
+                m_blockStart, blockCpu, blockCpu - inEvents);
+            for (const auto &[name, milliseconds] : m_events) {
+                if (milliseconds >= 0.5)
+                    std::fprintf(stderr, "    %6.1f ms %s\n", milliseconds, name.constData());
+            }
+        }
+        m_blockStart = 0;
+    }
+
+private:
+    void restart()
+    {
+        m_events.clear();
+        m_blockStart = monotonicSeconds();
+        m_blockCpu = bench::threadCpuMilliseconds();
+    }
+
+    int m_depth = 0;
+    std::vector<std::pair<QByteArray, double>> m_events;
+    double m_blockCpu = 0;
+    double m_blockStart = 0;
+};
 
 double median(QList<double> values)
 {
@@ -243,6 +329,9 @@ void measure(int size, int rounds, int idleSeconds)
 
     // The longest the GUI thread was blocked.
     bench::EventLoopProbe probe;
+    if (tracedMilliseconds > 0)
+        tracedProbe = &probe;
+    const auto untrace = qScopeGuard([] { tracedProbe = nullptr; });
     QProcess target;
     target.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     target.start(QCoreApplication::applicationFilePath(),
@@ -323,10 +412,16 @@ void measure(int size, int rounds, int idleSeconds)
         probe.reset();
         const qint64 start = clock.nsecsElapsed();
         controller.refresh();
-        waitFor([&] { return refreshed; }, 120000);
-        // The outline and the inspector follow the model before the next turn of the loop.
+        // The outline follows the changed lists over turns of the loop, the inspector before the
+        // next turn.
+        const platform::TreeController *outlineTree
+            = controller.componentOutlineController()->treeNodesController();
+        waitFor(
+            [&] { return refreshed && !outlineTree->isFollowing() && !outlineTree->isInserting(); },
+            120000);
         QCoreApplication::processEvents();
         const qint64 done = clock.nsecsElapsed();
+        static_cast<TracingApplication *>(QCoreApplication::instance())->endBlock();
         probe.stop();
         QObject::disconnect(connection);
         return Refresh { probe.longestGapMilliseconds(), probe.longestCpuMilliseconds(),
@@ -446,7 +541,8 @@ int main(int argc, char *argv[])
     // size) must not change what this one measures: each run starts from the defaults.
     const QTemporaryDir home;
     qputenv("HOME", home.path().toLocal8Bit());
-    QApplication application(argc, argv);
+    TracingApplication application(argc, argv);
+    tracedMilliseconds = qEnvironmentVariable("OCELLAN_BENCH_TURNS").toDouble();
     QApplication::setApplicationDisplayName(QStringLiteral("Ocellan"));
     QStandardPaths::setTestModeEnabled(true);
     QList<int> sizes { 2'000, 20'000 };

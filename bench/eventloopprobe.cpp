@@ -43,6 +43,7 @@ void EventLoopProbe::reset()
 
 void EventLoopProbe::turn()
 {
+    ++m_turns;
     const qint64 now = m_clock.nsecsElapsed();
     const double cpu = threadCpuMilliseconds();
     m_longestGap = std::max(m_longestGap, now - m_lastTurn);

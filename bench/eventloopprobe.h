@@ -40,6 +40,10 @@ public:
 
     double longestGapMilliseconds() const { return m_longestGap / 1e6; }
     double longestCpuMilliseconds() const { return m_longestCpu; }
+    // How many times the loop has turned since the probe was made: what ran between two counts
+    // was one block.
+    qint64 turns() const { return m_turns; }
+    bool isRunning() const { return m_timer.isActive(); }
 
 private:
     void turn();
@@ -50,6 +54,7 @@ private:
     qint64 m_longestGap = 0;
     double m_lastCpu = 0;
     double m_longestCpu = 0;
+    qint64 m_turns = 0;
 };
 
 } // namespace bench

@@ -28,6 +28,11 @@ constexpr qsizetype letGoAtOnce = 256;
 // The new rows one child list gains per turn of the event loop: a whole tree arriving at once
 // (tens of thousands of roots) would hold the main thread while every node and row is made.
 constexpr qsizetype insertedAtOnce = 4096;
+// The changed child lists one turn of the event loop follows as they come, then for how long it
+// goes on following them: a refresh that changes hundreds of lists across a large tree would hold
+// the main thread while every one is compared and its rows announced.
+constexpr qsizetype followedAtOnce = 64;
+constexpr qint64 followMilliseconds = 3;
 
 // The key every change of a child list is announced under, made once.
 const QString &arrangedObjectsKey()
@@ -392,9 +397,24 @@ void TreeController::unwatch(TreeNode *node)
 void TreeController::observeValue(const QString &, QObject *, const QVariantMap &, void *context)
 {
     auto *node = static_cast<TreeNode *>(context);
-    // A node taken away is followed until it goes.
-    if (!isInTree(node))
+    // A node taken away is followed until it goes. A list already waiting is read when its turn
+    // comes, unless a rearrangement, told once whatever it holds, takes it in now.
+    if (!isInTree(node) || (node->m_followPending && m_rearrangingDepth == 0))
         return;
+    if (m_rearrangingDepth > 0) {
+        follow(node);
+        return;
+    }
+    if (!mayFollowNow()) {
+        followLater(node);
+        return;
+    }
+    follow(node);
+    dropRemovedFromSelection();
+}
+
+void TreeController::follow(TreeNode *node)
+{
     // A rearrangement (a new filter changing thousands of lists) is announced as one change of
     // the arranged objects, when it ends.
     if (m_rearrangingDepth > 0) {
@@ -406,7 +426,61 @@ void TreeController::observeValue(const QString &, QObject *, const QVariantMap 
     willChangeValue(arrangedObjectsKey());
     sync(node, arranged(childObjects(node)));
     didChangeValue(arrangedObjectsKey());
-    dropRemovedFromSelection();
+}
+
+// The first lists of a turn are followed whatever they cost, the next ones while the turn's share
+// of time lasts. The turn ends when the event loop has run what was posted before it.
+bool TreeController::mayFollowNow()
+{
+    if (!std::exchange(m_followTurnOpen, true)) {
+        m_followedThisTurn = 0;
+        m_followTurn.start();
+        dispatchToMain(this, [this] { m_followTurnOpen = false; });
+    }
+    if (m_maxListsFollowedPerTurn > 0 && m_followedThisTurn >= m_maxListsFollowedPerTurn)
+        return false;
+    if (m_followedThisTurn >= followedAtOnce && m_followTurn.elapsed() >= followMilliseconds)
+        return false;
+    ++m_followedThisTurn;
+    return true;
+}
+
+void TreeController::followLater(TreeNode *node)
+{
+    node->m_followPending = true;
+    m_following.emplace_back(node);
+    if (!std::exchange(m_followingScheduled, true))
+        dispatchToMain(this, [this] { followPass(); });
+}
+
+// The waiting lists, in the order they changed, each read as it is now, while the turn's share
+// lasts; lists of nodes that left the tree meanwhile are passed over.
+void TreeController::followPass()
+{
+    m_followingScheduled = false;
+    bool followed = false;
+    while (m_followedFromQueue < qsizetype(m_following.size())) {
+        // Following a list may queue others: the queue may grow meanwhile.
+        const QPointer<TreeNode> node = m_following[size_t(m_followedFromQueue)];
+        if (node && isInTree(node)) {
+            if (m_rearrangingDepth == 0 && !mayFollowNow())
+                break;
+            node->m_followPending = false;
+            follow(node);
+            followed = true;
+        } else if (node) {
+            node->m_followPending = false;
+        }
+        ++m_followedFromQueue;
+    }
+    if (m_followedFromQueue == qsizetype(m_following.size())) {
+        m_following.clear();
+        m_followedFromQueue = 0;
+    } else if (!std::exchange(m_followingScheduled, true)) {
+        dispatchToMain(this, [this] { followPass(); });
+    }
+    if (followed)
+        dropRemovedFromSelection();
 }
 
 // Brings the node's children in line with the objects: nodes of objects that left are removed,

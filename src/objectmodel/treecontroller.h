@@ -6,6 +6,7 @@
 #include "objectmodel/sortdescriptor.h"
 #include "objectmodel/treenode.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QVarLengthArray>
 #include <QVariantList>
@@ -102,6 +103,15 @@ public:
         m_maxNodesInsertedPerPass = std::max<qsizetype>(count, 0);
     }
     bool isInserting() const { return !m_arriving.empty(); }
+    // Changes of child lists are followed as they come until a turn of the event loop has
+    // followed a share of them (some tens of lists, then a few milliseconds' worth); the
+    // later ones wait for passes in the next turns, each list once however often it changed,
+    // read as it is then. This bounds the share further (0: the default); some are waiting.
+    void setMaxListsFollowedPerTurn(qsizetype count)
+    {
+        m_maxListsFollowedPerTurn = std::max<qsizetype>(count, 0);
+    }
+    bool isFollowing() const { return !m_following.empty(); }
 
     // While rearranging, structural changes are announced once, at the end, as a rearrangement.
     void beginRearranging();
@@ -165,6 +175,11 @@ private:
     void sync(TreeNode *node, const QVariantList &objects);
     QVariantList firstArrivals(TreeNode *node, const QVariantList &objects);
     void arrivalPass();
+    // Whether this turn of the event loop may follow one more changed list.
+    bool mayFollowNow();
+    void followLater(TreeNode *node);
+    void followPass();
+    void follow(TreeNode *node);
     bool syncInOrder(TreeNode *node, const QVariantList &objects);
     void syncRemovals(TreeNode *node, const QVariantList &objects);
     // One flag per row, on the stack for short lists.
@@ -219,6 +234,15 @@ private:
     // Nodes with new rows still to come, and whether a pass is scheduled for them.
     std::vector<QPointer<TreeNode>> m_arriving;
     bool m_arrivingScheduled = false;
+    // The lists followed in this turn of the event loop, since when, and whether the turn's end
+    // is to be told; the nodes whose changed lists wait for a pass, the first to follow first.
+    qsizetype m_maxListsFollowedPerTurn = 0;
+    qsizetype m_followedThisTurn = 0;
+    QElapsedTimer m_followTurn;
+    bool m_followTurnOpen = false;
+    std::vector<QPointer<TreeNode>> m_following;
+    qsizetype m_followedFromQueue = 0;
+    bool m_followingScheduled = false;
     // Nodes whose children may be unbuilt, the next to look at last. Nodes may leave the tree
     // between passes: a guarded pointer tells the ones gone.
     std::vector<QPointer<TreeNode>> m_buildAhead;

@@ -84,6 +84,8 @@ private:
     bool m_leaf = false;
     // Whether m_children holds the children; false until the controller first builds them.
     bool m_built = true;
+    // Whether the controller has a change of the children still to follow.
+    bool m_followPending = false;
     // The controller that builds the children, or nullptr for a node built by hand.
     TreeController *m_controller = nullptr;
     std::vector<std::unique_ptr<TreeNode>> m_children;

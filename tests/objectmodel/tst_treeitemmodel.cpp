@@ -34,6 +34,8 @@ private Q_SLOTS:
     void nodesAreBuiltAheadInIdleTurns();
     void largeContentArrivesOverTurns_data();
     void largeContentArrivesOverTurns();
+    void changedListsWaitForLaterTurns_data();
+    void changedListsWaitForLaterTurns();
 };
 
 namespace {
@@ -583,6 +585,103 @@ void TestTreeItemModel::largeContentArrivesOverTurns()
     } else if (meanwhile == QStringLiteral("shorter")) {
         QCOMPARE(describeRows(model), QStringLiteral("item 9999 item 0 item 5000"));
     }
+}
+
+// Lists that change beyond a turn's share wait for later turns: each is announced once, read as
+// it is when its turn comes, and the rows end as the objects are, expanded and selected as they
+// were; a rearrangement takes a waiting list in at once, and a list whose node leaves meanwhile is
+// not reached again.
+void TestTreeItemModel::changedListsWaitForLaterTurns_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<QString>("rows");
+    QTest::newRow("nothing") << QString()
+                             << QStringLiteral("r0(r00 r01 n0) r1(r10 r11 n1) r2(r20 r21) "
+                                               "r3(r30 r31 n3)");
+    QTest::newRow("a waiting list changes again") << QStringLiteral(
+        "again") << QStringLiteral("r0(r00 r01 n0) r1(r11 n1 m1) r2(r20 r21) r3(r30 r31 n3)");
+    QTest::newRow("a rearrangement takes a waiting list in")
+        << QStringLiteral("rearranged")
+        << QStringLiteral("r0(r00 r01 n0) r1(r10 r11 n1 m1) r2(r20 r21) r3(r30 r31 n3)");
+    QTest::newRow("a waiting list's row goes")
+        << QStringLiteral("gone") << QStringLiteral("r0(r00 r01 n0) r2(r20 r21) r3(r30 r31 n3)");
+}
+
+void TestTreeItemModel::changedListsWaitForLaterTurns()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, rows);
+    std::vector<std::unique_ptr<ModelItem>> items;
+    const auto item = [&items](const QString &title) {
+        items.push_back(std::make_unique<ModelItem>(title));
+        return items.back().get();
+    };
+    QList<ModelItem *> roots;
+    QVariantList content;
+    for (int root = 0; root < 4; ++root) {
+        ModelItem *parent = item(QStringLiteral("r%1").arg(root));
+        parent->setChildren({ fromObject(item(QStringLiteral("r%1%2").arg(root).arg(0))),
+            fromObject(item(QStringLiteral("r%1%2").arg(root).arg(1))) });
+        roots.append(parent);
+        content.append(fromObject(parent));
+    }
+    TreeController controller;
+    controller.setBuildsAhead(false);
+    controller.setChildrenKeyPath(QStringLiteral("children"));
+    controller.setContent(content);
+    TreeItemModel model(&controller, { titleColumn() });
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QTreeView view;
+    view.setModel(&model);
+    view.expandAll();
+    const QModelIndex r30 = model.index(0, 0, model.index(3, 0));
+    view.selectionModel()->select(r30, QItemSelectionModel::ClearAndSelect);
+    QCOMPARE(
+        describeRows(model), QStringLiteral("r0(r00 r01) r1(r10 r11) r2(r20 r21) r3(r30 r31)"));
+    // What each list is told, by the title of its parent row.
+    QStringList insertions;
+    connect(&model, &QAbstractItemModel::rowsInserted, this,
+        [&](const QModelIndex &parent, int first, int last) {
+            insertions.append(
+                QStringLiteral("%1 %2-%3").arg(model.data(parent).toString()).arg(first).arg(last));
+        });
+
+    controller.setMaxListsFollowedPerTurn(1);
+    for (int root : { 0, 1, 3 })
+        roots[root]->setChildren(
+            roots[root]->children() << fromObject(item(QStringLiteral("n%1").arg(root))));
+    // The first list is followed at once, the others wait.
+    QCOMPARE(describeRows(model, model.index(0, 0)), QStringLiteral("r00 r01 n0"));
+    QCOMPARE(describeRows(model, model.index(1, 0)), QStringLiteral("r10 r11"));
+    QVERIFY(controller.isFollowing());
+    if (meanwhile == QStringLiteral("again")) {
+        QVariantList children = roots[1]->children();
+        children.removeFirst();
+        roots[1]->setChildren(children << fromObject(item(QStringLiteral("m1"))));
+    } else if (meanwhile == QStringLiteral("gone")) {
+        content.removeAt(1);
+        controller.setContent(content);
+    } else if (meanwhile == QStringLiteral("rearranged")) {
+        controller.beginRearranging();
+        roots[1]->setChildren(roots[1]->children() << fromObject(item(QStringLiteral("m1"))));
+        controller.endRearranging();
+        QCOMPARE(describeRows(model, model.index(1, 0)), QStringLiteral("r10 r11 n1 m1"));
+    }
+    QTRY_VERIFY(!controller.isFollowing());
+
+    QCOMPARE(describeRows(model), rows);
+    QStringList expected { QStringLiteral("r0 2-2") };
+    if (meanwhile.isEmpty())
+        expected << QStringLiteral("r1 2-2");
+    else if (meanwhile == QStringLiteral("again"))
+        expected << QStringLiteral("r1 1-2");
+    expected << QStringLiteral("r3 2-2");
+    QCOMPARE(insertions, expected);
+    for (int row = 0; row < model.rowCount(); ++row)
+        QVERIFY(view.isExpanded(model.index(row, 0)));
+    const QModelIndexList selected = view.selectionModel()->selectedIndexes();
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(model.data(selected.first()).toString(), QStringLiteral("r30"));
 }
 
 QTEST_MAIN(TestTreeItemModel)
