@@ -98,6 +98,9 @@ public:
 
     bool follows(const QString &key) const { return m_keys.contains(key); }
 
+    // Whether the selection is one followed in passes.
+    bool isLarge() const { return m_selected.size() > followedAtOnce; }
+
     // Whether the key's value is not known yet: its passes, or their announcement, are to come.
     bool isPending(const QString &key) const
     {
@@ -277,6 +280,11 @@ bool SelectionProxy::readKey(const QString &key, QVariant &value) const
 void SelectionProxy::keepCommonValue(const QString &key, const QVariant &value) const
 {
     m_commonValues.insert(key, value);
+    // In a large selection a kept value stays until a change of its key or of the selection is
+    // heard: readers that come turns later (a view updated after display) would each fold the
+    // whole selection again.
+    if (m_relay->isLarge())
+        return;
     if (!m_forgetScheduled) {
         m_forgetScheduled = true;
         dispatchToMain(const_cast<SelectionProxy *>(this),
@@ -291,8 +299,9 @@ void SelectionProxy::forgetCommonValue(const QString &key)
 
 void SelectionProxy::forgetCommonValues()
 {
-    m_commonValues.clear();
     m_forgetScheduled = false;
+    if (!m_relay->isLarge())
+        m_commonValues.clear();
 }
 
 bool SelectionProxy::writeKey(const QString &key, const QVariant &value)
