@@ -48,6 +48,9 @@ public:
     // changed once the last pass is done.
     bool isFollowingSelection() const;
 
+    // Runs the passes the proxies' relays have queued, a few milliseconds' worth in all.
+    static void runQueuedPasses();
+
     // The controller announces changes of its selection through its proxy as well.
     void willChangeSelection();
     void didChangeSelection();
