@@ -166,6 +166,7 @@ public:
         return true;
     }
     QModelIndexList takeRows() { return std::exchange(m_rows, {}); }
+    const QModelIndexList &rows() const { return m_rows; }
 
 private:
     struct Frame
@@ -422,10 +423,16 @@ QWidget *PZComponentOutlineController::createOutline()
     header->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
     header->setSectionResizeMode(HiddenColumn, QHeaderView::Fixed);
     header->resizeSection(HiddenColumn, hiddenColumnWidth);
-    connect(outline->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        platform::guardedCall(
-            "PZComponentOutlineController", [this] { updateSelectedTreeNodes(); });
-    });
+    connect(outline->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+        [this](const QItemSelection &selected) {
+            platform::guardedCall("PZComponentOutlineController", [&] {
+                // The rows selected now are at most those selected before and those added.
+                qsizetype rows = interface() ? interface()->selectedTreeNodes().size() : 0;
+                for (const QItemSelectionRange &range : selected)
+                    rows += range.height();
+                updateSelectedTreeNodes(rows);
+            });
+        });
     m_outlineView = outline;
     m_expansion->setOutlineView(outline);
     return outline;
@@ -619,25 +626,28 @@ PZInterfaceTreeNode *PZComponentOutlineController::treeNodeAtIndex(const QModelI
 }
 
 // The rows the user selected, in display order, become the interface's selection.
-void PZComponentOutlineController::updateSelectedTreeNodes()
+void PZComponentOutlineController::updateSelectedTreeNodes(qsizetype rowsAtMost)
 {
     PZInterface *model = interface();
     if (m_updatingSelectedTreeNodes || m_applyingRows > 0 || !model || !m_outlineView)
         return;
     // A newer selection wins over one still being read.
     dropSelectionRead();
-    auto walk = std::make_shared<SelectedRowsWalk>(
-        m_outlineView->selectionModel()->selection(), NameColumn);
-    if (walk->count() <= rowsReadAtOnce) {
-        walk->read(QDeadlineTimer::Forever);
-        takeSelectedRows(walk->takeRows());
+    // Every row of a large tree: read over turns of the event loop, the interface's selection
+    // changed once, at the end. Even the selection model's ranges are taken in the first.
+    if (rowsAtMost > rowsReadAtOnce) {
+        readSelectionLater(model);
         return;
     }
-    // Every row of a large tree: read over turns of the event loop, the interface's selection
-    // changed once, at the end.
-    m_selectionRead = std::move(walk);
+    SelectedRowsWalk walk(m_outlineView->selectionModel()->selection(), NameColumn);
+    walk.read(QDeadlineTimer::Forever);
+    takeSelectedRows(walk.takeRows());
+}
+
+void PZComponentOutlineController::readSelectionLater(PZInterface *model)
+{
+    m_readingSelection = true;
     m_selectionReadInterface = model;
-    m_selectionReadRowChanges = m_rowChanges;
     const quint64 generation = m_selectionReadGeneration;
     platform::dispatchToMain(this, [this, generation] { readSelectionPass(generation); });
 }
@@ -645,13 +655,16 @@ void PZComponentOutlineController::updateSelectedTreeNodes()
 void PZComponentOutlineController::dropSelectionRead()
 {
     ++m_selectionReadGeneration;
+    m_readingSelection = false;
     m_selectionRead.reset();
+    m_selectionReadNodes.clear();
+    m_selectionReadTaken = 0;
     m_selectionReadInterface.clear();
 }
 
 void PZComponentOutlineController::readSelectionPass(quint64 generation)
 {
-    if (generation != m_selectionReadGeneration || !m_selectionRead)
+    if (generation != m_selectionReadGeneration || !m_readingSelection)
         return;
     PZInterface *model = interface();
     if (!model || model != m_selectionReadInterface || !m_outlineView) {
@@ -668,36 +681,59 @@ void PZComponentOutlineController::readSelectionPass(quint64 generation)
         next();
         return;
     }
-    if (m_selectionReadRowChanges != m_rowChanges) {
+    if (!m_selectionRead || m_selectionReadRowChanges != m_rowChanges) {
         m_selectionRead = std::make_shared<SelectedRowsWalk>(
             m_outlineView->selectionModel()->selection(), NameColumn);
         m_selectionReadRowChanges = m_rowChanges;
+        m_selectionReadNodes.clear();
+        m_selectionReadTaken = 0;
     }
+    // The rows read, then their nodes.
+    const QDeadlineTimer deadline(selectionPassMilliseconds);
     bool done = false;
-    platform::guardedCall("PZComponentOutlineController",
-        [&] { done = m_selectionRead->read(QDeadlineTimer(selectionPassMilliseconds)); });
+    platform::guardedCall("PZComponentOutlineController", [&] {
+        if (!m_selectionRead->read(deadline))
+            return;
+        const QModelIndexList &rows = m_selectionRead->rows();
+        for (; m_selectionReadTaken < rows.size(); ++m_selectionReadTaken) {
+            if (m_selectionReadTaken % 256 == 255 && deadline.hasExpired())
+                return;
+            appendTreeNodeAt(rows.at(m_selectionReadTaken), m_selectionReadNodes);
+        }
+        done = true;
+    });
     if (!done) {
         next();
         return;
     }
-    const QModelIndexList rows = m_selectionRead->takeRows();
+    const PZInterfaceTreeNodeList nodes = std::exchange(m_selectionReadNodes, {});
     dropSelectionRead();
-    platform::guardedCall("PZComponentOutlineController", [&] { takeSelectedRows(rows); });
+    platform::guardedCall("PZComponentOutlineController", [&] { selectTreeNodes(nodes); });
+}
+
+void PZComponentOutlineController::appendTreeNodeAt(
+    const QModelIndex &row, PZInterfaceTreeNodeList &nodes) const
+{
+    PZInterfaceTreeNode *node = treeNodeAtIndex(row);
+    if (PZInterfaceTreeNodePtr shared = node ? node->weak_from_this().lock() : nullptr)
+        nodes.append(shared);
 }
 
 // The rows, in display order, become the interface's selection.
 void PZComponentOutlineController::takeSelectedRows(const QModelIndexList &rows)
 {
+    PZInterfaceTreeNodeList nodes;
+    nodes.reserve(rows.size());
+    for (const QModelIndex &row : std::as_const(rows))
+        appendTreeNodeAt(row, nodes);
+    selectTreeNodes(nodes);
+}
+
+void PZComponentOutlineController::selectTreeNodes(const PZInterfaceTreeNodeList &nodes)
+{
     PZInterface *model = interface();
     if (!model)
         return;
-    PZInterfaceTreeNodeList nodes;
-    nodes.reserve(rows.size());
-    for (const QModelIndex &row : std::as_const(rows)) {
-        PZInterfaceTreeNode *node = treeNodeAtIndex(row);
-        if (PZInterfaceTreeNodePtr shared = node ? node->weak_from_this().lock() : nullptr)
-            nodes.append(shared);
-    }
     {
         const QScopedValueRollback guard(m_updatingSelectedTreeNodes, true);
         model->setSelectedTreeNodes(nodes);
@@ -743,7 +779,7 @@ void PZComponentOutlineController::showInterfaceSelection()
 {
     PZInterface *model = interface();
     // While the user's selection is read, the interface's is the older one.
-    if (!m_outlineView || m_applyingRows > 0 || m_selectionRead)
+    if (!m_outlineView || m_applyingRows > 0 || m_readingSelection)
         return;
     QModelIndexList target;
     QModelIndex first;

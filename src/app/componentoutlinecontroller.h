@@ -103,7 +103,7 @@ public:
     // starts and stops the listener.
     bool isStarted() const;
     // A large selection of the user's is still being read; the interface gets it at the end.
-    bool isReadingSelection() const { return m_selectionRead != nullptr; }
+    bool isReadingSelection() const { return m_readingSelection; }
     void setStarted(bool) { }
     bool isConnected() const;
 
@@ -171,9 +171,12 @@ private:
     void expandFirstTree();
     void showTargetExpansion();
     void updateFilterPredicate();
-    void updateSelectedTreeNodes();
+    void updateSelectedTreeNodes(qsizetype rowsAtMost);
+    void readSelectionLater(PZInterface *model);
     void readSelectionPass(quint64 generation);
     void takeSelectedRows(const QModelIndexList &rows);
+    void appendTreeNodeAt(const QModelIndex &row, PZInterfaceTreeNodeList &nodes) const;
+    void selectTreeNodes(const PZInterfaceTreeNodeList &nodes);
     void dropSelectionRead();
     void updateControllerSelection();
     void showInterfaceSelection();
@@ -194,9 +197,13 @@ private:
     quint64 m_rowChanges = 0;
     // A large selection of the user's read over turns of the event loop (its rows become the
     // interface's selection once read), the interface it is for and the row changes it has seen.
+    bool m_readingSelection = false;
     std::shared_ptr<SelectedRowsWalk> m_selectionRead;
     QPointer<PZInterface> m_selectionReadInterface;
     quint64 m_selectionReadRowChanges = 0;
+    // The nodes of the rows read so far, and how many rows they stand for.
+    PZInterfaceTreeNodeList m_selectionReadNodes;
+    qsizetype m_selectionReadTaken = 0;
     quint64 m_selectionReadGeneration = 0;
 
     PZOutlineTargetBar *m_targetBar;
