@@ -197,7 +197,11 @@ QList<QObject *> PZArrangeCommands::inspectedViewComponents() const
 
 QObject *PZArrangeCommands::commonSuperviewComponent() const
 {
-    const QList<QObject *> views = inspectedViewComponents();
+    return commonSuperviewOf(inspectedViewComponents());
+}
+
+QObject *PZArrangeCommands::commonSuperviewOf(const QList<QObject *> &views)
+{
     QObject *common = nullptr;
     for (QObject *view : views) {
         QObject *parent
@@ -215,6 +219,12 @@ QObject *PZArrangeCommands::commonSuperviewComponent() const
 bool PZArrangeCommands::isEnabled(Command command, QString *reason) const
 {
     const QList<QObject *> views = inspectedViewComponents();
+    return isEnabled(command, views, views.isEmpty() ? nullptr : commonSuperviewOf(views), reason);
+}
+
+bool PZArrangeCommands::isEnabled(
+    Command command, const QList<QObject *> &views, QObject *superview, QString *reason)
+{
     const auto refuse = [reason](const QString &why) {
         if (reason)
             *reason = why;
@@ -224,7 +234,7 @@ bool PZArrangeCommands::isEnabled(Command command, QString *reason) const
         return refuse(tr("Select views of the application to arrange them."));
     if (!isCentreOrFill(command) && views.size() < 2)
         return refuse(tr("Select two or more views to align them."));
-    if (!commonSuperviewComponent())
+    if (!superview)
         return refuse(tr("The selected views must share one superview."));
     for (QObject *view : views) {
         if (platform::boolValue(platform::valueForKey(view, Component::layoutManaged)))
@@ -296,10 +306,13 @@ bool PZArrangeCommands::perform(Command command)
 
 void PZArrangeCommands::validate()
 {
+    // Read once for all the commands: the selection may hold a hundred thousand views.
+    const QList<QObject *> views = inspectedViewComponents();
+    QObject *superview = views.isEmpty() ? nullptr : commonSuperviewOf(views);
     for (int command = 0; command < CommandCount; ++command) {
         QString reason;
         QAction *item = m_actions[command];
-        item->setEnabled(isEnabled(Command(command), &reason));
+        item->setEnabled(isEnabled(Command(command), views, superview, &reason));
         item->setToolTip(reason);
     }
 }

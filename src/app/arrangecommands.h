@@ -79,6 +79,9 @@ public:
 
 private:
     void createMenuItems();
+    static QObject *commonSuperviewOf(const QList<QObject *> &views);
+    static bool isEnabled(
+        Command command, const QList<QObject *> &views, QObject *superview, QString *reason);
 
     ViewsSource m_views;
     UndoManagerSource m_undoManager;

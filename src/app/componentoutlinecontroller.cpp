@@ -16,6 +16,7 @@
 #include "objectmodel/treenode.h"
 #include "observation/delayedinvocation.h"
 #include "observation/observations.h"
+#include "platform/dispatch.h"
 #include "platform/guardedcall.h"
 #include "platform/timer.h"
 #include "platform/value.h"
@@ -24,11 +25,14 @@
 #include "uikit/stacklayout.h"
 #include "uikit/view.h"
 
+#include <QDeadlineTimer>
+#include <QHash>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
+#include <QSet>
 
 #include <algorithm>
 
@@ -78,6 +82,11 @@ QModelIndexList selectedRowsInDisplayOrder(const QItemSelection &selection, int 
     return indexes;
 }
 
+// A selection of more rows than this is read over turns of the event loop.
+constexpr qsizetype rowsReadAtOnce = 2000;
+// The longest one pass reads a selection's rows, well within a frame.
+constexpr qint64 selectionPassMilliseconds = 8;
+
 // The rows as ranges, one for each run of neighbouring rows under a parent, across the columns.
 QItemSelection selectionOfRows(QModelIndexList rows, int lastColumn)
 {
@@ -102,6 +111,117 @@ QItemSelection selectionOfRows(QModelIndexList rows, int lastColumn)
 
 } // namespace
 
+// The rows of a selection that hold the column, each once, in display order (a row before its
+// children), read without sorting them and without a list per row: the parents of the ranges and
+// their ancestors are noted, then the rows below them are walked depth first. Read in passes
+// bounded in time: selecting every row of a large tree reads a hundred thousand rows.
+class PZComponentOutlineController::SelectedRowsWalk
+{
+public:
+    SelectedRowsWalk(const QItemSelection &selection, int column)
+        : m_selection(selection)
+        , m_column(column)
+    {
+        for (const QItemSelectionRange &range : selection) {
+            if (range.isValid() && column >= range.left() && column <= range.right())
+                m_count += range.height();
+        }
+    }
+
+    // How many rows the ranges hold, counting rows in two ranges twice.
+    qsizetype count() const { return m_count; }
+    // Reads until done or the deadline; answers whether done.
+    bool read(const QDeadlineTimer &deadline)
+    {
+        while (m_nextRange < m_selection.size()) {
+            if (deadline.hasExpired())
+                return false;
+            note(m_selection.at(m_nextRange++));
+        }
+        if (!m_started) {
+            m_started = true;
+            if (m_spans.contains(QModelIndex()))
+                push(QModelIndex());
+        }
+        qsizetype read = 0;
+        while (!m_frames.empty()) {
+            if (++read % 64 == 0 && deadline.hasExpired())
+                return false;
+            Frame &frame = m_frames.back();
+            if (frame.nextRow >= frame.rowCount) {
+                m_frames.pop_back();
+                continue;
+            }
+            const int row = frame.nextRow++;
+            while (
+                frame.nextSpan < frame.spans.size() && frame.spans.at(frame.nextSpan).second < row)
+                ++frame.nextSpan;
+            const QAbstractItemModel *model = m_selection.constFirst().model();
+            const QModelIndex child = model->index(row, 0, frame.parent);
+            if (frame.nextSpan < frame.spans.size() && frame.spans.at(frame.nextSpan).first <= row)
+                m_rows.append(child.siblingAtColumn(m_column));
+            if (m_ancestors.contains(child))
+                push(child);
+        }
+        return true;
+    }
+    QModelIndexList takeRows() { return std::exchange(m_rows, {}); }
+    const QModelIndexList &rows() const { return m_rows; }
+
+private:
+    struct Frame
+    {
+        QModelIndex parent;
+        int rowCount = 0;
+        int nextRow = 0;
+        // The selected runs of rows, in order, apart.
+        QList<std::pair<int, int>> spans;
+        qsizetype nextSpan = 0;
+    };
+
+    void note(const QItemSelectionRange &range)
+    {
+        if (!range.isValid() || m_column < range.left() || m_column > range.right())
+            return;
+        QModelIndex parent = range.parent();
+        m_spans[parent].append({ range.top(), range.bottom() });
+        while (parent.isValid() && !m_ancestors.contains(parent)) {
+            m_ancestors.insert(parent);
+            parent = parent.parent();
+        }
+        if (!parent.isValid())
+            m_spans[QModelIndex()];
+    }
+
+    void push(const QModelIndex &parent)
+    {
+        Frame frame;
+        frame.parent = parent;
+        frame.rowCount = m_selection.constFirst().model()->rowCount(parent);
+        QList<std::pair<int, int>> spans = m_spans.take(parent);
+        std::sort(spans.begin(), spans.end());
+        for (const auto &span : std::as_const(spans)) {
+            if (!frame.spans.isEmpty() && span.first <= frame.spans.last().second + 1)
+                frame.spans.last().second = std::max(frame.spans.last().second, span.second);
+            else
+                frame.spans.append(span);
+        }
+        m_frames.push_back(std::move(frame));
+    }
+
+    QItemSelection m_selection;
+    int m_column;
+    qsizetype m_count = 0;
+    qsizetype m_nextRange = 0;
+    bool m_started = false;
+    // The runs of rows selected under each parent (the top level under an invalid index), and
+    // the parents below the top level that have selected rows below them.
+    QHash<QModelIndex, QList<std::pair<int, int>>> m_spans;
+    QSet<QModelIndex> m_ancestors;
+    std::vector<Frame> m_frames;
+    QModelIndexList m_rows;
+};
+
 PZComponentOutlineController::PZComponentOutlineController(QObject *parent)
     : PZViewController(parent)
     , m_targetBar(new PZOutlineTargetBar(this))
@@ -118,7 +238,10 @@ PZComponentOutlineController::PZComponentOutlineController(QObject *parent)
     m_treeNodesController->setChildrenKeyPath(PZInterfaceTreeNode::Key::filteredNodes);
     // While rows come and go the view adjusts its selection by itself; that is not the user
     // choosing rows. These run before the model announces the change, the ones below after.
-    const auto begin = [this] { ++m_applyingRows; };
+    const auto begin = [this] {
+        ++m_applyingRows;
+        ++m_rowChanges;
+    };
     connect(m_treeNodesController.get(), &platform::TreeController::nodesAboutToBeInserted, this,
         begin);
     connect(
@@ -300,10 +423,16 @@ QWidget *PZComponentOutlineController::createOutline()
     header->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
     header->setSectionResizeMode(HiddenColumn, QHeaderView::Fixed);
     header->resizeSection(HiddenColumn, hiddenColumnWidth);
-    connect(outline->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        platform::guardedCall(
-            "PZComponentOutlineController", [this] { updateSelectedTreeNodes(); });
-    });
+    connect(outline->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+        [this](const QItemSelection &selected) {
+            platform::guardedCall("PZComponentOutlineController", [&] {
+                // The rows selected now are at most those selected before and those added.
+                qsizetype rows = interface() ? interface()->selectedTreeNodes().size() : 0;
+                for (const QItemSelectionRange &range : selected)
+                    rows += range.height();
+                updateSelectedTreeNodes(rows);
+            });
+        });
     m_outlineView = outline;
     m_expansion->setOutlineView(outline);
     return outline;
@@ -497,19 +626,114 @@ PZInterfaceTreeNode *PZComponentOutlineController::treeNodeAtIndex(const QModelI
 }
 
 // The rows the user selected, in display order, become the interface's selection.
-void PZComponentOutlineController::updateSelectedTreeNodes()
+void PZComponentOutlineController::updateSelectedTreeNodes(qsizetype rowsAtMost)
 {
     PZInterface *model = interface();
     if (m_updatingSelectedTreeNodes || m_applyingRows > 0 || !model || !m_outlineView)
         return;
-    const QModelIndexList rows
-        = selectedRowsInDisplayOrder(m_outlineView->selectionModel()->selection(), NameColumn);
-    PZInterfaceTreeNodeList nodes;
-    for (const QModelIndex &row : std::as_const(rows)) {
-        PZInterfaceTreeNode *node = treeNodeAtIndex(row);
-        if (PZInterfaceTreeNodePtr shared = node ? node->weak_from_this().lock() : nullptr)
-            nodes.append(shared);
+    // A newer selection wins over one still being read.
+    dropSelectionRead();
+    // Every row of a large tree: read over turns of the event loop, the interface's selection
+    // changed once, at the end. Even the selection model's ranges are taken in the first.
+    if (rowsAtMost > rowsReadAtOnce) {
+        readSelectionLater(model);
+        return;
     }
+    SelectedRowsWalk walk(m_outlineView->selectionModel()->selection(), NameColumn);
+    walk.read(QDeadlineTimer::Forever);
+    takeSelectedRows(walk.takeRows());
+}
+
+void PZComponentOutlineController::readSelectionLater(PZInterface *model)
+{
+    m_readingSelection = true;
+    m_selectionReadInterface = model;
+    const quint64 generation = m_selectionReadGeneration;
+    platform::dispatchToMain(this, [this, generation] { readSelectionPass(generation); });
+}
+
+void PZComponentOutlineController::dropSelectionRead()
+{
+    ++m_selectionReadGeneration;
+    m_readingSelection = false;
+    m_selectionRead.reset();
+    m_selectionReadNodes.clear();
+    m_selectionReadTaken = 0;
+    m_selectionReadInterface.clear();
+}
+
+void PZComponentOutlineController::readSelectionPass(quint64 generation)
+{
+    if (generation != m_selectionReadGeneration || !m_readingSelection)
+        return;
+    PZInterface *model = interface();
+    if (!model || model != m_selectionReadInterface || !m_outlineView) {
+        dropSelectionRead();
+        showInterfaceSelection();
+        return;
+    }
+    const auto next = [this, generation] {
+        platform::dispatchToMain(this, [this, generation] { readSelectionPass(generation); });
+    };
+    // Rows came, went or moved meanwhile: the view has adjusted its selection, which is read
+    // afresh once they have settled.
+    if (m_applyingRows > 0) {
+        next();
+        return;
+    }
+    if (!m_selectionRead || m_selectionReadRowChanges != m_rowChanges) {
+        m_selectionRead = std::make_shared<SelectedRowsWalk>(
+            m_outlineView->selectionModel()->selection(), NameColumn);
+        m_selectionReadRowChanges = m_rowChanges;
+        m_selectionReadNodes.clear();
+        m_selectionReadTaken = 0;
+    }
+    // The rows read, then their nodes.
+    const QDeadlineTimer deadline(selectionPassMilliseconds);
+    bool done = false;
+    platform::guardedCall("PZComponentOutlineController", [&] {
+        if (!m_selectionRead->read(deadline))
+            return;
+        const QModelIndexList &rows = m_selectionRead->rows();
+        for (; m_selectionReadTaken < rows.size(); ++m_selectionReadTaken) {
+            if (m_selectionReadTaken % 256 == 255 && deadline.hasExpired())
+                return;
+            appendTreeNodeAt(rows.at(m_selectionReadTaken), m_selectionReadNodes);
+        }
+        done = true;
+    });
+    if (!done) {
+        next();
+        return;
+    }
+    const PZInterfaceTreeNodeList nodes = std::exchange(m_selectionReadNodes, {});
+    dropSelectionRead();
+    platform::guardedCall("PZComponentOutlineController", [&] { selectTreeNodes(nodes); });
+}
+
+void PZComponentOutlineController::appendTreeNodeAt(
+    const QModelIndex &row, PZInterfaceTreeNodeList &nodes) const
+{
+    PZInterfaceTreeNode *node = treeNodeAtIndex(row);
+    if (PZInterfaceTreeNodePtr shared = node ? node->weak_from_this().lock() : nullptr)
+        nodes.append(shared);
+}
+
+// The rows, in display order, become the interface's selection.
+void PZComponentOutlineController::takeSelectedRows(const QModelIndexList &rows)
+{
+    PZInterfaceTreeNodeList nodes;
+    nodes.reserve(rows.size());
+    for (const QModelIndex &row : std::as_const(rows))
+        appendTreeNodeAt(row, nodes);
+    selectTreeNodes(nodes);
+}
+
+void PZComponentOutlineController::selectTreeNodes(const PZInterfaceTreeNodeList &nodes)
+{
+    PZInterface *model = interface();
+    if (!model)
+        return;
     {
         const QScopedValueRollback guard(m_updatingSelectedTreeNodes, true);
         model->setSelectedTreeNodes(nodes);
@@ -527,6 +751,8 @@ void PZComponentOutlineController::updateControllerSelection()
     PZInterface *model = interface();
     if (m_updatingSelectedTreeNodes || !m_outlineView)
         return;
+    // The interface's newer selection wins over the user's still being read.
+    dropSelectionRead();
     const PZInterfaceTreeNodeList nodes
         = model ? model->selectedTreeNodes() : PZInterfaceTreeNodeList();
     const QModelIndexList rows = indexesOfTreeNodes(nodes);
@@ -552,7 +778,8 @@ void PZComponentOutlineController::updateControllerSelection()
 void PZComponentOutlineController::showInterfaceSelection()
 {
     PZInterface *model = interface();
-    if (!m_outlineView || m_applyingRows > 0)
+    // While the user's selection is read, the interface's is the older one.
+    if (!m_outlineView || m_applyingRows > 0 || m_readingSelection)
         return;
     QModelIndexList target;
     QModelIndex first;

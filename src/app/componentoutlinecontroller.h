@@ -102,6 +102,8 @@ public:
     // Whether the listener runs. Writing it does nothing: only the connect toggle's action
     // starts and stops the listener.
     bool isStarted() const;
+    // A large selection of the user's is still being read; the interface gets it at the end.
+    bool isReadingSelection() const { return m_readingSelection; }
     void setStarted(bool) { }
     bool isConnected() const;
 
@@ -156,6 +158,8 @@ protected:
     void loadView() override;
 
 private:
+    class SelectedRowsWalk;
+
     QWidget *createOutline();
     void updateServersMenu();
     void updatedSelectedServer();
@@ -167,7 +171,13 @@ private:
     void expandFirstTree();
     void showTargetExpansion();
     void updateFilterPredicate();
-    void updateSelectedTreeNodes();
+    void updateSelectedTreeNodes(qsizetype rowsAtMost);
+    void readSelectionLater(PZInterface *model);
+    void readSelectionPass(quint64 generation);
+    void takeSelectedRows(const QModelIndexList &rows);
+    void appendTreeNodeAt(const QModelIndex &row, PZInterfaceTreeNodeList &nodes) const;
+    void selectTreeNodes(const PZInterfaceTreeNodeList &nodes);
+    void dropSelectionRead();
     void updateControllerSelection();
     void showInterfaceSelection();
     QList<PZInterfaceServer *> listedServers() const;
@@ -183,6 +193,18 @@ private:
     // Rows are being inserted, removed or moved: the view's own changes of its selection then
     // are not the user's.
     int m_applyingRows = 0;
+    // Bumped whenever rows are about to come, go or move.
+    quint64 m_rowChanges = 0;
+    // A large selection of the user's read over turns of the event loop (its rows become the
+    // interface's selection once read), the interface it is for and the row changes it has seen.
+    bool m_readingSelection = false;
+    std::shared_ptr<SelectedRowsWalk> m_selectionRead;
+    QPointer<PZInterface> m_selectionReadInterface;
+    quint64 m_selectionReadRowChanges = 0;
+    // The nodes of the rows read so far, and how many rows they stand for.
+    PZInterfaceTreeNodeList m_selectionReadNodes;
+    qsizetype m_selectionReadTaken = 0;
+    quint64 m_selectionReadGeneration = 0;
 
     PZOutlineTargetBar *m_targetBar;
     PZOutlineFilter *m_filter;

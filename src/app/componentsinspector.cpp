@@ -63,7 +63,9 @@ PZComponentsInspector::PZComponentsInspector(QObject *parent)
         [this] {
             QList<QObject *> views;
             if (platform::ArrayController *controller = controllerForName(viewType)) {
-                for (const QVariant &view : controller->selectedObjects())
+                const QVariantList selected = controller->selectedObjects();
+                views.reserve(selected.size());
+                for (const QVariant &view : selected)
                     views.append(platform::objectValue(view));
             }
             return views;
@@ -320,8 +322,8 @@ bool PZComponentsInspector::updateStep(Update &update)
             const auto &[name, controller] = update.controllers.at(update.next++);
             const QVariantList content
                 = update.common.contains(name) ? update.components : QVariantList();
-            controller->setContent(content);
-            controller->setSelectedObjects(content);
+            // In one arrangement: a hundred thousand components are arranged once.
+            controller->setContent(content, content);
             return false;
         }
         update.step = Update::Components;

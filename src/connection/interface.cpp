@@ -269,6 +269,7 @@ void PZInterface::setSelectedTreeNodes(const PZInterfaceTreeNodeList &nodes)
     const auto old = m_selectedTreeNodes;
     willChangeValue(Key::selectedTreeNodes);
     m_selectedTreeNodes = nodes;
+    m_selectedTreeNodesValue.reset();
     didChangeValue(Key::selectedTreeNodes);
     emit selectedTreeNodesChanged();
 }
@@ -621,9 +622,12 @@ QVariant PZInterface::treeNodesValue() const
     return PZInterfaceTreeNode::optionalObjectList(m_treeNodes);
 }
 
+// Made once for all the observers of a change: a selection may hold a hundred thousand nodes.
 QVariant PZInterface::selectedTreeNodesValue() const
 {
-    return PZInterfaceTreeNode::objectList(m_selectedTreeNodes);
+    if (!m_selectedTreeNodesValue)
+        m_selectedTreeNodesValue = PZInterfaceTreeNode::objectList(m_selectedTreeNodes);
+    return *m_selectedTreeNodesValue;
 }
 
 void PZInterface::setSelectedTreeNodesValue(const QVariant &value)

@@ -188,6 +188,7 @@ private:
     QStringList m_soundResources;
     std::optional<PZInterfaceTreeNodeList> m_treeNodes;
     PZInterfaceTreeNodeList m_selectedTreeNodes;
+    mutable std::optional<QVariant> m_selectedTreeNodesValue;
     PZTreeNodePredicatePtr m_filterPredicate;
     std::optional<PZInterfaceTreeNodeList> m_filteredTreeNodes;
     int m_updateDepth = 0;

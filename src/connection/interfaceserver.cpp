@@ -305,7 +305,9 @@ void PZInterfaceServer::sendSelection()
 {
     QVariantList indexes;
     if (m_interface && m_showsSelection) {
-        for (const PZInterfaceTreeNodePtr &node : m_interface->selectedTreeNodes())
+        const PZInterfaceTreeNodeList selected = m_interface->selectedTreeNodes();
+        indexes.reserve(selected.size());
+        for (const PZInterfaceTreeNodePtr &node : selected)
             indexes.append(node->component()->index());
     }
     send({ { wire::key::command, wire::command::selectComponents },

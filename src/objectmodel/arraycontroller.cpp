@@ -37,9 +37,14 @@ class ListIndex
 public:
     ListIndex() = default;
     explicit ListIndex(const QVariantList &list)
+        : m_values(list)
     {
-        for (const QVariant &value : list)
-            append(value);
+        m_objects.reserve(list.size());
+        for (qsizetype index = 0; index < list.size(); ++index) {
+            QObject *object = liveObject(list.at(index));
+            if (object && !m_objects.contains(object))
+                m_objects.insert(object, index);
+        }
     }
 
     void append(const QVariant &value)
@@ -49,6 +54,9 @@ public:
             m_objects.insert(object, m_values.size());
         m_values.append(value);
     }
+
+    // Every value is a live object, each once.
+    bool holdsDistinctObjects() const { return m_objects.size() == m_values.size(); }
 
     qsizetype indexOf(const QVariant &value) const
     {
@@ -61,6 +69,12 @@ private:
     QVariantList m_values;
     QHash<const QObject *, qsizetype> m_objects;
 };
+
+// The lists share their elements: one is a copy of the other, so they are equal.
+bool sameList(const QVariantList &a, const QVariantList &b)
+{
+    return a.size() == b.size() && a.constData() == b.constData();
+}
 
 } // namespace
 
@@ -83,6 +97,15 @@ void ArrayController::setContent(const QVariantList &content)
     didChangeValue(Key::content);
     Q_EMIT contentChanged();
     arrange(m_content, m_preservesSelection ? m_selected : QVariantList());
+}
+
+void ArrayController::setContent(const QVariantList &content, const QVariantList &selection)
+{
+    willChangeValue(Key::content);
+    m_content = content;
+    didChangeValue(Key::content);
+    Q_EMIT contentChanged();
+    arrange(m_content, selection);
 }
 
 void ArrayController::setFilterPredicate(const Predicate &predicate)
@@ -108,6 +131,9 @@ void ArrayController::rearrangeObjects()
 
 QVariantList ArrayController::arranged(const QVariantList &content) const
 {
+    // Kept as it is, shared.
+    if (!m_filterPredicate && m_sortDescriptors.empty())
+        return content;
     QVariantList result;
     result.reserve(content.size());
     for (const QVariant &object : content) {
@@ -122,28 +148,34 @@ void ArrayController::arrange(const QVariantList &content, const QVariantList &w
 {
     QVariantList arrangedObjects = arranged(content);
     const ListIndex arrangedIndex(arrangedObjects);
-    ListIndex selectedIndex;
-    // Each selected object with its place among the arranged ones.
-    QList<std::pair<qsizetype, QVariant>> placed;
-    for (const QVariant &object : wantedSelection) {
-        const qsizetype at = arrangedIndex.indexOf(object);
-        if (at >= 0 && selectedIndex.indexOf(object) < 0) {
-            selectedIndex.append(object);
-            placed.append({ at, object });
-        }
-    }
-    if (placed.isEmpty() && m_avoidsEmptySelection && !arrangedObjects.isEmpty())
-        placed.append({ 0, arrangedObjects.first() });
-    // Selected objects follow the arranged order.
-    std::stable_sort(placed.begin(), placed.end(),
-        [](const auto &a, const auto &b) { return a.first < b.first; });
     QVariantList selected;
-    selected.reserve(placed.size());
-    for (const auto &entry : std::as_const(placed))
-        selected.append(entry.second);
+    if (sameList(wantedSelection, arrangedObjects) && arrangedIndex.holdsDistinctObjects()) {
+        // All of them (a selection of everything, as the content was given): in their order.
+        selected = arrangedObjects;
+    } else {
+        ListIndex selectedIndex;
+        // Each selected object with its place among the arranged ones.
+        QList<std::pair<qsizetype, QVariant>> placed;
+        for (const QVariant &object : wantedSelection) {
+            const qsizetype at = arrangedIndex.indexOf(object);
+            if (at >= 0 && selectedIndex.indexOf(object) < 0) {
+                selectedIndex.append(object);
+                placed.append({ at, object });
+            }
+        }
+        if (placed.isEmpty() && m_avoidsEmptySelection && !arrangedObjects.isEmpty())
+            placed.append({ 0, arrangedObjects.first() });
+        // Selected objects follow the arranged order.
+        std::stable_sort(placed.begin(), placed.end(),
+            [](const auto &a, const auto &b) { return a.first < b.first; });
+        selected.reserve(placed.size());
+        for (const auto &entry : std::as_const(placed))
+            selected.append(entry.second);
+    }
 
-    const bool arrangementChanged = differ(arrangedObjects, m_arranged);
-    const bool selectionChanged = differ(selected, m_selected);
+    const bool arrangementChanged
+        = !sameList(arrangedObjects, m_arranged) && differ(arrangedObjects, m_arranged);
+    const bool selectionChanged = !sameList(selected, m_selected) && differ(selected, m_selected);
     if (arrangementChanged)
         willChangeValue(Key::arrangedObjects);
     if (selectionChanged || arrangementChanged)

@@ -63,6 +63,8 @@ public:
 
     QVariantList content() const { return m_content; }
     void setContent(const QVariantList &content);
+    // Takes the content and selects, of the objects, those arranged, in one arrangement.
+    void setContent(const QVariantList &content, const QVariantList &selection);
 
     // Objects are arranged when the predicate answers true for them; no predicate keeps all.
     Predicate filterPredicate() const { return m_filterPredicate; }

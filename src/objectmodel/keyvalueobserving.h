@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -77,7 +78,9 @@ private:
     // of them. An entry pins its registration's memory, which was made in one block with it.
     void observanceDetached();
 
-    std::vector<std::weak_ptr<kvo::Observance>> m_observances;
+    // A deque: an observer of every object of a large selection holds millions, and a vector
+    // growing would move them all within one registration.
+    std::deque<std::weak_ptr<kvo::Observance>> m_observances;
     size_t m_pruneAt = 16;
     size_t m_detachedCount = 0;
 };

@@ -6,10 +6,11 @@
 #include "platform/dispatch.h"
 #include "platform/value.h"
 
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QMetaObject>
 
 #include <algorithm>
+#include <deque>
 #include <utility>
 
 namespace platform {
@@ -27,6 +28,28 @@ bool applies(const QVariant &element, const QString &key)
     if (const auto *model = qobject_cast<const Object *>(object))
         return model->answersKey(key);
     return object->metaObject()->indexOfProperty(key.toLatin1().constData()) >= 0;
+}
+
+} // namespace
+
+namespace {
+
+// The proxies whose relays have passes to run, the next first. Their passes share one deadline
+// per turn of the event loop, taken in turn: the proxies of a dozen controllers that follow one
+// large selection would otherwise each take a pass within the same turn.
+std::deque<QPointer<SelectionProxy>> &queuedPasses()
+{
+    static std::deque<QPointer<SelectionProxy>> queue;
+    return queue;
+}
+bool passesScheduled = false;
+
+void queuePass(SelectionProxy *proxy)
+{
+    queuedPasses().push_back(proxy);
+    if (std::exchange(passesScheduled, true))
+        return;
+    dispatchToMain([] { SelectionProxy::runQueuedPasses(); });
 }
 
 } // namespace
@@ -98,6 +121,9 @@ public:
 
     bool follows(const QString &key) const { return m_keys.contains(key); }
 
+    // Whether the selection is one followed in passes.
+    bool isLarge() const { return m_selected.size() > followedAtOnce; }
+
     // Whether the key's value is not known yet: its passes, or their announcement, are to come.
     bool isPending(const QString &key) const
     {
@@ -114,7 +140,6 @@ public:
     void follow(const QVariantList &selected)
     {
         removeAllObservations();
-        ++m_generation;
         m_scheduled = false;
         m_deferred = false;
         m_keys.removeIf([this](const QString &key) { return !hasObserversForKey(m_proxy, key); });
@@ -122,7 +147,11 @@ public:
         m_followed = QList<qsizetype>(m_keys.size(), 0);
         m_folds = QList<Fold>(m_keys.size());
         m_unannounced = QList<bool>(m_keys.size(), false);
-        followPass();
+        // A large selection is followed in the passes only.
+        if (m_selected.size() > followedAtOnce)
+            schedulePass();
+        else
+            followPass();
     }
 
     void observeValue(const QString &keyPath, QObject *, const QVariantMap &change, void *) override
@@ -137,9 +166,17 @@ public:
             m_proxy->didChangeValue(keyPath);
     }
 
-private:
     static constexpr qint64 passMilliseconds = 8;
 
+    // Runs the pass scheduled, within the deadline shared by the relays' passes of this turn.
+    void runScheduledPass(const QDeadlineTimer &deadline)
+    {
+        m_queued = false;
+        if (std::exchange(m_scheduled, false))
+            followPass(deadline);
+    }
+
+private:
     // A selection of up to this many objects is followed at once, as it changes.
     static constexpr qsizetype followedAtOnce = 2000;
 
@@ -150,22 +187,15 @@ private:
             if (m_followed.at(at) < m_selected.size())
                 m_unannounced[at] = true;
         }
-        if (std::exchange(m_scheduled, true))
-            return;
-        dispatchToMain(m_proxy, [this, generation = m_generation] {
-            if (generation != m_generation)
-                return;
-            m_scheduled = false;
-            followPass();
-        });
+        m_scheduled = true;
+        if (!std::exchange(m_queued, true))
+            queuePass(m_proxy);
     }
 
-    // Follows each key in the objects not yet followed until the pass has taken its time, and
-    // schedules the next pass while some are left.
-    void followPass()
+    // Follows each key in the objects not yet followed until the deadline, and schedules the
+    // next pass while some are left.
+    void followPass(const QDeadlineTimer &deadline = QDeadlineTimer(passMilliseconds))
     {
-        QElapsedTimer pass;
-        pass.start();
         qsizetype added = 0;
         for (qsizetype at = 0; at < m_keys.size(); ++at) {
             const QString key = m_keys.at(at);
@@ -178,7 +208,7 @@ private:
                     m_folds[at].take(element, key, index == 0);
                 ++m_followed[at];
                 if (++added % 64 == 0 && m_selected.size() > followedAtOnce
-                    && pass.elapsed() >= passMilliseconds) {
+                    && deadline.hasExpired()) {
                     schedulePass();
                     return;
                 }
@@ -223,11 +253,28 @@ private:
     QList<Fold> m_folds;
     // The keys whose passes were deferred and not yet announced.
     QList<bool> m_unannounced;
-    quint64 m_generation = 0;
     bool m_scheduled = false;
+    // In the queue of relays with passes to run.
+    bool m_queued = false;
     // Some of the selection was followed in a later pass: its keys are announced at the end.
     bool m_deferred = false;
 };
+
+void SelectionProxy::runQueuedPasses()
+{
+    passesScheduled = false;
+    std::deque<QPointer<SelectionProxy>> &queue = queuedPasses();
+    const QDeadlineTimer deadline(KeyRelay::passMilliseconds);
+    while (!queue.empty() && !deadline.hasExpired()) {
+        const QPointer<SelectionProxy> proxy = queue.front();
+        queue.pop_front();
+        // A relay whose pass runs out of time queues itself again, last.
+        if (proxy)
+            proxy->m_relay->runScheduledPass(deadline);
+    }
+    if (!queue.empty() && !std::exchange(passesScheduled, true))
+        dispatchToMain([] { runQueuedPasses(); });
+}
 
 SelectionProxy::SelectionProxy(ArrayController *controller)
     : m_controller(controller)
@@ -277,6 +324,11 @@ bool SelectionProxy::readKey(const QString &key, QVariant &value) const
 void SelectionProxy::keepCommonValue(const QString &key, const QVariant &value) const
 {
     m_commonValues.insert(key, value);
+    // In a large selection a kept value stays until a change of its key or of the selection is
+    // heard: readers that come turns later (a view updated after display) would each fold the
+    // whole selection again.
+    if (m_relay->isLarge())
+        return;
     if (!m_forgetScheduled) {
         m_forgetScheduled = true;
         dispatchToMain(const_cast<SelectionProxy *>(this),
@@ -291,8 +343,9 @@ void SelectionProxy::forgetCommonValue(const QString &key)
 
 void SelectionProxy::forgetCommonValues()
 {
-    m_commonValues.clear();
     m_forgetScheduled = false;
+    if (!m_relay->isLarge())
+        m_commonValues.clear();
 }
 
 bool SelectionProxy::writeKey(const QString &key, const QVariant &value)

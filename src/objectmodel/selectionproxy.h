@@ -22,7 +22,8 @@ class ArrayController;
 // The common value of an observed key is kept once computed, so the many readers of one key
 // after a change fold the selection once: it is dropped at every announced change of the key in
 // a selected object and of the selection, and in any case at the next pass of the event loop,
-// which bounds the life of a value that changed unannounced.
+// which bounds the life of a value that changed unannounced. In a large selection (followed in
+// passes) it is kept until a change of the key or of the selection is heard.
 //
 // A large selection is followed in passes of a few milliseconds, one per turn of the event loop;
 // once the last is done, every followed key is announced as changed. Until then those keys read
@@ -46,6 +47,9 @@ public:
     // Whether a large selection is still being followed in passes: its keys are announced as
     // changed once the last pass is done.
     bool isFollowingSelection() const;
+
+    // Runs the passes the proxies' relays have queued, a few milliseconds' worth in all.
+    static void runQueuedPasses();
 
     // The controller announces changes of its selection through its proxy as well.
     void willChangeSelection();

@@ -39,37 +39,124 @@ void PZOutlineView::layoutRows()
 void PZOutlineView::setModel(QAbstractItemModel *model)
 {
     cancelExpansion();
+    cancelSelectAll();
     QTreeView::setModel(model);
 }
 
 // Qt's own select-all makes a range for each run of rows between two open rows and has the
 // selection model widen each to whole rows, comparing it with every range widened before: over a
 // large open tree that is minutes. Here each open parent's rows are one range across the columns,
-// and the selection takes them as they are.
+// and the selection takes them as they are. Reading a hundred thousand open rows, and making a
+// range for each parent, takes passes of its own.
 void PZOutlineView::selectAll()
 {
+    cancelSelectAll();
     QAbstractItemModel *rows = model();
     QItemSelectionModel *selection = selectionModel();
     if (!rows || !selection || selectionMode() == SingleSelection || selectionMode() == NoSelection)
         return;
-    QItemSelection all;
-    std::vector<QModelIndex> parents { rootIndex() };
-    while (!parents.empty()) {
-        const QModelIndex parent = parents.back();
-        parents.pop_back();
-        const int count = rows->rowCount(parent);
-        const int columns = rows->columnCount(parent);
-        if (count == 0 || columns == 0)
-            continue;
-        all.append(QItemSelectionRange(
-            rows->index(0, 0, parent), rows->index(count - 1, columns - 1, parent)));
-        for (int row = count - 1; row >= 0; --row) {
-            const QModelIndex child = rows->index(row, 0, parent);
-            if (isExpanded(child))
-                parents.push_back(child);
+    // Rows that come, go or open meanwhile have the rows read again; another selection ends it.
+    for (const auto signal :
+        { &QAbstractItemModel::rowsAboutToBeInserted, &QAbstractItemModel::rowsAboutToBeRemoved })
+        connect(rows, signal, this, &PZOutlineView::restartSelectAll, Qt::UniqueConnection);
+    connect(rows, &QAbstractItemModel::rowsAboutToBeMoved, this, &PZOutlineView::restartSelectAll,
+        Qt::UniqueConnection);
+    connect(rows, &QAbstractItemModel::modelAboutToBeReset, this, &PZOutlineView::restartSelectAll,
+        Qt::UniqueConnection);
+    connect(rows, &QAbstractItemModel::layoutAboutToBeChanged, this,
+        &PZOutlineView::restartSelectAll, Qt::UniqueConnection);
+    connect(
+        this, &QTreeView::expanded, this, &PZOutlineView::restartSelectAll, Qt::UniqueConnection);
+    connect(
+        this, &QTreeView::collapsed, this, &PZOutlineView::restartSelectAll, Qt::UniqueConnection);
+    connect(selection, &QItemSelectionModel::selectionChanged, this,
+        &PZOutlineView::cancelSelectAll, Qt::UniqueConnection);
+    m_selectingAll = true;
+    startSelectAll();
+    selectAllPass();
+}
+
+void PZOutlineView::startSelectAll()
+{
+    m_selectAllRestarts = false;
+    m_selectAllRanges.clear();
+    m_selectAllFrames.clear();
+    const QModelIndex root = rootIndex();
+    m_selectAllFrames.push_back({ root, model()->rowCount(root), 0 });
+}
+
+void PZOutlineView::cancelSelectAll()
+{
+    if (m_applyingSelectAll || !m_selectingAll)
+        return;
+    m_selectingAll = false;
+    m_selectAllFrames.clear();
+    m_selectAllRanges.clear();
+    ++m_selectAllGeneration;
+}
+
+void PZOutlineView::restartSelectAll()
+{
+    if (m_selectingAll)
+        m_selectAllRestarts = true;
+}
+
+void PZOutlineView::selectAllPass()
+{
+    QAbstractItemModel *rows = model();
+    QItemSelectionModel *selection = selectionModel();
+    if (!m_selectingAll || !rows || !selection)
+        return cancelSelectAll();
+    if (m_selectAllRestarts)
+        startSelectAll();
+    QElapsedTimer pass;
+    pass.start();
+    qsizetype read = 0;
+    while (!m_selectAllFrames.empty()) {
+        ++read;
+        if ((read % 64 == 0 && pass.elapsed() >= expansionPassMilliseconds)
+            || (m_maxRowsSelectedPerPass > 0 && read > m_maxRowsSelectedPerPass)) {
+            const quint64 generation = m_selectAllGeneration;
+            platform::dispatchToMain(this, [this, generation] {
+                if (generation == m_selectAllGeneration)
+                    platform::guardedCall("PZOutlineView", [this] { selectAllPass(); });
+            });
+            return;
         }
+        SelectAllFrame &frame = m_selectAllFrames.back();
+        if (frame.nextRow == 0 && frame.rowCount > 0) {
+            const int columns = rows->columnCount(frame.parent);
+            if (columns > 0)
+                m_selectAllRanges.append(QItemSelectionRange(rows->index(0, 0, frame.parent),
+                    rows->index(frame.rowCount - 1, columns - 1, frame.parent)));
+        }
+        if (frame.nextRow >= frame.rowCount) {
+            m_selectAllFrames.pop_back();
+            continue;
+        }
+        const QModelIndex child = rows->index(frame.nextRow++, 0, frame.parent);
+        if (isExpanded(child))
+            m_selectAllFrames.push_back({ child, rows->rowCount(child), 0 });
     }
+    const QItemSelection all = std::exchange(m_selectAllRanges, {});
+    m_selectingAll = false;
+    ++m_selectAllGeneration;
+    const bool applying = std::exchange(m_applyingSelectAll, true);
     selection->select(all, QItemSelectionModel::ClearAndSelect);
+    m_applyingSelectAll = applying;
+}
+
+// Working out the region of every range of a large selection costs more than painting the rows
+// shown.
+void PZOutlineView::selectionChanged(
+    const QItemSelection &selected, const QItemSelection &deselected)
+{
+    constexpr qsizetype manyRanges = 256;
+    if (selected.size() + deselected.size() > manyRanges) {
+        viewport()->update();
+        return;
+    }
+    QTreeView::selectionChanged(selected, deselected);
 }
 
 void PZOutlineView::keyPressEvent(QKeyEvent *event)

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QItemSelection>
 #include <QModelIndexList>
 #include <QPersistentModelIndex>
 #include <QTreeView>
 
+#include <algorithm>
 #include <vector>
 
 // A tree view that opens many rows for the price of one layout: the rows it expands together
@@ -27,15 +29,28 @@ public:
     bool isExpandingInPasses() const { return !m_expansion.empty(); }
 
     void setModel(QAbstractItemModel *model) override;
-    // Selects every row shown, as one range of rows per parent.
+    // Selects every row shown, as one range of rows per parent. The rows are read in passes
+    // as "*" reads them, the first at once, and selected together once all are read; another
+    // selection meanwhile ends the passes, and rows that come, go or open meanwhile have them
+    // start over.
     void selectAll() override;
+    // Rows are still being read to be selected.
+    bool isSelectingAllInPasses() const { return m_selectingAll; }
+    // At most this many rows read per pass of select all (0: as many as fit the pass's time).
+    void setMaxRowsSelectedPerPass(int count) { m_maxRowsSelectedPerPass = std::max(count, 0); }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void selectionChanged(
+        const QItemSelection &selected, const QItemSelection &deselected) override;
 
 private:
     void expansionPass();
     void cancelExpansion();
+    void selectAllPass();
+    void startSelectAll();
+    void cancelSelectAll();
+    void restartSelectAll();
 
     // A row being read, and the next of its children to read.
     struct Frame
@@ -48,4 +63,19 @@ private:
     // The rows found with children, expanded together once all are found.
     QList<QPersistentModelIndex> m_expandable;
     quint64 m_expansionGeneration = 0;
+
+    // A parent whose rows are being read to be selected, and the next of them to read.
+    struct SelectAllFrame
+    {
+        QModelIndex parent;
+        int rowCount = 0;
+        int nextRow = 0;
+    };
+    int m_maxRowsSelectedPerPass = 0;
+    bool m_selectingAll = false;
+    bool m_selectAllRestarts = false;
+    bool m_applyingSelectAll = false;
+    std::vector<SelectAllFrame> m_selectAllFrames;
+    QItemSelection m_selectAllRanges;
+    quint64 m_selectAllGeneration = 0;
 };

@@ -1,16 +1,20 @@
 #include "app/componentoutlinecontroller.h"
 #include "app/componentoutlinecontrollerdelegate.h"
 #include "apptesting.h"
+#include "connection/interface.h"
+#include "connection/interfacecomponent.h"
 #include "connection/interfaceserver.h"
 #include "connection/interfaceserverdelegate.h"
 #include "connection/service.h"
 #include "connection/servicedelegate.h"
 #include "objectmodel/keyvaluecoding.h"
 #include "platform/value.h"
+#include "uikit/outlineview.h"
 #include "uikit/view.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QStandardPaths>
 #include <QTest>
@@ -94,6 +98,7 @@ private Q_SLOTS:
     void noTargetUntilOneIsListed();
     void targetWhoseConnectionEndedShowsNotConnected();
     void connectToggleShowsTheListener();
+    void largeSelectionIsReadOverTurnsAndANewerOneWins();
 
 private:
     PZInterfaceServer *connectPeer(qint64 processIdentifier);
@@ -233,6 +238,81 @@ void TargetListTest::connectToggleShowsTheListener()
     QVERIFY(!m_outline->isStarted());
     m_service->start();
     QTRY_VERIFY(toggle->isChecked());
+}
+
+// Every row of a large tree selected at once (Ctrl+A) reaches the interface over turns of the
+// event loop, in display order; a row the user chooses meanwhile, or a selection the interface
+// makes meanwhile, wins over the one still being read.
+void TargetListTest::largeSelectionIsReadOverTurnsAndANewerOneWins()
+{
+    PZInterfaceServer *target = connectPeer(8004);
+    QVERIFY(target);
+    m_outline->setServers(listOf({ target }));
+    target->refresh();
+    QTRY_VERIFY(target->interface() && target->interface()->hasTreeNodes());
+    // One window with 3000 views.
+    constexpr int count = 3001;
+    QVariantMap components;
+    QVariantList children;
+    for (int index = 2; index <= count; ++index) {
+        children.append(index);
+        components.insert(QString::number(index),
+            QVariantMap { { QStringLiteral("index"), index },
+                { QStringLiteral("class"), QStringLiteral("QWidget") } });
+    }
+    components.insert(QStringLiteral("1"),
+        QVariantMap { { QStringLiteral("index"), 1 }, { QStringLiteral("class"), "QWidget" },
+            { QStringLiteral("components"), children } });
+    m_peers.back()->sendMessage(
+        QVariantMap { { QStringLiteral("result"), QStringLiteral("get-components") },
+            { QStringLiteral("rootComponents"), QVariantList { 1 } },
+            { QStringLiteral("components"), components } });
+    QTRY_COMPARE_WITH_TIMEOUT(target->interfaceComponentsByIndex().size(), count, 20000);
+    PZOutlineView *view = m_outline->outlineView();
+    QTRY_COMPARE(view->model()->rowCount(), 1);
+    const QModelIndex root = view->model()->index(0, 0);
+    view->expand(root);
+    QTRY_COMPARE(view->model()->rowCount(root), count - 1);
+    PZInterface *interface = target->interface();
+    const auto indexes = [interface] {
+        QList<quint64> selected;
+        for (const PZInterfaceTreeNodePtr &node : interface->selectedTreeNodes())
+            selected.append(node->component()->index());
+        return selected;
+    };
+    QList<quint64> all;
+    for (quint64 index = 1; index <= count; ++index)
+        all.append(index);
+    const auto selectAll = [view] {
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    };
+
+    selectAll();
+    QVERIFY(m_outline->isReadingSelection());
+    QVERIFY(indexes().size() < count);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_outline->isReadingSelection(), 20000);
+    QCOMPARE(indexes(), all);
+
+    // A row chosen while the rows are read.
+    view->clearSelection();
+    QTRY_VERIFY(indexes().isEmpty());
+    selectAll();
+    QVERIFY(m_outline->isReadingSelection());
+    view->selectionModel()->select(view->model()->index(4, 0, root),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QVERIFY(!m_outline->isReadingSelection());
+    QCOMPARE(indexes(), QList<quint64> { 6 });
+
+    // The interface's own selection, made while the rows are read.
+    selectAll();
+    QVERIFY(m_outline->isReadingSelection());
+    const PZInterfaceTreeNodePtr third = interface->treeNodes().constFirst()->childNodes().at(2);
+    interface->setSelectedTreeNodes({ third });
+    QVERIFY(!m_outline->isReadingSelection());
+    QCOMPARE(indexes(), QList<quint64> { 4 });
+    QCOMPARE(view->selectionModel()->selectedRows(),
+        QModelIndexList { view->model()->index(2, 0, root) });
 }
 
 QTEST_MAIN(TargetListTest)

@@ -832,7 +832,13 @@ void expandAndSelectAllAttack(const Target &target)
     laterMessageHandled(served.peer, server, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(expansions >= parents, 300000);
     QVERIFY(testkit::allExpanded(view));
-    qInfo("expand all: longest GUI block %lld ms", gap.longestMilliseconds());
+    qInfo("expand all: longest GUI block %lld ms, of which the GUI thread ran up to %lld ms",
+        gap.longestMilliseconds(), gap.longestCpuMilliseconds());
+    // In the GUI thread's own time, as for a snapshot slow to draw: far more than a step of
+    // either takes, far less than doing either in one step.
+    QVERIFY2(gap.longestCpuMilliseconds() < 500,
+        qPrintable(QStringLiteral("the GUI thread ran %1 ms in one turn")
+                       .arg(gap.longestCpuMilliseconds())));
 
     gap.reset();
     QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
@@ -840,7 +846,11 @@ void expandAndSelectAllAttack(const Target &target)
     QTRY_COMPARE_WITH_TIMEOUT(server->interface()->selectedTreeNodes().size(), count, 300000);
     if (target.inspectorTook)
         QTRY_VERIFY_WITH_TIMEOUT(target.inspectorTook(count), 300000);
-    qInfo("select all: longest GUI block %lld ms", gap.longestMilliseconds());
+    qInfo("select all: longest GUI block %lld ms, of which the GUI thread ran up to %lld ms",
+        gap.longestMilliseconds(), gap.longestCpuMilliseconds());
+    QVERIFY2(gap.longestCpuMilliseconds() < 500,
+        qPrintable(QStringLiteral("the GUI thread ran %1 ms in one turn")
+                       .arg(gap.longestCpuMilliseconds())));
     // In display order.
     QCOMPARE(
         server->interface()->selectedTreeNodes().constFirst()->component()->index(), quint64(1));

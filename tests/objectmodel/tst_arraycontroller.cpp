@@ -4,6 +4,7 @@
 #include "objectmodel/binding.h"
 #include "objectmodel/keyvaluecoding.h"
 #include "objectmodel/keyvalueobserving.h"
+#include "objectmodel/selectionproxy.h"
 #include "platform/value.h"
 
 #include <QLineEdit>
@@ -81,6 +82,9 @@ private Q_SLOTS:
     void observersOfOneSelectionKeyEachHearEveryChange();
     void keptCommonValueFollowsChanges();
     void keptCommonValueOfUnannouncedChangeExpires();
+    void keptCommonValueOfLargeSelectionLastsUntilAChangeIsHeard();
+    void selectingEveryObjectSelectsEachOnceInOrder_data();
+    void selectingEveryObjectSelectsEachOnceInOrder();
     void boundControlShowsPlaceholdersAndFollowsElements();
     void arrangedObjectsPathFollowsElementsAndReplacements();
     void selectionIsPreservedAcrossContentChangesAndFiltering();
@@ -261,6 +265,91 @@ void TestArrayController::keptCommonValueOfUnannouncedChangeExpires()
 
     second.setToolTip(QStringLiteral("b"));
     QTRY_VERIFY(isMarker(valueForKeyPath(&controller, keyPath), MarkerKind::MultipleValues));
+}
+
+// A selection large enough to be followed in passes keeps a key's common value until a change
+// of the key or of the selection is heard: readers turns later (a view updated after display)
+// do not each fold the whole selection again. So a change nobody announces shows only then.
+void TestArrayController::keptCommonValueOfLargeSelectionLastsUntilAChangeIsHeard()
+{
+    // A plain property without a change signal changes unheard, as in the test above.
+    std::vector<std::unique_ptr<QWidget>> objects;
+    QVariantList list;
+    for (int n = 0; n < 3000; ++n) {
+        objects.push_back(std::make_unique<QWidget>());
+        objects.back()->setToolTip(QStringLiteral("a"));
+        list.append(fromObject(objects.back().get()));
+    }
+    ArrayController controller;
+    controller.setContent(list);
+    controller.setSelectedObjects(list);
+    const QString keyPath = QStringLiteral("selection.toolTip");
+    Recorder recorder(&controller, keyPath);
+    const auto *proxy = qobject_cast<SelectionProxy *>(controller.selection());
+    QVERIFY(proxy);
+    QTRY_VERIFY(!proxy->isFollowingSelection());
+    QCOMPARE(valueForKeyPath(&controller, keyPath).toString(), QStringLiteral("a"));
+
+    objects.back()->setToolTip(QStringLiteral("b"));
+    for (int turn = 0; turn < 3; ++turn)
+        QCoreApplication::processEvents();
+    QCOMPARE(valueForKeyPath(&controller, keyPath).toString(), QStringLiteral("a"));
+    willChangeValue(objects.back().get(), QStringLiteral("toolTip"));
+    didChangeValue(objects.back().get(), QStringLiteral("toolTip"));
+    QVERIFY(isMarker(valueForKeyPath(&controller, keyPath), MarkerKind::MultipleValues));
+
+    objects.back()->setToolTip(QStringLiteral("a"));
+    controller.setSelectedObjects(list.mid(1));
+    QTRY_VERIFY(!proxy->isFollowingSelection());
+    QCOMPARE(valueForKeyPath(&controller, keyPath).toString(), QStringLiteral("a"));
+}
+
+// Selecting the whole content as it was given selects every arranged object once, in the
+// arranged order, whether or not the content repeats an object, is filtered or sorted.
+void TestArrayController::selectingEveryObjectSelectsEachOnceInOrder_data()
+{
+    QTest::addColumn<QList<int>>("content");
+    QTest::addColumn<bool>("filtered");
+    QTest::addColumn<bool>("sorted");
+    QTest::addColumn<QList<int>>("selected");
+    QTest::newRow("plain") << QList<int> { 2, 0, 1 } << false << false << QList<int> { 2, 0, 1 };
+    QTest::newRow("an object twice")
+        << QList<int> { 2, 0, 2, 1 } << false << false << QList<int> { 2, 0, 1 };
+    QTest::newRow("filtered") << QList<int> { 2, 0, 1 } << true << false << QList<int> { 2, 1 };
+    QTest::newRow("sorted") << QList<int> { 2, 0, 1 } << false << true << QList<int> { 0, 1, 2 };
+    QTest::newRow("empty") << QList<int> {} << false << false << QList<int> {};
+}
+
+void TestArrayController::selectingEveryObjectSelectsEachOnceInOrder()
+{
+    QFETCH(QList<int>, content);
+    QFETCH(bool, filtered);
+    QFETCH(bool, sorted);
+    QFETCH(QList<int>, selected);
+    Items items({ QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") });
+    QVariantList list;
+    for (const int at : std::as_const(content))
+        list.append(items.at(size_t(at)));
+    ArrayController controller;
+    if (filtered)
+        controller.setFilterPredicate([](const QVariant &object) {
+            return valueForKey(object, QStringLiteral("title")).toString() != QStringLiteral("a");
+        });
+    if (sorted)
+        controller.setSortDescriptors({ { QStringLiteral("title"), true, {} } });
+    for (const bool together : { false, true }) {
+        if (together) {
+            controller.setContent({});
+            controller.setContent(list, list);
+        } else {
+            controller.setContent(list);
+            controller.setSelectedObjects(list);
+        }
+        QStringList expected;
+        for (const int at : std::as_const(selected))
+            expected.append(items[size_t(at)]->title());
+        QCOMPARE(titles(controller.selectedObjects()), expected);
+    }
 }
 
 void TestArrayController::boundControlShowsPlaceholdersAndFollowsElements()

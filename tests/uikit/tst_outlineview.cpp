@@ -66,6 +66,8 @@ private Q_SLOTS:
     void expandRowsOpensEveryRowGiven();
     void selectAllSelectsTheRowsShown_data();
     void selectAllSelectsTheRowsShown();
+    void selectAllReadsRowsInPasses_data();
+    void selectAllReadsRowsInPasses();
 };
 
 void OutlineViewTest::expandRowsOpensEveryRowGiven_data()
@@ -169,6 +171,56 @@ void OutlineViewTest::selectAllSelectsTheRowsShown()
     fixture.view.setSelectionMode(QAbstractItemView::SingleSelection);
     fixture.view.selectAll();
     QVERIFY(!fixture.view.selectionModel()->hasSelection());
+}
+
+void OutlineViewTest::selectAllReadsRowsInPasses_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<QStringList>("selected");
+    const QStringList every { "0", "0/0", "0/1", "1", "1/0", "1/1", "2", "2/0", "2/1" };
+    QTest::newRow("nothing") << QString() << every;
+    QTest::newRow("another row selected") << QStringLiteral("select") << QStringList { "2/1" };
+    // Below a row read in the first pass.
+    QTest::newRow("a row added") << QStringLiteral("add") << every + QStringList { "0/2" };
+    QTest::newRow("a row closed") << QStringLiteral("close")
+                                  << QStringList { "0", "1", "1/0", "1/1", "2", "2/0", "2/1" };
+}
+
+// Rows read a few per pass: select all is done over turns of the event loop, selects the rows
+// shown once all are read, in one change; another selection meanwhile wins, and rows that come
+// or close meanwhile are read again.
+void OutlineViewTest::selectAllReadsRowsInPasses()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(QStringList, selected);
+    Fixture fixture;
+    fixture.view.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    fixture.view.setSelectionBehavior(QAbstractItemView::SelectRows);
+    for (const char *path : { "0", "1", "2" })
+        fixture.view.expand(fixture.row(QString::fromLatin1(path)));
+    fixture.view.setMaxRowsSelectedPerPass(2);
+    QSignalSpy changes(fixture.view.selectionModel(), &QItemSelectionModel::selectionChanged);
+
+    fixture.view.selectAll();
+    QVERIFY(fixture.view.isSelectingAllInPasses());
+    QVERIFY(!fixture.view.selectionModel()->hasSelection());
+    if (meanwhile == QStringLiteral("select")) {
+        fixture.view.selectionModel()->select(fixture.row(QStringLiteral("2/1")),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    } else if (meanwhile == QStringLiteral("add")) {
+        fixture.model.itemFromIndex(fixture.row(QStringLiteral("0")))
+            ->appendRow(new QStandardItem(QStringLiteral("0/2")));
+    } else if (meanwhile == QStringLiteral("close")) {
+        fixture.view.collapse(fixture.row(QStringLiteral("0")));
+    }
+    QTRY_VERIFY(!fixture.view.isSelectingAllInPasses());
+    QStringList rows;
+    for (const QModelIndex &row : fixture.view.selectionModel()->selectedRows())
+        rows.append(row.data().toString());
+    rows.sort();
+    selected.sort();
+    QCOMPARE(rows, selected);
+    QCOMPARE(changes.size(), 1);
 }
 
 QTEST_MAIN(OutlineViewTest)
