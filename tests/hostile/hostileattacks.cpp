@@ -30,7 +30,14 @@
 #include <QTreeView>
 #include <QUuid>
 
+#include <atomic>
 #include <ctime>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <zlib.h>
 
@@ -1193,20 +1200,68 @@ void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<
             60000);
         break;
     case Attack::HalfSentHugeFrames: {
-        connectRaw(port, raw, 8);
-        asAttacker([&] {
-            const QByteArray part(24 * 1024 * 1024, 'x');
-            for (const auto &socket : raw)
-                socket->write(wire::frameHeader(quint64(250) * 1024 * 1024) + part);
+        // The peers write from threads of their own, as other processes would: copying their
+        // bytes into the kernel is the attacker's work, not the GUI thread's.
+        constexpr int peerCount = 8;
+        const QByteArray frame = asAttacker([] {
+            return wire::frameHeader(quint64(250) * 1024 * 1024)
+                + QByteArray(24 * 1024 * 1024, 'x');
+        });
+        std::vector<int> descriptors;
+        for (int n = 0; n < peerCount; ++n) {
+            const int descriptor = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in address {};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(port);
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            QVERIFY(descriptor >= 0
+                && ::connect(
+                       descriptor, reinterpret_cast<const sockaddr *>(&address), sizeof address)
+                    == 0);
+            descriptors.push_back(descriptor);
+        }
+        std::atomic<int> closed { 0 };
+        std::atomic<int> finished { 0 };
+        std::vector<char> failed(peerCount, 0);
+        std::vector<std::thread> writers;
+        for (int n = 0; n < peerCount; ++n) {
+            asAttacker([&] {
+                writers.emplace_back([&, n] {
+                    for (qsizetype at = 0; at < frame.size();) {
+                        const ssize_t sent = ::send(descriptors[size_t(n)], frame.constData() + at,
+                            size_t(frame.size() - at), MSG_NOSIGNAL);
+                        if (sent <= 0) {
+                            failed[size_t(n)] = 1;
+                            ++closed;
+                            break;
+                        }
+                        at += sent;
+                    }
+                    ++finished;
+                });
+            });
+        }
+        const auto joinWriters = qScopeGuard([&] {
+            // A writer still sending when the row failed is stopped by its end closing.
+            if (finished.load() < peerCount) {
+                for (const int descriptor : descriptors)
+                    ::shutdown(descriptor, SHUT_RDWR);
+            }
+            for (std::thread &writer : writers)
+                writer.join();
+            // The connections still open stay so until the row is over, as raw sockets.
+            for (int n = 0; n < peerCount; ++n) {
+                auto socket = std::make_unique<QTcpSocket>();
+                if (failed[size_t(n)] || !socket->setSocketDescriptor(descriptors[size_t(n)]))
+                    ::close(descriptors[size_t(n)]);
+                raw.push_back(std::move(socket));
+            }
         });
         // Past the total bound the channels whose bytes go over it are closed.
-        QTRY_VERIFY_WITH_TIMEOUT(std::any_of(raw.begin(), raw.end(),
-                                     [](const auto &socket) {
-                                         return socket->state()
-                                             == QAbstractSocket::UnconnectedState;
-                                     }),
-            30000);
+        QTRY_VERIFY_WITH_TIMEOUT(closed.load() > 0, 30000);
         QVERIFY(PZServer::totalBufferedLength() <= PZServer::maxTotalBufferedLength());
+        // The others have sent all they had, or were closed too.
+        QTRY_COMPARE_WITH_TIMEOUT(finished.load(), peerCount, 60000);
         break;
     }
     case Attack::PeerThatNeverReads: {
