@@ -6,8 +6,10 @@
 // it measures, on Ocellan's GUI thread, the longest stretch the event loop could not run (a
 // zero-delay probe timer) and the time from asking for the tree to the outline and the
 // inspector being up to date, and counts what the outline's model reported (rows changed,
-// inserted, removed; resets). It also measures the start of the main window, the time until
-// the target is listed with its tree, and, over the last tree, the GUI time of each keystroke
+// inserted, removed; resets), and the CPU time each refresh cost the target and Ocellan's
+// threads besides the GUI thread (its decoding). It also measures the start of the main window,
+// the time until the target is listed with its tree (until it connects, has told who it is, and
+// its tree is shown), and, over the last tree, the GUI time of each keystroke
 // typed into the outline's search field and of clearing it, and what giving freed heap back
 // cost over the refreshes (how many trims, and their time). At the end the target quits:
 // it measures the longest GUI block while Ocellan lets go of its tree, and the resident memory
@@ -146,6 +148,23 @@ void runEventLoopFor(qint64 milliseconds)
     loop.exec();
 }
 
+// Runs the event loop until the condition holds, sleeping between events rather than polling
+// for them, so that the wait takes no CPU from a target sharing the core.
+template <typename Condition> bool waitQuietlyFor(Condition condition, int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > milliseconds)
+            return false;
+        QTimer tick;
+        tick.setSingleShot(true);
+        tick.start(10);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
 // The CPU time a process has used, all its threads, in seconds; -1 when it cannot be read.
 double processCpuSeconds(qint64 pid)
 {
@@ -249,14 +268,25 @@ void measure(int size, int rounds, int idleSeconds)
         { QStringLiteral("--target"), QString::number(size), QStringLiteral("--port"),
             QString::number(controller.service()->port()) });
     clock.restart();
-    // Connecting and showing the first tree: the longest the GUI thread was blocked meanwhile.
+    // Until the target connects it builds its window: the wait takes no CPU from it.
+    const qsizetype serversBefore = controller.servers().size();
+    if (!waitQuietlyFor([&] { return controller.servers().size() > serversBefore; }, 120000)) {
+        std::printf("%6d widgets: the target did not connect\n", size);
+        return;
+    }
+    const double targetConnected = clock.nsecsElapsed() / 1e6;
+    const double targetStartCpu = processCpuSeconds(target.processId()) * 1e3;
+    // Identifying the target, reading and showing the first tree: the longest the GUI thread
+    // was blocked meanwhile. Other targets on this machine may connect too: the one started
+    // here is chosen by its process id.
     probe.start();
-    // Other targets on this machine may connect too: the one started here is chosen by its
-    // process id.
+    double identified = 0;
     const auto tree = [&] {
         const QList<PZInterfaceServer *> ready = controller.readyServers();
         for (PZInterfaceServer *server : ready) {
             if (server->processIdentifier() == target.processId()) {
+                if (identified == 0)
+                    identified = clock.nsecsElapsed() / 1e6;
                 controller.connectToApplication(
                     server->bundleIdentifier(), false, target.processId());
                 return server->interface() && server->interface()->hasTreeNodes();
@@ -264,7 +294,7 @@ void measure(int size, int rounds, int idleSeconds)
         }
         return false;
     };
-    if (!waitFor(tree, 120000)) {
+    if (!waitQuietlyFor(tree, 120000)) {
         std::printf("%6d widgets: the target did not connect\n", size);
         return;
     }
@@ -288,6 +318,8 @@ void measure(int size, int rounds, int idleSeconds)
     QList<double> blocks;
     QList<double> cpuBlocks;
     QList<double> totals;
+    QList<double> backgroundCpus;
+    QList<double> targetCpus;
     // What the outline's model reports.
     QAbstractItemModel *rows = outline->model();
     qint64 changed = 0;
@@ -313,6 +345,10 @@ void measure(int size, int rounds, int idleSeconds)
         double block;
         double cpuBlock;
         double total;
+        // CPU time over the refresh: this process's threads other than the GUI thread (the
+        // decode queue above all), and the target (its companion's read and archive).
+        double backgroundCpu;
+        double targetCpu;
     };
     const auto refreshOnce = [&] {
         bool refreshed = false;
@@ -322,15 +358,21 @@ void measure(int size, int rounds, int idleSeconds)
         QCoreApplication::processEvents();
         probe.reset();
         const qint64 start = clock.nsecsElapsed();
+        const double ownCpuStart = processCpuSeconds(QCoreApplication::applicationPid()) * 1e3;
+        const double guiCpuStart = bench::threadCpuMilliseconds();
+        const double targetCpuStart = processCpuSeconds(target.processId()) * 1e3;
         controller.refresh();
         waitFor([&] { return refreshed; }, 120000);
         // The outline and the inspector follow the model before the next turn of the loop.
         QCoreApplication::processEvents();
         const qint64 done = clock.nsecsElapsed();
+        const double backgroundCpu = processCpuSeconds(QCoreApplication::applicationPid()) * 1e3
+            - ownCpuStart - (bench::threadCpuMilliseconds() - guiCpuStart);
+        const double targetCpu = processCpuSeconds(target.processId()) * 1e3 - targetCpuStart;
         probe.stop();
         QObject::disconnect(connection);
         return Refresh { probe.longestGapMilliseconds(), probe.longestCpuMilliseconds(),
-            (done - start) / 1e6 };
+            (done - start) / 1e6, backgroundCpu, targetCpu };
     };
     const PZHeapTrims trimsBefore = PZHeapTrimCosts();
     for (int round = 0; round < rounds; ++round) {
@@ -339,6 +381,8 @@ void measure(int size, int rounds, int idleSeconds)
         blocks.append(refresh.block);
         cpuBlocks.append(refresh.cpuBlock);
         totals.append(refresh.total);
+        backgroundCpus.append(refresh.backgroundCpu);
+        targetCpus.append(refresh.targetCpu);
     }
     // A refresh after ten rounds of changes at once (a target that changed a lot while no
     // refresh ran): its reading is the largest a refresh of this size brings.
@@ -397,11 +441,21 @@ void measure(int size, int rounds, int idleSeconds)
         "%6d widgets: longest GUI block while connecting and showing the first tree %.1f ms "
         "(CPU time %.1f ms)\n",
         size, connectBlock, connectCpuBlock);
+    std::printf("%6d widgets: the new target connected %.0f ms after it started (its CPU time "
+                "until then %.0f ms), told who it is %.0f ms later, and its tree was shown %.0f "
+                "ms after that\n",
+        size, targetConnected, targetStartCpu, identified - targetConnected,
+        connected - identified);
     std::printf("%6d widgets: CPU time of each keystroke (ms): %s\n", size,
         qPrintable(eachKeystroke.join(QStringLiteral(", "))));
     // The freed heap given back off the GUI thread, over the refreshes: each trim holds the
     // heap's arenas, the GUI thread's among them, while it walks them.
     const qint64 trims = trimsAfter.trims - trimsBefore.trims;
+    // Where a refresh's time goes, when Ocellan and the target share a core.
+    std::printf("%6d widgets: CPU time per refresh (ms, median): Ocellan's threads other than the "
+                "GUI thread %.0f (max %.0f), the target %.0f (max %.0f)\n",
+        size, median(backgroundCpus), maximum(backgroundCpus), median(targetCpus),
+        maximum(targetCpus));
     std::printf("%6d widgets: heap trims over the %d refreshes: %lld, mean %.1f ms, longest %.1f "
                 "ms (over the whole run)\n",
         size, rounds + 1, trims,
