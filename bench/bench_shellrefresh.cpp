@@ -20,7 +20,10 @@
 // 5 s for that long, after a first refresh, the target's longest GUI block meanwhile, and the
 // resident memory of both.
 //
-//   bench_shellrefresh [--sizes 2000,20000] [--rounds 10] [--idle SECONDS]
+//   bench_shellrefresh [--sizes 2000,20000] [--rounds 10] [--idle SECONDS] [--bonjour 1]
+//
+// With --bonjour 1 the target finds Ocellan over Bonjour, as one started by hand does, rather
+// than being told its port.
 #include "eventloopprobe.h"
 #include "mixedwindow.h"
 
@@ -95,9 +98,10 @@ void churn(QMainWindow *window, int size, int round)
     }
 }
 
-// The target: the mixed window with the companion, connected to the given port. Each line on
-// its standard input asks for that many rounds of changes; it answers with a line once the
-// changes are laid out, so that every refresh measured sees the changes of its round.
+// The target: the mixed window with the companion, connected to the given port (found over
+// Bonjour without one). Each line on its standard input asks for that many rounds of changes;
+// it answers with a line once the changes are laid out, so that every refresh measured sees the
+// changes of its round.
 int runTarget(int size, quint16 port)
 {
     QStandardItemModel model(20, 4);
@@ -133,7 +137,11 @@ int runTarget(int size, quint16 port)
         std::fflush(stdout);
     });
     companion::CompanionClient client;
-    client.connectTo(QStringLiteral("127.0.0.1"), port);
+    // Without a port it finds Ocellan as a target started by hand would, over Bonjour.
+    if (port == 0)
+        client.start();
+    else
+        client.connectTo(QStringLiteral("127.0.0.1"), port);
     return QApplication::exec();
 }
 
@@ -247,7 +255,7 @@ void measureIdle(PZMainWindowController &controller, QProcess &target, int size,
     std::fflush(stdout);
 }
 
-void measure(int size, int rounds, int idleSeconds)
+void measure(int size, int rounds, int idleSeconds, bool bonjour)
 {
     QElapsedTimer clock;
     clock.start();
@@ -266,7 +274,7 @@ void measure(int size, int rounds, int idleSeconds)
     target.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     target.start(QCoreApplication::applicationFilePath(),
         { QStringLiteral("--target"), QString::number(size), QStringLiteral("--port"),
-            QString::number(controller.service()->port()) });
+            QString::number(bonjour ? 0 : controller.service()->port()) });
     clock.restart();
     // Until the target connects it builds its window: the wait takes no CPU from it.
     const qsizetype serversBefore = controller.servers().size();
@@ -281,12 +289,18 @@ void measure(int size, int rounds, int idleSeconds)
     // here is chosen by its process id.
     probe.start();
     double identified = 0;
+    double ownCpuAtIdentified = 0;
+    double targetCpuAtIdentified = 0;
     const auto tree = [&] {
         const QList<PZInterfaceServer *> ready = controller.readyServers();
         for (PZInterfaceServer *server : ready) {
             if (server->processIdentifier() == target.processId()) {
-                if (identified == 0)
+                if (identified == 0) {
                     identified = clock.nsecsElapsed() / 1e6;
+                    ownCpuAtIdentified = processCpuSeconds(QCoreApplication::applicationPid()) * 1e3
+                        - bench::threadCpuMilliseconds();
+                    targetCpuAtIdentified = processCpuSeconds(target.processId()) * 1e3;
+                }
                 controller.connectToApplication(
                     server->bundleIdentifier(), false, target.processId());
                 return server->interface() && server->interface()->hasTreeNodes();
@@ -301,6 +315,11 @@ void measure(int size, int rounds, int idleSeconds)
     // The first tree is laid out and painted on the next turn.
     QCoreApplication::processEvents();
     const double connected = clock.nsecsElapsed() / 1e6;
+    // The GUI thread's time is left out: the probe keeps it busy.
+    const double ownFirstTreeCpu = processCpuSeconds(QCoreApplication::applicationPid()) * 1e3
+        - bench::threadCpuMilliseconds() - ownCpuAtIdentified;
+    const double targetFirstTreeCpu
+        = processCpuSeconds(target.processId()) * 1e3 - targetCpuAtIdentified;
     probe.stop();
     const double connectBlock = probe.longestGapMilliseconds();
     const double connectCpuBlock = probe.longestCpuMilliseconds();
@@ -441,11 +460,13 @@ void measure(int size, int rounds, int idleSeconds)
         "%6d widgets: longest GUI block while connecting and showing the first tree %.1f ms "
         "(CPU time %.1f ms)\n",
         size, connectBlock, connectCpuBlock);
-    std::printf("%6d widgets: the new target connected %.0f ms after it started (its CPU time "
-                "until then %.0f ms), told who it is %.0f ms later, and its tree was shown %.0f "
-                "ms after that\n",
-        size, targetConnected, targetStartCpu, identified - targetConnected,
-        connected - identified);
+    std::printf(
+        "%6d widgets: the new target connected %.0f ms after it started (its CPU time "
+        "until then %.0f ms), told who it is %.0f ms later, and its tree was shown %.0f "
+        "ms after that (CPU time meanwhile: the target %.0f ms, Ocellan's threads other than the "
+        "GUI thread %.0f ms)\n",
+        size, targetConnected, targetStartCpu, identified - targetConnected, connected - identified,
+        targetFirstTreeCpu, ownFirstTreeCpu);
     std::printf("%6d widgets: CPU time of each keystroke (ms): %s\n", size,
         qPrintable(eachKeystroke.join(QStringLiteral(", "))));
     // The freed heap given back off the GUI thread, over the refreshes: each trim holds the
@@ -508,6 +529,7 @@ int main(int argc, char *argv[])
     int targetSize = 0;
     quint16 port = 0;
     int idleSeconds = 0;
+    bool bonjour = false;
     const QStringList arguments = application.arguments();
     for (qsizetype i = 1; i + 1 < arguments.size(); i += 2) {
         const QString option = arguments.at(i);
@@ -524,12 +546,14 @@ int main(int argc, char *argv[])
             port = quint16(value.toUInt());
         } else if (option == QStringLiteral("--idle")) {
             idleSeconds = value.toInt();
+        } else if (option == QStringLiteral("--bonjour")) {
+            bonjour = value.toInt() != 0;
         }
     }
     if (targetSize > 0)
         return runTarget(targetSize, port);
     PZInterfaceServer::setApplicationIdentifier(QStringLiteral("org.ocellan.Ocellan"));
     for (int size : sizes)
-        measure(size, rounds, idleSeconds);
+        measure(size, rounds, idleSeconds, bonjour);
     return 0;
 }
