@@ -35,7 +35,9 @@
 #include <thread>
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -1220,33 +1222,48 @@ void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<
                     == 0);
             descriptors.push_back(descriptor);
         }
+        // A peer counts as closed when a send fails, or, once it has sent all, when Ocellan's
+        // end goes; it then waits until the row is over.
         std::atomic<int> closed { 0 };
-        std::atomic<int> finished { 0 };
+        std::atomic<int> sentAll { 0 };
+        std::atomic<bool> stop { false };
         std::vector<char> failed(peerCount, 0);
         std::vector<std::thread> writers;
         for (int n = 0; n < peerCount; ++n) {
             asAttacker([&] {
                 writers.emplace_back([&, n] {
+                    const int descriptor = descriptors[size_t(n)];
                     for (qsizetype at = 0; at < frame.size();) {
-                        const ssize_t sent = ::send(descriptors[size_t(n)], frame.constData() + at,
+                        const ssize_t sent = ::send(descriptor, frame.constData() + at,
                             size_t(frame.size() - at), MSG_NOSIGNAL);
                         if (sent <= 0) {
                             failed[size_t(n)] = 1;
-                            ++closed;
                             break;
                         }
                         at += sent;
                     }
-                    ++finished;
+                    ++sentAll;
+                    while (!failed[size_t(n)] && !stop.load()) {
+                        pollfd watched { descriptor, POLLIN, 0 };
+                        if (::poll(&watched, 1, 20) <= 0)
+                            continue;
+                        char byte = 0;
+                        const ssize_t read = ::recv(descriptor, &byte, 1, MSG_DONTWAIT);
+                        if (read == 0 || (read < 0 && errno != EAGAIN && errno != EINTR))
+                            failed[size_t(n)] = 1;
+                    }
+                    if (failed[size_t(n)])
+                        ++closed;
                 });
             });
         }
         const auto joinWriters = qScopeGuard([&] {
             // A writer still sending when the row failed is stopped by its end closing.
-            if (finished.load() < peerCount) {
+            if (sentAll.load() < peerCount) {
                 for (const int descriptor : descriptors)
                     ::shutdown(descriptor, SHUT_RDWR);
             }
+            stop = true;
             for (std::thread &writer : writers)
                 writer.join();
             // The connections still open stay so until the row is over, as raw sockets.
@@ -1261,7 +1278,7 @@ void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<
         QTRY_VERIFY_WITH_TIMEOUT(closed.load() > 0, 30000);
         QVERIFY(PZServer::totalBufferedLength() <= PZServer::maxTotalBufferedLength());
         // The others have sent all they had, or were closed too.
-        QTRY_COMPARE_WITH_TIMEOUT(finished.load(), peerCount, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(sentAll.load(), peerCount, 60000);
         break;
     }
     case Attack::PeerThatNeverReads: {
