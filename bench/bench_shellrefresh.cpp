@@ -6,8 +6,10 @@
 // it measures, on Ocellan's GUI thread, the longest stretch the event loop could not run (a
 // zero-delay probe timer) and the time from asking for the tree to the outline and the
 // inspector being up to date, and counts what the outline's model reported (rows changed,
-// inserted, removed; resets). It also measures the start of the main window, the time until
-// the target is listed with its tree, and, over the last tree, the GUI time of each keystroke
+// inserted, removed; resets), and the CPU time each refresh cost the target and Ocellan's
+// threads besides the GUI thread (its decoding). It also measures the start of the main window,
+// the time until the target is listed with its tree (until it connects, has told who it is, and
+// its tree is shown), and, over the last tree, the GUI time of each keystroke
 // typed into the outline's search field and of clearing it, and what giving freed heap back
 // cost over the refreshes (how many trims, and their time). At the end the target quits:
 // it measures the longest GUI block while Ocellan lets go of its tree, and the resident memory
@@ -23,7 +25,10 @@
 // class, the event's type and the CPU time of each, and the block's start on the monotonic clock
 // (as perf record -k CLOCK_MONOTONIC stamps its samples), to read a profile turn by turn.
 //
-//   bench_shellrefresh [--sizes 2000,20000] [--rounds 10] [--idle SECONDS]
+// With --bonjour 1 the target finds Ocellan over Bonjour, as one started by hand does, rather
+// than being told its port.
+//
+//   bench_shellrefresh [--sizes 2000,20000] [--rounds 10] [--idle SECONDS] [--bonjour 1]
 #include "eventloopprobe.h"
 #include "mixedwindow.h"
 
@@ -179,9 +184,10 @@ void churn(QMainWindow *window, int size, int round)
     }
 }
 
-// The target: the mixed window with the companion, connected to the given port. Each line on
-// its standard input asks for that many rounds of changes; it answers with a line once the
-// changes are laid out, so that every refresh measured sees the changes of its round.
+// The target: the mixed window with the companion, connected to the given port (found over
+// Bonjour without one). Each line on its standard input asks for that many rounds of changes;
+// it answers with a line once the changes are laid out, so that every refresh measured sees the
+// changes of its round.
 int runTarget(int size, quint16 port)
 {
     QStandardItemModel model(20, 4);
@@ -217,7 +223,11 @@ int runTarget(int size, quint16 port)
         std::fflush(stdout);
     });
     companion::CompanionClient client;
-    client.connectTo(QStringLiteral("127.0.0.1"), port);
+    // Without a port it finds Ocellan as a target started by hand would, over Bonjour.
+    if (port == 0)
+        client.start();
+    else
+        client.connectTo(QStringLiteral("127.0.0.1"), port);
     return QApplication::exec();
 }
 
@@ -230,6 +240,23 @@ void runEventLoopFor(qint64 milliseconds)
     QEventLoop loop;
     QTimer::singleShot(std::chrono::milliseconds(milliseconds), &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// Runs the event loop until the condition holds, sleeping between events rather than polling
+// for them, so that the wait takes no CPU from a target sharing the core.
+template <typename Condition> bool waitQuietlyFor(Condition condition, int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > milliseconds)
+            return false;
+        QTimer tick;
+        tick.setSingleShot(true);
+        tick.start(10);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
 }
 
 // The CPU time a process has used, all its threads, in seconds; -1 when it cannot be read.
@@ -314,7 +341,7 @@ void measureIdle(PZMainWindowController &controller, QProcess &target, int size,
     std::fflush(stdout);
 }
 
-void measure(int size, int rounds, int idleSeconds)
+void measure(int size, int rounds, int idleSeconds, bool bonjour)
 {
     QElapsedTimer clock;
     clock.start();
@@ -336,16 +363,33 @@ void measure(int size, int rounds, int idleSeconds)
     target.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     target.start(QCoreApplication::applicationFilePath(),
         { QStringLiteral("--target"), QString::number(size), QStringLiteral("--port"),
-            QString::number(controller.service()->port()) });
+            QString::number(bonjour ? 0 : controller.service()->port()) });
     clock.restart();
-    // Connecting and showing the first tree: the longest the GUI thread was blocked meanwhile.
+    // Until the target connects it builds its window: the wait takes no CPU from it.
+    const qsizetype serversBefore = controller.servers().size();
+    if (!waitQuietlyFor([&] { return controller.servers().size() > serversBefore; }, 120000)) {
+        std::printf("%6d widgets: the target did not connect\n", size);
+        return;
+    }
+    const double targetConnected = clock.nsecsElapsed() / 1e6;
+    const double targetStartCpu = processCpuSeconds(target.processId()) * 1e3;
+    // Identifying the target, reading and showing the first tree: the longest the GUI thread
+    // was blocked meanwhile. Other targets on this machine may connect too: the one started
+    // here is chosen by its process id.
     probe.start();
-    // Other targets on this machine may connect too: the one started here is chosen by its
-    // process id.
+    double identified = 0;
+    double ownCpuAtIdentified = 0;
+    double targetCpuAtIdentified = 0;
     const auto tree = [&] {
         const QList<PZInterfaceServer *> ready = controller.readyServers();
         for (PZInterfaceServer *server : ready) {
             if (server->processIdentifier() == target.processId()) {
+                if (identified == 0) {
+                    identified = clock.nsecsElapsed() / 1e6;
+                    ownCpuAtIdentified = processCpuSeconds(QCoreApplication::applicationPid()) * 1e3
+                        - bench::threadCpuMilliseconds();
+                    targetCpuAtIdentified = processCpuSeconds(target.processId()) * 1e3;
+                }
                 controller.connectToApplication(
                     server->bundleIdentifier(), false, target.processId());
                 return server->interface() && server->interface()->hasTreeNodes();
@@ -353,13 +397,18 @@ void measure(int size, int rounds, int idleSeconds)
         }
         return false;
     };
-    if (!waitFor(tree, 120000)) {
+    if (!waitQuietlyFor(tree, 120000)) {
         std::printf("%6d widgets: the target did not connect\n", size);
         return;
     }
     // The first tree is laid out and painted on the next turn.
     QCoreApplication::processEvents();
     const double connected = clock.nsecsElapsed() / 1e6;
+    // The GUI thread's time is left out: the probe keeps it busy.
+    const double ownFirstTreeCpu = processCpuSeconds(QCoreApplication::applicationPid()) * 1e3
+        - bench::threadCpuMilliseconds() - ownCpuAtIdentified;
+    const double targetFirstTreeCpu
+        = processCpuSeconds(target.processId()) * 1e3 - targetCpuAtIdentified;
     probe.stop();
     const double connectBlock = probe.longestGapMilliseconds();
     const double connectCpuBlock = probe.longestCpuMilliseconds();
@@ -377,6 +426,8 @@ void measure(int size, int rounds, int idleSeconds)
     QList<double> blocks;
     QList<double> cpuBlocks;
     QList<double> totals;
+    QList<double> backgroundCpus;
+    QList<double> targetCpus;
     // What the outline's model reports.
     QAbstractItemModel *rows = outline->model();
     qint64 changed = 0;
@@ -402,6 +453,10 @@ void measure(int size, int rounds, int idleSeconds)
         double block;
         double cpuBlock;
         double total;
+        // CPU time over the refresh: this process's threads other than the GUI thread (the
+        // decode queue above all), and the target (its companion's read and archive).
+        double backgroundCpu;
+        double targetCpu;
     };
     const auto refreshOnce = [&] {
         bool refreshed = false;
@@ -411,6 +466,9 @@ void measure(int size, int rounds, int idleSeconds)
         QCoreApplication::processEvents();
         probe.reset();
         const qint64 start = clock.nsecsElapsed();
+        const double ownCpuStart = processCpuSeconds(QCoreApplication::applicationPid()) * 1e3;
+        const double guiCpuStart = bench::threadCpuMilliseconds();
+        const double targetCpuStart = processCpuSeconds(target.processId()) * 1e3;
         controller.refresh();
         // The outline follows the changed lists over turns of the loop, the inspector before the
         // next turn.
@@ -422,10 +480,13 @@ void measure(int size, int rounds, int idleSeconds)
         QCoreApplication::processEvents();
         const qint64 done = clock.nsecsElapsed();
         static_cast<TracingApplication *>(QCoreApplication::instance())->endBlock();
+        const double backgroundCpu = processCpuSeconds(QCoreApplication::applicationPid()) * 1e3
+            - ownCpuStart - (bench::threadCpuMilliseconds() - guiCpuStart);
+        const double targetCpu = processCpuSeconds(target.processId()) * 1e3 - targetCpuStart;
         probe.stop();
         QObject::disconnect(connection);
         return Refresh { probe.longestGapMilliseconds(), probe.longestCpuMilliseconds(),
-            (done - start) / 1e6 };
+            (done - start) / 1e6, backgroundCpu, targetCpu };
     };
     const PZHeapTrims trimsBefore = PZHeapTrimCosts();
     for (int round = 0; round < rounds; ++round) {
@@ -434,6 +495,8 @@ void measure(int size, int rounds, int idleSeconds)
         blocks.append(refresh.block);
         cpuBlocks.append(refresh.cpuBlock);
         totals.append(refresh.total);
+        backgroundCpus.append(refresh.backgroundCpu);
+        targetCpus.append(refresh.targetCpu);
     }
     // A refresh after ten rounds of changes at once (a target that changed a lot while no
     // refresh ran): its reading is the largest a refresh of this size brings.
@@ -492,11 +555,23 @@ void measure(int size, int rounds, int idleSeconds)
         "%6d widgets: longest GUI block while connecting and showing the first tree %.1f ms "
         "(CPU time %.1f ms)\n",
         size, connectBlock, connectCpuBlock);
+    std::printf(
+        "%6d widgets: the new target connected %.0f ms after it started (its CPU time "
+        "until then %.0f ms), told who it is %.0f ms later, and its tree was shown %.0f "
+        "ms after that (CPU time meanwhile: the target %.0f ms, Ocellan's threads other than the "
+        "GUI thread %.0f ms)\n",
+        size, targetConnected, targetStartCpu, identified - targetConnected, connected - identified,
+        targetFirstTreeCpu, ownFirstTreeCpu);
     std::printf("%6d widgets: CPU time of each keystroke (ms): %s\n", size,
         qPrintable(eachKeystroke.join(QStringLiteral(", "))));
     // The freed heap given back off the GUI thread, over the refreshes: each trim holds the
     // heap's arenas, the GUI thread's among them, while it walks them.
     const qint64 trims = trimsAfter.trims - trimsBefore.trims;
+    // Where a refresh's time goes, when Ocellan and the target share a core.
+    std::printf("%6d widgets: CPU time per refresh (ms, median): Ocellan's threads other than the "
+                "GUI thread %.0f (max %.0f), the target %.0f (max %.0f)\n",
+        size, median(backgroundCpus), maximum(backgroundCpus), median(targetCpus),
+        maximum(targetCpus));
     std::printf("%6d widgets: heap trims over the %d refreshes: %lld, mean %.1f ms, longest %.1f "
                 "ms (over the whole run)\n",
         size, rounds + 1, trims,
@@ -550,6 +625,7 @@ int main(int argc, char *argv[])
     int targetSize = 0;
     quint16 port = 0;
     int idleSeconds = 0;
+    bool bonjour = false;
     const QStringList arguments = application.arguments();
     for (qsizetype i = 1; i + 1 < arguments.size(); i += 2) {
         const QString option = arguments.at(i);
@@ -566,12 +642,14 @@ int main(int argc, char *argv[])
             port = quint16(value.toUInt());
         } else if (option == QStringLiteral("--idle")) {
             idleSeconds = value.toInt();
+        } else if (option == QStringLiteral("--bonjour")) {
+            bonjour = value.toInt() != 0;
         }
     }
     if (targetSize > 0)
         return runTarget(targetSize, port);
     PZInterfaceServer::setApplicationIdentifier(QStringLiteral("org.ocellan.Ocellan"));
     for (int size : sizes)
-        measure(size, rounds, idleSeconds);
+        measure(size, rounds, idleSeconds, bonjour);
     return 0;
 }

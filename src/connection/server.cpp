@@ -21,6 +21,9 @@
 #include <QScopeGuard>
 #include <QTcpSocket>
 
+#include <algorithm>
+#include <limits>
+
 static constexpr QLatin1StringView errorDomain("PZErrorDomain");
 static constexpr qint64 serializationErrorCode = 2;
 
@@ -28,6 +31,9 @@ static constexpr qint64 serializationErrorCode = 2;
 // peer's bytes outside the accounting below, and a large message is read in passes short
 // enough for the event loop to go on between them.
 static constexpr qint64 socketReadBufferLength = 512 * 1024;
+// The bytes one turn of the event loop reads from all channels together are about one socket
+// buffer's: the channels with bytes waiting share it, each reading at least this much.
+static constexpr qint64 minimumChannelReadLength = 64 * 1024;
 static constexpr qint64 defaultMaxPendingWriteLength = qint64(64) * 1024 * 1024;
 // How long a closing channel keeps sending what was queued before it.
 static constexpr double closingFlushSeconds = 2.0;
@@ -40,6 +46,16 @@ static QList<PZServer *> &liveServers()
     return servers;
 }
 static qint64 maxTotalBuffered = qint64(512) * 1024 * 1024;
+// Bytes read from all peers so far.
+static qint64 totalRead = 0;
+// The channels whose sockets hold bytes not read yet, in the order they came, and whether a
+// turn that reads them is on its way.
+static QList<PZServer *> &channelsToRead()
+{
+    static QList<PZServer *> servers;
+    return servers;
+}
+static bool readTurnScheduled = false;
 
 // The channel as the worker threads see it: they post their results to it through here, and
 // the channel clears it when it is destroyed, so a result that comes too late is dropped.
@@ -172,6 +188,7 @@ PZServer::~PZServer()
         std::exchange(m_preparation, nullptr), std::exchange(m_recognition, nullptr) }));
     totalBuffered -= m_accountedLength;
     liveServers().removeOne(this);
+    channelsToRead().removeOne(this);
 }
 
 bool PZServer::isLocalAddress(
@@ -220,6 +237,11 @@ void PZServer::setMaxTotalBufferedLength(qint64 length)
 qint64 PZServer::totalBufferedLength()
 {
     return totalBuffered;
+}
+
+qint64 PZServer::totalReadLength()
+{
+    return totalRead;
 }
 
 void PZServer::sendObject(const QVariant &object)
@@ -291,25 +313,68 @@ QString PZServer::description() const
         static_cast<const void *>(this), isLocal() ? 1 : 0, m_connected ? "YES" : "NO");
 }
 
-// One pass reads at most what the socket buffers per pass; what is left waits for a later turn
-// of the event loop, so that a large message never holds the main thread for long.
+// The channel waits for the next turn that reads the channels with bytes waiting, so that
+// several peers sending at once never hold the main thread longer than one would.
 void PZServer::readAvailable()
 {
-    readPass(socketReadBufferLength);
-    if (m_socket && !m_readPassScheduled && m_socket->bytesAvailable() > 0) {
-        m_readPassScheduled = true;
-        platform::dispatchToMain(this, [this] {
-            m_readPassScheduled = false;
-            readAvailable();
-        });
+    if (!m_socket || channelsToRead().contains(this))
+        return;
+    channelsToRead().append(this);
+    scheduleReadTurn();
+}
+
+void PZServer::scheduleReadTurn()
+{
+    if (std::exchange(readTurnScheduled, true))
+        return;
+    platform::dispatchToMain([] {
+        readTurnScheduled = false;
+        readWaitingChannels();
+    });
+}
+
+// One turn reads about one socket buffer's bytes from all the channels with bytes waiting,
+// shared between them; what is left waits for a later turn of the event loop, so that large
+// messages never hold the main thread for long.
+void PZServer::readWaitingChannels()
+{
+    QList<QPointer<PZServer>> channels;
+    for (PZServer *server : std::exchange(channelsToRead(), {}))
+        channels.append(server);
+    if (channels.isEmpty())
+        return;
+    const qint64 share
+        = std::max(minimumChannelReadLength, socketReadBufferLength / channels.size());
+    for (const QPointer<PZServer> &server : std::as_const(channels)) {
+        if (!server)
+            continue;
+        server->readPass(share);
+        if (server && server->m_socket && server->m_socket->bytesAvailable() > 0
+            && !channelsToRead().contains(server.get()))
+            channelsToRead().append(server.get());
     }
+    if (!channelsToRead().isEmpty())
+        scheduleReadTurn();
 }
 
 void PZServer::readPass(qint64 maximum)
 {
     if (!m_socket)
         return;
-    m_reader.feed(maximum > 0 ? m_socket->read(maximum) : m_socket->readAll());
+    // Straight from the socket's buffer into the frame.
+    qint64 left = maximum > 0 ? maximum : std::numeric_limits<qint64>::max();
+    while (left > 0) {
+        qsizetype length = 0;
+        char *room = m_reader.room(qsizetype(std::min(left, m_socket->bytesAvailable())), &length);
+        if (length <= 0)
+            break;
+        const qint64 read = m_socket->read(room, length);
+        m_reader.commit(qsizetype(std::max<qint64>(read, 0)));
+        if (read <= 0)
+            break;
+        totalRead += read;
+        left -= read;
+    }
     while (m_reader.hasMessage())
         decodeLater(m_reader.takePayloadPieces());
     updateBufferedLength();
@@ -371,6 +436,7 @@ void PZServer::dropSocket()
     socket->abort();
     // The socket may be in the middle of emitting the signal that brought us here.
     socket->deleteLater();
+    channelsToRead().removeOne(this);
     // Whatever was still being cut into frames will never be decoded.
     m_reader.reset();
     updateBufferedLength();
@@ -386,6 +452,7 @@ void PZServer::closeSocketAfterPendingWrites()
     if (!socket)
         return;
     QObject::disconnect(socket, nullptr, this, nullptr);
+    channelsToRead().removeOne(this);
     m_reader.reset();
     updateBufferedLength();
     socket->setParent(nullptr);

@@ -77,6 +77,8 @@ public:
     static void setMaxTotalBufferedLength(qint64 length);
     // What all channels hold now.
     static qint64 totalBufferedLength();
+    // The bytes read from all peers so far; for tests.
+    static qint64 totalReadLength();
 
     // What turns a decoded message into the object delivered to the delegate, on the decode
     // queue, one message at a time in arrival order: work that need not wait for the main
@@ -119,6 +121,8 @@ private:
     struct Link;
 
     void readAvailable();
+    static void scheduleReadTurn();
+    static void readWaitingChannels();
     // Reads at most the given bytes (0: all there are) and hands on the messages complete.
     void readPass(qint64 maximum);
     void socketDidDisconnect();
@@ -169,7 +173,6 @@ private:
     bool m_peerIsLocal = false;
     bool m_connected = false;
     bool m_closing = false;
-    bool m_readPassScheduled = false;
     bool m_deliveryPaused = false;
     bool m_heldDeliveryScheduled = false;
     QList<Decoded> m_held;

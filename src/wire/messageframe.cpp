@@ -6,8 +6,10 @@
 
 namespace wire {
 
-// Arrivals are gathered into pieces of at least this length.
+// Small arrivals are gathered into pieces of up to this length.
 static constexpr qsizetype payloadPieceLength = 256 * 1024;
+// Arrivals shorter than this fill the last piece rather than take one of their own.
+static constexpr qsizetype smallArrivalLength = 16 * 1024;
 
 QByteArray frameHeader(quint64 payloadLength)
 {
@@ -32,53 +34,85 @@ FrameDecoder::FrameDecoder(quint64 maxPayloadLength)
 void FrameDecoder::feed(QByteArrayView bytes)
 {
     while (!bytes.isEmpty() && !hasFailed()) {
-        const qsizetype used = m_awaitingPayload ? feedPayload(bytes) : feedHeader(bytes);
-        bytes = bytes.sliced(used);
+        qsizetype length = 0;
+        char *space = room(bytes.size(), &length);
+        std::memcpy(space, bytes.data(), size_t(length));
+        commit(length);
+        bytes = bytes.sliced(length);
     }
 }
 
-qsizetype FrameDecoder::feedHeader(QByteArrayView bytes)
+char *FrameDecoder::room(qsizetype maximum, qsizetype *length)
 {
-    const qsizetype used = qMin(bytes.size(), frameHeaderLength - m_headerFill);
-    std::memcpy(m_header + m_headerFill, bytes.data(), size_t(used));
-    m_headerFill += used;
-    if (m_headerFill < frameHeaderLength)
-        return used;
-
-    m_headerFill = 0;
-    const quint64 length = qFromLittleEndian<quint64>(m_header);
-    if (length == 0)
-        return used;
-    if (length > m_maxPayloadLength) {
-        m_rejectedLength = length;
-        m_errorString = QStringLiteral("Frame of %1 bytes exceeds the limit of %2 bytes")
-                            .arg(length)
-                            .arg(m_maxPayloadLength);
-        return used;
+    commit(0);
+    *length = 0;
+    if (hasFailed() || maximum <= 0)
+        return nullptr;
+    if (!m_awaitingPayload) {
+        *length = qMin(maximum, frameHeaderLength - m_headerFill);
+        return m_header + m_headerFill;
     }
-    m_payloadLength = length;
-    m_awaitingPayload = true;
-    return used;
-}
-
-qsizetype FrameDecoder::feedPayload(QByteArrayView bytes)
-{
     const quint64 missing = m_payloadLength - m_payloadFill;
-    const qsizetype used = qsizetype(qMin<quint64>(quint64(bytes.size()), missing));
+    const qsizetype wanted = qsizetype(qMin<quint64>(quint64(maximum), missing));
     // The payload grows with what has arrived, never with what the header announced, and in
-    // pieces, so that no full piece is copied again. Small arrivals fill the last piece, so
-    // that a peer sending a byte at a time cannot make the pieces cost more than their bytes.
-    if (!m_payload.isEmpty() && m_payload.constLast().size() < payloadPieceLength)
-        m_payload.last().append(bytes.first(used));
-    else
-        m_payload.append(bytes.first(used).toByteArray());
-    m_payloadFill += quint64(used);
+    // pieces, so that no piece is copied again: an arrival of some size takes a piece of its
+    // own. Small arrivals fill the last piece, doubling it up to the piece length, so that a
+    // peer sending a byte at a time cannot make the pieces cost more than their bytes.
+    QByteArray *last = m_payload.isEmpty() ? nullptr : &m_payload.last();
+    const bool fills = last && last->size() < payloadPieceLength
+        && (wanted <= last->capacity() - last->size() || wanted < smallArrivalLength);
+    if (!fills) {
+        m_payload.append(QByteArray(wanted, Qt::Uninitialized));
+        m_roomStart = 0;
+    } else {
+        m_roomStart = last->size();
+        if (m_roomStart + wanted > last->capacity())
+            last->reserve(qMax(m_roomStart + wanted, qMin(2 * m_roomStart, payloadPieceLength)));
+        last->resize(m_roomStart + wanted);
+    }
+    *length = wanted;
+    return m_payload.last().data() + m_roomStart;
+}
+
+void FrameDecoder::commit(qsizetype length)
+{
+    if (!m_awaitingPayload) {
+        m_headerFill += length;
+        if (m_headerFill == frameHeaderLength)
+            headerFilled();
+        return;
+    }
+    if (m_roomStart < 0)
+        return;
+    QByteArray &piece = m_payload.last();
+    piece.resize(std::exchange(m_roomStart, -1) + length);
+    if (piece.isEmpty())
+        m_payload.removeLast();
+    else if (piece.capacity() > 2 * piece.size() + smallArrivalLength)
+        piece.squeeze(); // far less came than there was room for
+    m_payloadFill += quint64(length);
     if (m_payloadFill == m_payloadLength) {
         m_payloads.append(std::exchange(m_payload, {}));
         m_payloadFill = 0;
         m_awaitingPayload = false;
     }
-    return used;
+}
+
+void FrameDecoder::headerFilled()
+{
+    m_headerFill = 0;
+    const quint64 length = qFromLittleEndian<quint64>(m_header);
+    if (length == 0)
+        return;
+    if (length > m_maxPayloadLength) {
+        m_rejectedLength = length;
+        m_errorString = QStringLiteral("Frame of %1 bytes exceeds the limit of %2 bytes")
+                            .arg(length)
+                            .arg(m_maxPayloadLength);
+        return;
+    }
+    m_payloadLength = length;
+    m_awaitingPayload = true;
 }
 
 qsizetype FrameDecoder::bufferedBytes() const

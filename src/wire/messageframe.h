@@ -37,6 +37,13 @@ public:
     void setMaxPayloadLength(quint64 length) { m_maxPayloadLength = length; }
 
     void feed(QByteArrayView bytes);
+    // The same without a copy in between, for a reader that reads straight into the frame:
+    // room for at most the given number of the next bytes (the rest of the header, or the end
+    // of the payload being filled), which the reader fills from its start and then commits,
+    // all or a part of it; nothing when the decoder has failed. Room asked for and not
+    // committed is given up by the next call of either.
+    char *room(qsizetype maximum, qsizetype *length);
+    void commit(qsizetype length);
 
     bool hasPayload() const { return !m_payloads.isEmpty(); }
     // The oldest complete payload not taken yet, or an empty array when there is none.
@@ -54,8 +61,7 @@ public:
     quint64 rejectedLength() const { return m_rejectedLength; }
 
 private:
-    qsizetype feedHeader(QByteArrayView bytes);
-    qsizetype feedPayload(QByteArrayView bytes);
+    void headerFilled();
 
     quint64 m_maxPayloadLength;
     char m_header[frameHeaderLength] = {};
@@ -63,6 +69,8 @@ private:
     bool m_awaitingPayload = false;
     quint64 m_payloadLength = 0;
     quint64 m_payloadFill = 0;
+    // Where the room last given starts in the last piece of the payload being filled.
+    qsizetype m_roomStart = -1;
     QList<QByteArray> m_payload;
     QList<QList<QByteArray>> m_payloads;
     QString m_errorString;

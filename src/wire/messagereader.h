@@ -30,6 +30,9 @@ public:
     const platform::ArchiveLimits &limits() const { return m_limits; }
 
     void feed(QByteArrayView bytes);
+    // Reading straight into the frame, as FrameDecoder::room() and commit().
+    char *room(qsizetype maximum, qsizetype *length) { return m_frames.room(maximum, length); }
+    void commit(qsizetype length) { m_frames.commit(length); }
 
     bool hasMessage() const { return m_frames.hasPayload(); }
     // The oldest complete message, decoded.

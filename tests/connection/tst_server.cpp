@@ -13,6 +13,10 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
+
+#include <memory>
+#include <vector>
 
 using namespace platform;
 using namespace wire;
@@ -108,6 +112,7 @@ private Q_SLOTS:
     void disconnectSendsWhatWasQueued();
     void peerThatStopsReadingIsDropped();
     void bufferedBytesAreBoundedAcrossConnections();
+    void oneTurnReadsAboutOneBufferOfAllConnections();
     void localAddresses_data();
     void localAddresses();
 
@@ -516,6 +521,43 @@ void ServerTest::bufferedBytesAreBoundedAcrossConnections()
     other.reset();
     QCOMPARE(PZServer::totalBufferedLength(), 0);
     PZServer::setMaxTotalBufferedLength(previous);
+}
+
+// Peers sending at once share the bytes one turn of the event loop reads, about what the
+// socket buffers for one of them (512 KiB): eight peers once had a turn read eight times that.
+void ServerTest::oneTurnReadsAboutOneBufferOfAllConnections()
+{
+    constexpr int peerCount = 8;
+    constexpr qint64 sentByEach = 4 * 1024 * 1024;
+    constexpr qint64 mostPerTurn = 512 * 1024;
+    std::vector<std::unique_ptr<QTcpSocket>> peers;
+    std::vector<std::unique_ptr<PZServer>> channels;
+    for (int n = 0; n < peerCount; ++n) {
+        peers.push_back(std::make_unique<QTcpSocket>());
+        peers.back()->connectToHost(QHostAddress::LocalHost, m_listener.serverPort());
+        QVERIFY(peers.back()->waitForConnected(5000));
+        QTRY_VERIFY(m_listener.hasPendingConnections());
+        channels.push_back(std::make_unique<PZServer>(m_listener.nextPendingConnection()));
+    }
+    const qint64 before = PZServer::totalReadLength();
+    qint64 atLastTurn = before;
+    qint64 mostInOneTurn = 0;
+    QTimer turns;
+    turns.setInterval(0);
+    connect(&turns, &QTimer::timeout, [&] {
+        const qint64 read = PZServer::totalReadLength();
+        mostInOneTurn = std::max(mostInOneTurn, read - atLastTurn);
+        atLastTurn = read;
+    });
+    turns.start();
+    // Each sends part of a frame far larger, which therefore stays unfinished.
+    for (const auto &peer : peers)
+        peer->write(frameHeader(64 * 1024 * 1024) + QByteArray(sentByEach - 8, 'x'));
+    QTRY_COMPARE_WITH_TIMEOUT(PZServer::totalReadLength() - before, peerCount * sentByEach, 60000);
+    QVERIFY2(mostInOneTurn <= mostPerTurn,
+        qPrintable(QStringLiteral("%1 bytes read in one turn").arg(mostInOneTurn)));
+    for (const auto &channel : channels)
+        QVERIFY(channel->isConnected());
 }
 
 void ServerTest::localAddresses_data()

@@ -30,7 +30,16 @@
 #include <QTreeView>
 #include <QUuid>
 
+#include <atomic>
 #include <ctime>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <zlib.h>
 
@@ -1203,20 +1212,83 @@ void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<
             60000);
         break;
     case Attack::HalfSentHugeFrames: {
-        connectRaw(port, raw, 8);
-        asAttacker([&] {
-            const QByteArray part(24 * 1024 * 1024, 'x');
-            for (const auto &socket : raw)
-                socket->write(wire::frameHeader(quint64(250) * 1024 * 1024) + part);
+        // The peers write from threads of their own, as other processes would: copying their
+        // bytes into the kernel is the attacker's work, not the GUI thread's.
+        constexpr int peerCount = 8;
+        const QByteArray frame = asAttacker([] {
+            return wire::frameHeader(quint64(250) * 1024 * 1024)
+                + QByteArray(24 * 1024 * 1024, 'x');
+        });
+        std::vector<int> descriptors;
+        for (int n = 0; n < peerCount; ++n) {
+            const int descriptor = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in address {};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(port);
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            QVERIFY(descriptor >= 0
+                && ::connect(
+                       descriptor, reinterpret_cast<const sockaddr *>(&address), sizeof address)
+                    == 0);
+            descriptors.push_back(descriptor);
+        }
+        // A peer counts as closed when a send fails, or, once it has sent all, when Ocellan's
+        // end goes; it then waits until the row is over.
+        std::atomic<int> closed { 0 };
+        std::atomic<int> sentAll { 0 };
+        std::atomic<bool> stop { false };
+        std::vector<char> failed(peerCount, 0);
+        std::vector<std::thread> writers;
+        for (int n = 0; n < peerCount; ++n) {
+            asAttacker([&] {
+                writers.emplace_back([&, n] {
+                    const int descriptor = descriptors[size_t(n)];
+                    for (qsizetype at = 0; at < frame.size();) {
+                        const ssize_t sent = ::send(descriptor, frame.constData() + at,
+                            size_t(frame.size() - at), MSG_NOSIGNAL);
+                        if (sent <= 0) {
+                            failed[size_t(n)] = 1;
+                            break;
+                        }
+                        at += sent;
+                    }
+                    ++sentAll;
+                    while (!failed[size_t(n)] && !stop.load()) {
+                        pollfd watched { descriptor, POLLIN, 0 };
+                        if (::poll(&watched, 1, 20) <= 0)
+                            continue;
+                        char byte = 0;
+                        const ssize_t read = ::recv(descriptor, &byte, 1, MSG_DONTWAIT);
+                        if (read == 0 || (read < 0 && errno != EAGAIN && errno != EINTR))
+                            failed[size_t(n)] = 1;
+                    }
+                    if (failed[size_t(n)])
+                        ++closed;
+                });
+            });
+        }
+        const auto joinWriters = qScopeGuard([&] {
+            // A writer still sending when the row failed is stopped by its end closing.
+            if (sentAll.load() < peerCount) {
+                for (const int descriptor : descriptors)
+                    ::shutdown(descriptor, SHUT_RDWR);
+            }
+            stop = true;
+            for (std::thread &writer : writers)
+                writer.join();
+            // The connections still open stay so until the row is over, as raw sockets.
+            for (int n = 0; n < peerCount; ++n) {
+                auto socket = std::make_unique<QTcpSocket>();
+                if (failed[size_t(n)] || !socket->setSocketDescriptor(descriptors[size_t(n)]))
+                    ::close(descriptors[size_t(n)]);
+                raw.push_back(std::move(socket));
+            }
         });
         // Past the total bound the channels whose bytes go over it are closed.
-        QTRY_VERIFY_WITH_TIMEOUT(std::any_of(raw.begin(), raw.end(),
-                                     [](const auto &socket) {
-                                         return socket->state()
-                                             == QAbstractSocket::UnconnectedState;
-                                     }),
-            30000);
+        QTRY_VERIFY_WITH_TIMEOUT(closed.load() > 0, 30000);
         QVERIFY(PZServer::totalBufferedLength() <= PZServer::maxTotalBufferedLength());
+        // The others have sent all they had, or were closed too.
+        QTRY_COMPARE_WITH_TIMEOUT(sentAll.load(), peerCount, 60000);
         break;
     }
     case Attack::PeerThatNeverReads: {

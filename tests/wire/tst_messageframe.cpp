@@ -2,6 +2,9 @@
 
 #include <QTest>
 
+#include <algorithm>
+#include <cstring>
+
 using namespace wire;
 
 class MessageFrameTest : public QObject
@@ -15,6 +18,8 @@ private Q_SLOTS:
     void emptyHeaderIsSkipped();
     void payloadPiecesStayFewAndSmall_data();
     void payloadPiecesStayFewAndSmall();
+    void readingIntoTheRoomGiven_data();
+    void readingIntoTheRoomGiven();
     void lengthAboveBoundFails_data();
     void lengthAboveBoundFails();
 };
@@ -101,6 +106,45 @@ void MessageFrameTest::payloadPiecesStayFewAndSmall()
     const QList<QByteArray> pieces = decoder.takePayloadPieces();
     QVERIFY(pieces.size() <= 8);
     QCOMPARE(joinedPayload(pieces), payload);
+    QCOMPARE(decoder.bufferedBytes(), 0);
+}
+
+// A reader that reads straight into the frame may fill less than the room it asked for, or
+// nothing (a socket with fewer bytes than it said): the payloads are the bytes committed, and
+// what it held of the room it did not fill is given up.
+void MessageFrameTest::readingIntoTheRoomGiven_data()
+{
+    QTest::addColumn<int>("asked");
+    QTest::addColumn<int>("filled");
+    QTest::newRow("all the room, a byte at a time") << 1 << 1;
+    QTest::newRow("all the room, in large reads") << 300 * 1024 << 300 * 1024;
+    QTest::newRow("part of the room") << 64 * 1024 << 5000;
+    QTest::newRow("small rooms, half filled") << 10 << 5;
+}
+
+void MessageFrameTest::readingIntoTheRoomGiven()
+{
+    QFETCH(int, asked);
+    QFETCH(int, filled);
+    QByteArray payload(700 * 1024 + 5, Qt::Uninitialized);
+    for (qsizetype i = 0; i < payload.size(); ++i)
+        payload[i] = char(i * 7);
+    const QByteArray stream = encodeFrame(payload) + encodeFrame("second");
+    FrameDecoder decoder;
+    for (qsizetype at = 0; at < stream.size();) {
+        qsizetype length = 0;
+        char *room = decoder.room(asked, &length);
+        QVERIFY(room && length > 0 && length <= asked);
+        // A read that finds nothing commits nothing.
+        decoder.commit(0);
+        QVERIFY(decoder.bufferedBytes() <= 2 * at + 1024 + 2 * qsizetype(asked));
+        room = decoder.room(asked, &length);
+        const qsizetype used = std::min({ length, qsizetype(filled), stream.size() - at });
+        std::memcpy(room, stream.constData() + at, size_t(used));
+        decoder.commit(used);
+        at += used;
+    }
+    QCOMPARE(takeAll(decoder), QList<QByteArray>({ payload, "second" }));
     QCOMPARE(decoder.bufferedBytes(), 0);
 }
 
