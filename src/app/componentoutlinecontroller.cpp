@@ -458,7 +458,7 @@ void PZComponentOutlineController::viewDidInstall()
     addObservationWithObject(this, this, Key::selectedInterface, PZChangedObservingOption,
         call(&PZComponentOutlineController::updatedInterface), &controllerContext);
     addObservationWithObject(
-        this, this, Key::treeNodes, PZChangedObservingOption,
+        this, this, Key::hasTreeNodes, PZChangedObservingOption,
         [self = QPointer(this)](PZBlockObservation *, const QVariantMap &change) {
             if (self)
                 self->updatedTreeNodes(change);
@@ -572,9 +572,10 @@ void PZComponentOutlineController::updatedInterface()
 // later trees change nothing of the expansion.
 void PZComponentOutlineController::updatedTreeNodes(const QVariantMap &change)
 {
-    const QVariant old = change.value(platform::KeyValueChangeOldKey);
-    const QVariant fresh = change.value(platform::KeyValueChangeNewKey);
-    if (!platform::isNilOrNull(old) || platform::isNilOrNull(fresh))
+    // Nil while no target is selected.
+    const bool had = change.value(platform::KeyValueChangeOldKey).toBool();
+    const bool has = change.value(platform::KeyValueChangeNewKey).toBool();
+    if (had || !has)
         return;
     platform::Timer::singleShot(
         firstExpansionDelay, [this] { expandFirstTree(); }, this);

@@ -72,7 +72,7 @@ public:
         static constexpr QLatin1StringView serviceStarted { "service.started" };
         static constexpr QLatin1StringView selectedServerConnected { "selectedServer.connected" };
         static constexpr QLatin1StringView selectedInterface { "selectedServer.interface" };
-        static constexpr QLatin1StringView treeNodes { "selectedServer.interface.treeNodes" };
+        static constexpr QLatin1StringView hasTreeNodes { "selectedServer.interface.hasTreeNodes" };
         static constexpr QLatin1StringView selectedTreeNodes {
             "selectedServer.interface.selectedTreeNodes"
         };

@@ -179,6 +179,10 @@ struct PZInterface::Reconciliation
         const PZInterfaceComponentPtr &component, PZInterfaceTreeNode *parent)
     {
         auto node = std::make_shared<PZInterfaceTreeNode>();
+        // The weak reference every list handed to observers holds is made here, in the pass
+        // that makes the node: made for a whole large tree in the turn that applies it, it
+        // would hold that turn.
+        const QPointer<QObject> weak(node.get());
         node->setInterface(model);
         node->setParentNode(parent);
         node->setComponent(component);
@@ -654,6 +658,13 @@ void PZInterface::setFilterPredicateValue(const QVariant &value)
 QVariant PZInterface::filteredTreeNodesValue() const
 {
     return PZInterfaceTreeNode::optionalObjectList(m_filteredTreeNodes);
+}
+
+QStringList PZInterface::keyPathsForValuesAffectingKey(const QString &key) const
+{
+    if (key == Key::hasTreeNodes)
+        return { Key::treeNodes };
+    return platform::Object::keyPathsForValuesAffectingKey(key);
 }
 
 // The setters announce the keys declared here; the others are announced by key-value coding.

@@ -36,6 +36,9 @@ class PZInterface : public platform::Object
     Q_PROPERTY(QStringList imageResources READ imageResources NOTIFY imageResourcesChanged)
     Q_PROPERTY(QStringList soundResources READ soundResources NOTIFY soundResourcesChanged)
     Q_PROPERTY(QVariant treeNodes READ treeNodesValue NOTIFY treeNodesChanged)
+    // Whether there is a list of roots: for observers that only need to know that, which
+    // would otherwise compare the lists of a large tree at each change.
+    Q_PROPERTY(bool hasTreeNodes READ hasTreeNodes NOTIFY treeNodesChanged)
     Q_PROPERTY(QVariant selectedTreeNodes READ selectedTreeNodesValue WRITE
             setSelectedTreeNodesValue NOTIFY selectedTreeNodesChanged)
     Q_PROPERTY(QVariant filterPredicate READ filterPredicateValue WRITE setFilterPredicateValue
@@ -47,6 +50,7 @@ public:
     struct Key
     {
         static constexpr QLatin1StringView treeNodes { "treeNodes" };
+        static constexpr QLatin1StringView hasTreeNodes { "hasTreeNodes" };
         static constexpr QLatin1StringView selectedTreeNodes { "selectedTreeNodes" };
         // The filter the interface hands to its nodes.
         static constexpr QLatin1StringView filterPredicate
@@ -138,6 +142,7 @@ public:
     void nodeFilterObservingBegan();
 
     bool automaticallyNotifiesObserversForKey(const QString &key) const override;
+    QStringList keyPathsForValuesAffectingKey(const QString &key) const override;
 
 signals:
     void bundleNameChanged();

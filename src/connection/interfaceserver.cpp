@@ -29,6 +29,21 @@ static const char observationContext = 0;
 
 namespace {
 
+// Appends the values of a collection to the list, moved out of it when nobody else holds the
+// collection (touching no count of theirs), else copied.
+template <typename Collection>
+void appendTaken(Collection &collection, std::vector<PZReleased> &list)
+{
+    list.reserve(list.size() + size_t(collection.size()));
+    if (collection.isDetached()) {
+        for (auto it = collection.begin(); it != collection.end(); ++it)
+            list.push_back(std::move(*it));
+    } else {
+        for (const auto &value : std::as_const(collection))
+            list.push_back(value);
+    }
+}
+
 QString &applicationIdentifierOverride()
 {
     static QString identifier;
@@ -617,12 +632,16 @@ void PZInterfaceServer::serverDidDisconnect(PZServer *)
 // from its parent, and let go of a few milliseconds' worth per turn of the event loop once the
 // model and the table have let go of them. The nodes below the roots are found on the way, a
 // node's children just before the node goes; every component is in the table, whose own room
-// goes first.
+// goes first. Both lists are taken apart in a pass, not in the turn that ends the connection.
 void PZInterfaceServer::releaseTreeInPasses()
 {
     if (m_interface && m_interface->hasTreeNodes()) {
-        const PZInterfaceTreeNodeList roots = m_interface->treeNodes();
-        PZReleaseTreeInPasses({ roots.cbegin(), roots.cend() },
+        PZReleaseTakenTreeInPasses(
+            [roots = m_interface->treeNodes()]() mutable {
+                std::vector<PZReleased> held;
+                appendTaken(roots, held);
+                return held;
+            },
             [](const PZReleased &value, std::vector<PZReleased> &parts) {
                 const auto *node = static_cast<const PZInterfaceTreeNode *>(value.get());
                 const PZInterfaceTreeNodeList children = node->childNodes();
@@ -631,14 +650,12 @@ void PZInterfaceServer::releaseTreeInPasses()
     }
     if (!m_interfaceComponentsByIndex)
         return;
-    std::vector<PZReleased> held;
-    held.reserve(size_t(m_interfaceComponentsByIndex->size()) + 1);
-    auto table = std::make_shared<QHash<quint64, PZInterfaceComponentPtr>>(
-        std::exchange(*m_interfaceComponentsByIndex, {}));
-    for (const PZInterfaceComponentPtr &component : std::as_const(*table))
-        held.push_back(component);
-    held.insert(held.begin(), std::move(table));
-    PZReleaseInPasses(std::move(held));
+    PZReleaseTakenInPasses([table = std::make_shared<QHash<quint64, PZInterfaceComponentPtr>>(
+                                std::exchange(*m_interfaceComponentsByIndex, {}))] {
+        std::vector<PZReleased> held { table };
+        appendTaken(*table, held);
+        return held;
+    });
 }
 
 void PZInterfaceServer::setInterface(std::unique_ptr<PZInterface> interface)

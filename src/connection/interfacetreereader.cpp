@@ -4,6 +4,7 @@
 #include "connection/interface.h"
 #include "connection/interfaceserver.h"
 #include "connection/interfaceserverdelegate.h"
+#include "connection/release.h"
 #include "connection/resultfields.h"
 #include "connection/server.h"
 #include "connection/treepreparation.h"
@@ -53,6 +54,10 @@ struct PZInterfaceTreeReader::Read
     QHash<quint64, PZInterfaceComponentPtr> byKey;
     QList<std::pair<PZInterfaceComponentPtr, QVariant>> parents;
     QSet<quint64> removed;
+    // The roots found so far, and the next to find, once every parent is set.
+    bool parentsApplied = false;
+    QList<PZInterfaceComponentPtr> roots;
+    qsizetype nextRoot = 0;
     // The model held in one update from the first pass to the end of the read.
     QPointer<PZInterface> model;
     // Every component is read; the nodes are being reconciled with them.
@@ -169,9 +174,8 @@ void PZInterfaceTreeReader::readPass()
             // room left, else in the next.
             done = m_server.interface()->continueUpdatingTreeNodes(deadline, m_maxComponentsPerPass)
                 && deadline.remainingTime() >= readPassMilliseconds / 2;
-        } else if (readComponents(*read, deadline)) {
+        } else if (readComponents(*read, deadline) && reconcileTree(*read, deadline)) {
             read->reconciling = true;
-            reconcileTree(*read);
         }
         if (m_read != read)
             return;
@@ -390,31 +394,38 @@ PZInterfaceComponentPtr PZInterfaceTreeReader::componentFromDictionary(
 }
 
 // Every component is read: each takes its parent, the model its roots, and the nodes begin to
-// follow the components (in passes) when one came, left, or got another child list.
-void PZInterfaceTreeReader::reconcileTree(Read &read)
+// follow the components (in passes) when one came, left, or got another child list. The roots
+// are found until the deadline, the next pass going on (a tree may have thousands); true once
+// the nodes begin to follow, or the read has ended.
+bool PZInterfaceTreeReader::reconcileTree(Read &read, const QDeadlineTimer &deadline)
 {
     const QLatin1StringView result = wire::command::getComponents;
     const auto inTree = [this, &read](quint64 index) { return componentInTree(read, index); };
-    applyParents(read.parents, inTree);
-    if (!m_replacedProperties.isEmpty()) {
-        // No reference may stay here: the last one to go frees them.
-        QVariant replaced(m_replacedProperties);
-        m_replacedProperties.clear();
-        m_server.server()->releaseOnDecodeQueue(std::move(replaced));
+    if (!std::exchange(read.parentsApplied, true)) {
+        applyParents(read.parents, inTree);
+        if (!m_replacedProperties.isEmpty()) {
+            // No reference may stay here: the last one to go frees them.
+            QVariant replaced(m_replacedProperties);
+            m_replacedProperties.clear();
+            m_server.server()->releaseOnDecodeQueue(std::move(replaced));
+        }
+        read.roots.reserve(read.rootComponents.size());
     }
-
-    QList<PZInterfaceComponentPtr> roots;
-    for (const QVariant &entry : std::as_const(read.rootComponents)) {
+    while (read.nextRoot < read.rootComponents.size()) {
+        const QVariant &entry = read.rootComponents.at(read.nextRoot++);
         const std::optional<quint64> index = wire::componentIndex(entry);
         PZInterfaceComponentPtr root = index ? inTree(*index) : nullptr;
         if (root)
-            roots.append(root);
+            read.roots.append(std::move(root));
         else
             logMalformed(
                 m_logBudget, result, QStringLiteral("a root without component dictionary"), entry);
+        if (m_read.get() != &read)
+            return true;
+        if (read.nextRoot % 256 == 0 && deadline.hasExpired())
+            return false;
     }
-    if (m_read.get() != &read)
-        return;
+    const QList<PZInterfaceComponentPtr> roots = std::exchange(read.roots, {});
     PZInterface *model = m_server.interface();
     if (model->components() != roots)
         m_treeShapeChanged = true;
@@ -422,6 +433,7 @@ void PZInterfaceTreeReader::reconcileTree(Read &read)
     // left, or got another child list. The model takes the roots with the nodes.
     if (m_treeShapeChanged || !read.removed.isEmpty())
         model->beginUpdatingTreeNodes(roots);
+    return true;
 }
 
 PZInterfaceComponentPtr PZInterfaceTreeReader::componentInTree(
@@ -466,8 +478,18 @@ void PZInterfaceTreeReader::applyTree(Read &read)
     if (read.incremental) {
         for (const quint64 index : std::as_const(read.removed))
             m_table->remove(index);
-        for (auto it = table.cbegin(); it != table.cend(); ++it)
-            m_table->insert(it.key(), it.value());
+        // The smaller table goes into the larger: a change that brings a large tree at once
+        // would otherwise be copied entry by entry. The components read win.
+        if (table.size() > m_table->size()) {
+            for (auto it = m_table->cbegin(); it != m_table->cend(); ++it) {
+                if (!table.contains(it.key()))
+                    table.insert(it.key(), it.value());
+            }
+            std::swap(*m_table, table);
+        } else {
+            for (auto it = table.cbegin(); it != table.cend(); ++it)
+                m_table->insert(it.key(), it.value());
+        }
     } else {
         m_table = std::move(table);
     }
@@ -507,6 +529,8 @@ void PZInterfaceTreeReader::endRead()
     read->dictionaries = {};
     read->changes = nullptr;
     channel->releaseOnDecodeQueue(std::move(decoded));
+    if (!read->byKey.isEmpty() || !read->parents.isEmpty())
+        releaseFoundInPasses(*read);
     if (read->model) {
         platform::guardedCall("PZInterface", [&read] {
             read->model->cancelUpdatingTreeNodes();
@@ -515,6 +539,25 @@ void PZInterfaceTreeReader::endRead()
     }
     if (channel->isDeliveryPaused())
         channel->resumeDelivery();
+}
+
+// The lists that found the components read hold each of them: let go of in passes, a large
+// tree's would hold the turn that ends the read. The components are the table's now, or go with
+// them.
+void PZInterfaceTreeReader::releaseFoundInPasses(Read &read)
+{
+    PZReleaseTakenInPasses(
+        [byKey = std::exchange(read.byKey, {}),
+            parents = std::exchange(read.parents, {})]() mutable {
+            std::vector<PZReleased> held;
+            held.reserve(size_t(byKey.size() + parents.size()));
+            for (auto it = byKey.begin(); it != byKey.end(); ++it)
+                held.push_back(std::move(it.value()));
+            for (auto &[component, parent] : parents)
+                held.push_back(std::move(component));
+            return held;
+        },
+        PZFreedHeap::kept);
 }
 
 void PZInterfaceTreeReader::reset()

@@ -65,7 +65,8 @@ private:
     PZInterfaceComponentPtr componentFromDictionary(const QVariantMap &dictionary,
         const PZComponentChange *change, const QString *foldedTitle = nullptr);
     PZInterfaceComponentPtr createComponentForIndex(quint64 index);
-    void reconcileTree(Read &read);
+    bool reconcileTree(Read &read, const QDeadlineTimer &deadline);
+    void releaseFoundInPasses(Read &read);
     PZInterfaceComponentPtr componentInTree(const Read &read, quint64 index) const;
     void applyParents(const QList<std::pair<PZInterfaceComponentPtr, QVariant>> &parents,
         const std::function<PZInterfaceComponentPtr(quint64)> &inTree);

@@ -30,18 +30,24 @@ platform::SerialQueue &backgroundQueue()
 }
 
 using PartsOf = std::function<void(const PZReleased &, std::vector<PZReleased> &)>;
+using Take = std::function<std::vector<PZReleased>()>;
 
+// Values handed over together, let go of in their order. A list is handed over whole, so that
+// handing over the table of a large tree costs the main thread no more than moving a list.
 struct Held
 {
-    PZReleased value;
-    // Null for a value without parts.
+    std::vector<PZReleased> values;
+    std::size_t next = 0;
+    // Null for values without parts.
     std::shared_ptr<const PartsOf> partsOf;
+    // For values handed over in their collection: takes them out of it, in the pass that
+    // reaches them.
+    Take take;
 };
 
 struct Passes
 {
     std::deque<Held> held;
-    std::vector<PZReleased> parts;
     bool scheduled = false;
     // Something released since the last trim asked for the heap to be given back.
     bool trimDue = false;
@@ -102,16 +108,25 @@ void runPass()
     QElapsedTimer pass;
     pass.start();
     while (!state.held.empty()) {
-        // Popped first: a release that adds to the list meets it consistent.
-        Held next = std::move(state.held.front());
-        state.held.pop_front();
-        if (next.partsOf) {
-            (*next.partsOf)(next.value, state.parts);
-            for (PZReleased &part : state.parts)
-                state.held.push_back({ std::move(part), next.partsOf });
-            state.parts.clear();
+        // Taken first: a release that adds to the list meets it consistent.
+        Held &front = state.held.front();
+        if (front.take) {
+            front.values = std::exchange(front.take, nullptr)();
+            if (front.values.empty())
+                state.held.pop_front();
+            continue;
         }
-        next.value.reset();
+        PZReleased value = std::move(front.values[front.next++]);
+        const std::shared_ptr<const PartsOf> partsOf = front.partsOf;
+        if (front.next == front.values.size())
+            state.held.pop_front();
+        if (partsOf) {
+            std::vector<PZReleased> parts;
+            (*partsOf)(value, parts);
+            if (!parts.empty())
+                state.held.push_back({ std::move(parts), 0, partsOf, nullptr });
+        }
+        value.reset();
         // The clock is read after every value: one release may take a millisecond (the heap
         // merging its small free chunks when a large one goes).
         if (pass.elapsed() >= passMilliseconds)
@@ -134,6 +149,21 @@ void schedulePass()
     platform::dispatchToMain([] { runPass(); });
 }
 
+// Without an event loop to run passes, everything goes now.
+void handOver(Held held, PZFreedHeap freedHeap)
+{
+    Passes &state = passes();
+    if (held.values.empty() && !held.take)
+        return;
+    state.held.push_back(std::move(held));
+    state.trimDue = state.trimDue || freedHeap == PZFreedHeap::givenBack;
+    if (!QCoreApplication::instance()) {
+        state.held.clear();
+        return;
+    }
+    schedulePass();
+}
+
 // Held across a trim, so that trims asked for by several queues run one at a time.
 std::mutex trimMutex;
 std::mutex trimCostsMutex;
@@ -153,35 +183,28 @@ void PZReleaseInBackground(PZReleased held)
 
 void PZReleaseInPasses(std::vector<PZReleased> held)
 {
-    Passes &state = passes();
-    for (PZReleased &value : held)
-        state.held.push_back({ std::move(value), nullptr });
-    held.clear();
-    state.trimDue = true;
-    // Without an event loop to run passes, everything goes now.
-    if (!QCoreApplication::instance()) {
-        state.held.clear();
-        return;
-    }
-    schedulePass();
+    handOver({ std::move(held), 0, nullptr, nullptr }, PZFreedHeap::givenBack);
+}
+
+void PZReleaseTakenInPasses(std::function<std::vector<PZReleased>()> take, PZFreedHeap freedHeap)
+{
+    handOver({ {}, 0, nullptr, std::move(take) }, freedHeap);
 }
 
 void PZReleaseTreeInPasses(std::vector<PZReleased> roots,
     std::function<void(const PZReleased &value, std::vector<PZReleased> &parts)> partsOf,
     PZFreedHeap freedHeap)
 {
-    Passes &state = passes();
-    const auto shared = std::make_shared<const PartsOf>(std::move(partsOf));
-    for (PZReleased &value : roots)
-        state.held.push_back({ std::move(value), shared });
-    roots.clear();
-    state.trimDue = state.trimDue || freedHeap == PZFreedHeap::givenBack;
-    // Without an event loop to run passes, everything goes now.
-    if (!QCoreApplication::instance()) {
-        state.held.clear();
-        return;
-    }
-    schedulePass();
+    handOver({ std::move(roots), 0, std::make_shared<const PartsOf>(std::move(partsOf)), nullptr },
+        freedHeap);
+}
+
+void PZReleaseTakenTreeInPasses(std::function<std::vector<PZReleased>()> takeRoots,
+    std::function<void(const PZReleased &value, std::vector<PZReleased> &parts)> partsOf,
+    PZFreedHeap freedHeap)
+{
+    handOver({ {}, 0, std::make_shared<const PartsOf>(std::move(partsOf)), std::move(takeRoots) },
+        freedHeap);
 }
 
 void PZReleaseWithOthersInBackground(QVariant value)

@@ -16,19 +16,28 @@ using PZReleased = std::shared_ptr<void>;
 
 // Lets go of the value on the background queue, then gives freed heap back.
 void PZReleaseInBackground(PZReleased held);
-// Lets go of the values on the main thread, in passes of a few milliseconds each, in the
-// order given; then gives freed heap back. Each value must not own another one of the list
-// alone, so that no single release frees much at once. Main thread only.
-void PZReleaseInPasses(std::vector<PZReleased> held);
 // What becomes of the heap a release leaves freed: given back to the system once everything
 // held is let go of, or kept for what comes next (what a refresh lets go of, whose room the
 // next refresh takes up again: a trim holds the allocator's locks while it runs).
 enum class PZFreedHeap { givenBack, kept };
+// Lets go of the values on the main thread, in passes of a few milliseconds each, in the
+// order given; then gives freed heap back. Each value must not own another one of the list
+// alone, so that no single release frees much at once. Main thread only.
+void PZReleaseInPasses(std::vector<PZReleased> held);
+// The same for values taken out of their collection (with take) in the pass that reaches
+// them, rather than in the caller's turn: for a large table, which a list of its values would
+// copy value by value.
+void PZReleaseTakenInPasses(
+    std::function<std::vector<PZReleased>()> take, PZFreedHeap freedHeap = PZFreedHeap::givenBack);
 // The same for trees of values, each holding its parts: a value's parts are asked for (with
 // partsOf) on the main thread just before the value is let go of, and are let go of after it,
 // so that neither the walk over a large tree nor a release holds the main thread for long.
 // Each part must be held by one value only.
 void PZReleaseTreeInPasses(std::vector<PZReleased> roots,
+    std::function<void(const PZReleased &value, std::vector<PZReleased> &parts)> partsOf,
+    PZFreedHeap freedHeap = PZFreedHeap::givenBack);
+// The same for roots taken out of their collection (with takeRoots) in a pass.
+void PZReleaseTakenTreeInPasses(std::function<std::vector<PZReleased>()> takeRoots,
     std::function<void(const PZReleased &value, std::vector<PZReleased> &parts)> partsOf,
     PZFreedHeap freedHeap = PZFreedHeap::givenBack);
 // Lets go of the value on the background queue, in one job with the others handed over until

@@ -3,6 +3,7 @@
 #include "connection/interfacetreenode.h"
 #include "connection/release.h"
 #include "connection/treenodepredicate.h"
+#include "objectmodel/keyvaluecoding.h"
 #include "objectmodel/keyvalueobserving.h"
 
 #include <QPointer>
@@ -229,6 +230,18 @@ QString filteredLists(const PZInterface &model)
     return text;
 }
 
+// Records the old and new values observers heard of, by change.
+class ChangeRecorder : public platform::KeyValueObserver
+{
+public:
+    QList<std::pair<QVariant, QVariant>> changes;
+    void observeValue(const QString &, QObject *, const QVariantMap &change, void *) override
+    {
+        changes.append({ change.value(platform::KeyValueChangeOldKey),
+            change.value(platform::KeyValueChangeNewKey) });
+    }
+};
+
 // Records which objects observers heard of.
 class ObjectRecorder : public platform::KeyValueObserver
 {
@@ -258,6 +271,7 @@ class InterfaceTest : public QObject
 
 private Q_SLOTS:
     void sameTreeKeepsEveryNodeAndList();
+    void hasTreeNodesFollowsTheList();
     void nodesFollowTheirComponents_data();
     void nodesFollowTheirComponents();
     void selectionStaysOnItsComponents_data();
@@ -313,6 +327,28 @@ void InterfaceTest::sameTreeKeepsEveryNodeAndList()
     QCOMPARE(tree.node("View"), view);
     QCOMPARE(view->childNodes(), viewChildren);
     QCOMPARE(view->childNodes().at(0)->parentNode(), view.get());
+}
+
+// Whether there is a list of roots is a key of its own, heard with the list: an observer that
+// needs only that (the outline, expanding the first tree) reads no list of a large tree.
+void InterfaceTest::hasTreeNodesFollowsTheList()
+{
+    Tree tree;
+    ChangeRecorder recorder;
+    platform::addObserver(&tree.model, &recorder, QStringLiteral("hasTreeNodes"),
+        platform::KeyValueObservingOptionOld | platform::KeyValueObservingOptionNew, nullptr);
+    QCOMPARE(platform::valueForKey(&tree.model, QStringLiteral("hasTreeNodes")), QVariant(false));
+
+    tree.build(sampleTree);
+    QCOMPARE(recorder.changes.size(), 1);
+    QCOMPARE(recorder.changes.constFirst().first, QVariant(false));
+    QCOMPARE(recorder.changes.constFirst().second, QVariant(true));
+
+    tree.model.setComponents({});
+    tree.model.updateTreeNodes();
+    QCOMPARE(recorder.changes.constLast().second, QVariant(true));
+    QVERIFY(tree.model.treeNodes().isEmpty());
+    platform::removeObserver(&tree.model, &recorder, QStringLiteral("hasTreeNodes"), nullptr);
 }
 
 void InterfaceTest::nodesFollowTheirComponents_data()

@@ -210,6 +210,7 @@ private Q_SLOTS:
     void treeRestoresValuesChangedSinceTheLastTree_data();
     void treeRestoresValuesChangedSinceTheLastTree();
     void disconnectSwitchesSelectionModeOffFirst();
+    void disconnectLeavesTheTreeToLaterPasses();
     void unacceptableStreamEndsTheConnectionOnce_data();
     void unacceptableStreamEndsTheConnectionOnce();
     void failureWhileApplyingAMessageDropsOnlyIt();
@@ -908,6 +909,36 @@ void InterfaceServerTest::disconnectSwitchesSelectionModeOffFirst()
     QCOMPARE(modes, QStringList({ "on", "off" }));
     QCOMPARE(m_peer->received().constLast().value(QStringLiteral("command")).toString(),
         QStringLiteral("set-selection-mode"));
+}
+
+// The turn that ends the connection hands the components and nodes over whole, to be taken
+// apart in later passes: it holds no component more than before (a large tree's table copied
+// reference by reference held that turn), and lets go of none.
+void InterfaceServerTest::disconnectLeavesTheTreeToLaterPasses()
+{
+    QVERIFY(connectPeer(windowFixture()));
+    QVERIFY(refreshed());
+    std::vector<std::pair<std::weak_ptr<PZInterfaceComponent>, long>> held;
+    {
+        const QHash<quint64, PZInterfaceComponentPtr> table
+            = server()->interfaceComponentsByIndex();
+        QVERIFY(table.size() > 1);
+        for (const PZInterfaceComponentPtr &component : table)
+            held.emplace_back(component, component.use_count());
+    }
+
+    server()->closeConnection();
+    QVERIFY(m_shell->endedWithoutModel);
+    QVERIFY(PZReleasePending());
+    for (const auto &[component, count] : held) {
+        QVERIFY(!component.expired());
+        QVERIFY2(component.use_count() <= count,
+            qPrintable(
+                QStringLiteral("held %1 times, %2 before").arg(component.use_count()).arg(count)));
+    }
+    QTRY_VERIFY(!PZReleasePending());
+    for (const auto &[component, count] : held)
+        QVERIFY(component.expired());
 }
 
 void InterfaceServerTest::unacceptableStreamEndsTheConnectionOnce_data()

@@ -33,13 +33,23 @@ class TreeReleaseTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void treeGoesInPassesEachPartApart_data();
     void treeGoesInPassesEachPartApart();
 };
 
+void TreeReleaseTest::treeGoesInPassesEachPartApart_data()
+{
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("roots handed over") << false;
+    QTest::newRow("roots taken out of their list in a pass") << true;
+}
+
 // Nothing goes at once; then every value goes, each while its children are still held apart,
 // so that no release frees a branch. The walk asks a value for its parts just before it goes.
+// Roots handed over in their list are taken out of it in a pass, not in the caller's turn.
 void TreeReleaseTest::treeGoesInPassesEachPartApart()
 {
+    QFETCH(bool, taken);
     QStringList gone;
     bool heldByParentAlone = false;
     int asked = 0;
@@ -66,11 +76,24 @@ void TreeReleaseTest::treeGoesInPassesEachPartApart()
         roots.push_back(std::move(top));
     }
 
-    PZReleaseTreeInPasses(std::move(roots), [&asked](const PZReleased &value, auto &parts) {
+    const auto partsOf = [&asked](const PZReleased &value, std::vector<PZReleased> &parts) {
         ++asked;
         const auto *part = static_cast<const Part *>(value.get());
         parts.insert(parts.end(), part->children.cbegin(), part->children.cend());
-    });
+    };
+    int takes = 0;
+    if (taken) {
+        PZReleaseTakenTreeInPasses(
+            [&takes, roots = std::move(roots)]() mutable {
+                ++takes;
+                return std::move(roots);
+            },
+            partsOf);
+    } else {
+        PZReleaseTreeInPasses(std::move(roots), partsOf);
+    }
+    QCOMPARE(takes, 0);
+    QCOMPARE(asked, 0);
     QVERIFY(gone.isEmpty());
     QVERIFY(PZReleasePending());
     QTRY_VERIFY(!PZReleasePending());
@@ -79,6 +102,7 @@ void TreeReleaseTest::treeGoesInPassesEachPartApart()
     QVERIFY(!heldByParentAlone);
     QVERIFY(deepest.expired());
     QCOMPARE(gone.first(), QStringLiteral("root 0"));
+    QCOMPARE(takes, taken ? 1 : 0);
 }
 
 QTEST_MAIN(TreeReleaseTest)

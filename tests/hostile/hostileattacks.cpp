@@ -1360,10 +1360,15 @@ void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<
         QCOMPARE(components == count, applied);
         // The components go a few milliseconds' worth per turn of the event loop, so that the
         // window goes on answering while they go: never all of them within one turn.
-        // Watched by guards that keep none of their memory.
+        // Watched by guards that keep none of their memory, made off Ocellan's clock.
         std::vector<QPointer<PZInterfaceComponent>> held;
-        for (const PZInterfaceComponentPtr &component : server->interfaceComponentsByIndex())
-            held.emplace_back(component.get());
+        asAttacker([&] {
+            const QHash<quint64, PZInterfaceComponentPtr> table
+                = server->interfaceComponentsByIndex();
+            held.reserve(size_t(table.size()));
+            for (const PZInterfaceComponentPtr &component : table)
+                held.emplace_back(component.get());
+        });
         const auto allGone = [&held] {
             return std::all_of(held.cbegin(), held.cend(),
                 [](const QPointer<PZInterfaceComponent> &component) { return !component; });
