@@ -53,10 +53,12 @@ struct Passes
     bool trimDue = false;
 };
 
+// Never destroyed, as the batch below: what is released while statics are destroyed at exit
+// (an object that holds components) still finds them.
 Passes &passes()
 {
-    static Passes state;
-    return state;
+    static auto *state = new Passes;
+    return *state;
 }
 
 // The values handed over for the background since it last took some. A deque grows by small
@@ -69,8 +71,8 @@ struct Batch
 
 Batch &batch()
 {
-    static Batch state;
-    return state;
+    static auto *state = new Batch;
+    return *state;
 }
 
 // No heap is given back after a batch: the passes do that once at their end, after the
