@@ -587,6 +587,7 @@ void measure(int size, int rounds, int idleSeconds, bool bonjour)
     QCoreApplication::processEvents();
     probe.reset();
     const qint64 quitStart = clock.nsecsElapsed();
+    const PZHeapTrims trimsBeforeQuit = PZHeapTrimCosts();
     target.kill();
     const bool released = waitFor(
         [&] {
@@ -599,12 +600,15 @@ void measure(int size, int rounds, int idleSeconds, bool bonjour)
     probe.stop();
     // What the background thread gives back comes a moment later.
     PZWaitForBackgroundRelease();
+    const PZHeapTrims trimsAfterQuit = PZHeapTrimCosts();
     std::printf("%6d widgets: target quit: longest GUI block %.1f ms (CPU time %.1f ms), all let "
                 "go of after %.0f ms%s; resident memory %lld MiB before the target, %lld MiB "
-                "with its tree, %lld MiB after it left\n",
+                "with its tree, %lld MiB after it left; heap trims meanwhile %lld, %.1f ms in "
+                "all\n",
         size, probe.longestGapMilliseconds(), probe.longestCpuMilliseconds(), quitTotal,
         released ? "" : " (not yet)", baseline >> 20, withTree >> 20,
-        testkit::residentBytes() >> 20);
+        testkit::residentBytes() >> 20, trimsAfterQuit.trims - trimsBeforeQuit.trims,
+        trimsAfterQuit.trimMilliseconds - trimsBeforeQuit.trimMilliseconds);
     std::fflush(stdout);
 }
 
