@@ -25,6 +25,41 @@ void ComponentTree::add(ComponentRecord record)
     m_records.append(std::move(record));
 }
 
+QHash<quintptr, quint64> ComponentTree::viewIndexes() const
+{
+    QHash<quintptr, quint64> views;
+    views.reserve(m_records.size());
+    for (const ComponentRecord &record : m_records) {
+        if (record.view)
+            views.insert(record.view, record.index);
+    }
+    return views;
+}
+
+void ComponentTree::walk(
+    const std::function<void(const ComponentRecord &, const QList<quint64> &)> &visit) const
+{
+    QSet<quint64> placed { m_rootIndex };
+    placed.reserve(m_records.size());
+    QList<quint64> children;
+    QList<quint64> pending;
+    if (contains(m_rootIndex))
+        pending.append(m_rootIndex);
+    while (!pending.isEmpty()) {
+        const ComponentRecord &record = m_records.at(m_positions.value(pending.takeLast()));
+        children.clear();
+        for (quint64 child : record.children) {
+            if (!contains(child) || placed.contains(child))
+                continue;
+            placed.insert(child);
+            children.append(child);
+        }
+        for (auto it = children.crbegin(); it != children.crend(); ++it)
+            pending.append(*it);
+        visit(record, children);
+    }
+}
+
 QVariantMap ComponentTree::result() const
 {
     QVariantMap components;
@@ -45,31 +80,12 @@ QVariantMap ComponentTree::result() const
     const QString typesKey = wire::key::types;
     // A frame is in the coordinates of the Qt parent widget, which is not always the tree
     // parent and may be a widget that is not reported: then none.
-    QHash<quintptr, quint64> views;
-    views.reserve(m_records.size());
-    for (const ComponentRecord &record : m_records) {
-        if (record.view)
-            views.insert(record.view, record.index);
-    }
-    // Depth first from the root; an entry reached a second time (an object moved while the
-    // tree was read) stays with the parent that named it first.
-    QSet<quint64> placed { m_rootIndex };
-    placed.reserve(m_records.size());
-    QList<quint64> pending;
-    if (contains(m_rootIndex))
-        pending.append(m_rootIndex);
-    while (!pending.isEmpty()) {
-        const ComponentRecord &record = m_records.at(m_positions.value(pending.takeLast()));
+    const QHash<quintptr, quint64> views = viewIndexes();
+    walk([&](const ComponentRecord &record, const QList<quint64> &childIndexes) {
         QVariantList children;
-        children.reserve(record.children.size());
-        for (quint64 child : record.children) {
-            if (!contains(child) || placed.contains(child))
-                continue;
-            placed.insert(child);
+        children.reserve(childIndexes.size());
+        for (quint64 child : childIndexes)
             children.append(child);
-        }
-        for (auto it = children.crbegin(); it != children.crend(); ++it)
-            pending.append(it->toULongLong());
         const auto parent = views.constFind(record.parentView);
         QVariantMap entry;
         const auto add = [&entry](const QString &key, const QVariant &value) {
@@ -90,7 +106,7 @@ QVariantMap ComponentTree::result() const
         add(superclassesKey, record.kind->superclasses);
         add(typesKey, record.kind->types);
         components.insert(QString::number(record.index), entry);
-    }
+    });
     return {
         { wire::key::result, wire::command::getComponents },
         { wire::key::rootComponents, QVariantList { m_rootIndex } },
@@ -144,36 +160,14 @@ QByteArray ComponentTree::archive(platform::Error *error) const
         return kinds.emplace(&kind, std::move(entries)).first->second;
     };
 
-    QHash<quintptr, quint64> views;
-    views.reserve(m_records.size());
-    for (const ComponentRecord &record : m_records) {
-        if (record.view)
-            views.insert(record.view, record.index);
-    }
+    const QHash<quintptr, quint64> views = viewIndexes();
     std::vector<Entry> tableKeys;
     std::vector<Entry> tableValues;
     tableKeys.reserve(size_t(m_records.size()));
     tableValues.reserve(size_t(m_records.size()));
     std::vector<Entry> items;
     std::vector<Entry> propertyKeys;
-    QSet<quint64> placed { m_rootIndex };
-    placed.reserve(m_records.size());
-    QList<quint64> children;
-    QList<quint64> pending;
-    if (contains(m_rootIndex))
-        pending.append(m_rootIndex);
-    while (!pending.isEmpty()) {
-        const ComponentRecord &record = m_records.at(m_positions.value(pending.takeLast()));
-        children.clear();
-        for (quint64 child : record.children) {
-            if (!contains(child) || placed.contains(child))
-                continue;
-            placed.insert(child);
-            children.append(child);
-        }
-        for (auto it = children.crbegin(); it != children.crend(); ++it)
-            pending.append(*it);
-
+    walk([&](const ComponentRecord &record, const QList<quint64> &children) {
         const Entry entry = out.reserve();
         char digits[24];
         const auto written = std::to_chars(digits, digits + sizeof digits, record.index);
@@ -209,7 +203,7 @@ QByteArray ComponentTree::archive(platform::Error *error) const
             properties, kind.superclasses, kind.types };
         static_assert(std::size(values) == entryKeyCount);
         out.setDictionary(entry, entryKeys, values, entryKeyCount);
-    }
+    });
     out.setDictionary(table, tableKeys.data(), tableValues.data(), qsizetype(tableKeys.size()));
 
     const Entry rootList = out.reserve();

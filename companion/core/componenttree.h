@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 
 // The components one "get-components" read from the live objects, as plain values only: it
@@ -92,6 +93,14 @@ public:
     }
 
 private:
+    // The index of the component of each reported view.
+    QHash<quintptr, quint64> viewIndexes() const;
+    // Depth first from the root, each record with the children placed under it; an entry reached
+    // a second time (an object moved while the tree was read) stays with the parent that named
+    // it first.
+    void walk(
+        const std::function<void(const ComponentRecord &, const QList<quint64> &)> &visit) const;
+
     quint64 m_rootIndex;
     QList<ComponentRecord> m_records;
     QHash<quint64, qsizetype> m_positions;
