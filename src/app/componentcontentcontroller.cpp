@@ -439,7 +439,9 @@ void PZComponentContentController::showSnapshot(const QImage &snapshot)
     if (!m_imageView)
         return;
     if (m_shownSnapshot.isNull()) {
+        // The size the last snapshot asked for goes with it, or its scroll bars stay behind.
         m_imageView->clear();
+        m_imageView->setMinimumSize(0, 0);
         m_imageView->setVisible(false);
         return;
     }

@@ -150,6 +150,7 @@ private Q_SLOTS:
     void eachTargetKeepsItsExpansion();
     void snapshotShowsAtLogicalSizeOverCheckerboard();
     void narrowerSnapshotLeavesNothingOfTheWiderOne();
+    void snapshotThatGoesLeavesNoScrollBar();
     void pathBarFollowsTitleEdits();
     void disconnectedLocalTargetStaysListed();
     void columnBarsAreActionBars();
@@ -948,6 +949,23 @@ void OutlineWithSampleTest::columnBarsAreActionBars()
     QCOMPARE(
         content()->selectComponentButton()->geometry(), QRect(path->width() - 4 - 20, 1, 20, 20));
     QCOMPARE(pathItems[0]->view()->geometry(), QRect(1, 0, pathItems[1]->view()->x() - 1, 21));
+}
+
+// A wide snapshot that goes (nothing selected any more) takes its scroll bar with it.
+void OutlineWithSampleTest::snapshotThatGoesLeavesNoScrollBar()
+{
+    auto *live = m_session.sample()->findChild<QPushButton *>(QStringLiteral("freeButton"));
+    QVERIFY(live);
+    live->resize(2000, live->height());
+    QVERIFY(m_session.refresh());
+    selectRow(m_session.nodeWithTitle(QStringLiteral("NSButton"), QStringLiteral("Move Me")));
+    QTRY_COMPARE(content()->shownSnapshot().deviceIndependentSize().width(), 2000.0);
+    QScrollArea *scrollView = content()->scrollView();
+    QTRY_VERIFY(scrollView->horizontalScrollBar()->isVisible());
+
+    outline()->outlineView()->selectionModel()->clearSelection();
+    QTRY_VERIFY(content()->shownSnapshot().isNull());
+    QTRY_VERIFY(!scrollView->horizontalScrollBar()->isVisible());
 }
 
 QTEST_MAIN(OutlineWithSampleTest)
