@@ -44,44 +44,6 @@ const char controllerContext = 0;
 constexpr double firstExpansionDelay = 0.1;
 constexpr int hiddenColumnWidth = 20;
 
-// The position of a row among all rows of a tree, for sorting rows in display order.
-QList<int> displayPath(QModelIndex index)
-{
-    QList<int> path;
-    for (; index.isValid(); index = index.parent())
-        path.prepend(index.row());
-    return path;
-}
-
-// The rows of the selection's ranges that hold the column, each once, in display order. Read
-// range by range: every row of a large tree selected costs its rows, where asking the selection
-// model row by row would cost its rows times its ranges.
-QModelIndexList selectedRowsInDisplayOrder(const QItemSelection &selection, int column)
-{
-    std::vector<std::pair<QList<int>, QModelIndex>> rows;
-    for (const QItemSelectionRange &range : selection) {
-        if (!range.isValid() || column < range.left() || column > range.right())
-            continue;
-        const QModelIndex parent = range.parent();
-        QList<int> path = displayPath(parent);
-        path.append(0);
-        for (int row = range.top(); row <= range.bottom(); ++row) {
-            path.last() = row;
-            rows.emplace_back(path, range.model()->index(row, column, parent));
-        }
-    }
-    std::sort(
-        rows.begin(), rows.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    rows.erase(std::unique(rows.begin(), rows.end(),
-                   [](const auto &a, const auto &b) { return a.first == b.first; }),
-        rows.end());
-    QModelIndexList indexes;
-    indexes.reserve(qsizetype(rows.size()));
-    for (const auto &row : rows)
-        indexes.append(row.second);
-    return indexes;
-}
-
 // A selection of more rows than this is read over turns of the event loop.
 constexpr qsizetype rowsReadAtOnce = 2000;
 // The longest one pass reads a selection's rows, well within a frame.
@@ -793,7 +755,9 @@ void PZComponentOutlineController::showInterfaceSelection()
             first = row;
     }
     QItemSelectionModel *selection = m_outlineView->selectionModel();
-    QModelIndexList current = selectedRowsInDisplayOrder(selection->selection(), NameColumn);
+    SelectedRowsWalk shown(selection->selection(), NameColumn);
+    shown.read(QDeadlineTimer::Forever);
+    QModelIndexList current = shown.takeRows();
     std::sort(current.begin(), current.end());
     std::sort(target.begin(), target.end());
     target.erase(std::unique(target.begin(), target.end()), target.end());

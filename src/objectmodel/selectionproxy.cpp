@@ -148,7 +148,7 @@ public:
         m_folds = QList<Fold>(m_keys.size());
         m_unannounced = QList<bool>(m_keys.size(), false);
         // A large selection is followed in the passes only.
-        if (m_selected.size() > followedAtOnce)
+        if (isLarge())
             schedulePass();
         else
             followPass();
@@ -204,11 +204,10 @@ private:
                 const QVariant &element = m_selected.at(index);
                 if (QObject *object = objectValue(element))
                     addObserver(object, this, key, KeyValueObservingOptionPrior, &RelayContext);
-                if (m_selected.size() > followedAtOnce)
+                if (isLarge())
                     m_folds[at].take(element, key, index == 0);
                 ++m_followed[at];
-                if (++added % 64 == 0 && m_selected.size() > followedAtOnce
-                    && deadline.hasExpired()) {
+                if (++added % 64 == 0 && isLarge() && deadline.hasExpired()) {
                     schedulePass();
                     return;
                 }

@@ -116,11 +116,7 @@ void PZOutlineView::selectAllPass()
         ++read;
         if ((read % 64 == 0 && pass.elapsed() >= expansionPassMilliseconds)
             || (m_maxRowsSelectedPerPass > 0 && read > m_maxRowsSelectedPerPass)) {
-            const quint64 generation = m_selectAllGeneration;
-            platform::dispatchToMain(this, [this, generation] {
-                if (generation == m_selectAllGeneration)
-                    platform::guardedCall("PZOutlineView", [this] { selectAllPass(); });
-            });
+            passLater(m_selectAllGeneration, &PZOutlineView::selectAllPass);
             return;
         }
         SelectAllFrame &frame = m_selectAllFrames.back();
@@ -189,6 +185,14 @@ void PZOutlineView::expandRecursivelyInPasses(const QModelIndex &index)
     });
 }
 
+void PZOutlineView::passLater(const quint64 &generation, void (PZOutlineView::*pass)())
+{
+    platform::dispatchToMain(this, [this, &generation, expected = generation, pass] {
+        if (generation == expected)
+            platform::guardedCall("PZOutlineView", [this, pass] { (this->*pass)(); });
+    });
+}
+
 void PZOutlineView::cancelExpansion()
 {
     if (m_expansion.empty())
@@ -205,11 +209,7 @@ void PZOutlineView::expansionPass()
     pass.start();
     while (!m_expansion.empty() && rows) {
         if (pass.elapsed() >= expansionPassMilliseconds) {
-            const quint64 generation = m_expansionGeneration;
-            platform::dispatchToMain(this, [this, generation] {
-                if (generation == m_expansionGeneration)
-                    platform::guardedCall("PZOutlineView", [this] { expansionPass(); });
-            });
+            passLater(m_expansionGeneration, &PZOutlineView::expansionPass);
             return;
         }
         Frame &frame = m_expansion.back();

@@ -48,6 +48,9 @@ private:
     void expansionPass();
     void cancelExpansion();
     void selectAllPass();
+    // Runs the pass again in a later turn, unless its work was cancelled meanwhile (the
+    // generation moved on).
+    void passLater(const quint64 &generation, void (PZOutlineView::*pass)());
     void startSelectAll();
     void cancelSelectAll();
     void restartSelectAll();
