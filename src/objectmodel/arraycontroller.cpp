@@ -92,20 +92,22 @@ QObject *ArrayController::selection() const
 
 void ArrayController::setContent(const QVariantList &content)
 {
-    willChangeValue(Key::content);
-    m_content = content;
-    didChangeValue(Key::content);
-    Q_EMIT contentChanged();
+    replaceContent(content);
     arrange(m_content, m_preservesSelection ? m_selected : QVariantList());
 }
 
 void ArrayController::setContent(const QVariantList &content, const QVariantList &selection)
 {
+    replaceContent(content);
+    arrange(m_content, selection);
+}
+
+void ArrayController::replaceContent(const QVariantList &content)
+{
     willChangeValue(Key::content);
     m_content = content;
     didChangeValue(Key::content);
     Q_EMIT contentChanged();
-    arrange(m_content, selection);
 }
 
 void ArrayController::setFilterPredicate(const Predicate &predicate)

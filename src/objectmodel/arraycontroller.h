@@ -110,6 +110,8 @@ Q_SIGNALS:
     void selectionChanged();
 
 private:
+    // Takes the new content and announces it; arranging it is the caller's.
+    void replaceContent(const QVariantList &content);
     void arrange(const QVariantList &content, const QVariantList &wantedSelection);
     QVariantList arranged(const QVariantList &content) const;
     qsizetype arrangedIndexOf(const QVariant &object) const;
