@@ -1,6 +1,7 @@
 #include "connection/release.h"
 
 #include "platform/dispatch.h"
+#include "platform/timer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -139,7 +140,7 @@ void runPass()
     if (!state.held.empty())
         schedulePass();
     else if (std::exchange(state.trimDue, false))
-        PZReleaseInBackground(nullptr);
+        PZGiveFreedHeapBackSoon();
 }
 
 void schedulePass()
@@ -166,6 +167,74 @@ void handOver(Held held, PZFreedHeap freedHeap)
     schedulePass();
 }
 
+// A trim asked for and not yet handed to the background queue.
+std::atomic<bool> trimAsked { false };
+
+// The trims asked for are merged into one, run once nothing is left to let go of and no trim
+// has been asked for a moment, or a while after the first ask when asks keep coming. A trim
+// holds each heap arena's lock while it gives the arena's free pages back, a hundred
+// milliseconds and more for a heap of hundreds of MiB; run while the main thread still frees
+// or reads, it would make the main thread wait for all of it.
+constexpr double quietSeconds = 0.2;
+constexpr double longestWaitSeconds = 1.0;
+
+struct TrimSchedule
+{
+    platform::Timer timer;
+    QElapsedTimer sinceFirstAsk;
+};
+
+TrimSchedule &trimSchedule()
+{
+    static auto *state = new TrimSchedule;
+    return *state;
+}
+
+bool releaseUnderWay()
+{
+    return !passes().held.empty() || !batch().values.empty() || backgroundPending.load() > 0;
+}
+
+void trimInBackground()
+{
+    ++backgroundPending;
+    trimAsked = false;
+    backgroundQueue().async([] {
+        PZTrimHeap();
+        --backgroundPending;
+    });
+}
+
+void trimWhenQuiet()
+{
+    TrimSchedule &schedule = trimSchedule();
+    schedule.timer = platform::Timer::singleShot(
+        quietSeconds,
+        [] {
+            if (!trimAsked)
+                return;
+            if (releaseUnderWay())
+                trimWhenQuiet();
+            else
+                trimInBackground();
+        },
+        QCoreApplication::instance());
+}
+
+// Main thread.
+void scheduleTrim()
+{
+    TrimSchedule &schedule = trimSchedule();
+    if (!trimAsked)
+        return;
+    if (!schedule.timer.isValid())
+        schedule.sinceFirstAsk.start();
+    else if (schedule.sinceFirstAsk.elapsed() >= qint64(longestWaitSeconds * 1000))
+        return;
+    schedule.timer.invalidate();
+    trimWhenQuiet();
+}
+
 // Held across a trim, so that trims asked for by several queues run one at a time.
 std::mutex trimMutex;
 std::mutex trimCostsMutex;
@@ -178,7 +247,7 @@ void PZReleaseInBackground(PZReleased held)
     ++backgroundPending;
     backgroundQueue().async([released = std::move(held)]() mutable {
         released.reset();
-        PZTrimHeap();
+        PZGiveFreedHeapBackSoon();
         --backgroundPending;
     });
 }
@@ -226,12 +295,26 @@ void PZReleaseWithOthersInBackground(QVariant value)
 
 bool PZReleasePending()
 {
-    return !passes().held.empty() || !batch().values.empty() || backgroundPending.load() > 0;
+    return releaseUnderWay() || trimAsked;
 }
 
 void PZWaitForBackgroundRelease()
 {
     backgroundQueue().waitForIdle();
+}
+
+void PZGiveFreedHeapBackSoon()
+{
+    trimAsked = true;
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!application) {
+        trimInBackground();
+        return;
+    }
+    if (QThread::currentThread() == application->thread())
+        scheduleTrim();
+    else
+        platform::dispatchToMain([] { scheduleTrim(); });
 }
 
 void PZTrimHeap()

@@ -14,7 +14,7 @@
 // near where it was before the target came.
 using PZReleased = std::shared_ptr<void>;
 
-// Lets go of the value on the background queue, then gives freed heap back.
+// Lets go of the value on the background queue, then gives freed heap back (soon).
 void PZReleaseInBackground(PZReleased held);
 // What becomes of the heap a release leaves freed: given back to the system once everything
 // held is let go of, or kept for what comes next (what a refresh lets go of, whose room the
@@ -51,9 +51,14 @@ bool PZReleasePending();
 // Blocks until the background queue is idle; for tests and benchmarks.
 void PZWaitForBackgroundRelease();
 
-// Gives the freed heap back to the system, after something large was let go of. Call it off
-// the main thread: a trim holds each heap arena while it walks it, which over a heap of
-// hundreds of MiB takes a while. Thread-safe.
+// Gives the freed heap back to the system, after something large was let go of: once, on the
+// background queue, when nothing is left to let go of and no other trim has been asked for a
+// moment; asks made meanwhile are merged into it. A trim holds each heap arena's lock while it
+// walks the arena, which over a heap of hundreds of MiB takes a while, and whoever allocates
+// meanwhile waits. Until the trim has run, a release counts as pending. Thread-safe.
+void PZGiveFreedHeapBackSoon();
+// Gives the freed heap back to the system now, in the calling thread; for tests and
+// benchmarks. Thread-safe.
 void PZTrimHeap();
 // What the calls of PZTrimHeap have cost so far, in this process; for benchmarks.
 struct PZHeapTrims

@@ -633,7 +633,7 @@ void PZServer::trimHeapAfterLargeDeliveries(qint64 length)
     if (m_deliveredSinceTrim < trimAfterBytes)
         return;
     m_deliveredSinceTrim = 0;
-    m_decodeQueue->async([] { PZTrimHeap(); });
+    m_decodeQueue->async([] { PZGiveFreedHeapBackSoon(); });
 }
 
 void PZServer::waitForDecodeQueue()

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <thread>
+
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -85,6 +87,39 @@ private slots:
             qPrintable(QStringLiteral("%1 MiB resident before the trim, %2 MiB after")
                            .arg(before >> 20)
                            .arg(testkit::residentBytes() >> 20)));
+    }
+
+    // Asks to give the heap back, made while values are still let go of (on the main thread in
+    // passes, on the background queue, from another thread), make one trim, after all of them:
+    // a trim holds the heap's locks, and the main thread freeing meanwhile would wait for it.
+    void asksWhileReleasingMakeOneTrimAfterAll()
+    {
+        QTRY_VERIFY(!PZReleasePending());
+        const qint64 before = PZHeapTrimCosts().trims;
+        std::vector<qint64> trimsSeenAtRelease;
+        const auto recorded = [&trimsSeenAtRelease] {
+            return PZReleased(new int(0), [&trimsSeenAtRelease](int *value) {
+                trimsSeenAtRelease.push_back(PZHeapTrimCosts().trims);
+                delete value;
+            });
+        };
+        std::vector<PZReleased> first;
+        std::vector<PZReleased> second;
+        for (int i = 0; i < 200; ++i) {
+            first.push_back(recorded());
+            second.push_back(recorded());
+        }
+        PZReleaseInPasses(std::move(first));
+        PZReleaseInBackground(std::make_shared<int>(0));
+        std::thread([] { PZGiveFreedHeapBackSoon(); }).join();
+        PZReleaseTakenInPasses([&second] { return std::exchange(second, {}); });
+        QVERIFY(PZReleasePending());
+
+        QTRY_VERIFY(!PZReleasePending());
+        PZWaitForBackgroundRelease();
+        QCOMPARE(trimsSeenAtRelease.size(), std::size_t(400));
+        QCOMPARE(trimsSeenAtRelease.back(), before);
+        QCOMPARE(PZHeapTrimCosts().trims, before + 1);
     }
 };
 
