@@ -8,6 +8,7 @@
 //   bench_arraymodel [--rounds N] [--no-model]
 #include "benchoptions.h"
 
+#include "connection/release.h"
 #include "objectmodel/arraycontroller.h"
 #include "objectmodel/arrayitemmodel.h"
 #include "objectmodel/object.h"
@@ -111,6 +112,8 @@ Times runRound(int round, bool withModel, QMap<QString, int> &counts)
 
 int main(int argc, char **argv)
 {
+    // The heap behaves as in the application.
+    PZMergeFreedChunksAtOnce();
     QCoreApplication application(argc, argv);
     const QStringList arguments = application.arguments();
     const int rounds = bench::roundsOption(arguments, 5);

@@ -4,6 +4,7 @@
 // alone, averaged over rounds, while every scheduled invocation runs its block.
 //
 //   bench_checkpoint [--rounds N]
+#include "connection/release.h"
 #include "observation/delayedinvocation.h"
 #include "platform/notificationcenter.h"
 
@@ -63,6 +64,8 @@ double checkpointCost(int idle, int scheduled, int rounds)
 
 int main(int argc, char **argv)
 {
+    // The heap behaves as in the application.
+    PZMergeFreedChunksAtOnce();
     QCoreApplication application(argc, argv);
     const int rounds = argument(application.arguments(), QStringLiteral("--rounds"), 50);
 

@@ -5,6 +5,7 @@
 // channel's own cost from the archiver's.
 //
 //   bench_frames [--small N] [--large N]
+#include "connection/release.h"
 #include "connection/server.h"
 #include "connection/serverdelegate.h"
 #include "platform/keyedarchiver.h"
@@ -101,6 +102,8 @@ int argument(const QStringList &arguments, const QString &name, int fallback)
 
 int main(int argc, char **argv)
 {
+    // The heap behaves as in the application.
+    PZMergeFreedChunksAtOnce();
     QCoreApplication application(argc, argv);
     const QStringList arguments = application.arguments();
 

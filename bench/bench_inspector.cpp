@@ -17,6 +17,7 @@
 //   bench_inspector [--rounds N]
 #include "benchoptions.h"
 
+#include "connection/release.h"
 #include "demotree.h"
 #include "inspector/inspectorplane.h"
 #include "inspector/inspectorproperty.h"
@@ -205,6 +206,8 @@ void benchLayout(int rounds)
 
 int main(int argc, char **argv)
 {
+    // The heap behaves as in the application.
+    PZMergeFreedChunksAtOnce();
     qputenv("QT_QPA_PLATFORM",
         qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication application(argc, argv);

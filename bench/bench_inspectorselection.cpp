@@ -13,6 +13,7 @@
 #include "app/componentsinspector.h"
 #include "connection/interfacecomponent.h"
 #include "connection/interfacetreenode.h"
+#include "connection/release.h"
 #include "inspector/inspectorplane.h"
 #include "inspector/tabbedinspector.h"
 #include "platform/value.h"
@@ -121,6 +122,8 @@ int option(const QStringList &arguments, const QString &name, int fallback)
 
 int main(int argc, char **argv)
 {
+    // The heap behaves as in the application.
+    PZMergeFreedChunksAtOnce();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();

@@ -6,6 +6,7 @@
 //   bench_keyvalue [--rounds N]
 #include "benchoptions.h"
 
+#include "connection/release.h"
 #include "objectmodel/keyvaluecoding.h"
 #include "objectmodel/keyvalueobserving.h"
 #include "objectmodel/object.h"
@@ -70,6 +71,8 @@ struct Measure
 
 int main(int argc, char **argv)
 {
+    // The heap behaves as in the application.
+    PZMergeFreedChunksAtOnce();
     QCoreApplication application(argc, argv);
     const int rounds = bench::roundsOption(application.arguments(), 5);
 

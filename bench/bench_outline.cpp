@@ -17,6 +17,7 @@
 #include "app/mainwindowcontroller.h"
 #include "connection/interface.h"
 #include "connection/interfaceserver.h"
+#include "connection/release.h"
 #include "connection/service.h"
 #include "objectmodel/treecontroller.h"
 #include "support/testkit/outlineexpansion.h"
@@ -175,6 +176,8 @@ void measure(int size)
 
 int main(int argc, char *argv[])
 {
+    // The heap behaves as in the application.
+    PZMergeFreedChunksAtOnce();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -652,6 +652,8 @@ int main(int argc, char *argv[])
     }
     if (targetSize > 0)
         return runTarget(targetSize, port);
+    // Ocellan's heap behaves as in the application; the target's stays a target's.
+    PZMergeFreedChunksAtOnce();
     PZInterfaceServer::setApplicationIdentifier(QStringLiteral("org.ocellan.Ocellan"));
     for (int size : sizes)
         measure(size, rounds, idleSeconds, bonjour);

@@ -10,6 +10,7 @@
 //   bench_tree [--rounds N]
 #include "benchoptions.h"
 
+#include "connection/release.h"
 #include "objectmodel/object.h"
 #include "objectmodel/treecontroller.h"
 #include "objectmodel/treeitemmodel.h"
@@ -168,6 +169,8 @@ Round runRound(int round, Counts &counts)
 
 int main(int argc, char **argv)
 {
+    // The heap behaves as in the application.
+    PZMergeFreedChunksAtOnce();
     QCoreApplication application(argc, argv);
     const int rounds = bench::roundsOption(application.arguments(), 5);
 

@@ -90,18 +90,6 @@ void releaseBatch()
     });
 }
 
-// glibc keeps the small chunks freed since it last merged them apart, and merges them all at
-// once when a large block is freed or asked for: after the many small frees of a large tree
-// that merge holds the main thread for tens of milliseconds. Merged at the end of each pass,
-// it takes no longer than the pass. mallopt merges the main thread's heap before it sets the
-// value, here the default one, which changes nothing.
-void mergeFreedChunks()
-{
-#if defined(__GLIBC__)
-    mallopt(M_MXFAST, 64 * int(sizeof(size_t)) / 4);
-#endif
-}
-
 void schedulePass();
 
 void runPass()
@@ -136,7 +124,6 @@ void runPass()
             break;
     }
     releaseBatch();
-    mergeFreedChunks();
     if (!state.held.empty())
         schedulePass();
     else if (std::exchange(state.trimDue, false))
@@ -301,6 +288,14 @@ bool PZReleasePending()
 void PZWaitForBackgroundRelease()
 {
     backgroundQueue().waitForIdle();
+}
+
+void PZMergeFreedChunksAtOnce()
+{
+#if defined(__GLIBC__)
+    // A largest "fast" size below the smallest chunk: no chunk is kept apart.
+    mallopt(M_MXFAST, 0);
+#endif
 }
 
 void PZGiveFreedHeapBackSoon()

@@ -14,6 +14,14 @@
 // near where it was before the target came.
 using PZReleased = std::shared_ptr<void>;
 
+// Has the heap merge each small chunk with its free neighbours as it is freed. By default glibc
+// keeps small freed chunks apart and merges them all at once when a large block is freed or
+// asked for, holding the heap arena's lock meanwhile: after the frees of a large tree that
+// takes tens to hundreds of milliseconds, and every thread that allocates or frees in that
+// arena waits, the main thread among them (it frees what the decode queue allocated). Call it
+// first thing in main, before other threads start.
+void PZMergeFreedChunksAtOnce();
+
 // Lets go of the value on the background queue, then gives freed heap back (soon).
 void PZReleaseInBackground(PZReleased held);
 // What becomes of the heap a release leaves freed: given back to the system once everything

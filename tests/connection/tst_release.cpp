@@ -6,6 +6,9 @@
 #include <thread>
 
 #include <cstdlib>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <cstring>
 #include <vector>
 
@@ -120,6 +123,30 @@ private slots:
         QCOMPARE(trimsSeenAtRelease.size(), std::size_t(400));
         QCOMPARE(trimsSeenAtRelease.back(), before);
         QCOMPARE(PZHeapTrimCosts().trims, before + 1);
+    }
+
+    // Small chunks are merged as they are freed, also after release passes have run: none is
+    // kept apart for a merge that would hold the heap's lock for all of them at once.
+    void smallChunksAreMergedAsTheyAreFreed()
+    {
+#if !defined(__GLIBC__)
+        QSKIP("The heap is tuned with the GNU C library only");
+#endif
+        if (heapReplaced)
+            QSKIP("The address sanitizer's heap is not the one tuned");
+        PZMergeFreedChunksAtOnce();
+        std::vector<PZReleased> held;
+        for (int i = 0; i < 100; ++i)
+            held.push_back(std::make_shared<int>(i));
+        PZReleaseInPasses(std::move(held));
+        QTRY_VERIFY(!PZReleasePending());
+        // More than the per-thread cache of each size keeps.
+        std::vector<void *> blocks;
+        for (int i = 0; i < 1000; ++i)
+            blocks.push_back(std::malloc(16 + 8 * (i % 8)));
+        for (void *block : blocks)
+            std::free(block);
+        QCOMPARE(mallinfo2().fsmblks, std::size_t(0));
     }
 };
 

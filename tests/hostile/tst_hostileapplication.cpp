@@ -9,6 +9,7 @@
 #include "connection/interface.h"
 #include "connection/interfaceserver.h"
 #include "connection/interfacetreenode.h"
+#include "connection/release.h"
 #include "connection/server.h"
 #include "connection/service.h"
 #include "inspector/inspectornumberproperty.h"
@@ -81,6 +82,8 @@ private:
 
 void HostileApplicationTest::initTestCase()
 {
+    // The heap behaves as in the application.
+    PZMergeFreedChunksAtOnce();
     QStandardPaths::setTestModeEnabled(true);
     PZInterfaceServer::setApplicationIdentifier(QStringLiteral("org.ocellan.Ocellan"));
     PZServer::setMaxTotalBufferedLength(qint64(128) * 1024 * 1024);

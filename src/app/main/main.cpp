@@ -1,6 +1,7 @@
 #include "app/appdelegate.h"
 #include "app/desktopactions.h"
 #include "app/singleinstance.h"
+#include "connection/release.h"
 #include "platform/log.h"
 #include "platform/terminationsignals.h"
 
@@ -8,6 +9,7 @@
 
 int main(int argc, char *argv[])
 {
+    PZMergeFreedChunksAtOnce();
     QApplication application(argc, argv);
     PZAppDelegate::setUpApplication();
     platform::installLogMessagePattern();

@@ -1,5 +1,7 @@
 #include "support/testkit/groupedtests.h"
 
+#include "connection/release.h"
+
 #include <QCoreApplication>
 #include <QString>
 
@@ -37,6 +39,8 @@ bool registerGroupedTest(const char *name, const char *program, TestMain main)
 
 int runGroupedTest(int argc, char *argv[])
 {
+    // The heap behaves as in the application.
+    PZMergeFreedChunksAtOnce();
     const auto &tests = groupedTests();
     auto test = tests.end();
     if (argc > 1)
