@@ -377,6 +377,11 @@ QWidget *PZComponentOutlineController::createOutline()
     outline->setFrameShape(QFrame::NoFrame);
     outline->setAllColumnsShowFocus(true);
     outline->setModel(m_treeModel.get());
+    // A long list of a new tree comes in shares, and lists changed by a refresh over turns:
+    // "*" and select all take in the rows still to come.
+    outline->setRowsArriving([tree = QPointer(m_treeNodesController.get())] {
+        return tree && (tree->isInserting() || tree->isFollowing());
+    });
     auto *nameCell = new PZImageAndTextFieldCell(outline);
     outline->setItemDelegateForColumn(NameColumn, nameCell);
     outline->setItemDelegateForColumn(HiddenColumn, new PZHiddenColumnDelegate(outline));

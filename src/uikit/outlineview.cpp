@@ -107,6 +107,11 @@ void PZOutlineView::selectAllPass()
     QItemSelectionModel *selection = selectionModel();
     if (!m_selectingAll || !rows || !selection)
         return cancelSelectAll();
+    if (waitsForArrivingRows()) {
+        m_selectAllRestarts = true;
+        passLater(m_selectAllGeneration, &PZOutlineView::selectAllPass);
+        return;
+    }
     if (m_selectAllRestarts)
         startSelectAll();
     QElapsedTimer pass;
@@ -175,9 +180,11 @@ void PZOutlineView::expandRecursivelyInPasses(const QModelIndex &index)
     if (!model() || !index.isValid())
         return;
     const QModelIndex row = index.siblingAtColumn(0);
-    m_expansion.push_back({ QPersistentModelIndex(row), 0 });
+    m_expansionRoot = QPersistentModelIndex(row);
+    m_expansionRestarts = false;
+    m_expansion.push_back({ m_expansionRoot, 0 });
     if (!isExpanded(row))
-        m_expandable.append(QPersistentModelIndex(row));
+        m_expandable.append(m_expansionRoot);
     const quint64 generation = ++m_expansionGeneration;
     platform::dispatchToMain(this, [this, generation] {
         if (generation == m_expansionGeneration)
@@ -199,16 +206,35 @@ void PZOutlineView::cancelExpansion()
         return;
     m_expansion.clear();
     m_expandable.clear();
+    m_expansionRoot = QPersistentModelIndex();
     ++m_expansionGeneration;
 }
 
 void PZOutlineView::expansionPass()
 {
     QAbstractItemModel *rows = model();
+    // Rows that come meanwhile may land among the rows read already: once all are in, the rows
+    // are read from the start.
+    if (rows && waitsForArrivingRows()) {
+        m_expansionRestarts = true;
+        passLater(m_expansionGeneration, &PZOutlineView::expansionPass);
+        return;
+    }
+    if (std::exchange(m_expansionRestarts, false)) {
+        m_expansion.clear();
+        m_expandable.clear();
+        if (m_expansionRoot.isValid()) {
+            m_expansion.push_back({ m_expansionRoot, 0 });
+            if (!isExpanded(m_expansionRoot))
+                m_expandable.append(m_expansionRoot);
+        }
+    }
     QElapsedTimer pass;
     pass.start();
+    int read = 0;
     while (!m_expansion.empty() && rows) {
-        if (pass.elapsed() >= expansionPassMilliseconds) {
+        if (pass.elapsed() >= expansionPassMilliseconds
+            || (m_maxRowsExpandedPerPass > 0 && ++read > m_maxRowsExpandedPerPass)) {
             passLater(m_expansionGeneration, &PZOutlineView::expansionPass);
             return;
         }
@@ -225,6 +251,7 @@ void PZOutlineView::expansionPass()
         m_expansion.push_back({ QPersistentModelIndex(child), 0 });
     }
     m_expansion.clear();
+    m_expansionRoot = QPersistentModelIndex();
     const QList<QPersistentModelIndex> expandable = std::exchange(m_expandable, {});
     if (expandable.isEmpty())
         return;

@@ -6,6 +6,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 // A tree view that opens many rows for the price of one layout: the rows it expands together
@@ -27,6 +28,8 @@ public:
     void expandRecursivelyInPasses(const QModelIndex &index);
     // Rows are still being read to be expanded.
     bool isExpandingInPasses() const { return !m_expansion.empty(); }
+    // At most this many rows read per pass of "*" (0: as many as fit the pass's time).
+    void setMaxRowsExpandedPerPass(int count) { m_maxRowsExpandedPerPass = std::max(count, 0); }
 
     void setModel(QAbstractItemModel *model) override;
     // Selects every row shown, as one range of rows per parent. The rows are read in passes
@@ -38,6 +41,10 @@ public:
     bool isSelectingAllInPasses() const { return m_selectingAll; }
     // At most this many rows read per pass of select all (0: as many as fit the pass's time).
     void setMaxRowsSelectedPerPass(int count) { m_maxRowsSelectedPerPass = std::max(count, 0); }
+    // Answers whether the model still has rows to bring in over the next turns of the event loop
+    // (a large list arriving a share at a time). Meanwhile "*" and select all wait, and then
+    // read the rows from the start, so that they take in every row that came.
+    void setRowsArriving(std::function<bool()> arriving) { m_rowsArriving = std::move(arriving); }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -47,6 +54,8 @@ protected:
 private:
     void expansionPass();
     void cancelExpansion();
+    // Whether a pass is to wait for rows still arriving.
+    bool waitsForArrivingRows() const { return m_rowsArriving && m_rowsArriving(); }
     void selectAllPass();
     // Runs the pass again in a later turn, unless its work was cancelled meanwhile (the
     // generation moved on).
@@ -61,6 +70,11 @@ private:
         QPersistentModelIndex parent;
         int nextRow = 0;
     };
+    std::function<bool()> m_rowsArriving;
+    int m_maxRowsExpandedPerPass = 0;
+    // The row "*" was pressed on; after a wait for arriving rows its rows are read again.
+    QPersistentModelIndex m_expansionRoot;
+    bool m_expansionRestarts = false;
     // Depth first: the rows whose children are being read, the deepest last.
     std::vector<Frame> m_expansion;
     // The rows found with children, expanded together once all are found.

@@ -8,12 +8,15 @@
 #include "connection/service.h"
 #include "connection/servicedelegate.h"
 #include "objectmodel/keyvaluecoding.h"
+#include "objectmodel/treecontroller.h"
 #include "platform/value.h"
+#include "support/testkit/outlineexpansion.h"
 #include "uikit/outlineview.h"
 #include "uikit/view.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QStandardPaths>
@@ -82,6 +85,54 @@ QVariantList listOf(const QList<PZInterfaceServer *> &servers)
     return list;
 }
 
+// A target's tree: component 1 is the root, and the children of each component are given.
+QVariantMap treeMessage(const QHash<int, QList<int>> &children)
+{
+    QVariantMap components;
+    const auto add = [&](int index) {
+        QVariantList kids;
+        for (const int child : children.value(index))
+            kids.append(child);
+        components.insert(QString::number(index),
+            QVariantMap { { QStringLiteral("index"), index },
+                { QStringLiteral("class"), QStringLiteral("QWidget") },
+                { QStringLiteral("components"), kids } });
+    };
+    add(1);
+    for (const QList<int> &kids : children) {
+        for (const int child : kids)
+            add(child);
+    }
+    return { { QStringLiteral("result"), QStringLiteral("get-components") },
+        { QStringLiteral("rootComponents"), QVariantList { 1 } },
+        { QStringLiteral("components"), components } };
+}
+
+qsizetype componentCount(const QHash<int, QList<int>> &children)
+{
+    qsizetype count = 1;
+    for (const QList<int> &kids : children)
+        count += kids.size();
+    return count;
+}
+
+QList<quint64> selectedComponents(const PZInterface *interface)
+{
+    QList<quint64> selected;
+    for (const PZInterfaceTreeNodePtr &node : interface->selectedTreeNodes())
+        selected.append(node->component()->index());
+    return selected;
+}
+
+// Runs the event loop a turn at a time until the condition holds; false after 20 s.
+template <typename Condition> bool runTurnsUntil(Condition condition)
+{
+    const QDeadlineTimer deadline(20000);
+    while (!condition() && !deadline.hasExpired())
+        QCoreApplication::processEvents();
+    return condition();
+}
+
 } // namespace
 
 // The target list of the outline's connection bar on its own, fed by a listener with test
@@ -99,11 +150,14 @@ private Q_SLOTS:
     void targetWhoseConnectionEndedShowsNotConnected();
     void connectToggleShowsTheListener();
     void largeSelectionIsReadOverTurnsAndANewerOneWins();
+    void rowsArrivingMeanwhileAreExpandedAndSelected_data();
+    void rowsArrivingMeanwhileAreExpandedAndSelected();
 
 private:
     PZInterfaceServer *connectPeer(qint64 processIdentifier);
     bool showsNoTarget() const;
     bool showsTheOutline() const;
+    QList<quint64> shownComponents(bool selected) const;
 
     std::unique_ptr<Targets> m_targets;
     std::unique_ptr<PZService> m_service;
@@ -313,6 +367,122 @@ void TargetListTest::largeSelectionIsReadOverTurnsAndANewerOneWins()
     QCOMPARE(indexes(), QList<quint64> { 4 });
     QCOMPARE(view->selectionModel()->selectedRows(),
         QModelIndexList { view->model()->index(2, 0, root) });
+}
+
+// A long list of a refreshed tree arrives a share per turn, and lists changed by a refresh are
+// followed over turns. "*", select all (Ctrl+A) or a click while the rows still come: "*" ends
+// with every row open, the rows that came included; select all with every row shown selected,
+// in the outline and in the interface, in display order; a clicked row is selected at once, in
+// both, and stays the only one selected.
+void TargetListTest::rowsArrivingMeanwhileAreExpandedAndSelected_data()
+{
+    QTest::addColumn<QString>("refresh");
+    QTest::addColumn<QString>("action");
+    for (const char *refresh : { "a long list", "changed lists" }) {
+        for (const char *action : { "*", "select all" })
+            QTest::addRow("%s, %s", refresh, action) << refresh << action;
+    }
+    QTest::newRow("a long list, a click on a row that came")
+        << QStringLiteral("a long list") << QStringLiteral("click");
+}
+
+void TargetListTest::rowsArrivingMeanwhileAreExpandedAndSelected()
+{
+    QFETCH(QString, refresh);
+    QFETCH(QString, action);
+    // The children of each component; the root is component 1.
+    QHash<int, QList<int>> first;
+    QHash<int, QList<int>> refreshed;
+    if (refresh == QStringLiteral("a long list")) {
+        // Two views, each with a view of its own; the refresh brings 6,000 such.
+        first = { { 1, { 2, 4 } }, { 2, { 3 } }, { 4, { 5 } } };
+        for (int child = 2; child <= 12000; child += 2) {
+            refreshed[1].append(child);
+            refreshed[child] = { child + 1 };
+        }
+    } else {
+        // 1,500 views with a view each; the refresh gives each another, which has a view too.
+        for (int child = 2; child < 6000; child += 4) {
+            first[1].append(child);
+            first[child] = { child + 1 };
+            refreshed[1].append(child);
+            refreshed[child] = { child + 1, child + 2 };
+            refreshed[child + 2] = { child + 3 };
+        }
+    }
+    PZInterfaceServer *target = connectPeer(8005);
+    QVERIFY(target);
+    m_outline->setServers(listOf({ target }));
+    target->refresh();
+    QTRY_VERIFY(target->interface() && target->interface()->hasTreeNodes());
+    m_peers.back()->sendMessage(treeMessage(first));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        target->interfaceComponentsByIndex().size(), componentCount(first), 20000);
+    PZOutlineView *view = m_outline->outlineView();
+    QTRY_COMPARE(view->model()->rowCount(), 1);
+    const QModelIndex root = view->model()->index(0, 0);
+    // Every row open: every list is read, and followed.
+    view->setFocus();
+    view->setCurrentIndex(root);
+    QTest::keyClick(view, Qt::Key_Asterisk);
+    QTRY_VERIFY(!view->isExpandingInPasses());
+    QVERIFY(testkit::allExpanded(view));
+    platform::TreeController *tree = m_outline->treeNodesController();
+    tree->setMaxNodesInsertedPerPass(250);
+    tree->setMaxListsFollowedPerTurn(20);
+
+    m_peers.back()->sendMessage(treeMessage(refreshed));
+    QVERIFY(runTurnsUntil([tree] { return tree->isInserting() || tree->isFollowing(); }));
+    QList<quint64> clicked;
+    if (action == QStringLiteral("*")) {
+        QTest::keyClick(view, Qt::Key_Asterisk);
+    } else if (action == QStringLiteral("select all")) {
+        QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    } else {
+        const QModelIndex row = view->model()->index(view->model()->rowCount(root) - 1, 0, root);
+        clicked = { m_outline->treeNodeAtIndex(row)->component()->index() };
+        view->scrollTo(row);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(row).center());
+        QCOMPARE(shownComponents(true), clicked);
+        QCOMPARE(selectedComponents(target->interface()), clicked);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!tree->isInserting() && !tree->isFollowing()
+            && !view->isExpandingInPasses() && !view->isSelectingAllInPasses()
+            && !m_outline->isReadingSelection(),
+        20000);
+    QCOMPARE(target->interfaceComponentsByIndex().size(), componentCount(refreshed));
+    if (action == QStringLiteral("*")) {
+        QVERIFY(testkit::allExpanded(view));
+    } else if (action == QStringLiteral("select all")) {
+        const QList<quint64> shown = shownComponents(false);
+        QCOMPARE(shownComponents(true), shown);
+        QCOMPARE(selectedComponents(target->interface()), shown);
+    } else {
+        QCOMPARE(shownComponents(true), clicked);
+        QCOMPARE(selectedComponents(target->interface()), clicked);
+    }
+}
+
+// The components of the rows shown, in display order: all, or the selected ones.
+QList<quint64> TargetListTest::shownComponents(bool selected) const
+{
+    const PZOutlineView *view = m_outline->outlineView();
+    const QAbstractItemModel *model = view->model();
+    QList<quint64> components;
+    std::vector<QModelIndex> pending;
+    for (int row = model->rowCount() - 1; row >= 0; --row)
+        pending.push_back(model->index(row, 0));
+    while (!pending.empty()) {
+        const QModelIndex index = pending.back();
+        pending.pop_back();
+        if (!selected || view->selectionModel()->isSelected(index))
+            components.append(m_outline->treeNodeAtIndex(index)->component()->index());
+        if (!view->isExpanded(index))
+            continue;
+        for (int row = model->rowCount(index) - 1; row >= 0; --row)
+            pending.push_back(model->index(row, 0, index));
+    }
+    return components;
 }
 
 QTEST_MAIN(TargetListTest)

@@ -5,6 +5,9 @@
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -68,6 +71,8 @@ private Q_SLOTS:
     void selectAllSelectsTheRowsShown();
     void selectAllReadsRowsInPasses_data();
     void selectAllReadsRowsInPasses();
+    void rowsArrivingMeanwhileAreTakenIn_data();
+    void rowsArrivingMeanwhileAreTakenIn();
 };
 
 void OutlineViewTest::expandRowsOpensEveryRowGiven_data()
@@ -221,6 +226,84 @@ void OutlineViewTest::selectAllReadsRowsInPasses()
     selected.sort();
     QCOMPARE(rows, selected);
     QCOMPARE(changes.size(), 1);
+}
+
+void OutlineViewTest::rowsArrivingMeanwhileAreTakenIn_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("arrival");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList every { "0", "0/0", "0/1", "1", "1/0", "1/1", "2", "2/0", "2/1" };
+    QTest::newRow("*, rows arriving over later turns")
+        << QStringLiteral("expand") << QStringLiteral("later turns")
+        << QStringList { "0", "0/0", "0/1", "0/0/a1", "0/0/a2", "0/0/a3" };
+    QTest::newRow("*, a row arriving above the rows read") << QStringLiteral(
+        "expand") << QStringLiteral("above") << QStringList { "0", "0/0", "0/1", "0/0/new" };
+    QTest::newRow("select all, rows arriving over later turns")
+        << QStringLiteral("select") << QStringLiteral("later turns")
+        << every + QStringList { "0/0/0", "0/0/a1", "0/0/a2", "0/0/a3" };
+}
+
+// While the model says rows are still arriving, "*" and select all wait for them, then read the
+// rows from the start: the rows that came, wherever they landed, are opened or selected too.
+void OutlineViewTest::rowsArrivingMeanwhileAreTakenIn()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, arrival);
+    QFETCH(QStringList, expected);
+    Fixture fixture;
+    fixture.view.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    fixture.view.setSelectionBehavior(QAbstractItemView::SelectRows);
+    if (action == QStringLiteral("select")) {
+        for (const char *path : { "0", "1", "2", "0/0" })
+            fixture.view.expand(fixture.row(QString::fromLatin1(path)));
+    }
+    // A new row under "0/0", with a child of its own.
+    const auto arrive = [&fixture](const QString &title, int row) {
+        auto *item = new QStandardItem(title);
+        item->appendRow(new QStandardItem(title + QStringLiteral("/0")));
+        fixture.model.itemFromIndex(fixture.row(QStringLiteral("0/0")))->insertRow(row, item);
+    };
+    bool arriving = false;
+    std::function<void(int)> next;
+    int passes = 0;
+    if (arrival == QStringLiteral("later turns")) {
+        // One row a turn, while the model says more are to come.
+        arriving = true;
+        next = [&](int count) {
+            arrive(QStringLiteral("0/0/a%1").arg(count), count);
+            if (count == 3)
+                arriving = false;
+            else
+                QTimer::singleShot(0, &fixture.view, [&next, count] { next(count + 1); });
+        };
+        QTimer::singleShot(0, &fixture.view, [&next] { next(1); });
+        fixture.view.setRowsArriving([&arriving] { return arriving; });
+    } else {
+        // Before the second pass, after the first has read "0/0" and its first row.
+        fixture.view.setRowsArriving([&passes, arrive] {
+            if (++passes != 2)
+                return false;
+            arrive(QStringLiteral("0/0/new"), 0);
+            return true;
+        });
+        fixture.view.setMaxRowsExpandedPerPass(2);
+    }
+
+    if (action == QStringLiteral("expand")) {
+        fixture.view.expandRecursivelyInPasses(fixture.row(QStringLiteral("0")));
+        QTRY_VERIFY(!fixture.view.isExpandingInPasses() && !arriving);
+        QCOMPARE(fixture.expanded(), QSet<QString>(expected.cbegin(), expected.cend()));
+    } else {
+        fixture.view.selectAll();
+        QTRY_VERIFY(!fixture.view.isSelectingAllInPasses() && !arriving);
+        QStringList rows;
+        for (const QModelIndex &row : fixture.view.selectionModel()->selectedRows())
+            rows.append(row.data().toString());
+        rows.sort();
+        expected.sort();
+        QCOMPARE(rows, expected);
+    }
 }
 
 QTEST_MAIN(OutlineViewTest)
