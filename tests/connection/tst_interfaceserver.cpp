@@ -1244,12 +1244,16 @@ void InterfaceServerTest::freedHeapIsGivenBackAfterWhatIsNotKept()
     QFETCH(bool, trims);
     QVERIFY(connectPeer(windowFixture()));
     QVERIFY(refreshed());
+    // A trim asked for runs a moment later, once nothing is left to let go of.
     const auto settled = [this] {
         server()->server()->waitForDecodeQueue();
+        if (!QTest::qWaitFor([] { return !PZReleasePending(); }))
+            return qint64(-1);
         PZWaitForBackgroundRelease();
         return PZHeapTrimCosts().trims;
     };
-    const int before = settled();
+    const qint64 before = settled();
+    QVERIFY(before >= 0);
     const QString large(9 * 1024 * 1024, QLatin1Char('x'));
     if (sent == QLatin1String("trees")) {
         m_peer->fixture().components[4].properties.insert(QStringLiteral("title"), large);
