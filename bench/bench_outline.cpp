@@ -1,13 +1,15 @@
 // What expanding every row and selecting every row of a large outline costs Ocellan's GUI
-// thread. A test peer in this process connects to the real main window (offscreen) and sends a
-// branched tree (each component has up to four children, as in a heap: about a quarter of the
-// components have children). With the tree shown and built, it measures, for each size:
+// thread. A test peer in this process connects to the real main window (offscreen) and answers
+// every request for the tree with a branched one (each component has up to four children, as in
+// a heap: about a quarter of the components have children). With every tree asked for read, and
+// the last shown and built, it measures, for each size:
 //   - expand all: the root current and "*" pressed in the outline, until every row with
 //     children is expanded and laid out;
 //   - select all: Ctrl+A in the outline, until the interface's selection holds every component
 //     and the inspector has taken it;
 // each with the time until done and the longest stretch the event loop could not run meanwhile
-// (a zero-delay probe timer) with the CPU time of that stretch.
+// (a zero-delay probe timer) with the CPU time of that stretch. A tree asked for during the
+// measurements is read during them too; the output says so when it happens.
 //
 //   bench_outline [--sizes 10000,99999]
 #include "eventloopprobe.h"
@@ -41,7 +43,7 @@ namespace {
 
 using bench::waitFor;
 
-// A window with one small view, enough for the peer to be listed.
+// The peer's information, enough for it to be listed; its one component is never sent.
 QByteArray smallFixture()
 {
     QJsonObject root { { QStringLiteral("index"), 1 }, { QStringLiteral("class"), "NSWindow" },
@@ -80,12 +82,21 @@ QVariantMap branchedTree(int count)
 
 void measure(int size)
 {
+    // Counted as the window is told of them, which may go on until it is gone.
+    int treesRead = 0;
     PZMainWindowController controller;
     if (controller.automaticallyRefresh())
         controller.toggleAutomaticRefresh();
     controller.showWindow();
     waitFor([&] { return controller.window()->isVisible(); }, 10000);
     testpeer::Peer peer(*testpeer::Fixture::fromJson(smallFixture()));
+    // A tree sent unasked could be followed by the answer to a request still on its way, and
+    // replaced by it: every answer is the branched tree instead.
+    peer.setComponentsAnswer(branchedTree(size));
+    const auto treesAsked
+        = [&] { return int(peer.receivedCommands().count(QStringLiteral("get-components"))); };
+    QObject::connect(&controller, &PZMainWindowController::interfaceRefreshed, &controller,
+        [&] { ++treesRead; });
     peer.connectToListener(QStringLiteral("127.0.0.1"), controller.service()->port());
     PZInterfaceServer *server = nullptr;
     waitFor(
@@ -101,24 +112,26 @@ void measure(int size)
         std::printf("the peer was not listed\n");
         return;
     }
+    // Choosing the target asks for its tree (the outline may have chosen it already).
     controller.setSelectedServer(server);
-    server->refresh();
-    waitFor([&] { return server->interface() && server->interface()->hasTreeNodes(); }, 30000);
-    peer.sendMessage(branchedTree(size));
     PZComponentOutlineController *outline = controller.componentOutlineController();
     PZOutlineView *view = outline->outlineView();
     const platform::TreeController &rows = *outline->treeNodesController();
     if (!waitFor(
             [&] {
-                return server->interfaceComponentsByIndex().size() == size
+                return treesAsked() > 0 && treesRead == treesAsked() && !server->isReadingTree()
+                    && server->interfaceComponentsByIndex().size() == size
                     && view->model()->rowCount() == 1 && !rows.isBuildingAhead();
             },
             120000)) {
-        std::printf("%7d components: the tree was not shown (%lld components, %d rows, %s)\n", size,
-            qint64(server->interfaceComponentsByIndex().size()), view->model()->rowCount(),
-            rows.isBuildingAhead() ? "building" : "built");
+        std::printf("%7d components: the tree was not shown within 120 s (%lld components, %d "
+                    "rows, %s; tree requests answered: %d, trees read: %d, %s)\n",
+            size, qint64(server->interfaceComponentsByIndex().size()), view->model()->rowCount(),
+            rows.isBuildingAhead() ? "building ahead" : "built", treesAsked(), treesRead,
+            server->isReadingTree() ? "one being read" : "none being read");
         return;
     }
+    const int treesBefore = treesAsked();
     // The first expansion of the roots.
     waitFor([] { return false; }, 500);
 
@@ -167,6 +180,10 @@ void measure(int size)
         size, selected && inspected ? "done" : "NOT done", selectTime,
         bench::threadCpuMilliseconds() - selectCpuStart, probe.longestGapMilliseconds(),
         probe.longestCpuMilliseconds());
+    if (treesAsked() != treesBefore)
+        std::printf("%7d components: trees asked for meanwhile: %d; the figures hold their "
+                    "reads\n",
+            size, treesAsked() - treesBefore);
     std::fflush(stdout);
     peer.close();
     waitFor([&] { return controller.readyServers().isEmpty(); }, 60000);

@@ -154,7 +154,8 @@ void Peer::answer(const QString &command, const QVariantMap &message)
         sendMessage(QVariantMap { { wire::key::result, command },
             { wire::key::soundResources, wire::variantList(m_fixture.soundResources) } });
     } else if (command == wire::command::getComponents) {
-        sendMessage(m_fixture.componentsResult(snapshot()));
+        sendMessage(m_componentsAnswer.isEmpty() ? m_fixture.componentsResult(snapshot())
+                                                 : m_componentsAnswer);
     } else if (command == wire::command::getProperties) {
         const QVariant properties = componentProperties(message.value(wire::key::component));
         if (properties.isValid())

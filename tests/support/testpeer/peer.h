@@ -33,6 +33,10 @@ public:
 
     Fixture &fixture() { return m_fixture; }
     void setFixture(const Fixture &fixture) { m_fixture = fixture; }
+    // "get-components" is answered with this message instead of the fixture's tree: a large
+    // tree built for the purpose, too costly to hold as a fixture. An empty map answers with
+    // the fixture again.
+    void setComponentsAnswer(const QVariantMap &answer) { m_componentsAnswer = answer; }
 
     // Every message received, oldest first.
     const QList<QVariantMap> &received() const { return m_received; }
@@ -72,6 +76,7 @@ private:
     QVariant componentProperties(const QVariant &index) const;
 
     Fixture m_fixture;
+    QVariantMap m_componentsAnswer;
     QTcpSocket *m_socket = nullptr;
     wire::MessageReader m_reader;
     QList<QVariantMap> m_received;
