@@ -208,5 +208,12 @@ int main(int argc, char *argv[])
         : QStringList { QStringLiteral("10000"), QStringLiteral("99999") };
     for (const QString &size : sizes)
         measure(size.toInt());
+    // What the last measurement's window let go of later goes before the application does.
+    waitFor(
+        [] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return !PZReleasePending();
+        },
+        60000);
     return 0;
 }
