@@ -42,7 +42,7 @@ constexpr QLatin1StringView viewType("NSView");
 constexpr qsizetype maxUnusedControllers = 64;
 // A selection of more than this many components is taken in passes of about this long, each of
 // steps of this many components; a smaller one at once.
-constexpr qsizetype takenAtOnce = 2000;
+constexpr qsizetype takenAtOnce = 256;
 constexpr qint64 updateMilliseconds = 8;
 constexpr qsizetype updateSlice = 512;
 
