@@ -29,21 +29,6 @@ static const char observationContext = 0;
 
 namespace {
 
-// Appends the values of a collection to the list, moved out of it when nobody else holds the
-// collection (touching no count of theirs), else copied.
-template <typename Collection>
-void appendTaken(Collection &collection, std::vector<PZReleased> &list)
-{
-    list.reserve(list.size() + size_t(collection.size()));
-    if (collection.isDetached()) {
-        for (auto it = collection.begin(); it != collection.end(); ++it)
-            list.push_back(std::move(*it));
-    } else {
-        for (const auto &value : std::as_const(collection))
-            list.push_back(value);
-    }
-}
-
 QString &applicationIdentifierOverride()
 {
     static QString identifier;
@@ -639,7 +624,7 @@ void PZInterfaceServer::releaseTreeInPasses()
         PZReleaseTakenTreeInPasses(
             [roots = m_interface->treeNodes()]() mutable {
                 std::vector<PZReleased> held;
-                appendTaken(roots, held);
+                PZAppendReleased(roots, held);
                 return held;
             },
             [](const PZReleased &value, std::vector<PZReleased> &parts) {
@@ -653,7 +638,7 @@ void PZInterfaceServer::releaseTreeInPasses()
     PZReleaseTakenInPasses([table = std::make_shared<QHash<quint64, PZInterfaceComponentPtr>>(
                                 std::exchange(*m_interfaceComponentsByIndex, {}))] {
         std::vector<PZReleased> held { table };
-        appendTaken(*table, held);
+        PZAppendReleased(*table, held);
         return held;
     });
 }

@@ -551,8 +551,7 @@ void PZInterfaceTreeReader::releaseFoundInPasses(Read &read)
             parents = std::exchange(read.parents, {})]() mutable {
             std::vector<PZReleased> held;
             held.reserve(size_t(byKey.size() + parents.size()));
-            for (auto it = byKey.begin(); it != byKey.end(); ++it)
-                held.push_back(std::move(it.value()));
+            PZAppendReleased(byKey, held);
             for (auto &[component, parent] : parents)
                 held.push_back(std::move(component));
             return held;

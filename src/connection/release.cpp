@@ -18,8 +18,7 @@
 
 namespace {
 
-// About how long one pass on the main thread lets go of values before the heap merges what they
-// freed and the event loop goes on.
+// About how long one pass on the main thread lets go of values before the event loop goes on.
 constexpr qint64 passMilliseconds = 3;
 
 std::atomic<int> backgroundPending { 0 };
@@ -63,7 +62,7 @@ Passes &passes()
 }
 
 // The values handed over for the background since it last took some. A deque grows by small
-// blocks: a vector's large ones would each have the heap merge its small free chunks first.
+// blocks: a vector would move all of them each time it grows.
 struct Batch
 {
     std::deque<QVariant> values;
@@ -118,8 +117,8 @@ void runPass()
                 state.held.push_back({ std::move(parts), 0, partsOf, nullptr });
         }
         value.reset();
-        // The clock is read after every value: one release may take a millisecond (the heap
-        // merging its small free chunks when a large one goes).
+        // The clock is read after every value: one release may take a millisecond (a value
+        // holding many others).
         if (pass.elapsed() >= passMilliseconds)
             break;
     }

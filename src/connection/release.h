@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // Letting go of what a large target leaves behind without holding the main thread. Values that
@@ -28,6 +29,21 @@ void PZReleaseInBackground(PZReleased held);
 // held is let go of, or kept for what comes next (what a refresh lets go of, whose room the
 // next refresh takes up again: a trim holds the allocator's locks while it runs).
 enum class PZFreedHeap { givenBack, kept };
+// Appends the values of a collection to a list to let go of, moved out of it when nobody else
+// holds the collection (touching no count of theirs), else copied.
+template <typename Collection>
+void PZAppendReleased(Collection &collection, std::vector<PZReleased> &list)
+{
+    list.reserve(list.size() + size_t(collection.size()));
+    if (collection.isDetached()) {
+        for (auto it = collection.begin(); it != collection.end(); ++it)
+            list.push_back(std::move(*it));
+    } else {
+        for (const auto &value : std::as_const(collection))
+            list.push_back(value);
+    }
+}
+
 // Lets go of the values on the main thread, in passes of a few milliseconds each, in the
 // order given; then gives freed heap back. Each value must not own another one of the list
 // alone, so that no single release frees much at once. Main thread only.
@@ -51,8 +67,8 @@ void PZReleaseTakenTreeInPasses(std::function<std::vector<PZReleased>()> takeRoo
 // Lets go of the value on the background queue, in one job with the others handed over until
 // the event loop turns or a pass of the above ends: for the many small values that objects of
 // a large tree leave as they go (their property dictionaries). Freed on the main thread, they
-// hold it, the heap merging their chunks at times for tens of milliseconds at once; a job each
-// would cost more than they do. Main thread only; without an event loop the value goes now.
+// would add to the pass that lets go of the objects; a job each would cost more than they do. Main
+// thread only; without an event loop the value goes now.
 void PZReleaseWithOthersInBackground(QVariant value);
 // Something is still to be let go of, on either side.
 bool PZReleasePending();

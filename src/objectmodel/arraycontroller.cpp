@@ -40,18 +40,13 @@ public:
         : m_values(list)
     {
         m_objects.reserve(list.size());
-        for (qsizetype index = 0; index < list.size(); ++index) {
-            QObject *object = liveObject(list.at(index));
-            if (object && !m_objects.contains(object))
-                m_objects.insert(object, index);
-        }
+        for (qsizetype index = 0; index < list.size(); ++index)
+            noteObject(list.at(index), index);
     }
 
     void append(const QVariant &value)
     {
-        QObject *object = liveObject(value);
-        if (object && !m_objects.contains(object))
-            m_objects.insert(object, m_values.size());
+        noteObject(value, m_values.size());
         m_values.append(value);
     }
 
@@ -66,6 +61,14 @@ public:
     }
 
 private:
+    // A live object is found at its first place.
+    void noteObject(const QVariant &value, qsizetype at)
+    {
+        QObject *object = liveObject(value);
+        if (object && !m_objects.contains(object))
+            m_objects.insert(object, at);
+    }
+
     QVariantList m_values;
     QHash<const QObject *, qsizetype> m_objects;
 };

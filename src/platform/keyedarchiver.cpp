@@ -179,6 +179,10 @@ private:
     quint64 encodeParagraphStyle(const ParagraphStyle &style);
 
     quint64 addObject(Ref ref);
+    // A collection's instance from the references its contents left on m_pending: the array
+    // and the dictionary wait there while their contents are written, and nested ones above them.
+    void setArrayOfPending(quint64 uid, size_t base);
+    void setDictionaryOfPending(quint64 uid, size_t base);
     void setInstance(quint64 uid, Class className, const Field *fields, qsizetype count);
     void setInstance(quint64 uid, Class className, Fields fields)
     {
@@ -257,10 +261,7 @@ void Archiver::setArray(quint64 uid, const quint64 *items, qsizetype count)
     const size_t base = m_pending.size();
     for (qsizetype i = 0; i < count; ++i)
         m_pending.push_back(uidRef(items[i]));
-    const Ref objectsKey = key(ObjectsKey);
-    const Ref refs = m_plist.addArray(m_pending.data() + base, count);
-    m_pending.resize(base);
-    setInstance(uid, ArrayClass, { { objectsKey, refs } });
+    setArrayOfPending(uid, base);
 }
 
 void Archiver::setDictionary(
@@ -271,12 +272,29 @@ void Archiver::setDictionary(
         m_pending.push_back(uidRef(keys[i]));
     for (qsizetype i = 0; i < count; ++i)
         m_pending.push_back(uidRef(values[i]));
-    const Ref keysKey = key(KeysKey);
-    const Ref keyRefs = m_plist.addArray(m_pending.data() + base, count);
+    setDictionaryOfPending(uid, base);
+}
+
+// The references waiting on m_pending from base on are the array's objects.
+void Archiver::setArrayOfPending(quint64 uid, size_t base)
+{
     const Ref objectsKey = key(ObjectsKey);
-    const Ref objectRefs = m_plist.addArray(m_pending.data() + base + count, count);
+    const Ref items = m_plist.addArray(m_pending.data() + base, qsizetype(m_pending.size() - base));
     m_pending.resize(base);
-    setInstance(uid, DictionaryClass, { { keysKey, keyRefs }, { objectsKey, objectRefs } });
+    setInstance(uid, ArrayClass, { { objectsKey, items } });
+}
+
+// The references waiting on m_pending from base on are the dictionary's keys, then as many
+// objects.
+void Archiver::setDictionaryOfPending(quint64 uid, size_t base)
+{
+    const qsizetype count = qsizetype(m_pending.size() - base) / 2;
+    const Ref keysKey = key(KeysKey);
+    const Ref keys = m_plist.addArray(m_pending.data() + base, count);
+    const Ref objectsKey = key(ObjectsKey);
+    const Ref objects = m_plist.addArray(m_pending.data() + base + count, count);
+    m_pending.resize(base);
+    setInstance(uid, DictionaryClass, { { keysKey, keys }, { objectsKey, objects } });
 }
 
 quint64 Archiver::fail(const QString &text)
@@ -514,14 +532,10 @@ quint64 Archiver::encodeList(const QVariantList &list, int depth)
         const Ref ref = uidRef(encodeItem(item, depth + 1));
         m_pending.push_back(ref);
     }
-    const Ref objectsKey = key(ObjectsKey);
-    const Ref items = m_plist.addArray(m_pending.data() + base, qsizetype(m_pending.size() - base));
-    m_pending.resize(base);
-    setInstance(uid, ArrayClass, { { objectsKey, items } });
+    setArrayOfPending(uid, base);
     return uid;
 }
 
-// The keys' references, then the objects', wait on m_pending until both arrays are written.
 quint64 Archiver::encodeMap(const QVariantMap &map, int depth)
 {
     const quint64 uid = reserve();
@@ -534,13 +548,7 @@ quint64 Archiver::encodeMap(const QVariantMap &map, int depth)
         const Ref ref = uidRef(encodeItem(object, depth + 1));
         m_pending.push_back(ref);
     }
-    const qsizetype count = map.size();
-    const Ref keysKey = key(KeysKey);
-    const Ref keys = m_plist.addArray(m_pending.data() + base, count);
-    const Ref objectsKey = key(ObjectsKey);
-    const Ref objects = m_plist.addArray(m_pending.data() + base + count, count);
-    m_pending.resize(base);
-    setInstance(uid, DictionaryClass, { { keysKey, keys }, { objectsKey, objects } });
+    setDictionaryOfPending(uid, base);
     return uid;
 }
 
