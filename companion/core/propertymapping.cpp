@@ -1,10 +1,12 @@
 #include "companion/core/propertymapping.h"
 
+#include "companion/core/companionlog.h"
 #include "companion/core/peerlimits.h"
 #include "companion/core/qtmapping.h"
 #include "companion/core/themeiconfiles.h"
 #include "companion/core/typescatalog.h"
 #include "platform/attributedstrings.h"
+#include "platform/log.h"
 #include "platform/value.h"
 #include "platform/valuetypes.h"
 
@@ -736,7 +738,33 @@ constexpr Setter setColumnWidth = writer(
     },
     [](QAbstractItemView *, int width) { return width >= 0 && width <= limits::maxExtent; });
 
-// Attributed text of a text view: one run per text fragment with its font and colour.
+// A document's characters as its plain text shows them: frame markers and paragraph and line
+// separators as line feeds, a no-break space as a space. One character stays one character.
+QString plainCharacters(QString text)
+{
+    constexpr char16_t beginningOfFrame = 0xfdd0; // Qt's own markers, in its private headers
+    constexpr char16_t endOfFrame = 0xfdd1;
+    for (QChar &character : text) {
+        switch (character.unicode()) {
+        case beginningOfFrame:
+        case endOfFrame:
+        case QChar::ParagraphSeparator:
+        case QChar::LineSeparator:
+            character = u'\n';
+            break;
+        case QChar::Nbsp:
+            character = u' ';
+            break;
+        default:
+            break;
+        }
+    }
+    return text;
+}
+
+// Attributed text of a text view: one run per text fragment with its font and colour. The text
+// and the runs come from one walk over the blocks (table cells, lists and frames among them),
+// so the runs cover the text exactly whatever the document holds.
 QVariant attributedText(const ComponentRef &ref)
 {
     QTextDocument *document = nullptr;
@@ -747,29 +775,29 @@ QVariant attributedText(const ComponentRef &ref)
     if (!document)
         return {};
     platform::AttributedString text;
-    text.string = document->toPlainText();
-    qsizetype covered = 0;
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (block != document->begin()) {
+            // The line feed between two blocks belongs to the run before it.
+            text.string.append(u'\n');
+            if (text.runs.isEmpty())
+                text.runs.append(platform::AttributedString::Run { 0, {} });
+            ++text.runs.last().length;
+        }
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
+            const QString characters = plainCharacters(fragment.text());
+            if (characters.isEmpty())
+                continue;
             const QTextCharFormat format = fragment.charFormat();
             QVariantMap attributes { { platform::attributedstrings::FontAttribute,
                 fontValue(format.font()) } };
             if (format.hasProperty(QTextFormat::ForegroundBrush))
                 attributes.insert(platform::attributedstrings::ForegroundColorAttribute,
                     colorValue(format.foreground().color()));
-            text.runs.append(platform::AttributedString::Run { fragment.length(), attributes });
-            covered += fragment.length();
-        }
-        if (block.next().isValid() && covered < text.string.size()) {
-            // The paragraph separator belongs to the run before it.
-            if (!text.runs.isEmpty())
-                ++text.runs.last().length;
-            ++covered;
+            text.string.append(characters);
+            text.runs.append(platform::AttributedString::Run { characters.size(), attributes });
         }
     }
-    if (covered < text.string.size())
-        text.runs.append(platform::AttributedString::Run { text.string.size() - covered, {} });
     return QVariant::fromValue(text);
 }
 
@@ -1379,6 +1407,24 @@ QList<KeyReader> readers(const QStringList &knownTypes, const TypesCatalog &cata
     return plan;
 }
 
+namespace {
+
+// An attributed string whose runs do not cover its text exactly cannot be read back: its text
+// goes alone. Ocellan would refuse the whole message that carried it.
+void keepReadable(QVariant *value, const QString &key)
+{
+    if (value->typeId() != qMetaTypeId<platform::AttributedString>())
+        return;
+    const auto *string = static_cast<const platform::AttributedString *>(value->constData());
+    if (platform::attributedstrings::runsCoverText(*string))
+        return;
+    PZLog(companionLog,
+        QStringLiteral("The runs of \"%1\" do not cover its text; sent as plain text").arg(key));
+    *value = string->string;
+}
+
+} // namespace
+
 QList<QVariant> readValues(const ComponentRef &ref, const QList<KeyReader> &plan)
 {
     QList<QVariant> values;
@@ -1392,6 +1438,7 @@ QList<QVariant> readValues(const ComponentRef &ref, const QList<KeyReader> &plan
         QVariant &value = values.emplaceBack(get != end ? (*get)(ref) : QVariant());
         while (!value.isValid() && get != end && ++get != end)
             value = (*get)(ref);
+        keepReadable(&value, reader.key);
     }
     return values;
 }
