@@ -1,6 +1,7 @@
 #include "companion/core/propertymapping.h"
 
 #include "companion/core/companionlog.h"
+#include "companion/core/fontnames.h"
 #include "companion/core/peerlimits.h"
 #include "companion/core/qtmapping.h"
 #include "companion/core/themeiconfiles.h"
@@ -88,7 +89,7 @@ QVariant colorValue(const QColor &color)
 QVariant fontValue(const QFont &font)
 {
     const double size = font.pointSizeF() > 0 ? font.pointSizeF() : double(font.pixelSize());
-    return QVariant::fromValue(platform::Font { font.family(), size });
+    return QVariant::fromValue(platform::Font { fontnames::name(font), size });
 }
 
 QVariant dateValue(const QDateTime &dateTime)
@@ -215,7 +216,7 @@ bool toFont(const QVariant &value, const QFont &base, QFont *font)
     const auto f = value.value<platform::Font>();
     *font = base;
     if (!f.name.isEmpty())
-        font->setFamily(f.name);
+        fontnames::apply(f.name, font);
     if (f.size > 0 && f.size < 10000)
         font->setPointSizeF(f.size);
     return true;

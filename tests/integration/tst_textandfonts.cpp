@@ -1,4 +1,5 @@
 #include "companion/core/companionsession.h"
+#include "inspector/fontdescription.h"
 #include "platform/attributedstrings.h"
 #include "platform/keyedarchiver.h"
 #include "platform/value.h"
@@ -7,6 +8,9 @@
 #include "wire/names.h"
 #include "wire/typesfactory.h"
 
+#include <QApplication>
+#include <QFontInfo>
+#include <QLabel>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -64,9 +68,24 @@ struct ArchivingPeer
             .value(wire::key::properties)
             .toMap();
     }
+
+    void set(QObject *object, QLatin1StringView key, const QVariant &value)
+    {
+        session.receive(QVariantMap { { wire::key::command, wire::command::setProperty },
+            { wire::key::component, session.registry().indexOf(object) }, { wire::key::key, key },
+            { wire::key::value, value } });
+    }
 };
 
 constexpr QLatin1StringView attributedStringKey("pzAttributedString");
+constexpr QLatin1StringView fontKey("font");
+
+// What the font editor shows for a font value.
+QString shownFont(const QVariant &value)
+{
+    return FontDescription::fromFont(value.value<platform::Font>()).text();
+}
+
 } // namespace
 
 class TextAndFontsTest : public QObject
@@ -76,6 +95,10 @@ class TextAndFontsTest : public QObject
 private Q_SLOTS:
     void textViewsReachOcellanWhateverTheirDocument_data();
     void textViewsReachOcellanWhateverTheirDocument();
+    void fontsTravelWithTheirFace_data();
+    void fontsTravelWithTheirFace();
+    void chosenFacesReachTheTarget_data();
+    void chosenFacesReachTheTarget();
 };
 
 // Documents of real applications: tables, lists, frames, images, characters outside the basic
@@ -132,6 +155,77 @@ void TextAndFontsTest::textViewsReachOcellanWhateverTheirDocument()
     QCOMPARE(string.string, browser->toPlainText());
     QVERIFY(platform::attributedstrings::runsCoverText(string));
     QVERIFY(!string.runs.isEmpty() || string.string.isEmpty());
+}
+
+// A font's face travels in its name, and the font editor shows it as the target draws it.
+void TextAndFontsTest::fontsTravelWithTheirFace_data()
+{
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italic");
+    QTest::addColumn<QString>("face");
+    QTest::newRow("regular") << false << false << QString();
+    QTest::newRow("bold") << true << false << QStringLiteral(" Bold");
+    QTest::newRow("italic") << false << true << QStringLiteral(" Italic");
+    QTest::newRow("bold italic") << true << true << QStringLiteral(" Bold Italic");
+}
+
+void TextAndFontsTest::fontsTravelWithTheirFace()
+{
+    QFETCH(bool, bold);
+    QFETCH(bool, italic);
+    QFETCH(QString, face);
+    QWidget window;
+    auto *label = new QLabel(QStringLiteral("Label"));
+    QFont font = QApplication::font();
+    font.setPointSize(9);
+    font.setBold(bold);
+    font.setItalic(italic);
+    label->setFont(font);
+    (new QVBoxLayout(&window))->addWidget(label);
+
+    ArchivingPeer peer;
+    const QVariant value = peer.propertiesInTree(label).value(fontKey);
+    QCOMPARE(shownFont(value), font.family() + face + QStringLiteral(" 9"));
+}
+
+// A face chosen in the font editor is drawn by the target, and comes back as chosen.
+void TextAndFontsTest::chosenFacesReachTheTarget_data()
+{
+    QTest::addColumn<bool>("boldBefore");
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<int>("weight");
+    QTest::addColumn<bool>("italic");
+    QTest::newRow("italic") << false << QStringLiteral("Italic") << int(QFont::Normal) << true;
+    QTest::newRow("bold") << false << QStringLiteral("Bold") << int(QFont::Bold) << false;
+    QTest::newRow("bold italic") << false << QStringLiteral("Bold Italic") << int(QFont::Bold)
+                                 << true;
+    QTest::newRow("regular again")
+        << true << FontDescription::regularFace() << int(QFont::Normal) << false;
+    QTest::newRow("light") << false << QStringLiteral("Light") << int(QFont::Light) << false;
+}
+
+void TextAndFontsTest::chosenFacesReachTheTarget()
+{
+    QFETCH(bool, boldBefore);
+    QFETCH(QString, face);
+    QFETCH(int, weight);
+    QFETCH(bool, italic);
+    QWidget window;
+    auto *label = new QLabel(QStringLiteral("Label"));
+    QFont font = QApplication::font();
+    font.setBold(boldBefore);
+    label->setFont(font);
+    (new QVBoxLayout(&window))->addWidget(label);
+
+    ArchivingPeer peer;
+    peer.propertiesInTree(label);
+    const FontDescription chosen { font.family(), face, 11 };
+    peer.set(label, fontKey, QVariant::fromValue(chosen.toFont()));
+    QCOMPARE(label->font().weight(), QFont::Weight(weight));
+    QCOMPARE(label->font().italic(), italic);
+    QCOMPARE(QFontInfo(label->font()).italic(), italic);
+    QCOMPARE(label->font().pointSizeF(), 11.0);
+    QCOMPARE(shownFont(peer.propertiesInTree(label).value(fontKey)), chosen.text());
 }
 
 QTEST_MAIN(TextAndFontsTest)
