@@ -86,6 +86,15 @@ QString shownFont(const QVariant &value)
     return FontDescription::fromFont(value.value<platform::Font>()).text();
 }
 
+// A label of that font, laid out in the window.
+QLabel *labelIn(QWidget *window, const QFont &font)
+{
+    auto *label = new QLabel(QStringLiteral("Label"));
+    label->setFont(font);
+    (new QVBoxLayout(window))->addWidget(label);
+    return label;
+}
+
 } // namespace
 
 class TextAndFontsTest : public QObject
@@ -174,14 +183,12 @@ void TextAndFontsTest::fontsTravelWithTheirFace()
     QFETCH(bool, bold);
     QFETCH(bool, italic);
     QFETCH(QString, face);
-    QWidget window;
-    auto *label = new QLabel(QStringLiteral("Label"));
     QFont font = QApplication::font();
     font.setPointSize(9);
     font.setBold(bold);
     font.setItalic(italic);
-    label->setFont(font);
-    (new QVBoxLayout(&window))->addWidget(label);
+    QWidget window;
+    QLabel *label = labelIn(&window, font);
 
     ArchivingPeer peer;
     const QVariant value = peer.propertiesInTree(label).value(fontKey);
@@ -210,12 +217,10 @@ void TextAndFontsTest::chosenFacesReachTheTarget()
     QFETCH(QString, face);
     QFETCH(int, weight);
     QFETCH(bool, italic);
-    QWidget window;
-    auto *label = new QLabel(QStringLiteral("Label"));
     QFont font = QApplication::font();
     font.setBold(boldBefore);
-    label->setFont(font);
-    (new QVBoxLayout(&window))->addWidget(label);
+    QWidget window;
+    QLabel *label = labelIn(&window, font);
 
     ArchivingPeer peer;
     peer.propertiesInTree(label);
