@@ -25,6 +25,7 @@ using Kind = BinaryPlistReader::Kind;
 // How much of the path to a failure its error tells.
 constexpr qsizetype maxErrorPathSteps = 8;
 constexpr qsizetype maxErrorPathStepLength = 64;
+constexpr qsizetype maxErrorTexts = 8;
 
 // A property list holds a few objects for every archived one (keys, arrays of references).
 constexpr qsizetype plistObjectsPerArchived = 4;
@@ -100,8 +101,9 @@ private:
     };
 
     bool fail(const QString &text);
-    // Notes, on the way out of a failure, the dictionary key or array index it happened under.
-    bool failedUnder(const QString &step);
+    // Notes, on the way out of a failure, the dictionary key or array index it happened under,
+    // and the texts of the dictionary read before it.
+    bool failedUnder(const QString &step, const QVariantMap &before = {});
     bool failFromReader() { return fail(m_reader.errorText()); }
     bool openArchive(const QByteArray &data, quint64 *rootUid);
     bool field(const Object &dictionary, QLatin1String key, quint64 *ref);
@@ -140,6 +142,7 @@ private:
     std::vector<ClassEntry> m_classes;
     QString m_error;
     QStringList m_errorPath; // innermost step first
+    QVariantList m_errorTexts; // per step, as archiveErrorTextsKey tells
 };
 
 bool Unarchiver::fail(const QString &text)
@@ -149,9 +152,15 @@ bool Unarchiver::fail(const QString &text)
     return false;
 }
 
-bool Unarchiver::failedUnder(const QString &step)
+bool Unarchiver::failedUnder(const QString &step, const QVariantMap &before)
 {
+    QVariantMap texts;
+    for (auto it = before.cbegin(); it != before.cend() && texts.size() < maxErrorTexts; ++it) {
+        if (it->typeId() == QMetaType::QString)
+            texts.insert(it.key(), *it);
+    }
     m_errorPath.append(step);
+    m_errorTexts.append(texts);
     return false;
 }
 
@@ -169,6 +178,8 @@ QVariant Unarchiver::unarchive(const QByteArray &data, Error *error)
         // escaped where it is shown.
         QStringList path(m_errorPath.crbegin(), m_errorPath.crend());
         path = path.mid(0, maxErrorPathSteps);
+        QVariantList texts(m_errorTexts.crbegin(), m_errorTexts.crend());
+        texts = texts.mid(0, maxErrorPathSteps);
         QStringList shown;
         for (const QString &step : std::as_const(path))
             shown.append(escapedText(step, maxErrorPathStepLength));
@@ -180,7 +191,8 @@ QVariant Unarchiver::unarchive(const QByteArray &data, Error *error)
                            m_errorPath.size() > path.size() ? QStringLiteral("/…") : QString());
         *error = Error(archiveErrorDomain(), ArchiveReadError, description,
             { { QString(archiveErrorReasonKey), m_error },
-                { QString(archiveErrorKeyPathKey), path } });
+                { QString(archiveErrorKeyPathKey), path },
+                { QString(archiveErrorTextsKey), texts } });
     }
     return {};
 }
@@ -550,7 +562,7 @@ bool Unarchiver::decodeDictionary(const Instance &instance, int depth, QVariant 
         if (!keyText(key, &name))
             return fail(QStringLiteral("dictionary key is not a string or a number"));
         if (!decodeUid(objects.at(i), depth + 1, &object))
-            return failedUnder(name);
+            return failedUnder(name, map);
         // Archived keys come mostly in order, so the end is the likely place.
         map.insert(map.cend(), name, object.isValid() ? object : nullObject());
     }

@@ -28,6 +28,10 @@ struct ArchiveLimits
 // with the path, each step cut and escaped.
 inline constexpr QLatin1StringView archiveErrorReasonKey("reason");
 inline constexpr QLatin1StringView archiveErrorKeyPathKey("keyPath");
+// And under this one, for each step of the path, the texts of the dictionary it is a key of that
+// were read before the failure (up to eight string values by their keys; none for an array),
+// so that the error can name what holds the value: the class of a component, say.
+inline constexpr QLatin1StringView archiveErrorTextsKey("keyPathTexts");
 
 // The root value, or nil with the error set. Dictionaries come out as QVariantMap; keys that
 // are numbers, as in the table of components keyed by index, become their decimal text.

@@ -44,10 +44,21 @@ platform::Error namingTheComponent(const platform::Error &error)
     const QString &propertyKey
         = path.size() > 3 && path.at(2) == key::properties ? path.at(3) : path.at(2);
     const QString reason = error.userInfo().value(platform::archiveErrorReasonKey).toString();
+    // The component's class, one of the texts of the dictionary that holds "properties", is
+    // there when it was read before them.
+    const QString className = error.userInfo()
+                                  .value(platform::archiveErrorTextsKey)
+                                  .toList()
+                                  .value(2)
+                                  .toMap()
+                                  .value(key::className)
+                                  .toString();
+    QString component = platform::escapedText(path.at(1), shownKeyLength);
+    if (!className.isEmpty())
+        component += QStringLiteral(" (%1)").arg(platform::escapedText(className, shownKeyLength));
     return platform::Error(error.domain(), error.code(),
         QStringLiteral("%1, in the value of \"%2\" of component %3")
-            .arg(reason, platform::escapedText(propertyKey, shownKeyLength),
-                platform::escapedText(path.at(1), shownKeyLength)),
+            .arg(reason, platform::escapedText(propertyKey, shownKeyLength), component),
         error.userInfo());
 }
 

@@ -404,15 +404,21 @@ void TestKeyedArchive::failureTellsWhereItHappened_data()
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<QString>("description");
     QTest::addColumn<QStringList>("keyPath");
+    QTest::addColumn<QVariantList>("texts");
     const QVariant unreadable = v(AttributedString { QStringLiteral("ab"),
         { { 1, { { QStringLiteral("a"), 1 } } }, { 1, { { QStringLiteral("b"), 2 } } } } });
     const QString reason = QStringLiteral("attribute runs do not cover the string");
-    QTest::newRow("the root") << unreadable << reason << QStringList();
+    QTest::newRow("the root") << unreadable << reason << QStringList() << QVariantList();
     QTest::newRow("in a dictionary and an array")
-        << QVariant(QVariantMap { { QStringLiteral("ok"), 1 },
-               { QStringLiteral("list"), QVariantList { 2, unreadable } } })
+        << QVariant(QVariantMap { { QStringLiteral("a number"), 1 },
+               { QStringLiteral("a text"), QStringLiteral("read before") },
+               { QStringLiteral("list"), QVariantList { 2, unreadable } },
+               { QStringLiteral("more text"), QStringLiteral("read after") } })
         << reason + QStringLiteral(" (at list/1)")
-        << QStringList { QStringLiteral("list"), QStringLiteral("1") };
+        << QStringList { QStringLiteral("list"), QStringLiteral("1") }
+        << QVariantList { QVariantMap {
+                              { QStringLiteral("a text"), QStringLiteral("read before") } },
+               QVariantMap {} };
     // Keys from a peer: long, with line breaks, many levels down.
     const QString key = QStringLiteral("line\n") + QString(500, u'k');
     QVariant nested = unreadable;
@@ -422,7 +428,7 @@ void TestKeyedArchive::failureTellsWhereItHappened_data()
     QTest::newRow("deep under long keys") << nested
                                           << reason + QStringLiteral(" (at ")
             + QStringList(8, shown).join(u'/') + QStringLiteral("/…)")
-                                          << QStringList(8, key);
+                                          << QStringList(8, key) << QVariantList(8, QVariantMap {});
 }
 
 void TestKeyedArchive::failureTellsWhereItHappened()
@@ -430,12 +436,14 @@ void TestKeyedArchive::failureTellsWhereItHappened()
     QFETCH(QVariant, value);
     QFETCH(QString, description);
     QFETCH(QStringList, keyPath);
+    QFETCH(QVariantList, texts);
     const QByteArray archive = withUnreadableString(value);
     QVERIFY(!archive.isEmpty());
     Error error;
     QVERIFY(!unarchivedObject(archive, &error).isValid());
     QCOMPARE(error.localizedDescription(), description);
     QCOMPARE(error.userInfo().value(archiveErrorKeyPathKey).toStringList(), keyPath);
+    QCOMPARE(error.userInfo().value(archiveErrorTextsKey).toList(), texts);
     QCOMPARE(error.userInfo().value(archiveErrorReasonKey).toString(),
         QStringLiteral("attribute runs do not cover the string"));
 }

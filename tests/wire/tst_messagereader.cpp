@@ -126,7 +126,7 @@ void MessageReaderTest::unreadableValueIsNamedByItsComponentAndKey()
     QVERIFY(message.error);
     QCOMPARE(message.error.localizedDescription(),
         QStringLiteral("attribute runs do not cover the string, in the value of "
-                       "\"pzAttributedString\" of component 17"));
+                       "\"pzAttributedString\" of component 17 (QTextBrowser)"));
 }
 
 QTEST_GUILESS_MAIN(MessageReaderTest)
