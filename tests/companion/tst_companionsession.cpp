@@ -243,6 +243,7 @@ private Q_SLOTS:
     void widgetMapping();
     void treeFollowsChildKeyPaths();
     void mainWindowPartsAndViewportsAreReported();
+    void widgetsPlacedOnAMainWindowAreReportedAndPicked();
     void windowsInsideAWindowAreReported();
     void dockWidgetsReportTheirContent_data();
     void dockWidgetsReportTheirContent();
@@ -588,6 +589,64 @@ void CompanionSessionTest::mainWindowPartsAndViewportsAreReported()
     QCOMPARE(children(scrollArea), { peer.index(scrollArea->viewport()) });
     QCOMPARE(entry(scrollArea->viewport()).value(text("types")), view);
     QCOMPARE(children(scrollArea->viewport()), { peer.index(content) });
+}
+
+// A widget an application places on its main window itself (a label, an overlay, a custom
+// menu widget) is one of the window's views, after the central widget, the docked dock widgets
+// and the status bar, in Qt's order of its children; the bars and Qt's own widgets stay out.
+void CompanionSessionTest::widgetsPlacedOnAMainWindowAreReportedAndPicked()
+{
+    QMainWindow window;
+    QMenuBar *menuBar = window.menuBar();
+    menuBar->addMenu(text("File"));
+    QToolBar *toolBar = window.addToolBar(text("Tools"));
+    auto *central = new QWidget;
+    window.setCentralWidget(central);
+    auto *label = new QLabel(text("On the window"), &window);
+    label->setGeometry(300, 200, 120, 24);
+    auto *first = new QDockWidget(text("First"));
+    auto *second = new QDockWidget(text("Second"));
+    window.addDockWidget(Qt::LeftDockWidgetArea, first);
+    window.addDockWidget(Qt::LeftDockWidgetArea, second);
+    // Tabbed dock widgets get a tab bar that Qt makes on the main window.
+    window.tabifyDockWidget(first, second);
+    QStatusBar *status = window.statusBar();
+    auto *overlay = new QWidget(&window);
+    overlay->setObjectName(text("overlay"));
+    window.resize(500, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    Peer peer;
+    const QVariantMap tree = peer.tree();
+    const auto children = [&](QObject *object, Role role = Role::Object) {
+        return indexes(tree.value(QString::number(peer.index(object, role)))
+                           .toMap()
+                           .value(text("components")));
+    };
+    QCOMPARE(children(&window),
+        (QList<quint64> { peer.index(central), peer.index(first), peer.index(second),
+            peer.index(status), peer.index(label), peer.index(overlay) }));
+    QVERIFY(children(&window, Role::Window).contains(peer.index(toolBar)));
+    QVERIFY(children(qApp).contains(peer.index(menuBar)));
+    QCOMPARE(
+        tree.value(QString::number(peer.index(label))).toMap().value(text("parent")).toULongLong(),
+        peer.index(&window));
+
+    // A click on the label picks the label, which the tree has.
+    peer.command("set-selection-mode", { { text("enabled"), true } });
+    QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(peer.sent.last().value(text("result")), text("get-selected-component"));
+    QCOMPARE(peer.sent.last().value(text("component")).toULongLong(), peer.index(label));
+    QVERIFY(peer.tree().contains(QString::number(peer.index(label))));
+
+    // A custom menu widget is the application's own widget.
+    auto *menuWidget = new QWidget;
+    window.setMenuWidget(menuWidget);
+    const QVariantMap later = peer.tree();
+    QVERIFY(
+        indexes(later.value(QString::number(peer.index(&window))).toMap().value(text("components")))
+            .contains(peer.index(menuWidget)));
 }
 
 // An application that lays windows out inside its own (an MDI area, dock widgets holding
