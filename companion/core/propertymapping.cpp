@@ -7,6 +7,7 @@
 #include "platform/attributedstrings.h"
 #include "platform/value.h"
 #include "platform/valuetypes.h"
+#include "wire/names.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -34,6 +35,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
@@ -58,6 +60,9 @@ struct Accessor
     const char *key;
     Getter get;
     Setter set; // nullptr for a key that can only be read
+    // A key Ocellan reads for its titles, which the types table does not list: it is reported
+    // wherever its type is known.
+    bool besideTheTable = false;
 };
 
 template <typename T> T *as(const ComponentRef &ref)
@@ -630,6 +635,45 @@ constexpr Setter setTitleOfControl
         [](QLineEdit *edit, const QString &title) { edit->setText(title); },
         [](QComboBox *combo, const QString &title) { combo->setCurrentText(title); });
 
+// The text without the "&" that marks a mnemonic, "&&" showing one "&", as Qt draws it.
+QString withoutMnemonics(const QString &text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (qsizetype index = 0; index < text.size(); ++index) {
+        if (text.at(index) == u'&' && ++index == text.size())
+            break;
+        shown += text.at(index);
+    }
+    return shown;
+}
+
+// A label's text as QLabel draws it: rich text (by its text format, or Qt's guess for
+// automatic text) and Markdown as their plain text, and a mnemonic only when it has a buddy.
+QString shownLabelText(const QLabel *label)
+{
+    QString text = label->text();
+    Qt::TextFormat format = label->textFormat();
+    if (format == Qt::AutoText)
+        format = Qt::mightBeRichText(text) ? Qt::RichText : Qt::PlainText;
+    if (format == Qt::RichText || format == Qt::MarkdownText) {
+        QTextDocument document;
+        if (format == Qt::RichText)
+            document.setHtml(text);
+        else
+            document.setMarkdown(text);
+        text = document.toPlainText();
+    }
+    return label->buddy() ? withoutMnemonics(text) : text;
+}
+
+// The title as it is drawn, for the controls whose title is drawn otherwise than Ocellan reads
+// it from the raw text: a label, and a pop-up's current item, which keeps its "&".
+constexpr Getter shownTitle = reader([](QLabel *label) { return shownLabelText(label); },
+    [](QComboBox *combo) {
+        return combo->lineEdit() ? visibleText(combo->lineEdit()) : combo->currentText();
+    });
+
 constexpr Getter actionImageName = reader([](QAction *action) { return action->icon().name(); });
 
 constexpr Setter setActionImageName = writer([](QAction *action, const QString &name) {
@@ -857,6 +901,8 @@ const QList<Accessor> &accessors()
                 return true;
             }) },
         { "NSPanel", "styleMask", windowStyleMask, nullptr },
+        { "NSWindow", wire::property::documentEdited.data(),
+            reader([](QWidget *object) { return object->isWindowModified(); }), nullptr, true },
 
         // Tool bars and their items.
         { "NSToolbar", "identifier", reader([](QToolBar *object) { return object->objectName(); }),
@@ -902,6 +948,7 @@ const QList<Accessor> &accessors()
         { "NSCell", "userInterfaceLayoutDirection", layoutDirection, setLayoutDirection },
         { "NSCell", "font", widgetFont, setWidgetFont },
         { "NSCell", "title", titleOfControl, setTitleOfControl },
+        { "NSCell", wire::property::shownTitle.data(), shownTitle, nullptr, true },
 
         // Every view.
         { "NSView", "identifier", reader([](QWidget *object) { return object->objectName(); }),
@@ -916,6 +963,7 @@ const QList<Accessor> &accessors()
 
         // Buttons, and pop-up buttons through their button part.
         { "NSButton", "title", titleOfControl, setTitleOfControl },
+        { "NSButton", wire::property::shownTitle.data(), shownTitle, nullptr, true },
         { "NSButton", "state",
             reader(
                 [](QCheckBox *box) {
@@ -1361,17 +1409,22 @@ QList<KeyReader> readers(const QStringList &knownTypes, const TypesCatalog &cata
 {
     QList<KeyReader> plan;
     QHash<QString, qsizetype> positions;
+    const auto add = [&](const Accessor *accessor, const QString &key) {
+        auto position = positions.constFind(key);
+        if (position == positions.cend()) {
+            position = positions.insert(key, plan.size());
+            plan.append(KeyReader { key, {} });
+        }
+        plan[*position].getters.append(accessor->get);
+    };
     for (const QString &type : knownTypes) {
         for (const QString &key : catalog.propertyKeys(type)) {
-            const Accessor *accessor = find(type, key);
-            if (!accessor)
-                continue;
-            auto position = positions.constFind(key);
-            if (position == positions.cend()) {
-                position = positions.insert(key, plan.size());
-                plan.append(KeyReader { key, {} });
-            }
-            plan[*position].getters.append(accessor->get);
+            if (const Accessor *accessor = find(type, key))
+                add(accessor, key);
+        }
+        for (const Accessor &accessor : accessors()) {
+            if (accessor.besideTheTable && accessorType(type) == QLatin1String(accessor.type))
+                add(&accessor, QString::fromLatin1(accessor.key));
         }
     }
     std::sort(plan.begin(), plan.end(),

@@ -167,6 +167,7 @@ private Q_SLOTS:
     void narrowerSnapshotLeavesNothingOfTheWiderOne();
     void snapshotThatGoesLeavesNoScrollBar();
     void pathBarFollowsTitleEdits();
+    void titlesReadAsTheTargetDrawsThem();
     void searchFindsAWidgetPlacedOnTheMainWindow();
     void disconnectedLocalTargetStaysListed();
     void columnBarsAreActionBars();
@@ -873,6 +874,56 @@ void OutlineWithSampleTest::pathBarFollowsTitleEdits()
     const std::unique_ptr<QMenu> siblings(
         path->menuForComponent(int(path->components().size()) - 1));
     QVERIFY(titles(siblings->actions()).contains(edited));
+}
+
+// The outline and the path bar show a title as the target draws it: a window's "[*]" as "*"
+// while it is modified, a buddy label's text without its mnemonic, a rich-text label's text
+// without its markup. An edit still writes the raw text.
+void OutlineWithSampleTest::titlesReadAsTheTargetDrawsThem()
+{
+    SampleWindow *sample = m_session.sample();
+    sample->setWindowTitle(QStringLiteral("Ocellan Sample[*]"));
+    sample->setWindowModified(true);
+    auto *canvas = sample->findChild<QGroupBox *>(QStringLiteral("canvasBox"));
+    QVERIFY(canvas);
+    auto *rich = new QLabel(QStringLiteral("<center><b>Long</b> title</center>"), canvas);
+    rich->move(12, 62);
+    rich->show();
+    auto *nameLabel = sample->findChild<QLabel *>(QStringLiteral("nameLabel"));
+    QVERIFY(nameLabel && nameLabel->buddy());
+    QVERIFY(m_session.refresh());
+
+    const auto title = [&](const char *type, const QString &raw) {
+        PZInterfaceTreeNode *node = m_session.nodeWithTitle(QString::fromLatin1(type), raw);
+        return node ? node->component()->componentTitle() : QString();
+    };
+    const QString window = QStringLiteral("SampleWindow - Ocellan Sample");
+    QCOMPARE(title("NSWindow", sample->windowTitle()), window + QLatin1Char('*'));
+    QCOMPARE(title("NSTextFieldCell", nameLabel->text()), QStringLiteral("QLabel.cell - Name:"));
+    QCOMPARE(title("NSTextFieldCell", rich->text()), QStringLiteral("QLabel.cell - Long title"));
+
+    PZInterfaceTreeNode *name
+        = m_session.nodeWithTitle(QStringLiteral("NSTextFieldCell"), nameLabel->text());
+    QVERIFY(name);
+    selectRow(name);
+    QCOMPARE(
+        outline()->indexOfTreeNode(name).data().toString(), QStringLiteral("QLabel.cell - Name:"));
+    PZPathControl *path = content()->pathControl();
+    QTRY_VERIFY(!path->components().isEmpty());
+    QCOMPARE(path->components().constLast().title, QStringLiteral("QLabel.cell - Name:"));
+
+    // The window's state reaches the next tree.
+    sample->setWindowModified(false);
+    QVERIFY(m_session.refresh());
+    QCOMPARE(title("NSWindow", sample->windowTitle()), window);
+
+    // The inspector edits the raw text; the title follows what the target then draws.
+    platform::setValue(
+        name->component().get(), QStringLiteral("&Full Name:"), QStringLiteral("title"));
+    QTRY_COMPARE(nameLabel->text(), QStringLiteral("&Full Name:"));
+    QCOMPARE(name->component()->properties().value(QStringLiteral("title")).toString(),
+        QStringLiteral("&Full Name:"));
+    QTRY_COMPARE(name->component()->componentTitle(), QStringLiteral("QLabel.cell - Full Name:"));
 }
 
 // A widget the application places on its main window itself is in the tree, so the search

@@ -124,6 +124,14 @@ struct Peer
     }
 };
 
+// A widget the factory makes, in the window.
+QWidget *placed(WidgetFactory factory, QWidget *window)
+{
+    QWidget *widget = factory();
+    widget->setParent(window);
+    return widget;
+}
+
 QVariantList strings(const QStringList &list)
 {
     return QVariantList(list.begin(), list.end());
@@ -150,7 +158,7 @@ struct ChangeFixture
 {
     QMainWindow window;
     QAction *open = nullptr;
-    QLabel *label = new QLabel(text("Label"));
+    QLabel *label = new QLabel(text("&Label"));
     QLineEdit *edit = new QLineEdit(text("Edit"));
     QCheckBox *check = new QCheckBox(text("Check"));
     QSlider *slider = new QSlider(Qt::Horizontal);
@@ -277,6 +285,8 @@ private Q_SLOTS:
     void imageNamesThatArePathsAreRefused();
     void themeIconsBeyondTheImageBoundAreRefused_data();
     void themeIconsBeyondTheImageBoundAreRefused();
+    void shownTitleIsTheTextAsQtDrawsIt_data();
+    void shownTitleIsTheTextAsQtDrawsIt();
     void passwordTextIsMasked_data();
     void passwordTextIsMasked();
     void snapshotIsPng();
@@ -965,6 +975,17 @@ void CompanionSessionTest::treeShowsWhatChangedSinceTheLastRead_data()
         f.window.setWindowTitle(text("Retitled"));
     }) << FixtureCheck([](ChangeFixture &f, const QVariantMap &tree) {
         return f.properties(tree, &f.window, Role::Window).value(text("title")) == text("Retitled");
+    });
+    QTest::newRow("window modified")
+        << FixtureChange([](ChangeFixture &f) { f.window.setWindowModified(true); })
+        << FixtureCheck([](ChangeFixture &f, const QVariantMap &tree) {
+               return f.properties(tree, &f.window, Role::Window).value(text("documentEdited"))
+                   == QVariant(true);
+           });
+    QTest::newRow("label given a buddy") << FixtureChange([](ChangeFixture &f) {
+        f.label->setBuddy(f.edit);
+    }) << FixtureCheck([](ChangeFixture &f, const QVariantMap &tree) {
+        return f.properties(tree, f.label, Role::Cell).value(text("pzShownTitle")) == text("Label");
     });
     QTest::newRow("window opened")
         << FixtureChange([](ChangeFixture &f) { f.other = std::make_unique<QWidget>(); })
@@ -1718,6 +1739,76 @@ void CompanionSessionTest::themeIconsBeyondTheImageBoundAreRefused()
     peer.set(action, "pzImageNamed", name, Role::MenuItem);
     QCOMPARE(button->icon().cacheKey() != buttonIcon, taken);
     QCOMPARE(action->icon().cacheKey() != actionIcon, taken);
+}
+
+void CompanionSessionTest::shownTitleIsTheTextAsQtDrawsIt_data()
+{
+    QTest::addColumn<WidgetFactory>("factory");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QString>("shown");
+
+    // A label shows its mnemonic only when it has a buddy, as QLabel draws it.
+    QTest::newRow("label without a buddy")
+        << WidgetFactory([]() -> QWidget * { return new QLabel(text("&Name:")); })
+        << int(Role::Cell) << "&Name:";
+    QTest::newRow("buddy label") << WidgetFactory([]() -> QWidget * {
+        auto *label = new QLabel(text("&Name:"));
+        label->setBuddy(new QLineEdit(label));
+        return label;
+    }) << int(Role::Cell) << "Name:";
+    QTest::newRow("buddy label with a written ampersand") << WidgetFactory([]() -> QWidget * {
+        auto *label = new QLabel(text("Salt && &Pepper"));
+        label->setBuddy(new QLineEdit(label));
+        return label;
+    }) << int(Role::Cell) << "Salt & Pepper";
+    QTest::newRow("rich text label") << WidgetFactory([]() -> QWidget * {
+        return new QLabel(text("<center><b>Long</b> title</center>"));
+    }) << int(Role::Cell) << "Long title";
+    QTest::newRow("rich text buddy label") << WidgetFactory([]() -> QWidget * {
+        auto *label = new QLabel(text("<b>&amp;Save</b> as"));
+        label->setBuddy(new QLineEdit(label));
+        return label;
+    }) << int(Role::Cell) << "Save as";
+    QTest::newRow("markup in a plain text label") << WidgetFactory([]() -> QWidget * {
+        auto *label = new QLabel(text("<b>bold</b>"));
+        label->setTextFormat(Qt::PlainText);
+        return label;
+    }) << int(Role::Cell) << "<b>bold</b>";
+    QTest::newRow("markdown label") << WidgetFactory([]() -> QWidget * {
+        auto *label = new QLabel(text("**Bold** text"));
+        label->setTextFormat(Qt::MarkdownText);
+        return label;
+    }) << int(Role::Cell) << "Bold text";
+    // A pop-up's current item is shown as it is written.
+    QTest::newRow("pop-up item with an ampersand") << WidgetFactory([]() -> QWidget * {
+        auto *combo = new QComboBox;
+        combo->addItem(text("R&D"));
+        return combo;
+    }) << int(Role::Object) << "R&D";
+    QTest::newRow("pop-up cell") << WidgetFactory([]() -> QWidget * {
+        auto *combo = new QComboBox;
+        combo->addItem(text("R&D"));
+        return combo;
+    }) << int(Role::Cell) << "R&D";
+}
+
+// Besides the raw text, which an edit writes, a label or pop-up tells the text as Qt draws it,
+// which Ocellan shows in its titles.
+void CompanionSessionTest::shownTitleIsTheTextAsQtDrawsIt()
+{
+    QFETCH(WidgetFactory, factory);
+    QFETCH(int, role);
+    QFETCH(QString, shown);
+
+    QWidget window;
+    Peer peer;
+    QWidget *widget = placed(factory, &window);
+    const QVariantMap properties
+        = peer.component(widget, Role(role)).value(text("properties")).toMap();
+    QCOMPARE(properties.value(text("pzShownTitle")).toString(), shown);
+    const auto *label = qobject_cast<QLabel *>(widget);
+    if (label)
+        QCOMPARE(properties.value(text("title")).toString(), label->text());
 }
 
 void CompanionSessionTest::passwordTextIsMasked_data()
