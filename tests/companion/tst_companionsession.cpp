@@ -45,6 +45,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -285,6 +286,8 @@ private Q_SLOTS:
     void imageNamesThatArePathsAreRefused();
     void themeIconsBeyondTheImageBoundAreRefused_data();
     void themeIconsBeyondTheImageBoundAreRefused();
+    void numbersTheWidgetCannotTakeAreRefused_data();
+    void numbersTheWidgetCannotTakeAreRefused();
     void shownTitleIsTheTextAsQtDrawsIt_data();
     void shownTitleIsTheTextAsQtDrawsIt();
     void passwordTextIsMasked_data();
@@ -1739,6 +1742,145 @@ void CompanionSessionTest::themeIconsBeyondTheImageBoundAreRefused()
     peer.set(action, "pzImageNamed", name, Role::MenuItem);
     QCOMPARE(button->icon().cacheKey() != buttonIcon, taken);
     QCOMPARE(action->icon().cacheKey() != actionIcon, taken);
+}
+
+void CompanionSessionTest::numbersTheWidgetCannotTakeAreRefused_data()
+{
+    QTest::addColumn<WidgetFactory>("factory");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("value");
+
+    const auto spinBox = []() -> QWidget * {
+        auto *spin = new QSpinBox;
+        spin->setRange(0, 100);
+        spin->setValue(42);
+        return spin;
+    };
+    const auto object = int(Role::Object);
+    QTest::newRow("visible items below zero") << WidgetFactory([]() -> QWidget * {
+        auto *combo = new QComboBox;
+        combo->setEditable(true);
+        return combo;
+    }) << object << "numberOfVisibleItems" << QVariant(-3);
+    QTest::newRow("stepper below its minimum")
+        << WidgetFactory(spinBox) << object << "doubleValue" << QVariant(-5);
+    QTest::newRow("stepper above its maximum")
+        << WidgetFactory(spinBox) << object << "doubleValue" << QVariant(500);
+    QTest::newRow("stepper cell above its maximum")
+        << WidgetFactory(spinBox) << int(Role::Cell) << "doubleValue" << QVariant(500);
+    QTest::newRow("negative stepper increment")
+        << WidgetFactory(spinBox) << object << "increment" << QVariant(-2);
+    QTest::newRow("fractional stepper above its maximum") << WidgetFactory([]() -> QWidget * {
+        auto *spin = new QDoubleSpinBox;
+        spin->setRange(0, 1);
+        return spin;
+    }) << object << "doubleValue" << QVariant(1.5);
+    QTest::newRow("slider above its maximum") << WidgetFactory([]() -> QWidget * {
+        auto *slider = new QSlider;
+        slider->setRange(0, 10);
+        return slider;
+    }) << object << "doubleValue" << QVariant(11);
+    QTest::newRow("progress below its minimum")
+        << WidgetFactory([]() -> QWidget * { return new QProgressBar; }) << object << "doubleValue"
+        << QVariant(-1);
+    QTest::newRow("tab past the last") << WidgetFactory([]() -> QWidget * {
+        auto *tabs = new QTabWidget;
+        tabs->addTab(new QWidget, text("One"));
+        tabs->addTab(new QWidget, text("Two"));
+        return tabs;
+    }) << object << "pzCurrentTabViewItemIndex"
+                                       << QVariant(2);
+    QTest::newRow("row height of zero")
+        << WidgetFactory([]() -> QWidget * { return new QTableWidget(2, 2); }) << object
+        << "rowHeight" << QVariant(0);
+    QTest::newRow("row height past the bound")
+        << WidgetFactory([]() -> QWidget * { return new QTableWidget(2, 2); }) << object
+        << "rowHeight" << QVariant(9000);
+    QTest::newRow("negative indentation")
+        << WidgetFactory([]() -> QWidget * { return new QTreeWidget; }) << object
+        << "indentationPerLevel" << QVariant(-4);
+    QTest::newRow("outline column past the last")
+        << WidgetFactory([]() -> QWidget * { return new QTreeWidget; }) << object
+        << "pzOutlineTableColumnIndex" << QVariant(3);
+    QTest::newRow("writing direction that is none")
+        << WidgetFactory([]() -> QWidget * { return new QLineEdit; }) << object
+        << "baseWritingDirection" << QVariant(5);
+    QTest::newRow("line break mode that is none")
+        << WidgetFactory([]() -> QWidget * { return new QLabel(text("l")); }) << object
+        << "pzLineBreakMode" << QVariant(9);
+    QTest::newRow("tick mark position that is none") << WidgetFactory([]() -> QWidget * {
+        auto *slider = new QSlider;
+        slider->setTickPosition(QSlider::TicksBelow);
+        return slider;
+    }) << object << "tickMarkPosition" << QVariant(7);
+    QTest::newRow("tick mark position without tick marks")
+        << WidgetFactory([]() -> QWidget * { return new QSlider; }) << object << "tickMarkPosition"
+        << QVariant(1);
+    QTest::newRow("image position a tool button cannot show")
+        << WidgetFactory([]() -> QWidget * { return new QToolButton; }) << object << "imagePosition"
+        << QVariant(4);
+    QTest::newRow("border type that is none")
+        << WidgetFactory([]() -> QWidget * { return new QScrollArea; }) << object << "borderType"
+        << QVariant(7);
+    QTest::newRow("date picker style without a counterpart")
+        << WidgetFactory([]() -> QWidget * { return new QDateEdit; }) << object << "datePickerStyle"
+        << QVariant(1);
+    QTest::newRow("push button that cannot be checked")
+        << WidgetFactory([]() -> QWidget * { return new QPushButton(text("p")); }) << object
+        << "state" << QVariant(1);
+    QTest::newRow("mixed state of a two-state box")
+        << WidgetFactory([]() -> QWidget * { return new QCheckBox(text("c")); }) << object
+        << "state" << QVariant(-1);
+    QTest::newRow("view frame below its minimum size") << WidgetFactory([]() -> QWidget * {
+        auto *view = new QWidget;
+        view->setMinimumSize(50, 40);
+        return view;
+    }) << object << "frame" << rect(0, 0, 20, 60);
+    QTest::newRow("view frame above its maximum size") << WidgetFactory([]() -> QWidget * {
+        auto *view = new QWidget;
+        view->setMaximumSize(50, 40);
+        return view;
+    }) << object << "frame" << rect(0, 0, 30, 60);
+    QTest::newRow("window content below its minimum size")
+        << WidgetFactory([]() -> QWidget * { return new QWidget; }) << int(Role::Window)
+        << "pzContentSize" << QVariant::fromValue(platform::Size { 10, 10 });
+    QTest::newRow("window frame below its minimum size")
+        << WidgetFactory([]() -> QWidget * { return new QWidget; }) << int(Role::Window) << "frame"
+        << rect(0, 0, 10, 10);
+    QTest::newRow("check box state that is none")
+        << WidgetFactory([]() -> QWidget * { return new QCheckBox(text("c")); }) << object
+        << "state" << QVariant(2);
+}
+
+// A number outside what the widget can take is refused with its reason rather than held to
+// the nearest value the widget takes (or ignored): nothing changes, and Ocellan hears why.
+void CompanionSessionTest::numbersTheWidgetCannotTakeAreRefused()
+{
+    QFETCH(WidgetFactory, factory);
+    QFETCH(int, role);
+    QFETCH(QString, key);
+    QFETCH(QVariant, value);
+
+    QWidget window;
+    window.setMinimumSize(100, 80);
+    QWidget *widget = placed(factory, &window);
+    QWidget *target = Role(role) == Role::Window ? &window : widget;
+    Peer peer;
+    peer.tree();
+    const QVariantMap before = peer.properties(target, Role(role));
+    QVERIFY2(before.contains(key), qPrintable(key));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("is not a value")));
+    const qsizetype sent = peer.sent.size();
+    peer.command("set-property",
+        { { text("component"), peer.index(target, Role(role)) }, { text("key"), key },
+            { text("value"), value }, { text("serial"), 12 } });
+    QCOMPARE(peer.sent.size(), sent + 1);
+    const QVariantMap reply = peer.sent.last();
+    QCOMPARE(reply.value(text("result")), text("set-property"));
+    QCOMPARE(reply.value(text("serial")).toULongLong(), quint64(12));
+    QVERIFY(reply.value(text("error")).toString().contains(key));
+    QVERIFY(platform::isEqual(QVariant(peer.properties(target, Role(role))), QVariant(before)));
 }
 
 void CompanionSessionTest::shownTitleIsTheTextAsQtDrawsIt_data()
