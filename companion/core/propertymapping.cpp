@@ -698,12 +698,16 @@ QString shownLabelText(const QLabel *label)
     return label->buddy() ? withoutMnemonics(text) : text;
 }
 
-// The title as it is drawn, for the controls whose title is drawn otherwise than Ocellan reads
-// it from the raw text: a label, and a pop-up's current item, which keeps its "&".
-constexpr Getter shownTitle = reader([](QLabel *label) { return shownLabelText(label); },
-    [](QComboBox *combo) {
-        return combo->lineEdit() ? visibleText(combo->lineEdit()) : combo->currentText();
-    });
+// A label's title as it is drawn where that differs from its text (a buddy label's mnemonic,
+// rich text, Markdown), and nothing otherwise: a plain label costs the tree nothing more.
+QVariant shownTitle(const ComponentRef &ref)
+{
+    const auto *label = as<QLabel>(ref);
+    if (!label)
+        return {};
+    const QString shown = shownLabelText(label);
+    return shown == label->text() ? QVariant() : QVariant(shown);
+}
 
 constexpr Getter actionImageName = reader([](QAction *action) { return action->icon().name(); });
 
@@ -1022,7 +1026,6 @@ const QList<Accessor> &accessors()
 
         // Buttons, and pop-up buttons through their button part.
         { "NSButton", "title", titleOfControl, setTitleOfControl },
-        { "NSButton", wire::property::shownTitle.data(), shownTitle, nullptr, true },
         { "NSButton", "state",
             reader(
                 [](QCheckBox *box) {

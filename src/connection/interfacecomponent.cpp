@@ -634,6 +634,10 @@ QString PZInterfaceComponent::titleOf(
             && !types.contains(QLatin1String("NSButtonCell"))
             && !types.contains(QLatin1String("NSMenuItemCell")))
             kind = TitleText::Plain;
+        // A pop-up button's title is its current item, written as it is shown.
+        if (types.contains(QLatin1String("NSPopUpButton"))
+            || types.contains(QLatin1String("NSPopUpButtonCell")))
+            kind = TitleText::Plain;
         // The property keeps the raw text, which an edit writes; only the title shows it drawn,
         // as the target tells it or else as the kind of title has it.
         const QVariant told = properties.value(wire::property::shownTitle);

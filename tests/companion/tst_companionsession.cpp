@@ -1886,71 +1886,63 @@ void CompanionSessionTest::numbersTheWidgetCannotTakeAreRefused()
 void CompanionSessionTest::shownTitleIsTheTextAsQtDrawsIt_data()
 {
     QTest::addColumn<WidgetFactory>("factory");
-    QTest::addColumn<int>("role");
     QTest::addColumn<QString>("shown");
 
     // A label shows its mnemonic only when it has a buddy, as QLabel draws it.
     QTest::newRow("label without a buddy")
-        << WidgetFactory([]() -> QWidget * { return new QLabel(text("&Name:")); })
-        << int(Role::Cell) << "&Name:";
+        << WidgetFactory([]() -> QWidget * { return new QLabel(text("&Name:")); }) << "&Name:";
     QTest::newRow("buddy label") << WidgetFactory([]() -> QWidget * {
         auto *label = new QLabel(text("&Name:"));
         label->setBuddy(new QLineEdit(label));
         return label;
-    }) << int(Role::Cell) << "Name:";
+    }) << "Name:";
     QTest::newRow("buddy label with a written ampersand") << WidgetFactory([]() -> QWidget * {
         auto *label = new QLabel(text("Salt && &Pepper"));
         label->setBuddy(new QLineEdit(label));
         return label;
-    }) << int(Role::Cell) << "Salt & Pepper";
+    }) << "Salt & Pepper";
+    QTest::newRow("buddy label without a mnemonic") << WidgetFactory([]() -> QWidget * {
+        auto *label = new QLabel(text("Name:"));
+        label->setBuddy(new QLineEdit(label));
+        return label;
+    }) << "Name:";
     QTest::newRow("rich text label") << WidgetFactory([]() -> QWidget * {
         return new QLabel(text("<center><b>Long</b> title</center>"));
-    }) << int(Role::Cell) << "Long title";
+    }) << "Long title";
     QTest::newRow("rich text buddy label") << WidgetFactory([]() -> QWidget * {
         auto *label = new QLabel(text("<b>&amp;Save</b> as"));
         label->setBuddy(new QLineEdit(label));
         return label;
-    }) << int(Role::Cell) << "Save as";
+    }) << "Save as";
     QTest::newRow("markup in a plain text label") << WidgetFactory([]() -> QWidget * {
         auto *label = new QLabel(text("<b>bold</b>"));
         label->setTextFormat(Qt::PlainText);
         return label;
-    }) << int(Role::Cell) << "<b>bold</b>";
+    }) << "<b>bold</b>";
     QTest::newRow("markdown label") << WidgetFactory([]() -> QWidget * {
         auto *label = new QLabel(text("**Bold** text"));
         label->setTextFormat(Qt::MarkdownText);
         return label;
-    }) << int(Role::Cell) << "Bold text";
-    // A pop-up's current item is shown as it is written.
-    QTest::newRow("pop-up item with an ampersand") << WidgetFactory([]() -> QWidget * {
-        auto *combo = new QComboBox;
-        combo->addItem(text("R&D"));
-        return combo;
-    }) << int(Role::Object) << "R&D";
-    QTest::newRow("pop-up cell") << WidgetFactory([]() -> QWidget * {
-        auto *combo = new QComboBox;
-        combo->addItem(text("R&D"));
-        return combo;
-    }) << int(Role::Cell) << "R&D";
+    }) << "Bold text";
 }
 
-// Besides the raw text, which an edit writes, a label or pop-up tells the text as Qt draws it,
-// which Ocellan shows in its titles.
+// Besides the raw text, which an edit writes, a label's cell tells the text as Qt draws it
+// where the two differ, which Ocellan shows in its titles.
 void CompanionSessionTest::shownTitleIsTheTextAsQtDrawsIt()
 {
     QFETCH(WidgetFactory, factory);
-    QFETCH(int, role);
     QFETCH(QString, shown);
 
     QWidget window;
     Peer peer;
-    QWidget *widget = placed(factory, &window);
+    auto *label = qobject_cast<QLabel *>(placed(factory, &window));
+    QVERIFY(label);
     const QVariantMap properties
-        = peer.component(widget, Role(role)).value(text("properties")).toMap();
-    QCOMPARE(properties.value(text("pzShownTitle")).toString(), shown);
-    const auto *label = qobject_cast<QLabel *>(widget);
-    if (label)
-        QCOMPARE(properties.value(text("title")).toString(), label->text());
+        = peer.component(label, Role::Cell).value(text("properties")).toMap();
+    QCOMPARE(properties.value(text("title")).toString(), label->text());
+    QCOMPARE(
+        properties.value(text("pzShownTitle"), properties.value(text("title"))).toString(), shown);
+    QCOMPARE(properties.contains(text("pzShownTitle")), shown != label->text());
 }
 
 void CompanionSessionTest::passwordTextIsMasked_data()

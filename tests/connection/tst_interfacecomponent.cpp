@@ -216,6 +216,10 @@ void InterfaceComponentTest::titles_data()
     mnemonic("tab", "QTabWidget", { "NSTabViewItem" }, "label", "&General", "General");
     mnemonic("toolbar item", "QAction", { "NSToolbarItem" }, "paletteLabel", "&Print", "Print");
     mnemonic("button cell", "NSButtonCell", { "NSButtonCell", "NSCell" }, "title", "&Yes", "Yes");
+    mnemonic("pop-up keeps its ampersand", "QComboBox", { "NSPopUpButton", "NSButton" }, "title",
+        "R&D", "R&D");
+    mnemonic("pop-up cell keeps its ampersand", "QComboBox.cell",
+        { "NSPopUpButtonCell", "NSButtonCell", "NSCell" }, "title", "R&D", "R&D");
     mnemonic("text cell keeps its ampersand", "QLabel", { "NSTextFieldCell", "NSCell" }, "title",
         "Salt & Pepper", "Salt & Pepper");
     mnemonic("table column keeps its ampersand", "Column", { "NSTableColumn" }, "pzHeaderCellTitle",
@@ -233,8 +237,6 @@ void InterfaceComponentTest::titles_data()
         "&Name:", "Name:", "QLabel.cell - Name:");
     drawn("rich text label cell", "QLabel.cell", { "NSTextFieldCell", "NSCell" },
         "<center><b>Long</b> title</center>", "Long title", "QLabel.cell - Long title");
-    drawn("pop-up keeps its ampersand", "QComboBox", { "NSPopUpButton", "NSButton" }, "R&D", "R&D",
-        "QComboBox - R&D");
     drawn("label that draws nothing", "QLabel.cell", { "NSTextFieldCell", "NSCell" }, "<b></b>", "",
         "QLabel.cell");
     drawn("shown title not yet told", "QPushButton.cell", { "NSButtonCell", "NSCell" }, "&Yes",
