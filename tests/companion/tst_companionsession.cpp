@@ -38,6 +38,7 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -652,6 +653,12 @@ void CompanionSessionTest::widgetsPlacedOnAMainWindowAreReportedAndPicked()
     QCOMPARE(peer.sent.last().value(text("result")), text("get-selected-component"));
     QCOMPARE(peer.sent.last().value(text("component")).toULongLong(), peer.index(label));
     QVERIFY(peer.tree().contains(QString::number(peer.index(label))));
+    // A click on the tabs of the dock widgets, which are Qt's, picks the window.
+    auto *tabs = window.findChild<QTabBar *>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(tabs && tabs->isVisible());
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    QCOMPARE(
+        peer.sent.last().value(text("component")).toULongLong(), peer.index(&window, Role::Window));
 
     // A custom menu widget is the application's own widget.
     auto *menuWidget = new QWidget;
