@@ -70,6 +70,8 @@ private Q_SLOTS:
     void nextRefreshWaitsForTheFirstTreeOfANewTarget();
     void editsUndoAndRedoThroughTheMenu();
     void refusedEditLeavesNoUndoStepAndSaysWhyInTheWindow();
+    void numberTheWidgetCannotTakeIsRefused_data();
+    void numberTheWidgetCannotTakeIsRefused();
     void otherTargetsLeavingKeepTheSelectedRefreshAndUndo();
     void undoActsOnTheSelectedTargetsEditsOnly();
     void undoStepsOfATargetLeaveWithIt();
@@ -240,6 +242,50 @@ void MainWindowWithSampleTest::refusedEditLeavesNoUndoStepAndSaysWhyInTheWindow(
     QTRY_VERIFY(!undoManager->canUndo());
     QVERIFY(m_controller->refusalMessage().contains(QStringLiteral("cannot be set")));
     QCOMPARE(visibleAlerts(m_controller->window()), 0);
+}
+
+void MainWindowWithSampleTest::numberTheWidgetCannotTakeIsRefused_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("identifier");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("value");
+
+    QTest::newRow("stepper below its minimum") << "NSStepper"
+                                               << "spinBox"
+                                               << "doubleValue" << QVariant(-5);
+    QTest::newRow("stepper above its maximum") << "NSStepper"
+                                               << "spinBox"
+                                               << "doubleValue" << QVariant(500);
+    QTest::newRow("visible items below zero") << "NSComboBox"
+                                              << "comboBox"
+                                              << "numberOfVisibleItems" << QVariant(-3);
+}
+
+// A number the target's widget cannot take comes back refused: the edit leaves no undo step,
+// the window says why, and the next tree shows the widget as it was.
+void MainWindowWithSampleTest::numberTheWidgetCannotTakeIsRefused()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, identifier);
+    QFETCH(QString, key);
+    QFETCH(QVariant, value);
+
+    refresh();
+    PZInterfaceTreeNode *node
+        = m_session.nodeWithProperty(type, QStringLiteral("identifier"), identifier);
+    QVERIFY(node);
+    const PZInterfaceComponentPtr component = node->component();
+    const QVariant before = component->properties().value(key);
+    QVERIFY(before.isValid());
+    platform::UndoManager *undoManager = platform::undoManager(m_controller->window());
+    platform::setValue(component.get(), value, key);
+    QVERIFY(undoManager->canUndo());
+    QTRY_VERIFY(!undoManager->canUndo());
+    QVERIFY2(
+        m_controller->refusalMessage().contains(key), qPrintable(m_controller->refusalMessage()));
+    refresh();
+    QVERIFY(platform::isEqual(component->properties().value(key), before));
 }
 
 void MainWindowWithSampleTest::otherTargetsLeavingKeepTheSelectedRefreshAndUndo()

@@ -29,6 +29,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPointer>
 #include <QProcess>
@@ -118,6 +119,20 @@ QStringList titles(const QList<QAction *> &actions)
     return texts;
 }
 
+// Where the button that a pick test clicks is.
+enum class PickedButton { InTheLastTree, MadeLater, OnTheMainWindow };
+
+// A button the application places on its main window itself, over the central widget: no
+// layout of the window holds it.
+QPushButton *placeOnTheMainWindow(const QString &title, QMainWindow *window)
+{
+    auto *button = new QPushButton(title, window);
+    button->setGeometry(window->width() - 190, window->height() - 90, 150, 28);
+    button->show();
+    button->raise();
+    return button;
+}
+
 } // namespace
 
 // The outline and the content view of the real main window, offscreen, over the sample
@@ -152,6 +167,8 @@ private Q_SLOTS:
     void narrowerSnapshotLeavesNothingOfTheWiderOne();
     void snapshotThatGoesLeavesNoScrollBar();
     void pathBarFollowsTitleEdits();
+    void titlesReadAsTheTargetDrawsThem();
+    void searchFindsAWidgetPlacedOnTheMainWindow();
     void disconnectedLocalTargetStaysListed();
     void columnBarsAreActionBars();
 
@@ -583,22 +600,27 @@ void OutlineWithSampleTest::pathBarShowsEveryLevelWithSiblingMenus()
 
 void OutlineWithSampleTest::pickInTheTargetSelectsTheRowAndEndsSelectionMode_data()
 {
-    QTest::addColumn<bool>("newerThanTheTree");
-    QTest::newRow("in the last tree") << false;
-    QTest::newRow("made since the last tree") << true;
+    QTest::addColumn<int>("where");
+    QTest::newRow("in the last tree") << int(PickedButton::InTheLastTree);
+    QTest::newRow("made since the last tree") << int(PickedButton::MadeLater);
+    QTest::newRow("placed on the main window") << int(PickedButton::OnTheMainWindow);
 }
 
 void OutlineWithSampleTest::pickInTheTargetSelectsTheRowAndEndsSelectionMode()
 {
-    QFETCH(bool, newerThanTheTree);
+    QFETCH(int, where);
     auto *live = m_session.sample()->findChild<QPushButton *>(QStringLiteral("pushButton"));
     QVERIFY(live);
     QString title = QStringLiteral("Push Me");
-    if (newerThanTheTree) {
+    if (PickedButton(where) == PickedButton::MadeLater) {
         title = QStringLiteral("Made Later");
         live = new QPushButton(title, live->parentWidget());
         live->parentWidget()->layout()->addWidget(live);
         live->show();
+        QTRY_VERIFY(live->isVisible());
+    } else if (PickedButton(where) == PickedButton::OnTheMainWindow) {
+        title = QStringLiteral("On The Window");
+        live = placeOnTheMainWindow(title, m_session.sample());
         QTRY_VERIFY(live->isVisible());
     }
     // Something else is selected first: the target frames it.
@@ -852,6 +874,69 @@ void OutlineWithSampleTest::pathBarFollowsTitleEdits()
     const std::unique_ptr<QMenu> siblings(
         path->menuForComponent(int(path->components().size()) - 1));
     QVERIFY(titles(siblings->actions()).contains(edited));
+}
+
+// The outline and the path bar show a title as the target draws it: a window's "[*]" as "*"
+// while it is modified, a buddy label's text without its mnemonic, a rich-text label's text
+// without its markup. An edit still writes the raw text.
+void OutlineWithSampleTest::titlesReadAsTheTargetDrawsThem()
+{
+    SampleWindow *sample = m_session.sample();
+    sample->setWindowTitle(QStringLiteral("Ocellan Sample[*]"));
+    sample->setWindowModified(true);
+    auto *canvas = sample->findChild<QGroupBox *>(QStringLiteral("canvasBox"));
+    QVERIFY(canvas);
+    auto *rich = new QLabel(QStringLiteral("<center><b>Long</b> title</center>"), canvas);
+    rich->move(12, 62);
+    rich->show();
+    auto *nameLabel = sample->findChild<QLabel *>(QStringLiteral("nameLabel"));
+    QVERIFY(nameLabel && nameLabel->buddy());
+    QVERIFY(m_session.refresh());
+
+    const auto title = [&](const char *type, const QString &raw) {
+        PZInterfaceTreeNode *node = m_session.nodeWithTitle(QString::fromLatin1(type), raw);
+        return node ? node->component()->componentTitle() : QString();
+    };
+    const QString window = QStringLiteral("SampleWindow - Ocellan Sample");
+    QCOMPARE(title("NSWindow", sample->windowTitle()), window + QLatin1Char('*'));
+    QCOMPARE(title("NSTextFieldCell", nameLabel->text()), QStringLiteral("QLabel.cell - Name:"));
+    QCOMPARE(title("NSTextFieldCell", rich->text()), QStringLiteral("QLabel.cell - Long title"));
+
+    PZInterfaceTreeNode *name
+        = m_session.nodeWithTitle(QStringLiteral("NSTextFieldCell"), nameLabel->text());
+    QVERIFY(name);
+    selectRow(name);
+    QCOMPARE(
+        outline()->indexOfTreeNode(name).data().toString(), QStringLiteral("QLabel.cell - Name:"));
+    PZPathControl *path = content()->pathControl();
+    QTRY_VERIFY(!path->components().isEmpty());
+    QCOMPARE(path->components().constLast().title, QStringLiteral("QLabel.cell - Name:"));
+
+    // The window's state reaches the next tree.
+    sample->setWindowModified(false);
+    QVERIFY(m_session.refresh());
+    QCOMPARE(title("NSWindow", sample->windowTitle()), window);
+
+    // The inspector edits the raw text; the title follows what the target then draws.
+    platform::setValue(
+        name->component().get(), QStringLiteral("&Full Name:"), QStringLiteral("title"));
+    QTRY_COMPARE(nameLabel->text(), QStringLiteral("&Full Name:"));
+    QCOMPARE(name->component()->properties().value(QStringLiteral("title")).toString(),
+        QStringLiteral("&Full Name:"));
+    QTRY_COMPARE(name->component()->componentTitle(), QStringLiteral("QLabel.cell - Full Name:"));
+}
+
+// A widget the application places on its main window itself is in the tree, so the search
+// finds it.
+void OutlineWithSampleTest::searchFindsAWidgetPlacedOnTheMainWindow()
+{
+    placeOnTheMainWindow(QStringLiteral("On The Window"), m_session.sample());
+    QVERIFY(m_session.refresh());
+    QTest::keyClicks(outline()->searchField(), QStringLiteral("on the window"));
+    const QModelIndexList rows = shownRows(outline()->outlineView());
+    QVERIFY(std::any_of(rows.cbegin(), rows.cend(), [](const QModelIndex &row) {
+        return row.data().toString() == QStringLiteral("QPushButton - On The Window");
+    }));
 }
 
 // A local target whose connection has ended is still a local one: a list rebuilt before the main
