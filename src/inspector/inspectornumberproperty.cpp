@@ -1,6 +1,7 @@
 #include "inspector/inspectornumberproperty.h"
 
 #include "inspector/editorconventions.h"
+#include "inspector/fieldundohandoff.h"
 #include "objectmodel/keyvaluecoding.h"
 #include "observation/unitnumberformatter.h"
 #include "platform/assertion.h"
@@ -130,6 +131,7 @@ QWidget *PZInspectorNumberProperty::buildControls()
     PZEditorConventions::stretchHorizontally(field, true);
     connect(field, &QLineEdit::editingFinished, this,
         [this] { platform::guardedCall("number editor commit", [this] { commitText(); }); });
+    PZFieldUndoHandoff::install(field);
     m_textField = field;
 
     if (m_sliderType != SliderTypeCircular) {
