@@ -7,6 +7,7 @@
 #include "platform/assertion.h"
 #include "platform/guardedcall.h"
 #include "platform/value.h"
+#include "uikit/checkbox.h"
 #include "uikit/stacklayout.h"
 #include "uikit/stackview.h"
 #include "uikit/stepper.h"
@@ -91,7 +92,7 @@ void PZInspectorNumberProperty::loadView()
     layout->setEdgeInsets(QMarginsF(0, 0, 2, 0));
     layout->setStackSpacing(6);
     layout->setEqualSizes(true);
-    auto *checkbox = new QCheckBox(m_nonNilValueTitle, root);
+    auto *checkbox = new PZCheckBox(m_nonNilValueTitle, root);
     PZEditorConventions::applySmallControlSize(checkbox);
     PZEditorConventions::stretchHorizontally(checkbox, true);
     connect(checkbox, &QCheckBox::clicked, this, [this, checkbox] {
