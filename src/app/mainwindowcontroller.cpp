@@ -630,12 +630,7 @@ void PZMainWindowController::interfaceServerDidEncounterError(
     const bool listed = m_readyServers.contains(server) || m_departedReadyServers.contains(server);
     if (!listed || m_errorAlert)
         return;
-    PZAlert::Options alert;
-    alert.message = tr("Error");
-    alert.informativeText = error.localizedDescription();
-    alert.style = PZAlert::CriticalStyle;
-    alert.cancelButtonTitle = tr("OK");
-    m_errorAlert = PZAlert::showSheetModalForWindow(window(), alert);
+    m_errorAlert = PZAlert::showErrorSheetForWindow(window(), error.localizedDescription());
 }
 
 void PZMainWindowController::interfaceServerDidRefreshInterface(PZInterfaceServer *server)

@@ -1,6 +1,7 @@
 #include "inspector/inspectordateproperty.h"
 
 #include "inspector/editorconventions.h"
+#include "inspector/fieldundohandoff.h"
 #include "platform/guardedcall.h"
 #include "platform/value.h"
 #include "uikit/stacklayout.h"
@@ -58,6 +59,7 @@ void PZInspectorDateProperty::loadView()
     connect(picker, &QDateTimeEdit::dateTimeChanged, this, [this] {
         platform::guardedCall("date pick", [this] { userDidChangeValue(m_datePicker); });
     });
+    PZFieldUndoHandoff::install(picker);
     m_datePicker = picker;
 
     if (QLabel *label = PZEditorConventions::captionLabel(title(), true)) {

@@ -1,6 +1,7 @@
 #include "inspector/inspectorfontproperty.h"
 
 #include "inspector/editorconventions.h"
+#include "inspector/fieldundohandoff.h"
 #include "inspector/fontdescription.h"
 #include "inspector/imagenamed.h"
 #include "inspector/inspectorlabel.h"
@@ -269,6 +270,7 @@ void PZInspectorFontProperty::buildPopover()
     m_sizeField = new QLineEdit;
     m_sizeField->setFont(PZEditorConventions::smallControlFont());
     m_sizeField->setPlaceholderText(tr("No Selection"));
+    PZFieldUndoHandoff::install(m_sizeField);
     connect(m_sizeField, &QLineEdit::editingFinished, this,
         [this] { platform::guardedCall("font size field", [this] { sizeFieldDidEndEditing(); }); });
     m_sizeStepper = newSizeStepper(nullptr);
