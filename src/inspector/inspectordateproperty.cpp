@@ -28,6 +28,14 @@ public:
     }
 };
 
+// The date the value holds, in local time; invalid for any other kind of value.
+QDateTime shownDate(const QVariant &value)
+{
+    if (value.metaType() != QMetaType::fromType<platform::Date>())
+        return {};
+    return value.value<platform::Date>().toDateTime().toLocalTime();
+}
+
 } // namespace
 
 PZInspectorDateProperty::PZInspectorDateProperty(QObject *owner)
@@ -74,13 +82,13 @@ QVariant PZInspectorDateProperty::pickerValue() const
 {
     if (!m_datePicker || m_datePicker->dateTime() == emptyDate())
         return {};
-    return m_datePicker->dateTime();
+    return QVariant::fromValue(platform::Date::fromDateTime(m_datePicker->dateTime()));
 }
 
-void PZInspectorDateProperty::pickDate(const QDateTime &date)
+void PZInspectorDateProperty::pickDate(const platform::Date &date)
 {
     if (m_datePicker)
-        m_datePicker->setDateTime(date);
+        m_datePicker->setDateTime(date.toDateTime().toLocalTime());
 }
 
 void PZInspectorDateProperty::updateView()
@@ -92,8 +100,7 @@ void PZInspectorDateProperty::updateView()
         showEmpty(PZEditorConventions::noSelectionText());
     } else if (platform::isMarker(value, platform::MarkerKind::MultipleValues)) {
         showEmpty(PZEditorConventions::multipleValuesText());
-    } else if (const QDateTime date = value.toDateTime();
-               !platform::isMarker(value) && date.isValid() && date > emptyDate()) {
+    } else if (const QDateTime date = shownDate(value); date.isValid() && date > emptyDate()) {
         const QSignalBlocker blocker(m_datePicker);
         m_datePicker->setSpecialValueText(blankText());
         m_datePicker->setDateTime(date);
