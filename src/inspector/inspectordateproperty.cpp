@@ -49,6 +49,11 @@ QDateTime PZInspectorDateProperty::emptyDate()
     return QDateTime(QDate(100, 1, 1), QTime(0, 0));
 }
 
+QString PZInspectorDateProperty::displayFormat()
+{
+    return QStringLiteral("yyyy-MM-dd HH:mm:ss");
+}
+
 void PZInspectorDateProperty::loadView()
 {
     auto *root = new PZView;
@@ -58,7 +63,7 @@ void PZInspectorDateProperty::loadView()
     auto *picker = new DatePicker(root);
     // The earliest date stands for "no date": the picker shows its special text then.
     picker->setMinimumDateTime(emptyDate());
-    picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    picker->setDisplayFormat(displayFormat());
     // Typing commits on Return or leaving the field, not at every key.
     picker->setKeyboardTracking(false);
     PZEditorConventions::applySmallControlSize(picker);

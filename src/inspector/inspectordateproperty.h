@@ -39,6 +39,8 @@ public:
 
     // The date the picker holds while it shows no date; never written.
     static QDateTime emptyDate();
+    // How the picker shows a date.
+    static QString displayFormat();
 
 protected:
     void loadView() override;
