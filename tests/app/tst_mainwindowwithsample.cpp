@@ -261,8 +261,7 @@ void MainWindowWithSampleTest::refusalShowsTheValueAsTheInspectorDoes_data()
                           << "X 200, Y 30, Width -50, Height 28";
     QTest::newRow("size") << "NSWindow"
                           << "Ocellan Sample"
-                          << "pzContentMinSize"
-                          << QVariant::fromValue(platform::Size { -4.5, 12 })
+                          << "pzContentMinSize" << QVariant::fromValue(platform::Size { -4.5, 12 })
                           << "Width -4.5, Height 12";
 }
 
@@ -310,8 +309,8 @@ void MainWindowWithSampleTest::refusalLeavesAtTheNextTakenEditOrSelection()
     QVERIFY(!statusBar->currentMessage().isEmpty());
 
     if (select) {
-        PZInterfaceTreeNode *node = m_session.nodeWithTitle(
-            QStringLiteral("NSButton"), QStringLiteral("Move Me"));
+        PZInterfaceTreeNode *node
+            = m_session.nodeWithTitle(QStringLiteral("NSButton"), QStringLiteral("Move Me"));
         QVERIFY(node);
         m_session.interface()->setSelectedTreeNodes({ node->weak_from_this().lock() });
     } else {
