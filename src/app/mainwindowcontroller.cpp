@@ -8,6 +8,7 @@
 #include "app/componentsinspector.h"
 #include "app/mainmenu.h"
 #include "app/preferencekeys.h"
+#include "app/refusaltext.h"
 #include "app/targettitles.h"
 #include "connection/interface.h"
 #include "connection/interfacecomponent.h"
@@ -274,6 +275,13 @@ void PZMainWindowController::bindChildControllers()
     using Inspector = PZComponentsInspector::Key;
     addBindingWithObject(this, m_componentsInspector.get(), Inspector::treeNodes, this,
         Key::selectedTreeNodes, noOptions, &bindingsContext);
+    addObservationWithObject(
+        this, this, Key::selectedTreeNodes, PZChangedObservingOption,
+        [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
+            if (self)
+                self->clearRefusal();
+        },
+        &bindingsContext);
     addBindingWithObject(this, m_componentsInspector.get(), Inspector::imageResources, this,
         Key::imageResources, noOptions, &bindingsContext);
     addBindingWithObject(this, m_componentsInspector.get(), Inspector::soundResources, this,
@@ -668,6 +676,7 @@ void PZMainWindowController::interfaceServerDidChangeValueForKey(PZInterfaceServ
     const quint64 serial = platform::unsignedLongLongValue(change.value(PZEditSerialKey));
     if (identifier != 0)
         m_undoActions.insert({ server, serial }, identifier);
+    clearRefusal();
     scheduleRefresh();
 }
 
@@ -680,8 +689,10 @@ void PZMainWindowController::interfaceServerDidRefuseValueForKey(PZInterfaceServ
     const quint64 identifier = m_undoActions.take({ server, serial });
     if (platform::UndoManager *history = undoManagerOfServer(server))
         history->removeAction(identifier);
+    const QVariant refused = change.value(platform::KeyValueChangeNewKey);
     showRefusal(tr("%1 did not change \u201c%2\u201d: %3")
-                    .arg(server->displayName(), key, error.localizedDescription()));
+                    .arg(server->displayName(), key,
+                        PZRefusalText::reason(error.localizedDescription(), refused)));
 }
 
 // The component of an undone or redone change has left the target since (a refresh dropped
@@ -707,6 +718,17 @@ void PZMainWindowController::showRefusal(const QString &message)
 {
     m_refusalMessage = message;
     window()->statusBar()->showMessage(message);
+}
+
+// The reason for a refusal stays until the user's next edit (refused too, it says so anew) or
+// next selection; another message the window shows meanwhile stays.
+void PZMainWindowController::clearRefusal()
+{
+    if (m_refusalMessage.isEmpty())
+        return;
+    if (window()->statusBar()->currentMessage() == m_refusalMessage)
+        window()->statusBar()->clearMessage();
+    m_refusalMessage.clear();
 }
 
 void PZMainWindowController::componentOutlineControllerDidSelectServer(

@@ -193,6 +193,7 @@ public:
     QStringList keyPathsForValuesAffectingKey(const QString &key) const override;
 
     // The last message shown in the window about a refused edit; empty when none.
+    // The reason for the last refused edit while the status bar shows it.
     QString refusalMessage() const { return m_refusalMessage; }
 
 Q_SIGNALS:
@@ -213,6 +214,7 @@ private:
     void applyWindowLevel();
     void showVersionWarning(PZInterfaceServer *server);
     void showRefusal(const QString &message);
+    void clearRefusal();
     void dropUnplayableStep(PZInterfaceServer *server, const QString &key, const QString &title);
     void setServers(const QList<QPointer<PZInterfaceServer>> &servers);
     void setReadyServers(const QList<QPointer<PZInterfaceServer>> &servers);

@@ -75,7 +75,7 @@ PZInterfaceServer::PZInterfaceServer(PZServer *server)
     m_server->setPreparation(PZTreePreparation(&recognition));
     m_server->setRecognition(std::move(recognition));
     m_treeReader = std::make_unique<PZInterfaceTreeReader>(
-        *this, m_interfaceComponentsByIndex, m_logBudget, [this] { applyPendingPick(); });
+        *this, m_interfaceComponentsByIndex, m_logBudget, [this] { treeApplied(); });
     m_editLedger = std::make_unique<PZInterfaceEditLedger>(server, m_logBudget);
 
     auto interface = std::make_unique<PZInterface>();
@@ -337,6 +337,20 @@ void PZInterfaceServer::updatedSelectedTreeNodes()
     if (!m_updatingSelectedComponents)
         sendSelection();
     fetchImage();
+}
+
+// A tree that changed may come with a changed snapshot of the selected component too: it is
+// asked for once per such tree, unless one asked for is still on its way, which the target
+// answers after the tree (it answers in order), so no older than the tree.
+void PZInterfaceServer::treeApplied()
+{
+    applyPendingPick();
+    if (!m_treeReader->appliedTreeChanged() || !m_interface
+        || m_interface->selectedTreeNodes().isEmpty())
+        return;
+    const quint64 index = m_interface->selectedTreeNodes().constFirst()->component()->index();
+    if (!m_editLedger->awaitsImage(index))
+        fetchImage(index);
 }
 
 // Results

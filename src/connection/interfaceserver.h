@@ -181,6 +181,7 @@ private:
     void sendSelection();
     void fetchImage();
     void updatedSelectedTreeNodes();
+    void treeApplied();
 
     void didReceiveInfo(const QVariantMap &message);
     void didReceiveProperties(const QVariantMap &message);

@@ -35,6 +35,7 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
 #include <QWindow>
@@ -72,6 +73,10 @@ private Q_SLOTS:
     void refusedEditLeavesNoUndoStepAndSaysWhyInTheWindow();
     void numberTheWidgetCannotTakeIsRefused_data();
     void numberTheWidgetCannotTakeIsRefused();
+    void refusalShowsTheValueAsTheInspectorDoes_data();
+    void refusalShowsTheValueAsTheInspectorDoes();
+    void refusalLeavesAtTheNextTakenEditOrSelection_data();
+    void refusalLeavesAtTheNextTakenEditOrSelection();
     void otherTargetsLeavingKeepTheSelectedRefreshAndUndo();
     void undoActsOnTheSelectedTargetsEditsOnly();
     void undoStepsOfATargetLeaveWithIt();
@@ -286,6 +291,81 @@ void MainWindowWithSampleTest::numberTheWidgetCannotTakeIsRefused()
         m_controller->refusalMessage().contains(key), qPrintable(m_controller->refusalMessage()));
     refresh();
     QVERIFY(platform::isEqual(component->properties().value(key), before));
+}
+
+void MainWindowWithSampleTest::refusalShowsTheValueAsTheInspectorDoes_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("rect") << "NSButton"
+                          << "Move Me"
+                          << "frame"
+                          << QVariant::fromValue(platform::Rect { { 200, 30 }, { -50, 28 } })
+                          << "X 200, Y 30, Width -50, Height 28";
+    QTest::newRow("size") << "NSWindow"
+                          << "Ocellan Sample"
+                          << "pzContentMinSize" << QVariant::fromValue(platform::Size { -4.5, 12 })
+                          << "Width -4.5, Height 12";
+}
+
+// The status bar names a refused value as the inspector shows it, never in its debug form.
+void MainWindowWithSampleTest::refusalShowsTheValueAsTheInspectorDoes()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, title);
+    QFETCH(QString, key);
+    QFETCH(QVariant, value);
+    QFETCH(QString, shown);
+    refresh();
+    PZInterfaceTreeNode *node = m_session.nodeWithTitle(type, title);
+    QVERIFY(node);
+    platform::setValue(node->component().get(), value, key);
+    QTRY_VERIFY(!m_controller->refusalMessage().isEmpty());
+    const QString message = m_controller->window()->statusBar()->currentMessage();
+    QCOMPARE(message, m_controller->refusalMessage());
+    QVERIFY2(message.contains(shown), qPrintable(message));
+    QVERIFY2(!message.contains(QStringLiteral("QVariant"))
+            && !message.contains(QStringLiteral("platform::")),
+        qPrintable(message));
+}
+
+void MainWindowWithSampleTest::refusalLeavesAtTheNextTakenEditOrSelection_data()
+{
+    QTest::addColumn<bool>("select");
+    QTest::newRow("an edit the target takes") << false;
+    QTest::newRow("another selection") << true;
+}
+
+// The reason for a refusal stays in the window until the user's next edit that the target
+// takes, or the next selection; a refresh in between leaves it.
+void MainWindowWithSampleTest::refusalLeavesAtTheNextTakenEditOrSelection()
+{
+    QFETCH(bool, select);
+    refresh();
+    const PZInterfaceComponentPtr button = pushButton();
+    QVERIFY(button);
+    QStatusBar *statusBar = m_controller->window()->statusBar();
+    platform::setValue(button.get(), QVariant::fromValue(platform::Rect { { 0, 0 }, { 5, 5 } }),
+        QStringLiteral("bounds"));
+    QTRY_VERIFY(!statusBar->currentMessage().isEmpty());
+    refresh();
+    QVERIFY(!statusBar->currentMessage().isEmpty());
+
+    if (select) {
+        PZInterfaceTreeNode *node
+            = m_session.nodeWithTitle(QStringLiteral("NSButton"), QStringLiteral("Move Me"));
+        QVERIFY(node);
+        m_session.interface()->setSelectedTreeNodes({ node->weak_from_this().lock() });
+    } else {
+        auto *live = m_sample->findChild<QPushButton *>(QStringLiteral("pushButton"));
+        editTitle(QStringLiteral("Taken"));
+        QTRY_COMPARE(live->text(), QStringLiteral("Taken"));
+    }
+    QTRY_VERIFY(statusBar->currentMessage().isEmpty());
+    QVERIFY(m_controller->refusalMessage().isEmpty());
 }
 
 void MainWindowWithSampleTest::otherTargetsLeavingKeepTheSelectedRefreshAndUndo()

@@ -10,6 +10,7 @@
 #include "inspector/imagenamed.h"
 #include "objectmodel/keyvaluecoding.h"
 #include "objectmodel/treeitemmodel.h"
+#include "objectmodel/undomanager.h"
 #include "platform/userdefaults.h"
 #include "platform/value.h"
 #include "platform/valuetypes.h"
@@ -39,10 +40,12 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+
 #include <QTextDocument>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <functional>
 
 #include <algorithm>
 #include <vector>
@@ -111,6 +114,21 @@ std::pair<QString, QString> targetEntry(const QComboBox *targets, const PZInterf
     return {};
 }
 
+// Counts the hide events of the widgets it filters.
+class HideCounter : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide)
+            ++count;
+        return false;
+    }
+};
+
 QStringList titles(const QList<QAction *> &actions)
 {
     QStringList texts;
@@ -166,6 +184,8 @@ private Q_SLOTS:
     void snapshotShowsAtLogicalSizeOverCheckerboard();
     void narrowerSnapshotLeavesNothingOfTheWiderOne();
     void snapshotThatGoesLeavesNoScrollBar();
+    void snapshotOfTheSelectionFollowsTheTree();
+    void snapshotStaysThroughEditsUndoAndRedo();
     void pathBarFollowsTitleEdits();
     void titlesReadAsTheTargetDrawsThem();
     void searchFindsAWidgetPlacedOnTheMainWindow();
@@ -186,6 +206,16 @@ private:
         return m_session.nodeWithTitle(QStringLiteral("NSButton"), QStringLiteral("Push Me"));
     }
     void selectRow(PZInterfaceTreeNode *node);
+    // What the content view shows for the snapshot the node's component holds now.
+    QImage snapshotOf(PZInterfaceTreeNode *node) const
+    {
+        const PZInterfaceComponentPtr component = node->component();
+        platform::Error refusal;
+        return PZComponentContentController::snapshotOverCheckerboard(
+            PZInterfaceComponent::decodeComponentImage(component->componentImageData(),
+                component->componentImageScale(), content()->imageView()->devicePixelRatioF(),
+                &refusal));
+    }
     // The sample as a process of its own, its companion connected to this window's listener.
     bool startSampleProcess(QProcess &sample);
 
@@ -845,6 +875,66 @@ void OutlineWithSampleTest::narrowerSnapshotLeavesNothingOfTheWiderOne()
     QTRY_COMPARE(shownColour(viewport, uncovered), shownColour(viewport, corner));
     // The snapshot itself shows.
     QVERIFY(shownColour(viewport, viewport->rect().center()) != shownColour(viewport, corner));
+}
+
+// The snapshot of a selected component follows a change in the target with the tree that shows
+// the change; a tree in which nothing changed asks for no snapshot.
+void OutlineWithSampleTest::snapshotOfTheSelectionFollowsTheTree()
+{
+    auto *live = m_session.sample()->findChild<QPushButton *>(QStringLiteral("pushButton"));
+    QVERIFY(live && live->isVisible());
+    // The first trees differ while the sample settles.
+    QVERIFY(m_session.refresh());
+    PZInterfaceTreeNode *window
+        = m_session.nodeWithTitle(QStringLiteral("NSWindow"), QStringLiteral("Ocellan Sample"));
+    QVERIFY(window);
+    selectRow(window);
+    QTRY_VERIFY(!content()->shownSnapshot().isNull());
+    const QImage before = content()->shownSnapshot();
+
+    QSignalSpy snapshots(window->component().get(), &PZInterfaceComponent::componentImageChanged);
+    QVERIFY(m_session.refresh());
+    QCOMPARE(snapshots.size(), 0);
+
+    live->setText(QStringLiteral("Pushed Elsewhere"));
+    QVERIFY(m_session.refresh());
+    QTRY_VERIFY(content()->shownSnapshot() != before);
+    QCOMPARE(content()->shownSnapshot(), snapshotOf(window));
+}
+
+// An edit, its undo and its redo each bring a new snapshot of the selected window; the one shown
+// stays until the next has come, the view never left empty meanwhile.
+void OutlineWithSampleTest::snapshotStaysThroughEditsUndoAndRedo()
+{
+    auto *live = m_session.sample()->findChild<QPushButton *>(QStringLiteral("pushButton"));
+    QVERIFY(live);
+    PZInterfaceTreeNode *window
+        = m_session.nodeWithTitle(QStringLiteral("NSWindow"), QStringLiteral("Ocellan Sample"));
+    QVERIFY(window);
+    selectRow(window);
+    QTRY_VERIFY(content()->imageView()->isVisible());
+    HideCounter hides;
+    content()->imageView()->installEventFilter(&hides);
+    platform::UndoManager *history = platform::undoManager(m_session.controller()->window());
+    QSignalSpy snapshots(window->component().get(), &PZInterfaceComponent::componentImageChanged);
+    const QList<std::pair<QString, std::function<void()>>> steps {
+        { QStringLiteral("Edited"),
+            [this] {
+                platform::setValue(pushButton()->component().get(), QStringLiteral("Edited"),
+                    QStringLiteral("title"));
+            } },
+        { QStringLiteral("Push Me"), [history] { history->undo(); } },
+        { QStringLiteral("Edited"), [history] { history->redo(); } },
+    };
+    for (const auto &[title, step] : steps) {
+        snapshots.clear();
+        step();
+        QTRY_COMPARE(live->text(), title);
+        QTRY_VERIFY(!snapshots.isEmpty());
+        QVERIFY(m_session.refresh());
+        QTRY_COMPARE(content()->shownSnapshot(), snapshotOf(window));
+        QCOMPARE(hides.count, 0);
+    }
 }
 
 // An edit of a title in the inspector reads anew in the path bar, as it does in the outline.
