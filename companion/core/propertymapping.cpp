@@ -2,6 +2,7 @@
 
 #include "companion/core/peerlimits.h"
 #include "companion/core/qtmapping.h"
+#include "companion/core/systemcolors.h"
 #include "companion/core/themeiconfiles.h"
 #include "companion/core/typescatalog.h"
 #include "platform/attributedstrings.h"
@@ -202,7 +203,17 @@ bool toQt(const QVariant &value, QColor *color)
 {
     if (value.typeId() != qMetaTypeId<platform::Color>())
         return false;
-    *color = value.value<platform::Color>().toQColor();
+    const auto given = value.value<platform::Color>();
+    // A named colour is the application's own or none: never the grey that stands in for one
+    // that cannot be drawn.
+    if (given.space == platform::Color::Named) {
+        const std::optional<QColor> system = systemcolors::resolve(given);
+        if (!system)
+            return false;
+        *color = *system;
+        return true;
+    }
+    *color = given.toQColor();
     return color->isValid();
 }
 
