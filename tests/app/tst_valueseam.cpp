@@ -43,6 +43,12 @@ void addRow(const char *name, const char *widget, const char *key, const char *p
                         << shows << edit << after << refusal;
 }
 
+bool writeFile(const QString &path, const QByteArray &data)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
 QDateTime localDate(int year, int month, int day)
 {
     return QDateTime(QDate(year, month, day), QTime(0, 0));
@@ -87,26 +93,22 @@ private:
     QString m_themeName;
 };
 
-// An icon theme of the test's own: the offscreen platform has none.
+// An icon theme of the test's own, with two icons: the offscreen platform has none.
 void ValueSeamTest::initTestCase()
 {
     QVERIFY(m_themes.isValid());
-    const QDir themes(m_themes.path());
-    QVERIFY(themes.mkpath(QStringLiteral("seam/16x16/actions")));
-    QFile index(themes.filePath(QStringLiteral("seam/index.theme")));
-    QVERIFY(index.open(QIODevice::WriteOnly));
-    index.write("[Icon Theme]\nName=Seam\nDirectories=16x16/actions\n"
-                "[16x16/actions]\nSize=16\nType=Fixed\n");
-    index.close();
-    QImage image(16, 16, QImage::Format_ARGB32);
-    for (const char *name : { "seam-open", "seam-new" }) {
-        image.fill(Qt::darkCyan);
-        QVERIFY(image.save(
-            themes.filePath(QStringLiteral("seam/16x16/actions/%1.png").arg(QLatin1String(name)))));
-    }
+    const QDir theme(m_themes.filePath(QStringLiteral("seam")));
+    QVERIFY(theme.mkpath(QStringLiteral("16x16/actions")));
+    QVERIFY(writeFile(theme.filePath(QStringLiteral("index.theme")),
+        "[Icon Theme]\nName=Seam\nDirectories=16x16/actions\n"
+        "[16x16/actions]\nSize=16\nType=Fixed\n"));
+    QImage icon(16, 16, QImage::Format_ARGB32);
+    icon.fill(Qt::darkCyan);
+    QVERIFY(icon.save(theme.filePath(QStringLiteral("16x16/actions/seam-open.png"))));
+    QVERIFY(icon.save(theme.filePath(QStringLiteral("16x16/actions/seam-new.png"))));
     m_themeSearchPaths = QIcon::themeSearchPaths();
     m_themeName = QIcon::themeName();
-    QIcon::setThemeSearchPaths({ themes.path() });
+    QIcon::setThemeSearchPaths({ m_themes.path() });
     QIcon::setThemeName(QStringLiteral("seam"));
 
     SampleSession::setUpApplication();
