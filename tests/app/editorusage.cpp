@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTableWidget>
@@ -83,6 +84,27 @@ void type(QWidget *field, const QString &text, bool atEnd)
         i += length - 1;
     }
     QTest::keyClick(field, Qt::Key_Return);
+}
+
+// Types the numbers of the text into the picker's sections one by one, each selected first as a
+// click on it selects it, and presses Return.
+QString typeDate(QDateTimeEdit *picker, const QString &text)
+{
+    static const QRegularExpression numbers(QStringLiteral("\\d+"));
+    QStringList parts;
+    for (const QRegularExpressionMatch &match : numbers.globalMatch(text))
+        parts.append(match.captured());
+    if (parts.size() != picker->sectionCount())
+        return QStringLiteral("\"%1\" does not fill the %2 sections of the picker")
+            .arg(text)
+            .arg(picker->sectionCount());
+    picker->setFocus();
+    for (int section = 0; section < picker->sectionCount(); ++section) {
+        picker->setSelectedSection(picker->sectionAt(section));
+        QTest::keyClicks(picker, parts.at(section));
+    }
+    QTest::keyClick(picker, Qt::Key_Return);
+    return {};
 }
 
 // Opens the pop-up's list and clicks the item with the title.
@@ -323,7 +345,7 @@ QString edit(PZInspectorProperty *editor, const QString &input)
     else if (auto *font = qobject_cast<PZInspectorFontProperty *>(editor))
         return editFont(font, part, what);
     else if (auto *date = qobject_cast<PZInspectorDateProperty *>(editor); date && part.isEmpty())
-        type(date->datePicker(), what, false);
+        return typeDate(date->datePicker(), what);
     else if (auto *text = qobject_cast<PZInspectorAttributedStringProperty *>(editor);
              text && (part.isEmpty() || part == u"end"))
         type(text->textView(), what, part == u"end");

@@ -10,14 +10,17 @@
 #include "editorusage.h"
 #include "inspector/inspectorproperty.h"
 #include "platform/value.h"
+#include "platform/valuetypes.h"
 #include "samplesession.h"
 #include "widgetvalues.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QIcon>
 #include <QImage>
+#include <QLabel>
 #include <QMainWindow>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -41,6 +44,22 @@ void addRow(const char *name, const char *widget, const char *key, const char *p
     QTest::newRow(name) << QString::fromLatin1(widget) << QString::fromLatin1(key)
                         << QString::fromLatin1(property) << given << QString::fromLatin1(wire)
                         << shows << edit << after << refusal;
+}
+
+// The length of a text on the wire, and how much of it the runs of its attributes cover: all of
+// it. Any other value has neither.
+qsizetype textLength(const QVariant &value)
+{
+    return value.value<platform::AttributedString>().string.size();
+}
+
+qsizetype coveredLength(const QVariant &value)
+{
+    qsizetype covered = 0;
+    for (const platform::AttributedString::Run &run :
+        value.value<platform::AttributedString>().runs)
+        covered += run.length;
+    return covered;
 }
 
 bool writeFile(const QString &path, const QByteArray &data)
@@ -114,6 +133,11 @@ void ValueSeamTest::initTestCase()
     SampleSession::setUpApplication();
     SampleSession::clearPreferences();
     QVERIFY(m_session.start());
+    // A label an application placed on its main window itself, beside the central widget.
+    auto *loose = new QLabel(QStringLiteral("Loose"), m_session.sample());
+    loose->setObjectName(QStringLiteral("looseLabel"));
+    loose->setGeometry(8, 520, 120, 24);
+    loose->show();
 }
 
 void ValueSeamTest::cleanupTestCase()
@@ -160,7 +184,10 @@ void ValueSeamTest::valueCrossesTheSeam_data()
 
     addRow("string", "nameField", "pzTitle", "text", QStringLiteral("Ada Lovelace"), "QString",
         "Ada Lovelace", "Grace Hopper", QStringLiteral("Grace Hopper"));
+    addRow("string of a widget placed on the main window", "looseLabel", "pzTitle", "text",
+        QStringLiteral("Loose"), "QString", "Loose", "Fastened", QStringLiteral("Fastened"));
     addRow("number", "spinBox", "doubleValue", "value", 42, "double", "42", "57", 57);
+    addRow("number of a slider", "slider", "doubleValue", "value", 30, "double", "30", "75", 75);
     addRow("number out of range", "spinBox", "doubleValue", "value", 42, "double", "42", "1000", 42,
         "doubleValue");
     addRow("number too large to hold", "spinBox", "doubleValue", "value", 42, "double", "42",
@@ -172,6 +199,9 @@ void ValueSeamTest::valueCrossesTheSeam_data()
         QVariant::fromValue(QTabWidget::West));
     addRow("enumeration of the target's values", "tabs", "pzCurrentTabViewItemIndex",
         "currentIndex", 1, "int", "Text", "Controls", 0);
+    // Check box states: mixed -1, off 0, on 1.
+    addRow("enumeration of a negative value", "checkBox", "state", "checkState",
+        int(Qt::PartiallyChecked), "int", "Mixed", "On", int(Qt::Checked));
     // Alignments: left 0, right 1, centre 2.
     addRow("enumeration in segments", "nameField", "alignment", "alignment",
         alignment(Qt::AlignRight | Qt::AlignVCenter), "int", "1", "2",
@@ -223,19 +253,25 @@ void ValueSeamTest::valueCrossesTheSeam()
     using widgetvalues::text;
     using widgetvalues::value;
 
+    if (given.typeId() == QMetaType::QFont
+        && !QFontDatabase::families().contains(given.value<QFont>().family()))
+        QSKIP("the font of the row is not installed");
     QWidget *live = sampleWidget(widget);
     QVERIFY2(live, qPrintable(widget));
     widgetvalues::setValue(live, property, given);
     QVERIFY(m_session.refresh());
     PZInterfaceTreeNode *node = nodeOf(live, key);
+    QEXPECT_FAIL("string of a widget placed on the main window",
+        "a widget placed on a main window beside its central widget is not reported", Abort);
     QVERIFY2(node, qPrintable(QStringLiteral("no component of %1 reports %2").arg(widget, key)));
     select(node);
     QTRY_COMPARE(inspector()->inspectedComponents(),
         QVariantList { platform::fromObject(node->component().get()) });
 
     // The wire carries the value in its own kind, and the editor shows it.
-    QCOMPARE(
-        QString::fromLatin1(node->component()->properties().value(key).metaType().name()), wire);
+    const QVariant reported = node->component()->properties().value(key);
+    QCOMPARE(QString::fromLatin1(reported.metaType().name()), wire);
+    QCOMPARE(coveredLength(reported), textLength(reported));
     PZInspectorProperty *editor = editorusage::shownEditor(inspector(), key);
     QVERIFY2(editor, qPrintable(QStringLiteral("no editor of %1 shows").arg(key)));
     QEXPECT_FAIL(

@@ -1,6 +1,7 @@
 #include "widgetvalues.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
 #include <QDateTime>
@@ -47,6 +48,10 @@ QVariant value(const QWidget *widget, const QString &name)
         const auto *button = qobject_cast<const QAbstractButton *>(widget);
         return button ? button->icon().name() : QString();
     }
+    if (name == u"checkState") {
+        const auto *box = qobject_cast<const QCheckBox *>(widget);
+        return box ? int(box->checkState()) : QVariant();
+    }
     if (name == u"document") {
         const auto *edit = qobject_cast<const QTextEdit *>(widget);
         return edit ? edit->toPlainText() : QString();
@@ -68,6 +73,9 @@ void setValue(QWidget *widget, const QString &name, const QVariant &value)
     } else if (name == u"iconName") {
         if (auto *button = qobject_cast<QAbstractButton *>(widget))
             button->setIcon(QIcon::fromTheme(value.toString()));
+    } else if (name == u"checkState") {
+        if (auto *box = qobject_cast<QCheckBox *>(widget))
+            box->setCheckState(Qt::CheckState(value.toInt()));
     } else if (name == u"document") {
         if (auto *edit = qobject_cast<QTextEdit *>(widget))
             edit->setHtml(value.toString());

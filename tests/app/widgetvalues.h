@@ -11,6 +11,7 @@ class QWidget;
 // - "textColor": the palette's colour of text (a label's window text), a QColor;
 // - "items": a combo box's items, a QStringList;
 // - "iconName": the theme name of a button's icon, a QString;
+// - "checkState": a check box's state, a Qt::CheckState as a number;
 // - "document": a text edit's document, given as HTML and read as plain text.
 namespace widgetvalues {
 
