@@ -4,6 +4,7 @@
 #include "companion/core/fontnames.h"
 #include "companion/core/peerlimits.h"
 #include "companion/core/qtmapping.h"
+#include "companion/core/systemcolors.h"
 #include "companion/core/themeiconfiles.h"
 #include "companion/core/typescatalog.h"
 #include "platform/attributedstrings.h"
@@ -210,7 +211,17 @@ bool toQt(const QVariant &value, QColor *color)
 {
     if (value.typeId() != qMetaTypeId<platform::Color>())
         return false;
-    *color = value.value<platform::Color>().toQColor();
+    const auto given = value.value<platform::Color>();
+    // A named colour is the application's own or none: never the grey that stands in for one
+    // that cannot be drawn.
+    if (given.space == platform::Color::Named) {
+        const std::optional<QColor> system = systemcolors::resolve(given);
+        if (!system)
+            return false;
+        *color = *system;
+        return true;
+    }
+    *color = given.toQColor();
     return color->isValid();
 }
 
@@ -904,6 +915,17 @@ bool setAttributedText(const ComponentRef &ref, const QVariant &value)
     return true;
 }
 
+// Tab positions in the platform's order of tab view types: top, left, bottom, right. Qt numbers
+// them North, South, West, East.
+constexpr QTabWidget::TabPosition tabPositions[]
+    = { QTabWidget::North, QTabWidget::West, QTabWidget::South, QTabWidget::East };
+
+int tabViewType(QTabWidget::TabPosition position)
+{
+    const auto *found = std::find(std::begin(tabPositions), std::end(tabPositions), position);
+    return found == std::end(tabPositions) ? 0 : int(found - std::begin(tabPositions));
+}
+
 // NSDatePicker element flags: hour-minute 0x0c, with seconds 0x0e, year-month 0xc0,
 // year-month-day 0xe0.
 int datePickerElements(QDateTimeEdit::Sections sections)
@@ -1254,12 +1276,11 @@ const QList<Accessor> &accessors()
          }),
             nullptr },
         { "NSTabView", "tabViewType",
-            reader([](QTabWidget *object) { return int(object->tabPosition()); }),
+            reader([](QTabWidget *object) { return tabViewType(object->tabPosition()); }),
             writer([](QTabWidget *tabs, int type) {
-                if (type < 0 || type > 3)
+                if (type < 0 || type >= int(std::size(tabPositions)))
                     return false;
-                // Top, left, bottom, right in the platform's order are North, West, South, East.
-                tabs->setTabPosition(QTabWidget::TabPosition(type));
+                tabs->setTabPosition(tabPositions[type]);
                 return true;
             }) },
         { "NSTabView", "allowsTruncatedLabels",

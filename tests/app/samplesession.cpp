@@ -90,9 +90,19 @@ PZInterfaceTreeNode *SampleSession::nodeWithTitle(const QString &type, const QSt
 PZInterfaceTreeNode *SampleSession::nodeWithProperty(
     const QString &type, const QString &property, const QVariant &value) const
 {
+    const bool text = value.typeId() == QMetaType::QString;
+    return nodeMatching([&](const PZInterfaceComponent &component) {
+        return component.types().contains(type)
+            && (text ? component.properties().value(property).toString() == value.toString()
+                     : component.properties().value(property) == value);
+    });
+}
+
+PZInterfaceTreeNode *SampleSession::nodeMatching(
+    const std::function<bool(const PZInterfaceComponent &)> &test) const
+{
     if (!interface())
         return nullptr;
-    const bool text = value.typeId() == QMetaType::QString;
     std::vector<PZInterfaceTreeNode *> pending;
     for (const PZInterfaceTreeNodePtr &root : interface()->treeNodes())
         pending.push_back(root.get());
@@ -100,9 +110,7 @@ PZInterfaceTreeNode *SampleSession::nodeWithProperty(
         PZInterfaceTreeNode *node = pending.back();
         pending.pop_back();
         const PZInterfaceComponent *component = node->component().get();
-        if (component && component->types().contains(type)
-            && (text ? component->properties().value(property).toString() == value.toString()
-                     : component->properties().value(property) == value))
+        if (component && test(*component))
             return node;
         for (const PZInterfaceTreeNodePtr &child : node->childNodes())
             pending.push_back(child.get());

@@ -5,7 +5,10 @@
 #include "connection/interface.h"
 #include "samplewindow.h"
 
+#include <functional>
 #include <memory>
+
+class PZInterfaceComponent;
 
 // The real main window, offscreen, connected over loopback to the sample application's window
 // carrying the real companion, both in the test's process: what the application tests run
@@ -35,6 +38,9 @@ public:
     // The first tree node whose component is of the type and has the value under the property.
     PZInterfaceTreeNode *nodeWithProperty(
         const QString &type, const QString &property, const QVariant &value) const;
+    // The first tree node whose component answers the test.
+    PZInterfaceTreeNode *nodeMatching(
+        const std::function<bool(const PZInterfaceComponent &)> &test) const;
     // Asks for a new tree and waits for it.
     bool refresh();
 

@@ -276,6 +276,8 @@ private Q_SLOTS:
     void setPropertyChangesTheLiveObject();
     void setPropertyThatCannotApplyChangesNothing_data();
     void setPropertyThatCannotApplyChangesNothing();
+    void namedColourIsThePalettesOwn_data();
+    void namedColourIsThePalettesOwn();
     void refusedKeyIsCutOnACharacterBoundary_data();
     void refusedKeyIsCutOnACharacterBoundary();
     void sliderTickMarksOverTheWholeIntRange();
@@ -1452,6 +1454,46 @@ void CompanionSessionTest::setPropertyThatCannotApplyChangesNothing()
     peer.set(button, key.toLatin1().constData(), value);
     QCOMPARE(peer.properties(button), before);
     QCOMPARE(button->text(), text("Same"));
+}
+
+void CompanionSessionTest::namedColourIsThePalettesOwn_data()
+{
+    QTest::addColumn<QString>("catalog");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("role"); // -1: refused
+    QTest::newRow("text") << "System"
+                          << "textColor" << int(QPalette::Text);
+    QTest::newRow("control") << "System"
+                             << "controlColor" << int(QPalette::Button);
+    QTest::newRow("selected text background")
+        << "System"
+        << "selectedTextBackgroundColor" << int(QPalette::Highlight);
+    QTest::newRow("a name the system list lacks") << "System"
+                                                  << "noSuchColor" << -1;
+    QTest::newRow("another list") << "Crayons"
+                                  << "textColor" << -1;
+}
+
+// A named colour of the system list is the application palette's colour in that part, never
+// the grey that stands in for a colour that cannot be drawn; another is refused.
+void CompanionSessionTest::namedColourIsThePalettesOwn()
+{
+    QFETCH(QString, catalog);
+    QFETCH(QString, name);
+    QFETCH(int, role);
+    QWidget window;
+    auto *field = new QLineEdit(&window);
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Text, QColor(0x33, 0x66, 0xcc));
+    field->setPalette(palette);
+    Peer peer;
+    peer.tree();
+    if (role < 0)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("is not a value")));
+    peer.set(field, "textColor", QVariant::fromValue(platform::Color::named(catalog, name)));
+    const QColor expected = role < 0 ? QColor(0x33, 0x66, 0xcc)
+                                     : QApplication::palette().color(QPalette::ColorRole(role));
+    QCOMPARE(field->palette().color(QPalette::Text), expected);
 }
 
 void CompanionSessionTest::refusedKeyIsCutOnACharacterBoundary_data()
