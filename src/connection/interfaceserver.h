@@ -106,12 +106,15 @@ public:
     static QString applicationIdentifier();
     static void setApplicationIdentifier(const QString &identifier);
 
-    // How long a new connection may stay without telling who it is ("get-info") before it is
-    // closed, so that silent peers cannot hold every place of the listener.
+    // How long a new connection may stay without telling who it is ("get-info"), and then
+    // without answering anything it is asked (it is asked for its sound resources at once),
+    // before it is closed, so that idle peers cannot hold every place of the listener.
     static double identifyTimeout();
     static void setIdentifyTimeout(double seconds);
     // The target has told who it is.
     bool hasIdentified() const { return m_identified; }
+    // The target has answered something it was asked.
+    bool hasAnswered() const { return m_answered; }
 
     // The model of the target's interface; null once the connection has ended.
     PZInterface *interface() const { return m_interface.get(); }
@@ -194,6 +197,10 @@ private:
     PZInterfaceComponentPtr knownComponent(const QVariant &index, const QString &result) const;
     void setInterface(std::unique_ptr<PZInterface> interface);
     void identifyTimedOut();
+    void startDeadline();
+    void awaitResult(const QString &result);
+    void noteResult(const QString &result);
+    void noteAnswered();
     void releaseTreeInPasses();
 
     std::unique_ptr<PZServer> m_server;
@@ -217,6 +224,9 @@ private:
     bool m_updatingSelectedComponents = false;
     qint64 m_processIdentifier = 0;
     bool m_identified = false;
+    bool m_answered = false;
+    // The refresh requests sent that wait for their result, by result name.
+    QHash<QString, int> m_awaitedResults;
     platform::Timer m_identifyTimer;
 
     // A pick of a component the last tree did not have, applied when a tree that can hold it

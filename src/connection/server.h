@@ -58,6 +58,13 @@ public:
     static void setRemoteStandInAddress(const QHostAddress &address);
     bool isConnected() const { return m_connected; }
 
+    // What the peer has shown of itself, as the delegate judges it. When every place of the
+    // listener is taken, a new connection takes the place of the one that has shown least,
+    // never of one that has answered what it was asked.
+    enum class Standing { Unknown, Identified, Answering };
+    Standing standing() const { return m_standing; }
+    void setStanding(Standing standing) { m_standing = standing; }
+
     PZServerDelegate *delegate() const { return m_delegate; }
     void setDelegate(PZServerDelegate *delegate) { m_delegate = delegate; }
 
@@ -163,6 +170,7 @@ private:
     quint16 m_peerPort = 0;
     qint64 m_maxPendingWriteLength;
     qint64 m_decodingLength = 0;
+    Standing m_standing = Standing::Unknown;
     // Bytes of messages delivered since the freed heap was last given back, apart from those
     // whose heap the next message of their kind uses again.
     qint64 m_deliveredSinceTrim = 0;

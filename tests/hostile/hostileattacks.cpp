@@ -110,6 +110,54 @@ QVariantMap componentsResult(int count, const QByteArray &image, int firstIndex 
         { QStringLiteral("rootComponents"), roots }, { QStringLiteral("components"), components } };
 }
 
+// A loopback connection to the port as another process makes one: a blocking socket that a
+// thread of its own writes to; -1 when it cannot connect.
+int connectedDescriptor(quint16 port)
+{
+    const int descriptor = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (descriptor >= 0
+        && ::connect(descriptor, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0)
+        return descriptor;
+    if (descriptor >= 0)
+        ::close(descriptor);
+    return -1;
+}
+
+// Writes all the bytes, blocking; false once the connection has gone.
+bool sendAll(int descriptor, const QByteArray &bytes)
+{
+    for (qsizetype at = 0; at < bytes.size();) {
+        const ssize_t sent
+            = ::send(descriptor, bytes.constData() + at, size_t(bytes.size() - at), MSG_NOSIGNAL);
+        if (sent <= 0)
+            return false;
+        at += sent;
+    }
+    return true;
+}
+
+QByteArray frameOf(const QVariant &message)
+{
+    platform::Error error;
+    const QByteArray frame = wire::encodeMessage(message, &error);
+    Q_ASSERT(!error);
+    return frame;
+}
+
+// What a well-behaved target tells of itself first ("get-info"), as one frame.
+QByteArray identityFrame()
+{
+    QVariantMap info = testpeer::Fixture::load(
+        testkit::sourcePath(QStringLiteral("tests/connection/fixtures/peer-window.json")))
+                           ->info;
+    info.insert(QStringLiteral("result"), QStringLiteral("get-info"));
+    return frameOf(info);
+}
+
 // Connects them all at once and waits until each has connected or been turned away.
 void connectRaw(quint16 port, std::vector<std::unique_ptr<QTcpSocket>> &raw, int count)
 {
@@ -1001,6 +1049,45 @@ void extremeNumbersAttack(const Target &target)
     laterMessageHandled(served.peer, served.server, 20000);
 }
 
+// Peers take every place of the listener, each telling who it is and then answering nothing
+// it is asked. They are closed after their deadline, told or not; or, with no deadline near, a
+// target that comes takes the place of one of them and keeps it.
+void identifiedPeersAttack(
+    Attack attack, const Target &target, std::vector<std::unique_ptr<QTcpSocket>> &raw)
+{
+    const int places = target.service->maxConnections();
+    connectRaw(target.service->port(), raw, places);
+    const QByteArray identity = identityFrame();
+    QList<quint16> ports;
+    for (const auto &socket : raw) {
+        socket->write(identity);
+        ports.append(socket->localPort());
+    }
+    const auto identified = [&target](quint16 port) {
+        const PZInterfaceServer *server = serverWithPeerPort(target.servers(), port);
+        return server && server->isConnected() && server->hasIdentified();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(ports.cbegin(), ports.cend(), identified), 20000);
+    if (attack == Attack::IdentifiedPeersInEverySlot) {
+        QTRY_VERIFY_WITH_TIMEOUT(std::none_of(raw.cbegin(), raw.cend(),
+                                     [](const auto &socket) {
+                                         return socket->state() == QAbstractSocket::ConnectedState;
+                                     }),
+            60000);
+        return;
+    }
+    const Target::ServedPeer served = target.servedPeer();
+    if (!served.peer)
+        return;
+    QPointer<PZInterfaceServer> kept = served.server;
+    // One more peer that tells who it is takes the place of another idle one, not the target's.
+    connectRaw(target.service->port(), raw, 1);
+    raw.back()->write(identity);
+    QTRY_VERIFY_WITH_TIMEOUT(identified(raw.back()->localPort()), 20000);
+    QVERIFY(kept && kept->isConnected());
+    QCOMPARE(target.service->connectionCount(), places);
+}
+
 } // namespace
 
 QByteArray svgDeclaringHugeSize()
@@ -1098,6 +1185,10 @@ void addAttackRows()
     QTest::newRow("150 idle connections") << Attack::ManyIdleConnections << 48;
     QTest::newRow("every listener slot taken by a connection that says nothing")
         << Attack::SilentConnectionsInEverySlot << 48;
+    QTest::newRow("every listener slot taken by a peer that tells who it is, then nothing")
+        << Attack::IdentifiedPeersInEverySlot << 48;
+    QTest::newRow("every listener slot taken by a peer that tells who it is, then a target")
+        << Attack::IdentifiedPeersInEverySlotThenTarget << 48;
     QTest::newRow("8 connections each half-sending a 250 MiB frame")
         << Attack::HalfSentHugeFrames << 256;
     QTest::newRow("peer that never reads") << Attack::PeerThatNeverReads << 192;
@@ -1154,12 +1245,14 @@ void addAttackRows()
 void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<QTcpSocket>> &raw)
 {
     const quint16 port = target.service->port();
-    // Connections that never tell who they are would be closed after a few seconds: only the
-    // row about them sees that, the others see the bounds they are about.
+    // Connections that never tell who they are, or then answer nothing they are asked, would be
+    // closed after a few seconds: only the rows about them see that, the others see the bounds they
+    // are about.
     const double identifyTimeout = PZInterfaceServer::identifyTimeout();
     const auto restoreIdentifyTimeout = qScopeGuard(
         [identifyTimeout] { PZInterfaceServer::setIdentifyTimeout(identifyTimeout); });
-    if (attack != Attack::SilentConnectionsInEverySlot)
+    if (attack != Attack::SilentConnectionsInEverySlot
+        && attack != Attack::IdentifiedPeersInEverySlot)
         PZInterfaceServer::setIdentifyTimeout(3600);
     switch (attack) {
     case Attack::HttpRequest:
@@ -1192,8 +1285,9 @@ void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<
         };
         QTRY_COMPARE_WITH_TIMEOUT(
             target.service->connectionCount(), target.service->maxConnections(), 20000);
-        // The ones past the most are closed; those held go when the peer does.
-        QTRY_COMPARE_WITH_TIMEOUT(raw.back()->state(), QAbstractSocket::UnconnectedState, 20000);
+        // The oldest, which said nothing, made room for the later ones; those held go when the
+        // peer does.
+        QTRY_COMPARE_WITH_TIMEOUT(raw.front()->state(), QAbstractSocket::UnconnectedState, 20000);
         for (const auto &socket : raw)
             socket->disconnectFromHost();
         QTRY_COMPARE_WITH_TIMEOUT(target.service->connectionCount(), othersOpen(), 20000);
@@ -1211,6 +1305,10 @@ void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<
                                      }),
             60000);
         break;
+    case Attack::IdentifiedPeersInEverySlot:
+    case Attack::IdentifiedPeersInEverySlotThenTarget:
+        identifiedPeersAttack(attack, target, raw);
+        break;
     case Attack::HalfSentHugeFrames: {
         // The peers write from threads of their own, as other processes would: copying their
         // bytes into the kernel is the attacker's work, not the GUI thread's.
@@ -1221,15 +1319,8 @@ void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<
         });
         std::vector<int> descriptors;
         for (int n = 0; n < peerCount; ++n) {
-            const int descriptor = ::socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in address {};
-            address.sin_family = AF_INET;
-            address.sin_port = htons(port);
-            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            QVERIFY(descriptor >= 0
-                && ::connect(
-                       descriptor, reinterpret_cast<const sockaddr *>(&address), sizeof address)
-                    == 0);
+            const int descriptor = connectedDescriptor(port);
+            QVERIFY(descriptor >= 0);
             descriptors.push_back(descriptor);
         }
         // A peer counts as closed when a send fails, or, once it has sent all, when Ocellan's
@@ -1243,15 +1334,8 @@ void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<
             asAttacker([&] {
                 writers.emplace_back([&, n] {
                     const int descriptor = descriptors[size_t(n)];
-                    for (qsizetype at = 0; at < frame.size();) {
-                        const ssize_t sent = ::send(descriptor, frame.constData() + at,
-                            size_t(frame.size() - at), MSG_NOSIGNAL);
-                        if (sent <= 0) {
-                            failed[size_t(n)] = 1;
-                            break;
-                        }
-                        at += sent;
-                    }
+                    if (!sendAll(descriptor, frame))
+                        failed[size_t(n)] = 1;
                     ++sentAll;
                     while (!failed[size_t(n)] && !stop.load()) {
                         pollfd watched { descriptor, POLLIN, 0 };
@@ -1523,8 +1607,11 @@ void runAttackRow(const Target &target, std::vector<std::unique_ptr<QTcpSocket>>
           "(%lld ms with the attacker's own work)",
         gap.longestMilliseconds(), gap.longestCpuMilliseconds(),
         gap.longestWithAttackerMilliseconds());
-    if (QTest::currentTestFailed())
+    if (QTest::currentTestFailed()) {
+        qInfo("resident memory grew by %lld MiB when the row failed",
+            (testkit::residentBytes() - before) / (1024 * 1024));
         return;
+    }
     QVERIFY(target.service->isStarted());
     stillServed();
     if (QTest::currentTestFailed())

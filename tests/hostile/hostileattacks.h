@@ -29,6 +29,10 @@ enum class Attack {
     UndecodableFrameThenClose,
     ManyIdleConnections,
     SilentConnectionsInEverySlot,
+    // Peers in every place of the listener that tell who they are, then answer nothing; then a
+    // target comes (where given).
+    IdentifiedPeersInEverySlot,
+    IdentifiedPeersInEverySlotThenTarget,
     HalfSentHugeFrames,
     PeerThatNeverReads,
     HugeSnapshots,
