@@ -77,6 +77,7 @@ PZInterfaceServer::PZInterfaceServer(PZServer *server)
     m_treeReader = std::make_unique<PZInterfaceTreeReader>(
         *this, m_interfaceComponentsByIndex, m_logBudget, [this] { applyPendingPick(); });
     m_editLedger = std::make_unique<PZInterfaceEditLedger>(server, m_logBudget);
+    m_server->setAdmission(m_editLedger->admission());
 
     auto interface = std::make_unique<PZInterface>();
     interface->setLocal(m_server->isLocal());

@@ -98,6 +98,11 @@ public:
     // neither decoded nor prepared (an answer byte for byte the same as one before it).
     using Recognition = std::function<QVariant(const QByteArray &payload)>;
     void setRecognition(Recognition recognition) { m_recognition = std::move(recognition); }
+    // Sees each decoded message on the decode queue, in arrival order, before the preparation;
+    // a message it does not admit (a result nobody asked for) is let go of there and never
+    // delivered, so that a flood of them costs the main thread nothing per message.
+    using Admission = std::function<bool(const QVariant &message)>;
+    void setAdmission(Admission admission) { m_admission = std::move(admission); }
 
     // Queues one message and returns at once. Only while connected.
     void sendObject(const QVariant &object);
@@ -132,6 +137,8 @@ private:
     static void readWaitingChannels();
     // Reads at most the given bytes (0: all there are) and hands on the messages complete.
     void readPass(qint64 maximum);
+    void readAgainOnceDrained();
+    void countOffDropped();
     void socketDidDisconnect();
     void dropSocket();
     void closeSocketAfterPendingWrites();
@@ -163,6 +170,7 @@ private:
     std::unique_ptr<platform::SerialQueue> m_decodeQueue;
     Preparation m_preparation;
     Recognition m_recognition;
+    Admission m_admission;
     QTcpSocket *m_socket = nullptr;
     PZServerDelegate *m_delegate = nullptr;
     wire::MessageReader m_reader;
@@ -170,6 +178,10 @@ private:
     quint16 m_peerPort = 0;
     qint64 m_maxPendingWriteLength;
     qint64 m_decodingLength = 0;
+    // The messages m_decodingLength counts: while too many are on their way to the delegate,
+    // nothing more is read from the peer.
+    qsizetype m_decodingCount = 0;
+    bool m_readingHeldBack = false;
     Standing m_standing = Standing::Unknown;
     // Bytes of messages delivered since the freed heap was last given back, apart from those
     // whose heap the next message of their kind uses again.

@@ -140,6 +140,16 @@ bool sendAll(int descriptor, const QByteArray &bytes)
     return true;
 }
 
+// This end's port of a connected descriptor.
+quint16 localPortOf(int descriptor)
+{
+    sockaddr_in address {};
+    socklen_t length = sizeof address;
+    if (::getsockname(descriptor, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+        return 0;
+    return ntohs(address.sin_port);
+}
+
 QByteArray frameOf(const QVariant &message)
 {
     platform::Error error;
@@ -1088,6 +1098,85 @@ void identifiedPeersAttack(
     QCOMPARE(target.service->connectionCount(), places);
 }
 
+// A peer tells who it is and sends a tree of one component, then results for that component
+// never asked for, small ones, hundreds of thousands, from a thread of its own as fast as
+// Ocellan reads them. They are dropped as they are read: the window answers all along, memory
+// stays, the peer is still served after them.
+void unaskedPropertiesFloodAttack(
+    const Target &target, std::vector<std::unique_ptr<QTcpSocket>> &raw)
+{
+    constexpr int burstCount = 1024;
+    constexpr int bursts = 1000;
+    const int descriptor = connectedDescriptor(target.service->port());
+    QVERIFY(descriptor >= 0);
+    const quint16 port = localPortOf(descriptor);
+    std::atomic<bool> sent { false };
+    std::atomic<bool> failed { false };
+    std::thread writer;
+    const auto end = qScopeGuard([&] {
+        if (writer.joinable()) {
+            ::shutdown(descriptor, SHUT_RDWR);
+            writer.join();
+        }
+        auto socket = std::make_unique<QTcpSocket>();
+        if (!socket->setSocketDescriptor(descriptor))
+            ::close(descriptor);
+        raw.push_back(std::move(socket));
+    });
+    QVERIFY(sendAll(descriptor, identityFrame() + frameOf(componentsResult(1, QByteArray()))));
+    const auto server = [&] { return serverWithPeerPort(target.servers(), port); };
+    QTRY_VERIFY_WITH_TIMEOUT(server() && server()->componentWithIndex(1), 20000);
+    QPointer<PZInterfaceServer> flooded = server();
+    const QByteArray burst = asAttacker([] {
+        return frameOf(
+            QVariantMap { { QStringLiteral("result"), QStringLiteral("get-properties") },
+                { QStringLiteral("component"), 1 },
+                { QStringLiteral("properties"),
+                    QVariantMap { { QStringLiteral("padding"), QByteArray(16, 'p') } } } })
+            .repeated(burstCount);
+    });
+    LongestGap gap;
+    QElapsedTimer clock;
+    clock.start();
+    // What Ocellan holds of the peer's bytes at each turn: a peer sending faster than it is
+    // served waits, rather than have its backlog grow to the incoming bound.
+    qint64 mostBuffered = 0;
+    QTimer turns;
+    turns.setInterval(0);
+    QObject::connect(&turns, &QTimer::timeout,
+        [&] { mostBuffered = std::max(mostBuffered, PZServer::totalBufferedLength()); });
+    turns.start();
+    writer = std::thread([&] {
+        for (int n = 0; n < bursts && !failed; ++n)
+            failed = !sendAll(descriptor, burst);
+        sent = true;
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(sent, 600000);
+    writer.join();
+    QVERIFY2(!failed,
+        qPrintable(QStringLiteral("the connection ended during the flood, %1 MiB held")
+                       .arg(mostBuffered / (1024 * 1024))));
+    const QString marker = QUuid::createUuid().toString();
+    QVERIFY(sendAll(descriptor, frameOf(soundResourcesResult(marker))));
+    QTRY_VERIFY_WITH_TIMEOUT(flooded && flooded->interface()
+            && flooded->interface()->soundResources() == QStringList { marker },
+        600000);
+    turns.stop();
+    qInfo("%lld MB of %d results read in %lld ms, at most %lld KiB of them held; longest GUI "
+          "block %lld ms, of which the GUI thread ran up to %lld ms",
+        qint64(burst.size()) * bursts / 1'000'000, burstCount * bursts, clock.elapsed(),
+        mostBuffered / 1024, gap.longestMilliseconds(), gap.longestCpuMilliseconds());
+    QVERIFY2(mostBuffered <= 16 * 1024 * 1024,
+        qPrintable(QStringLiteral("%1 MiB held").arg(mostBuffered / (1024 * 1024))));
+    QVERIFY(flooded->componentWithIndex(1)->properties().isEmpty()
+        || !flooded->componentWithIndex(1)->properties().contains(QStringLiteral("padding")));
+    QVERIFY2(gap.longestCpuMilliseconds() < 500,
+        qPrintable(QStringLiteral("the GUI thread ran %1 ms in one turn")
+                       .arg(gap.longestCpuMilliseconds())));
+    QVERIFY2(gap.longestMilliseconds() < 10'000,
+        qPrintable(QStringLiteral("the GUI thread was held %1 ms").arg(gap.longestMilliseconds())));
+}
+
 } // namespace
 
 QByteArray svgDeclaringHugeSize()
@@ -1233,6 +1322,8 @@ void addAttackRows()
         << Attack::PeerPosingAsAnother << 32;
     QTest::newRow("flood of properties and picks never asked for")
         << Attack::UnsolicitedResults << 48;
+    QTest::newRow("flood of 1,024,000 small properties results never asked for")
+        << Attack::UnaskedPropertiesFlood << 64;
     // What the outline and the inspector keep of a large tree once it has gone is not yet within
     // the bound of the rows above.
     QTest::newRow("branched tree of 99,999 components, expanded and selected all")
@@ -1546,6 +1637,9 @@ void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<
         QVERIFY(server->interface()->selectedTreeNodes().isEmpty());
         break;
     }
+    case Attack::UnaskedPropertiesFlood:
+        unaskedPropertiesFloodAttack(target, raw);
+        break;
     case Attack::ExpandAndSelectAllOfLargeTree:
         expandAndSelectAllAttack(target);
         break;

@@ -61,6 +61,9 @@ enum class Attack {
     LogFlood,
     PeerPosingAsAnother,
     UnsolicitedResults,
+    // Hundreds of thousands of small properties results never asked for, as fast as they are
+    // read.
+    UnaskedPropertiesFlood,
     // A branched tree of 99,999 components, every row expanded and every row selected in the
     // outline.
     ExpandAndSelectAllOfLargeTree,
