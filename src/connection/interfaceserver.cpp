@@ -11,9 +11,11 @@
 #include "observation/observations.h"
 #include "ocellan_version.h"
 #include "platform/assertion.h"
+#include "platform/dispatch.h"
 #include "platform/guardedcall.h"
 #include "platform/log.h"
 #include "platform/peertext.h"
+#include "platform/socketowner.h"
 #include "platform/value.h"
 #include "wire/fields.h"
 #include "wire/names.h"
@@ -33,6 +35,13 @@ QString &applicationIdentifierOverride()
 {
     static QString identifier;
     return identifier;
+}
+
+// Where the processes that hold the targets' connections are looked up, one at a time.
+platform::SerialQueue &processClaimQueue()
+{
+    static platform::SerialQueue queue(QStringLiteral("PZInterfaceServer process claims"));
+    return queue;
 }
 
 double &identifyTimeoutSetting()
@@ -249,6 +258,38 @@ void PZInterfaceServer::noteAnswered()
     m_server->setStanding(PZServer::Standing::Answering);
 }
 
+// Whether the connection belongs to the process the target claims to be is looked up off the
+// main thread, for a peer on this host; a lookup that comes back for another id is stale.
+void PZInterfaceServer::checkProcessClaim()
+{
+    const qint64 pid = m_processIdentifier;
+    if (pid <= 0 || !m_server->isLocal()) {
+        setProcessClaim(pid <= 0 ? ProcessClaim::Unchecked : ProcessClaim::CannotTell);
+        return;
+    }
+    setProcessClaim(ProcessClaim::Unchecked);
+    processClaimQueue().async([guard = QPointer(this), pid, peer = QHostAddress(m_server->host()),
+                                  peerPort = m_server->peerPort(), local = m_server->localAddress(),
+                                  localPort = m_server->localPort()] {
+        const platform::SocketOwnership ownership
+            = platform::tcpPeerOwnership(peer, peerPort, local, localPort, pid);
+        const ProcessClaim claim = ownership == platform::SocketOwnership::Owned
+            ? ProcessClaim::Owned
+            : ownership == platform::SocketOwnership::NotOwned ? ProcessClaim::NotOwned
+                                                               : ProcessClaim::CannotTell;
+        platform::dispatchToMain([guard, pid, claim] {
+            if (guard && guard->m_processIdentifier == pid)
+                guard->setProcessClaim(claim);
+        });
+    });
+}
+
+void PZInterfaceServer::setProcessClaim(ProcessClaim claim)
+{
+    if (setValueAndNotify(m_processClaim, claim, Key::processClaim))
+        emit processClaimChanged();
+}
+
 void PZInterfaceServer::setSelectionMode(bool selectionMode)
 {
     if (!setValueAndNotify(m_selectionMode, selectionMode, Key::selectionMode))
@@ -455,6 +496,7 @@ void PZInterfaceServer::didReceiveInfo(const QVariantMap &message)
         logMalformed(
             m_logBudget, wire::command::getInfo, wire::key::processIdentifier, processIdentifier);
     setProcessIdentifier(pid.value_or(0));
+    checkProcessClaim();
     if (m_interface) {
         m_interface->setBundleIdentifier(m_bundleIdentifier);
         m_interface->setBundleName(m_bundleName);

@@ -42,6 +42,7 @@ class PZInterfaceServer : public platform::Object,
     Q_PROPERTY(QString hostName READ hostName NOTIFY hostNameChanged)
     Q_PROPERTY(QString version READ version NOTIFY versionChanged)
     Q_PROPERTY(qint64 processIdentifier READ processIdentifier NOTIFY processIdentifierChanged)
+    Q_PROPERTY(ProcessClaim processClaim READ processClaim NOTIFY processClaimChanged)
     Q_PROPERTY(QString displayName READ displayName)
     Q_PROPERTY(bool local READ isLocal)
     Q_PROPERTY(bool connected READ isConnected)
@@ -60,6 +61,7 @@ public:
         static constexpr QLatin1StringView hostName { "hostName" };
         static constexpr QLatin1StringView version { "version" };
         static constexpr QLatin1StringView processIdentifier { "processIdentifier" };
+        static constexpr QLatin1StringView processClaim { "processClaim" };
         static constexpr QLatin1StringView displayName { "displayName" };
         static constexpr QLatin1StringView connected { "connected" };
         static constexpr QLatin1StringView selectionMode { "selectionMode" };
@@ -70,6 +72,11 @@ public:
         static constexpr QLatin1StringView selectedTreeNodes { "interface.selectedTreeNodes" };
         static constexpr QLatin1StringView serverConnected { "server.connected" };
     };
+
+    // Whether the target's connection is the process it claims to be (its process id), as this
+    // system tells for a peer on this host: checked off the main thread whenever it tells an id.
+    enum class ProcessClaim { Unchecked, Owned, NotOwned, CannotTell };
+    Q_ENUM(ProcessClaim)
 
     // Takes the connected channel over, becomes its delegate and sends the types table.
     explicit PZInterfaceServer(PZServer *server);
@@ -91,6 +98,8 @@ public:
     // The target's process id, 0 while the target has not told it.
     qint64 processIdentifier() const { return m_processIdentifier; }
     void setProcessIdentifier(qint64 processIdentifier);
+
+    ProcessClaim processClaim() const { return m_processClaim; }
 
     // "Name (host)", with "Unknown" and the peer's address standing in for what is missing.
     QString displayName() const;
@@ -171,6 +180,7 @@ Q_SIGNALS:
     void hostNameChanged();
     void versionChanged();
     void processIdentifierChanged();
+    void processClaimChanged();
     void interfaceChanged();
     void selectionModeChanged();
 
@@ -201,6 +211,8 @@ private:
     void awaitResult(const QString &result);
     void noteResult(const QString &result);
     void noteAnswered();
+    void checkProcessClaim();
+    void setProcessClaim(ProcessClaim claim);
     void releaseTreeInPasses();
 
     std::unique_ptr<PZServer> m_server;
@@ -223,6 +235,7 @@ private:
     std::unique_ptr<PZInterfaceEditLedger> m_editLedger;
     bool m_updatingSelectedComponents = false;
     qint64 m_processIdentifier = 0;
+    ProcessClaim m_processClaim = ProcessClaim::Unchecked;
     bool m_identified = false;
     bool m_answered = false;
     // The refresh requests sent that wait for their result, by result name.

@@ -177,6 +177,8 @@ PZServer::PZServer(QTcpSocket *socket, QObject *parent)
     const QHostAddress peer = m_socket->peerAddress();
     m_host = hostText(peer);
     m_peerPort = m_socket->peerPort();
+    m_localAddress = m_socket->localAddress();
+    m_localPort = m_socket->localPort();
     m_peerIsLocal = !peer.isNull() && isLocalAddress(peer);
     m_connected = true;
 

@@ -45,6 +45,9 @@ public:
     QString host() const { return m_host; }
     // The peer's port, kept likewise (tells apart several connections from one host).
     quint16 peerPort() const { return m_peerPort; }
+    // This end's address and port, kept likewise.
+    QHostAddress localAddress() const { return m_localAddress; }
+    quint16 localPort() const { return m_localPort; }
     // Whether the peer's address is a loopback address or one of this host's, decided when the
     // connection is taken over, before anything is read, and kept after the connection has
     // ended: a local target that has gone is still a local one.
@@ -176,6 +179,8 @@ private:
     wire::MessageReader m_reader;
     QString m_host;
     quint16 m_peerPort = 0;
+    QHostAddress m_localAddress;
+    quint16 m_localPort = 0;
     qint64 m_maxPendingWriteLength;
     qint64 m_decodingLength = 0;
     // The messages m_decodingLength counts: while too many are on their way to the delegate,

@@ -22,6 +22,7 @@
 #include <QImage>
 #include <QMutex>
 #include <QPointer>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QTcpSocket>
@@ -1098,6 +1099,64 @@ void identifiedPeersAttack(
     QCOMPARE(target.service->connectionCount(), places);
 }
 
+// Another process tells the identity and the process id of a target in this process, and
+// connects first. Ocellan tells which of the two connections is that process's: the other is
+// marked, and never chosen by the identifier over it.
+void impostorAttack(const Target &target)
+{
+    const qint64 pid = QCoreApplication::applicationPid();
+    const QString fixturePath
+        = testkit::sourcePath(QStringLiteral("tests/connection/fixtures/peer-window.json"));
+    testpeer::Fixture fixture = *testpeer::Fixture::load(fixturePath);
+    const QString identifier = fixture.info.value(QStringLiteral("bundleIdentifier")).toString();
+    const auto claiming = [&](PZInterfaceServer *other) -> PZInterfaceServer * {
+        for (PZInterfaceServer *server : target.servers()) {
+            if (server && server != other && server->isConnected() && server->hasIdentified()
+                && server->processIdentifier() == pid && server->bundleIdentifier() == identifier)
+                return server;
+        }
+        return nullptr;
+    };
+    QProcess impostor;
+    const auto stop = qScopeGuard([&impostor] {
+        impostor.kill();
+        impostor.waitForFinished();
+    });
+    impostor.start(testkit::binaryPath(QStringLiteral("tests/support/testpeer/ocellan-testpeer")),
+        { QStringLiteral("--port"), QString::number(target.service->port()),
+            QStringLiteral("--fixture"), fixturePath, QStringLiteral("--process-identifier"),
+            QString::number(pid) });
+    QVERIFY(impostor.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(claiming(nullptr), 20000);
+    QPointer<PZInterfaceServer> posing = claiming(nullptr);
+
+    fixture.info.insert(QStringLiteral("processIdentifier"), pid);
+    testpeer::Peer real(fixture);
+    real.connectToListener(QStringLiteral("127.0.0.1"), target.service->port());
+    QTRY_VERIFY_WITH_TIMEOUT(real.isConnected() && claiming(posing), 20000);
+    QPointer<PZInterfaceServer> genuine = claiming(posing);
+    QCOMPARE(genuine->server()->peerPort(), real.localPort());
+    if (target.chooseByIdentifier) {
+        QTRY_COMPARE_WITH_TIMEOUT(target.chooseByIdentifier(identifier, 0), genuine.data(), 20000);
+        QCOMPARE(target.chooseByIdentifier(identifier, pid), genuine.data());
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(
+        genuine->processClaim(), PZInterfaceServer::ProcessClaim::Owned, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        posing->processClaim(), PZInterfaceServer::ProcessClaim::NotOwned, 20000);
+    if (target.shownTitles) {
+        const QStringList shownReal = target.shownTitles(genuine);
+        const QStringList shownPosing = target.shownTitles(posing);
+        QCOMPARE(shownReal.size(), 2);
+        QCOMPARE(shownPosing.size(), 2);
+        for (int n = 0; n < 2; ++n)
+            QVERIFY2(shownPosing.at(n).contains(QStringLiteral("not process"))
+                    && !shownReal.at(n).contains(QStringLiteral("not process")),
+                qPrintable(QStringLiteral("\"%1\" beside \"%2\"")
+                               .arg(shownPosing.at(n), shownReal.at(n))));
+    }
+}
+
 // A peer tells who it is and sends a tree of one component, then results for that component
 // never asked for, small ones, hundreds of thousands, from a thread of its own as fast as
 // Ocellan reads them. They are dropped as they are read: the window answers all along, memory
@@ -1320,6 +1379,8 @@ void addAttackRows()
     QTest::newRow("20,000 malformed messages") << Attack::LogFlood << 64;
     QTest::newRow("peer posing as another target (same name and process id)")
         << Attack::PeerPosingAsAnother << 32;
+    QTest::newRow("another process with a target's identity and process id, connected first")
+        << Attack::ImpostorConnectedFirst << 32;
     QTest::newRow("flood of properties and picks never asked for")
         << Attack::UnsolicitedResults << 48;
     QTest::newRow("flood of 1,024,000 small properties results never asked for")
@@ -1639,6 +1700,9 @@ void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<
     }
     case Attack::UnaskedPropertiesFlood:
         unaskedPropertiesFloodAttack(target, raw);
+        break;
+    case Attack::ImpostorConnectedFirst:
+        impostorAttack(target);
         break;
     case Attack::ExpandAndSelectAllOfLargeTree:
         expandAndSelectAllAttack(target);
