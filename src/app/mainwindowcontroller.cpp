@@ -352,7 +352,7 @@ QStringList PZMainWindowController::keyPathsForValuesAffectingKey(const QString 
 {
     if (key == Key::windowTitle)
         return { Key::selectedServerDisplayName, Key::selectedServerProcessIdentifier,
-            Key::readyServers };
+            Key::readyServersProcessClaim, Key::readyServers };
     return platform::Object::keyPathsForValuesAffectingKey(key);
 }
 
@@ -368,17 +368,21 @@ PZInterfaceServer *PZMainWindowController::interfaceServerForServer(PZServer *se
 bool PZMainWindowController::connectToApplication(
     const QString &bundleIdentifier, bool selectionMode, qint64 processIdentifier)
 {
+    // A target whose connection is not the process it claims to be is chosen only when no
+    // other has the identifier; among the rest, the process asked for, else the first.
     PZInterfaceServer *found = nullptr;
+    const auto rank = [processIdentifier](const PZInterfaceServer *server) {
+        const bool claimHolds = server->processClaim() != PZInterfaceServer::ProcessClaim::NotOwned;
+        const bool process
+            = processIdentifier == 0 || server->processIdentifier() == processIdentifier;
+        return 2 * int(claimHolds) + int(process);
+    };
     for (PZInterfaceServer *server : readyServers()) {
         if (server->bundleIdentifier() != bundleIdentifier)
             continue;
         if (!server->isLocal() && !m_allowRemoteConnections)
             continue;
-        if (processIdentifier == 0 || server->processIdentifier() == processIdentifier) {
-            found = server;
-            break;
-        }
-        if (!found)
+        if (!found || rank(server) > rank(found))
             found = server;
     }
     if (!found)

@@ -4,6 +4,7 @@
 #include "connection/interfacecomponent.h"
 #include "connection/interfaceserver.h"
 #include "connection/interfacetreenode.h"
+#include "connection/server.h"
 #include "connection/service.h"
 #include "platform/userdefaults.h"
 
@@ -77,6 +78,16 @@ PZInterfaceServer *SampleSession::readyServerOfProcess(qint64 processIdentifier)
     const QList<PZInterfaceServer *> ready = m_controller->readyServers();
     for (PZInterfaceServer *server : ready) {
         if (server->processIdentifier() == processIdentifier)
+            return server;
+    }
+    return nullptr;
+}
+
+PZInterfaceServer *SampleSession::readyServerOfPeerPort(quint16 port) const
+{
+    const QList<PZInterfaceServer *> ready = m_controller->readyServers();
+    for (PZInterfaceServer *server : ready) {
+        if (port != 0 && server->server()->peerPort() == port)
             return server;
     }
     return nullptr;

@@ -33,6 +33,8 @@ public:
     PZInterface *interface() const;
     // The connected target of that process, once it is ready; null before.
     PZInterfaceServer *readyServerOfProcess(qint64 processIdentifier) const;
+    // The connected target whose peer connects from this port, once it is ready; null before.
+    PZInterfaceServer *readyServerOfPeerPort(quint16 port) const;
     // The first tree node whose component is of the type and has the title property.
     PZInterfaceTreeNode *nodeWithTitle(const QString &type, const QString &title) const;
     // The first tree node whose component is of the type and has the value under the property.

@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -85,6 +86,7 @@ private Q_SLOTS:
     void targetPopUpElidesWhatDoesNotFit();
     void versionWarningShowsOncePerTargetProcess();
     void windowTitleNamesTheTargetAsTheListDoes();
+    void windowTitleFollowsAnotherTargetsClaim();
     void connectToApplicationPrefersTheProcess();
     void listenerRefusesRemotePeersUntilAllowed();
     void remoteTargetIsNeverSelectedWhileRemoteConnectionsAreRefused();
@@ -535,11 +537,13 @@ void MainWindowWithSampleTest::outlineStartsWideAndKeepsTheWidthTheUserGaveIt()
 void MainWindowWithSampleTest::targetPopUpElidesWhatDoesNotFit()
 {
     const QString name = QStringLiteral("A Rather Long Application Name That Goes On And On");
-    m_peers.push_back(makePeer(
-        { { QStringLiteral("processIdentifier"), 300 }, { QStringLiteral("bundleName"), name } }));
+    // The peer is the process it claims to be: nothing is added to its name.
+    m_peers.push_back(
+        makePeer({ { QStringLiteral("processIdentifier"), QCoreApplication::applicationPid() },
+            { QStringLiteral("bundleName"), name } }));
     m_peers.back()->connectToListener(QStringLiteral("127.0.0.1"), m_controller->service()->port());
-    QTRY_VERIFY(m_session.readyServerOfProcess(300));
-    m_controller->setSelectedServer(m_session.readyServerOfProcess(300));
+    QTRY_VERIFY(m_session.readyServerOfPeerPort(m_peers.back()->localPort()));
+    m_controller->setSelectedServer(m_session.readyServerOfPeerPort(m_peers.back()->localPort()));
     auto *popUp = qobject_cast<PZTargetPopUpButton *>(
         m_controller->componentOutlineController()->serversPopUpButton());
     QVERIFY(popUp);
@@ -597,18 +601,58 @@ void MainWindowWithSampleTest::versionWarningShowsOncePerTargetProcess()
 void MainWindowWithSampleTest::windowTitleNamesTheTargetAsTheListDoes()
 {
     const QString name = QStringLiteral("Edit[*] & <b>");
-    for (qint64 pid : { 100, 200 }) {
+    // The peer of this process is the process it claims to be; the other claims one that no
+    // system has.
+    const qint64 own = QCoreApplication::applicationPid();
+    for (qint64 pid : { qint64(1) << 23, own }) {
         m_peers.push_back(makePeer({ { QStringLiteral("processIdentifier"), pid },
             { QStringLiteral("bundleName"), name } }));
         m_peers.back()->connectToListener(
             QStringLiteral("127.0.0.1"), m_controller->service()->port());
-        QTRY_VERIFY(m_session.readyServerOfProcess(pid));
+        QTRY_VERIFY(m_session.readyServerOfPeerPort(m_peers.back()->localPort()));
     }
-    m_controller->setSelectedServer(m_session.readyServerOfProcess(200));
+    m_controller->setSelectedServer(m_session.readyServerOfPeerPort(m_peers.back()->localPort()));
     const QWindow *window = m_controller->window()->windowHandle();
-    QTRY_COMPARE(window->title(), QStringLiteral("Ocellan - %1 (testhost) [pid 200]").arg(name));
+    QTRY_COMPARE(
+        window->title(), QStringLiteral("Ocellan - %1 (testhost) [pid %2]").arg(name).arg(own));
     m_peers.front()->close();
     QTRY_COMPARE(window->title(), QStringLiteral("Ocellan - %1 (testhost)").arg(name));
+}
+
+// Another process that claims the selected target's name and process id is told apart once
+// its claim is checked: the title then names the target as the list does, with its process id
+// alone.
+void MainWindowWithSampleTest::windowTitleFollowsAnotherTargetsClaim()
+{
+    const qint64 own = QCoreApplication::applicationPid();
+    m_peers.push_back(makePeer({ { QStringLiteral("processIdentifier"), own } }));
+    m_peers.back()->connectToListener(QStringLiteral("127.0.0.1"), m_controller->service()->port());
+    QTRY_VERIFY(m_session.readyServerOfPeerPort(m_peers.back()->localPort()));
+    PZInterfaceServer *genuine = m_session.readyServerOfPeerPort(m_peers.back()->localPort());
+    m_controller->setSelectedServer(genuine);
+    QProcess impostor;
+    const auto stop = qScopeGuard([&impostor] {
+        impostor.kill();
+        impostor.waitForFinished();
+    });
+    impostor.start(testkit::binaryPath(QStringLiteral("tests/support/testpeer/ocellan-testpeer")),
+        { QStringLiteral("--port"), QString::number(m_controller->service()->port()),
+            QStringLiteral("--fixture"),
+            testkit::sourcePath(QStringLiteral("tests/connection/fixtures/peer-window.json")),
+            QStringLiteral("--process-identifier"), QString::number(own) });
+    QVERIFY(impostor.waitForStarted());
+    const auto posing = [&]() -> PZInterfaceServer * {
+        for (PZInterfaceServer *server : m_controller->readyServers()) {
+            if (server != genuine && server->processIdentifier() == own
+                && server->displayName() == genuine->displayName())
+                return server;
+        }
+        return nullptr;
+    };
+    QTRY_VERIFY(posing() && posing()->processClaim() == PZInterfaceServer::ProcessClaim::NotOwned);
+    QCOMPARE(m_controller->selectedServer(), genuine);
+    QTRY_COMPARE(m_controller->window()->windowHandle()->title(),
+        QStringLiteral("Ocellan - %1 [pid %2]").arg(genuine->displayName()).arg(own));
 }
 
 void MainWindowWithSampleTest::connectToApplicationPrefersTheProcess()

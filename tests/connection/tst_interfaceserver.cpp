@@ -289,14 +289,16 @@ void InterfaceServerTest::cleanup()
 }
 
 // Waits for the information to have reached the shell and, while the shell keeps the
-// connection, the types table to have reached the peer.
+// connection, the types table and the first question (for the sound resources) to have reached
+// the peer.
 bool InterfaceServerTest::connectPeer(const testpeer::Fixture &fixture)
 {
     m_peer = std::make_unique<testpeer::Peer>(fixture);
     m_peer->connectToListener(QStringLiteral("127.0.0.1"), m_service->port());
     return QTest::qWaitFor([this] {
         return !m_shell->events.isEmpty()
-            && (!m_peer->received().isEmpty() || m_shell->servers.isEmpty());
+            && (m_peer->receivedCommands().contains(QStringLiteral("get-sound-resources"))
+                || m_shell->servers.isEmpty());
     });
 }
 
