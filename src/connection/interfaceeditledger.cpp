@@ -139,6 +139,11 @@ bool PZInterfaceEditLedger::takeAnswer(const QVariant &index, const QString &res
     return false;
 }
 
+bool PZInterfaceEditLedger::awaitsImage(quint64 index) const
+{
+    return m_asked->isAsked(wire::command::getImage, index);
+}
+
 bool PZInterfaceEditLedger::firstResultNotAskedFor()
 {
     return !m_asked->loggedUnsolicited.exchange(true);

@@ -48,7 +48,7 @@ public:
     bool takePropertiesAnswer(const QVariant &index);
     bool takeImageAnswer(const QVariant &index);
     // Whether a snapshot of this component was asked for and is still on its way.
-    bool awaitsImage(quint64 index) const { return m_askedImages.contains(index); }
+    bool awaitsImage(quint64 index) const;
     // The edit a "set-property" result refuses, taken off the ledger; nothing when the result
     // has another shape or names no edit sent lately (logged).
     std::optional<Refusal> takeRefusal(const QVariantMap &message);
