@@ -92,7 +92,9 @@ QString composedFace(const Face &face)
 }
 
 // The family's own name for the face where the font database has one, else the composed one.
-// Tree reads ask for the same few faces of thousands of widgets: the answers are kept.
+// A family with an oblique face and no italic one (DejaVu Sans) draws the oblique face for an
+// italic font, and the other way round: that face is the one named. Tree reads ask for the same
+// few faces of thousands of widgets: the answers are kept.
 QString faceName(const QString &family, const Face &face)
 {
     static QHash<QString, QString> known;
@@ -102,13 +104,22 @@ QString faceName(const QString &family, const Face &face)
     if (cached != known.cend())
         return *cached;
     QString name = composedFace(face);
+    QString sameSlant;
     for (const QString &style : QFontDatabase::styles(family)) {
         Face parsed;
-        if (parseFace(style, &parsed) && parsed == face) {
+        if (!parseFace(style, &parsed) || parsed.weight != face.weight)
+            continue;
+        if (parsed.style == face.style) {
+            sameSlant.clear();
             name = style;
             break;
         }
+        if ((parsed.style == QFont::StyleNormal) == (face.style == QFont::StyleNormal)
+            && sameSlant.isEmpty())
+            sameSlant = style;
     }
+    if (!sameSlant.isEmpty())
+        name = sameSlant;
     if (known.size() >= 512)
         known.clear();
     known.insert(key, name);

@@ -37,6 +37,10 @@ using widgetvalues::font;
 // value on the wire; what the editor shows; the edit made through it (editorusage::edit); the
 // widget's value afterwards; and, for an edit the target must refuse, a part of the message
 // the window shows.
+// The refusal of an edit the editor's own field refuses (a number it cannot hold): it beeps and
+// shows the value again, and nothing goes to the target.
+const QString refusedInTheField = QStringLiteral("(refused in the field)");
+
 void addRow(const char *name, const char *widget, const char *key, const char *property,
     const QVariant &given, const char *wire, const QString &shows, const QString &edit,
     const QVariant &after, const QString &refusal = {})
@@ -191,7 +195,7 @@ void ValueSeamTest::valueCrossesTheSeam_data()
     addRow("number out of range", "spinBox", "doubleValue", "value", 42, "double", "42", "1000", 42,
         "doubleValue");
     addRow("number too large to hold", "spinBox", "doubleValue", "value", 42, "double", "42",
-        "1e400", 42, "doubleValue");
+        "1e400", 42, refusedInTheField);
     addRow("boolean", "pushButton", "enabled", "enabled", false, "bool", "off", "click", true);
     // Tab positions: top 0, left 1, bottom 2, right 3.
     addRow("enumeration", "tabs", "tabViewType", "tabPosition",
@@ -206,10 +210,11 @@ void ValueSeamTest::valueCrossesTheSeam_data()
     addRow("enumeration in segments", "nameField", "alignment", "alignment",
         alignment(Qt::AlignRight | Qt::AlignVCenter), "int", "1", "2",
         alignment(Qt::AlignHCenter | Qt::AlignVCenter));
-    // "Text Color" of the menu's list is near black; "Default" names the system's colour of
-    // text, which is the target's own.
+    // The menu's list names the system's colours ("Text Color"), as "Default" does the colour
+    // of text: the target takes each from its own palette.
     addRow("colour", "nameField", "textColor", "textColor", QColor(0x33, 0x66, 0xcc),
-        "platform::Color", "#ff3366cc", "Text Color", QColor::fromRgbF(0.015f, 0.015f, 0.015f));
+        "platform::Color", "#ff3366cc", "Text Color",
+        QApplication::palette().color(QPalette::Text));
     addRow("named colour", "nameField", "textColor", "textColor", QColor(0x33, 0x66, 0xcc),
         "platform::Color", "#ff3366cc", "Default", QApplication::palette().color(QPalette::Text));
     addRow("font with weight and italic", "nameField", "font", "font",
@@ -261,8 +266,6 @@ void ValueSeamTest::valueCrossesTheSeam()
     widgetvalues::setValue(live, property, given);
     QVERIFY(m_session.refresh());
     PZInterfaceTreeNode *node = nodeOf(live, key);
-    QEXPECT_FAIL("string of a widget placed on the main window",
-        "a widget placed on a main window beside its central widget is not reported", Abort);
     QVERIFY2(node, qPrintable(QStringLiteral("no component of %1 reports %2").arg(widget, key)));
     select(node);
     QTRY_COMPARE(inspector()->inspectedComponents(),
@@ -274,11 +277,7 @@ void ValueSeamTest::valueCrossesTheSeam()
     QCOMPARE(coveredLength(reported), textLength(reported));
     PZInspectorProperty *editor = editorusage::shownEditor(inspector(), key);
     QVERIFY2(editor, qPrintable(QStringLiteral("no editor of %1 shows").arg(key)));
-    QEXPECT_FAIL(
-        "font with weight and italic", "the weight and slant of a font are not reported", Abort);
-    QEXPECT_FAIL("date", "the date editor shows no date of the kind the wire carries", Abort);
-    // Waited for, then compared: a row that fails for a known fault costs the wait, not the
-    // further time QTRY takes to tell how long the wait would have had to be.
+    // Waited for, then compared, so that a row that fails shows both texts.
     static_cast<void>(QTest::qWaitFor([&] { return editorusage::shownText(editor) == shows; }));
     QCOMPARE(editorusage::shownText(editor), shows);
 
@@ -286,9 +285,7 @@ void ValueSeamTest::valueCrossesTheSeam()
     QSignalSpy messages(m_session.controller()->window()->statusBar(), &QStatusBar::messageChanged);
     const QString failure = editorusage::edit(editor, edit);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    if (!refusal.isEmpty()) {
-        QEXPECT_FAIL("number out of range",
-            "a number out of the widget's range is clamped without a word", Abort);
+    if (!refusal.isEmpty() && refusal != refusedInTheField) {
         static_cast<void>(QTest::qWaitFor([&messages] { return !messages.isEmpty(); }));
         QVERIFY(!messages.isEmpty());
         const QString message = messages.constLast().constFirst().toString();

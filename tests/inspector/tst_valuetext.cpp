@@ -33,7 +33,7 @@ private slots:
             << QVariant::fromValue(platform::Color::rgb(1, 0, 0)) << "Red";
         QTest::newRow("named colour") << QVariant::fromValue(
             platform::Color::named(QStringLiteral("System"), QStringLiteral("controlTextColor")))
-                                      << "controlTextColor";
+                                      << "Control Text Color";
         QTest::newRow("colour of components")
             << QVariant::fromValue(platform::Color::rgb(0.1, 0.25, 0.5)) << "0.1, 0.25, 0.5, 1";
         QTest::newRow("font") << QVariant::fromValue(platform::Font { "Helvetica-Bold", 12 })
