@@ -31,6 +31,9 @@ endfunction()
 # their sources by absolute path: ours include them relative to the batch file, so that two
 # checkouts at different paths compile identical batches and share the compiler cache. They
 # are formed at the end of the folder's CMakeLists.txt, once every file's properties are set.
+# Once the minimum CMake writes relocatable unity batches (UNITY_BUILD with sources included
+# relative to the batch), that replaces these batches; once the minimum Qt offers Qt Test's
+# batching of several tests into one program, that replaces the grouped test programs below.
 function(ocellan_unity_build target)
     if(OCELLAN_UNITY_BUILD)
         cmake_language(EVAL CODE "cmake_language(DEFER CALL ocellan_write_unity_batches ${target})")
@@ -128,6 +131,10 @@ set(OCELLAN_TEST_FAILURE_PATTERN "Internal inconsistency")
 #
 # SHARDS name=count runs tst_<name> as count CTest entries (<module>/<name>/0 …), each taking
 # every count-th row of its data tables (tests/support/testkit/testshard.h).
+#
+# The tests of one program share one link: a name declared at file scope in two of them is one
+# name, and one of the two definitions silently wins. Every file-scope declaration of a test
+# source sits in an anonymous namespace (scripts/check-test-scope.py checks it).
 function(ocellan_tests module)
     cmake_parse_arguments(ARG "SEPARATE" "" "DEPS;SHARDS;ALONE" ${ARGN})
     cmake_language(DEFER CALL ocellan_isolate_tests)
@@ -234,13 +241,15 @@ endfunction()
 # taken from the build folder and the test's name): its Ocellan announces it and the targets it
 # starts browse for it, so that no other Ocellan or target on the machine, another test's or a
 # person's, meets the test's own. Called at the end of the folder's CMakeLists.txt, after every
-# test of it is added.
+# test of it is added. Every test also checks that no entry from the event loop is guarded twice
+# (OCELLAN_CHECK_NESTED_GUARDS, platform/guardedcall.h).
 function(ocellan_isolate_tests)
     get_property(entries DIRECTORY PROPERTY TESTS)
     foreach(entry ${entries})
         string(MD5 digest "${CMAKE_BINARY_DIR}/${entry}")
         string(SUBSTRING ${digest} 0 12 digest)
         set_property(TEST ${entry} APPEND PROPERTY ENVIRONMENT "OCELLAN_SERVICE_TYPE=_oc${digest}._tcp")
+        set_property(TEST ${entry} APPEND PROPERTY ENVIRONMENT "OCELLAN_CHECK_NESTED_GUARDS=1")
     endforeach()
 endfunction()
 

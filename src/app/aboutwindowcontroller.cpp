@@ -1,5 +1,7 @@
 #include "app/aboutwindowcontroller.h"
 
+#include "app/preferencekeys.h"
+
 #include "platform/guardedcall.h"
 #include "uikit/stacklayout.h"
 #include "uikit/windowplacement.h"
@@ -94,7 +96,7 @@ QWidget *PZAboutWindowController::window()
     if (m_window)
         return m_window;
     auto *window = new QWidget(nullptr, Qt::Window);
-    window->setObjectName(QStringLiteral("About"));
+    window->setObjectName(PZAboutWindowIdentifier);
     window->setWindowTitle(tr("About %1").arg(QApplication::applicationDisplayName()));
     window->setAutoFillBackground(true);
     QPalette white = window->palette();
@@ -103,7 +105,7 @@ QWidget *PZAboutWindowController::window()
     window->setPalette(white);
     // The icon at the top left; beside it the text over its button, at the end of its row.
     auto *layout = new StackLayout(Qt::Horizontal, window);
-    layout->setEdgeInsets(QMarginsF(20, 20, 20, 20));
+    layout->setMargins(QMarginsF(20, 20, 20, 20));
     layout->setStackSpacing(20);
     auto *icon = new QLabel(window);
     icon->setPixmap(QApplication::windowIcon().pixmap(128, 128));

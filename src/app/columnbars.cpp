@@ -15,7 +15,7 @@ PZActionBar *createActionBar(PZBar *bar)
     auto *actionBar = new PZActionBar;
     actionBar->setTransparent(true);
     auto *layout = new StackLayout(Qt::Vertical, bar);
-    layout->setEdgeInsets(QMarginsF(0, 0, 0, 1));
+    layout->setMargins(QMarginsF(0, 0, 0, 1));
     layout->addWidget(actionBar);
     StackLayout::ItemRule fills;
     fills.huggingPriority = StackLayout::TrailingEdgePriority - 1;

@@ -209,7 +209,7 @@ QWidget *PZComponentContentController::createPathBar()
     stack->setStackingMode(QStackedLayout::StackAll);
     auto *placeholderView = new QWidget;
     auto *placeholderLayout = new StackLayout(Qt::Horizontal, placeholderView);
-    placeholderLayout->setEdgeInsets(QMarginsF(8, 0, 0, 0));
+    placeholderLayout->setMargins(QMarginsF(8, 0, 0, 0));
     auto *placeholder = new QLabel(tr("No Selection"));
     placeholder->setTextFormat(Qt::PlainText);
     // Dimmed as a field's placeholder is: the disabled text colour is lost on the bar's grey.

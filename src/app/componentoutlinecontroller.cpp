@@ -73,117 +73,6 @@ QItemSelection selectionOfRows(QModelIndexList rows, int lastColumn)
 
 } // namespace
 
-// The rows of a selection that hold the column, each once, in display order (a row before its
-// children), read without sorting them and without a list per row: the parents of the ranges and
-// their ancestors are noted, then the rows below them are walked depth first. Read in passes
-// bounded in time: selecting every row of a large tree reads a hundred thousand rows.
-class PZComponentOutlineController::SelectedRowsWalk
-{
-public:
-    SelectedRowsWalk(const QItemSelection &selection, int column)
-        : m_selection(selection)
-        , m_column(column)
-    {
-        for (const QItemSelectionRange &range : selection) {
-            if (range.isValid() && column >= range.left() && column <= range.right())
-                m_count += range.height();
-        }
-    }
-
-    // How many rows the ranges hold, counting rows in two ranges twice.
-    qsizetype count() const { return m_count; }
-    // Reads until done or the deadline; answers whether done.
-    bool read(const QDeadlineTimer &deadline)
-    {
-        while (m_nextRange < m_selection.size()) {
-            if (deadline.hasExpired())
-                return false;
-            note(m_selection.at(m_nextRange++));
-        }
-        if (!m_started) {
-            m_started = true;
-            if (m_spans.contains(QModelIndex()))
-                push(QModelIndex());
-        }
-        qsizetype read = 0;
-        while (!m_frames.empty()) {
-            if (++read % 64 == 0 && deadline.hasExpired())
-                return false;
-            Frame &frame = m_frames.back();
-            if (frame.nextRow >= frame.rowCount) {
-                m_frames.pop_back();
-                continue;
-            }
-            const int row = frame.nextRow++;
-            while (
-                frame.nextSpan < frame.spans.size() && frame.spans.at(frame.nextSpan).second < row)
-                ++frame.nextSpan;
-            const QAbstractItemModel *model = m_selection.constFirst().model();
-            const QModelIndex child = model->index(row, 0, frame.parent);
-            if (frame.nextSpan < frame.spans.size() && frame.spans.at(frame.nextSpan).first <= row)
-                m_rows.append(child.siblingAtColumn(m_column));
-            if (m_ancestors.contains(child))
-                push(child);
-        }
-        return true;
-    }
-    QModelIndexList takeRows() { return std::exchange(m_rows, {}); }
-    const QModelIndexList &rows() const { return m_rows; }
-
-private:
-    struct Frame
-    {
-        QModelIndex parent;
-        int rowCount = 0;
-        int nextRow = 0;
-        // The selected runs of rows, in order, apart.
-        QList<std::pair<int, int>> spans;
-        qsizetype nextSpan = 0;
-    };
-
-    void note(const QItemSelectionRange &range)
-    {
-        if (!range.isValid() || m_column < range.left() || m_column > range.right())
-            return;
-        QModelIndex parent = range.parent();
-        m_spans[parent].append({ range.top(), range.bottom() });
-        while (parent.isValid() && !m_ancestors.contains(parent)) {
-            m_ancestors.insert(parent);
-            parent = parent.parent();
-        }
-        if (!parent.isValid())
-            m_spans[QModelIndex()];
-    }
-
-    void push(const QModelIndex &parent)
-    {
-        Frame frame;
-        frame.parent = parent;
-        frame.rowCount = m_selection.constFirst().model()->rowCount(parent);
-        QList<std::pair<int, int>> spans = m_spans.take(parent);
-        std::sort(spans.begin(), spans.end());
-        for (const auto &span : std::as_const(spans)) {
-            if (!frame.spans.isEmpty() && span.first <= frame.spans.last().second + 1)
-                frame.spans.last().second = std::max(frame.spans.last().second, span.second);
-            else
-                frame.spans.append(span);
-        }
-        m_frames.push_back(std::move(frame));
-    }
-
-    QItemSelection m_selection;
-    int m_column;
-    qsizetype m_count = 0;
-    qsizetype m_nextRange = 0;
-    bool m_started = false;
-    // The runs of rows selected under each parent (the top level under an invalid index), and
-    // the parents below the top level that have selected rows below them.
-    QHash<QModelIndex, QList<std::pair<int, int>>> m_spans;
-    QSet<QModelIndex> m_ancestors;
-    std::vector<Frame> m_frames;
-    QModelIndexList m_rows;
-};
-
 PZComponentOutlineController::PZComponentOutlineController(QObject *parent)
     : PZViewController(parent)
     , m_targetBar(new PZOutlineTargetBar(this))
@@ -238,7 +127,7 @@ PZComponentOutlineController::PZComponentOutlineController(QObject *parent)
     connect(m_treeNodesController.get(), &platform::TreeController::nodesRearranged, this, end);
     connect(m_treeNodesController.get(), &platform::TreeController::nodesInserted, this,
         [this](platform::TreeNode *node, qsizetype first, qsizetype last) {
-            platform::guardedCall("PZComponentOutlineController", [&] {
+            platform::isolatedCall("PZComponentOutlineController", [&] {
                 m_expansion->expandInsertedRows(node, first, last, m_filter->isNameFilterOn());
             });
         });
@@ -392,7 +281,7 @@ QWidget *PZComponentOutlineController::createOutline()
     header->resizeSection(HiddenColumn, hiddenColumnWidth);
     connect(outline->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         [this](const QItemSelection &selected) {
-            platform::guardedCall("PZComponentOutlineController", [&] {
+            platform::isolatedCall("PZComponentOutlineController", [&] {
                 // The rows selected now are at most those selected before and those added.
                 qsizetype rows = interface() ? interface()->selectedTreeNodes().size() : 0;
                 for (const QItemSelectionRange &range : selected)
@@ -607,35 +496,31 @@ void PZComponentOutlineController::updateSelectedTreeNodes(qsizetype rowsAtMost)
         readSelectionLater(model);
         return;
     }
-    SelectedRowsWalk walk(m_outlineView->selectionModel()->selection(), NameColumn);
+    PZSelectedRowsWalk walk(m_outlineView->selectionModel()->selection(), NameColumn);
     walk.read(QDeadlineTimer::Forever);
     takeSelectedRows(walk.takeRows());
 }
 
 void PZComponentOutlineController::readSelectionLater(PZInterface *model)
 {
-    m_readingSelection = true;
-    m_selectionReadInterface = model;
-    const quint64 generation = m_selectionReadGeneration;
+    m_selectionRead.start(model);
+    const quint64 generation = m_selectionRead.generation();
     platform::dispatchToMain(this, [this, generation] { readSelectionPass(generation); });
 }
 
 void PZComponentOutlineController::dropSelectionRead()
 {
-    ++m_selectionReadGeneration;
-    m_readingSelection = false;
-    m_selectionRead.reset();
-    m_selectionReadNodes.clear();
-    m_selectionReadTaken = 0;
-    m_selectionReadInterface.clear();
+    m_selectionRead.drop();
 }
 
+// Run from the event loop through dispatchToMain, which guards it: a failure ends the read
+// there, reported once, instead of being met again at every pass.
 void PZComponentOutlineController::readSelectionPass(quint64 generation)
 {
-    if (generation != m_selectionReadGeneration || !m_readingSelection)
+    if (generation != m_selectionRead.generation() || !m_selectionRead.isReading())
         return;
     PZInterface *model = interface();
-    if (!model || model != m_selectionReadInterface || !m_outlineView) {
+    if (!model || model != m_selectionRead.interface() || !m_outlineView) {
         dropSelectionRead();
         showInterfaceSelection();
         return;
@@ -649,42 +534,20 @@ void PZComponentOutlineController::readSelectionPass(quint64 generation)
         next();
         return;
     }
-    if (!m_selectionRead || m_selectionReadRowChanges != m_rowChanges) {
-        m_selectionRead = std::make_shared<SelectedRowsWalk>(
-            m_outlineView->selectionModel()->selection(), NameColumn);
-        m_selectionReadRowChanges = m_rowChanges;
-        m_selectionReadNodes.clear();
-        m_selectionReadTaken = 0;
-    }
     // The rows read, then their nodes.
-    const QDeadlineTimer deadline(selectionPassMilliseconds);
-    bool done = false;
-    platform::guardedCall("PZComponentOutlineController", [&] {
-        if (!m_selectionRead->read(deadline))
-            return;
-        const QModelIndexList &rows = m_selectionRead->rows();
-        for (; m_selectionReadTaken < rows.size(); ++m_selectionReadTaken) {
-            if (m_selectionReadTaken % 256 == 255 && deadline.hasExpired())
-                return;
-            appendTreeNodeAt(rows.at(m_selectionReadTaken), m_selectionReadNodes);
-        }
-        done = true;
-    });
-    if (!done) {
+    if (!m_selectionRead.readPass(m_outlineView->selectionModel()->selection(), NameColumn,
+            m_rowChanges, nodeAtRow(), QDeadlineTimer(selectionPassMilliseconds))) {
         next();
         return;
     }
-    const PZInterfaceTreeNodeList nodes = std::exchange(m_selectionReadNodes, {});
+    const PZInterfaceTreeNodeList nodes = m_selectionRead.takeNodes();
     dropSelectionRead();
-    platform::guardedCall("PZComponentOutlineController", [&] { selectTreeNodes(nodes); });
+    selectTreeNodes(nodes);
 }
 
-void PZComponentOutlineController::appendTreeNodeAt(
-    const QModelIndex &row, PZInterfaceTreeNodeList &nodes) const
+PZOutlineSelectionRead::NodeAt PZComponentOutlineController::nodeAtRow() const
 {
-    PZInterfaceTreeNode *node = treeNodeAtIndex(row);
-    if (PZInterfaceTreeNodePtr shared = node ? node->weak_from_this().lock() : nullptr)
-        nodes.append(shared);
+    return [this](const QModelIndex &row) { return treeNodeAtIndex(row); };
 }
 
 // The rows, in display order, become the interface's selection.
@@ -692,8 +555,9 @@ void PZComponentOutlineController::takeSelectedRows(const QModelIndexList &rows)
 {
     PZInterfaceTreeNodeList nodes;
     nodes.reserve(rows.size());
+    const PZOutlineSelectionRead::NodeAt nodeAt = nodeAtRow();
     for (const QModelIndex &row : std::as_const(rows))
-        appendTreeNodeAt(row, nodes);
+        PZOutlineSelectionRead::appendNodeAt(row, nodeAt, nodes);
     selectTreeNodes(nodes);
 }
 
@@ -747,7 +611,7 @@ void PZComponentOutlineController::showInterfaceSelection()
 {
     PZInterface *model = interface();
     // While the user's selection is read, the interface's is the older one.
-    if (!m_outlineView || m_applyingRows > 0 || m_readingSelection)
+    if (!m_outlineView || m_applyingRows > 0 || m_selectionRead.isReading())
         return;
     QModelIndexList target;
     QModelIndex first;
@@ -760,7 +624,7 @@ void PZComponentOutlineController::showInterfaceSelection()
             first = row;
     }
     QItemSelectionModel *selection = m_outlineView->selectionModel();
-    SelectedRowsWalk shown(selection->selection(), NameColumn);
+    PZSelectedRowsWalk shown(selection->selection(), NameColumn);
     shown.read(QDeadlineTimer::Forever);
     QModelIndexList current = shown.takeRows();
     std::sort(current.begin(), current.end());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/outlinefilter.h"
+#include "app/outlineselectionread.h"
 #include "app/outlinetargetbar.h"
 #include "connection/interfaceserver.h"
 #include "connection/interfacetreenode.h"
@@ -103,7 +104,7 @@ public:
     // starts and stops the listener.
     bool isStarted() const;
     // A large selection of the user's is still being read; the interface gets it at the end.
-    bool isReadingSelection() const { return m_readingSelection; }
+    bool isReadingSelection() const { return m_selectionRead.isReading(); }
     void setStarted(bool) { }
     bool isConnected() const;
 
@@ -158,8 +159,6 @@ protected:
     void loadView() override;
 
 private:
-    class SelectedRowsWalk;
-
     QWidget *createOutline();
     void updateServersMenu();
     void updatedSelectedServer();
@@ -175,7 +174,7 @@ private:
     void readSelectionLater(PZInterface *model);
     void readSelectionPass(quint64 generation);
     void takeSelectedRows(const QModelIndexList &rows);
-    void appendTreeNodeAt(const QModelIndex &row, PZInterfaceTreeNodeList &nodes) const;
+    PZOutlineSelectionRead::NodeAt nodeAtRow() const;
     void selectTreeNodes(const PZInterfaceTreeNodeList &nodes);
     void dropSelectionRead();
     void updateControllerSelection();
@@ -195,16 +194,9 @@ private:
     int m_applyingRows = 0;
     // Bumped whenever rows are about to come, go or move.
     quint64 m_rowChanges = 0;
-    // A large selection of the user's read over turns of the event loop (its rows become the
-    // interface's selection once read), the interface it is for and the row changes it has seen.
-    bool m_readingSelection = false;
-    std::shared_ptr<SelectedRowsWalk> m_selectionRead;
-    QPointer<PZInterface> m_selectionReadInterface;
-    quint64 m_selectionReadRowChanges = 0;
-    // The nodes of the rows read so far, and how many rows they stand for.
-    PZInterfaceTreeNodeList m_selectionReadNodes;
-    qsizetype m_selectionReadTaken = 0;
-    quint64 m_selectionReadGeneration = 0;
+    // A large selection of the user's read over turns of the event loop: its rows become the
+    // interface's selection once read.
+    PZOutlineSelectionRead m_selectionRead;
 
     PZOutlineTargetBar *m_targetBar;
     PZOutlineFilter *m_filter;

@@ -170,7 +170,7 @@ void PZComponentsInspector::viewDidInstall()
     PZLayoutOwner::viewDidInstall();
     // Selections come in bursts (a click in the outline, a refresh): one update follows each.
     addObservationWithObject(
-        this, this, QStringLiteral("treeNodes"), PZDelayedObservingOption,
+        this, this, Key::treeNodes, PZDelayedObservingOption,
         [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
             if (self)
                 self->updatedTreeNodes();

@@ -46,7 +46,7 @@ QDialog *PZJumpToInstanceSheetController::window()
     dialog->setWindowTitle(tr("Jump to Instance"));
     // The field on a row with its label, the buttons under it.
     auto *layout = new StackLayout(Qt::Vertical, dialog);
-    layout->setEdgeInsets(QMarginsF(20, 20, 20, 20));
+    layout->setMargins(QMarginsF(20, 20, 20, 20));
     layout->setStackSpacing(16);
     auto *row = new QWidget(dialog);
     auto *rowLayout = new StackLayout(Qt::Horizontal, row);

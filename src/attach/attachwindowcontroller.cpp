@@ -162,7 +162,7 @@ void PZAttachWindowController::buildViews()
     buttonRow->adoptChildren();
 
     auto *layout = new StackLayout(Qt::Vertical, this);
-    layout->setEdgeInsets(QMarginsF(windowMargin, windowMargin, windowMargin, windowMargin));
+    layout->setMargins(QMarginsF(windowMargin, windowMargin, windowMargin, windowMargin));
     layout->setStackSpacing(windowSpacing);
     layout->adoptChildren();
     StackLayout::ItemRule list;
@@ -198,10 +198,10 @@ void PZAttachWindowController::bindList()
         platform::ArrayController::Key::canRemove, {}, &bindingsContext);
 
     connect(m_tableView->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        platform::guardedCall("chooser selection", [this] { tableSelectionChanged(); });
+        platform::isolatedCall("chooser selection", [this] { tableSelectionChanged(); });
     });
     const auto showSelection = [this] {
-        platform::guardedCall("chooser selection", [this] { showControllerSelection(); });
+        platform::isolatedCall("chooser selection", [this] { showControllerSelection(); });
     };
     connect(m_applicationsController, &platform::ArrayController::selectionChanged, this,
         showSelection);

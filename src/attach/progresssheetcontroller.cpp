@@ -48,7 +48,7 @@ PZProgressSheetController::PZProgressSheetController(QWidget *parent)
     rowLayout->setRule(m_button, button);
 
     auto *layout = new StackLayout(Qt::Vertical, this);
-    layout->setEdgeInsets(QMarginsF(20, 16, 20, 20));
+    layout->setMargins(QMarginsF(20, 16, 20, 20));
     layout->setStackSpacing(12);
     layout->adoptChildren();
 

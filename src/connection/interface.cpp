@@ -212,43 +212,43 @@ PZInterface::~PZInterface()
 
 void PZInterface::setBundleName(const QString &name)
 {
-    if (setValueAndNotify(m_bundleName, name, QStringLiteral("bundleName")))
+    if (setValueAndNotify(m_bundleName, name, Key::bundleName))
         emit bundleNameChanged();
 }
 
 void PZInterface::setBundleIdentifier(const QString &identifier)
 {
-    if (setValueAndNotify(m_bundleIdentifier, identifier, QStringLiteral("bundleIdentifier")))
+    if (setValueAndNotify(m_bundleIdentifier, identifier, Key::bundleIdentifier))
         emit bundleIdentifierChanged();
 }
 
 void PZInterface::setVersion(const QString &version)
 {
-    if (setValueAndNotify(m_version, version, QStringLiteral("version")))
+    if (setValueAndNotify(m_version, version, Key::version))
         emit versionChanged();
 }
 
 void PZInterface::setLocal(bool local)
 {
-    if (setValueAndNotify(m_local, local, QStringLiteral("local")))
+    if (setValueAndNotify(m_local, local, Key::local))
         emit localChanged();
 }
 
 void PZInterface::setComponents(const QList<PZInterfaceComponentPtr> &components)
 {
-    if (setValueAndNotify(m_components, components, QStringLiteral("components")))
+    if (setValueAndNotify(m_components, components, Key::components))
         emit componentsChanged();
 }
 
 void PZInterface::setImageResources(const QStringList &names)
 {
-    if (setValueAndNotify(m_imageResources, names, QStringLiteral("imageResources")))
+    if (setValueAndNotify(m_imageResources, names, Key::imageResources))
         emit imageResourcesChanged();
 }
 
 void PZInterface::setSoundResources(const QStringList &names)
 {
-    if (setValueAndNotify(m_soundResources, names, QStringLiteral("soundResources")))
+    if (setValueAndNotify(m_soundResources, names, Key::soundResources))
         emit soundResourcesChanged();
 }
 

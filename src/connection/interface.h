@@ -56,6 +56,13 @@ public:
         static constexpr QLatin1StringView filterPredicate
             = PZInterfaceTreeNode::Key::filterPredicate;
         static constexpr QLatin1StringView filteredTreeNodes { "filteredTreeNodes" };
+        static constexpr QLatin1StringView bundleName { "bundleName" };
+        static constexpr QLatin1StringView bundleIdentifier { "bundleIdentifier" };
+        static constexpr QLatin1StringView version { "version" };
+        static constexpr QLatin1StringView local { "local" };
+        static constexpr QLatin1StringView components { "components" };
+        static constexpr QLatin1StringView imageResources { "imageResources" };
+        static constexpr QLatin1StringView soundResources { "soundResources" };
     };
 
     PZInterface();

@@ -736,7 +736,6 @@ void PZInterfaceComponent::setComponentHidden(bool hidden)
 
 PZInterfaceComponent *PZInterfaceComponent::pzCell() const
 {
-    const QString cellType = QStringLiteral("NSCell");
     if (isKindOf(cellType))
         return const_cast<PZInterfaceComponent *>(this);
     if (!isKindOf(QStringLiteral("NSControl")))

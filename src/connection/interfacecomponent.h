@@ -77,7 +77,10 @@ public:
         static constexpr QLatin1StringView componentCanHide { "componentCanHide" };
         static constexpr QLatin1StringView pzCell { "pzCell" };
     };
+    // The types the outline's kind filters hide.
     static constexpr QLatin1StringView constraintType { "NSLayoutConstraint" };
+    static constexpr QLatin1StringView cellType { "NSCell" };
+    static constexpr QLatin1StringView layerType { "CALayer" };
     // Posted on the default centre, the component as sender, when its class name, title or
     // types change in place: what the outline's filters read. One observation of it serves a
     // whole tree.

@@ -84,6 +84,11 @@ QVariantMap PZInterfaceEditLedger::sendEdit(
     PZInterfaceComponent &component, const QString &key, const QVariantMap &change)
 {
     const quint64 serial = m_nextEditSerial++;
+    PZDebugLog(connectionLog,
+        QStringLiteral("Sending edit %1: %2 of component %3")
+            .arg(serial)
+            .arg(platform::escapedText(key))
+            .arg(component.index()));
     QVariantMap numbered = change;
     numbered.insert(PZEditSerialKey, serial);
     sendValue(change.value(platform::KeyValueChangeNewKey), key, component, serial);
@@ -196,6 +201,8 @@ std::optional<PZInterfaceEditLedger::Refusal> PZInterfaceEditLedger::takeRefusal
     }
     const SentEdit edit = *sent;
     m_sentEdits.erase(sent);
+    PZDebugLog(connectionLog,
+        QStringLiteral("Refusal of edit %1 taken: its undo step goes").arg(edit.serial));
     const QString reason = errorValue.toString().left(maxRefusalLength);
     PZLogWithin(connectionLog, m_logBudget,
         QStringLiteral("The target refused the edit of %1: %2")

@@ -63,7 +63,7 @@ public:
     ~UpdateScope()
     {
         if (m_interface)
-            platform::guardedCall("PZInterface", [this] { m_interface->endUpdates(); });
+            platform::isolatedCall("PZInterface", [this] { m_interface->endUpdates(); });
     }
     UpdateScope(const UpdateScope &) = delete;
     UpdateScope &operator=(const UpdateScope &) = delete;

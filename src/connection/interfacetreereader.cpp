@@ -138,6 +138,13 @@ bool PZInterfaceTreeReader::read(const QVariantMap &message, const PZTreeChanges
     }
     read->model = model;
     model->beginUpdates();
+    PZDebugLog(connectionLog,
+        QStringLiteral("Reading a tree of %1 components (%2)")
+            .arg(read->dictionaries.size())
+            .arg(read->incremental ? QStringLiteral("%1 changed, %2 gone")
+                                         .arg(changes->changed.size())
+                                         .arg(changes->removed.size())
+                                   : QStringLiteral("whole")));
     m_read = std::move(read);
     readPass();
     return true;
@@ -180,6 +187,10 @@ void PZInterfaceTreeReader::readPass()
         if (m_read != read)
             return;
         if (!done) {
+            PZDebugLog(connectionLog,
+                QStringLiteral("Tree read goes on in a later pass (%1)")
+                    .arg(read->reconciling ? QStringLiteral("matching its nodes")
+                                           : QStringLiteral("reading its components")));
             end.dismiss();
             channel->pauseDelivery();
             platform::dispatchToMain(&m_server,
@@ -190,6 +201,7 @@ void PZInterfaceTreeReader::readPass()
                 });
             return;
         }
+        PZDebugLog(connectionLog, QStringLiteral("Tree read: applied"));
         applyTree(*read);
     }
     m_treeApplied();
@@ -479,12 +491,11 @@ void PZInterfaceTreeReader::applyTree(Read &read)
         for (const quint64 index : std::as_const(read.removed))
             m_table->remove(index);
         // The smaller table goes into the larger: a change that brings a large tree at once
-        // would otherwise be copied entry by entry. The components read win.
+        // would otherwise be copied entry by entry. The two share no index: the read's table
+        // holds only the components it made and those named again under an index that left.
         if (table.size() > m_table->size()) {
-            for (auto it = m_table->cbegin(); it != m_table->cend(); ++it) {
-                if (!table.contains(it.key()))
-                    table.insert(it.key(), it.value());
-            }
+            for (auto it = m_table->cbegin(); it != m_table->cend(); ++it)
+                table.insert(it.key(), it.value());
             std::swap(*m_table, table);
         } else {
             for (auto it = table.cbegin(); it != table.cend(); ++it)
@@ -534,7 +545,7 @@ void PZInterfaceTreeReader::endRead()
     if (!read->byKey.isEmpty() || !read->parents.isEmpty())
         releaseFoundInPasses(*read);
     if (read->model) {
-        platform::guardedCall("PZInterface", [&read] {
+        platform::isolatedCall("PZInterface", [&read] {
             read->model->cancelUpdatingTreeNodes();
             read->model->endUpdates();
         });

@@ -601,7 +601,7 @@ void PZServer::deliver(Decoded decoded)
         return;
     }
     // A message whose handling fails is dropped; the ones after it are still delivered.
-    if (m_delegate && !platform::guardedCall("PZServer received message", [&] {
+    if (m_delegate && !platform::isolatedCall("PZServer received message", [&] {
             m_delegate->serverDidReceiveObject(this, object);
         })) {
         PZLog(connectionLog, QStringLiteral("Dropped a message whose handling failed"));

@@ -76,13 +76,13 @@ PZTreeNodePredicatePtr PZTreeNodePredicate::hidingConstraints()
 
 PZTreeNodePredicatePtr PZTreeNodePredicate::hidingCells()
 {
-    static const PZTreeNodePredicatePtr shared = typeExcluded(QStringLiteral("NSCell"));
+    static const PZTreeNodePredicatePtr shared = typeExcluded(PZInterfaceComponent::cellType);
     return shared;
 }
 
 PZTreeNodePredicatePtr PZTreeNodePredicate::hidingLayers()
 {
-    static const PZTreeNodePredicatePtr shared = typeExcluded(QStringLiteral("CALayer"));
+    static const PZTreeNodePredicatePtr shared = typeExcluded(PZInterfaceComponent::layerType);
     return shared;
 }
 

@@ -33,7 +33,7 @@ platform::Rect PZAutoresizingExampleView::subviewFrame() const
 void PZAutoresizingExampleView::resizeEvent(QResizeEvent *event)
 {
     PZView::resizeEvent(event);
-    platform::guardedCall("PZAutoresizingExampleView resize", [this] { placeSubview(); });
+    platform::isolatedCall("PZAutoresizingExampleView resize", [this] { placeSubview(); });
 }
 
 void PZAutoresizingExampleView::placeSubview()

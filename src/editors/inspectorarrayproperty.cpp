@@ -103,7 +103,7 @@ void PZInspectorArrayProperty::loadView()
     filterEventsOf(m_tableView->viewport(), m_tableView);
     PZEditorConventions::applySmallControlSize(m_tableView);
     connect(m_tableView, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
-        platform::guardedCall("PZInspectorArrayProperty edit", [this, item] {
+        platform::isolatedCall("PZInspectorArrayProperty edit", [this, item] {
             if (!m_reloading)
                 rowEdited(item->row());
         });
@@ -121,7 +121,7 @@ void PZInspectorArrayProperty::loadView()
         { m_addActionItem, makeSeparator(this), m_removeActionItem, makeSeparator(this) });
 
     auto *borderLayout = new StackLayout(Qt::Vertical, borderView);
-    borderLayout->setEdgeInsets(QMarginsF(1, 1, 1, 1));
+    borderLayout->setMargins(QMarginsF(1, 1, 1, 1));
     borderLayout->adoptChildren();
     borderLayout->setRule(m_tableView, fixedRule(64));
     borderLayout->setRule(separator, fixedRule(1));
@@ -132,7 +132,7 @@ void PZInspectorArrayProperty::loadView()
         m_label->setParent(root);
     }
     auto *rootLayout = new StackLayout(Qt::Vertical, root);
-    rootLayout->setEdgeInsets(QMarginsF(2, 2, 2, 2));
+    rootLayout->setMargins(QMarginsF(2, 2, 2, 2));
     rootLayout->adoptChildren();
     rootLayout->setRule(borderView, fixedRule(83));
     setView(root);

@@ -98,7 +98,7 @@ void PZInspectorAutoresizingProperty::loadView()
     // The example's superview is sized by hand: growing it from its rest frame shows the springs.
     m_superView->setGeometry(restFrame);
     auto *containerLayout = new StackLayout(Qt::Vertical, exampleView);
-    containerLayout->setEdgeInsets(QMarginsF(0, 3, 0, 3));
+    containerLayout->setMargins(QMarginsF(0, 3, 0, 3));
     containerLayout->adoptChildren();
     StackLayout::ItemRule containerRule = fixedRule(65);
     containerRule.crossLength = 106;
@@ -110,7 +110,7 @@ void PZInspectorAutoresizingProperty::loadView()
     exampleLayout->setRule(exampleView, fixedRule(PZAutoresizingSelectionView::Side));
 
     auto *rootLayout = new StackLayout(Qt::Horizontal, root);
-    rootLayout->setEdgeInsets(QMarginsF(2, 2, 2, 2));
+    rootLayout->setMargins(QMarginsF(2, 2, 2, 2));
     rootLayout->setStackSpacing(7);
     rootLayout->adoptChildren();
     rootLayout->setRule(pickerColumn, fixedRule(PZAutoresizingSelectionView::Side));

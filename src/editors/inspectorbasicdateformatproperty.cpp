@@ -65,7 +65,7 @@ void PZInspectorBasicDateFormatProperty::loadView()
     field->setParent(root);
     m_delegate->setTokenField(field);
     QObject::connect(field, &PZTokenField::editingFinished, this, [this, field] {
-        platform::guardedCall("date-format editor commit", [&] { userDidChangeValue(field); });
+        platform::isolatedCall("date-format editor commit", [&] { userDidChangeValue(field); });
     });
     m_tokenField = field;
 
@@ -86,7 +86,7 @@ void PZInspectorBasicDateFormatProperty::loadView()
         label->setParent(presetRow);
         label->setText(QCoreApplication::translate("PZDateFormatPreset", preset.label));
         auto *rowLayout = new StackLayout(Qt::Horizontal, presetRow);
-        rowLayout->setEdgeInsets(QMarginsF(5, 0, 5, 0));
+        rowLayout->setMargins(QMarginsF(5, 0, 5, 0));
         rowLayout->setStackSpacing(8);
         rowLayout->adoptChildren();
         StackLayout::ItemRule token;
@@ -102,7 +102,7 @@ void PZInspectorBasicDateFormatProperty::loadView()
     }
 
     auto *layout = new StackLayout(Qt::Vertical, root);
-    layout->setEdgeInsets(QMarginsF(2, 2, 2, 6));
+    layout->setMargins(QMarginsF(2, 2, 2, 6));
     layout->setStackSpacing(8);
     layout->adoptChildren();
     setView(root);

@@ -140,7 +140,7 @@ void PZInspectorBoundsProperty::loadView()
     rowsLayout->adoptChildren();
 
     auto *rootLayout = new StackLayout(Qt::Horizontal, root);
-    rootLayout->setEdgeInsets(QMarginsF(2, 2, 0, 2));
+    rootLayout->setMargins(QMarginsF(2, 2, 0, 2));
     rootLayout->setStackSpacing(5);
     rootLayout->adoptChildren();
     StackLayout::ItemRule columnRule;

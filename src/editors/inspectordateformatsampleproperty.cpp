@@ -51,7 +51,7 @@ void PZInspectorDateFormatSampleProperty::loadView()
     box->setFrameShape(QFrame::StyledPanel);
     box->setFrameShadow(QFrame::Sunken);
     auto *boxLayout = new StackLayout(Qt::Vertical, box);
-    boxLayout->setEdgeInsets(QMarginsF(6, 0, 6, 0));
+    boxLayout->setMargins(QMarginsF(6, 0, 6, 0));
     auto *field = new QLabel(box);
     field->setObjectName(QStringLiteral("sampleField"));
     field->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -60,7 +60,7 @@ QLabel *PZEditorConventions::captionLabel(const QString &title, bool compressibl
 StackLayout *PZEditorConventions::rootLayout(QWidget *root, int top, int bottom)
 {
     auto *layout = new StackLayout(Qt::Vertical, root);
-    layout->setEdgeInsets(QMarginsF(2, top, 2, bottom));
+    layout->setMargins(QMarginsF(2, top, 2, bottom));
     return layout;
 }
 

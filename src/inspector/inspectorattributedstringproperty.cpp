@@ -257,11 +257,11 @@ void PZInspectorAttributedStringProperty::loadView()
     m_textView = textView;
     connect(textView->document(), &QTextDocument::contentsChange, this,
         [this](int position, int removed, int added) {
-            platform::guardedCall(
+            platform::isolatedCall(
                 "attributed string edit", [&] { textDidChange(position, removed, added); });
         });
     connect(textView, &QTextEdit::cursorPositionChanged, this, [this] {
-        platform::guardedCall("attributed string selection", [this] {
+        platform::isolatedCall("attributed string selection", [this] {
             if (!m_showingText)
                 updateSegmentedControl();
         });
@@ -270,7 +270,7 @@ void PZInspectorAttributedStringProperty::loadView()
     // The segments and the font editor across the whole width, then 2 points lower the text
     // and its caption, 2 points from the sides.
     auto *layout = new StackLayout(Qt::Vertical, root);
-    layout->setEdgeInsets(QMarginsF(0, 0, 0, 2));
+    layout->setMargins(QMarginsF(0, 0, 0, 2));
     layout->addWidget(host);
     layout->addWidget(m_fontProperty->view());
     StackLayout::ItemRule rule;
@@ -293,7 +293,7 @@ void PZInspectorAttributedStringProperty::loadView()
 bool PZInspectorAttributedStringProperty::eventFilter(QObject *watched, QEvent *event)
 {
     if (m_scrollView && watched == m_scrollView->viewport() && event->type() == QEvent::Resize)
-        platform::guardedCall("attributed string resize", [this] { updateScrollViewHeight(); });
+        platform::isolatedCall("attributed string resize", [this] { updateScrollViewHeight(); });
     return PZInspectorProperty::eventFilter(watched, event);
 }
 

@@ -81,7 +81,7 @@ void PZInspectorDateProperty::loadView()
     }
     layout->adoptChildren();
     // Without a caption the picker sits a little lower, as the sliver's rows expect.
-    layout->setEdgeInsets(QMarginsF(2, m_label ? 2 : 5, 2, 2));
+    layout->setMargins(QMarginsF(2, m_label ? 2 : 5, 2, 2));
     setView(root);
 }
 

@@ -108,7 +108,7 @@ QWidget *addPopoverRow(QWidget *content, const QString &title, const QList<QWidg
     auto *layout = new StackLayout(Qt::Horizontal, row);
     layout->setStackSpacing(4);
     if (title.isEmpty()) {
-        layout->setEdgeInsets(QMarginsF(titleColumn + 4, 0, 0, 0));
+        layout->setMargins(QMarginsF(titleColumn + 4, 0, 0, 0));
     } else {
         auto *label = new QLabel(title, row);
         label->setFont(PZEditorConventions::smallControlFont());
@@ -215,7 +215,7 @@ void PZInspectorFontProperty::loadView()
     // The button stands inside the field at its trailing end, at its top, over the room the
     // field's padding keeps free of text.
     auto *buttonPlace = new StackLayout(Qt::Horizontal, textField);
-    buttonPlace->setEdgeInsets(QMarginsF(0, 0, 3, 0));
+    buttonPlace->setMargins(QMarginsF(0, 0, 3, 0));
     buttonPlace->setPackedAtEnd(true);
     buttonPlace->addWidget(button);
     StackLayout::ItemRule buttonRule;
@@ -285,7 +285,7 @@ void PZInspectorFontProperty::buildPopover()
 
     // The rows one above the other; the Done button's row is at least 28 high.
     auto *rows = new StackLayout(Qt::Vertical, content);
-    rows->setEdgeInsets(QMarginsF(2, 8, 8, 4));
+    rows->setMargins(QMarginsF(2, 8, 8, 4));
     rows->setStackSpacing(4);
     rows->adoptChildren();
     StackLayout::ItemRule doneRule;

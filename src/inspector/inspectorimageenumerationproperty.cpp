@@ -25,7 +25,7 @@ void PZInspectorImageEnumerationProperty::loadView()
     auto *control = new PZSegmentedControl;
     PZEditorConventions::applySmallControlSize(control);
     connect(control, &PZSegmentedControl::activated, this, [this](int) {
-        platform::guardedCall(
+        platform::isolatedCall(
             "segmented enumeration pick", [this] { userDidChangeValue(m_segmentedControl); });
     });
     m_segmentedControl = control;
@@ -41,7 +41,7 @@ void PZInspectorImageEnumerationProperty::loadView()
     if (m_label) {
         // The caption sits close under the control, inset like the control inside its host.
         layout->setRule(m_label, { .crossStart = 2, .crossEnd = 2 });
-        layout->setEdgeInsets(QMarginsF(0, 0, 0, 2));
+        layout->setMargins(QMarginsF(0, 0, 0, 2));
     }
     setView(root);
 }

@@ -32,7 +32,7 @@ void PZInspectorMenuActionProperty::loadView()
     auto *root = new PZView;
     root->setObjectName(QStringLiteral("menuActionProperty"));
     auto *layout = new StackLayout(Qt::Vertical, root);
-    layout->setEdgeInsets(QMarginsF(2, 2, 2, 2));
+    layout->setMargins(QMarginsF(2, 2, 2, 2));
     auto *button = new QPushButton(root);
     PZEditorConventions::applySmallControlSize(button);
     PZEditorConventions::stretchHorizontally(button);

@@ -89,7 +89,7 @@ void PZInspectorNumberProperty::loadView()
     auto *root = new PZView;
     root->setObjectName(QStringLiteral("numberPropertyWithNilCheckbox"));
     auto *layout = new StackLayout(Qt::Horizontal, root);
-    layout->setEdgeInsets(QMarginsF(0, 0, 2, 0));
+    layout->setMargins(QMarginsF(0, 0, 2, 0));
     layout->setStackSpacing(6);
     layout->setEqualSizes(true);
     auto *checkbox = new PZCheckBox(m_nonNilValueTitle, root);
@@ -118,7 +118,7 @@ QWidget *PZInspectorNumberProperty::buildControls()
     auto *root = new PZView;
     root->setObjectName(QStringLiteral("numberProperty"));
     auto *layout = new StackLayout(Qt::Horizontal, root);
-    layout->setEdgeInsets(QMarginsF(2, 2, 2, 2));
+    layout->setMargins(QMarginsF(2, 2, 2, 2));
     m_formatter = std::make_unique<PZUnitNumberFormatter>(m_formatStyle == FormatStyleDecimal
             ? PZUnitNumberFormatter::DecimalStyle
             : PZUnitNumberFormatter::NoStyle);
@@ -131,7 +131,7 @@ QWidget *PZInspectorNumberProperty::buildControls()
     PZEditorConventions::applySmallControlSize(field);
     PZEditorConventions::stretchHorizontally(field, true);
     connect(field, &QLineEdit::editingFinished, this,
-        [this] { platform::guardedCall("number editor commit", [this] { commitText(); }); });
+        [this] { platform::isolatedCall("number editor commit", [this] { commitText(); }); });
     PZFieldUndoHandoff::install(field);
     m_textField = field;
 
@@ -139,7 +139,7 @@ QWidget *PZInspectorNumberProperty::buildControls()
         auto *stepper = new PZStepper(root);
         stepper->setValueWraps(false);
         connect(stepper, &PZStepper::activated, this,
-            [this] { platform::guardedCall("number editor step", [this] { stepperDidStep(); }); });
+            [this] { platform::isolatedCall("number editor step", [this] { stepperDidStep(); }); });
         m_stepper = stepper;
     }
     if (m_sliderType == SliderTypeCircular) {
@@ -157,7 +157,7 @@ QWidget *PZInspectorNumberProperty::buildControls()
         m_slider->setRange(0, sliderSteps);
         PZEditorConventions::applySmallControlSize(m_slider, false);
         connect(m_slider, &QAbstractSlider::valueChanged, this, [this](int position) {
-            platform::guardedCall("number editor slide", [&] { sliderDidMove(position); });
+            platform::isolatedCall("number editor slide", [&] { sliderDidMove(position); });
         });
     }
 

@@ -322,7 +322,7 @@ bool PZInspectorProperty::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Show && m_updateWaitsForShow && isViewLoaded()
         && watched == view())
-        platform::guardedCall("inspector property shown", [this] { updateViewNow(); });
+        platform::isolatedCall("inspector property shown", [this] { updateViewNow(); });
     return PZInspectorNode::eventFilter(watched, event);
 }
 

@@ -44,7 +44,7 @@ void PZInspectorResourceProperty::loadView()
     m_comboBox = box;
     m_label = PZEditorConventions::captionLabel(title(), true);
     if (m_label) {
-        layout->setEdgeInsets(QMarginsF(2, 1, 2, 2));
+        layout->setMargins(QMarginsF(2, 1, 2, 2));
         layout->setStackSpacing(2);
     }
     PZEditorConventions::addCaption(layout, m_label);

@@ -144,7 +144,7 @@ void PZInspectorSliver::updateView()
     }
     m_layout->addWidget(m_rowsView);
     const int leading = m_fullWidth ? FullWidthInset : labelled ? 0 : EditorInset;
-    m_layout->setEdgeInsets(QMarginsF(leading, 0, TrailingInset, 0));
+    m_layout->setMargins(QMarginsF(leading, 0, TrailingInset, 0));
     m_layout->setStackSpacing(EditorInset - LabelWidth);
     StackLayout::ItemRule rows;
     rows.huggingPriority = 1;

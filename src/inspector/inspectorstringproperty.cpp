@@ -167,7 +167,7 @@ bool PZInspectorStringProperty::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_textField && !m_textField->isReadOnly()) {
         const auto commit = [this] {
-            platform::guardedCall(
+            platform::isolatedCall(
                 "string editor commit", [this] { userDidChangeValue(m_textField); });
         };
         if (event->type() == QEvent::FocusOut) {

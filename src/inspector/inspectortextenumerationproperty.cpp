@@ -23,7 +23,7 @@ void PZInspectorTextEnumerationProperty::loadView()
     auto *root = new PZView;
     root->setObjectName(QStringLiteral("textEnumerationProperty"));
     auto *layout = new StackLayout(Qt::Vertical, root);
-    layout->setEdgeInsets(QMarginsF(2, 2, 2, 2));
+    layout->setMargins(QMarginsF(2, 2, 2, 2));
 
     auto *popUp = new PZComboBox(root);
     popUp->setModel(new QStandardItemModel(popUp));

@@ -23,16 +23,16 @@ TreeItemModel::TreeItemModel(
     }
     connect(controller, &TreeController::nodesAboutToBeInserted, this,
         [this](TreeNode *node, qsizetype first, qsizetype last) {
-            guardedCall("TreeItemModel",
+            isolatedCall("TreeItemModel",
                 [&] { beginInsertRows(indexForNode(node), int(first), int(last)); });
         });
     connect(
         controller, &TreeController::nodesInserted, this, [this](TreeNode *, qsizetype, qsizetype) {
-            guardedCall("TreeItemModel", [&] { endInsertRows(); });
+            isolatedCall("TreeItemModel", [&] { endInsertRows(); });
         });
     connect(controller, &TreeController::nodesAboutToBeRemoved, this,
         [this](TreeNode *node, qsizetype first, qsizetype last) {
-            guardedCall("TreeItemModel", [&] {
+            isolatedCall("TreeItemModel", [&] {
                 unwatchRows(node, first, last);
                 m_removingRows = true;
                 beginRemoveRows(indexForNode(node), int(first), int(last));
@@ -40,14 +40,14 @@ TreeItemModel::TreeItemModel(
         });
     connect(
         controller, &TreeController::nodesRemoved, this, [this](TreeNode *, qsizetype, qsizetype) {
-            guardedCall("TreeItemModel", [&] {
+            isolatedCall("TreeItemModel", [&] {
                 endRemoveRows();
                 m_removingRows = false;
             });
         });
     connect(controller, &TreeController::nodeAboutToBeMoved, this,
         [this](TreeNode *node, qsizetype from, qsizetype to) {
-            guardedCall("TreeItemModel", [&] {
+            isolatedCall("TreeItemModel", [&] {
                 const QModelIndex parentIndex = indexForNode(node);
                 // Qt counts the destination before the move: moving down lands after `to`.
                 const int destination = int(to > from ? to + 1 : to);
@@ -55,19 +55,19 @@ TreeItemModel::TreeItemModel(
             });
         });
     connect(controller, &TreeController::nodeMoved, this, [this](TreeNode *, qsizetype, qsizetype) {
-        guardedCall("TreeItemModel", [&] { endMoveRows(); });
+        isolatedCall("TreeItemModel", [&] { endMoveRows(); });
     });
     connect(controller, &TreeController::nodesAboutToBeRearranged, this, [this] {
-        guardedCall("TreeItemModel", [&] {
+        isolatedCall("TreeItemModel", [&] {
             Q_EMIT layoutAboutToBeChanged();
             m_rearrangedIndexes = persistentIndexList();
         });
     });
     connect(controller, &TreeController::nodesRearranged, this,
-        [this] { guardedCall("TreeItemModel", [&] { finishRearrangement(); }); });
+        [this] { isolatedCall("TreeItemModel", [&] { finishRearrangement(); }); });
     // The nodes are gone by now: nothing may reach them through an observation.
     connect(controller, &QObject::destroyed, this, [this] {
-        guardedCall("TreeItemModel", [&] {
+        isolatedCall("TreeItemModel", [&] {
             removeAllObservations();
             m_watched.clear();
             beginResetModel();

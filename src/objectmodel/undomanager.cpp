@@ -22,7 +22,7 @@ UndoManager::UndoManager(QObject *parent)
     : Object(parent)
 {
     connect(&m_stack, &QUndoStack::indexChanged, this,
-        [this] { guardedCall("UndoManager index change", [this] { stackIndexChanged(); }); });
+        [this] { isolatedCall("UndoManager index change", [this] { stackIndexChanged(); }); });
 }
 
 // The stack is destroyed after the members that follow it, and clearing it announces a new

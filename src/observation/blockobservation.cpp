@@ -58,5 +58,5 @@ void PZBlockObservation::deliver(const QVariantMap &change)
     // fails is reported, and the sender and the other observers carry on.
     const Block block = m_block;
     if (block)
-        platform::guardedCall("PZBlockObservation delivery", [&] { block(this, change); });
+        platform::isolatedCall("PZBlockObservation delivery", [&] { block(this, change); });
 }

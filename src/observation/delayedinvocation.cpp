@@ -174,7 +174,7 @@ void PZDelayedInvocation::invoke()
     // The block may drop the owner's last reference to this invocation. It runs guarded, so that
     // a failing block neither stops a checkpoint's other invocations nor stays scheduled.
     const auto keepAlive = weak_from_this().lock();
-    platform::guardedCall("PZDelayedInvocation", m_block);
+    platform::isolatedCall("PZDelayedInvocation", m_block);
     m_scheduled = false;
     m_finished = true;
     updateCheckpoints();

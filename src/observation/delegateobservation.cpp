@@ -41,7 +41,7 @@ void PZDelegateObservation::deliver(const QVariantMap &change)
     const Selector selector = m_selector;
     const QPointer<QObject> observer = m_observer;
     if (selector && observer)
-        platform::guardedCall(
+        platform::isolatedCall(
             "PZDelegateObservation delivery", [&] { selector(observer, this, change); });
 }
 

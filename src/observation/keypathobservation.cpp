@@ -94,7 +94,7 @@ void PZKeyPathObservation::observeValue(
         return;
     // Guarded: a block that fails is reported, and the sender and the forwarders carry on.
     const Block block = m_block;
-    platform::guardedCall("PZKeyPathObservation delivery", [&] { block(this, change); });
+    platform::isolatedCall("PZKeyPathObservation delivery", [&] { block(this, change); });
     if (!m_restOfKeyPath.isEmpty() && !m_cancelled)
         updateObservers();
 }

@@ -56,6 +56,6 @@ void PZNotificationObservation::observeNotification(const platform::Notification
 {
     // Guarded: a block that fails is reported, and the poster and the other observers carry on.
     if (!m_cancelled)
-        platform::guardedCall(
+        platform::isolatedCall(
             "PZNotificationObservation delivery", [&] { m_block(this, notification); });
 }

@@ -30,7 +30,7 @@ void PZWindow::performDelayedBlocks()
     // the same pass; each is copied out since appending may move the list.
     for (qsizetype index = 0; index < m_delayedBlocks.size(); ++index) {
         const std::function<void()> block = m_delayedBlocks.at(index);
-        platform::guardedCall("PZWindow delayed block", block);
+        platform::isolatedCall("PZWindow delayed block", block);
     }
     m_delayedBlocks.clear();
 }

@@ -2,14 +2,57 @@
 
 #include "platform/assertion.h"
 
+#include <QScopeGuard>
+#include <QThread>
+#include <QtGlobal>
+
 #include <atomic>
 #include <exception>
+#include <utility>
 
 namespace platform {
 
 namespace {
+
 std::atomic_bool caughtFailure = false;
+const bool nestedGuardsChecked = qEnvironmentVariableIsSet("OCELLAN_CHECK_NESTED_GUARDS");
+// The guarded call under way on this thread, innermost, and the level of the event loop it
+// runs in: a call made from an event loop run within it (a menu's, a drag's) is an entry of
+// its own.
+thread_local const char *guardedWhere = nullptr;
+thread_local int guardedLoopLevel = 0;
+
+int loopLevel()
+{
+    return QThread::currentThread()->loopLevel();
 }
+
+bool runCaught(const char *where, const std::function<void()> &work)
+{
+    const auto report = [where](const QString &reason) {
+        caughtFailure = true;
+        reportCaughtFailure(QStringLiteral("%1: %2").arg(QLatin1String(where), reason));
+    };
+    const char *outer = std::exchange(guardedWhere, where);
+    const int outerLoopLevel = std::exchange(guardedLoopLevel, loopLevel());
+    const auto restore = qScopeGuard([outer, outerLoopLevel] {
+        guardedWhere = outer;
+        guardedLoopLevel = outerLoopLevel;
+    });
+    try {
+        work();
+        return true;
+    } catch (const InternalInconsistency &failure) {
+        report(failure.reason());
+    } catch (const std::exception &failure) {
+        report(QString::fromLocal8Bit(failure.what()));
+    } catch (...) {
+        report(QStringLiteral("unknown exception"));
+    }
+    return false;
+}
+
+} // namespace
 
 bool hasCaughtFailure()
 {
@@ -23,21 +66,16 @@ void clearCaughtFailure()
 
 bool guardedCall(const char *where, const std::function<void()> &work)
 {
-    const auto report = [where](const QString &reason) {
-        caughtFailure = true;
-        reportCaughtFailure(QStringLiteral("%1: %2").arg(QLatin1String(where), reason));
-    };
-    try {
-        work();
-        return true;
-    } catch (const InternalInconsistency &failure) {
-        report(failure.reason());
-    } catch (const std::exception &failure) {
-        report(QString::fromLocal8Bit(failure.what()));
-    } catch (...) {
-        report(QStringLiteral("unknown exception"));
-    }
-    return false;
+    if (guardedWhere && nestedGuardsChecked && guardedLoopLevel == loopLevel())
+        qFatal("Guarded twice: %s within %s (guard the entry from the event loop only, or use "
+               "isolatedCall where the nesting is meant)",
+            where, guardedWhere);
+    return runCaught(where, work);
+}
+
+bool isolatedCall(const char *where, const std::function<void()> &work)
+{
+    return runCaught(where, work);
 }
 
 } // namespace platform

@@ -396,8 +396,8 @@ void PZActionBar::updateConstraints()
     const qreal right
         = m_edgeInsets.right + (views.isEmpty() ? 0 : m_items.last()->edgeInsets().right);
     const QMarginsF insets(left, m_edgeInsets.top, right, m_edgeInsets.bottom);
-    if (layout->edgeInsets() != insets) {
-        layout->setEdgeInsets(insets);
+    if (layout->margins() != insets) {
+        layout->setMargins(insets);
         layout->invalidate();
     }
 }

@@ -34,7 +34,7 @@ PZBar::PZBar(QWidget *parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     auto *tracker = platform::WindowTracker::instance();
     connect(tracker, &platform::WindowTracker::keyWindowChanged, this,
-        [this] { platform::guardedCall("PZBar", [this] { update(); }); });
+        [this] { platform::isolatedCall("PZBar", [this] { update(); }); });
 }
 
 bool PZBar::isActive() const

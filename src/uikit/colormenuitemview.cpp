@@ -21,7 +21,7 @@ PZColorMenuItemView::PZColorMenuItemView(QWidget *parent)
     m_label->setFont(font);
     // The label above two rows of twelve swatches.
     auto *layout = new StackLayout(Qt::Vertical, this);
-    layout->setEdgeInsets(QMarginsF(18, 2, 0, 0));
+    layout->setMargins(QMarginsF(18, 2, 0, 0));
     layout->setStackSpacing(4);
     layout->addWidget(m_label);
     StackLayout::ItemRule labelRule;

@@ -47,7 +47,7 @@ PZExpandableHeaderView::PZExpandableHeaderView(QWidget *parent)
         [this] { platform::guardedCall("PZExpandableHeaderView", [this] { toggle(); }); });
 
     auto *layout = new StackLayout(Qt::Horizontal, this);
-    layout->setEdgeInsets(QMarginsF(4, 0, 0, 0));
+    layout->setMargins(QMarginsF(4, 0, 0, 0));
     layout->setStackSpacing(3);
     layout->addWidget(m_disclosureTriangle);
     layout->addWidget(m_nameField);

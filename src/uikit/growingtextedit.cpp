@@ -22,7 +22,7 @@ PZGrowingTextEdit::PZGrowingTextEdit(QWidget *parent)
     document()->setDocumentMargin(2);
     connect(document(), &QTextDocument::contentsChanged, this, [this] {
         m_measures.reset();
-        platform::guardedCall("PZGrowingTextEdit::textChanged", [this] { textChanged(); });
+        platform::isolatedCall("PZGrowingTextEdit::textChanged", [this] { textChanged(); });
     });
 }
 
@@ -134,7 +134,7 @@ void PZGrowingTextEdit::textChanged()
 void PZGrowingTextEdit::resizeEvent(QResizeEvent *event)
 {
     QTextEdit::resizeEvent(event);
-    platform::guardedCall("PZGrowingTextEdit::resizeEvent", [this, event] {
+    platform::isolatedCall("PZGrowingTextEdit::resizeEvent", [this, event] {
         verticalScrollBar()->setValue(0);
         // A preferred height asked for during the same layout pass may already have been
         // measured at this width, yet its askers keep what they had: tell them on every change.

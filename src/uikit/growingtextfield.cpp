@@ -8,7 +8,7 @@ PZGrowingTextField::PZGrowingTextField(QWidget *parent)
 {
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     const auto changed = [this] {
-        platform::guardedCall("PZGrowingTextField", [this] { selectionMayHaveChanged(); });
+        platform::isolatedCall("PZGrowingTextField", [this] { selectionMayHaveChanged(); });
     };
     connect(this, &QTextEdit::selectionChanged, this, changed);
     connect(this, &QTextEdit::cursorPositionChanged, this, changed);

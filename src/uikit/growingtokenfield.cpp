@@ -45,7 +45,7 @@ void PZGrowingTokenField::contentDidChange()
 void PZGrowingTokenField::resizeEvent(QResizeEvent *event)
 {
     PZTokenField::resizeEvent(event);
-    platform::guardedCall("PZGrowingTokenField::resizeEvent", [this, event] {
+    platform::isolatedCall("PZGrowingTokenField::resizeEvent", [this, event] {
         // Wrapping follows the width: a new width can change the line count and the height.
         if (event->size().width() == event->oldSize().width()
             && event->size().width() == m_widthForIntrinsicSize)

@@ -188,7 +188,7 @@ void PZOutlineView::expandRecursivelyInPasses(const QModelIndex &index)
     const quint64 generation = ++m_expansionGeneration;
     platform::dispatchToMain(this, [this, generation] {
         if (generation == m_expansionGeneration)
-            platform::guardedCall("PZOutlineView", [this] { expansionPass(); });
+            platform::isolatedCall("PZOutlineView", [this] { expansionPass(); });
     });
 }
 
@@ -196,7 +196,7 @@ void PZOutlineView::passLater(const quint64 &generation, void (PZOutlineView::*p
 {
     platform::dispatchToMain(this, [this, &generation, expected = generation, pass] {
         if (generation == expected)
-            platform::guardedCall("PZOutlineView", [this, pass] { (this->*pass)(); });
+            platform::isolatedCall("PZOutlineView", [this, pass] { (this->*pass)(); });
     });
 }
 

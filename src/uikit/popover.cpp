@@ -35,7 +35,7 @@ void PZPopover::setContentView(QWidget *content)
 
 void PZPopover::setContentInsets(const QMarginsF &insets)
 {
-    m_layout->setEdgeInsets(insets);
+    m_layout->setMargins(insets);
     m_layout->invalidate();
 }
 

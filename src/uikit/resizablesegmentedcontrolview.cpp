@@ -16,7 +16,7 @@ PZResizableSegmentedControlView::PZResizableSegmentedControlView(
     // "H:|-2-[segmentedControl]-(2@100)-|", "V:|-2-[segmentedControl]-2-|": the control hugs
     // at priority 1, so it fills the row.
     auto *layout = new StackLayout(Qt::Horizontal, this);
-    layout->setEdgeInsets(QMarginsF(2, 2, 2, 2));
+    layout->setMargins(QMarginsF(2, 2, 2, 2));
     layout->addWidget(segmentedControl);
     StackLayout::ItemRule rule;
     rule.huggingPriority = 1;

@@ -15,7 +15,8 @@ PZSeparator::PZSeparator(QWidget *parent, Qt::Orientation orientation)
             ? QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed)
             : QSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding));
     auto *tracker = platform::WindowTracker::instance();
-    const auto follow = [this] { platform::guardedCall("PZSeparator", [this] { updateColor(); }); };
+    const auto follow
+        = [this] { platform::isolatedCall("PZSeparator", [this] { updateColor(); }); };
     connect(tracker, &platform::WindowTracker::keyWindowChanged, this, follow);
     connect(tracker, &platform::WindowTracker::mainWindowChanged, this, follow);
     updateColor();

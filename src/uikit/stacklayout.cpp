@@ -36,7 +36,7 @@ StackLayout::~StackLayout()
     qDeleteAll(m_items);
 }
 
-void StackLayout::setEdgeInsets(const QMarginsF &insets)
+void StackLayout::setMargins(const QMarginsF &insets)
 {
     m_insets = insets;
     m_sizeHintKept = false;
@@ -108,7 +108,7 @@ void StackLayout::watchBaselineView(QWidget *view)
 
 void StackLayout::anchorBaselineChanged()
 {
-    platform::guardedCall("StackLayout::anchorBaselineChanged", [this] { invalidate(); });
+    platform::isolatedCall("StackLayout::anchorBaselineChanged", [this] { invalidate(); });
 }
 
 bool StackLayout::eventFilter(QObject *watched, QEvent *event)
@@ -118,7 +118,7 @@ bool StackLayout::eventFilter(QObject *watched, QEvent *event)
     if (moved && view && m_watched.contains(view) && !geometry().isNull() && parentWidget()
         && parentWidget()->isAncestorOf(view)) {
         // A view inside a subview moved: only the subviews placed on baselines follow.
-        platform::guardedCall("StackLayout::eventFilter", [this] { setGeometry(geometry()); });
+        platform::isolatedCall("StackLayout::eventFilter", [this] { setGeometry(geometry()); });
     }
     return QLayout::eventFilter(watched, event);
 }

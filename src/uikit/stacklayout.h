@@ -65,9 +65,11 @@ public:
     ~StackLayout() override;
 
     Qt::Orientation orientation() const { return m_orientation; }
-    // Insets in the order left, top, right, bottom (QMarginsF's).
-    QMarginsF edgeInsets() const { return m_insets; }
-    void setEdgeInsets(const QMarginsF &insets);
+    // The space kept inside the layout's edges, in QMarginsF's order (left, top, right,
+    // bottom); named apart from the kit's edge insets (PZEdgeInsets: top, left, bottom, right),
+    // so that a list of four numbers cannot be read in the other order.
+    QMarginsF margins() const { return m_insets; }
+    void setMargins(const QMarginsF &insets);
     qreal stackSpacing() const { return m_spacing; }
     void setStackSpacing(qreal spacing);
     bool equalSizes() const { return m_equalSizes; }

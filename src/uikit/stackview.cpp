@@ -12,7 +12,7 @@ PZStackView::PZStackView(Qt::Orientation orientation, QWidget *parent)
 void PZStackView::setEdgeInsets(const PZEdgeInsets &insets)
 {
     m_edgeInsets = insets;
-    m_layout->setEdgeInsets(insets.margins());
+    m_layout->setMargins(insets.margins());
 }
 
 void PZStackView::setSpacing(qreal spacing)

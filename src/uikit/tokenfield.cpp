@@ -414,7 +414,7 @@ void PZTokenField::restartBlinking()
 bool PZTokenField::event(QEvent *event)
 {
     bool handled = false;
-    platform::guardedCall("PZTokenField", [&] {
+    platform::isolatedCall("PZTokenField", [&] {
         // Tab moves the focus on, as in every text field of a form.
         if (event->type() == QEvent::ShortcutOverride) {
             auto *key = static_cast<QKeyEvent *>(event);
@@ -433,7 +433,7 @@ bool PZTokenField::event(QEvent *event)
 
 void PZTokenField::paintEvent(QPaintEvent *)
 {
-    platform::guardedCall("PZTokenField", [&] {
+    platform::isolatedCall("PZTokenField", [&] {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QPalette &colors = palette();
@@ -508,7 +508,7 @@ void PZTokenField::paintEvent(QPaintEvent *)
 
 void PZTokenField::keyPressEvent(QKeyEvent *event)
 {
-    platform::guardedCall("PZTokenField", [&] {
+    platform::isolatedCall("PZTokenField", [&] {
         const bool extend = event->modifiers() & Qt::ShiftModifier;
         if (event->matches(QKeySequence::Copy)) {
             copy();
@@ -555,7 +555,7 @@ void PZTokenField::keyPressEvent(QKeyEvent *event)
 
 void PZTokenField::mousePressEvent(QMouseEvent *event)
 {
-    platform::guardedCall("PZTokenField", [&] {
+    platform::isolatedCall("PZTokenField", [&] {
         if (event->button() != Qt::LeftButton)
             return;
         const QPoint point = event->position().toPoint();
@@ -579,7 +579,7 @@ void PZTokenField::mousePressEvent(QMouseEvent *event)
 
 void PZTokenField::mouseMoveEvent(QMouseEvent *event)
 {
-    platform::guardedCall("PZTokenField", [&] {
+    platform::isolatedCall("PZTokenField", [&] {
         if (!(event->buttons() & Qt::LeftButton))
             return;
         const QPoint point = event->position().toPoint();
@@ -596,7 +596,7 @@ void PZTokenField::mouseMoveEvent(QMouseEvent *event)
 
 void PZTokenField::mouseReleaseEvent(QMouseEvent *event)
 {
-    platform::guardedCall("PZTokenField", [&] {
+    platform::isolatedCall("PZTokenField", [&] {
         // A click inside a selection that did not become a drag places the caret.
         if (m_mayDrag && event->button() == Qt::LeftButton) {
             const qsizetype item = itemAt(event->position().toPoint());
@@ -609,7 +609,7 @@ void PZTokenField::mouseReleaseEvent(QMouseEvent *event)
 
 void PZTokenField::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    platform::guardedCall("PZTokenField", [&] {
+    platform::isolatedCall("PZTokenField", [&] {
         const qsizetype item = itemAt(event->position().toPoint());
         if (item < 0)
             return;
@@ -633,7 +633,7 @@ void PZTokenField::mouseDoubleClickEvent(QMouseEvent *event)
 
 void PZTokenField::contextMenuEvent(QContextMenuEvent *event)
 {
-    platform::guardedCall("PZTokenField", [&] {
+    platform::isolatedCall("PZTokenField", [&] {
         const qsizetype item = itemAt(event->pos());
         if (item >= 0 && m_items[item].hasMenu) {
             setSelectedRange({ item, 1 });
@@ -681,7 +681,7 @@ void PZTokenField::popUpMenu(qsizetype item)
         action->setCheckable(true);
         action->setChecked(entry.checked);
         connect(action, &QAction::triggered, this, [this, i] {
-            platform::guardedCall("PZTokenField", [&] {
+            platform::isolatedCall("PZTokenField", [&] {
                 if (m_delegate && i < m_menuItems.size())
                     m_delegate->tokenMenuItemChosen(this, m_menuItems[i]);
                 m_edited = true;
@@ -708,7 +708,7 @@ void PZTokenField::startDrag()
 
 void PZTokenField::focusInEvent(QFocusEvent *event)
 {
-    platform::guardedCall("PZTokenField", [&] {
+    platform::isolatedCall("PZTokenField", [&] {
         QWidget::focusInEvent(event);
         m_edited = false;
         restartBlinking();
@@ -718,7 +718,7 @@ void PZTokenField::focusInEvent(QFocusEvent *event)
 
 void PZTokenField::focusOutEvent(QFocusEvent *event)
 {
-    platform::guardedCall("PZTokenField", [&] {
+    platform::isolatedCall("PZTokenField", [&] {
         QWidget::focusOutEvent(event);
         m_blink.stop();
         update();
@@ -731,7 +731,7 @@ void PZTokenField::focusOutEvent(QFocusEvent *event)
 
 void PZTokenField::timerEvent(QTimerEvent *event)
 {
-    platform::guardedCall("PZTokenField", [&] {
+    platform::isolatedCall("PZTokenField", [&] {
         if (event->timerId() != m_blink.timerId()) {
             QWidget::timerEvent(event);
             return;
@@ -743,7 +743,7 @@ void PZTokenField::timerEvent(QTimerEvent *event)
 
 void PZTokenField::dragEnterEvent(QDragEnterEvent *event)
 {
-    platform::guardedCall("PZTokenField", [&] {
+    platform::isolatedCall("PZTokenField", [&] {
         const QMimeData *offered = event->mimeData();
         if (m_editable && event->source() != this
             && (offered->hasFormat(PZTokenPasteboard::tokensMimeType()) || offered->hasText()))
@@ -753,7 +753,7 @@ void PZTokenField::dragEnterEvent(QDragEnterEvent *event)
 
 void PZTokenField::dragMoveEvent(QDragMoveEvent *event)
 {
-    platform::guardedCall("PZTokenField", [&] {
+    platform::isolatedCall("PZTokenField", [&] {
         if (!m_editable || event->source() == this)
             return;
         event->acceptProposedAction();
@@ -763,7 +763,7 @@ void PZTokenField::dragMoveEvent(QDragMoveEvent *event)
 
 void PZTokenField::dropEvent(QDropEvent *event)
 {
-    platform::guardedCall("PZTokenField", [&] {
+    platform::isolatedCall("PZTokenField", [&] {
         if (!m_editable || event->source() == this)
             return;
         const std::optional<PZTokenList> dropped
@@ -781,7 +781,7 @@ void PZTokenField::dropEvent(QDropEvent *event)
 
 void PZTokenField::changeEvent(QEvent *event)
 {
-    platform::guardedCall("PZTokenField", [&] {
+    platform::isolatedCall("PZTokenField", [&] {
         QWidget::changeEvent(event);
         if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
             updateGeometry();

@@ -36,7 +36,7 @@ public:
             return false;
         auto *widget = static_cast<QWidget *>(object);
         if (type == QEvent::ParentChange || widget->isWindow() || qobject_cast<PZView *>(widget))
-            platform::guardedCall(
+            platform::isolatedCall(
                 "PZView", [widget] { PZView::updateInstalledStateOfTree(widget); });
         return false;
     }
@@ -53,7 +53,7 @@ PZView::PZView(QWidget *parent)
 PZView::~PZView()
 {
     if (m_installed)
-        platform::guardedCall("PZView", [this] {
+        platform::isolatedCall("PZView", [this] {
             PZView::viewWillUninstall();
             if (m_viewController)
                 m_viewController->viewWillUninstall();
@@ -209,7 +209,7 @@ void PZView::updateInstalledState()
 bool PZView::event(QEvent *event)
 {
     if (event->type() == QEvent::LayoutRequest)
-        platform::guardedCall("PZView", [this] { updateConstraints(); });
+        platform::isolatedCall("PZView", [this] { updateConstraints(); });
     return QWidget::event(event);
 }
 
@@ -229,5 +229,5 @@ void PZView::paintEvent(QPaintEvent *event)
 void PZView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    platform::guardedCall("PZView", [this] { layoutSubviews(); });
+    platform::isolatedCall("PZView", [this] { layoutSubviews(); });
 }

@@ -191,6 +191,9 @@ void ArrangeCommandsTest::writesOnlyTheFramesThatChange_data()
     QTest::newRow("centre between units")
         << Frames { rect(0, 0, 21, 11) } << int(PZArrangeCommands::CenterVertically)
         << Written { rect(0, 19.5, 21, 11) } << QStringLiteral("Center Vertically");
+    QTest::newRow("horizontal centre between units")
+        << Frames { rect(0, 0, 21, 11) } << int(PZArrangeCommands::CenterHorizontally)
+        << Written { rect(39.5, 0, 21, 11) } << QStringLiteral("Center Horizontally");
     QTest::newRow("alignment between units") << Frames { rect(0, 0, 21, 11), rect(30, 10, 10, 10) }
                                              << int(PZArrangeCommands::AlignHorizontalCenters)
                                              << Written { std::nullopt, rect(5.5, 10, 10, 10) }

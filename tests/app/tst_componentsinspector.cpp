@@ -104,6 +104,7 @@ private Q_SLOTS:
     void arrangeCommandsFollowWhatARefreshChanges();
     void controllersFollowWhatIsShown();
     void largeSelectionIsTakenInPasses();
+    void updateStartedFromWithinAnUpdateWins();
 };
 
 void ComponentsInspectorTest::answersEveryOwnerKeyOfTheLayout()
@@ -288,6 +289,32 @@ void ComponentsInspectorTest::controllersFollowWhatIsShown()
 // inspector follows every one of them as one update would (a value common to all, then the
 // multiple-values marker once the last differs), and a newer selection made during the passes
 // wins, leaving nothing observed of the older one.
+// What observes the inspector may start a newer update from within a step of one under way
+// (here the view is installed again, on a newer selection): the older update stops there, and
+// the inspector ends on the newer selection.
+void ComponentsInspectorTest::updateStartedFromWithinAnUpdateWins()
+{
+    Shown shown;
+    Model model;
+    const PZInterfaceTreeNodePtr button = model.button();
+    const PZInterfaceTreeNodePtr window = model.window();
+    bool restarted = false;
+    connect(&shown.inspector, &PZComponentsInspector::inspectedComponentsChanged, [&] {
+        if (std::exchange(restarted, true))
+            return;
+        shown.inspector.setTreeNodes(selection({ window }));
+        shown.container->setChildViewController(nullptr);
+        shown.container->setChildViewController(&shown.inspector);
+    });
+    shown.inspector.setTreeNodes(selection({ button }));
+    QTRY_VERIFY(restarted);
+    QTRY_COMPARE(selectedCount(shown.inspector, "NSWindow"), 1);
+    QVERIFY(!shown.inspector.isTakingSelection());
+    QCOMPARE(selectedCount(shown.inspector, "NSButton"), 0);
+    QCOMPARE(shown.inspector.componentsController()->content(),
+        QVariantList { platform::fromObject(window->component().get()) });
+}
+
 void ComponentsInspectorTest::largeSelectionIsTakenInPasses()
 {
     constexpr int count = 20'000;

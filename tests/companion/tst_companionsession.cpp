@@ -1016,6 +1016,13 @@ void CompanionSessionTest::treeShowsWhatChangedSinceTheLastRead_data()
         << FixtureCheck([](ChangeFixture &f, const QVariantMap &tree) {
                return f.properties(tree, f.check).value(text("enabled")) == QVariant(false);
            });
+    QTest::newRow("label's font resized") << FixtureChange([](ChangeFixture &f) {
+        QFont font = f.label->font();
+        font.setPointSize(31);
+        f.label->setFont(font);
+    }) << FixtureCheck([](ChangeFixture &f, const QVariantMap &tree) {
+        return f.properties(tree, f.label).value(text("font")).value<platform::Font>().size == 31;
+    });
     QTest::newRow("written by Ocellan")
         << FixtureChange([](ChangeFixture &f) { f.peer->set(f.label, "alignment", 2); })
         << FixtureCheck([](ChangeFixture &f, const QVariantMap &tree) {

@@ -491,12 +491,14 @@ static qsizetype nodeCount(const PZInterfaceTreeNodeList &nodes)
     return count;
 }
 
-// Each level names the next component twice: 2^40 places if every one got a node.
+// Each level names the next component twice: 2^19 places if every one got a node, more than
+// twice the bound, yet few enough that a tree built without the bound ends (and fails here)
+// within seconds.
 void InterfaceTest::exponentialSharingIsCut()
 {
     Tree tree;
     QStringList lines { "roots: C0" };
-    for (int i = 0; i < 40; ++i)
+    for (int i = 0; i < 18; ++i)
         lines.append(QStringLiteral("C%1: C%2 C%2").arg(i).arg(i + 1));
     tree.build(lines);
 

@@ -202,6 +202,7 @@ private Q_SLOTS:
     void targetPickOfComponentNotInTheTree_data();
     void targetPickOfComponentNotInTheTree();
     void treeNamesParentsAndLayoutPlacement();
+    void rereadComponentTakesItsParentFromTheTreeBefore();
     void refusedEditDropsItsUndoStep();
     void infoCarriesTheProcessIdentifier_data();
     void infoCarriesTheProcessIdentifier();
@@ -789,6 +790,35 @@ void InterfaceServerTest::treeNamesParentsAndLayoutPlacement()
     QVERIFY(!button->isLayoutManaged());
 }
 
+// A tree that changes only some components reads only those: a re-read component finds its
+// parent among the components of the tree before, unless that parent left with this tree.
+void InterfaceServerTest::rereadComponentTakesItsParentFromTheTreeBefore()
+{
+    QVERIFY(connectPeer(windowFixture()));
+    QVERIFY(refreshed());
+    const PZInterfaceComponentPtr view = server()->componentWithIndex(3);
+    const PZInterfaceComponentPtr button = server()->componentWithIndex(4);
+    QCOMPARE(button->parentComponent(), view.get());
+
+    m_peer->fixture().components[4].properties.insert(
+        QStringLiteral("title"), QStringLiteral("Again"));
+    QVERIFY(refreshed());
+    QCOMPARE(button->componentTitle(), QStringLiteral("NSButton - Again"));
+    QCOMPARE(button->parentComponent(), view.get());
+
+    // The view leaves while the button, re-read, still names it: the button is not given the
+    // departed view back, not even until the view is let go of.
+    testpeer::Fixture &fixture = m_peer->fixture();
+    fixture.components[2].children = { 4 };
+    fixture.components.remove(3);
+    fixture.components[4].properties.insert(QStringLiteral("title"), QStringLiteral("Orphan"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("parent of component 4")));
+    QVERIFY(refreshed());
+    QCOMPARE(button->componentTitle(), QStringLiteral("NSButton - Orphan"));
+    QVERIFY(!server()->componentWithIndex(3));
+    QCOMPARE(button->parentComponent(), nullptr);
+}
+
 // The peer refuses writes of a text field's title: the shell hears of it once, with the
 // edit it reported, and drops that edit's undo step; an accepted edit keeps its own.
 void InterfaceServerTest::refusedEditDropsItsUndoStep()
@@ -1234,6 +1264,7 @@ void InterfaceServerTest::resultsNotAskedForAreDropped_data()
     QTest::addColumn<QString>("sent");
     QTest::newRow("properties never asked for") << QStringLiteral("properties");
     QTest::newRow("properties answered twice") << QStringLiteral("twice");
+    QTest::newRow("properties asked twice, answered three times") << QStringLiteral("asked twice");
     QTest::newRow("snapshot never asked for") << QStringLiteral("image");
     QTest::newRow("pick outside selection mode") << QStringLiteral("pick");
 }
@@ -1259,6 +1290,13 @@ void InterfaceServerTest::resultsNotAskedForAreDropped()
         askFor(QStringLiteral("get-properties"), 4);
         m_peer->sendMessage(properties(QStringLiteral("Asked")));
         m_peer->sendMessage(properties(QStringLiteral("Forged")));
+    } else if (sent == QLatin1String("asked twice")) {
+        // Each request takes its own answer: the first answer does not forget the second.
+        askFor(QStringLiteral("get-properties"), 4);
+        askFor(QStringLiteral("get-properties"), 4);
+        m_peer->sendMessage(properties(QStringLiteral("Asked")));
+        m_peer->sendMessage(properties(QStringLiteral("Asked again")));
+        m_peer->sendMessage(properties(QStringLiteral("Forged")));
     } else if (sent == QLatin1String("image")) {
         m_peer->sendMessage(QVariantMap { { QStringLiteral("result"), QStringLiteral("get-image") },
             { QStringLiteral("component"), 4 },
@@ -1267,8 +1305,9 @@ void InterfaceServerTest::resultsNotAskedForAreDropped()
         m_peer->sendSelectedComponent(4);
     }
     waitForSentinel();
-    QCOMPARE(button->properties().value(QStringLiteral("title")),
-        sent == QLatin1String("twice") ? QVariant(QStringLiteral("Asked")) : titleBefore);
+    const QHash<QString, QVariant> titles { { QStringLiteral("twice"), QStringLiteral("Asked") },
+        { QStringLiteral("asked twice"), QStringLiteral("Asked again") } };
+    QCOMPARE(button->properties().value(QStringLiteral("title")), titles.value(sent, titleBefore));
     QCOMPARE(button->componentImage(), imageBefore);
     QVERIFY(!m_shell->events.contains(QStringLiteral("selected 4")));
     QVERIFY(model()->selectedTreeNodes().isEmpty());

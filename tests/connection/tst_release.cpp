@@ -1,7 +1,10 @@
 #include "connection/release.h"
 #include "support/testkit/processmemory.h"
 
+#include <QElapsedTimer>
+#include <QSet>
 #include <QTest>
+#include <QTimer>
 
 #include <thread>
 
@@ -123,6 +126,47 @@ private slots:
         QCOMPARE(trimsSeenAtRelease.size(), std::size_t(400));
         QCOMPARE(trimsSeenAtRelease.back(), before);
         QCOMPARE(PZHeapTrimCosts().trims, before + 1);
+    }
+
+    // Passes let go of values a few milliseconds at a time, the event loop turning between
+    // them: values that cost a tenth of a millisecond each go over several turns.
+    void passesLetTheEventLoopTurn()
+    {
+        QTRY_VERIFY(!PZReleasePending());
+        int turn = 0;
+        QTimer turns;
+        QObject::connect(&turns, &QTimer::timeout, [&turn] { ++turn; });
+        turns.start(0);
+        QSet<int> turnsSeen;
+        std::vector<PZReleased> held;
+        for (int i = 0; i < 100; ++i) {
+            held.push_back(PZReleased(new int(0), [&](int *value) {
+                turnsSeen.insert(turn);
+                QElapsedTimer cost;
+                cost.start();
+                while (cost.nsecsElapsed() < 100'000) { }
+                delete value;
+            }));
+        }
+        PZReleaseInPasses(std::move(held));
+        QTRY_VERIFY(!PZReleasePending());
+        QVERIFY2(turnsSeen.size() > 1, "every value went in one turn of the event loop");
+    }
+
+    // Asks that keep coming postpone the trim only so long: one runs while they still come.
+    void asksThatKeepComingDoNotPostponeTheTrimForEver()
+    {
+        QTRY_VERIFY(!PZReleasePending());
+        const qint64 before = PZHeapTrimCosts().trims;
+        QTimer asking;
+        QObject::connect(&asking, &QTimer::timeout, [] { PZGiveFreedHeapBackSoon(); });
+        asking.start(20);
+        PZGiveFreedHeapBackSoon();
+        // The longest wait is a second; the asks go on all the while.
+        QTRY_VERIFY_WITH_TIMEOUT(PZHeapTrimCosts().trims > before, 10000);
+        QVERIFY(asking.isActive());
+        asking.stop();
+        QTRY_VERIFY(!PZReleasePending());
     }
 
     // Small chunks are merged as they are freed, also after release passes have run: none is

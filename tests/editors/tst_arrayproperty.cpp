@@ -1,5 +1,5 @@
 #include "editedowner.h"
-#include "editorwindow.h"
+#include "inspector/editorfixture.h"
 
 #include "editors/inspectorarrayproperty.h"
 #include "platform/value.h"
@@ -26,7 +26,7 @@ struct Fixture
         editor->setTitle(title);
         editor->setActionName(QStringLiteral("Change Items"));
         editor->setActionSelector(QStringLiteral("didEdit"));
-        window = std::make_unique<EditorWindow>(editor, &owner.undo());
+        window = std::make_unique<EditorHost>(editor, &owner.undo());
     }
     QTableWidget *table() const { return editor->tableView(); }
     void selectRow(int row) const { table()->selectRow(row); }
@@ -40,7 +40,7 @@ struct Fixture
 
     EditedOwner owner;
     PZInspectorArrayProperty *editor;
-    std::unique_ptr<EditorWindow> window;
+    std::unique_ptr<EditorHost> window;
 };
 
 const QVariantList twoItems { QStringLiteral("One"), QStringLiteral("Two") };

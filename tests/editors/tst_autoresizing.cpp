@@ -1,6 +1,6 @@
 #include "editedowner.h"
-#include "editorwindow.h"
 #include "geometryvalue.h"
+#include "inspector/editorfixture.h"
 
 #include "editors/autoresizingexampleview.h"
 #include "editors/autoresizingmask.h"
@@ -59,13 +59,13 @@ struct Fixture
         editor->setFlippedKeyPath(QStringLiteral("items.selection.inFlipped"));
         editor->setActionName(QStringLiteral("Change Autoresizing Mask"));
         editor->setActionSelector(QStringLiteral("didEdit"));
-        window = std::make_unique<EditorWindow>(editor, &owner.undo());
+        window = std::make_unique<EditorHost>(editor, &owner.undo());
     }
     PZAutoresizingSelectionView *picker() const { return editor->autoresizingSelectionView(); }
 
     EditedOwner owner;
     PZInspectorAutoresizingProperty *editor;
-    std::unique_ptr<EditorWindow> window;
+    std::unique_ptr<EditorHost> window;
 };
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "editedowner.h"
-#include "editorwindow.h"
 #include "geometryvalue.h"
+#include "inspector/editorfixture.h"
 
 #include "editors/inspectorboundsproperty.h"
 #include "editors/originselectionview.h"
@@ -28,7 +28,7 @@ struct Fixture
             item->setInFlipped(flipped);
         editor->setKeyPath(QStringLiteral("items.selection.value"));
         editor->setFlippedKeyPath(QStringLiteral("items.selection.inFlipped"));
-        window = std::make_unique<EditorWindow>(editor, &owner.undo());
+        window = std::make_unique<EditorHost>(editor, &owner.undo());
     }
     QVariantList shown() const
     {
@@ -37,7 +37,7 @@ struct Fixture
 
     EditedOwner owner;
     PZInspectorBoundsProperty *editor;
-    std::unique_ptr<EditorWindow> window;
+    std::unique_ptr<EditorHost> window;
 };
 
 const QVariant many = platform::multipleValuesMarker();

@@ -1,5 +1,5 @@
 #include "editedowner.h"
-#include "editorwindow.h"
+#include "inspector/editorfixture.h"
 
 #include "editors/inspectorprioritieslistproperty.h"
 #include "inspector/inspectorsection.h"
@@ -23,7 +23,7 @@ struct Fixture
         editor->setMinimum(1);
         editor->setMaximum(490);
         editor->setActionName(QStringLiteral("Change Holding Priorities"));
-        window = std::make_unique<EditorWindow>(editor, &owner.undo());
+        window = std::make_unique<EditorHost>(editor, &owner.undo());
     }
     QStringList titles() const
     {
@@ -40,7 +40,7 @@ struct Fixture
 
     EditedOwner owner;
     PZInspectorPrioritiesListProperty *editor;
-    std::unique_ptr<EditorWindow> window;
+    std::unique_ptr<EditorHost> window;
 };
 
 const QVariantList panes { 250, 250, 1 };

@@ -1,6 +1,6 @@
 #include "editedowner.h"
-#include "editorwindow.h"
 #include "geometryvalue.h"
+#include "inspector/editorfixture.h"
 
 #include "editors/inspectorsizeproperty.h"
 #include "platform/value.h"
@@ -30,12 +30,12 @@ struct Fixture
             editor->setNonNilValueKeyPath(QStringLiteral("items.selection.fallback"));
         for (EditedItem *item : owner.all())
             item->setFallback(size(100, 50));
-        window = std::make_unique<EditorWindow>(editor, &owner.undo());
+        window = std::make_unique<EditorHost>(editor, &owner.undo());
     }
 
     EditedOwner owner;
     PZInspectorSizeProperty *editor;
-    std::unique_ptr<EditorWindow> window;
+    std::unique_ptr<EditorHost> window;
 };
 
 const QVariant many = platform::multipleValuesMarker();

@@ -13,25 +13,28 @@
 
 #include <memory>
 
-// A shown window around one editor's view, offering its undo manager to the responder chain;
-// showing it installs the editor.
+// A shown window around one editor's view, offering an undo manager to the responder chain
+// as a main window does: its own, or the owner's when one is given; showing it installs the
+// editor.
 class EditorHost : public QWidget, public platform::Responder
 {
     Q_OBJECT
     Q_PROPERTY(QObject *undoManager READ undoManagerObject CONSTANT)
 
 public:
-    explicit EditorHost(PZInspectorProperty *editor)
+    explicit EditorHost(PZInspectorProperty *editor, platform::UndoManager *undoManager = nullptr)
+        : m_undo(undoManager ? undoManager : &m_undoManager)
     {
         auto *layout = new QVBoxLayout(this);
         layout->addWidget(editor->view());
+        layout->addStretch();
         editor->view()->show();
-        resize(260, 80);
+        resize(300, 200);
         show();
     }
 
-    QObject *undoManagerObject() { return &m_undoManager; }
-    platform::UndoManager *undo() { return &m_undoManager; }
+    QObject *undoManagerObject() { return m_undo; }
+    platform::UndoManager *undo() { return m_undo; }
     // Lets the run loop run the delayed view updates and close the event's undo group.
     static void settle()
     {
@@ -41,6 +44,7 @@ public:
 
 private:
     platform::UndoManager m_undoManager;
+    platform::UndoManager *m_undo;
 };
 
 // The key path of the selected items' value.

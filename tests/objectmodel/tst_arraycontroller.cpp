@@ -83,6 +83,7 @@ private Q_SLOTS:
     void keptCommonValueFollowsChanges();
     void keptCommonValueOfUnannouncedChangeExpires();
     void keptCommonValueOfLargeSelectionLastsUntilAChangeIsHeard();
+    void changeHeardWhileALargeSelectionIsFoldedIsNotFoldedAway();
     void selectingEveryObjectSelectsEachOnceInOrder_data();
     void selectingEveryObjectSelectsEachOnceInOrder();
     void boundControlShowsPlaceholdersAndFollowsElements();
@@ -302,6 +303,27 @@ void TestArrayController::keptCommonValueOfLargeSelectionLastsUntilAChangeIsHear
     controller.setSelectedObjects(list.mid(1));
     QTRY_VERIFY(!proxy->isFollowingSelection());
     QCOMPARE(valueForKeyPath(&controller, keyPath).toString(), QStringLiteral("a"));
+}
+
+// The passes that follow a large selection fold each key's common value as they go: a change
+// heard in an object already folded makes that fold stale, so the value is read afresh.
+void TestArrayController::changeHeardWhileALargeSelectionIsFoldedIsNotFoldedAway()
+{
+    Items items(QStringList(100000, QStringLiteral("a")));
+    ArrayController controller;
+    controller.setContent(items.list());
+    controller.setSelectedObjects(items.list());
+    const QString keyPath = QStringLiteral("selection.title");
+    Recorder recorder(&controller, keyPath);
+    const auto *proxy = qobject_cast<SelectionProxy *>(controller.selection());
+    QVERIFY(proxy);
+    // One pass has folded the first objects; many are left.
+    QCoreApplication::processEvents();
+    QVERIFY(proxy->isFollowingSelection());
+
+    items[0]->setTitle(QStringLiteral("b"));
+    QTRY_VERIFY(!proxy->isFollowingSelection());
+    QVERIFY(isMarker(valueForKeyPath(&controller, keyPath), MarkerKind::MultipleValues));
 }
 
 // Selecting the whole content as it was given selects every arranged object once, in the

@@ -1,0 +1,90 @@
+#include "platform/assertion.h"
+#include "platform/guardedcall.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTest>
+
+namespace {
+
+constexpr const char *childVariable = "OCELLAN_GUARDED_CALL_CHILD";
+
+// Runs one test function of this program in a child process that checks nested guards, and
+// answers its output and whether it ended normally.
+std::pair<QByteArray, bool> runChild(const char *function)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(childVariable), QStringLiteral("1"));
+    environment.insert(QStringLiteral("OCELLAN_CHECK_NESTED_GUARDS"), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), { QString::fromLatin1(function) });
+    if (!child.waitForFinished(30000))
+        return { "the child did not end", false };
+    const QByteArray output = child.readAllStandardOutput() + child.readAllStandardError();
+    return { output, child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0 };
+}
+
+class tst_GuardedCall : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // A failure is reported and the caller carries on.
+    void failureIsReportedAndTheCallerCarriesOn()
+    {
+        QStringList reported;
+        const platform::CaughtFailureHandler previous = platform::setCaughtFailureHandler(
+            [&reported](const QString &reason) { reported.append(reason); });
+        const bool completed = platform::guardedCall(
+            "test", [] { platform::raiseInternalInconsistency(QStringLiteral("broken")); });
+        platform::setCaughtFailureHandler(previous);
+        QVERIFY(!completed);
+        QCOMPARE(reported, QStringList { QStringLiteral("test: broken") });
+        QVERIFY(platform::hasCaughtFailure());
+        platform::clearCaughtFailure();
+    }
+
+    // Under the check a guarded call within another ends the process with both names; an
+    // isolated call within a guarded one is the deliberate form and passes.
+    void nestedGuardsFailUnderTheCheck_data()
+    {
+        QTest::addColumn<QByteArray>("function");
+        QTest::addColumn<bool>("passes");
+        QTest::newRow("guarded within guarded") << QByteArray("guardedWithinGuardedChild") << false;
+        QTest::newRow("isolated within guarded")
+            << QByteArray("isolatedWithinGuardedChild") << true;
+    }
+    void nestedGuardsFailUnderTheCheck()
+    {
+        QFETCH(QByteArray, function);
+        QFETCH(bool, passes);
+        const auto [output, ended] = runChild(function.constData());
+        QVERIFY2(ended == passes, output.constData());
+        if (!passes)
+            QVERIFY2(output.contains("Guarded twice: inner within outer"), output.constData());
+    }
+
+    void guardedWithinGuardedChild()
+    {
+        if (!qEnvironmentVariableIsSet(childVariable))
+            QSKIP("runs only as the child of nestedGuardsFailUnderTheCheck");
+        platform::guardedCall("outer", [] { platform::guardedCall("inner", [] {}); });
+    }
+
+    void isolatedWithinGuardedChild()
+    {
+        if (!qEnvironmentVariableIsSet(childVariable))
+            QSKIP("runs only as the child of nestedGuardsFailUnderTheCheck");
+        bool ran = false;
+        QVERIFY(platform::guardedCall(
+            "outer", [&ran] { platform::isolatedCall("inner", [&ran] { ran = true; }); }));
+        QVERIFY(ran);
+    }
+};
+
+} // namespace
+
+QTEST_GUILESS_MAIN(tst_GuardedCall)
+#include "tst_guardedcall.moc"
