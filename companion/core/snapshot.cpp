@@ -98,19 +98,21 @@ QPixmap pixmap(const ComponentRef &ref)
 
 } // namespace
 
-QByteArray png(const ComponentRef &ref, double *scale)
+QImage image(const ComponentRef &ref)
 {
     if (!ref.isValid())
         return {};
-    const QPixmap image = pixmap(ref);
+    return pixmap(ref).toImage();
+}
+
+QByteArray png(const QImage &image)
+{
     if (image.isNull())
         return {};
     QByteArray data;
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
-    if (scale)
-        *scale = image.devicePixelRatio();
     return data;
 }
 
