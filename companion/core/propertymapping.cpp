@@ -183,8 +183,7 @@ bool toQt(const QVariant &value, QRect *rect)
     if (!withinBounds(r.origin.x, -limits::maxCoordinate, limits::maxCoordinate)
         || !withinBounds(r.origin.y, -limits::maxCoordinate, limits::maxCoordinate)
         || !withinBounds(r.size.width, 0, limits::maxExtent)
-        || !withinBounds(r.size.height, 0, limits::maxExtent)
-        || r.size.width * r.size.height > double(limits::maxArea))
+        || !withinBounds(r.size.height, 0, limits::maxExtent))
         return false;
     *rect = QRectF(r.origin.x, r.origin.y, r.size.width, r.size.height).toRect();
     return true;
@@ -203,8 +202,7 @@ bool toSize(const QVariant &value, int maximum, QSize *size)
 
 bool toQt(const QVariant &value, QSize *size)
 {
-    return toSize(value, limits::maxExtent, size)
-        && qint64(size->width()) * size->height() <= limits::maxArea;
+    return toSize(value, limits::maxExtent, size);
 }
 
 bool toQt(const QVariant &value, QColor *color)

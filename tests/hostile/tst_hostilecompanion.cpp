@@ -354,7 +354,7 @@ void HostileCompanionTest::targetSurvives_data()
     // painting it over a second.
     rows.newRow("window frame of 8192 x 8192") << Attack([](const Target &t) {
         writeThenSnapshot(t, t.window, "frame", rect(0, 0, 8192, 8192));
-    }) << 64 << QStringLiteral("is not a value for \"frame\"");
+    }) << 64 << QStringLiteral("would make its window larger");
     // The largest window a peer may ask for, drawn again and again.
     rows.newRow("twenty snapshots of the largest window") << Attack([](const Target &t) {
         setPeerProperty(t, t.window, "pzContentSize", size(2560, 1600));
