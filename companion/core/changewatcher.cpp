@@ -29,8 +29,10 @@ Glance widgetGlance(QWidget *widget)
         widget->isEnabled(), widget->x(), widget->y(), widget->width(), widget->height());
     if (auto *button = qobject_cast<QAbstractButton *>(widget))
         return { button->text(), qHashMulti(common, button->isChecked(), button->isDown()) };
+    // A buddy and the text format change how the text is drawn, and announce nothing while
+    // the label is hidden.
     if (auto *label = qobject_cast<QLabel *>(widget))
-        return { label->text(), common };
+        return { label->text(), qHashMulti(common, label->buddy(), int(label->textFormat())) };
     if (auto *edit = qobject_cast<QLineEdit *>(widget))
         return { edit->text(),
             qHashMulti(

@@ -9,6 +9,7 @@
 #include "companion/core/qtmapping.h"
 #include "companion/core/resourcenames.h"
 #include "companion/core/snapshot.h"
+#include "platform/processname.h"
 #include "platform/timer.h"
 #include "platform/value.h"
 #include "wire/fields.h"
@@ -19,10 +20,24 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QSysInfo>
 #include <QWidget>
 
 namespace companion {
+namespace {
+
+// The name the application gives itself; one that is only its executable's (Qt's default, an
+// interpreter's name for a script) is the process's name, as the chooser names it.
+QString applicationName()
+{
+    const QString name = QCoreApplication::applicationName();
+    if (!name.isEmpty() && name != QFileInfo(QCoreApplication::applicationFilePath()).fileName())
+        return name;
+    return platform::processName();
+}
+
+} // namespace
 
 CompanionSession::CompanionSession(Sender sender, QObject *parent)
     : QObject(parent)
@@ -43,7 +58,7 @@ QVariantMap CompanionSession::info()
         { wire::key::version, QStringLiteral(OCELLAN_SHORT_VERSION) },
         { wire::key::hostName, QSysInfo::machineHostName() },
         { wire::key::bundleIdentifier, wire::applicationIdentifier() },
-        { wire::key::bundleName, QCoreApplication::applicationName() },
+        { wire::key::bundleName, applicationName() },
         { wire::key::processIdentifier, QCoreApplication::applicationPid() },
     };
 }

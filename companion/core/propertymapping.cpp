@@ -1,13 +1,18 @@
 #include "companion/core/propertymapping.h"
 
+#include "companion/core/companionlog.h"
+#include "companion/core/fontnames.h"
 #include "companion/core/peerlimits.h"
 #include "companion/core/qtmapping.h"
+#include "companion/core/systemcolors.h"
 #include "companion/core/themeiconfiles.h"
 #include "companion/core/typescatalog.h"
 #include "companion/core/windowgrowth.h"
 #include "platform/attributedstrings.h"
+#include "platform/log.h"
 #include "platform/value.h"
 #include "platform/valuetypes.h"
+#include "wire/names.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -35,6 +40,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
@@ -59,6 +65,9 @@ struct Accessor
     const char *key;
     Getter get;
     Setter set; // nullptr for a key that can only be read
+    // A key Ocellan reads for its titles, which the types table does not list: it is reported
+    // wherever its type is known.
+    bool besideTheTable = false;
 };
 
 template <typename T> T *as(const ComponentRef &ref)
@@ -87,7 +96,7 @@ QVariant colorValue(const QColor &color)
 QVariant fontValue(const QFont &font)
 {
     const double size = font.pointSizeF() > 0 ? font.pointSizeF() : double(font.pixelSize());
-    return QVariant::fromValue(platform::Font { font.family(), size });
+    return QVariant::fromValue(platform::Font { fontnames::name(font), size });
 }
 
 QVariant dateValue(const QDateTime &dateTime)
@@ -209,7 +218,17 @@ bool toQt(const QVariant &value, QColor *color)
 {
     if (value.typeId() != qMetaTypeId<platform::Color>())
         return false;
-    *color = value.value<platform::Color>().toQColor();
+    const auto given = value.value<platform::Color>();
+    // A named colour is the application's own or none: never the grey that stands in for one
+    // that cannot be drawn.
+    if (given.space == platform::Color::Named) {
+        const std::optional<QColor> system = systemcolors::resolve(given);
+        if (!system)
+            return false;
+        *color = *system;
+        return true;
+    }
+    *color = given.toQColor();
     return color->isValid();
 }
 
@@ -222,7 +241,7 @@ bool toFont(const QVariant &value, const QFont &base, QFont *font)
         return false;
     *font = base;
     if (!f.name.isEmpty())
-        font->setFamily(f.name);
+        fontnames::apply(f.name, font);
     if (f.size > 0)
         font->setPointSizeF(f.size);
     return true;
@@ -420,6 +439,13 @@ template <typename Widget> bool setAlignment(Widget *widget, const QVariant &val
     return true;
 }
 
+// Whether the widget takes the size as it is: Qt holds a widget's size to its minimum and
+// maximum sizes.
+bool takesSize(const QWidget *widget, const QSize &size)
+{
+    return size.expandedTo(widget->minimumSize()).boundedTo(widget->maximumSize()) == size;
+}
+
 // Image position of tool buttons as the platform numbers it.
 int imagePosition(Qt::ToolButtonStyle style)
 {
@@ -538,12 +564,26 @@ void boundTickMarks(QAbstractSlider *object)
         setTickMarkCount(slider, limits::maxTickMarks);
 }
 
+// Whether the widget takes the number as that part of its range as it is: a value lies within
+// the range, a step is not negative (Qt would hold the value to the range and ignore the
+// step). A new end of the range is taken, and moves the other end as Qt does.
+bool rangeTakes(QObject *object, int which, double number)
+{
+    if (which == 2)
+        return number >= rangeValue(object, 0) && number <= rangeValue(object, 1);
+    if (which == 3)
+        return number >= 0;
+    return true;
+}
+
 bool setRangeValue(QObject *object, int which, const QVariant &value)
 {
     double number = 0;
     if (!toQt(value, &number) || std::abs(number) > INT_MAX)
         return false;
     const int whole = int(std::lround(number));
+    if (!rangeTakes(object, which, qobject_cast<QDoubleSpinBox *>(object) ? number : whole))
+        return false;
     if (auto *slider = qobject_cast<QAbstractSlider *>(object)) {
         if (!setRangePart(slider, which, whole))
             return false;
@@ -575,17 +615,27 @@ template <int Which> bool setRange(const ComponentRef &ref, const QVariant &valu
 constexpr Getter layoutDirection
     = reader([](QWidget *widget) { return widget->layoutDirection() == Qt::RightToLeft ? 1 : 0; });
 
+// Natural -1 (the application's direction), left to right 0, right to left 1.
 constexpr Setter setLayoutDirection = writer([](QWidget *widget, int direction) {
+    if (direction < -1 || direction > 1)
+        return false;
     if (direction < 0)
         widget->unsetLayoutDirection();
     else
         widget->setLayoutDirection(direction == 1 ? Qt::RightToLeft : Qt::LeftToRight);
+    return true;
 });
 
 constexpr Getter lineBreakMode = reader([](QLabel *label) { return label->wordWrap() ? 0 : 2; });
 
-constexpr Setter setLineBreakMode
-    = writer([](QLabel *label, int mode) { label->setWordWrap(mode == 0 || mode == 1); });
+// The platform's modes, from word wrapping 0 to truncating the middle 5: the two wrapping modes
+// wrap the label, the others keep it on one line.
+constexpr Setter setLineBreakMode = writer([](QLabel *label, int mode) {
+    if (mode < 0 || mode > 5)
+        return false;
+    label->setWordWrap(mode == 0 || mode == 1);
+    return true;
+});
 
 constexpr Getter widgetEnabled = reader([](QWidget *widget) { return widget->isEnabled(); });
 
@@ -643,6 +693,49 @@ constexpr Setter setTitleOfControl
         [](QLineEdit *edit, const QString &title) { edit->setText(title); },
         [](QComboBox *combo, const QString &title) { combo->setCurrentText(title); });
 
+// The text without the "&" that marks a mnemonic, "&&" showing one "&", as Qt draws it.
+QString withoutMnemonics(const QString &text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (qsizetype index = 0; index < text.size(); ++index) {
+        if (text.at(index) == u'&' && ++index == text.size())
+            break;
+        shown += text.at(index);
+    }
+    return shown;
+}
+
+// A label's text as QLabel draws it: rich text (by its text format, or Qt's guess for
+// automatic text) and Markdown as their plain text, and a mnemonic only when it has a buddy.
+QString shownLabelText(const QLabel *label)
+{
+    QString text = label->text();
+    Qt::TextFormat format = label->textFormat();
+    if (format == Qt::AutoText)
+        format = Qt::mightBeRichText(text) ? Qt::RichText : Qt::PlainText;
+    if (format == Qt::RichText || format == Qt::MarkdownText) {
+        QTextDocument document;
+        if (format == Qt::RichText)
+            document.setHtml(text);
+        else
+            document.setMarkdown(text);
+        text = document.toPlainText();
+    }
+    return label->buddy() ? withoutMnemonics(text) : text;
+}
+
+// A label's title as it is drawn where that differs from its text (a buddy label's mnemonic,
+// rich text, Markdown), and nothing otherwise: a plain label costs the tree nothing more.
+QVariant shownTitle(const ComponentRef &ref)
+{
+    const auto *label = as<QLabel>(ref);
+    if (!label)
+        return {};
+    const QString shown = shownLabelText(label);
+    return shown == label->text() ? QVariant() : QVariant(shown);
+}
+
 constexpr Getter actionImageName = reader([](QAction *action) { return action->icon().name(); });
 
 constexpr Setter setActionImageName = writer([](QAction *action, const QString &name) {
@@ -657,6 +750,15 @@ constexpr Setter setActionImageName = writer([](QAction *action, const QString &
 template <void (QDateTimeEdit::*Set)(const QDateTime &)>
 constexpr Setter setDate = writer([](QDateTimeEdit *edit, const QDateTime &dateTime) {
     (edit->*Set)(dateTime.toTimeSpec(edit->timeSpec()));
+});
+
+// The shown date, which the edit would hold to its range: one outside it is refused.
+constexpr Setter setShownDate = writer([](QDateTimeEdit *edit, const QDateTime &dateTime) {
+    const QDateTime date = dateTime.toTimeSpec(edit->timeSpec());
+    if (date < edit->minimumDateTime() || date > edit->maximumDateTime())
+        return false;
+    edit->setDateTime(date);
+    return true;
 });
 
 // A colour of the widget's palette; labels keep the same colour under another role.
@@ -749,7 +851,33 @@ constexpr Setter setColumnWidth = writer(
     },
     [](QAbstractItemView *, int width) { return width >= 0 && width <= limits::maxExtent; });
 
-// Attributed text of a text view: one run per text fragment with its font and colour.
+// A document's characters as its plain text shows them: frame markers and paragraph and line
+// separators as line feeds, a no-break space as a space. One character stays one character.
+QString plainCharacters(QString text)
+{
+    constexpr char16_t beginningOfFrame = 0xfdd0; // Qt's own markers, in its private headers
+    constexpr char16_t endOfFrame = 0xfdd1;
+    for (QChar &character : text) {
+        switch (character.unicode()) {
+        case beginningOfFrame:
+        case endOfFrame:
+        case QChar::ParagraphSeparator:
+        case QChar::LineSeparator:
+            character = u'\n';
+            break;
+        case QChar::Nbsp:
+            character = u' ';
+            break;
+        default:
+            break;
+        }
+    }
+    return text;
+}
+
+// Attributed text of a text view: one run per text fragment with its font and colour. The text
+// and the runs come from one walk over the blocks (table cells, lists and frames among them),
+// so the runs cover the text exactly whatever the document holds.
 QVariant attributedText(const ComponentRef &ref)
 {
     QTextDocument *document = nullptr;
@@ -760,29 +888,29 @@ QVariant attributedText(const ComponentRef &ref)
     if (!document)
         return {};
     platform::AttributedString text;
-    text.string = document->toPlainText();
-    qsizetype covered = 0;
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (block != document->begin()) {
+            // The line feed between two blocks belongs to the run before it.
+            text.string.append(u'\n');
+            if (text.runs.isEmpty())
+                text.runs.append(platform::AttributedString::Run { 0, {} });
+            ++text.runs.last().length;
+        }
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
+            const QString characters = plainCharacters(fragment.text());
+            if (characters.isEmpty())
+                continue;
             const QTextCharFormat format = fragment.charFormat();
             QVariantMap attributes { { platform::attributedstrings::FontAttribute,
                 fontValue(format.font()) } };
             if (format.hasProperty(QTextFormat::ForegroundBrush))
                 attributes.insert(platform::attributedstrings::ForegroundColorAttribute,
                     colorValue(format.foreground().color()));
-            text.runs.append(platform::AttributedString::Run { fragment.length(), attributes });
-            covered += fragment.length();
-        }
-        if (block.next().isValid() && covered < text.string.size()) {
-            // The paragraph separator belongs to the run before it.
-            if (!text.runs.isEmpty())
-                ++text.runs.last().length;
-            ++covered;
+            text.string.append(characters);
+            text.runs.append(platform::AttributedString::Run { characters.size(), attributes });
         }
     }
-    if (covered < text.string.size())
-        text.runs.append(platform::AttributedString::Run { text.string.size() - covered, {} });
     return QVariant::fromValue(text);
 }
 
@@ -820,6 +948,17 @@ bool setAttributedText(const ComponentRef &ref, const QVariant &value)
     return true;
 }
 
+// Tab positions in the platform's order of tab view types: top, left, bottom, right. Qt numbers
+// them North, South, West, East.
+constexpr QTabWidget::TabPosition tabPositions[]
+    = { QTabWidget::North, QTabWidget::West, QTabWidget::South, QTabWidget::East };
+
+int tabViewType(QTabWidget::TabPosition position)
+{
+    const auto *found = std::find(std::begin(tabPositions), std::end(tabPositions), position);
+    return found == std::end(tabPositions) ? 0 : int(found - std::begin(tabPositions));
+}
+
 // NSDatePicker element flags: hour-minute 0x0c, with seconds 0x0e, year-month 0xc0,
 // year-month-day 0xe0.
 int datePickerElements(QDateTimeEdit::Sections sections)
@@ -846,7 +985,13 @@ const QList<Accessor> &accessors()
             writer([](QAction *object, const QString &string) { object->setText(string); }) },
         { "NSMenuItem", "state",
             reader([](QAction *object) { return object->isChecked() ? 1 : 0; }),
-            writer([](QAction *object, int number) { object->setChecked(number != 0); }) },
+            // An action that cannot be checked stays unchecked; none has a mixed state.
+            writer([](QAction *object, int number) {
+                if (number != 0 && (number != 1 || !object->isCheckable()))
+                    return false;
+                object->setChecked(number != 0);
+                return true;
+            }) },
         { "NSMenuItem", "enabled", reader([](QAction *object) { return object->isEnabled(); }),
             writer([](QAction *object, bool flag) { object->setEnabled(flag); }) },
         { "NSMenuItem", "hidden", reader([](QAction *object) { return !object->isVisible(); }),
@@ -864,8 +1009,11 @@ const QList<Accessor> &accessors()
             reader([](QWidget *object) { return rectValue(object->frameGeometry()); }),
             writer([](QWidget *window, const QRect &frame) {
                 const QSize decoration = window->frameGeometry().size() - window->size();
+                if (!takesSize(window, frame.size() - decoration))
+                    return false;
                 window->move(frame.topLeft());
                 window->resize(frame.size() - decoration);
+                return true;
             }) },
         { "NSWindow", "styleMask", windowStyleMask, nullptr },
         { "NSWindow", "releasedWhenClosed",
@@ -875,7 +1023,12 @@ const QList<Accessor> &accessors()
             }) },
         { "NSWindow", "pzContentSize",
             reader([](QWidget *object) { return sizeValue(object->size()); }),
-            writer([](QWidget *window, const QSize &size) { window->resize(size); }) },
+            writer([](QWidget *window, const QSize &size) {
+                if (!takesSize(window, size))
+                    return false;
+                window->resize(size);
+                return true;
+            }) },
         { "NSWindow", "pzContentMinSize",
             reader([](QWidget *object) { return sizeValue(object->minimumSize()); }),
             writer([](QWidget *window, const QSize &size) { window->setMinimumSize(size); }) },
@@ -890,6 +1043,8 @@ const QList<Accessor> &accessors()
                 return true;
             }) },
         { "NSPanel", "styleMask", windowStyleMask, nullptr },
+        { "NSWindow", wire::property::documentEdited.data(),
+            reader([](QWidget *object) { return object->isWindowModified(); }), nullptr, true },
 
         // Tool bars and their items.
         { "NSToolbar", "identifier", reader([](QToolBar *object) { return object->objectName(); }),
@@ -935,12 +1090,18 @@ const QList<Accessor> &accessors()
         { "NSCell", "userInterfaceLayoutDirection", layoutDirection, setLayoutDirection },
         { "NSCell", "font", widgetFont, setWidgetFont },
         { "NSCell", "title", titleOfControl, setTitleOfControl },
+        { "NSCell", wire::property::shownTitle.data(), shownTitle, nullptr, true },
 
         // Every view.
         { "NSView", "identifier", reader([](QWidget *object) { return object->objectName(); }),
             writer([](QWidget *object, const QString &string) { object->setObjectName(string); }) },
         { "NSView", "frame", reader([](QWidget *object) { return rectValue(object->geometry()); }),
-            writer([](QWidget *view, const QRect &frame) { view->setGeometry(frame); }) },
+            writer([](QWidget *view, const QRect &frame) {
+                if (!takesSize(view, frame.size()))
+                    return false;
+                view->setGeometry(frame);
+                return true;
+            }) },
         { "NSView", "bounds", reader([](QWidget *object) { return rectValue(object->rect()); }),
             nullptr },
         { "NSView", "pzInFlippedView", reader([](QWidget *) { return true; }), nullptr },
@@ -957,13 +1118,23 @@ const QList<Accessor> &accessors()
                                                                      : 0;
                 },
                 [](QAbstractButton *button) { return button->isChecked() ? 1 : 0; }),
+            // Off 0, on 1, mixed -1: a box takes mixed only when it has three states, a button
+            // on only when it can be checked.
             writer(
                 [](QCheckBox *box, int state) {
+                    if (state < -1 || state > 1 || (state == -1 && !box->isTristate()))
+                        return false;
                     box->setCheckState(state < 0 ? Qt::PartiallyChecked
                             : state              ? Qt::Checked
                                                  : Qt::Unchecked);
+                    return true;
                 },
-                [](QAbstractButton *button, int state) { button->setChecked(state != 0); }) },
+                [](QAbstractButton *button, int state) {
+                    if (state != 0 && (state != 1 || !button->isCheckable()))
+                        return false;
+                    button->setChecked(state != 0);
+                    return true;
+                }) },
         { "NSButton", "allowsMixedState",
             reader([](QCheckBox *box) { return box->isTristate(); },
                 [](QAbstractButton *) { return false; }),
@@ -976,11 +1147,16 @@ const QList<Accessor> &accessors()
         { "NSButton", "imagePosition",
             reader([](QToolButton *tool) { return imagePosition(tool->toolButtonStyle()); },
                 [](QAbstractButton *button) { return button->icon().isNull() ? 0 : 2; }),
+            // No image 0, image only 1, image left of the text 2, above it 5: the positions a
+            // tool button can show.
             writer([](QToolButton *object, int number) {
+                if (number != 0 && number != 1 && number != 2 && number != 5)
+                    return false;
                 object->setToolButtonStyle(number == 1 ? Qt::ToolButtonIconOnly
                         : number == 0                  ? Qt::ToolButtonTextOnly
                         : number == 5                  ? Qt::ToolButtonTextUnderIcon
                                                        : Qt::ToolButtonTextBesideIcon);
+                return true;
             }) },
         { "NSButton", "pzImageNamed",
             reader([](QAbstractButton *object) { return object->icon().name(); }),
@@ -1011,7 +1187,10 @@ const QList<Accessor> &accessors()
         { "NSComboBox", "numberOfVisibleItems",
             reader([](QComboBox *object) { return object->maxVisibleItems(); }),
             writer([](QComboBox *object, int number) {
-                object->setMaxVisibleItems(qMax(0, number));
+                if (number < 0)
+                    return false;
+                object->setMaxVisibleItems(number);
+                return true;
             }) },
         { "NSComboBox", "completes",
             reader([](QComboBox *object) { return object->completer() != nullptr; }), nullptr },
@@ -1078,10 +1257,12 @@ const QList<Accessor> &accessors()
         { "NSSlider", "tickMarkPosition", reader([](QSlider *slider) {
              return slider->tickPosition() == QSlider::TicksAbove ? 1 : 0;
          }),
+            // Below 0, above 1; a slider without tick marks has nowhere to put them.
             writer([](QSlider *slider, int position) {
-                if (slider->tickPosition() != QSlider::NoTicks)
-                    slider->setTickPosition(
-                        position == 1 ? QSlider::TicksAbove : QSlider::TicksBelow);
+                if ((position != 0 && position != 1) || slider->tickPosition() == QSlider::NoTicks)
+                    return false;
+                slider->setTickPosition(position == 1 ? QSlider::TicksAbove : QSlider::TicksBelow);
+                return true;
             }) },
         { "NSStepper", "minValue", getRange<0>, setRange<0> },
         { "NSStepper", "maxValue", getRange<1>, setRange<1> },
@@ -1112,7 +1293,12 @@ const QList<Accessor> &accessors()
             reader([](QTabWidget *object) { return object->count(); }), nullptr },
         { "NSTabView", "pzCurrentTabViewItemIndex",
             reader([](QTabWidget *object) { return object->currentIndex(); }),
-            writer([](QTabWidget *object, int number) { object->setCurrentIndex(number); }) },
+            writer([](QTabWidget *object, int number) {
+                if (number < 0 || number >= object->count())
+                    return false;
+                object->setCurrentIndex(number);
+                return true;
+            }) },
         { "NSTabView", "pzTabViewItemIndexes",
             reader([](QTabWidget *object) { return indexList(object->count()); }), nullptr },
         { "NSTabView", "pzTabViewItemTitles", reader([](QTabWidget *tabs) {
@@ -1123,12 +1309,11 @@ const QList<Accessor> &accessors()
          }),
             nullptr },
         { "NSTabView", "tabViewType",
-            reader([](QTabWidget *object) { return int(object->tabPosition()); }),
+            reader([](QTabWidget *object) { return tabViewType(object->tabPosition()); }),
             writer([](QTabWidget *tabs, int type) {
-                if (type < 0 || type > 3)
+                if (type < 0 || type >= int(std::size(tabPositions)))
                     return false;
-                // Top, left, bottom, right in the platform's order are North, West, South, East.
-                tabs->setTabPosition(QTabWidget::TabPosition(type));
+                tabs->setTabPosition(tabPositions[type]);
                 return true;
             }) },
         { "NSTabView", "allowsTruncatedLabels",
@@ -1174,10 +1359,14 @@ const QList<Accessor> &accessors()
                  : object->frameShape() == QFrame::Box      ? 1
                                                             : 2;
          }),
+            // No border 0, a line 1, a bezel 2; a groove (3) has no frame shape of its own.
             writer([](QScrollArea *object, int number) {
+                if (number < 0 || number > 2)
+                    return false;
                 object->setFrameShape(number == 0 ? QFrame::NoFrame
                         : number == 1             ? QFrame::Box
                                                   : QFrame::StyledPanel);
+                return true;
             }) },
         { "NSScrollView", "drawsBackground",
             reader([](QScrollArea *object) { return object->viewport()->autoFillBackground(); }),
@@ -1238,12 +1427,23 @@ const QList<Accessor> &accessors()
              return object->verticalHeader()->defaultSectionSize();
          }),
             writer([](QTableView *object, int number) {
-                object->verticalHeader()->setDefaultSectionSize(
-                    qBound(1, number, limits::maxExtent));
+                QHeaderView *header = object->verticalHeader();
+                if (number < 1 || number > limits::maxExtent
+                    || number > header->maximumSectionSize())
+                    return false;
+                header->setDefaultSectionSize(number);
+                return true;
             }) },
         { "NSOutlineView", "pzOutlineTableColumnIndex",
             reader([](QTreeView *object) { return qMax(0, object->treePosition()); }),
-            writer([](QTreeView *object, int number) { object->setTreePosition(number); }) },
+            writer([](QTreeView *object, int number) {
+                const int columns
+                    = object->model() ? object->model()->columnCount(object->rootIndex()) : 0;
+                if (number < 0 || number >= std::max(columns, 1))
+                    return false;
+                object->setTreePosition(number);
+                return true;
+            }) },
         { "NSOutlineView", "pzTableColumnIndexes", reader([](QTreeView *object) {
              return indexList(
                  object->model() ? object->model()->columnCount(object->rootIndex()) : 0);
@@ -1254,7 +1454,10 @@ const QList<Accessor> &accessors()
         { "NSOutlineView", "indentationPerLevel",
             reader([](QTreeView *object) { return object->indentation(); }),
             writer([](QTreeView *object, int number) {
-                object->setIndentation(qBound(0, number, limits::maxExtent));
+                if (number < 0 || number > limits::maxExtent)
+                    return false;
+                object->setIndentation(number);
+                return true;
             }) },
         { "NSTableColumn", "pzHeaderCellTitle", columnHeaderTitle, setColumnHeaderTitle },
         { "NSTableColumn", "editable", reader([](QAbstractItemView *object) {
@@ -1323,7 +1526,7 @@ const QList<Accessor> &accessors()
         // Date and time edits.
         { "NSDatePicker", "objectValue",
             reader([](QDateTimeEdit *object) { return dateValue(object->dateTime()); }),
-            setDate<&QDateTimeEdit::setDateTime> },
+            setShownDate },
         { "NSDatePicker", "pzHasMinDate", reader([](QDateTimeEdit *) { return true; }), nullptr },
         { "NSDatePicker", "pzMinDate",
             reader([](QDateTimeEdit *object) { return dateValue(object->minimumDateTime()); }),
@@ -1339,9 +1542,13 @@ const QList<Accessor> &accessors()
         { "NSDatePicker", "datePickerStyle", reader([](QDateTimeEdit *object) {
              return object->buttonSymbols() == QAbstractSpinBox::NoButtons ? 2 : 0;
          }),
+            // With arrows 0, without 2; there is no clock and calendar (1) to show.
             writer([](QDateTimeEdit *object, int number) {
+                if (number != 0 && number != 2)
+                    return false;
                 object->setButtonSymbols(
                     number == 2 ? QAbstractSpinBox::NoButtons : QAbstractSpinBox::UpDownArrows);
+                return true;
             }) },
         { "NSDatePicker", "bezeled",
             reader([](QDateTimeEdit *object) { return object->hasFrame(); }),
@@ -1394,23 +1601,46 @@ QList<KeyReader> readers(const QStringList &knownTypes, const TypesCatalog &cata
 {
     QList<KeyReader> plan;
     QHash<QString, qsizetype> positions;
+    const auto add = [&](const Accessor *accessor, const QString &key) {
+        auto position = positions.constFind(key);
+        if (position == positions.cend()) {
+            position = positions.insert(key, plan.size());
+            plan.append(KeyReader { key, {} });
+        }
+        plan[*position].getters.append(accessor->get);
+    };
     for (const QString &type : knownTypes) {
         for (const QString &key : catalog.propertyKeys(type)) {
-            const Accessor *accessor = find(type, key);
-            if (!accessor)
-                continue;
-            auto position = positions.constFind(key);
-            if (position == positions.cend()) {
-                position = positions.insert(key, plan.size());
-                plan.append(KeyReader { key, {} });
-            }
-            plan[*position].getters.append(accessor->get);
+            if (const Accessor *accessor = find(type, key))
+                add(accessor, key);
+        }
+        for (const Accessor &accessor : accessors()) {
+            if (accessor.besideTheTable && accessorType(type) == QLatin1String(accessor.type))
+                add(&accessor, QString::fromLatin1(accessor.key));
         }
     }
     std::sort(plan.begin(), plan.end(),
         [](const KeyReader &a, const KeyReader &b) { return a.key < b.key; });
     return plan;
 }
+
+namespace {
+
+// An attributed string whose runs do not cover its text exactly cannot be read back: its text
+// goes alone. Ocellan would refuse the whole message that carried it.
+void keepReadable(QVariant *value, const QString &key)
+{
+    if (value->typeId() != qMetaTypeId<platform::AttributedString>())
+        return;
+    const auto *string = static_cast<const platform::AttributedString *>(value->constData());
+    if (platform::attributedstrings::runsCoverText(*string))
+        return;
+    PZLog(companionLog,
+        QStringLiteral("The runs of \"%1\" do not cover its text; sent as plain text").arg(key));
+    *value = string->string;
+}
+
+} // namespace
 
 QList<QVariant> readValues(const ComponentRef &ref, const QList<KeyReader> &plan)
 {
@@ -1425,6 +1655,7 @@ QList<QVariant> readValues(const ComponentRef &ref, const QList<KeyReader> &plan
         QVariant &value = values.emplaceBack(get != end ? (*get)(ref) : QVariant());
         while (!value.isValid() && get != end && ++get != end)
             value = (*get)(ref);
+        keepReadable(&value, reader.key);
     }
     return values;
 }

@@ -29,6 +29,7 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
@@ -229,9 +230,29 @@ bool hidesChildren(const QWidget *widget)
         || qobject_cast<const QComboBox *>(widget);
 }
 
+// The tab bar Qt makes on a main window for dock widgets tabbed together: each tab holds the
+// address of its dock widget, and a bar no longer in use holds none.
+bool isDockTabBar(const QWidget *widget, const QMainWindow *mainWindow)
+{
+    const auto *tabBar = qobject_cast<const QTabBar *>(widget);
+    if (!tabBar || !widget->objectName().isEmpty())
+        return false;
+    const QList<QDockWidget *> docks
+        = mainWindow->findChildren<QDockWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (int i = 0; i < tabBar->count(); ++i) {
+        const quintptr address = tabBar->tabData(i).value<quintptr>();
+        if (std::none_of(docks.cbegin(), docks.cend(),
+                [&](const QDockWidget *dock) { return quintptr(dock) == address; }))
+            return false;
+    }
+    return true;
+}
+
 // What a main window holds besides its menu bar and tool bars, which are reported as the
 // application's menus and the window's tool bars: the central widget, the docked dock widgets
-// and the status bar. Floating dock widgets are windows of their own.
+// and the status bar, then whatever else the application placed on the window itself (a label,
+// an overlay, a menu widget of its own) in Qt's order, back to front. Floating dock widgets are
+// windows of their own; the dock tab bars, separators and drop indicators are Qt's.
 QList<QObject *> mainWindowViews(QMainWindow *mainWindow)
 {
     QList<QObject *> views;
@@ -245,6 +266,13 @@ QList<QObject *> mainWindowViews(QMainWindow *mainWindow)
     if (auto *statusBar
         = mainWindow->findChild<QStatusBar *>(QString(), Qt::FindDirectChildrenOnly))
         views.append(statusBar);
+    for (QObject *child : mainWindow->children()) {
+        auto *widget = qobject_cast<QWidget *>(child);
+        if (widget && !widget->isWindow() && !views.contains(widget)
+            && !qobject_cast<QMenuBar *>(widget) && !qobject_cast<QToolBar *>(widget)
+            && !isPlumbing(widget) && !isDockTabBar(widget, mainWindow))
+            views.append(widget);
+    }
     return views;
 }
 
@@ -542,6 +570,9 @@ ComponentRef componentAt(QWidget *widget, const QPoint &globalPosition)
     }
     while (!reported->isWindow() && isPlumbing(reported))
         reported = reported->parentWidget();
+    if (auto *mainWindow = qobject_cast<QMainWindow *>(reported->parentWidget());
+        mainWindow && !reported->isWindow() && isDockTabBar(reported, mainWindow))
+        reported = mainWindow;
     if (qobject_cast<QMainWindow *>(reported))
         return ComponentRef { reported, Role::Window, 0 };
     return ComponentRef { reported, Role::Object, 0 };

@@ -36,6 +36,14 @@ template <typename T> T *named(T *widget, const char *name)
     return widget;
 }
 
+// A form label whose "&" marks the mnemonic that focuses its field.
+QLabel *buddyLabel(const QString &text, QWidget *field, const char *name)
+{
+    auto *label = named(new QLabel(text), name);
+    label->setBuddy(field);
+    return label;
+}
+
 } // namespace
 
 SampleWindow::SampleWindow(QWidget *parent)
@@ -108,24 +116,24 @@ QWidget *SampleWindow::createControlsPage()
     auto *form = new QFormLayout(fields);
     auto *name = named(new QLineEdit, "nameField");
     name->setPlaceholderText(tr("Your name"));
-    form->addRow(named(new QLabel(tr("Name:")), "nameLabel"), name);
+    form->addRow(buddyLabel(tr("&Name:"), name, "nameLabel"), name);
     auto *password = named(new QLineEdit, "passwordField");
     password->setEchoMode(QLineEdit::Password);
-    form->addRow(named(new QLabel(tr("Password:")), "passwordLabel"), password);
+    form->addRow(buddyLabel(tr("&Password:"), password, "passwordLabel"), password);
     auto *popUp = named(new QComboBox, "popUpButton");
     popUp->addItems({ tr("Red"), tr("Green"), tr("Blue") });
-    form->addRow(named(new QLabel(tr("Colour:")), "colourLabel"), popUp);
+    form->addRow(buddyLabel(tr("Co&lour:"), popUp, "colourLabel"), popUp);
     auto *combo = named(new QComboBox, "comboBox");
     combo->setEditable(true);
     combo->addItems({ tr("Small"), tr("Medium"), tr("Large") });
-    form->addRow(named(new QLabel(tr("Size:")), "sizeLabel"), combo);
+    form->addRow(buddyLabel(tr("&Size:"), combo, "sizeLabel"), combo);
     auto *spin = named(new QSpinBox, "spinBox");
     spin->setRange(0, 100);
     spin->setValue(42);
-    form->addRow(named(new QLabel(tr("Count:")), "countLabel"), spin);
+    form->addRow(buddyLabel(tr("C&ount:"), spin, "countLabel"), spin);
     auto *date = named(new QDateEdit(QDate(2024, 5, 17)), "dateEdit");
     date->setCalendarPopup(true);
-    form->addRow(named(new QLabel(tr("Date:")), "dateLabel"), date);
+    form->addRow(buddyLabel(tr("&Date:"), date, "dateLabel"), date);
     layout->addWidget(fields);
 
     auto *levels = named(new QGroupBox(tr("Levels")), "levelsBox");

@@ -2,6 +2,7 @@
 
 #include "platform/guardedcall.h"
 #include "uikit/stacklayout.h"
+#include "uikit/windowplacement.h"
 
 #include "ocellan_version.h"
 
@@ -196,6 +197,7 @@ QWidget *PZAcknowledgmentsWindowController::window()
     fills.huggingPriority = StackLayout::TrailingEdgePriority - 1;
     layout->setRule(m_textView, fills);
     window->resize(520, 480);
+    PZPlaceWindowWithinScreen(window);
     closeOnEscape(window);
     m_window = window;
     return window;

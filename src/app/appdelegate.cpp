@@ -11,11 +11,13 @@
 #include "attach/progresssheetcontroller.h"
 #include "attach/windowowners.h"
 #include "connection/interfaceserver.h"
+#include "objectmodel/applicationresponder.h"
 #include "observation/sheet.h"
 #include "platform/dispatch.h"
 #include "platform/guardedcall.h"
 #include "platform/userdefaults.h"
 #include "uikit/alert.h"
+#include "uikit/windowplacement.h"
 
 #include "ocellan_version.h"
 
@@ -27,6 +29,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMessageBox>
 
@@ -143,6 +146,8 @@ void PZAppDelegate::restoreWindow(QWidget *window, const QString &identifier)
                                     .toByteArray();
     if (!geometry.isEmpty())
         window->restoreGeometry(geometry);
+    // Saved on another screen, or never placed, it still opens whole on this one.
+    PZPlaceWindowWithinScreen(window);
 }
 
 void PZAppDelegate::applicationDidFinishLaunching()
@@ -167,8 +172,23 @@ void PZAppDelegate::applicationShouldHandleReopen()
 
 bool PZAppDelegate::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Quit && watched == qApp)
+    if (event->type() == QEvent::Quit && watched == qApp) {
         saveWindowState();
+        // A quit is never refused, whatever sheet is up: the windows that can close do, and
+        // the event loop ends anyway. What an attach under way would report is left unsaid;
+        // the attach task lets its target go as it is destroyed after the loop.
+        m_quitting = true;
+        QCoreApplication::exit(0);
+    } else if (event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Quit)) {
+        // Quit's shortcut from a window without the menu bar (the about window, a sheet over
+        // the main window): the window's own shortcuts did not take it.
+        platform::guardedCall("quit shortcut", [] {
+            platform::sendAction(platform::ApplicationResponder::TerminateAction, nullptr,
+                QApplication::focusWidget());
+        });
+        return true;
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -225,11 +245,7 @@ QWidget *PZAppDelegate::mainWindow()
 
 void PZAppDelegate::showError(const QString &text)
 {
-    PZAlert::Options options;
-    options.message = tr("Error");
-    options.informativeText = text;
-    options.cancelButtonTitle = tr("OK");
-    PZAlert::showSheetModalForWindow(mainWindow(), options);
+    PZAlert::showErrorSheetForWindow(mainWindow(), text);
 }
 
 // Companion framework -------------------------------------------------------------------------
@@ -503,6 +519,8 @@ void PZAppDelegate::attachDidEnd(QPointer<PZProgressSheetController> sheet,
     const QString &identifier, qint64 processIdentifier, bool selectionMode, bool successful,
     const platform::Error &error)
 {
+    if (m_quitting)
+        return;
     if (!successful) {
         if (sheet)
             PZSheet::endSheetWithReturnCode(sheet, 0);

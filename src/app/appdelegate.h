@@ -29,7 +29,9 @@ class QWidget;
 // (Reopen/Activate) by showing the main window when none is visible, and carries the
 // application's own menu commands. After a caught failure (platform::hasCaughtFailure()) every
 // one of its commands is disabled; quitting and closing a window are the application's and the
-// window's, and stay enabled. Closing the last window keeps the application running.
+// window's, and stay enabled. Closing the last window keeps the application running. A quit,
+// from the menu, Quit's shortcut in any of the application's windows or a termination signal,
+// is never refused, whatever sheet is up.
 //
 // It also installs the companion framework (asking at start-up when it is missing or of another
 // version) and attaches to running applications: the chooser, then the progress sheet while the
@@ -153,6 +155,8 @@ private:
     std::unique_ptr<PZAttachTask> m_task;
     // The selection mode the chooser's choice is attached with.
     bool m_chooserSelectionMode = false;
+    // A quit was asked for: an attach that ends now shows nothing.
+    bool m_quitting = false;
     QString m_activationToken;
     // The success's pause before the progress sheet ends.
     platform::Timer m_sheetCloseTimer;

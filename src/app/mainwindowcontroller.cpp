@@ -8,6 +8,7 @@
 #include "app/componentsinspector.h"
 #include "app/mainmenu.h"
 #include "app/preferencekeys.h"
+#include "app/refusaltext.h"
 #include "app/targettitles.h"
 #include "connection/interface.h"
 #include "connection/interfacecomponent.h"
@@ -274,6 +275,13 @@ void PZMainWindowController::bindChildControllers()
     using Inspector = PZComponentsInspector::Key;
     addBindingWithObject(this, m_componentsInspector.get(), Inspector::treeNodes, this,
         Key::selectedTreeNodes, noOptions, &bindingsContext);
+    addObservationWithObject(
+        this, this, Key::selectedTreeNodes, PZChangedObservingOption,
+        [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
+            if (self)
+                self->clearRefusal();
+        },
+        &bindingsContext);
     addBindingWithObject(this, m_componentsInspector.get(), Inspector::imageResources, this,
         Key::imageResources, noOptions, &bindingsContext);
     addBindingWithObject(this, m_componentsInspector.get(), Inspector::soundResources, this,
@@ -344,7 +352,7 @@ QStringList PZMainWindowController::keyPathsForValuesAffectingKey(const QString 
 {
     if (key == Key::windowTitle)
         return { Key::selectedServerDisplayName, Key::selectedServerProcessIdentifier,
-            Key::readyServers };
+            Key::readyServersProcessClaim, Key::readyServers };
     return platform::Object::keyPathsForValuesAffectingKey(key);
 }
 
@@ -360,17 +368,21 @@ PZInterfaceServer *PZMainWindowController::interfaceServerForServer(PZServer *se
 bool PZMainWindowController::connectToApplication(
     const QString &bundleIdentifier, bool selectionMode, qint64 processIdentifier)
 {
+    // A target whose connection is not the process it claims to be is chosen only when no
+    // other has the identifier; among the rest, the process asked for, else the first.
     PZInterfaceServer *found = nullptr;
+    const auto rank = [processIdentifier](const PZInterfaceServer *server) {
+        const bool claimHolds = server->processClaim() != PZInterfaceServer::ProcessClaim::NotOwned;
+        const bool process
+            = processIdentifier == 0 || server->processIdentifier() == processIdentifier;
+        return 2 * int(claimHolds) + int(process);
+    };
     for (PZInterfaceServer *server : readyServers()) {
         if (server->bundleIdentifier() != bundleIdentifier)
             continue;
         if (!server->isLocal() && !m_allowRemoteConnections)
             continue;
-        if (processIdentifier == 0 || server->processIdentifier() == processIdentifier) {
-            found = server;
-            break;
-        }
-        if (!found)
+        if (!found || rank(server) > rank(found))
             found = server;
     }
     if (!found)
@@ -630,12 +642,7 @@ void PZMainWindowController::interfaceServerDidEncounterError(
     const bool listed = m_readyServers.contains(server) || m_departedReadyServers.contains(server);
     if (!listed || m_errorAlert)
         return;
-    PZAlert::Options alert;
-    alert.message = tr("Error");
-    alert.informativeText = error.localizedDescription();
-    alert.style = PZAlert::CriticalStyle;
-    alert.cancelButtonTitle = tr("OK");
-    m_errorAlert = PZAlert::showSheetModalForWindow(window(), alert);
+    m_errorAlert = PZAlert::showErrorSheetForWindow(window(), error.localizedDescription());
 }
 
 void PZMainWindowController::interfaceServerDidRefreshInterface(PZInterfaceServer *server)
@@ -673,6 +680,7 @@ void PZMainWindowController::interfaceServerDidChangeValueForKey(PZInterfaceServ
     const quint64 serial = platform::unsignedLongLongValue(change.value(PZEditSerialKey));
     if (identifier != 0)
         m_undoActions.insert({ server, serial }, identifier);
+    clearRefusal();
     scheduleRefresh();
 }
 
@@ -685,8 +693,10 @@ void PZMainWindowController::interfaceServerDidRefuseValueForKey(PZInterfaceServ
     const quint64 identifier = m_undoActions.take({ server, serial });
     if (platform::UndoManager *history = undoManagerOfServer(server))
         history->removeAction(identifier);
+    const QVariant refused = change.value(platform::KeyValueChangeNewKey);
     showRefusal(tr("%1 did not change \u201c%2\u201d: %3")
-                    .arg(server->displayName(), key, error.localizedDescription()));
+                    .arg(server->displayName(), key,
+                        PZRefusalText::reason(error.localizedDescription(), refused)));
 }
 
 // The component of an undone or redone change has left the target since (a refresh dropped
@@ -712,6 +722,17 @@ void PZMainWindowController::showRefusal(const QString &message)
 {
     m_refusalMessage = message;
     window()->statusBar()->showMessage(message);
+}
+
+// The reason for a refusal stays until the user's next edit (refused too, it says so anew) or
+// next selection; another message the window shows meanwhile stays.
+void PZMainWindowController::clearRefusal()
+{
+    if (m_refusalMessage.isEmpty())
+        return;
+    if (window()->statusBar()->currentMessage() == m_refusalMessage)
+        window()->statusBar()->clearMessage();
+    m_refusalMessage.clear();
 }
 
 void PZMainWindowController::componentOutlineControllerDidSelectServer(

@@ -82,6 +82,8 @@ public:
         static constexpr QLatin1StringView selectedServerProcessIdentifier {
             "selectedServer.processIdentifier"
         };
+        // Every listed target's: one's claim can change the others' titles.
+        static constexpr QLatin1StringView readyServersProcessClaim { "readyServers.processClaim" };
         static constexpr QLatin1StringView selectedServerConnected
             = Outline::selectedServerConnected;
         static constexpr QLatin1StringView selectedServerSelectionMode {
@@ -145,8 +147,9 @@ public:
 
     PZInterfaceServer *interfaceServerForServer(PZServer *server) const;
     // Selects the ready target with the identifier that the target list may show (remote ones
-    // only while remote connections are allowed), preferring the one with the process id when
-    // one is given, and switches its selection mode on when asked. Answers whether there was
+    // only while remote connections are allowed), preferring one whose connection is not known
+    // to belong to another process than it claims, then the one with the process id when one is
+    // given, and switches its selection mode on when asked. Answers whether there was
     // one.
     bool connectToApplication(
         const QString &bundleIdentifier, bool selectionMode, qint64 processIdentifier = 0);
@@ -193,6 +196,7 @@ public:
     QStringList keyPathsForValuesAffectingKey(const QString &key) const override;
 
     // The last message shown in the window about a refused edit; empty when none.
+    // The reason for the last refused edit while the status bar shows it.
     QString refusalMessage() const { return m_refusalMessage; }
 
 Q_SIGNALS:
@@ -213,6 +217,7 @@ private:
     void applyWindowLevel();
     void showVersionWarning(PZInterfaceServer *server);
     void showRefusal(const QString &message);
+    void clearRefusal();
     void dropUnplayableStep(PZInterfaceServer *server, const QString &key, const QString &title);
     void setServers(const QList<QPointer<PZInterfaceServer>> &servers);
     void setReadyServers(const QList<QPointer<PZInterfaceServer>> &servers);

@@ -147,7 +147,7 @@ QList<PZInterfaceServer *> PZOutlineTargetBar::targets() const
     return listed;
 }
 
-// Each item's text follows its server's name and process id without a rebuild of the list; a
+// Each item's text follows its server's name, process id and claim without a rebuild of the list; a
 // change of one can change the texts of the others that share its name.
 void PZOutlineTargetBar::observeTitles()
 {
@@ -155,8 +155,8 @@ void PZOutlineTargetBar::observeTitles()
     for (PZInterfaceServer *target : targets()) {
         addObservationWithObject(
             this, target,
-            QStringList {
-                PZInterfaceServer::Key::displayName, PZInterfaceServer::Key::processIdentifier },
+            QStringList { PZInterfaceServer::Key::displayName,
+                PZInterfaceServer::Key::processIdentifier, PZInterfaceServer::Key::processClaim },
             PZChangedObservingOption,
             [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
                 if (self)

@@ -1,6 +1,7 @@
 #include "attach/runningapplication.h"
 
 #include "attach/windowowners.h"
+#include "platform/processname.h"
 
 #include <QCollator>
 #include <QCoreApplication>
@@ -167,7 +168,9 @@ QList<PZRunningApplication> PZRunningApplication::runningApplications(const QStr
         application.setProcessIdentifier(pid);
         application.setExecutablePath(executable);
         application.setBundleIdentifier(executableName);
-        application.setLocalizedName(executableName);
+        application.setLocalizedName(
+            platform::processName(executable.isEmpty() ? executableName : executable,
+                platform::commandLineArguments(readProcFile(procRoot, pid, "cmdline"))));
         const QString launchedEntry = QFileInfo(
             QString::fromLocal8Bit(environmentValue(environment, "GIO_LAUNCHED_DESKTOP_FILE")))
                                           .completeBaseName();

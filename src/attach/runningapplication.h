@@ -16,7 +16,8 @@ class PZRunningApplication
 public:
     qint64 processIdentifier() const { return m_processIdentifier; }
     void setProcessIdentifier(qint64 pid) { m_processIdentifier = pid; }
-    // The desktop entry's name, else the executable's name.
+    // The desktop entry's name, else the process's name (platform::processName): its
+    // executable's, or for an interpreter its script's.
     QString localizedName() const { return m_localizedName; }
     void setLocalizedName(const QString &name) { m_localizedName = name; }
     // The desktop-file id when the process has one, else the executable's name.

@@ -148,9 +148,6 @@ const TitleSource titleSources[] = {
     { "NSTabViewItem", "label", TitleText::Mnemonic },
 };
 
-// Whether a window's document has unsaved changes, which its title's placeholder shows.
-const QLatin1StringView documentEditedKey("documentEdited");
-
 // The text as it is drawn: a title shows its "[*]" placeholder as "*" while the window is
 // modified and not at all otherwise, "[*][*]" being a written "[*]"; a text with mnemonics
 // drops each "&" that marks one and shows "&&" as "&".
@@ -271,11 +268,17 @@ bool isConstraintKindKey(const QString &key)
     return key == firstAttributeKey || key == secondAttributeKey || key == superviewRelationshipKey;
 }
 
+// A key that holds the raw text of a title.
+bool isTitleSourceKey(const QString &key)
+{
+    return std::any_of(std::cbegin(titleSources), std::cend(titleSources),
+        [&](const TitleSource &source) { return key == QLatin1String(source.key); });
+}
+
 bool isTitleKey(const QString &key)
 {
-    return isConstraintKindKey(key) || key == constantKey || key == documentEditedKey
-        || std::any_of(std::cbegin(titleSources), std::cend(titleSources),
-            [&](const TitleSource &source) { return key == QLatin1String(source.key); });
+    return isConstraintKindKey(key) || key == constantKey || key == wire::property::documentEdited
+        || key == wire::property::shownTitle || isTitleSourceKey(key);
 }
 
 bool isHiddenStateKey(const QString &key)
@@ -631,10 +634,20 @@ QString PZInterfaceComponent::titleOf(
             && !types.contains(QLatin1String("NSButtonCell"))
             && !types.contains(QLatin1String("NSMenuItemCell")))
             kind = TitleText::Plain;
-        const bool modified = platform::boolValue(properties.value(documentEditedKey));
-        // The property keeps the raw text, which an edit writes; only the title shows it drawn.
-        return platform::singleLineText(
-            QStringLiteral("%1 - %2").arg(className, shownText(value.toString(), kind, modified)));
+        // A pop-up button's title is its current item, written as it is shown.
+        if (types.contains(QLatin1String("NSPopUpButton"))
+            || types.contains(QLatin1String("NSPopUpButtonCell")))
+            kind = TitleText::Plain;
+        // The property keeps the raw text, which an edit writes; only the title shows it drawn,
+        // as the target tells it or else as the kind of title has it.
+        const QVariant told = properties.value(wire::property::shownTitle);
+        const bool modified = platform::boolValue(properties.value(wire::property::documentEdited));
+        const QString shown = told.metaType().id() == QMetaType::QString
+            ? told.toString()
+            : shownText(value.toString(), kind, modified);
+        if (shown.isEmpty())
+            return platform::singleLineText(className);
+        return platform::singleLineText(QStringLiteral("%1 - %2").arg(className, shown));
     }
     return platform::singleLineText(className);
 }
@@ -809,6 +822,11 @@ void PZInterfaceComponent::setValueForUndefinedKey(const QVariant &value, const 
             if (it.key().endsWith(wire::property::inspectedSegmentSuffix))
                 it.value() = platform::nullObject();
     }
+    // How the target drew the title before is not how it draws the edited text: the title
+    // shows that text as it is until the target tells again.
+    if (properties.contains(wire::property::shownTitle) && isTitleSourceKey(key)
+        && PZObjectsDiffer(oldValue, newValue))
+        properties.insert(wire::property::shownTitle, platform::nullObject());
     setProperties(properties);
     if (PZInterfaceComponentDelegate *receiver = delegate()) {
         receiver->interfaceComponentDidChangeValueForKey(this, key,

@@ -12,7 +12,10 @@
 #include "wire/fields.h"
 #include "wire/names.h"
 
+#include <QMutex>
+
 #include <algorithm>
+#include <atomic>
 
 // How many recent edits a refusal may name; an older one is no longer told to the delegate.
 static constexpr qsizetype maxSentEdits = 256;
@@ -22,20 +25,53 @@ static constexpr qsizetype maxRefusalLength = 500;
 // forgotten (a target that does not answer them), and their answers dropped.
 static constexpr qsizetype maxAskedComponents = 4096;
 
-namespace {
-
-void noteAsked(QHash<quint64, int> &asked, quint64 index)
+// The requests for properties and snapshots not yet answered, by result and component index,
+// and whether a result not asked for was logged; read by the decode queue too.
+struct PZInterfaceEditLedger::Asked
 {
-    if (asked.size() >= maxAskedComponents && !asked.contains(index))
-        asked.clear();
-    ++asked[index];
-}
+    QMutex mutex;
+    QHash<QString, QHash<quint64, int>> byResult;
+    std::atomic<bool> loggedUnsolicited = false;
 
-} // namespace
+    void note(const QString &result, quint64 index)
+    {
+        QMutexLocker lock(&mutex);
+        QHash<quint64, int> &asked = byResult[result];
+        if (asked.size() >= maxAskedComponents && !asked.contains(index))
+            asked.clear();
+        ++asked[index];
+    }
+    bool isAsked(const QString &result, quint64 index)
+    {
+        QMutexLocker lock(&mutex);
+        return byResult.value(result).contains(index);
+    }
+    bool take(const QString &result, quint64 index)
+    {
+        QMutexLocker lock(&mutex);
+        QHash<quint64, int> &asked = byResult[result];
+        const auto found = asked.find(index);
+        if (found == asked.end())
+            return false;
+        if (--*found <= 0)
+            asked.erase(found);
+        return true;
+    }
+    // Once per connection: a peer that floods them must not flood the log too.
+    void logNotAsked(const QString &result)
+    {
+        if (!loggedUnsolicited.exchange(true))
+            PZLog(connectionLog,
+                QStringLiteral("Dropping \"%1\" for a component not asked about (and any more "
+                               "such results from this target)")
+                    .arg(result));
+    }
+};
 
 PZInterfaceEditLedger::PZInterfaceEditLedger(PZServer *channel, platform::LogBudget &logBudget)
     : m_channel(channel)
     , m_logBudget(logBudget)
+    , m_asked(std::make_shared<Asked>())
 { }
 
 void PZInterfaceEditLedger::send(const QVariantMap &command)
@@ -72,7 +108,7 @@ void PZInterfaceEditLedger::fetchProperties(quint64 index)
 {
     if (!m_channel->isConnected())
         return;
-    noteAsked(m_askedProperties, index);
+    m_asked->note(wire::command::getProperties, index);
     send({ { wire::key::command, wire::command::getProperties }, { wire::key::component, index } });
 }
 
@@ -80,42 +116,58 @@ void PZInterfaceEditLedger::fetchImage(quint64 index)
 {
     if (!m_channel->isConnected())
         return;
-    noteAsked(m_askedImages, index);
+    m_asked->note(wire::command::getImage, index);
     send({ { wire::key::command, wire::command::getImage }, { wire::key::component, index } });
 }
 
 bool PZInterfaceEditLedger::takePropertiesAnswer(const QVariant &index)
 {
-    return takeAnswer(m_askedProperties, index, wire::command::getProperties);
+    return takeAnswer(index, wire::command::getProperties);
 }
 
 bool PZInterfaceEditLedger::takeImageAnswer(const QVariant &index)
 {
-    return takeAnswer(m_askedImages, index, wire::command::getImage);
+    return takeAnswer(index, wire::command::getImage);
 }
 
-bool PZInterfaceEditLedger::takeAnswer(
-    QHash<quint64, int> &asked, const QVariant &index, const QString &result)
+bool PZInterfaceEditLedger::takeAnswer(const QVariant &index, const QString &result)
 {
     const std::optional<quint64> value = wire::componentIndex(index);
-    const auto found = value ? asked.find(*value) : asked.end();
-    if (found == asked.end()) {
-        // Once per connection: a peer that floods them must not flood the log too.
-        if (firstResultNotAskedFor())
-            PZLog(connectionLog,
-                QStringLiteral("Dropping \"%1\" for a component not asked about (and any "
-                               "more such results from this target)")
-                    .arg(result));
-        return false;
-    }
-    if (--*found <= 0)
-        asked.erase(found);
-    return true;
+    if (value && m_asked->take(result, *value))
+        return true;
+    m_asked->logNotAsked(result);
+    return false;
+}
+
+bool PZInterfaceEditLedger::awaitsImage(quint64 index) const
+{
+    return m_asked->isAsked(wire::command::getImage, index);
 }
 
 bool PZInterfaceEditLedger::firstResultNotAskedFor()
 {
-    return !std::exchange(m_loggedUnsolicited, true);
+    return !m_asked->loggedUnsolicited.exchange(true);
+}
+
+PZServer::Admission PZInterfaceEditLedger::admission() const
+{
+    return [asked = m_asked](const QVariant &message) {
+        if (message.metaType().id() != QMetaType::QVariantMap)
+            return true;
+        const QVariantMap fields = message.toMap();
+        const QVariant result = fields.value(wire::key::result);
+        if (!PZResultFields::isText(result)
+            || (result.toString() != wire::command::getProperties
+                && result.toString() != wire::command::getImage))
+            return true;
+        // One of another shape is left for the interface server to say so.
+        const std::optional<quint64> index
+            = wire::componentIndex(fields.value(wire::key::component));
+        if (!index || asked->isAsked(result.toString(), *index))
+            return true;
+        asked->logNotAsked(result.toString());
+        return false;
+    };
 }
 
 // Only a refusal of an edit sent lately, naming its component, is taken.
@@ -154,6 +206,6 @@ std::optional<PZInterfaceEditLedger::Refusal> PZInterfaceEditLedger::takeRefusal
 void PZInterfaceEditLedger::clear()
 {
     m_sentEdits.clear();
-    m_askedProperties.clear();
-    m_askedImages.clear();
+    QMutexLocker lock(&m_asked->mutex);
+    m_asked->byResult.clear();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "connection/interfacecomponent.h"
+#include "connection/server.h"
 
 #include <QHash>
 #include <QList>
@@ -9,8 +10,6 @@
 
 #include <memory>
 #include <optional>
-
-class PZServer;
 
 namespace platform {
 class LogBudget;
@@ -48,12 +47,17 @@ public:
     // request; the request is answered then. One not asked for is logged once per connection.
     bool takePropertiesAnswer(const QVariant &index);
     bool takeImageAnswer(const QVariant &index);
+    // Whether a snapshot of this component was asked for and is still on its way.
+    bool awaitsImage(quint64 index) const;
     // The edit a "set-property" result refuses, taken off the ledger; nothing when the result
     // has another shape or names no edit sent lately (logged).
     std::optional<Refusal> takeRefusal(const QVariantMap &message);
     // True the first time only: results not asked for are logged once per connection, whatever
     // their kind.
     bool firstResultNotAskedFor();
+    // Admits on the channel's decode queue every message but a "get-properties" or "get-image"
+    // result for a component not asked about, which goes there, unseen by the main thread.
+    PZServer::Admission admission() const;
     // The connection has ended: no answer is awaited any more.
     void clear();
 
@@ -70,15 +74,14 @@ private:
     void send(const QVariantMap &command);
     void sendValue(const QVariant &value, const QString &key, const PZInterfaceComponent &component,
         quint64 serial);
-    bool takeAnswer(QHash<quint64, int> &asked, const QVariant &index, const QString &result);
+    struct Asked;
+    bool takeAnswer(const QVariant &index, const QString &result);
 
     PZServer *m_channel;
     platform::LogBudget &m_logBudget;
     // The edits sent lately, oldest first.
     QList<SentEdit> m_sentEdits;
     quint64 m_nextEditSerial = 1;
-    // The requests not yet answered, by component index.
-    QHash<quint64, int> m_askedProperties;
-    QHash<quint64, int> m_askedImages;
-    bool m_loggedUnsolicited = false;
+    // The requests not yet answered, shared with the decode queue.
+    std::shared_ptr<Asked> m_asked;
 };

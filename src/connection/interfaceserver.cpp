@@ -11,9 +11,11 @@
 #include "observation/observations.h"
 #include "ocellan_version.h"
 #include "platform/assertion.h"
+#include "platform/dispatch.h"
 #include "platform/guardedcall.h"
 #include "platform/log.h"
 #include "platform/peertext.h"
+#include "platform/socketowner.h"
 #include "platform/value.h"
 #include "wire/fields.h"
 #include "wire/names.h"
@@ -33,6 +35,13 @@ QString &applicationIdentifierOverride()
 {
     static QString identifier;
     return identifier;
+}
+
+// Where the processes that hold the targets' connections are looked up, one at a time.
+platform::SerialQueue &processClaimQueue()
+{
+    static platform::SerialQueue queue(QStringLiteral("PZInterfaceServer process claims"));
+    return queue;
 }
 
 double &identifyTimeoutSetting()
@@ -75,8 +84,9 @@ PZInterfaceServer::PZInterfaceServer(PZServer *server)
     m_server->setPreparation(PZTreePreparation(&recognition));
     m_server->setRecognition(std::move(recognition));
     m_treeReader = std::make_unique<PZInterfaceTreeReader>(
-        *this, m_interfaceComponentsByIndex, m_logBudget, [this] { applyPendingPick(); });
+        *this, m_interfaceComponentsByIndex, m_logBudget, [this] { treeApplied(); });
     m_editLedger = std::make_unique<PZInterfaceEditLedger>(server, m_logBudget);
+    m_server->setAdmission(m_editLedger->admission());
 
     auto interface = std::make_unique<PZInterface>();
     interface->setLocal(m_server->isLocal());
@@ -91,15 +101,22 @@ PZInterfaceServer::PZInterfaceServer(PZServer *server)
         &observationContext);
 
     sendTypes();
-    if (m_server->isConnected()) {
-        m_identifyTimer = platform::Timer::singleShot(
-            identifyTimeoutSetting(),
-            [self = QPointer(this)] {
-                if (self)
-                    self->identifyTimedOut();
-            },
-            static_cast<QObject *>(this));
-    }
+    startDeadline();
+}
+
+// The deadline to tell who it is, then to answer what it is asked; none once it has answered.
+void PZInterfaceServer::startDeadline()
+{
+    m_identifyTimer.invalidate();
+    if (m_answered || !m_server->isConnected())
+        return;
+    m_identifyTimer = platform::Timer::singleShot(
+        identifyTimeoutSetting(),
+        [self = QPointer(this)] {
+            if (self)
+                self->identifyTimedOut();
+        },
+        static_cast<QObject *>(this));
 }
 
 PZInterfaceServer::~PZInterfaceServer()
@@ -205,13 +222,72 @@ void PZInterfaceServer::setIdentifyTimeout(double seconds)
 
 void PZInterfaceServer::identifyTimedOut()
 {
-    if (m_identified || !m_server->isConnected())
+    if (m_answered || !m_server->isConnected())
         return;
     PZLog(connectionLog,
-        QStringLiteral("Closing the connection from %1: it did not tell who it is within %2 s")
-            .arg(m_server->host())
+        QStringLiteral("Closing the connection from %1: it did not %2 within %3 s")
+            .arg(m_server->host(),
+                m_identified ? QStringLiteral("answer what it was asked")
+                             : QStringLiteral("tell who it is"))
             .arg(identifyTimeoutSetting()));
     closeConnection();
+}
+
+void PZInterfaceServer::awaitResult(const QString &result)
+{
+    if (m_server->isConnected())
+        ++m_awaitedResults[result];
+}
+
+// A result of a kind asked for answers the request; one nobody asked for does not.
+void PZInterfaceServer::noteResult(const QString &result)
+{
+    const auto found = m_awaitedResults.find(result);
+    if (found == m_awaitedResults.end())
+        return;
+    if (--*found <= 0)
+        m_awaitedResults.erase(found);
+    noteAnswered();
+}
+
+void PZInterfaceServer::noteAnswered()
+{
+    if (std::exchange(m_answered, true))
+        return;
+    m_identifyTimer.invalidate();
+    m_server->setStanding(PZServer::Standing::Answering);
+}
+
+// Whether the connection belongs to the process the target claims to be is looked up off the
+// main thread, for a peer on this host; a lookup that comes back for another id is stale.
+void PZInterfaceServer::checkProcessClaim()
+{
+    const qint64 pid = m_processIdentifier;
+    if (pid <= 0 || !m_server->isLocal()) {
+        setProcessClaim(pid <= 0 ? ProcessClaim::Unchecked : ProcessClaim::CannotTell);
+        return;
+    }
+    setProcessClaim(ProcessClaim::Unchecked);
+    processClaimQueue().async([guard = QPointer(this), pid, peer = QHostAddress(m_server->host()),
+                                  peerPort = m_server->peerPort(), local = m_server->localAddress(),
+                                  localPort = m_server->localPort()] {
+        const platform::SocketOwnership ownership
+            = platform::tcpPeerOwnership(peer, peerPort, local, localPort, pid);
+        const ProcessClaim claim = ownership == platform::SocketOwnership::Owned
+            ? ProcessClaim::Owned
+            : ownership == platform::SocketOwnership::NotOwned ? ProcessClaim::NotOwned
+                                                               : ProcessClaim::CannotTell;
+        platform::dispatchToMain([guard, pid, claim] {
+            if (guard && guard->m_processIdentifier == pid)
+                guard->setProcessClaim(claim);
+        });
+    });
+}
+
+void PZInterfaceServer::setProcessClaim(ProcessClaim claim)
+{
+    if (setValueAndNotify(m_processClaim, claim, Key::processClaim))
+        emit processClaimChanged();
 }
 
 void PZInterfaceServer::setSelectionMode(bool selectionMode)
@@ -280,11 +356,13 @@ void PZInterfaceServer::sendTypes()
 void PZInterfaceServer::fetchImageResources()
 {
     send({ { wire::key::command, wire::command::getImageResources } });
+    awaitResult(wire::command::getImageResources);
 }
 
 void PZInterfaceServer::fetchSoundResources()
 {
     send({ { wire::key::command, wire::command::getSoundResources } });
+    awaitResult(wire::command::getSoundResources);
 }
 
 void PZInterfaceServer::fetchComponents()
@@ -292,6 +370,7 @@ void PZInterfaceServer::fetchComponents()
     if (!m_server->isConnected())
         return;
     send({ { wire::key::command, wire::command::getComponents } });
+    awaitResult(wire::command::getComponents);
     ++m_treeRequestsSent;
 }
 
@@ -339,6 +418,20 @@ void PZInterfaceServer::updatedSelectedTreeNodes()
     fetchImage();
 }
 
+// A tree that changed may come with a changed snapshot of the selected component too: it is
+// asked for once per such tree, unless one asked for is still on its way, which the target
+// answers after the tree (it answers in order), so no older than the tree.
+void PZInterfaceServer::treeApplied()
+{
+    applyPendingPick();
+    if (!m_treeReader->appliedTreeChanged() || !m_interface
+        || m_interface->selectedTreeNodes().isEmpty())
+        return;
+    const quint64 index = m_interface->selectedTreeNodes().constFirst()->component()->index();
+    if (!m_editLedger->awaitsImage(index))
+        fetchImage(index);
+}
+
 // Results
 
 void PZInterfaceServer::serverDidReceiveObject(PZServer *, const QVariant &received)
@@ -365,6 +458,7 @@ void PZInterfaceServer::serverDidReceiveObject(PZServer *, const QVariant &recei
         return;
     }
     const QString result = resultValue.toString();
+    noteResult(result);
     if (result == wire::command::getInfo) {
         didReceiveInfo(message);
     } else if (result == wire::command::getComponents) {
@@ -394,8 +488,9 @@ void PZInterfaceServer::serverDidReceiveObject(PZServer *, const QVariant &recei
 
 void PZInterfaceServer::didReceiveInfo(const QVariantMap &message)
 {
-    m_identified = true;
-    m_identifyTimer.invalidate();
+    const bool first = !std::exchange(m_identified, true);
+    if (first && !m_answered)
+        m_server->setStanding(PZServer::Standing::Identified);
     // A field that is not text reads as missing.
     const auto text = [this, &message](const QString &key) {
         const QVariant value = message.value(key);
@@ -415,13 +510,22 @@ void PZInterfaceServer::didReceiveInfo(const QVariantMap &message)
         logMalformed(
             m_logBudget, wire::command::getInfo, wire::key::processIdentifier, processIdentifier);
     setProcessIdentifier(pid.value_or(0));
+    checkProcessClaim();
     if (m_interface) {
         m_interface->setBundleIdentifier(m_bundleIdentifier);
         m_interface->setBundleName(m_bundleName);
         m_interface->setVersion(m_version);
     }
+    QPointer<PZInterfaceServer> self(this);
     if (PZInterfaceServerDelegate *receiver = delegate())
         receiver->interfaceServerDidGetInfo(this);
+    // A target answers what it is asked; a peer that only told who it is must not keep its
+    // place. The smallest request asks it, unless it has been asked something already.
+    if (!self || !first || m_answered || !m_server->isConnected())
+        return;
+    if (m_awaitedResults.isEmpty())
+        fetchSoundResources();
+    startDeadline();
 }
 
 // The component of a result, when the index is one of the last tree.
@@ -450,6 +554,7 @@ void PZInterfaceServer::didReceiveProperties(const QVariantMap &message)
     }
     if (!m_editLedger->takePropertiesAnswer(message.value(wire::key::component)))
         return;
+    noteAnswered();
     if (!PZObjectsDiffer(component->properties(), properties))
         return;
     UpdateScope update(m_interface.get());
@@ -468,6 +573,7 @@ void PZInterfaceServer::didReceiveImage(
     const PZInterfaceComponentPtr component = knownComponent(componentIndex, result);
     if (!component || !m_editLedger->takeImageAnswer(componentIndex))
         return;
+    noteAnswered();
     double scale = 1.0;
     if (!platform::isNilOrNull(scaleValue)) {
         if (const std::optional<double> read = wire::imageScale(scaleValue))
@@ -607,6 +713,7 @@ void PZInterfaceServer::serverDidDisconnect(PZServer *)
     setInterface(nullptr);
     m_interfaceComponentsByIndex.reset();
     m_editLedger->clear();
+    m_awaitedResults.clear();
     m_pendingPick.reset();
     setSelectionMode(false);
     if (PZInterfaceServerDelegate *receiver = delegate())

@@ -42,6 +42,7 @@ class PZInterfaceServer : public platform::Object,
     Q_PROPERTY(QString hostName READ hostName NOTIFY hostNameChanged)
     Q_PROPERTY(QString version READ version NOTIFY versionChanged)
     Q_PROPERTY(qint64 processIdentifier READ processIdentifier NOTIFY processIdentifierChanged)
+    Q_PROPERTY(ProcessClaim processClaim READ processClaim NOTIFY processClaimChanged)
     Q_PROPERTY(QString displayName READ displayName)
     Q_PROPERTY(bool local READ isLocal)
     Q_PROPERTY(bool connected READ isConnected)
@@ -60,6 +61,7 @@ public:
         static constexpr QLatin1StringView hostName { "hostName" };
         static constexpr QLatin1StringView version { "version" };
         static constexpr QLatin1StringView processIdentifier { "processIdentifier" };
+        static constexpr QLatin1StringView processClaim { "processClaim" };
         static constexpr QLatin1StringView displayName { "displayName" };
         static constexpr QLatin1StringView connected { "connected" };
         static constexpr QLatin1StringView selectionMode { "selectionMode" };
@@ -70,6 +72,11 @@ public:
         static constexpr QLatin1StringView selectedTreeNodes { "interface.selectedTreeNodes" };
         static constexpr QLatin1StringView serverConnected { "server.connected" };
     };
+
+    // Whether the target's connection is the process it claims to be (its process id), as this
+    // system tells for a peer on this host: checked off the main thread whenever it tells an id.
+    enum class ProcessClaim { Unchecked, Owned, NotOwned, CannotTell };
+    Q_ENUM(ProcessClaim)
 
     // Takes the connected channel over, becomes its delegate and sends the types table.
     explicit PZInterfaceServer(PZServer *server);
@@ -92,6 +99,8 @@ public:
     qint64 processIdentifier() const { return m_processIdentifier; }
     void setProcessIdentifier(qint64 processIdentifier);
 
+    ProcessClaim processClaim() const { return m_processClaim; }
+
     // "Name (host)", with "Unknown" and the peer's address standing in for what is missing.
     QString displayName() const;
     bool isLocal() const;
@@ -106,12 +115,15 @@ public:
     static QString applicationIdentifier();
     static void setApplicationIdentifier(const QString &identifier);
 
-    // How long a new connection may stay without telling who it is ("get-info") before it is
-    // closed, so that silent peers cannot hold every place of the listener.
+    // How long a new connection may stay without telling who it is ("get-info"), and then
+    // without answering anything it is asked (it is asked for its sound resources at once),
+    // before it is closed, so that idle peers cannot hold every place of the listener.
     static double identifyTimeout();
     static void setIdentifyTimeout(double seconds);
     // The target has told who it is.
     bool hasIdentified() const { return m_identified; }
+    // The target has answered something it was asked.
+    bool hasAnswered() const { return m_answered; }
 
     // The model of the target's interface; null once the connection has ended.
     PZInterface *interface() const { return m_interface.get(); }
@@ -168,6 +180,7 @@ Q_SIGNALS:
     void hostNameChanged();
     void versionChanged();
     void processIdentifierChanged();
+    void processClaimChanged();
     void interfaceChanged();
     void selectionModeChanged();
 
@@ -181,6 +194,7 @@ private:
     void sendSelection();
     void fetchImage();
     void updatedSelectedTreeNodes();
+    void treeApplied();
 
     void didReceiveInfo(const QVariantMap &message);
     void didReceiveProperties(const QVariantMap &message);
@@ -194,6 +208,12 @@ private:
     PZInterfaceComponentPtr knownComponent(const QVariant &index, const QString &result) const;
     void setInterface(std::unique_ptr<PZInterface> interface);
     void identifyTimedOut();
+    void startDeadline();
+    void awaitResult(const QString &result);
+    void noteResult(const QString &result);
+    void noteAnswered();
+    void checkProcessClaim();
+    void setProcessClaim(ProcessClaim claim);
     void releaseTreeInPasses();
 
     std::unique_ptr<PZServer> m_server;
@@ -216,7 +236,11 @@ private:
     std::unique_ptr<PZInterfaceEditLedger> m_editLedger;
     bool m_updatingSelectedComponents = false;
     qint64 m_processIdentifier = 0;
+    ProcessClaim m_processClaim = ProcessClaim::Unchecked;
     bool m_identified = false;
+    bool m_answered = false;
+    // The refresh requests sent that wait for their result, by result name.
+    QHash<QString, int> m_awaitedResults;
     platform::Timer m_identifyTimer;
 
     // A pick of a component the last tree did not have, applied when a tree that can hold it

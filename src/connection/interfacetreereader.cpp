@@ -500,6 +500,8 @@ void PZInterfaceTreeReader::applyTree(Read &read)
     if (m_read.get() != &read)
         return;
     m_appliedTreeGeneration = read.changes ? read.changes->generation : 0;
+    m_appliedTreeChanged = !read.changes || read.changes->baseGeneration == 0
+        || !read.changes->changed.isEmpty() || !read.changes->removed.isEmpty();
 
     if (PZInterfaceServerDelegate *receiver = m_server.delegate())
         receiver->interfaceServerDidRefreshInterface(&m_server);

@@ -44,6 +44,9 @@ public:
     bool read(const QVariantMap &message, const std::shared_ptr<const PZTreeChanges> &changes);
     // A tree is being read: the messages after it wait on the channel until it is applied.
     bool isReading() const { return m_read != nullptr; }
+    // Whether the tree applied last differs from the tree received before it (true when that is
+    // not known).
+    bool appliedTreeChanged() const { return m_appliedTreeChanged; }
     // Bounds the components read, or the nodes reconciled, in one pass as well (0: time alone
     // ends a pass).
     qsizetype maxComponentsPerPass() const { return m_maxComponentsPerPass; }
@@ -91,4 +94,5 @@ private:
     // a component's dictionary values changed since by anything else than a tree.
     quint64 m_appliedTreeGeneration = 0;
     bool m_diverged = false;
+    bool m_appliedTreeChanged = true;
 };

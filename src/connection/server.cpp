@@ -34,6 +34,11 @@ static constexpr qint64 socketReadBufferLength = 512 * 1024;
 // The bytes one turn of the event loop reads from all channels together are about one socket
 // buffer's: the channels with bytes waiting share it, each reading at least this much.
 static constexpr qint64 minimumChannelReadLength = 64 * 1024;
+// A peer that sends faster than its messages are decoded and handled waits: its channel reads
+// nothing more while this many messages, or bytes, are on their way to the delegate (decoded,
+// being decoded or held back), and reads again once half of them have gone.
+static constexpr qsizetype maxMessagesOnTheWay = 1024;
+static constexpr qint64 maxBytesOnTheWay = qint64(32) * 1024 * 1024;
 static constexpr qint64 defaultMaxPendingWriteLength = qint64(64) * 1024 * 1024;
 // How long a closing channel keeps sending what was queued before it.
 static constexpr double closingFlushSeconds = 2.0;
@@ -105,6 +110,29 @@ struct PZServer::Link
         QMutexLocker lock(&mutex);
         return std::exchange(frames, {});
     }
+
+    // Payloads the decode queue let go of undelivered, counted off the channel together: one
+    // turn of the main thread for any number of them.
+    qint64 droppedLength = 0;
+    qsizetype droppedCount = 0;
+
+    void noteDropped(qint64 length)
+    {
+        QMutexLocker lock(&mutex);
+        if (!server)
+            return;
+        droppedLength += length;
+        if (droppedCount++ > 0)
+            return;
+        PZServer *target = server;
+        platform::dispatchToMain(target, [target] { target->countOffDropped(); });
+    }
+
+    std::pair<qint64, qsizetype> takeDropped()
+    {
+        QMutexLocker lock(&mutex);
+        return { std::exchange(droppedLength, 0), std::exchange(droppedCount, 0) };
+    }
 };
 
 static QHostAddress plainAddress(const QHostAddress &address)
@@ -149,6 +177,8 @@ PZServer::PZServer(QTcpSocket *socket, QObject *parent)
     const QHostAddress peer = m_socket->peerAddress();
     m_host = hostText(peer);
     m_peerPort = m_socket->peerPort();
+    m_localAddress = m_socket->localAddress();
+    m_localPort = m_socket->localPort();
     m_peerIsLocal = !peer.isNull() && isLocalAddress(peer);
     m_connected = true;
 
@@ -317,7 +347,7 @@ QString PZServer::description() const
 // several peers sending at once never hold the main thread longer than one would.
 void PZServer::readAvailable()
 {
-    if (!m_socket || channelsToRead().contains(this))
+    if (!m_socket || m_readingHeldBack || channelsToRead().contains(this))
         return;
     channelsToRead().append(this);
     scheduleReadTurn();
@@ -350,7 +380,7 @@ void PZServer::readWaitingChannels()
             continue;
         server->readPass(share);
         if (server && server->m_socket && server->m_socket->bytesAvailable() > 0
-            && !channelsToRead().contains(server.get()))
+            && !server->m_readingHeldBack && !channelsToRead().contains(server.get()))
             channelsToRead().append(server.get());
     }
     if (!channelsToRead().isEmpty())
@@ -377,6 +407,8 @@ void PZServer::readPass(qint64 maximum)
     }
     while (m_reader.hasMessage())
         decodeLater(m_reader.takePayloadPieces());
+    if (m_decodingCount >= maxMessagesOnTheWay || m_decodingLength >= maxBytesOnTheWay)
+        m_readingHeldBack = true;
     updateBufferedLength();
     if (m_reader.hasFailed())
         failAfterPendingWork(m_reader.errorString());
@@ -484,23 +516,29 @@ void PZServer::decodeLater(const QList<QByteArray> &pieces)
     for (const QByteArray &piece : pieces)
         length += piece.size();
     m_decodingLength += length;
-    m_decodeQueue->async([link = m_link, pieces, length, limits = m_reader.limits(),
-                             preparation = m_preparation, recognition = m_recognition] {
-        if (!link->isAlive())
-            return;
-        const QByteArray payload = wire::joinedPayload(pieces);
-        wire::Message message;
-        if (recognition)
-            message.value = recognition(payload);
-        if (!message.value.isValid()) {
-            message = wire::MessageReader::decode(payload, limits);
-            if (preparation && !message.error)
-                message.value = preparation(std::move(message.value));
-        }
-        link->post([message = std::move(message), length](PZServer *server) mutable {
-            server->deliverDecoded({ std::move(message.value), message.error, length });
+    ++m_decodingCount;
+    m_decodeQueue->async(
+        [link = m_link, pieces, length, limits = m_reader.limits(), preparation = m_preparation,
+            recognition = m_recognition, admission = m_admission] {
+            if (!link->isAlive())
+                return;
+            const QByteArray payload = wire::joinedPayload(pieces);
+            wire::Message message;
+            if (recognition)
+                message.value = recognition(payload);
+            if (!message.value.isValid()) {
+                message = wire::MessageReader::decode(payload, limits);
+                if (admission && !message.error && !admission(message.value)) {
+                    link->noteDropped(length);
+                    return;
+                }
+                if (preparation && !message.error)
+                    message.value = preparation(std::move(message.value));
+            }
+            link->post([message = std::move(message), length](PZServer *server) mutable {
+                server->deliverDecoded({ std::move(message.value), message.error, length });
+            });
         });
-    });
 }
 
 void PZServer::failAfterPendingWork(QString reason)
@@ -550,7 +588,9 @@ void PZServer::deliver(Decoded decoded)
             guard->trimHeapAfterLargeDeliveries(length);
     });
     m_decodingLength -= decoded.length;
+    --m_decodingCount;
     updateBufferedLength();
+    readAgainOnceDrained();
     if (!m_connected)
         return;
     const platform::Error &error = decoded.error;
@@ -611,10 +651,31 @@ void PZServer::dropHeld()
     m_pausingLength = 0;
     for (const Decoded &decoded : std::as_const(m_held)) {
         m_decodingLength -= decoded.length;
+        --m_decodingCount;
         releaseOnDecodeQueue(decoded.object);
     }
     m_held.clear();
     updateBufferedLength();
+    readAgainOnceDrained();
+}
+
+void PZServer::countOffDropped()
+{
+    const auto [length, count] = m_link->takeDropped();
+    m_decodingLength -= length;
+    m_decodingCount -= count;
+    updateBufferedLength();
+    trimHeapAfterLargeDeliveries(length);
+    readAgainOnceDrained();
+}
+
+void PZServer::readAgainOnceDrained()
+{
+    if (!m_readingHeldBack || m_decodingCount > maxMessagesOnTheWay / 2
+        || m_decodingLength > maxBytesOnTheWay / 2)
+        return;
+    m_readingHeldBack = false;
+    readAvailable();
 }
 
 void PZServer::releaseOnDecodeQueue(QVariant values)

@@ -45,6 +45,9 @@ public:
     QString host() const { return m_host; }
     // The peer's port, kept likewise (tells apart several connections from one host).
     quint16 peerPort() const { return m_peerPort; }
+    // This end's address and port, kept likewise.
+    QHostAddress localAddress() const { return m_localAddress; }
+    quint16 localPort() const { return m_localPort; }
     // Whether the peer's address is a loopback address or one of this host's, decided when the
     // connection is taken over, before anything is read, and kept after the connection has
     // ended: a local target that has gone is still a local one.
@@ -57,6 +60,13 @@ public:
     // loopback address count as remote. A null address (the default) turns it off.
     static void setRemoteStandInAddress(const QHostAddress &address);
     bool isConnected() const { return m_connected; }
+
+    // What the peer has shown of itself, as the delegate judges it. When every place of the
+    // listener is taken, a new connection takes the place of the one that has shown least,
+    // never of one that has answered what it was asked.
+    enum class Standing { Unknown, Identified, Answering };
+    Standing standing() const { return m_standing; }
+    void setStanding(Standing standing) { m_standing = standing; }
 
     PZServerDelegate *delegate() const { return m_delegate; }
     void setDelegate(PZServerDelegate *delegate) { m_delegate = delegate; }
@@ -91,6 +101,11 @@ public:
     // neither decoded nor prepared (an answer byte for byte the same as one before it).
     using Recognition = std::function<QVariant(const QByteArray &payload)>;
     void setRecognition(Recognition recognition) { m_recognition = std::move(recognition); }
+    // Sees each decoded message on the decode queue, in arrival order, before the preparation;
+    // a message it does not admit (a result nobody asked for) is let go of there and never
+    // delivered, so that a flood of them costs the main thread nothing per message.
+    using Admission = std::function<bool(const QVariant &message)>;
+    void setAdmission(Admission admission) { m_admission = std::move(admission); }
 
     // Queues one message and returns at once. Only while connected.
     void sendObject(const QVariant &object);
@@ -125,6 +140,8 @@ private:
     static void readWaitingChannels();
     // Reads at most the given bytes (0: all there are) and hands on the messages complete.
     void readPass(qint64 maximum);
+    void readAgainOnceDrained();
+    void countOffDropped();
     void socketDidDisconnect();
     void dropSocket();
     void closeSocketAfterPendingWrites();
@@ -156,13 +173,21 @@ private:
     std::unique_ptr<platform::SerialQueue> m_decodeQueue;
     Preparation m_preparation;
     Recognition m_recognition;
+    Admission m_admission;
     QTcpSocket *m_socket = nullptr;
     PZServerDelegate *m_delegate = nullptr;
     wire::MessageReader m_reader;
     QString m_host;
     quint16 m_peerPort = 0;
+    QHostAddress m_localAddress;
+    quint16 m_localPort = 0;
     qint64 m_maxPendingWriteLength;
     qint64 m_decodingLength = 0;
+    // The messages m_decodingLength counts: while too many are on their way to the delegate,
+    // nothing more is read from the peer.
+    qsizetype m_decodingCount = 0;
+    bool m_readingHeldBack = false;
+    Standing m_standing = Standing::Unknown;
     // Bytes of messages delivered since the freed heap was last given back, apart from those
     // whose heap the next message of their kind uses again.
     qint64 m_deliveredSinceTrim = 0;

@@ -99,13 +99,14 @@ void PZService::acceptPending()
 // log as well.
 bool PZService::mayAccept(QTcpSocket *socket)
 {
-    m_connections.removeIf(
-        [](const QPointer<PZServer> &server) { return !server || !server->isConnected(); });
+    forgetClosedConnections();
     QString refusal;
-    if (m_connections.size() >= m_maxConnections) {
-        refusal = QStringLiteral("%1 connections are open").arg(m_connections.size());
-    } else if (m_refusesRemoteConnections && !PZServer::isLocalAddress(socket->peerAddress())) {
+    if (m_refusesRemoteConnections && !PZServer::isLocalAddress(socket->peerAddress())) {
         refusal = QStringLiteral("remote connections are not allowed");
+    } else if (m_connections.size() < m_maxConnections) {
+        m_makingRoom = false;
+    } else if (!makeRoom()) {
+        refusal = QStringLiteral("%1 connections are open").arg(m_connections.size());
     }
     if (refusal.isEmpty()) {
         m_refusing = false;
@@ -114,6 +115,35 @@ bool PZService::mayAccept(QTcpSocket *socket)
     if (!std::exchange(m_refusing, true))
         PZLog(connectionLog, QStringLiteral("Refusing connections: %1").arg(refusal));
     return false;
+}
+
+void PZService::forgetClosedConnections()
+{
+    m_connections.removeIf(
+        [](const QPointer<PZServer> &server) { return !server || !server->isConnected(); });
+}
+
+// The open connection that has shown least of itself (told nothing, then answered nothing it
+// was asked), the oldest of those, is closed for a new one; a peer's place is never worth more
+// than a target's. Logged once per run of them.
+bool PZService::makeRoom()
+{
+    QPointer<PZServer> least;
+    for (const QPointer<PZServer> &server : std::as_const(m_connections)) {
+        if (server->standing() != PZServer::Standing::Answering
+            && (!least || server->standing() < least->standing()))
+            least = server;
+    }
+    if (!least)
+        return false;
+    if (!std::exchange(m_makingRoom, true))
+        PZLog(connectionLog,
+            QStringLiteral("%1 connections are open: closing those that have answered nothing "
+                           "they were asked, oldest first, to make room")
+                .arg(m_connections.size()));
+    least->closeConnection();
+    forgetClosedConnections();
+    return true;
 }
 
 void PZService::acceptFailed()

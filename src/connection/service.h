@@ -23,8 +23,9 @@ class BonjourPublisher;
 // "local" under this computer's name, and hands every
 // accepted connection, wrapped in a new channel, to its delegate. Keeps none of the channels.
 // Stopping withdraws the announcement and stops accepting; accepted connections stay open.
-// A connection past the most that may be open at once, or from another host while remote
-// connections are refused, is closed before anything is read from it. An error while
+// A connection from another host while remote connections are refused is closed before
+// anything is read from it; so is one past the most that may be open at once, unless an open one
+// that has shown less of itself than an answering target makes room for it. An error while
 // accepting stops the listener. Owned by the main window controller.
 class PZService : public QObject
 {
@@ -68,6 +69,8 @@ private:
     void acceptPending();
     void acceptFailed();
     bool mayAccept(QTcpSocket *socket);
+    bool makeRoom();
+    void forgetClosedConnections();
     void teardown();
     void setStarted(bool started);
 
@@ -78,5 +81,6 @@ private:
     int m_maxConnections = 32;
     bool m_refusesRemoteConnections = false;
     bool m_refusing = false;
+    bool m_makingRoom = false;
     bool m_started = false;
 };

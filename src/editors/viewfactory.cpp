@@ -1,6 +1,7 @@
 #include "editors/viewfactory.h"
 
 #include "inspector/editorconventions.h"
+#include "inspector/fieldundohandoff.h"
 #include "uikit/growingtextfield.h"
 #include "uikit/growingtokenfield.h"
 #include "uikit/view.h"
@@ -79,6 +80,7 @@ PZGrowingTextField *PZViewFactory::newNoneditableTextField()
 PZGrowingTokenField *PZViewFactory::newTokenField()
 {
     auto *field = new PZGrowingTokenField;
+    PZFieldUndoHandoff::install(field);
     PZEditorConventions::applySmallControlSize(field);
     PZEditorConventions::stretchHorizontally(field, true);
     return field;

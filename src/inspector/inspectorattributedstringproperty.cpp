@@ -2,6 +2,7 @@
 
 #include "inspector/declarativeinspectorgenerator.h"
 #include "inspector/editorconventions.h"
+#include "inspector/fieldundohandoff.h"
 #include "inspector/fontdescription.h"
 #include "inspector/imagenamed.h"
 #include "inspector/inspectorfontproperty.h"
@@ -248,6 +249,7 @@ void PZInspectorAttributedStringProperty::loadView()
     textView->setPalette(palette);
     textView->document()->setDocumentMargin(2);
     textView->setTarget(this);
+    PZFieldUndoHandoff::install(textView);
     textView->setAction(QStringLiteral("userDidChangeValue"));
     textView->setDelegate(this);
     scroll->setWidget(textView);

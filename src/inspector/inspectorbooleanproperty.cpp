@@ -4,6 +4,7 @@
 #include "objectmodel/keyvaluecoding.h"
 #include "platform/guardedcall.h"
 #include "platform/value.h"
+#include "uikit/checkbox.h"
 #include "uikit/stacklayout.h"
 #include "uikit/view.h"
 
@@ -29,7 +30,7 @@ void PZInspectorBooleanProperty::loadView()
     auto *root = new PZView;
     root->setObjectName(QStringLiteral("booleanProperty"));
     StackLayout *layout = PZEditorConventions::rootLayout(root, 3, 3);
-    auto *checkbox = new QCheckBox(title(), root);
+    auto *checkbox = new PZCheckBox(title(), root);
     PZEditorConventions::applySmallControlSize(checkbox);
     PZEditorConventions::stretchHorizontally(checkbox);
     layout->addWidget(checkbox);

@@ -1,6 +1,7 @@
 #include "inspector/inspectordateproperty.h"
 
 #include "inspector/editorconventions.h"
+#include "inspector/fieldundohandoff.h"
 #include "platform/guardedcall.h"
 #include "platform/value.h"
 #include "uikit/stacklayout.h"
@@ -28,6 +29,14 @@ public:
     }
 };
 
+// The date the value holds, in local time; invalid for any other kind of value.
+QDateTime shownDate(const QVariant &value)
+{
+    if (value.metaType() != QMetaType::fromType<platform::Date>())
+        return {};
+    return value.value<platform::Date>().toDateTime().toLocalTime();
+}
+
 } // namespace
 
 PZInspectorDateProperty::PZInspectorDateProperty(QObject *owner)
@@ -41,6 +50,11 @@ QDateTime PZInspectorDateProperty::emptyDate()
     return QDateTime(QDate(100, 1, 1), QTime(0, 0));
 }
 
+QString PZInspectorDateProperty::displayFormat()
+{
+    return QStringLiteral("yyyy-MM-dd HH:mm:ss");
+}
+
 void PZInspectorDateProperty::loadView()
 {
     auto *root = new PZView;
@@ -50,7 +64,7 @@ void PZInspectorDateProperty::loadView()
     auto *picker = new DatePicker(root);
     // The earliest date stands for "no date": the picker shows its special text then.
     picker->setMinimumDateTime(emptyDate());
-    picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    picker->setDisplayFormat(displayFormat());
     // Typing commits on Return or leaving the field, not at every key.
     picker->setKeyboardTracking(false);
     PZEditorConventions::applySmallControlSize(picker);
@@ -58,6 +72,7 @@ void PZInspectorDateProperty::loadView()
     connect(picker, &QDateTimeEdit::dateTimeChanged, this, [this] {
         platform::guardedCall("date pick", [this] { userDidChangeValue(m_datePicker); });
     });
+    PZFieldUndoHandoff::install(picker);
     m_datePicker = picker;
 
     if (QLabel *label = PZEditorConventions::captionLabel(title(), true)) {
@@ -74,13 +89,13 @@ QVariant PZInspectorDateProperty::pickerValue() const
 {
     if (!m_datePicker || m_datePicker->dateTime() == emptyDate())
         return {};
-    return m_datePicker->dateTime();
+    return QVariant::fromValue(platform::Date::fromDateTime(m_datePicker->dateTime()));
 }
 
-void PZInspectorDateProperty::pickDate(const QDateTime &date)
+void PZInspectorDateProperty::pickDate(const platform::Date &date)
 {
     if (m_datePicker)
-        m_datePicker->setDateTime(date);
+        m_datePicker->setDateTime(date.toDateTime().toLocalTime());
 }
 
 void PZInspectorDateProperty::updateView()
@@ -92,8 +107,7 @@ void PZInspectorDateProperty::updateView()
         showEmpty(PZEditorConventions::noSelectionText());
     } else if (platform::isMarker(value, platform::MarkerKind::MultipleValues)) {
         showEmpty(PZEditorConventions::multipleValuesText());
-    } else if (const QDateTime date = value.toDateTime();
-               !platform::isMarker(value) && date.isValid() && date > emptyDate()) {
+    } else if (const QDateTime date = shownDate(value); date.isValid() && date > emptyDate()) {
         const QSignalBlocker blocker(m_datePicker);
         m_datePicker->setSpecialValueText(blankText());
         m_datePicker->setDateTime(date);

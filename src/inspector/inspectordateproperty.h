@@ -1,6 +1,7 @@
 #pragma once
 
 #include "inspector/inspectorproperty.h"
+#include "platform/valuetypes.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -8,7 +9,8 @@
 #include <QDateTimeEdit>
 #include <QLabel>
 
-// Shows and edits a date of the owner. Nil shows as an empty field, the selection markers as
+// Shows and edits a date of the owner, a platform::Date as the wire carries it, in local time.
+// Nil and any other kind of value show as an empty field, the selection markers as
 // "No Selection" and "Multiple Values"; none of them is ever written. A date the user commits
 // (Return, leaving the field, a step) is written to every selected object when it differs from
 // the value shown, so under a multiple selection any committed date is written to all. The
@@ -23,10 +25,10 @@ public:
 
     QDateTimeEdit *datePicker() const { return m_datePicker; }
     QLabel *label() const { return m_label; }
-    // The picker's value: nil while it shows no date.
+    // The picker's value, a platform::Date: nil while it shows no date.
     QVariant pickerValue() const;
     // Puts a date into the picker and commits it, as the user does.
-    void pickDate(const QDateTime &date);
+    void pickDate(const platform::Date &date);
 
     void updateView() override;
     void userDidChangeValue(QObject *sender) override;
@@ -37,6 +39,8 @@ public:
 
     // The date the picker holds while it shows no date; never written.
     static QDateTime emptyDate();
+    // How the picker shows a date.
+    static QString displayFormat();
 
 protected:
     void loadView() override;

@@ -1,11 +1,13 @@
 #include "inspector/inspectorfontproperty.h"
 
 #include "inspector/editorconventions.h"
+#include "inspector/fieldundohandoff.h"
 #include "inspector/fontdescription.h"
 #include "inspector/imagenamed.h"
 #include "inspector/inspectorlabel.h"
 #include "inspector/paddedtextfield.h"
 #include "observation/observations.h"
+#include "observation/unitnumberformatter.h"
 #include "platform/guardedcall.h"
 #include "platform/value.h"
 #include "uikit/stacklayout.h"
@@ -15,13 +17,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontDatabase>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QToolButton>
 #include <QToolTip>
+
+#include <cmath>
 
 namespace {
 
@@ -130,6 +133,7 @@ QWidget *addPopoverRow(QWidget *content, const QString &title, const QList<QWidg
 
 PZInspectorFontProperty::PZInspectorFontProperty(QObject *owner)
     : PZInspectorProperty(owner)
+    , m_sizeFormatter(std::make_unique<PZUnitNumberFormatter>(PZUnitNumberFormatter::NoStyle))
 { }
 
 PZInspectorFontProperty::~PZInspectorFontProperty()
@@ -265,8 +269,8 @@ void PZInspectorFontProperty::buildPopover()
 
     m_sizeField = new QLineEdit;
     m_sizeField->setFont(PZEditorConventions::smallControlFont());
-    m_sizeField->setValidator(new QIntValidator(0, 9999, m_sizeField));
     m_sizeField->setPlaceholderText(tr("No Selection"));
+    PZFieldUndoHandoff::install(m_sizeField);
     connect(m_sizeField, &QLineEdit::editingFinished, this,
         [this] { platform::guardedCall("font size field", [this] { sizeFieldDidEndEditing(); }); });
     m_sizeStepper = newSizeStepper(nullptr);
@@ -357,17 +361,27 @@ void PZInspectorFontProperty::stepperDidStep(PZStepper *stepper)
 
 void PZInspectorFontProperty::sizeFieldDidEndEditing()
 {
-    const QString text = m_sizeField->text().trimmed();
-    bool isNumber = false;
-    const int size = text.toInt(&isNumber);
-    // An emptied field, or a size of 0, is no size: the field shows the value again.
-    if (!isNumber || size <= 0) {
+    // The largest size the field takes.
+    constexpr double maximumSize = 9999;
+    // What was typed is taken whole or not at all: no keystroke is dropped on the way, and a
+    // text that is no size ("1e400", "100000", "12pt") is refused with a beep, the field
+    // showing the value again. An emptied field is no size either, without a beep.
+    QVariant number;
+    const bool read = m_sizeFormatter->getObjectValue(&number, m_sizeField->text(), nullptr);
+    if (read && !number.isValid()) {
         showSize();
         return;
     }
-    if (platform::isEqual(fontSize(), size))
+    // Not a number, NaN and infinities fail the test as well.
+    const double size = read ? platform::doubleValue(number) : std::nan("");
+    if (!(size > 0 && size <= maximumSize)) {
+        QApplication::beep();
+        showSize();
         return;
-    setFontSize(size);
+    }
+    if (platform::isEqual(fontSize(), number))
+        return;
+    setFontSize(number);
     userDidChangeValue(m_sizeField);
 }
 

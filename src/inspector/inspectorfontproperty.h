@@ -13,6 +13,10 @@
 #include <QStringList>
 #include <QToolButton>
 
+#include <memory>
+
+class PZUnitNumberFormatter;
+
 // Edits one font value: a read-only description ("Helvetica Bold 12"), a picker button over
 // its right end and a stepper for the size. The picker opens a popover in which the font is
 // chosen by its role (system, bold system, label, menu …) or built from a family, a style and
@@ -112,6 +116,8 @@ private:
     QPointer<QComboBox> m_stylePopUp;
     QPointer<QLineEdit> m_sizeField;
     QPointer<PZStepper> m_sizeStepper;
+    // Reads the size field: whole numbers, as the field shows them.
+    std::unique_ptr<PZUnitNumberFormatter> m_sizeFormatter;
     QStringList m_fontFamilies;
     QStringList m_fontFaces;
     // The target's family when this machine has none of that name: the item after ours.

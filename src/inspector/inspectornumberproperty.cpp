@@ -1,11 +1,13 @@
 #include "inspector/inspectornumberproperty.h"
 
 #include "inspector/editorconventions.h"
+#include "inspector/fieldundohandoff.h"
 #include "objectmodel/keyvaluecoding.h"
 #include "observation/unitnumberformatter.h"
 #include "platform/assertion.h"
 #include "platform/guardedcall.h"
 #include "platform/value.h"
+#include "uikit/checkbox.h"
 #include "uikit/stacklayout.h"
 #include "uikit/stackview.h"
 #include "uikit/stepper.h"
@@ -90,7 +92,7 @@ void PZInspectorNumberProperty::loadView()
     layout->setEdgeInsets(QMarginsF(0, 0, 2, 0));
     layout->setStackSpacing(6);
     layout->setEqualSizes(true);
-    auto *checkbox = new QCheckBox(m_nonNilValueTitle, root);
+    auto *checkbox = new PZCheckBox(m_nonNilValueTitle, root);
     PZEditorConventions::applySmallControlSize(checkbox);
     PZEditorConventions::stretchHorizontally(checkbox, true);
     connect(checkbox, &QCheckBox::clicked, this, [this, checkbox] {
@@ -130,6 +132,7 @@ QWidget *PZInspectorNumberProperty::buildControls()
     PZEditorConventions::stretchHorizontally(field, true);
     connect(field, &QLineEdit::editingFinished, this,
         [this] { platform::guardedCall("number editor commit", [this] { commitText(); }); });
+    PZFieldUndoHandoff::install(field);
     m_textField = field;
 
     if (m_sliderType != SliderTypeCircular) {

@@ -1,6 +1,7 @@
 #include "inspector/inspectorresourceproperty.h"
 
 #include "inspector/editorconventions.h"
+#include "inspector/fieldundohandoff.h"
 #include "objectmodel/keyvaluecoding.h"
 #include "platform/guardedcall.h"
 #include "platform/value.h"
@@ -38,6 +39,7 @@ void PZInspectorResourceProperty::loadView()
     };
     connect(box, &QComboBox::activated, this, commit);
     connect(box->lineEdit(), &QLineEdit::editingFinished, this, commit);
+    PZFieldUndoHandoff::install(box);
     layout->addWidget(box);
     m_comboBox = box;
     m_label = PZEditorConventions::captionLabel(title(), true);

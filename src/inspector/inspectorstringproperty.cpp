@@ -1,6 +1,7 @@
 #include "inspector/inspectorstringproperty.h"
 
 #include "inspector/editorconventions.h"
+#include "inspector/fieldundohandoff.h"
 #include "platform/attributedstrings.h"
 #include "platform/guardedcall.h"
 #include "platform/value.h"
@@ -89,6 +90,7 @@ void PZInspectorStringProperty::loadView()
         field->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     }
     filterEventsOf(field, field);
+    PZFieldUndoHandoff::install(field);
     layout->addWidget(field);
     m_textField = field;
     m_label = PZEditorConventions::captionLabel(title(), true);
@@ -170,14 +172,6 @@ bool PZInspectorStringProperty::eventFilter(QObject *watched, QEvent *event)
         };
         if (event->type() == QEvent::FocusOut) {
             commit();
-        } else if (event->type() == QEvent::ShortcutOverride) {
-            // Undo and Redo with no typing of the field's own to take back go to the window's
-            // commands (the field would swallow them and do nothing).
-            const auto *key = static_cast<QKeyEvent *>(event);
-            const QTextDocument *document = m_textField->document();
-            if ((key->matches(QKeySequence::Undo) && !document->isUndoAvailable())
-                || (key->matches(QKeySequence::Redo) && !document->isRedoAvailable()))
-                return true;
         } else if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {

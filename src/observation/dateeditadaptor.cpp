@@ -1,5 +1,19 @@
 #include "observation/dateeditadaptor.h"
 
+#include "platform/valuetypes.h"
+
+namespace {
+
+// The date a value holds, in local time as the edit shows it; invalid for any other value.
+QDateTime localDate(const QVariant &value)
+{
+    if (value.metaType() != QMetaType::fromType<platform::Date>())
+        return {};
+    return value.value<platform::Date>().toDateTime().toLocalTime();
+}
+
+} // namespace
+
 DateEditAdaptor::DateEditAdaptor(QDateTimeEdit *dateEdit)
     : ControlAdaptor(dateEdit)
     , m_dateEdit(dateEdit)
@@ -9,19 +23,19 @@ DateEditAdaptor::DateEditAdaptor(QDateTimeEdit *dateEdit)
 
 QVariant DateEditAdaptor::value() const
 {
-    return m_dateEdit->dateTime();
+    return QVariant::fromValue(platform::Date::fromDateTime(m_dateEdit->dateTime()));
 }
 
 void DateEditAdaptor::showValue(const QVariant &value)
 {
-    const QDateTime dateTime = value.toDateTime();
+    const QDateTime dateTime = localDate(value);
     if (dateTime.isValid())
         m_dateEdit->setDateTime(dateTime);
 }
 
 void DateEditAdaptor::showOther(const QString &binding, const QVariant &value)
 {
-    const QDateTime dateTime = value.toDateTime();
+    const QDateTime dateTime = localDate(value);
     if (!dateTime.isValid())
         return;
     if (binding == QLatin1String("minimum"))

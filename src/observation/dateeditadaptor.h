@@ -4,8 +4,9 @@
 
 #include <QDateTimeEdit>
 
-// A date edit's value is its date and time, written back as it changes; "minimum" and
-// "maximum" bound it. A marker leaves the date where it is.
+// A date edit's value is its date and time, a platform::Date as the wire carries it, written
+// back as it changes; "minimum" and "maximum" bound it. A marker, or a value of another kind,
+// leaves the date where it is.
 class DateEditAdaptor : public ControlAdaptor
 {
     Q_OBJECT

@@ -202,7 +202,9 @@ bool PZUnitNumberFormatter::getObjectValue(
         ? unum_parseDouble(m_icu->format, reinterpret_cast<const UChar *>(text.utf16()),
             int32_t(text.size()), &position, &status)
         : 0.0;
-    if (!m_icu->format || U_FAILURE(status) || position != text.size()) {
+    // Not a number, an infinity, or a number past the range of a double ("1e400") is nothing a
+    // target can take: it is refused as text that is no number is.
+    if (!m_icu->format || U_FAILURE(status) || position != text.size() || !std::isfinite(number)) {
         if (errorDescription)
             *errorDescription
                 = QCoreApplication::translate("PZUnitNumberFormatter", "Invalid number");

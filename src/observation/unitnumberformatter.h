@@ -46,8 +46,9 @@ public:
     // colour.
     platform::AttributedString attributedStringForObjectValue(
         const QVariant &value, const QVariantMap &defaultAttributes) const;
-    // Reads the text without its unit. Empty text reads as nil; text that is no number (in
-    // whole) fails with a description.
+    // Reads the text without its unit. Empty text reads as nil; text that is no finite number
+    // (in whole: not "NaN", an infinity or "1e400") fails with a description. The rule for
+    // typed numbers: a field that takes them reads them here.
     bool getObjectValue(QVariant *value, const QString &string, QString *errorDescription) const;
 
 private:

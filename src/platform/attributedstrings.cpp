@@ -46,6 +46,19 @@ bool isParagraphTerminator(QChar character)
 
 } // namespace
 
+bool runsCoverText(const AttributedString &string)
+{
+    if (string.runs.isEmpty())
+        return true;
+    qsizetype remaining = string.string.size();
+    for (const Run &run : string.runs) {
+        if (run.length < 0 || run.length > remaining)
+            return false;
+        remaining -= run.length;
+    }
+    return remaining == 0;
+}
+
 AttributedString normalized(const AttributedString &string)
 {
     AttributedString result;

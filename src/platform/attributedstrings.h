@@ -18,6 +18,11 @@ inline constexpr QLatin1StringView ForegroundColorAttribute("NSColor");
 inline constexpr QLatin1StringView BackgroundColorAttribute("NSBackgroundColor");
 inline constexpr QLatin1StringView ParagraphStyleAttribute("NSParagraphStyle");
 
+// Whether the runs can travel with the text: no runs at all, or runs of no negative length
+// that together cover it exactly, no more and no less. The archive's reader takes nothing
+// else, so whoever writes attributed strings checks them with this first.
+bool runsCoverText(const AttributedString &string);
+
 // The same text with runs that cover it exactly: adjacent runs with equal attributes joined,
 // empty runs dropped, a missing tail covered by a run without attributes, and runs past the
 // end cut off.

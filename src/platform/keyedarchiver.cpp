@@ -1,5 +1,6 @@
 #include "platform/keyedarchiver.h"
 
+#include "platform/attributedstrings.h"
 #include "platform/binaryplistwriter.h"
 #include "platform/value.h"
 #include "platform/valuetypes.h"
@@ -597,6 +598,9 @@ quint64 Archiver::encodeValue(int special, Fields fields)
 // dictionaries and a run table of (length, index) pairs.
 quint64 Archiver::encodeAttributedString(const AttributedString &string, int depth)
 {
+    // What the reader would refuse is never written.
+    if (!attributedstrings::runsCoverText(string))
+        return fail(QStringLiteral("attribute runs do not cover the string"));
     const quint64 uid = reserve();
     QList<Field> fields { { key(StringKey), uidRef(encodeString(string.string)) } };
     const bool single

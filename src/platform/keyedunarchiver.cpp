@@ -1,11 +1,14 @@
 #include "platform/keyedunarchiver.h"
 
+#include "platform/attributedstrings.h"
 #include "platform/binaryplistreader.h"
+#include "platform/peertext.h"
 #include "platform/value.h"
 #include "platform/valuetypes.h"
 
 #include <QHash>
 #include <QLocale>
+#include <QStringList>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -18,6 +21,11 @@ namespace {
 
 using Object = BinaryPlistReader::Object;
 using Kind = BinaryPlistReader::Kind;
+
+// How much of the path to a failure its error tells.
+constexpr qsizetype maxErrorPathSteps = 8;
+constexpr qsizetype maxErrorPathStepLength = 64;
+constexpr qsizetype maxErrorTexts = 8;
 
 // A property list holds a few objects for every archived one (keys, arrays of references).
 constexpr qsizetype plistObjectsPerArchived = 4;
@@ -93,6 +101,9 @@ private:
     };
 
     bool fail(const QString &text);
+    // Notes, on the way out of a failure, the dictionary key or array index it happened under,
+    // and the texts of the dictionary read before it.
+    bool failedUnder(const QString &step, const QVariantMap &before = {});
     bool failFromReader() { return fail(m_reader.errorText()); }
     bool openArchive(const QByteArray &data, quint64 *rootUid);
     bool field(const Object &dictionary, QLatin1String key, quint64 *ref);
@@ -130,12 +141,26 @@ private:
     std::vector<qint32> m_classIndex; // per $objects entry: its index in m_classes, or -1
     std::vector<ClassEntry> m_classes;
     QString m_error;
+    QStringList m_errorPath; // innermost step first
+    QVariantList m_errorTexts; // per step, as archiveErrorTextsKey tells
 };
 
 bool Unarchiver::fail(const QString &text)
 {
     if (m_error.isEmpty())
         m_error = text;
+    return false;
+}
+
+bool Unarchiver::failedUnder(const QString &step, const QVariantMap &before)
+{
+    QVariantMap texts;
+    for (auto it = before.cbegin(); it != before.cend() && texts.size() < maxErrorTexts; ++it) {
+        if (it->typeId() == QMetaType::QString)
+            texts.insert(it.key(), *it);
+    }
+    m_errorPath.append(step);
+    m_errorTexts.append(texts);
     return false;
 }
 
@@ -148,8 +173,27 @@ QVariant Unarchiver::unarchive(const QByteArray &data, Error *error)
             *error = Error();
         return root;
     }
-    if (error)
-        *error = Error(archiveErrorDomain(), ArchiveReadError, m_error);
+    if (error) {
+        // The outermost steps say where; the keys came from the peer, so each is cut and
+        // escaped where it is shown.
+        QStringList path(m_errorPath.crbegin(), m_errorPath.crend());
+        path = path.mid(0, maxErrorPathSteps);
+        QVariantList texts(m_errorTexts.crbegin(), m_errorTexts.crend());
+        texts = texts.mid(0, maxErrorPathSteps);
+        QStringList shown;
+        for (const QString &step : std::as_const(path))
+            shown.append(escapedText(step, maxErrorPathStepLength));
+        QString description = m_error;
+        if (!shown.isEmpty())
+            description
+                += QStringLiteral(" (at %1%2)")
+                       .arg(shown.join(u'/'),
+                           m_errorPath.size() > path.size() ? QStringLiteral("/…") : QString());
+        *error = Error(archiveErrorDomain(), ArchiveReadError, description,
+            { { QString(archiveErrorReasonKey), m_error },
+                { QString(archiveErrorKeyPathKey), path },
+                { QString(archiveErrorTextsKey), texts } });
+    }
     return {};
 }
 
@@ -471,7 +515,7 @@ bool Unarchiver::decodeArray(const Instance &instance, int depth, QVariant *valu
     QVariant item;
     for (const quint64 uid : std::as_const(uids)) {
         if (!decodeUid(uid, depth + 1, &item))
-            return false;
+            return failedUnder(QString::number(list.size()));
         list.append(nullForNil(item));
     }
     *value = list;
@@ -512,12 +556,13 @@ bool Unarchiver::decodeDictionary(const Instance &instance, int depth, QVariant 
     QVariantMap map;
     QVariant key, object;
     for (qsizetype i = 0; i < keys.size(); ++i) {
-        if (!decodeUid(keys.at(i), depth + 1, &key)
-            || !decodeUid(objects.at(i), depth + 1, &object))
-            return false;
         QString name;
+        if (!decodeUid(keys.at(i), depth + 1, &key))
+            return false;
         if (!keyText(key, &name))
             return fail(QStringLiteral("dictionary key is not a string or a number"));
+        if (!decodeUid(objects.at(i), depth + 1, &object))
+            return failedUnder(name, map);
         // Archived keys come mostly in order, so the end is the likely place.
         map.insert(map.cend(), name, object.isValid() ? object : nullObject());
     }
@@ -785,12 +830,13 @@ bool Unarchiver::decodeAttributedString(const Instance &instance, int depth, QVa
             if (index >= quint64(list.size())
                 || list.at(qsizetype(index)).metaType().id() != QMetaType::QVariantMap)
                 return fail(QStringLiteral("attribute index out of range"));
+            // Checked as it goes, so that no sum of lengths can overflow.
             total += length;
-            if (total > quint64(string.string.size()))
+            if (length > quint64(string.string.size()) || total > quint64(string.string.size()))
                 return fail(QStringLiteral("attribute runs exceed the string"));
             string.runs.append({ qsizetype(length), list.at(qsizetype(index)).toMap() });
         }
-        if (total != quint64(string.string.size()))
+        if (!attributedstrings::runsCoverText(string))
             return fail(QStringLiteral("attribute runs do not cover the string"));
     } else if (attributes.isValid()) {
         return fail(QStringLiteral("wrong type for NSAttributes"));

@@ -21,6 +21,18 @@ struct ArchiveLimits
     qint64 maxValues = 16'000'000;
 };
 
+// A failure's error tells, besides its description, the bare reason under this key of its user
+// info, and under the next the path to the value that failed: the dictionary keys and array
+// indexes (as decimal text) from the root down ({"components", "17", "properties", "font"}),
+// at most eight steps, empty when the failure is not inside a collection. The description ends
+// with the path, each step cut and escaped.
+inline constexpr QLatin1StringView archiveErrorReasonKey("reason");
+inline constexpr QLatin1StringView archiveErrorKeyPathKey("keyPath");
+// And under this one, for each step of the path, the texts of the dictionary it is a key of that
+// were read before the failure (up to eight string values by their keys; none for an array),
+// so that the error can name what holds the value: the class of a component, say.
+inline constexpr QLatin1StringView archiveErrorTextsKey("keyPathTexts");
+
 // The root value, or nil with the error set. Dictionaries come out as QVariantMap; keys that
 // are numbers, as in the table of components keyed by index, become their decimal text.
 // Strings, numbers and the value kinds keep their kind; nil inside a collection becomes the

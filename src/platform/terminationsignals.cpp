@@ -38,8 +38,8 @@ void quitOnTerminationSignals()
     struct sigaction action = {};
     action.sa_handler = onTerminationSignal;
     sigemptyset(&action.sa_mask);
-    // The handler goes after one signal: a second one ends the process as it would have.
-    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    // The handler stays: every signal asks for the quit, which the application never refuses.
+    action.sa_flags = SA_RESTART;
     for (const int signal : { SIGTERM, SIGHUP, SIGINT })
         ::sigaction(signal, &action, nullptr);
 }

@@ -1,5 +1,6 @@
 #include "platform/valuetypes.h"
 
+#include "platform/systemcolors.h"
 #include "platform/value.h"
 
 #include <QDateTime>
@@ -62,6 +63,12 @@ QColor Color::toQColor() const
         return QColor::fromCmykF(
             component(0, 0), component(1, 0), component(2, 0), component(3, 0), component(4, 1));
     case Named:
+        if (catalogName == QLatin1StringView("System")) {
+            for (const auto &[name, value] : systemColors()) {
+                if (name == colorName)
+                    return value.toQColor();
+            }
+        }
         break;
     }
     return QColor(Qt::gray);

@@ -34,7 +34,8 @@ struct Color
     static Color white(double white, double alpha = 1.0, Space space = CalibratedWhite);
     static Color named(const QString &catalog, const QString &name);
     static Color fromQColor(const QColor &color);
-    // An approximation for drawing; named colours that are not known here come out grey.
+    // An approximation for drawing; a named colour of the System list is its value
+    // (platform/systemcolors.h), other named colours come out grey.
     QColor toQColor() const;
 
     // Components compare as numbers (QList's own comparison tells 0 from -0).

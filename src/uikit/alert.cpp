@@ -7,15 +7,22 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace PZAlert {
 namespace {
 
 const char buttonsKey = 0;
+
+// The narrowest and widest a text of an alert stands before it wraps.
+constexpr int narrowestText = 260;
+constexpr int widestText = 380;
 
 QMessageBox::Icon iconForStyle(Style style)
 {
@@ -40,6 +47,21 @@ void answer(const Options &options, int index, int buttonCount)
     } else if (options.onDismiss) {
         options.onDismiss(index);
     }
+}
+
+// A short text stands on one line and a long one wraps at a width of its own, rather than
+// at the width of a short heading.
+void widenText(QMessageBox *alert, const QString &text)
+{
+    const char *name
+        = alert->informativeText().isEmpty() ? "qt_msgbox_label" : "qt_msgbox_informativelabel";
+    auto *label = alert->findChild<QLabel *>(QLatin1String(name));
+    if (!label)
+        return;
+    int natural = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        natural = std::max(natural, label->fontMetrics().horizontalAdvance(line));
+    label->setMinimumWidth(std::clamp(natural + 1, narrowestText, widestText));
 }
 
 bool replayStoredAnswer(const Options &options, platform::UserDefaults *defaults)
@@ -89,6 +111,7 @@ QMessageBox *createAlert(QWidget *window, const Options &options, bool suppressi
     if (cancel)
         alert->setEscapeButton(cancel);
     platform::setAssociatedValue(alert, &buttonsKey, added);
+    widenText(alert, options.informativeText.isEmpty() ? options.message : options.informativeText);
     return alert;
 }
 
@@ -125,6 +148,15 @@ QMessageBox *showSheetModalForWindow(QWidget *window, const Options &options)
             answer(options, index, buttonCount);
         });
     return alert;
+}
+
+QMessageBox *showErrorSheetForWindow(QWidget *window, const QString &text)
+{
+    Options options;
+    options.message = QCoreApplication::translate("PZAlert", "Error");
+    options.informativeText = text;
+    options.cancelButtonTitle = QCoreApplication::translate("PZAlert", "OK");
+    return showSheetModalForWindow(window, options);
 }
 
 void beginSheetModalForWindow(QMessageBox *alert, QWidget *window, Completion completion)

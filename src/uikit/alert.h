@@ -59,6 +59,10 @@ QMessageBox *showSheetModalForWindow(QWidget *window, const Options &options);
 // the index of the button that ended it. One completion at a time.
 void beginSheetModalForWindow(QMessageBox *alert, QWidget *window, Completion completion);
 
+// The one shape of an error the application shows: the heading "Error" over the text, a
+// warning, and one "OK" button; shown as showSheetModalForWindow shows an alert.
+QMessageBox *showErrorSheetForWindow(QWidget *window, const QString &text);
+
 // The buttons of an alert made by showSheetModalForWindow, in the order they were added.
 QList<QAbstractButton *> buttons(const QMessageBox *alert);
 

@@ -1,5 +1,7 @@
 #include "uikit/colorlists.h"
 
+#include "platform/systemcolors.h"
+
 namespace {
 
 using platform::Color;
@@ -20,42 +22,11 @@ Color hex(unsigned rgb)
 
 PZColorList systemList()
 {
-    const auto w = [](double white) { return Color::white(white); };
-    return { QStringLiteral("System"),
-        entries({
-            { "alternateSelectedControlColor", Color::rgb(0.02, 0.33, 0.84) },
-            { "alternateSelectedControlTextColor", w(1) },
-            { "controlAlternatingRowColor", Color::rgb(0.93, 0.95, 1.0) },
-            { "controlBackgroundColor", w(1) },
-            { "controlColor", w(0.93) },
-            { "controlDarkShadowColor", w(0.0) },
-            { "controlHighlightColor", w(0.98) },
-            { "controlLightHighlightColor", w(0.99) },
-            { "controlShadowColor", w(0.5) },
-            { "controlTextColor", w(0.01) },
-            { "disabledControlTextColor", w(0.55) },
-            { "gridColor", w(0.8) },
-            { "headerColor", w(0.97) },
-            { "headerTextColor", w(0.02) },
-            { "highlightColor", w(0.995) },
-            { "keyboardFocusIndicatorColor", Color::rgb(0.23, 0.51, 0.84, 0.9) },
-            { "knobColor", w(0.45) },
-            { "scrollBarColor", w(0.89) },
-            { "secondarySelectedControlColor", w(0.83) },
-            { "selectedControlColor", Color::rgb(0.71, 0.84, 1.0) },
-            { "selectedControlTextColor", w(0.03) },
-            { "selectedKnobColor", w(0.35) },
-            { "selectedMenuItemColor", Color::rgb(0.03, 0.36, 0.85) },
-            { "selectedMenuItemTextColor", w(0.996) },
-            { "selectedTextBackgroundColor", Color::rgb(0.70, 0.83, 0.99) },
-            { "selectedTextColor", w(0.04) },
-            { "shadowColor", w(0.005) },
-            { "textBackgroundColor", w(0.997) },
-            { "textColor", w(0.015) },
-            { "windowBackgroundColor", w(0.91) },
-            { "windowFrameColor", w(0.67) },
-            { "windowFrameTextColor", w(0.025) },
-        }) };
+    // Named colours: two of the same value are still two colours, each under its own name.
+    QList<QPair<QString, Color>> named;
+    for (const auto &entry : platform::systemColors())
+        named.append({ entry.first, Color::named(QStringLiteral("System"), entry.first) });
+    return { QStringLiteral("System"), named };
 }
 
 PZColorList basicList()

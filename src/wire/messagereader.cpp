@@ -1,6 +1,10 @@
 #include "wire/messagereader.h"
 
+#include "platform/peertext.h"
+#include "wire/names.h"
 #include "wire/wirelog.h"
+
+#include <QStringList>
 
 namespace wire {
 
@@ -24,10 +28,48 @@ void MessageReader::reset()
     m_frames = FrameDecoder(m_frames.maxPayloadLength());
 }
 
+namespace {
+
+// Keys and indexes come from the peer: an error shows no more of each.
+constexpr qsizetype shownKeyLength = 64;
+
+// A value of a component that cannot be read is named by the component and key it belongs to,
+// so that whoever reads the error knows where in the target to look.
+platform::Error namingTheComponent(const platform::Error &error)
+{
+    const QStringList path
+        = error.userInfo().value(platform::archiveErrorKeyPathKey).toStringList();
+    if (path.size() < 3 || path.at(0) != key::components)
+        return error;
+    const QString &propertyKey
+        = path.size() > 3 && path.at(2) == key::properties ? path.at(3) : path.at(2);
+    const QString reason = error.userInfo().value(platform::archiveErrorReasonKey).toString();
+    // The component's class, one of the texts of the dictionary that holds "properties", is
+    // there when it was read before them.
+    const QString className = error.userInfo()
+                                  .value(platform::archiveErrorTextsKey)
+                                  .toList()
+                                  .value(2)
+                                  .toMap()
+                                  .value(key::className)
+                                  .toString();
+    QString component = platform::escapedText(path.at(1), shownKeyLength);
+    if (!className.isEmpty())
+        component += QStringLiteral(" (%1)").arg(platform::escapedText(className, shownKeyLength));
+    return platform::Error(error.domain(), error.code(),
+        QStringLiteral("%1, in the value of \"%2\" of component %3")
+            .arg(reason, platform::escapedText(propertyKey, shownKeyLength), component),
+        error.userInfo());
+}
+
+} // namespace
+
 Message MessageReader::decode(const QByteArray &payload, const platform::ArchiveLimits &limits)
 {
     Message message;
     message.value = platform::unarchivedObject(payload, &message.error, limits);
+    if (message.error)
+        message.error = namingTheComponent(message.error);
     traceFrame("received", message.value, payload.size());
     return message;
 }

@@ -86,6 +86,12 @@ inline constexpr QLatin1StringView inspectedSegmentSuffix("ForInspectedSegment")
 // commands read and write.
 inline constexpr QLatin1StringView frame("frame");
 inline constexpr QLatin1StringView bounds("bounds");
+// Whether a window's document has unsaved changes (Qt's windowModified), which the "[*]" of
+// its title shows.
+inline constexpr QLatin1StringView documentEdited("documentEdited");
+// The title as the target draws it, sent where that differs from the raw text its title key
+// holds (a label's mnemonic and rich text): what Ocellan's titles show.
+inline constexpr QLatin1StringView shownTitle("pzShownTitle");
 } // namespace property
 
 } // namespace wire

@@ -4,6 +4,7 @@
 #include "connection/interfacecomponent.h"
 #include "connection/interfaceserver.h"
 #include "connection/interfacetreenode.h"
+#include "connection/server.h"
 #include "connection/service.h"
 #include "platform/userdefaults.h"
 
@@ -82,6 +83,16 @@ PZInterfaceServer *SampleSession::readyServerOfProcess(qint64 processIdentifier)
     return nullptr;
 }
 
+PZInterfaceServer *SampleSession::readyServerOfPeerPort(quint16 port) const
+{
+    const QList<PZInterfaceServer *> ready = m_controller->readyServers();
+    for (PZInterfaceServer *server : ready) {
+        if (port != 0 && server->server()->peerPort() == port)
+            return server;
+    }
+    return nullptr;
+}
+
 PZInterfaceTreeNode *SampleSession::nodeWithTitle(const QString &type, const QString &title) const
 {
     return nodeWithProperty(type, QStringLiteral("title"), title);
@@ -90,9 +101,19 @@ PZInterfaceTreeNode *SampleSession::nodeWithTitle(const QString &type, const QSt
 PZInterfaceTreeNode *SampleSession::nodeWithProperty(
     const QString &type, const QString &property, const QVariant &value) const
 {
+    const bool text = value.typeId() == QMetaType::QString;
+    return nodeMatching([&](const PZInterfaceComponent &component) {
+        return component.types().contains(type)
+            && (text ? component.properties().value(property).toString() == value.toString()
+                     : component.properties().value(property) == value);
+    });
+}
+
+PZInterfaceTreeNode *SampleSession::nodeMatching(
+    const std::function<bool(const PZInterfaceComponent &)> &test) const
+{
     if (!interface())
         return nullptr;
-    const bool text = value.typeId() == QMetaType::QString;
     std::vector<PZInterfaceTreeNode *> pending;
     for (const PZInterfaceTreeNodePtr &root : interface()->treeNodes())
         pending.push_back(root.get());
@@ -100,9 +121,7 @@ PZInterfaceTreeNode *SampleSession::nodeWithProperty(
         PZInterfaceTreeNode *node = pending.back();
         pending.pop_back();
         const PZInterfaceComponent *component = node->component().get();
-        if (component && component->types().contains(type)
-            && (text ? component->properties().value(property).toString() == value.toString()
-                     : component->properties().value(property) == value))
+        if (component && test(*component))
             return node;
         for (const PZInterfaceTreeNodePtr &child : node->childNodes())
             pending.push_back(child.get());

@@ -5,7 +5,10 @@
 #include "connection/interface.h"
 #include "samplewindow.h"
 
+#include <functional>
 #include <memory>
+
+class PZInterfaceComponent;
 
 // The real main window, offscreen, connected over loopback to the sample application's window
 // carrying the real companion, both in the test's process: what the application tests run
@@ -30,11 +33,16 @@ public:
     PZInterface *interface() const;
     // The connected target of that process, once it is ready; null before.
     PZInterfaceServer *readyServerOfProcess(qint64 processIdentifier) const;
+    // The connected target whose peer connects from this port, once it is ready; null before.
+    PZInterfaceServer *readyServerOfPeerPort(quint16 port) const;
     // The first tree node whose component is of the type and has the title property.
     PZInterfaceTreeNode *nodeWithTitle(const QString &type, const QString &title) const;
     // The first tree node whose component is of the type and has the value under the property.
     PZInterfaceTreeNode *nodeWithProperty(
         const QString &type, const QString &property, const QVariant &value) const;
+    // The first tree node whose component answers the test.
+    PZInterfaceTreeNode *nodeMatching(
+        const std::function<bool(const PZInterfaceComponent &)> &test) const;
     // Asks for a new tree and waits for it.
     bool refresh();
 

@@ -13,6 +13,7 @@
 #include "platform/assertion.h"
 #include "platform/guardedcall.h"
 #include "platform/userdefaults.h"
+#include "uikit/alert.h"
 
 #include "ocellan_version.h"
 
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -100,6 +102,10 @@ private Q_SLOTS:
     void aboutWindowActions();
     void acknowledgmentsOpenFromTheAboutWindowAndCloseOnEscape();
     void windowsComeBackAsTheyWereAtQuit();
+    void quitShortcutWorksFromEveryWindow_data();
+    void quitShortcutWorksFromEveryWindow();
+    void restoredWindowsOpenWithinTheScreen_data();
+    void restoredWindowsOpenWithinTheScreen();
     void reopenShowsTheMainWindowOnlyWhenNoneIsVisible();
     void webCommandsHideWithoutAnAddress_data();
     void webCommandsHideWithoutAnAddress();
@@ -286,6 +292,77 @@ void AppDelegateTest::windowsComeBackAsTheyWereAtQuit()
     m_delegate->applicationDidFinishLaunching();
     QVERIFY(!m_delegate->aboutWindowController());
     QVERIFY(mainWindow()->isVisible());
+}
+
+void AppDelegateTest::quitShortcutWorksFromEveryWindow_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("main window") << QStringLiteral("main");
+    QTest::newRow("about window") << QStringLiteral("about");
+    QTest::newRow("acknowledgments window") << QStringLiteral("acknowledgments");
+    QTest::newRow("alert on the main window") << QStringLiteral("alert");
+}
+
+// Quit's shortcut quits from whichever window of the application is active.
+void AppDelegateTest::quitShortcutWorksFromEveryWindow()
+{
+    QFETCH(QString, window);
+    if (QKeySequence(QKeySequence::Quit).isEmpty())
+        QSKIP("The platform has no shortcut for Quit (the X11 run has)");
+    m_delegate->applicationDidFinishLaunching();
+    QWidget *active = mainWindow();
+    if (window == QLatin1String("about")) {
+        m_delegate->showAbout();
+        active = aboutWindow();
+    } else if (window == QLatin1String("acknowledgments")) {
+        m_delegate->showAbout();
+        m_delegate->aboutWindowController()->showAcknowledgments();
+        active = m_delegate->aboutWindowController()->acknowledgmentsWindowController()->window();
+    } else if (window == QLatin1String("alert")) {
+        PZAlert::Options options;
+        options.message = QStringLiteral("Error");
+        options.informativeText = QStringLiteral("Something failed");
+        options.cancelButtonTitle = QStringLiteral("OK");
+        active = PZAlert::showSheetModalForWindow(mainWindow(), options);
+    }
+    active->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(active));
+    QWidget *focus = active->focusWidget() ? active->focusWidget() : active;
+    QVERIFY(apptesting::runUntilQuit([focus] { QTest::keySequence(focus, QKeySequence::Quit); }));
+}
+
+void AppDelegateTest::restoredWindowsOpenWithinTheScreen_data()
+{
+    QTest::addColumn<QString>("identifier");
+    QTest::newRow("about window") << QString(PZAboutWindowIdentifier);
+    QTest::newRow("main window") << QString(PZMainWindowIdentifier);
+}
+
+// A window saved where this screen has no room (a taller screen, another arrangement) opens
+// within the screen's available area, whole.
+void AppDelegateTest::restoredWindowsOpenWithinTheScreen()
+{
+    QFETCH(QString, identifier);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget saved;
+    saved.setGeometry(screen.left() + 2, screen.bottom() - 100, 560, 340);
+    saved.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&saved));
+    platform::UserDefaults *defaults = platform::UserDefaults::standardUserDefaults();
+    defaults->setValue(identifier + QStringLiteral("/geometry"), saved.saveGeometry());
+    defaults->setValue(identifier + QStringLiteral("/visible"), true);
+    saved.hide();
+
+    m_delegate->applicationDidFinishLaunching();
+    QWidget *window
+        = identifier == QLatin1String(PZAboutWindowIdentifier) ? aboutWindow() : mainWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY2(screen.contains(window->frameGeometry()),
+        qPrintable(QStringLiteral("%1,%2 %3x%4")
+                       .arg(window->frameGeometry().x())
+                       .arg(window->frameGeometry().y())
+                       .arg(window->frameGeometry().width())
+                       .arg(window->frameGeometry().height())));
 }
 
 void AppDelegateTest::reopenShowsTheMainWindowOnlyWhenNoneIsVisible()

@@ -1,12 +1,14 @@
 #include "app/appdelegate.h"
 #include "app/mainwindowcontroller.h"
 #include "app/preferencekeys.h"
+#include "apptesting.h"
 #include "attach/attachtask.h"
 #include "attach/attachwindowcontroller.h"
 #include "attach/progresssheetcontroller.h"
 #include "connection/interfaceserver.h"
 #include "connection/service.h"
 #include "platform/guardedcall.h"
+#include "platform/terminationsignals.h"
 #include "platform/userdefaults.h"
 #include "support/testkit/testpaths.h"
 #include "testpeer/peer.h"
@@ -14,14 +16,18 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
 
 namespace {
 
@@ -71,6 +77,44 @@ private:
     PZAppDelegate *m_delegate;
 };
 
+// The visible alerts on the window that differ from the one shape of the shell's errors: the
+// heading "Error" (also the window's title), a warning, one "OK" button, and wide enough that
+// a short text stands on one line and a long one wraps at the width of an alert.
+QStringList alertsOfAnotherShape(QWidget *window)
+{
+    QStringList differing;
+    const auto alerts = window->findChildren<QMessageBox *>();
+    for (const QMessageBox *alert : alerts) {
+        if (!alert->isVisible())
+            continue;
+        QStringList buttons;
+        for (const QAbstractButton *button : alert->buttons())
+            buttons.append(button->text().remove(QLatin1Char('&')));
+        const auto *informative
+            = alert->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"));
+        // Wraps, if at all, no narrower than an alert stands.
+        const int textWidth = informative
+            ? informative->fontMetrics().horizontalAdvance(alert->informativeText())
+            : 0;
+        const bool oneLine = informative && informative->width() >= std::min(textWidth, 250);
+        if (alert->text() != QLatin1String("Error")
+            || alert->windowTitle() != QLatin1String("Error")
+            || alert->icon() != QMessageBox::Warning || buttons != QStringList { "OK" } || !oneLine)
+            differing.append(QStringLiteral("%1|%2|%3|%4|%5|%6 px")
+                                 .arg(alert->windowTitle(), alert->text(), alert->informativeText())
+                                 .arg(int(alert->icon()))
+                                 .arg(buttons.join(QLatin1Char(',')))
+                                 .arg(informative ? informative->width() : 0));
+    }
+    return differing;
+}
+
+bool terminationSignalIsHandled()
+{
+    struct sigaction current = {};
+    return ::sigaction(SIGTERM, nullptr, &current) == 0 && current.sa_handler != SIG_DFL;
+}
+
 } // namespace
 
 // The application's attach flow with the fake debugger on a real target process: the progress
@@ -92,6 +136,10 @@ private Q_SLOTS:
     void successWithoutConnectionSaysSo();
     void missingFrameworkSaysSo();
     void choosingAConnectedApplicationSelectsItWithoutAttaching();
+    void errorsOfTheShellShareOneShape_data();
+    void errorsOfTheShellShareOneShape();
+    void terminationSignalQuitsDuringAnAttach_data();
+    void terminationSignalQuitsDuringAnAttach();
 
 private:
     PZRunningApplication target() const;
@@ -298,6 +346,77 @@ void AttachFlowTest::choosingAConnectedApplicationSelectsItWithoutAttaching()
     QVERIFY(!m_delegate->progressSheetController());
     QVERIFY(!m_delegate->task() || !m_delegate->task()->isStarted());
     QCOMPARE(controller->selectedServer(), connected());
+}
+
+void AttachFlowTest::errorsOfTheShellShareOneShape_data()
+{
+    QTest::addColumn<QString>("error");
+    QTest::newRow("attach without an error named") << QStringLiteral("cancelled");
+    QTest::newRow("attach with an error named") << QStringLiteral("own process");
+    QTest::newRow("missing framework") << QStringLiteral("missing framework");
+    QTest::newRow("connection error") << QStringLiteral("connection");
+}
+
+// Every error the shell shows has the same shape, whichever path it comes by.
+void AttachFlowTest::errorsOfTheShellShareOneShape()
+{
+    QFETCH(QString, error);
+    if (error == QLatin1String("cancelled")) {
+        useTranscript("debugger_hangs");
+        m_delegate->attachToApplication(target(), false);
+        QTRY_VERIFY(m_delegate->progressSheetController()->isVisible());
+        cancelAndWaitForTheEnd();
+    } else if (error == QLatin1String("own process")) {
+        PZRunningApplication own = target();
+        own.setProcessIdentifier(QCoreApplication::applicationPid());
+        m_delegate->attachToApplication(own, false);
+    } else if (error == QLatin1String("missing framework")) {
+        const QByteArray saved = qgetenv("OCELLAN_SYSTEM_FRAMEWORKS");
+        qputenv("OCELLAN_SYSTEM_FRAMEWORKS", m_folder.filePath(QStringLiteral("missing")).toUtf8());
+        m_delegate->attachToApplication(target(), false);
+        qputenv("OCELLAN_SYSTEM_FRAMEWORKS", saved);
+    } else {
+        std::optional<testpeer::Fixture> fixture = testpeer::Fixture::load(
+            testkit::sourcePath(QStringLiteral("tests/connection/fixtures/peer-window.json")));
+        QVERIFY(fixture);
+        testpeer::Peer peer(*fixture);
+        PZMainWindowController *controller = m_delegate->mainWindowController();
+        peer.connectToListener(QStringLiteral("127.0.0.1"), controller->service()->port());
+        QTRY_VERIFY(!controller->readyServers().isEmpty());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Connection broke")));
+        controller->interfaceServerDidEncounterError(controller->readyServers().constFirst(),
+            platform::Error(QStringLiteral("test"), 1, QStringLiteral("Connection broke")));
+    }
+    QTRY_COMPARE(visibleAlertTexts(window()).size(), 1);
+    const QStringList differing = alertsOfAnotherShape(window());
+    QVERIFY2(differing.isEmpty(), qPrintable(differing.join(QStringLiteral("; "))));
+}
+
+void AttachFlowTest::terminationSignalQuitsDuringAnAttach_data()
+{
+    QTest::addColumn<QByteArray>("transcript");
+    QTest::addColumn<bool>("waitForTheDebuggerToEnd");
+    QTest::newRow("while the debugger runs") << QByteArray("debugger_hangs") << false;
+    QTest::newRow("while a success settles") << QByteArray("load_success") << true;
+}
+
+// The session ending Ocellan with SIGTERM while an attach is under way quits it as File > Quit
+// does, saying nothing of the attach; every such signal does so.
+void AttachFlowTest::terminationSignalQuitsDuringAnAttach()
+{
+    QFETCH(QByteArray, transcript);
+    QFETCH(bool, waitForTheDebuggerToEnd);
+    platform::quitOnTerminationSignals();
+    QVERIFY(terminationSignalIsHandled());
+    useTranscript(transcript.constData());
+    m_delegate->attachToApplication(target(), false);
+    QTRY_VERIFY(m_delegate->progressSheetController()->isVisible());
+    if (waitForTheDebuggerToEnd)
+        QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->task()->isStarted(), 30000);
+
+    QVERIFY(apptesting::runUntilQuit([] { ::raise(SIGTERM); }));
+    QCOMPARE(visibleAlertTexts(window()), QStringList());
+    QVERIFY(terminationSignalIsHandled());
 }
 
 QTEST_MAIN(AttachFlowTest)

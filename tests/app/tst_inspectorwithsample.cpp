@@ -11,6 +11,7 @@
 #include "connection/interfaceserver.h"
 #include "connection/interfacetreenode.h"
 #include "inspector/inspector.h"
+#include "inspector/inspectordateproperty.h"
 #include "inspector/inspectormenuactionproperty.h"
 #include "inspector/inspectorplane.h"
 #include "inspector/inspectorsliver.h"
@@ -29,6 +30,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -103,6 +105,7 @@ private Q_SLOTS:
     void disabledArrangeCommandSaysWhyOnHover();
     void undoOfAChangeToAComponentThatLeftIsDropped_data();
     void undoOfAChangeToAComponentThatLeftIsDropped();
+    void datePickerShowsAndEditsTheTargetsDates();
 
 private:
     PZComponentsInspector *inspector() const
@@ -528,6 +531,50 @@ void InspectorWithSampleTest::undoOfAChangeToAComponentThatLeftIsDropped()
     QTRY_VERIFY(!undoManager()->canRedo());
     QVERIFY(!undoManager()->canUndo());
     QCOMPARE(undoManager()->stack()->count(), 0);
+}
+
+// The date picker's editors show the dates the target reports (its date and both limits), and a
+// date stepped in the inspector reaches the live picker, Undo putting the old one back.
+void InspectorWithSampleTest::datePickerShowsAndEditsTheTargetsDates()
+{
+    auto *live = m_session.sample()->findChild<QDateEdit *>(QStringLiteral("dateEdit"));
+    QVERIFY(live);
+    PZInterfaceTreeNode *found = m_session.nodeWithProperty(
+        QStringLiteral("NSDatePicker"), QStringLiteral("identifier"), QStringLiteral("dateEdit"));
+    QVERIFY(found);
+    select({ found });
+    PZInspector *datePicker = inspectorTitled(pane(1), QStringLiteral("Date Picker"));
+    QVERIFY(datePicker);
+    QTRY_VERIFY(datePicker->isVisible());
+    const auto editorOf = [datePicker](const QString &key) {
+        return qobject_cast<PZInspectorDateProperty *>(
+            findEditor(datePicker, [&key](PZInspectorProperty *editor) {
+                return editor->keyPath().endsWith(QStringLiteral(".selection.") + key);
+            }));
+    };
+    const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    const QList<std::pair<QString, QDateTime>> shown {
+        { QStringLiteral("objectValue"), live->dateTime() },
+        { QStringLiteral("pzMinDate"), live->minimumDateTime() },
+        { QStringLiteral("pzMaxDate"), live->maximumDateTime() },
+    };
+    for (const auto &[key, date] : shown) {
+        PZInspectorDateProperty *editor = editorOf(key);
+        QVERIFY2(editor, qPrintable(key));
+        QTRY_VERIFY(editor->isViewInstalled() && editor->datePicker());
+        QTRY_COMPARE(editor->datePicker()->text(), date.toString(format));
+    }
+
+    QDateTimeEdit *picker = editorOf(QStringLiteral("objectValue"))->datePicker();
+    picker->setFocus();
+    picker->setCurrentSection(QDateTimeEdit::YearSection);
+    QTest::keyClick(picker, Qt::Key_Up);
+    QTest::keyClick(picker, Qt::Key_Return);
+    QTRY_COMPARE(live->date(), QDate(2025, 5, 17));
+    QTRY_VERIFY(undoManager()->canUndo());
+    undoManager()->undo();
+    QTRY_COMPARE(live->date(), QDate(2024, 5, 17));
+    QTRY_COMPARE(picker->text(), QStringLiteral("2024-05-17 00:00:00"));
 }
 
 QTEST_MAIN(InspectorWithSampleTest)

@@ -31,10 +31,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
 #include <QWindow>
@@ -70,6 +72,12 @@ private Q_SLOTS:
     void nextRefreshWaitsForTheFirstTreeOfANewTarget();
     void editsUndoAndRedoThroughTheMenu();
     void refusedEditLeavesNoUndoStepAndSaysWhyInTheWindow();
+    void numberTheWidgetCannotTakeIsRefused_data();
+    void numberTheWidgetCannotTakeIsRefused();
+    void refusalShowsTheValueAsTheInspectorDoes_data();
+    void refusalShowsTheValueAsTheInspectorDoes();
+    void refusalLeavesAtTheNextTakenEditOrSelection_data();
+    void refusalLeavesAtTheNextTakenEditOrSelection();
     void otherTargetsLeavingKeepTheSelectedRefreshAndUndo();
     void undoActsOnTheSelectedTargetsEditsOnly();
     void undoStepsOfATargetLeaveWithIt();
@@ -78,6 +86,7 @@ private Q_SLOTS:
     void targetPopUpElidesWhatDoesNotFit();
     void versionWarningShowsOncePerTargetProcess();
     void windowTitleNamesTheTargetAsTheListDoes();
+    void windowTitleFollowsAnotherTargetsClaim();
     void connectToApplicationPrefersTheProcess();
     void listenerRefusesRemotePeersUntilAllowed();
     void remoteTargetIsNeverSelectedWhileRemoteConnectionsAreRefused();
@@ -240,6 +249,125 @@ void MainWindowWithSampleTest::refusedEditLeavesNoUndoStepAndSaysWhyInTheWindow(
     QTRY_VERIFY(!undoManager->canUndo());
     QVERIFY(m_controller->refusalMessage().contains(QStringLiteral("cannot be set")));
     QCOMPARE(visibleAlerts(m_controller->window()), 0);
+}
+
+void MainWindowWithSampleTest::numberTheWidgetCannotTakeIsRefused_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("identifier");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("value");
+
+    QTest::newRow("stepper below its minimum") << "NSStepper"
+                                               << "spinBox"
+                                               << "doubleValue" << QVariant(-5);
+    QTest::newRow("stepper above its maximum") << "NSStepper"
+                                               << "spinBox"
+                                               << "doubleValue" << QVariant(500);
+    QTest::newRow("visible items below zero") << "NSComboBox"
+                                              << "comboBox"
+                                              << "numberOfVisibleItems" << QVariant(-3);
+}
+
+// A number the target's widget cannot take comes back refused: the edit leaves no undo step,
+// the window says why, and the next tree shows the widget as it was.
+void MainWindowWithSampleTest::numberTheWidgetCannotTakeIsRefused()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, identifier);
+    QFETCH(QString, key);
+    QFETCH(QVariant, value);
+
+    refresh();
+    PZInterfaceTreeNode *node
+        = m_session.nodeWithProperty(type, QStringLiteral("identifier"), identifier);
+    QVERIFY(node);
+    const PZInterfaceComponentPtr component = node->component();
+    const QVariant before = component->properties().value(key);
+    QVERIFY(before.isValid());
+    platform::UndoManager *undoManager = platform::undoManager(m_controller->window());
+    platform::setValue(component.get(), value, key);
+    QVERIFY(undoManager->canUndo());
+    QTRY_VERIFY(!undoManager->canUndo());
+    QVERIFY2(
+        m_controller->refusalMessage().contains(key), qPrintable(m_controller->refusalMessage()));
+    refresh();
+    QVERIFY(platform::isEqual(component->properties().value(key), before));
+}
+
+void MainWindowWithSampleTest::refusalShowsTheValueAsTheInspectorDoes_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("rect") << "NSButton"
+                          << "Move Me"
+                          << "frame"
+                          << QVariant::fromValue(platform::Rect { { 200, 30 }, { -50, 28 } })
+                          << "X 200, Y 30, Width -50, Height 28";
+    QTest::newRow("size") << "NSWindow"
+                          << "Ocellan Sample"
+                          << "pzContentMinSize" << QVariant::fromValue(platform::Size { -4.5, 12 })
+                          << "Width -4.5, Height 12";
+}
+
+// The status bar names a refused value as the inspector shows it, never in its debug form.
+void MainWindowWithSampleTest::refusalShowsTheValueAsTheInspectorDoes()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, title);
+    QFETCH(QString, key);
+    QFETCH(QVariant, value);
+    QFETCH(QString, shown);
+    refresh();
+    PZInterfaceTreeNode *node = m_session.nodeWithTitle(type, title);
+    QVERIFY(node);
+    platform::setValue(node->component().get(), value, key);
+    QTRY_VERIFY(!m_controller->refusalMessage().isEmpty());
+    const QString message = m_controller->window()->statusBar()->currentMessage();
+    QCOMPARE(message, m_controller->refusalMessage());
+    QVERIFY2(message.contains(shown), qPrintable(message));
+    QVERIFY2(!message.contains(QStringLiteral("QVariant"))
+            && !message.contains(QStringLiteral("platform::")),
+        qPrintable(message));
+}
+
+void MainWindowWithSampleTest::refusalLeavesAtTheNextTakenEditOrSelection_data()
+{
+    QTest::addColumn<bool>("select");
+    QTest::newRow("an edit the target takes") << false;
+    QTest::newRow("another selection") << true;
+}
+
+// The reason for a refusal stays in the window until the user's next edit that the target
+// takes, or the next selection; a refresh in between leaves it.
+void MainWindowWithSampleTest::refusalLeavesAtTheNextTakenEditOrSelection()
+{
+    QFETCH(bool, select);
+    refresh();
+    const PZInterfaceComponentPtr button = pushButton();
+    QVERIFY(button);
+    QStatusBar *statusBar = m_controller->window()->statusBar();
+    platform::setValue(button.get(), QVariant::fromValue(platform::Rect { { 0, 0 }, { 5, 5 } }),
+        QStringLiteral("bounds"));
+    QTRY_VERIFY(!statusBar->currentMessage().isEmpty());
+    refresh();
+    QVERIFY(!statusBar->currentMessage().isEmpty());
+
+    if (select) {
+        PZInterfaceTreeNode *node
+            = m_session.nodeWithTitle(QStringLiteral("NSButton"), QStringLiteral("Move Me"));
+        QVERIFY(node);
+        m_session.interface()->setSelectedTreeNodes({ node->weak_from_this().lock() });
+    } else {
+        auto *live = m_sample->findChild<QPushButton *>(QStringLiteral("pushButton"));
+        editTitle(QStringLiteral("Taken"));
+        QTRY_COMPARE(live->text(), QStringLiteral("Taken"));
+    }
+    QTRY_VERIFY(statusBar->currentMessage().isEmpty());
+    QVERIFY(m_controller->refusalMessage().isEmpty());
 }
 
 void MainWindowWithSampleTest::otherTargetsLeavingKeepTheSelectedRefreshAndUndo()
@@ -409,11 +537,13 @@ void MainWindowWithSampleTest::outlineStartsWideAndKeepsTheWidthTheUserGaveIt()
 void MainWindowWithSampleTest::targetPopUpElidesWhatDoesNotFit()
 {
     const QString name = QStringLiteral("A Rather Long Application Name That Goes On And On");
-    m_peers.push_back(makePeer(
-        { { QStringLiteral("processIdentifier"), 300 }, { QStringLiteral("bundleName"), name } }));
+    // The peer is the process it claims to be: nothing is added to its name.
+    m_peers.push_back(
+        makePeer({ { QStringLiteral("processIdentifier"), QCoreApplication::applicationPid() },
+            { QStringLiteral("bundleName"), name } }));
     m_peers.back()->connectToListener(QStringLiteral("127.0.0.1"), m_controller->service()->port());
-    QTRY_VERIFY(m_session.readyServerOfProcess(300));
-    m_controller->setSelectedServer(m_session.readyServerOfProcess(300));
+    QTRY_VERIFY(m_session.readyServerOfPeerPort(m_peers.back()->localPort()));
+    m_controller->setSelectedServer(m_session.readyServerOfPeerPort(m_peers.back()->localPort()));
     auto *popUp = qobject_cast<PZTargetPopUpButton *>(
         m_controller->componentOutlineController()->serversPopUpButton());
     QVERIFY(popUp);
@@ -471,18 +601,58 @@ void MainWindowWithSampleTest::versionWarningShowsOncePerTargetProcess()
 void MainWindowWithSampleTest::windowTitleNamesTheTargetAsTheListDoes()
 {
     const QString name = QStringLiteral("Edit[*] & <b>");
-    for (qint64 pid : { 100, 200 }) {
+    // The peer of this process is the process it claims to be; the other claims one that no
+    // system has.
+    const qint64 own = QCoreApplication::applicationPid();
+    for (qint64 pid : { qint64(1) << 23, own }) {
         m_peers.push_back(makePeer({ { QStringLiteral("processIdentifier"), pid },
             { QStringLiteral("bundleName"), name } }));
         m_peers.back()->connectToListener(
             QStringLiteral("127.0.0.1"), m_controller->service()->port());
-        QTRY_VERIFY(m_session.readyServerOfProcess(pid));
+        QTRY_VERIFY(m_session.readyServerOfPeerPort(m_peers.back()->localPort()));
     }
-    m_controller->setSelectedServer(m_session.readyServerOfProcess(200));
+    m_controller->setSelectedServer(m_session.readyServerOfPeerPort(m_peers.back()->localPort()));
     const QWindow *window = m_controller->window()->windowHandle();
-    QTRY_COMPARE(window->title(), QStringLiteral("Ocellan - %1 (testhost) [pid 200]").arg(name));
+    QTRY_COMPARE(
+        window->title(), QStringLiteral("Ocellan - %1 (testhost) [pid %2]").arg(name).arg(own));
     m_peers.front()->close();
     QTRY_COMPARE(window->title(), QStringLiteral("Ocellan - %1 (testhost)").arg(name));
+}
+
+// Another process that claims the selected target's name and process id is told apart once
+// its claim is checked: the title then names the target as the list does, with its process id
+// alone.
+void MainWindowWithSampleTest::windowTitleFollowsAnotherTargetsClaim()
+{
+    const qint64 own = QCoreApplication::applicationPid();
+    m_peers.push_back(makePeer({ { QStringLiteral("processIdentifier"), own } }));
+    m_peers.back()->connectToListener(QStringLiteral("127.0.0.1"), m_controller->service()->port());
+    QTRY_VERIFY(m_session.readyServerOfPeerPort(m_peers.back()->localPort()));
+    PZInterfaceServer *genuine = m_session.readyServerOfPeerPort(m_peers.back()->localPort());
+    m_controller->setSelectedServer(genuine);
+    QProcess impostor;
+    const auto stop = qScopeGuard([&impostor] {
+        impostor.kill();
+        impostor.waitForFinished();
+    });
+    impostor.start(testkit::binaryPath(QStringLiteral("tests/support/testpeer/ocellan-testpeer")),
+        { QStringLiteral("--port"), QString::number(m_controller->service()->port()),
+            QStringLiteral("--fixture"),
+            testkit::sourcePath(QStringLiteral("tests/connection/fixtures/peer-window.json")),
+            QStringLiteral("--process-identifier"), QString::number(own) });
+    QVERIFY(impostor.waitForStarted());
+    const auto posing = [&]() -> PZInterfaceServer * {
+        for (PZInterfaceServer *server : m_controller->readyServers()) {
+            if (server != genuine && server->processIdentifier() == own
+                && server->displayName() == genuine->displayName())
+                return server;
+        }
+        return nullptr;
+    };
+    QTRY_VERIFY(posing() && posing()->processClaim() == PZInterfaceServer::ProcessClaim::NotOwned);
+    QCOMPARE(m_controller->selectedServer(), genuine);
+    QTRY_COMPARE(m_controller->window()->windowHandle()->title(),
+        QStringLiteral("Ocellan - %1 [pid %2]").arg(genuine->displayName()).arg(own));
 }
 
 void MainWindowWithSampleTest::connectToApplicationPrefersTheProcess()

@@ -10,6 +10,7 @@
 #include "inspector/imagenamed.h"
 #include "objectmodel/keyvaluecoding.h"
 #include "objectmodel/treeitemmodel.h"
+#include "objectmodel/undomanager.h"
 #include "platform/userdefaults.h"
 #include "platform/value.h"
 #include "platform/valuetypes.h"
@@ -29,6 +30,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPointer>
 #include <QProcess>
@@ -38,10 +40,12 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+
 #include <QTextDocument>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <functional>
 
 #include <algorithm>
 #include <vector>
@@ -110,12 +114,41 @@ std::pair<QString, QString> targetEntry(const QComboBox *targets, const PZInterf
     return {};
 }
 
+// Counts the hide events of the widgets it filters.
+class HideCounter : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide)
+            ++count;
+        return false;
+    }
+};
+
 QStringList titles(const QList<QAction *> &actions)
 {
     QStringList texts;
     for (const QAction *action : actions)
         texts.append(action->text());
     return texts;
+}
+
+// Where the button that a pick test clicks is.
+enum class PickedButton { InTheLastTree, MadeLater, OnTheMainWindow };
+
+// A button the application places on its main window itself, over the central widget: no
+// layout of the window holds it.
+QPushButton *placeOnTheMainWindow(const QString &title, QMainWindow *window)
+{
+    auto *button = new QPushButton(title, window);
+    button->setGeometry(window->width() - 190, window->height() - 90, 150, 28);
+    button->show();
+    button->raise();
+    return button;
 }
 
 } // namespace
@@ -151,7 +184,11 @@ private Q_SLOTS:
     void snapshotShowsAtLogicalSizeOverCheckerboard();
     void narrowerSnapshotLeavesNothingOfTheWiderOne();
     void snapshotThatGoesLeavesNoScrollBar();
+    void snapshotOfTheSelectionFollowsTheTree();
+    void snapshotStaysThroughEditsUndoAndRedo();
     void pathBarFollowsTitleEdits();
+    void titlesReadAsTheTargetDrawsThem();
+    void searchFindsAWidgetPlacedOnTheMainWindow();
     void disconnectedLocalTargetStaysListed();
     void columnBarsAreActionBars();
 
@@ -169,6 +206,16 @@ private:
         return m_session.nodeWithTitle(QStringLiteral("NSButton"), QStringLiteral("Push Me"));
     }
     void selectRow(PZInterfaceTreeNode *node);
+    // What the content view shows for the snapshot the node's component holds now.
+    QImage snapshotOf(PZInterfaceTreeNode *node) const
+    {
+        const PZInterfaceComponentPtr component = node->component();
+        platform::Error refusal;
+        return PZComponentContentController::snapshotOverCheckerboard(
+            PZInterfaceComponent::decodeComponentImage(component->componentImageData(),
+                component->componentImageScale(), content()->imageView()->devicePixelRatioF(),
+                &refusal));
+    }
     // The sample as a process of its own, its companion connected to this window's listener.
     bool startSampleProcess(QProcess &sample);
 
@@ -583,22 +630,27 @@ void OutlineWithSampleTest::pathBarShowsEveryLevelWithSiblingMenus()
 
 void OutlineWithSampleTest::pickInTheTargetSelectsTheRowAndEndsSelectionMode_data()
 {
-    QTest::addColumn<bool>("newerThanTheTree");
-    QTest::newRow("in the last tree") << false;
-    QTest::newRow("made since the last tree") << true;
+    QTest::addColumn<int>("where");
+    QTest::newRow("in the last tree") << int(PickedButton::InTheLastTree);
+    QTest::newRow("made since the last tree") << int(PickedButton::MadeLater);
+    QTest::newRow("placed on the main window") << int(PickedButton::OnTheMainWindow);
 }
 
 void OutlineWithSampleTest::pickInTheTargetSelectsTheRowAndEndsSelectionMode()
 {
-    QFETCH(bool, newerThanTheTree);
+    QFETCH(int, where);
     auto *live = m_session.sample()->findChild<QPushButton *>(QStringLiteral("pushButton"));
     QVERIFY(live);
     QString title = QStringLiteral("Push Me");
-    if (newerThanTheTree) {
+    if (PickedButton(where) == PickedButton::MadeLater) {
         title = QStringLiteral("Made Later");
         live = new QPushButton(title, live->parentWidget());
         live->parentWidget()->layout()->addWidget(live);
         live->show();
+        QTRY_VERIFY(live->isVisible());
+    } else if (PickedButton(where) == PickedButton::OnTheMainWindow) {
+        title = QStringLiteral("On The Window");
+        live = placeOnTheMainWindow(title, m_session.sample());
         QTRY_VERIFY(live->isVisible());
     }
     // Something else is selected first: the target frames it.
@@ -825,6 +877,66 @@ void OutlineWithSampleTest::narrowerSnapshotLeavesNothingOfTheWiderOne()
     QVERIFY(shownColour(viewport, viewport->rect().center()) != shownColour(viewport, corner));
 }
 
+// The snapshot of a selected component follows a change in the target with the tree that shows
+// the change; a tree in which nothing changed asks for no snapshot.
+void OutlineWithSampleTest::snapshotOfTheSelectionFollowsTheTree()
+{
+    auto *live = m_session.sample()->findChild<QPushButton *>(QStringLiteral("pushButton"));
+    QVERIFY(live && live->isVisible());
+    // The first trees differ while the sample settles.
+    QVERIFY(m_session.refresh());
+    PZInterfaceTreeNode *window
+        = m_session.nodeWithTitle(QStringLiteral("NSWindow"), QStringLiteral("Ocellan Sample"));
+    QVERIFY(window);
+    selectRow(window);
+    QTRY_VERIFY(!content()->shownSnapshot().isNull());
+    const QImage before = content()->shownSnapshot();
+
+    QSignalSpy snapshots(window->component().get(), &PZInterfaceComponent::componentImageChanged);
+    QVERIFY(m_session.refresh());
+    QCOMPARE(snapshots.size(), 0);
+
+    live->setText(QStringLiteral("Pushed Elsewhere"));
+    QVERIFY(m_session.refresh());
+    QTRY_VERIFY(content()->shownSnapshot() != before);
+    QCOMPARE(content()->shownSnapshot(), snapshotOf(window));
+}
+
+// An edit, its undo and its redo each bring a new snapshot of the selected window; the one shown
+// stays until the next has come, the view never left empty meanwhile.
+void OutlineWithSampleTest::snapshotStaysThroughEditsUndoAndRedo()
+{
+    auto *live = m_session.sample()->findChild<QPushButton *>(QStringLiteral("pushButton"));
+    QVERIFY(live);
+    PZInterfaceTreeNode *window
+        = m_session.nodeWithTitle(QStringLiteral("NSWindow"), QStringLiteral("Ocellan Sample"));
+    QVERIFY(window);
+    selectRow(window);
+    QTRY_VERIFY(content()->imageView()->isVisible());
+    HideCounter hides;
+    content()->imageView()->installEventFilter(&hides);
+    platform::UndoManager *history = platform::undoManager(m_session.controller()->window());
+    QSignalSpy snapshots(window->component().get(), &PZInterfaceComponent::componentImageChanged);
+    const QList<std::pair<QString, std::function<void()>>> steps {
+        { QStringLiteral("Edited"),
+            [this] {
+                platform::setValue(pushButton()->component().get(), QStringLiteral("Edited"),
+                    QStringLiteral("title"));
+            } },
+        { QStringLiteral("Push Me"), [history] { history->undo(); } },
+        { QStringLiteral("Edited"), [history] { history->redo(); } },
+    };
+    for (const auto &[title, step] : steps) {
+        snapshots.clear();
+        step();
+        QTRY_COMPARE(live->text(), title);
+        QTRY_VERIFY(!snapshots.isEmpty());
+        QVERIFY(m_session.refresh());
+        QTRY_COMPARE(content()->shownSnapshot(), snapshotOf(window));
+        QCOMPARE(hides.count, 0);
+    }
+}
+
 // An edit of a title in the inspector reads anew in the path bar, as it does in the outline.
 void OutlineWithSampleTest::pathBarFollowsTitleEdits()
 {
@@ -852,6 +964,69 @@ void OutlineWithSampleTest::pathBarFollowsTitleEdits()
     const std::unique_ptr<QMenu> siblings(
         path->menuForComponent(int(path->components().size()) - 1));
     QVERIFY(titles(siblings->actions()).contains(edited));
+}
+
+// The outline and the path bar show a title as the target draws it: a window's "[*]" as "*"
+// while it is modified, a buddy label's text without its mnemonic, a rich-text label's text
+// without its markup. An edit still writes the raw text.
+void OutlineWithSampleTest::titlesReadAsTheTargetDrawsThem()
+{
+    SampleWindow *sample = m_session.sample();
+    sample->setWindowTitle(QStringLiteral("Ocellan Sample[*]"));
+    sample->setWindowModified(true);
+    auto *canvas = sample->findChild<QGroupBox *>(QStringLiteral("canvasBox"));
+    QVERIFY(canvas);
+    auto *rich = new QLabel(QStringLiteral("<center><b>Long</b> title</center>"), canvas);
+    rich->move(12, 62);
+    rich->show();
+    auto *nameLabel = sample->findChild<QLabel *>(QStringLiteral("nameLabel"));
+    QVERIFY(nameLabel && nameLabel->buddy());
+    QVERIFY(m_session.refresh());
+
+    const auto title = [&](const char *type, const QString &raw) {
+        PZInterfaceTreeNode *node = m_session.nodeWithTitle(QString::fromLatin1(type), raw);
+        return node ? node->component()->componentTitle() : QString();
+    };
+    const QString window = QStringLiteral("SampleWindow - Ocellan Sample");
+    QCOMPARE(title("NSWindow", sample->windowTitle()), window + QLatin1Char('*'));
+    QCOMPARE(title("NSTextFieldCell", nameLabel->text()), QStringLiteral("QLabel.cell - Name:"));
+    QCOMPARE(title("NSTextFieldCell", rich->text()), QStringLiteral("QLabel.cell - Long title"));
+
+    PZInterfaceTreeNode *name
+        = m_session.nodeWithTitle(QStringLiteral("NSTextFieldCell"), nameLabel->text());
+    QVERIFY(name);
+    selectRow(name);
+    QCOMPARE(
+        outline()->indexOfTreeNode(name).data().toString(), QStringLiteral("QLabel.cell - Name:"));
+    PZPathControl *path = content()->pathControl();
+    QTRY_VERIFY(!path->components().isEmpty());
+    QCOMPARE(path->components().constLast().title, QStringLiteral("QLabel.cell - Name:"));
+
+    // The window's state reaches the next tree.
+    sample->setWindowModified(false);
+    QVERIFY(m_session.refresh());
+    QCOMPARE(title("NSWindow", sample->windowTitle()), window);
+
+    // The inspector edits the raw text; the title follows what the target then draws.
+    platform::setValue(
+        name->component().get(), QStringLiteral("&Full Name:"), QStringLiteral("title"));
+    QTRY_COMPARE(nameLabel->text(), QStringLiteral("&Full Name:"));
+    QCOMPARE(name->component()->properties().value(QStringLiteral("title")).toString(),
+        QStringLiteral("&Full Name:"));
+    QTRY_COMPARE(name->component()->componentTitle(), QStringLiteral("QLabel.cell - Full Name:"));
+}
+
+// A widget the application places on its main window itself is in the tree, so the search
+// finds it.
+void OutlineWithSampleTest::searchFindsAWidgetPlacedOnTheMainWindow()
+{
+    placeOnTheMainWindow(QStringLiteral("On The Window"), m_session.sample());
+    QVERIFY(m_session.refresh());
+    QTest::keyClicks(outline()->searchField(), QStringLiteral("on the window"));
+    const QModelIndexList rows = shownRows(outline()->outlineView());
+    QVERIFY(std::any_of(rows.cbegin(), rows.cend(), [](const QModelIndex &row) {
+        return row.data().toString() == QStringLiteral("QPushButton - On The Window");
+    }));
 }
 
 // A local target whose connection has ended is still a local one: a list rebuilt before the main

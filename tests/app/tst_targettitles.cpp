@@ -1,5 +1,6 @@
-// The texts of the target list: a target's display name as it is, and the process id added
-// exactly where listed targets share a display name.
+// The texts of the target list: a target's display name as it is, the process id added exactly
+// where listed targets share a display name, and a claim of a process that is not the
+// connection's told.
 #include "app/targettitles.h"
 
 #include <QTest>
@@ -46,6 +47,30 @@ void TargetTitlesTest::titles_data()
                { designer, 0, QStringLiteral("[::1]:40002") } }
         << QStringList { QStringLiteral("designer (tern) [from [::1]:40001]"),
                QStringLiteral("designer (tern) [from [::1]:40002]") };
+    // Whether a connection is the process it claims to be, where the system tells.
+    using Claim = PZTargetName::Claim;
+    const QString from1 = QStringLiteral("127.0.0.1:40001");
+    const QString from2 = QStringLiteral("127.0.0.1:40002");
+    QTest::newRow("a process id claimed by another process's connection")
+        << QList<PZTargetName> { { designer, 101, from1, Claim::NotOwned },
+               { designer, 101, from2, Claim::Owned } }
+        << QStringList { QStringLiteral("designer (tern) [not process 101]"),
+               QStringLiteral("designer (tern) [pid 101]") };
+    QTest::newRow("a false claim is told under a name of its own too") << QList<PZTargetName> {
+        { designer, 101, from1, Claim::NotOwned }, { sample, 102, from2, Claim::CannotTell }
+    } << QStringList { QStringLiteral("designer (tern) [not process 101]"), sample };
+    QTest::newRow("a claim that cannot be told, where the process id shows")
+        << QList<PZTargetName> { { designer, 101, from1, Claim::CannotTell },
+               { designer, 101, from2, Claim::CannotTell } }
+        << QStringList {
+               QStringLiteral("designer (tern) [pid 101, unverified, from %1]").arg(from1),
+               QStringLiteral("designer (tern) [pid 101, unverified, from %1]").arg(from2)
+           };
+    QTest::newRow("two false claims")
+        << QList<PZTargetName> { { designer, 101, from1, Claim::NotOwned },
+               { designer, 101, from2, Claim::NotOwned } }
+        << QStringList { QStringLiteral("designer (tern) [not process 101, from %1]").arg(from1),
+               QStringLiteral("designer (tern) [not process 101, from %1]").arg(from2) };
     // A name is text, never a format.
     QTest::newRow("markers in the name")
         << QList<PZTargetName> { { QStringLiteral("%2 & <b>%1</b> (tern)"), 7 },

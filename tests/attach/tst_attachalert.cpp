@@ -23,9 +23,10 @@ void AttachAlertTest::showsTheErrorAsPlainText_data()
 
     const QString markup = QStringLiteral(
         "Could not attach to processs:\n<b>lib</b><img src=\"/x.png\">: cannot open");
-    QTest::newRow("loader's reason with markup")
-        << platform::Error(QString(PZAttachTask::errorDomain), 0, markup) << markup << QString();
     // Headed like every other error of the shell.
+    QTest::newRow("loader's reason with markup")
+        << platform::Error(QString(PZAttachTask::errorDomain), 0, markup) << QStringLiteral("Error")
+        << markup;
     QTest::newRow("no error named") << platform::Error() << QStringLiteral("Error")
                                     << QStringLiteral("Could not attach to application");
 }
@@ -44,8 +45,8 @@ void AttachAlertTest::showsTheErrorAsPlainText()
     QCOMPARE(alert->text(), text);
     QCOMPARE(alert->informativeText(), informativeText);
     const QList<QLabel *> labels = alert->findChildren<QLabel *>();
-    const auto shown = std::find_if(
-        labels.cbegin(), labels.cend(), [&](const QLabel *label) { return label->text() == text; });
+    const auto shown = std::find_if(labels.cbegin(), labels.cend(),
+        [&](const QLabel *label) { return label->text() == informativeText; });
     QVERIFY(shown != labels.cend());
     QCOMPARE((*shown)->textFormat(), Qt::PlainText);
     alert->close();

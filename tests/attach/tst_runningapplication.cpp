@@ -22,17 +22,20 @@ private Q_SLOTS:
     void listsOrdinaryApplicationsOfThisSession();
     void listsWindowOwnersWhenTheyAreKnown();
     void displayNameFallsBackToIdentifier();
+    void interpretersAreNamedByTheirScript();
 
 private:
     void addProcess(qint64 pid, uint uid, const QString &executable, const QByteArray &maps,
-        const QByteArray &environment);
+        const QByteArray &environment, const QByteArray &commandLine = {},
+        const QString &proc = QStringLiteral("proc"));
     QTemporaryDir m_root;
 };
 
 void RunningApplicationTest::addProcess(qint64 pid, uint uid, const QString &executable,
-    const QByteArray &maps, const QByteArray &environment)
+    const QByteArray &maps, const QByteArray &environment, const QByteArray &commandLine,
+    const QString &proc)
 {
-    const QString folder = m_root.filePath(QStringLiteral("proc/%1").arg(pid));
+    const QString folder = m_root.filePath(QStringLiteral("%1/%2").arg(proc).arg(pid));
     QVERIFY(QDir().mkpath(folder));
     const auto write = [&](const char *name, const QByteArray &bytes) {
         QFile file(folder + QLatin1Char('/') + QLatin1String(name));
@@ -42,6 +45,7 @@ void RunningApplicationTest::addProcess(qint64 pid, uint uid, const QString &exe
     write("status", "Name:\tx\nUid:\t" + QByteArray::number(uid) + "\t0\t0\t0\n");
     write("maps", maps);
     write("environ", environment);
+    write("cmdline", commandLine);
     QVERIFY(QFile::link(executable, folder + QStringLiteral("/exe")));
 }
 
@@ -112,6 +116,28 @@ void RunningApplicationTest::displayNameFallsBackToIdentifier()
     application.setProcessIdentifier(42);
     application.setBundleIdentifier(QStringLiteral("org.example.Tool"));
     QCOMPARE(application.displayName(), QStringLiteral("org.example.Tool (42)"));
+}
+
+// A script's interpreter is no name for an application: the chooser names it by its script, as
+// the application's companion names it in the target list.
+void RunningApplicationTest::interpretersAreNamedByTheirScript()
+{
+    const QByteArray xcb = "7f00-7f01 r-xp 0 0:0 1 /usr/lib/x86_64-linux-gnu/libxcb.so.1.1.0\n";
+    const QByteArray display("DISPLAY=:5\0", 11);
+    const QString python = QStringLiteral("/usr/bin/python3.11");
+    addProcess(
+        200, ownUser, python, xcb, display, QByteArray("python3\0formtable.py\0", 21), "scripts");
+    addProcess(201, ownUser, python, xcb, display,
+        QByteArray("/usr/bin/python3\0/usr/bin/calibre\0", 34), "scripts");
+    const QList<PZRunningApplication> applications = PZRunningApplication::runningApplications(
+        m_root.filePath(QStringLiteral("scripts")),
+        { m_root.filePath(QStringLiteral("applications")) }, ownPid, ownUser, QStringLiteral(":5"));
+
+    QStringList names;
+    for (const PZRunningApplication &application : applications)
+        names.append(application.displayName());
+    QCOMPARE(names,
+        QStringList({ QStringLiteral("calibre (201)"), QStringLiteral("formtable.py (200)") }));
 }
 
 QTEST_GUILESS_MAIN(RunningApplicationTest)

@@ -38,6 +38,7 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -45,6 +46,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -124,6 +126,14 @@ struct Peer
     }
 };
 
+// A widget the factory makes, in the window.
+QWidget *placed(WidgetFactory factory, QWidget *window)
+{
+    QWidget *widget = factory();
+    widget->setParent(window);
+    return widget;
+}
+
 QVariantList strings(const QStringList &list)
 {
     return QVariantList(list.begin(), list.end());
@@ -150,7 +160,7 @@ struct ChangeFixture
 {
     QMainWindow window;
     QAction *open = nullptr;
-    QLabel *label = new QLabel(text("Label"));
+    QLabel *label = new QLabel(text("&Label"));
     QLineEdit *edit = new QLineEdit(text("Edit"));
     QCheckBox *check = new QCheckBox(text("Check"));
     QSlider *slider = new QSlider(Qt::Horizontal);
@@ -243,6 +253,7 @@ private Q_SLOTS:
     void widgetMapping();
     void treeFollowsChildKeyPaths();
     void mainWindowPartsAndViewportsAreReported();
+    void widgetsPlacedOnAMainWindowAreReportedAndPicked();
     void windowsInsideAWindowAreReported();
     void dockWidgetsReportTheirContent_data();
     void dockWidgetsReportTheirContent();
@@ -267,6 +278,8 @@ private Q_SLOTS:
     void setPropertyThatCannotApplyChangesNothing();
     void writeGrowingItsWindowIsUndone();
     void textViewDocumentsAreBounded();
+    void namedColourIsThePalettesOwn_data();
+    void namedColourIsThePalettesOwn();
     void refusedKeyIsCutOnACharacterBoundary_data();
     void refusedKeyIsCutOnACharacterBoundary();
     void sliderTickMarksOverTheWholeIntRange();
@@ -278,6 +291,10 @@ private Q_SLOTS:
     void imageNamesThatArePathsAreRefused();
     void themeIconsBeyondTheImageBoundAreRefused_data();
     void themeIconsBeyondTheImageBoundAreRefused();
+    void numbersTheWidgetCannotTakeAreRefused_data();
+    void numbersTheWidgetCannotTakeAreRefused();
+    void shownTitleIsTheTextAsQtDrawsIt_data();
+    void shownTitleIsTheTextAsQtDrawsIt();
     void passwordTextIsMasked_data();
     void passwordTextIsMasked();
     void snapshotIsPng();
@@ -590,6 +607,70 @@ void CompanionSessionTest::mainWindowPartsAndViewportsAreReported()
     QCOMPARE(children(scrollArea), { peer.index(scrollArea->viewport()) });
     QCOMPARE(entry(scrollArea->viewport()).value(text("types")), view);
     QCOMPARE(children(scrollArea->viewport()), { peer.index(content) });
+}
+
+// A widget an application places on its main window itself (a label, an overlay, a custom
+// menu widget) is one of the window's views, after the central widget, the docked dock widgets
+// and the status bar, in Qt's order of its children; the bars and Qt's own widgets stay out.
+void CompanionSessionTest::widgetsPlacedOnAMainWindowAreReportedAndPicked()
+{
+    QMainWindow window;
+    QMenuBar *menuBar = window.menuBar();
+    menuBar->addMenu(text("File"));
+    QToolBar *toolBar = window.addToolBar(text("Tools"));
+    auto *central = new QWidget;
+    window.setCentralWidget(central);
+    auto *label = new QLabel(text("On the window"), &window);
+    label->setGeometry(300, 200, 120, 24);
+    auto *first = new QDockWidget(text("First"));
+    auto *second = new QDockWidget(text("Second"));
+    window.addDockWidget(Qt::LeftDockWidgetArea, first);
+    window.addDockWidget(Qt::LeftDockWidgetArea, second);
+    // Tabbed dock widgets get a tab bar that Qt makes on the main window.
+    window.tabifyDockWidget(first, second);
+    QStatusBar *status = window.statusBar();
+    auto *overlay = new QWidget(&window);
+    overlay->setObjectName(text("overlay"));
+    window.resize(500, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    Peer peer;
+    const QVariantMap tree = peer.tree();
+    const auto children = [&](QObject *object, Role role = Role::Object) {
+        return indexes(tree.value(QString::number(peer.index(object, role)))
+                           .toMap()
+                           .value(text("components")));
+    };
+    QCOMPARE(children(&window),
+        (QList<quint64> { peer.index(central), peer.index(first), peer.index(second),
+            peer.index(status), peer.index(label), peer.index(overlay) }));
+    QVERIFY(children(&window, Role::Window).contains(peer.index(toolBar)));
+    QVERIFY(children(qApp).contains(peer.index(menuBar)));
+    QCOMPARE(
+        tree.value(QString::number(peer.index(label))).toMap().value(text("parent")).toULongLong(),
+        peer.index(&window));
+
+    // A click on the label picks the label, which the tree has.
+    peer.command("set-selection-mode", { { text("enabled"), true } });
+    QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(peer.sent.last().value(text("result")), text("get-selected-component"));
+    QCOMPARE(peer.sent.last().value(text("component")).toULongLong(), peer.index(label));
+    QVERIFY(peer.tree().contains(QString::number(peer.index(label))));
+    // A click on the tabs of the dock widgets, which are Qt's, picks the window.
+    auto *tabs = window.findChild<QTabBar *>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(tabs && tabs->isVisible());
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    QCOMPARE(
+        peer.sent.last().value(text("component")).toULongLong(), peer.index(&window, Role::Window));
+
+    // A custom menu widget is the application's own widget.
+    auto *menuWidget = new QWidget;
+    window.setMenuWidget(menuWidget);
+    const QVariantMap later = peer.tree();
+    QVERIFY(
+        indexes(later.value(QString::number(peer.index(&window))).toMap().value(text("components")))
+            .contains(peer.index(menuWidget)));
 }
 
 // An application that lays windows out inside its own (an MDI area, dock widgets holding
@@ -908,6 +989,17 @@ void CompanionSessionTest::treeShowsWhatChangedSinceTheLastRead_data()
         f.window.setWindowTitle(text("Retitled"));
     }) << FixtureCheck([](ChangeFixture &f, const QVariantMap &tree) {
         return f.properties(tree, &f.window, Role::Window).value(text("title")) == text("Retitled");
+    });
+    QTest::newRow("window modified")
+        << FixtureChange([](ChangeFixture &f) { f.window.setWindowModified(true); })
+        << FixtureCheck([](ChangeFixture &f, const QVariantMap &tree) {
+               return f.properties(tree, &f.window, Role::Window).value(text("documentEdited"))
+                   == QVariant(true);
+           });
+    QTest::newRow("label given a buddy") << FixtureChange([](ChangeFixture &f) {
+        f.label->setBuddy(f.edit);
+    }) << FixtureCheck([](ChangeFixture &f, const QVariantMap &tree) {
+        return f.properties(tree, f.label, Role::Cell).value(text("pzShownTitle")) == text("Label");
     });
     QTest::newRow("window opened")
         << FixtureChange([](ChangeFixture &f) { f.other = std::make_unique<QWidget>(); })
@@ -1420,6 +1512,46 @@ void CompanionSessionTest::setPropertyThatCannotApplyChangesNothing()
     QCOMPARE(button->text(), text("Same"));
 }
 
+void CompanionSessionTest::namedColourIsThePalettesOwn_data()
+{
+    QTest::addColumn<QString>("catalog");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("role"); // -1: refused
+    QTest::newRow("text") << "System"
+                          << "textColor" << int(QPalette::Text);
+    QTest::newRow("control") << "System"
+                             << "controlColor" << int(QPalette::Button);
+    QTest::newRow("selected text background")
+        << "System"
+        << "selectedTextBackgroundColor" << int(QPalette::Highlight);
+    QTest::newRow("a name the system list lacks") << "System"
+                                                  << "noSuchColor" << -1;
+    QTest::newRow("another list") << "Crayons"
+                                  << "textColor" << -1;
+}
+
+// A named colour of the system list is the application palette's colour in that part, never
+// the grey that stands in for a colour that cannot be drawn; another is refused.
+void CompanionSessionTest::namedColourIsThePalettesOwn()
+{
+    QFETCH(QString, catalog);
+    QFETCH(QString, name);
+    QFETCH(int, role);
+    QWidget window;
+    auto *field = new QLineEdit(&window);
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Text, QColor(0x33, 0x66, 0xcc));
+    field->setPalette(palette);
+    Peer peer;
+    peer.tree();
+    if (role < 0)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("is not a value")));
+    peer.set(field, "textColor", QVariant::fromValue(platform::Color::named(catalog, name)));
+    const QColor expected = role < 0 ? QColor(0x33, 0x66, 0xcc)
+                                     : QApplication::palette().color(QPalette::ColorRole(role));
+    QCOMPARE(field->palette().color(QPalette::Text), expected);
+}
+
 void CompanionSessionTest::refusedKeyIsCutOnACharacterBoundary_data()
 {
     QTest::addColumn<QString>("key");
@@ -1715,6 +1847,207 @@ void CompanionSessionTest::themeIconsBeyondTheImageBoundAreRefused()
     peer.set(action, "pzImageNamed", name, Role::MenuItem);
     QCOMPARE(button->icon().cacheKey() != buttonIcon, taken);
     QCOMPARE(action->icon().cacheKey() != actionIcon, taken);
+}
+
+void CompanionSessionTest::numbersTheWidgetCannotTakeAreRefused_data()
+{
+    QTest::addColumn<WidgetFactory>("factory");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("value");
+
+    const auto spinBox = []() -> QWidget * {
+        auto *spin = new QSpinBox;
+        spin->setRange(0, 100);
+        spin->setValue(42);
+        return spin;
+    };
+    const auto object = int(Role::Object);
+    QTest::newRow("visible items below zero") << WidgetFactory([]() -> QWidget * {
+        auto *combo = new QComboBox;
+        combo->setEditable(true);
+        return combo;
+    }) << object << "numberOfVisibleItems" << QVariant(-3);
+    QTest::newRow("stepper below its minimum")
+        << WidgetFactory(spinBox) << object << "doubleValue" << QVariant(-5);
+    QTest::newRow("stepper above its maximum")
+        << WidgetFactory(spinBox) << object << "doubleValue" << QVariant(500);
+    QTest::newRow("stepper cell above its maximum")
+        << WidgetFactory(spinBox) << int(Role::Cell) << "doubleValue" << QVariant(500);
+    QTest::newRow("negative stepper increment")
+        << WidgetFactory(spinBox) << object << "increment" << QVariant(-2);
+    QTest::newRow("fractional stepper above its maximum") << WidgetFactory([]() -> QWidget * {
+        auto *spin = new QDoubleSpinBox;
+        spin->setRange(0, 1);
+        return spin;
+    }) << object << "doubleValue" << QVariant(1.5);
+    QTest::newRow("slider above its maximum") << WidgetFactory([]() -> QWidget * {
+        auto *slider = new QSlider;
+        slider->setRange(0, 10);
+        return slider;
+    }) << object << "doubleValue" << QVariant(11);
+    QTest::newRow("progress below its minimum")
+        << WidgetFactory([]() -> QWidget * { return new QProgressBar; }) << object << "doubleValue"
+        << QVariant(-1);
+    QTest::newRow("tab past the last") << WidgetFactory([]() -> QWidget * {
+        auto *tabs = new QTabWidget;
+        tabs->addTab(new QWidget, text("One"));
+        tabs->addTab(new QWidget, text("Two"));
+        return tabs;
+    }) << object << "pzCurrentTabViewItemIndex"
+                                       << QVariant(2);
+    QTest::newRow("row height of zero")
+        << WidgetFactory([]() -> QWidget * { return new QTableWidget(2, 2); }) << object
+        << "rowHeight" << QVariant(0);
+    QTest::newRow("row height past the bound")
+        << WidgetFactory([]() -> QWidget * { return new QTableWidget(2, 2); }) << object
+        << "rowHeight" << QVariant(9000);
+    QTest::newRow("negative indentation")
+        << WidgetFactory([]() -> QWidget * { return new QTreeWidget; }) << object
+        << "indentationPerLevel" << QVariant(-4);
+    QTest::newRow("outline column past the last")
+        << WidgetFactory([]() -> QWidget * { return new QTreeWidget; }) << object
+        << "pzOutlineTableColumnIndex" << QVariant(3);
+    QTest::newRow("writing direction that is none")
+        << WidgetFactory([]() -> QWidget * { return new QLineEdit; }) << object
+        << "baseWritingDirection" << QVariant(5);
+    QTest::newRow("line break mode that is none")
+        << WidgetFactory([]() -> QWidget * { return new QLabel(text("l")); }) << object
+        << "pzLineBreakMode" << QVariant(9);
+    QTest::newRow("tick mark position that is none") << WidgetFactory([]() -> QWidget * {
+        auto *slider = new QSlider;
+        slider->setTickPosition(QSlider::TicksBelow);
+        return slider;
+    }) << object << "tickMarkPosition" << QVariant(7);
+    QTest::newRow("tick mark position without tick marks")
+        << WidgetFactory([]() -> QWidget * { return new QSlider; }) << object << "tickMarkPosition"
+        << QVariant(1);
+    QTest::newRow("image position a tool button cannot show")
+        << WidgetFactory([]() -> QWidget * { return new QToolButton; }) << object << "imagePosition"
+        << QVariant(4);
+    QTest::newRow("border type that is none")
+        << WidgetFactory([]() -> QWidget * { return new QScrollArea; }) << object << "borderType"
+        << QVariant(7);
+    QTest::newRow("date picker style without a counterpart")
+        << WidgetFactory([]() -> QWidget * { return new QDateEdit; }) << object << "datePickerStyle"
+        << QVariant(1);
+    QTest::newRow("push button that cannot be checked")
+        << WidgetFactory([]() -> QWidget * { return new QPushButton(text("p")); }) << object
+        << "state" << QVariant(1);
+    QTest::newRow("mixed state of a two-state box")
+        << WidgetFactory([]() -> QWidget * { return new QCheckBox(text("c")); }) << object
+        << "state" << QVariant(-1);
+    QTest::newRow("view frame below its minimum size") << WidgetFactory([]() -> QWidget * {
+        auto *view = new QWidget;
+        view->setMinimumSize(50, 40);
+        return view;
+    }) << object << "frame" << rect(0, 0, 20, 60);
+    QTest::newRow("view frame above its maximum size") << WidgetFactory([]() -> QWidget * {
+        auto *view = new QWidget;
+        view->setMaximumSize(50, 40);
+        return view;
+    }) << object << "frame" << rect(0, 0, 30, 60);
+    QTest::newRow("window content below its minimum size")
+        << WidgetFactory([]() -> QWidget * { return new QWidget; }) << int(Role::Window)
+        << "pzContentSize" << QVariant::fromValue(platform::Size { 10, 10 });
+    QTest::newRow("window frame below its minimum size")
+        << WidgetFactory([]() -> QWidget * { return new QWidget; }) << int(Role::Window) << "frame"
+        << rect(0, 0, 10, 10);
+    QTest::newRow("check box state that is none")
+        << WidgetFactory([]() -> QWidget * { return new QCheckBox(text("c")); }) << object
+        << "state" << QVariant(2);
+}
+
+// A number outside what the widget can take is refused with its reason rather than held to
+// the nearest value the widget takes (or ignored): nothing changes, and Ocellan hears why.
+void CompanionSessionTest::numbersTheWidgetCannotTakeAreRefused()
+{
+    QFETCH(WidgetFactory, factory);
+    QFETCH(int, role);
+    QFETCH(QString, key);
+    QFETCH(QVariant, value);
+
+    QWidget window;
+    window.setMinimumSize(100, 80);
+    QWidget *widget = placed(factory, &window);
+    QWidget *target = Role(role) == Role::Window ? &window : widget;
+    Peer peer;
+    peer.tree();
+    const QVariantMap before = peer.properties(target, Role(role));
+    QVERIFY2(before.contains(key), qPrintable(key));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("is not a value")));
+    const qsizetype sent = peer.sent.size();
+    peer.command("set-property",
+        { { text("component"), peer.index(target, Role(role)) }, { text("key"), key },
+            { text("value"), value }, { text("serial"), 12 } });
+    QCOMPARE(peer.sent.size(), sent + 1);
+    const QVariantMap reply = peer.sent.last();
+    QCOMPARE(reply.value(text("result")), text("set-property"));
+    QCOMPARE(reply.value(text("serial")).toULongLong(), quint64(12));
+    QVERIFY(reply.value(text("error")).toString().contains(key));
+    QVERIFY(platform::isEqual(QVariant(peer.properties(target, Role(role))), QVariant(before)));
+}
+
+void CompanionSessionTest::shownTitleIsTheTextAsQtDrawsIt_data()
+{
+    QTest::addColumn<WidgetFactory>("factory");
+    QTest::addColumn<QString>("shown");
+
+    // A label shows its mnemonic only when it has a buddy, as QLabel draws it.
+    QTest::newRow("label without a buddy")
+        << WidgetFactory([]() -> QWidget * { return new QLabel(text("&Name:")); }) << "&Name:";
+    QTest::newRow("buddy label") << WidgetFactory([]() -> QWidget * {
+        auto *label = new QLabel(text("&Name:"));
+        label->setBuddy(new QLineEdit(label));
+        return label;
+    }) << "Name:";
+    QTest::newRow("buddy label with a written ampersand") << WidgetFactory([]() -> QWidget * {
+        auto *label = new QLabel(text("Salt && &Pepper"));
+        label->setBuddy(new QLineEdit(label));
+        return label;
+    }) << "Salt & Pepper";
+    QTest::newRow("buddy label without a mnemonic") << WidgetFactory([]() -> QWidget * {
+        auto *label = new QLabel(text("Name:"));
+        label->setBuddy(new QLineEdit(label));
+        return label;
+    }) << "Name:";
+    QTest::newRow("rich text label") << WidgetFactory([]() -> QWidget * {
+        return new QLabel(text("<center><b>Long</b> title</center>"));
+    }) << "Long title";
+    QTest::newRow("rich text buddy label") << WidgetFactory([]() -> QWidget * {
+        auto *label = new QLabel(text("<b>&amp;Save</b> as"));
+        label->setBuddy(new QLineEdit(label));
+        return label;
+    }) << "Save as";
+    QTest::newRow("markup in a plain text label") << WidgetFactory([]() -> QWidget * {
+        auto *label = new QLabel(text("<b>bold</b>"));
+        label->setTextFormat(Qt::PlainText);
+        return label;
+    }) << "<b>bold</b>";
+    QTest::newRow("markdown label") << WidgetFactory([]() -> QWidget * {
+        auto *label = new QLabel(text("**Bold** text"));
+        label->setTextFormat(Qt::MarkdownText);
+        return label;
+    }) << "Bold text";
+}
+
+// Besides the raw text, which an edit writes, a label's cell tells the text as Qt draws it
+// where the two differ, which Ocellan shows in its titles.
+void CompanionSessionTest::shownTitleIsTheTextAsQtDrawsIt()
+{
+    QFETCH(WidgetFactory, factory);
+    QFETCH(QString, shown);
+
+    QWidget window;
+    Peer peer;
+    auto *label = qobject_cast<QLabel *>(placed(factory, &window));
+    QVERIFY(label);
+    const QVariantMap properties
+        = peer.component(label, Role::Cell).value(text("properties")).toMap();
+    QCOMPARE(properties.value(text("title")).toString(), label->text());
+    QCOMPARE(
+        properties.value(text("pzShownTitle"), properties.value(text("title"))).toString(), shown);
+    QCOMPARE(properties.contains(text("pzShownTitle")), shown != label->text());
 }
 
 void CompanionSessionTest::passwordTextIsMasked_data()

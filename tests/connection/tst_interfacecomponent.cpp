@@ -129,6 +129,7 @@ private Q_SLOTS:
     void readingUndeclaredKeys();
     void writingUndeclaredKeysIsAnEdit_data();
     void writingUndeclaredKeysIsAnEdit();
+    void editingATitleForgetsHowTheTargetDrewIt();
     void changingTheInspectedSegmentForgetsItsAttributes_data();
     void changingTheInspectedSegmentForgetsItsAttributes();
     void writingPropertiesByKeyIsAnEditOrRefused_data();
@@ -215,10 +216,34 @@ void InterfaceComponentTest::titles_data()
     mnemonic("tab", "QTabWidget", { "NSTabViewItem" }, "label", "&General", "General");
     mnemonic("toolbar item", "QAction", { "NSToolbarItem" }, "paletteLabel", "&Print", "Print");
     mnemonic("button cell", "NSButtonCell", { "NSButtonCell", "NSCell" }, "title", "&Yes", "Yes");
+    mnemonic("pop-up keeps its ampersand", "QComboBox", { "NSPopUpButton", "NSButton" }, "title",
+        "R&D", "R&D");
+    mnemonic("pop-up cell keeps its ampersand", "QComboBox.cell",
+        { "NSPopUpButtonCell", "NSButtonCell", "NSCell" }, "title", "R&D", "R&D");
     mnemonic("text cell keeps its ampersand", "QLabel", { "NSTextFieldCell", "NSCell" }, "title",
         "Salt & Pepper", "Salt & Pepper");
     mnemonic("table column keeps its ampersand", "Column", { "NSTableColumn" }, "pzHeaderCellTitle",
         "R&D", "R&D");
+    // The target tells how it draws some titles (a label's mnemonic, its rich text, a pop-up's
+    // ampersand); the title shows that, the property keeps the raw text.
+    const auto drawn = [&](const char *name, const char *className, const QStringList &types,
+                           const char *raw, QVariant shown, const char *expected) {
+        QTest::newRow(name) << className << types
+                            << QVariantMap { { title, QString::fromUtf8(raw) },
+                                   { QStringLiteral("pzShownTitle"), shown } }
+                            << QString::fromUtf8(expected);
+    };
+    drawn("buddy label cell", "QLabel.cell", { "NSTextFieldCell", "NSCell" },
+        "&Name:", "Name:", "QLabel.cell - Name:");
+    drawn("rich text label cell", "QLabel.cell", { "NSTextFieldCell", "NSCell" },
+        "<center><b>Long</b> title</center>", "Long title", "QLabel.cell - Long title");
+    drawn("label that draws nothing", "QLabel.cell", { "NSTextFieldCell", "NSCell" }, "<b></b>", "",
+        "QLabel.cell");
+    drawn("shown title not yet told", "QPushButton.cell", { "NSButtonCell", "NSCell" }, "&Yes",
+        platform::nullObject(), "QPushButton.cell - Yes");
+    drawn("shown title not text", "QPushButton", { "NSButton" }, "&Yes", 5, "QPushButton - Yes");
+    drawn("shown title on one line", "QLabel.cell", { "NSTextFieldCell", "NSCell" }, "a<br>b",
+        "a\nb", "QLabel.cell - a b");
     QTest::newRow("view has no title")
         << "NSView" << QStringList { "NSView" } << QVariantMap { { title, "ignored" } } << "NSView";
 
@@ -558,6 +583,31 @@ void InterfaceComponentTest::writingUndeclaredKeysIsAnEdit()
     QCOMPARE(change.size(), 2);
     QVERIFY(platform::isEqual(change.value(platform::KeyValueChangeOldKey), oldValue));
     QVERIFY(platform::isEqual(change.value(platform::KeyValueChangeNewKey), newValue));
+}
+
+// Until the target draws an edited title, the title shows the edited text as it is rather than
+// what the target drew before the edit.
+void InterfaceComponentTest::editingATitleForgetsHowTheTargetDrewIt()
+{
+    const PZInterfaceComponentPtr component = makeComponent(QStringLiteral("QLabel.cell"),
+        { QStringLiteral("NSTextFieldCell"), QStringLiteral("NSCell") },
+        { { QStringLiteral("title"), QStringLiteral("&Name:") },
+            { QStringLiteral("pzShownTitle"), QStringLiteral("Name:") } });
+    Recorder recorder;
+    component->setDelegate(&recorder);
+    recorder.observe(component.get(), { "componentTitle" });
+
+    platform::setValue(component.get(), QStringLiteral("&Full Name:"), QStringLiteral("title"));
+
+    QCOMPARE(component->componentTitle(), QStringLiteral("QLabel.cell - &Full Name:"));
+    QCOMPARE(recorder.notified, QStringList { "componentTitle" });
+    // Only the title goes to the target.
+    QCOMPARE(recorder.edits.size(), 1);
+    QCOMPARE(recorder.edits.first().first, QStringLiteral("title"));
+
+    component->setProperties({ { QStringLiteral("title"), QStringLiteral("&Full Name:") },
+        { QStringLiteral("pzShownTitle"), QStringLiteral("Full Name:") } });
+    QCOMPARE(component->componentTitle(), QStringLiteral("QLabel.cell - Full Name:"));
 }
 
 void InterfaceComponentTest::changingTheInspectedSegmentForgetsItsAttributes_data()

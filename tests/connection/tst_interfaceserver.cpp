@@ -239,6 +239,7 @@ private Q_SLOTS:
     void malformedTreeKeepsWhatIsUsable();
     void snapshotResults_data();
     void snapshotResults();
+    void changedTreeAsksOnceForTheSelectedSnapshot();
     void resultsNotAskedForAreDropped_data();
     void resultsNotAskedForAreDropped();
     void freedHeapIsGivenBackAfterWhatIsNotKept_data();
@@ -288,14 +289,16 @@ void InterfaceServerTest::cleanup()
 }
 
 // Waits for the information to have reached the shell and, while the shell keeps the
-// connection, the types table to have reached the peer.
+// connection, the types table and the first question (for the sound resources) to have reached
+// the peer.
 bool InterfaceServerTest::connectPeer(const testpeer::Fixture &fixture)
 {
     m_peer = std::make_unique<testpeer::Peer>(fixture);
     m_peer->connectToListener(QStringLiteral("127.0.0.1"), m_service->port());
     return QTest::qWaitFor([this] {
         return !m_shell->events.isEmpty()
-            && (!m_peer->received().isEmpty() || m_shell->servers.isEmpty());
+            && (m_peer->receivedCommands().contains(QStringLiteral("get-sound-resources"))
+                || m_shell->servers.isEmpty());
     });
 }
 
@@ -548,6 +551,51 @@ void InterfaceServerTest::selectingNodesSendsOneSelection()
     QVERIFY(m_peer->received().constFirst().contains(QStringLiteral("components")));
     QCOMPARE(m_peer->received().constFirst().value(QStringLiteral("components")).toList(),
         QVariantList());
+}
+
+// A tree that changed asks once for the snapshot of the first selected component, a tree that
+// did not asks for none, and while one asked for is on its way no second one is sent.
+void InterfaceServerTest::changedTreeAsksOnceForTheSelectedSnapshot()
+{
+    QVERIFY(connectPeer(windowFixture()));
+    QVERIFY(refreshed());
+    model()->setSelectedTreeNodes({ nodeOf(6) });
+    QVERIFY(refreshed());
+    m_peer->clearReceived();
+    const auto snapshotsAsked = [this] {
+        QVariantList asked;
+        for (const QVariantMap &message : m_peer->received()) {
+            if (message.value(QStringLiteral("command")) == QStringLiteral("get-image"))
+                asked.append(message.value(QStringLiteral("component")));
+        }
+        return asked;
+    };
+    testpeer::Fixture fixture = windowFixture();
+    const auto changeTitle = [&](const QString &title) {
+        fixture.components[4].properties.insert(QStringLiteral("title"), title);
+        m_peer->setFixture(fixture);
+    };
+
+    QVERIFY(refreshed());
+    changeTitle(QStringLiteral("Changed"));
+    QVERIFY(refreshed());
+    // The peer has what was sent before the next tree was asked for.
+    QVERIFY(refreshed());
+    QCOMPARE(snapshotsAsked(), indexes({ 6 }));
+
+    m_peer->holdAnswersTo({ QStringLiteral("get-image") });
+    changeTitle(QStringLiteral("Changed Again"));
+    QVERIFY(refreshed());
+    changeTitle(QStringLiteral("Changed Once More"));
+    QVERIFY(refreshed());
+    QVERIFY(refreshed());
+    QCOMPARE(snapshotsAsked(), indexes({ 6, 6 }));
+    m_peer->holdAnswersTo({});
+    m_peer->sendHeldAnswers();
+    changeTitle(QStringLiteral("Changed Last"));
+    QVERIFY(refreshed());
+    QVERIFY(refreshed());
+    QCOMPARE(snapshotsAsked(), indexes({ 6, 6, 6 }));
 }
 
 void InterfaceServerTest::editSendsTheChangeThenAsksAgain()

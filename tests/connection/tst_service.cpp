@@ -69,6 +69,31 @@ std::unique_ptr<QTcpSocket> connectTo(quint16 port)
     return socket;
 }
 
+// A listener of three places that its peers take one after the other, in the order kept.
+struct FullListener
+{
+    FullListener()
+    {
+        service.setDelegate(&owner);
+        service.setMaxConnections(3);
+        service.start();
+    }
+    // False when a peer was not handed over, or a place is left.
+    bool fill()
+    {
+        for (size_t count = 1; count <= 3; ++count) {
+            peers.push_back(connectTo(service.port()));
+            if (!QTest::qWaitFor([&] { return owner.servers.size() == count; }))
+                return false;
+        }
+        return service.connectionCount() == 3;
+    }
+
+    Owner owner;
+    PZService service;
+    std::vector<std::unique_ptr<QTcpSocket>> peers;
+};
+
 } // namespace
 
 class ServiceTest : public QObject
@@ -84,6 +109,7 @@ private Q_SLOTS:
     void wrongStateAsserts();
     void delegateCanRefuseBeforeAnythingIsDecoded();
     void connectionsPastTheMostAreRefusedAtOnce();
+    void connectionsPastTheMostTakeThePlaceOfTheLeastShown();
     void acceptErrorStopsTheListener();
     void localPeerIsAcceptedWhenRemoteOnesAreRefused();
 };
@@ -215,16 +241,14 @@ void ServiceTest::delegateCanRefuseBeforeAnythingIsDecoded()
 
 void ServiceTest::connectionsPastTheMostAreRefusedAtOnce()
 {
-    Owner owner;
-    PZService service;
-    service.setDelegate(&owner);
-    service.setMaxConnections(3);
-    service.start();
-    std::vector<std::unique_ptr<QTcpSocket>> peers;
-    for (int count = 0; count < 3; ++count)
-        peers.push_back(connectTo(service.port()));
-    QTRY_COMPARE(owner.servers.size(), size_t(3));
-    QCOMPARE(service.connectionCount(), 3);
+    FullListener listener;
+    QVERIFY(listener.fill());
+    Owner &owner = listener.owner;
+    PZService &service = listener.service;
+    std::vector<std::unique_ptr<QTcpSocket>> &peers = listener.peers;
+    // Targets that answer what they are asked keep their places.
+    for (const auto &server : owner.servers)
+        server->setStanding(PZServer::Standing::Answering);
 
     // Two more are closed without a channel; one refusal is logged for the run of them.
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Refusing connections")));
@@ -240,6 +264,40 @@ void ServiceTest::connectionsPastTheMostAreRefusedAtOnce()
     peers.push_back(connectTo(service.port()));
     QTRY_COMPARE(owner.servers.size(), size_t(4));
     QVERIFY(owner.servers[3]->isConnected());
+}
+
+// Past the most, a new connection takes the place of the open one that has shown least of
+// itself (nothing before having told who it is), the oldest of those; one that has answered
+// keeps its place. One line is logged for the run of them.
+void ServiceTest::connectionsPastTheMostTakeThePlaceOfTheLeastShown()
+{
+    FullListener listener;
+    QVERIFY(listener.fill());
+    std::vector<std::unique_ptr<PZServer>> &servers = listener.owner.servers;
+    servers[0]->setStanding(PZServer::Standing::Identified);
+    servers[2]->setStanding(PZServer::Standing::Answering);
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("to make room")));
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("to make room")));
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("Refusing connections")));
+    // The one that told nothing goes first, then the older of those that only told who they
+    // are, then the younger: never one that answered.
+    const struct
+    {
+        size_t closed;
+        PZServer::Standing newcomer;
+    } turns[] = { { 1, PZServer::Standing::Identified }, { 0, PZServer::Standing::Answering },
+        { 3, PZServer::Standing::Unknown } };
+    for (const auto &turn : turns) {
+        listener.peers.push_back(connectTo(listener.service.port()));
+        QTRY_COMPARE(servers.size(), listener.peers.size());
+        servers.back()->setStanding(turn.newcomer);
+        QVERIFY(!servers[turn.closed]->isConnected());
+        QTRY_COMPARE(listener.peers[turn.closed]->state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(listener.service.connectionCount(), 3);
+    }
+    QVERIFY(servers[2]->isConnected());
+    QVERIFY(servers[4]->isConnected() && servers[5]->isConnected());
 }
 
 namespace {

@@ -22,6 +22,7 @@
 #include <QImage>
 #include <QMutex>
 #include <QPointer>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QTcpSocket>
@@ -108,6 +109,64 @@ QVariantMap componentsResult(int count, const QByteArray &image, int firstIndex 
     }
     return { { QStringLiteral("result"), QStringLiteral("get-components") },
         { QStringLiteral("rootComponents"), roots }, { QStringLiteral("components"), components } };
+}
+
+// A loopback connection to the port as another process makes one: a blocking socket that a
+// thread of its own writes to; -1 when it cannot connect.
+int connectedDescriptor(quint16 port)
+{
+    const int descriptor = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (descriptor >= 0
+        && ::connect(descriptor, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0)
+        return descriptor;
+    if (descriptor >= 0)
+        ::close(descriptor);
+    return -1;
+}
+
+// Writes all the bytes, blocking; false once the connection has gone.
+bool sendAll(int descriptor, const QByteArray &bytes)
+{
+    for (qsizetype at = 0; at < bytes.size();) {
+        const ssize_t sent
+            = ::send(descriptor, bytes.constData() + at, size_t(bytes.size() - at), MSG_NOSIGNAL);
+        if (sent <= 0)
+            return false;
+        at += sent;
+    }
+    return true;
+}
+
+// This end's port of a connected descriptor.
+quint16 localPortOf(int descriptor)
+{
+    sockaddr_in address {};
+    socklen_t length = sizeof address;
+    if (::getsockname(descriptor, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+        return 0;
+    return ntohs(address.sin_port);
+}
+
+QByteArray frameOf(const QVariant &message)
+{
+    platform::Error error;
+    const QByteArray frame = wire::encodeMessage(message, &error);
+    Q_ASSERT(!error);
+    return frame;
+}
+
+// What a well-behaved target tells of itself first ("get-info"), as one frame.
+QByteArray identityFrame()
+{
+    QVariantMap info = testpeer::Fixture::load(
+        testkit::sourcePath(QStringLiteral("tests/connection/fixtures/peer-window.json")))
+                           ->info;
+    info.insert(QStringLiteral("result"), QStringLiteral("get-info"));
+    return frameOf(info);
 }
 
 // Connects them all at once and waits until each has connected or been turned away.
@@ -1001,6 +1060,182 @@ void extremeNumbersAttack(const Target &target)
     laterMessageHandled(served.peer, served.server, 20000);
 }
 
+// Peers take every place of the listener, each telling who it is and then answering nothing
+// it is asked. They are closed after their deadline, told or not; or, with no deadline near, a
+// target that comes takes the place of one of them and keeps it.
+void identifiedPeersAttack(
+    Attack attack, const Target &target, std::vector<std::unique_ptr<QTcpSocket>> &raw)
+{
+    const int places = target.service->maxConnections();
+    connectRaw(target.service->port(), raw, places);
+    const QByteArray identity = identityFrame();
+    QList<quint16> ports;
+    for (const auto &socket : raw) {
+        socket->write(identity);
+        ports.append(socket->localPort());
+    }
+    const auto identified = [&target](quint16 port) {
+        const PZInterfaceServer *server = serverWithPeerPort(target.servers(), port);
+        return server && server->isConnected() && server->hasIdentified();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(ports.cbegin(), ports.cend(), identified), 20000);
+    if (attack == Attack::IdentifiedPeersInEverySlot) {
+        QTRY_VERIFY_WITH_TIMEOUT(std::none_of(raw.cbegin(), raw.cend(),
+                                     [](const auto &socket) {
+                                         return socket->state() == QAbstractSocket::ConnectedState;
+                                     }),
+            60000);
+        return;
+    }
+    const Target::ServedPeer served = target.servedPeer();
+    if (!served.peer)
+        return;
+    QPointer<PZInterfaceServer> kept = served.server;
+    // One more peer that tells who it is takes the place of another idle one, not the target's.
+    connectRaw(target.service->port(), raw, 1);
+    raw.back()->write(identity);
+    QTRY_VERIFY_WITH_TIMEOUT(identified(raw.back()->localPort()), 20000);
+    QVERIFY(kept && kept->isConnected());
+    QCOMPARE(target.service->connectionCount(), places);
+}
+
+// Another process tells the identity and the process id of a target in this process, and
+// connects first. Ocellan tells which of the two connections is that process's: the other is
+// marked, and never chosen by the identifier over it.
+void impostorAttack(const Target &target)
+{
+    const qint64 pid = QCoreApplication::applicationPid();
+    const QString fixturePath
+        = testkit::sourcePath(QStringLiteral("tests/connection/fixtures/peer-window.json"));
+    testpeer::Fixture fixture = *testpeer::Fixture::load(fixturePath);
+    const QString identifier = fixture.info.value(QStringLiteral("bundleIdentifier")).toString();
+    const auto claiming = [&](PZInterfaceServer *other) -> PZInterfaceServer * {
+        for (PZInterfaceServer *server : target.servers()) {
+            if (server && server != other && server->isConnected() && server->hasIdentified()
+                && server->processIdentifier() == pid && server->bundleIdentifier() == identifier)
+                return server;
+        }
+        return nullptr;
+    };
+    QProcess impostor;
+    const auto stop = qScopeGuard([&impostor] {
+        impostor.kill();
+        impostor.waitForFinished();
+    });
+    impostor.start(testkit::binaryPath(QStringLiteral("tests/support/testpeer/ocellan-testpeer")),
+        { QStringLiteral("--port"), QString::number(target.service->port()),
+            QStringLiteral("--fixture"), fixturePath, QStringLiteral("--process-identifier"),
+            QString::number(pid) });
+    QVERIFY(impostor.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(claiming(nullptr), 20000);
+    QPointer<PZInterfaceServer> posing = claiming(nullptr);
+
+    fixture.info.insert(QStringLiteral("processIdentifier"), pid);
+    testpeer::Peer real(fixture);
+    real.connectToListener(QStringLiteral("127.0.0.1"), target.service->port());
+    QTRY_VERIFY_WITH_TIMEOUT(real.isConnected() && claiming(posing), 20000);
+    QPointer<PZInterfaceServer> genuine = claiming(posing);
+    QCOMPARE(genuine->server()->peerPort(), real.localPort());
+    if (target.chooseByIdentifier) {
+        QTRY_COMPARE_WITH_TIMEOUT(target.chooseByIdentifier(identifier, 0), genuine.data(), 20000);
+        QCOMPARE(target.chooseByIdentifier(identifier, pid), genuine.data());
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(
+        genuine->processClaim(), PZInterfaceServer::ProcessClaim::Owned, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        posing->processClaim(), PZInterfaceServer::ProcessClaim::NotOwned, 20000);
+    if (target.shownTitles) {
+        const QStringList shownReal = target.shownTitles(genuine);
+        const QStringList shownPosing = target.shownTitles(posing);
+        QCOMPARE(shownReal.size(), 2);
+        QCOMPARE(shownPosing.size(), 2);
+        for (int n = 0; n < 2; ++n)
+            QVERIFY2(shownPosing.at(n).contains(QStringLiteral("not process"))
+                    && !shownReal.at(n).contains(QStringLiteral("not process")),
+                qPrintable(QStringLiteral("\"%1\" beside \"%2\"")
+                               .arg(shownPosing.at(n), shownReal.at(n))));
+    }
+}
+
+// A peer tells who it is and sends a tree of one component, then results for that component
+// never asked for, small ones, hundreds of thousands, from a thread of its own as fast as
+// Ocellan reads them. They are dropped as they are read: the window answers all along, memory
+// stays, the peer is still served after them.
+void unaskedPropertiesFloodAttack(
+    const Target &target, std::vector<std::unique_ptr<QTcpSocket>> &raw)
+{
+    constexpr int burstCount = 1024;
+    constexpr int bursts = 1000;
+    const int descriptor = connectedDescriptor(target.service->port());
+    QVERIFY(descriptor >= 0);
+    const quint16 port = localPortOf(descriptor);
+    std::atomic<bool> sent { false };
+    std::atomic<bool> failed { false };
+    std::thread writer;
+    const auto end = qScopeGuard([&] {
+        if (writer.joinable()) {
+            ::shutdown(descriptor, SHUT_RDWR);
+            writer.join();
+        }
+        auto socket = std::make_unique<QTcpSocket>();
+        if (!socket->setSocketDescriptor(descriptor))
+            ::close(descriptor);
+        raw.push_back(std::move(socket));
+    });
+    QVERIFY(sendAll(descriptor, identityFrame() + frameOf(componentsResult(1, QByteArray()))));
+    const auto server = [&] { return serverWithPeerPort(target.servers(), port); };
+    QTRY_VERIFY_WITH_TIMEOUT(server() && server()->componentWithIndex(1), 20000);
+    QPointer<PZInterfaceServer> flooded = server();
+    const QByteArray burst = asAttacker([] {
+        return frameOf(
+            QVariantMap { { QStringLiteral("result"), QStringLiteral("get-properties") },
+                { QStringLiteral("component"), 1 },
+                { QStringLiteral("properties"),
+                    QVariantMap { { QStringLiteral("padding"), QByteArray(16, 'p') } } } })
+            .repeated(burstCount);
+    });
+    LongestGap gap;
+    QElapsedTimer clock;
+    clock.start();
+    // What Ocellan holds of the peer's bytes at each turn: a peer sending faster than it is
+    // served waits, rather than have its backlog grow to the incoming bound.
+    qint64 mostBuffered = 0;
+    QTimer turns;
+    turns.setInterval(0);
+    QObject::connect(&turns, &QTimer::timeout,
+        [&] { mostBuffered = std::max(mostBuffered, PZServer::totalBufferedLength()); });
+    turns.start();
+    writer = std::thread([&] {
+        for (int n = 0; n < bursts && !failed; ++n)
+            failed = !sendAll(descriptor, burst);
+        sent = true;
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(sent, 600000);
+    writer.join();
+    QVERIFY2(!failed,
+        qPrintable(QStringLiteral("the connection ended during the flood, %1 MiB held")
+                       .arg(mostBuffered / (1024 * 1024))));
+    const QString marker = QUuid::createUuid().toString();
+    QVERIFY(sendAll(descriptor, frameOf(soundResourcesResult(marker))));
+    QTRY_VERIFY_WITH_TIMEOUT(flooded && flooded->interface()
+            && flooded->interface()->soundResources() == QStringList { marker },
+        600000);
+    turns.stop();
+    qInfo("%lld MB of %d results read in %lld ms, at most %lld KiB of them held; longest GUI "
+          "block %lld ms, of which the GUI thread ran up to %lld ms",
+        qint64(burst.size()) * bursts / 1'000'000, burstCount * bursts, clock.elapsed(),
+        mostBuffered / 1024, gap.longestMilliseconds(), gap.longestCpuMilliseconds());
+    QVERIFY2(mostBuffered <= 16 * 1024 * 1024,
+        qPrintable(QStringLiteral("%1 MiB held").arg(mostBuffered / (1024 * 1024))));
+    QVERIFY(flooded->componentWithIndex(1)->properties().isEmpty()
+        || !flooded->componentWithIndex(1)->properties().contains(QStringLiteral("padding")));
+    QVERIFY2(gap.longestCpuMilliseconds() < 500,
+        qPrintable(QStringLiteral("the GUI thread ran %1 ms in one turn")
+                       .arg(gap.longestCpuMilliseconds())));
+    QVERIFY2(gap.longestMilliseconds() < 10'000,
+        qPrintable(QStringLiteral("the GUI thread was held %1 ms").arg(gap.longestMilliseconds())));
+}
+
 } // namespace
 
 QByteArray svgDeclaringHugeSize()
@@ -1098,6 +1333,10 @@ void addAttackRows()
     QTest::newRow("150 idle connections") << Attack::ManyIdleConnections << 48;
     QTest::newRow("every listener slot taken by a connection that says nothing")
         << Attack::SilentConnectionsInEverySlot << 48;
+    QTest::newRow("every listener slot taken by a peer that tells who it is, then nothing")
+        << Attack::IdentifiedPeersInEverySlot << 48;
+    QTest::newRow("every listener slot taken by a peer that tells who it is, then a target")
+        << Attack::IdentifiedPeersInEverySlotThenTarget << 48;
     QTest::newRow("8 connections each half-sending a 250 MiB frame")
         << Attack::HalfSentHugeFrames << 256;
     QTest::newRow("peer that never reads") << Attack::PeerThatNeverReads << 192;
@@ -1140,8 +1379,12 @@ void addAttackRows()
     QTest::newRow("20,000 malformed messages") << Attack::LogFlood << 64;
     QTest::newRow("peer posing as another target (same name and process id)")
         << Attack::PeerPosingAsAnother << 32;
+    QTest::newRow("another process with a target's identity and process id, connected first")
+        << Attack::ImpostorConnectedFirst << 32;
     QTest::newRow("flood of properties and picks never asked for")
         << Attack::UnsolicitedResults << 48;
+    QTest::newRow("flood of 1,024,000 small properties results never asked for")
+        << Attack::UnaskedPropertiesFlood << 64;
     // What the outline and the inspector keep of a large tree once it has gone is not yet within
     // the bound of the rows above.
     QTest::newRow("branched tree of 99,999 components, expanded and selected all")
@@ -1154,12 +1397,14 @@ void addAttackRows()
 void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<QTcpSocket>> &raw)
 {
     const quint16 port = target.service->port();
-    // Connections that never tell who they are would be closed after a few seconds: only the
-    // row about them sees that, the others see the bounds they are about.
+    // Connections that never tell who they are, or then answer nothing they are asked, would be
+    // closed after a few seconds: only the rows about them see that, the others see the bounds they
+    // are about.
     const double identifyTimeout = PZInterfaceServer::identifyTimeout();
     const auto restoreIdentifyTimeout = qScopeGuard(
         [identifyTimeout] { PZInterfaceServer::setIdentifyTimeout(identifyTimeout); });
-    if (attack != Attack::SilentConnectionsInEverySlot)
+    if (attack != Attack::SilentConnectionsInEverySlot
+        && attack != Attack::IdentifiedPeersInEverySlot)
         PZInterfaceServer::setIdentifyTimeout(3600);
     switch (attack) {
     case Attack::HttpRequest:
@@ -1192,8 +1437,9 @@ void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<
         };
         QTRY_COMPARE_WITH_TIMEOUT(
             target.service->connectionCount(), target.service->maxConnections(), 20000);
-        // The ones past the most are closed; those held go when the peer does.
-        QTRY_COMPARE_WITH_TIMEOUT(raw.back()->state(), QAbstractSocket::UnconnectedState, 20000);
+        // The oldest, which said nothing, made room for the later ones; those held go when the
+        // peer does.
+        QTRY_COMPARE_WITH_TIMEOUT(raw.front()->state(), QAbstractSocket::UnconnectedState, 20000);
         for (const auto &socket : raw)
             socket->disconnectFromHost();
         QTRY_COMPARE_WITH_TIMEOUT(target.service->connectionCount(), othersOpen(), 20000);
@@ -1211,6 +1457,10 @@ void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<
                                      }),
             60000);
         break;
+    case Attack::IdentifiedPeersInEverySlot:
+    case Attack::IdentifiedPeersInEverySlotThenTarget:
+        identifiedPeersAttack(attack, target, raw);
+        break;
     case Attack::HalfSentHugeFrames: {
         // The peers write from threads of their own, as other processes would: copying their
         // bytes into the kernel is the attacker's work, not the GUI thread's.
@@ -1221,15 +1471,8 @@ void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<
         });
         std::vector<int> descriptors;
         for (int n = 0; n < peerCount; ++n) {
-            const int descriptor = ::socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in address {};
-            address.sin_family = AF_INET;
-            address.sin_port = htons(port);
-            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            QVERIFY(descriptor >= 0
-                && ::connect(
-                       descriptor, reinterpret_cast<const sockaddr *>(&address), sizeof address)
-                    == 0);
+            const int descriptor = connectedDescriptor(port);
+            QVERIFY(descriptor >= 0);
             descriptors.push_back(descriptor);
         }
         // A peer counts as closed when a send fails, or, once it has sent all, when Ocellan's
@@ -1243,15 +1486,8 @@ void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<
             asAttacker([&] {
                 writers.emplace_back([&, n] {
                     const int descriptor = descriptors[size_t(n)];
-                    for (qsizetype at = 0; at < frame.size();) {
-                        const ssize_t sent = ::send(descriptor, frame.constData() + at,
-                            size_t(frame.size() - at), MSG_NOSIGNAL);
-                        if (sent <= 0) {
-                            failed[size_t(n)] = 1;
-                            break;
-                        }
-                        at += sent;
-                    }
+                    if (!sendAll(descriptor, frame))
+                        failed[size_t(n)] = 1;
                     ++sentAll;
                     while (!failed[size_t(n)] && !stop.load()) {
                         pollfd watched { descriptor, POLLIN, 0 };
@@ -1462,6 +1698,12 @@ void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<
         QVERIFY(server->interface()->selectedTreeNodes().isEmpty());
         break;
     }
+    case Attack::UnaskedPropertiesFlood:
+        unaskedPropertiesFloodAttack(target, raw);
+        break;
+    case Attack::ImpostorConnectedFirst:
+        impostorAttack(target);
+        break;
     case Attack::ExpandAndSelectAllOfLargeTree:
         expandAndSelectAllAttack(target);
         break;
@@ -1523,8 +1765,11 @@ void runAttackRow(const Target &target, std::vector<std::unique_ptr<QTcpSocket>>
           "(%lld ms with the attacker's own work)",
         gap.longestMilliseconds(), gap.longestCpuMilliseconds(),
         gap.longestWithAttackerMilliseconds());
-    if (QTest::currentTestFailed())
+    if (QTest::currentTestFailed()) {
+        qInfo("resident memory grew by %lld MiB when the row failed",
+            (testkit::residentBytes() - before) / (1024 * 1024));
         return;
+    }
     QVERIFY(target.service->isStarted());
     stillServed();
     if (QTest::currentTestFailed())

@@ -29,6 +29,10 @@ enum class Attack {
     UndecodableFrameThenClose,
     ManyIdleConnections,
     SilentConnectionsInEverySlot,
+    // Peers in every place of the listener that tell who they are, then answer nothing; then a
+    // target comes (where given).
+    IdentifiedPeersInEverySlot,
+    IdentifiedPeersInEverySlotThenTarget,
     HalfSentHugeFrames,
     PeerThatNeverReads,
     HugeSnapshots,
@@ -56,7 +60,12 @@ enum class Attack {
     // Thousands of malformed messages, each worth a line in the log.
     LogFlood,
     PeerPosingAsAnother,
+    // Another process with a target's identity and process id, connected before the target.
+    ImpostorConnectedFirst,
     UnsolicitedResults,
+    // Hundreds of thousands of small properties results never asked for, as fast as they are
+    // read.
+    UnaskedPropertiesFlood,
     // A branched tree of 99,999 components, every row expanded and every row selected in the
     // outline.
     ExpandAndSelectAllOfLargeTree,
@@ -95,6 +104,10 @@ struct Target
     // The texts the user sees for each listed target: its entry in the target list and the
     // window's title while it is selected; unset where nothing is shown.
     std::function<QStringList(PZInterfaceServer *)> shownTitles;
+    // Where there is a window: selects the target with the identifier as the desktop's
+    // "connect" does (preferring the process id, unless 0) and answers the selected server.
+    std::function<PZInterfaceServer *(const QString &identifier, qint64 processIdentifier)>
+        chooseByIdentifier;
     // Where there is an inspector: shows its pane at the index and answers the texts of the
     // number fields it shows, by key ("frame.originX" for a field of a size or rectangle
     // editor).

@@ -207,6 +207,11 @@ void HostileApplicationTest::attack()
         m_controller->setSelectedServer(server);
         return { popUp->itemText(row), m_controller->window()->windowTitle() };
     };
+    target.chooseByIdentifier = [this](const QString &identifier, qint64 processIdentifier) {
+        return m_controller->connectToApplication(identifier, false, processIdentifier)
+            ? m_controller->selectedServer()
+            : nullptr;
+    };
     target.shownNumbers = [this](int pane) {
         PZComponentsInspector *inspector = m_controller->componentsInspector();
         inspector->selectInspectorWithIndex(pane);

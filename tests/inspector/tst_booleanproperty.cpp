@@ -4,6 +4,8 @@
 #include "platform/value.h"
 
 #include <QCheckBox>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 namespace {
@@ -241,6 +243,37 @@ private slots:
         const int width = editor.checkbox()->sizeHint().width();
         QVERIFY(editor.canTileIntoColumnsWithWidth(2 * (width + 4) + 1));
         QVERIFY(!editor.canTileIntoColumnsWithWidth(2 * (width + 4)));
+    }
+
+    // A title wider than the column it is given ends in an ellipsis rather than being cut off.
+    void titleTooWideEndsInAnEllipsis()
+    {
+        EditedOwner owner({ qint64(1) });
+        PZInspectorBooleanProperty editor(&owner);
+        editor.setKeyPath(selectedValue());
+        const QString title = QStringLiteral("Translates Mask Into Constraints");
+        editor.setTitle(title);
+        EditorHost host(&editor);
+        host.setFixedWidth(150);
+        QTRY_VERIFY(editor.isViewInstalled());
+        EditorHost::settle();
+        QCheckBox *checkbox = editor.checkbox();
+        QVERIFY(checkbox->width() < checkbox->sizeHint().width());
+        const QImage shown = checkbox->grab().toImage();
+
+        QStyleOptionButton option;
+        option.initFrom(checkbox);
+        option.text = title;
+        const int room = checkbox->style()
+                             ->subElementRect(QStyle::SE_CheckBoxContents, &option, checkbox)
+                             .width();
+        const QString cut = checkbox->fontMetrics().elidedText(title, Qt::ElideRight, room);
+        QVERIFY(cut.endsWith(QChar(0x2026)));
+        checkbox->setText(cut);
+        const QImage expected = checkbox->grab().toImage();
+        checkbox->setText(title);
+        QVERIFY2(shown == expected, qPrintable(QStringLiteral("not drawn as \"%1\"").arg(cut)));
+        QCOMPARE(checkbox->text(), title);
     }
 };
 

@@ -151,7 +151,8 @@ WheeledControl wheeledControl(const QString &kind)
     if (kind == QLatin1String("date picker")) {
         return editorControl(
             [](EditedOwner *owner) { return std::make_unique<PZInspectorDateProperty>(owner); },
-            QDateTime(QDate(2020, 6, 15), QTime(12, 0)),
+            QVariant::fromValue(
+                platform::Date::fromDateTime(QDateTime(QDate(2020, 6, 15), QTime(12, 0)))),
             [](PZInspectorProperty *editor) {
                 return qobject_cast<PZInspectorDateProperty *>(editor)->datePicker();
             });

@@ -3,6 +3,7 @@
 #include "inspector/fontdescription.h"
 #include "inspector/inspectorfontproperty.h"
 #include "inspector/paddedtextfield.h"
+#include "platform/value.h"
 #include "uikit/stepper.h"
 
 #include <QComboBox>
@@ -93,6 +94,40 @@ private slots:
         fixture.editor->sizeFieldDidEndEditing();
         QCOMPARE(fixture.first->value(), font("Helvetica", 15));
         QCOMPARE(fixture.owner.actions, 1);
+    }
+
+    // Typed as a user types it, key by key, then committed with Return: a size is taken whole
+    // or refused whole, never cut to what some keystrokes made.
+    void typedSizeIsTakenWholeOrRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QVariant>("written");
+        QTest::newRow("a size") << "15" << font("Helvetica", 15);
+        QTest::newRow("an exponent past every double") << "1e400" << QVariant();
+        QTest::newRow("past the largest size") << "100000" << QVariant();
+        QTest::newRow("not a number") << "NaN" << QVariant();
+        QTest::newRow("a word") << "big" << QVariant();
+        QTest::newRow("negative") << "-3" << QVariant();
+    }
+
+    void typedSizeIsTakenWholeOrRefused()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QVariant, written);
+        Fixture fixture(font("Helvetica", 12), QVariant());
+        QLineEdit *field = fixture.editor->fontSizeTextField();
+        QTRY_COMPARE(field->text(), QStringLiteral("12"));
+        field->selectAll();
+        QTest::keyClicks(field, typed);
+        QTest::keyClick(field, Qt::Key_Return);
+        if (written.isValid()) {
+            QCOMPARE(fixture.first->value(), written);
+            QCOMPARE(fixture.owner.actions, 1);
+        } else {
+            QVERIFY2(fixture.first->writes == 0,
+                qPrintable(QStringLiteral("wrote ") + platform::describe(fixture.first->value())));
+            QCOMPARE(field->text(), QStringLiteral("12"));
+        }
     }
 
     void theSteppersStopAtOne()

@@ -39,8 +39,13 @@ QVariantList actionList(const QList<QAction *> &actions)
     return list;
 }
 
-const QDateTime first(QDate(2024, 3, 1), QTime(12, 0));
-const QDateTime second(QDate(2025, 7, 9), QTime(8, 30));
+// Dates as the wire delivers them.
+const platform::Date first
+    = platform::Date::fromDateTime(QDateTime(QDate(2024, 3, 1), QTime(12, 0)));
+const platform::Date second
+    = platform::Date::fromDateTime(QDateTime(QDate(2025, 7, 9), QTime(8, 30)));
+const QVariant firstValue = QVariant::fromValue(first);
+const QVariant secondValue = QVariant::fromValue(second);
 
 } // namespace
 
@@ -125,12 +130,12 @@ private slots:
         QTest::addColumn<bool>("emptySelection");
         QTest::addColumn<QVariant>("pickerValue");
         QTest::addColumn<QString>("text");
-        QTest::newRow("date") << QVariantList { first } << false << QVariant(first)
-                              << first.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        QTest::newRow("dates differ") << QVariantList { first, second } << false << QVariant()
-                                      << QStringLiteral("Multiple Values");
+        QTest::newRow("date") << QVariantList { firstValue } << false << firstValue
+                              << QStringLiteral("2024-03-01 12:00:00");
+        QTest::newRow("dates differ") << QVariantList { firstValue, secondValue } << false
+                                      << QVariant() << QStringLiteral("Multiple Values");
         QTest::newRow("empty selection")
-            << QVariantList { first } << true << QVariant() << QStringLiteral("No Selection");
+            << QVariantList { firstValue } << true << QVariant() << QStringLiteral("No Selection");
         QTest::newRow("nil") << QVariantList { QVariant() } << false << QVariant()
                              << QStringLiteral(" ");
     }
@@ -160,8 +165,8 @@ private slots:
     void pickedDateIsWrittenOnlyWhenItDiffers()
     {
         ListOwner owner;
-        auto *a = new EditedItem(first, &owner);
-        auto *b = new EditedItem(second, &owner);
+        auto *a = new EditedItem(firstValue, &owner);
+        auto *b = new EditedItem(secondValue, &owner);
         owner.setItems({ a, b }, { 0, 1 });
         PZInspectorDateProperty editor(&owner);
         editor.setKeyPath(valueOfSelection);
@@ -174,10 +179,10 @@ private slots:
         window.openStep();
         editor.pickDate(second);
         QCOMPARE(window.closeStep(), QStringLiteral("Set Date"));
-        QCOMPARE(a->value(), QVariant(second));
-        QCOMPARE(b->value(), QVariant(second));
+        QCOMPARE(a->value(), secondValue);
+        QCOMPARE(b->value(), secondValue);
         QCOMPARE(owner.actions, 1);
-        QTRY_COMPARE_WITH_TIMEOUT(editor.pickerValue(), QVariant(second), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(editor.pickerValue(), secondValue, 10000);
 
         // The date shown again: nothing written, nothing named, no action.
         a->writes = b->writes = 0;
@@ -191,8 +196,8 @@ private slots:
     void markerIsNeverWritten()
     {
         ListOwner owner;
-        auto *a = new EditedItem(first, &owner);
-        auto *b = new EditedItem(second, &owner);
+        auto *a = new EditedItem(firstValue, &owner);
+        auto *b = new EditedItem(secondValue, &owner);
         owner.setItems({ a, b }, { 0, 1 });
         PZInspectorDateProperty editor(&owner);
         editor.setKeyPath(valueOfSelection);
@@ -203,20 +208,20 @@ private slots:
         editor.userDidChangeValue(editor.datePicker());
         QCOMPARE(a->writes + b->writes, 0);
         QCOMPARE(owner.actions, 0);
-        QCOMPARE(a->value(), QVariant(first));
+        QCOMPARE(a->value(), firstValue);
     }
 
     void limitFollowsItsEnabledKeyPath()
     {
         ListOwner owner;
-        owner.setFlag(first);
+        owner.setFlag(firstValue);
         owner.setCanEdit(false);
         PZInspectorDateProperty editor(&owner);
         editor.setKeyPath(QStringLiteral("flag"));
         editor.setEnabledKeyPath(QStringLiteral("canEdit"));
         UndoWindow window;
         install(&editor, &window);
-        QCOMPARE(editor.pickerValue(), QVariant(first));
+        QCOMPARE(editor.pickerValue(), firstValue);
         QVERIFY(!editor.datePicker()->isEnabled());
         owner.setCanEdit(true);
         QVERIFY(editor.datePicker()->isEnabled());

@@ -24,8 +24,14 @@ void type(QLineEdit *field, const QString &text)
     field->selectAll();
     if (text.isEmpty())
         QTest::keyClick(field, Qt::Key_Backspace);
-    else
-        QTest::keyClicks(field, text);
+    for (const QChar character : text) {
+        // The key table of QTest knows ASCII alone.
+        if (character.unicode() < 0x80)
+            QTest::keyClick(field, char(character.unicode()));
+        else
+            QTest::sendKeyEvent(
+                QTest::Click, field, Qt::Key_unknown, QString(character), Qt::NoModifier);
+    }
     QTest::keyClick(field, Qt::Key_Return);
 }
 
@@ -92,6 +98,14 @@ private slots:
         QTest::newRow("decimal half kept") << decimal << "2.5" << QVariant(2.5) << 1;
         QTest::newRow("same value") << integer << "250" << QVariant(250) << 0;
         QTest::newRow("no number") << integer << "abc" << QVariant(250) << 0;
+        // Numbers no target can take are refused as letters are.
+        for (const int kind : { integer, decimal }) {
+            const char *style = kind == integer ? "integer" : "decimal";
+            for (const char *typed : { "NaN", "nan", "inf", "-inf", "Infinity", "\u221e", "1e400",
+                     "-1e400", "1E400 pt" })
+                QTest::addRow("%s, %s", style, typed)
+                    << kind << QString::fromUtf8(typed) << QVariant(250) << 0;
+        }
         QTest::newRow("emptied without placeholder") << integer << "" << QVariant(250) << 0;
     }
     void typedNumbers()

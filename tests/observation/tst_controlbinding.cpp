@@ -3,6 +3,7 @@
 #include "objectmodel/object.h"
 #include "observation/controlbinding.h"
 #include "platform/value.h"
+#include "platform/valuetypes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,7 +26,7 @@ class Item : public Object
     Q_PROPERTY(QVariant title READ title WRITE setTitle)
     Q_PROPERTY(bool enabled READ isEnabled WRITE setEnabled)
     Q_PROPERTY(int level READ level WRITE setLevel)
-    Q_PROPERTY(QDateTime date READ date WRITE setDate)
+    Q_PROPERTY(platform::Date date READ date WRITE setDate)
 
 public:
     QVariant title() const { return m_title; }
@@ -42,15 +43,18 @@ public:
     }
     int level() const { return m_level; }
     void setLevel(int level) { setValueAndNotify(m_level, level, QStringLiteral("level")); }
-    QDateTime date() const { return m_date; }
-    void setDate(const QDateTime &date) { setValueAndNotify(m_date, date, QStringLiteral("date")); }
+    platform::Date date() const { return m_date; }
+    void setDate(const platform::Date &date)
+    {
+        setValueAndNotify(m_date, date, QStringLiteral("date"));
+    }
     bool automaticallyNotifiesObserversForKey(const QString &) const override { return false; }
 
 private:
     QVariant m_title;
     bool m_enabled = true;
     int m_level = 0;
-    QDateTime m_date;
+    platform::Date m_date;
 };
 
 // Two items under an array controller; which are selected is the test's to choose.
@@ -236,7 +240,7 @@ void TestControlBinding::dateAndTextEditsFollowTheirValues()
     Selection selection;
     selection.select({ 0 });
     const QDateTime date(QDate(2024, 5, 6), QTime(7, 8));
-    selection.items[0]->setDate(date);
+    selection.items[0]->setDate(platform::Date::fromDateTime(date));
     selection.items[0]->setTitle(QStringLiteral("text"));
     QDateTimeEdit dateEdit;
     bindControl(&dateEdit, QStringLiteral("value"), &selection.controller,
@@ -248,7 +252,7 @@ void TestControlBinding::dateAndTextEditsFollowTheirValues()
     QCOMPARE(textEdit.toPlainText(), QStringLiteral("text"));
 
     dateEdit.setDateTime(date.addDays(1));
-    QCOMPARE(selection.items[0]->date(), date.addDays(1));
+    QCOMPARE(selection.items[0]->date(), platform::Date::fromDateTime(date.addDays(1)));
     textEdit.setPlainText(QStringLiteral("edited"));
     QCOMPARE(selection.items[0]->title().toString(), QStringLiteral("edited"));
 }

@@ -101,6 +101,12 @@ void tst_UnitNumberFormatter::parse_data()
                                   << "abc pt" << false << QVariant();
     QTest::newRow("trailing garbage") << ""
                                       << "12abc" << false << QVariant();
+    // Only a finite number is a number here.
+    for (const char *text : { "NaN", "nan", "inf", "-inf", "Infinity", "\u221e", "-\u221e pt",
+             "1e400", "-1e400", "1E400 pt" })
+        QTest::addRow("%s fails", text) << " pt" << QString::fromUtf8(text) << false << QVariant();
+    QTest::newRow("exponent within range") << ""
+                                           << "1e3" << true << QVariant(1000);
     QTest::newRow("unit alone reads nil") << " pt"
                                           << "pt" << true << QVariant();
     QTest::newRow("empty reads nil") << ""

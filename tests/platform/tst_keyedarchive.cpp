@@ -1,6 +1,7 @@
 #include "platform/binaryplistwriter.h"
 #include "platform/keyedarchiver.h"
 #include "platform/keyedunarchiver.h"
+#include "platform/peertext.h"
 #include "platform/value.h"
 #include "platform/valuetypes.h"
 #include "support/testkit/testpaths.h"
@@ -155,6 +156,10 @@ private slots:
     void writesGeometryInItsTextForm_data();
     void writesGeometryInItsTextForm();
     void refusesValuesWithoutArchivedForm();
+    void refusesRunsTheReaderWouldRefuse_data();
+    void refusesRunsTheReaderWouldRefuse();
+    void failureTellsWhereItHappened_data();
+    void failureTellsWhereItHappened();
     void paragraphStyleKeepsOutArchiveKeys();
     void readsReferenceValueKinds();
     void readsReferenceTypesTable();
@@ -353,6 +358,94 @@ void TestKeyedArchive::refusesValuesWithoutArchivedForm()
         QCOMPARE(error.code(), qint64(ArchiveWriteError));
         QVERIFY(error.localizedDescription().contains(QLatin1String("cannot archive")));
     }
+}
+
+// What the reader would refuse is never written: a peer would lose the whole message for it.
+void TestKeyedArchive::refusesRunsTheReaderWouldRefuse_data()
+{
+    QTest::addColumn<AttributedString>("string");
+    const QVariantMap bold { { QStringLiteral("NSFont"), v(Font { QStringLiteral("Sans"), 9 }) } };
+    QTest::newRow("one run short of the text")
+        << AttributedString { QStringLiteral("abc"), { { 2, bold } } };
+    QTest::newRow("runs short of the text")
+        << AttributedString { QStringLiteral("abc"), { { 1, bold }, { 1, {} } } };
+    QTest::newRow("runs past the text")
+        << AttributedString { QStringLiteral("abc"), { { 2, bold }, { 2, {} } } };
+    QTest::newRow("a negative run")
+        << AttributedString { QStringLiteral("abc"), { { 4, bold }, { -1, {} } } };
+    QTest::newRow("runs over no text") << AttributedString { QString(), { { 1, bold } } };
+}
+
+void TestKeyedArchive::refusesRunsTheReaderWouldRefuse()
+{
+    QFETCH(AttributedString, string);
+    Error error;
+    QVERIFY(archivedData(
+        QVariantMap { { QStringLiteral("text"), QVariant::fromValue(string) } }, &error)
+                .isEmpty());
+    QCOMPARE(error.code(), qint64(ArchiveWriteError));
+    QCOMPARE(
+        error.localizedDescription(), QStringLiteral("attribute runs do not cover the string"));
+}
+
+// The archive of the value with its one two-run attributed string, "ab" in runs (1, 0) (1, 1),
+// made unreadable: its run table is changed to cover one character.
+QByteArray withUnreadableString(const QVariant &value)
+{
+    QByteArray archive = archivedData(value);
+    const QByteArray table("\x44\x01\x00\x01\x01", 5);
+    if (archive.count(table) != 1)
+        return {};
+    return archive.replace(table, QByteArray("\x44\x01\x00\x00\x01", 5));
+}
+
+void TestKeyedArchive::failureTellsWhereItHappened_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QStringList>("keyPath");
+    QTest::addColumn<QVariantList>("texts");
+    const QVariant unreadable = v(AttributedString { QStringLiteral("ab"),
+        { { 1, { { QStringLiteral("a"), 1 } } }, { 1, { { QStringLiteral("b"), 2 } } } } });
+    const QString reason = QStringLiteral("attribute runs do not cover the string");
+    QTest::newRow("the root") << unreadable << reason << QStringList() << QVariantList();
+    QTest::newRow("in a dictionary and an array")
+        << QVariant(QVariantMap { { QStringLiteral("a number"), 1 },
+               { QStringLiteral("a text"), QStringLiteral("read before") },
+               { QStringLiteral("list"), QVariantList { 2, unreadable } },
+               { QStringLiteral("more text"), QStringLiteral("read after") } })
+        << reason + QStringLiteral(" (at list/1)")
+        << QStringList { QStringLiteral("list"), QStringLiteral("1") }
+        << QVariantList { QVariantMap {
+                              { QStringLiteral("a text"), QStringLiteral("read before") } },
+               QVariantMap {} };
+    // Keys from a peer: long, with line breaks, many levels down.
+    const QString key = QStringLiteral("line\n") + QString(500, u'k');
+    QVariant nested = unreadable;
+    for (int level = 0; level < 20; ++level)
+        nested = QVariantMap { { key, nested } };
+    const QString shown = escapedText(key, 64);
+    QTest::newRow("deep under long keys") << nested
+                                          << reason + QStringLiteral(" (at ")
+            + QStringList(8, shown).join(u'/') + QStringLiteral("/…)")
+                                          << QStringList(8, key) << QVariantList(8, QVariantMap {});
+}
+
+void TestKeyedArchive::failureTellsWhereItHappened()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, description);
+    QFETCH(QStringList, keyPath);
+    QFETCH(QVariantList, texts);
+    const QByteArray archive = withUnreadableString(value);
+    QVERIFY(!archive.isEmpty());
+    Error error;
+    QVERIFY(!unarchivedObject(archive, &error).isValid());
+    QCOMPARE(error.localizedDescription(), description);
+    QCOMPARE(error.userInfo().value(archiveErrorKeyPathKey).toStringList(), keyPath);
+    QCOMPARE(error.userInfo().value(archiveErrorTextsKey).toList(), texts);
+    QCOMPARE(error.userInfo().value(archiveErrorReasonKey).toString(),
+        QStringLiteral("attribute runs do not cover the string"));
 }
 
 // A paragraph style's numbers share its dictionary with $class; a forged second $class must
@@ -673,6 +766,13 @@ void TestKeyedArchive::failsOnHostileInput_data()
         QTest::newRow("attribute runs exceed the string")
             << b.finish(b.add(b.dict({ { "$class", b.uid(cls) }, { "NSString", b.uid(text) },
                    { "NSAttributes", b.uid(list) }, { "NSAttributeInfo", b.uid(info) } })))
+            << "exceed";
+        // (1, 0), (2^64 - 1, 0), (3, 0): the sum wraps around to the length of the text.
+        const quint64 wrapping = b.add(b.w.addData(
+            QByteArray("\x01\x00\xff\xff\xff\xff\xff\xff\xff\xff\xff\x01\x00\x03\x00", 15)));
+        QTest::newRow("attribute runs that wrap around")
+            << b.finish(b.add(b.dict({ { "$class", b.uid(cls) }, { "NSString", b.uid(text) },
+                   { "NSAttributes", b.uid(list) }, { "NSAttributeInfo", b.uid(wrapping) } })))
             << "exceed";
         const quint64 badIndex = b.add(b.w.addData(QByteArray("\x03\x07", 2)));
         QTest::newRow("attribute index out of range")

@@ -50,6 +50,7 @@ private slots:
     void nameTransformerBothWays();
     void nameTransformerRejectsOtherKinds();
     void popUpMenuItemsAndTags();
+    void popUpMenuNamesEveryColourOfTheListOnce();
     void popUpTitleFollowsSelectionAndDefault_data();
     void popUpTitleFollowsSelectionAndDefault();
     void choosingSameColourSendsNoAction();
@@ -165,6 +166,32 @@ void tst_Colors::popUpMenuItemsAndTags()
     QCOMPARE(button.selectedMenuItem(), actions[6 + 3]);
     button.setSelectedColor(rgb(0.123, 0.456, 0.789));
     QCOMPARE(button.selectedMenuItem(), actions[2]);
+}
+
+// Colours of the same value are still colours of different names: the System list's menu has an
+// item for each, under its own name, and choosing one shows that name.
+void tst_Colors::popUpMenuNamesEveryColourOfTheListOnce()
+{
+    PZColorPopUpButton button;
+    const PZColorList system = colorlists::colorListNamed(QStringLiteral("System"));
+    button.setColorList(system);
+    const QList<QAction *> actions = button.colorMenu()->actions();
+    QStringList titles;
+    for (QAction *action : actions) {
+        const int index = action->data().toInt() - PZColorPopUpButton::FirstColorTag;
+        if (index >= 0 && index < system.entries.size())
+            titles.append(action->text());
+    }
+    QCOMPARE(titles.size(), system.entries.size());
+    QCOMPARE(QSet<QString>(titles.cbegin(), titles.cend()).size(), titles.size());
+    const qsizetype background = titles.indexOf(QStringLiteral("Control Background Color"));
+    QVERIFY(background >= 0);
+    QVERIFY(titles.contains(QStringLiteral("Alternate Selected Control Text Color")));
+
+    QAction *item = actions[6 + background];
+    item->trigger();
+    QCOMPARE(button.title(), QStringLiteral("Control Background Color"));
+    QCOMPARE(button.selectedMenuItem(), item);
 }
 
 void tst_Colors::popUpTitleFollowsSelectionAndDefault_data()

@@ -1,5 +1,9 @@
 #include "wire/messagereader.h"
 #include "wire/messagewriter.h"
+#include "wire/names.h"
+
+#include "platform/keyedarchiver.h"
+#include "platform/valuetypes.h"
 
 #include <QTest>
 
@@ -16,6 +20,7 @@ private Q_SLOTS:
     void archiveBeyondTheLimitsIsAnError();
     void headerAboveTheBoundStopsTheReader();
     void unarchivableMessageGivesAnError();
+    void unreadableValueIsNamedByItsComponentAndKey();
 };
 
 void MessageReaderTest::readsWhatTheWriterWrote_data()
@@ -96,6 +101,32 @@ void MessageReaderTest::unarchivableMessageGivesAnError()
     const QByteArray frame = wire::encodeMessage(QVariant::fromValue(QPoint(1, 2)), &error);
     QVERIFY(frame.isEmpty());
     QVERIFY(error);
+}
+
+// A tree in which one component's value cannot be read: the error says which component and
+// which key, so that the fault is found in the target at once.
+void MessageReaderTest::unreadableValueIsNamedByItsComponentAndKey()
+{
+    const platform::AttributedString text { QStringLiteral("ab"),
+        { { 1, { { QStringLiteral("NSColor"), 1 } } },
+            { 1, { { QStringLiteral("NSColor"), 2 } } } } };
+    const QVariantMap component { { QString(wire::key::index), 17 },
+        { QString(wire::key::className), QStringLiteral("QTextBrowser") },
+        { QString(wire::key::properties),
+            QVariantMap { { QStringLiteral("pzAttributedString"), QVariant::fromValue(text) } } } };
+    QByteArray payload = platform::archivedData(QVariantMap {
+        { QString(wire::key::result), QString(wire::command::getComponents) },
+        { QString(wire::key::components), QVariantMap { { QStringLiteral("17"), component } } } });
+    // The run table (1, 0) (1, 1), a data object of four bytes, made to cover one character.
+    const QByteArray table("\x44\x01\x00\x01\x01", 5);
+    QCOMPARE(payload.count(table), 1);
+    payload.replace(table, QByteArray("\x44\x01\x00\x00\x01", 5));
+
+    const wire::Message message = wire::MessageReader::decode(payload, {});
+    QVERIFY(message.error);
+    QCOMPARE(message.error.localizedDescription(),
+        QStringLiteral("attribute runs do not cover the string, in the value of "
+                       "\"pzAttributedString\" of component 17 (QTextBrowser)"));
 }
 
 QTEST_GUILESS_MAIN(MessageReaderTest)

@@ -7,6 +7,7 @@
 #include "objectmodel/arraycontroller.h"
 #include "objectmodel/object.h"
 #include "platform/value.h"
+#include "platform/valuetypes.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -22,8 +23,8 @@ class EnumItem : public platform::Object
     Q_PROPERTY(int alignment READ alignment WRITE setAlignment)
     Q_PROPERTY(int policy READ policy WRITE setPolicy)
     Q_PROPERTY(int border READ border WRITE setBorder)
-    Q_PROPERTY(QDateTime date READ date WRITE setDate)
-    Q_PROPERTY(QDateTime minDate READ minDate WRITE setMinDate)
+    Q_PROPERTY(platform::Date date READ date WRITE setDate)
+    Q_PROPERTY(platform::Date minDate READ minDate WRITE setMinDate)
 
 public:
     EnumItem(int alignment, int policy, int border, const QDateTime &date, QObject *parent)
@@ -31,8 +32,8 @@ public:
         , m_alignment(alignment)
         , m_policy(policy)
         , m_border(border)
-        , m_date(date)
-        , m_minDate(QDateTime(QDate(2020, 1, 1), QTime(0, 0)))
+        , m_date(platform::Date::fromDateTime(date))
+        , m_minDate(platform::Date::fromDateTime(QDateTime(QDate(2020, 1, 1), QTime(0, 0))))
     { }
 
     int alignment() const { return m_alignment; }
@@ -41,10 +42,10 @@ public:
     void setPolicy(int v) { setValueAndNotify(m_policy, v, QStringLiteral("policy")); }
     int border() const { return m_border; }
     void setBorder(int v) { setValueAndNotify(m_border, v, QStringLiteral("border")); }
-    QDateTime date() const { return m_date; }
-    void setDate(const QDateTime &v) { setValueAndNotify(m_date, v, QStringLiteral("date")); }
-    QDateTime minDate() const { return m_minDate; }
-    void setMinDate(const QDateTime &v)
+    platform::Date date() const { return m_date; }
+    void setDate(const platform::Date &v) { setValueAndNotify(m_date, v, QStringLiteral("date")); }
+    platform::Date minDate() const { return m_minDate; }
+    void setMinDate(const platform::Date &v)
     {
         setValueAndNotify(m_minDate, v, QStringLiteral("minDate"));
     }
@@ -53,8 +54,9 @@ private:
     int m_alignment;
     int m_policy;
     int m_border;
-    QDateTime m_date;
-    QDateTime m_minDate;
+    // Dates as the wire delivers them.
+    platform::Date m_date;
+    platform::Date m_minDate;
 };
 
 // Two selected items that disagree on some keys, and the arrange commands.

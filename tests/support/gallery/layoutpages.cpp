@@ -18,16 +18,20 @@ QList<PZStubComponent *> twoDatePickers(QObject *parent)
         = { QStringLiteral("NSDatePicker"), QStringLiteral("NSControl"), QStringLiteral("NSView") };
     const QStringList categories = { QStringLiteral("NSDatePickerCategory") };
     const QDate day(2026, 12, 14);
-    auto properties = [&](int style, int elements, bool background, const QDateTime &date) {
+    // Dates as the wire delivers them.
+    const auto date = [](const QDate &on, const QTime &at) {
+        return QVariant::fromValue(platform::Date::fromDateTime(QDateTime(on, at)));
+    };
+    auto properties = [&](int style, int elements, bool background, const QVariant &shown) {
         return QVariantMap {
             { QStringLiteral("datePickerStyle"), style },
             { QStringLiteral("datePickerMode"), 0 },
             { QStringLiteral("datePickerElements"), elements },
             { QStringLiteral("pzHasMinDate"), true },
-            { QStringLiteral("pzMinDate"), QDateTime(QDate(2020, 1, 1), QTime(0, 0)) },
+            { QStringLiteral("pzMinDate"), date(QDate(2020, 1, 1), QTime(0, 0)) },
             { QStringLiteral("pzHasMaxDate"), false },
-            { QStringLiteral("pzMaxDate"), QDateTime(QDate(2030, 12, 31), QTime(0, 0)) },
-            { QStringLiteral("objectValue"), date },
+            { QStringLiteral("pzMaxDate"), date(QDate(2030, 12, 31), QTime(0, 0)) },
+            { QStringLiteral("objectValue"), shown },
             { QStringLiteral("drawsBackground"), background },
             { QStringLiteral("bezeled"), true },
             { QStringLiteral("textColor"),
@@ -39,10 +43,10 @@ QList<PZStubComponent *> twoDatePickers(QObject *parent)
                 QVariant::fromValue(platform::Font { QStringLiteral("Noto Sans"), 13 }) },
         };
     };
-    return { new PZStubComponent(types, categories,
-                 properties(2, 0xFE, true, QDateTime(day, QTime(9, 30))), parent),
+    return { new PZStubComponent(
+                 types, categories, properties(2, 0xFE, true, date(day, QTime(9, 30))), parent),
         new PZStubComponent(types, categories,
-            properties(0, 0xC0, false, QDateTime(day.addDays(1), QTime(9, 30))), parent) };
+            properties(0, 0xC0, false, date(day.addDays(1), QTime(9, 30))), parent) };
 }
 
 // A titled, closable, resizable window that joins all spaces and is a primary full-screen

@@ -163,6 +163,12 @@ void addValueEditorPages(Gallery &gallery)
                 { { "title"_L1, u"Minimize"_s }, { "bits"_L1, quint64(4) },
                     { "keyPath"_L1, selected("mask") } }),
             2, 1);
+        // A title wider than its column ends in an ellipsis.
+        add(QString(),
+            make(u"PZInspectorBooleanProperty",
+                { { "title"_L1, u"Translates Mask Into Constraints"_s },
+                    { "keyPath"_L1, selected("enabled") } }),
+            2, 1);
 
         add(u"Tag"_s,
             make(u"PZInspectorNumberProperty",

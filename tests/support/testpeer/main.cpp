@@ -27,6 +27,8 @@ int main(int argc, char **argv)
         { QStringLiteral("fixture"), QStringLiteral("JSON fixture."), QStringLiteral("file") });
     parser.addOption({ QStringLiteral("version"), QStringLiteral("Version to report."),
         QStringLiteral("text") });
+    parser.addOption({ QStringLiteral("process-identifier"),
+        QStringLiteral("Process id to report."), QStringLiteral("pid") });
     parser.process(application);
 
     QString error;
@@ -39,6 +41,9 @@ int main(int argc, char **argv)
     if (parser.isSet(QStringLiteral("version")))
         peer.fixture().info.insert(
             QStringLiteral("version"), parser.value(QStringLiteral("version")));
+    if (parser.isSet(QStringLiteral("process-identifier")))
+        peer.fixture().info.insert(QStringLiteral("processIdentifier"),
+            parser.value(QStringLiteral("process-identifier")).toLongLong());
 
     QTextStream out(stdout);
     QObject::connect(&peer, &testpeer::Peer::messageReceived, [&out](const QVariantMap &message) {

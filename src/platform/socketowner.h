@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QHostAddress>
+
+// Which process holds the far end of a TCP connection made on this host: the stand-in for the
+// system's facility that tells who owns a local connection.
+namespace platform {
+
+enum class SocketOwnership { Owned, NotOwned, Unknown };
+
+// Whether the process with the id holds the peer's socket of a connection accepted here, given
+// by the peer's address and port and this end's. On Linux the socket is found by its two ends in
+// /proc/net/tcp or tcp6 and looked for among the process's descriptors (/proc/<pid>/fd), which
+// only its own user, or one allowed to trace it, may read. A process id of no process is
+// NotOwned. Unknown where the system does not tell: no such socket (a peer on another host), a
+// process whose descriptors may not be read, or one with more of them than are looked through.
+// Reads files: meant for a worker thread.
+SocketOwnership tcpPeerOwnership(const QHostAddress &peerAddress, quint16 peerPort,
+    const QHostAddress &localAddress, quint16 localPort, qint64 processIdentifier);
+
+} // namespace platform
