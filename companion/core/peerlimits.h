@@ -13,11 +13,11 @@ constexpr int maxCoordinate = 32'767;
 // Widths and heights a peer may give a window or a view: larger than any screen, small
 // enough that the window's back buffer stays within a quarter gigabyte.
 constexpr int maxExtent = 8'192;
-// The area a peer's write may grow a window to, a screen's of 2,560 x 1,600: painting a window
+// The area a peer's write may grow a window to, a screen's of 1,920 x 1,200: painting a window
 // of 8,192 x 8,192 held the host for over a second, one of a 4K screen's size close to a hundred
 // milliseconds, one of this size a few tens. A window the application made larger keeps its
 // size, and may be moved.
-constexpr qint64 maxArea = qint64(2'560) * 1'600;
+constexpr qint64 maxArea = qint64(1'920) * 1'200;
 // The longer side of a snapshot; larger components are scaled down to it.
 constexpr int maxSnapshotExtent = 2'048;
 // The pixels of an image a peer may name (an SVG counts the size it declares), and the longest

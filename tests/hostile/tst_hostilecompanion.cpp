@@ -339,14 +339,13 @@ void HostileCompanionTest::targetSurvives_data()
     rows.newRow("view frame 16777215 wide") << Attack([](const Target &t) {
         setPeerProperty(t, t.button, "frame", rect(0, 0, 16'777'215, 30));
     }) << 16 << QStringLiteral("is not a value for \"frame\"");
-    // Refused at 16000 and at 8192 x 8192, so the largest window allowed, 2560 x 1600, is
+    // Refused at 16000 and at 8192 x 8192, so the largest window allowed, 1920 x 1200, is
     // what a snapshot must bear. Its back buffer is painted by the time the first snapshot is
-    // answered; the second is drawn beside it, scaled down, where one at full size would take
-    // as much again.
+    // answered; the second is drawn beside it.
     rows.newRow("huge window and a snapshot") << Attack([](const Target &t) {
         setPeerProperty(t, t.window, "pzContentSize", size(16'000, 16'000));
         setPeerProperty(t, t.window, "pzContentSize", size(8192, 8192));
-        setPeerProperty(t, t.window, "pzContentSize", size(2560, 1600));
+        setPeerProperty(t, t.window, "pzContentSize", size(1920, 1200));
         snapshotAnswered(t, t.window);
         snapshotAnswered(t, t.window);
     }) << 384 << QStringLiteral("is not a value for \"pzContentSize\"");
@@ -357,7 +356,7 @@ void HostileCompanionTest::targetSurvives_data()
     }) << 64 << QStringLiteral("would make its window larger");
     // The largest window a peer may ask for, drawn again and again.
     rows.newRow("twenty snapshots of the largest window") << Attack([](const Target &t) {
-        setPeerProperty(t, t.window, "pzContentSize", size(2560, 1600));
+        setPeerProperty(t, t.window, "pzContentSize", size(1920, 1200));
         for (int i = 0; i < 20; ++i)
             snapshotAnswered(t, t.window);
     }) << 64 << QString();
