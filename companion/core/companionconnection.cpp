@@ -55,6 +55,9 @@ void CompanionConnection::attach(QTcpSocket *socket)
     m_outgoingBytes = 0;
     m_slice.invalidate();
     m_reader.reset();
+    m_decoding = 0;
+    m_decodingBytes = 0;
+    m_decoded.clear();
     m_reported = false;
     socket->setReadBufferSize(readChunk);
     connect(socket, &QTcpSocket::readyRead, this, &CompanionConnection::readFrames);
@@ -215,7 +218,8 @@ void CompanionConnection::scheduleSlice()
 {
     if (m_slice.isValid() || !m_socket)
         return;
-    if (!m_reader.hasMessage() && m_socket->bytesAvailable() == 0 && !m_reader.hasFailed())
+    if (m_decoded.empty() && !m_reader.hasMessage() && m_socket->bytesAvailable() == 0
+        && !m_reader.hasFailed())
         return;
     m_slice = platform::Timer::singleShot(
         0, [this] { readFrames(); }, static_cast<QObject *>(this));
@@ -232,7 +236,14 @@ void CompanionConnection::readFrames()
     slice.start();
     bool handed = false;
     while (socket == m_socket && !isPaused()) {
-        if (!m_reader.hasMessage()) {
+        if (m_decoded.empty()) {
+            if (m_reader.hasMessage()) {
+                if (m_decoding >= maxDecoding
+                    || (m_decoding > 0 && m_decodingBytes >= maxDecodingBytes))
+                    break;
+                decodeNext();
+                continue;
+            }
             if (m_reader.hasFailed() || socket->bytesAvailable() == 0)
                 break;
             m_reader.feed(socket->read(readChunk));
@@ -243,7 +254,8 @@ void CompanionConnection::readFrames()
             scheduleSlice();
             return;
         }
-        const wire::Message message = m_reader.takeMessage();
+        auto [message, length] = std::move(m_decoded.front());
+        m_decoded.pop_front();
         handed = true;
         if (message.error) {
             PZLog(companionLog,
@@ -252,12 +264,47 @@ void CompanionConnection::readFrames()
             continue;
         }
         emit messageReceived(message.value);
+        // Freeing what a large message was decoded to takes a while too.
+        if (length >= releaseOnWriter)
+            m_decoder.async([done = std::move(message)] {});
     }
-    if (socket == m_socket && !m_reader.hasMessage() && m_reader.hasFailed()) {
+    if (socket == m_socket && m_decoding == 0 && m_decoded.empty() && !m_reader.hasMessage()
+        && m_reader.hasFailed()) {
         PZLog(
             companionLog, QStringLiteral("Closing the connection: %1").arg(m_reader.errorString()));
         close();
     }
+}
+
+void CompanionConnection::decodeNext()
+{
+    const QByteArray payload = m_reader.takePayload();
+    ++m_decoding;
+    m_decodingBytes += payload.size();
+    const quint64 generation = *m_generation;
+    // As with replies, the queue's job does not touch this object.
+    m_decoder.async([this, payload, generation, current = m_generation,
+                        limits = m_reader.limits()] {
+        platform::guardedCall("companion.decodeMessage", [&] {
+            if (*current != generation)
+                return;
+            const wire::Message message = wire::MessageReader::decode(payload, limits);
+            platform::dispatchToMain(this, [this, generation, length = payload.size(), message] {
+                decoded(generation, length, message);
+            });
+        });
+    });
+}
+
+void CompanionConnection::decoded(
+    quint64 generation, qsizetype length, const wire::Message &message)
+{
+    if (generation != *m_generation)
+        return;
+    --m_decoding;
+    m_decodingBytes -= length;
+    m_decoded.emplace_back(message, length);
+    scheduleSlice();
 }
 
 void CompanionConnection::socketGone()

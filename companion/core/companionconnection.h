@@ -17,10 +17,10 @@
 // The wire of one connection to Ocellan: a TCP socket carrying message frames whose
 // payloads are keyed archives of one dictionary each. Frames that cannot be decoded are
 // dropped with a diagnostic; a frame header announcing more than the bound ends the
-// connection, since the stream cannot be trusted after it. Outgoing messages are finished and
-// archived on the connection's serial queue, so that a large answer does not hold up the
-// host's GUI thread; the socket itself stays on the GUI thread, which only appends the finished
-// frames, in the order they were sent.
+// connection, since the stream cannot be trusted after it. Received payloads are decoded, and
+// outgoing messages finished and archived, on serial queues of the connection's, so that a
+// large message does not hold up the host's GUI thread; the socket itself stays on the GUI thread,
+// which only appends the finished frames, in the order they were sent.
 //
 // Received messages are handed on a slice at a time, and wait while the queue has many
 // replies to finish, so a burst of requests never piles up more than that on this side; what
@@ -56,6 +56,10 @@ public:
     static constexpr qint64 writeChunk = 256 * 1024;
     // Frames at least this large are freed on the connection's queue, off the GUI thread.
     static constexpr qsizetype releaseOnWriter = 1024 * 1024;
+    // Received payloads are decoded on a queue of the connection's too: the most given to it at
+    // a time, in messages and in bytes (one payload is always given, whatever its length).
+    static constexpr int maxDecoding = 16;
+    static constexpr qsizetype maxDecodingBytes = 1024 * 1024;
 
     explicit CompanionConnection(QObject *parent = nullptr);
     ~CompanionConnection() override;
@@ -90,6 +94,10 @@ Q_SIGNALS:
 private:
     void attach(QTcpSocket *socket);
     void readFrames();
+    // Gives the next complete payload to the queue to decode; the message comes back to
+    // decoded(), in the order the payloads came.
+    void decodeNext();
+    void decoded(quint64 generation, qsizetype length, const wire::Message &message);
     void scheduleSlice();
     void socketGone();
     void write(quint64 generation, const QByteArray &frame, const QString &problem);
@@ -98,6 +106,11 @@ private:
 
     QTcpSocket *m_socket = nullptr;
     wire::MessageReader m_reader { maxPayloadLength, limits::incomingArchiveLimits() };
+    // Payloads at the queue, and the messages it decoded that wait to be handed on, each with
+    // its payload's length.
+    int m_decoding = 0;
+    qsizetype m_decodingBytes = 0;
+    std::deque<std::pair<wire::Message, qsizetype>> m_decoded;
     bool m_reported = false;
     // Counts the sockets this connection has had; a frame archived for an earlier one is
     // never written to a later one, and queued work for a closed one is skipped.
@@ -111,7 +124,10 @@ private:
     qsizetype m_outgoingFrom = 0;
     qint64 m_outgoingBytes = 0;
     platform::Timer m_slice;
-    // Last: its destructor waits for the job it runs, which may post to this object.
+    // Last: their destructors wait for the job they run, which may post to this object. The
+    // reader decodes what comes in, the writer archives what goes out: neither waits for the
+    // other.
+    platform::SerialQueue m_decoder { QStringLiteral("ocellan-companion-reader") };
     platform::SerialQueue m_writer { QStringLiteral("ocellan-companion-writer") };
 };
 

@@ -443,13 +443,16 @@ void CompanionSession::getImage(const QVariantMap &message)
     const ComponentRef ref = componentArgument(message, wire::command::getImage, &index);
     if (!ref.isValid())
         return;
-    double scale = 1.0;
-    const QByteArray png = snapshot::png(ref, &scale);
-    QVariantMap result { { wire::key::component, index },
-        { wire::key::image, png.isEmpty() ? platform::nullObject() : QVariant(png) } };
-    if (!png.isEmpty())
-        result.insert(wire::key::scale, scale);
-    reply(wire::command::getImage, result);
+    // Drawn here; encoded where the reply is archived, off the GUI thread.
+    m_sender(Reply([index, image = snapshot::image(ref)] {
+        const QByteArray png = snapshot::png(image);
+        QVariantMap result { { wire::key::result, wire::command::getImage },
+            { wire::key::component, index },
+            { wire::key::image, png.isEmpty() ? platform::nullObject() : QVariant(png) } };
+        if (!png.isEmpty())
+            result.insert(wire::key::scale, image.devicePixelRatio());
+        return result;
+    }));
 }
 
 void CompanionSession::setProperty(const QVariantMap &message)
@@ -485,6 +488,12 @@ void CompanionSession::setProperty(const QVariantMap &message)
             break;
         case properties::WriteResult::BadValue:
             refusal = QStringLiteral("%1 is not a value for \"%2\" of %3")
+                          .arg(describePeerValue(message.value(wire::key::value)), shortKey,
+                              mapping::className(ref));
+            break;
+        case properties::WriteResult::OutgrowsWindow:
+            refusal = QStringLiteral("%1 for \"%2\" of %3 would make its window larger than "
+                                     "its frame may be")
                           .arg(describePeerValue(message.value(wire::key::value)), shortKey,
                               mapping::className(ref));
             break;

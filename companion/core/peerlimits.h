@@ -13,6 +13,11 @@ constexpr int maxCoordinate = 32'767;
 // Widths and heights a peer may give a window or a view: larger than any screen, small
 // enough that the window's back buffer stays within a quarter gigabyte.
 constexpr int maxExtent = 8'192;
+// The area a peer's write may grow a window to, a screen's of 1,920 x 1,200: painting a window
+// of 8,192 x 8,192 held the host for over a second, one of a 4K screen's size close to a hundred
+// milliseconds, one of this size a few tens. A window the application made larger keeps its
+// size, and may be moved.
+constexpr qint64 maxArea = qint64(1'920) * 1'200;
 // The longer side of a snapshot; larger components are scaled down to it.
 constexpr int maxSnapshotExtent = 2'048;
 // The pixels of an image a peer may name (an SVG counts the size it declares), and the longest
@@ -22,6 +27,13 @@ constexpr qsizetype maxResourceNameLength = 1024;
 // Dashes in the name of a theme icon: the host's icon loader looks a missing name up again
 // without its last "-…" part, each time through every folder of its themes.
 constexpr qsizetype maxIconNameDashes = 8;
+// The longest text a peer may give a title, a label, a field or any other string of a control,
+// and the longest line of a text view's document: Qt lays a line out in time that grows faster
+// than its length, and a control widens with its text. A document may hold more lines.
+constexpr qsizetype maxTextLength = 4'096;
+constexpr qsizetype maxDocumentLength = 65'536;
+// The largest font size a peer may give, in points.
+constexpr double maxFontPointSize = 512;
 // Tick marks a slider may be given: styles paint each one, so many more would stop the host.
 constexpr qint64 maxTickMarks = 10'000;
 // Bytes written to a peer but not yet taken by it; past this the peer is dropped.

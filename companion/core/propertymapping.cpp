@@ -7,6 +7,7 @@
 #include "companion/core/systemcolors.h"
 #include "companion/core/themeiconfiles.h"
 #include "companion/core/typescatalog.h"
+#include "companion/core/windowgrowth.h"
 #include "platform/attributedstrings.h"
 #include "platform/log.h"
 #include "platform/value.h"
@@ -146,16 +147,22 @@ bool toQt(const QVariant &value, bool *flag)
     return true;
 }
 
-bool toQt(const QVariant &value, QString *string)
+// A text of at most `maximum` characters; the null object is the empty text.
+bool toText(const QVariant &value, qsizetype maximum, QString *string)
 {
     if (platform::isNullObject(value)) {
         string->clear();
         return true;
     }
-    if (value.typeId() != QMetaType::QString)
+    if (value.typeId() != QMetaType::QString || value.toString().size() > maximum)
         return false;
     *string = value.toString();
     return true;
+}
+
+bool toQt(const QVariant &value, QString *string)
+{
+    return toText(value, limits::maxTextLength, string);
 }
 
 bool toQt(const QVariant &value, QStringList *strings)
@@ -163,7 +170,7 @@ bool toQt(const QVariant &value, QStringList *strings)
     if (value.typeId() != QMetaType::QVariantList)
         return false;
     for (const QVariant &item : value.toList()) {
-        if (item.typeId() != QMetaType::QString)
+        if (item.typeId() != QMetaType::QString || item.toString().size() > limits::maxTextLength)
             return false;
         strings->append(item.toString());
     }
@@ -230,10 +237,12 @@ bool toFont(const QVariant &value, const QFont &base, QFont *font)
     if (value.typeId() != qMetaTypeId<platform::Font>())
         return false;
     const auto f = value.value<platform::Font>();
+    if (f.name.size() > limits::maxTextLength || !(f.size <= limits::maxFontPointSize))
+        return false;
     *font = base;
     if (!f.name.isEmpty())
         fontnames::apply(f.name, font);
-    if (f.size > 0 && f.size < 10000)
+    if (f.size > 0)
         font->setPointSizeF(f.size);
     return true;
 }
@@ -356,7 +365,11 @@ bool iconNamed(const QString &name, QIcon *icon)
         *icon = QIcon();
         return true;
     }
-    if (name.size() > limits::maxResourceNameLength)
+    // A control character (a NUL among them) is in no file's name: looking such a name up
+    // makes Qt warn of a broken file name for each folder it looks in.
+    if (name.size() > limits::maxResourceNameLength
+        || std::any_of(name.cbegin(), name.cend(),
+            [](QChar c) { return c.category() == QChar::Other_Control; }))
         return false;
     if (name.startsWith(u":/")) {
         if (!imageWithinBounds(name))
@@ -901,12 +914,32 @@ QVariant attributedText(const ComponentRef &ref)
     return QVariant::fromValue(text);
 }
 
+// A document a text view may be given: within its bound, and no line longer than a text's.
+bool documentWithinBounds(const QString &string)
+{
+    if (string.size() > limits::maxDocumentLength)
+        return false;
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i <= string.size(); ++i) {
+        const bool lineEnd = i == string.size() || string.at(i) == u'\n' || string.at(i) == u'\r'
+            || string.at(i) == QChar::ParagraphSeparator || string.at(i) == QChar::LineSeparator;
+        if (!lineEnd)
+            continue;
+        if (i - lineStart > limits::maxTextLength)
+            return false;
+        lineStart = i + 1;
+    }
+    return true;
+}
+
 bool setAttributedText(const ComponentRef &ref, const QVariant &value)
 {
     QString string;
     if (value.typeId() == qMetaTypeId<platform::AttributedString>())
         string = value.value<platform::AttributedString>().string;
-    else if (!toQt(value, &string))
+    else if (!toText(value, limits::maxDocumentLength, &string))
+        return false;
+    if (!documentWithinBounds(string))
         return false;
     if (auto *edit = as<QTextEdit>(ref))
         edit->setPlainText(string);
@@ -1668,11 +1701,19 @@ WriteResult write(
         if (!catalog.propertyKeys(type).contains(key))
             continue;
         const Accessor *accessor = find(type, key);
-        if (!accessor || !accessor->get(ref).isValid())
+        const QVariant current = accessor ? accessor->get(ref) : QVariant();
+        if (!current.isValid())
             continue;
         if (!accessor->set)
             return WriteResult::ReadOnly;
-        return accessor->set(ref, value) ? WriteResult::Applied : WriteResult::BadValue;
+        const WindowGrowth growth(ref.object);
+        if (!accessor->set(ref, value))
+            return WriteResult::BadValue;
+        if (!growth.outgrown())
+            return WriteResult::Applied;
+        accessor->set(ref, current);
+        growth.restore();
+        return WriteResult::OutgrowsWindow;
     }
     return WriteResult::NotListed;
 }

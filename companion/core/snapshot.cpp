@@ -10,7 +10,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
-#include <QPixmap>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolBar>
@@ -23,13 +22,13 @@ namespace {
 // The area of the widget as drawn, scaled down so that neither side exceeds the snapshot
 // bound: a huge widget is painted straight into the small image, never grabbed whole. The
 // application shows without Ocellan's highlight frames, which are children of its windows.
-QPixmap grab(QWidget *widget, const QRect &area = QRect())
+QImage grab(QWidget *widget, const QRect &area = QRect())
 {
     const HighlightsLeftOutOfGrabs withoutHighlights;
     const QRect source = area.isValid() ? area : widget->rect();
     const int longest = qMax(source.width(), source.height());
     if (longest <= limits::maxSnapshotExtent)
-        return widget->grab(source);
+        return widget->grab(source).toImage();
     const double scale = double(limits::maxSnapshotExtent) / longest;
     const QSize size(qMax(1, int(source.width() * scale)), qMax(1, int(source.height() * scale)));
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
@@ -41,10 +40,10 @@ QPixmap grab(QWidget *widget, const QRect &area = QRect())
     painter.end();
     // Its logical size stays the widget's.
     image.setDevicePixelRatio(scale);
-    return QPixmap::fromImage(image);
+    return image;
 }
 
-QPixmap columnPixmap(QAbstractItemView *view, int column)
+QImage columnImage(QAbstractItemView *view, int column)
 {
     QHeaderView *header = nullptr;
     if (auto *table = qobject_cast<QTableView *>(view))
@@ -59,7 +58,7 @@ QPixmap columnPixmap(QAbstractItemView *view, int column)
 }
 
 // An action shows in an open menu or menu bar, or as a tool bar's button.
-QPixmap actionPixmap(QAction *action, Role role)
+QImage actionImage(QAction *action, Role role)
 {
     for (QObject *associated : action->associatedObjects()) {
         if (auto *menu = qobject_cast<QMenu *>(associated); menu && role == Role::MenuItem) {
@@ -77,16 +76,16 @@ QPixmap actionPixmap(QAction *action, Role role)
     return {};
 }
 
-QPixmap pixmap(const ComponentRef &ref)
+QImage widgetImage(const ComponentRef &ref)
 {
     if (auto *action = qobject_cast<QAction *>(ref.object))
-        return actionPixmap(action, ref.role);
+        return actionImage(action, ref.role);
     if (ref.role == Role::Column)
-        return columnPixmap(qobject_cast<QAbstractItemView *>(ref.object), ref.part);
+        return columnImage(qobject_cast<QAbstractItemView *>(ref.object), ref.part);
     if (ref.role == Role::TabItem) {
         auto *tabs = qobject_cast<QTabWidget *>(ref.object);
         QWidget *page = tabs ? tabs->widget(ref.part) : nullptr;
-        return page ? grab(page) : QPixmap();
+        return page ? grab(page) : QImage();
     }
     QWidget *widget = ref.widget();
     if (!widget)
@@ -98,19 +97,21 @@ QPixmap pixmap(const ComponentRef &ref)
 
 } // namespace
 
-QByteArray png(const ComponentRef &ref, double *scale)
+QImage image(const ComponentRef &ref)
 {
     if (!ref.isValid())
         return {};
-    const QPixmap image = pixmap(ref);
+    return widgetImage(ref);
+}
+
+QByteArray png(const QImage &image)
+{
     if (image.isNull())
         return {};
     QByteArray data;
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
-    if (scale)
-        *scale = image.devicePixelRatio();
     return data;
 }
 

@@ -1,8 +1,11 @@
+#include "eventloopwatch.h"
 #include "samplewindow.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
+
+#include <optional>
 
 int main(int argc, char *argv[])
 {
@@ -17,6 +20,14 @@ int main(int argc, char *argv[])
             QStringList { folder.absolutePath() } + QIcon::themeSearchPaths());
         QIcon::setThemeName(folder.fileName());
     }
+    // A folder of icons outside any theme, looked in after the themes.
+    if (const QString fallback = qEnvironmentVariable("OCELLAN_SAMPLE_ICON_FALLBACK");
+        !fallback.isEmpty())
+        QIcon::setFallbackSearchPaths(QStringList { fallback } + QIcon::fallbackSearchPaths());
+    // Tests that bound how long the application's event loop is held ask it to tell them.
+    std::optional<EventLoopWatch> watch;
+    if (qEnvironmentVariableIsSet("OCELLAN_SAMPLE_REPORT_BLOCKS"))
+        watch.emplace();
     SampleWindow window;
     window.show();
     return application.exec();

@@ -276,6 +276,8 @@ private Q_SLOTS:
     void setPropertyChangesTheLiveObject();
     void setPropertyThatCannotApplyChangesNothing_data();
     void setPropertyThatCannotApplyChangesNothing();
+    void writeGrowingItsWindowIsUndone();
+    void textViewDocumentsAreBounded();
     void namedColourIsThePalettesOwn_data();
     void namedColourIsThePalettesOwn();
     void refusedKeyIsCutOnACharacterBoundary_data();
@@ -1444,6 +1446,60 @@ void CompanionSessionTest::setPropertyThatCannotApplyChangesNothing_data()
         << "frame" << rect(0, 0, 20'000, 5) << "is not a value";
     QTest::newRow("frame higher than a view may be")
         << "frame" << rect(0, 0, 5, 20'000) << "is not a value";
+    // Laying out a text or a font no control needs holds the host for seconds.
+    QTest::newRow("title longer than a text may be")
+        << "title" << QVariant(QString(4097, u'a')) << "is not a value";
+    QTest::newRow("font larger than a font may be")
+        << "font" << QVariant::fromValue(platform::Font { QString(), 513 }) << "is not a value";
+    QTest::newRow("font of no size")
+        << "font" << QVariant::fromValue(platform::Font { QString(), qQNaN() }) << "is not a value";
+    QTest::newRow("font family longer than a text may be")
+        << "font" << QVariant::fromValue(platform::Font { QString(4097, u'a'), 12 })
+        << "is not a value";
+}
+
+// A text within the bounds can still make a layout widen its window past the bound its frame
+// writes have: the write is undone and refused, the window kept at its size.
+void CompanionSessionTest::writeGrowingItsWindowIsUndone()
+{
+    QWidget window;
+    auto *layout = new QHBoxLayout(&window);
+    auto *button = new QPushButton(text("Same"));
+    layout->addWidget(button);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QSize size = window.size();
+    Peer peer;
+    peer.tree();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(text("would make its window larger")));
+    peer.set(button, "title", QString(2000, u'W'));
+    QCOMPARE(button->text(), text("Same"));
+    QCOMPARE(window.size(), size);
+    QVERIFY(!window.testAttribute(Qt::WA_Resized));
+    // Within the bound, the same write is made and the window grows with it.
+    peer.set(button, "title", QString(200, u'W'));
+    QCOMPARE(button->text(), QString(200, u'W'));
+    QTRY_VERIFY(window.width() > size.width());
+}
+
+// A text view's document may be long, but no line of it longer than a text.
+void CompanionSessionTest::textViewDocumentsAreBounded()
+{
+    QWidget window;
+    auto *edit = new QTextEdit(&window);
+    Peer peer;
+    peer.tree();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(text("is not a value")));
+    peer.set(edit, "pzAttributedString", QString(4097, u'a'));
+    QVERIFY(edit->toPlainText().isEmpty());
+    QString lines;
+    for (int i = 0; i < 200; ++i)
+        lines += QString(300, u'a') + u'\n';
+    peer.set(edit, "pzAttributedString", lines);
+    QCOMPARE(edit->toPlainText(), lines);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(text("is not a value")));
+    peer.set(edit, "pzAttributedString", lines.repeated(2));
+    QCOMPARE(edit->toPlainText(), lines);
 }
 
 void CompanionSessionTest::setPropertyThatCannotApplyChangesNothing()

@@ -9,10 +9,12 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -28,6 +30,8 @@ struct Target
     quint64 window;
     quint64 button;
     quint64 slider;
+    quint64 toolButton;
+    quint64 textView;
 };
 
 using Attack = void (*)(const Target &);
@@ -50,8 +54,9 @@ void setPeerProperty(
             { text("value"), value } }));
 }
 
-// The real table with one type carrying this many categories of its own.
-QVariantList typesWithCategories(int count)
+// The real table with one type carrying this many categories of its own, each listed this
+// many times.
+QVariantList typesWithCategories(int count, int times = 1)
 {
     QVariantList types = PZTypesFactory().createTypes();
     for (QVariant &entry : types) {
@@ -59,8 +64,10 @@ QVariantList typesWithCategories(int count)
         if (type.value(text("class")) != text("NSView"))
             continue;
         QVariantList categories = type.value(text("categories")).toList();
-        for (int i = 0; i < count; ++i)
-            categories.append(QStringLiteral("PZHostileCategory%1").arg(i));
+        for (int i = 0; i < count; ++i) {
+            for (int time = 0; time < times; ++time)
+                categories.append(QStringLiteral("PZHostileCategory%1").arg(i));
+        }
         type.insert(text("categories"), categories);
         entry = type;
     }
@@ -112,7 +119,8 @@ QByteArray largeRgbaPng()
 }
 
 // An icon theme of hostile pictures, the sample's own theme: what a peer can make the target
-// decode by naming an icon. Its folder, whose name is the theme's.
+// decode by naming an icon. Its folder, whose name is the theme's; beside the folder of themes,
+// "pixmaps" holds a picture for the loader's fallback folders.
 QString hostileIconTheme()
 {
     static QTemporaryDir folder;
@@ -128,6 +136,7 @@ QString hostileIconTheme()
             { "48x48/apps/ocellan-hostile-large.png", largeRgbaPng() },
             { "48x48/apps/ocellan-hostile-huge.png", hostile::hugeRgbaPng() },
             { "48x48/apps/ocellan-hostile-random.png", hostile::randomBytes(32 * 1024 * 1024) },
+            { "../../pixmaps/ocellan-fallback-large.png", largeRgbaPng() },
         };
         for (const auto &[name, data] : files) {
             const QString path = themeFolder.filePath(QString::fromLatin1(name));
@@ -162,6 +171,39 @@ void snapshotAnswered(const Target &t, quint64 component)
         300'000);
 }
 
+// The longest a turn of the sample's event loop may take, whatever the attack.
+constexpr qint64 maxBlockMilliseconds = 100;
+
+// The longest stretch the sample's event loop was held, in wall time and in its GUI thread's CPU
+// time, among those its watch reported ending at or after `since` on the monotonic clock.
+struct Block
+{
+    qint64 wall = 0;
+    qint64 cpu = 0;
+};
+
+Block longestBlock(const QString &errors, qint64 since)
+{
+    static const QRegularExpression line(QStringLiteral(
+        "ocellan-sample: event loop held (-?\\d+) ms, (\\d+) ms of CPU, until (\\d+)"));
+    Block longest;
+    for (auto match = line.globalMatch(errors); match.hasNext();) {
+        const QRegularExpressionMatch held = match.next();
+        if (held.captured(3).toLongLong() < since)
+            continue;
+        longest.wall = std::max(longest.wall, held.captured(1).toLongLong());
+        longest.cpu = std::max(longest.cpu, held.captured(2).toLongLong());
+    }
+    return longest;
+}
+
+// The component is given the value, and its window is painted for a snapshot.
+void writeThenSnapshot(const Target &t, quint64 component, const char *key, const QVariant &value)
+{
+    setPeerProperty(t, component, key, value);
+    snapshotAnswered(t, t.window);
+}
+
 qint64 statusKilobytes(qint64 pid, const char *field)
 {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
@@ -179,9 +221,9 @@ qint64 statusKilobytes(qint64 pid, const char *field)
 Q_DECLARE_METATYPE(Attack)
 
 // Attacks on the real companion, inside the real sample application, by a peer playing
-// Ocellan. After each the application still runs, still answers, and its memory grew at
-// most by the row's bound (its peak measured against its size before the attack); its
-// diagnostics show the attack was seen and refused.
+// Ocellan. After each the application still runs, still answers, its memory grew at most by
+// the row's bound (its peak measured against its size before the attack) and no turn of its
+// event loop took longer than the bound; its diagnostics show the attack was seen and refused.
 class HostileCompanionTest : public QObject
 {
     Q_OBJECT
@@ -208,9 +250,12 @@ void HostileCompanionTest::init()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(text("OCELLAN_ADDRESS"), m_ocellan->address());
     environment.insert(text("QT_QPA_PLATFORM"), text("offscreen"));
+    environment.insert(text("OCELLAN_SAMPLE_REPORT_BLOCKS"), text("1"));
     const QString iconTheme = hostileIconTheme();
     QVERIFY(!iconTheme.isEmpty());
     environment.insert(text("OCELLAN_SAMPLE_ICON_THEME"), iconTheme);
+    environment.insert(text("OCELLAN_SAMPLE_ICON_FALLBACK"),
+        QFileInfo(iconTheme + text("/../../pixmaps")).absoluteFilePath());
     m_sample->setProcessEnvironment(environment);
     m_sample->setProcessChannelMode(QProcess::ForwardedOutputChannel);
     m_sample->start(testkit::binaryPath(QStringLiteral("companion/ocellan-sample")), {});
@@ -294,15 +339,52 @@ void HostileCompanionTest::targetSurvives_data()
     rows.newRow("view frame 16777215 wide") << Attack([](const Target &t) {
         setPeerProperty(t, t.button, "frame", rect(0, 0, 16'777'215, 30));
     }) << 16 << QStringLiteral("is not a value for \"frame\"");
-    // Refused at 16000, so the largest window allowed is what a snapshot must bear. Its back
-    // buffer (256 MiB) is painted by the time the first snapshot is answered; the second is
-    // drawn beside it, scaled down, where one at full size would take as much again.
+    // Refused at 16000 and at 8192 x 8192, so the largest window allowed, 1920 x 1200, is
+    // what a snapshot must bear. Its back buffer is painted by the time the first snapshot is
+    // answered; the second is drawn beside it.
     rows.newRow("huge window and a snapshot") << Attack([](const Target &t) {
         setPeerProperty(t, t.window, "pzContentSize", size(16'000, 16'000));
         setPeerProperty(t, t.window, "pzContentSize", size(8192, 8192));
+        setPeerProperty(t, t.window, "pzContentSize", size(1920, 1200));
         snapshotAnswered(t, t.window);
         snapshotAnswered(t, t.window);
     }) << 384 << QStringLiteral("is not a value for \"pzContentSize\"");
+    // Geometry at the old bound: the window's back buffer alone took a quarter gigabyte, and
+    // painting it over a second.
+    rows.newRow("window frame of 8192 x 8192") << Attack([](const Target &t) {
+        writeThenSnapshot(t, t.window, "frame", rect(0, 0, 8192, 8192));
+    }) << 64 << QStringLiteral("would make its window larger");
+    // The largest window a peer may ask for, drawn again and again.
+    rows.newRow("twenty snapshots of the largest window") << Attack([](const Target &t) {
+        setPeerProperty(t, t.window, "pzContentSize", size(1920, 1200));
+        for (int i = 0; i < 20; ++i)
+            snapshotAnswered(t, t.window);
+    }) << 64 << QString();
+    // Texts and fonts no control needs: laying them out held the host for seconds, and the
+    // window grew with them.
+    rows.newRow("title of 1 MiB on a tool button") << Attack([](const Target &t) {
+        writeThenSnapshot(t, t.toolButton, "title", QString(1024 * 1024, u'a'));
+    }) << 16 << QStringLiteral("is not a value for \"title\"");
+    rows.newRow("title of 100,000 characters on a tool button") << Attack([](const Target &t) {
+        writeThenSnapshot(t, t.toolButton, "title", QString(100'000, u'a'));
+    }) << 16 << QStringLiteral("is not a value for \"title\"");
+    rows.newRow("title of 1 MiB on a push button") << Attack([](const Target &t) {
+        writeThenSnapshot(t, t.button, "title", QString(1024 * 1024, u'a'));
+    }) << 16 << QStringLiteral("is not a value for \"title\"");
+    rows.newRow("font of 9999 pt on a push button") << Attack([](const Target &t) {
+        writeThenSnapshot(
+            t, t.button, "font", QVariant::fromValue(platform::Font { QString(), 9999 }));
+    }) << 16 << QStringLiteral("is not a value for \"font\"");
+    rows.newRow("line of 64 Ki characters in a text view") << Attack([](const Target &t) {
+        writeThenSnapshot(t, t.textView, "pzAttributedString", QString(64 * 1024, u'a'));
+    }) << 16 << QStringLiteral("is not a value for \"pzAttributedString\"");
+    // Titles within the bound, together wider than any window may be: the window grew past
+    // the bound its frame writes have.
+    rows.newRow("titles widening the window past its bound") << Attack([](const Target &t) {
+        for (const quint64 button : { t.button, t.toolButton })
+            setPeerProperty(t, button, "title", QString(1500, u'W'));
+        snapshotAnswered(t, t.window);
+    }) << 16 << QStringLiteral("would make its window larger");
     // The span of the range does not fit an int; every mark of it would be painted.
     rows.newRow("slider range of ±2147483647 with tick marks") << Attack([](const Target &t) {
         setPeerProperty(t, t.slider, "minValue", -2147483647);
@@ -318,6 +400,13 @@ void HostileCompanionTest::targetSurvives_data()
         for (int i = 0; i < 3; ++i)
             t.ocellan->send(command("get-components"));
     }) << 128 << QString();
+    // Within the bound of objects, past that of values: decoding it took the host's GUI thread
+    // hundreds of milliseconds before it was dropped.
+    rows.newRow("types table of 240,000 categories listed three times") << Attack(
+        [](const Target &t) {
+            t.ocellan->send(
+                command("set-types", { { text("types"), typesWithCategories(240'000, 3) } }));
+        }) << 128 << QStringLiteral("too many values");
     rows.newRow("archive expanding to 8.4 M values") << Attack([](const Target &t) {
         t.ocellan->sendRaw(wire::encodeFrame(expandingArchive()));
     }) << 16 << QStringLiteral("too many values");
@@ -345,6 +434,26 @@ void HostileCompanionTest::targetSurvives_data()
     rows.newRow("icon named: 32 MB of random bytes")
         << Attack([](const Target &t) { showIconNamed(t, "ocellan-hostile-random"); }) << 64
         << QStringLiteral("is not a value for \"pzImageNamed\"");
+    // Outside any theme, in the loader's fallback folders.
+    rows.newRow("icon named: RGBA PNG of 5,000 x 5,000 in a fallback folder")
+        << Attack([](const Target &t) { showIconNamed(t, "ocellan-fallback-large"); }) << 64
+        << QStringLiteral("is not a value for \"pzImageNamed\"");
+    // Names that cannot be icons; each made Qt warn of a broken file name for every folder
+    // looked in.
+    rows.newRow("icon named with a NUL character") << Attack([](const Target &t) {
+        setPeerProperty(t, t.button, "pzImageNamed", QStringLiteral("document%1new").arg(QChar(0)));
+        t.ocellan->send(command("get-image", { { text("component"), t.window } }));
+    }) << 16 << QStringLiteral("is not a value for \"pzImageNamed\"");
+    rows.newRow("900 icon names") << Attack([](const Target &t) {
+        for (int i = 0; i < 900; ++i)
+            setPeerProperty(t, t.button, "pzImageNamed",
+                QStringLiteral("a-b-c-d-e-f-g-%1%2").arg(i).arg(QChar(i % 2 ? 0 : 0x1b)));
+    }) << 16 << QStringLiteral("is not a value for \"pzImageNamed\"");
+    rows.newRow("900 icon names of many dashes") << Attack([](const Target &t) {
+        for (int i = 0; i < 900; ++i)
+            setPeerProperty(t, t.button, "pzImageNamed",
+                QStringLiteral("ocellan-hostile-large-a-b-c-d-%1").arg(i));
+    }) << 16 << QString();
     rows.newRow("image named by a 1 MB name") << Attack([](const Target &t) {
         setPeerProperty(t, t.button, "pzImageNamed", QString(1024 * 1024, u'a'));
         t.ocellan->send(command("get-image", { { text("component"), t.window } }));
@@ -407,7 +516,7 @@ void HostileCompanionTest::targetSurvives()
 
     QVariantMap tree;
     QVERIFY(answersGetComponents(&tree));
-    Target target { m_ocellan, 0, 0, 0 };
+    Target target { m_ocellan, 0, 0, 0, 0, 0 };
     for (const QVariant &entry : std::as_const(tree)) {
         const QVariantMap component = entry.toMap();
         const QVariantList types = component.value(text("types")).toList();
@@ -420,11 +529,19 @@ void HostileCompanionTest::targetSurvives()
             target.button = index;
         if (identifier == text("slider"))
             target.slider = index;
+        if (identifier == text("toolButton"))
+            target.toolButton = index;
+        if (identifier == text("textView"))
+            target.textView = index;
     }
-    QVERIFY(target.window && target.button && target.slider);
+    QVERIFY(
+        target.window && target.button && target.slider && target.toolButton && target.textView);
     const qint64 pid = m_sample->processId();
     const qint64 before = statusKilobytes(pid, "VmRSS:");
     QVERIFY(before > 0);
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 attackStart = clock.msecsSinceReference();
 
     attack(target);
 
@@ -436,12 +553,22 @@ void HostileCompanionTest::targetSurvives()
                        .arg(errors.right(4000))));
     QVERIFY(!tree.isEmpty());
     QCOMPARE(m_sample->state(), QProcess::Running);
-    QVERIFY2(errors.contains(diagnostic), qPrintable(errors.left(2000)));
     const qint64 peakGrowth = statusKilobytes(pid, "VmHWM:") - before;
     const qint64 growth = statusKilobytes(pid, "VmRSS:") - before;
-    qInfo("resident before %lld KiB, after %+lld KiB, peak %+lld KiB", before, growth, peakGrowth);
+    const Block block = longestBlock(errors, attackStart);
+    qInfo("resident before %lld KiB, after %+lld KiB, peak %+lld KiB; event loop held up to %lld "
+          "ms, %lld ms of CPU",
+        before, growth, peakGrowth, block.wall, block.cpu);
+    QVERIFY2(errors.contains(diagnostic), qPrintable(errors.left(2000)));
+    // Qt's word for a file name holding a NUL: the companion looked a peer's name up as a file.
+    QVERIFY2(!errors.contains(text("Broken filename")), qPrintable(errors.left(2000)));
     QVERIFY2(peakGrowth <= qint64(boundMiB) * 1024,
         qPrintable(QStringLiteral("peak grew by %1 KiB").arg(peakGrowth)));
+    // Told in the thread's CPU time, which a loaded machine does not stretch.
+    QVERIFY2(block.cpu < maxBlockMilliseconds,
+        qPrintable(QStringLiteral("the sample's event loop was held %1 ms, %2 ms of CPU")
+                       .arg(block.wall)
+                       .arg(block.cpu)));
 }
 
 QTEST_GUILESS_MAIN(HostileCompanionTest)
