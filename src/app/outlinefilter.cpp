@@ -116,7 +116,7 @@ PZActionBar *PZOutlineFilter::createSearchBar()
     field->setToolTip(tr("Show items with matching name"));
     field->setAttribute(Qt::WA_MacShowFocusRect, false);
     connect(field, &QLineEdit::textEdited, this, [this](const QString &text) {
-        platform::guardedCall("PZOutlineFilter", [&] { setText(text); });
+        platform::isolatedCall("PZOutlineFilter", [&] { setText(text); });
     });
 
     auto *menu = new QMenu(field);
@@ -135,7 +135,7 @@ PZActionBar *PZOutlineFilter::createSearchBar()
         action->setCheckable(true);
         const auto toggle = filter.toggle;
         connect(action, &QAction::triggered, this, [this, toggle] {
-            platform::guardedCall("PZOutlineFilter", [&] { (this->*toggle)(); });
+            platform::isolatedCall("PZOutlineFilter", [&] { (this->*toggle)(); });
         });
         *filter.action = action;
     }

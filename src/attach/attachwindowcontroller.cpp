@@ -127,7 +127,7 @@ void PZAttachWindowController::buildViews()
     m_searchField->setFont(smallFont(this));
     m_searchField->installEventFilter(this);
     connect(m_searchField, &QLineEdit::textChanged, this, [this](const QString &text) {
-        platform::guardedCall("chooser search", [&] { searchTextChanged(text); });
+        platform::isolatedCall("chooser search", [&] { searchTextChanged(text); });
     });
 
     m_tableView = new QListView(this);

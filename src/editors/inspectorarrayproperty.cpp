@@ -109,7 +109,7 @@ void PZInspectorArrayProperty::loadView()
         });
     });
     connect(m_tableView, &QTableWidget::itemSelectionChanged, this, [this] {
-        platform::guardedCall(
+        platform::isolatedCall(
             "PZInspectorArrayProperty selection", [this] { tableSelectionChanged(); });
     });
 

@@ -25,7 +25,7 @@ void PZInspectorColorProperty::loadView()
     PZEditorConventions::applySmallControlSize(popUp);
     PZEditorConventions::stretchHorizontally(popUp);
     connect(popUp, &PZColorPopUpButton::colorActivated, this, [this, popUp] {
-        platform::guardedCall("colour editor pick", [&] { userDidChangeValue(popUp); });
+        platform::isolatedCall("colour editor pick", [&] { userDidChangeValue(popUp); });
     });
     layout->addWidget(popUp);
     m_popUpButton = popUp;

@@ -271,8 +271,9 @@ void PZInspectorFontProperty::buildPopover()
     m_sizeField->setFont(PZEditorConventions::smallControlFont());
     m_sizeField->setPlaceholderText(tr("No Selection"));
     PZFieldUndoHandoff::install(m_sizeField);
-    connect(m_sizeField, &QLineEdit::editingFinished, this,
-        [this] { platform::guardedCall("font size field", [this] { sizeFieldDidEndEditing(); }); });
+    connect(m_sizeField, &QLineEdit::editingFinished, this, [this] {
+        platform::isolatedCall("font size field", [this] { sizeFieldDidEndEditing(); });
+    });
     m_sizeStepper = newSizeStepper(nullptr);
     addPopoverRow(content, tr("Size"), { m_sizeField, m_sizeStepper });
 

@@ -35,7 +35,7 @@ void PZInspectorResourceProperty::loadView()
     PZEditorConventions::applySmallControlSize(box);
     PZEditorConventions::stretchHorizontally(box, true);
     const auto commit = [this, box] {
-        platform::guardedCall("resource editor commit", [&] { userDidChangeValue(box); });
+        platform::isolatedCall("resource editor commit", [&] { userDidChangeValue(box); });
     };
     connect(box, &QComboBox::activated, this, commit);
     connect(box->lineEdit(), &QLineEdit::editingFinished, this, commit);

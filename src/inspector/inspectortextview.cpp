@@ -51,7 +51,7 @@ void PZInspectorTextView::keyPressEvent(QKeyEvent *event)
 void PZInspectorTextView::focusInEvent(QFocusEvent *event)
 {
     PZGrowingTextView::focusInEvent(event);
-    platform::guardedCall("PZInspectorTextView focus in", [this] {
+    platform::isolatedCall("PZInspectorTextView focus in", [this] {
         if (PZInspectorTextViewDelegate *delegate = textViewDelegate())
             delegate->textViewBecomeFirstResponder(this);
     });
@@ -60,7 +60,7 @@ void PZInspectorTextView::focusInEvent(QFocusEvent *event)
 void PZInspectorTextView::focusOutEvent(QFocusEvent *event)
 {
     PZGrowingTextView::focusOutEvent(event);
-    platform::guardedCall("PZInspectorTextView focus out", [this] {
+    platform::isolatedCall("PZInspectorTextView focus out", [this] {
         if (PZInspectorTextViewDelegate *delegate = textViewDelegate())
             delegate->textViewResignFirstResponder(this);
     });

@@ -56,7 +56,7 @@ QWidget *PZGrowingTextView::ringHost() const
 void PZGrowingTextView::focusInEvent(QFocusEvent *event)
 {
     PZGrowingTextEdit::focusInEvent(event);
-    platform::guardedCall("PZGrowingTextView::focusInEvent", [this] {
+    platform::isolatedCall("PZGrowingTextView::focusInEvent", [this] {
         QWidget *host = ringHost();
         if (!host || !host->parentWidget())
             return;
@@ -73,7 +73,7 @@ void PZGrowingTextView::focusInEvent(QFocusEvent *event)
 void PZGrowingTextView::focusOutEvent(QFocusEvent *event)
 {
     PZGrowingTextEdit::focusOutEvent(event);
-    platform::guardedCall("PZGrowingTextView::focusOutEvent", [this] {
+    platform::isolatedCall("PZGrowingTextView::focusOutEvent", [this] {
         if (!m_focusRing || !m_focusRing->parentWidget())
             return;
         m_focusRing->hide();
