@@ -85,8 +85,6 @@ public:
     int changes = 0;
 };
 
-} // namespace
-
 // The application delegate with its real windows, offscreen: the about and acknowledgments
 // windows, the windows as they were at the last quit, the Reopen answer, the menu after a
 // caught failure, and the desktop's "connect". Test peers stand for targets.
@@ -529,6 +527,8 @@ void AppDelegateTest::windowManagerShowsTheTitleAsItIs()
     QVERIFY2(title.startsWith(QStringLiteral("Ocellan - ")), qPrintable(title));
     QTRY_COMPARE(windowManagerTitle(mainWindow()), title);
 }
+
+} // namespace
 
 QTEST_MAIN(AppDelegateTest)
 #include "tst_appdelegate.moc"

@@ -125,8 +125,6 @@ struct Canvas
     QList<PZInterfaceComponentPtr> selected;
 };
 
-} // namespace
-
 class ArrangeCommandsTest : public QObject
 {
     Q_OBJECT
@@ -339,6 +337,8 @@ void ArrangeCommandsTest::aCommandIsOneNamedUndoStep()
     QCOMPARE(canvas.frame(0).origin.x, 10.0);
     QCOMPARE(canvas.frame(1).origin.x, 50.0);
 }
+
+} // namespace
 
 QTEST_MAIN(ArrangeCommandsTest)
 #include "tst_arrangecommands.moc"

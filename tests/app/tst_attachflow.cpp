@@ -115,8 +115,6 @@ bool terminationSignalIsHandled()
     return ::sigaction(SIGTERM, nullptr, &current) == 0 && current.sa_handler != SIG_DFL;
 }
 
-} // namespace
-
 // The application's attach flow with the fake debugger on a real target process: the progress
 // sheet, its outcomes, and what a second attach does while one is under way.
 class AttachFlowTest : public QObject
@@ -418,6 +416,8 @@ void AttachFlowTest::terminationSignalQuitsDuringAnAttach()
     QCOMPARE(visibleAlertTexts(window()), QStringList());
     QVERIFY(terminationSignalIsHandled());
 }
+
+} // namespace
 
 QTEST_MAIN(AttachFlowTest)
 #include "tst_attachflow.moc"

@@ -89,8 +89,6 @@ struct Shown
     PZComponentsInspector inspector;
 };
 
-} // namespace
-
 class ComponentsInspectorTest : public QObject
 {
     Q_OBJECT
@@ -382,6 +380,8 @@ void ComponentsInspectorTest::largeSelectionIsTakenInPasses()
             QVERIFY(!platform::hasObservers(node->component().get()));
     }
 }
+
+} // namespace
 
 QTEST_MAIN(ComponentsInspectorTest)
 #include "tst_componentsinspector.moc"

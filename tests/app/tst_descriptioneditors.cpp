@@ -54,8 +54,6 @@ QString faultOf(const QString &attributes)
     return {};
 }
 
-} // namespace
-
 class DescriptionEditorsTest : public QObject
 {
     Q_OBJECT
@@ -238,6 +236,8 @@ void DescriptionEditorsTest::aDescriptionReadWithTheInspectorAsDelegate()
     QVERIFY(!generator.createSlice(&error));
     QVERIFY(error.isError());
 }
+
+} // namespace
 
 QTEST_MAIN(DescriptionEditorsTest)
 #include "tst_descriptioneditors.moc"

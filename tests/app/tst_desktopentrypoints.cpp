@@ -77,8 +77,6 @@ bool activateWindowOf(qint64 processIdentifier)
     return false;
 }
 
-} // namespace
-
 // The attach flow and the desktop entry points for real, on an X display with a private
 // session bus: the plain sample application attached through the chooser with lldb, then
 // reached by org.freedesktop.Application.ActivateAction ("connect" with its identifier;
@@ -275,6 +273,8 @@ void DesktopEntryPointsTest::injectWithOcellanInFrontOnlyBeeps()
     QVERIFY(!m_delegate->progressSheetController());
     QVERIFY(!m_delegate->attachWindowController());
 }
+
+} // namespace
 
 QTEST_MAIN(DesktopEntryPointsTest)
 #include "tst_desktopentrypoints.moc"

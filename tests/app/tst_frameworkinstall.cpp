@@ -81,8 +81,6 @@ QString companionSource()
     return testkit::binaryPath(QStringLiteral("companion/OcellanRemote.framework"));
 }
 
-} // namespace
-
 // Installing the companion framework from the application: the question at start-up, the copy
 // into folders the user can write (created when missing), and the administrator path through a
 // fake pkexec that records what it was asked and answers as pkexec does. Run as an ordinary
@@ -441,6 +439,8 @@ void FrameworkInstallTest::saveIntoAFolderTheUserCannotWriteIsRefused()
                        "folder of your own.")
             .arg(lockedFolder));
 }
+
+} // namespace
 
 // Prepares the locked system folder, then runs the tests as an ordinary user: as nobody when
 // started as root (for whom no folder is locked), else with the folder made read-only.

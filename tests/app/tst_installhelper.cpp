@@ -43,8 +43,6 @@ Run runHelper(const QStringList &arguments)
     return { helper.exitCode(), QString::fromLocal8Bit(helper.readAll()) };
 }
 
-} // namespace
-
 // The privileged install helper, built for the tests with folders of the build tree as its fixed
 // source and destination: it installs whole or not at all, takes no other destination, and is
 // not led elsewhere by links or folders planted in the destination's parents.
@@ -171,6 +169,8 @@ void InstallHelperTest::refusesUnsafeParentsAndKeepsTheOldCopy()
             QStringList { QStringLiteral("OcellanRemote.framework") });
     }
 }
+
+} // namespace
 
 QTEST_GUILESS_MAIN(InstallHelperTest)
 #include "tst_installhelper.moc"

@@ -55,8 +55,6 @@ int visibleAlerts(QWidget *window)
         [](const QMessageBox *alert) { return alert->isVisible(); }));
 }
 
-} // namespace
-
 // The real main window, offscreen, with the sample application's window and the real
 // companion in this process, talking over loopback; test peers stand for other targets.
 class MainWindowWithSampleTest : public QObject
@@ -815,6 +813,8 @@ void MainWindowWithSampleTest::pinHidesInFullScreen()
     window->showNormal();
     QTRY_VERIFY(pin->isVisible());
 }
+
+} // namespace
 
 QTEST_MAIN(MainWindowWithSampleTest)
 #include "tst_mainwindowwithsample.moc"

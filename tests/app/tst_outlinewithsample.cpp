@@ -151,8 +151,6 @@ QPushButton *placeOnTheMainWindow(const QString &title, QMainWindow *window)
     return button;
 }
 
-} // namespace
-
 // The outline and the content view of the real main window, offscreen, over the sample
 // application with the real companion.
 class OutlineWithSampleTest : public QObject
@@ -1142,6 +1140,8 @@ void OutlineWithSampleTest::snapshotThatGoesLeavesNoScrollBar()
     QTRY_VERIFY(content()->shownSnapshot().isNull());
     QTRY_VERIFY(!scrollView->horizontalScrollBar()->isVisible());
 }
+
+} // namespace
 
 QTEST_MAIN(OutlineWithSampleTest)
 #include "tst_outlinewithsample.moc"

@@ -21,8 +21,6 @@ QByteArray logOf(const QProcess *process)
     return process->property(logProperty).toByteArray();
 }
 
-} // namespace
-
 // A second launch of the application, under a private session bus, activates the first and
 // leaves; without a session bus each launch runs on its own.
 class SingleInstanceTest : public QObject
@@ -124,6 +122,8 @@ void SingleInstanceTest::withoutSessionBusTheApplicationRunsOnItsOwn()
         QCOMPARE(process->state(), QProcess::Running);
     }
 }
+
+} // namespace
 
 QTEST_MAIN(SingleInstanceTest)
 #include "support/testkit/privatebus.h"

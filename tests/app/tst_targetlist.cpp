@@ -133,8 +133,6 @@ template <typename Condition> bool runTurnsUntil(Condition condition)
     return condition();
 }
 
-} // namespace
-
 // The target list of the outline's connection bar on its own, fed by a listener with test
 // peers: "No Target", the first target chosen by itself, "Not Connected" for a target whose
 // connection ended, and the connect toggle that shows the listener.
@@ -484,6 +482,8 @@ QList<quint64> TargetListTest::shownComponents(bool selected) const
     }
     return components;
 }
+
+} // namespace
 
 QTEST_MAIN(TargetListTest)
 #include "tst_targetlist.moc"

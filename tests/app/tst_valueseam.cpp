@@ -87,8 +87,6 @@ const char tableDocument[] = "<p>Sums \xF0\x9F\x98\x80</p>"
                              "<table><tr><td>one</td><td>two \xF0\x9F\x91\x8D</td></tr></table>"
                              "<p>end</p>";
 
-} // namespace
-
 class ValueSeamTest : public QObject
 {
     Q_OBJECT
@@ -295,6 +293,8 @@ void ValueSeamTest::valueCrossesTheSeam()
     if (!refusal.isEmpty())
         QTRY_COMPARE(editorusage::shownText(editor), shows);
 }
+
+} // namespace
 
 QTEST_MAIN(ValueSeamTest)
 #include "tst_valueseam.moc"

@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QTest>
 
+namespace {
+
 // The alert of a failed attach shows the target's text as it is.
 class AttachAlertTest : public QObject
 {
@@ -51,6 +53,8 @@ void AttachAlertTest::showsTheErrorAsPlainText()
     QCOMPARE((*shown)->textFormat(), Qt::PlainText);
     alert->close();
 }
+
+} // namespace
 
 QTEST_MAIN(AttachAlertTest)
 #include "tst_attachalert.moc"

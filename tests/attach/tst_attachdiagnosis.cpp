@@ -11,8 +11,6 @@ const QByteArray dynamicQtMaps
     = "7f00-7f01 r-xp 0 0:0 1 /usr/lib/x86_64-linux-gnu/libQt6Widgets.so.6.4.2\n"
       "7f02-7f03 r-xp 0 0:0 1 /usr/lib/x86_64-linux-gnu/ld-linux-x86-64.so.2\n";
 
-} // namespace
-
 // What stands in the way of an attach, told before the debugger starts, from a made-up /proc.
 class AttachDiagnosisTest : public QObject
 {
@@ -110,6 +108,8 @@ void AttachDiagnosisTest::diagnoses()
     else
         QVERIFY2(message.contains(contains), qPrintable(message));
 }
+
+} // namespace
 
 QTEST_GUILESS_MAIN(AttachDiagnosisTest)
 #include "tst_attachdiagnosis.moc"

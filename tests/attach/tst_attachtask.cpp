@@ -41,8 +41,6 @@ const char *const attachedTranscript = "(lldb) process attach --pid {pid}\n"
                                        "@input # ocellan *\n"
                                        "@input p *\n";
 
-} // namespace
-
 // The attach dialogue against recorded debugger transcripts, replayed by a fake debugger
 // that fails the run when it is sent a command the transcript does not expect.
 class AttachTaskTest : public QObject
@@ -461,6 +459,8 @@ void AttachTaskTest::debuggerPathPreference()
     defaults.setValue(QString(PZAttachTask::debuggerPathDefaultsKey), stored);
     QCOMPARE(PZAttachTask::debuggerPathFromDefaults(&defaults), path);
 }
+
+} // namespace
 
 QTEST_GUILESS_MAIN(AttachTaskTest)
 #include "tst_attachtask.moc"

@@ -54,8 +54,6 @@ QStringList listedNames(const PZAttachWindowController &chooser)
     return names;
 }
 
-} // namespace
-
 // The chooser of running applications: what it lists, how it searches and follows the
 // workspace, and its ways out as a sheet and as a window of its own.
 class AttachWindowControllerTest : public QObject
@@ -348,6 +346,8 @@ void AttachWindowControllerTest::marksConnectedApplications()
     chooser.setConnectedProcessSource(nullptr);
     QVERIFY(chooser.tableView()->itemDelegate()->sizeHint(option, row).width() < marked.width());
 }
+
+} // namespace
 
 QTEST_MAIN(AttachWindowControllerTest)
 #include "tst_attachwindowcontroller.moc"

@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+namespace {
+
 // Text placed into debugger commands and read back from the debugger's output.
 class DebuggerStringsTest : public QObject
 {
@@ -72,6 +74,8 @@ void DebuggerStringsTest::printedStrings()
     QFETCH(QString, text);
     QCOMPARE(PZDebuggerStrings::unquotedCString(printed), text);
 }
+
+} // namespace
 
 QTEST_GUILESS_MAIN(DebuggerStringsTest)
 #include "tst_debuggerstrings.moc"

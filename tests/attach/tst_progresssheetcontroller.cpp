@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTest>
 
+namespace {
+
 // The progress sheet: Cancel only runs the owner's block, the sheet stays until its owner ends
 // it, and a Return that belongs to the window before it does not cancel.
 class ProgressSheetControllerTest : public QObject
@@ -152,6 +154,8 @@ void ProgressSheetControllerTest::longLabelIsCutAtItsEnd()
     QCOMPARE(m_sheet->textField()->textFormat(), Qt::PlainText);
     QCOMPARE(m_sheet->progressIndicator()->maximum(), 0);
 }
+
+} // namespace
 
 QTEST_MAIN(ProgressSheetControllerTest)
 #include "tst_progresssheetcontroller.moc"

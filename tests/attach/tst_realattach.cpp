@@ -55,8 +55,6 @@ QUrl folderURL(const QByteArray &path)
     return QUrl::fromEncoded("file://" + path.toPercentEncoding("/"));
 }
 
-} // namespace
-
 // The real lldb attached to the sample application started without its companion: the
 // companion is loaded, connects and reports, and the target runs on after the detach.
 class RealAttachTest : public QObject
@@ -362,6 +360,8 @@ void RealAttachTest::debuggerEndsWithItsKilledDriver()
     QTRY_VERIFY_WITH_TIMEOUT(processHasEnded(debugger) && processHasEnded(tracer), 120000);
     verifyProbeRuns();
 }
+
+} // namespace
 
 QTEST_GUILESS_MAIN(RealAttachTest)
 #include "tst_realattach.moc"

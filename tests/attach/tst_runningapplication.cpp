@@ -10,8 +10,6 @@ namespace {
 constexpr uint ownUser = 1000;
 constexpr qint64 ownPid = 104;
 
-} // namespace
-
 // The list of applications the chooser offers, from a made-up /proc and desktop entries.
 class RunningApplicationTest : public QObject
 {
@@ -139,6 +137,8 @@ void RunningApplicationTest::interpretersAreNamedByTheirScript()
     QCOMPARE(names,
         QStringList({ QStringLiteral("calibre (201)"), QStringLiteral("formtable.py (200)") }));
 }
+
+} // namespace
 
 QTEST_GUILESS_MAIN(RunningApplicationTest)
 #include "tst_runningapplication.moc"

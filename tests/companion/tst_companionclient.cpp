@@ -29,6 +29,8 @@ using companion::CompanionConnection;
 using companion::CompanionSession;
 using companion::Reply;
 
+namespace {
+
 class CompanionClientTest : public QObject
 {
     Q_OBJECT
@@ -601,6 +603,8 @@ void CompanionClientTest::ocellanOfAnotherServiceTypeIsNotServed()
     QCOMPARE(foreign.ownConnections(), 0);
     QCOMPARE(client.sessionCount(), 1);
 }
+
+} // namespace
 
 QTEST_MAIN(CompanionClientTest)
 #include "tst_companionclient.moc"

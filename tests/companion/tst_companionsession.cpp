@@ -241,8 +241,6 @@ private:
     QEvent::Type m_type;
 };
 
-} // namespace
-
 class CompanionSessionTest : public QObject
 {
     Q_OBJECT
@@ -2254,7 +2252,11 @@ enum class HighlightChange {
     Reparented,
     Deleted
 };
+} // namespace
+
 Q_DECLARE_METATYPE(HighlightChange)
+
+namespace {
 
 void CompanionSessionTest::selectionHighlightFollowsItsComponent_data()
 {
@@ -2435,6 +2437,8 @@ void CompanionSessionTest::nothingIsReportedBeforeTheTypes()
     QVERIFY(application.value(text("components")).toList().isEmpty());
     Q_UNUSED(button);
 }
+
+} // namespace
 
 int main(int argc, char *argv[])
 {

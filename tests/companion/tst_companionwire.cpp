@@ -23,8 +23,6 @@ quint64 componentNamed(const QVariantMap &tree, const QString &name)
     return 0;
 }
 
-} // namespace
-
 // The sample application, carrying the companion, against a fake Ocellan on loopback.
 class CompanionWireTest : public QObject
 {
@@ -204,6 +202,8 @@ void CompanionWireTest::sampleWithoutCompanionStaysSilent()
     withCompanion.kill();
     withCompanion.waitForFinished();
 }
+
+} // namespace
 
 QTEST_GUILESS_MAIN(CompanionWireTest)
 #include "tst_companionwire.moc"

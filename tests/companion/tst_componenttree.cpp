@@ -92,8 +92,6 @@ AttributedString twoRuns()
                     { QStringLiteral("NSParagraphStyle"), v(style) } } } } };
 }
 
-} // namespace
-
 class ComponentTreeTest : public QObject
 {
     Q_OBJECT
@@ -233,6 +231,8 @@ void ComponentTreeTest::unarchivableValueFails()
     QVERIFY(error);
     QVERIFY(archivedData(tree.result()).isEmpty());
 }
+
+} // namespace
 
 QTEST_MAIN(ComponentTreeTest)
 #include "tst_componenttree.moc"

@@ -17,8 +17,6 @@ namespace {
 const QString frameworkDir
     = testkit::binaryPath(QStringLiteral("companion/OcellanRemote.framework"));
 
-} // namespace
-
 // Loading the companion into a running Qt Widgets application, as the debugger does.
 class LibraryLoadTest : public QObject
 {
@@ -67,6 +65,8 @@ void LibraryLoadTest::loadedLaterStartsOnTheGuiThread()
     QCOMPARE(
         ocellan.received().first().value(QStringLiteral("result")), QStringLiteral("get-info"));
 }
+
+} // namespace
 
 QTEST_MAIN(LibraryLoadTest)
 #include "tst_libraryload.moc"

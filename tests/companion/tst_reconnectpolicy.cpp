@@ -4,6 +4,8 @@
 
 using companion::ReconnectPolicy;
 
+namespace {
+
 class ReconnectPolicyTest : public QObject
 {
     Q_OBJECT
@@ -51,6 +53,8 @@ void ReconnectPolicyTest::delays()
     }
     QCOMPARE(seen, delays);
 }
+
+} // namespace
 
 QTEST_MAIN(ReconnectPolicyTest)
 #include "tst_reconnectpolicy.moc"

@@ -263,8 +263,6 @@ const QStringList sampleTree {
     "Menu: OpenItem",
 };
 
-} // namespace
-
 class InterfaceTest : public QObject
 {
     Q_OBJECT
@@ -1136,6 +1134,8 @@ void InterfaceTest::cancelledUpdateKeepsTheTreeBefore()
     QCOMPARE(filteredLists(*model), filteredLists(*tree.model(nullptr)));
     recorder.stopObserving(*model);
 }
+
+} // namespace
 
 QTEST_MAIN(InterfaceTest)
 #include "tst_interface.moc"

@@ -103,8 +103,6 @@ struct LastCopyWitness
     std::shared_ptr<Note> note;
 };
 
-} // namespace
-
 class InterfaceComponentTest : public QObject
 {
     Q_OBJECT
@@ -927,6 +925,8 @@ void InterfaceComponentTest::propertyValuesGoOffTheMainThread()
     QVERIFY(lastCopyWent.load() != nullptr);
     QVERIFY(lastCopyWent.load() != QThread::currentThread());
 }
+
+} // namespace
 
 QTEST_MAIN(InterfaceComponentTest)
 #include "tst_interfacecomponent.moc"

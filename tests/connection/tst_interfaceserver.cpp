@@ -177,8 +177,6 @@ QVariantList indexes(std::initializer_list<quint64> values)
     return list;
 }
 
-} // namespace
-
 class InterfaceServerTest : public QObject
 {
     Q_OBJECT
@@ -2203,6 +2201,8 @@ void InterfaceServerTest::treeReadInPassesShowsOneWholeTree()
                 QStringLiteral("before:\n%1\nafter:\n%2\nshown:\n%3").arg(before, after, shown)));
     }
 }
+
+} // namespace
 
 QTEST_MAIN(InterfaceServerTest)
 #include "tst_interfaceserver.moc"

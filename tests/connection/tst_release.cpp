@@ -64,8 +64,6 @@ private:
     std::vector<void *> m_blocks[3];
 };
 
-} // namespace
-
 class TestRelease : public QObject
 {
     Q_OBJECT
@@ -193,6 +191,8 @@ private slots:
         QCOMPARE(mallinfo2().fsmblks, std::size_t(0));
     }
 };
+
+} // namespace
 
 QTEST_GUILESS_MAIN(TestRelease)
 #include "tst_release.moc"

@@ -94,8 +94,6 @@ struct FullListener
     std::vector<std::unique_ptr<QTcpSocket>> peers;
 };
 
-} // namespace
-
 class ServiceTest : public QObject
 {
     Q_OBJECT
@@ -373,6 +371,8 @@ void ServiceTest::localPeerIsAcceptedWhenRemoteOnesAreRefused()
     QTRY_COMPARE(owner.servers.size(), size_t(1));
     QVERIFY(owner.servers[0]->isLocal());
 }
+
+} // namespace
 
 QTEST_GUILESS_MAIN(ServiceTest)
 #include "tst_service.moc"

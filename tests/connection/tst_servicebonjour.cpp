@@ -13,6 +13,8 @@
 #include <optional>
 #include <vector>
 
+namespace {
+
 // The listener's announcement as another Bonjour client on this machine sees it.
 class ServiceBonjourTest : public QObject
 {
@@ -137,6 +139,8 @@ void ServiceBonjourTest::listensWithoutDaemonChild()
     QTRY_COMPARE(keeper.servers.size(), size_t(1));
     QVERIFY(keeper.servers.front()->isConnected());
 }
+
+} // namespace
 
 QTEST_GUILESS_MAIN(ServiceBonjourTest)
 #include "tst_servicebonjour.moc"

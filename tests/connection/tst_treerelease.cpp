@@ -26,8 +26,6 @@ struct Part
     }
 };
 
-} // namespace
-
 class TreeReleaseTest : public QObject
 {
     Q_OBJECT
@@ -104,6 +102,8 @@ void TreeReleaseTest::treeGoesInPassesEachPartApart()
     QCOMPARE(gone.first(), QStringLiteral("root 0"));
     QCOMPARE(takes, taken ? 1 : 0);
 }
+
+} // namespace
 
 QTEST_MAIN(TreeReleaseTest)
 #include "tst_treerelease.moc"

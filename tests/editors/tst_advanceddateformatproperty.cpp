@@ -7,6 +7,8 @@
 
 #include <memory>
 
+namespace {
+
 class TestAdvancedDateFormatProperty : public QObject
 {
     Q_OBJECT
@@ -123,6 +125,8 @@ private slots:
         QCOMPARE(items[0]->writes + items[1]->writes, 2);
     }
 };
+
+} // namespace
 
 QTEST_MAIN(TestAdvancedDateFormatProperty)
 #include "tst_advanceddateformatproperty.moc"

@@ -47,8 +47,6 @@ const QVariantList twoItems { QStringLiteral("One"), QStringLiteral("Two") };
 const QVariantList threeItems { QStringLiteral("One"), QStringLiteral("Two"),
     QStringLiteral("Three") };
 
-} // namespace
-
 class ArrayPropertyTest : public QObject
 {
     Q_OBJECT
@@ -156,6 +154,8 @@ private slots:
         QCOMPARE(titled.editor->label()->text(), QStringLiteral("Items"));
     }
 };
+
+} // namespace
 
 QTEST_MAIN(ArrayPropertyTest)
 #include "tst_arrayproperty.moc"

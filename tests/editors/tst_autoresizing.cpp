@@ -68,8 +68,6 @@ struct Fixture
     std::unique_ptr<EditorHost> window;
 };
 
-} // namespace
-
 class AutoresizingTest : public QObject
 {
     Q_OBJECT
@@ -323,6 +321,8 @@ private slots:
         QCOMPARE(geometry(box->subviewFrame()), geometry(Rect { { 15, 5 }, { 34, 23 } }));
     }
 };
+
+} // namespace
 
 QTEST_MAIN(AutoresizingTest)
 #include "tst_autoresizing.moc"

@@ -72,8 +72,6 @@ struct Editing
     std::unique_ptr<EditorHost> host;
 };
 
-} // namespace
-
 class TestBasicDateFormatProperty : public QObject
 {
     Q_OBJECT
@@ -349,6 +347,8 @@ private slots:
         QCOMPARE(items[0]->writes, 1);
     }
 };
+
+} // namespace
 
 QTEST_MAIN(TestBasicDateFormatProperty)
 #include "tst_basicdateformatproperty.moc"

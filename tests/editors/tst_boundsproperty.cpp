@@ -42,8 +42,6 @@ struct Fixture
 
 const QVariant many = platform::multipleValuesMarker();
 
-} // namespace
-
 class BoundsPropertyTest : public QObject
 {
     Q_OBJECT
@@ -200,6 +198,8 @@ private slots:
         QVERIFY(!fixture.editor->isInternalEnabled());
     }
 };
+
+} // namespace
 
 QTEST_MAIN(BoundsPropertyTest)
 #include "tst_boundsproperty.moc"

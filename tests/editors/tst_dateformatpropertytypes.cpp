@@ -32,8 +32,6 @@ bool writeDescription(const QTemporaryDir &bundle)
     return true;
 }
 
-} // namespace
-
 // Descriptions build the date-format editors by their property types, through the reader's
 // delegate, with the settings they share; a percent sample formats with the percent behaviour.
 class TestDateFormatPropertyTypes : public QObject
@@ -98,6 +96,8 @@ private slots:
         QCOMPARE(error.message(), QStringLiteral("Type not suppored: basic-ten-four-date-format"));
     }
 };
+
+} // namespace
 
 QTEST_MAIN(TestDateFormatPropertyTypes)
 #include "tst_dateformatpropertytypes.moc"

@@ -40,8 +40,6 @@ QStringList described(const QList<PZTokenMenuItem> &items)
     return result;
 }
 
-} // namespace
-
 class TestDateFormatSyntax : public QObject
 {
     Q_OBJECT
@@ -357,6 +355,8 @@ void TestDateFormatSyntax::menus()
     PZDateFormatTokenDelegate delegate(behavior);
     QCOMPARE(described(delegate.menuItemsForSymbol(symbol)), items);
 }
+
+} // namespace
 
 QTEST_GUILESS_MAIN(TestDateFormatSyntax)
 #include "tst_dateformatsyntax.moc"

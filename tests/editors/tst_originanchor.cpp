@@ -28,8 +28,6 @@ void click(QWidget *view, const QPoint &point)
     QTest::mouseClick(view, Qt::LeftButton, {}, point);
 }
 
-} // namespace
-
 class OriginAnchorTest : public QObject
 {
     Q_OBJECT
@@ -170,6 +168,8 @@ private slots:
         QCOMPARE(picker.anchor(), quint64(PZOriginAnchorTopLeft));
     }
 };
+
+} // namespace
 
 QTEST_MAIN(OriginAnchorTest)
 #include "tst_originanchor.moc"

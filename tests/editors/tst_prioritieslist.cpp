@@ -45,8 +45,6 @@ struct Fixture
 
 const QVariantList panes { 250, 250, 1 };
 
-} // namespace
-
 class PrioritiesListTest : public QObject
 {
     Q_OBJECT
@@ -132,6 +130,8 @@ private slots:
         QCOMPARE(fixture.editor->titleForIndex(1), QStringLiteral("%s %n 100% Pane 2 %li"));
     }
 };
+
+} // namespace
 
 QTEST_MAIN(PrioritiesListTest)
 #include "tst_prioritieslist.moc"

@@ -40,8 +40,6 @@ struct Fixture
 
 const QVariant many = platform::multipleValuesMarker();
 
-} // namespace
-
 class SizePropertyTest : public QObject
 {
     Q_OBJECT
@@ -150,6 +148,8 @@ private slots:
         QVERIFY(qobject_cast<PZInspectorSizeProperty *>(editor.get()));
     }
 };
+
+} // namespace
 
 QTEST_MAIN(SizePropertyTest)
 #include "tst_sizeproperty.moc"

@@ -63,8 +63,6 @@ QStringList titles(const QMenu *menu)
     return result;
 }
 
-} // namespace
-
 class TestTokenField : public QObject
 {
     Q_OBJECT
@@ -352,6 +350,8 @@ void TestTokenField::screenshot()
     if (!folder.isEmpty())
         QVERIFY(image.save(QString::fromLocal8Bit(folder) + QStringLiteral("/tokenfield.png")));
 }
+
+} // namespace
 
 QTEST_MAIN(TestTokenField)
 #include "tst_tokenfield.moc"

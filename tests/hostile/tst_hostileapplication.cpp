@@ -53,8 +53,6 @@ void collectShownNumbers(PZInspectorNode *node, QMap<QString, QString> &shown)
         collectShownNumbers(child, shown);
 }
 
-} // namespace
-
 // Every attack of the hostile-peer suite aimed at the running application's listener: after
 // each, the application is alive, its window still answers, and a real companion inside the
 // sample application still connects, is listed and gets its tree.
@@ -221,6 +219,8 @@ void HostileApplicationTest::attack()
     };
     hostile::runAttackRow(target, m_raw, [this] { realCompanionIsServed(); });
 }
+
+} // namespace
 
 QTEST_MAIN(HostileApplicationTest)
 #include "tst_hostileapplication.moc"

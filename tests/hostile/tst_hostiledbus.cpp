@@ -28,8 +28,6 @@ QVariant wrapped(const QVariant &value)
     return QVariant::fromValue(QDBusVariant(value));
 }
 
-} // namespace
-
 // Any program on the session bus can call the application's desktop actions. A caller that
 // passes parameters of the wrong kind, huge or forged identifiers, process ids where an
 // identifier belongs, or actions that do not exist gets an error; Ocellan stays up and starts
@@ -222,6 +220,8 @@ void HostileDBusTest::wrongSignatureIsRefusedByTheBus()
     QCOMPARE(reply.type(), QDBusMessage::ErrorMessage);
     checkNothingStarted();
 }
+
+} // namespace
 
 QTEST_MAIN(HostileDBusTest)
 #include "tst_hostiledbus.moc"

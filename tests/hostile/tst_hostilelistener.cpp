@@ -65,8 +65,6 @@ public:
     }
 };
 
-} // namespace
-
 // Attacks on the real listener and interface server, in this process. After each the process
 // is alive, a well-behaved target still connects and gets its tree, and resident memory grew
 // by at most the row's bound.
@@ -160,6 +158,8 @@ void HostileListenerTest::attack()
         = [this](const PZInterfaceServer *server) { return m_host->errored.contains(server); };
     hostile::runAttackRow(target, m_raw, [this] { validTargetIsServed(); });
 }
+
+} // namespace
 
 QTEST_MAIN(HostileListenerTest)
 #include "tst_hostilelistener.moc"

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTest>
 
+namespace {
+
 class ActionResourcePropertyTest : public QObject
 {
     Q_OBJECT
@@ -148,6 +150,8 @@ private slots:
         QCOMPARE(items[0]->writes, 1);
     }
 };
+
+} // namespace
 
 QTEST_MAIN(ActionResourcePropertyTest)
 #include "tst_actionresourceproperty.moc"

@@ -96,8 +96,6 @@ struct Fixture : HostedEditor<Editor>
     bool installed() const { return editor->isViewInstalled(); }
 };
 
-} // namespace
-
 class TestAttributedStringProperty : public QObject
 {
     Q_OBJECT
@@ -421,6 +419,8 @@ private slots:
         fixture.editor->popover()->close();
     }
 };
+
+} // namespace
 
 QTEST_MAIN(TestAttributedStringProperty)
 #include "tst_attributedstringproperty.moc"

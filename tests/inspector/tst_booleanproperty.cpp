@@ -31,8 +31,6 @@ QVariantList masksOf(const QList<EditedItem *> &items)
     return masks;
 }
 
-} // namespace
-
 class BooleanPropertyTest : public QObject
 {
     Q_OBJECT
@@ -276,6 +274,8 @@ private slots:
         QCOMPARE(checkbox->text(), title);
     }
 };
+
+} // namespace
 
 QTEST_MAIN(BooleanPropertyTest)
 #include "tst_booleanproperty.moc"

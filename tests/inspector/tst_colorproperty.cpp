@@ -26,8 +26,6 @@ void pick(PZColorPopUpButton *popUp, const QVariant &color)
     emit popUp->colorActivated();
 }
 
-} // namespace
-
 class ColorPropertyTest : public QObject
 {
     Q_OBJECT
@@ -106,6 +104,8 @@ private slots:
         QTRY_VERIFY(editor.popUpButton()->isEnabled());
     }
 };
+
+} // namespace
 
 QTEST_MAIN(ColorPropertyTest)
 #include "tst_colorproperty.moc"

@@ -9,6 +9,8 @@
 
 using platform::Color;
 
+namespace {
+
 class ColorStringTest : public QObject
 {
     Q_OBJECT
@@ -115,6 +117,8 @@ private slots:
         QCOMPARE(color.components, (QList<double> { 1, 0.5, 0, 0.1 }));
     }
 };
+
+} // namespace
 
 QTEST_MAIN(ColorStringTest)
 #include "tst_colorstring.moc"

@@ -103,8 +103,6 @@ template <typename Node> QList<PZInspectorNode *> asNodes(const QList<Node *> &n
     return QList<PZInspectorNode *>(nodes.begin(), nodes.end());
 }
 
-} // namespace
-
 class DeclarativeInspectorGeneratorTest : public QObject
 {
     Q_OBJECT
@@ -1084,6 +1082,8 @@ void DeclarativeInspectorGeneratorTest::imageNamesReachNoFileThroughTheIconTheme
         QCOMPARE(reading.error.message(), QStringLiteral("Missing image with name %1").arg(name));
     }
 }
+
+} // namespace
 
 QTEST_MAIN(DeclarativeInspectorGeneratorTest)
 #include "tst_declarativeinspectorgenerator.moc"

@@ -12,6 +12,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
 // The one registry makes every kind of node by class name and applies ordered settings: plain
 // properties, settings given by name (transformers, images, colour lists) and option groups.
 // A wrong class, setting or value gives nothing and says why.
@@ -179,6 +181,8 @@ void TestEditorRegistry::refusesWrongInput()
     if (reason != PZEditorRegistry::UnknownClass)
         QCOMPARE(error.userInfo().value(PZEditorRegistry::ErrorKey::setting).toString(), setting);
 }
+
+} // namespace
 
 QTEST_MAIN(TestEditorRegistry)
 #include "tst_editorregistry.moc"

@@ -192,8 +192,6 @@ bool turnWheelOver(QWidget *control)
     return wheel.isAccepted();
 }
 
-} // namespace
-
 // The wheel turned over a column of controls scrolls it: a value control changes by the wheel
 // only once the user has focused it, wherever the application makes it.
 class EditorWheelTest : public QObject
@@ -241,6 +239,8 @@ private slots:
         QCOMPARE(made.undoSteps(), undoable ? 1 : 0);
     }
 };
+
+} // namespace
 
 QTEST_MAIN(EditorWheelTest)
 #include "tst_editorwheel.moc"

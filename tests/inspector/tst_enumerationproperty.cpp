@@ -114,8 +114,6 @@ QList<PZOption> policies()
         option(QStringLiteral("Prohibited Policy"), 2), option(QStringLiteral("Hidden"), 5, true) };
 }
 
-} // namespace
-
 class EnumerationPropertyTest : public QObject
 {
     Q_OBJECT
@@ -480,6 +478,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(editor.selectedIndex(), QVariant(2), 10000);
     }
 };
+
+} // namespace
 
 QTEST_MAIN(EnumerationPropertyTest)
 #include "tst_enumerationproperty.moc"

@@ -104,8 +104,6 @@ QAction *addCommand(EditorHost *host, QKeySequence::StandardKey keys, bool undo,
     return command;
 }
 
-} // namespace
-
 // Once a field's value is written, Undo and Redo pressed in the still focused field are the
 // window's, which take the value back and forth; typing not yet written is undone in the field.
 // Every kind of editor field does so through one mechanism.
@@ -173,6 +171,8 @@ private slots:
         QCOMPARE(items[0]->value(), after);
     }
 };
+
+} // namespace
 
 QTEST_MAIN(FieldUndoHandoffTest)
 #include "tst_fieldundohandoff.moc"

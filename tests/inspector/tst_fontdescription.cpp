@@ -3,6 +3,8 @@
 #include <QFontDatabase>
 #include <QTest>
 
+namespace {
+
 class TestFontDescription : public QObject
 {
     Q_OBJECT
@@ -52,6 +54,8 @@ private slots:
         QVERIFY(FontDescription::faces(description.family).isEmpty());
     }
 };
+
+} // namespace
 
 QTEST_MAIN(TestFontDescription)
 #include "tst_fontdescription.moc"

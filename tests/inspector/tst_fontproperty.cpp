@@ -27,8 +27,6 @@ struct Fixture : HostedEditor<PZInspectorFontProperty>
     QString shown() const { return editor->textField()->text(); }
 };
 
-} // namespace
-
 class TestFontProperty : public QObject
 {
     Q_OBJECT
@@ -207,6 +205,8 @@ private slots:
         QVERIFY(!editor->button()->isEnabled());
     }
 };
+
+} // namespace
 
 QTEST_MAIN(TestFontProperty)
 #include "tst_fontproperty.moc"

@@ -44,8 +44,6 @@ PZDescriptionError failureOf(const std::function<void()> &work)
     return {};
 }
 
-} // namespace
-
 class InspectorConfigurationTest : public QObject
 {
     Q_OBJECT
@@ -359,6 +357,8 @@ void InspectorConfigurationTest::missingFileIsReported()
         QStringLiteral("Unable to read file from URL /nonexistent/none.xml: ")));
     QCOMPARE(error.line(), qint64(0));
 }
+
+} // namespace
 
 QTEST_MAIN(InspectorConfigurationTest)
 #include "tst_inspectorconfiguration.moc"

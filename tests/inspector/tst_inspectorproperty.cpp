@@ -37,8 +37,6 @@ public:
     using PZInspectorProperty::PZInspectorProperty;
 };
 
-} // namespace
-
 class InspectorPropertyTest : public QObject
 {
     Q_OBJECT
@@ -306,6 +304,8 @@ private slots:
         QVERIFY(!a.canTileIntoColumnsWithWidth(165));
     }
 };
+
+} // namespace
 
 QTEST_MAIN(InspectorPropertyTest)
 #include "tst_inspectorproperty.moc"

@@ -132,8 +132,6 @@ void activateLayouts(QWidget *view)
     }
 }
 
-} // namespace
-
 class InspectorTreeTest : public QObject
 {
     Q_OBJECT
@@ -563,6 +561,8 @@ private slots:
             tabbed.tabBarShouldSelectItem(tabbed.tabBar(), items[0]), std::optional<bool>(true));
     }
 };
+
+} // namespace
 
 QTEST_MAIN(InspectorTreeTest)
 #include "tst_inspectortree.moc"

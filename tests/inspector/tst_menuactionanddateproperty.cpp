@@ -40,14 +40,12 @@ QVariantList actionList(const QList<QAction *> &actions)
 }
 
 // Dates as the wire delivers them.
-const platform::Date first
+const platform::Date firstDate
     = platform::Date::fromDateTime(QDateTime(QDate(2024, 3, 1), QTime(12, 0)));
-const platform::Date second
+const platform::Date secondDate
     = platform::Date::fromDateTime(QDateTime(QDate(2025, 7, 9), QTime(8, 30)));
-const QVariant firstValue = QVariant::fromValue(first);
-const QVariant secondValue = QVariant::fromValue(second);
-
-} // namespace
+const QVariant firstValue = QVariant::fromValue(firstDate);
+const QVariant secondValue = QVariant::fromValue(secondDate);
 
 class MenuActionAndDatePropertyTest : public QObject
 {
@@ -177,7 +175,7 @@ private slots:
         a->writes = b->writes = 0;
 
         window.openStep();
-        editor.pickDate(second);
+        editor.pickDate(secondDate);
         QCOMPARE(window.closeStep(), QStringLiteral("Set Date"));
         QCOMPARE(a->value(), secondValue);
         QCOMPARE(b->value(), secondValue);
@@ -227,6 +225,8 @@ private slots:
         QVERIFY(editor.datePicker()->isEnabled());
     }
 };
+
+} // namespace
 
 QTEST_MAIN(MenuActionAndDatePropertyTest)
 #include "tst_menuactionanddateproperty.moc"

@@ -35,8 +35,6 @@ void type(QLineEdit *field, const QString &text)
     QTest::keyClick(field, Qt::Key_Return);
 }
 
-} // namespace
-
 class NumberPropertyTest : public QObject
 {
     Q_OBJECT
@@ -501,6 +499,8 @@ private slots:
         QVERIFY(qAbs(baseline(second->textField()) - baseline(first->textField())) < 1);
     }
 };
+
+} // namespace
 
 QTEST_MAIN(NumberPropertyTest)
 #include "tst_numberproperty.moc"

@@ -43,8 +43,6 @@ bool hasStyleAt(const AttributedString &text, qsizetype index)
     return strings::attributesAt(text, index).contains(strings::ParagraphStyleAttribute);
 }
 
-} // namespace
-
 class TestParagraphStyleProxy : public QObject
 {
     Q_OBJECT
@@ -146,6 +144,8 @@ private slots:
         removeAllObservationsForContext(&owner, &context);
     }
 };
+
+} // namespace
 
 QTEST_MAIN(TestParagraphStyleProxy)
 #include "tst_paragraphstyleproxy.moc"

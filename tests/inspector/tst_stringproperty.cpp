@@ -21,8 +21,6 @@ void typeText(PZGrowingTextField *field, const QString &text)
         QTest::keyClicks(field, text);
 }
 
-} // namespace
-
 class StringPropertyTest : public QObject
 {
     Q_OBJECT
@@ -281,6 +279,8 @@ private slots:
         QCOMPARE(editor.textField()->toPlainText(), QStringLiteral("B"));
     }
 };
+
+} // namespace
 
 QTEST_MAIN(StringPropertyTest)
 #include "tst_stringproperty.moc"

@@ -42,8 +42,6 @@ public:
     int commits = 0;
 };
 
-} // namespace
-
 class TestTextFields : public QObject
 {
     Q_OBJECT
@@ -165,6 +163,8 @@ private slots:
         QCOMPARE(editor->geometry(), QRect(0, 0, 120, 20));
     }
 };
+
+} // namespace
 
 QTEST_MAIN(TestTextFields)
 #include "tst_textfields.moc"

@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QTest>
 
+namespace {
+
 // Values of every kind as messages name them: as the inspector's editors show them, never in a
 // debug form.
 class TestValueText : public QObject
@@ -53,6 +55,8 @@ private slots:
         QCOMPARE(PZValueText::text(value), expected);
     }
 };
+
+} // namespace
 
 QTEST_MAIN(TestValueText)
 #include "tst_valuetext.moc"

@@ -79,8 +79,6 @@ public:
     QHash<quint64, quint64> undoActions;
 };
 
-} // namespace
-
 class SampleWithInterfaceServerTest : public QObject
 {
     Q_OBJECT
@@ -314,6 +312,8 @@ void SampleWithInterfaceServerTest::refusedEditLeavesNoUndoStep()
     QCOMPARE(m_shell.refusals, 1);
     QVERIFY(m_shell.undoManager->canUndo());
 }
+
+} // namespace
 
 QTEST_MAIN(SampleWithInterfaceServerTest)
 #include "tst_samplewithinterfaceserver.moc"

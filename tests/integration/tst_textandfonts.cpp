@@ -95,8 +95,6 @@ QLabel *labelIn(QWidget *window, const QFont &font)
     return label;
 }
 
-} // namespace
-
 class TextAndFontsTest : public QObject
 {
     Q_OBJECT
@@ -232,6 +230,8 @@ void TextAndFontsTest::chosenFacesReachTheTarget()
     QCOMPARE(label->font().pointSizeF(), 11.0);
     QCOMPARE(shownFont(peer.propertiesInTree(label).value(fontKey)), chosen.text());
 }
+
+} // namespace
 
 QTEST_MAIN(TextAndFontsTest)
 #include "tst_textandfonts.moc"

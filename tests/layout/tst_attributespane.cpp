@@ -47,8 +47,6 @@ QString firstKeyPath(const PZInspector &inspector)
     return sliver ? sliver->properties().value(0)->keyPath() : QString();
 }
 
-} // namespace
-
 class AttributesPaneTest : public QObject
 {
     Q_OBJECT
@@ -185,6 +183,8 @@ void AttributesPaneTest::showsTheInspectorsOfTheCommonTypes()
               .toList();
     QCOMPARE(selected.size(), components.size());
 }
+
+} // namespace
 
 QTEST_MAIN(AttributesPaneTest)
 #include "tst_attributespane.moc"

@@ -51,8 +51,6 @@ template <typename Editor> Editor *editorOfKey(const PZInspector &inspector, con
     return nullptr;
 }
 
-} // namespace
-
 class CellInspectorsTest : public QObject
 {
     Q_OBJECT
@@ -283,6 +281,8 @@ void CellInspectorsTest::untouchedNumberFieldsWriteNothing()
     QCOMPARE(component->writes().first().first, key);
     QCOMPARE(platform::doubleValue(component->properties().value(key)), 7.0);
 }
+
+} // namespace
 
 QTEST_MAIN(CellInspectorsTest)
 #include "tst_cellinspectors.moc"

@@ -46,8 +46,6 @@ const QString datePicker = QStringLiteral("NSDatePicker");
 const QString datePickerCategory = QStringLiteral("NSDatePickerCategory");
 const QString elementsKey = QStringLiteral("datePickerElements");
 
-} // namespace
-
 class ControlInspectorsTest : public QObject
 {
     Q_OBJECT
@@ -566,6 +564,8 @@ void ControlInspectorsTest::listButtonsFollowTheEnablingKey()
         listWrites += write.first == key;
     QCOMPARE(listWrites, 0);
 }
+
+} // namespace
 
 QTEST_MAIN(ControlInspectorsTest)
 void ControlInspectorsTest::numberEditorsShareRows_data()

@@ -215,8 +215,6 @@ QStringList sliverTitles(PZInspectorChooserChoice *choice)
     return titles;
 }
 
-} // namespace
-
 class FormatterInspectorsTest : public QObject
 {
     Q_OBJECT
@@ -699,6 +697,8 @@ void FormatterInspectorsTest::editModeStaysWithTheOwnerAndOutOfTheUndo()
     QCOMPARE(view.shownChoice(editMode), QStringLiteral("Advanced"));
     QVERIFY(!view.undo().canUndo());
 }
+
+} // namespace
 
 QTEST_MAIN(FormatterInspectorsTest)
 #include "tst_formatterinspectors.moc"

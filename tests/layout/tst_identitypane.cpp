@@ -22,8 +22,6 @@ PZInspectorStringProperty *firstField(const PZInspector &inspector)
                   : nullptr;
 }
 
-} // namespace
-
 class IdentityPaneTest : public QObject
 {
     Q_OBJECT
@@ -137,6 +135,8 @@ void IdentityPaneTest::identifierOverTwoViews()
     QCOMPARE(one->writes(), written);
     QCOMPARE(two->writes(), written);
 }
+
+} // namespace
 
 QTEST_MAIN(IdentityPaneTest)
 #include "tst_identitypane.moc"

@@ -47,7 +47,7 @@ constexpr PZLayoutRow rows[] = {
         QT_TRANSLATE_NOOP("PZInspectorFactory", "On"), { .bits = 4 } },
 };
 constexpr PZInspectorTable table { rows };
-constexpr PZPaneEntry entry { 1, QT_TRANSLATE_NOOP("PZInspectorFactory", "Sample"), "NSView",
+constexpr PZPaneEntry sampleEntry { 1, QT_TRANSLATE_NOOP("PZInspectorFactory", "Sample"), "NSView",
     "NSViewCategory", &table };
 
 struct Built
@@ -56,7 +56,7 @@ struct Built
     PZLayoutRecord record;
     std::unique_ptr<PZInspector> inspector;
 
-    explicit Built(const PZPaneEntry &built = entry)
+    explicit Built(const PZPaneEntry &built = sampleEntry)
         : inspector(PZLayoutBuilder(&owner, &record).buildInspector(built))
     { }
 
@@ -81,8 +81,6 @@ QStringList names(const QList<QLatin1StringView> &settings)
         list.append(QString(name));
     return list;
 }
-
-} // namespace
 
 class LayoutBuilderTest : public QObject
 {
@@ -224,6 +222,8 @@ void LayoutBuilderTest::refusesMisplacedRows()
             || failure.reason().contains(QStringLiteral("order")));
     }
 }
+
+} // namespace
 
 QTEST_MAIN(LayoutBuilderTest)
 #include "tst_layoutbuilder.moc"

@@ -171,8 +171,6 @@ public:
     bool isEmpty() const override { return false; }
 };
 
-} // namespace
-
 class LayoutConsistencyTest : public QObject
 {
     Q_OBJECT
@@ -324,6 +322,8 @@ void LayoutConsistencyTest::everyTextIsTranslatedWhenBuilt()
         QVERIFY2(text.startsWith(u'<') && text.endsWith(u'>'),
             qPrintable(QStringLiteral("not translated: ") + text));
 }
+
+} // namespace
 
 QTEST_MAIN(LayoutConsistencyTest)
 #include "tst_layoutconsistency.moc"

@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+namespace {
+
 class LayoutGoldenTest : public QObject
 {
     Q_OBJECT
@@ -81,6 +83,8 @@ void LayoutGoldenTest::paneOrderMatchesGolden()
         QFAIL(qPrintable(QStringLiteral("the dump differs from the golden:\n")
             + lineDifference(expected, actual)));
 }
+
+} // namespace
 
 QTEST_MAIN(LayoutGoldenTest)
 #include "tst_layoutgolden.moc"

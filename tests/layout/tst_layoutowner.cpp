@@ -18,8 +18,6 @@ PZStubComponent *component(QObject *parent, const QStringList &types, const QStr
         types, category.isEmpty() ? QStringList() : QStringList { category }, {}, parent);
 }
 
-} // namespace
-
 class LayoutOwnerTest : public QObject
 {
     Q_OBJECT
@@ -85,6 +83,8 @@ void LayoutOwnerTest::inspectorsShowForTypesCommonToTheSelection()
     QTRY_COMPARE(shownTitles(*root->panes()[0]).contains(QStringLiteral("Class and Type")),
         !selection.isEmpty());
 }
+
+} // namespace
 
 QTEST_MAIN(LayoutOwnerTest)
 #include "tst_layoutowner.moc"

@@ -152,8 +152,6 @@ private:
     QStringList m_enabled;
 };
 
-} // namespace
-
 class SizePaneTest : public QObject
 {
     Q_OBJECT
@@ -645,6 +643,8 @@ void SizePaneTest::matrixAutoRecalculationOnlyOnNewerToolkits()
     for (int sliver = 1; sliver <= 3; ++sliver)
         QVERIFY(shown.sliver(1, sliver)->isVisible());
 }
+
+} // namespace
 
 QTEST_MAIN(SizePaneTest)
 #include "tst_sizepane.moc"

@@ -55,8 +55,6 @@ QList<PZStubComponent *> inspectComponents(
     return components;
 }
 
-} // namespace
-
 class ViewInspectorsTest : public QObject
 {
     Q_OBJECT
@@ -261,6 +259,8 @@ void ViewInspectorsTest::alphaStepsByATenthWithinItsLimits()
     const double value = platform::doubleValue(views[0]->properties().value("alphaValue"));
     QVERIFY2(qAbs(value - expected) < 1e-9, qPrintable(QString::number(value)));
 }
+
+} // namespace
 
 QTEST_MAIN(ViewInspectorsTest)
 #include "tst_viewinspectors.moc"

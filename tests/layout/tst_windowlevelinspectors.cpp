@@ -88,8 +88,6 @@ QStringList writesOf(const PZStubComponent &component, const QString &key)
     return values;
 }
 
-} // namespace
-
 class WindowLevelInspectorsTest : public QObject
 {
     Q_OBJECT
@@ -203,6 +201,8 @@ void WindowLevelInspectorsTest::editsWriteTheirOwnBits()
     for (qsizetype index = 0; index < scene.components.size(); ++index)
         QCOMPARE(writesOf(*scene.components[index], key), written[index]);
 }
+
+} // namespace
 
 QTEST_MAIN(WindowLevelInspectorsTest)
 #include "tst_windowlevelinspectors.moc"

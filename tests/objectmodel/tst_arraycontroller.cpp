@@ -67,8 +67,6 @@ QStringList titles(const QVariantList &objects)
     return result;
 }
 
-} // namespace
-
 class TestArrayController : public QObject
 {
     Q_OBJECT
@@ -519,6 +517,8 @@ void TestArrayController::movedSelectionAnnouncesItsIndexes()
     QVERIFY(recorder.count >= 1);
     QCOMPARE(recorder.last.value<IndexSet>(), moved);
 }
+
+} // namespace
 
 QTEST_MAIN(TestArrayController)
 #include "tst_arraycontroller.moc"

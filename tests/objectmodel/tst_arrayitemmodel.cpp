@@ -69,8 +69,6 @@ struct Fixture
     QListView view;
 };
 
-} // namespace
-
 class TestArrayItemModel : public QObject
 {
     Q_OBJECT
@@ -204,6 +202,8 @@ void TestArrayItemModel::controllerGoneFirstRemovesTheRows()
     item.setTitle(QStringLiteral("after"));
     QVERIFY(!hasObservers(&item));
 }
+
+} // namespace
 
 QTEST_MAIN(TestArrayItemModel)
 #include "tst_arrayitemmodel.moc"

@@ -76,8 +76,6 @@ public:
 const QString Value = QStringLiteral("value");
 const QString Selection = QStringLiteral("selection");
 
-} // namespace
-
 class BindingTest : public QObject
 {
     Q_OBJECT
@@ -244,6 +242,8 @@ void BindingTest::eitherSideDestroyedFirst()
         QCOMPARE(model.selection(), QVariant(2));
     }
 }
+
+} // namespace
 
 QTEST_GUILESS_MAIN(BindingTest)
 #include "tst_binding.moc"

@@ -88,8 +88,6 @@ Node *makeNode(const QString &title, QObject *parent)
     return node;
 }
 
-} // namespace
-
 class KeyValueCodingTest : public QObject
 {
     Q_OBJECT
@@ -326,6 +324,8 @@ void KeyValueCodingTest::associatedValues()
     // Released with the owner.
     QVERIFY(weak.expired());
 }
+
+} // namespace
 
 QTEST_GUILESS_MAIN(KeyValueCodingTest)
 #include "tst_keyvaluecoding.moc"

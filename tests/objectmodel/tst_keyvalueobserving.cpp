@@ -197,6 +197,8 @@ bool sameChanges(const QList<QVariantMap> &a, const QList<QVariantMap> &b)
         qPrintable(                                                                                \
             describeChanges(actual) + QStringLiteral("  expected  ") + describeChanges(expected)))
 
+namespace {
+
 class KeyValueObservingTest : public QObject
 {
     Q_OBJECT
@@ -650,6 +652,8 @@ void KeyValueObservingTest::removal()
     removeObserver(&node, &recorder, QStringLiteral("title"), &otherContext);
     QVERIFY(!hasObservers(&node));
 }
+
+} // namespace
 
 QTEST_GUILESS_MAIN(KeyValueObservingTest)
 #include "tst_keyvalueobserving.moc"

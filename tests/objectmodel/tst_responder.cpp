@@ -62,8 +62,6 @@ public:
     platform::UndoManager *own = nullptr;
 };
 
-} // namespace
-
 class tst_Responder : public QObject
 {
     Q_OBJECT
@@ -246,6 +244,8 @@ void tst_Responder::undoActionsWorkOnTheWindowsUndoManager()
     QCOMPARE(redoItem.text(), QStringLiteral("Redo Set Value"));
     platform::setWindowController(&window, nullptr);
 }
+
+} // namespace
 
 QTEST_MAIN(tst_Responder)
 #include "tst_responder.moc"

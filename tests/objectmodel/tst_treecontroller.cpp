@@ -122,8 +122,6 @@ public:
     QStringList changes;
 };
 
-} // namespace
-
 class TestTreeController : public QObject
 {
     Q_OBJECT
@@ -679,6 +677,8 @@ void TestTreeController::largeBranchTakenAwayIsNotFollowedWhileItGoes()
         QVERIFY(!hasObservers(item.get()));
     QVERIFY(!hasObservers(&tree.a));
 }
+
+} // namespace
 
 QTEST_MAIN(TestTreeController)
 #include "tst_treecontroller.moc"

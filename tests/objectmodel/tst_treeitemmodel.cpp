@@ -17,6 +17,8 @@
 
 using namespace platform;
 
+namespace {
+
 class TestTreeItemModel : public QObject
 {
     Q_OBJECT
@@ -683,6 +685,8 @@ void TestTreeItemModel::changedListsWaitForLaterTurns()
     QCOMPARE(selected.size(), 1);
     QCOMPARE(model.data(selected.first()).toString(), QStringLiteral("r30"));
 }
+
+} // namespace
 
 QTEST_MAIN(TestTreeItemModel)
 #include "tst_treeitemmodel.moc"

@@ -39,8 +39,6 @@ void finishEvent()
     QCoreApplication::processEvents();
 }
 
-} // namespace
-
 class TestUndoManager : public QObject
 {
     Q_OBJECT
@@ -392,6 +390,8 @@ void TestUndoManager::notificationsAndObservableState()
             UndoManagerDidUndoChangeNotification, UndoManagerDidRedoChangeNotification }));
     QVERIFY(stateChanged.count() >= 3);
 }
+
+} // namespace
 
 QTEST_MAIN(TestUndoManager)
 #include "tst_undomanager.moc"

@@ -41,8 +41,6 @@ private:
 const char Context = 0;
 const QString Text = QStringLiteral("text");
 
-} // namespace
-
 class BindingObservationTest : public QObject
 {
     Q_OBJECT
@@ -106,6 +104,8 @@ void BindingObservationTest::namesAndKeyPathsUnderOneContext()
     QCOMPARE(field.text(), QVariant(QStringLiteral("edited")));
     QCOMPARE(field.toolTip().toInt(), 2);
 }
+
+} // namespace
 
 QTEST_GUILESS_MAIN(BindingObservationTest)
 #include "tst_bindingobservation.moc"

@@ -47,8 +47,6 @@ public:
     QList<QVariantMap> changes;
 };
 
-} // namespace
-
 class BlockObservationTest : public QObject
 {
     Q_OBJECT
@@ -276,6 +274,8 @@ void BlockObservationTest::delegateDelivers()
     observation->cancel();
     QVERIFY(observation->observer() == nullptr);
 }
+
+} // namespace
 
 QTEST_GUILESS_MAIN(BlockObservationTest)
 #include "tst_blockobservation.moc"

@@ -78,8 +78,6 @@ const QVariantMap Placeholders { { NoSelectionPlaceholderBindingOption, QStringL
     { NotApplicablePlaceholderBindingOption, QStringLiteral("N/A") },
     { NullPlaceholderBindingOption, QStringLiteral("Empty") } };
 
-} // namespace
-
 class TestControlBinding : public QObject
 {
     Q_OBJECT
@@ -274,6 +272,8 @@ void TestControlBinding::enabledAndHiddenBindings()
     item.setEnabled(true);
     QVERIFY(!edit.isEnabled());
 }
+
+} // namespace
 
 QTEST_MAIN(TestControlBinding)
 #include "tst_controlbinding.moc"

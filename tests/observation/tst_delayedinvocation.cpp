@@ -32,8 +32,6 @@ public slots:
     void poke() { ++calls; }
 };
 
-} // namespace
-
 class tst_DelayedInvocation : public QObject
 {
     Q_OBJECT
@@ -297,6 +295,8 @@ void tst_DelayedInvocation::onlyPendingInvocationsTakePartInCheckpoints()
     QCOMPARE(runs, 5);
     QCOMPARE(PZDelayedInvocation::checkpointCount(), before);
 }
+
+} // namespace
 
 QTEST_MAIN(tst_DelayedInvocation)
 #include "tst_delayedinvocation.moc"

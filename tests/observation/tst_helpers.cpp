@@ -7,6 +7,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+namespace {
+
 class tst_Helpers : public QObject
 {
     Q_OBJECT
@@ -88,6 +90,8 @@ void tst_Helpers::widgetTreeDescription()
                        "    QWidget (0, 0, 100 x 30) hidden\n"));
     QCOMPARE(PZWidgetTreeDescription(nullptr), QString());
 }
+
+} // namespace
 
 QTEST_MAIN(tst_Helpers)
 #include "tst_helpers.moc"

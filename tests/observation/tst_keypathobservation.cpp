@@ -58,8 +58,6 @@ struct Fixture
     QList<Heard> heard;
 };
 
-} // namespace
-
 class KeyPathObservationTest : public QObject
 {
     Q_OBJECT
@@ -246,6 +244,8 @@ void KeyPathObservationTest::selectionOperatorHearsSelectedElements()
     QCOMPARE(heard.size(), 2);
     observation->cancel();
 }
+
+} // namespace
 
 QTEST_GUILESS_MAIN(KeyPathObservationTest)
 #include "tst_keypathobservation.moc"

@@ -11,6 +11,8 @@ const QString Name = QStringLiteral("KvoTestNotification");
 const char Context = 0;
 }
 
+namespace {
+
 class NotificationObservationTest : public QObject
 {
     Q_OBJECT
@@ -106,6 +108,8 @@ void NotificationObservationTest::namesUnderOneContext()
     center.post(QStringLiteral("A"));
     QCOMPARE(heard, (QStringList { QStringLiteral("B"), QStringLiteral("A") }));
 }
+
+} // namespace
 
 QTEST_GUILESS_MAIN(NotificationObservationTest)
 #include "tst_notificationobservation.moc"

@@ -60,8 +60,6 @@ public:
     void failAsDelegate(PZDelegateObservation *, const QVariantMap &) { fail(); }
 };
 
-} // namespace
-
 class ObservationsTest : public QObject
 {
     Q_OBJECT
@@ -267,6 +265,8 @@ void ObservationsTest::failingObserverLeavesTheSender()
             qPrintable(reports.last()));
     }
 }
+
+} // namespace
 
 QTEST_GUILESS_MAIN(ObservationsTest)
 #include "tst_observations.moc"

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+namespace {
+
 class tst_Sheet : public QObject
 {
     Q_OBJECT
@@ -95,6 +97,8 @@ void tst_Sheet::missingArgumentsFail()
     QVERIFY(!sheet.isVisible());
     QVERIFY(!PZSheet::completionBlock(&sheet));
 }
+
+} // namespace
 
 QTEST_MAIN(tst_Sheet)
 #include "tst_sheet.moc"

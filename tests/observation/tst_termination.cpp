@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+namespace {
+
 class tst_Termination : public QObject
 {
     Q_OBJECT
@@ -24,6 +26,8 @@ void tst_Termination::terminationFormRunsTheBlock()
     QCOMPARE(failure, QStringLiteral("Invalid parameter not satisfying: reason"));
     QCOMPARE(runs, 1);
 }
+
+} // namespace
 
 QTEST_MAIN(tst_Termination)
 #include "tst_termination.moc"

@@ -7,6 +7,8 @@
 
 using platform::ValueTransformer;
 
+namespace {
+
 class tst_Transformers : public QObject
 {
     Q_OBJECT
@@ -149,6 +151,8 @@ void tst_Transformers::transform()
         QCOMPARE(raised.reason(), failure);
     }
 }
+
+} // namespace
 
 QTEST_MAIN(tst_Transformers)
 #include "tst_transformers.moc"

@@ -7,6 +7,8 @@ namespace strings = platform::attributedstrings;
 
 using Style = PZUnitNumberFormatter::NumberStyle;
 
+namespace {
+
 class tst_UnitNumberFormatter : public QObject
 {
     Q_OBJECT
@@ -197,6 +199,8 @@ void tst_UnitNumberFormatter::extremeNumbers()
     formatter.setUnit(QStringLiteral(" px"));
     QTEST(formatter.stringForObjectValue(value), "display");
 }
+
+} // namespace
 
 QTEST_MAIN(tst_UnitNumberFormatter)
 #include "tst_unitnumberformatter.moc"

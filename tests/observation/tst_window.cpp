@@ -65,8 +65,6 @@ private:
     platform::NotificationCenter::ObserverId m_id;
 };
 
-} // namespace
-
 class tst_Window : public QObject
 {
     Q_OBJECT
@@ -189,6 +187,8 @@ void tst_Window::filterGivesAnyWindowCheckpoints()
     QCOMPARE(
         log, (QStringList { "PZDelayedInvocationCheckpointNotification from plain", "paint" }));
 }
+
+} // namespace
 
 QTEST_MAIN(tst_Window)
 #include "tst_window.moc"

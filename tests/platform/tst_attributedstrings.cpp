@@ -29,8 +29,6 @@ QStringList tagsPerCharacter(const AttributedString &string)
     return tags;
 }
 
-} // namespace
-
 class TestAttributedStrings : public QObject
 {
     Q_OBJECT
@@ -186,6 +184,8 @@ private slots:
         QCOMPARE(range.length, expectedLength);
     }
 };
+
+} // namespace
 
 QTEST_GUILESS_MAIN(TestAttributedStrings)
 #include "tst_attributedstrings.moc"

@@ -10,6 +10,8 @@
 
 using namespace platform;
 
+namespace {
+
 // Publishing and browsing through the real avahi-daemon; skipped when it is not running.
 class BonjourTest : public QObject
 {
@@ -221,6 +223,8 @@ void BonjourTest::unreachableDaemonIsOneFailureChild()
     QVERIFY(browserFailed.wait(10000));
     QCOMPARE(browser.error().code(), qint64(avahi::Unreachable));
 }
+
+} // namespace
 
 QTEST_GUILESS_MAIN(BonjourTest)
 #include "tst_bonjour.moc"

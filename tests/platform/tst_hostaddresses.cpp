@@ -7,6 +7,8 @@
 
 using namespace platform;
 
+namespace {
+
 class HostAddressesTest : public QObject
 {
     Q_OBJECT
@@ -19,7 +21,11 @@ private Q_SLOTS:
 };
 
 using Addresses = QList<QHostAddress>;
+} // namespace
+
 Q_DECLARE_METATYPE(Addresses)
+
+namespace {
 
 static Addresses addresses(std::initializer_list<const char *> texts)
 {
@@ -70,6 +76,8 @@ void HostAddressesTest::unresolvedIsAssertion()
     const QString failure = testkit::assertionFailureOf([&] { isLocal(Addresses()); });
     QCOMPARE(failure, QStringLiteral("Unresolved addresses"));
 }
+
+} // namespace
 
 QTEST_GUILESS_MAIN(HostAddressesTest)
 #include "tst_hostaddresses.moc"

@@ -141,8 +141,6 @@ Date utcDate(int year, int month, int day, int hour, int minute, int second)
         QDateTime(QDate(year, month, day), QTime(hour, minute, second), QTimeZone::utc()));
 }
 
-} // namespace
-
 class TestKeyedArchive : public QObject
 {
     Q_OBJECT
@@ -933,6 +931,8 @@ print(a["$archiver"], a["$version"], o[0], d["big"], d["text"], d["colour"]["NSR
         QStringLiteral("NSKeyedArchiver 100000 $null 18446744073709551615 héllo "
                        "b'1 0 0\\x00' NSColor"));
 }
+
+} // namespace
 
 QTEST_GUILESS_MAIN(TestKeyedArchive)
 #include "tst_keyedarchive.moc"

@@ -28,8 +28,6 @@ void record(QtMsgType type, const QMessageLogContext &context, const QString &me
         context.line, message });
 }
 
-} // namespace
-
 class LogTest : public QObject
 {
     Q_OBJECT
@@ -122,6 +120,8 @@ void LogTest::budgetLeavesOutAFlood()
             QStringLiteral("7 more lines of the same source were left out"),
             QStringLiteral("next") }));
 }
+
+} // namespace
 
 QTEST_GUILESS_MAIN(LogTest)
 #include "tst_log.moc"

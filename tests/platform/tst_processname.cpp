@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+namespace {
+
 // The name a process goes by in the chooser and in a companion's introduction.
 class ProcessNameTest : public QObject
 {
@@ -63,6 +65,8 @@ void ProcessNameTest::commandLineArguments()
         QStringList({ "python3", "-u", "", "app.py" }));
     QCOMPARE(platform::commandLineArguments(QByteArray()), QStringList());
 }
+
+} // namespace
 
 QTEST_GUILESS_MAIN(ProcessNameTest)
 #include "tst_processname.moc"

@@ -35,8 +35,6 @@ bool waitPast(double seconds)
     return QTest::qWaitFor([&passed] { return passed; });
 }
 
-} // namespace
-
 class tst_RunLoop : public QObject
 {
     Q_OBJECT
@@ -299,6 +297,8 @@ void tst_RunLoop::dispatchToContextDropsWorkOnceContextIsGone()
     QTRY_VERIFY(ran);
     QVERIFY(dropped);
 }
+
+} // namespace
 
 QTEST_MAIN(tst_RunLoop)
 #include "tst_runloop.moc"

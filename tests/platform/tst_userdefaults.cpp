@@ -14,6 +14,8 @@
 
 using platform::UserDefaults;
 
+namespace {
+
 class tst_UserDefaults : public QObject
 {
     Q_OBJECT
@@ -217,6 +219,8 @@ void tst_UserDefaults::unwrittenChangesAreWrittenWhenTheApplicationQuits()
     QVERIFY(!defaults.hasUnwrittenChanges());
     QCOMPARE(valueInFile("PZFilterStringKey"), QVariant(QStringLiteral("last")));
 }
+
+} // namespace
 
 QTEST_MAIN(tst_UserDefaults)
 #include "tst_userdefaults.moc"

@@ -9,6 +9,8 @@
 
 using namespace platform;
 
+namespace {
+
 class ValueTest : public QObject
 {
     Q_OBJECT
@@ -336,6 +338,8 @@ void ValueTest::peerTextForLogAndDisplay()
     QTEST(escapedText(text), "logged");
     QTEST(singleLineText(text), "shown");
 }
+
+} // namespace
 
 QTEST_GUILESS_MAIN(ValueTest)
 #include "tst_value.moc"

@@ -91,8 +91,6 @@ QIcon square(const QColor &color)
     return QIcon(pixmap);
 }
 
-} // namespace
-
 class tst_ActionBar : public QObject
 {
     Q_OBJECT
@@ -727,6 +725,8 @@ void tst_ActionBar::checkboxLightsUpUnderTheMouse()
     QTRY_VERIFY(!box->isMouseInside());
     QCOMPARE(drawn(box, surface).pixel(fill), surface.rgb());
 }
+
+} // namespace
 
 QTEST_MAIN(tst_ActionBar)
 #include "tst_actionbar.moc"

@@ -26,8 +26,6 @@ QVariantMap throughArchive(const QVariantMap &coder, QString *failure)
     return root.toMap();
 }
 
-} // namespace
-
 class tst_Archiving : public QObject
 {
     Q_OBJECT
@@ -227,6 +225,8 @@ void tst_Archiving::subtreeDescription()
     QCOMPARE(PZHierachyAsString(&root), description);
     QCOMPARE(PZRecursiveDescription(nullptr), QString());
 }
+
+} // namespace
 
 QTEST_MAIN(tst_Archiving)
 #include "tst_archiving.moc"

@@ -10,6 +10,8 @@
 #include <QStandardItemModel>
 #include <QTest>
 
+namespace {
+
 class tst_Cells : public QObject
 {
     Q_OBJECT
@@ -163,6 +165,8 @@ void tst_Cells::centredCellPlacesItsEditorInTheMiddle()
     QVERIFY(qAbs(editor->geometry().center().y() - row.center().y()) <= 1);
     QVERIFY(!cell.isEditingOrSelecting());
 }
+
+} // namespace
 
 QTEST_MAIN(tst_Cells)
 #include "tst_cells.moc"

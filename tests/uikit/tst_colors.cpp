@@ -36,8 +36,6 @@ QVariant crayon(int index)
         colorlists::colorListNamed(QStringLiteral("Crayons")).entries[index].second);
 }
 
-} // namespace
-
 class tst_Colors : public QObject
 {
     Q_OBJECT
@@ -422,6 +420,8 @@ void tst_Colors::popUpOverlayRoundsOnlyLeftCorners()
     QVERIFY(path.contains(QPointF(39.8, 0.2)));
     QVERIFY(path.contains(QPointF(39.8, 19.8)));
 }
+
+} // namespace
 
 QTEST_MAIN(tst_Colors)
 #include "tst_colors.moc"

@@ -35,8 +35,6 @@ QList<bool> visibility(const QList<PZViewController *> &children)
     return shown;
 }
 
-} // namespace
-
 class tst_ContainerView : public QObject
 {
     Q_OBJECT
@@ -169,6 +167,8 @@ void tst_ContainerView::emptyViewBadgeIsCentred()
     view.setTitle(QString(80, u'W'));
     QVERIFY(view.badgeRect().x() < 0);
 }
+
+} // namespace
 
 QTEST_MAIN(tst_ContainerView)
 #include "tst_containerview.moc"

@@ -41,8 +41,6 @@ struct Fixture
     int height() const { return view->stackLayout()->sizeHint().height(); }
 };
 
-} // namespace
-
 class tst_ExpandableView : public QObject
 {
     Q_OBJECT
@@ -140,6 +138,8 @@ void tst_ExpandableView::narrowHeaderElidesTitle()
     QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
     QCOMPARE(fixture.view->header()->height(), 18);
 }
+
+} // namespace
 
 QTEST_MAIN(tst_ExpandableView)
 #include "tst_expandableview.moc"

@@ -33,8 +33,6 @@ public:
     QList<QPair<int, int>> heard;
 };
 
-} // namespace
-
 class tst_GrowingText : public QObject
 {
     Q_OBJECT
@@ -322,6 +320,8 @@ void tst_GrowingText::tokenFieldAnnouncesItsBaseline()
     QCOMPARE(textbaseline::notifySignalIndex(&field),
         field.metaObject()->indexOfSignal("baselineOffsetFromBottomChanged()"));
 }
+
+} // namespace
 
 QTEST_MAIN(tst_GrowingText)
 #include "tst_growingtext.moc"

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QTest>
 
+namespace {
+
 class tst_Lines : public QObject
 {
     Q_OBJECT
@@ -137,6 +139,8 @@ void tst_Lines::barPaintsItsLook()
             qPrintable(QString::number(qGray(image.pixel(x, last - 1)))));
     }
 }
+
+} // namespace
 
 QTEST_MAIN(tst_Lines)
 #include "tst_lines.moc"

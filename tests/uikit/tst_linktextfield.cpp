@@ -18,8 +18,6 @@ public slots:
     void open(const QUrl &url) { opened.append(url); }
 };
 
-} // namespace
-
 class tst_LinkTextField : public QObject
 {
     Q_OBJECT
@@ -119,6 +117,8 @@ void tst_LinkTextField::clickBesideLinksOpensNothing()
         QPoint(int(link.right()) + 40, int(link.center().y())) - field.viewport()->pos());
     QVERIFY(m_recorder.opened.isEmpty());
 }
+
+} // namespace
 
 QTEST_MAIN(tst_LinkTextField)
 #include "tst_linktextfield.moc"

@@ -58,8 +58,6 @@ struct Fixture
     }
 };
 
-} // namespace
-
 class OutlineViewTest : public QObject
 {
     Q_OBJECT
@@ -305,6 +303,8 @@ void OutlineViewTest::rowsArrivingMeanwhileAreTakenIn()
         QCOMPARE(rows, expected);
     }
 }
+
+} // namespace
 
 QTEST_MAIN(OutlineViewTest)
 #include "tst_outlineview.moc"

@@ -66,8 +66,6 @@ QStringList titles(const QMenu *menu)
     return result;
 }
 
-} // namespace
-
 class tst_PathControl : public QObject
 {
     Q_OBJECT
@@ -297,6 +295,8 @@ void tst_PathControl::narrowBarShortensTitlesInTurn()
     QVERIFY(!shortened(last));
     QVERIFY(shortened(2) || shortened(3));
 }
+
+} // namespace
 
 QTEST_MAIN(tst_PathControl)
 #include "tst_pathcontrol.moc"

@@ -5,6 +5,8 @@
 #include <QScreen>
 #include <QTest>
 
+namespace {
+
 // The kit's popover: where it opens beside its anchor, and what it does with its content.
 class tst_Popover : public QObject
 {
@@ -70,6 +72,8 @@ void tst_Popover::newContentReplacesTheOld()
     popover.layout()->activate();
     QCOMPARE(second->geometry(), popover.contentsRect().adjusted(1, 2, -3, -4));
 }
+
+} // namespace
 
 QTEST_MAIN(tst_Popover)
 #include "tst_popover.moc"

@@ -43,8 +43,6 @@ public:
     }
 };
 
-} // namespace
-
 class tst_PrioritySplitView : public QObject
 {
     Q_OBJECT
@@ -190,6 +188,8 @@ void tst_PrioritySplitView::dividerFollowsTheMainWindow()
     QVERIFY(activate(&other));
     QTRY_COMPARE(split->dividerColor(), lines::lineColor(false));
 }
+
+} // namespace
 
 QTEST_MAIN(tst_PrioritySplitView)
 #include "tst_prioritysplitview.moc"

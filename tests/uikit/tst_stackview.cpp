@@ -38,8 +38,6 @@ QString describe(PZStackView *stack, Qt::Orientation orientation)
     return parts.join(u' ');
 }
 
-} // namespace
-
 class tst_StackView : public QObject
 {
     Q_OBJECT
@@ -424,6 +422,8 @@ void tst_StackView::baselineIsTheFirstSubviewsOwn()
     QCOMPARE(stack.baselineOffsetFromBottom(), expected);
     QVERIFY(stack.baselineOffsetFromBottom() > 5 + field->height() / 2.0);
 }
+
+} // namespace
 
 QTEST_MAIN(tst_StackView)
 #include "tst_stackview.moc"

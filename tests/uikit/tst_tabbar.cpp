@@ -59,8 +59,6 @@ struct Fixture
     }
 };
 
-} // namespace
-
 class tst_TabBar : public QObject
 {
     Q_OBJECT
@@ -228,6 +226,8 @@ void tst_TabBar::destroyedDelegateIsNotAsked()
     fixture.bar->selectBarButton(fixture.bar->barButtons().at(2));
     QCOMPARE(fixture.bar->selectedItem(), fixture.items.at(2));
 }
+
+} // namespace
 
 QTEST_MAIN(tst_TabBar)
 #include "tst_tabbar.moc"

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace {
+
 // The kit's one baseline answer, for the widget kinds on which two answers once disagreed: a
 // growing field taller than it needs, a label aligned to its top, a label inside contents
 // margins, and a stack (its first subview's baseline).
@@ -83,6 +85,8 @@ void tst_TextBaseline::baselineFromTop()
     QCOMPARE(textbaseline::fromTop(widget.get(), height), expected);
     QCOMPARE(textbaseline::offsetFromBottom(widget.get(), height), height - expected);
 }
+
+} // namespace
 
 QTEST_MAIN(tst_TextBaseline)
 #include "tst_textbaseline.moc"

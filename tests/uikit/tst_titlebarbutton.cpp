@@ -4,6 +4,8 @@
 #include <QEnterEvent>
 #include <QTest>
 
+namespace {
+
 class tst_TitleBarButton : public QObject
 {
     Q_OBJECT
@@ -54,6 +56,8 @@ void tst_TitleBarButton::looksEnabledWhileHoveredOrOn()
     QCOMPARE(button->looksEnabled(), afterLeaving);
     QVERIFY(button->isEnabled());
 }
+
+} // namespace
 
 QTEST_MAIN(tst_TitleBarButton)
 #include "tst_titlebarbutton.moc"

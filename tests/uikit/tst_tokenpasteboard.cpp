@@ -6,6 +6,8 @@
 #include <QMimeData>
 #include <QTest>
 
+namespace {
+
 class TestTokenPasteboard : public QObject
 {
     Q_OBJECT
@@ -75,6 +77,8 @@ void TestTokenPasteboard::reportsAWriteTheClipboardRefused()
         QSKIP("this platform keeps a selection clipboard, so no write is refused here");
     QVERIFY(!PZTokenPasteboard::write({ PZToken("d") }, QClipboard::Selection));
 }
+
+} // namespace
 
 QTEST_MAIN(TestTokenPasteboard)
 #include "tst_tokenpasteboard.moc"

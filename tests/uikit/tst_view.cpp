@@ -93,8 +93,6 @@ private:
     QStringList *m_log;
 };
 
-} // namespace
-
 class tst_View : public QObject
 {
     Q_OBJECT
@@ -291,6 +289,8 @@ void tst_View::controllerFollowsViewInResponderChain()
         platform::ApplicationResponder::instance() };
     QCOMPARE(platform::responderChain(child), alone);
 }
+
+} // namespace
 
 QTEST_MAIN(tst_View)
 #include "tst_view.moc"

@@ -4,6 +4,8 @@
 
 #include <limits>
 
+namespace {
+
 class FieldsTest : public QObject
 {
     Q_OBJECT
@@ -189,6 +191,8 @@ void FieldsTest::applicationIdentifier()
     QFETCH(QString, identifier);
     QCOMPARE(wire::applicationIdentifier(desktopFileName, executablePath), identifier);
 }
+
+} // namespace
 
 QTEST_GUILESS_MAIN(FieldsTest)
 #include "tst_fields.moc"

@@ -7,6 +7,8 @@
 
 using namespace wire;
 
+namespace {
+
 class MessageFrameTest : public QObject
 {
     Q_OBJECT
@@ -173,6 +175,8 @@ void MessageFrameTest::lengthAboveBoundFails()
     decoder.feed(encodeFrame("later"));
     QVERIFY(!decoder.hasPayload());
 }
+
+} // namespace
 
 QTEST_GUILESS_MAIN(MessageFrameTest)
 #include "tst_messageframe.moc"

@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+namespace {
+
 // The reader and the writer are the two ends every side of the connection uses; what one
 // writes the other reads, and a bad frame costs only itself.
 class MessageReaderTest : public QObject
@@ -128,6 +130,8 @@ void MessageReaderTest::unreadableValueIsNamedByItsComponentAndKey()
         QStringLiteral("attribute runs do not cover the string, in the value of "
                        "\"pzAttributedString\" of component 17 (QTextBrowser)"));
 }
+
+} // namespace
 
 QTEST_GUILESS_MAIN(MessageReaderTest)
 #include "tst_messagereader.moc"

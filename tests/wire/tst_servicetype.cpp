@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+namespace {
+
 // The Bonjour service type both ends use: the environment's when it is a valid TCP type,
 // else the product's own.
 class ServiceTypeTest : public QObject
@@ -49,6 +51,8 @@ void ServiceTypeTest::serviceTypeInUse()
         qunsetenv(wire::serviceTypeVariable.latin1());
     QCOMPARE(inUse, type);
 }
+
+} // namespace
 
 QTEST_GUILESS_MAIN(ServiceTypeTest)
 #include "tst_servicetype.moc"

@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QTest>
 
+namespace {
+
 class TypesFactoryTest : public QObject
 {
     Q_OBJECT
@@ -153,6 +155,8 @@ void TypesFactoryTest::eachCallBuildsAnEqualTable()
     first[0] = QVariantMap();
     QVERIFY(first != factory.createTypes());
 }
+
+} // namespace
 
 QTEST_GUILESS_MAIN(TypesFactoryTest)
 #include "tst_typesfactory.moc"

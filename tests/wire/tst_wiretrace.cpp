@@ -21,8 +21,6 @@ QVariantMap message(const char *key, const QString &name)
         { QStringLiteral("value"), QStringLiteral("hunter2-secret") } };
 }
 
-} // namespace
-
 // With the trace asked for, each frame the wire writes or reads leaves one debug line with its
 // command or result and its size, and nothing of its values.
 class WireTraceTest : public QObject
@@ -81,6 +79,8 @@ void WireTraceTest::longNamesAreCut()
     QCOMPARE(traced.size(), 1);
     QVERIFY2(traced.first().size() < 120, qPrintable(traced.first()));
 }
+
+} // namespace
 
 QTEST_GUILESS_MAIN(WireTraceTest)
 #include "tst_wiretrace.moc"
