@@ -252,13 +252,8 @@ QWidget *PZComponentContentController::createPathBar()
 void PZComponentContentController::viewDidInstall()
 {
     PZViewController::viewDidInstall();
-    addObservationWithObject(
-        this, this, Key::selectedTreeNodes, PZDelayedObservingOption,
-        [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
-            if (self)
-                self->updatedSelectedTreeNode();
-        },
-        &controllerContext);
+    addObservationWithObject(this, this, Key::selectedTreeNodes, PZDelayedObservingOption,
+        &PZComponentContentController::updatedSelectedTreeNode, &controllerContext);
     updatedSelectedTreeNode();
     updateToggle();
 }
@@ -284,27 +279,16 @@ void PZComponentContentController::updatedSelectedTreeNode()
         m_pathNodes.insert(m_pathNodes.begin(), node->weak_from_this());
         if (!node->component())
             continue;
-        addObservationWithObject(
-            this, node->component().get(),
+        addObservationWithObject(this, node->component().get(),
             QStringList { PZInterfaceComponent::Key::componentTitle,
                 PZInterfaceComponent::Key::componentIcon },
-            PZDelayedObservingOption,
-            [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
-                if (self)
-                    self->updatePathCells();
-            },
-            &pathContext);
+            PZDelayedObservingOption, &PZComponentContentController::updatePathCells, &pathContext);
     }
     updatePathCells();
     if (PZInterfaceTreeNode *node = selectedTreeNode(); node && node->component()) {
-        addObservationWithObject(
-            this, node->component().get(), PZInterfaceComponent::Key::componentImage,
-            PZDelayedObservingOption,
-            [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
-                if (self)
-                    self->updatedComponentImage();
-            },
-            &imageContext);
+        addObservationWithObject(this, node->component().get(),
+            PZInterfaceComponent::Key::componentImage, PZDelayedObservingOption,
+            &PZComponentContentController::updatedComponentImage, &imageContext);
     }
     updatedComponentImage();
 }

@@ -301,32 +301,20 @@ void PZComponentOutlineController::viewDidInstall()
     PZViewController::viewDidInstall();
     platform::bind(m_treeNodesController.get(), platform::TreeController::Key::contentArray, this,
         Key::filteredTreeNodes);
-    const auto call = [self = QPointer(this)](void (PZComponentOutlineController::*member)()) {
-        return [self, member](PZBlockObservation *, const QVariantMap &) {
-            if (self)
-                ((*self).*member)();
-        };
-    };
     addObservationWithObject(this, this,
         QStringList { Key::selectedServerConnected, Key::selectedInterface },
-        PZChangedObservingOption, call(&PZComponentOutlineController::updateConnectedState),
+        PZChangedObservingOption, &PZComponentOutlineController::updateConnectedState,
         &controllerContext);
     addObservationWithObject(this, this, Key::selectedInterface, PZChangedObservingOption,
-        call(&PZComponentOutlineController::updatedInterface), &controllerContext);
-    addObservationWithObject(
-        this, this, Key::hasTreeNodes, PZChangedObservingOption,
-        [self = QPointer(this)](PZBlockObservation *, const QVariantMap &change) {
-            if (self)
-                self->updatedTreeNodes(change);
-        },
-        &controllerContext);
+        &PZComponentOutlineController::updatedInterface, &controllerContext);
+    addObservationWithObject(this, this, Key::hasTreeNodes, PZChangedObservingOption,
+        &PZComponentOutlineController::updatedTreeNodes, &controllerContext);
     addObservationWithObject(this, this, Key::selectedTreeNodes, PZChangedObservingOption,
-        call(&PZComponentOutlineController::updateControllerSelection), &controllerContext);
+        &PZComponentOutlineController::updateControllerSelection, &controllerContext);
     addObservationWithObject(
         this, this, Key::serviceStarted, 0,
-        [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
-            if (self)
-                self->m_targetBar->showListenerRunning(self->isStarted());
+        [this](PZBlockObservation *, const QVariantMap &) {
+            m_targetBar->showListenerRunning(isStarted());
         },
         &controllerContext);
     m_targetBar->showListenerRunning(isStarted());

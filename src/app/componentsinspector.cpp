@@ -169,13 +169,8 @@ void PZComponentsInspector::viewDidInstall()
 {
     PZLayoutOwner::viewDidInstall();
     // Selections come in bursts (a click in the outline, a refresh): one update follows each.
-    addObservationWithObject(
-        this, this, Key::treeNodes, PZDelayedObservingOption,
-        [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
-            if (self)
-                self->updatedTreeNodes();
-        },
-        &inspectorContext);
+    addObservationWithObject(this, this, Key::treeNodes, PZDelayedObservingOption,
+        &PZComponentsInspector::updatedTreeNodes, &inspectorContext);
     updatedTreeNodes();
 }
 

@@ -275,13 +275,8 @@ void PZMainWindowController::bindChildControllers()
     using Inspector = PZComponentsInspector::Key;
     addBindingWithObject(this, m_componentsInspector.get(), Inspector::treeNodes, this,
         Key::selectedTreeNodes, noOptions, &bindingsContext);
-    addObservationWithObject(
-        this, this, Key::selectedTreeNodes, PZChangedObservingOption,
-        [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
-            if (self)
-                self->clearRefusal();
-        },
-        &bindingsContext);
+    addObservationWithObject(this, this, Key::selectedTreeNodes, PZChangedObservingOption,
+        &PZMainWindowController::clearRefusal, &bindingsContext);
     addBindingWithObject(this, m_componentsInspector.get(), Inspector::imageResources, this,
         Key::imageResources, noOptions, &bindingsContext);
     addBindingWithObject(this, m_componentsInspector.get(), Inspector::soundResources, this,

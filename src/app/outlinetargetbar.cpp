@@ -153,16 +153,10 @@ void PZOutlineTargetBar::observeTitles()
 {
     stopFollowingTitles();
     for (PZInterfaceServer *target : targets()) {
-        addObservationWithObject(
-            this, target,
+        addObservationWithObject(this, target,
             QStringList { PZInterfaceServer::Key::displayName,
                 PZInterfaceServer::Key::processIdentifier, PZInterfaceServer::Key::processClaim },
-            PZChangedObservingOption,
-            [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
-                if (self)
-                    self->updateTitles();
-            },
-            &titlesContext);
+            PZChangedObservingOption, &PZOutlineTargetBar::updateTitles, &titlesContext);
     }
 }
 

@@ -92,13 +92,8 @@ PZInterfaceServer::PZInterfaceServer(PZServer *server)
     interface->setLocal(m_server->isLocal());
     setInterface(std::move(interface));
 
-    addObservationWithObject(
-        this, this, Key::selectedTreeNodes, PZChangedObservingOption,
-        [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
-            if (self)
-                self->updatedSelectedTreeNodes();
-        },
-        &observationContext);
+    addObservationWithObject(this, this, Key::selectedTreeNodes, PZChangedObservingOption,
+        &PZInterfaceServer::updatedSelectedTreeNodes, &observationContext);
 
     sendTypes();
     startDeadline();

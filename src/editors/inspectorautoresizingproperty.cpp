@@ -280,10 +280,7 @@ void PZInspectorAutoresizingProperty::animationStepChanged(int step)
     if (!m_endLoopAtRest || (step != 0 && step != 2))
         return;
     m_endLoopAtRest = false;
-    platform::dispatchToMain(this, [self = QPointer(this)] {
-        if (self)
-            self->stopAnimation();
-    });
+    platform::dispatchToMain(this, [this] { stopAnimation(); });
 }
 
 void PZInspectorAutoresizingProperty::stopAnimation()

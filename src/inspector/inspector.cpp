@@ -63,19 +63,17 @@ void PZInspector::viewDidInstall()
     bindHiddenToVisible(view(), &viewContext);
     addObservationWithObject(
         this, this, QStringLiteral("slices"), PZChangedObservingOption,
-        [self = QPointer(this)](PZBlockObservation *, const QVariantMap &change) {
-            if (!self)
-                return;
+        [this](PZBlockObservation *, const QVariantMap &change) {
             const auto before
                 = change.value(platform::KeyValueChangeOldKey).value<QList<PZInspectorSlice *>>();
             const auto after
                 = change.value(platform::KeyValueChangeNewKey).value<QList<PZInspectorSlice *>>();
             for (PZInspectorSlice *slice : before)
                 if (!after.contains(slice))
-                    self->stopObservationOfSlice(slice);
+                    stopObservationOfSlice(slice);
             for (PZInspectorSlice *slice : after)
                 if (!before.contains(slice))
-                    self->startObservationForSlice(slice);
+                    startObservationForSlice(slice);
         },
         &viewContext);
     for (PZInspectorSlice *slice : slices())

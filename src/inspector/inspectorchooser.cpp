@@ -145,22 +145,12 @@ void PZInspectorChooser::viewDidInstall()
     m_property->setActionSelector(m_actionSelector);
     if (!m_keyPath.isEmpty() && owner()) {
         addObservationWithObject(
-            this, owner(), m_keyPath, 0,
-            [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
-                if (self)
-                    self->updateContentView();
-            },
-            &chooserContext);
+            this, owner(), m_keyPath, 0, &PZInspectorChooser::updateContentView, &chooserContext);
     }
     bindHiddenToVisible(view(), &chooserContext);
     if (!visibleKeyPath().isEmpty() && owner()) {
-        addObservationWithObject(
-            this, owner(), visibleKeyPath(), 0,
-            [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
-                if (self)
-                    self->updateVisible();
-            },
-            &chooserContext);
+        addObservationWithObject(this, owner(), visibleKeyPath(), 0,
+            &PZInspectorChooser::updateVisible, &chooserContext);
     }
     updateContentView();
     updateVisible();

@@ -220,13 +220,8 @@ void PZInspectorEnumerationProperty::observeValue()
 void PZInspectorEnumerationProperty::observeKeyPath(quint64 options)
 {
     if (!keyPath().isEmpty() && owner()) {
-        addObservationWithObject(
-            this, owner(), keyPath(), options,
-            [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
-                if (self)
-                    self->setNeedsUpdateView();
-            },
-            &valueContext);
+        addObservationWithObject(this, owner(), keyPath(), options,
+            &PZInspectorEnumerationProperty::setNeedsUpdateView, &valueContext);
     }
 }
 
@@ -237,13 +232,8 @@ void PZInspectorEnumerationProperty::observeSources()
     for (const QString &keyPath : { m_displayValuesKeyPath, m_valuesKeyPath }) {
         if (keyPath.isEmpty())
             continue;
-        addObservationWithObject(
-            this, owner(), keyPath, 0,
-            [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
-                if (self)
-                    self->rebuildNow();
-            },
-            &sourcesContext);
+        addObservationWithObject(this, owner(), keyPath, 0,
+            &PZInspectorEnumerationProperty::rebuildNow, &sourcesContext);
     }
 }
 

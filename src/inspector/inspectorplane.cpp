@@ -102,21 +102,19 @@ void PZInspectorPlane::viewDidInstall()
     PZInspectorNode::viewDidInstall();
     addObservationWithObject(
         this, this, QStringLiteral("inspectors"), PZChangedObservingOption,
-        [self = QPointer(this)](PZBlockObservation *, const QVariantMap &change) {
-            if (!self)
-                return;
-            self->refresh();
+        [this](PZBlockObservation *, const QVariantMap &change) {
+            refresh();
             const auto before
                 = change.value(platform::KeyValueChangeOldKey).value<QList<PZInspector *>>();
             const auto after
                 = change.value(platform::KeyValueChangeNewKey).value<QList<PZInspector *>>();
             for (PZInspector *inspector : before)
                 if (!after.contains(inspector))
-                    self->stopObservationOfInspector(inspector);
+                    stopObservationOfInspector(inspector);
             for (PZInspector *inspector : after)
                 if (!before.contains(inspector))
-                    self->startObservationForInspector(inspector);
-            self->updateView();
+                    startObservationForInspector(inspector);
+            updateView();
         },
         &planeContext);
     for (PZInspector *inspector : inspectors())

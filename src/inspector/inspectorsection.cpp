@@ -98,14 +98,10 @@ void PZInspectorSection::viewDidInstall()
     PZVisibleInspectorNode::viewDidInstall();
     bindHiddenToVisible(view(), &sectionContext);
     followVisibility(&sectionContext);
-    const auto rebuild = [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
-        if (self)
-            self->updateView();
-    };
-    addObservationWithObject(this, this, QStringLiteral("title"),
-        PZChangedObservingOption | PZDelayedObservingOption, rebuild, &sectionContext);
-    addObservationWithObject(this, this, QStringLiteral("sliversAndChoosers"),
-        PZChangedObservingOption | PZDelayedObservingOption, rebuild, &sectionContext);
+    addObservationWithObject(this, this,
+        QStringList { QStringLiteral("title"), QStringLiteral("sliversAndChoosers") },
+        PZChangedObservingOption | PZDelayedObservingOption, &PZInspectorSection::updateView,
+        &sectionContext);
     if (sliversAndChoosers() != liveNodes(m_shownMembers))
         updateView();
 }

@@ -53,12 +53,7 @@ void PZVisibleInspectorNode::followVisibility(PZObservationContext context)
 {
     if (!m_visibleKeyPath.isEmpty() && owner()) {
         addObservationWithObject(
-            this, owner(), m_visibleKeyPath, 0,
-            [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
-                if (self)
-                    self->updateVisible();
-            },
-            context);
+            this, owner(), m_visibleKeyPath, 0, &PZVisibleInspectorNode::updateVisible, context);
     }
     updateVisible();
 }
@@ -71,21 +66,14 @@ void PZVisibleInspectorNode::bindHiddenToVisible(QWidget *view, PZObservationCon
 void PZVisibleInspectorNode::bindAndConfigure()
 {
     if (!m_visibleKeyPath.isEmpty() && owner()) {
-        addObservationWithObject(
-            this, owner(), m_visibleKeyPath, 0,
-            [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
-                if (self)
-                    self->updateVisible();
-            },
-            &configurationContext);
+        addObservationWithObject(this, owner(), m_visibleKeyPath, 0,
+            &PZVisibleInspectorNode::updateVisible, &configurationContext);
     }
     addObservationWithObject(
         this, this, QStringLiteral("visibleKeyPath"), PZChangedObservingOption,
-        [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
-            if (!self)
-                return;
-            self->unbindAndTearDown();
-            self->bindAndConfigure();
+        [this](PZBlockObservation *, const QVariantMap &) {
+            unbindAndTearDown();
+            bindAndConfigure();
         },
         &configurationContext);
     updateVisible();

@@ -10,18 +10,19 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <type_traits>
+
 // Observation contexts. Any QObject (the owner) files observations under a context, an opaque
 // pointer compared by identity (never null; by convention the address of a file-level variable
 // of the observing class), and later cancels all of one context at once. The owner holds the
 // observations (an associated value per context, platform/associatedvalues.h) and releases them
-// when it is destroyed; observations hold neither their owner nor what they observe, so blocks
-// capture the owner weakly (QPointer). Used on the main thread.
+// when it is destroyed; observations hold neither their owner nor what they observe. An owner
+// that observes for itself names its member: the observation goes with the owner, so the member
+// is only ever called on it while it lives. Used on the main thread.
 //
 //     static const char kContext = 0;
 //     addObservationWithObject(this, model, QStringLiteral("title"), PZChangedObservingOption,
-//         [self = QPointer(this)](PZBlockObservation *, const QVariantMap &change) {
-//             if (self) self->update();
-//         }, &kContext);
+//         &Editor::update, &kContext);
 //     ...
 //     removeAllObservationsForContext(this, &kContext);
 
@@ -52,6 +53,36 @@ void addObservationWithObject(QObject *owner, QObject *object, const QString &ke
 void addObservationWithObject(QObject *owner, QObject *object, const QStringList &keyPaths,
     quint64 options, QObject *observer, const PZDelegateObservation::Selector &selector,
     PZObservationContext context);
+
+// The owner's member, called on each change of the key path (or of each of the key paths):
+// with the change, or without.
+template <typename Owner, typename Class, typename KeyPaths>
+requires std::is_base_of_v<Class, Owner> &&(
+    std::is_convertible_v<KeyPaths,
+        QString> || std::is_convertible_v<KeyPaths, QStringList>)void addObservationWithObject(Owner
+                                                                                                   *owner,
+    QObject *object, const KeyPaths &keyPaths, quint64 options, void (Class::*member)(),
+    PZObservationContext context)
+{
+    addObservationWithObject(owner, object, keyPaths, options,
+        PZBlockObservation::Block(
+            [owner, member](PZBlockObservation *, const QVariantMap &) { (owner->*member)(); }),
+        context);
+}
+template <typename Owner, typename Class, typename KeyPaths>
+requires std::is_base_of_v<Class, Owner> &&(
+    std::is_convertible_v<KeyPaths,
+        QString> || std::is_convertible_v<KeyPaths, QStringList>)void addObservationWithObject(Owner
+                                                                                                   *owner,
+    QObject *object, const KeyPaths &keyPaths, quint64 options,
+    void (Class::*member)(const QVariantMap &change), PZObservationContext context)
+{
+    addObservationWithObject(owner, object, keyPaths, options,
+        PZBlockObservation::Block([owner, member](PZBlockObservation *, const QVariantMap &change) {
+            (owner->*member)(change);
+        }),
+        context);
+}
 
 // A null centre is the default centre; a null sender listens to every sender.
 void addObservationWithCenter(QObject *owner, platform::NotificationCenter *center,

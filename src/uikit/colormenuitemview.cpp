@@ -59,13 +59,8 @@ PZColorButton *PZColorMenuItemView::button(int index) const
 void PZColorMenuItemView::viewDidInstall()
 {
     PZView::viewDidInstall();
-    addObservationWithObject(
-        this, PZUsedColorList::sharedUsedColorList(), QStringLiteral("colors"),
-        PZChangedObservingOption,
-        [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
-            if (self)
-                self->updateColorButtons();
-        },
+    addObservationWithObject(this, PZUsedColorList::sharedUsedColorList(), QStringLiteral("colors"),
+        PZChangedObservingOption, &PZColorMenuItemView::updateColorButtons,
         &kColorMenuItemViewContext);
     updateColorButtons();
 }
