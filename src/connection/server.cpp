@@ -149,7 +149,7 @@ PZServer::PZServer(QTcpSocket *socket, QObject *parent)
     const QHostAddress peer = m_socket->peerAddress();
     m_host = hostText(peer);
     m_peerPort = m_socket->peerPort();
-    m_peerIsLocal = !peer.isNull() && isLocalAddress(peer);
+    m_peerIsLocal = isLocalPeer(*m_socket).value_or(false);
     m_connected = true;
 
     // Bytes or an end that came before the channel existed are handled from the event loop,
@@ -217,6 +217,17 @@ bool PZServer::isLocalAddress(const QHostAddress &peer)
     if (!remoteStandInAddress().isNull() && plainAddress(peer) == remoteStandInAddress())
         return false;
     return isLocalAddress(peer, QNetworkInterface::allAddresses());
+}
+
+std::optional<bool> PZServer::isLocalPeer(const QAbstractSocket &socket)
+{
+    const QHostAddress peer = socket.peerAddress();
+    if (!peer.isNull())
+        return isLocalAddress(peer);
+    const QHostAddress end = plainAddress(socket.localAddress());
+    if (end.isNull())
+        return std::nullopt;
+    return end.isLoopback() ? std::optional(true) : std::nullopt;
 }
 
 void PZServer::setRemoteStandInAddress(const QHostAddress &address)

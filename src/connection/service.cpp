@@ -101,10 +101,14 @@ bool PZService::mayAccept(QTcpSocket *socket)
 {
     m_connections.removeIf(
         [](const QPointer<PZServer> &server) { return !server || !server->isConnected(); });
+    // A peer gone before its connection was taken leaves nothing to serve nor to refuse.
+    const std::optional<bool> local = PZServer::isLocalPeer(*socket);
+    if (!local)
+        return false;
     QString refusal;
     if (m_connections.size() >= m_maxConnections) {
         refusal = QStringLiteral("%1 connections are open").arg(m_connections.size());
-    } else if (m_refusesRemoteConnections && !PZServer::isLocalAddress(socket->peerAddress())) {
+    } else if (m_refusesRemoteConnections && !*local) {
         refusal = QStringLiteral("remote connections are not allowed");
     }
     if (refusal.isEmpty()) {

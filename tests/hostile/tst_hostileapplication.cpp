@@ -13,10 +13,12 @@
 #include "connection/server.h"
 #include "connection/service.h"
 #include "inspector/inspectornumberproperty.h"
+#include "inspector/inspectorstringproperty.h"
 #include "inspector/tabbedinspector.h"
 #include "platform/value.h"
 #include "samplewindow.h"
 #include "testpeer/peer.h"
+#include "uikit/growingtextfield.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -51,6 +53,17 @@ void collectShownNumbers(PZInspectorNode *node, QMap<QString, QString> &shown)
     }
     for (PZInspectorNode *child : node->childNodes())
         collectShownNumbers(child, shown);
+}
+
+// The text fields of the string editors under the node that show, by key.
+void collectShownTextFields(PZInspectorNode *node, QMap<QString, QTextEdit *> &shown)
+{
+    if (auto *editor = qobject_cast<PZInspectorStringProperty *>(node)) {
+        if (editor->textField() && editor->textField()->isVisible())
+            shown.insert(editor->keyPath().section(u'.', -1), editor->textField());
+    }
+    for (PZInspectorNode *child : node->childNodes())
+        collectShownTextFields(child, shown);
 }
 
 } // namespace
@@ -212,6 +225,13 @@ void HostileApplicationTest::attack()
         inspector->selectInspectorWithIndex(pane);
         QMap<QString, QString> shown;
         collectShownNumbers(inspector->inspector(), shown);
+        return shown;
+    };
+    target.shownTextFields = [this](int pane) {
+        PZComponentsInspector *inspector = m_controller->componentsInspector();
+        inspector->selectInspectorWithIndex(pane);
+        QMap<QString, QTextEdit *> shown;
+        collectShownTextFields(inspector->inspector(), shown);
         return shown;
     };
     hostile::runAttackRow(target, m_raw, [this] { realCompanionIsServed(); });
