@@ -1139,7 +1139,7 @@ void extremeNumbersAttack(const Target &target)
                 { QStringLiteral("class"), QStringLiteral("NSWindow") },
                 { QStringLiteral("types"), QStringList { QStringLiteral("NSWindow") } },
                 { QStringLiteral("properties"), window },
-                { QStringLiteral("components"), QVariantList { 2 } } } },
+                { QStringLiteral("components"), QVariantList { 2, 9 } } } },
     };
     QVariantList constraints;
     for (qsizetype n = 0; n < constants.size(); ++n) {
@@ -1160,6 +1160,14 @@ void extremeNumbersAttack(const Target &target)
             { QStringLiteral("types"), QStringList { QStringLiteral("NSView") } },
             { QStringLiteral("properties"), view },
             { QStringLiteral("components"), constraints } });
+    // A frame whose top edge infinities of opposite signs put nowhere.
+    components.insert(QStringLiteral("9"),
+        QVariantMap { { QStringLiteral("index"), 9 },
+            { QStringLiteral("class"), QStringLiteral("NSView") },
+            { QStringLiteral("types"), QStringList { QStringLiteral("NSView") } },
+            { QStringLiteral("properties"),
+                QVariantMap { { QStringLiteral("hidden"), false },
+                    { QStringLiteral("frame"), rect(inf, -inf, inf, inf) } } } });
     served.peer->sendMessage(
         QVariantMap { { QStringLiteral("result"), QStringLiteral("get-components") },
             { QStringLiteral("rootComponents"), QVariantList { 1 } },
@@ -1167,7 +1175,7 @@ void extremeNumbersAttack(const Target &target)
     laterMessageHandled(served.peer, served.server);
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(served.server->interfaceComponentsByIndex().size(), 2 + constants.size());
+    QCOMPARE(served.server->interfaceComponentsByIndex().size(), 3 + constants.size());
 
     const QString huge = QStringLiteral("1") + QString(308, u'0');
     if (target.outline) {
@@ -1177,7 +1185,8 @@ void extremeNumbersAttack(const Target &target)
         const QStringList expected { QStringLiteral("NSWindow - Extreme"), QStringLiteral("NSView"),
             QStringLiteral("Width - (-inf)"), QStringLiteral("Width - (inf)"),
             QStringLiteral("Width - (nan)"), QStringLiteral("Width - (nan)"),
-            QStringLiteral("Width - (1e+308)"), QStringLiteral("Width - (-1e+308)") };
+            QStringLiteral("Width - (1e+308)"), QStringLiteral("Width - (-1e+308)"),
+            QStringLiteral("NSView") };
         QStringList titles;
         QTRY_COMPARE_WITH_TIMEOUT(
             (titles.clear(), collectRowTitles(outline->model(), {}, titles), titles), expected,
@@ -1206,6 +1215,23 @@ void extremeNumbersAttack(const Target &target)
                 { QStringLiteral("frame.originY"), huge },
                 { QStringLiteral("frame.sizeWidth"), QStringLiteral("NaN") },
                 { QStringLiteral("frame.sizeHeight"), u'-' + huge } } },
+        { 9,
+            { { QStringLiteral("frame.originX"), QStringLiteral("\u221e") },
+                { QStringLiteral("frame.originY"), QStringLiteral("-\u221e") },
+                { QStringLiteral("frame.sizeWidth"), QStringLiteral("\u221e") },
+                { QStringLiteral("frame.sizeHeight"), QStringLiteral("\u221e") } } },
+    };
+    // A number too wide for its field shows in exponent notation, never as the part of its
+    // digits the field has room for.
+    const auto readsAs = [](const QString &text, const QString &expected) {
+        if (text == expected)
+            return true;
+        bool textRead = false;
+        bool expectedRead = false;
+        const double number = text.toDouble(&textRead);
+        const double value = expected.toDouble(&expectedRead);
+        return text.contains(u'E') && textRead && expectedRead && std::isfinite(value)
+            && std::fabs(number / value - 1) < 0.05;
     };
     for (const auto &expected : shown) {
         target.select(
@@ -1218,7 +1244,22 @@ void extremeNumbersAttack(const Target &target)
                 those.insert(it.key(), all.value(it.key(), QStringLiteral("(not shown)")));
             return those;
         };
-        QTRY_COMPARE_WITH_TIMEOUT(numbers(), expected.numbers, 20000);
+        const auto shownAsExpected = [&] {
+            const QMap<QString, QString> shownNow = numbers();
+            for (auto it = expected.numbers.cbegin(); it != expected.numbers.cend(); ++it) {
+                if (!readsAs(shownNow.value(it.key()), it.value()))
+                    return false;
+            }
+            return true;
+        };
+        const auto describeShown = [&] {
+            QStringList texts;
+            const QMap<QString, QString> shownNow = numbers();
+            for (auto it = shownNow.cbegin(); it != shownNow.cend(); ++it)
+                texts.append(it.key() + QStringLiteral(": ") + it.value().left(40));
+            return texts.join(QStringLiteral(", "));
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(shownAsExpected(), qPrintable(describeShown()), 20000);
     }
     // The window still answers.
     laterMessageHandled(served.peer, served.server, 20000);

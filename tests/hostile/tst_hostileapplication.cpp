@@ -21,6 +21,7 @@
 #include "uikit/growingtextfield.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QStandardPaths>
@@ -33,7 +34,8 @@
 namespace {
 
 // The texts of the number fields under the node that show, by key; a field of another editor
-// (a size or rectangle editor) under that editor's key and its own.
+// (a size or rectangle editor) under that editor's key and its own. A text wider than its field,
+// of which the field shows a part, is marked "(cut)".
 void collectShownNumbers(PZInspectorNode *node, QMap<QString, QString> &shown)
 {
     if (auto *editor = qobject_cast<PZInspectorProperty *>(node)) {
@@ -41,15 +43,21 @@ void collectShownNumbers(PZInspectorNode *node, QMap<QString, QString> &shown)
         const auto shows = [](PZInspectorNumberProperty *number) {
             return number->textField() && number->textField()->isVisible();
         };
+        const auto text = [](PZInspectorNumberProperty *number) {
+            const QLineEdit *field = number->textField();
+            const bool fits = QFontMetrics(field->font()).horizontalAdvance(field->text())
+                < field->contentsRect().width();
+            return fits ? field->text() : QStringLiteral("(cut) ") + field->text();
+        };
         const auto fields
             = editor->findChildren<PZInspectorNumberProperty *>(Qt::FindDirectChildrenOnly);
         for (PZInspectorNumberProperty *field : fields) {
             if (shows(field))
-                shown.insert(key + u'.' + field->keyPath(), field->textField()->text());
+                shown.insert(key + u'.' + field->keyPath(), text(field));
         }
         if (auto *number = qobject_cast<PZInspectorNumberProperty *>(editor);
             number && shows(number))
-            shown.insert(key, number->textField()->text());
+            shown.insert(key, text(number));
     }
     for (PZInspectorNode *child : node->childNodes())
         collectShownNumbers(child, shown);
