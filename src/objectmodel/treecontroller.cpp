@@ -464,9 +464,15 @@ bool TreeController::mayFollowNow()
 void TreeController::followLater(TreeNode *node)
 {
     node->m_followPending = true;
-    m_following.emplace_back(node);
-    if (!std::exchange(m_followingScheduled, true))
-        dispatchToMain(this, [this] { followPass(); });
+    queueForPass(m_following, m_followingScheduled, node, &TreeController::followPass);
+}
+
+void TreeController::queueForPass(std::vector<QPointer<TreeNode>> &queue, bool &scheduled,
+    TreeNode *node, void (TreeController::*pass)())
+{
+    queue.emplace_back(node);
+    if (!std::exchange(scheduled, true))
+        dispatchToMain(this, [this, pass] { (this->*pass)(); });
 }
 
 // The waiting lists, in the order they changed, each read as it is now, while the turn's share
@@ -629,9 +635,7 @@ void TreeController::reorderLater(TreeNode *node)
     if (node->m_reorderPending)
         return;
     node->m_reorderPending = true;
-    m_reordering.emplace_back(node);
-    if (!std::exchange(m_reorderingScheduled, true))
-        dispatchToMain(this, [this] { reorderPass(); });
+    queueForPass(m_reordering, m_reorderingScheduled, node, &TreeController::reorderPass);
 }
 
 // The lists waiting, each read as it is now, in one rearrangement while the pass's time lasts.

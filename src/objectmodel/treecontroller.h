@@ -184,6 +184,9 @@ private:
     // Whether this turn of the event loop may follow one more changed list.
     bool mayFollowNow();
     void followLater(TreeNode *node);
+    // Queues the node and schedules the pass, unless one is pending.
+    void queueForPass(std::vector<QPointer<TreeNode>> &queue, bool &scheduled, TreeNode *node,
+        void (TreeController::*pass)());
     void followPass();
     void follow(TreeNode *node);
     bool syncInOrder(TreeNode *node, const QVariantList &objects);

@@ -819,6 +819,30 @@ QVariantMap branchedTree(int count, bool reversed = false)
         { QStringLiteral("components"), components } };
 }
 
+// The peer sends a branched tree of this many components, and where there is an outline its
+// server is selected and the outline focused with its one root current; the outline, or null
+// where there is none or a check failed.
+QTreeView *branchedTreeShown(const Target &target, const Target::ServedPeer &served, int count)
+{
+    asAttacker([&] { served.peer->sendMessage(branchedTree(count)); });
+    laterMessageHandled(served.peer, served.server);
+    QTreeView *view = nullptr;
+    [&] {
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(served.server->interfaceComponentsByIndex().size(), count);
+        if (!target.outline)
+            return;
+        target.select(served.server, {});
+        view = target.outline();
+        QVERIFY(view);
+        QTRY_COMPARE_WITH_TIMEOUT(view->model()->rowCount(), 1, 20000);
+        view->setFocus();
+        view->setCurrentIndex(view->model()->index(0, 0));
+    }();
+    return QTest::currentTestFailed() ? nullptr : view;
+}
+
 // A branched tree of 99,999 components: "*" on its root expands every row and Ctrl+A selects
 // every row of the outline. Both finish, the window answers the peer meanwhile, and the whole
 // tree becomes the interface's selection; then the peer leaves.
@@ -832,20 +856,10 @@ void expandAndSelectAllAttack(const Target &target)
     // The rows with children: components 1 … 25,000.
     constexpr int parents = (count + 2) / 4;
     QPointer<PZInterfaceServer> server = served.server;
-    asAttacker([&] { served.peer->sendMessage(branchedTree(count)); });
-    laterMessageHandled(served.peer, served.server);
-    if (QTest::currentTestFailed())
+    QTreeView *view = branchedTreeShown(target, served, count);
+    if (!view)
         return;
-    QCOMPARE(server->interfaceComponentsByIndex().size(), count);
-    if (!target.outline)
-        return;
-    target.select(server, {});
-    QTreeView *view = target.outline();
-    QVERIFY(view);
-    QTRY_COMPARE_WITH_TIMEOUT(view->model()->rowCount(), 1, 20000);
     const QModelIndex root = view->model()->index(0, 0);
-    view->setFocus();
-    view->setCurrentIndex(root);
     int expansions = view->isExpanded(root) ? 1 : 0;
     const QMetaObject::Connection counter
         = QObject::connect(view, &QTreeView::expanded, [&expansions] { ++expansions; });
@@ -922,19 +936,9 @@ void reversedListsAttack(const Target &target)
         return;
     constexpr int count = 4000;
     QPointer<PZInterfaceServer> server = served.server;
-    asAttacker([&] { served.peer->sendMessage(branchedTree(count)); });
-    laterMessageHandled(served.peer, server);
-    if (QTest::currentTestFailed())
+    QTreeView *view = branchedTreeShown(target, served, count);
+    if (!view)
         return;
-    QCOMPARE(server->interfaceComponentsByIndex().size(), count);
-    if (!target.outline)
-        return;
-    target.select(server, {});
-    QTreeView *view = target.outline();
-    QVERIFY(view);
-    QTRY_COMPARE_WITH_TIMEOUT(view->model()->rowCount(), 1, 20000);
-    view->setFocus();
-    view->setCurrentIndex(view->model()->index(0, 0));
     QTest::keyClick(view, Qt::Key_Asterisk);
     QTRY_VERIFY_WITH_TIMEOUT(testkit::allExpanded(view), 120000);
     QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
