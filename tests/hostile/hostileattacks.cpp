@@ -112,6 +112,23 @@ QVariantMap componentsResult(int count, const QByteArray &image, int firstIndex 
         { QStringLiteral("rootComponents"), roots }, { QStringLiteral("components"), components } };
 }
 
+// A descriptor connected to the port on loopback, or -1.
+int loopbackConnection(quint16 port)
+{
+    const int descriptor = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (descriptor < 0)
+        return -1;
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(descriptor, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+        ::close(descriptor);
+        return -1;
+    }
+    return descriptor;
+}
+
 // Connects them all at once and waits until each has connected or been turned away.
 void connectRaw(quint16 port, std::vector<std::unique_ptr<QTcpSocket>> &raw, int count)
 {
@@ -1070,20 +1087,8 @@ void connectsResetAttack(const Target &target, std::vector<std::unique_ptr<QTcpS
         asAttacker([&] {
             std::vector<int> descriptors;
             for (int n = 0; n < batch; ++n) {
-                const int descriptor = ::socket(AF_INET, SOCK_STREAM, 0);
-                sockaddr_in address {};
-                address.sin_family = AF_INET;
-                address.sin_port = htons(port);
-                address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-                if (descriptor < 0
-                    || ::connect(
-                           descriptor, reinterpret_cast<const sockaddr *>(&address), sizeof address)
-                        != 0) {
-                    if (descriptor >= 0)
-                        ::close(descriptor);
-                    continue;
-                }
-                descriptors.push_back(descriptor);
+                if (const int descriptor = loopbackConnection(port); descriptor >= 0)
+                    descriptors.push_back(descriptor);
             }
             // Closed at once with a reset, not an orderly end.
             for (const int descriptor : descriptors) {
@@ -1494,15 +1499,8 @@ void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<
         });
         std::vector<int> descriptors;
         for (int n = 0; n < peerCount; ++n) {
-            const int descriptor = ::socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in address {};
-            address.sin_family = AF_INET;
-            address.sin_port = htons(port);
-            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            QVERIFY(descriptor >= 0
-                && ::connect(
-                       descriptor, reinterpret_cast<const sockaddr *>(&address), sizeof address)
-                    == 0);
+            const int descriptor = loopbackConnection(port);
+            QVERIFY(descriptor >= 0);
             descriptors.push_back(descriptor);
         }
         // A peer counts as closed when a send fails, or, once it has sent all, when Ocellan's
