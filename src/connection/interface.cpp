@@ -408,9 +408,10 @@ bool PZInterface::dropReconciliation()
 
 bool PZInterface::isAttached(const PZInterfaceTreeNode *node) const
 {
-    const auto contains = [node](const PZInterfaceTreeNodeList &nodes) {
+    // Each level is looked for in its own parent's list.
+    const auto contains = [&node](const PZInterfaceTreeNodeList &nodes) {
         return std::any_of(nodes.cbegin(), nodes.cend(),
-            [node](const PZInterfaceTreeNodePtr &entry) { return entry.get() == node; });
+            [&node](const PZInterfaceTreeNodePtr &entry) { return entry.get() == node; });
     };
     for (;;) {
         const PZInterfaceTreeNode *parent = node->parentNode();

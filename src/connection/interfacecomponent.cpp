@@ -616,19 +616,24 @@ QString PZInterfaceComponent::constraintTitleOf(
     return title;
 }
 
-// The class name and the title are the peer's text, shown on one line of the outline.
+// The class name and the title are the peer's text, shown on one line of the outline, each cut
+// to what a line shows: a title is made for every row, every keystroke of a search and every
+// selection.
 QString PZInterfaceComponent::titleOf(
     const QString &className, const QStringList &types, const QVariantMap &properties)
 {
+    const auto line = [](const QString &text) {
+        return platform::singleLineText(platform::boundedText(text, platform::ShownLineLimit));
+    };
     if (types.contains(constraintType))
-        return constraintTitleOf(platform::singleLineText(className), properties);
+        return constraintTitleOf(line(className), properties);
     for (const TitleSource &source : titleSources) {
         if (!types.contains(QLatin1String(source.type)))
             continue;
         const QVariant value = properties.value(QLatin1String(source.key));
         // A value of another kind than text is the peer's mistake: the class name stands alone.
         if (value.metaType().id() != QMetaType::QString || value.toString().isEmpty())
-            return platform::singleLineText(className);
+            return line(className);
         TitleText kind = source.text;
         if (kind == TitleText::MnemonicOfButtonCell
             && !types.contains(QLatin1String("NSButtonCell"))
@@ -644,12 +649,13 @@ QString PZInterfaceComponent::titleOf(
         const bool modified = platform::boolValue(properties.value(wire::property::documentEdited));
         const QString shown = told.metaType().id() == QMetaType::QString
             ? told.toString()
-            : shownText(value.toString(), kind, modified);
+            : shownText(
+                platform::boundedText(value.toString(), platform::ShownLineLimit), kind, modified);
         if (shown.isEmpty())
-            return platform::singleLineText(className);
-        return platform::singleLineText(QStringLiteral("%1 - %2").arg(className, shown));
+            return line(className);
+        return line(className) + QStringLiteral(" - ") + line(shown);
     }
-    return platform::singleLineText(className);
+    return line(className);
 }
 
 bool PZInterfaceComponent::titleRestsOnProperty(const QString &key)

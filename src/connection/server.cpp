@@ -179,7 +179,7 @@ PZServer::PZServer(QTcpSocket *socket, QObject *parent)
     m_peerPort = m_socket->peerPort();
     m_localAddress = m_socket->localAddress();
     m_localPort = m_socket->localPort();
-    m_peerIsLocal = !peer.isNull() && isLocalAddress(peer);
+    m_peerIsLocal = isLocalPeer(*m_socket).value_or(false);
     m_connected = true;
 
     // Bytes or an end that came before the channel existed are handled from the event loop,
@@ -247,6 +247,17 @@ bool PZServer::isLocalAddress(const QHostAddress &peer)
     if (!remoteStandInAddress().isNull() && plainAddress(peer) == remoteStandInAddress())
         return false;
     return isLocalAddress(peer, QNetworkInterface::allAddresses());
+}
+
+std::optional<bool> PZServer::isLocalPeer(const QAbstractSocket &socket)
+{
+    const QHostAddress peer = socket.peerAddress();
+    if (!peer.isNull())
+        return isLocalAddress(peer);
+    const QHostAddress end = plainAddress(socket.localAddress());
+    if (end.isNull())
+        return std::nullopt;
+    return end.isLoopback() ? std::optional(true) : std::nullopt;
 }
 
 void PZServer::setRemoteStandInAddress(const QHostAddress &address)

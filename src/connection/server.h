@@ -10,6 +10,7 @@
 #include <functional>
 
 #include <memory>
+#include <optional>
 
 class QTcpSocket;
 class PZServerDelegate;
@@ -56,6 +57,11 @@ public:
     static bool isLocalAddress(
         const QHostAddress &peer, const QList<QHostAddress> &interfaceAddresses);
     static bool isLocalAddress(const QHostAddress &peer);
+    // Whether the peer of a connection taken from the listener is local. A peer that reset the
+    // connection before it was taken leaves no address to read, but the connection's own end
+    // still tells: an end on loopback is reached from this host alone. Nothing when neither end
+    // can be read: the connection is gone.
+    static std::optional<bool> isLocalPeer(const QAbstractSocket &socket);
     // For tests, which cannot reach the listener from another host: connections from this
     // loopback address count as remote. A null address (the default) turns it off.
     static void setRemoteStandInAddress(const QHostAddress &address);

@@ -100,8 +100,12 @@ void PZService::acceptPending()
 bool PZService::mayAccept(QTcpSocket *socket)
 {
     forgetClosedConnections();
+    // A peer gone before its connection was taken leaves nothing to serve nor to refuse.
+    const std::optional<bool> local = PZServer::isLocalPeer(*socket);
+    if (!local)
+        return false;
     QString refusal;
-    if (m_refusesRemoteConnections && !PZServer::isLocalAddress(socket->peerAddress())) {
+    if (m_refusesRemoteConnections && !*local) {
         refusal = QStringLiteral("remote connections are not allowed");
     } else if (m_connections.size() < m_maxConnections) {
         m_makingRoom = false;

@@ -20,19 +20,19 @@ int rowOf(quint64 anchor)
 }
 
 // The coordinate of one axis for index 0 (the origin as it is), 1 (middle) or 2 (maximum), the
-// last two of the standardized extent.
+// last two of the standardized extent. Infinities of opposite signs put an edge nowhere (NaN):
+// the origin, as the target gave it, reads in its place.
 double coordinateAt(int index, double origin, double length)
 {
     const double low = std::min(origin, origin + length);
     const double extent = std::abs(length);
-    switch (index) {
-    case 1:
-        return low + extent / 2;
-    case 2:
-        return low + extent;
-    default:
-        return origin;
-    }
+    double coordinate = origin;
+    if (index == 1)
+        coordinate = low + extent / 2;
+    else if (index == 2)
+        coordinate = low + extent;
+    return std::isnan(coordinate) && !std::isnan(origin) && !std::isnan(length) ? origin
+                                                                                : coordinate;
 }
 
 // How far the origin moves when the length grows by delta about that index.

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
+#include <QStyle>
 
 #include <algorithm>
 #include <cmath>
@@ -134,6 +135,7 @@ QWidget *PZInspectorNumberProperty::buildControls()
         [this] { platform::isolatedCall("number editor commit", [this] { commitText(); }); });
     PZFieldUndoHandoff::install(field);
     m_textField = field;
+    filterEventsOf(field, field);
 
     if (m_sliderType != SliderTypeCircular) {
         auto *stepper = new PZStepper(root);
@@ -276,9 +278,9 @@ void PZInspectorNumberProperty::updateView()
 
     m_textField->setPlaceholderText(PZEditorConventions::placeholderForValue(value, m_placeholder));
     QString text;
+    m_shownNumber = !marker && platform::isNumber(value) ? value : QVariant();
     if (!marker && !nil)
-        text = platform::isNumber(value) ? m_formatter->stringForObjectValue(value)
-                                         : value.toString();
+        text = m_shownNumber.isValid() ? fittedText(value) : value.toString();
     m_textField->setText(text);
     m_shownText = text;
     m_textField->setReadOnly(
@@ -314,6 +316,55 @@ void PZInspectorNumberProperty::updateView()
             m_nonNilCheckbox->setCheckState(on ? Qt::Checked : Qt::Unchecked);
         }
     }
+}
+
+// The number as the field shows it whole: in the formatter's form where that fits, else in
+// exponent notation with as many significant digits as fit (one at least). A number wider than
+// its field would show a part of its digits, which reads as another number.
+QString PZInspectorNumberProperty::fittedText(const QVariant &number) const
+{
+    const QString plain = m_formatter->stringForObjectValue(number);
+    // A field not shown has no width yet: it is fitted when it shows.
+    if (!m_textField->isVisible())
+        return plain;
+    const QFontMetrics metrics(m_textField->font());
+    const QMargins margins = m_textField->textMargins();
+    const int frame = m_textField->hasFrame()
+        ? m_textField->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_textField)
+        : 0;
+    // The line edit keeps two pixels on either side of its text.
+    const int room
+        = m_textField->contentsRect().width() - 2 * frame - 4 - margins.left() - margins.right();
+    const auto fits = [&](const QString &text) { return metrics.horizontalAdvance(text) <= room; };
+    if (fits(plain))
+        return plain;
+    QString fitted = m_formatter->scientificStringForObjectValue(number, 1);
+    if (fitted.isEmpty())
+        return plain;
+    for (int digits = 2; digits <= 17; ++digits) {
+        const QString text = m_formatter->scientificStringForObjectValue(number, digits);
+        if (!fits(text))
+            break;
+        fitted = text;
+    }
+    return fitted;
+}
+
+// A field shown or resized shows its number fitted again, unless the user is typing in it.
+bool PZInspectorNumberProperty::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_textField && (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+        && showsText() && m_shownNumber.isValid() && !m_textField->isModified()
+        && !m_textField->hasFocus()) {
+        platform::guardedCall("number editor refit", [this] {
+            const QString text = fittedText(m_shownNumber);
+            if (text == m_shownText)
+                return;
+            m_textField->setText(text);
+            m_shownText = text;
+        });
+    }
+    return PZInspectorProperty::eventFilter(watched, event);
 }
 
 void PZInspectorNumberProperty::commitText()

@@ -98,6 +98,7 @@ public:
     QWidget *captionView() const override;
     QStringList keyPathsForViewUpdate() const override;
     void editorDidInstall() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     // The field's text is committed (Return, leaving the field).
     void commitText();
@@ -111,6 +112,7 @@ private:
     QWidget *buildControls();
     int fieldWidthNeeded() const;
     bool showsText() const;
+    QString fittedText(const QVariant &number) const;
     void writeNumber(const QVariant &number, QObject *sender, bool transformed);
     void stepperDidStep();
     void sliderDidMove(int position);
@@ -136,6 +138,8 @@ private:
     QPointer<QLineEdit> m_textField;
     // The text the field was last given; a commit of the same text writes nothing.
     QString m_shownText;
+    // The number it shows, fitted again to the field when its width changes.
+    QVariant m_shownNumber;
     QPointer<PZStepper> m_stepper;
     QPointer<QAbstractSlider> m_slider;
     QPointer<QLabel> m_label;

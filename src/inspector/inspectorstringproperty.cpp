@@ -4,6 +4,7 @@
 #include "inspector/fieldundohandoff.h"
 #include "platform/attributedstrings.h"
 #include "platform/guardedcall.h"
+#include "platform/peertext.h"
 #include "platform/value.h"
 #include "platform/valuetypes.h"
 #include "uikit/growingtextfield.h"
@@ -13,6 +14,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTextDocument>
+
+#include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -120,12 +124,18 @@ void PZInspectorStringProperty::updateView()
     const QVariant value = reflectedValue();
     const bool marker = platform::isMarker(value);
     m_textField->setPlaceholderText(PZEditorConventions::placeholderForValue(value, m_placeholder));
-    const QString text = marker || platform::isNilOrNull(value) ? QString() : textOf(value);
+    const QString whole = marker || platform::isNilOrNull(value) ? QString() : textOf(value);
+    // A text longer than a field shows is shown in part, and cannot be edited there.
+    const QString text = platform::boundedText(whole, platform::ShownFieldLimit);
+    m_showsPart = whole.size() > platform::ShownFieldLimit;
     if (text != m_textField->toPlainText())
         m_textField->setPlainText(text);
     m_textField->document()->setModified(false);
+    m_textField->setToolTip(m_showsPart ? tr("Too long to edit here: %n characters", nullptr,
+                                int(std::min<qsizetype>(whole.size(), INT_MAX)))
+                                        : QString());
     // Over objects that disagree, or none, the field has no text of its own to edit.
-    m_textField->setReadOnly(!m_editable || marker);
+    m_textField->setReadOnly(!m_editable || marker || m_showsPart);
     m_textField->updateGeometry();
     m_textField->invalidateBaselineOffsetFromBottom();
 }
@@ -140,8 +150,9 @@ void PZInspectorStringProperty::userDidChangeValue(QObject *sender)
         return;
     const QVariant current = reflectedValue();
     const QString text = m_textField->toPlainText();
-    // A field showing a marker holds no value of its own and writes nothing.
-    if (platform::isMarker(current))
+    // A field showing a marker holds no value of its own and writes nothing; one showing a part
+    // of the value would write that part.
+    if (platform::isMarker(current) || m_showsPart)
         return;
     const bool writesNil = text.isEmpty() && m_allowsNilValues;
     if (writesNil ? platform::isNilOrNull(current)

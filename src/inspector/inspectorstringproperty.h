@@ -58,4 +58,7 @@ private:
     QString m_placeholder;
     QPointer<PZGrowingTextField> m_textField;
     QPointer<QLabel> m_label;
+    // The field shows a part of the value's text: it is not editable then, since what it would
+    // write back is not the value with the user's change.
+    bool m_showsPart = false;
 };

@@ -33,6 +33,15 @@ constexpr qsizetype insertedAtOnce = 4096;
 // the main thread while every one is compared and its rows announced.
 constexpr qsizetype followedAtOnce = 64;
 constexpr qint64 followMilliseconds = 3;
+// The rows one turn of the event loop moves one at a time, for how long, and the most one list
+// moves so: each move has a view walk every position it saved (a large selection's) as for a
+// rearrangement of the whole tree. A list reordered further is rearranged at once, and lists
+// reordered past a turn's share wait for one rearrangement of them all in a later turn, which
+// takes a few milliseconds' worth of them at a time.
+constexpr qsizetype movedAtOnce = 16;
+constexpr qint64 movingNanoseconds = 2'000'000;
+constexpr qsizetype movedPerList = 4;
+constexpr qint64 reorderMilliseconds = 8;
 
 // The key every change of a child list is announced under, made once.
 const QString &arrangedObjectsKey()
@@ -424,19 +433,26 @@ void TreeController::follow(TreeNode *node)
         return;
     }
     willChangeValue(arrangedObjectsKey());
-    sync(node, arranged(childObjects(node)));
+    sync(node, arranged(childObjects(node)), true);
     didChangeValue(arrangedObjectsKey());
 }
 
 // The first lists of a turn are followed whatever they cost, the next ones while the turn's share
 // of time lasts. The turn ends when the event loop has run what was posted before it.
+void TreeController::openFollowTurn()
+{
+    if (std::exchange(m_followTurnOpen, true))
+        return;
+    m_followedThisTurn = 0;
+    m_movedThisTurn = 0;
+    m_movingThisTurn = 0;
+    m_followTurn.start();
+    dispatchToMain(this, [this] { m_followTurnOpen = false; });
+}
+
 bool TreeController::mayFollowNow()
 {
-    if (!std::exchange(m_followTurnOpen, true)) {
-        m_followedThisTurn = 0;
-        m_followTurn.start();
-        dispatchToMain(this, [this] { m_followTurnOpen = false; });
-    }
+    openFollowTurn();
     if (m_maxListsFollowedPerTurn > 0 && m_followedThisTurn >= m_maxListsFollowedPerTurn)
         return false;
     if (m_followedThisTurn >= followedAtOnce && m_followTurn.elapsed() >= followMilliseconds)
@@ -448,9 +464,15 @@ bool TreeController::mayFollowNow()
 void TreeController::followLater(TreeNode *node)
 {
     node->m_followPending = true;
-    m_following.emplace_back(node);
-    if (!std::exchange(m_followingScheduled, true))
-        dispatchToMain(this, [this] { followPass(); });
+    queueForPass(m_following, m_followingScheduled, node, &TreeController::followPass);
+}
+
+void TreeController::queueForPass(std::vector<QPointer<TreeNode>> &queue, bool &scheduled,
+    TreeNode *node, void (TreeController::*pass)())
+{
+    queue.emplace_back(node);
+    if (!std::exchange(scheduled, true))
+        dispatchToMain(this, [this, pass] { (this->*pass)(); });
 }
 
 // The waiting lists, in the order they changed, each read as it is now, while the turn's share
@@ -485,7 +507,12 @@ void TreeController::followPass()
 
 // Brings the node's children in line with the objects: nodes of objects that left are removed,
 // nodes of objects that stay are moved into place, new objects get new nodes.
-void TreeController::sync(TreeNode *node, const QVariantList &objects)
+//
+// Rows are moved one at a time while this turn of the event loop has moved no more than a few;
+// a list that needs more moves, or any once the turn has moved its share, is rearranged (told as
+// one rearrangement): at once, or, when it may wait (a followed list), in the next pass of
+// reorderings, with the other lists waiting.
+void TreeController::sync(TreeNode *node, const QVariantList &objects, bool mayWait)
 {
     // A node whose children were never read reads them fresh when first asked.
     if (!node->hasBuiltChildren())
@@ -494,8 +521,143 @@ void TreeController::sync(TreeNode *node, const QVariantList &objects)
     const QVariantList &wanted = staged.isEmpty() ? objects : staged;
     if (syncInOrder(node, wanted))
         return;
+    if (m_rearrangingDepth > 0) {
+        syncRemovals(node, wanted);
+        arrangeRows(node, wanted);
+        return;
+    }
+    openFollowTurn();
+    const qsizetype moves = movesNeeded(node, wanted, movedAtOnce);
+    // What moving rows cost is known from the last rows moved: under a large selection one
+    // move costs about as much as a rearrangement.
+    const bool turnMoved = m_movedThisTurn + moves > movedAtOnce
+        || m_movingThisTurn + moves * m_movingNanosecondsPerRow > movingNanoseconds;
+    const bool rearranges = moves > movedPerList || (moves > 0 && turnMoved);
+    if (rearranges && mayWait) {
+        reorderLater(node);
+        return;
+    }
     syncRemovals(node, wanted);
+    if (rearranges) {
+        beginRearranging();
+        arrangeRows(node, wanted);
+        endRearranging();
+        return;
+    }
+    QElapsedTimer moving;
+    moving.start();
     syncInsertionsAndMoves(node, wanted);
+    if (moves > 0) {
+        m_movedThisTurn += moves;
+        m_movingThisTurn += moving.nsecsElapsed();
+        m_movingNanosecondsPerRow = moving.nsecsElapsed() / moves;
+    }
+}
+
+// How many rows syncInsertionsAndMoves would move one at a time to bring the children, none of
+// them missing from the objects once removals are made, into the objects' order: a child is
+// moved when the row it should take holds another still to be placed. Counted up to the bound.
+qsizetype TreeController::movesNeeded(
+    const TreeNode *node, const QVariantList &objects, qsizetype bound) const
+{
+    // The rows of each object among the children, and how many of them are placed.
+    QHash<ValueIdentity, QVarLengthArray<qsizetype, 1>> rows;
+    rows.reserve(node->childCount());
+    for (qsizetype row = 0; row < node->childCount(); ++row)
+        rows[valueIdentity(node->childAt(row)->representedObject())].append(row);
+    QHash<ValueIdentity, qsizetype> placedOf;
+    std::vector<bool> placed(size_t(node->childCount()), false);
+    qsizetype next = 0;
+    qsizetype moves = 0;
+    for (const QVariant &object : objects) {
+        const ValueIdentity key = valueIdentity(object);
+        const auto found = rows.constFind(key);
+        qsizetype &taken = placedOf[key];
+        // A new object, or one more of an object than the children hold, is inserted.
+        if (found == rows.cend() || taken >= found->size())
+            continue;
+        const qsizetype row = found->at(taken++);
+        while (next < qsizetype(placed.size()) && placed[size_t(next)])
+            ++next;
+        placed[size_t(row)] = true;
+        if (row != next && ++moves > bound)
+            return moves;
+    }
+    return moves;
+}
+
+// In a rearrangement: the children take the objects' order at once, each kept child in the place
+// of its object (they hold no other once removals are made), new objects getting new nodes.
+void TreeController::arrangeRows(TreeNode *node, const QVariantList &objects)
+{
+    // Told before the rows change.
+    announcesRows();
+    // The rows of each object's children, and how many of them are taken.
+    QHash<ValueIdentity, QVarLengthArray<qsizetype, 1>> rows;
+    rows.reserve(node->childCount());
+    for (qsizetype row = 0; row < node->childCount(); ++row)
+        rows[valueIdentity(node->childAt(row)->representedObject())].append(row);
+    QHash<ValueIdentity, qsizetype> takenOf;
+    std::vector<std::unique_ptr<TreeNode>> children;
+    children.reserve(size_t(objects.size()));
+    bool unbuilt = false;
+    for (const QVariant &object : objects) {
+        const ValueIdentity key = valueIdentity(object);
+        const auto found = rows.constFind(key);
+        qsizetype &taken = takenOf[key];
+        if (found == rows.cend() || taken >= found->size()) {
+            children.push_back(makeNode(object, node));
+            unbuilt = unbuilt || !children.back()->hasBuiltChildren();
+            continue;
+        }
+        children.push_back(std::move(node->m_children[size_t(found->at(taken++))]));
+        children.back()->setRepresentedObject(object);
+    }
+    // Children of no object (removals are made before) go as removed ones do.
+    std::vector<std::unique_ptr<TreeNode>> left;
+    for (auto &child : node->m_children) {
+        if (child) {
+            child->m_parent = nullptr;
+            left.push_back(std::move(child));
+        }
+    }
+    node->m_children = std::move(children);
+    for (const auto &child : node->m_children)
+        child->m_parent = node;
+    node->renumberFrom(0);
+    retire(std::move(left));
+    if (unbuilt)
+        buildAheadBelow(node);
+}
+
+void TreeController::reorderLater(TreeNode *node)
+{
+    if (node->m_reorderPending)
+        return;
+    node->m_reorderPending = true;
+    queueForPass(m_reordering, m_reorderingScheduled, node, &TreeController::reorderPass);
+}
+
+// The lists waiting, each read as it is now, in one rearrangement while the pass's time lasts.
+void TreeController::reorderPass()
+{
+    m_reorderingScheduled = false;
+    QElapsedTimer pass;
+    pass.start();
+    beginRearranging();
+    size_t done = 0;
+    for (; done < m_reordering.size() && pass.elapsed() < reorderMilliseconds; ++done) {
+        const QPointer<TreeNode> node = m_reordering[done];
+        if (!node)
+            continue;
+        node->m_reorderPending = false;
+        if (isInTree(node))
+            follow(node);
+    }
+    m_reordering.erase(m_reordering.begin(), m_reordering.begin() + qsizetype(done));
+    endRearranging();
+    if (!m_reordering.empty() && !std::exchange(m_reorderingScheduled, true))
+        dispatchToMain(this, [this] { reorderPass(); });
 }
 
 // Each queued node still in the tree gains its next share of new rows.

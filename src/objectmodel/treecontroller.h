@@ -172,12 +172,21 @@ private:
     void build(TreeNode *node);
     void watch(TreeNode *node);
     void unwatch(TreeNode *node);
-    void sync(TreeNode *node, const QVariantList &objects);
+    void sync(TreeNode *node, const QVariantList &objects, bool mayWait = false);
+    qsizetype movesNeeded(const TreeNode *node, const QVariantList &objects, qsizetype bound) const;
+    void arrangeRows(TreeNode *node, const QVariantList &objects);
+    void reorderLater(TreeNode *node);
+    void reorderPass();
     QVariantList firstArrivals(TreeNode *node, const QVariantList &objects);
     void arrivalPass();
+    // Starts counting what this turn of the event loop follows and moves, once per turn.
+    void openFollowTurn();
     // Whether this turn of the event loop may follow one more changed list.
     bool mayFollowNow();
     void followLater(TreeNode *node);
+    // Queues the node and schedules the pass, unless one is pending.
+    void queueForPass(std::vector<QPointer<TreeNode>> &queue, bool &scheduled, TreeNode *node,
+        void (TreeController::*pass)());
     void followPass();
     void follow(TreeNode *node);
     bool syncInOrder(TreeNode *node, const QVariantList &objects);
@@ -243,6 +252,13 @@ private:
     std::vector<QPointer<TreeNode>> m_following;
     qsizetype m_followedFromQueue = 0;
     bool m_followingScheduled = false;
+    // The rows this turn moved one at a time and how long that took; the nodes whose reordered
+    // lists wait for a pass.
+    qsizetype m_movedThisTurn = 0;
+    qint64 m_movingThisTurn = 0;
+    qint64 m_movingNanosecondsPerRow = 0;
+    std::vector<QPointer<TreeNode>> m_reordering;
+    bool m_reorderingScheduled = false;
     // Nodes whose children may be unbuilt, the next to look at last. Nodes may leave the tree
     // between passes: a guarded pointer tells the ones gone.
     std::vector<QPointer<TreeNode>> m_buildAhead;

@@ -86,6 +86,8 @@ private:
     bool m_built = true;
     // Whether the controller has a change of the children still to follow.
     bool m_followPending = false;
+    // Whether its reordered children wait for the controller's pass of reorderings.
+    bool m_reorderPending = false;
     // The controller that builds the children, or nullptr for a node built by hand.
     TreeController *m_controller = nullptr;
     std::vector<std::unique_ptr<TreeNode>> m_children;

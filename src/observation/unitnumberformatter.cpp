@@ -14,12 +14,28 @@
 struct PZUnitNumberFormatter::Icu
 {
     UNumberFormat *format = nullptr;
+    // Exponent notation, opened when first asked for.
+    UNumberFormat *scientific = nullptr;
     ~Icu()
     {
         if (format)
             unum_close(format);
+        if (scientific)
+            unum_close(scientific);
     }
 };
+
+namespace {
+
+// Infinity reads the same in every locale here (the POSIX locale writes "INF").
+void setInfinitySymbol(UNumberFormat *format)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const UChar infinity[] = { 0x221e };
+    unum_setSymbol(format, UNUM_INFINITY_SYMBOL, infinity, 1, &status);
+}
+
+} // namespace
 
 PZUnitNumberFormatter::PZUnitNumberFormatter(NumberStyle style, const QString &localeIdentifier)
     : m_icu(std::make_unique<Icu>())
@@ -50,10 +66,7 @@ void PZUnitNumberFormatter::open()
     unum_setAttribute(m_icu->format, UNUM_GROUPING_USED, decimal);
     unum_setAttribute(m_icu->format, UNUM_MIN_FRACTION_DIGITS, 0);
     unum_setAttribute(m_icu->format, UNUM_MAX_FRACTION_DIGITS, decimal ? 3 : 0);
-    // The POSIX locale writes "INF"; infinity reads the same in every locale here.
-    UErrorCode symbolStatus = U_ZERO_ERROR;
-    const UChar infinity[] = { 0x221e };
-    unum_setSymbol(m_icu->format, UNUM_INFINITY_SYMBOL, infinity, 1, &symbolStatus);
+    setInfinitySymbol(m_icu->format);
 }
 
 void PZUnitNumberFormatter::setNumberStyle(NumberStyle style)
@@ -149,6 +162,44 @@ QString PZUnitNumberFormatter::editingStringForObjectValue(const QVariant &value
         return text;
     }
     return QString();
+}
+
+QString PZUnitNumberFormatter::scientificStringForObjectValue(
+    const QVariant &value, int significantDigits) const
+{
+    if (!platform::isNumber(value))
+        return QString();
+    if (!m_icu->scientific) {
+        // "1.5E308", "-2E-7": no sign nor leading zeros in the exponent.
+        const UChar pattern[] = { u'0', u'E', u'0' };
+        UErrorCode status = U_ZERO_ERROR;
+        m_icu->scientific = unum_open(
+            UNUM_PATTERN_DECIMAL, pattern, 3, m_locale.toLatin1().constData(), nullptr, &status);
+        if (U_FAILURE(status) && m_icu->scientific) {
+            unum_close(m_icu->scientific);
+            m_icu->scientific = nullptr;
+        }
+        if (!m_icu->scientific)
+            return QString();
+        unum_setAttribute(m_icu->scientific, UNUM_SIGNIFICANT_DIGITS_USED, 1);
+        unum_setAttribute(m_icu->scientific, UNUM_MIN_SIGNIFICANT_DIGITS, 1);
+        setInfinitySymbol(m_icu->scientific);
+    }
+    unum_setAttribute(m_icu->scientific, UNUM_MAX_SIGNIFICANT_DIGITS, qMax(1, significantDigits));
+    const bool unsignedKind = value.metaType().id() == QMetaType::ULongLong
+        || value.metaType().id() == QMetaType::ULong;
+    double number = unsignedKind ? double(value.toULongLong()) : platform::doubleValue(value);
+    // A NaN carries a sign that means nothing.
+    if (std::isnan(number))
+        number = std::numeric_limits<double>::quiet_NaN();
+    QString text(64, Qt::Uninitialized);
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length = unum_formatDouble(m_icu->scientific, number,
+        reinterpret_cast<UChar *>(text.data()), int32_t(text.size()), nullptr, &status);
+    if (U_FAILURE(status) || length > text.size())
+        return QString();
+    text.truncate(length);
+    return text + m_unit;
 }
 
 QString PZUnitNumberFormatter::stringForObjectValue(const QVariant &value) const

@@ -42,6 +42,9 @@ public:
     QString stringForObjectValue(const QVariant &value) const;
     // The number's text alone.
     QString editingStringForObjectValue(const QVariant &value) const;
+    // The number in exponent notation ("1.5E308"), with at most this many significant digits,
+    // followed by the unit; the null text for anything but a number.
+    QString scientificStringForObjectValue(const QVariant &value, int significantDigits) const;
     // The display text with the default attributes, the unit's characters in the disabled text
     // colour.
     platform::AttributedString attributedStringForObjectValue(

@@ -470,6 +470,16 @@ QString escapedText(QStringView text, qsizetype limit)
     return out.take();
 }
 
+QString boundedText(const QString &text, qsizetype limit)
+{
+    if (text.size() <= limit)
+        return text;
+    qsizetype end = std::max<qsizetype>(limit, 0);
+    if (end > 0 && text.at(end - 1).isHighSurrogate())
+        --end;
+    return text.left(end) + QChar(0x2026);
+}
+
 QString singleLineText(const QString &text)
 {
     const auto breaks = [](char16_t code) {

@@ -274,6 +274,7 @@ private Q_SLOTS:
     void nodesFollowTheirComponents();
     void selectionStaysOnItsComponents_data();
     void selectionStaysOnItsComponents();
+    void selectedSharedComponentKeepsItsPlace();
     void cyclesAndSharedComponents_data();
     void cyclesAndSharedComponents();
     void endlessChainIsCut();
@@ -437,6 +438,22 @@ void InterfaceTest::selectionStaysOnItsComponents()
     QCOMPARE(selected, selectedAfter);
     if (selectedAfter.contains("Button"))
         QCOMPARE(tree.node("Button") == button, sameNodes);
+}
+
+// A selected node two levels down whose component is also shown earlier in the tree stays the
+// selected node across an update: it is still in the tree, and is found so level by level.
+void InterfaceTest::selectedSharedComponentKeepsItsPlace()
+{
+    const QStringList lines { "roots: A B", "A: Shared", "B: Inner", "Inner: Shared" };
+    Tree tree;
+    tree.build(lines);
+    const PZInterfaceTreeNodePtr deep = tree.node("Inner")->childNodes().value(0);
+    QVERIFY(deep && deep != tree.node("Shared"));
+    tree.model.setSelectedTreeNodes({ deep });
+
+    tree.build(lines);
+
+    QCOMPARE(tree.model.selectedTreeNodes(), PZInterfaceTreeNodeList { deep });
 }
 
 void InterfaceTest::cyclesAndSharedComponents_data()

@@ -51,6 +51,17 @@ private slots:
             << quint64(0) << Rect { { 10, 20 }, { -100, 50 } } << 10.0 << 20.0;
         QTest::newRow("negative height, middle")
             << quint64(3) << Rect { { 10, 20 }, { 100, -50 } } << 10.0 << -5.0;
+        // An edge that infinities of opposite signs put nowhere reads as the origin; a NaN
+        // the target sent stays one.
+        const double inf = qInf();
+        const Rect infinite { { inf, -inf }, { inf, inf } };
+        QTest::newRow("infinities, bottom left") << quint64(6) << infinite << inf << -inf;
+        QTest::newRow("infinities, middle centre") << quint64(4) << infinite << inf << -inf;
+        QTest::newRow("infinities, bottom right") << quint64(8) << infinite << inf << -inf;
+        QTest::newRow("opposite infinities across, middle")
+            << quint64(4) << Rect { { -inf, inf }, { inf, -inf } } << -inf << inf;
+        QTest::newRow("NaN origin, bottom right")
+            << quint64(8) << Rect { { qQNaN(), 0 }, { 1, 1 } } << qQNaN() << 1.0;
     }
     void anchorPoint()
     {

@@ -20,6 +20,7 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QItemSelectionModel>
 #include <QMutex>
 #include <QPointer>
 #include <QProcess>
@@ -27,6 +28,7 @@
 #include <QScopeGuard>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QTreeView>
 #include <QUuid>
@@ -844,23 +846,60 @@ void logFloodAttack(const Target &target)
     laterMessageHandled(served.peer, served.server);
 }
 
+// The children of component n in a branched tree of this many: 4n - 2 … 4n + 1, those that
+// exist, in that order or reversed.
+QList<int> branchedChildren(int index, int count, bool reversed)
+{
+    QList<int> children;
+    for (int child = 4 * index - 2; child <= 4 * index + 1 && child <= count; ++child)
+        children.append(child);
+    if (reversed)
+        std::reverse(children.begin(), children.end());
+    return children;
+}
+
 // One root; component n has the children 4n - 2 … 4n + 1 that exist, so about a quarter of the
 // components have children, and the rows of a parent are split by the rows of its children.
-QVariantMap branchedTree(int count)
+// Each component's class name ends with its index, so its row tells it apart.
+QVariantMap branchedTree(int count, bool reversed = false)
 {
     QVariantMap components;
     for (int index = 1; index <= count; ++index) {
         QVariantList children;
-        for (int child = 4 * index - 2; child <= 4 * index + 1 && child <= count; ++child)
+        for (const int child : branchedChildren(index, count, reversed))
             children.append(child);
         components.insert(QString::number(index),
             QVariantMap { { QStringLiteral("index"), index },
-                { QStringLiteral("class"), QStringLiteral("QWidget") },
+                { QStringLiteral("class"), QStringLiteral("QWidget%1").arg(index) },
                 { QStringLiteral("components"), children } });
     }
     return { { QStringLiteral("result"), QStringLiteral("get-components") },
         { QStringLiteral("rootComponents"), QVariantList { 1 } },
         { QStringLiteral("components"), components } };
+}
+
+// The peer sends a branched tree of this many components, and where there is an outline its
+// server is selected and the outline focused with its one root current; the outline, or null
+// where there is none or a check failed.
+QTreeView *branchedTreeShown(const Target &target, const Target::ServedPeer &served, int count)
+{
+    asAttacker([&] { served.peer->sendMessage(branchedTree(count)); });
+    laterMessageHandled(served.peer, served.server);
+    QTreeView *view = nullptr;
+    [&] {
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(served.server->interfaceComponentsByIndex().size(), count);
+        if (!target.outline)
+            return;
+        target.select(served.server, {});
+        view = target.outline();
+        QVERIFY(view);
+        QTRY_COMPARE_WITH_TIMEOUT(view->model()->rowCount(), 1, 20000);
+        view->setFocus();
+        view->setCurrentIndex(view->model()->index(0, 0));
+    }();
+    return QTest::currentTestFailed() ? nullptr : view;
 }
 
 // A branched tree of 99,999 components: "*" on its root expands every row and Ctrl+A selects
@@ -876,20 +915,10 @@ void expandAndSelectAllAttack(const Target &target)
     // The rows with children: components 1 … 25,000.
     constexpr int parents = (count + 2) / 4;
     QPointer<PZInterfaceServer> server = served.server;
-    asAttacker([&] { served.peer->sendMessage(branchedTree(count)); });
-    laterMessageHandled(served.peer, served.server);
-    if (QTest::currentTestFailed())
+    QTreeView *view = branchedTreeShown(target, served, count);
+    if (!view)
         return;
-    QCOMPARE(server->interfaceComponentsByIndex().size(), count);
-    if (!target.outline)
-        return;
-    target.select(server, {});
-    QTreeView *view = target.outline();
-    QVERIFY(view);
-    QTRY_COMPARE_WITH_TIMEOUT(view->model()->rowCount(), 1, 20000);
     const QModelIndex root = view->model()->index(0, 0);
-    view->setFocus();
-    view->setCurrentIndex(root);
     int expansions = view->isExpanded(root) ? 1 : 0;
     const QMetaObject::Connection counter
         = QObject::connect(view, &QTreeView::expanded, [&expansions] { ++expansions; });
@@ -941,6 +970,192 @@ void collectRowTitles(
     }
 }
 
+// The titles a branched tree's rows show, depth first.
+QStringList branchedTitles(int count, bool reversed)
+{
+    QStringList titles;
+    std::vector<int> pending { 1 };
+    while (!pending.empty()) {
+        const int index = pending.back();
+        pending.pop_back();
+        titles.append(QStringLiteral("QWidget%1").arg(index));
+        const QList<int> children = branchedChildren(index, count, reversed);
+        pending.insert(pending.end(), children.crbegin(), children.crend());
+    }
+    return titles;
+}
+
+// A branched tree of 4,000 components, every row expanded with "*" and selected with Ctrl+A,
+// whose child lists the peer reverses on each refresh: each new order shows within turns of
+// the event loop that stay short, and every row stays expanded and selected.
+void reversedListsAttack(const Target &target)
+{
+    const Target::ServedPeer served = target.servedPeer();
+    if (!served.peer)
+        return;
+    constexpr int count = 4000;
+    QPointer<PZInterfaceServer> server = served.server;
+    QTreeView *view = branchedTreeShown(target, served, count);
+    if (!view)
+        return;
+    QTest::keyClick(view, Qt::Key_Asterisk);
+    QTRY_VERIFY_WITH_TIMEOUT(testkit::allExpanded(view), 120000);
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(server->interface()->selectedTreeNodes().size(), count, 120000);
+    if (target.inspectorTook)
+        QTRY_VERIFY_WITH_TIMEOUT(target.inspectorTook(count), 120000);
+
+    LongestGap gap;
+    for (int refresh = 1; refresh <= 4; ++refresh) {
+        const bool reversed = refresh % 2 == 1;
+        asAttacker([&] { served.peer->sendMessage(branchedTree(count, reversed)); });
+        laterMessageHandled(served.peer, server, 120000);
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList expected = asAttacker([&] { return branchedTitles(count, reversed); });
+        // Read off Ocellan's clock: the test's own walk of the rows is not Ocellan's work.
+        const auto shown = [&] {
+            return asAttacker([&] {
+                QStringList titles;
+                collectRowTitles(view->model(), {}, titles);
+                return titles;
+            });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(shown() == expected, 120000);
+    }
+    qInfo("four refreshes of reversed lists: longest GUI block %lld ms, of which the GUI thread "
+          "ran up to %lld ms",
+        gap.longestMilliseconds(), gap.longestCpuMilliseconds());
+    QVERIFY2(gap.longestCpuMilliseconds() < 100,
+        qPrintable(QStringLiteral("the GUI thread ran %1 ms in one turn")
+                       .arg(gap.longestCpuMilliseconds())));
+    QVERIFY(testkit::allExpanded(view));
+    QCOMPARE(server->interface()->selectedTreeNodes().size(), count);
+    QCOMPARE(view->selectionModel()->selectedRows().size(), count);
+
+    served.peer->close();
+    QTRY_VERIFY_WITH_TIMEOUT(!server, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!PZReleasePending(), 60000);
+}
+
+// A window and a button whose titles are 50 MiB of text each, selected in turn: every step
+// takes short turns of the event loop, the outline and the inspector show a bounded part of
+// each title, and the title field that shows a part is not editable, so it cannot write that
+// part back. Then the peer leaves.
+void hugeTitlesAttack(const Target &target)
+{
+    const Target::ServedPeer served = target.servedPeer();
+    if (!served.peer)
+        return;
+    QPointer<PZInterfaceServer> server = served.server;
+    constexpr qsizetype length = qsizetype(50) * 1024 * 1024;
+    {
+        const QVariantMap tree = asAttacker([&] {
+            QString title = QStringLiteral("Huge window ");
+            title += QString(length - title.size(), u'w');
+            QString button = QStringLiteral("Huge button ");
+            button += QString(length - button.size(), u'b');
+            return treeOf(
+                { componentDictionary(1, QStringLiteral("NSWindow"), { QStringLiteral("NSWindow") },
+                      QStringLiteral("NSResponder"), { { QStringLiteral("title"), title } }),
+                    componentDictionary(2, QStringLiteral("NSButton"),
+                        { QStringLiteral("NSView"), QStringLiteral("NSControl"),
+                            QStringLiteral("NSButton") },
+                        QStringLiteral("NSControl, NSView, NSResponder"),
+                        { { QStringLiteral("title"), button } }) });
+        });
+        asAttacker([&] { served.peer->sendMessage(tree); });
+    }
+    laterMessageHandled(served.peer, server, 120000);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(server->interfaceComponentsByIndex().size(), 2);
+    const PZInterfaceComponentPtr window = server->componentWithIndex(1);
+    const PZInterfaceComponentPtr button = server->componentWithIndex(2);
+    // The outline's and the path bar's title.
+    for (const PZInterfaceComponentPtr &component : { window, button }) {
+        const QString title = component->componentTitle();
+        QVERIFY2(title.size() < 4096 && title.endsWith(u'\u2026'),
+            qPrintable(QStringLiteral("a title of %1 characters").arg(title.size())));
+    }
+    if (!target.select)
+        return;
+    LongestGap gap;
+    for (const PZInterfaceComponentPtr &component : { window, button, window, button }) {
+        target.select(server, { component.get() });
+        if (target.inspectorTook)
+            QTRY_VERIFY_WITH_TIMEOUT(target.inspectorTook(1), 120000);
+        if (!target.shownTextFields)
+            continue;
+        // The Attributes pane shows the title.
+        const auto titleField = [&]() -> QTextEdit * {
+            return target.shownTextFields(1).value(QStringLiteral("title"));
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(
+            titleField() && titleField()->toPlainText().startsWith(u"Huge"), 120000);
+        const QString shown = titleField()->toPlainText();
+        QVERIFY2(shown.size() < 64 * 1024 && shown.endsWith(u'\u2026'),
+            qPrintable(QStringLiteral("a field of %1 characters").arg(shown.size())));
+        QVERIFY(titleField()->isReadOnly());
+    }
+    laterMessageHandled(served.peer, server, 120000);
+    qInfo("huge titles selected in turn: longest GUI block %lld ms, of which the GUI thread ran "
+          "up to %lld ms",
+        gap.longestMilliseconds(), gap.longestCpuMilliseconds());
+    QVERIFY2(gap.longestCpuMilliseconds() < 100,
+        qPrintable(QStringLiteral("the GUI thread ran %1 ms in one turn")
+                       .arg(gap.longestCpuMilliseconds())));
+    served.peer->close();
+    QTRY_VERIFY_WITH_TIMEOUT(!server, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!PZReleasePending(), 60000);
+}
+
+// A thousand connections from loopback, each reset by its peer before the listener takes it,
+// with remote connections refused: none of them is called remote. They come in batches the
+// listener's backlog holds; each batch is followed by a connection that stays, which the listener
+// takes after the batch.
+void connectsResetAttack(const Target &target, std::vector<std::unique_ptr<QTcpSocket>> &raw)
+{
+    const bool refused = target.service->refusesRemoteConnections();
+    const auto restore
+        = qScopeGuard([&target, refused] { target.service->setRefusesRemoteConnections(refused); });
+    target.service->setRefusesRemoteConnections(true);
+    const quint16 port = target.service->port();
+    const int open = target.service->connectionCount();
+    LogLines log;
+    constexpr int total = 1000;
+    constexpr int batch = 25;
+    for (int sent = 0; sent < total; sent += batch) {
+        asAttacker([&] {
+            std::vector<int> descriptors;
+            for (int n = 0; n < batch; ++n) {
+                if (const int descriptor = connectedDescriptor(port); descriptor >= 0)
+                    descriptors.push_back(descriptor);
+            }
+            // Closed at once with a reset, not an orderly end.
+            for (const int descriptor : descriptors) {
+                const linger reset { 1, 0 };
+                ::setsockopt(descriptor, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+                ::close(descriptor);
+            }
+        });
+        raw.clear();
+        connectRaw(port, raw, 1);
+        const quint16 marker = raw[0]->localPort();
+        QTRY_VERIFY_WITH_TIMEOUT(serverWithPeerPort(target.servers(), marker), 20000);
+        // The batch's connections have ended before the next comes.
+        QTRY_VERIFY_WITH_TIMEOUT(target.service->connectionCount() <= open + 1, 20000);
+    }
+    const QStringList lines = log.lines();
+    const qsizetype remote = std::count_if(lines.cbegin(), lines.cend(), [](const QString &line) {
+        return line.contains(QStringLiteral("remote connections are not allowed"));
+    });
+    QVERIFY2(remote == 0,
+        qPrintable(QStringLiteral("%1 lines call loopback peers remote: %2")
+                       .arg(remote)
+                       .arg(lines.join(u'|').left(2000))));
+}
+
 // A window with sizes and numbers, a view with a frame, and constraints whose constants are
 // infinities, NaNs (one of them negative), ±1e308 and the largest integers: the inspector's
 // fields show each as the number formatter writes it, never blank, "INF" or a sign on NaN, and
@@ -975,7 +1190,7 @@ void extremeNumbersAttack(const Target &target)
                 { QStringLiteral("class"), QStringLiteral("NSWindow") },
                 { QStringLiteral("types"), QStringList { QStringLiteral("NSWindow") } },
                 { QStringLiteral("properties"), window },
-                { QStringLiteral("components"), QVariantList { 2 } } } },
+                { QStringLiteral("components"), QVariantList { 2, 9 } } } },
     };
     QVariantList constraints;
     for (qsizetype n = 0; n < constants.size(); ++n) {
@@ -996,6 +1211,14 @@ void extremeNumbersAttack(const Target &target)
             { QStringLiteral("types"), QStringList { QStringLiteral("NSView") } },
             { QStringLiteral("properties"), view },
             { QStringLiteral("components"), constraints } });
+    // A frame whose top edge infinities of opposite signs put nowhere.
+    components.insert(QStringLiteral("9"),
+        QVariantMap { { QStringLiteral("index"), 9 },
+            { QStringLiteral("class"), QStringLiteral("NSView") },
+            { QStringLiteral("types"), QStringList { QStringLiteral("NSView") } },
+            { QStringLiteral("properties"),
+                QVariantMap { { QStringLiteral("hidden"), false },
+                    { QStringLiteral("frame"), rect(inf, -inf, inf, inf) } } } });
     served.peer->sendMessage(
         QVariantMap { { QStringLiteral("result"), QStringLiteral("get-components") },
             { QStringLiteral("rootComponents"), QVariantList { 1 } },
@@ -1003,7 +1226,7 @@ void extremeNumbersAttack(const Target &target)
     laterMessageHandled(served.peer, served.server);
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(served.server->interfaceComponentsByIndex().size(), 2 + constants.size());
+    QCOMPARE(served.server->interfaceComponentsByIndex().size(), 3 + constants.size());
 
     const QString huge = QStringLiteral("1") + QString(308, u'0');
     if (target.outline) {
@@ -1013,7 +1236,8 @@ void extremeNumbersAttack(const Target &target)
         const QStringList expected { QStringLiteral("NSWindow - Extreme"), QStringLiteral("NSView"),
             QStringLiteral("Width - (-inf)"), QStringLiteral("Width - (inf)"),
             QStringLiteral("Width - (nan)"), QStringLiteral("Width - (nan)"),
-            QStringLiteral("Width - (1e+308)"), QStringLiteral("Width - (-1e+308)") };
+            QStringLiteral("Width - (1e+308)"), QStringLiteral("Width - (-1e+308)"),
+            QStringLiteral("NSView") };
         QStringList titles;
         QTRY_COMPARE_WITH_TIMEOUT(
             (titles.clear(), collectRowTitles(outline->model(), {}, titles), titles), expected,
@@ -1042,6 +1266,23 @@ void extremeNumbersAttack(const Target &target)
                 { QStringLiteral("frame.originY"), huge },
                 { QStringLiteral("frame.sizeWidth"), QStringLiteral("NaN") },
                 { QStringLiteral("frame.sizeHeight"), u'-' + huge } } },
+        { 9,
+            { { QStringLiteral("frame.originX"), QStringLiteral("\u221e") },
+                { QStringLiteral("frame.originY"), QStringLiteral("-\u221e") },
+                { QStringLiteral("frame.sizeWidth"), QStringLiteral("\u221e") },
+                { QStringLiteral("frame.sizeHeight"), QStringLiteral("\u221e") } } },
+    };
+    // A number too wide for its field shows in exponent notation, never as the part of its
+    // digits the field has room for.
+    const auto readsAs = [](const QString &text, const QString &expected) {
+        if (text == expected)
+            return true;
+        bool textRead = false;
+        bool expectedRead = false;
+        const double number = text.toDouble(&textRead);
+        const double value = expected.toDouble(&expectedRead);
+        return text.contains(u'E') && textRead && expectedRead && std::isfinite(value)
+            && std::fabs(number / value - 1) < 0.05;
     };
     for (const auto &expected : shown) {
         target.select(
@@ -1054,7 +1295,22 @@ void extremeNumbersAttack(const Target &target)
                 those.insert(it.key(), all.value(it.key(), QStringLiteral("(not shown)")));
             return those;
         };
-        QTRY_COMPARE_WITH_TIMEOUT(numbers(), expected.numbers, 20000);
+        const auto shownAsExpected = [&] {
+            const QMap<QString, QString> shownNow = numbers();
+            for (auto it = expected.numbers.cbegin(); it != expected.numbers.cend(); ++it) {
+                if (!readsAs(shownNow.value(it.key()), it.value()))
+                    return false;
+            }
+            return true;
+        };
+        const auto describeShown = [&] {
+            QStringList texts;
+            const QMap<QString, QString> shownNow = numbers();
+            for (auto it = shownNow.cbegin(); it != shownNow.cend(); ++it)
+                texts.append(it.key() + QStringLiteral(": ") + it.value().left(40));
+            return texts.join(QStringLiteral(", "));
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(shownAsExpected(), qPrintable(describeShown()), 20000);
     }
     // The window still answers.
     laterMessageHandled(served.peer, served.server, 20000);
@@ -1392,6 +1648,11 @@ void addAttackRows()
     // The first window and view inspected build their Size pane's inspectors.
     QTest::newRow("infinities, NaNs, 1e308 and the largest integers as values")
         << Attack::ExtremeNumbers << 32;
+    QTest::newRow("branched tree of 4,000 components, selected all, its lists reversed on refresh")
+        << Attack::ReversedListsUnderLargeSelection << 48;
+    QTest::newRow("titles of 50 MiB, selected in turn") << Attack::HugeTitles << 48;
+    QTest::newRow("1,000 connections from loopback reset before they are taken")
+        << Attack::ConnectsResetAtOnce << 32;
 }
 
 void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<QTcpSocket>> &raw)
@@ -1709,6 +1970,15 @@ void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<
         break;
     case Attack::ExtremeNumbers:
         extremeNumbersAttack(target);
+        break;
+    case Attack::ReversedListsUnderLargeSelection:
+        reversedListsAttack(target);
+        break;
+    case Attack::HugeTitles:
+        hugeTitlesAttack(target);
+        break;
+    case Attack::ConnectsResetAtOnce:
+        connectsResetAttack(target, raw);
         break;
     case Attack::PeerPosingAsAnother: {
         // A second peer tells the same name, host name and process id as a served one: the

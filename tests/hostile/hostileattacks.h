@@ -11,6 +11,7 @@
 #include <vector>
 
 class PZInterfaceComponent;
+class QTextEdit;
 class QTreeView;
 class PZInterfaceServer;
 class PZService;
@@ -72,6 +73,13 @@ enum class Attack {
     // Infinities, NaNs, ±1e308 and the largest integers as numbers, sizes, rectangles and
     // constraint constants, shown in the inspector and the outline.
     ExtremeNumbers,
+    // A branched tree, every row expanded and selected, whose child lists the peer reverses on
+    // each refresh.
+    ReversedListsUnderLargeSelection,
+    // A window's title and a button's title of 50 MiB each, selected in turn.
+    HugeTitles,
+    // Connections from loopback reset before the listener takes them, a thousand at once.
+    ConnectsResetAtOnce,
 };
 
 // What an attack is aimed at.
@@ -112,6 +120,9 @@ struct Target
     // number fields it shows, by key ("frame.originX" for a field of a size or rectangle
     // editor).
     std::function<QMap<QString, QString>(int pane)> shownNumbers;
+    // Where there is an inspector: shows its pane at the index and answers the text fields of
+    // the string editors it shows, by key.
+    std::function<QMap<QString, QTextEdit *>(int pane)> shownTextFields;
 };
 
 // Hostile pictures: a 122-byte SVG declaring 50,000 × 50,000; a one-bit PNG of 800 × 800; a

@@ -13,12 +13,15 @@
 #include "connection/server.h"
 #include "connection/service.h"
 #include "inspector/inspectornumberproperty.h"
+#include "inspector/inspectorstringproperty.h"
 #include "inspector/tabbedinspector.h"
 #include "platform/value.h"
 #include "samplewindow.h"
 #include "testpeer/peer.h"
+#include "uikit/growingtextfield.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QStandardPaths>
@@ -31,7 +34,8 @@
 namespace {
 
 // The texts of the number fields under the node that show, by key; a field of another editor
-// (a size or rectangle editor) under that editor's key and its own.
+// (a size or rectangle editor) under that editor's key and its own. A text wider than its field,
+// of which the field shows a part, is marked "(cut)".
 void collectShownNumbers(PZInspectorNode *node, QMap<QString, QString> &shown)
 {
     if (auto *editor = qobject_cast<PZInspectorProperty *>(node)) {
@@ -39,18 +43,35 @@ void collectShownNumbers(PZInspectorNode *node, QMap<QString, QString> &shown)
         const auto shows = [](PZInspectorNumberProperty *number) {
             return number->textField() && number->textField()->isVisible();
         };
+        const auto text = [](PZInspectorNumberProperty *number) {
+            const QLineEdit *field = number->textField();
+            const bool fits = QFontMetrics(field->font()).horizontalAdvance(field->text())
+                < field->contentsRect().width();
+            return fits ? field->text() : QStringLiteral("(cut) ") + field->text();
+        };
         const auto fields
             = editor->findChildren<PZInspectorNumberProperty *>(Qt::FindDirectChildrenOnly);
         for (PZInspectorNumberProperty *field : fields) {
             if (shows(field))
-                shown.insert(key + u'.' + field->keyPath(), field->textField()->text());
+                shown.insert(key + u'.' + field->keyPath(), text(field));
         }
         if (auto *number = qobject_cast<PZInspectorNumberProperty *>(editor);
             number && shows(number))
-            shown.insert(key, number->textField()->text());
+            shown.insert(key, text(number));
     }
     for (PZInspectorNode *child : node->childNodes())
         collectShownNumbers(child, shown);
+}
+
+// The text fields of the string editors under the node that show, by key.
+void collectShownTextFields(PZInspectorNode *node, QMap<QString, QTextEdit *> &shown)
+{
+    if (auto *editor = qobject_cast<PZInspectorStringProperty *>(node)) {
+        if (editor->textField() && editor->textField()->isVisible())
+            shown.insert(editor->keyPath().section(u'.', -1), editor->textField());
+    }
+    for (PZInspectorNode *child : node->childNodes())
+        collectShownTextFields(child, shown);
 }
 
 // Every attack of the hostile-peer suite aimed at the running application's listener: after
@@ -215,6 +236,13 @@ void HostileApplicationTest::attack()
         inspector->selectInspectorWithIndex(pane);
         QMap<QString, QString> shown;
         collectShownNumbers(inspector->inspector(), shown);
+        return shown;
+    };
+    target.shownTextFields = [this](int pane) {
+        PZComponentsInspector *inspector = m_controller->componentsInspector();
+        inspector->selectInspectorWithIndex(pane);
+        QMap<QString, QTextEdit *> shown;
+        collectShownTextFields(inspector->inspector(), shown);
         return shown;
     };
     hostile::runAttackRow(target, m_raw, [this] { realCompanionIsServed(); });

@@ -2,6 +2,7 @@
 
 #include "inspector/inspectornumberproperty.h"
 #include "inspector/inspectorsliver.h"
+#include "observation/unitnumberformatter.h"
 #include "platform/assertion.h"
 #include "platform/value.h"
 #include "support/testkit/assertionfailure.h"
@@ -15,6 +16,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -68,6 +70,72 @@ private slots:
         EditorHost host(&editor);
         QTRY_VERIFY(editor.isViewInstalled());
         QCOMPARE(editor.textField()->text(), text);
+    }
+
+    // A number too wide for its field shows whole, in exponent notation with the digits that fit,
+    // never as the part of its digits the field has room for; one that fits shows as it is.
+    void tooWideNumbers_data()
+    {
+        QTest::addColumn<int>("hostWidth");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::newRow("1e308") << 120 << QVariant(1e308) << "1E308"
+                               << "1E308";
+        QTest::newRow("-1e308") << 120 << QVariant(-1e308) << "-1E308"
+                                << "-1E308";
+        QTest::newRow("1.5e308, a narrow field") << 110 << QVariant(1.5e308) << "1.5E"
+                                                 << "E308";
+        QTest::newRow("largest unsigned integer")
+            << 110 << QVariant(std::numeric_limits<quint64>::max()) << "1.8"
+            << "E19";
+        QTest::newRow("smallest integer")
+            << 110 << QVariant(std::numeric_limits<qint64>::min()) << "-9.2"
+            << "E18";
+        QTest::newRow("a number that fits") << 110 << QVariant(12345) << "12345"
+                                            << "12345";
+        QTest::newRow("infinity") << 110 << QVariant(qInf()) << "\u221e"
+                                  << "\u221e";
+        QTest::newRow("a wide field shows every digit")
+            << 600 << QVariant(std::numeric_limits<quint64>::max()) << "18446744073709551615"
+            << "18446744073709551615";
+    }
+    void tooWideNumbers()
+    {
+        QFETCH(int, hostWidth);
+        QFETCH(QVariant, value);
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        EditedOwner owner;
+        const QList<EditedItem *> items = owner.setValues({ value }, { 0 });
+        PZInspectorNumberProperty editor(&owner);
+        editor.setKeyPath(selectedValue());
+        EditorHost host(&editor);
+        QTRY_VERIFY(editor.isViewInstalled());
+        host.resize(hostWidth, 80);
+        QLineEdit *field = editor.textField();
+        const auto shown = [&] {
+            const QString text = field->text();
+            return text.startsWith(start) && text.endsWith(end)
+                && QFontMetrics(field->font()).horizontalAdvance(text)
+                < field->contentsRect().width();
+        };
+        QTRY_VERIFY2(shown(),
+            qPrintable(QStringLiteral("\"%1\" in a field %2 wide")
+                           .arg(field->text())
+                           .arg(field->contentsRect().width())));
+        // It reads as its value.
+        QVariant read;
+        QVERIFY(editor.formatter()->getObjectValue(&read, field->text(), nullptr));
+        const double number = platform::doubleValue(value);
+        QVERIFY2(std::isinf(number) ? platform::doubleValue(read) == number
+                                    : std::fabs(platform::doubleValue(read) / number - 1) < 0.05,
+            qPrintable(platform::describe(read)));
+        // Passed through untouched, it writes nothing.
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Return);
+        EditorHost::settle();
+        QCOMPARE(items[0]->writes, 0);
     }
 
     // Typed numbers are written as typed, also beyond the stepper's limits (the target refuses

@@ -2,6 +2,7 @@
 
 #include "inspector/inspectorsliver.h"
 #include "inspector/inspectorstringproperty.h"
+#include "platform/peertext.h"
 #include "platform/value.h"
 #include "uikit/growingtextfield.h"
 
@@ -238,6 +239,46 @@ private slots:
         QCOMPARE(items[0]->value(), QVariant("C"));
         QCOMPARE(items[1]->value(), QVariant("C"));
         QCOMPARE(owner.actions, 1);
+    }
+
+    // A text longer than a field shows is shown in part, with an ellipsis, and the field cannot
+    // be edited: what it would write back is not the value with the user's change. A text as
+    // long as a field shows is shown whole and stays editable.
+    void longTextShownInPart_data()
+    {
+        QTest::addColumn<qsizetype>("length");
+        QTest::addColumn<bool>("inPart");
+        QTest::newRow("as long as a field shows") << platform::ShownFieldLimit << false;
+        QTest::newRow("one character more") << platform::ShownFieldLimit + 1 << true;
+        QTest::newRow("5 MiB") << qsizetype(5 * 1024 * 1024) << true;
+    }
+    void longTextShownInPart()
+    {
+        QFETCH(qsizetype, length);
+        QFETCH(bool, inPart);
+        const QString text = QString(length, u'x');
+        EditedOwner owner;
+        const QList<EditedItem *> items = owner.setValues({ text }, { 0 });
+        PZInspectorStringProperty editor(&owner);
+        editor.setKeyPath(selectedValue());
+        editor.setActionSelector(QStringLiteral("didEdit"));
+        EditorHost host(&editor);
+        QTRY_VERIFY(editor.isViewInstalled());
+        const QString shown = editor.textField()->toPlainText();
+        if (inPart) {
+            QCOMPARE(shown, text.left(platform::ShownFieldLimit) + QChar(0x2026));
+        } else {
+            QCOMPARE(shown, text);
+        }
+        QCOMPARE(editor.textField()->isReadOnly(), inPart);
+        // Even a change that reaches the field another way writes nothing over a text shown in
+        // part.
+        editor.textField()->setPlainText(shown + QStringLiteral("y"));
+        editor.textField()->document()->setModified(true);
+        editor.userDidChangeValue(editor.textField());
+        QCOMPARE(items[0]->writes, inPart ? 0 : 1);
+        if (inPart)
+            QCOMPARE(items[0]->value().toString().size(), length);
     }
 
     void captionFollowsTitleKeyPath()

@@ -31,6 +31,8 @@ private Q_SLOTS:
     void rowReadInALargeBranchStopsAnnouncingWhenTheBranchLeaves();
     void rearrangementIsOneLayoutChange_data();
     void rearrangementIsOneLayoutChange();
+    void reversedListIsOneLayoutChange_data();
+    void reversedListIsOneLayoutChange();
     void treeReadAsAskedStaysConsistent();
     void rowsReadFirstAreNotAnnounced();
     void nodesAreBuiltAheadInIdleTurns();
@@ -367,6 +369,76 @@ void TestTreeItemModel::rearrangementIsOneLayoutChange()
     QCOMPARE(changed.count(), removeSelected ? 0 : 1);
     if (!removeSelected)
         QCOMPARE(changed.last().at(0).toModelIndex(), model.index(1, 0, movedB));
+}
+
+void TestTreeItemModel::reversedListIsOneLayoutChange_data()
+{
+    QTest::addColumn<bool>("atRoot");
+    QTest::newRow("children followed") << false;
+    QTest::newRow("content set") << true;
+}
+
+// A list reordered by more than a few moves reaches the view as one layout change, not one move
+// per row (each move has the view walk every position it saved: a large selection's), and its
+// rows stay expanded and selected.
+void TestTreeItemModel::reversedListIsOneLayoutChange()
+{
+    QFETCH(bool, atRoot);
+    ModelItem parent(QStringLiteral("p"));
+    std::vector<std::unique_ptr<ModelItem>> items;
+    QVariantList order;
+    for (int n = 0; n < 12; ++n) {
+        items.push_back(std::make_unique<ModelItem>(QStringLiteral("c%1").arg(n)));
+        order.append(fromObject(items.back().get()));
+    }
+    // Each child has a child of its own, so that its row can be expanded.
+    std::vector<std::unique_ptr<ModelItem>> grandchildren;
+    for (const auto &item : items) {
+        grandchildren.push_back(std::make_unique<ModelItem>(item->title() + QStringLiteral("x")));
+        item->setChildren({ fromObject(grandchildren.back().get()) });
+    }
+    TreeController controller;
+    controller.setChildrenKeyPath(QStringLiteral("children"));
+    if (atRoot) {
+        controller.setContent(order);
+    } else {
+        parent.setChildren(order);
+        controller.setContent({ fromObject(&parent) });
+    }
+    TreeItemModel model(&controller, { titleColumn() });
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QTreeView view;
+    view.setModel(&model);
+    view.show();
+    const QModelIndex list = atRoot ? QModelIndex() : model.index(0, 0);
+    view.expand(list);
+    for (int row = 0; row < model.rowCount(list); ++row)
+        view.expand(model.index(row, 0, list));
+    view.selectionModel()->select(
+        QItemSelection(model.index(0, 0, list), model.index(model.rowCount(list) - 1, 0, list)),
+        QItemSelectionModel::ClearAndSelect);
+
+    QSignalSpy moved(&model, &QAbstractItemModel::rowsMoved);
+    QSignalSpy layouts(&model, &QAbstractItemModel::layoutChanged);
+    std::reverse(order.begin(), order.end());
+    if (atRoot)
+        controller.setContent(order);
+    else
+        parent.setChildren(order);
+    QTRY_COMPARE(model.data(model.index(0, 0, list)).toString(), QStringLiteral("c11"));
+
+    QCOMPARE(moved.count(), 0);
+    QCOMPARE(layouts.count(), 1);
+    QStringList rows;
+    for (int row = 0; row < model.rowCount(list); ++row) {
+        const QModelIndex index = model.index(row, 0, list);
+        rows.append(model.data(index).toString());
+        QVERIFY(view.isExpanded(index));
+        QVERIFY(view.selectionModel()->isSelected(index));
+    }
+    QCOMPARE(rows.first(), QStringLiteral("c11"));
+    QCOMPARE(rows.last(), QStringLiteral("c0"));
+    QCOMPARE(view.selectionModel()->selectedIndexes().size(), 12);
 }
 
 // Rows read only as a view asks for them stay consistent with every change the controller
