@@ -356,7 +356,7 @@ bool PZInspectorNumberProperty::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_textField && (event->type() == QEvent::Resize || event->type() == QEvent::Show)
         && showsText() && m_shownNumber.isValid() && !m_textField->isModified()
         && !m_textField->hasFocus()) {
-        platform::guardedCall("number editor refit", [this] {
+        platform::isolatedCall("number editor refit", [this] {
             const QString text = fittedText(m_shownNumber);
             if (text == m_shownText)
                 return;

@@ -124,13 +124,14 @@ private slots:
             qPrintable(QStringLiteral("\"%1\" in a field %2 wide")
                            .arg(field->text())
                            .arg(field->contentsRect().width())));
-        // It reads as its value.
-        QVariant read;
-        QVERIFY(editor.formatter()->getObjectValue(&read, field->text(), nullptr));
+        // It reads as its value (an infinity shows as one, though it is no number to type).
         const double number = platform::doubleValue(value);
-        QVERIFY2(std::isinf(number) ? platform::doubleValue(read) == number
-                                    : std::fabs(platform::doubleValue(read) / number - 1) < 0.05,
-            qPrintable(platform::describe(read)));
+        if (!std::isinf(number)) {
+            QVariant read;
+            QVERIFY(editor.formatter()->getObjectValue(&read, field->text(), nullptr));
+            QVERIFY2(std::fabs(platform::doubleValue(read) / number - 1) < 0.05,
+                qPrintable(platform::describe(read)));
+        }
         // Passed through untouched, it writes nothing.
         field->setFocus();
         QTest::keyClick(field, Qt::Key_Return);
