@@ -3,13 +3,24 @@
 #include "platform/valuetypes.h"
 
 #include <QList>
-#include <QPair>
+#include <QPalette>
 #include <QString>
 
 namespace platform {
 
-// The colours of the "System" colour list, by name in the list's order, with the values they
-// stand for here. A named colour of that list is drawn, and applied in a target, as its value.
-const QList<QPair<QString, Color>> &systemColors();
+// A colour of the "System" colour list: its name, the value it stands for here (how Ocellan
+// draws it), and the part of an application's palette that plays it in a target.
+struct SystemColor
+{
+    QString name;
+    Color value;
+    QPalette::ColorGroup group;
+    QPalette::ColorRole role;
+};
+
+// The colours of the "System" list, in the list's order.
+const QList<SystemColor> &systemColors();
+// The colour of the list with that name; null for a name the list does not hold.
+const SystemColor *systemColorNamed(const QString &name);
 
 } // namespace platform

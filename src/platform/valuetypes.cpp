@@ -64,10 +64,8 @@ QColor Color::toQColor() const
             component(0, 0), component(1, 0), component(2, 0), component(3, 0), component(4, 1));
     case Named:
         if (catalogName == QLatin1StringView("System")) {
-            for (const auto &[name, value] : systemColors()) {
-                if (name == colorName)
-                    return value.toQColor();
-            }
+            if (const SystemColor *color = systemColorNamed(colorName))
+                return color->value.toQColor();
         }
         break;
     }

@@ -24,8 +24,8 @@ PZColorList systemList()
 {
     // Named colours: two of the same value are still two colours, each under its own name.
     QList<QPair<QString, Color>> named;
-    for (const auto &entry : platform::systemColors())
-        named.append({ entry.first, Color::named(QStringLiteral("System"), entry.first) });
+    for (const platform::SystemColor &entry : platform::systemColors())
+        named.append({ entry.name, Color::named(QStringLiteral("System"), entry.name) });
     return { QStringLiteral("System"), named };
 }
 
