@@ -461,16 +461,20 @@ void TargetListTest::rowsArrivingMeanwhileAreExpandedAndSelected()
     }
 }
 
-// The components of the rows shown, in display order: all, or the selected ones.
+// The components of the rows shown, in display order: all, or the selected ones. A model whose
+// rows led back to their own parents would keep the walk going for ever: it stops past the
+// rows of the largest tree these tests read, and the comparison then fails at once.
 QList<quint64> TargetListTest::shownComponents(bool selected) const
 {
+    constexpr qsizetype mostRows = 1'000'000;
     const PZOutlineView *view = m_outline->outlineView();
     const QAbstractItemModel *model = view->model();
     QList<quint64> components;
     std::vector<QModelIndex> pending;
     for (int row = model->rowCount() - 1; row >= 0; --row)
         pending.push_back(model->index(row, 0));
-    while (!pending.empty()) {
+    qsizetype walked = 0;
+    while (!pending.empty() && ++walked <= mostRows) {
         const QModelIndex index = pending.back();
         pending.pop_back();
         if (!selected || view->selectionModel()->isSelected(index))
