@@ -23,6 +23,7 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QImageReader>
 #include <QLabel>
@@ -31,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSlider>
 #include <QSpinBox>
@@ -93,10 +95,20 @@ QVariant colorValue(const QColor &color)
     return QVariant::fromValue(platform::Color::fromQColor(color));
 }
 
+// A font's size in points. A font sized in pixels (a style sheet's "px", a document's CSS) is
+// measured at the screen's resolution, as Qt draws it: its pixels are not points.
+double pointSize(const QFont &font)
+{
+    if (font.pointSizeF() > 0)
+        return font.pointSizeF();
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const double dotsPerInch = screen ? screen->logicalDotsPerInchY() : 96.0;
+    return font.pixelSize() * 72.0 / (dotsPerInch > 0 ? dotsPerInch : 96.0);
+}
+
 QVariant fontValue(const QFont &font)
 {
-    const double size = font.pointSizeF() > 0 ? font.pointSizeF() : double(font.pixelSize());
-    return QVariant::fromValue(platform::Font { fontnames::name(font), size });
+    return QVariant::fromValue(platform::Font { fontnames::name(font), pointSize(font) });
 }
 
 QVariant dateValue(const QDateTime &dateTime)

@@ -10,7 +10,9 @@
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -104,6 +106,7 @@ private Q_SLOTS:
     void textViewsReachOcellanWhateverTheirDocument();
     void fontsTravelWithTheirFace_data();
     void fontsTravelWithTheirFace();
+    void fontSizedInPixelsTravelsInPoints();
     void chosenFacesReachTheTarget_data();
     void chosenFacesReachTheTarget();
 };
@@ -191,6 +194,21 @@ void TextAndFontsTest::fontsTravelWithTheirFace()
     ArchivingPeer peer;
     const QVariant value = peer.propertiesInTree(label).value(fontKey);
     QCOMPARE(shownFont(value), font.family() + face + QStringLiteral(" 9"));
+}
+
+// A font sized in pixels (a style sheet's or a document's "px") is reported in points at the
+// screen's resolution, the size the target draws it at, not its pixels taken for points.
+void TextAndFontsTest::fontSizedInPixelsTravelsInPoints()
+{
+    QFont font = QApplication::font();
+    font.setPixelSize(16);
+    QWidget window;
+    QLabel *label = labelIn(&window, font);
+
+    ArchivingPeer peer;
+    const QVariant value = peer.propertiesInTree(label).value(fontKey);
+    const double points = 16 * 72.0 / QGuiApplication::primaryScreen()->logicalDotsPerInchY();
+    QCOMPARE(value.value<platform::Font>().size, points);
 }
 
 // A face chosen in the font editor is drawn by the target, and comes back as chosen.
