@@ -523,8 +523,8 @@ void PZComponentOutlineController::readSelectionPass(quint64 generation)
         return;
     }
     // The rows read, then their nodes.
-    if (!m_selectionRead.readPass(m_outlineView->selectionModel()->selection(), NameColumn,
-            m_rowChanges, nodeAtRow(), QDeadlineTimer(selectionPassMilliseconds))) {
+    if (!m_selectionRead.readPass(*m_outlineView->selectionModel(), NameColumn, m_rowChanges,
+            nodeAtRow(), QDeadlineTimer(selectionPassMilliseconds))) {
         next();
         return;
     }

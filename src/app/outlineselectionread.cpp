@@ -100,11 +100,11 @@ void PZOutlineSelectionRead::drop()
     m_interface.clear();
 }
 
-bool PZOutlineSelectionRead::readPass(const QItemSelection &selection, int column,
+bool PZOutlineSelectionRead::readPass(const QItemSelectionModel &selectionModel, int column,
     quint64 rowChanges, const NodeAt &nodeAt, const QDeadlineTimer &deadline)
 {
     if (!m_walk || m_rowChanges != rowChanges) {
-        m_walk = std::make_shared<PZSelectedRowsWalk>(selection, column);
+        m_walk = std::make_shared<PZSelectedRowsWalk>(selectionModel.selection(), column);
         m_rowChanges = rowChanges;
         m_nodes.clear();
         m_taken = 0;

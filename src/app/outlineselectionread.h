@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QHash>
 #include <QItemSelection>
+#include <QItemSelectionModel>
 #include <QModelIndexList>
 #include <QPointer>
 #include <QSet>
@@ -76,8 +77,10 @@ public:
     quint64 generation() const { return m_generation; }
     PZInterface *interface() const;
     // Reads the selection until the deadline, afresh when the rows have changed since the last
-    // pass (rowChanges counts them); true once every selected row's node is taken.
-    bool readPass(const QItemSelection &selection, int column, quint64 rowChanges,
+    // pass (rowChanges counts them); true once every selected row's node is taken. The model's
+    // selection is taken only when the walk begins: taking it merges every range, which for a
+    // hundred thousand selected rows costs more than a pass may.
+    bool readPass(const QItemSelectionModel &selectionModel, int column, quint64 rowChanges,
         const NodeAt &nodeAt, const QDeadlineTimer &deadline);
     PZInterfaceTreeNodeList takeNodes() { return std::exchange(m_nodes, {}); }
 
