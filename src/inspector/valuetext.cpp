@@ -23,11 +23,9 @@ QString number(const QVariant &value)
 
 QString quoted(const QString &string)
 {
-    const QString line = platform::singleLineText(string);
+    // Cut first: a peer's string may be megabytes long.
     return QStringLiteral("\u201c%1\u201d")
-        .arg(line.size() > maxStringCharacters
-                ? line.left(maxStringCharacters) + QStringLiteral("\u2026")
-                : line);
+        .arg(platform::singleLineText(platform::boundedText(string, maxStringCharacters)));
 }
 
 QString point(const platform::Point &point)

@@ -34,7 +34,9 @@ bool runCaught(const char *where, const std::function<void()> &work)
         reportCaughtFailure(QStringLiteral("%1: %2").arg(QLatin1String(where), reason));
     };
     const char *outer = std::exchange(guardedWhere, where);
-    const int outerLoopLevel = std::exchange(guardedLoopLevel, loopLevel());
+    // The level is read only where nesting is checked: deliveries run this for every observer.
+    const int outerLoopLevel
+        = std::exchange(guardedLoopLevel, nestedGuardsChecked ? loopLevel() : 0);
     const auto restore = qScopeGuard([outer, outerLoopLevel] {
         guardedWhere = outer;
         guardedLoopLevel = outerLoopLevel;
