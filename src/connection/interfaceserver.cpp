@@ -105,13 +105,9 @@ void PZInterfaceServer::startDeadline()
     m_identifyTimer.invalidate();
     if (m_answered || !m_server->isConnected())
         return;
+    // The timer does not run once this server has gone.
     m_identifyTimer = platform::Timer::singleShot(
-        identifyTimeoutSetting(),
-        [self = QPointer(this)] {
-            if (self)
-                self->identifyTimedOut();
-        },
-        static_cast<QObject *>(this));
+        identifyTimeoutSetting(), [this] { identifyTimedOut(); }, static_cast<QObject *>(this));
 }
 
 PZInterfaceServer::~PZInterfaceServer()
