@@ -642,9 +642,15 @@ void TreeController::reorderLater(TreeNode *node)
 void TreeController::reorderPass()
 {
     m_reorderingScheduled = false;
+    beginRearranging();
+    // Told before the pass's time starts: the views then walk every position they saved (a
+    // large selection's), which is not the lists' work, and on a slow machine would leave the
+    // pass time for one list only, making a rearrangement of each.
+    if (std::any_of(m_reordering.cbegin(), m_reordering.cend(),
+            [this](const QPointer<TreeNode> &node) { return node && isInTree(node); }))
+        announcesRows();
     QElapsedTimer pass;
     pass.start();
-    beginRearranging();
     size_t done = 0;
     for (; done < m_reordering.size() && pass.elapsed() < reorderMilliseconds; ++done) {
         const QPointer<TreeNode> node = m_reordering[done];

@@ -1087,9 +1087,11 @@ void hugeTitlesAttack(const Target &target)
             QTRY_VERIFY_WITH_TIMEOUT(target.inspectorTook(1), 120000);
         if (!target.shownTextFields)
             continue;
-        // The Attributes pane shows the title.
+        // The Attributes pane shows the title. Choosing the pane and walking its views are the
+        // test's doing, not the peer's, and are read off Ocellan's clock.
         const auto titleField = [&]() -> QTextEdit * {
-            return target.shownTextFields(1).value(QStringLiteral("title"));
+            return asAttacker(
+                [&] { return target.shownTextFields(1).value(QStringLiteral("title")); });
         };
         QTRY_VERIFY_WITH_TIMEOUT(
             titleField() && titleField()->toPlainText().startsWith(u"Huge"), 120000);

@@ -6,6 +6,7 @@
 #include "platform/value.h"
 
 #include <QAbstractItemModelTester>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -33,6 +34,7 @@ private Q_SLOTS:
     void rearrangementIsOneLayoutChange();
     void reversedListIsOneLayoutChange_data();
     void reversedListIsOneLayoutChange();
+    void listsReorderedTogetherShareALayoutChangeWhateverItCosts();
     void treeReadAsAskedStaysConsistent();
     void rowsReadFirstAreNotAnnounced();
     void nodesAreBuiltAheadInIdleTurns();
@@ -439,6 +441,55 @@ void TestTreeItemModel::reversedListIsOneLayoutChange()
     QCOMPARE(rows.first(), QStringLiteral("c11"));
     QCOMPARE(rows.last(), QStringLiteral("c0"));
     QCOMPARE(view.selectionModel()->selectedIndexes().size(), 12);
+}
+
+// Many lists reversed at once reach the view in one layout change, even where telling the view
+// a layout change is slow (a view walks every position it saved, a large selection's, at each):
+// that cost is not taken for the lists' own work, or each list would be told as a change of its
+// own, each at that cost.
+void TestTreeItemModel::listsReorderedTogetherShareALayoutChangeWhateverItCosts()
+{
+    std::vector<std::unique_ptr<ModelItem>> items;
+    QList<ModelItem *> parents;
+    QVariantList content;
+    for (int list = 0; list < 30; ++list) {
+        items.push_back(std::make_unique<ModelItem>(QStringLiteral("p%1").arg(list)));
+        ModelItem *parent = items.back().get();
+        QVariantList children;
+        for (int child = 0; child < 6; ++child) {
+            items.push_back(std::make_unique<ModelItem>(parent->title() + QString::number(child)));
+            children.append(fromObject(items.back().get()));
+        }
+        parent->setChildren(children);
+        parents.append(parent);
+        content.append(fromObject(parent));
+    }
+    TreeController controller;
+    controller.setChildrenKeyPath(QStringLiteral("children"));
+    controller.setContent(content);
+    TreeItemModel model(&controller, { titleColumn() });
+    for (int row = 0; row < model.rowCount(); ++row)
+        QCOMPARE(model.rowCount(model.index(row, 0)), 6);
+    // Slower than the time a turn gives to rearranging lists.
+    connect(&model, &QAbstractItemModel::layoutAboutToBeChanged, &model, [] {
+        QElapsedTimer slow;
+        slow.start();
+        while (slow.elapsed() < 20) { }
+    });
+    QSignalSpy layouts(&model, &QAbstractItemModel::layoutChanged);
+    for (ModelItem *parent : std::as_const(parents)) {
+        QVariantList children = parent->children();
+        std::reverse(children.begin(), children.end());
+        parent->setChildren(children);
+    }
+    const auto lastListReversed = [&] {
+        const QModelIndex list = model.index(model.rowCount() - 1, 0);
+        return model.data(model.index(0, 0, list)).toString() == QStringLiteral("p295");
+    };
+    QTRY_VERIFY(lastListReversed());
+    QVERIFY2(layouts.count() <= 2,
+        qPrintable(QStringLiteral("%1 layout changes for 30 lists").arg(layouts.count())));
+    QCOMPARE(describeRows(model).section(u' ', 0, 0), QStringLiteral("p0(p05"));
 }
 
 // Rows read only as a view asks for them stay consistent with every change the controller
