@@ -49,6 +49,18 @@
 namespace hostile {
 namespace {
 
+// The most CPU time a turn of Ocellan's event loop may take in a row. The address sanitizer
+// makes every instruction several times slower: its runs look for memory faults, and the bound
+// itself holds in the ordinary build.
+constexpr qint64 turnBound(qint64 milliseconds)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return milliseconds * 3;
+#else
+    return milliseconds;
+#endif
+}
+
 // The CPU time this thread has used so far.
 qint64 threadCpuNanoseconds()
 {
@@ -933,7 +945,7 @@ void expandAndSelectAllAttack(const Target &target)
         gap.longestMilliseconds(), gap.longestCpuMilliseconds());
     // In the GUI thread's own time, as for a snapshot slow to draw: far more than a step of
     // either takes, far less than doing either in one step.
-    QVERIFY2(gap.longestCpuMilliseconds() < 500,
+    QVERIFY2(gap.longestCpuMilliseconds() < turnBound(500),
         qPrintable(QStringLiteral("the GUI thread ran %1 ms in one turn")
                        .arg(gap.longestCpuMilliseconds())));
 
@@ -945,7 +957,7 @@ void expandAndSelectAllAttack(const Target &target)
         QTRY_VERIFY_WITH_TIMEOUT(target.inspectorTook(count), 300000);
     qInfo("select all: longest GUI block %lld ms, of which the GUI thread ran up to %lld ms",
         gap.longestMilliseconds(), gap.longestCpuMilliseconds());
-    QVERIFY2(gap.longestCpuMilliseconds() < 500,
+    QVERIFY2(gap.longestCpuMilliseconds() < turnBound(500),
         qPrintable(QStringLiteral("the GUI thread ran %1 ms in one turn")
                        .arg(gap.longestCpuMilliseconds())));
     // In display order.
@@ -1026,7 +1038,7 @@ void reversedListsAttack(const Target &target)
     qInfo("four refreshes of reversed lists: longest GUI block %lld ms, of which the GUI thread "
           "ran up to %lld ms",
         gap.longestMilliseconds(), gap.longestCpuMilliseconds());
-    QVERIFY2(gap.longestCpuMilliseconds() < 100,
+    QVERIFY2(gap.longestCpuMilliseconds() < turnBound(100),
         qPrintable(QStringLiteral("the GUI thread ran %1 ms in one turn")
                        .arg(gap.longestCpuMilliseconds())));
     QVERIFY(testkit::allExpanded(view));
@@ -1104,7 +1116,7 @@ void hugeTitlesAttack(const Target &target)
     qInfo("huge titles selected in turn: longest GUI block %lld ms, of which the GUI thread ran "
           "up to %lld ms",
         gap.longestMilliseconds(), gap.longestCpuMilliseconds());
-    QVERIFY2(gap.longestCpuMilliseconds() < 100,
+    QVERIFY2(gap.longestCpuMilliseconds() < turnBound(100),
         qPrintable(QStringLiteral("the GUI thread ran %1 ms in one turn")
                        .arg(gap.longestCpuMilliseconds())));
     served.peer->close();
@@ -1487,7 +1499,7 @@ void unaskedPropertiesFloodAttack(
         qPrintable(QStringLiteral("%1 MiB held").arg(mostBuffered / (1024 * 1024))));
     QVERIFY(flooded->componentWithIndex(1)->properties().isEmpty()
         || !flooded->componentWithIndex(1)->properties().contains(QStringLiteral("padding")));
-    QVERIFY2(gap.longestCpuMilliseconds() < 500,
+    QVERIFY2(gap.longestCpuMilliseconds() < turnBound(500),
         qPrintable(QStringLiteral("the GUI thread ran %1 ms in one turn")
                        .arg(gap.longestCpuMilliseconds())));
     QVERIFY2(gap.longestMilliseconds() < 10'000,
