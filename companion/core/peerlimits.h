@@ -18,7 +18,8 @@ constexpr int maxExtent = 8'192;
 // milliseconds, one of this size a few tens. A window the application made larger keeps its
 // size, and may be moved.
 constexpr qint64 maxArea = qint64(1'920) * 1'200;
-// The longer side of a snapshot; larger components are scaled down to it.
+// The longer side of a snapshot, in units; larger components are scaled down to it. Its pixels
+// stay within wire::maxSnapshotSide too.
 constexpr int maxSnapshotExtent = 2'048;
 // The pixels of an image a peer may name (an SVG counts the size it declares), and the longest
 // name it may give one.

@@ -2,6 +2,7 @@
 
 #include "companion/core/highlightoverlay.h"
 #include "companion/core/peerlimits.h"
+#include "wire/fields.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -19,17 +20,21 @@ namespace companion::snapshot {
 
 namespace {
 
-// The area of the widget as drawn, scaled down so that neither side exceeds the snapshot
-// bound: a huge widget is painted straight into the small image, never grabbed whole. The
-// application shows without Ocellan's highlight frames, which are children of its windows.
+// The area of the widget as drawn, at the screen's pixels per unit unless the snapshot would pass
+// a bound: a huge widget is drawn with its longer side at the snapshot bound, and one on a dense
+// screen (more than two pixels to the unit) with its longer side at the pixels a snapshot side
+// may have, past which Ocellan refuses it. Either is painted straight into the smaller image,
+// never grabbed whole. The application shows without Ocellan's highlight frames, which are
+// children of its windows.
 QImage grab(QWidget *widget, const QRect &area = QRect())
 {
     const HighlightsLeftOutOfGrabs withoutHighlights;
     const QRect source = area.isValid() ? area : widget->rect();
     const int longest = qMax(source.width(), source.height());
-    if (longest <= limits::maxSnapshotExtent)
+    const bool huge = longest > limits::maxSnapshotExtent;
+    if (!huge && longest * widget->devicePixelRatio() <= wire::maxSnapshotSide)
         return widget->grab(source).toImage();
-    const double scale = double(limits::maxSnapshotExtent) / longest;
+    const double scale = double(huge ? limits::maxSnapshotExtent : wire::maxSnapshotSide) / longest;
     const QSize size(qMax(1, int(source.width() * scale)), qMax(1, int(source.height() * scale)));
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);

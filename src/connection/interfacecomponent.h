@@ -2,6 +2,7 @@
 
 #include "objectmodel/object.h"
 #include "platform/error.h"
+#include "wire/fields.h"
 #include "wire/names.h"
 
 #include <QImage>
@@ -162,8 +163,9 @@ public:
     // scaled down as it is read, when the format can); the pixels it is drawn at, its logical
     // size (pixels over the target's scale) at the screen's ratio; and the target's scale.
     static constexpr qsizetype maxComponentImageBytes = 32 * 1024 * 1024;
-    static constexpr qint64 maxComponentImagePixels = qint64(4096) * 4096;
-    static constexpr int maxComponentImageSide = 4096;
+    static constexpr qint64 maxComponentImagePixels
+        = qint64(wire::maxSnapshotSide) * wire::maxSnapshotSide;
+    static constexpr int maxComponentImageSide = wire::maxSnapshotSide;
     static constexpr qint64 maxDrawnImagePixels = qint64(8192) * 8192;
     static constexpr int maxDrawnImageSide = 16384;
     static constexpr double minComponentImageScale = 1.0 / 64;

@@ -22,6 +22,10 @@ std::optional<qint64> processIdentifier(const QVariant &value);
 // A snapshot's pixels per logical unit: a finite number from 1/64 to 64.
 std::optional<double> imageScale(const QVariant &value);
 
+// The most pixels a side of a snapshot has: the companion draws one at fewer pixels per unit
+// than the screen's rather than past it, and Ocellan refuses one of more pixels than its square.
+inline constexpr int maxSnapshotSide = 4096;
+
 // A list holding texts only.
 std::optional<QStringList> textList(const QVariant &value);
 

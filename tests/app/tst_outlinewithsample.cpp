@@ -184,6 +184,7 @@ private Q_SLOTS:
     void snapshotThatGoesLeavesNoScrollBar();
     void snapshotOfTheSelectionFollowsTheTree();
     void snapshotStaysThroughEditsUndoAndRedo();
+    void snapshotStaysWhenAnEditGrowsTheWindow();
     void pathBarFollowsTitleEdits();
     void titlesReadAsTheTargetDrawsThem();
     void searchFindsAWidgetPlacedOnTheMainWindow();
@@ -931,6 +932,43 @@ void OutlineWithSampleTest::snapshotStaysThroughEditsUndoAndRedo()
         QTRY_VERIFY(!snapshots.isEmpty());
         QVERIFY(m_session.refresh());
         QTRY_COMPARE(content()->shownSnapshot(), snapshotOf(window));
+        QCOMPARE(hides.count, 0);
+    }
+}
+
+// An edit that grows the selected window to the largest area a write allows (a 1,920 x 1,200
+// screen's), its undo and its redo each bring a snapshot of the window's new size; the one shown
+// stays until the next has come, the view never left empty meanwhile. A second entry runs this on
+// a screen of three pixels to the unit, where the largest window has more pixels than a snapshot
+// may.
+void OutlineWithSampleTest::snapshotStaysWhenAnEditGrowsTheWindow()
+{
+    SampleWindow *live = m_session.sample();
+    PZInterfaceTreeNode *window
+        = m_session.nodeWithTitle(QStringLiteral("NSWindow"), QStringLiteral("Ocellan Sample"));
+    QVERIFY(window);
+    selectRow(window);
+    QTRY_VERIFY(content()->imageView()->isVisible());
+    HideCounter hides;
+    content()->imageView()->installEventFilter(&hides);
+    platform::UndoManager *history = platform::undoManager(m_session.controller()->window());
+    const QSize before = live->size();
+    const QSize largest(1920, 1200);
+    const QList<std::pair<QSize, std::function<void()>>> steps {
+        { largest,
+            [&] {
+                platform::setValue(window->component().get(),
+                    QVariant::fromValue(platform::Size { 1920, 1200 }),
+                    QStringLiteral("pzContentSize"));
+            } },
+        { before, [history] { history->undo(); } },
+        { largest, [history] { history->redo(); } },
+    };
+    for (const auto &[size, step] : steps) {
+        step();
+        QTRY_COMPARE(live->size(), size);
+        QTRY_COMPARE(content()->shownSnapshot().deviceIndependentSize().toSize(), size);
+        QCOMPARE(content()->shownSnapshot(), snapshotOf(window));
         QCOMPARE(hides.count, 0);
     }
 }
