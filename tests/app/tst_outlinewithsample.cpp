@@ -205,6 +205,20 @@ private:
         return m_session.nodeWithTitle(QStringLiteral("NSButton"), QStringLiteral("Push Me"));
     }
     void selectRow(PZInterfaceTreeNode *node);
+    // The sample's window, selected with its snapshot shown; the view's hides are counted from
+    // then on.
+    PZInterfaceTreeNode *windowSelectedWithItsSnapshot(HideCounter &hides)
+    {
+        PZInterfaceTreeNode *window
+            = m_session.nodeWithTitle(QStringLiteral("NSWindow"), QStringLiteral("Ocellan Sample"));
+        if (!window)
+            return nullptr;
+        selectRow(window);
+        if (!QTest::qWaitFor([this] { return content()->imageView()->isVisible(); }))
+            return nullptr;
+        content()->imageView()->installEventFilter(&hides);
+        return window;
+    }
     // What the content view shows for the snapshot the node's component holds now.
     QImage snapshotOf(PZInterfaceTreeNode *node) const
     {
@@ -907,13 +921,9 @@ void OutlineWithSampleTest::snapshotStaysThroughEditsUndoAndRedo()
 {
     auto *live = m_session.sample()->findChild<QPushButton *>(QStringLiteral("pushButton"));
     QVERIFY(live);
-    PZInterfaceTreeNode *window
-        = m_session.nodeWithTitle(QStringLiteral("NSWindow"), QStringLiteral("Ocellan Sample"));
-    QVERIFY(window);
-    selectRow(window);
-    QTRY_VERIFY(content()->imageView()->isVisible());
     HideCounter hides;
-    content()->imageView()->installEventFilter(&hides);
+    PZInterfaceTreeNode *window = windowSelectedWithItsSnapshot(hides);
+    QVERIFY(window);
     platform::UndoManager *history = platform::undoManager(m_session.controller()->window());
     QSignalSpy snapshots(window->component().get(), &PZInterfaceComponent::componentImageChanged);
     const QList<std::pair<QString, std::function<void()>>> steps {
@@ -944,13 +954,9 @@ void OutlineWithSampleTest::snapshotStaysThroughEditsUndoAndRedo()
 void OutlineWithSampleTest::snapshotStaysWhenAnEditGrowsTheWindow()
 {
     SampleWindow *live = m_session.sample();
-    PZInterfaceTreeNode *window
-        = m_session.nodeWithTitle(QStringLiteral("NSWindow"), QStringLiteral("Ocellan Sample"));
-    QVERIFY(window);
-    selectRow(window);
-    QTRY_VERIFY(content()->imageView()->isVisible());
     HideCounter hides;
-    content()->imageView()->installEventFilter(&hides);
+    PZInterfaceTreeNode *window = windowSelectedWithItsSnapshot(hides);
+    QVERIFY(window);
     platform::UndoManager *history = platform::undoManager(m_session.controller()->window());
     const QSize before = live->size();
     const QSize largest(1920, 1200);
