@@ -24,6 +24,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -124,14 +125,22 @@ QList<quint64> selectedComponents(const PZInterface *interface)
     return selected;
 }
 
-// Runs the event loop a turn at a time until the condition holds; false after 20 s.
-template <typename Condition> bool runTurnsUntil(Condition condition)
+// Runs the event loop a turn at a time until the condition holds, for at most the turns given;
+// false after 20 s.
+template <typename Condition>
+bool runTurnsUntil(Condition condition, int turns = std::numeric_limits<int>::max())
 {
     const QDeadlineTimer deadline(20000);
-    while (!condition() && !deadline.hasExpired())
+    for (int turn = 0; turn < turns && !condition() && !deadline.hasExpired(); ++turn)
         QCoreApplication::processEvents();
     return condition();
 }
+
+// The outline's work in passes (rows inserted and followed, "*", select all, a selection read)
+// takes a pass per turn and gets on at every pass, so it ends within these turns however slow
+// the machine: the largest tree here settles in about 75. Work that never ends, or a pass that
+// keeps coming back without getting on, fails once they have gone, not after a long wait.
+constexpr int outlineTurns = 1000;
 
 // The target list of the outline's connection bar on its own, fed by a listener with test
 // peers: "No Target", the first target chosen by itself, "Not Connected" for a target whose
@@ -156,6 +165,8 @@ private:
     bool showsNoTarget() const;
     bool showsTheOutline() const;
     QList<quint64> shownComponents(bool selected) const;
+    QString outlineWorkLeft() const;
+    QString settleOutline() const;
 
     std::unique_ptr<Targets> m_targets;
     std::unique_ptr<PZService> m_service;
@@ -168,6 +179,29 @@ void TargetListTest::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     PZInterfaceServer::setApplicationIdentifier(QStringLiteral("org.ocellan.Ocellan"));
+
+    // Every test needs a peer identified by its process id, and most its trees shown one after
+    // another, a large one read over passes among them. A listener or a channel that fails at
+    // that ends the run here, instead of failing each test after its own waits.
+    init();
+    if (QTest::currentTestFailed())
+        return;
+    PZInterfaceServer *target = connectPeer(8000);
+    QVERIFY2(target, "A peer connected to the listener is not identified by its process id");
+    target->refresh();
+    QVERIFY2(
+        QTest::qWaitFor(
+            [target] { return target->interface() && target->interface()->hasTreeNodes(); }, 20000),
+        "The tree a peer answers with is not shown");
+    QHash<int, QList<int>> window;
+    for (int index = 2; index <= 3001; ++index)
+        window[1].append(index);
+    m_peers.back()->sendMessage(treeMessage(window));
+    (void)QTest::qWaitFor(
+        [&] { return target->interfaceComponentsByIndex().size() == componentCount(window); },
+        20000);
+    QCOMPARE(target->interfaceComponentsByIndex().size(), componentCount(window));
+    cleanup();
 }
 
 void TargetListTest::init()
@@ -319,7 +353,9 @@ void TargetListTest::largeSelectionIsReadOverTurnsAndANewerOneWins()
         QVariantMap { { QStringLiteral("result"), QStringLiteral("get-components") },
             { QStringLiteral("rootComponents"), QVariantList { 1 } },
             { QStringLiteral("components"), components } });
-    QTRY_COMPARE_WITH_TIMEOUT(target->interfaceComponentsByIndex().size(), count, 20000);
+    (void)QTest::qWaitFor(
+        [&] { return target->interfaceComponentsByIndex().size() == count; }, 20000);
+    QCOMPARE(target->interfaceComponentsByIndex().size(), count);
     PZOutlineView *view = m_outline->outlineView();
     QTRY_COMPARE(view->model()->rowCount(), 1);
     const QModelIndex root = view->model()->index(0, 0);
@@ -343,7 +379,7 @@ void TargetListTest::largeSelectionIsReadOverTurnsAndANewerOneWins()
     selectAll();
     QVERIFY(m_outline->isReadingSelection());
     QVERIFY(indexes().size() < count);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_outline->isReadingSelection(), 20000);
+    QCOMPARE(settleOutline(), QString());
     QCOMPARE(indexes(), all);
 
     // A row chosen while the rows are read.
@@ -414,8 +450,10 @@ void TargetListTest::rowsArrivingMeanwhileAreExpandedAndSelected()
     target->refresh();
     QTRY_VERIFY(target->interface() && target->interface()->hasTreeNodes());
     m_peers.back()->sendMessage(treeMessage(first));
-    QTRY_COMPARE_WITH_TIMEOUT(
-        target->interfaceComponentsByIndex().size(), componentCount(first), 20000);
+    (void)QTest::qWaitFor(
+        [&] { return target->interfaceComponentsByIndex().size() == componentCount(first); },
+        20000);
+    QCOMPARE(target->interfaceComponentsByIndex().size(), componentCount(first));
     PZOutlineView *view = m_outline->outlineView();
     QTRY_COMPARE(view->model()->rowCount(), 1);
     const QModelIndex root = view->model()->index(0, 0);
@@ -423,7 +461,7 @@ void TargetListTest::rowsArrivingMeanwhileAreExpandedAndSelected()
     view->setFocus();
     view->setCurrentIndex(root);
     QTest::keyClick(view, Qt::Key_Asterisk);
-    QTRY_VERIFY(!view->isExpandingInPasses());
+    QCOMPARE(settleOutline(), QString());
     QVERIFY(testkit::allExpanded(view));
     platform::TreeController *tree = m_outline->treeNodesController();
     tree->setMaxNodesInsertedPerPass(250);
@@ -444,10 +482,7 @@ void TargetListTest::rowsArrivingMeanwhileAreExpandedAndSelected()
         QCOMPARE(shownComponents(true), clicked);
         QCOMPARE(selectedComponents(target->interface()), clicked);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!tree->isInserting() && !tree->isFollowing()
-            && !view->isExpandingInPasses() && !view->isSelectingAllInPasses()
-            && !m_outline->isReadingSelection(),
-        20000);
+    QCOMPARE(settleOutline(), QString());
     QCOMPARE(target->interfaceComponentsByIndex().size(), componentCount(refreshed));
     if (action == QStringLiteral("*")) {
         QVERIFY(testkit::allExpanded(view));
@@ -459,6 +494,37 @@ void TargetListTest::rowsArrivingMeanwhileAreExpandedAndSelected()
         QCOMPARE(shownComponents(true), clicked);
         QCOMPARE(selectedComponents(target->interface()), clicked);
     }
+}
+
+// The outline's work still under way, as "inserting rows, reading the selection"; empty once it
+// has all ended.
+QString TargetListTest::outlineWorkLeft() const
+{
+    const platform::TreeController *tree = m_outline->treeNodesController();
+    const PZOutlineView *view = m_outline->outlineView();
+    QStringList work;
+    if (tree->isInserting())
+        work.append(QStringLiteral("inserting rows"));
+    if (tree->isFollowing())
+        work.append(QStringLiteral("following changed lists"));
+    if (view->isExpandingInPasses())
+        work.append(QStringLiteral("expanding rows"));
+    if (view->isSelectingAllInPasses())
+        work.append(QStringLiteral("selecting every row"));
+    if (m_outline->isReadingSelection())
+        work.append(QStringLiteral("reading the selection"));
+    return work.join(QStringLiteral(", "));
+}
+
+// Runs turns of the event loop until the outline's work has ended, for at most outlineTurns;
+// the work left then, if any, as "still under way after 1000 turns: reading the selection".
+QString TargetListTest::settleOutline() const
+{
+    if (runTurnsUntil([this] { return outlineWorkLeft().isEmpty(); }, outlineTurns))
+        return {};
+    return QStringLiteral("still under way after %1 turns: %2")
+        .arg(outlineTurns)
+        .arg(outlineWorkLeft());
 }
 
 // The components of the rows shown, in display order: all, or the selected ones. A model whose

@@ -1,12 +1,16 @@
 #include "platform/socketowner.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QThread>
 
+#include <atomic>
 #include <memory>
+#include <optional>
 
 using namespace platform;
 
@@ -15,6 +19,30 @@ Q_DECLARE_METATYPE(platform::SocketOwnership)
 namespace {
 
 enum class Claimant { ThisProcess, OtherProcess, NoProcess, NoIdentifier };
+
+// The look-up, run on a thread of its own and one at a time, as Ocellan runs them; nothing when
+// it has not ended within 10 s, or when one before it never ended. A look-up that never ends
+// fails its test and those after it at once, its thread left to run until the process ends,
+// where a call on the test's own thread would hold the run to its timeout.
+std::optional<SocketOwnership> ownershipWithin(const QHostAddress &peerAddress, quint16 peerPort,
+    const QHostAddress &localAddress, quint16 localPort, qint64 processIdentifier)
+{
+    static bool stuck = false;
+    if (stuck)
+        return std::nullopt;
+    const auto found = std::make_shared<std::atomic<SocketOwnership>>(SocketOwnership::Unknown);
+    std::unique_ptr<QThread> thread(QThread::create([=] {
+        found->store(
+            tcpPeerOwnership(peerAddress, peerPort, localAddress, localPort, processIdentifier));
+    }));
+    thread->start();
+    if (!thread->wait(QDeadlineTimer(10000))) {
+        stuck = true;
+        (void)thread.release();
+        return std::nullopt;
+    }
+    return found->load();
+}
 
 } // namespace
 
@@ -82,9 +110,10 @@ void SocketOwnerTest::ownerOfALoopbackPeer()
     case Claimant::NoIdentifier:
         break;
     }
-    QCOMPARE(tcpPeerOwnership(accepted->peerAddress(), accepted->peerPort(),
-                 accepted->localAddress(), accepted->localPort(), pid),
-        ownership);
+    const std::optional<SocketOwnership> found = ownershipWithin(accepted->peerAddress(),
+        accepted->peerPort(), accepted->localAddress(), accepted->localPort(), pid);
+    QVERIFY2(found, "The look-up, or one before it, has not ended within 10 s");
+    QCOMPARE(*found, ownership);
     if (other.state() != QProcess::NotRunning) {
         other.kill();
         other.waitForFinished();
@@ -94,10 +123,11 @@ void SocketOwnerTest::ownerOfALoopbackPeer()
 // No socket of this host has these ends: a peer on another host, or one that has gone.
 void SocketOwnerTest::connectionThatIsNotThereCannotBeTold()
 {
-    QCOMPARE(
-        tcpPeerOwnership(QHostAddress(QStringLiteral("192.0.2.7")), 40000,
-            QHostAddress(QStringLiteral("192.0.2.8")), 40001, QCoreApplication::applicationPid()),
-        SocketOwnership::Unknown);
+    const std::optional<SocketOwnership> found
+        = ownershipWithin(QHostAddress(QStringLiteral("192.0.2.7")), 40000,
+            QHostAddress(QStringLiteral("192.0.2.8")), 40001, QCoreApplication::applicationPid());
+    QVERIFY2(found, "The look-up, or one before it, has not ended within 10 s");
+    QCOMPARE(*found, SocketOwnership::Unknown);
 }
 
 QTEST_GUILESS_MAIN(SocketOwnerTest)
