@@ -125,6 +125,15 @@ QList<quint64> selectedComponents(const PZInterface *interface)
     return selected;
 }
 
+// The components the target holds once it holds the count expected, or after 20 s: one wait,
+// where a failing QTRY_COMPARE_WITH_TIMEOUT waits again as long to report its own.
+qsizetype componentsOnceRead(const PZInterfaceServer *target, qsizetype expected)
+{
+    (void)QTest::qWaitFor(
+        [&] { return target->interfaceComponentsByIndex().size() == expected; }, 20000);
+    return target->interfaceComponentsByIndex().size();
+}
+
 // Runs the event loop a turn at a time until the condition holds, for at most the turns given;
 // false after 20 s.
 template <typename Condition>
@@ -197,10 +206,7 @@ void TargetListTest::initTestCase()
     for (int index = 2; index <= 3001; ++index)
         window[1].append(index);
     m_peers.back()->sendMessage(treeMessage(window));
-    (void)QTest::qWaitFor(
-        [&] { return target->interfaceComponentsByIndex().size() == componentCount(window); },
-        20000);
-    QCOMPARE(target->interfaceComponentsByIndex().size(), componentCount(window));
+    QCOMPARE(componentsOnceRead(target, componentCount(window)), componentCount(window));
     cleanup();
 }
 
@@ -353,9 +359,7 @@ void TargetListTest::largeSelectionIsReadOverTurnsAndANewerOneWins()
         QVariantMap { { QStringLiteral("result"), QStringLiteral("get-components") },
             { QStringLiteral("rootComponents"), QVariantList { 1 } },
             { QStringLiteral("components"), components } });
-    (void)QTest::qWaitFor(
-        [&] { return target->interfaceComponentsByIndex().size() == count; }, 20000);
-    QCOMPARE(target->interfaceComponentsByIndex().size(), count);
+    QCOMPARE(componentsOnceRead(target, count), count);
     PZOutlineView *view = m_outline->outlineView();
     QTRY_COMPARE(view->model()->rowCount(), 1);
     const QModelIndex root = view->model()->index(0, 0);
@@ -450,10 +454,7 @@ void TargetListTest::rowsArrivingMeanwhileAreExpandedAndSelected()
     target->refresh();
     QTRY_VERIFY(target->interface() && target->interface()->hasTreeNodes());
     m_peers.back()->sendMessage(treeMessage(first));
-    (void)QTest::qWaitFor(
-        [&] { return target->interfaceComponentsByIndex().size() == componentCount(first); },
-        20000);
-    QCOMPARE(target->interfaceComponentsByIndex().size(), componentCount(first));
+    QCOMPARE(componentsOnceRead(target, componentCount(first)), componentCount(first));
     PZOutlineView *view = m_outline->outlineView();
     QTRY_COMPARE(view->model()->rowCount(), 1);
     const QModelIndex root = view->model()->index(0, 0);
