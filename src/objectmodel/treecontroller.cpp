@@ -50,6 +50,18 @@ const QString &arrangedObjectsKey()
     return key;
 }
 
+// The rows of the node's children, by the identity of the object each represents: an object may
+// be represented more than once.
+using RowsOfObjects = QHash<ValueIdentity, QVarLengthArray<qsizetype, 1>>;
+RowsOfObjects rowsOfObjects(const TreeNode *node)
+{
+    RowsOfObjects rows;
+    rows.reserve(node->childCount());
+    for (qsizetype row = 0; row < node->childCount(); ++row)
+        rows[valueIdentity(node->childAt(row)->representedObject())].append(row);
+    return rows;
+}
+
 bool isUnbuilt(const std::unique_ptr<TreeNode> &node)
 {
     return !node->hasBuiltChildren();
@@ -561,10 +573,7 @@ qsizetype TreeController::movesNeeded(
     const TreeNode *node, const QVariantList &objects, qsizetype bound) const
 {
     // The rows of each object among the children, and how many of them are placed.
-    QHash<ValueIdentity, QVarLengthArray<qsizetype, 1>> rows;
-    rows.reserve(node->childCount());
-    for (qsizetype row = 0; row < node->childCount(); ++row)
-        rows[valueIdentity(node->childAt(row)->representedObject())].append(row);
+    const RowsOfObjects rows = rowsOfObjects(node);
     QHash<ValueIdentity, qsizetype> placedOf;
     std::vector<bool> placed(size_t(node->childCount()), false);
     qsizetype next = 0;
@@ -593,10 +602,7 @@ void TreeController::arrangeRows(TreeNode *node, const QVariantList &objects)
     // Told before the rows change.
     announcesRows();
     // The rows of each object's children, and how many of them are taken.
-    QHash<ValueIdentity, QVarLengthArray<qsizetype, 1>> rows;
-    rows.reserve(node->childCount());
-    for (qsizetype row = 0; row < node->childCount(); ++row)
-        rows[valueIdentity(node->childAt(row)->representedObject())].append(row);
+    const RowsOfObjects rows = rowsOfObjects(node);
     QHash<ValueIdentity, qsizetype> takenOf;
     std::vector<std::unique_ptr<TreeNode>> children;
     children.reserve(size_t(objects.size()));
