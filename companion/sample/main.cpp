@@ -1,4 +1,5 @@
 #include "eventloopwatch.h"
+#include "samplecontrol.h"
 #include "samplewindow.h"
 
 #include <QApplication>
@@ -30,5 +31,9 @@ int main(int argc, char *argv[])
         watch.emplace();
     SampleWindow window;
     window.show();
+    // Tests that run the sample as a process of their own drive its widgets from theirs.
+    std::optional<SampleControl> control;
+    if (const QString server = qEnvironmentVariable("OCELLAN_SAMPLE_CONTROL"); !server.isEmpty())
+        control.emplace(server);
     return application.exec();
 }

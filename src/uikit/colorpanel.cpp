@@ -22,8 +22,10 @@ PZColorPanel::PZColorPanel()
     m_dialog->setWindowTitle(tr("Colors"));
     m_dialog->setOptions(QColorDialog::NoButtons | QColorDialog::ShowAlphaChannel);
     m_dialog->installEventFilter(this);
+    // A person's choice enters from the event loop; a colour a button gives the panel as it
+    // opens comes from within that button's own handler.
     connect(m_dialog, &QColorDialog::currentColorChanged, this,
-        [this] { platform::guardedCall("PZColorPanel", [this] { report(); }); });
+        [this] { platform::isolatedCall("PZColorPanel", [this] { report(); }); });
     connect(qApp, &QCoreApplication::aboutToQuit, m_dialog, &QObject::deleteLater);
 }
 

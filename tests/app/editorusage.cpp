@@ -20,6 +20,7 @@
 #include "inspector/tabbedinspector.h"
 #include "inspector/visiblenode.h"
 #include "platform/valuetypes.h"
+#include "uikit/colorpanel.h"
 #include "uikit/colorpopupbutton.h"
 #include "uikit/growingtextfield.h"
 #include "uikit/popover.h"
@@ -28,6 +29,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
@@ -242,6 +244,25 @@ QString chooseColor(PZInspectorColorProperty *color, const QString &title)
         .arg(title, titles.join(QStringLiteral(", ")));
 }
 
+// A colour of no name: "Other..." opens the colour panel, where its hexadecimal name is typed
+// into the panel's own field and taken with Return.
+QString chooseOtherColor(PZInspectorColorProperty *color, const QString &name)
+{
+    if (const QString failure = chooseColor(color, PZColorPopUpButton::tr("Other..."));
+        !failure.isEmpty())
+        return failure;
+    QColorDialog *dialog = PZColorPanel::sharedColorPanel()->dialog();
+    if (!QTest::qWaitForWindowExposed(dialog))
+        return QStringLiteral("the colour panel does not show");
+    const QList<QLineEdit *> fields = dialog->findChildren<QLineEdit *>();
+    const auto html = std::find_if(fields.begin(), fields.end(),
+        [](const QLineEdit *field) { return field->text().startsWith(u'#'); });
+    if (html == fields.end())
+        return QStringLiteral("the colour panel has no field of hexadecimal names");
+    type(*html, name, false);
+    return {};
+}
+
 QString pickResource(PZInspectorResourceProperty *resource, const QString &name)
 {
     if (resource->comboBox()->findText(name) >= 0)
@@ -341,7 +362,7 @@ QString edit(PZInspectorProperty *editor, const QString &input)
         return clickSegment(segments, what);
     else if (auto *color = qobject_cast<PZInspectorColorProperty *>(editor);
              color && part.isEmpty())
-        return chooseColor(color, what);
+        return what.startsWith(u'#') ? chooseOtherColor(color, what) : chooseColor(color, what);
     else if (auto *font = qobject_cast<PZInspectorFontProperty *>(editor))
         return editFont(font, part, what);
     else if (auto *date = qobject_cast<PZInspectorDateProperty *>(editor); date && part.isEmpty())

@@ -24,11 +24,11 @@ QString shownText(PZInspectorProperty *editor);
 // Makes an edit as a person does, through the editor's own controls. The input is what is typed
 // or picked in the editor's main control: "Grace" types over a text and presses Return,
 // "2025-01-31 00:00:00" types a date section by section, "Left tabs" picks that item of a pop-up
-// or colour menu, "2" clicks the segment of that value, "click" clicks a checkbox. "part=what"
-// edits one part: "x=40" or "width=320" (fields of a rectangle or size), "style=Bold" or
-// "size=16" (the font panel), "row 2=Mid" (a list's row, from 1), "end= more" (types at the end
-// of a text and presses Return). An empty string when done, otherwise why the edit could not be
-// made.
+// or colour menu ("#ff8000" types a colour of no name into the colour panel), "2" clicks the
+// segment of that value, "click" clicks a checkbox. "part=what" edits one part: "x=40" or
+// "width=320" (fields of a rectangle or size), "style=Bold" or "size=16" (the font panel), "row
+// 2=Mid" (a list's row, from 1), "end= more" (types at the end of a text and presses Return). An
+// empty string when done, otherwise why the edit could not be made.
 QString edit(PZInspectorProperty *editor, const QString &input);
 
 } // namespace editorusage

@@ -40,10 +40,7 @@ void SampleSession::clearPreferences()
 
 bool SampleSession::start()
 {
-    m_controller = std::make_unique<PZMainWindowController>();
-    m_controller->showWindow();
-    if (!QTest::qWaitForWindowExposed(m_controller->window())
-        || !m_controller->service()->isStarted())
+    if (!showWindow())
         return false;
     m_sample = std::make_unique<SampleWindow>();
     m_sample->show();
@@ -51,17 +48,39 @@ bool SampleSession::start()
         return false;
     m_client = std::make_unique<companion::CompanionClient>();
     m_client->connectTo(QStringLiteral("127.0.0.1"), m_controller->service()->port());
-    // Companions of other applications on this machine may connect too: select this process's.
-    const qint64 own = QCoreApplication::applicationPid();
-    if (!QTest::qWaitFor([&] { return readyServerOfProcess(own) != nullptr; }, 20000))
+    return selectSample(QCoreApplication::applicationPid());
+}
+
+bool SampleSession::startSampleProcess(const QProcessEnvironment &environment)
+{
+    if (!showWindow())
         return false;
-    m_controller->setSelectedServer(readyServerOfProcess(own));
+    m_sampleProcess = std::make_unique<SampleProcess>();
+    return m_sampleProcess->start(m_controller->service()->port(), environment)
+        && selectSample(m_sampleProcess->processIdentifier());
+}
+
+bool SampleSession::showWindow()
+{
+    m_controller = std::make_unique<PZMainWindowController>();
+    m_controller->showWindow();
+    return QTest::qWaitForWindowExposed(m_controller->window())
+        && m_controller->service()->isStarted();
+}
+
+// Companions of other applications on this machine may connect too: selects the sample's.
+bool SampleSession::selectSample(qint64 processIdentifier)
+{
+    if (!QTest::qWaitFor([&] { return readyServerOfProcess(processIdentifier) != nullptr; }, 20000))
+        return false;
+    m_controller->setSelectedServer(readyServerOfProcess(processIdentifier));
     return QTest::qWaitFor([this] { return interface() && interface()->hasTreeNodes(); }, 20000);
 }
 
 void SampleSession::stop()
 {
     m_client.reset();
+    m_sampleProcess.reset();
     m_controller.reset();
     m_sample.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -1,8 +1,9 @@
 // Every kind of value the companion reports, across the seam between the target and the
-// inspector, with nothing standing in on either side: the sample application's widget is given
-// a value, the real companion reports it, the real inspector column's editor shows it, and an
-// edit made through that editor's own controls arrives in the widget as typed, or is refused
-// with a message. A new kind gets a row.
+// inspector, with nothing standing in on either side: the sample application, in a process of
+// its own with a locale, time zone and palette of its own, gives its widget a value, the real
+// companion reports it, the real inspector column's editor shows it, and an edit made through
+// that editor's own controls arrives in the widget as typed, or is refused with a message. Each
+// row starts from the sample's own values. A new kind gets a row.
 #include "app/componentsinspector.h"
 #include "app/mainwindowcontroller.h"
 #include "connection/interfacecomponent.h"
@@ -18,36 +19,41 @@
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
-#include <QIcon>
 #include <QImage>
-#include <QLabel>
 #include <QMainWindow>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 
 namespace {
 
 using widgetvalues::font;
 
-// One row: the widget (by object name) and the key its component reports the value under;
-// the widget's Qt property (or widgetvalues' name) with the value it is given; the kind of
-// value on the wire; what the editor shows; the edit made through it (editorusage::edit); the
-// widget's value afterwards; and, for an edit the target must refuse, a part of the message
-// the window shows.
+// The sample's own locale, time zone and colour of text, none of them this process's.
+const QString sampleLocale = QStringLiteral("de_DE.UTF-8");
+const QByteArray sampleTimeZone = "Pacific/Chatham";
+const QColor sampleTextColor(0x1a, 0x2b, 0x3c);
+
 // The refusal of an edit the editor's own field refuses (a number it cannot hold): it beeps and
-// shows the value again, and nothing goes to the target.
+// shows the value again, and nothing goes to the target, so no message shows.
 const QString refusedInTheField = QStringLiteral("(refused in the field)");
 
+// One row: the widget (by object name) and the key its component reports the value under;
+// the widget's value (livevalues.h) with what it is given; the kind of value on the wire; what
+// the editor shows; the edit made through it (editorusage::edit); the widget's value
+// afterwards, read as the value it was given unless the row names another; and, for an edit
+// that must be refused, a part of the message the window shows.
 void addRow(const char *name, const char *widget, const char *key, const char *property,
     const QVariant &given, const char *wire, const QString &shows, const QString &edit,
-    const QVariant &after, const QString &refusal = {})
+    const QVariant &after, const QString &refusal = {}, const char *afterProperty = nullptr)
 {
     QTest::newRow(name) << QString::fromLatin1(widget) << QString::fromLatin1(key)
                         << QString::fromLatin1(property) << given << QString::fromLatin1(wire)
-                        << shows << edit << after << refusal;
+                        << shows << edit << after << refusal
+                        << QString::fromLatin1(afterProperty ? afterProperty : property);
 }
 
 // The length of a text on the wire, and how much of it the runs of its attributes cover: all of
@@ -72,7 +78,13 @@ bool writeFile(const QString &path, const QByteArray &data)
     return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
 }
 
-QDateTime localDate(int year, int month, int day)
+// Midnight of the day in the sample's time zone, and in this process's.
+QDateTime sampleMidnight(int year, int month, int day)
+{
+    return QDateTime(QDate(year, month, day), QTime(0, 0), QTimeZone(sampleTimeZone));
+}
+
+QDateTime localMidnight(int year, int month, int day)
 {
     return QDateTime(QDate(year, month, day), QTime(0, 0));
 }
@@ -93,6 +105,7 @@ class ValueSeamTest : public QObject
 
 private Q_SLOTS:
     void initTestCase();
+    void init();
     void cleanupTestCase();
     void valueCrossesTheSeam_data();
     void valueCrossesTheSeam();
@@ -102,19 +115,18 @@ private:
     {
         return m_session.controller()->componentsInspector();
     }
-    QWidget *sampleWidget(const QString &name) const;
+    SampleProcess *sample() const { return m_session.sampleProcess(); }
     // The node of the widget's component that reports the key: a view by its identifier, a
     // window by its title.
-    PZInterfaceTreeNode *nodeOf(const QWidget *widget, const QString &key) const;
+    PZInterfaceTreeNode *nodeOf(const QString &widget, const QString &key) const;
     void select(PZInterfaceTreeNode *node) const;
 
     SampleSession m_session;
     QTemporaryDir m_themes;
-    QStringList m_themeSearchPaths;
-    QString m_themeName;
 };
 
-// An icon theme of the test's own, with two icons: the offscreen platform has none.
+// An icon theme of the test's own, with two icons, for the sample: the offscreen platform has
+// none.
 void ValueSeamTest::initTestCase()
 {
     QVERIFY(m_themes.isValid());
@@ -127,43 +139,46 @@ void ValueSeamTest::initTestCase()
     icon.fill(Qt::darkCyan);
     QVERIFY(icon.save(theme.filePath(QStringLiteral("16x16/actions/seam-open.png"))));
     QVERIFY(icon.save(theme.filePath(QStringLiteral("16x16/actions/seam-new.png"))));
-    m_themeSearchPaths = QIcon::themeSearchPaths();
-    m_themeName = QIcon::themeName();
-    QIcon::setThemeSearchPaths({ m_themes.path() });
-    QIcon::setThemeName(QStringLiteral("seam"));
 
     SampleSession::setUpApplication();
     SampleSession::clearPreferences();
-    QVERIFY(m_session.start());
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("OCELLAN_SAMPLE_ICON_THEME"), theme.path());
+    environment.insert(QStringLiteral("LC_ALL"), sampleLocale);
+    environment.insert(QStringLiteral("LANG"), sampleLocale);
+    environment.insert(QStringLiteral("TZ"), QString::fromLatin1(sampleTimeZone));
+    QVERIFY(m_session.startSampleProcess(environment));
+    QVERIFY2(sample()->setPaletteColor(QPalette::Text, sampleTextColor),
+        qPrintable(sample()->lastError()));
     // A label an application placed on its main window itself, beside the central widget.
-    auto *loose = new QLabel(QStringLiteral("Loose"), m_session.sample());
-    loose->setObjectName(QStringLiteral("looseLabel"));
-    loose->setGeometry(8, 520, 120, 24);
-    loose->show();
+    QVERIFY2(sample()->placeLabel(
+                 QStringLiteral("looseLabel"), QStringLiteral("Loose"), QRect(8, 520, 120, 24)),
+        qPrintable(sample()->lastError()));
+}
+
+// Each row starts from the sample's own values, whatever the row before it left.
+void ValueSeamTest::init()
+{
+    QVERIFY2(sample()->restore(), qPrintable(sample()->lastError()));
 }
 
 void ValueSeamTest::cleanupTestCase()
 {
     m_session.stop();
-    QIcon::setThemeSearchPaths(m_themeSearchPaths);
-    QIcon::setThemeName(m_themeName);
 }
 
-QWidget *ValueSeamTest::sampleWidget(const QString &name) const
+PZInterfaceTreeNode *ValueSeamTest::nodeOf(const QString &widget, const QString &key) const
 {
-    QWidget *sample = m_session.sample();
-    return sample->objectName() == name ? sample : sample->findChild<QWidget *>(name);
-}
-
-PZInterfaceTreeNode *ValueSeamTest::nodeOf(const QWidget *widget, const QString &key) const
-{
+    const bool window = sample()->isWindow(widget);
+    const QString title
+        = window ? sample()->value(widget, QStringLiteral("windowTitle")).toString() : QString();
     return m_session.nodeMatching([&](const PZInterfaceComponent &component) {
         const QVariantMap properties = component.properties();
         if (!properties.contains(key))
             return false;
-        if (widget->isWindow() && component.types().contains(QStringLiteral("NSWindow")))
-            return properties.value(QStringLiteral("title")).toString() == widget->windowTitle();
-        return properties.value(QStringLiteral("identifier")).toString() == widget->objectName();
+        if (window && component.types().contains(QStringLiteral("NSWindow")))
+            return properties.value(QStringLiteral("title")).toString() == title;
+        return properties.value(QStringLiteral("identifier")).toString() == widget;
     });
 }
 
@@ -183,6 +198,7 @@ void ValueSeamTest::valueCrossesTheSeam_data()
     QTest::addColumn<QString>("edit");
     QTest::addColumn<QVariant>("after");
     QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("afterProperty");
 
     addRow("string", "nameField", "pzTitle", "text", QStringLiteral("Ada Lovelace"), "QString",
         "Ada Lovelace", "Grace Hopper", QStringLiteral("Grace Hopper"));
@@ -198,7 +214,7 @@ void ValueSeamTest::valueCrossesTheSeam_data()
     // Tab positions: top 0, left 1, bottom 2, right 3.
     addRow("enumeration", "tabs", "tabViewType", "tabPosition",
         QVariant::fromValue(QTabWidget::South), "int", "Bottom tabs", "Left tabs",
-        QVariant::fromValue(QTabWidget::West));
+        int(QTabWidget::West));
     addRow("enumeration of the target's values", "tabs", "pzCurrentTabViewItemIndex",
         "currentIndex", 1, "int", "Text", "Controls", 0);
     // Check box states: mixed -1, off 0, on 1.
@@ -207,22 +223,25 @@ void ValueSeamTest::valueCrossesTheSeam_data()
     // Alignments: left 0, right 1, centre 2.
     addRow("enumeration in segments", "nameField", "alignment", "alignment",
         alignment(Qt::AlignRight | Qt::AlignVCenter), "int", "1", "2",
-        alignment(Qt::AlignHCenter | Qt::AlignVCenter));
+        int(Qt::AlignHCenter | Qt::AlignVCenter));
     // The menu's list names the system's colours ("Text Color"), as "Default" does the colour
-    // of text: the target takes each from its own palette.
+    // of text: the target takes each from its own palette, which is not this process's.
     addRow("colour", "nameField", "textColor", "textColor", QColor(0x33, 0x66, 0xcc),
-        "platform::Color", "#ff3366cc", "Text Color",
-        QApplication::palette().color(QPalette::Text));
+        "platform::Color", "#ff3366cc", "Text Color", sampleTextColor);
     addRow("named colour", "nameField", "textColor", "textColor", QColor(0x33, 0x66, 0xcc),
-        "platform::Color", "#ff3366cc", "Default", QApplication::palette().color(QPalette::Text));
+        "platform::Color", "#ff3366cc", "Default", sampleTextColor);
+    addRow("colour of no name", "nameField", "textColor", "textColor", QColor(0x33, 0x66, 0xcc),
+        "platform::Color", "#ff3366cc", "#ff8000", QColor(0xff, 0x80, 0x00));
     addRow("font with weight and italic", "nameField", "font", "font",
         font("DejaVu Sans", 13, QFont::Bold, true), "platform::Font", "DejaVu Sans Bold Oblique 13",
         "style=Book", font("DejaVu Sans", 13, QFont::Normal, false));
     addRow("font size", "nameField", "font", "font", font("DejaVu Sans", 13, QFont::Normal, false),
         "platform::Font", "DejaVu Sans 13", "size=16",
         font("DejaVu Sans", 16, QFont::Normal, false));
-    addRow("date", "dateEdit", "objectValue", "dateTime", localDate(2024, 5, 17), "platform::Date",
-        "2024-05-17 00:00:00", "2025-01-31 00:00:00", localDate(2025, 1, 31));
+    // Shown and typed in this process's time zone; the sample keeps its own.
+    addRow("date", "dateEdit", "objectValue", "dateTime", sampleMidnight(2024, 5, 17),
+        "platform::Date", widgetvalues::text(sampleMidnight(2024, 5, 17)), "2025-01-31 00:00:00",
+        localMidnight(2025, 1, 31));
     addRow("rectangle", "freeButton", "frame", "geometry", QRect(12, 30, 90, 28), "platform::Rect",
         "12, 30, 90, 28", "x=40", QRect(40, 30, 90, 28));
     addRow("size", "sampleWindow", "pzContentMinSize", "minimumSize", QSize(300, 200),
@@ -253,17 +272,15 @@ void ValueSeamTest::valueCrossesTheSeam()
     QFETCH(QString, edit);
     QFETCH(QVariant, after);
     QFETCH(QString, refusal);
+    QFETCH(QString, afterProperty);
     using widgetvalues::text;
-    using widgetvalues::value;
 
     if (given.typeId() == QMetaType::QFont
         && !QFontDatabase::families().contains(given.value<QFont>().family()))
         QSKIP("the font of the row is not installed");
-    QWidget *live = sampleWidget(widget);
-    QVERIFY2(live, qPrintable(widget));
-    widgetvalues::setValue(live, property, given);
+    QVERIFY2(sample()->setValue(widget, property, given), qPrintable(sample()->lastError()));
     QVERIFY(m_session.refresh());
-    PZInterfaceTreeNode *node = nodeOf(live, key);
+    PZInterfaceTreeNode *node = nodeOf(widget, key);
     QVERIFY2(node, qPrintable(QStringLiteral("no component of %1 reports %2").arg(widget, key)));
     select(node);
     QTRY_COMPARE(inspector()->inspectedComponents(),
@@ -279,17 +296,22 @@ void ValueSeamTest::valueCrossesTheSeam()
     static_cast<void>(QTest::qWaitFor([&] { return editorusage::shownText(editor) == shows; }));
     QCOMPARE(editorusage::shownText(editor), shows);
 
-    // The edit goes back to the widget, or is refused with a message and changes nothing.
+    // The edit goes back to the widget, or is refused with a message and changes nothing. A
+    // refusal in the field sends nothing: by the time a new tree is in, the target would have
+    // answered an edit sent before the request for it.
     QSignalSpy messages(m_session.controller()->window()->statusBar(), &QStatusBar::messageChanged);
     const QString failure = editorusage::edit(editor, edit);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    if (!refusal.isEmpty() && refusal != refusedInTheField) {
+    if (refusal == refusedInTheField) {
+        QVERIFY(m_session.refresh());
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.value(0).value(0).toString()));
+    } else if (!refusal.isEmpty()) {
         static_cast<void>(QTest::qWaitFor([&messages] { return !messages.isEmpty(); }));
         QVERIFY(!messages.isEmpty());
         const QString message = messages.constLast().constFirst().toString();
         QVERIFY2(message.contains(refusal), qPrintable(message));
     }
-    QTRY_COMPARE(text(value(live, property)), text(after));
+    QTRY_COMPARE(text(sample()->value(widget, afterProperty)), text(after));
     if (!refusal.isEmpty())
         QTRY_COMPARE(editorusage::shownText(editor), shows);
 }

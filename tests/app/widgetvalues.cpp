@@ -1,24 +1,14 @@
 #include "widgetvalues.h"
 
-#include <QAbstractButton>
-#include <QCheckBox>
 #include <QColor>
-#include <QComboBox>
 #include <QDateTime>
 #include <QFont>
-#include <QLabel>
 #include <QRect>
 #include <QSize>
-#include <QTextEdit>
 
 namespace widgetvalues {
 
 namespace {
-
-QPalette::ColorRole textRole(const QWidget *widget)
-{
-    return qobject_cast<const QLabel *>(widget) ? QPalette::WindowText : QPalette::Text;
-}
 
 QString fontText(const QFont &font)
 {
@@ -32,57 +22,6 @@ QString fontText(const QFont &font)
 }
 
 } // namespace
-
-QVariant value(const QWidget *widget, const QString &name)
-{
-    if (name == u"textColor")
-        return widget->palette().color(textRole(widget));
-    if (name == u"items") {
-        const auto *combo = qobject_cast<const QComboBox *>(widget);
-        QStringList items;
-        for (int i = 0; combo && i < combo->count(); ++i)
-            items.append(combo->itemText(i));
-        return items;
-    }
-    if (name == u"iconName") {
-        const auto *button = qobject_cast<const QAbstractButton *>(widget);
-        return button ? button->icon().name() : QString();
-    }
-    if (name == u"checkState") {
-        const auto *box = qobject_cast<const QCheckBox *>(widget);
-        return box ? int(box->checkState()) : QVariant();
-    }
-    if (name == u"document") {
-        const auto *edit = qobject_cast<const QTextEdit *>(widget);
-        return edit ? edit->toPlainText() : QString();
-    }
-    return widget->property(qPrintable(name));
-}
-
-void setValue(QWidget *widget, const QString &name, const QVariant &value)
-{
-    if (name == u"textColor") {
-        QPalette palette = widget->palette();
-        palette.setColor(textRole(widget), value.value<QColor>());
-        widget->setPalette(palette);
-    } else if (name == u"items") {
-        if (auto *combo = qobject_cast<QComboBox *>(widget)) {
-            combo->clear();
-            combo->addItems(value.toStringList());
-        }
-    } else if (name == u"iconName") {
-        if (auto *button = qobject_cast<QAbstractButton *>(widget))
-            button->setIcon(QIcon::fromTheme(value.toString()));
-    } else if (name == u"checkState") {
-        if (auto *box = qobject_cast<QCheckBox *>(widget))
-            box->setCheckState(Qt::CheckState(value.toInt()));
-    } else if (name == u"document") {
-        if (auto *edit = qobject_cast<QTextEdit *>(widget))
-            edit->setHtml(value.toString());
-    } else {
-        widget->setProperty(qPrintable(name), value);
-    }
-}
 
 QString text(const QVariant &value)
 {
