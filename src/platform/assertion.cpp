@@ -7,14 +7,28 @@
 
 namespace platform {
 
-InternalInconsistency::InternalInconsistency(QString reason)
+InternalInconsistency::InternalInconsistency(QString reason, std::source_location location)
     : m_reason(std::move(reason))
     , m_utf8(m_reason.toUtf8())
+    , m_location(location)
 { }
 
-void raiseInternalInconsistency(const QString &reason)
+// The path from the checkout's top (the compiler is given whole paths), or the file's name.
+QString InternalInconsistency::location() const
 {
-    throw InternalInconsistency(reason);
+    QString file = QString::fromUtf8(m_location.file_name());
+    for (const char *top : { "/src/", "/companion/", "/tests/", "/tools/" }) {
+        if (const qsizetype at = file.lastIndexOf(top); at >= 0) {
+            file = file.mid(at + 1);
+            break;
+        }
+    }
+    return QStringLiteral("%1:%2").arg(file).arg(m_location.line());
+}
+
+void raiseInternalInconsistency(const QString &reason, std::source_location location)
+{
+    throw InternalInconsistency(reason, location);
 }
 
 static QMutex handlerMutex;

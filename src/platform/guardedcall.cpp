@@ -29,9 +29,13 @@ int loopLevel()
 
 bool runCaught(const char *where, const std::function<void()> &work)
 {
-    const auto report = [where](const QString &reason) {
+    // "where: reason", or "where (file:line): reason" for a failed assertion.
+    const auto report = [where](const QString &reason, const QString &location = {}) {
         caughtFailure = true;
-        reportCaughtFailure(QStringLiteral("%1: %2").arg(QLatin1String(where), reason));
+        const QString place = location.isEmpty()
+            ? QLatin1String(where)
+            : QStringLiteral("%1 (%2)").arg(QLatin1String(where), location);
+        reportCaughtFailure(QStringLiteral("%1: %2").arg(place, reason));
     };
     const char *outer = std::exchange(guardedWhere, where);
     // The level is read only where nesting is checked: deliveries run this for every observer.
@@ -45,7 +49,7 @@ bool runCaught(const char *where, const std::function<void()> &work)
         work();
         return true;
     } catch (const InternalInconsistency &failure) {
-        report(failure.reason());
+        report(failure.reason(), failure.location());
     } catch (const std::exception &failure) {
         report(QString::fromLocal8Bit(failure.what()));
     } catch (...) {

@@ -31,17 +31,20 @@ class tst_GuardedCall : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    // A failure is reported and the caller carries on.
+    // A failure is reported with the file and line of the assertion, and the caller carries on.
     void failureIsReportedAndTheCallerCarriesOn()
     {
         QStringList reported;
         const platform::CaughtFailureHandler previous = platform::setCaughtFailureHandler(
             [&reported](const QString &reason) { reported.append(reason); });
-        const bool completed = platform::guardedCall(
-            "test", [] { platform::raiseInternalInconsistency(QStringLiteral("broken")); });
+        const int line = __LINE__ + 2;
+        const bool completed
+            = platform::guardedCall("test", [] { PZAssert(false, QStringLiteral("broken")); });
         platform::setCaughtFailureHandler(previous);
         QVERIFY(!completed);
-        QCOMPARE(reported, QStringList { QStringLiteral("test: broken") });
+        QCOMPARE(reported,
+            QStringList {
+                QStringLiteral("test (tests/platform/tst_guardedcall.cpp:%1): broken").arg(line) });
         QVERIFY(platform::hasCaughtFailure());
         platform::clearCaughtFailure();
     }
