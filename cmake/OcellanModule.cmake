@@ -31,9 +31,11 @@ endfunction()
 # their sources by absolute path: ours include them relative to the batch file, so that two
 # checkouts at different paths compile identical batches and share the compiler cache. They
 # are formed at the end of the folder's CMakeLists.txt, once every file's properties are set.
-# Once the minimum CMake writes relocatable unity batches (UNITY_BUILD with sources included
-# relative to the batch), that replaces these batches; once the minimum Qt offers Qt Test's
-# batching of several tests into one program, that replaces the grouped test programs below.
+# Once the minimum CMake writes relocatable unity batches (sources included relative to the
+# batch), its UNITY_BUILD and UNITY_BUILD_BATCH_SIZE properties replace these batches and the
+# OCELLAN_UNITY_BUILD and OCELLAN_UNITY_BATCH_SIZE options; once the minimum Qt offers Qt Test's
+# batching of several tests into one program, that replaces the grouped test programs below and
+# the OCELLAN_GROUPED_TEST and OCELLAN_GROUPED_PROGRAM variables that choose their test.
 function(ocellan_unity_build target)
     if(OCELLAN_UNITY_BUILD)
         cmake_language(EVAL CODE "cmake_language(DEFER CALL ocellan_write_unity_batches ${target})")

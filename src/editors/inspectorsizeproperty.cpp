@@ -8,14 +8,6 @@
 #include "platform/value.h"
 #include "uikit/stackview.h"
 
-namespace {
-
-// The built-in layout makes this editor from its class name
-// (QMetaType::fromName("PZInspectorSizeProperty*").metaObject()->newInstance(owner)).
-[[maybe_unused]] const int registeredByName = qRegisterMetaType<PZInspectorSizeProperty *>();
-
-} // namespace
-
 PZInspectorSizeProperty::PZInspectorSizeProperty(QObject *owner)
     : PZInspectorProperty(owner)
 { }

@@ -378,6 +378,10 @@ QLatin1StringView PZLayoutBuilder::className(PZLayoutKind kind)
         "PZInspectorAdvancedTenFourDateFormatProperty"_L1,
         "PZInspectorDateFormatSampleProperty"_L1,
     };
+    // One name for each kind of editor, in the order of the kinds: the kinds after the editors'
+    // (a chooser, nothing) make no editor.
+    static_assert(std::size(names) == size_t(PZLayoutKind::Chooser),
+        "every kind of editor in PZLayoutKind names its editor's class here, in the same order");
     const auto index = size_t(kind);
     return index < std::size(names) ? names[index] : QLatin1StringView();
 }

@@ -134,7 +134,8 @@ struct PZLayoutSettings
     std::initializer_list<PZLayoutOptionGroup> optionGroups;
 };
 
-// What a row makes.
+// What a row makes: an editor (each kind before Chooser names its class in
+// PZLayoutBuilder::className, in this order, which the compiler checks), a chooser or nothing.
 enum class PZLayoutKind : quint8 {
     Boolean,
     Number,

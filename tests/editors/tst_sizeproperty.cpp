@@ -3,6 +3,8 @@
 #include "inspector/editorfixture.h"
 
 #include "editors/inspectorsizeproperty.h"
+#include "editors/propertyeditorregistrations.h"
+#include "inspector/editorregistry.h"
 #include "platform/value.h"
 
 #include <QCheckBox>
@@ -139,13 +141,16 @@ private slots:
         QTRY_COMPARE(fixture.editor->nonNilProperty()->checkbox()->checkState(), Qt::Checked);
     }
 
+    // The built-in layout makes the editor by its class name through the editor registry.
     void madeFromItsClassName()
     {
+        PZRegisterPropertyEditors();
         EditedOwner owner(QVariantList {});
-        const QMetaObject *meta = QMetaType::fromName("PZInspectorSizeProperty*").metaObject();
-        QVERIFY(meta);
-        std::unique_ptr<QObject> editor(meta->newInstance(Q_ARG(QObject *, &owner)));
-        QVERIFY(qobject_cast<PZInspectorSizeProperty *>(editor.get()));
+        platform::Error error;
+        const std::unique_ptr<PZInspectorNode> editor
+            = PZEditorRegistry::shared().create(u"PZInspectorSizeProperty", &owner, {}, &error);
+        QVERIFY2(qobject_cast<PZInspectorSizeProperty *>(editor.get()),
+            qPrintable(error.localizedDescription()));
     }
 };
 
