@@ -284,22 +284,23 @@ bool PZArrangeCommands::perform(Command command)
         }
     }
 
-    platform::UndoManager *undoManager = m_undoManager ? m_undoManager() : nullptr;
-    if (undoManager)
-        undoManager->beginUndoGrouping();
-    bool wrote = false;
+    QList<qsizetype> movedViews;
     for (qsizetype i = 0; i < views.size(); ++i) {
-        if (!moved[i] || *moved[i] == *frames[i])
-            continue;
-        platform::setValue(views[i], QVariant::fromValue(*moved[i]), wire::property::frame);
-        wrote = true;
+        if (moved[i] && *moved[i] != *frames[i])
+            movedViews.append(i);
     }
-    // Only a command that wrote something names a step: the open group may hold another edit.
-    if (undoManager) {
-        if (wrote)
-            undoManager->setActionName(undoName(command));
-        undoManager->endUndoGrouping();
-    }
+    // Only a command that writes something is an edit: the open group may hold another one,
+    // whose step an edit that wrote nothing would rename.
+    const bool wrote = !movedViews.isEmpty();
+    const auto write = [&] {
+        for (const qsizetype i : std::as_const(movedViews))
+            platform::setValue(views[i], QVariant::fromValue(*moved[i]), wire::property::frame);
+    };
+    platform::UndoManager *undoManager = m_undoManager ? m_undoManager() : nullptr;
+    if (wrote && undoManager)
+        undoManager->performEdit(undoName(command), write);
+    else if (wrote)
+        write();
     validate();
     return wrote;
 }

@@ -24,33 +24,6 @@ namespace {
 
 const char propertyContext = 0;
 
-// The key of a responder that offers an undo manager of its own (a window controller's).
-constexpr QLatin1StringView undoManagerKey("undoManager");
-
-// The undo manager the responder chain from the view offers: the first responder with an
-// "undoManager" key that holds one, else the one the chain brings itself (the window's).
-platform::UndoManager *undoManagerForView(QWidget *view)
-{
-    if (!view)
-        return nullptr;
-    const QList<platform::Responder *> chain = platform::responderChain(view);
-    for (platform::Responder *responder : chain) {
-        auto *object = dynamic_cast<QObject *>(responder);
-        if (!object)
-            continue;
-        const auto *model = qobject_cast<platform::Object *>(object);
-        const bool answers = model
-            ? model->answersKey(undoManagerKey)
-            : object->metaObject()->indexOfProperty(undoManagerKey.data()) >= 0;
-        if (!answers)
-            continue;
-        QObject *manager = platform::objectValue(platform::valueForKey(object, undoManagerKey));
-        if (auto *undoManager = qobject_cast<platform::UndoManager *>(manager))
-            return undoManager;
-    }
-    return platform::undoManager(view);
-}
-
 // Whether the view sits in a container that is hidden on purpose; a window not shown yet does not
 // count, so editors built before their window shows stay current.
 bool isInHiddenContainer(const QWidget *view)
@@ -212,7 +185,9 @@ void PZInspectorProperty::updateReflectedValues(const UpdateBlock &block)
 
 void PZInspectorProperty::performEdit(const std::function<void()> &write)
 {
-    platform::UndoManager *undoManager = isViewInstalled() ? undoManagerForView(view()) : nullptr;
+    // The undo manager the responder chain from the view offers: the window controller's.
+    platform::UndoManager *undoManager
+        = isViewInstalled() ? platform::undoManager(view()) : nullptr;
     if (undoManager)
         undoManager->performEdit(undoActionName(), write);
     else

@@ -232,7 +232,8 @@ void ArrangeCommandsTest::writesOnlyTheFramesThatChange()
     }
     QCOMPARE(canvas.recorder.writes.size(), writes);
     QCOMPARE(wrote, writes > 0);
-    QCOMPARE(canvas.recorder.undo.stack()->count(), writes > 0 ? 1 : 0);
+    // The step closes once the event loop has finished the pass, as every edit's does.
+    QTRY_COMPARE(canvas.recorder.undo.stack()->count(), writes > 0 ? 1 : 0);
     QCOMPARE(canvas.recorder.undo.undoActionName(), undoName);
 
     canvas.recorder.undo.undo();
@@ -329,8 +330,9 @@ void ArrangeCommandsTest::aCommandIsOneNamedUndoStep()
     const auto commands = canvas.commands();
     commands->action(PZArrangeCommands::AlignLeftEdges)->trigger();
     QCOMPARE(canvas.recorder.writes.size(), 2);
-    QCOMPARE(canvas.recorder.undo.stack()->count(), 1);
+    QTRY_COMPARE(canvas.recorder.undo.stack()->count(), 1);
     commands->action(PZArrangeCommands::AlignLeftEdges)->trigger();
+    QCoreApplication::processEvents();
     QCOMPARE(canvas.recorder.undo.stack()->count(), 1);
     QCOMPARE(canvas.recorder.undo.undoActionName(), QStringLiteral("Align Left Edges"));
     canvas.recorder.undo.undo();

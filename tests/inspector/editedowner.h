@@ -56,8 +56,8 @@ private:
 
 // The owner of the editors: an array controller of items (key paths "items.selection.value"),
 // whose empty selection stays empty as the inspector's controllers' does; an enabled flag, a list
-// of names, an undo manager (the "undoManager" key a window controller has) and an action it
-// counts. Items are made by the owner from values, or given by the test.
+// of names, an undo manager (which the test's host offers to the responder chain) and an action
+// it counts. Items are made by the owner from values, or given by the test.
 class EditedOwner : public platform::Object
 {
     Q_OBJECT

@@ -19,7 +19,6 @@
 class EditorHost : public QWidget, public platform::Responder
 {
     Q_OBJECT
-    Q_PROPERTY(QObject *undoManager READ undoManagerObject CONSTANT)
 
 public:
     explicit EditorHost(PZInspectorProperty *editor, platform::UndoManager *undoManager = nullptr)
@@ -33,7 +32,7 @@ public:
         show();
     }
 
-    QObject *undoManagerObject() { return m_undo; }
+    platform::UndoManager *undoManager() const override { return m_undo; }
     platform::UndoManager *undo() { return m_undo; }
     // Lets the run loop run the delayed view updates and close the event's undo group.
     static void settle()

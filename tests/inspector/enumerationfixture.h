@@ -52,12 +52,10 @@ private:
 class UndoWindow : public QWidget, public platform::Responder
 {
     Q_OBJECT
-    Q_PROPERTY(QObject *undoManager READ undoManagerObject CONSTANT)
 
 public:
     UndoWindow() { m_undoManager.setGroupsByEvent(false); }
     platform::UndoManager *undoManager() const override { return &m_undoManager; }
-    QObject *undoManagerObject() const { return &m_undoManager; }
 
     // An open undo step with something in it, named "untouched", that an edit may rename.
     void openStep()

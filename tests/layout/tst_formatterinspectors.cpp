@@ -77,11 +77,9 @@ private:
 class InspectorWindow : public QWidget, public platform::Responder
 {
     Q_OBJECT
-    Q_PROPERTY(QObject *undoManager READ undoManagerObject CONSTANT)
 
 public:
     platform::UndoManager *undoManager() const override { return &m_undoManager; }
-    QObject *undoManagerObject() const { return &m_undoManager; }
 
 private:
     mutable platform::UndoManager m_undoManager;
