@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDockWidget>
 #include <QGroupBox>
@@ -26,6 +27,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QProgressBar>
@@ -253,6 +255,7 @@ private Q_SLOTS:
     void mainWindowPartsAndViewportsAreReported();
     void widgetsPlacedOnAMainWindowAreReportedAndPicked();
     void windowsInsideAWindowAreReported();
+    void messageBoxPartsAreReportedAndPicked();
     void dockWidgetsReportTheirContent_data();
     void dockWidgetsReportTheirContent();
     void everyTopLevelWindowIsReported_data();
@@ -669,6 +672,43 @@ void CompanionSessionTest::widgetsPlacedOnAMainWindowAreReportedAndPicked()
     QVERIFY(
         indexes(later.value(QString::number(peer.index(&window))).toMap().value(text("components")))
             .contains(peer.index(menuWidget)));
+}
+
+// Qt names the parts of a message box "qt_msgbox…": they are the box's text, icon and buttons,
+// which the user finds and picks like any label and button.
+void CompanionSessionTest::messageBoxPartsAreReportedAndPicked()
+{
+    QMessageBox box(QMessageBox::Question, text("Update"), text("Update the package lists?"),
+        QMessageBox::Yes | QMessageBox::No);
+    box.setInformativeText(text("This may take a while."));
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+
+    Peer peer;
+    const QVariantMap tree = peer.tree();
+    auto children = [&](QObject *object) {
+        return indexes(
+            tree.value(QString::number(peer.index(object))).toMap().value(text("components")));
+    };
+    auto *buttons = box.findChild<QDialogButtonBox *>();
+    QVERIFY(buttons);
+    for (const char *name :
+        { "qt_msgbox_label", "qt_msgbox_informativelabel", "qt_msgboxex_icon_label" }) {
+        auto *label = box.findChild<QLabel *>(text(name));
+        QVERIFY2(label && children(&box).contains(peer.index(label)), name);
+    }
+    QVERIFY(children(&box).contains(peer.index(buttons)));
+    QAbstractButton *yes = box.button(QMessageBox::Yes);
+    QVERIFY(children(buttons).contains(peer.index(yes)));
+    QVERIFY(children(buttons).contains(peer.index(box.button(QMessageBox::No))));
+    QCOMPARE(peer.properties(yes).value(text("title")), yes->text());
+
+    // A click on Yes picks Yes, not the box.
+    peer.command("set-selection-mode", { { text("enabled"), true } });
+    QTest::mouseClick(yes, Qt::LeftButton);
+    QCOMPARE(peer.sent.last().value(text("result")), text("get-selected-component"));
+    QCOMPARE(peer.sent.last().value(text("component")).toULongLong(), peer.index(yes));
+    QVERIFY(box.isVisible());
 }
 
 // An application that lays windows out inside its own (an MDI area, dock widgets holding
