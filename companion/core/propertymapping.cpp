@@ -748,6 +748,25 @@ QVariant shownTitle(const ComponentRef &ref)
     return shown == label->text() ? QVariant() : QVariant(shown);
 }
 
+// A menu draws what follows a tab in an action's text as its shortcut ("New\tCtrl+N"), as
+// applications write shortcuts that no key sequence holds; the title is the text before it. A
+// written title keeps that shortcut.
+qsizetype shortcutStart(const QAction *action)
+{
+    const qsizetype tab = action->text().indexOf(u'\t');
+    return tab < 0 ? action->text().size() : tab;
+}
+
+QString menuItemTitle(const QAction *action)
+{
+    return action->text().left(shortcutStart(action));
+}
+
+QString shortcutText(const QAction *action)
+{
+    return action->text().mid(shortcutStart(action));
+}
+
 constexpr Getter actionImageName = reader([](QAction *action) { return action->icon().name(); });
 
 constexpr Setter setActionImageName = writer([](QAction *action, const QString &name) {
@@ -993,8 +1012,10 @@ const QList<Accessor> &accessors()
         // Menus and menu items.
         { "NSMenu", "title", reader([](QMenu *object) { return object->title(); }),
             writer([](QMenu *object, const QString &string) { object->setTitle(string); }) },
-        { "NSMenuItem", "title", reader([](QAction *object) { return object->text(); }),
-            writer([](QAction *object, const QString &string) { object->setText(string); }) },
+        { "NSMenuItem", "title", reader([](QAction *object) { return menuItemTitle(object); }),
+            writer([](QAction *object, const QString &string) {
+                object->setText(string + shortcutText(object));
+            }) },
         { "NSMenuItem", "state",
             reader([](QAction *object) { return object->isChecked() ? 1 : 0; }),
             // An action that cannot be checked stays unchecked; none has a mixed state.

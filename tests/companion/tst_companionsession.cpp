@@ -256,6 +256,7 @@ private Q_SLOTS:
     void widgetsPlacedOnAMainWindowAreReportedAndPicked();
     void windowsInsideAWindowAreReported();
     void messageBoxPartsAreReportedAndPicked();
+    void menuItemTitleLeavesOutTheShortcutAfterATab();
     void dockWidgetsReportTheirContent_data();
     void dockWidgetsReportTheirContent();
     void everyTopLevelWindowIsReported_data();
@@ -709,6 +710,26 @@ void CompanionSessionTest::messageBoxPartsAreReportedAndPicked()
     QCOMPARE(peer.sent.last().value(text("result")), text("get-selected-component"));
     QCOMPARE(peer.sent.last().value(text("component")).toULongLong(), peer.index(yes));
     QVERIFY(box.isVisible());
+}
+
+// A menu draws the text after a tab as the item's shortcut: the title is what comes before it,
+// and a new title keeps the shortcut.
+void CompanionSessionTest::menuItemTitleLeavesOutTheShortcutAfterATab()
+{
+    QMainWindow window;
+    QMenu *fileMenu = window.menuBar()->addMenu(text("&File"));
+    QAction *withShortcut = fileMenu->addAction(text("&New project\tCtrl+N"));
+    QAction *plain = fileMenu->addAction(text("&Close"));
+    Peer peer;
+    peer.tree();
+    QCOMPARE(
+        peer.properties(withShortcut, Role::MenuItem).value(text("title")), text("&New project"));
+    QCOMPARE(peer.properties(plain, Role::MenuItem).value(text("title")), text("&Close"));
+
+    peer.set(withShortcut, "title", text("&Open project"), Role::MenuItem);
+    QCOMPARE(withShortcut->text(), text("&Open project\tCtrl+N"));
+    peer.set(plain, "title", text("&Quit"), Role::MenuItem);
+    QCOMPARE(plain->text(), text("&Quit"));
 }
 
 // An application that lays windows out inside its own (an MDI area, dock widgets holding
