@@ -705,6 +705,21 @@ constexpr Setter setTitleOfControl
         [](QLineEdit *edit, const QString &title) { edit->setText(title); },
         [](QComboBox *combo, const QString &title) { combo->setCurrentText(title); });
 
+// An editable combo box shows its line edit's placeholder; its own shows only in a pop-up
+// that has no current item.
+QString comboPlaceholder(const QComboBox *combo)
+{
+    return combo->lineEdit() ? combo->lineEdit()->placeholderText() : combo->placeholderText();
+}
+
+void setComboPlaceholder(QComboBox *combo, const QString &text)
+{
+    if (combo->lineEdit())
+        combo->lineEdit()->setPlaceholderText(text);
+    else
+        combo->setPlaceholderText(text);
+}
+
 // The text without the "&" that marks a mnemonic, "&&" showing one "&", as Qt draws it.
 QString withoutMnemonics(const QString &text)
 {
@@ -1246,9 +1261,9 @@ const QList<Accessor> &accessors()
         { "NSTextField", "pzTitle", titleOfControl, setTitleOfControl },
         { "NSTextField", "pzPlaceholderString",
             reader([](QLineEdit *edit) { return edit->placeholderText(); },
-                [](QComboBox *combo) { return combo->placeholderText(); }),
+                [](QComboBox *combo) { return comboPlaceholder(combo); }),
             writer([](QLineEdit *edit, const QString &text) { edit->setPlaceholderText(text); },
-                [](QComboBox *combo, const QString &text) { combo->setPlaceholderText(text); }) },
+                [](QComboBox *combo, const QString &text) { setComboPlaceholder(combo, text); }) },
         { "NSTextField", "pzUsesSingleLineMode",
             reader([](QLabel *label) { return !label->wordWrap(); },
                 [](QLineEdit *) { return true; }, [](QComboBox *) { return true; }),

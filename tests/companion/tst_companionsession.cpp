@@ -376,12 +376,13 @@ void CompanionSessionTest::widgetMapping_data()
                auto *combo = new QComboBox;
                combo->setEditable(true);
                combo->addItems({ text("a"), text("b") });
+               combo->lineEdit()->setPlaceholderText(text("Search"));
                return combo;
            })
         << QStringList { "NSComboBox", "NSTextField" } + control
         << QStringList { "NSComboBoxCategory", "NSTextFieldCategory" }
         << QVariantMap { { "pzObjectValues", strings({ text("a"), text("b") }) },
-               { "pzTitle", text("a") } };
+               { "pzTitle", text("a") }, { "pzPlaceholderString", text("Search") } };
     QTest::newRow("pop-up combo box")
         << WidgetFactory([]() -> QWidget * {
                auto *combo = new QComboBox;
