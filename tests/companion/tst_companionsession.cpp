@@ -29,6 +29,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -243,6 +244,17 @@ private:
     QEvent::Type m_type;
 };
 
+// A page of a colour of its own that a widget paints behind its children, as a writing
+// application paints the sheet under its text view.
+class PageWidget : public QWidget
+{
+public:
+    static constexpr QRgb pageColour = qRgb(250, 240, 200);
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), QColor(pageColour)); }
+};
+
 class CompanionSessionTest : public QObject
 {
     Q_OBJECT
@@ -301,6 +313,8 @@ private Q_SLOTS:
     void passwordTextIsMasked();
     void snapshotIsPng();
     void hugeSnapshotIsScaledDown();
+    void snapshotShowsWhatTheParentPaintsBehind_data();
+    void snapshotShowsWhatTheParentPaintsBehind();
     void snapshotOfAWindowLeavesOutTheHighlight();
     void fractionalFrameIsPlacedOnWholeUnits();
     void selectionModeReportsClickInsteadOfActing();
@@ -2187,6 +2201,55 @@ void CompanionSessionTest::hugeSnapshotIsScaledDown()
     QCOMPARE(image.size(), QSize(2048, 512));
     // Shown at its scale, the snapshot has the canvas's size.
     QVERIFY(qAbs(reply.value(text("scale")).toDouble() * 6000 - 2048) < 0.01);
+}
+
+// A widget that leaves its background to its parent shows in its snapshot over what the parent
+// paints there, as on screen; one that fills its own background shows that.
+void CompanionSessionTest::snapshotShowsWhatTheParentPaintsBehind_data()
+{
+    QTest::addColumn<bool>("fillsItself");
+    QTest::addColumn<bool>("insideAFrame");
+    QTest::addColumn<QRgb>("shown");
+    QTest::newRow("see-through") << false << false << PageWidget::pageColour;
+    QTest::newRow("see-through inside a see-through frame")
+        << false << true << PageWidget::pageColour;
+    QTest::newRow("filling its own background") << true << false << qRgb(20, 90, 160);
+}
+
+void CompanionSessionTest::snapshotShowsWhatTheParentPaintsBehind()
+{
+    QFETCH(bool, fillsItself);
+    QFETCH(bool, insideAFrame);
+    QFETCH(QRgb, shown);
+    QWidget window;
+    window.resize(300, 200);
+    auto *page = new PageWidget;
+    page->setParent(&window);
+    page->setGeometry(10, 10, 280, 180);
+    QWidget *holder = page;
+    if (insideAFrame) {
+        holder = new QWidget(page);
+        holder->setGeometry(5, 5, 270, 170);
+    }
+    auto *sheet = new QWidget(holder);
+    sheet->setGeometry(20, 30, 120, 60);
+    if (fillsItself) {
+        QPalette own = sheet->palette();
+        own.setColor(QPalette::Window, QColor(shown));
+        sheet->setPalette(own);
+        sheet->setAutoFillBackground(true);
+    }
+    auto *line = new QLabel(text("Once upon a time"), sheet);
+    line->setGeometry(2, 2, 116, 20);
+    Peer peer;
+    peer.tree();
+    const QVariantMap reply
+        = peer.command("get-image", { { text("component"), peer.index(sheet) } });
+    const QImage image = QImage::fromData(reply.value(text("image")).toByteArray(), "PNG");
+    const double scale = reply.value(text("scale")).toDouble();
+    QCOMPARE(image.size() / scale, QSize(120, 60));
+    // Below the label, where only the background shows.
+    QCOMPARE(QColor(image.pixel(QPoint(60, 45) * scale)), QColor(shown));
 }
 
 // The snapshot of a selected window shows the application alone, not the frame that marks the
