@@ -1,5 +1,7 @@
 #include "companion/core/fontnames.h"
 
+#include "platform/fontfamilies.h"
+
 #include <QFontDatabase>
 #include <QHash>
 #include <QStringList>
@@ -159,7 +161,8 @@ void apply(const QString &name, QFont *font)
         const QString part = name.mid(hyphen + 1);
         if (parseFace(part, &face)) {
             family = name.left(hyphen);
-        } else if (QFontDatabase::styles(name.left(hyphen)).contains(part)) {
+        } else if (QFontDatabase::styles(platform::drawingFamily(name.left(hyphen)))
+                       .contains(part)) {
             family = name.left(hyphen);
             chosen = part;
         }
@@ -167,8 +170,9 @@ void apply(const QString &name, QFont *font)
     font->setFamily(family);
     font->setStyleName(chosen);
     if (!chosen.isEmpty()) {
-        // Matched by its name; the weight and slant say the same for whoever reads them.
-        const QFont named = QFontDatabase::font(family, chosen, 12);
+        // Matched by its name (an alias's face by that of the family drawing it); the weight
+        // and slant say the same for whoever reads them.
+        const QFont named = QFontDatabase::font(platform::drawingFamily(family), chosen, 12);
         face = Face { named.weight(), named.style() };
     }
     font->setWeight(QFont::Weight(face.weight));

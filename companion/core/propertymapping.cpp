@@ -705,6 +705,21 @@ constexpr Setter setTitleOfControl
         [](QLineEdit *edit, const QString &title) { edit->setText(title); },
         [](QComboBox *combo, const QString &title) { combo->setCurrentText(title); });
 
+// An editable combo box shows its line edit's placeholder; its own shows only in a pop-up
+// that has no current item.
+QString comboPlaceholder(const QComboBox *combo)
+{
+    return combo->lineEdit() ? combo->lineEdit()->placeholderText() : combo->placeholderText();
+}
+
+void setComboPlaceholder(QComboBox *combo, const QString &text)
+{
+    if (combo->lineEdit())
+        combo->lineEdit()->setPlaceholderText(text);
+    else
+        combo->setPlaceholderText(text);
+}
+
 // The text without the "&" that marks a mnemonic, "&&" showing one "&", as Qt draws it.
 QString withoutMnemonics(const QString &text)
 {
@@ -746,6 +761,25 @@ QVariant shownTitle(const ComponentRef &ref)
         return {};
     const QString shown = shownLabelText(label);
     return shown == label->text() ? QVariant() : QVariant(shown);
+}
+
+// A menu draws what follows a tab in an action's text as its shortcut ("New\tCtrl+N"), as
+// applications write shortcuts that no key sequence holds; the title is the text before it. A
+// written title keeps that shortcut.
+qsizetype shortcutStart(const QAction *action)
+{
+    const qsizetype tab = action->text().indexOf(u'\t');
+    return tab < 0 ? action->text().size() : tab;
+}
+
+QString menuItemTitle(const QAction *action)
+{
+    return action->text().left(shortcutStart(action));
+}
+
+QString shortcutText(const QAction *action)
+{
+    return action->text().mid(shortcutStart(action));
 }
 
 constexpr Getter actionImageName = reader([](QAction *action) { return action->icon().name(); });
@@ -993,8 +1027,10 @@ const QList<Accessor> &accessors()
         // Menus and menu items.
         { "NSMenu", "title", reader([](QMenu *object) { return object->title(); }),
             writer([](QMenu *object, const QString &string) { object->setTitle(string); }) },
-        { "NSMenuItem", "title", reader([](QAction *object) { return object->text(); }),
-            writer([](QAction *object, const QString &string) { object->setText(string); }) },
+        { "NSMenuItem", "title", reader([](QAction *object) { return menuItemTitle(object); }),
+            writer([](QAction *object, const QString &string) {
+                object->setText(string + shortcutText(object));
+            }) },
         { "NSMenuItem", "state",
             reader([](QAction *object) { return object->isChecked() ? 1 : 0; }),
             // An action that cannot be checked stays unchecked; none has a mixed state.
@@ -1225,9 +1261,9 @@ const QList<Accessor> &accessors()
         { "NSTextField", "pzTitle", titleOfControl, setTitleOfControl },
         { "NSTextField", "pzPlaceholderString",
             reader([](QLineEdit *edit) { return edit->placeholderText(); },
-                [](QComboBox *combo) { return combo->placeholderText(); }),
+                [](QComboBox *combo) { return comboPlaceholder(combo); }),
             writer([](QLineEdit *edit, const QString &text) { edit->setPlaceholderText(text); },
-                [](QComboBox *combo, const QString &text) { combo->setPlaceholderText(text); }) },
+                [](QComboBox *combo, const QString &text) { setComboPlaceholder(combo, text); }) },
         { "NSTextField", "pzUsesSingleLineMode",
             reader([](QLabel *label) { return !label->wordWrap(); },
                 [](QLineEdit *) { return true; }, [](QComboBox *) { return true; }),

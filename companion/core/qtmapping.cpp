@@ -428,10 +428,11 @@ QString roleSuffix(Role role)
 bool isPlumbing(const QObject *object)
 {
     // The names Qt Widgets gives the parts it makes inside its own widgets. Applications name
-    // their widgets "qt_…" too (Qt's own tools do), so the prefix alone tells nothing.
+    // their widgets "qt_…" too (Qt's own tools do), so the prefix alone tells nothing. A message
+    // box's parts ("qt_msgbox_label", its icon and buttons) are its content, not plumbing.
     static constexpr QLatin1StringView qtParts[] { QLatin1StringView("qt_calendar_"),
         QLatin1StringView("qt_datetimedit_"), QLatin1StringView("qt_dockwidget_"),
-        QLatin1StringView("qt_menubar_ext_button"), QLatin1StringView("qt_msgbox"),
+        QLatin1StringView("qt_menubar_ext_button"),
         QLatin1StringView("qt_qmainwindow_extended_splitter"), QLatin1StringView("qt_rubberband"),
         QLatin1StringView("qt_scrollarea_"), QLatin1StringView("qt_spinbox_"),
         QLatin1StringView("qt_splithandle_"), QLatin1StringView("qt_tabwidget_"),

@@ -20,28 +20,64 @@ namespace companion::snapshot {
 
 namespace {
 
+// Whether the widget paints all of its area itself. One that does not shows what its parents
+// paint behind it (a page a parent draws under a text view with a see-through viewport).
+bool paintsItsBackground(const QWidget *widget)
+{
+    return widget->isWindow() || widget->testAttribute(Qt::WA_OpaquePaintEvent)
+        || (widget->autoFillBackground()
+            && widget->palette().brush(widget->backgroundRole()).isOpaque());
+}
+
+// What the parents of a widget that does not paint its background paint behind the area, as
+// the screen shows it: each parent alone (without its other children), from the first that
+// paints its own background (or the window) down to the widget's own parent.
+void paintBackdrop(QPainter *painter, QWidget *widget, const QRect &area)
+{
+    QList<QWidget *> behind;
+    for (QWidget *parent = widget; !paintsItsBackground(parent);) {
+        parent = parent->parentWidget();
+        if (!parent)
+            break;
+        behind.prepend(parent);
+    }
+    for (qsizetype i = 0; i < behind.size(); ++i) {
+        const QRect parentArea(widget->mapTo(behind.at(i), area.topLeft()), area.size());
+        behind.at(i)->render(painter, QPoint(), QRegion(parentArea),
+            i == 0 ? QWidget::DrawWindowBackground : QWidget::RenderFlags());
+    }
+}
+
 // The area of the widget as drawn, at the screen's pixels per unit unless the snapshot would pass
 // a bound: a huge widget is drawn with its longer side at the snapshot bound, and one on a dense
 // screen (more than two pixels to the unit) with its longer side at the pixels a snapshot side
 // may have, past which Ocellan refuses it. Either is painted straight into the smaller image,
-// never grabbed whole. The application shows without Ocellan's highlight frames, which are
+// never grabbed whole. A widget that leaves its background to its parents is drawn over what
+// they paint there. The application shows without Ocellan's highlight frames, which are
 // children of its windows.
 QImage grab(QWidget *widget, const QRect &area = QRect())
 {
     const HighlightsLeftOutOfGrabs withoutHighlights;
     const QRect source = area.isValid() ? area : widget->rect();
+    const bool ownBackground = paintsItsBackground(widget);
     const int longest = qMax(source.width(), source.height());
     const bool huge = longest > limits::maxSnapshotExtent;
-    if (!huge && longest * widget->devicePixelRatio() <= wire::maxSnapshotSide)
+    const bool fits = !huge && longest * widget->devicePixelRatio() <= wire::maxSnapshotSide;
+    if (fits && ownBackground)
         return widget->grab(source).toImage();
-    const double scale = double(huge ? limits::maxSnapshotExtent : wire::maxSnapshotSide) / longest;
+    const double scale = fits
+        ? widget->devicePixelRatio()
+        : double(huge ? limits::maxSnapshotExtent : wire::maxSnapshotSide) / longest;
     const QSize size(qMax(1, int(source.width() * scale)), qMax(1, int(source.height() * scale)));
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.scale(scale, scale);
-    widget->render(
-        &painter, QPoint(), QRegion(source), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    if (!ownBackground)
+        paintBackdrop(&painter, widget, source);
+    widget->render(&painter, QPoint(), QRegion(source),
+        (ownBackground ? QWidget::DrawWindowBackground : QWidget::RenderFlags())
+            | QWidget::DrawChildren);
     painter.end();
     // Its logical size stays the widget's.
     image.setDevicePixelRatio(scale);

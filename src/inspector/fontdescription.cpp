@@ -1,5 +1,7 @@
 #include "inspector/fontdescription.h"
 
+#include "platform/fontfamilies.h"
+
 #include <QCollator>
 #include <QFontDatabase>
 
@@ -85,5 +87,5 @@ QStringList FontDescription::faces(const QString &family)
 {
     if (!isFamilyHere(family))
         return {};
-    return sortedCaseInsensitively(QFontDatabase::styles(family));
+    return sortedCaseInsensitively(QFontDatabase::styles(platform::drawingFamily(family)));
 }

@@ -33,6 +33,7 @@ struct FontDescription
 
     // This machine's families, sorted without regard to case.
     static QStringList families();
-    // The faces of a family here, sorted likewise; a family not here offers none.
+    // The faces of the family that draws a family here (an alias's real family), sorted
+    // likewise; a family not here offers none.
     static QStringList faces(const QString &family);
 };

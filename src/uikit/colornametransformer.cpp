@@ -19,6 +19,7 @@ const QHash<QString, QString> &titles()
         const char *const keys[][2] = {
             { "alternateSelectedControlColor", "Alternate Selected Control Color" },
             { "alternateSelectedControlTextColor", "Alternate Selected Control Text Color" },
+            { "controlAlternatingRowColor", "Control Alternating Row Color" },
             { "controlBackgroundColor", "Control Background Color" },
             { "controlColor", "Control Color" },
             { "controlDarkShadowColor", "Control Dark Shadow Color" },
@@ -43,7 +44,7 @@ const QHash<QString, QString> &titles()
             { "selectedTextBackgroundColor", "Selected Text Background Color" },
             { "selectedTextColor", "Selected Text Color" },
             { "shadowColor", "Shadow Color" },
-            { "textBackgroundColor", "TextBackground Color" },
+            { "textBackgroundColor", "Text Background Color" },
             { "textColor", "Text Color" },
             { "windowBackgroundColor", "Window Background Color" },
             { "windowFrameColor", "Window Frame Color" },

@@ -235,6 +235,10 @@ void ValueSeamTest::valueCrossesTheSeam_data()
     addRow("font with weight and italic", "nameField", "font", "font",
         font("DejaVu Sans", 13, QFont::Bold, true), "platform::Font", "DejaVu Sans Bold Oblique 13",
         "style=Book", font("DejaVu Sans", 13, QFont::Normal, false));
+    // Fontconfig's alias, Qt's default family here, offers the faces of the family drawing it.
+    addRow("face of the default family", "nameField", "font", "font",
+        font("Sans Serif", 13, QFont::Bold, true), "platform::Font", "Sans Serif Bold Italic 13",
+        "style=Bold", font("Sans Serif", 13, QFont::Bold, false));
     addRow("font size", "nameField", "font", "font", font("DejaVu Sans", 13, QFont::Normal, false),
         "platform::Font", "DejaVu Sans 13", "size=16",
         font("DejaVu Sans", 16, QFont::Normal, false));

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDockWidget>
 #include <QGroupBox>
@@ -26,7 +27,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -241,6 +244,17 @@ private:
     QEvent::Type m_type;
 };
 
+// A page of a colour of its own that a widget paints behind its children, as a writing
+// application paints the sheet under its text view.
+class PageWidget : public QWidget
+{
+public:
+    static constexpr QRgb pageColour = qRgb(250, 240, 200);
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), QColor(pageColour)); }
+};
+
 class CompanionSessionTest : public QObject
 {
     Q_OBJECT
@@ -253,6 +267,8 @@ private Q_SLOTS:
     void mainWindowPartsAndViewportsAreReported();
     void widgetsPlacedOnAMainWindowAreReportedAndPicked();
     void windowsInsideAWindowAreReported();
+    void messageBoxPartsAreReportedAndPicked();
+    void menuItemTitleLeavesOutTheShortcutAfterATab();
     void dockWidgetsReportTheirContent_data();
     void dockWidgetsReportTheirContent();
     void everyTopLevelWindowIsReported_data();
@@ -297,6 +313,8 @@ private Q_SLOTS:
     void passwordTextIsMasked();
     void snapshotIsPng();
     void hugeSnapshotIsScaledDown();
+    void snapshotShowsWhatTheParentPaintsBehind_data();
+    void snapshotShowsWhatTheParentPaintsBehind();
     void snapshotOfAWindowLeavesOutTheHighlight();
     void fractionalFrameIsPlacedOnWholeUnits();
     void selectionModeReportsClickInsteadOfActing();
@@ -372,12 +390,13 @@ void CompanionSessionTest::widgetMapping_data()
                auto *combo = new QComboBox;
                combo->setEditable(true);
                combo->addItems({ text("a"), text("b") });
+               combo->lineEdit()->setPlaceholderText(text("Search"));
                return combo;
            })
         << QStringList { "NSComboBox", "NSTextField" } + control
         << QStringList { "NSComboBoxCategory", "NSTextFieldCategory" }
         << QVariantMap { { "pzObjectValues", strings({ text("a"), text("b") }) },
-               { "pzTitle", text("a") } };
+               { "pzTitle", text("a") }, { "pzPlaceholderString", text("Search") } };
     QTest::newRow("pop-up combo box")
         << WidgetFactory([]() -> QWidget * {
                auto *combo = new QComboBox;
@@ -669,6 +688,63 @@ void CompanionSessionTest::widgetsPlacedOnAMainWindowAreReportedAndPicked()
     QVERIFY(
         indexes(later.value(QString::number(peer.index(&window))).toMap().value(text("components")))
             .contains(peer.index(menuWidget)));
+}
+
+// Qt names the parts of a message box "qt_msgbox…": they are the box's text, icon and buttons,
+// which the user finds and picks like any label and button.
+void CompanionSessionTest::messageBoxPartsAreReportedAndPicked()
+{
+    QMessageBox box(QMessageBox::Question, text("Update"), text("Update the package lists?"),
+        QMessageBox::Yes | QMessageBox::No);
+    box.setInformativeText(text("This may take a while."));
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+
+    Peer peer;
+    const QVariantMap tree = peer.tree();
+    auto children = [&](QObject *object) {
+        return indexes(
+            tree.value(QString::number(peer.index(object))).toMap().value(text("components")));
+    };
+    auto *buttons = box.findChild<QDialogButtonBox *>();
+    QVERIFY(buttons);
+    for (const char *name :
+        { "qt_msgbox_label", "qt_msgbox_informativelabel", "qt_msgboxex_icon_label" }) {
+        auto *label = box.findChild<QLabel *>(text(name));
+        QVERIFY2(label && children(&box).contains(peer.index(label)), name);
+    }
+    QVERIFY(children(&box).contains(peer.index(buttons)));
+    QAbstractButton *yes = box.button(QMessageBox::Yes);
+    QVERIFY(children(buttons).contains(peer.index(yes)));
+    QVERIFY(children(buttons).contains(peer.index(box.button(QMessageBox::No))));
+    QCOMPARE(peer.properties(yes).value(text("title")), yes->text());
+
+    // A click on Yes picks Yes, not the box.
+    peer.command("set-selection-mode", { { text("enabled"), true } });
+    QTest::mouseClick(yes, Qt::LeftButton);
+    QCOMPARE(peer.sent.last().value(text("result")), text("get-selected-component"));
+    QCOMPARE(peer.sent.last().value(text("component")).toULongLong(), peer.index(yes));
+    QVERIFY(box.isVisible());
+}
+
+// A menu draws the text after a tab as the item's shortcut: the title is what comes before it,
+// and a new title keeps the shortcut.
+void CompanionSessionTest::menuItemTitleLeavesOutTheShortcutAfterATab()
+{
+    QMainWindow window;
+    QMenu *fileMenu = window.menuBar()->addMenu(text("&File"));
+    QAction *withShortcut = fileMenu->addAction(text("&New project\tCtrl+N"));
+    QAction *plain = fileMenu->addAction(text("&Close"));
+    Peer peer;
+    peer.tree();
+    QCOMPARE(
+        peer.properties(withShortcut, Role::MenuItem).value(text("title")), text("&New project"));
+    QCOMPARE(peer.properties(plain, Role::MenuItem).value(text("title")), text("&Close"));
+
+    peer.set(withShortcut, "title", text("&Open project"), Role::MenuItem);
+    QCOMPARE(withShortcut->text(), text("&Open project\tCtrl+N"));
+    peer.set(plain, "title", text("&Quit"), Role::MenuItem);
+    QCOMPARE(plain->text(), text("&Quit"));
 }
 
 // An application that lays windows out inside its own (an MDI area, dock widgets holding
@@ -2125,6 +2201,55 @@ void CompanionSessionTest::hugeSnapshotIsScaledDown()
     QCOMPARE(image.size(), QSize(2048, 512));
     // Shown at its scale, the snapshot has the canvas's size.
     QVERIFY(qAbs(reply.value(text("scale")).toDouble() * 6000 - 2048) < 0.01);
+}
+
+// A widget that leaves its background to its parent shows in its snapshot over what the parent
+// paints there, as on screen; one that fills its own background shows that.
+void CompanionSessionTest::snapshotShowsWhatTheParentPaintsBehind_data()
+{
+    QTest::addColumn<bool>("fillsItself");
+    QTest::addColumn<bool>("insideAFrame");
+    QTest::addColumn<QRgb>("shown");
+    QTest::newRow("see-through") << false << false << PageWidget::pageColour;
+    QTest::newRow("see-through inside a see-through frame")
+        << false << true << PageWidget::pageColour;
+    QTest::newRow("filling its own background") << true << false << qRgb(20, 90, 160);
+}
+
+void CompanionSessionTest::snapshotShowsWhatTheParentPaintsBehind()
+{
+    QFETCH(bool, fillsItself);
+    QFETCH(bool, insideAFrame);
+    QFETCH(QRgb, shown);
+    QWidget window;
+    window.resize(300, 200);
+    auto *page = new PageWidget;
+    page->setParent(&window);
+    page->setGeometry(10, 10, 280, 180);
+    QWidget *holder = page;
+    if (insideAFrame) {
+        holder = new QWidget(page);
+        holder->setGeometry(5, 5, 270, 170);
+    }
+    auto *sheet = new QWidget(holder);
+    sheet->setGeometry(20, 30, 120, 60);
+    if (fillsItself) {
+        QPalette own = sheet->palette();
+        own.setColor(QPalette::Window, QColor(shown));
+        sheet->setPalette(own);
+        sheet->setAutoFillBackground(true);
+    }
+    auto *line = new QLabel(text("Once upon a time"), sheet);
+    line->setGeometry(2, 2, 116, 20);
+    Peer peer;
+    peer.tree();
+    const QVariantMap reply
+        = peer.command("get-image", { { text("component"), peer.index(sheet) } });
+    const QImage image = QImage::fromData(reply.value(text("image")).toByteArray(), "PNG");
+    const double scale = reply.value(text("scale")).toDouble();
+    QCOMPARE(image.size() / scale, QSize(120, 60));
+    // Below the label, where only the background shows.
+    QCOMPARE(QColor(image.pixel(QPoint(60, 45) * scale)), QColor(shown));
 }
 
 // The snapshot of a selected window shows the application alone, not the frame that marks the

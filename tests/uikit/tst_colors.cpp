@@ -120,7 +120,10 @@ void tst_Colors::nameTransformerBothWays_data()
     const PZColorList system = colorlists::colorListNamed(QStringLiteral("System"));
     QTest::newRow("system key with its title")
         << QVariant::fromValue(system.colorForKey(QStringLiteral("textBackgroundColor")))
-        << QVariant(QStringLiteral("TextBackground Color"));
+        << QVariant(QStringLiteral("Text Background Color"));
+    QTest::newRow("alternating row colour")
+        << QVariant::fromValue(system.colorForKey(QStringLiteral("controlAlternatingRowColor")))
+        << QVariant(QStringLiteral("Control Alternating Row Color"));
     QTest::newRow("crayon") << crayon(3) << QVariant(QStringLiteral("Sky"));
     QTest::newRow("nil") << QVariant() << QVariant();
     QTest::newRow("marker") << platform::multipleValuesMarker() << platform::multipleValuesMarker();
