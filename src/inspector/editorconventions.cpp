@@ -10,7 +10,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
-#include <QPointer>
 #include <QSizePolicy>
 
 QFont PZEditorConventions::smallControlFont()
@@ -104,12 +103,7 @@ void PZEditorConventions::observeForViewUpdate(
     if (!editor || keyPath.isEmpty() || !editor->owner())
         return;
     addObservationWithObject(
-        editor, editor->owner(), keyPath, 0,
-        [self = QPointer(editor)](PZBlockObservation *, const QVariantMap &) {
-            if (self)
-                self->setNeedsUpdateView();
-        },
-        context);
+        editor, editor->owner(), keyPath, 0, &PZInspectorProperty::setNeedsUpdateView, context);
 }
 
 void PZEditorConventions::bindEnabled(QObject *registrant, QWidget *control, bool enabled,

@@ -185,16 +185,9 @@ void PZInspectorSliver::viewDidInstall()
     PZVisibleInspectorNode::viewDidInstall();
     bindHiddenToVisible(view(), &installContext);
     followVisibility(&installContext);
-    addObservationWithObject(
-        this, this,
-        QStringList {
-            QStringLiteral("title"), QStringLiteral("fullWidth"), QStringLiteral("properties") },
-        PZChangedObservingOption,
-        [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
-            if (self)
-                self->updateView();
-        },
-        &installContext);
+    addObservationWithObject(this, this,
+        QStringList { Key::title, Key::fullWidth, Key::properties }, PZChangedObservingOption,
+        &PZInspectorSliver::updateView, &installContext);
     view()->updateConstraints();
 }
 

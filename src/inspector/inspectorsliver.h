@@ -25,6 +25,13 @@ class PZInspectorSliver : public PZVisibleInspectorNode
             propertiesChanged)
 
 public:
+    struct Key
+    {
+        static constexpr QLatin1StringView title { "title" };
+        static constexpr QLatin1StringView fullWidth { "fullWidth" };
+        static constexpr QLatin1StringView properties { "properties" };
+    };
+
     static constexpr qreal ColumnsWidth = 165;
     static constexpr int LabelWidth = 79;
     static constexpr int EditorInset = 82;
