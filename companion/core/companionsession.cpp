@@ -492,8 +492,8 @@ void CompanionSession::setProperty(const QVariantMap &message)
                               mapping::className(ref));
             break;
         case properties::WriteResult::OutgrowsWindow:
-            refusal = QStringLiteral("%1 for \"%2\" of %3 would make its window larger than "
-                                     "its frame may be")
+            refusal = QStringLiteral("%1 for \"%2\" of %3 would make it or its window larger "
+                                     "than a frame may be")
                           .arg(describePeerValue(message.value(wire::key::value)), shortKey,
                               mapping::className(ref));
             break;
