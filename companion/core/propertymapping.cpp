@@ -33,6 +33,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QSlider>
 #include <QSpinBox>
@@ -51,6 +52,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <type_traits>
 #include <utility>
 
@@ -134,6 +136,17 @@ QVariant indexList(int count)
 
 // Qt values from platform ones; each fails on a value of another kind.
 
+// Set while a write a peer made is undone: the value given back is the application's own, which
+// may lie past the bounds a peer's values are held to (a title it made longer than a peer may
+// write). The GUI thread's, as every write is.
+bool givingBackOwnValue = false;
+
+// The bound a value of a peer's is held to; none for the application's own value given back.
+template <typename T> T peerBound(T bound)
+{
+    return givingBackOwnValue ? std::numeric_limits<T>::max() : bound;
+}
+
 bool toQt(const QVariant &value, double *number)
 {
     if (!platform::isNumber(value))
@@ -166,7 +179,7 @@ bool toText(const QVariant &value, qsizetype maximum, QString *string)
         string->clear();
         return true;
     }
-    if (value.typeId() != QMetaType::QString || value.toString().size() > maximum)
+    if (value.typeId() != QMetaType::QString || value.toString().size() > peerBound(maximum))
         return false;
     *string = value.toString();
     return true;
@@ -182,7 +195,8 @@ bool toQt(const QVariant &value, QStringList *strings)
     if (value.typeId() != QMetaType::QVariantList)
         return false;
     for (const QVariant &item : value.toList()) {
-        if (item.typeId() != QMetaType::QString || item.toString().size() > limits::maxTextLength)
+        if (item.typeId() != QMetaType::QString
+            || item.toString().size() > peerBound(limits::maxTextLength))
             return false;
         strings->append(item.toString());
     }
@@ -201,10 +215,11 @@ bool toQt(const QVariant &value, QRect *rect)
     if (value.typeId() != qMetaTypeId<platform::Rect>())
         return false;
     const auto r = value.value<platform::Rect>();
-    if (!withinBounds(r.origin.x, -limits::maxCoordinate, limits::maxCoordinate)
-        || !withinBounds(r.origin.y, -limits::maxCoordinate, limits::maxCoordinate)
-        || !withinBounds(r.size.width, 0, limits::maxExtent)
-        || !withinBounds(r.size.height, 0, limits::maxExtent))
+    const int coordinate = peerBound(limits::maxCoordinate);
+    const int extent = peerBound(limits::maxExtent);
+    if (!withinBounds(r.origin.x, -coordinate, coordinate)
+        || !withinBounds(r.origin.y, -coordinate, coordinate)
+        || !withinBounds(r.size.width, 0, extent) || !withinBounds(r.size.height, 0, extent))
         return false;
     *rect = QRectF(r.origin.x, r.origin.y, r.size.width, r.size.height).toRect();
     return true;
@@ -215,7 +230,8 @@ bool toSize(const QVariant &value, int maximum, QSize *size)
     if (value.typeId() != qMetaTypeId<platform::Size>())
         return false;
     const auto s = value.value<platform::Size>();
-    if (!withinBounds(s.width, 0, maximum) || !withinBounds(s.height, 0, maximum))
+    if (!withinBounds(s.width, 0, peerBound(maximum))
+        || !withinBounds(s.height, 0, peerBound(maximum)))
         return false;
     *size = QSizeF(s.width, s.height).toSize();
     return true;
@@ -249,7 +265,8 @@ bool toFont(const QVariant &value, const QFont &base, QFont *font)
     if (value.typeId() != qMetaTypeId<platform::Font>())
         return false;
     const auto f = value.value<platform::Font>();
-    if (f.name.size() > limits::maxTextLength || !(f.size <= limits::maxFontPointSize))
+    if (f.name.size() > peerBound(limits::maxTextLength)
+        || !(f.size <= peerBound(limits::maxFontPointSize)))
         return false;
     *font = base;
     if (!f.name.isEmpty())
@@ -1723,9 +1740,19 @@ WriteResult write(
             return WriteResult::BadValue;
         if (!growth.outgrown())
             return WriteResult::Applied;
-        accessor->set(ref, current);
+        const bool givenBack = [&] {
+            const QScopedValueRollback givingBack(givingBackOwnValue, true);
+            return accessor->set(ref, current);
+        }();
         growth.restore();
-        return WriteResult::OutgrowsWindow;
+        if (givenBack)
+            return WriteResult::OutgrowsWindow;
+        // The peer's value stands: telling it refused would leave Ocellan showing another.
+        PZLog(companionLog,
+            QStringLiteral("\"%1\" of %2 did not take back its own value after a write that grew "
+                           "its window")
+                .arg(key, mapping::className(ref)));
+        return WriteResult::Applied;
     }
     return WriteResult::NotListed;
 }

@@ -1468,6 +1468,9 @@ void CompanionSessionTest::writeGrowingItsWindowIsUndone_data()
     QTest::addColumn<QString>("title");
 
     QTest::newRow("title within the bounds") << text("Same");
+    // A hundred short lines: longer than a peer may write, narrow enough for the bounds.
+    QTest::newRow("title the application made longer than a peer may write")
+        << QStringList(100, QString(42, u'i')).join(u'\n');
 }
 
 void CompanionSessionTest::writeGrowingItsWindowIsUndone()
@@ -1485,6 +1488,7 @@ void CompanionSessionTest::writeGrowingItsWindowIsUndone()
     peer.tree();
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(text("larger than a frame may be")));
     peer.set(button, "title", QString(2000, u'W'));
+    // The application's own value comes back, whatever a peer may write.
     QCOMPARE(button->text(), title);
     QCOMPARE(window.size(), size);
     QVERIFY(!window.testAttribute(Qt::WA_Resized));
