@@ -2,6 +2,7 @@
 
 #include "companion/core/companionlog.h"
 #include "companion/core/fontnames.h"
+#include "companion/core/iconlookups.h"
 #include "companion/core/peerlimits.h"
 #include "companion/core/qtmapping.h"
 #include "companion/core/systemcolors.h"
@@ -32,8 +33,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSlider>
 #include <QSpinBox>
@@ -410,10 +411,15 @@ bool iconNamed(const QString &name, QIcon *icon)
         || name.startsWith(u'~') || name.startsWith(u':')
         || name.count(u'-') > limits::maxIconNameDashes)
         return false;
+    if (themeicons::rememberedMissing(name, icon))
+        return true;
     const QStringList files = themeicons::candidateFiles(name);
     if (!std::all_of(files.begin(), files.end(), imageWithinBounds))
         return false;
     *icon = QIcon::fromTheme(name);
+    // Searched for in vain, it is not searched for again.
+    if (files.isEmpty())
+        themeicons::rememberMissing(name, *icon);
     return true;
 }
 
@@ -1025,7 +1031,7 @@ const QList<Accessor> &accessors()
             writer([](QAction *object, bool flag) { object->setEnabled(flag); }) },
         { "NSMenuItem", "hidden", reader([](QAction *object) { return !object->isVisible(); }),
             writer([](QAction *object, bool flag) { object->setVisible(!flag); }) },
-        { "NSMenuItem", "pzImageNamed", actionImageName, setActionImageName },
+        { "NSMenuItem", wire::property::imageNamed.data(), actionImageName, setActionImageName },
 
         // Windows and panels.
         { "NSWindow", "pzVisible",
@@ -1101,7 +1107,7 @@ const QList<Accessor> &accessors()
             writer([](QAction *object, const QString &string) { object->setText(string); }) },
         { "NSToolbarItem", "itemIdentifier",
             reader([](QAction *object) { return object->objectName(); }), nullptr },
-        { "NSToolbarItem", "pzImageNamed", actionImageName, setActionImageName },
+        { "NSToolbarItem", wire::property::imageNamed.data(), actionImageName, setActionImageName },
 
         // Every control, and every cell through its control.
         { "NSControl", "enabled", widgetEnabled, setWidgetEnabled },
@@ -1187,7 +1193,7 @@ const QList<Accessor> &accessors()
                                                        : Qt::ToolButtonTextBesideIcon);
                 return true;
             }) },
-        { "NSButton", "pzImageNamed",
+        { "NSButton", wire::property::imageNamed.data(),
             reader([](QAbstractButton *object) { return object->icon().name(); }),
             writer([](QAbstractButton *object, const QString &string) {
                 QIcon icon;

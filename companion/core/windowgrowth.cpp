@@ -47,8 +47,8 @@ WindowGrowth::WindowGrowth(QObject *object)
 
 void WindowGrowth::note(QWidget *widget)
 {
-    const bool noted = std::any_of(m_sizes.cbegin(), m_sizes.cend(),
-        [&](const auto &entry) { return entry.first == widget; });
+    const bool noted = std::any_of(
+        m_sizes.cbegin(), m_sizes.cend(), [&](const auto &entry) { return entry.first == widget; });
     if (!noted)
         m_sizes.append({ widget, widget->size() });
 }

@@ -294,6 +294,7 @@ private Q_SLOTS:
     void imageNamesThatArePathsAreRefused();
     void themeIconsBeyondTheImageBoundAreRefused_data();
     void themeIconsBeyondTheImageBoundAreRefused();
+    void iconLookUpsAreBoundedPerPeer();
     void numbersTheWidgetCannotTakeAreRefused_data();
     void numbersTheWidgetCannotTakeAreRefused();
     void shownTitleIsTheTextAsQtDrawsIt_data();
@@ -1544,7 +1545,8 @@ void CompanionSessionTest::viewFrameIsBoundedAsItsWindowIs_data()
 
     const auto window = int(Role::Window);
     const auto view = int(Role::Object);
-    QTest::newRow("view of 8192 x 8192") << view << QSize(70, 80) << rect(0, 0, 8192, 8192) << false;
+    QTest::newRow("view of 8192 x 8192")
+        << view << QSize(70, 80) << rect(0, 0, 8192, 8192) << false;
     QTest::newRow("view of 8192 x 250") << view << QSize(70, 80) << rect(0, 0, 8192, 250) << true;
     QTest::newRow("view the application made larger, moved")
         << view << QSize(3000, 1000) << rect(20, 30, 3000, 1000) << true;
@@ -1577,10 +1579,9 @@ void CompanionSessionTest::viewFrameIsBoundedAsItsWindowIs()
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(text("larger than a frame may be")));
     peer.set(target, "frame", frame, Role(role));
     const auto given = frame.value<platform::Rect>();
-    QCOMPARE(target->geometry(),
-        taken ? QRect(int(given.origin.x), int(given.origin.y), int(given.size.width),
-            int(given.size.height))
-              : before);
+    const QRect asked
+        = QRectF(given.origin.x, given.origin.y, given.size.width, given.size.height).toRect();
+    QCOMPARE(target->geometry(), taken ? asked : before);
 }
 
 // A text view's document may be long, but no line of it longer than a text.
@@ -1955,6 +1956,43 @@ void CompanionSessionTest::themeIconsBeyondTheImageBoundAreRefused()
     peer.set(action, "pzImageNamed", name, Role::MenuItem);
     QCOMPARE(button->icon().cacheKey() != buttonIcon, taken);
     QCOMPARE(action->icon().cacheKey() != actionIcon, taken);
+}
+
+// Each name the themes lack costs the host a search of every folder of its themes: a peer is
+// held to a few new names a second, and a name found missing is not searched for again.
+void CompanionSessionTest::iconLookUpsAreBoundedPerPeer()
+{
+    QTemporaryDir folder;
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    const auto restore = qScopeGuard([&] { QIcon::setThemeSearchPaths(searchPaths); });
+    QIcon::setThemeSearchPaths({ folder.path() });
+    QWidget window;
+    auto *button = new QPushButton(text("Open"), &window);
+    Peer peer;
+    peer.tree();
+    const auto refusals = [&](qsizetype from) {
+        QStringList errors;
+        for (const QVariantMap &answer : peer.sent.mid(from))
+            errors.append(answer.value(text("error")).toString());
+        return errors;
+    };
+
+    const qsizetype before = peer.sent.size();
+    for (int count = 0; count <= companion::IconLookups::maxPerSecond; ++count)
+        peer.set(button, "pzImageNamed", text("ocellan-absent"));
+    QCOMPARE(refusals(before), QStringList());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(text("Too many icon names")));
+    for (int count = 0; count < companion::IconLookups::maxPerSecond; ++count)
+        peer.set(button, "pzImageNamed", QStringLiteral("ocellan-absent-%1").arg(count));
+    QCOMPARE(refusals(before),
+        QStringList(text("Too many icon names to look up: at most %1 a second")
+                        .arg(companion::IconLookups::maxPerSecond)));
+    // Another peer has look-ups of its own.
+    Peer other;
+    other.tree();
+    const qsizetype otherBefore = other.sent.size();
+    other.set(button, "pzImageNamed", text("ocellan-absent-other"));
+    QCOMPARE(other.sent.size(), otherBefore);
 }
 
 void CompanionSessionTest::numbersTheWidgetCannotTakeAreRefused_data()

@@ -459,6 +459,12 @@ void HostileCompanionTest::targetSurvives_data()
             setPeerProperty(t, t.button, "pzImageNamed",
                 QStringLiteral("ocellan-hostile-large-a-b-c-d-%1").arg(i));
     }) << 16 << QString();
+    // Each name the themes lack held the host for tens of milliseconds: 900 of them, for 19 s.
+    rows.newRow("900 icon names the themes lack") << Attack([](const Target &t) {
+        for (int i = 0; i < 900; ++i)
+            setPeerProperty(
+                t, t.button, "pzImageNamed", QStringLiteral("ocellan-lacking-%1").arg(i));
+    }) << 16 << QStringLiteral("Too many icon names to look up");
     rows.newRow("image named by a 1 MB name") << Attack([](const Target &t) {
         setPeerProperty(t, t.button, "pzImageNamed", QString(1024 * 1024, u'a'));
         t.ocellan->send(command("get-image", { { text("component"), t.window } }));
