@@ -283,12 +283,19 @@ void CompanionConnection::decodeNext()
     m_decodingBytes += payload.size();
     const quint64 generation = *m_generation;
     // As with replies, the queue's job does not touch this object.
-    m_decoder.async([this, payload, generation, current = m_generation,
+    m_decoder.async([this, payload, generation, current = m_generation, decode = m_decode,
                         limits = m_reader.limits()] {
         platform::guardedCall("companion.decodeMessage", [&] {
             if (*current != generation)
                 return;
-            const wire::Message message = wire::MessageReader::decode(payload, limits);
+            wire::Message message;
+            // A decoding that fails (out of memory) still comes back, as a message that cannot
+            // be decoded: every payload given to the queue is counted back.
+            if (!platform::isolatedCall(
+                    "companion.decodeMessage", [&] { message = decode(payload, limits); }))
+                message = { {},
+                    platform::Error(platform::archiveErrorDomain(), platform::ArchiveReadError,
+                        QStringLiteral("the decoding failed")) };
             platform::dispatchToMain(this, [this, generation, length = payload.size(), message] {
                 decoded(generation, length, message);
             });

@@ -61,6 +61,9 @@ public:
     static constexpr int maxDecoding = 16;
     static constexpr qsizetype maxDecodingBytes = 1024 * 1024;
 
+    // How a received payload becomes a message, on the connection's queue.
+    using Decoder = wire::Message (*)(const QByteArray &, const platform::ArchiveLimits &);
+
     explicit CompanionConnection(QObject *parent = nullptr);
     ~CompanionConnection() override;
 
@@ -69,6 +72,8 @@ public:
     void adopt(QTcpSocket *socket);
     bool isConnected() const;
     void close();
+    // Decodes with another decoder from the next payload on; for tests.
+    void setDecoder(Decoder decoder) { m_decode = decoder; }
 
     // Archives the message on the connection's queue and writes it; a message that cannot
     // be archived is dropped with a diagnostic.
@@ -106,6 +111,7 @@ private:
 
     QTcpSocket *m_socket = nullptr;
     wire::MessageReader m_reader { maxPayloadLength, limits::incomingArchiveLimits() };
+    Decoder m_decode = &wire::MessageReader::decode;
     // Payloads at the queue, and the messages it decoded that wait to be handed on, each with
     // its payload's length.
     int m_decoding = 0;

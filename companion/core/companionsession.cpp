@@ -470,12 +470,17 @@ void CompanionSession::setProperty(const QVariantMap &message)
     const QString shortKey = shortPeerText(name, maxKeyCharacters);
     const ComponentRef ref = m_registry.find(*index);
     QString refusal;
+    const QVariant value = message.value(wire::key::value);
     if (!ref.isValid()) {
         refusal = QStringLiteral("The component %1 is no longer there").arg(*index);
+    } else if (name == wire::property::imageNamed && value.typeId() == QMetaType::QString
+        && !m_iconLookups.admit(value.toString())) {
+        refusal = QStringLiteral("Too many icon names to look up: at most %1 a second")
+                      .arg(IconLookups::maxPerSecond);
     } else {
         // What a write changes need not announce itself.
         m_changes.noteChanged(ref.object.data());
-        switch (properties::write(ref, name, message.value(wire::key::value), m_types)) {
+        switch (properties::write(ref, name, value, m_types)) {
         case properties::WriteResult::Applied:
             return;
         case properties::WriteResult::NotListed:
@@ -488,14 +493,12 @@ void CompanionSession::setProperty(const QVariantMap &message)
             break;
         case properties::WriteResult::BadValue:
             refusal = QStringLiteral("%1 is not a value for \"%2\" of %3")
-                          .arg(describePeerValue(message.value(wire::key::value)), shortKey,
-                              mapping::className(ref));
+                          .arg(describePeerValue(value), shortKey, mapping::className(ref));
             break;
         case properties::WriteResult::OutgrowsWindow:
-            refusal = QStringLiteral("%1 for \"%2\" of %3 would make its window larger than "
-                                     "its frame may be")
-                          .arg(describePeerValue(message.value(wire::key::value)), shortKey,
-                              mapping::className(ref));
+            refusal = QStringLiteral("%1 for \"%2\" of %3 would make it or its window larger "
+                                     "than a frame may be")
+                          .arg(describePeerValue(value), shortKey, mapping::className(ref));
             break;
         }
     }

@@ -4,6 +4,7 @@
 #include "companion/core/componentregistry.h"
 #include "companion/core/componenttree.h"
 #include "companion/core/highlightoverlay.h"
+#include "companion/core/iconlookups.h"
 #include "companion/core/propertymapping.h"
 #include "companion/core/qtmapping.h"
 #include "companion/core/reply.h"
@@ -196,6 +197,7 @@ private:
     platform::Timer m_treeReadTimer;
     std::chrono::nanoseconds m_treeSlice = defaultTreeSlice;
     ChangeWatcher m_changes;
+    IconLookups m_iconLookups;
     mapping::TopLevelWidgets m_topLevels;
     // Whether the last tree may stand for the components (not after new types).
     bool m_lastTreeCurrent = false;

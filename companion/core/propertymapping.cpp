@@ -2,6 +2,7 @@
 
 #include "companion/core/companionlog.h"
 #include "companion/core/fontnames.h"
+#include "companion/core/iconlookups.h"
 #include "companion/core/peerlimits.h"
 #include "companion/core/qtmapping.h"
 #include "companion/core/systemcolors.h"
@@ -32,6 +33,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSlider>
@@ -51,6 +53,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <type_traits>
 #include <utility>
 
@@ -134,6 +137,17 @@ QVariant indexList(int count)
 
 // Qt values from platform ones; each fails on a value of another kind.
 
+// Set while a write a peer made is undone: the value given back is the application's own, which
+// may lie past the bounds a peer's values are held to (a title it made longer than a peer may
+// write). The GUI thread's, as every write is.
+bool givingBackOwnValue = false;
+
+// The bound a value of a peer's is held to; none for the application's own value given back.
+template <typename T> T peerBound(T bound)
+{
+    return givingBackOwnValue ? std::numeric_limits<T>::max() : bound;
+}
+
 bool toQt(const QVariant &value, double *number)
 {
     if (!platform::isNumber(value))
@@ -166,7 +180,7 @@ bool toText(const QVariant &value, qsizetype maximum, QString *string)
         string->clear();
         return true;
     }
-    if (value.typeId() != QMetaType::QString || value.toString().size() > maximum)
+    if (value.typeId() != QMetaType::QString || value.toString().size() > peerBound(maximum))
         return false;
     *string = value.toString();
     return true;
@@ -182,7 +196,8 @@ bool toQt(const QVariant &value, QStringList *strings)
     if (value.typeId() != QMetaType::QVariantList)
         return false;
     for (const QVariant &item : value.toList()) {
-        if (item.typeId() != QMetaType::QString || item.toString().size() > limits::maxTextLength)
+        if (item.typeId() != QMetaType::QString
+            || item.toString().size() > peerBound(limits::maxTextLength))
             return false;
         strings->append(item.toString());
     }
@@ -201,10 +216,11 @@ bool toQt(const QVariant &value, QRect *rect)
     if (value.typeId() != qMetaTypeId<platform::Rect>())
         return false;
     const auto r = value.value<platform::Rect>();
-    if (!withinBounds(r.origin.x, -limits::maxCoordinate, limits::maxCoordinate)
-        || !withinBounds(r.origin.y, -limits::maxCoordinate, limits::maxCoordinate)
-        || !withinBounds(r.size.width, 0, limits::maxExtent)
-        || !withinBounds(r.size.height, 0, limits::maxExtent))
+    const int coordinate = peerBound(limits::maxCoordinate);
+    const int extent = peerBound(limits::maxExtent);
+    if (!withinBounds(r.origin.x, -coordinate, coordinate)
+        || !withinBounds(r.origin.y, -coordinate, coordinate)
+        || !withinBounds(r.size.width, 0, extent) || !withinBounds(r.size.height, 0, extent))
         return false;
     *rect = QRectF(r.origin.x, r.origin.y, r.size.width, r.size.height).toRect();
     return true;
@@ -215,7 +231,8 @@ bool toSize(const QVariant &value, int maximum, QSize *size)
     if (value.typeId() != qMetaTypeId<platform::Size>())
         return false;
     const auto s = value.value<platform::Size>();
-    if (!withinBounds(s.width, 0, maximum) || !withinBounds(s.height, 0, maximum))
+    if (!withinBounds(s.width, 0, peerBound(maximum))
+        || !withinBounds(s.height, 0, peerBound(maximum)))
         return false;
     *size = QSizeF(s.width, s.height).toSize();
     return true;
@@ -249,7 +266,8 @@ bool toFont(const QVariant &value, const QFont &base, QFont *font)
     if (value.typeId() != qMetaTypeId<platform::Font>())
         return false;
     const auto f = value.value<platform::Font>();
-    if (f.name.size() > limits::maxTextLength || !(f.size <= limits::maxFontPointSize))
+    if (f.name.size() > peerBound(limits::maxTextLength)
+        || !(f.size <= peerBound(limits::maxFontPointSize)))
         return false;
     *font = base;
     if (!f.name.isEmpty())
@@ -393,10 +411,15 @@ bool iconNamed(const QString &name, QIcon *icon)
         || name.startsWith(u'~') || name.startsWith(u':')
         || name.count(u'-') > limits::maxIconNameDashes)
         return false;
+    if (themeicons::rememberedMissing(name, icon))
+        return true;
     const QStringList files = themeicons::candidateFiles(name);
     if (!std::all_of(files.begin(), files.end(), imageWithinBounds))
         return false;
     *icon = QIcon::fromTheme(name);
+    // Searched for in vain, it is not searched for again.
+    if (files.isEmpty())
+        themeicons::rememberMissing(name, *icon);
     return true;
 }
 
@@ -1044,7 +1067,7 @@ const QList<Accessor> &accessors()
             writer([](QAction *object, bool flag) { object->setEnabled(flag); }) },
         { "NSMenuItem", "hidden", reader([](QAction *object) { return !object->isVisible(); }),
             writer([](QAction *object, bool flag) { object->setVisible(!flag); }) },
-        { "NSMenuItem", "pzImageNamed", actionImageName, setActionImageName },
+        { "NSMenuItem", wire::property::imageNamed.data(), actionImageName, setActionImageName },
 
         // Windows and panels.
         { "NSWindow", "pzVisible",
@@ -1120,7 +1143,7 @@ const QList<Accessor> &accessors()
             writer([](QAction *object, const QString &string) { object->setText(string); }) },
         { "NSToolbarItem", "itemIdentifier",
             reader([](QAction *object) { return object->objectName(); }), nullptr },
-        { "NSToolbarItem", "pzImageNamed", actionImageName, setActionImageName },
+        { "NSToolbarItem", wire::property::imageNamed.data(), actionImageName, setActionImageName },
 
         // Every control, and every cell through its control.
         { "NSControl", "enabled", widgetEnabled, setWidgetEnabled },
@@ -1206,7 +1229,7 @@ const QList<Accessor> &accessors()
                                                        : Qt::ToolButtonTextBesideIcon);
                 return true;
             }) },
-        { "NSButton", "pzImageNamed",
+        { "NSButton", wire::property::imageNamed.data(),
             reader([](QAbstractButton *object) { return object->icon().name(); }),
             writer([](QAbstractButton *object, const QString &string) {
                 QIcon icon;
@@ -1759,9 +1782,19 @@ WriteResult write(
             return WriteResult::BadValue;
         if (!growth.outgrown())
             return WriteResult::Applied;
-        accessor->set(ref, current);
+        const bool givenBack = [&] {
+            const QScopedValueRollback givingBack(givingBackOwnValue, true);
+            return accessor->set(ref, current);
+        }();
         growth.restore();
-        return WriteResult::OutgrowsWindow;
+        if (givenBack)
+            return WriteResult::OutgrowsWindow;
+        // The peer's value stands: telling it refused would leave Ocellan showing another.
+        PZLog(companionLog,
+            QStringLiteral("\"%1\" of %2 did not take back its own value after a write that grew "
+                           "its window")
+                .arg(key, mapping::className(ref)));
+        return WriteResult::Applied;
     }
     return WriteResult::NotListed;
 }

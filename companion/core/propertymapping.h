@@ -45,7 +45,8 @@ QStringList keys(const QList<KeyReader> &plan);
 // The values answered as the dictionary read() gives; `keys` in order, as keys() gives them.
 QVariantMap dictionary(const QStringList &keys, const QList<QVariant> &values);
 
-// OutgrowsWindow: the value was taken, but it grew a window past the bound and was undone.
+// OutgrowsWindow: the value was taken, but it grew a window, or the view written to, past the
+// bound and was undone.
 enum class WriteResult { Applied, NotListed, ReadOnly, BadValue, OutgrowsWindow };
 
 // Sets one key on the live object. The null object stands for no value.

@@ -29,43 +29,47 @@ bool grewPast(const QSize &before, const QSize &after)
 WindowGrowth::WindowGrowth(QObject *object)
 {
     // An action shows in the menus and tool bars it was added to.
-    QList<QWidget *> widgets;
     if (auto *action = qobject_cast<QAction *>(object)) {
         for (QObject *associated : action->associatedObjects()) {
             if (auto *shown = qobject_cast<QWidget *>(associated))
-                widgets.append(shown);
+                m_shown.append(shown);
         }
     } else if (auto *widget = qobject_cast<QWidget *>(object)) {
-        widgets.append(widget);
+        m_shown.append(widget);
     }
-    for (QWidget *widget : std::as_const(widgets)) {
-        int depth = 0;
-        for (QWidget *parent = widget; parent && !parent->isWindow();
-             parent = parent->parentWidget())
-            ++depth;
-        m_depth = std::max(m_depth, depth);
-        QWidget *window = widget->window();
-        const bool noted = std::any_of(m_windows.cbegin(), m_windows.cend(),
-            [&](const auto &entry) { return entry.first == window; });
-        if (!noted)
-            m_windows.append({ window, window->size() });
+    // What the application's own pending layouts grow is not the write's doing.
+    runLayouts();
+    for (const QPointer<QWidget> &widget : std::as_const(m_shown)) {
+        note(widget);
+        note(widget->window());
     }
 }
 
-// Each widget's layout pass asks for its parent's in a new event, which Qt sends only on its
-// next call: one call for each level between the widget and its window.
+void WindowGrowth::note(QWidget *widget)
+{
+    const bool noted = std::any_of(
+        m_sizes.cbegin(), m_sizes.cend(), [&](const auto &entry) { return entry.first == widget; });
+    if (!noted)
+        m_sizes.append({ widget, widget->size() });
+}
+
+// Each widget's layout pass asks for its parent's in a new event: the events are sent from
+// each widget up to its window, each level's after the one below it has posted it.
 void WindowGrowth::runLayouts() const
 {
-    for (int level = 0; level <= m_depth; ++level)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (const QPointer<QWidget> &widget : m_shown) {
+        for (QWidget *level = widget; level;
+             level = level->isWindow() ? nullptr : level->parentWidget())
+            QCoreApplication::sendPostedEvents(level, QEvent::LayoutRequest);
+    }
 }
 
 bool WindowGrowth::outgrown() const
 {
-    if (m_windows.isEmpty())
+    if (m_sizes.isEmpty())
         return false;
     runLayouts();
-    return std::any_of(m_windows.cbegin(), m_windows.cend(), [](const auto &entry) {
+    return std::any_of(m_sizes.cbegin(), m_sizes.cend(), [](const auto &entry) {
         return entry.first && grewPast(entry.second, entry.first->size());
     });
 }
@@ -73,13 +77,13 @@ bool WindowGrowth::outgrown() const
 void WindowGrowth::restore() const
 {
     runLayouts();
-    for (const auto &[window, size] : m_windows) {
-        if (!window || window->size() == size)
+    for (const auto &[widget, size] : m_sizes) {
+        if (!widget || !widget->isWindow() || widget->size() == size)
             continue;
         // Not a resize by the user.
-        const bool resized = window->testAttribute(Qt::WA_Resized);
-        window->resize(size);
-        window->setAttribute(Qt::WA_Resized, resized);
+        const bool resized = widget->testAttribute(Qt::WA_Resized);
+        widget->resize(size);
+        widget->setAttribute(Qt::WA_Resized, resized);
     }
 }
 

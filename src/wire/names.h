@@ -92,6 +92,8 @@ inline constexpr QLatin1StringView documentEdited("documentEdited");
 // The title as the target draws it, sent where that differs from the raw text its title key
 // holds (a label's mnemonic and rich text): what Ocellan's titles show.
 inline constexpr QLatin1StringView shownTitle("pzShownTitle");
+// The theme or resource name of a control's or a menu item's image.
+inline constexpr QLatin1StringView imageNamed("pzImageNamed");
 } // namespace property
 
 } // namespace wire

@@ -2,8 +2,10 @@
 #include "companion/core/companionconnection.h"
 #include "companion/core/companionsession.h"
 #include "fakeocellan.h"
+#include "platform/assertion.h"
 #include "platform/bonjourpublisher.h"
 #include "wire/messagereader.h"
+#include "wire/messagewriter.h"
 #include "wire/names.h"
 #include "wire/typesfactory.h"
 
@@ -47,6 +49,7 @@ private Q_SLOTS:
     void peerThatStopsReadingIsDropped_data();
     void peerThatStopsReadingIsDropped();
     void repliesNotTakenAreBoundedByTheirCount();
+    void failedDecodingIsCountedBack();
     void largeReplyReachesTheSocketAChunkAtATime();
     void readingPeerGetsEveryAnswerToAThousandPipelinedRequests();
     void repliesAreArchivedOffTheGuiThreadInOrder();
@@ -389,6 +392,44 @@ void CompanionClientTest::readingPeerGetsEveryAnswerToAThousandPipelinedRequests
 
 // Small replies a peer does not take trip the bound on their count long before their bytes
 // reach the byte bound.
+// A decoding that throws (out of memory) on the connection's queue counts as a message that
+// cannot be decoded: reading goes on past more of them than the queue takes at a time, and a
+// stream that cannot be trusted still ends the connection.
+void CompanionClientTest::failedDecodingIsCountedBack()
+{
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    CompanionConnection connection;
+    connection.setDecoder([](const QByteArray &payload, const platform::ArchiveLimits &limits) {
+        wire::Message message = wire::MessageReader::decode(payload, limits);
+        if (message.value.toMap().value(text("command")) == text("fail"))
+            throw std::bad_alloc();
+        return message;
+    });
+    const auto restore = platform::setCaughtFailureHandler([](const QString &) {});
+    const auto restoreHandler = qScopeGuard([&] { platform::setCaughtFailureHandler(restore); });
+    QSignalSpy received(&connection, &CompanionConnection::messageReceived);
+    QSignalSpy lost(&connection, &CompanionConnection::disconnected);
+    connection.connectToHost(text("127.0.0.1"), server.serverPort());
+    QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), 10000);
+    QTcpSocket *peer = server.nextPendingConnection();
+    QTRY_VERIFY_WITH_TIMEOUT(connection.isConnected(), 10000);
+
+    constexpr int failures = CompanionConnection::maxDecoding + 4;
+    for (int count = 0; count < failures; ++count)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(text("cannot be decoded")));
+    for (int count = 0; count < failures; ++count)
+        peer->write(wire::encodeMessage(QVariantMap { { text("command"), text("fail") } }));
+    peer->write(wire::encodeMessage(QVariantMap { { text("command"), text("get-info") } }));
+    QTRY_COMPARE_WITH_TIMEOUT(received.size(), 1, 10000);
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(text("cannot be decoded")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(text("exceeds the limit")));
+    peer->write(wire::encodeMessage(QVariantMap { { text("command"), text("fail") } }));
+    peer->write(wire::frameHeader(quint64(1) << 40));
+    QTRY_COMPARE_WITH_TIMEOUT(lost.size(), 1, 10000);
+}
+
 void CompanionClientTest::repliesNotTakenAreBoundedByTheirCount()
 {
     QTcpServer server;

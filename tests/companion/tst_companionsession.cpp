@@ -290,7 +290,12 @@ private Q_SLOTS:
     void setPropertyChangesTheLiveObject();
     void setPropertyThatCannotApplyChangesNothing_data();
     void setPropertyThatCannotApplyChangesNothing();
+    void writeGrowingItsWindowIsUndone_data();
     void writeGrowingItsWindowIsUndone();
+    void applicationsPendingLayoutIsNotTheWrites_data();
+    void applicationsPendingLayoutIsNotTheWrites();
+    void viewFrameIsBoundedAsItsWindowIs_data();
+    void viewFrameIsBoundedAsItsWindowIs();
     void textViewDocumentsAreBounded();
     void namedColourIsThePalettesOwn_data();
     void namedColourIsThePalettesOwn();
@@ -305,6 +310,7 @@ private Q_SLOTS:
     void imageNamesThatArePathsAreRefused();
     void themeIconsBeyondTheImageBoundAreRefused_data();
     void themeIconsBeyondTheImageBoundAreRefused();
+    void iconLookUpsAreBoundedPerPeer();
     void numbersTheWidgetCannotTakeAreRefused_data();
     void numbersTheWidgetCannotTakeAreRefused();
     void shownTitleIsTheTextAsQtDrawsIt_data();
@@ -1534,26 +1540,124 @@ void CompanionSessionTest::setPropertyThatCannotApplyChangesNothing_data()
 
 // A text within the bounds can still make a layout widen its window past the bound its frame
 // writes have: the write is undone and refused, the window kept at its size.
+void CompanionSessionTest::writeGrowingItsWindowIsUndone_data()
+{
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("title within the bounds") << text("Same");
+    // A hundred short lines: longer than a peer may write, narrow enough for the bounds.
+    QTest::newRow("title the application made longer than a peer may write")
+        << QStringList(100, QString(42, u'i')).join(u'\n');
+}
+
 void CompanionSessionTest::writeGrowingItsWindowIsUndone()
 {
+    QFETCH(QString, title);
+
     QWidget window;
     auto *layout = new QHBoxLayout(&window);
-    auto *button = new QPushButton(text("Same"));
+    auto *button = new QPushButton(title);
     layout->addWidget(button);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QSize size = window.size();
     Peer peer;
     peer.tree();
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(text("would make its window larger")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(text("larger than a frame may be")));
     peer.set(button, "title", QString(2000, u'W'));
-    QCOMPARE(button->text(), text("Same"));
+    // The application's own value comes back, whatever a peer may write.
+    QCOMPARE(button->text(), title);
     QCOMPARE(window.size(), size);
     QVERIFY(!window.testAttribute(Qt::WA_Resized));
     // Within the bound, the same write is made and the window grows with it.
-    peer.set(button, "title", QString(200, u'W'));
-    QCOMPARE(button->text(), QString(200, u'W'));
+    peer.set(button, "title", QString(80, u'W'));
+    QCOMPARE(button->text(), QString(80, u'W'));
     QTRY_VERIFY(window.width() > size.width());
+}
+
+void CompanionSessionTest::applicationsPendingLayoutIsNotTheWrites_data()
+{
+    QTest::addColumn<bool>("sameLayout");
+
+    QTest::newRow("a widget beside the one written") << true;
+    QTest::newRow("a widget of another part of the window") << false;
+}
+
+// The application grew a widget past the bound a write has, and its layout pass has not run
+// yet when a peer's write comes: the write is taken, and the window grows as the application
+// asked.
+void CompanionSessionTest::applicationsPendingLayoutIsNotTheWrites()
+{
+    QFETCH(bool, sameLayout);
+
+    QWidget window;
+    auto *layout = new QHBoxLayout(&window);
+    auto *written = new QPushButton(text("Same"));
+    auto *grown = new QPushButton(text("Grown"));
+    layout->addWidget(written);
+    if (sameLayout) {
+        layout->addWidget(grown);
+    } else {
+        auto *part = new QWidget;
+        (new QHBoxLayout(part))->addWidget(grown);
+        layout->addWidget(part);
+    }
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    Peer peer;
+    peer.tree();
+    grown->setMinimumSize(3000, 1000);
+    peer.set(written, "title", text("Other"));
+    QCOMPARE(written->text(), text("Other"));
+    QTRY_VERIFY(window.width() > 3000);
+}
+
+void CompanionSessionTest::viewFrameIsBoundedAsItsWindowIs_data()
+{
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QSize>("ownSize");
+    QTest::addColumn<QVariant>("frame");
+    QTest::addColumn<bool>("taken");
+
+    const auto window = int(Role::Window);
+    const auto view = int(Role::Object);
+    QTest::newRow("view of 8192 x 8192")
+        << view << QSize(70, 80) << rect(0, 0, 8192, 8192) << false;
+    QTest::newRow("view of 8192 x 250") << view << QSize(70, 80) << rect(0, 0, 8192, 250) << true;
+    QTest::newRow("view the application made larger, moved")
+        << view << QSize(3000, 1000) << rect(20, 30, 3000, 1000) << true;
+    QTest::newRow("view the application made larger, grown")
+        << view << QSize(3000, 1000) << rect(0, 0, 3000, 1100) << false;
+    QTest::newRow("window the application made larger, moved")
+        << window << QSize(2400, 1300) << rect(20, 30, 2400, 1300) << true;
+    QTest::newRow("window the application made larger, grown")
+        << window << QSize(2400, 1300) << rect(0, 0, 2400, 1400) << false;
+}
+
+// A view's frame is painted whole: a write may make it no larger than a window, though one the
+// application made larger may still be moved.
+void CompanionSessionTest::viewFrameIsBoundedAsItsWindowIs()
+{
+    QFETCH(int, role);
+    QFETCH(QSize, ownSize);
+    QFETCH(QVariant, frame);
+    QFETCH(bool, taken);
+
+    QWidget window;
+    window.setGeometry(QRect(QPoint(0, 0), Role(role) == Role::Window ? ownSize : QSize(300, 200)));
+    auto *view = new QWidget(&window);
+    view->setGeometry(QRect(QPoint(5, 6), Role(role) == Role::Object ? ownSize : QSize(70, 80)));
+    QWidget *target = Role(role) == Role::Window ? &window : view;
+    const QRect before = target->geometry();
+    Peer peer;
+    peer.tree();
+    if (!taken)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(text("larger than a frame may be")));
+    peer.set(target, "frame", frame, Role(role));
+    const auto given = frame.value<platform::Rect>();
+    const QRect asked
+        = QRectF(given.origin.x, given.origin.y, given.size.width, given.size.height).toRect();
+    QCOMPARE(target->geometry(), taken ? asked : before);
 }
 
 // A text view's document may be long, but no line of it longer than a text.
@@ -1928,6 +2032,43 @@ void CompanionSessionTest::themeIconsBeyondTheImageBoundAreRefused()
     peer.set(action, "pzImageNamed", name, Role::MenuItem);
     QCOMPARE(button->icon().cacheKey() != buttonIcon, taken);
     QCOMPARE(action->icon().cacheKey() != actionIcon, taken);
+}
+
+// Each name the themes lack costs the host a search of every folder of its themes: a peer is
+// held to a few new names a second, and a name found missing is not searched for again.
+void CompanionSessionTest::iconLookUpsAreBoundedPerPeer()
+{
+    QTemporaryDir folder;
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    const auto restore = qScopeGuard([&] { QIcon::setThemeSearchPaths(searchPaths); });
+    QIcon::setThemeSearchPaths({ folder.path() });
+    QWidget window;
+    auto *button = new QPushButton(text("Open"), &window);
+    Peer peer;
+    peer.tree();
+    const auto refusals = [&](qsizetype from) {
+        QStringList errors;
+        for (const QVariantMap &answer : peer.sent.mid(from))
+            errors.append(answer.value(text("error")).toString());
+        return errors;
+    };
+
+    const qsizetype before = peer.sent.size();
+    for (int count = 0; count <= companion::IconLookups::maxPerSecond; ++count)
+        peer.set(button, "pzImageNamed", text("ocellan-absent"));
+    QCOMPARE(refusals(before), QStringList());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(text("Too many icon names")));
+    for (int count = 0; count < companion::IconLookups::maxPerSecond; ++count)
+        peer.set(button, "pzImageNamed", QStringLiteral("ocellan-absent-%1").arg(count));
+    QCOMPARE(refusals(before),
+        QStringList(text("Too many icon names to look up: at most %1 a second")
+                        .arg(companion::IconLookups::maxPerSecond)));
+    // Another peer has look-ups of its own.
+    Peer other;
+    other.tree();
+    const qsizetype otherBefore = other.sent.size();
+    other.set(button, "pzImageNamed", text("ocellan-absent-other"));
+    QCOMPARE(other.sent.size(), otherBefore);
 }
 
 void CompanionSessionTest::numbersTheWidgetCannotTakeAreRefused_data()

@@ -353,7 +353,12 @@ void HostileCompanionTest::targetSurvives_data()
     // painting it over a second.
     rows.newRow("window frame of 8192 x 8192") << Attack([](const Target &t) {
         writeThenSnapshot(t, t.window, "frame", rect(0, 0, 8192, 8192));
-    }) << 64 << QStringLiteral("would make its window larger");
+    }) << 64 << QStringLiteral("larger than a frame may be");
+    // A view is painted whole, bevel and all: it is held to a window's bound.
+    rows.newRow("view frame of 8192 x 8192") << Attack([](const Target &t) {
+        for (int i = 0; i < 20; ++i)
+            writeThenSnapshot(t, t.button, "frame", rect(0, 0, 8192, 8192 - i));
+    }) << 64 << QStringLiteral("larger than a frame may be");
     // The largest window a peer may ask for, drawn again and again.
     rows.newRow("twenty snapshots of the largest window") << Attack([](const Target &t) {
         setPeerProperty(t, t.window, "pzContentSize", size(1920, 1200));
@@ -384,7 +389,7 @@ void HostileCompanionTest::targetSurvives_data()
         for (const quint64 button : { t.button, t.toolButton })
             setPeerProperty(t, button, "title", QString(1500, u'W'));
         snapshotAnswered(t, t.window);
-    }) << 16 << QStringLiteral("would make its window larger");
+    }) << 16 << QStringLiteral("larger than a frame may be");
     // The span of the range does not fit an int; every mark of it would be painted.
     rows.newRow("slider range of ±2147483647 with tick marks") << Attack([](const Target &t) {
         setPeerProperty(t, t.slider, "minValue", -2147483647);
@@ -454,6 +459,12 @@ void HostileCompanionTest::targetSurvives_data()
             setPeerProperty(t, t.button, "pzImageNamed",
                 QStringLiteral("ocellan-hostile-large-a-b-c-d-%1").arg(i));
     }) << 16 << QString();
+    // Each name the themes lack held the host for tens of milliseconds: 900 of them, for 19 s.
+    rows.newRow("900 icon names the themes lack") << Attack([](const Target &t) {
+        for (int i = 0; i < 900; ++i)
+            setPeerProperty(
+                t, t.button, "pzImageNamed", QStringLiteral("ocellan-lacking-%1").arg(i));
+    }) << 16 << QStringLiteral("Too many icon names to look up");
     rows.newRow("image named by a 1 MB name") << Attack([](const Target &t) {
         setPeerProperty(t, t.button, "pzImageNamed", QString(1024 * 1024, u'a'));
         t.ocellan->send(command("get-image", { { text("component"), t.window } }));

@@ -21,6 +21,7 @@ private Q_SLOTS:
     void undecodablePayloadSpoilsOnlyItsMessage();
     void archiveBeyondTheLimitsIsAnError();
     void headerAboveTheBoundStopsTheReader();
+    void frameOfTheBoundIsTaken();
     void unarchivableMessageGivesAnError();
     void unreadableValueIsNamedByItsComponentAndKey();
 };
@@ -95,6 +96,16 @@ void MessageReaderTest::headerAboveTheBoundStopsTheReader()
     reader.reset();
     QVERIFY(!reader.hasFailed());
     QCOMPARE(reader.maxPayloadLength(), quint64(1024));
+}
+
+// The bound is the longest payload taken, not the first refused.
+void MessageReaderTest::frameOfTheBoundIsTaken()
+{
+    wire::MessageReader reader(1024);
+    reader.feed(wire::frameHeader(1024) + QByteArray(1024, 'x'));
+    QVERIFY(!reader.hasFailed());
+    QVERIFY(reader.hasMessage());
+    QCOMPARE(reader.takePayload().size(), 1024);
 }
 
 void MessageReaderTest::unarchivableMessageGivesAnError()
