@@ -1880,6 +1880,12 @@ void CompanionSessionTest::numbersTheWidgetCannotTakeAreRefused_data()
         spin->setValue(42);
         return spin;
     };
+    const auto twoTabs = []() -> QWidget * {
+        auto *tabs = new QTabWidget;
+        tabs->addTab(new QWidget, text("One"));
+        tabs->addTab(new QWidget, text("Two"));
+        return tabs;
+    };
     const auto object = int(Role::Object);
     QTest::newRow("visible items below zero") << WidgetFactory([]() -> QWidget * {
         auto *combo = new QComboBox;
@@ -1907,13 +1913,8 @@ void CompanionSessionTest::numbersTheWidgetCannotTakeAreRefused_data()
     QTest::newRow("progress below its minimum")
         << WidgetFactory([]() -> QWidget * { return new QProgressBar; }) << object << "doubleValue"
         << QVariant(-1);
-    QTest::newRow("tab past the last") << WidgetFactory([]() -> QWidget * {
-        auto *tabs = new QTabWidget;
-        tabs->addTab(new QWidget, text("One"));
-        tabs->addTab(new QWidget, text("Two"));
-        return tabs;
-    }) << object << "pzCurrentTabViewItemIndex"
-                                       << QVariant(2);
+    QTest::newRow("tab past the last")
+        << WidgetFactory(twoTabs) << object << "pzCurrentTabViewItemIndex" << QVariant(2);
     QTest::newRow("row height of zero")
         << WidgetFactory([]() -> QWidget * { return new QTableWidget(2, 2); }) << object
         << "rowHeight" << QVariant(0);
@@ -1998,12 +1999,8 @@ void CompanionSessionTest::numbersTheWidgetCannotTakeAreRefused_data()
     QTest::newRow("fraction for a check box state")
         << WidgetFactory([]() -> QWidget * { return new QCheckBox(text("c")); }) << object
         << "state" << QVariant(0.6);
-    QTest::newRow("fraction for the current tab") << WidgetFactory([]() -> QWidget * {
-        auto *tabs = new QTabWidget;
-        tabs->addTab(new QWidget, text("One"));
-        tabs->addTab(new QWidget, text("Two"));
-        return tabs;
-    }) << object << "pzCurrentTabViewItemIndex" << QVariant(0.7);
+    QTest::newRow("fraction for the current tab")
+        << WidgetFactory(twoTabs) << object << "pzCurrentTabViewItemIndex" << QVariant(0.7);
 }
 
 // A number outside what the widget can take is refused with its reason rather than held to
