@@ -132,9 +132,9 @@ QVariantList PZComponentsInspector::arrangeMenuItems() const
 
 QString PZComponentsInspector::shownNameOfKey(const QString &key) const
 {
-    const QList<PZInspectorProperty *> editors = m_inspector
-        ? m_inspector->findChildren<PZInspectorProperty *>()
-        : QList<PZInspectorProperty *>();
+    if (!m_inspector)
+        return key;
+    const QList<PZInspectorProperty *> editors = m_inspector->findChildren<PZInspectorProperty *>();
     for (PZInspectorProperty *editor : editors) {
         if (editor->isViewInstalled() && editor->mainView()->isVisible()
             && PZInspectorProperty::keyPathByStripingControllerSelectionPrefix(editor->keyPath())
