@@ -156,12 +156,13 @@ bool toQt(const QVariant &value, double *number)
     return std::isfinite(*number);
 }
 
+// A whole number only: a fraction is no value for an int, whatever it would round to.
 bool toQt(const QVariant &value, int *number)
 {
     double d = 0;
-    if (!toQt(value, &d) || d < INT_MIN || d > INT_MAX)
+    if (!toQt(value, &d) || d < INT_MIN || d > INT_MAX || d != std::trunc(d))
         return false;
-    *number = int(std::lround(d));
+    *number = int(d);
     return true;
 }
 
@@ -599,11 +600,25 @@ void boundTickMarks(QAbstractSlider *object)
         setTickMarkCount(slider, limits::maxTickMarks);
 }
 
-// Whether the widget takes the number as that part of its range as it is: a value lies within
-// the range, a step is not negative (Qt would hold the value to the range and ignore the
-// step). A new end of the range is taken, and moves the other end as Qt does.
+// Whether the widget holds the number exactly: a double spin box to its decimals (rounded as
+// Qt rounds them), every other range widget in whole numbers.
+bool rangeHolds(QObject *object, double number)
+{
+    if (std::abs(number) > INT_MAX)
+        return false;
+    if (const auto *spin = qobject_cast<QDoubleSpinBox *>(object))
+        return QString::number(number, 'f', spin->decimals()).toDouble() == number;
+    return number == std::trunc(number);
+}
+
+// Whether the widget takes the number as that part of its range as it is: one it would round
+// is not, a value lies within the range, a step is not negative (Qt would hold the value to the
+// range and ignore the step). A new end of the range is taken, and moves the other end as Qt
+// does.
 bool rangeTakes(QObject *object, int which, double number)
 {
+    if (!rangeHolds(object, number))
+        return false;
     if (which == 2)
         return number >= rangeValue(object, 0) && number <= rangeValue(object, 1);
     if (which == 3)
@@ -614,11 +629,9 @@ bool rangeTakes(QObject *object, int which, double number)
 bool setRangeValue(QObject *object, int which, const QVariant &value)
 {
     double number = 0;
-    if (!toQt(value, &number) || std::abs(number) > INT_MAX)
+    if (!toQt(value, &number) || !rangeTakes(object, which, number))
         return false;
-    const int whole = int(std::lround(number));
-    if (!rangeTakes(object, which, qobject_cast<QDoubleSpinBox *>(object) ? number : whole))
-        return false;
+    const int whole = int(number);
     if (auto *slider = qobject_cast<QAbstractSlider *>(object)) {
         if (!setRangePart(slider, which, whole))
             return false;

@@ -130,6 +130,21 @@ QVariantList PZComponentsInspector::arrangeMenuItems() const
     return items;
 }
 
+QString PZComponentsInspector::shownNameOfKey(const QString &key) const
+{
+    if (!m_inspector)
+        return key;
+    const QList<PZInspectorProperty *> editors = m_inspector->findChildren<PZInspectorProperty *>();
+    for (PZInspectorProperty *editor : editors) {
+        if (editor->isViewInstalled() && editor->mainView()->isVisible()
+            && PZInspectorProperty::keyPathByStripingControllerSelectionPrefix(editor->keyPath())
+                == key
+            && !editor->shownName().isEmpty())
+            return editor->shownName();
+    }
+    return key;
+}
+
 void PZComponentsInspector::selectInspectorWithIndex(int index)
 {
     if (m_inspector)

@@ -85,6 +85,10 @@ public:
     PZArrangeCommands *arrangeCommands() const { return m_arrangeCommands.get(); }
 
     PZTabbedInspector *inspector() const { return m_inspector.get(); }
+    // The name under which the inspector shows a component's key now (the shown editor's
+    // caption or row title, such as "Current" for "doubleValue"); the key itself when no shown
+    // editor edits it.
+    QString shownNameOfKey(const QString &key) const;
     QLabel *noSelectionLabel() const { return m_noSelectionLabel; }
     // 0 Identity, 1 Attributes, 2 Size.
     void selectInspectorWithIndex(int index);

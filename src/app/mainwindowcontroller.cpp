@@ -689,9 +689,11 @@ void PZMainWindowController::interfaceServerDidRefuseValueForKey(PZInterfaceServ
     if (platform::UndoManager *history = undoManagerOfServer(server))
         history->removeAction(identifier);
     const QVariant refused = change.value(platform::KeyValueChangeNewKey);
-    showRefusal(tr("%1 did not change \u201c%2\u201d: %3")
-                    .arg(server->displayName(), key,
-                        PZRefusalText::reason(error.localizedDescription(), refused)));
+    const QString shownName = m_componentsInspector->shownNameOfKey(key);
+    showRefusal(
+        tr("%1 did not change \u201c%2\u201d: %3")
+            .arg(server->displayName(), shownName,
+                PZRefusalText::reason(error.localizedDescription(), refused, key, shownName)));
 }
 
 // The component of an undone or redone change has left the target since (a refresh dropped
@@ -710,7 +712,7 @@ void PZMainWindowController::dropUnplayableStep(
         },
         this);
     showRefusal(tr("%1 no longer has %2, so its \u201c%3\u201d was not changed.")
-                    .arg(server->displayName(), title, key));
+                    .arg(server->displayName(), title, m_componentsInspector->shownNameOfKey(key)));
 }
 
 void PZMainWindowController::showRefusal(const QString &message)

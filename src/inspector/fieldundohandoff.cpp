@@ -1,11 +1,14 @@
 #include "inspector/fieldundohandoff.h"
 
+#include "platform/guardedcall.h"
+
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -46,6 +49,25 @@ bool fieldTakesKey(const QWidget *field, bool undo)
     return false;
 }
 
+// The line edit forgets the typing that made its text, keeping the text, the cursor and the
+// selection (its owner hears nothing: the text stays as it was).
+void forgetTyping(QLineEdit *line)
+{
+    if (!line->isUndoAvailable() && !line->isRedoAvailable())
+        return;
+    const QSignalBlocker blocker(line);
+    const int start = line->selectionStart();
+    const int length = int(line->selectedText().size());
+    const int cursor = line->cursorPosition();
+    line->setText(line->text());
+    if (length == 0)
+        line->setCursorPosition(cursor);
+    else if (cursor == start)
+        line->setSelection(start + length, -length);
+    else
+        line->setSelection(start, length);
+}
+
 class Handoff : public QObject
 {
 public:
@@ -55,6 +77,17 @@ public:
     {
         setObjectName(QString(handoffName));
         field->installEventFilter(this);
+        // A spin box (a date picker) takes typing into its value at Return or when the field is
+        // left, yet its line edit would keep the typing to take back: Undo would then show the
+        // old text while the value stays, and leaving the field would commit that text anew.
+        // Once committed, the typing is the window's to undo.
+        auto *spin = qobject_cast<QAbstractSpinBox *>(field);
+        auto *line
+            = spin ? spin->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+        if (line)
+            connect(spin, &QAbstractSpinBox::editingFinished, line, [line] {
+                platform::isolatedCall("forget typing", [line] { forgetTyping(line); });
+            });
     }
 
 protected:

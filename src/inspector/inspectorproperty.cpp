@@ -194,16 +194,22 @@ void PZInspectorProperty::performEdit(const std::function<void()> &write)
         write();
 }
 
+QString PZInspectorProperty::shownName() const
+{
+    for (const QObject *object = this; object; object = object->parent()) {
+        const auto *node = qobject_cast<const PZInspectorNode *>(object);
+        if (node && !node->title().isEmpty())
+            return node->title();
+    }
+    return {};
+}
+
 QString PZInspectorProperty::undoActionName() const
 {
     if (!m_actionName.isEmpty())
         return m_actionName;
-    for (const QObject *object = this; object; object = object->parent()) {
-        const auto *node = qobject_cast<const PZInspectorNode *>(object);
-        if (node && !node->title().isEmpty())
-            return tr("Change %1").arg(node->title());
-    }
-    return {};
+    const QString name = shownName();
+    return name.isEmpty() ? QString() : tr("Change %1").arg(name);
 }
 
 void PZInspectorProperty::userDidChangeValue(QObject *)

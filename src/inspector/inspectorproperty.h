@@ -61,8 +61,10 @@ public:
     void setActionSelector(const QString &selector) { m_actionSelector = selector; }
     QString actionName() const { return m_actionName; }
     void setActionName(const QString &name);
-    // The name of the undo step an edit makes: the action name, else "Change" and the title of
-    // the editor (its caption) or of the nearest node around it that has one (its row).
+    // The name the inspector shows the value under: the title of the editor (its caption) or of
+    // the nearest node around it that has one (its row); empty without one.
+    QString shownName() const;
+    // The name of the undo step an edit makes: the action name, else "Change" and the shown name.
     QString undoActionName() const;
 
     QWidget *mainView() { return view(); }

@@ -91,13 +91,15 @@ Date Date::fromDateTime(const QDateTime &dateTime)
 }
 
 // Times beyond 2^62 ms (146 million years) either side of the reference date, and NaN, would not
-// fit the 64-bit milliseconds of a QDateTime: they become an invalid one.
+// fit the 64-bit milliseconds of a QDateTime: they become an invalid one. Seconds times a
+// thousand can fall just short of the millisecond they were made from: it is rounded to the
+// nearest.
 QDateTime Date::toDateTime() const
 {
     const double msecs = timeIntervalSinceReferenceDate * 1000.0;
     if (!(std::abs(msecs) <= 0x1p62))
         return {};
-    return referenceDate().addMSecs(qint64(msecs));
+    return referenceDate().addMSecs(std::llround(msecs));
 }
 
 bool AttributedString::Run::operator==(const Run &other) const

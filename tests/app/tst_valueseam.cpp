@@ -206,8 +206,17 @@ void ValueSeamTest::valueCrossesTheSeam_data()
         QStringLiteral("Loose"), "QString", "Loose", "Fastened", QStringLiteral("Fastened"));
     addRow("number", "spinBox", "doubleValue", "value", 42, "double", "42", "57", 57);
     addRow("number of a slider", "slider", "doubleValue", "value", 30, "double", "30", "75", 75);
+    // The message names the value as the inspector does, in one style of quotes.
     addRow("number out of range", "spinBox", "doubleValue", "value", 42, "double", "42", "1000", 42,
-        "doubleValue");
+        QStringLiteral("did not change \u201cCurrent\u201d: 1000 is not a value for "
+                       "\u201cCurrent\u201d of QSpinBox"));
+    // A widget that holds whole numbers would round a fraction: the target refuses it.
+    addRow("fraction for a number of whole values", "spinBox", "doubleValue", "value", 42, "double",
+        "42", "42.7", 42,
+        QStringLiteral("did not change \u201cCurrent\u201d: 42.7 is not a value for "
+                       "\u201cCurrent\u201d of QSpinBox"));
+    addRow("fraction for a slider", "slider", "doubleValue", "value", 30, "double", "30", "75.5",
+        30, QStringLiteral("\u201cCurrent\u201d"));
     addRow("number too large to hold", "spinBox", "doubleValue", "value", 42, "double", "42",
         "1e400", 42, refusedInTheField);
     addRow("boolean", "pushButton", "enabled", "enabled", false, "bool", "off", "click", true);
@@ -306,13 +315,22 @@ void ValueSeamTest::valueCrossesTheSeam()
     QSignalSpy messages(m_session.controller()->window()->statusBar(), &QStatusBar::messageChanged);
     const QString failure = editorusage::edit(editor, edit);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    // The refusal of the row before may be cleared first, with an empty message.
+    const auto shown = [&messages] {
+        QStringList texts;
+        for (const QList<QVariant> &message : std::as_const(messages)) {
+            if (!message.constFirst().toString().isEmpty())
+                texts.append(message.constFirst().toString());
+        }
+        return texts;
+    };
     if (refusal == refusedInTheField) {
         QVERIFY(m_session.refresh());
-        QVERIFY2(messages.isEmpty(), qPrintable(messages.value(0).value(0).toString()));
+        QVERIFY2(shown().isEmpty(), qPrintable(shown().join(u'\n')));
     } else if (!refusal.isEmpty()) {
-        static_cast<void>(QTest::qWaitFor([&messages] { return !messages.isEmpty(); }));
-        QVERIFY(!messages.isEmpty());
-        const QString message = messages.constLast().constFirst().toString();
+        static_cast<void>(QTest::qWaitFor([&shown] { return !shown().isEmpty(); }));
+        QVERIFY(!shown().isEmpty());
+        const QString message = shown().constLast();
         QVERIFY2(message.contains(refusal), qPrintable(message));
     }
     QTRY_COMPARE(text(sample()->value(widget, afterProperty)), text(after));

@@ -1485,6 +1485,19 @@ void CompanionSessionTest::setPropertyChangesTheLiveObject_data()
                                  << QVariant(strings({ text("x"), text("y") }));
     QTest::newRow("window title") << WidgetFactory([]() -> QWidget * { return new QWidget; })
                                   << int(Role::Window) << "title" << QVariant(text("Renamed"));
+    QTest::newRow("whole stepper value as double")
+        << WidgetFactory([]() -> QWidget * { return new QSpinBox; }) << int(Role::Object)
+        << "doubleValue" << QVariant(42.0);
+    QTest::newRow("stepper value with the decimals it shows")
+        << WidgetFactory([]() -> QWidget * { return new QDoubleSpinBox; }) << int(Role::Object)
+        << "doubleValue" << QVariant(3.14);
+    QTest::newRow("whole current tab as double") << WidgetFactory([]() -> QWidget * {
+        auto *tabs = new QTabWidget;
+        tabs->addTab(new QWidget, text("One"));
+        tabs->addTab(new QWidget, text("Two"));
+        return tabs;
+    }) << int(Role::Object) << "pzCurrentTabViewItemIndex"
+                                                 << QVariant(1.0);
 }
 
 void CompanionSessionTest::setPropertyChangesTheLiveObject()
@@ -2084,6 +2097,12 @@ void CompanionSessionTest::numbersTheWidgetCannotTakeAreRefused_data()
         spin->setValue(42);
         return spin;
     };
+    const auto twoTabs = []() -> QWidget * {
+        auto *tabs = new QTabWidget;
+        tabs->addTab(new QWidget, text("One"));
+        tabs->addTab(new QWidget, text("Two"));
+        return tabs;
+    };
     const auto object = int(Role::Object);
     QTest::newRow("visible items below zero") << WidgetFactory([]() -> QWidget * {
         auto *combo = new QComboBox;
@@ -2111,13 +2130,8 @@ void CompanionSessionTest::numbersTheWidgetCannotTakeAreRefused_data()
     QTest::newRow("progress below its minimum")
         << WidgetFactory([]() -> QWidget * { return new QProgressBar; }) << object << "doubleValue"
         << QVariant(-1);
-    QTest::newRow("tab past the last") << WidgetFactory([]() -> QWidget * {
-        auto *tabs = new QTabWidget;
-        tabs->addTab(new QWidget, text("One"));
-        tabs->addTab(new QWidget, text("Two"));
-        return tabs;
-    }) << object << "pzCurrentTabViewItemIndex"
-                                       << QVariant(2);
+    QTest::newRow("tab past the last")
+        << WidgetFactory(twoTabs) << object << "pzCurrentTabViewItemIndex" << QVariant(2);
     QTest::newRow("row height of zero")
         << WidgetFactory([]() -> QWidget * { return new QTableWidget(2, 2); }) << object
         << "rowHeight" << QVariant(0);
@@ -2178,6 +2192,32 @@ void CompanionSessionTest::numbersTheWidgetCannotTakeAreRefused_data()
     QTest::newRow("check box state that is none")
         << WidgetFactory([]() -> QWidget * { return new QCheckBox(text("c")); }) << object
         << "state" << QVariant(2);
+    // A number the widget would round is not the number it was given.
+    QTest::newRow("fraction for a stepper")
+        << WidgetFactory(spinBox) << object << "doubleValue" << QVariant(42.7);
+    QTest::newRow("fraction for a stepper's minimum")
+        << WidgetFactory(spinBox) << object << "minValue" << QVariant(0.5);
+    QTest::newRow("fraction for a slider") << WidgetFactory([]() -> QWidget * {
+        auto *slider = new QSlider;
+        slider->setRange(0, 100);
+        return slider;
+    }) << object << "doubleValue" << QVariant(75.5);
+    QTest::newRow("fraction for a progress bar")
+        << WidgetFactory([]() -> QWidget * { return new QProgressBar; }) << object << "doubleValue"
+        << QVariant(20.25);
+    QTest::newRow("more decimals than a stepper shows") << WidgetFactory([]() -> QWidget * {
+        auto *spin = new QDoubleSpinBox;
+        spin->setDecimals(2);
+        return spin;
+    }) << object << "doubleValue" << QVariant(3.14159);
+    QTest::newRow("fraction for a tab position")
+        << WidgetFactory([]() -> QWidget * { return new QTabWidget; }) << object << "tabViewType"
+        << QVariant(1.6);
+    QTest::newRow("fraction for a check box state")
+        << WidgetFactory([]() -> QWidget * { return new QCheckBox(text("c")); }) << object
+        << "state" << QVariant(0.6);
+    QTest::newRow("fraction for the current tab")
+        << WidgetFactory(twoTabs) << object << "pzCurrentTabViewItemIndex" << QVariant(0.7);
 }
 
 // A number outside what the widget can take is refused with its reason rather than held to

@@ -400,6 +400,10 @@ void HostileCompanionTest::targetSurvives_data()
         t.ocellan->send(command("get-image", { { text("component"), t.window } }));
         t.ocellan->send(command("get-properties", { { text("component"), t.slider } }));
     }) << 64 << QString();
+    // A fraction for a widget of whole numbers was rounded to one the peer never sent.
+    rows.newRow("fraction for a slider's value")
+        << Attack([](const Target &t) { setPeerProperty(t, t.slider, "doubleValue", 75.5); }) << 16
+        << QStringLiteral("is not a value for \"doubleValue\"");
     rows.newRow("16000 categories") << Attack([](const Target &t) {
         t.ocellan->send(command("set-types", { { text("types"), typesWithCategories(16'000) } }));
         for (int i = 0; i < 3; ++i)

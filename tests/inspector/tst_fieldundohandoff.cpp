@@ -29,11 +29,23 @@ struct FieldKind
     MakeEditor make;
     FieldOf field;
     QVariant before;
-    // Typed in the field to make the value after (a date picker is stepped instead).
+    // Typed in the field to make the value after.
     QString typed;
-    // Invalid: any other value.
     QVariant after;
+    // Whether the typing replaces all the text, or (a date picker's year) the part of it that
+    // the field selects when it takes the focus.
+    bool replacesAll = true;
+    // Typed once the value is written: the field keeps it as its own to take back. None for a
+    // date picker, which has moved on from the year to the month, where a digit rewrites the
+    // section whole and leaves the picker nothing of its own to undo.
+    QString ownTyping = QStringLiteral("9");
 };
+
+// A date as the wire carries it, which is what the date editor shows.
+QVariant wireDate(const QDateTime &dateTime)
+{
+    return QVariant::fromValue(platform::Date::fromDateTime(dateTime));
+}
 
 FieldKind fieldKind(const QString &kind)
 {
@@ -77,7 +89,8 @@ FieldKind fieldKind(const QString &kind)
             [](PZInspectorProperty *editor) -> QWidget * {
                 return qobject_cast<PZInspectorDateProperty *>(editor)->datePicker();
             },
-            QDateTime(QDate(2020, 6, 15), QTime(12, 0)), QString(), QVariant() };
+            wireDate(QDateTime(QDate(2020, 6, 15), QTime(12, 0))), QStringLiteral("2021"),
+            wireDate(QDateTime(QDate(2021, 6, 15), QTime(12, 0))), false, QString() };
     }
     return { [](EditedOwner *owner) { return std::make_unique<PZInspectorStringProperty>(owner); },
         [](PZInspectorProperty *editor) -> QWidget * {
@@ -141,17 +154,13 @@ private slots:
         field->setFocus();
         QTRY_VERIFY(field->hasFocus());
 
-        if (made.typed.isEmpty()) {
-            QTest::keyClick(field, Qt::Key_Up);
-        } else {
+        if (made.replacesAll)
             QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(field, made.typed);
-            QTest::keyClick(field, Qt::Key_Return);
-        }
+        QTest::keyClicks(field, made.typed);
+        QTest::keyClick(field, Qt::Key_Return);
         EditorHost::settle();
-        const QVariant after = made.after.isValid() ? made.after : items[0]->value();
+        const QVariant after = made.after;
         QCOMPARE(items[0]->value(), after);
-        QVERIFY(after != made.before);
 
         QTest::keySequence(field, QKeySequence::Undo);
         EditorHost::settle();
@@ -163,9 +172,9 @@ private slots:
         QCOMPARE(items[0]->value(), after);
 
         // Typing of the field's own is the field's to take back.
-        if (made.typed.isEmpty())
+        if (made.ownTyping.isEmpty())
             return;
-        QTest::keyClicks(field, QStringLiteral("9"));
+        QTest::keyClicks(field, made.ownTyping);
         QTest::keySequence(field, QKeySequence::Undo);
         QCOMPARE(undos, 1);
         QCOMPARE(items[0]->value(), after);

@@ -24,6 +24,8 @@ private Q_SLOTS:
     void geometryText();
     void datesBeyondQDateTimeAreInvalid_data();
     void datesBeyondQDateTimeAreInvalid();
+    void datesKeepTheirMillisecond_data();
+    void datesKeepTheirMillisecond();
     void objectReferenceReadsNilOnceTheObjectIsGone();
     void objectReferenceEquality();
     void objectReferenceWritesToTypedProperty();
@@ -198,6 +200,32 @@ void ValueTest::datesBeyondQDateTimeAreInvalid()
     QCOMPARE(dateTime.isValid(), !expected.isEmpty());
     QCOMPARE(dateTime.toString(Qt::ISODateWithMs), expected);
     QVERIFY(!describe(QVariant::fromValue(Date { seconds })).isNull());
+}
+
+void ValueTest::datesKeepTheirMillisecond_data()
+{
+    QTest::addColumn<QString>("moment");
+
+    QTest::newRow("reference date") << QStringLiteral("2001-01-01T00:00:00.000Z");
+    QTest::newRow("a millisecond after it") << QStringLiteral("2001-01-01T00:00:00.001Z");
+    QTest::newRow("a millisecond before it") << QStringLiteral("2000-12-31T23:59:59.999Z");
+    // Seconds times a thousand falls just short of these.
+    QTest::newRow("2018, .762") << QStringLiteral("2018-06-03T00:48:17.762Z");
+    QTest::newRow("2018, .124") << QStringLiteral("2018-03-13T01:45:11.124Z");
+    QTest::newRow("1996, .999") << QStringLiteral("1996-08-26T22:00:13.999Z");
+    QTest::newRow("2000, .999") << QStringLiteral("2000-06-19T14:42:38.999Z");
+}
+
+// A date read from seconds since the reference date is the moment the seconds were made from,
+// to the millisecond, before 2001 as after it.
+void ValueTest::datesKeepTheirMillisecond()
+{
+    QFETCH(QString, moment);
+
+    const QDateTime dateTime = QDateTime::fromString(moment, Qt::ISODateWithMs);
+    QVERIFY(dateTime.isValid());
+    QCOMPARE(Date::fromDateTime(dateTime).toDateTime().toUTC().toString(Qt::ISODateWithMs),
+        dateTime.toUTC().toString(Qt::ISODateWithMs));
 }
 
 // A value kept past its object (a change record, a delayed delivery) must not reach freed memory.
