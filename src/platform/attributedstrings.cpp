@@ -173,6 +173,14 @@ AttributedString withText(const AttributedString &string, const QString &text)
     return result;
 }
 
+double paragraphValue(const ParagraphStyle &style, const ParagraphValue &value)
+{
+    const auto found = style.properties.constFind(QString(value.key));
+    if (found == style.properties.cend() || !isNumber(*found))
+        return value.initial;
+    return doubleValue(*found);
+}
+
 TextRange paragraphRange(const QString &text, qsizetype location, qsizetype length)
 {
     const qsizetype size = text.size();
