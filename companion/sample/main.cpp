@@ -1,9 +1,11 @@
 #include "eventloopwatch.h"
 #include "samplewindow.h"
+#include "textreport.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
+#include <QTextEdit>
 
 #include <optional>
 
@@ -29,6 +31,13 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsSet("OCELLAN_SAMPLE_REPORT_BLOCKS"))
         watch.emplace();
     SampleWindow window;
+    // Tests give the text view a document of their own, and ask it to tell them what it holds.
+    auto *text = window.findChild<QTextEdit *>(QStringLiteral("textView"));
+    if (const QString html = qEnvironmentVariable("OCELLAN_SAMPLE_TEXT"); !html.isEmpty())
+        text->setHtml(html);
+    std::optional<TextReport> report;
+    if (qEnvironmentVariableIsSet("OCELLAN_SAMPLE_REPORT_TEXT"))
+        report.emplace(text->document());
     window.show();
     return application.exec();
 }
