@@ -93,6 +93,28 @@ QVariantMap characterAttributes(const QTextCharFormat &format, const QTextDocume
     return attributes;
 }
 
+// The attributes of a document's character formats, each worked out once: a document has few
+// formats, shared by many fragments.
+class CharacterAttributes
+{
+public:
+    explicit CharacterAttributes(const QTextDocument &document)
+        : m_document(document)
+    { }
+
+    const QVariantMap &of(int formatIndex, const QTextCharFormat &format)
+    {
+        auto found = m_known.find(formatIndex);
+        if (found == m_known.end())
+            found = m_known.insert(formatIndex, characterAttributes(format, m_document));
+        return *found;
+    }
+
+private:
+    const QTextDocument &m_document;
+    QHash<int, QVariantMap> m_known;
+};
+
 // The format's font properties that a font attribute stands for.
 constexpr QTextFormat::Property fontProperties[] = { QTextFormat::FontFamilies,
     QTextFormat::FontStyleName, QTextFormat::FontPointSize, QTextFormat::FontPixelSize,
@@ -487,6 +509,8 @@ public:
             m_start += m_runs.at(m_run++).length;
         return m_run < m_runs.size() ? m_runs.at(m_run).attributes : m_none;
     }
+    // The index of the run the last index asked for lies in.
+    qsizetype run() const { return m_run; }
     qsizetype runEnd() const
     {
         return m_run < m_runs.size() ? m_start + m_runs.at(m_run).length : m_start;
@@ -539,19 +563,33 @@ QList<CharacterChange> characterChanges(
 {
     QList<CharacterChange> changes;
     RunWalk runs(string);
+    CharacterAttributes attributes(document);
+    // Whether a run's attributes are those of a format, each told once: a long run covers many
+    // fragments of few formats.
+    QHash<std::pair<qsizetype, int>, bool> same;
+    qsizetype wantedRun = -1;
+    QVariantMap want;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            const QTextCharFormat format = fragment.charFormat();
-            const QVariantMap have = characterAttributes(format, document);
+            const int formatIndex = fragment.charFormatIndex();
             const qsizetype end = fragment.position() + fragment.length();
             for (qsizetype at = fragment.position(); at < end;) {
-                const QVariantMap want = withoutParagraphStyle(runs.attributesAt(at));
+                const QVariantMap &given = runs.attributesAt(at);
                 // Past the end of the runs, there is nothing more to give.
                 const qsizetype to = std::min(end, runs.runEnd());
                 if (to <= at)
                     break;
-                if (!platform::isEqual(want, have)) {
+                if (runs.run() != wantedRun) {
+                    wantedRun = runs.run();
+                    want = withoutParagraphStyle(given);
+                }
+                const QTextCharFormat format = fragment.charFormat();
+                const QVariantMap &have = attributes.of(formatIndex, format);
+                auto known = same.constFind({ wantedRun, formatIndex });
+                if (known == same.cend())
+                    known = same.insert({ wantedRun, formatIndex }, platform::isEqual(want, have));
+                if (!*known) {
                     CharacterChange change { int(at), int(to), format };
                     changeCharacters(want, have, document, &change.format);
                     changes.append(change);
@@ -620,17 +658,18 @@ QString attributeRefusal(const QString &name, const QVariant &value)
 AttributedString read(const QTextDocument &document)
 {
     AttributedString text;
+    CharacterAttributes known(document);
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         const QVariantMap paragraph = paragraphAttributes(block, document);
         // A block without characters gives its line feed the format it would give them.
-        QVariantMap attributes = characterAttributes(block.charFormat(), document);
+        QVariantMap attributes = known.of(block.charFormatIndex(), block.charFormat());
         attributes.insert(paragraph);
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             const QString characters = plainCharacters(fragment.text());
             if (characters.isEmpty())
                 continue;
-            attributes = characterAttributes(fragment.charFormat(), document);
+            attributes = known.of(fragment.charFormatIndex(), fragment.charFormat());
             attributes.insert(paragraph);
             text.string.append(characters);
             text.runs.append({ characters.size(), attributes });
@@ -646,6 +685,10 @@ AttributedString read(const QTextDocument &document)
 
 QString refusal(const AttributedString &string)
 {
+    if (string.runs.size() > limits::maxTextRuns)
+        return QStringLiteral("%1 runs of attributes, more than %2")
+            .arg(string.runs.size())
+            .arg(limits::maxTextRuns);
     for (const AttributedString::Run &run : string.runs) {
         for (auto it = run.attributes.cbegin(); it != run.attributes.cend(); ++it) {
             if (const QString refused = attributeRefusal(it.key(), it.value()); !refused.isEmpty())

@@ -19,8 +19,8 @@ namespace companion::attributedtext {
 platform::AttributedString read(const QTextDocument &document);
 
 // Why a document cannot hold the string: the first attribute, or value of a paragraph style,
-// that Qt's text formats have no place for, or a value past the bounds the companion holds
-// peers to. Empty when it can.
+// that Qt's text formats have no place for, or a value or a number of runs past the bounds the
+// companion holds peers to. Empty when it can.
 QString refusal(const platform::AttributedString &string);
 
 // Makes the document read as the string, as one step of its own. The string has no refusal.
