@@ -57,16 +57,6 @@ QString plainCharacters(QString text)
     return text;
 }
 
-bool isParagraphTerminator(QChar character)
-{
-    return character == u'\n' || character == u'\r' || character == QChar::ParagraphSeparator;
-}
-
-bool sameCharacter(QChar a, QChar b)
-{
-    return a == b || (isParagraphTerminator(a) && isParagraphTerminator(b));
-}
-
 // Characters.
 
 // The font the document draws the format in: what the format leaves open is the document's.
@@ -189,22 +179,6 @@ qint64 alignmentNumber(const QTextBlockFormat &format)
     if (horizontal & Qt::AlignRight)
         return 1;
     return horizontal.testFlag(Qt::AlignAbsolute) ? 0 : 4;
-}
-
-Qt::Alignment qtAlignment(qint64 alignment)
-{
-    switch (alignment) {
-    case 0:
-        return Qt::AlignLeft | Qt::AlignAbsolute;
-    case 1:
-        return Qt::AlignRight | Qt::AlignAbsolute;
-    case 2:
-        return Qt::AlignHCenter;
-    case 3:
-        return Qt::AlignJustify;
-    default:
-        return Qt::AlignLeading;
-    }
 }
 
 // Tab stops as the platform aligns them: left 0, right 1, centre 2. A delimiter tab reads as
@@ -450,8 +424,8 @@ void changeParagraph(const Paragraph &want, const Paragraph &have, const QTextDo
     QTextBlockFormat *format)
 {
     if (want.alignment != have.alignment)
-        format->setAlignment(
-            (format->alignment() & ~Qt::AlignHorizontal_Mask) | qtAlignment(want.alignment));
+        format->setAlignment((format->alignment() & ~Qt::AlignHorizontal_Mask)
+            | strings::qtAlignment(want.alignment));
     if (want.headIndent != have.headIndent
         || want.firstLineHeadIndent != have.firstLineHeadIndent) {
         // The indent level stays where the head indent still takes it in.
@@ -536,11 +510,12 @@ void replaceText(const QString &text, QTextCursor *cursor)
     const QString old = plainCharacters(cursor->document()->toRawText());
     const qsizetype shorter = std::min(old.size(), text.size());
     qsizetype prefix = 0;
-    while (prefix < shorter && sameCharacter(old.at(prefix), text.at(prefix)))
+    while (prefix < shorter && strings::sameCharacter(old.at(prefix), text.at(prefix)))
         ++prefix;
     qsizetype suffix = 0;
     while (suffix < shorter - prefix
-        && sameCharacter(old.at(old.size() - 1 - suffix), text.at(text.size() - 1 - suffix)))
+        && strings::sameCharacter(
+            old.at(old.size() - 1 - suffix), text.at(text.size() - 1 - suffix)))
         ++suffix;
     if (prefix + suffix == old.size() && prefix + suffix == text.size())
         return;

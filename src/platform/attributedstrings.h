@@ -95,6 +95,15 @@ void replaceCharacters(AttributedString *string, qsizetype location, qsizetype l
 // text). An unchanged text gives the string as it is.
 AttributedString withText(const AttributedString &string, const QString &text);
 
+// Whether the character ends a paragraph ("\n", "\r", U+2029), and whether two characters are
+// the same or both end a paragraph: texts compared as a person reads them.
+bool isParagraphTerminator(QChar character);
+bool sameCharacter(QChar a, QChar b);
+
+// The alignment of a paragraph style's number: left 0, right 1, centre 2, justified 3, and
+// natural 4 (any other) as Qt's leading edge.
+Qt::Alignment qtAlignment(qint64 alignment);
+
 // The range widened to whole paragraphs, each with its terminator ("\n", "\r", "\r\n",
 // U+2029). An empty text gives (0, 0).
 struct TextRange
