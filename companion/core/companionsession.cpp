@@ -480,7 +480,8 @@ void CompanionSession::setProperty(const QVariantMap &message)
     } else {
         // What a write changes need not announce itself.
         m_changes.noteChanged(ref.object.data());
-        switch (properties::write(ref, name, value, m_types)) {
+        const properties::Written written = properties::write(ref, name, value, m_types);
+        switch (written.result) {
         case properties::WriteResult::Applied:
             return;
         case properties::WriteResult::NotListed:
@@ -492,6 +493,11 @@ void CompanionSession::setProperty(const QVariantMap &message)
                           .arg(shortKey, mapping::className(ref));
             break;
         case properties::WriteResult::BadValue:
+            if (!written.reason.isEmpty()) {
+                refusal = QStringLiteral("\"%1\" of %2 cannot hold %3")
+                              .arg(shortKey, mapping::className(ref), written.reason);
+                break;
+            }
             refusal = QStringLiteral("%1 is not a value for \"%2\" of %3")
                           .arg(describePeerValue(value), shortKey, mapping::className(ref));
             break;

@@ -1,11 +1,11 @@
 #include "companion/core/propertymapping.h"
 
+#include "companion/core/attributedtext.h"
 #include "companion/core/companionlog.h"
-#include "companion/core/fontnames.h"
 #include "companion/core/iconlookups.h"
 #include "companion/core/peerlimits.h"
 #include "companion/core/qtmapping.h"
-#include "companion/core/systemcolors.h"
+#include "companion/core/qtvalues.h"
 #include "companion/core/themeiconfiles.h"
 #include "companion/core/typescatalog.h"
 #include "companion/core/windowgrowth.h"
@@ -24,7 +24,6 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QImageReader>
 #include <QLabel>
@@ -34,7 +33,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopedValueRollback>
-#include <QScreen>
 #include <QScrollArea>
 #include <QSlider>
 #include <QSpinBox>
@@ -43,7 +41,6 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
-#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QToolBar>
@@ -73,6 +70,9 @@ struct Accessor
     // A key Ocellan reads for its titles, which the types table does not list: it is reported
     // wherever its type is known.
     bool besideTheTable = false;
+    // Why the setter cannot take a value, where it can tell more than that it is none for the
+    // key; empty when it may try.
+    QString (*refusal)(const QVariant &) = nullptr;
 };
 
 template <typename T> T *as(const ComponentRef &ref)
@@ -81,6 +81,9 @@ template <typename T> T *as(const ComponentRef &ref)
 }
 
 // Platform values from Qt ones.
+
+using qtvalues::colorValue;
+using qtvalues::fontValue;
 
 QVariant rectValue(const QRect &rect)
 {
@@ -91,27 +94,6 @@ QVariant rectValue(const QRect &rect)
 QVariant sizeValue(const QSize &size)
 {
     return QVariant::fromValue(platform::Size { double(size.width()), double(size.height()) });
-}
-
-QVariant colorValue(const QColor &color)
-{
-    return QVariant::fromValue(platform::Color::fromQColor(color));
-}
-
-// A font's size in points. A font sized in pixels (a style sheet's "px", a document's CSS) is
-// measured at the screen's resolution, as Qt draws it: its pixels are not points.
-double pointSize(const QFont &font)
-{
-    if (font.pointSizeF() > 0)
-        return font.pointSizeF();
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const double dotsPerInch = screen ? screen->logicalDotsPerInchY() : 96.0;
-    return font.pixelSize() * 72.0 / (dotsPerInch > 0 ? dotsPerInch : 96.0);
-}
-
-QVariant fontValue(const QFont &font)
-{
-    return QVariant::fromValue(platform::Font { fontnames::name(font), pointSize(font) });
 }
 
 QVariant dateValue(const QDateTime &dateTime)
@@ -146,6 +128,14 @@ bool givingBackOwnValue = false;
 template <typename T> T peerBound(T bound)
 {
     return givingBackOwnValue ? std::numeric_limits<T>::max() : bound;
+}
+
+using qtvalues::toQt;
+
+// A font of the peer's, held to the peer's bounds unless it is the application's own given back.
+bool toFont(const QVariant &value, const QFont &base, QFont *font)
+{
+    return qtvalues::toFont(value, base, font, !givingBackOwnValue);
 }
 
 bool toQt(const QVariant &value, double *number)
@@ -242,40 +232,6 @@ bool toSize(const QVariant &value, int maximum, QSize *size)
 bool toQt(const QVariant &value, QSize *size)
 {
     return toSize(value, limits::maxExtent, size);
-}
-
-bool toQt(const QVariant &value, QColor *color)
-{
-    if (value.typeId() != qMetaTypeId<platform::Color>())
-        return false;
-    const auto given = value.value<platform::Color>();
-    // A named colour is the application's own or none: never the grey that stands in for one
-    // that cannot be drawn.
-    if (given.space == platform::Color::Named) {
-        const std::optional<QColor> system = systemcolors::resolve(given);
-        if (!system)
-            return false;
-        *color = *system;
-        return true;
-    }
-    *color = given.toQColor();
-    return color->isValid();
-}
-
-bool toFont(const QVariant &value, const QFont &base, QFont *font)
-{
-    if (value.typeId() != qMetaTypeId<platform::Font>())
-        return false;
-    const auto f = value.value<platform::Font>();
-    if (f.name.size() > peerBound(limits::maxTextLength)
-        || !(f.size <= peerBound(limits::maxFontPointSize)))
-        return false;
-    *font = base;
-    if (!f.name.isEmpty())
-        fontnames::apply(f.name, font);
-    if (f.size > 0)
-        font->setPointSizeF(f.size);
-    return true;
 }
 
 bool toQt(const QVariant &value, QDateTime *dateTime)
@@ -933,67 +889,20 @@ constexpr Setter setColumnWidth = writer(
     },
     [](QAbstractItemView *, int width) { return width >= 0 && width <= limits::maxExtent; });
 
-// A document's characters as its plain text shows them: frame markers and paragraph and line
-// separators as line feeds, a no-break space as a space. One character stays one character.
-QString plainCharacters(QString text)
+// The document of a text view; none for another component.
+QTextDocument *textDocument(const ComponentRef &ref)
 {
-    constexpr char16_t beginningOfFrame = 0xfdd0; // Qt's own markers, in its private headers
-    constexpr char16_t endOfFrame = 0xfdd1;
-    for (QChar &character : text) {
-        switch (character.unicode()) {
-        case beginningOfFrame:
-        case endOfFrame:
-        case QChar::ParagraphSeparator:
-        case QChar::LineSeparator:
-            character = u'\n';
-            break;
-        case QChar::Nbsp:
-            character = u' ';
-            break;
-        default:
-            break;
-        }
-    }
-    return text;
+    if (auto *edit = as<QTextEdit>(ref))
+        return edit->document();
+    if (auto *plain = as<QPlainTextEdit>(ref))
+        return plain->document();
+    return nullptr;
 }
 
-// Attributed text of a text view: one run per text fragment with its font and colour. The text
-// and the runs come from one walk over the blocks (table cells, lists and frames among them),
-// so the runs cover the text exactly whatever the document holds.
 QVariant attributedText(const ComponentRef &ref)
 {
-    QTextDocument *document = nullptr;
-    if (auto *edit = as<QTextEdit>(ref))
-        document = edit->document();
-    else if (auto *plain = as<QPlainTextEdit>(ref))
-        document = plain->document();
-    if (!document)
-        return {};
-    platform::AttributedString text;
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        if (block != document->begin()) {
-            // The line feed between two blocks belongs to the run before it.
-            text.string.append(u'\n');
-            if (text.runs.isEmpty())
-                text.runs.append(platform::AttributedString::Run { 0, {} });
-            ++text.runs.last().length;
-        }
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const QString characters = plainCharacters(fragment.text());
-            if (characters.isEmpty())
-                continue;
-            const QTextCharFormat format = fragment.charFormat();
-            QVariantMap attributes { { platform::attributedstrings::FontAttribute,
-                fontValue(format.font()) } };
-            if (format.hasProperty(QTextFormat::ForegroundBrush))
-                attributes.insert(platform::attributedstrings::ForegroundColorAttribute,
-                    colorValue(format.foreground().color()));
-            text.string.append(characters);
-            text.runs.append(platform::AttributedString::Run { characters.size(), attributes });
-        }
-    }
-    return QVariant::fromValue(text);
+    const QTextDocument *document = textDocument(ref);
+    return document ? QVariant::fromValue(attributedtext::read(*document)) : QVariant();
 }
 
 // A document a text view may be given: within its bound, and no line longer than a text's.
@@ -1014,20 +923,28 @@ bool documentWithinBounds(const QString &string)
     return true;
 }
 
+// A text goes as it is, the document's formats staying; an attributed string takes its runs'
+// attributes too. The text view's attributes were checked before (attributedTextRefusal).
 bool setAttributedText(const ComponentRef &ref, const QVariant &value)
 {
-    QString string;
+    platform::AttributedString string;
     if (value.typeId() == qMetaTypeId<platform::AttributedString>())
-        string = value.value<platform::AttributedString>().string;
-    else if (!toText(value, limits::maxDocumentLength, &string))
+        string = value.value<platform::AttributedString>();
+    else if (!toText(value, limits::maxDocumentLength, &string.string))
         return false;
-    if (!documentWithinBounds(string))
+    QTextDocument *document = textDocument(ref);
+    if (!document || !documentWithinBounds(string.string)
+        || !platform::attributedstrings::runsCoverText(string))
         return false;
-    if (auto *edit = as<QTextEdit>(ref))
-        edit->setPlainText(string);
-    else if (auto *plain = as<QPlainTextEdit>(ref))
-        plain->setPlainText(string);
+    attributedtext::write(string, document);
     return true;
+}
+
+QString attributedTextRefusal(const QVariant &value)
+{
+    if (value.typeId() != qMetaTypeId<platform::AttributedString>())
+        return {};
+    return attributedtext::refusal(value.value<platform::AttributedString>());
 }
 
 // Tab positions in the platform's order of tab view types: top, left, bottom, right. Qt numbers
@@ -1577,7 +1494,8 @@ const QList<Accessor> &accessors()
             nullptr },
 
         // Text views.
-        { "NSTextView", "pzAttributedString", attributedText, setAttributedText },
+        { "NSTextView", "pzAttributedString", attributedText, setAttributedText, false,
+            attributedTextRefusal },
         { "NSTextView", "editable",
             reader([](QTextEdit *edit) { return !edit->isReadOnly(); },
                 [](QPlainTextEdit *plain) { return !plain->isReadOnly(); }),
@@ -1776,11 +1694,11 @@ QVariantMap read(const ComponentRef &ref, const TypesCatalog &catalog)
     return read(ref, readers(catalog.knownTypes(mapping::typeChain(ref)), catalog));
 }
 
-WriteResult write(
+Written write(
     const ComponentRef &ref, const QString &key, const QVariant &value, const TypesCatalog &catalog)
 {
     if (!ref.isValid())
-        return WriteResult::NotListed;
+        return { WriteResult::NotListed };
     for (const QString &type : catalog.knownTypes(mapping::typeChain(ref))) {
         if (!catalog.propertyKeys(type).contains(key))
             continue;
@@ -1789,27 +1707,31 @@ WriteResult write(
         if (!current.isValid())
             continue;
         if (!accessor->set)
-            return WriteResult::ReadOnly;
+            return { WriteResult::ReadOnly };
+        if (accessor->refusal) {
+            if (QString reason = accessor->refusal(value); !reason.isEmpty())
+                return { WriteResult::BadValue, std::move(reason) };
+        }
         const WindowGrowth growth(ref.object);
         if (!accessor->set(ref, value))
-            return WriteResult::BadValue;
+            return { WriteResult::BadValue };
         if (!growth.outgrown())
-            return WriteResult::Applied;
+            return { WriteResult::Applied };
         const bool givenBack = [&] {
             const QScopedValueRollback givingBack(givingBackOwnValue, true);
             return accessor->set(ref, current);
         }();
         growth.restore();
         if (givenBack)
-            return WriteResult::OutgrowsWindow;
+            return { WriteResult::OutgrowsWindow };
         // The peer's value stands: telling it refused would leave Ocellan showing another.
         PZLog(companionLog,
             QStringLiteral("\"%1\" of %2 did not take back its own value after a write that grew "
                            "its window")
                 .arg(key, mapping::className(ref)));
-        return WriteResult::Applied;
+        return { WriteResult::Applied };
     }
-    return WriteResult::NotListed;
+    return { WriteResult::NotListed };
 }
 
 QStringList readableKeys(const QString &typeName)

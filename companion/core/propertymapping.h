@@ -48,9 +48,16 @@ QVariantMap dictionary(const QStringList &keys, const QList<QVariant> &values);
 // OutgrowsWindow: the value was taken, but it grew a window, or the view written to, past the
 // bound and was undone.
 enum class WriteResult { Applied, NotListed, ReadOnly, BadValue, OutgrowsWindow };
+struct Written
+{
+    WriteResult result;
+    // Of a BadValue, what the component cannot hold, where the mapping can tell ("the
+    // attribute "NSUnderline""); empty otherwise.
+    QString reason = {};
+};
 
 // Sets one key on the live object. The null object stands for no value.
-WriteResult write(const ComponentRef &ref, const QString &key, const QVariant &value,
+Written write(const ComponentRef &ref, const QString &key, const QVariant &value,
     const TypesCatalog &catalog);
 
 // The keys the mapping answers, and those it can set, for one type of the table.

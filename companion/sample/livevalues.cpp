@@ -82,6 +82,8 @@ QVariant value(const QWidget *widget, const QString &name)
     const auto *edit = qobject_cast<const QTextEdit *>(widget);
     if (name == u"document")
         return edit ? edit->toPlainText() : QString();
+    if (name == u"documentHtml")
+        return edit ? edit->toHtml() : QString();
     if (name == u"documentRuns")
         return edit ? documentRuns(edit->document()) : QStringList();
     if (name == u"documentAlignment")

@@ -12,6 +12,7 @@ class QWidget;
 // - "iconName": the theme name of a button's icon, a QString;
 // - "checkState": a check box's state, a Qt::CheckState as a number;
 // - "document": a text edit's document, given as HTML and read as plain text;
+// - "documentHtml": read only, the document as HTML, every format of it;
 // - "documentRuns": read only, the document's runs of text as "text" followed by what sets the
 //   run apart from plain text (" bold", " italic", " #aarrggbb" for its colour, " on #aarrggbb"
 //   for its background), a QStringList; neighbours that read the same are one run;

@@ -86,17 +86,6 @@ PZInspectorAttributedStringProperty::DescriptionLoader &descriptionLoader()
     return loader;
 }
 
-bool isParagraphTerminator(QChar character)
-{
-    return character == QLatin1Char('\n') || character == QLatin1Char('\r')
-        || character == QChar::ParagraphSeparator;
-}
-
-bool sameCharacter(QChar a, QChar b)
-{
-    return a == b || (isParagraphTerminator(a) && isParagraphTerminator(b));
-}
-
 // The text the document holds, its paragraph separators as line feeds.
 QString documentText(const QTextDocument *document)
 {
@@ -122,22 +111,6 @@ QTextCharFormat charFormat(const QVariantMap &attributes, const QFont &defaultFo
     return format;
 }
 
-Qt::Alignment qtAlignment(quint64 alignment)
-{
-    switch (alignment) {
-    case 0:
-        return Qt::AlignLeft | Qt::AlignAbsolute;
-    case 1:
-        return Qt::AlignRight | Qt::AlignAbsolute;
-    case 2:
-        return Qt::AlignHCenter;
-    case 3:
-        return Qt::AlignJustify;
-    default:
-        return Qt::AlignLeading;
-    }
-}
-
 QTextBlockFormat blockFormat(const QVariantMap &attributes)
 {
     QTextBlockFormat format;
@@ -149,7 +122,7 @@ QTextBlockFormat blockFormat(const QVariantMap &attributes)
             [&](const paragraphstylevalues::Value &v) { return qstrcmp(v.name, name) == 0; });
         return platform::doubleValue(paragraphstylevalues::read(style, *value));
     };
-    format.setAlignment(qtAlignment(quint64(number("alignment"))));
+    format.setAlignment(strings::qtAlignment(qint64(number("alignment"))));
     format.setLeftMargin(number("headIndent"));
     format.setTextIndent(number("firstLineHeadIndent") - number("headIndent"));
     format.setTopMargin(number("paragraphSpacingBefore"));
@@ -223,8 +196,9 @@ void PZInspectorAttributedStringProperty::loadView()
     control->setIcon(textColorImageForColor(m_textColor), TextColorSegment);
     control->setIcon(backgroundColorImageForColor(m_backgroundColor), BackgroundColorSegment);
     control->setLabel(QStringLiteral("..."), MoreSegment);
+    // The control emits its activation within its own guarded entry.
     connect(control, &PZSegmentedControl::activated, this, [this](int segment) {
-        platform::guardedCall("attributed string segment", [&] { selectSegment(segment); });
+        platform::isolatedCall("attributed string segment", [&] { selectSegment(segment); });
     });
     m_segmentedControl = control;
     auto *host = new PZResizableSegmentedControlView(control);
@@ -377,11 +351,12 @@ void PZInspectorAttributedStringProperty::textDidChange(int, int, int)
     const QString &before = m_text.string;
     qsizetype prefix = 0;
     const qsizetype shorter = std::min(now.size(), before.size());
-    while (prefix < shorter && sameCharacter(now.at(prefix), before.at(prefix)))
+    while (prefix < shorter && strings::sameCharacter(now.at(prefix), before.at(prefix)))
         ++prefix;
     qsizetype suffix = 0;
     while (suffix < shorter - prefix
-        && sameCharacter(now.at(now.size() - 1 - suffix), before.at(before.size() - 1 - suffix)))
+        && strings::sameCharacter(
+            now.at(now.size() - 1 - suffix), before.at(before.size() - 1 - suffix)))
         ++suffix;
     const qsizetype removed = before.size() - prefix - suffix;
     const QString inserted = now.mid(prefix, now.size() - prefix - suffix);

@@ -1,5 +1,6 @@
 #include "inspector/paragraphstylevalues.h"
 
+#include "platform/attributedstrings.h"
 #include "platform/value.h"
 
 namespace paragraphstylevalues {
@@ -25,27 +26,27 @@ QVariant numberOfKind(Kind kind, const QVariant &number)
 
 const QList<Value> &all()
 {
-    using namespace Qt::StringLiterals;
-    // Natural alignment (4), wrapping at words (0) and the natural writing direction (-1) are
-    // the platform's starting values; a new style tightens by 0.05 before truncating.
+    namespace strings = platform::attributedstrings;
+    const auto value = [](const char *name, const strings::ParagraphValue &number, Kind kind) {
+        return Value { name, number.key, kind, number.initial };
+    };
     static const QList<Value> table = {
-        { "alignment", "NSAlignment"_L1, Kind::Unsigned, 4 },
-        { "firstLineHeadIndent", "NSFirstLineHeadIndent"_L1, Kind::Double, 0 },
-        { "headIndent", "NSHeadIndent"_L1, Kind::Double, 0 },
-        { "tailIndent", "NSTailIndent"_L1, Kind::Double, 0 },
-        { "defaultTabInterval", "NSDefaultTabInterval"_L1, Kind::Double, 0 },
-        { "lineHeightMultiple", "NSLineHeightMultiple"_L1, Kind::Double, 0 },
-        { "maximumLineHeight", "NSMaxLineHeight"_L1, Kind::Double, 0 },
-        { "minimumLineHeight", "NSMinLineHeight"_L1, Kind::Double, 0 },
-        { "lineSpacing", "NSLineSpacing"_L1, Kind::Double, 0 },
-        { "paragraphSpacing", "NSParagraphSpacing"_L1, Kind::Double, 0 },
-        { "paragraphSpacingBefore", "NSParagraphSpacingBefore"_L1, Kind::Double, 0 },
-        { "lineBreakMode", "NSLineBreakMode"_L1, Kind::Unsigned, 0 },
-        { "hyphenationFactor", "NSHyphenationFactor"_L1, Kind::Float, 0 },
-        { "tighteningFactorForTruncation", "NSTighteningFactorForTruncation"_L1, Kind::Float,
-            0.05 },
-        { "headerLevel", "NSHeaderLevel"_L1, Kind::Signed, 0 },
-        { "baseWritingDirection", "NSWritingDirection"_L1, Kind::Signed, -1 },
+        value("alignment", strings::AlignmentValue, Kind::Unsigned),
+        value("firstLineHeadIndent", strings::FirstLineHeadIndentValue, Kind::Double),
+        value("headIndent", strings::HeadIndentValue, Kind::Double),
+        value("tailIndent", strings::TailIndentValue, Kind::Double),
+        value("defaultTabInterval", strings::DefaultTabIntervalValue, Kind::Double),
+        value("lineHeightMultiple", strings::LineHeightMultipleValue, Kind::Double),
+        value("maximumLineHeight", strings::MaximumLineHeightValue, Kind::Double),
+        value("minimumLineHeight", strings::MinimumLineHeightValue, Kind::Double),
+        value("lineSpacing", strings::LineSpacingValue, Kind::Double),
+        value("paragraphSpacing", strings::ParagraphSpacingValue, Kind::Double),
+        value("paragraphSpacingBefore", strings::ParagraphSpacingBeforeValue, Kind::Double),
+        value("lineBreakMode", strings::LineBreakModeValue, Kind::Unsigned),
+        value("hyphenationFactor", strings::HyphenationFactorValue, Kind::Float),
+        value("tighteningFactorForTruncation", strings::TighteningFactorValue, Kind::Float),
+        value("headerLevel", strings::HeaderLevelValue, Kind::Signed),
+        value("baseWritingDirection", strings::WritingDirectionValue, Kind::Signed),
     };
     return table;
 }

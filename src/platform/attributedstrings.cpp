@@ -38,13 +38,34 @@ qsizetype splitAt(QList<Run> *runs, qsizetype index)
     return runs->size();
 }
 
+} // namespace
+
 bool isParagraphTerminator(QChar character)
 {
     return character == QLatin1Char('\n') || character == QLatin1Char('\r')
         || character == QChar::ParagraphSeparator;
 }
 
-} // namespace
+bool sameCharacter(QChar a, QChar b)
+{
+    return a == b || (isParagraphTerminator(a) && isParagraphTerminator(b));
+}
+
+Qt::Alignment qtAlignment(qint64 alignment)
+{
+    switch (alignment) {
+    case 0:
+        return Qt::AlignLeft | Qt::AlignAbsolute;
+    case 1:
+        return Qt::AlignRight | Qt::AlignAbsolute;
+    case 2:
+        return Qt::AlignHCenter;
+    case 3:
+        return Qt::AlignJustify;
+    default:
+        return Qt::AlignLeading;
+    }
+}
 
 bool runsCoverText(const AttributedString &string)
 {
@@ -171,6 +192,14 @@ AttributedString withText(const AttributedString &string, const QString &text)
         text.mid(prefix, text.size() - prefix - suffix),
         attributesAt(string, prefix > 0 ? prefix - 1 : 0));
     return result;
+}
+
+double paragraphValue(const ParagraphStyle &style, const ParagraphValue &value)
+{
+    const auto found = style.properties.constFind(QString(value.key));
+    if (found == style.properties.cend() || !isNumber(*found))
+        return value.initial;
+    return doubleValue(*found);
 }
 
 TextRange paragraphRange(const QString &text, qsizetype location, qsizetype length)

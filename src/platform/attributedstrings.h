@@ -18,6 +18,47 @@ inline constexpr QLatin1StringView ForegroundColorAttribute("NSColor");
 inline constexpr QLatin1StringView BackgroundColorAttribute("NSBackgroundColor");
 inline constexpr QLatin1StringView ParagraphStyleAttribute("NSParagraphStyle");
 
+// The numbers of a paragraph style, each under the key the style's archive keeps it, with the
+// platform's initial value, which a style that lacks the key has: natural alignment (4),
+// wrapping at words (0), the natural writing direction (-1); a new style tightens by 0.05
+// before truncating.
+struct ParagraphValue
+{
+    QLatin1StringView key;
+    double initial;
+};
+inline constexpr ParagraphValue AlignmentValue { QLatin1StringView("NSAlignment"), 4 };
+inline constexpr ParagraphValue FirstLineHeadIndentValue {
+    QLatin1StringView("NSFirstLineHeadIndent"), 0
+};
+inline constexpr ParagraphValue HeadIndentValue { QLatin1StringView("NSHeadIndent"), 0 };
+inline constexpr ParagraphValue TailIndentValue { QLatin1StringView("NSTailIndent"), 0 };
+inline constexpr ParagraphValue DefaultTabIntervalValue { QLatin1StringView("NSDefaultTabInterval"),
+    0 };
+inline constexpr ParagraphValue LineHeightMultipleValue { QLatin1StringView("NSLineHeightMultiple"),
+    0 };
+inline constexpr ParagraphValue MaximumLineHeightValue { QLatin1StringView("NSMaxLineHeight"), 0 };
+inline constexpr ParagraphValue MinimumLineHeightValue { QLatin1StringView("NSMinLineHeight"), 0 };
+inline constexpr ParagraphValue LineSpacingValue { QLatin1StringView("NSLineSpacing"), 0 };
+inline constexpr ParagraphValue ParagraphSpacingValue { QLatin1StringView("NSParagraphSpacing"),
+    0 };
+inline constexpr ParagraphValue ParagraphSpacingBeforeValue {
+    QLatin1StringView("NSParagraphSpacingBefore"), 0
+};
+inline constexpr ParagraphValue LineBreakModeValue { QLatin1StringView("NSLineBreakMode"), 0 };
+inline constexpr ParagraphValue HyphenationFactorValue { QLatin1StringView("NSHyphenationFactor"),
+    0 };
+inline constexpr ParagraphValue TighteningFactorValue {
+    QLatin1StringView("NSTighteningFactorForTruncation"), 0.05
+};
+inline constexpr ParagraphValue HeaderLevelValue { QLatin1StringView("NSHeaderLevel"), 0 };
+inline constexpr ParagraphValue WritingDirectionValue { QLatin1StringView("NSWritingDirection"),
+    -1 };
+
+// The number under the value's key in the style, as a double; its initial value when the style
+// lacks the key or holds something other than a number there.
+double paragraphValue(const ParagraphStyle &style, const ParagraphValue &value);
+
 // Whether the runs can travel with the text: no runs at all, or runs of no negative length
 // that together cover it exactly, no more and no less. The archive's reader takes nothing
 // else, so whoever writes attributed strings checks them with this first.
@@ -53,6 +94,15 @@ void replaceCharacters(AttributedString *string, qsizetype location, qsizetype l
 // attributes of the character before it (of the first character when the change starts the
 // text). An unchanged text gives the string as it is.
 AttributedString withText(const AttributedString &string, const QString &text);
+
+// Whether the character ends a paragraph ("\n", "\r", U+2029), and whether two characters are
+// the same or both end a paragraph: texts compared as a person reads them.
+bool isParagraphTerminator(QChar character);
+bool sameCharacter(QChar a, QChar b);
+
+// The alignment of a paragraph style's number: left 0, right 1, centre 2, justified 3, and
+// natural 4 (any other) as Qt's leading edge.
+Qt::Alignment qtAlignment(qint64 alignment);
 
 // The range widened to whole paragraphs, each with its terminator ("\n", "\r", "\r\n",
 // U+2029). An empty text gives (0, 0).

@@ -41,6 +41,34 @@ QVariant size(double width, double height)
     return QVariant::fromValue(platform::Size { width, height });
 }
 
+// A document at the bounds of a text view's, 16 lines of 4,095 characters, in runs of the
+// length given, each in the other of two colours and two sizes.
+QVariant runsOfLength(qsizetype length)
+{
+    platform::AttributedString string;
+    for (int line = 0; line < 16; ++line)
+        string.string += QString(4095, u'a') + u'\n';
+    for (qsizetype i = 0; i < string.string.size(); i += length) {
+        const bool even = i / length % 2 == 0;
+        string.runs.append({ std::min(length, string.string.size() - i),
+            { { QStringLiteral("NSColor"),
+                  QVariant::fromValue(platform::Color::rgb(even ? 1 : 0, 0, even ? 0 : 1)) },
+                { QStringLiteral("NSFont"),
+                    QVariant::fromValue(platform::Font { QString(), even ? 12.0 : 13.0 }) } } });
+    }
+    return QVariant::fromValue(string);
+}
+
+// A paragraph style with more tab stops than any paragraph needs, over all of a short text.
+QVariant tabStopsWithoutEnd(int count)
+{
+    platform::ParagraphStyle style;
+    for (int i = 0; i < count; ++i)
+        style.tabStops.append({ double(i % 8000), 0 });
+    return QVariant::fromValue(platform::AttributedString { QStringLiteral("tabs"),
+        { { 4, { { QStringLiteral("NSParagraphStyle"), QVariant::fromValue(style) } } } } });
+}
+
 QVariant rect(double x, double y, double width, double height)
 {
     return QVariant::fromValue(platform::Rect { { x, y }, { width, height } });
@@ -383,6 +411,20 @@ void HostileCompanionTest::targetSurvives_data()
     rows.newRow("line of 64 Ki characters in a text view") << Attack([](const Target &t) {
         writeThenSnapshot(t, t.textView, "pzAttributedString", QString(64 * 1024, u'a'));
     }) << 16 << QStringLiteral("is not a value for \"pzAttributedString\"");
+    // Each run of a document of the largest size is a format change in the host's document:
+    // one run per character held it for seconds.
+    rows.newRow("run per character in a text view") << Attack([](const Target &t) {
+        writeThenSnapshot(t, t.textView, "pzAttributedString", runsOfLength(1));
+    }) << 16 << QStringLiteral("cannot hold 65536 runs of attributes");
+    // As many runs as may be, given, given again, then taken away by a plain text.
+    rows.newRow("1024 runs in a text view") << Attack([](const Target &t) {
+        writeThenSnapshot(t, t.textView, "pzAttributedString", runsOfLength(64));
+        writeThenSnapshot(t, t.textView, "pzAttributedString", runsOfLength(64));
+        writeThenSnapshot(t, t.textView, "pzAttributedString", QString(4095, u'b'));
+    }) << 64 << QString();
+    rows.newRow("paragraph of 100,000 tab stops") << Attack([](const Target &t) {
+        writeThenSnapshot(t, t.textView, "pzAttributedString", tabStopsWithoutEnd(100'000));
+    }) << 16 << QStringLiteral("cannot hold 100000 tab stops");
     // Titles within the bound, together wider than any window may be: the window grew past
     // the bound its frame writes have.
     rows.newRow("titles widening the window past its bound") << Attack([](const Target &t) {

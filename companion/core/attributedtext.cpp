@@ -1,0 +1,701 @@
+#include "companion/core/attributedtext.h"
+
+#include "companion/core/peerlimits.h"
+#include "companion/core/qtvalues.h"
+#include "platform/attributedstrings.h"
+#include "platform/value.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace companion::attributedtext {
+
+namespace {
+
+namespace strings = platform::attributedstrings;
+using platform::AttributedString;
+using platform::ParagraphStyle;
+
+// Tab stops a paragraph may be given: each is laid out on every line of it.
+constexpr qsizetype maxTabStops = 256;
+// The largest line height multiple a paragraph may be given.
+constexpr double maxLineHeightMultiple = 16;
+// How much of a peer's name a refusal quotes.
+constexpr qsizetype quotedNameLength = 64;
+
+QString quoted(const QString &name)
+{
+    return u'"' + name.left(quotedNameLength) + u'"';
+}
+
+// A document's characters as its plain text shows them: frame markers and paragraph and line
+// separators as line feeds, a no-break space as a space. One character stays one character.
+QString plainCharacters(QString text)
+{
+    constexpr char16_t beginningOfFrame = 0xfdd0; // Qt's own markers, in its private headers
+    constexpr char16_t endOfFrame = 0xfdd1;
+    for (QChar &character : text) {
+        switch (character.unicode()) {
+        case beginningOfFrame:
+        case endOfFrame:
+        case QChar::ParagraphSeparator:
+        case QChar::LineSeparator:
+            character = u'\n';
+            break;
+        case QChar::Nbsp:
+            character = u' ';
+            break;
+        default:
+            break;
+        }
+    }
+    return text;
+}
+
+// Characters.
+
+// The font the document draws the format in: what the format leaves open is the document's.
+QFont drawnFont(const QTextCharFormat &format, const QTextDocument &document)
+{
+    return format.font().resolve(document.defaultFont());
+}
+
+bool hasBrush(const QTextCharFormat &format, QTextFormat::Property property)
+{
+    return format.hasProperty(property) && format.brushProperty(property).style() != Qt::NoBrush;
+}
+
+QVariantMap characterAttributes(const QTextCharFormat &format, const QTextDocument &document)
+{
+    QVariantMap attributes { { strings::FontAttribute,
+        qtvalues::fontValue(drawnFont(format, document)) } };
+    if (hasBrush(format, QTextFormat::ForegroundBrush))
+        attributes.insert(
+            strings::ForegroundColorAttribute, qtvalues::colorValue(format.foreground().color()));
+    if (hasBrush(format, QTextFormat::BackgroundBrush))
+        attributes.insert(
+            strings::BackgroundColorAttribute, qtvalues::colorValue(format.background().color()));
+    return attributes;
+}
+
+// The attributes of a document's character formats, each worked out once: a document has few
+// formats, shared by many fragments.
+class CharacterAttributes
+{
+public:
+    explicit CharacterAttributes(const QTextDocument &document)
+        : m_document(document)
+    { }
+
+    const QVariantMap &of(int formatIndex, const QTextCharFormat &format)
+    {
+        auto found = m_known.find(formatIndex);
+        if (found == m_known.end())
+            found = m_known.insert(formatIndex, characterAttributes(format, m_document));
+        return *found;
+    }
+
+private:
+    const QTextDocument &m_document;
+    QHash<int, QVariantMap> m_known;
+};
+
+// The format's font properties that a font attribute stands for.
+constexpr QTextFormat::Property fontProperties[] = { QTextFormat::FontFamilies,
+    QTextFormat::FontStyleName, QTextFormat::FontPointSize, QTextFormat::FontPixelSize,
+    QTextFormat::FontSizeAdjustment, QTextFormat::FontWeight, QTextFormat::FontItalic };
+
+// The font the attribute names, drawn at the size it gives; without one, the document's.
+void setFont(const QVariant &font, const QTextDocument &document, QTextCharFormat *format)
+{
+    QFont chosen;
+    const bool named
+        = font.isValid() && qtvalues::toFont(font, drawnFont(*format, document), &chosen);
+    for (const QTextFormat::Property property : fontProperties)
+        format->clearProperty(property);
+    if (named)
+        format->setFont(chosen, QTextCharFormat::FontPropertiesSpecifiedOnly);
+}
+
+void setBrush(const QVariant &color, QTextFormat::Property property, QTextCharFormat *format)
+{
+    QColor chosen;
+    if (color.isValid() && qtvalues::toQt(color, &chosen))
+        format->setProperty(property, QBrush(chosen));
+    else
+        format->clearProperty(property);
+}
+
+// Gives the format each attribute of `want` that differs from what it has.
+void changeCharacters(const QVariantMap &want, const QVariantMap &have,
+    const QTextDocument &document, QTextCharFormat *format)
+{
+    const auto differs = [&](QLatin1StringView name) {
+        return platform::differ(want.value(name), have.value(name));
+    };
+    if (differs(strings::FontAttribute))
+        setFont(want.value(strings::FontAttribute), document, format);
+    if (differs(strings::ForegroundColorAttribute))
+        setBrush(
+            want.value(strings::ForegroundColorAttribute), QTextFormat::ForegroundBrush, format);
+    if (differs(strings::BackgroundColorAttribute))
+        setBrush(
+            want.value(strings::BackgroundColorAttribute), QTextFormat::BackgroundBrush, format);
+}
+
+// Paragraphs: the style's numbers as a block format holds them.
+struct Paragraph
+{
+    qint64 alignment = 4;
+    double headIndent = 0;
+    double firstLineHeadIndent = 0;
+    double tailIndent = 0;
+    double spacingBefore = 0;
+    double spacing = 0;
+    int lineHeightType = QTextBlockFormat::SingleHeight;
+    double lineHeight = 0;
+    qint64 writingDirection = -1;
+    qint64 headerLevel = 0;
+    QList<ParagraphStyle::TabStop> tabStops;
+    bool operator==(const Paragraph &) const = default;
+};
+
+// Alignments as the platform numbers them: left 0, right 1, centre 2, justified 3, natural 4.
+// Qt's left without "absolute" is the leading edge: the natural alignment.
+qint64 alignmentNumber(const QTextBlockFormat &format)
+{
+    const Qt::Alignment horizontal = format.alignment() & Qt::AlignHorizontal_Mask;
+    if (!format.hasProperty(QTextFormat::BlockAlignment))
+        return 4;
+    if (horizontal & Qt::AlignHCenter)
+        return 2;
+    if ((horizontal & Qt::AlignJustify) == Qt::AlignJustify)
+        return 3;
+    if (horizontal & Qt::AlignRight)
+        return 1;
+    return horizontal.testFlag(Qt::AlignAbsolute) ? 0 : 4;
+}
+
+// Tab stops as the platform aligns them: left 0, right 1, centre 2. A delimiter tab reads as
+// a left one.
+qint64 tabAlignment(QTextOption::TabType type)
+{
+    switch (type) {
+    case QTextOption::RightTab:
+        return 1;
+    case QTextOption::CenterTab:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+QTextOption::TabType tabType(qint64 alignment)
+{
+    return alignment == 1 ? QTextOption::RightTab
+        : alignment == 2  ? QTextOption::CenterTab
+                          : QTextOption::LeftTab;
+}
+
+// The indent a block has by its indent level, in the document's units.
+double levelIndent(const QTextBlockFormat &format, const QTextDocument &document)
+{
+    return format.indent() * document.indentWidth();
+}
+
+Paragraph paragraphOf(const QTextBlockFormat &format, const QTextDocument &document)
+{
+    Paragraph paragraph;
+    paragraph.alignment = alignmentNumber(format);
+    paragraph.headIndent = format.leftMargin() + levelIndent(format, document);
+    paragraph.firstLineHeadIndent = paragraph.headIndent + format.textIndent();
+    paragraph.tailIndent = format.rightMargin() > 0 ? -format.rightMargin() : 0.0;
+    paragraph.spacingBefore = format.topMargin();
+    paragraph.spacing = format.bottomMargin();
+    paragraph.lineHeightType = format.lineHeightType();
+    if (paragraph.lineHeightType != QTextBlockFormat::SingleHeight)
+        paragraph.lineHeight = format.lineHeight();
+    if (format.hasProperty(QTextFormat::LayoutDirection)
+        && format.layoutDirection() != Qt::LayoutDirectionAuto)
+        paragraph.writingDirection = format.layoutDirection() == Qt::RightToLeft ? 1 : 0;
+    paragraph.headerLevel = format.headingLevel();
+    for (const QTextOption::Tab &tab : format.tabPositions())
+        paragraph.tabStops.append({ tab.position, tabAlignment(tab.type) });
+    return paragraph;
+}
+
+// The style with the paragraph's numbers that are not the initial ones.
+ParagraphStyle styleOf(const Paragraph &paragraph)
+{
+    ParagraphStyle style;
+    const auto put = [&](const strings::ParagraphValue &value, const QVariant &number) {
+        if (platform::doubleValue(number) != value.initial)
+            style.properties.insert(QString(value.key), number);
+    };
+    put(strings::AlignmentValue, paragraph.alignment);
+    put(strings::HeadIndentValue, paragraph.headIndent);
+    put(strings::FirstLineHeadIndentValue, paragraph.firstLineHeadIndent);
+    put(strings::TailIndentValue, paragraph.tailIndent);
+    put(strings::ParagraphSpacingBeforeValue, paragraph.spacingBefore);
+    put(strings::ParagraphSpacingValue, paragraph.spacing);
+    switch (paragraph.lineHeightType) {
+    case QTextBlockFormat::ProportionalHeight:
+        put(strings::LineHeightMultipleValue, paragraph.lineHeight / 100);
+        break;
+    case QTextBlockFormat::FixedHeight:
+        put(strings::MinimumLineHeightValue, paragraph.lineHeight);
+        put(strings::MaximumLineHeightValue, paragraph.lineHeight);
+        break;
+    case QTextBlockFormat::MinimumHeight:
+        put(strings::MinimumLineHeightValue, paragraph.lineHeight);
+        break;
+    case QTextBlockFormat::LineDistanceHeight:
+        put(strings::LineSpacingValue, paragraph.lineHeight);
+        break;
+    default:
+        break;
+    }
+    put(strings::WritingDirectionValue, paragraph.writingDirection);
+    put(strings::HeaderLevelValue, paragraph.headerLevel);
+    style.tabStops = paragraph.tabStops;
+    return style;
+}
+
+// What a block format does with one number of a style.
+enum class Holding {
+    Length, // a length from 0 to the largest extent
+    NegativeLength, // the same, from the trailing margin: 0 or less
+    LineHeight, // one of the line height numbers, of which a block holds one
+    Choice, // one of the numbers listed
+    Initial, // nothing: only the initial value can be held
+};
+
+struct Rule
+{
+    strings::ParagraphValue value;
+    Holding holding;
+    QList<qint64> choices = {};
+};
+
+const QList<Rule> &rules()
+{
+    static const QList<Rule> table = {
+        { strings::AlignmentValue, Holding::Choice, { 0, 1, 2, 3, 4 } },
+        { strings::FirstLineHeadIndentValue, Holding::Length },
+        { strings::HeadIndentValue, Holding::Length },
+        { strings::TailIndentValue, Holding::NegativeLength },
+        { strings::ParagraphSpacingBeforeValue, Holding::Length },
+        { strings::ParagraphSpacingValue, Holding::Length },
+        { strings::LineSpacingValue, Holding::LineHeight },
+        { strings::LineHeightMultipleValue, Holding::LineHeight },
+        { strings::MinimumLineHeightValue, Holding::LineHeight },
+        { strings::MaximumLineHeightValue, Holding::LineHeight },
+        { strings::WritingDirectionValue, Holding::Choice, { -1, 0, 1 } },
+        { strings::HeaderLevelValue, Holding::Choice, { 0, 1, 2, 3, 4, 5, 6 } },
+        // Qt keeps one tab interval for the whole document, wraps by the view, and neither
+        // hyphenates nor truncates a paragraph.
+        { strings::DefaultTabIntervalValue, Holding::Initial },
+        { strings::LineBreakModeValue, Holding::Initial },
+        { strings::HyphenationFactorValue, Holding::Initial },
+        { strings::TighteningFactorValue, Holding::Initial },
+    };
+    return table;
+}
+
+bool holds(const Rule &rule, double number)
+{
+    if (!std::isfinite(number))
+        return false;
+    switch (rule.holding) {
+    case Holding::Length:
+    case Holding::LineHeight:
+        return number >= 0 && number <= limits::maxExtent;
+    case Holding::NegativeLength:
+        return number <= 0 && number >= -limits::maxExtent;
+    case Holding::Choice:
+        return std::any_of(rule.choices.cbegin(), rule.choices.cend(),
+            [&](qint64 choice) { return double(choice) == number; });
+    case Holding::Initial:
+        // The initial values travel as floats too (0.05 is not a float).
+        return std::abs(number - rule.value.initial) < 1e-6;
+    }
+    return false;
+}
+
+QString formatNumber(double number)
+{
+    return QString::number(number, 'g', 6);
+}
+
+// The line height a block holds for the style: one of line spacing, a multiple, a minimum, or
+// a minimum and a maximum that are equal (a fixed height).
+QString lineHeightOf(const ParagraphStyle &style, Paragraph *paragraph)
+{
+    const double spacing = strings::paragraphValue(style, strings::LineSpacingValue);
+    const double multiple = strings::paragraphValue(style, strings::LineHeightMultipleValue);
+    const double minimum = strings::paragraphValue(style, strings::MinimumLineHeightValue);
+    const double maximum = strings::paragraphValue(style, strings::MaximumLineHeightValue);
+    const int given = int(spacing != 0) + int(multiple != 0) + int(minimum != 0 || maximum != 0);
+    if (given > 1)
+        return QStringLiteral("more than one of line spacing, a line height multiple and line "
+                              "heights in a paragraph style");
+    if (maximum != 0 && maximum != minimum)
+        return QStringLiteral("a maximum line height of %1 other than its minimum of %2")
+            .arg(formatNumber(maximum), formatNumber(minimum));
+    if (multiple > maxLineHeightMultiple)
+        return QStringLiteral("a line height multiple of %1").arg(formatNumber(multiple));
+    if (spacing != 0) {
+        paragraph->lineHeightType = QTextBlockFormat::LineDistanceHeight;
+        paragraph->lineHeight = spacing;
+    } else if (multiple != 0) {
+        paragraph->lineHeightType = QTextBlockFormat::ProportionalHeight;
+        paragraph->lineHeight = multiple * 100;
+    } else if (maximum != 0) {
+        paragraph->lineHeightType = QTextBlockFormat::FixedHeight;
+        paragraph->lineHeight = maximum;
+    } else if (minimum != 0) {
+        paragraph->lineHeightType = QTextBlockFormat::MinimumHeight;
+        paragraph->lineHeight = minimum;
+    }
+    return {};
+}
+
+QString tabStopsOf(const ParagraphStyle &style, Paragraph *paragraph)
+{
+    if (style.tabStops.size() > maxTabStops)
+        return QStringLiteral("%1 tab stops in a paragraph").arg(style.tabStops.size());
+    for (const ParagraphStyle::TabStop &stop : style.tabStops) {
+        if (!(stop.location >= 0 && stop.location <= limits::maxExtent))
+            return QStringLiteral("a tab stop at %1").arg(formatNumber(stop.location));
+        if (stop.alignment < 0 || stop.alignment > 2)
+            return QStringLiteral("a tab stop of alignment %1").arg(stop.alignment);
+    }
+    paragraph->tabStops = style.tabStops;
+    return {};
+}
+
+// The paragraph a block holds for the style, or why no block can hold it.
+QString heldParagraph(const ParagraphStyle &style, Paragraph *paragraph)
+{
+    for (auto it = style.properties.cbegin(); it != style.properties.cend(); ++it) {
+        const auto rule = std::find_if(rules().cbegin(), rules().cend(),
+            [&](const Rule &candidate) { return it.key() == candidate.value.key; });
+        if (rule == rules().cend())
+            return QStringLiteral("the paragraph value %1").arg(quoted(it.key()));
+        const double number = strings::paragraphValue(style, rule->value);
+        if (!holds(*rule, number))
+            return QStringLiteral("%1 of %2 in a paragraph style")
+                .arg(quoted(it.key()), formatNumber(number));
+    }
+    if (const QString refused = lineHeightOf(style, paragraph); !refused.isEmpty())
+        return refused;
+    if (const QString refused = tabStopsOf(style, paragraph); !refused.isEmpty())
+        return refused;
+    paragraph->alignment = qint64(strings::paragraphValue(style, strings::AlignmentValue));
+    paragraph->headIndent = strings::paragraphValue(style, strings::HeadIndentValue);
+    paragraph->firstLineHeadIndent
+        = strings::paragraphValue(style, strings::FirstLineHeadIndentValue);
+    paragraph->tailIndent = strings::paragraphValue(style, strings::TailIndentValue);
+    paragraph->spacingBefore = strings::paragraphValue(style, strings::ParagraphSpacingBeforeValue);
+    paragraph->spacing = strings::paragraphValue(style, strings::ParagraphSpacingValue);
+    paragraph->writingDirection
+        = qint64(strings::paragraphValue(style, strings::WritingDirectionValue));
+    paragraph->headerLevel = qint64(strings::paragraphValue(style, strings::HeaderLevelValue));
+    return {};
+}
+
+// The paragraph the attributes give their text: the default one without a style.
+Paragraph wantedParagraph(const QVariantMap &attributes)
+{
+    Paragraph paragraph;
+    const QVariant style = attributes.value(strings::ParagraphStyleAttribute);
+    if (style.metaType() == QMetaType::fromType<ParagraphStyle>())
+        heldParagraph(style.value<ParagraphStyle>(), &paragraph);
+    return paragraph;
+}
+
+// Gives the block format each number of `want` that differs from what it has.
+void changeParagraph(const Paragraph &want, const Paragraph &have, const QTextDocument &document,
+    QTextBlockFormat *format)
+{
+    if (want.alignment != have.alignment)
+        format->setAlignment((format->alignment() & ~Qt::AlignHorizontal_Mask)
+            | strings::qtAlignment(want.alignment));
+    if (want.headIndent != have.headIndent
+        || want.firstLineHeadIndent != have.firstLineHeadIndent) {
+        // The indent level stays where the head indent still takes it in.
+        if (want.headIndent < levelIndent(*format, document))
+            format->setIndent(0);
+        format->setLeftMargin(want.headIndent - levelIndent(*format, document));
+        format->setTextIndent(want.firstLineHeadIndent - want.headIndent);
+    }
+    if (want.tailIndent != have.tailIndent)
+        format->setRightMargin(-want.tailIndent);
+    if (want.spacingBefore != have.spacingBefore)
+        format->setTopMargin(want.spacingBefore);
+    if (want.spacing != have.spacing)
+        format->setBottomMargin(want.spacing);
+    if (want.lineHeightType != have.lineHeightType || want.lineHeight != have.lineHeight)
+        format->setLineHeight(want.lineHeight, want.lineHeightType);
+    if (want.writingDirection != have.writingDirection) {
+        if (want.writingDirection < 0)
+            format->clearProperty(QTextFormat::LayoutDirection);
+        else
+            format->setLayoutDirection(
+                want.writingDirection == 1 ? Qt::RightToLeft : Qt::LeftToRight);
+    }
+    if (want.headerLevel != have.headerLevel)
+        format->setHeadingLevel(int(want.headerLevel));
+    if (want.tabStops != have.tabStops) {
+        QList<QTextOption::Tab> tabs;
+        for (const ParagraphStyle::TabStop &stop : want.tabStops)
+            tabs.append(QTextOption::Tab(stop.location, tabType(stop.alignment)));
+        format->setTabPositions(tabs);
+    }
+}
+
+QVariantMap paragraphAttributes(const QTextBlock &block, const QTextDocument &document)
+{
+    const ParagraphStyle style = styleOf(paragraphOf(block.blockFormat(), document));
+    if (style.properties.isEmpty() && style.tabStops.isEmpty())
+        return {};
+    return { { strings::ParagraphStyleAttribute, QVariant::fromValue(style) } };
+}
+
+// The attributes of a string's characters asked for in increasing order, in one walk over its
+// runs, which cover its text.
+class RunWalk
+{
+public:
+    explicit RunWalk(const AttributedString &string)
+        : m_runs(string.runs)
+    { }
+
+    // The attributes at the index and where their run ends; an index past the runs has none.
+    const QVariantMap &attributesAt(qsizetype index)
+    {
+        while (m_run < m_runs.size() && m_start + m_runs.at(m_run).length <= index)
+            m_start += m_runs.at(m_run++).length;
+        return m_run < m_runs.size() ? m_runs.at(m_run).attributes : m_none;
+    }
+    // The index of the run the last index asked for lies in.
+    qsizetype run() const { return m_run; }
+    qsizetype runEnd() const
+    {
+        return m_run < m_runs.size() ? m_start + m_runs.at(m_run).length : m_start;
+    }
+
+private:
+    const QList<AttributedString::Run> &m_runs;
+    const QVariantMap m_none;
+    qsizetype m_run = 0;
+    qsizetype m_start = 0;
+};
+
+QVariantMap withoutParagraphStyle(QVariantMap attributes)
+{
+    attributes.remove(strings::ParagraphStyleAttribute);
+    return attributes;
+}
+
+// Replaces what lies between the beginning and the end that the document's text and the new
+// one share. The new text takes the format of the character before it, as typing would.
+void replaceText(const QString &text, QTextCursor *cursor)
+{
+    const QString old = plainCharacters(cursor->document()->toRawText());
+    const qsizetype shorter = std::min(old.size(), text.size());
+    qsizetype prefix = 0;
+    while (prefix < shorter && strings::sameCharacter(old.at(prefix), text.at(prefix)))
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < shorter - prefix
+        && strings::sameCharacter(
+            old.at(old.size() - 1 - suffix), text.at(text.size() - 1 - suffix)))
+        ++suffix;
+    if (prefix + suffix == old.size() && prefix + suffix == text.size())
+        return;
+    cursor->setPosition(int(prefix));
+    cursor->setPosition(int(old.size() - suffix), QTextCursor::KeepAnchor);
+    cursor->insertText(text.mid(prefix, text.size() - prefix - suffix));
+}
+
+struct CharacterChange
+{
+    int from;
+    int to;
+    QTextCharFormat format;
+};
+
+// Each stretch of a fragment whose attributes differ from those the string gives it, with the
+// fragment's format changed to them.
+QList<CharacterChange> characterChanges(
+    const AttributedString &string, const QTextDocument &document)
+{
+    QList<CharacterChange> changes;
+    RunWalk runs(string);
+    CharacterAttributes attributes(document);
+    // Whether a run's attributes are those of a format, each told once: a long run covers many
+    // fragments of few formats.
+    QHash<std::pair<qsizetype, int>, bool> same;
+    qsizetype wantedRun = -1;
+    QVariantMap want;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int formatIndex = fragment.charFormatIndex();
+            const qsizetype end = fragment.position() + fragment.length();
+            for (qsizetype at = fragment.position(); at < end;) {
+                const QVariantMap &given = runs.attributesAt(at);
+                // Past the end of the runs, there is nothing more to give.
+                const qsizetype to = std::min(end, runs.runEnd());
+                if (to <= at)
+                    break;
+                if (runs.run() != wantedRun) {
+                    wantedRun = runs.run();
+                    want = withoutParagraphStyle(given);
+                }
+                const QTextCharFormat format = fragment.charFormat();
+                const QVariantMap &have = attributes.of(formatIndex, format);
+                auto known = same.constFind({ wantedRun, formatIndex });
+                if (known == same.cend())
+                    known = same.insert({ wantedRun, formatIndex }, platform::isEqual(want, have));
+                if (!*known) {
+                    CharacterChange change { int(at), int(to), format };
+                    changeCharacters(want, have, document, &change.format);
+                    changes.append(change);
+                }
+                at = to;
+            }
+        }
+    }
+    return changes;
+}
+
+// Each block whose paragraph differs from the style of its first character, with its format
+// changed to it. A last block without characters keeps its own.
+QList<std::pair<int, QTextBlockFormat>> paragraphChanges(
+    const AttributedString &string, const QTextDocument &document)
+{
+    QList<std::pair<int, QTextBlockFormat>> changes;
+    RunWalk runs(string);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block.position() >= string.string.size())
+            break;
+        const Paragraph want = wantedParagraph(runs.attributesAt(block.position()));
+        const Paragraph have = paragraphOf(block.blockFormat(), document);
+        if (want == have)
+            continue;
+        QTextBlockFormat format = block.blockFormat();
+        changeParagraph(want, have, document, &format);
+        changes.append({ block.position(), format });
+    }
+    return changes;
+}
+
+QString attributeRefusal(const QString &name, const QVariant &value)
+{
+    const auto ofKind = [&](QMetaType kind) { return value.metaType() == kind; };
+    if (name == strings::FontAttribute) {
+        QFont font;
+        if (!ofKind(QMetaType::fromType<platform::Font>()))
+            return QStringLiteral("a font that is none");
+        const auto given = value.value<platform::Font>();
+        if (!qtvalues::toFont(value, QFont(), &font))
+            return QStringLiteral("the font %1 of %2 points")
+                .arg(quoted(given.name), formatNumber(given.size));
+        return {};
+    }
+    if (name == strings::ForegroundColorAttribute || name == strings::BackgroundColorAttribute) {
+        QColor color;
+        if (!ofKind(QMetaType::fromType<platform::Color>()))
+            return QStringLiteral("a colour that is none under %1").arg(quoted(name));
+        if (!qtvalues::toQt(value, &color))
+            return QStringLiteral("the colour %1 under %2")
+                .arg(quoted(value.value<platform::Color>().colorName), quoted(name));
+        return {};
+    }
+    if (name == strings::ParagraphStyleAttribute) {
+        if (!ofKind(QMetaType::fromType<ParagraphStyle>()))
+            return QStringLiteral("a paragraph style that is none");
+        Paragraph paragraph;
+        return heldParagraph(value.value<ParagraphStyle>(), &paragraph);
+    }
+    return QStringLiteral("the attribute %1").arg(quoted(name));
+}
+
+} // namespace
+
+AttributedString read(const QTextDocument &document)
+{
+    AttributedString text;
+    CharacterAttributes known(document);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QVariantMap paragraph = paragraphAttributes(block, document);
+        // A block without characters gives its line feed the format it would give them.
+        QVariantMap attributes = known.of(block.charFormatIndex(), block.charFormat());
+        attributes.insert(paragraph);
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QString characters = plainCharacters(fragment.text());
+            if (characters.isEmpty())
+                continue;
+            attributes = known.of(fragment.charFormatIndex(), fragment.charFormat());
+            attributes.insert(paragraph);
+            text.string.append(characters);
+            text.runs.append({ characters.size(), attributes });
+        }
+        // The line feed between two blocks belongs to the paragraph before it.
+        if (block.next().isValid()) {
+            text.string.append(u'\n');
+            text.runs.append({ 1, attributes });
+        }
+    }
+    return strings::normalized(text);
+}
+
+QString refusal(const AttributedString &string)
+{
+    if (string.runs.size() > limits::maxTextRuns)
+        return QStringLiteral("%1 runs of attributes, more than %2")
+            .arg(string.runs.size())
+            .arg(limits::maxTextRuns);
+    for (const AttributedString::Run &run : string.runs) {
+        for (auto it = run.attributes.cbegin(); it != run.attributes.cend(); ++it) {
+            if (const QString refused = attributeRefusal(it.key(), it.value()); !refused.isEmpty())
+                return refused;
+        }
+    }
+    return {};
+}
+
+void write(const AttributedString &string, QTextDocument *document)
+{
+    // The document's own undo keeps no copy of what a peer wrote, as setting its text would not.
+    const bool undoable = document->isUndoRedoEnabled();
+    document->setUndoRedoEnabled(false);
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    replaceText(string.string, &cursor);
+    // A text without runs changes the characters alone.
+    if (!string.runs.isEmpty()) {
+        const AttributedString runs = strings::normalized(string);
+        for (const CharacterChange &change : characterChanges(runs, *document)) {
+            cursor.setPosition(change.from);
+            cursor.setPosition(change.to, QTextCursor::KeepAnchor);
+            cursor.setCharFormat(change.format);
+        }
+        for (const auto &[position, format] : paragraphChanges(runs, *document)) {
+            cursor.setPosition(position);
+            cursor.setBlockFormat(format);
+        }
+    }
+    cursor.endEditBlock();
+    document->setUndoRedoEnabled(undoable);
+}
+
+} // namespace companion::attributedtext

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/valuetypes.h"
+
+#include <QString>
+
+class QTextDocument;
+
+// A text view's document as an attributed string, and back. Each character reports its font
+// (family and face as the document draws it), its foreground and background colours where it
+// has them, and its paragraph's style as far as Qt's block formats hold one: alignment,
+// indents, spacing, line height, writing direction, header level and tab stops. Writing a
+// string changes only what differs from what reading gives: the text between the parts both
+// share, then each attribute of each run that differs. Everything else the document holds
+// (tables, lists, images, underlines, links) stays as it is.
+namespace companion::attributedtext {
+
+// The runs cover the text exactly; each position of the text is that position of the document.
+platform::AttributedString read(const QTextDocument &document);
+
+// Why a document cannot hold the string: the first attribute, or value of a paragraph style,
+// that Qt's text formats have no place for, or a value or a number of runs past the bounds the
+// companion holds peers to. Empty when it can.
+QString refusal(const platform::AttributedString &string);
+
+// Makes the document read as the string, as one step of its own. The string has no refusal.
+void write(const platform::AttributedString &string, QTextDocument *document);
+
+} // namespace companion::attributedtext

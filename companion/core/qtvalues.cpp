@@ -1,0 +1,72 @@
+#include "companion/core/qtvalues.h"
+
+#include "companion/core/fontnames.h"
+#include "companion/core/peerlimits.h"
+#include "companion/core/systemcolors.h"
+#include "platform/valuetypes.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace companion::qtvalues {
+
+namespace {
+
+// A font's size in points. A font sized in pixels (a style sheet's "px", a document's CSS) is
+// measured at the screen's resolution, as Qt draws it: its pixels are not points.
+double pointSize(const QFont &font)
+{
+    if (font.pointSizeF() > 0)
+        return font.pointSizeF();
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const double dotsPerInch = screen ? screen->logicalDotsPerInchY() : 96.0;
+    return font.pixelSize() * 72.0 / (dotsPerInch > 0 ? dotsPerInch : 96.0);
+}
+
+} // namespace
+
+QVariant colorValue(const QColor &color)
+{
+    return QVariant::fromValue(platform::Color::fromQColor(color));
+}
+
+QVariant fontValue(const QFont &font)
+{
+    return QVariant::fromValue(platform::Font { fontnames::name(font), pointSize(font) });
+}
+
+bool toQt(const QVariant &value, QColor *color)
+{
+    if (value.typeId() != qMetaTypeId<platform::Color>())
+        return false;
+    const auto given = value.value<platform::Color>();
+    // A named colour is the application's own or none: never the grey that stands in for one
+    // that cannot be drawn.
+    if (given.space == platform::Color::Named) {
+        const std::optional<QColor> system = systemcolors::resolve(given);
+        if (!system)
+            return false;
+        *color = *system;
+        return true;
+    }
+    *color = given.toQColor();
+    return color->isValid();
+}
+
+bool toFont(const QVariant &value, const QFont &base, QFont *font, bool peerBounds)
+{
+    if (value.typeId() != qMetaTypeId<platform::Font>())
+        return false;
+    const auto f = value.value<platform::Font>();
+    if (peerBounds
+        && (f.name.size() > limits::maxTextLength || !(f.size <= limits::maxFontPointSize)))
+        return false;
+    *font = base;
+    if (!f.name.isEmpty())
+        fontnames::apply(f.name, font);
+    if (f.size > 0)
+        font->setPointSizeF(f.size);
+    return true;
+}
+
+} // namespace companion::qtvalues

@@ -1,0 +1,324 @@
+// A text view's document as an attributed string and back: the attributes a string carries
+// become the document's formats, what is read is what is drawn, a string read and written back
+// changes nothing, an edit changes only what it changed, and what no format can hold is
+// refused with the reason.
+#include "companion/core/attributedtext.h"
+#include "platform/attributedstrings.h"
+#include "platform/valuetypes.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <functional>
+
+namespace {
+
+namespace strings = platform::attributedstrings;
+using platform::AttributedString;
+using platform::ParagraphStyle;
+
+// The document of the issue: a bold run and a red run in one paragraph.
+const char boldAndRed[] = "<p>Edit <b>this</b> <span style=\"color:red\">red</span> text</p>";
+
+QVariant style(const QVariantMap &properties, const QList<ParagraphStyle::TabStop> &tabs = {})
+{
+    return QVariant::fromValue(ParagraphStyle { properties, tabs });
+}
+
+// A colour as the colour panel of the inspector gives it.
+QVariant color(const QColor &color)
+{
+    return QVariant::fromValue(platform::Color::fromQColor(color));
+}
+
+// The text with the one set of attributes over all of it.
+AttributedString uniform(const QString &text, const QVariantMap &attributes)
+{
+    return AttributedString { text, { { text.size(), attributes } } };
+}
+
+// Each style value at the platform's initial value, as Ocellan's paragraph editor writes them:
+// its floats as floats.
+ParagraphStyle initialStyle()
+{
+    ParagraphStyle style;
+    for (const strings::ParagraphValue &value : { strings::AlignmentValue,
+             strings::FirstLineHeadIndentValue, strings::HeadIndentValue, strings::TailIndentValue,
+             strings::DefaultTabIntervalValue, strings::LineHeightMultipleValue,
+             strings::MaximumLineHeightValue, strings::MinimumLineHeightValue,
+             strings::LineSpacingValue, strings::ParagraphSpacingValue,
+             strings::ParagraphSpacingBeforeValue, strings::LineBreakModeValue,
+             strings::HeaderLevelValue, strings::WritingDirectionValue })
+        style.properties.insert(QString(value.key), value.initial);
+    style.properties.insert(QString(strings::HyphenationFactorValue.key), 0.0f);
+    style.properties.insert(QString(strings::TighteningFactorValue.key), 0.05f);
+    return style;
+}
+
+QTextCharFormat charFormatAt(const QTextDocument &document, int position)
+{
+    QTextCursor cursor(const_cast<QTextDocument *>(&document));
+    cursor.setPosition(position + 1);
+    return cursor.charFormat();
+}
+
+class AttributedTextTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void attributesBecomeFormats_data();
+    void attributesBecomeFormats();
+    void readingAndWritingBackChangesNothing_data();
+    void readingAndWritingBackChangesNothing();
+    void editKeepsTheRunsItDidNotTouch();
+    void textAloneKeepsTheFormats();
+    void refusesWhatNoFormatHolds_data();
+    void refusesWhatNoFormatHolds();
+};
+
+void AttributedTextTest::attributesBecomeFormats_data()
+{
+    // The attributes given to all of "Hello world", and a property of the character format
+    // (or of the block format) the document then has, with its value.
+    QTest::addColumn<QVariantMap>("attributes");
+    QTest::addColumn<bool>("block");
+    QTest::addColumn<int>("property");
+    QTest::addColumn<QVariant>("expected");
+
+    const auto character = [](const char *name, const QVariantMap &attributes,
+                               QTextFormat::Property property, const QVariant &expected) {
+        QTest::newRow(name) << attributes << false << int(property) << expected;
+    };
+    const auto block = [](const char *name, const QVariantMap &properties,
+                           const QList<ParagraphStyle::TabStop> &tabs,
+                           QTextFormat::Property property, const QVariant &expected) {
+        QTest::newRow(name) << QVariantMap { { strings::ParagraphStyleAttribute,
+            style(properties, tabs) } }
+                            << true << int(property) << expected;
+    };
+    const auto paragraph
+        = [&](const char *name, const QVariantMap &properties, QTextFormat::Property property,
+              const QVariant &expected) { block(name, properties, {}, property, expected); };
+    character("bold face",
+        { { strings::FontAttribute,
+            QVariant::fromValue(platform::Font { QStringLiteral("DejaVu Sans-Bold"), 15 }) } },
+        QTextFormat::FontWeight, int(QFont::Bold));
+    character("font size",
+        { { strings::FontAttribute,
+            QVariant::fromValue(platform::Font { QStringLiteral("DejaVu Sans"), 15 }) } },
+        QTextFormat::FontPointSize, 15.0);
+    character("foreground colour", { { strings::ForegroundColorAttribute, color(Qt::red) } },
+        QTextFormat::ForegroundBrush, QBrush(QColor(255, 0, 0)));
+    character("background colour", { { strings::BackgroundColorAttribute, color(Qt::blue) } },
+        QTextFormat::BackgroundBrush, QBrush(QColor(0, 0, 255)));
+    paragraph("centred", { { QStringLiteral("NSAlignment"), 2 } }, QTextFormat::BlockAlignment,
+        int(Qt::AlignHCenter));
+    paragraph("right", { { QStringLiteral("NSAlignment"), 1 } }, QTextFormat::BlockAlignment,
+        int(Qt::AlignRight | Qt::AlignAbsolute));
+    paragraph("justified", { { QStringLiteral("NSAlignment"), 3 } }, QTextFormat::BlockAlignment,
+        int(Qt::AlignJustify));
+    paragraph("head indent", { { QStringLiteral("NSHeadIndent"), 20.0 } },
+        QTextFormat::BlockLeftMargin, 20.0);
+    paragraph("first line indent",
+        { { QStringLiteral("NSHeadIndent"), 20.0 },
+            { QStringLiteral("NSFirstLineHeadIndent"), 32.0 } },
+        QTextFormat::TextIndent, 12.0);
+    paragraph("tail indent", { { QStringLiteral("NSTailIndent"), -15.0 } },
+        QTextFormat::BlockRightMargin, 15.0);
+    paragraph("spacing before", { { QStringLiteral("NSParagraphSpacingBefore"), 6.0 } },
+        QTextFormat::BlockTopMargin, 6.0);
+    paragraph("spacing after", { { QStringLiteral("NSParagraphSpacing"), 9.0 } },
+        QTextFormat::BlockBottomMargin, 9.0);
+    paragraph("line spacing", { { QStringLiteral("NSLineSpacing"), 4.0 } },
+        QTextFormat::LineHeightType, int(QTextBlockFormat::LineDistanceHeight));
+    paragraph("line height multiple", { { QStringLiteral("NSLineHeightMultiple"), 1.5 } },
+        QTextFormat::LineHeight, 150.0);
+    paragraph("fixed line height",
+        { { QStringLiteral("NSMinLineHeight"), 20.0 },
+            { QStringLiteral("NSMaxLineHeight"), 20.0 } },
+        QTextFormat::LineHeightType, int(QTextBlockFormat::FixedHeight));
+    paragraph("right to left", { { QStringLiteral("NSWritingDirection"), 1 } },
+        QTextFormat::LayoutDirection, int(Qt::RightToLeft));
+    paragraph(
+        "header level", { { QStringLiteral("NSHeaderLevel"), 2 } }, QTextFormat::HeadingLevel, 2);
+    block("tab stops", {}, { { 40, 0 }, { 120, 1 } }, QTextFormat::TabPositions,
+        QVariant::fromValue(
+            QList<QVariant> { QVariant::fromValue(QTextOption::Tab(40, QTextOption::LeftTab)),
+                QVariant::fromValue(QTextOption::Tab(120, QTextOption::RightTab)) }));
+}
+
+void AttributedTextTest::attributesBecomeFormats()
+{
+    QFETCH(QVariantMap, attributes);
+    QFETCH(bool, block);
+    QFETCH(int, property);
+    QFETCH(QVariant, expected);
+
+    QTextDocument document;
+    document.setPlainText(QStringLiteral("Hello world"));
+    const AttributedString given = uniform(QStringLiteral("Hello world"), attributes);
+    QCOMPARE(companion::attributedtext::refusal(given), QString());
+    companion::attributedtext::write(given, &document);
+
+    const QTextFormat format = block ? QTextFormat(document.begin().blockFormat())
+                                     : QTextFormat(charFormatAt(document, 3));
+    QCOMPARE(format.property(property), expected);
+    // What was written reads back as it was given.
+    const QVariantMap read = strings::attributesAt(companion::attributedtext::read(document), 3);
+    for (auto it = attributes.cbegin(); it != attributes.cend(); ++it)
+        QCOMPARE(read.value(it.key()), it.value());
+}
+
+void AttributedTextTest::readingAndWritingBackChangesNothing_data()
+{
+    QTest::addColumn<QString>("html");
+
+    QTest::newRow("bold and red runs") << QString::fromLatin1(boldAndRed);
+    QTest::newRow("heading and paragraphs")
+        << QStringLiteral("<h2>Title</h2><p>One <i>two</i></p><p align=\"center\">three</p>");
+    QTest::newRow("margins and line height")
+        << QStringLiteral("<p style=\"margin-left:24px; margin-right:12px; margin-top:6px; "
+                          "margin-bottom:9px; text-indent:10px; line-height:150%\">Spaced</p>");
+    QTest::newRow("background, underline and link")
+        << QStringLiteral("<p><span style=\"background-color:#ffff00\">marked</span> "
+                          "<u>under</u> <a href=\"https://example.org\">link</a></p>");
+    QTest::newRow("empty paragraphs and a line break")
+        << QStringLiteral("<p>first<br>second</p><p></p><p align=\"right\">last</p>");
+    QTest::newRow("list and table")
+        << QStringLiteral("<ul><li>one</li><li>two</li></ul>"
+                          "<table><tr><td>a</td><td><b>b</b></td></tr></table><p>end</p>");
+    QTest::newRow("right to left") << QStringLiteral("<p dir=\"rtl\">\u05e9\u05dc\u05d5\u05dd</p>");
+}
+
+void AttributedTextTest::readingAndWritingBackChangesNothing()
+{
+    QFETCH(QString, html);
+
+    QTextDocument document;
+    document.setHtml(html);
+    const QString before = document.toHtml();
+    const AttributedString read = companion::attributedtext::read(document);
+    QVERIFY(strings::runsCoverText(read));
+    QCOMPARE(read.string.size(), document.characterCount() - 1);
+    QCOMPARE(companion::attributedtext::refusal(read), QString());
+
+    companion::attributedtext::write(read, &document);
+    QCOMPARE(document.toHtml(), before);
+
+    // Into a document that holds the text alone, the string brings every attribute it reports.
+    QTextDocument plain;
+    plain.setPlainText(read.string);
+    companion::attributedtext::write(read, &plain);
+    QVERIFY2(strings::sameContent(companion::attributedtext::read(plain), read),
+        qPrintable(QDebug::toString(companion::attributedtext::read(plain))));
+}
+
+// Typing at the end of the text, as the inspector's editor sends it, keeps the bold run and the
+// red run; the old string written back gives the document as it was.
+void AttributedTextTest::editKeepsTheRunsItDidNotTouch()
+{
+    QTextDocument document;
+    document.setHtml(QString::fromLatin1(boldAndRed));
+    const QString before = document.toHtml();
+    const AttributedString read = companion::attributedtext::read(document);
+    const AttributedString edited = strings::withText(read, read.string + QStringLiteral(" now"));
+
+    companion::attributedtext::write(edited, &document);
+    QCOMPARE(document.toPlainText(), QStringLiteral("Edit this red text now"));
+    QCOMPARE(charFormatAt(document, 5).fontWeight(), int(QFont::Bold));
+    QCOMPARE(charFormatAt(document, 10).foreground().color(), QColor(Qt::red));
+    QCOMPARE(charFormatAt(document, 19).fontWeight(), int(QFont::Normal));
+    QVERIFY(!charFormatAt(document, 19).hasProperty(QTextFormat::ForegroundBrush));
+    QVERIFY(strings::sameContent(companion::attributedtext::read(document), edited));
+
+    companion::attributedtext::write(read, &document);
+    QCOMPARE(document.toHtml(), before);
+}
+
+// A text without runs (a plain string from a peer) changes the characters, not the formats.
+void AttributedTextTest::textAloneKeepsTheFormats()
+{
+    QTextDocument document;
+    document.setHtml(QString::fromLatin1(boldAndRed));
+    companion::attributedtext::write(
+        AttributedString { QStringLiteral("Edit this red text now"), {} }, &document);
+    QCOMPARE(document.toPlainText(), QStringLiteral("Edit this red text now"));
+    QCOMPARE(charFormatAt(document, 5).fontWeight(), int(QFont::Bold));
+    QCOMPARE(charFormatAt(document, 10).foreground().color(), QColor(Qt::red));
+}
+
+void AttributedTextTest::refusesWhatNoFormatHolds_data()
+{
+    QTest::addColumn<QVariantMap>("attributes");
+    // A part of the reason; empty for attributes that are held.
+    QTest::addColumn<QString>("reason");
+
+    const auto paragraph
+        = [](const char *name, const QVariantMap &properties, const QString &reason,
+              const QList<ParagraphStyle::TabStop> &tabs = {}) {
+              QTest::newRow(name) << QVariantMap {
+                  { strings::ParagraphStyleAttribute, style(properties, tabs) }
+              } << reason;
+          };
+    QTest::newRow("underline") << QVariantMap { { QStringLiteral("NSUnderline"), 1 } }
+                               << QStringLiteral("the attribute \"NSUnderline\"");
+    QTest::newRow("font of 9999 points") << QVariantMap { { strings::FontAttribute,
+        QVariant::fromValue(platform::Font { QStringLiteral("Serif"), 9999 }) } }
+                                         << QStringLiteral("the font \"Serif\" of 9999 points");
+    QTest::newRow("colour of a list the application lacks")
+        << QVariantMap { { strings::ForegroundColorAttribute,
+               QVariant::fromValue(platform::Color::named(
+                   QStringLiteral("Crayons"), QStringLiteral("Tangerine"))) } }
+        << QStringLiteral("the colour \"Tangerine\"");
+    QTest::newRow("font that is a text")
+        << QVariantMap { { strings::FontAttribute, QStringLiteral("Serif") } }
+        << QStringLiteral("a font that is none");
+    paragraph("hyphenation", { { QStringLiteral("NSHyphenationFactor"), 0.5 } },
+        QStringLiteral("\"NSHyphenationFactor\" of 0.5"));
+    paragraph("tab interval", { { QStringLiteral("NSDefaultTabInterval"), 36.0 } },
+        QStringLiteral("\"NSDefaultTabInterval\" of 36"));
+    paragraph("truncation by character", { { QStringLiteral("NSLineBreakMode"), 4 } },
+        QStringLiteral("\"NSLineBreakMode\" of 4"));
+    paragraph("tail indent from the leading margin", { { QStringLiteral("NSTailIndent"), 300.0 } },
+        QStringLiteral("\"NSTailIndent\" of 300"));
+    paragraph("alignment of no kind", { { QStringLiteral("NSAlignment"), 7 } },
+        QStringLiteral("\"NSAlignment\" of 7"));
+    paragraph("indent past any window", { { QStringLiteral("NSHeadIndent"), 1e9 } },
+        QStringLiteral("\"NSHeadIndent\" of 1e+09"));
+    paragraph("line spacing and a multiple",
+        { { QStringLiteral("NSLineSpacing"), 4.0 },
+            { QStringLiteral("NSLineHeightMultiple"), 1.5 } },
+        QStringLiteral("more than one of line spacing"));
+    paragraph("maximum line height alone", { { QStringLiteral("NSMaxLineHeight"), 30.0 } },
+        QStringLiteral("a maximum line height of 30"));
+    paragraph("value of no style", { { QStringLiteral("NSTextBlocks"), 1 } },
+        QStringLiteral("the paragraph value \"NSTextBlocks\""));
+    paragraph("decimal tab stop", {}, QStringLiteral("a tab stop of alignment 3"), { { 40, 3 } });
+    paragraph("tab stops without end", {}, QStringLiteral("300 tab stops"),
+        QList<ParagraphStyle::TabStop>(300, { 40, 0 }));
+    QTest::newRow("every value at its initial value")
+        << QVariantMap { { strings::ParagraphStyleAttribute, QVariant::fromValue(initialStyle()) } }
+        << QString();
+}
+
+void AttributedTextTest::refusesWhatNoFormatHolds()
+{
+    QFETCH(QVariantMap, attributes);
+    QFETCH(QString, reason);
+
+    const AttributedString given = uniform(QStringLiteral("Hello"), attributes);
+    const QString refusal = companion::attributedtext::refusal(given);
+    if (reason.isEmpty())
+        QCOMPARE(refusal, QString());
+    else
+        QVERIFY2(refusal.contains(reason), qPrintable(refusal));
+}
+
+} // namespace
+
+QTEST_MAIN(AttributedTextTest)
+#include "tst_attributedtext.moc"
