@@ -68,6 +68,8 @@ private Q_SLOTS:
     void attach();
     void cancelAtAnyMomentLeavesTargetRunning();
     void slowLoadIsLetFinish();
+    void signalsDuringTheLoadLetItFinish_data();
+    void signalsDuringTheLoadLetItFinish();
     void debuggerEndsWithItsKilledDriver();
 
 private:
@@ -327,6 +329,43 @@ void RealAttachTest::slowLoadIsLetFinish()
     QTRY_COMPARE_WITH_TIMEOUT(statusField(pid, "TracerPid"), QByteArray("0"), 120000);
     verifyProbeRuns();
     QCOMPARE(outcome.completions, 1);
+}
+
+void RealAttachTest::signalsDuringTheLoadLetItFinish_data()
+{
+    QTest::addColumn<int>("signal");
+    // The user stops the target (kill -STOP, a debugger's "stop") while it is attached.
+    QTest::newRow("stopped") << int(SIGSTOP);
+    // The target's terminal is resized.
+    QTest::newRow("window size changed") << int(SIGWINCH);
+}
+
+// A signal that comes to the target while the companion loads does not cut the loader's call
+// short: cut short, it leaves the loader locked and the library mapped but never started. The
+// target runs on once detached.
+void RealAttachTest::signalsDuringTheLoadLetItFinish()
+{
+    QFETCH(int, signal);
+    QVERIFY(startProbe(4000));
+    if (!attachable())
+        return;
+    const qint64 pid = m_target.processId();
+    PZAttachTask task;
+    task.setFrameworkURL(QUrl::fromLocalFile(
+        testkit::binaryPath(QStringLiteral("tests/attach/SlowRemote.framework"))));
+    AttachOutcome outcome;
+    task.attachApplication(pid, recording(&outcome));
+    const auto loading = [pid] {
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("SlowRemote.framework");
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(loading(), 120000);
+    QCOMPARE(::kill(pid_t(pid), signal), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(outcome.completions, 1, 240000);
+    QTRY_COMPARE_WITH_TIMEOUT(statusField(pid, "TracerPid"), QByteArray("0"), 120000);
+    // A stop that came while the debugger held the target is not kept; continuing does no harm.
+    QCOMPARE(::kill(pid_t(pid), SIGCONT), 0);
+    verifyProbeRuns();
 }
 
 // Ocellan killed while the debugger runs the loader inside the target: the debugger finishes
