@@ -61,6 +61,18 @@ struct PZAttachTask::Run
 
 namespace {
 
+// Signals that come to the target from outside while the debugger holds it. lldb stops for
+// each by default, and a stop inside an expression unwinds the call: one inside the loader
+// leaves its lock held and the companion mapped but never started, so the target hangs at its
+// next library and a later attach finds a companion that never connects. The debugger runs on
+// through them instead. A stop signal is not passed on, since the debugger halts the target
+// with the same signal: a target stopped before the attach stays so after the detach, one
+// stopped while held runs on. The others reach the target as usual.
+constexpr QLatin1StringView runThroughStops("process handle -s false -n false -p false SIGSTOP");
+constexpr QLatin1StringView passOtherSignals(
+    "process handle -s false -n false -p true SIGHUP SIGUSR1 SIGUSR2 SIGTERM SIGURG SIGVTALRM "
+    "SIGWINCH SIGIO");
+
 const QRegularExpression &expression(const char *pattern)
 {
     // Built by the callers' function-local statics: once per process.
@@ -270,7 +282,10 @@ void PZAttachTask::startDebugger(qint64 processIdentifier)
     const std::shared_ptr<Run> run = m_run;
     auto *process = new QProcess(this);
     process->setProgram(m_debuggerPath);
-    process->setArguments({ QStringLiteral("-p"), QString::number(processIdentifier) });
+    // The signal settings are made once attached, before the first reply.
+    process->setArguments(
+        { QStringLiteral("-p"), QString::number(processIdentifier), QStringLiteral("-o"),
+            QString(runThroughStops), QStringLiteral("-o"), QString(passOtherSignals) });
     // Standard output and standard error on one pipe, standard input on another.
     process->setProcessChannelMode(QProcess::MergedChannels);
     // A process group of its own, so that ending the run ends whatever the debugger started.

@@ -399,7 +399,8 @@ void AttachFlowTest::terminationSignalQuitsDuringAnAttach_data()
 }
 
 // The session ending Ocellan with SIGTERM while an attach is under way quits it as File > Quit
-// does, saying nothing of the attach; every such signal does so.
+// does, saying nothing of the attach. Each row arms the signals anew: a second signal of one
+// arming ends the process at once.
 void AttachFlowTest::terminationSignalQuitsDuringAnAttach()
 {
     QFETCH(QByteArray, transcript);

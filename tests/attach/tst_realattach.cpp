@@ -24,6 +24,9 @@ namespace {
 const QString frameworkDir
     = testkit::binaryPath(QStringLiteral("companion/OcellanRemote.framework"));
 const char *const lldbPath = "/usr/bin/lldb";
+// The stand-in companion whose initialisation takes long, inside the loader.
+const QString slowFrameworkDir
+    = testkit::binaryPath(QStringLiteral("tests/attach/SlowRemote.framework"));
 
 QByteArray statusField(qint64 pid, const QByteArray &name)
 {
@@ -41,6 +44,13 @@ bool processHasEnded(qint64 pid)
 {
     const QByteArray state = statusField(pid, "State");
     return state.isEmpty() || state.startsWith('Z');
+}
+
+// Whether the slow companion is mapped into the process: the loader runs its initialisation.
+bool loadingSlowCompanion(qint64 pid)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("SlowRemote.framework");
 }
 
 // The parent of a process, 0 when it is gone.
@@ -68,6 +78,8 @@ private Q_SLOTS:
     void attach();
     void cancelAtAnyMomentLeavesTargetRunning();
     void slowLoadIsLetFinish();
+    void signalsDuringTheLoadLetItFinish_data();
+    void signalsDuringTheLoadLetItFinish();
     void debuggerEndsWithItsKilledDriver();
 
 private:
@@ -313,8 +325,7 @@ void RealAttachTest::slowLoadIsLetFinish()
         return;
     const qint64 pid = m_target.processId();
     PZAttachTask task;
-    task.setFrameworkURL(QUrl::fromLocalFile(
-        testkit::binaryPath(QStringLiteral("tests/attach/SlowRemote.framework"))));
+    task.setFrameworkURL(QUrl::fromLocalFile(slowFrameworkDir));
     task.setAnswerTimeout(20);
     AttachOutcome outcome;
     task.attachApplication(pid, recording(&outcome));
@@ -329,6 +340,38 @@ void RealAttachTest::slowLoadIsLetFinish()
     QCOMPARE(outcome.completions, 1);
 }
 
+void RealAttachTest::signalsDuringTheLoadLetItFinish_data()
+{
+    QTest::addColumn<int>("signal");
+    // The user stops the target (kill -STOP, a debugger's "stop") while it is attached.
+    QTest::newRow("stopped") << int(SIGSTOP);
+    // The target's terminal is resized.
+    QTest::newRow("window size changed") << int(SIGWINCH);
+}
+
+// A signal that comes to the target while the companion loads does not cut the loader's call
+// short: cut short, it leaves the loader locked and the library mapped but never started. The
+// target runs on once detached.
+void RealAttachTest::signalsDuringTheLoadLetItFinish()
+{
+    QFETCH(int, signal);
+    QVERIFY(startProbe(4000));
+    if (!attachable())
+        return;
+    const qint64 pid = m_target.processId();
+    PZAttachTask task;
+    task.setFrameworkURL(QUrl::fromLocalFile(slowFrameworkDir));
+    AttachOutcome outcome;
+    task.attachApplication(pid, recording(&outcome));
+    QTRY_VERIFY_WITH_TIMEOUT(loadingSlowCompanion(pid), 120000);
+    QCOMPARE(::kill(pid_t(pid), signal), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(outcome.completions, 1, 240000);
+    QTRY_COMPARE_WITH_TIMEOUT(statusField(pid, "TracerPid"), QByteArray("0"), 120000);
+    // A stop that came while the debugger held the target is not kept; continuing does no harm.
+    QCOMPARE(::kill(pid_t(pid), SIGCONT), 0);
+    verifyProbeRuns();
+}
+
 // Ocellan killed while the debugger runs the loader inside the target: the debugger finishes
 // the call, detaches and quits, and the target runs on, neither stopped nor traced.
 void RealAttachTest::debuggerEndsWithItsKilledDriver()
@@ -340,16 +383,10 @@ void RealAttachTest::debuggerEndsWithItsKilledDriver()
     QProcess driver;
     driver.setProgram(
         testkit::binaryPath(QStringLiteral("tests/support/ocellanattach/ocellan-attach")));
-    driver.setArguments({ QString::number(pid),
-        testkit::binaryPath(QStringLiteral("tests/attach/SlowRemote.framework")) });
+    driver.setArguments({ QString::number(pid), slowFrameworkDir });
     driver.start();
     QVERIFY(driver.waitForStarted());
-    // The library is mapped: the loader runs its initialisation.
-    const auto loading = [pid] {
-        QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
-        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("SlowRemote.framework");
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(loading(), 120000);
+    QTRY_VERIFY_WITH_TIMEOUT(loadingSlowCompanion(pid), 120000);
     const qint64 tracer = statusField(pid, "TracerPid").toLongLong();
     QVERIFY(tracer > 0);
     // The debugger, or the server it started to trace the target.

@@ -46,6 +46,69 @@ void ProcessNameTest::processName_data()
     QTest::newRow("shell script") << QStringLiteral("/usr/bin/bash")
                                   << QStringList { "/bin/bash", "./start-app.sh" }
                                   << QStringLiteral("start-app.sh");
+    // Options that take a value, in the next argument or joined to their letter, each as the
+    // interpreter reads it.
+    const QStringList pythonScripts[] = {
+        { "python3", "--check-hash-based-pycs", "default", "app.py" },
+        { "python3", "-uW", "ignore", "app.py" },
+        { "python3", "-Wignore", "-X", "dev", "--", "app.py" },
+    };
+    for (const QStringList &commandLine : pythonScripts)
+        QTest::newRow(qPrintable(commandLine.mid(1).join(u' ')))
+            << QStringLiteral("/usr/bin/python3.11") << commandLine << QStringLiteral("app.py");
+    QTest::newRow("module after clustered letters")
+        << QStringLiteral("/usr/bin/python3.11") << QStringList { "python3", "-Bum", "pkg.main" }
+        << QStringLiteral("pkg.main");
+    QTest::newRow("python code after clustered letters")
+        << QStringLiteral("/usr/bin/python3.11") << QStringList { "python3", "-uc", "print(1)" }
+        << QStringLiteral("python3.11");
+    QTest::newRow("python script from standard input")
+        << QStringLiteral("/usr/bin/python3.11") << QStringList { "python3", "-", "app.py" }
+        << QStringLiteral("python3.11");
+    const QStringList nodeScripts[] = {
+        { "node", "-r", "mod", "app.js" },
+        { "node", "--require", "mod", "--title=app", "--import", "x.mjs", "app.js" },
+        { "node", "--inspect", "--", "app.js" },
+    };
+    for (const QStringList &commandLine : nodeScripts)
+        QTest::newRow(qPrintable(commandLine.mid(1).join(u' ')))
+            << QStringLiteral("/usr/bin/node") << commandLine << QStringLiteral("app.js");
+    QTest::newRow("node evaluating code")
+        << QStringLiteral("/usr/bin/node") << QStringList { "node", "-r", "mod", "-e", "x.js" }
+        << QStringLiteral("node");
+    QTest::newRow("node printing code")
+        << QStringLiteral("/usr/bin/node") << QStringList { "node", "-pe", "x.js" }
+        << QStringLiteral("node");
+    QTest::newRow("perl include folder apart")
+        << QStringLiteral("/usr/bin/perl") << QStringList { "perl", "-I", "lib", "-w", "app.pl" }
+        << QStringLiteral("app.pl");
+    QTest::newRow("perl values joined to their letters")
+        << QStringLiteral("/usr/bin/perl")
+        << QStringList { "perl", "-Ilib", "-MData::Dumper", "-x", "app.pl" }
+        << QStringLiteral("app.pl");
+    QTest::newRow("perl code after clustered letters")
+        << QStringLiteral("/usr/bin/perl") << QStringList { "perl", "-wle", "print 1" }
+        << QStringLiteral("perl");
+    QTest::newRow("ruby library required")
+        << QStringLiteral("/usr/bin/ruby3.1")
+        << QStringList { "ruby", "-r", "json", "--disable", "gems", "app.rb" }
+        << QStringLiteral("app.rb");
+    QTest::newRow("lua library loaded")
+        << QStringLiteral("/usr/bin/lua5.4") << QStringList { "lua", "-l", "socket", "app.lua" }
+        << QStringLiteral("app.lua");
+    QTest::newRow("shell option by name")
+        << QStringLiteral("/usr/bin/bash")
+        << QStringList { "bash", "-o", "pipefail", "+O", "extglob", "run.sh" }
+        << QStringLiteral("run.sh");
+    QTest::newRow("shell command after clustered letters")
+        << QStringLiteral("/usr/bin/dash") << QStringList { "sh", "-ec", "exec app" }
+        << QStringLiteral("dash");
+    QTest::newRow("wish window options")
+        << QStringLiteral("/usr/bin/wish8.6")
+        << QStringList { "wish", "-geometry", "+0+0", "ui.tcl" } << QStringLiteral("ui.tcl");
+    QTest::newRow("gjs module") << QStringLiteral("/usr/bin/gjs")
+                                << QStringList { "gjs", "-I", "lib", "-m", "/opt/app/main.js" }
+                                << QStringLiteral("main.js");
     QTest::newRow("no command line")
         << QStringLiteral("/usr/bin/perl") << QStringList() << QStringLiteral("perl");
 }
