@@ -35,6 +35,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -44,28 +46,34 @@ const char controllerContext = 0;
 constexpr double firstExpansionDelay = 0.1;
 constexpr int hiddenColumnWidth = 20;
 
+// A selection of more rows than this leaves the view while its rows move.
+constexpr qsizetype rowsSelectedWhileMoving = 1000;
 // A selection of more rows than this is read over turns of the event loop.
 constexpr qsizetype rowsReadAtOnce = 2000;
 // The longest one pass reads a selection's rows, well within a frame.
 constexpr qint64 selectionPassMilliseconds = 8;
 
 // The rows as ranges, one for each run of neighbouring rows under a parent, across the columns.
-QItemSelection selectionOfRows(QModelIndexList rows, int lastColumn)
+// Each row's parent is asked for once, not at each comparison of the sort.
+QItemSelection selectionOfRows(const QModelIndexList &rows, int lastColumn)
 {
-    std::sort(rows.begin(), rows.end(), [](const QModelIndex &a, const QModelIndex &b) {
-        const QModelIndex aParent = a.parent();
-        const QModelIndex bParent = b.parent();
-        return aParent != bParent ? aParent < bParent : a.row() < b.row();
+    std::vector<std::pair<QModelIndex, QModelIndex>> parented;
+    parented.reserve(size_t(rows.size()));
+    for (const QModelIndex &row : rows)
+        parented.emplace_back(row.parent(), row);
+    std::sort(parented.begin(), parented.end(), [](const auto &a, const auto &b) {
+        return a.first != b.first ? a.first < b.first : a.second.row() < b.second.row();
     });
     QItemSelection selection;
-    for (qsizetype first = 0; first < rows.size();) {
-        const QModelIndex parent = rows.at(first).parent();
-        qsizetype last = first;
-        while (last + 1 < rows.size() && rows.at(last + 1).row() <= rows.at(last).row() + 1
-            && rows.at(last + 1).parent() == parent)
+    for (size_t first = 0; first < parented.size();) {
+        const QModelIndex &parent = parented[first].first;
+        size_t last = first;
+        while (last + 1 < parented.size()
+            && parented[last + 1].second.row() <= parented[last].second.row() + 1
+            && parented[last + 1].first == parent)
             ++last;
-        selection.append(
-            QItemSelectionRange(rows.at(first), rows.at(last).siblingAtColumn(lastColumn)));
+        selection.append(QItemSelectionRange(
+            parented[first].second, parented[last].second.siblingAtColumn(lastColumn)));
         first = last + 1;
     }
     return selection;
@@ -97,10 +105,16 @@ PZComponentOutlineController::PZComponentOutlineController(QObject *parent)
         begin);
     connect(
         m_treeNodesController.get(), &platform::TreeController::nodesAboutToBeRemoved, this, begin);
-    connect(
-        m_treeNodesController.get(), &platform::TreeController::nodeAboutToBeMoved, this, begin);
+    // A row moved or rearranged has the view's selection model keep a position for every
+    // selected cell and move each: a large selection is set aside for it.
+    const auto beginMoving = [this, begin] {
+        begin();
+        platform::isolatedCall("PZComponentOutlineController", [&] { setLargeSelectionAside(); });
+    };
+    connect(m_treeNodesController.get(), &platform::TreeController::nodeAboutToBeMoved, this,
+        beginMoving);
     connect(m_treeNodesController.get(), &platform::TreeController::nodesAboutToBeRearranged, this,
-        begin);
+        beginMoving);
 
     platform::ItemModelColumn name { PZInterfaceTreeNode::Key::componentTitle,
         PZInterfaceTreeNode::Key::componentIcon, tr("Name") };
@@ -575,8 +589,10 @@ void PZComponentOutlineController::updateControllerSelection()
     dropSelectionRead();
     const PZInterfaceTreeNodeList nodes
         = model ? model->selectedTreeNodes() : PZInterfaceTreeNodeList();
-    const QModelIndexList rows = indexesOfTreeNodes(nodes);
-    for (qsizetype at = 0; at < nodes.size(); ++at) {
+    // Only a node the search text hides asks for the search to end.
+    const QModelIndexList rows
+        = m_filter->isNameFilterOn() ? indexesOfTreeNodes(nodes) : QModelIndexList();
+    for (qsizetype at = 0; at < rows.size(); ++at) {
         if (rows.at(at).isValid() || !m_filter->isHiddenOnlyByText(nodes.at(at).get()))
             continue;
         // The stored text stays what the user typed last.
@@ -591,6 +607,21 @@ void PZComponentOutlineController::updateControllerSelection()
         [](const QItemSelectionRange &range) { return range.isValid(); });
     if (first != selected.cend())
         m_outlineView->scrollTo(QModelIndex(first->topLeft()).siblingAtColumn(NameColumn));
+}
+
+// A row moved or a rearrangement has the view's selection model keep a position for every
+// selected cell and move each: under a large selection that costs far more than the rows' own
+// change, at every move. Such a selection leaves the view for it; the interface's selection,
+// which moving rows does not change, is shown again once the rows have settled. A selection the
+// user made that is still being read stays.
+void PZComponentOutlineController::setLargeSelectionAside()
+{
+    PZInterface *model = interface();
+    if (!m_outlineView || !model || m_selectionRead.isReading()
+        || model->selectedTreeNodes().size() <= rowsSelectedWhileMoving)
+        return;
+    const QScopedValueRollback guard(m_updatingSelectedTreeNodes, true);
+    m_outlineView->selectionModel()->clearSelection();
 }
 
 // Selects the rows of the interface's selected nodes that are shown, unless they already are.

@@ -178,6 +178,7 @@ private:
     void selectTreeNodes(const PZInterfaceTreeNodeList &nodes);
     void dropSelectionRead();
     void updateControllerSelection();
+    void setLargeSelectionAside();
     void showInterfaceSelection();
     QList<PZInterfaceServer *> listedServers() const;
     PZInterface *interface() const;
