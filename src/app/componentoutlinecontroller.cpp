@@ -46,8 +46,8 @@ const char controllerContext = 0;
 constexpr double firstExpansionDelay = 0.1;
 constexpr int hiddenColumnWidth = 20;
 
-// A selection of more rows than this leaves the view while its rows move.
-constexpr qsizetype rowsSelectedWhileMoving = 1000;
+// A selection of more rows than this leaves the view while rows come, go or move.
+constexpr qsizetype rowsSelectedWhileRowsChange = 1000;
 // A selection of more rows than this is read over turns of the event loop.
 constexpr qsizetype rowsReadAtOnce = 2000;
 // The longest one pass reads a selection's rows, well within a frame.
@@ -100,21 +100,16 @@ PZComponentOutlineController::PZComponentOutlineController(QObject *parent)
     const auto begin = [this] {
         ++m_applyingRows;
         ++m_rowChanges;
+        platform::isolatedCall("PZComponentOutlineController", [&] { setLargeSelectionAside(); });
     };
     connect(m_treeNodesController.get(), &platform::TreeController::nodesAboutToBeInserted, this,
         begin);
     connect(
         m_treeNodesController.get(), &platform::TreeController::nodesAboutToBeRemoved, this, begin);
-    // A row moved or rearranged has the view's selection model keep a position for every
-    // selected cell and move each: a large selection is set aside for it.
-    const auto beginMoving = [this, begin] {
-        begin();
-        platform::isolatedCall("PZComponentOutlineController", [&] { setLargeSelectionAside(); });
-    };
-    connect(m_treeNodesController.get(), &platform::TreeController::nodeAboutToBeMoved, this,
-        beginMoving);
+    connect(
+        m_treeNodesController.get(), &platform::TreeController::nodeAboutToBeMoved, this, begin);
     connect(m_treeNodesController.get(), &platform::TreeController::nodesAboutToBeRearranged, this,
-        beginMoving);
+        begin);
 
     platform::ItemModelColumn name { PZInterfaceTreeNode::Key::componentTitle,
         PZInterfaceTreeNode::Key::componentIcon, tr("Name") };
@@ -609,16 +604,17 @@ void PZComponentOutlineController::updateControllerSelection()
         m_outlineView->scrollTo(QModelIndex(first->topLeft()).siblingAtColumn(NameColumn));
 }
 
-// A row moved or a rearrangement has the view's selection model keep a position for every
-// selected cell and move each: under a large selection that costs far more than the rows' own
-// change, at every move. Such a selection leaves the view for it; the interface's selection,
-// which moving rows does not change, is shown again once the rows have settled. A selection the
-// user made that is still being read stays.
+// Rows that come, go or move have the view's selection model and the item model walk what they
+// keep of the selection, at each change: a position for every selected cell at a move or a
+// rearrangement, every range at an insertion or removal. Under a large selection that costs far
+// more than the rows' own change. Such a selection leaves the view while rows change; the
+// interface's selection, which rows changing do not change, is shown again once they have
+// settled. A selection the user made that is still being read stays.
 void PZComponentOutlineController::setLargeSelectionAside()
 {
     PZInterface *model = interface();
     if (!m_outlineView || !model || m_selectionRead.isReading()
-        || model->selectedTreeNodes().size() <= rowsSelectedWhileMoving)
+        || model->selectedTreeNodes().size() <= rowsSelectedWhileRowsChange)
         return;
     const QScopedValueRollback guard(m_updatingSelectedTreeNodes, true);
     m_outlineView->selectionModel()->clearSelection();
@@ -632,6 +628,18 @@ void PZComponentOutlineController::showInterfaceSelection()
     // While the user's selection is read, the interface's is the older one.
     if (!m_outlineView || m_applyingRows > 0 || m_selectionRead.isReading())
         return;
+    // The rows of a large selection below nodes whose children were never read would all be
+    // made in this turn: they are selected once the tree controller has made them ahead, a few
+    // milliseconds' worth per turn.
+    if (model && model->selectedTreeNodes().size() > rowsSelectedWhileRowsChange
+        && m_treeNodesController->isBuildingAhead()) {
+        if (!std::exchange(m_showingSelectionLater, true))
+            platform::dispatchToMain(this, [this] {
+                m_showingSelectionLater = false;
+                showInterfaceSelection();
+            });
+        return;
+    }
     QModelIndexList target;
     QModelIndex first;
     for (const QModelIndex &row :
