@@ -35,6 +35,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -44,28 +46,34 @@ const char controllerContext = 0;
 constexpr double firstExpansionDelay = 0.1;
 constexpr int hiddenColumnWidth = 20;
 
+// A selection of more rows than this leaves the view while rows come, go or move.
+constexpr qsizetype rowsSelectedWhileRowsChange = 1000;
 // A selection of more rows than this is read over turns of the event loop.
 constexpr qsizetype rowsReadAtOnce = 2000;
 // The longest one pass reads a selection's rows, well within a frame.
 constexpr qint64 selectionPassMilliseconds = 8;
 
 // The rows as ranges, one for each run of neighbouring rows under a parent, across the columns.
-QItemSelection selectionOfRows(QModelIndexList rows, int lastColumn)
+// Each row's parent is asked for once, not at each comparison of the sort.
+QItemSelection selectionOfRows(const QModelIndexList &rows, int lastColumn)
 {
-    std::sort(rows.begin(), rows.end(), [](const QModelIndex &a, const QModelIndex &b) {
-        const QModelIndex aParent = a.parent();
-        const QModelIndex bParent = b.parent();
-        return aParent != bParent ? aParent < bParent : a.row() < b.row();
+    std::vector<std::pair<QModelIndex, QModelIndex>> parented;
+    parented.reserve(size_t(rows.size()));
+    for (const QModelIndex &row : rows)
+        parented.emplace_back(row.parent(), row);
+    std::sort(parented.begin(), parented.end(), [](const auto &a, const auto &b) {
+        return a.first != b.first ? a.first < b.first : a.second.row() < b.second.row();
     });
     QItemSelection selection;
-    for (qsizetype first = 0; first < rows.size();) {
-        const QModelIndex parent = rows.at(first).parent();
-        qsizetype last = first;
-        while (last + 1 < rows.size() && rows.at(last + 1).row() <= rows.at(last).row() + 1
-            && rows.at(last + 1).parent() == parent)
+    for (size_t first = 0; first < parented.size();) {
+        const QModelIndex &parent = parented[first].first;
+        size_t last = first;
+        while (last + 1 < parented.size()
+            && parented[last + 1].second.row() <= parented[last].second.row() + 1
+            && parented[last + 1].first == parent)
             ++last;
-        selection.append(
-            QItemSelectionRange(rows.at(first), rows.at(last).siblingAtColumn(lastColumn)));
+        selection.append(QItemSelectionRange(
+            parented[first].second, parented[last].second.siblingAtColumn(lastColumn)));
         first = last + 1;
     }
     return selection;
@@ -92,6 +100,7 @@ PZComponentOutlineController::PZComponentOutlineController(QObject *parent)
     const auto begin = [this] {
         ++m_applyingRows;
         ++m_rowChanges;
+        platform::isolatedCall("PZComponentOutlineController", [&] { setLargeSelectionAside(); });
     };
     connect(m_treeNodesController.get(), &platform::TreeController::nodesAboutToBeInserted, this,
         begin);
@@ -575,8 +584,10 @@ void PZComponentOutlineController::updateControllerSelection()
     dropSelectionRead();
     const PZInterfaceTreeNodeList nodes
         = model ? model->selectedTreeNodes() : PZInterfaceTreeNodeList();
-    const QModelIndexList rows = indexesOfTreeNodes(nodes);
-    for (qsizetype at = 0; at < nodes.size(); ++at) {
+    // Only a node the search text hides asks for the search to end.
+    const QModelIndexList rows
+        = m_filter->isNameFilterOn() ? indexesOfTreeNodes(nodes) : QModelIndexList();
+    for (qsizetype at = 0; at < rows.size(); ++at) {
         if (rows.at(at).isValid() || !m_filter->isHiddenOnlyByText(nodes.at(at).get()))
             continue;
         // The stored text stays what the user typed last.
@@ -593,6 +604,22 @@ void PZComponentOutlineController::updateControllerSelection()
         m_outlineView->scrollTo(QModelIndex(first->topLeft()).siblingAtColumn(NameColumn));
 }
 
+// Rows that come, go or move have the view's selection model and the item model walk what they
+// keep of the selection, at each change: a position for every selected cell at a move or a
+// rearrangement, every range at an insertion or removal. Under a large selection that costs far
+// more than the rows' own change. Such a selection leaves the view while rows change; the
+// interface's selection, which rows changing do not change, is shown again once they have
+// settled. A selection the user made that is still being read stays.
+void PZComponentOutlineController::setLargeSelectionAside()
+{
+    PZInterface *model = interface();
+    if (!m_outlineView || !model || m_selectionRead.isReading()
+        || model->selectedTreeNodes().size() <= rowsSelectedWhileRowsChange)
+        return;
+    const QScopedValueRollback guard(m_updatingSelectedTreeNodes, true);
+    m_outlineView->selectionModel()->clearSelection();
+}
+
 // Selects the rows of the interface's selected nodes that are shown, unless they already are.
 // The rows are selected as ranges, one for each run of rows under a parent.
 void PZComponentOutlineController::showInterfaceSelection()
@@ -601,6 +628,18 @@ void PZComponentOutlineController::showInterfaceSelection()
     // While the user's selection is read, the interface's is the older one.
     if (!m_outlineView || m_applyingRows > 0 || m_selectionRead.isReading())
         return;
+    // The rows of a large selection below nodes whose children were never read would all be
+    // made in this turn: they are selected once the tree controller has made them ahead, a few
+    // milliseconds' worth per turn.
+    if (model && model->selectedTreeNodes().size() > rowsSelectedWhileRowsChange
+        && m_treeNodesController->isBuildingAhead()) {
+        if (!std::exchange(m_showingSelectionLater, true))
+            platform::dispatchToMain(this, [this] {
+                m_showingSelectionLater = false;
+                showInterfaceSelection();
+            });
+        return;
+    }
     QModelIndexList target;
     QModelIndex first;
     for (const QModelIndex &row :

@@ -178,6 +178,7 @@ private:
     void selectTreeNodes(const PZInterfaceTreeNodeList &nodes);
     void dropSelectionRead();
     void updateControllerSelection();
+    void setLargeSelectionAside();
     void showInterfaceSelection();
     QList<PZInterfaceServer *> listedServers() const;
     PZInterface *interface() const;
@@ -192,6 +193,8 @@ private:
     // Rows are being inserted, removed or moved: the view's own changes of its selection then
     // are not the user's.
     int m_applyingRows = 0;
+    // A large selection waits to be shown until the rows below it are made.
+    bool m_showingSelectionLater = false;
     // Bumped whenever rows are about to come, go or move.
     quint64 m_rowChanges = 0;
     // A large selection of the user's read over turns of the event loop: its rows become the

@@ -36,8 +36,9 @@ QModelIndex PZOutlineRows::indexOf(const PZInterfaceTreeNode *node) const
     return row && !path.empty() ? m_model->indexForNode(row) : QModelIndex();
 }
 
-// Each parent's rows are looked up in a table made once, so that many nodes under one parent
-// cost their number, not their number times their siblings.
+// Each parent's rows are looked up in a table made once, and each node's row is found once, so
+// that many nodes under one parent cost their number, not their number times their siblings,
+// and many nodes down one chain their number, not their number times its depth.
 QModelIndexList PZOutlineRows::indexesOf(const PZInterfaceTreeNodeList &nodes) const
 {
     QModelIndexList indexes;
@@ -53,15 +54,28 @@ QModelIndexList PZOutlineRows::indexesOf(const PZInterfaceTreeNodeList &nodes) c
         }
         return table->value(object);
     };
+    // The row of each node found so far (none for a node not shown).
+    QHash<const PZInterfaceTreeNode *, const platform::TreeNode *> found;
     std::vector<const PZInterfaceTreeNode *> path;
     for (const PZInterfaceTreeNodePtr &node : nodes) {
+        // Up to the first ancestor whose row is known, then down from it.
         path.clear();
-        for (const PZInterfaceTreeNode *step = node.get(); step; step = step->parentNode())
-            path.push_back(step);
         const platform::TreeNode *row = m_treeController->arrangedObjects();
-        for (auto step = path.crbegin(); step != path.crend() && row; ++step)
-            row = childOf(row, *step);
-        indexes.append(row && !path.empty() ? m_model->indexForNode(row) : QModelIndex());
+        for (const PZInterfaceTreeNode *step = node.get(); step; step = step->parentNode()) {
+            const auto known = found.constFind(step);
+            if (known != found.cend()) {
+                row = *known;
+                break;
+            }
+            path.push_back(step);
+        }
+        for (auto step = path.crbegin(); step != path.crend(); ++step) {
+            row = row ? childOf(row, *step) : nullptr;
+            found.insert(*step, row);
+        }
+        const auto shown = node ? found.constFind(node.get()) : found.cend();
+        indexes.append(
+            shown != found.cend() && *shown ? m_model->indexForNode(*shown) : QModelIndex());
     }
     return indexes;
 }

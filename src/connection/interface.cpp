@@ -2,6 +2,7 @@
 
 #include "connection/connectionlog.h"
 #include "connection/release.h"
+#include "connection/selectionintree.h"
 #include "observation/observations.h"
 #include "platform/log.h"
 #include "platform/value.h"
@@ -406,38 +407,11 @@ bool PZInterface::dropReconciliation()
     return true;
 }
 
-bool PZInterface::isAttached(const PZInterfaceTreeNode *node) const
-{
-    // Each level is looked for in its own parent's list.
-    const auto contains = [&node](const PZInterfaceTreeNodeList &nodes) {
-        return std::any_of(nodes.cbegin(), nodes.cend(),
-            [&node](const PZInterfaceTreeNodePtr &entry) { return entry.get() == node; });
-    };
-    for (;;) {
-        const PZInterfaceTreeNode *parent = node->parentNode();
-        if (!parent)
-            return contains(treeNodes());
-        if (!contains(parent->childNodes()))
-            return false;
-        node = parent;
-    }
-}
-
 // A selected node that left the tree gives way to the node of its component elsewhere in the
 // tree (it moved to another parent), or leaves the selection.
 void PZInterface::keepSelectionInTree()
 {
-    PZInterfaceTreeNodeList kept;
-    for (const PZInterfaceTreeNodePtr &node : std::as_const(m_selectedTreeNodes)) {
-        PZInterfaceTreeNode *inTree
-            = isAttached(node.get()) ? node.get() : treeNodeWithComponent(node->component().get());
-        if (!inTree)
-            continue;
-        PZInterfaceTreeNodePtr entry = inTree->shared_from_this();
-        if (!kept.contains(entry))
-            kept.append(entry);
-    }
-    setSelectedTreeNodes(kept);
+    setSelectedTreeNodes(PZSelectionInTree(m_selectedTreeNodes, treeNodes()));
 }
 
 void PZInterface::updateFilteredNodes()

@@ -183,7 +183,6 @@ private:
     // Whether the lists are current under the filter in force and the new filter narrows it.
     bool canNarrowTo(const PZTreeNodePredicatePtr &predicate) const;
     void narrowFilteredNodes();
-    bool isAttached(const PZInterfaceTreeNode *node) const;
     void keepSelectionInTree();
     void runPendingRefilters();
     void observeComponentChanges();

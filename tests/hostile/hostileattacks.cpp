@@ -8,6 +8,7 @@
 #include "connection/server.h"
 #include "connection/service.h"
 #include "objectmodel/keyvaluecoding.h"
+#include "objectmodel/treenode.h"
 #include "platform/error.h"
 #include "platform/valuetypes.h"
 #include "support/testkit/outlineexpansion.h"
@@ -26,6 +27,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTcpSocket>
 #include <QTest>
 #include <QTextEdit>
@@ -971,13 +973,18 @@ void expandAndSelectAllAttack(const Target &target)
     QTRY_VERIFY_WITH_TIMEOUT(!PZReleasePending(), 60000);
 }
 
-// The titles of the rows under the parent and of their descendants, depth first.
+// The titles of the rows under the parent and of their descendants, depth first, read from the
+// outline's tree nodes: reading a row's data would have the model follow that row from then on,
+// as it does only for the rows a view shows.
 void collectRowTitles(
     const QAbstractItemModel *model, const QModelIndex &parent, QStringList &titles)
 {
     for (int row = 0; row < model->rowCount(parent); ++row) {
         const QModelIndex index = model->index(row, 0, parent);
-        titles.append(index.data().toString());
+        const auto *node = static_cast<const platform::TreeNode *>(index.internalPointer());
+        titles.append(platform::valueForKeyPath(
+            node->representedObject(), QString(PZInterfaceTreeNode::Key::componentTitle))
+                          .toString());
         collectRowTitles(model, index, titles);
     }
 }
@@ -997,7 +1004,38 @@ QStringList branchedTitles(int count, bool reversed)
     return titles;
 }
 
-// A branched tree of 4,000 components, every row expanded with "*" and selected with Ctrl+A,
+// The rows the outline's selection holds, each counted once, in time linear in the rows (the
+// selection model's own list of selected rows compares each row with every range).
+qsizetype selectedRowCount(const QTreeView *view)
+{
+    QSet<quintptr> rows;
+    for (const QItemSelectionRange &range : view->selectionModel()->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.insert(range.model()->index(row, 0, range.parent()).internalId());
+    }
+    return rows.size();
+}
+
+// The peer's tree of this many components shown in the outline, every row expanded with "*"
+// and selected with Ctrl+A; the outline, or null where there is none or a check failed.
+QTreeView *treeShownAllSelected(const Target &target, const Target::ServedPeer &served, int count)
+{
+    QTreeView *view = branchedTreeShown(target, served, count);
+    if (!view)
+        return nullptr;
+    [&] {
+        QTest::keyClick(view, Qt::Key_Asterisk);
+        QTRY_VERIFY_WITH_TIMEOUT(testkit::allExpanded(view), 120000);
+        QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            served.server->interface()->selectedTreeNodes().size(), count, 120000);
+        if (target.inspectorTook)
+            QTRY_VERIFY_WITH_TIMEOUT(target.inspectorTook(count), 120000);
+    }();
+    return QTest::currentTestFailed() ? nullptr : view;
+}
+
+// A branched tree of 20,000 components, every row expanded with "*" and selected with Ctrl+A,
 // whose child lists the peer reverses on each refresh: each new order shows within turns of
 // the event loop that stay short, and every row stays expanded and selected.
 void reversedListsAttack(const Target &target)
@@ -1005,17 +1043,11 @@ void reversedListsAttack(const Target &target)
     const Target::ServedPeer served = target.servedPeer();
     if (!served.peer)
         return;
-    constexpr int count = 4000;
+    constexpr int count = 20'000;
     QPointer<PZInterfaceServer> server = served.server;
-    QTreeView *view = branchedTreeShown(target, served, count);
+    QTreeView *view = treeShownAllSelected(target, served, count);
     if (!view)
         return;
-    QTest::keyClick(view, Qt::Key_Asterisk);
-    QTRY_VERIFY_WITH_TIMEOUT(testkit::allExpanded(view), 120000);
-    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
-    QTRY_COMPARE_WITH_TIMEOUT(server->interface()->selectedTreeNodes().size(), count, 120000);
-    if (target.inspectorTook)
-        QTRY_VERIFY_WITH_TIMEOUT(target.inspectorTook(count), 120000);
 
     LongestGap gap;
     for (int refresh = 1; refresh <= 4; ++refresh) {
@@ -1043,7 +1075,78 @@ void reversedListsAttack(const Target &target)
                        .arg(gap.longestCpuMilliseconds())));
     QVERIFY(testkit::allExpanded(view));
     QCOMPARE(server->interface()->selectedTreeNodes().size(), count);
-    QCOMPARE(view->selectionModel()->selectedRows().size(), count);
+    QTRY_COMPARE_WITH_TIMEOUT(selectedRowCount(view), count, 120000);
+
+    served.peer->close();
+    QTRY_VERIFY_WITH_TIMEOUT(!server, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!PZReleasePending(), 60000);
+}
+
+// The same components as a branched tree, or as chains under its root: component 1 has the
+// components 2, 2 + length, 2 + 2 × length … as children, each the head of a chain of
+// this length.
+QVariantMap chainedTree(int count, int length)
+{
+    QVariantMap components;
+    const auto add = [&components](int index, const QVariantList &children) {
+        components.insert(QString::number(index),
+            QVariantMap { { QStringLiteral("index"), index },
+                { QStringLiteral("class"), QStringLiteral("QWidget%1").arg(index) },
+                { QStringLiteral("components"), children } });
+    };
+    QVariantList heads;
+    for (int index = 2; index <= count; ++index) {
+        const bool head = (index - 2) % length == 0;
+        if (head)
+            heads.append(index);
+        const bool last = (index - 1) % length == 0 || index == count;
+        add(index, last ? QVariantList() : QVariantList { index + 1 });
+    }
+    add(1, heads);
+    return { { QStringLiteral("result"), QStringLiteral("get-components") },
+        { QStringLiteral("rootComponents"), QVariantList { 1 } },
+        { QStringLiteral("components"), components } };
+}
+
+// A branched tree of 20,001 components, every row expanded with "*" and selected with Ctrl+A,
+// that the peer sends in turn as chains 200 deep and as it was: almost every component changes
+// its parent at each refresh, and the selection follows every component to its new place
+// within turns of the event loop that stay short.
+void reshapedTreeAttack(const Target &target)
+{
+    const Target::ServedPeer served = target.servedPeer();
+    if (!served.peer)
+        return;
+    constexpr int count = 20'001;
+    constexpr int chainLength = 200;
+    QPointer<PZInterfaceServer> server = served.server;
+    QTreeView *view = treeShownAllSelected(target, served, count);
+    if (!view)
+        return;
+
+    LongestGap gap;
+    for (int refresh = 1; refresh <= 4; ++refresh) {
+        const bool chained = refresh % 2 == 1;
+        asAttacker([&] {
+            served.peer->sendMessage(
+                chained ? chainedTree(count, chainLength) : branchedTree(count));
+        });
+        laterMessageHandled(served.peer, server, 120000);
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_COMPARE_WITH_TIMEOUT(view->model()->rowCount(view->model()->index(0, 0)),
+            chained ? (count - 2) / chainLength + 1 : 4, 120000);
+        QCOMPARE(server->interface()->selectedTreeNodes().size(), count);
+        // Counted off Ocellan's clock.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            asAttacker([&] { return selectedRowCount(view); }), count, 120000);
+    }
+    qInfo("four refreshes of a tree changing its shape: longest GUI block %lld ms, of which the "
+          "GUI thread ran up to %lld ms",
+        gap.longestMilliseconds(), gap.longestCpuMilliseconds());
+    QVERIFY2(gap.longestCpuMilliseconds() < turnBound(100),
+        qPrintable(QStringLiteral("the GUI thread ran %1 ms in one turn")
+                       .arg(gap.longestCpuMilliseconds())));
 
     served.peer->close();
     QTRY_VERIFY_WITH_TIMEOUT(!server, 60000);
@@ -1662,8 +1765,10 @@ void addAttackRows()
     // The first window and view inspected build their Size pane's inspectors.
     QTest::newRow("infinities, NaNs, 1e308 and the largest integers as values")
         << Attack::ExtremeNumbers << 32;
-    QTest::newRow("branched tree of 4,000 components, selected all, its lists reversed on refresh")
+    QTest::newRow("branched tree of 20,000 components, selected all, its lists reversed on refresh")
         << Attack::ReversedListsUnderLargeSelection << 48;
+    QTest::newRow("tree of 20,001 components, selected all, changing its shape on refresh")
+        << Attack::ReshapedTreeUnderLargeSelection << 48;
     QTest::newRow("titles of 50 MiB, selected in turn") << Attack::HugeTitles << 48;
     QTest::newRow("1,000 connections from loopback reset before they are taken")
         << Attack::ConnectsResetAtOnce << 32;
@@ -1987,6 +2092,9 @@ void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<
         break;
     case Attack::ReversedListsUnderLargeSelection:
         reversedListsAttack(target);
+        break;
+    case Attack::ReshapedTreeUnderLargeSelection:
+        reshapedTreeAttack(target);
         break;
     case Attack::HugeTitles:
         hugeTitlesAttack(target);

@@ -76,6 +76,9 @@ enum class Attack {
     // A branched tree, every row expanded and selected, whose child lists the peer reverses on
     // each refresh.
     ReversedListsUnderLargeSelection,
+    // A branched tree, every row expanded and selected, that the peer sends in turn as chains
+    // and as it was.
+    ReshapedTreeUnderLargeSelection,
     // A window's title and a button's title of 50 MiB each, selected in turn.
     HugeTitles,
     // Connections from loopback reset before the listener takes them, a thousand at once.
