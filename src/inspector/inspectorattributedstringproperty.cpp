@@ -46,6 +46,27 @@ using platform::AttributedString;
 constexpr qreal minimumTextHeight = 19;
 constexpr qreal maximumTextHeight = 500;
 constexpr QSize popoverSize(280, 430);
+// The most runs the text view shows: each is laid out and shaped on its own, and a few thousand
+// would hold the main thread for hundreds of milliseconds at every update.
+constexpr qsizetype shownRunLimit = 1024;
+
+// How much of the text's beginning the text view shows: at most so many characters, in at most
+// so many runs; the whole text when it is within both.
+qsizetype shownLength(const AttributedString &text)
+{
+    qsizetype length = 0;
+    qsizetype runs = 0;
+    for (const AttributedString::Run &run : text.runs) {
+        if (length >= platform::ShownFieldLimit || runs == shownRunLimit)
+            break;
+        if (run.length <= 0)
+            continue;
+        length += run.length;
+        ++runs;
+    }
+    const qsizetype shown = runs == shownRunLimit ? length : text.string.size();
+    return std::min({ shown, platform::ShownFieldLimit, text.string.size() });
+}
 
 QString paragraphStyleDescriptionName()
 {
@@ -442,11 +463,11 @@ void PZInspectorAttributedStringProperty::updateView()
 void PZInspectorAttributedStringProperty::takeValue(const AttributedString &value)
 {
     const qsizetype length = value.string.size();
-    m_showsPart = length > platform::ShownFieldLimit;
+    const qsizetype shown = shownLength(value);
+    m_showsPart = shown < length;
     // Runs past the shown beginning are cut off; the ellipsis takes no attributes.
     m_text = strings::normalized(m_showsPart
-            ? AttributedString { platform::boundedText(value.string, platform::ShownFieldLimit),
-                value.runs }
+            ? AttributedString { platform::boundedText(value.string, shown), value.runs }
             : value);
     updatePartNote(length);
 }

@@ -1801,14 +1801,14 @@ void addAttackRows()
         << Attack::ReversedListsUnderLargeSelection << 48;
     QTest::newRow("titles of 50 MiB, selected in turn") << Attack::HugeTitles << 48;
     QTest::newRow("text view of one line of 100,000 characters")
-        << Attack::TextViewLineOf100k << 48;
+        << Attack::TextViewLineOf100k << 32;
     QTest::newRow("text view of one line of 300,000 characters")
-        << Attack::TextViewLineOf300k << 48;
+        << Attack::TextViewLineOf300k << 32;
     QTest::newRow("text view of one line of 1,000,000 characters")
-        << Attack::TextViewLineOf1M << 48;
-    QTest::newRow("text view of 100,000 runs") << Attack::TextViewOf100kRuns << 48;
+        << Attack::TextViewLineOf1M << 32;
+    QTest::newRow("text view of 100,000 runs") << Attack::TextViewOf100kRuns << 32;
     QTest::newRow("text view of 60,000 runs of 20,000 attribute sets")
-        << Attack::TextViewOf60kRunsOf20kAttributeSets << 48;
+        << Attack::TextViewOf60kRunsOf20kAttributeSets << 32;
     QTest::newRow("1,000 connections from loopback reset before they are taken")
         << Attack::ConnectsResetAtOnce << 32;
 }

@@ -85,15 +85,15 @@ ParagraphStyle styleAt(const AttributedString &text, qsizetype index)
     return strings::attributesAt(text, index).value(styleKey).value<ParagraphStyle>();
 }
 
-// A text longer than the editor shows whole: runs of ten characters, red and blue in turn.
-AttributedString longText(qsizetype length)
+// Text in runs of the given length, red and blue in turn.
+AttributedString longText(qsizetype length, qsizetype runLength = 10)
 {
     AttributedString text;
     for (qsizetype n = 0; n < length; ++n)
         text.string += QLatin1Char("abcdefghi "[n % 10]);
-    for (qsizetype start = 0; start < length; start += 10)
-        text.runs.append({ std::min<qsizetype>(10, length - start),
-            { { colorKey, start % 20 ? color(0, 0, 1) : color(1, 0, 0) } } });
+    for (qsizetype start = 0; start < length; start += runLength)
+        text.runs.append({ std::min<qsizetype>(runLength, length - start),
+            { { colorKey, start / runLength % 2 ? color(0, 0, 1) : color(1, 0, 0) } } });
     return text;
 }
 
@@ -397,16 +397,34 @@ private slots:
         QCOMPARE(strings::attributesAt(fixture.editor->text(), 3).value(colorKey), color(1, 0, 0));
     }
 
+    void thePartShownIsSaidAndEditingClosedUntilTheValueFits_data()
+    {
+        QTest::addColumn<qsizetype>("length");
+        QTest::addColumn<qsizetype>("runLength");
+        QTest::addColumn<qsizetype>("shown");
+        QTest::newRow("more characters than are shown")
+            << platform::ShownFieldLimit * 3 << qsizetype(10) << platform::ShownFieldLimit;
+        QTest::newRow("more runs than are shown")
+            << qsizetype(3000) << qsizetype(1) << qsizetype(1024);
+        QTest::newRow("runs of three characters, more than are shown")
+            << platform::ShownFieldLimit * 2 << qsizetype(3) << qsizetype(3072);
+    }
+
     void thePartShownIsSaidAndEditingClosedUntilTheValueFits()
     {
-        const qsizetype length = platform::ShownFieldLimit * 3;
-        Fixture fixture(value(longText(length)));
+        QFETCH(qsizetype, length);
+        QFETCH(qsizetype, runLength);
+        QFETCH(qsizetype, shown);
+        const AttributedString whole = longText(length, runLength);
+        Fixture fixture(value(whole));
         QTRY_VERIFY(fixture.installed());
         QVERIFY(fixture.editor->showsPart());
+        QCOMPARE(
+            fixture.editor->textView()->toPlainText(), whole.string.left(shown) + QChar(0x2026));
         QVERIFY(fixture.editor->partNote()->isVisible());
         QCOMPARE(fixture.editor->partNote()->text(),
             QStringLiteral("Showing the first %1 of %2 characters; too long to edit here.")
-                .arg(QLocale().toString(platform::ShownFieldLimit), QLocale().toString(length)));
+                .arg(QLocale().toString(shown), QLocale().toString(length)));
         QVERIFY(!fixture.editor->segmentedControl()->isEnabled());
         QVERIFY(!fixture.editor->fontProperty()->view()->isEnabled());
 
