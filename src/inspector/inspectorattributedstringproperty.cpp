@@ -307,6 +307,8 @@ void PZInspectorAttributedStringProperty::loadView()
     note->setObjectName(QStringLiteral("partNote"));
     note->setFont(PZEditorConventions::smallControlFont());
     note->setWordWrap(true);
+    // 2 points below the text, as the text is below the font editor.
+    note->setContentsMargins(0, 2, 0, 0);
     note->setForegroundRole(QPalette::PlaceholderText);
     note->setVisible(false);
     layout->addWidget(note);
