@@ -17,6 +17,7 @@
 #include "platform/keyedarchiver.h"
 #include "platform/keyedunarchiver.h"
 #include "platform/valuetypes.h"
+#include "support/testkit/largetexts.h"
 #include "support/testkit/processmemory.h"
 
 #include <QApplication>
@@ -44,43 +45,6 @@ public:
 private:
     QVariant m_text;
 };
-
-// One line with no place to break it, as encoded data in a log view, in one font.
-AttributedString oneLine(qsizetype length)
-{
-    const QString record = QStringLiteral("eyJpZCI6MTIzNDUsIm5hbWUiOiJpdGVtIiwidGFncyI6WyJhIl19");
-    QString line;
-    line.reserve(length);
-    while (line.size() < length)
-        line += record;
-    line.truncate(length);
-    const QVariantMap font { { QStringLiteral("NSFont"),
-        QVariant::fromValue(platform::Font { QStringLiteral("Menlo"), 11 }) } };
-    return { line, { { length, font } } };
-}
-
-// One character per run, run n taking the attribute set n modulo the count: a colour, a font
-// size and a kerning of its own.
-AttributedString runs(qsizetype count, int attributeSets)
-{
-    QList<QVariantMap> sets;
-    for (int n = 0; n < attributeSets; ++n)
-        sets.append({ { QStringLiteral("NSColor"),
-                          QVariant::fromValue(platform::Color::rgb(
-                              double(n % 256) / 255, double(n / 256 % 256) / 255, 0.5)) },
-            { QStringLiteral("NSFont"),
-                QVariant::fromValue(
-                    platform::Font { QStringLiteral("Helvetica"), double(9 + n % 8) }) },
-            { QStringLiteral("NSKern"), double(n) / attributeSets } });
-    AttributedString text;
-    const QString words = QStringLiteral("lorem ipsum dolor sit amet ");
-    text.string.reserve(count);
-    for (qsizetype n = 0; n < count; ++n) {
-        text.string += words.at(n % words.size());
-        text.runs.append({ 1, sets.at(n % attributeSets) });
-    }
-    return text;
-}
 
 double mebibytes(qint64 bytes)
 {
@@ -153,11 +117,12 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const int rounds = bench::roundsOption(app.arguments(), 2);
     const Case cases[] = {
-        { "one line of 100,000 characters", [] { return oneLine(100'000); } },
-        { "one line of 300,000 characters", [] { return oneLine(300'000); } },
-        { "one line of 1,000,000 characters", [] { return oneLine(1'000'000); } },
-        { "100,000 runs", [] { return runs(100'000, 2); } },
-        { "60,000 runs of 20,000 attribute sets", [] { return runs(60'000, 20'000); } },
+        { "one line of 100,000 characters", [] { return testkit::oneLineText(100'000); } },
+        { "one line of 300,000 characters", [] { return testkit::oneLineText(300'000); } },
+        { "one line of 1,000,000 characters", [] { return testkit::oneLineText(1'000'000); } },
+        { "100,000 runs", [] { return testkit::textOfRuns(100'000, 2); } },
+        { "60,000 runs of 20,000 attribute sets",
+            [] { return testkit::textOfRuns(60'000, 20'000); } },
     };
     for (const Case &text : cases)
         runCase(text, rounds);

@@ -13,6 +13,7 @@
 #include "platform/error.h"
 #include "platform/peertext.h"
 #include "platform/valuetypes.h"
+#include "support/testkit/largetexts.h"
 #include "support/testkit/outlineexpansion.h"
 #include "support/testkit/processmemory.h"
 #include "support/testkit/testpaths.h"
@@ -1135,46 +1136,6 @@ void hugeTitlesAttack(const Target &target)
     QTRY_VERIFY_WITH_TIMEOUT(!PZReleasePending(), 60000);
 }
 
-using platform::AttributedString;
-
-// One line of the given length with no place to break it, as a log view or a data view holds
-// encoded data, in one run of one font.
-AttributedString oneLineText(qsizetype length)
-{
-    const QString record = QStringLiteral("eyJpZCI6MTIzNDUsIm5hbWUiOiJpdGVtIiwidGFncyI6WyJhIl19");
-    QString line;
-    line.reserve(length);
-    while (line.size() < length)
-        line += record;
-    line.truncate(length);
-    const QVariantMap font { { QStringLiteral("NSFont"),
-        QVariant::fromValue(platform::Font { QStringLiteral("Menlo"), 11 }) } };
-    return { line, { { length, font } } };
-}
-
-// Text of one character per run, where run n takes the attribute set n modulo the count: each
-// set a colour, a font size and a kerning of its own.
-AttributedString textOfRuns(qsizetype runs, int attributeSets)
-{
-    QList<QVariantMap> sets;
-    for (int n = 0; n < attributeSets; ++n)
-        sets.append({ { QStringLiteral("NSColor"),
-                          QVariant::fromValue(platform::Color::rgb(
-                              double(n % 256) / 255, double(n / 256 % 256) / 255, 0.5)) },
-            { QStringLiteral("NSFont"),
-                QVariant::fromValue(
-                    platform::Font { QStringLiteral("Helvetica"), double(9 + n % 8) }) },
-            { QStringLiteral("NSKern"), double(n) / attributeSets } });
-    AttributedString text;
-    const QString words = QStringLiteral("lorem ipsum dolor sit amet ");
-    text.string.reserve(runs);
-    for (qsizetype n = 0; n < runs; ++n) {
-        text.string += words.at(n % words.size());
-        text.runs.append({ 1, sets.at(n % attributeSets) });
-    }
-    return text;
-}
-
 // The text view's editor on the Attributes pane, once it shows a text.
 PZInspectorAttributedStringProperty *shownTextEditor(const Target &target)
 {
@@ -1187,14 +1148,15 @@ PZInspectorAttributedStringProperty *shownTextEditor(const Target &target)
 // takes short turns of the event loop; the inspector shows a bounded part of the text, says so,
 // and refuses to edit it, so no edit writes that part back in place of the whole. Then the peer
 // leaves.
-void largeTextViewAttack(const Target &target, const std::function<AttributedString()> &makeText)
+void largeTextViewAttack(
+    const Target &target, const std::function<platform::AttributedString()> &makeText)
 {
     const Target::ServedPeer served = target.servedPeer();
     if (!served.peer)
         return;
     QPointer<PZInterfaceServer> server = served.server;
     const qsizetype length = asAttacker([&] {
-        const AttributedString text = makeText();
+        const platform::AttributedString text = makeText();
         served.peer->sendMessage(
             treeOf({ componentDictionary(1, QStringLiteral("NSWindow"),
                          { QStringLiteral("NSWindow") }, QStringLiteral("NSResponder"),
@@ -2136,19 +2098,19 @@ void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<
         hugeTitlesAttack(target);
         break;
     case Attack::TextViewLineOf100k:
-        largeTextViewAttack(target, [] { return oneLineText(100'000); });
+        largeTextViewAttack(target, [] { return testkit::oneLineText(100'000); });
         break;
     case Attack::TextViewLineOf300k:
-        largeTextViewAttack(target, [] { return oneLineText(300'000); });
+        largeTextViewAttack(target, [] { return testkit::oneLineText(300'000); });
         break;
     case Attack::TextViewLineOf1M:
-        largeTextViewAttack(target, [] { return oneLineText(1'000'000); });
+        largeTextViewAttack(target, [] { return testkit::oneLineText(1'000'000); });
         break;
     case Attack::TextViewOf100kRuns:
-        largeTextViewAttack(target, [] { return textOfRuns(100'000, 2); });
+        largeTextViewAttack(target, [] { return testkit::textOfRuns(100'000, 2); });
         break;
     case Attack::TextViewOf60kRunsOf20kAttributeSets:
-        largeTextViewAttack(target, [] { return textOfRuns(60'000, 20'000); });
+        largeTextViewAttack(target, [] { return testkit::textOfRuns(60'000, 20'000); });
         break;
     case Attack::ConnectsResetAtOnce:
         connectsResetAttack(target, raw);
