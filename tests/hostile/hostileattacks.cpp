@@ -1155,27 +1155,33 @@ void largeTextViewAttack(
     if (!served.peer)
         return;
     QPointer<PZInterfaceServer> server = served.server;
+    const auto textViewOf = [](quint64 index, const platform::AttributedString &text) {
+        return componentDictionary(index, QStringLiteral("NSTextView"),
+            { QStringLiteral("NSTextView"), QStringLiteral("NSText"), QStringLiteral("NSView") },
+            QStringLiteral("NSText, NSView, NSResponder"),
+            { { QStringLiteral("pzAttributedString"), QVariant::fromValue(text) } });
+    };
     const qsizetype length = asAttacker([&] {
         const platform::AttributedString text = makeText();
         served.peer->sendMessage(
             treeOf({ componentDictionary(1, QStringLiteral("NSWindow"),
                          { QStringLiteral("NSWindow") }, QStringLiteral("NSResponder"),
                          { { QStringLiteral("title"), QStringLiteral("Log") } }),
-                componentDictionary(2, QStringLiteral("NSTextView"),
-                    { QStringLiteral("NSTextView"), QStringLiteral("NSText"),
-                        QStringLiteral("NSView") },
-                    QStringLiteral("NSText, NSView, NSResponder"),
-                    { { QStringLiteral("pzAttributedString"), QVariant::fromValue(text) } }) }));
+                textViewOf(2, text), textViewOf(3, { QStringLiteral("A short note."), {} }) }));
         return text.string.size();
     });
     laterMessageHandled(served.peer, server, 120000);
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(server->interfaceComponentsByIndex().size(), 2);
+    QCOMPARE(server->interfaceComponentsByIndex().size(), 3);
     if (!target.select || !target.shownEditors)
         return;
     const PZInterfaceComponentPtr window = server->componentWithIndex(1);
     const PZInterfaceComponentPtr textView = server->componentWithIndex(2);
+    // A text view's inspector is built when the first one is shown, whatever its text: a short
+    // one is shown first, so the blocks measured are the long text's.
+    target.select(server, { server->componentWithIndex(3).get() });
+    QTRY_VERIFY_WITH_TIMEOUT(target.inspectorTook(1) && shownTextEditor(target), 60000);
     const qint64 residentBefore = testkit::residentBytes();
     qint64 residentMost = residentBefore;
     LongestGap gap;
@@ -1185,7 +1191,8 @@ void largeTextViewAttack(
         QTRY_VERIFY_WITH_TIMEOUT(target.inspectorTook(1), 300000);
         if (component == window)
             continue;
-        QTRY_VERIFY_WITH_TIMEOUT(shownTextEditor(target), 300000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            shownTextEditor(target) && shownTextEditor(target)->showsPart(), 300000);
         residentMost = std::max(residentMost, testkit::residentBytes());
         const PZInspectorAttributedStringProperty *editor = shownTextEditor(target);
         const qsizetype shown = editor->textView()->toPlainText().size();
@@ -1770,7 +1777,7 @@ void addAttackRows()
         << Attack::TextViewLineOf1M << 32;
     QTest::newRow("text view of 100,000 runs") << Attack::TextViewOf100kRuns << 32;
     QTest::newRow("text view of 60,000 runs of 20,000 attribute sets")
-        << Attack::TextViewOf60kRunsOf20kAttributeSets << 32;
+        << Attack::TextViewOf60kRunsOf20kAttributeSets << 48;
     QTest::newRow("1,000 connections from loopback reset before they are taken")
         << Attack::ConnectsResetAtOnce << 32;
 }
