@@ -14,6 +14,7 @@
 #include "platform/attributedstrings.h"
 #include "platform/guardedcall.h"
 #include "platform/log.h"
+#include "platform/peertext.h"
 #include "platform/value.h"
 #include "uikit/colorpanel.h"
 #include "uikit/colorpanelsession.h"
@@ -45,6 +46,27 @@ using platform::AttributedString;
 constexpr qreal minimumTextHeight = 19;
 constexpr qreal maximumTextHeight = 500;
 constexpr QSize popoverSize(280, 430);
+// The most runs the text view shows: each is laid out and shaped on its own, and a few thousand
+// would hold the main thread for hundreds of milliseconds at every update.
+constexpr qsizetype shownRunLimit = 1024;
+
+// How much of the text's beginning the text view shows: at most so many characters, in at most
+// so many runs; the whole text when it is within both.
+qsizetype shownLength(const AttributedString &text)
+{
+    qsizetype length = 0;
+    qsizetype runs = 0;
+    for (const AttributedString::Run &run : text.runs) {
+        if (length >= platform::ShownFieldLimit || runs == shownRunLimit)
+            break;
+        if (run.length <= 0)
+            continue;
+        length += run.length;
+        ++runs;
+    }
+    const qsizetype shown = runs == shownRunLimit ? length : text.string.size();
+    return std::min({ shown, platform::ShownFieldLimit, text.string.size() });
+}
 
 QString paragraphStyleDescriptionName()
 {
@@ -255,6 +277,17 @@ void PZInspectorAttributedStringProperty::loadView()
     inset.crossEnd = 2;
     layout->addWidget(scroll);
     layout->setRule(scroll, inset);
+    auto *note = new QLabel;
+    note->setObjectName(QStringLiteral("partNote"));
+    note->setFont(PZEditorConventions::smallControlFont());
+    note->setWordWrap(true);
+    // 2 points below the text, as the text is below the font editor.
+    note->setContentsMargins(0, 2, 0, 0);
+    note->setForegroundRole(QPalette::PlaceholderText);
+    note->setVisible(false);
+    layout->addWidget(note);
+    layout->setRule(note, inset);
+    m_partNote = note;
     m_label = PZEditorConventions::captionLabel(title());
     if (m_label) {
         layout->addWidget(m_label);
@@ -377,19 +410,19 @@ void PZInspectorAttributedStringProperty::updateView()
         m_textView->setPlaceholderString(
             platform::isMarker(value, platform::MarkerKind::MultipleValues) ? tr("Multiple Values")
                                                                             : tr("No Selection"));
-        m_text = {};
+        takeValue({});
         showText();
         m_textView->setReadOnly(true);
     } else {
         m_textView->setPlaceholderString(m_placeholder);
         if (value.metaType() == QMetaType::fromType<AttributedString>())
-            m_text = strings::normalized(value.value<AttributedString>());
+            takeValue(value.value<AttributedString>());
         else if (value.metaType() == QMetaType::fromType<QString>())
-            m_text = strings::normalized({ value.toString(), {} });
+            takeValue({ value.toString(), {} });
         else
-            m_text = {};
+            takeValue({});
         showText();
-        m_textView->setReadOnly(false);
+        m_textView->setReadOnly(m_showsPart);
         // The selection stays where it still fits: cut at the new end, and a caret at the end
         // of the text stays at the end.
         const quint64 length = quint64(m_text.string.size());
@@ -404,8 +437,45 @@ void PZInspectorAttributedStringProperty::updateView()
     invalidateTextSize();
 }
 
+void PZInspectorAttributedStringProperty::takeValue(const AttributedString &value)
+{
+    const qsizetype length = value.string.size();
+    const qsizetype shown = shownLength(value);
+    m_showsPart = shown < length;
+    // Runs past the shown beginning are cut off; the ellipsis takes no attributes.
+    m_text = strings::normalized(m_showsPart
+            ? AttributedString { platform::boundedText(value.string, shown), value.runs }
+            : value);
+    updatePartNote(length);
+}
+
+void PZInspectorAttributedStringProperty::updatePartNote(qsizetype wholeLength)
+{
+    if (m_partNote) {
+        // The shown beginning without its ellipsis.
+        const qsizetype shown = m_text.string.size() - 1;
+        m_partNote->setText(m_showsPart
+                ? tr("Showing the first %L1 of %L2 characters; too long to edit here.")
+                      .arg(shown)
+                      .arg(wholeLength)
+                : QString());
+        m_partNote->setVisible(m_showsPart);
+    }
+    // Every way of changing the text is closed while a part shows.
+    if (m_resizableSegmentedControlView)
+        m_resizableSegmentedControlView->setEnabled(!m_showsPart);
+    if (QWidget *font = m_fontProperty->isViewLoaded() ? m_fontProperty->view() : nullptr)
+        font->setEnabled(!m_showsPart);
+}
+
 void PZInspectorAttributedStringProperty::userDidChangeValue(QObject *sender)
 {
+    // A part of the value would be written in place of the whole: the part shows again as it
+    // came.
+    if (m_showsPart) {
+        updateView();
+        return;
+    }
     QVariant written;
     if (!(m_allowsNilValues && m_text.string.isEmpty()))
         written = QVariant::fromValue(strings::normalized(m_text));

@@ -27,7 +27,9 @@ class PZInspectorFontProperty;
 // font, a paragraph value) changes the kept string, so attributes nobody touched go back to
 // the target as they came. Toward its font editor and the editors of its paragraph popover it
 // is the owner: they read and write its editing values (the attributes of the selection,
-// folded, or a selection marker), and it carries their changes into the selected text.
+// folded, or a selection marker), and it carries their changes into the selected text. A
+// text too long to lay out within a turn of the event loop is shown in part, with a note that
+// says so, and cannot be edited: an edit would write the part back in place of the whole.
 class PZInspectorAttributedStringProperty : public PZInspectorProperty,
                                             public PZInspectorTextViewDelegate
 {
@@ -98,12 +100,17 @@ public:
     PZInspectorTextView *textView() const { return m_textView; }
     QScrollArea *scrollView() const { return m_scrollView; }
     QLabel *label() const { return m_label; }
+    // The note under the text that tells it shows only a part of the value; hidden otherwise.
+    QLabel *partNote() const { return m_partNote; }
+    // Whether the value is too long to show whole, so that only its beginning shows.
+    bool showsPart() const { return m_showsPart; }
     PZPopover *popover() const { return m_popover; }
     PZInspectorSlice *paragraphStyleInspector() const { return m_paragraphStyleInspector; }
     bool isColorPanelActive() const { return m_colorPanel.isActive(); }
     bool isTextColorActive() const { return m_textColorActive; }
 
-    // The text as it stands, with every attribute; what a write-back sends.
+    // The text as it stands, with every attribute; what a write-back sends. While only a part
+    // shows, that part, which is never written.
     platform::AttributedString text() const { return m_text; }
     // The selection of the text view: one range (a caret has length 0).
     platform::Range selectedRange() const;
@@ -170,6 +177,9 @@ protected:
 
 private:
     void showText();
+    // Takes the value to show: whole, or its beginning when it is too long.
+    void takeValue(const platform::AttributedString &value);
+    void updatePartNote(qsizetype wholeLength);
     void textDidChange(int position, int removed, int added);
     void updateScrollViewHeight();
     void invalidateTextSize();
@@ -190,12 +200,14 @@ private:
     QPointer<PZInspectorTextView> m_textView;
     QPointer<QScrollArea> m_scrollView;
     QPointer<QLabel> m_label;
+    QPointer<QLabel> m_partNote;
     QPointer<PZPopover> m_popover;
     QPointer<PZInspectorSlice> m_paragraphStyleInspector;
     QString m_paragraphStyleError;
 
     platform::AttributedString m_text;
     bool m_showingText = false;
+    bool m_showsPart = false;
     PZColorPanelSession m_colorPanel;
     bool m_textColorActive = false;
 

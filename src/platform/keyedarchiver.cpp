@@ -141,6 +141,50 @@ void appendVarint(QByteArray *bytes, quint64 value)
     bytes->append(char(value));
 }
 
+// A hash that every value isEqual() to this one shares: numbers by their value, texts, lists
+// and dictionaries by their contents, colours and fonts by their fields. Other kinds share one
+// hash, and isEqual() tells them apart; so do values nested deeper than the archive holds.
+size_t equalityHash(const QVariant &value, int depth = 0)
+{
+    // 0 and -0 are equal numbers.
+    const auto number = [](double n) { return qHash(n == 0 ? 0.0 : n); };
+    if (isNumber(value))
+        return number(doubleValue(value));
+    if (depth > maxDepth)
+        return 0;
+    switch (value.metaType().id()) {
+    case QMetaType::QString:
+        return qHash(value.toString());
+    case QMetaType::QVariantList: {
+        size_t hash = 0;
+        for (const QVariant &item : value.toList())
+            hash = qHashMulti(hash, equalityHash(item, depth + 1));
+        return hash;
+    }
+    case QMetaType::QVariantMap: {
+        const QVariantMap map = value.toMap();
+        size_t hash = 0;
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            hash = qHashMulti(hash, it.key(), equalityHash(it.value(), depth + 1));
+        return hash;
+    }
+    default:
+        break;
+    }
+    if (value.metaType() == QMetaType::fromType<Color>()) {
+        const auto *color = static_cast<const Color *>(value.constData());
+        size_t hash = qHashMulti(0, int(color->space), color->catalogName, color->colorName);
+        for (double component : color->components)
+            hash = qHashMulti(hash, number(component));
+        return hash;
+    }
+    if (value.metaType() == QMetaType::fromType<Font>()) {
+        const auto *font = static_cast<const Font *>(value.constData());
+        return qHashMulti(0, font->name, number(font->size));
+    }
+    return 0;
+}
+
 } // namespace
 
 // One archiving: the property list under construction and the archive's $objects.
@@ -610,14 +654,25 @@ quint64 Archiver::encodeAttributedString(const AttributedString &string, int dep
             { key(AttributesKey), uidRef(encodeMap(string.runs.first().attributes, depth + 1)) });
     } else if (!string.runs.isEmpty()) {
         QVariantList distinct;
+        // The distinct dictionaries by their hash: finding a run's one compares it only with
+        // those that may be equal, not with all of them.
+        QMultiHash<size_t, qsizetype> distinctByHash;
         QByteArray info;
         for (const AttributedString::Run &run : string.runs) {
             const QVariant attributes(run.attributes);
-            const auto found = std::find_if(distinct.cbegin(), distinct.cend(),
-                [&](const QVariant &v) { return isEqual(v, attributes); });
-            const qsizetype index = found - distinct.cbegin();
-            if (index == distinct.size())
+            const size_t hash = equalityHash(attributes);
+            qsizetype index = distinct.size();
+            for (auto it = distinctByHash.constFind(hash);
+                 it != distinctByHash.cend() && it.key() == hash; ++it) {
+                if (isEqual(distinct.at(*it), attributes)) {
+                    index = *it;
+                    break;
+                }
+            }
+            if (index == distinct.size()) {
+                distinctByHash.insert(hash, index);
                 distinct.append(attributes);
+            }
             appendVarint(&info, quint64(run.length));
             appendVarint(&info, quint64(index));
         }

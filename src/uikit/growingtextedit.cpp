@@ -61,7 +61,12 @@ const PZGrowingTextEdit::Measures &PZGrowingTextEdit::measures() const
         return *m_measures;
     Measures measured { textWidth(), font(), own->defaultFont(), own->documentMargin(),
         own->defaultTextOption().wrapMode() };
-    const auto text = laidOutText();
+    // The widget's own text is measured where it is already laid out at this width (as it is
+    // once shown): a copy would lay the whole text out a second time.
+    std::unique_ptr<QTextDocument> copy;
+    if (own->textWidth() != measured.textWidth)
+        copy = laidOutText();
+    const QTextDocument *text = copy ? copy.get() : own;
     measured.height = text->documentLayout()->documentSize().height();
     if (measured.height <= 0)
         measured.height = QFontMetricsF(font()).lineSpacing() + 2 * own->documentMargin();

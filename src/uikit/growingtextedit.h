@@ -63,8 +63,9 @@ private:
     };
 
     qreal textWidth() const;
-    // Laying the text out takes a copy of the document: the measures are kept until the text
-    // changes or they are asked for under another width, font, margin or wrap mode.
+    // Laying the text out at another width than the widget's takes a copy of the document: the
+    // measures are kept until the text changes or they are asked for under another width, font,
+    // margin or wrap mode.
     const Measures &measures() const;
     void textChanged();
 

@@ -7,10 +7,14 @@
 #include "connection/release.h"
 #include "connection/server.h"
 #include "connection/service.h"
+#include "inspector/inspectorattributedstringproperty.h"
+#include "inspector/inspectorstringproperty.h"
 #include "objectmodel/keyvaluecoding.h"
 #include "objectmodel/treenode.h"
 #include "platform/error.h"
+#include "platform/peertext.h"
 #include "platform/valuetypes.h"
+#include "support/testkit/largetexts.h"
 #include "support/testkit/outlineexpansion.h"
 #include "support/testkit/processmemory.h"
 #include "support/testkit/testpaths.h"
@@ -22,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QItemSelectionModel>
+#include <QLocale>
 #include <QMutex>
 #include <QPointer>
 #include <QProcess>
@@ -1153,6 +1158,13 @@ void reshapedTreeAttack(const Target &target)
     QTRY_VERIFY_WITH_TIMEOUT(!PZReleasePending(), 60000);
 }
 
+// The editor of the key on the Attributes pane, once it shows. Choosing the pane and walking its
+// views are the test's doing, not the peer's, and are read off Ocellan's clock.
+PZInspectorProperty *shownEditor(const Target &target, const QString &key)
+{
+    return asAttacker([&] { return target.shownEditors(1).value(key); });
+}
+
 // A window and a button whose titles are 50 MiB of text each, selected in turn: every step
 // takes short turns of the event loop, the outline and the inspector show a bounded part of
 // each title, and the title field that shows a part is not editable, so it cannot write that
@@ -1200,13 +1212,13 @@ void hugeTitlesAttack(const Target &target)
         target.select(server, { component.get() });
         if (target.inspectorTook)
             QTRY_VERIFY_WITH_TIMEOUT(target.inspectorTook(1), 120000);
-        if (!target.shownTextFields)
+        if (!target.shownEditors)
             continue;
-        // The Attributes pane shows the title. Choosing the pane and walking its views are the
-        // test's doing, not the peer's, and are read off Ocellan's clock.
+        // The Attributes pane shows the title.
         const auto titleField = [&]() -> QTextEdit * {
-            return asAttacker(
-                [&] { return target.shownTextFields(1).value(QStringLiteral("title")); });
+            const auto *editor = qobject_cast<PZInspectorStringProperty *>(
+                shownEditor(target, QStringLiteral("title")));
+            return editor ? editor->textField() : nullptr;
         };
         QTRY_VERIFY_WITH_TIMEOUT(
             titleField() && titleField()->toPlainText().startsWith(u"Huge"), 120000);
@@ -1219,6 +1231,98 @@ void hugeTitlesAttack(const Target &target)
     qInfo("huge titles selected in turn: longest GUI block %lld ms, of which the GUI thread ran "
           "up to %lld ms",
         gap.longestMilliseconds(), gap.longestCpuMilliseconds());
+    QVERIFY2(gap.longestCpuMilliseconds() < turnBound(100),
+        qPrintable(QStringLiteral("the GUI thread ran %1 ms in one turn")
+                       .arg(gap.longestCpuMilliseconds())));
+    served.peer->close();
+    QTRY_VERIFY_WITH_TIMEOUT(!server, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!PZReleasePending(), 60000);
+}
+
+// The text view's editor on the Attributes pane, once it shows a text.
+PZInspectorAttributedStringProperty *shownTextEditor(const Target &target)
+{
+    auto *editor = qobject_cast<PZInspectorAttributedStringProperty *>(
+        shownEditor(target, QStringLiteral("pzAttributedString")));
+    return editor && !editor->textView()->toPlainText().isEmpty() ? editor : nullptr;
+}
+
+// A text view whose text the target reports whole, selected in turn with its window: every step
+// takes short turns of the event loop; the inspector shows a bounded part of the text, says so,
+// and refuses to edit it, so no edit writes that part back in place of the whole. Then the peer
+// leaves.
+void largeTextViewAttack(
+    const Target &target, const std::function<platform::AttributedString()> &makeText)
+{
+    const Target::ServedPeer served = target.servedPeer();
+    if (!served.peer)
+        return;
+    QPointer<PZInterfaceServer> server = served.server;
+    const auto textViewOf = [](quint64 index, const platform::AttributedString &text) {
+        return componentDictionary(index, QStringLiteral("NSTextView"),
+            { QStringLiteral("NSTextView"), QStringLiteral("NSText"), QStringLiteral("NSView") },
+            QStringLiteral("NSText, NSView, NSResponder"),
+            { { QStringLiteral("pzAttributedString"), QVariant::fromValue(text) } });
+    };
+    const qsizetype length = asAttacker([&] {
+        const platform::AttributedString text = makeText();
+        served.peer->sendMessage(
+            treeOf({ componentDictionary(1, QStringLiteral("NSWindow"),
+                         { QStringLiteral("NSWindow") }, QStringLiteral("NSResponder"),
+                         { { QStringLiteral("title"), QStringLiteral("Log") } }),
+                textViewOf(2, text), textViewOf(3, { QStringLiteral("A short note."), {} }) }));
+        return text.string.size();
+    });
+    laterMessageHandled(served.peer, server, 120000);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(server->interfaceComponentsByIndex().size(), 3);
+    if (!target.select || !target.shownEditors)
+        return;
+    const PZInterfaceComponentPtr window = server->componentWithIndex(1);
+    const PZInterfaceComponentPtr textView = server->componentWithIndex(2);
+    // A text view's inspector is built when the first one is shown, whatever its text: a short
+    // one is shown first, so the blocks measured are the long text's.
+    target.select(server, { server->componentWithIndex(3).get() });
+    QTRY_VERIFY_WITH_TIMEOUT(target.inspectorTook(1) && shownTextEditor(target), 60000);
+    const qint64 residentBefore = testkit::residentBytes();
+    qint64 residentMost = residentBefore;
+    LongestGap gap;
+    for (const PZInterfaceComponentPtr &component :
+        { textView, window, textView, window, textView }) {
+        target.select(server, { component.get() });
+        QTRY_VERIFY_WITH_TIMEOUT(target.inspectorTook(1), 300000);
+        if (component == window)
+            continue;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            shownTextEditor(target) && shownTextEditor(target)->showsPart(), 300000);
+        residentMost = std::max(residentMost, testkit::residentBytes());
+        const PZInspectorAttributedStringProperty *editor = shownTextEditor(target);
+        const qsizetype shown = editor->textView()->toPlainText().size();
+        QVERIFY2(shown <= platform::ShownFieldLimit + 1,
+            qPrintable(QStringLiteral("a text view of %1 characters").arg(shown)));
+        QVERIFY(editor->partNote()->isVisible());
+        QVERIFY(editor->partNote()->text().contains(QLocale().toString(length)));
+        QVERIFY(editor->textView()->isReadOnly());
+    }
+    // Typing and an alignment change nothing on the target: nothing reaches the peer before the
+    // next message Ocellan sends, which follows anything sent before it.
+    PZInspectorAttributedStringProperty *editor = shownTextEditor(target);
+    served.peer->clearReceived();
+    editor->textView()->setFocus();
+    QTest::keyClicks(editor->textView(), QStringLiteral("typed"));
+    QTest::keyClick(editor->textView(), Qt::Key_Return);
+    editor->setSelectedRange({ 0, 10 });
+    editor->selectSegment(PZInspectorAttributedStringProperty::AlignRightSegment);
+    server->refresh();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        served.peer->receivedCommands().contains(QStringLiteral("get-components")), 60000);
+    QVERIFY2(!served.peer->receivedCommands().contains(QStringLiteral("set-property")),
+        qPrintable(served.peer->receivedCommands().join(u' ')));
+    qInfo("text view of %lld characters selected in turn: longest GUI block %lld ms, of which "
+          "the GUI thread ran up to %lld ms; resident memory grew by up to %lld MiB while shown",
+        qint64(length), gap.longestMilliseconds(), gap.longestCpuMilliseconds(),
+        (residentMost - residentBefore) / (1024 * 1024));
     QVERIFY2(gap.longestCpuMilliseconds() < turnBound(100),
         qPrintable(QStringLiteral("the GUI thread ran %1 ms in one turn")
                        .arg(gap.longestCpuMilliseconds())));
@@ -1770,6 +1874,15 @@ void addAttackRows()
     QTest::newRow("tree of 20,001 components, selected all, changing its shape on refresh")
         << Attack::ReshapedTreeUnderLargeSelection << 48;
     QTest::newRow("titles of 50 MiB, selected in turn") << Attack::HugeTitles << 48;
+    QTest::newRow("text view of one line of 100,000 characters")
+        << Attack::TextViewLineOf100k << 32;
+    QTest::newRow("text view of one line of 300,000 characters")
+        << Attack::TextViewLineOf300k << 32;
+    QTest::newRow("text view of one line of 1,000,000 characters")
+        << Attack::TextViewLineOf1M << 32;
+    QTest::newRow("text view of 100,000 runs") << Attack::TextViewOf100kRuns << 32;
+    QTest::newRow("text view of 60,000 runs of 20,000 attribute sets")
+        << Attack::TextViewOf60kRunsOf20kAttributeSets << 48;
     QTest::newRow("1,000 connections from loopback reset before they are taken")
         << Attack::ConnectsResetAtOnce << 32;
 }
@@ -2098,6 +2211,21 @@ void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<
         break;
     case Attack::HugeTitles:
         hugeTitlesAttack(target);
+        break;
+    case Attack::TextViewLineOf100k:
+        largeTextViewAttack(target, [] { return testkit::oneLineText(100'000); });
+        break;
+    case Attack::TextViewLineOf300k:
+        largeTextViewAttack(target, [] { return testkit::oneLineText(300'000); });
+        break;
+    case Attack::TextViewLineOf1M:
+        largeTextViewAttack(target, [] { return testkit::oneLineText(1'000'000); });
+        break;
+    case Attack::TextViewOf100kRuns:
+        largeTextViewAttack(target, [] { return testkit::textOfRuns(100'000, 2); });
+        break;
+    case Attack::TextViewOf60kRunsOf20kAttributeSets:
+        largeTextViewAttack(target, [] { return testkit::textOfRuns(60'000, 20'000); });
         break;
     case Attack::ConnectsResetAtOnce:
         connectsResetAttack(target, raw);

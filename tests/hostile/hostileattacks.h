@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
+class PZInspectorProperty;
 class PZInterfaceComponent;
-class QTextEdit;
 class QTreeView;
 class PZInterfaceServer;
 class PZService;
@@ -81,6 +81,15 @@ enum class Attack {
     ReshapedTreeUnderLargeSelection,
     // A window's title and a button's title of 50 MiB each, selected in turn.
     HugeTitles,
+    // A text view whose text is one line of 100,000, 300,000 or 1,000,000 characters, selected
+    // in turn with its window.
+    TextViewLineOf100k,
+    TextViewLineOf300k,
+    TextViewLineOf1M,
+    // A text view of 100,000 characters in as many runs, and one of 60,000 runs that take 20,000
+    // sets of attributes in turn, selected in turn with its window.
+    TextViewOf100kRuns,
+    TextViewOf60kRunsOf20kAttributeSets,
     // Connections from loopback reset before the listener takes them, a thousand at once.
     ConnectsResetAtOnce,
 };
@@ -123,9 +132,9 @@ struct Target
     // number fields it shows, by key ("frame.originX" for a field of a size or rectangle
     // editor).
     std::function<QMap<QString, QString>(int pane)> shownNumbers;
-    // Where there is an inspector: shows its pane at the index and answers the text fields of
-    // the string editors it shows, by key.
-    std::function<QMap<QString, QTextEdit *>(int pane)> shownTextFields;
+    // Where there is an inspector: shows its pane at the index and answers the editors it
+    // shows, by key.
+    std::function<QMap<QString, PZInspectorProperty *>(int pane)> shownEditors;
 };
 
 // Hostile pictures: a 122-byte SVG declaring 50,000 × 50,000; a one-bit PNG of 800 × 800; a

@@ -63,15 +63,15 @@ void collectShownNumbers(PZInspectorNode *node, QMap<QString, QString> &shown)
         collectShownNumbers(child, shown);
 }
 
-// The text fields of the string editors under the node that show, by key.
-void collectShownTextFields(PZInspectorNode *node, QMap<QString, QTextEdit *> &shown)
+// The editors under the node whose views show, by key.
+void collectShownEditors(PZInspectorNode *node, QMap<QString, PZInspectorProperty *> &shown)
 {
-    if (auto *editor = qobject_cast<PZInspectorStringProperty *>(node)) {
-        if (editor->textField() && editor->textField()->isVisible())
-            shown.insert(editor->keyPath().section(u'.', -1), editor->textField());
+    if (auto *editor = qobject_cast<PZInspectorProperty *>(node)) {
+        if (editor->isViewLoaded() && editor->view()->isVisible())
+            shown.insert(editor->keyPath().section(u'.', -1), editor);
     }
     for (PZInspectorNode *child : node->childNodes())
-        collectShownTextFields(child, shown);
+        collectShownEditors(child, shown);
 }
 
 // Every attack of the hostile-peer suite aimed at the running application's listener: after
@@ -238,11 +238,11 @@ void HostileApplicationTest::attack()
         collectShownNumbers(inspector->inspector(), shown);
         return shown;
     };
-    target.shownTextFields = [this](int pane) {
+    target.shownEditors = [this](int pane) {
         PZComponentsInspector *inspector = m_controller->componentsInspector();
         inspector->selectInspectorWithIndex(pane);
-        QMap<QString, QTextEdit *> shown;
-        collectShownTextFields(inspector->inspector(), shown);
+        QMap<QString, PZInspectorProperty *> shown;
+        collectShownEditors(inspector->inspector(), shown);
         return shown;
     };
     hostile::runAttackRow(target, m_raw, [this] { realCompanionIsServed(); });

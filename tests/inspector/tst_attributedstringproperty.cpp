@@ -6,10 +6,12 @@
 #include "platform/attributedstrings.h"
 #include "platform/keyedarchiver.h"
 #include "platform/keyedunarchiver.h"
+#include "platform/peertext.h"
 #include "uikit/colorpanel.h"
 #include "uikit/segmentedcontrol.h"
 
 #include <QLineEdit>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
@@ -81,6 +83,18 @@ AttributedString overTheWire(const QVariant &value)
 ParagraphStyle styleAt(const AttributedString &text, qsizetype index)
 {
     return strings::attributesAt(text, index).value(styleKey).value<ParagraphStyle>();
+}
+
+// Text in runs of the given length, red and blue in turn.
+AttributedString longText(qsizetype length, qsizetype runLength = 10)
+{
+    AttributedString text;
+    for (qsizetype n = 0; n < length; ++n)
+        text.string += QLatin1Char("abcdefghi "[n % 10]);
+    for (qsizetype start = 0; start < length; start += runLength)
+        text.runs.append({ std::min<qsizetype>(runLength, length - start),
+            { { colorKey, start / runLength % 2 ? color(0, 0, 1) : color(1, 0, 0) } } });
+    return text;
 }
 
 // An owner with a controller over items, and an editor of the selection's "value" shown in
@@ -335,6 +349,99 @@ private slots:
         QCOMPARE(strings::attributesAt(sent, 1).value(fontKey), font);
         QCOMPARE(strings::attributesAt(sent, 2).value(fontKey),
             QVariant::fromValue(platform::Font { "Helvetica", 12 }));
+    }
+
+    void aTextTooLongToShowWholeIsNeverWrittenBack_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::newRow("typing, then Return") << "typing";
+        QTest::newRow("an alignment") << "alignment";
+        QTest::newRow("a font") << "font";
+        QTest::newRow("paragraph values") << "paragraph";
+        QTest::newRow("a colour") << "colour";
+    }
+
+    void aTextTooLongToShowWholeIsNeverWrittenBack()
+    {
+        QFETCH(QString, edit);
+        const AttributedString whole = longText(platform::ShownFieldLimit * 3);
+        Fixture fixture(value(whole));
+        QTRY_VERIFY(fixture.installed());
+        const QString shown = whole.string.left(platform::ShownFieldLimit) + QChar(0x2026);
+        QCOMPARE(fixture.editor->textView()->toPlainText(), shown);
+        QVERIFY(fixture.editor->textView()->isReadOnly());
+        fixture.editor->textView()->setFocus();
+        fixture.editor->setSelectedRange({ 0, 25 });
+        if (edit == QLatin1String("typing")) {
+            QTest::keyClicks(fixture.editor->textView(), QStringLiteral("typed"));
+            QTest::keyClick(fixture.editor->textView(), Qt::Key_Return);
+        } else if (edit == QLatin1String("alignment")) {
+            fixture.editor->selectSegment(Editor::AlignRightSegment);
+        } else if (edit == QLatin1String("font")) {
+            fixture.editor->fontProperty()->setReflectedValue(
+                QVariant::fromValue(platform::Font { "Courier", 20 }));
+            fixture.editor->fontProperty()->userDidChangeValue(nullptr);
+        } else if (edit == QLatin1String("paragraph")) {
+            fixture.editor->setProperty("lineSpacing", 6.0);
+            fixture.editor->valuesDidFinishChanging();
+        } else {
+            fixture.editor->setAttribute(colorKey, color(0, 1, 0));
+            fixture.editor->userDidChangeValue(nullptr);
+        }
+        QCOMPARE(fixture.first->writes, 0);
+        QCOMPARE(fixture.owner.actions, 0);
+        QVERIFY(strings::sameContent(fixture.first->value().value<AttributedString>(), whole));
+        // What shows is still the value's beginning as it came.
+        QCOMPARE(fixture.editor->textView()->toPlainText(), shown);
+        QVERIFY(!strings::attributesAt(fixture.editor->text(), 3).contains(styleKey));
+        QCOMPARE(strings::attributesAt(fixture.editor->text(), 3).value(colorKey), color(1, 0, 0));
+    }
+
+    void thePartShownIsSaidAndEditingClosedUntilTheValueFits_data()
+    {
+        QTest::addColumn<qsizetype>("length");
+        QTest::addColumn<qsizetype>("runLength");
+        QTest::addColumn<qsizetype>("shown");
+        QTest::newRow("more characters than are shown")
+            << platform::ShownFieldLimit * 3 << qsizetype(10) << platform::ShownFieldLimit;
+        QTest::newRow("more runs than are shown")
+            << qsizetype(3000) << qsizetype(1) << qsizetype(1024);
+        QTest::newRow("runs of three characters, more than are shown")
+            << platform::ShownFieldLimit * 2 << qsizetype(3) << qsizetype(3072);
+    }
+
+    void thePartShownIsSaidAndEditingClosedUntilTheValueFits()
+    {
+        QFETCH(qsizetype, length);
+        QFETCH(qsizetype, runLength);
+        QFETCH(qsizetype, shown);
+        const AttributedString whole = longText(length, runLength);
+        Fixture fixture(value(whole));
+        QTRY_VERIFY(fixture.installed());
+        QVERIFY(fixture.editor->showsPart());
+        QCOMPARE(
+            fixture.editor->textView()->toPlainText(), whole.string.left(shown) + QChar(0x2026));
+        QVERIFY(fixture.editor->partNote()->isVisible());
+        QCOMPARE(fixture.editor->partNote()->text(),
+            QStringLiteral("Showing the first %1 of %2 characters; too long to edit here.")
+                .arg(QLocale().toString(shown), QLocale().toString(length)));
+        QVERIFY(!fixture.editor->segmentedControl()->isEnabled());
+        QVERIFY(!fixture.editor->fontProperty()->view()->isEnabled());
+
+        // A value as long as the editor shows whole is shown whole, and edited again.
+        const AttributedString fits = longText(platform::ShownFieldLimit);
+        fixture.first->setValue(value(fits));
+        QTRY_COMPARE(fixture.editor->textView()->toPlainText(), fits.string);
+        QVERIFY(!fixture.editor->showsPart());
+        QVERIFY(!fixture.editor->partNote()->isVisible());
+        QVERIFY(!fixture.editor->textView()->isReadOnly());
+        QVERIFY(fixture.editor->segmentedControl()->isEnabled());
+        QVERIFY(fixture.editor->fontProperty()->view()->isEnabled());
+        const int writes = fixture.first->writes;
+        fixture.editor->setSelectedRange({ 0, 4 });
+        fixture.editor->selectSegment(Editor::AlignRightSegment);
+        QCOMPARE(fixture.first->writes, writes + 1);
+        QCOMPARE(overTheWire(fixture.first->value()).string, fits.string);
     }
 
     void theColourPanelIsLetGoOfWithItsFlagsRestored()

@@ -156,6 +156,7 @@ private slots:
     void refusesValuesWithoutArchivedForm();
     void refusesRunsTheReaderWouldRefuse_data();
     void refusesRunsTheReaderWouldRefuse();
+    void equalAttributesBuiltApartShareOneDictionary();
     void failureTellsWhereItHappened_data();
     void failureTellsWhereItHappened();
     void paragraphStyleKeepsOutArchiveKeys();
@@ -384,6 +385,28 @@ void TestKeyedArchive::refusesRunsTheReaderWouldRefuse()
     QCOMPARE(error.code(), qint64(ArchiveWriteError));
     QCOMPARE(
         error.localizedDescription(), QStringLiteral("attribute runs do not cover the string"));
+}
+
+// Runs whose attributes are equal, though made apart and with numbers of other kinds (1 and 1.0,
+// 0 and -0 in a colour), are archived with one dictionary, as runs that share theirs are.
+void TestKeyedArchive::equalAttributesBuiltApartShareOneDictionary()
+{
+    const auto attributes = [](const QVariant &kern, double red) {
+        return QVariantMap { { QStringLiteral("NSKern"), kern },
+            { QStringLiteral("NSColor"), QVariant::fromValue(Color::rgb(red, 0.5, 0)) },
+            { QStringLiteral("NSFont"), QVariant::fromValue(Font { QStringLiteral("Menlo"), 11 }) },
+            { QStringLiteral("NSLink"), QStringLiteral("https://example.org") } };
+    };
+    const QVariantMap first = attributes(1, 0);
+    const QVariantMap second = attributes(2.5, 1);
+    const AttributedString shared { QStringLiteral("abcd"),
+        { { 1, first }, { 1, second }, { 1, first }, { 1, second } } };
+    const AttributedString apart { QStringLiteral("abcd"),
+        { { 1, attributes(1, 0) }, { 1, attributes(2.5, 1) }, { 1, attributes(1.0, -0.0) },
+            { 1, attributes(2.5, 1) } } };
+    const QByteArray archive = archivedData(QVariant::fromValue(shared));
+    QVERIFY(!archive.isEmpty());
+    QCOMPARE(archivedData(QVariant::fromValue(apart)), archive);
 }
 
 // The archive of the value with its one two-run attributed string, "ab" in runs (1, 0) (1, 1),

@@ -56,23 +56,46 @@ platform::AttributedString sampleText()
     return text;
 }
 
+// A log line of 50,000 characters: more than the editor shows whole.
+platform::AttributedString longLogLine()
+{
+    const QString record = QStringLiteral("2024-05-01 12:00:00 INFO request served in 12 ms; ");
+    QString line;
+    while (line.size() < 50'000)
+        line += record;
+    line.truncate(50'000);
+    return { line,
+        { { line.size(),
+            { { QString(platform::attributedstrings::FontAttribute),
+                QVariant::fromValue(
+                    platform::Font { QStringLiteral("DejaVu Sans Mono"), 10 }) } } } } };
+}
+
+// The editor over a value in a host of the inspector's width.
+QWidget *editorPage(const platform::AttributedString &text)
+{
+    auto *host = new QWidget;
+    auto *owner = new RichTextOwner(host);
+    owner->setText(QVariant::fromValue(text));
+    auto *editor = makeNode<PZInspectorAttributedStringProperty>(owner,
+        { { QLatin1StringView("title"), QStringLiteral("Text") },
+            { QLatin1StringView("keyPath"), QStringLiteral("text") } });
+    editor->setParent(host);
+    auto *layout = new QVBoxLayout(host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(editor->view());
+    host->setFixedWidth(260);
+    return host;
+}
+
 } // namespace
 
 void addRichTextPages(Gallery &gallery)
 {
     gallery.addPage(
         QStringLiteral("Attributed string (the \u201cmore\u201d popover opens on grab)"), [] {
-            auto *host = new QWidget;
-            auto *owner = new RichTextOwner(host);
-            owner->setText(QVariant::fromValue(sampleText()));
-            auto *editor = makeNode<PZInspectorAttributedStringProperty>(owner,
-                { { QLatin1StringView("title"), QStringLiteral("Text") },
-                    { QLatin1StringView("keyPath"), QStringLiteral("text") } });
-            editor->setParent(host);
-            auto *layout = new QVBoxLayout(host);
-            layout->setContentsMargins(0, 0, 0, 0);
-            layout->addWidget(editor->view());
-            host->setFixedWidth(260);
+            QWidget *host = editorPage(sampleText());
+            auto *editor = host->findChild<PZInspectorAttributedStringProperty *>();
             // Select the coloured words, then show the popover once the window is up.
             QTimer::singleShot(200, editor, [editor] {
                 editor->setSelectedRange({ 49, 14 });
@@ -80,6 +103,8 @@ void addRichTextPages(Gallery &gallery)
             });
             return host;
         });
+    gallery.addPage(QStringLiteral("Attributed string too long to show whole"),
+        [] { return editorPage(longLogLine()); });
 }
 
 #include "richtextpages.moc"
