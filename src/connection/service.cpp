@@ -9,9 +9,12 @@
 #include "platform/guardedcall.h"
 #include "platform/log.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+
+#include <tuple>
 
 PZService::PZService(QObject *parent)
     : QObject(parent)
@@ -127,25 +130,35 @@ void PZService::forgetClosedConnections()
         [](const QPointer<PZServer> &server) { return !server || !server->isConnected(); });
 }
 
-// The open connection that has shown least of itself (told nothing, then answered nothing it
-// was asked), the oldest of those, is closed for a new one; a peer's place is never worth more
-// than a target's. Logged once per run of them.
+// A new connection always gets a place: when every one is taken, one the person has not been
+// shown is closed for it, however well it answers. First one that has told nothing, then one
+// whose claim of a process was found false, then one of the process holding the most places
+// (peers whose process is not known count as one), so that one process cannot keep out
+// another; among those the one that has shown least, the oldest. Logged once per run of them.
 bool PZService::makeRoom()
 {
-    QPointer<PZServer> least;
+    using Standing = PZServer::Standing;
+    QHash<qint64, int> places;
+    for (const QPointer<PZServer> &server : std::as_const(m_connections))
+        ++places[server->peerProcess()];
+    // The one that gives up its place has the least of these, the oldest among equals.
+    const auto keeps = [&places](const PZServer *server) {
+        return std::tuple(server->standing() != Standing::Unknown, !server->claimsFalsely(),
+            -places.value(server->peerProcess()), server->standing());
+    };
+    PZServer *yielding = nullptr;
     for (const QPointer<PZServer> &server : std::as_const(m_connections)) {
-        if (server->standing() != PZServer::Standing::Answering
-            && (!least || server->standing() < least->standing()))
-            least = server;
+        if (server->standing() != Standing::Shown && (!yielding || keeps(server) < keeps(yielding)))
+            yielding = server;
     }
-    if (!least)
+    if (!yielding)
         return false;
     if (!std::exchange(m_makingRoom, true))
         PZLog(connectionLog,
-            QStringLiteral("%1 connections are open: closing those that have answered nothing "
-                           "they were asked, oldest first, to make room")
+            QStringLiteral("%1 connections are open: closing those not shown, of the process "
+                           "holding the most, to make room")
                 .arg(m_connections.size()));
-    least->closeConnection();
+    yielding->closeConnection();
     forgetClosedConnections();
     return true;
 }
