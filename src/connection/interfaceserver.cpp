@@ -382,8 +382,9 @@ void PZInterfaceServer::send(const QVariantMap &command)
 
 void PZInterfaceServer::sendTypes()
 {
-    send({ { wire::key::command, wire::command::setTypes },
-        { wire::key::types, PZTypesFactory().createTypes() } });
+    // The same table for every target, made once.
+    static const QVariantList types = PZTypesFactory().createTypes();
+    send({ { wire::key::command, wire::command::setTypes }, { wire::key::types, types } });
 }
 
 void PZInterfaceServer::fetchImageResources()

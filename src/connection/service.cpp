@@ -6,15 +6,24 @@
 #include "objectmodel/keyvalueobserving.h"
 #include "platform/assertion.h"
 #include "platform/bonjourpublisher.h"
+#include "platform/dispatch.h"
 #include "platform/guardedcall.h"
 #include "platform/log.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 
 #include <tuple>
+
+namespace {
+
+// How long one turn of the event loop may spend taking connections.
+constexpr qint64 acceptTurnNanoseconds = 4'000'000;
+
+} // namespace
 
 PZService::PZService(QObject *parent)
     : QObject(parent)
@@ -31,8 +40,10 @@ void PZService::start()
 {
     PZAssert(!m_started, QStringLiteral("Server is already conntected"));
     m_socket = std::make_unique<QTcpServer>();
+    // The server tells of each connection it takes from the system, many in one turn; they are
+    // handed on from a turn of their own.
     connect(m_socket.get(), &QTcpServer::newConnection, this,
-        [this] { platform::guardedCall("PZService", [this] { acceptPending(); }); });
+        [this] { platform::guardedCall("PZService", [this] { scheduleAccept(); }); });
     // Qt pauses accepting after an error that is not passing (no descriptor left, say) and
     // would never resume; the listener stops instead, so that it can be started again.
     connect(m_socket.get(), &QTcpServer::acceptError, this,
@@ -72,10 +83,20 @@ int PZService::connectionCount() const
     return count;
 }
 
+// Connections are taken a few milliseconds' worth per turn of the event loop and the rest in
+// the turns after, so that a burst of them does not hold the loop; those waiting meanwhile stay
+// with the listening server, which takes no more from the system while its list is full.
 void PZService::acceptPending()
 {
+    m_acceptScheduled = false;
     QPointer<PZService> guard(this);
+    QElapsedTimer turn;
+    turn.start();
     while (guard && m_socket && m_socket->hasPendingConnections()) {
+        if (turn.nsecsElapsed() > acceptTurnNanoseconds) {
+            scheduleAccept();
+            return;
+        }
         QTcpSocket *socket = m_socket->nextPendingConnection();
         if (!mayAccept(socket)) {
             socket->abort();
@@ -96,6 +117,14 @@ void PZService::acceptPending()
                 .arg(m_connections.size()));
         m_delegate->serviceDidConnectServer(this, server);
     }
+}
+
+void PZService::scheduleAccept()
+{
+    if (std::exchange(m_acceptScheduled, true))
+        return;
+    // The dispatched work is guarded by the dispatch.
+    platform::dispatchToMain(this, [this] { acceptPending(); });
 }
 
 // Refusals are logged once per run of them, so that a flood of connections cannot flood the

@@ -67,6 +67,7 @@ public:
 
 private:
     void acceptPending();
+    void scheduleAccept();
     void acceptFailed();
     bool mayAccept(QTcpSocket *socket);
     bool makeRoom();
@@ -82,5 +83,6 @@ private:
     bool m_refusesRemoteConnections = false;
     bool m_refusing = false;
     bool m_makingRoom = false;
+    bool m_acceptScheduled = false;
     bool m_started = false;
 };

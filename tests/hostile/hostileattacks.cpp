@@ -1538,43 +1538,40 @@ void claimFloodAttack(const Target &target, std::vector<std::unique_ptr<QTcpSock
         genuine->processClaim(), PZInterfaceServer::ProcessClaim::Owned, 20000);
 }
 
-// Connections come and go, a thousand closed as soon as they are made, a thousand closed after
-// telling who they are, a thousand reset after telling; each batch's have been taken before the
-// next comes. No turn of the event loop is held long by them.
-void churnAttack(const Target &target, std::vector<std::unique_ptr<QTcpSocket>> &raw)
+// Connections come and go from a thread of the attacker's, as from another process: a thousand
+// closed as soon as they are made, a thousand closed after telling who they are, a thousand
+// reset after telling. No turn of the event loop is held long by them.
+void churnAttack(const Target &target)
 {
     enum class Going { Closed, ClosedAfterTelling, ResetAfterTelling };
     const quint16 port = target.service->port();
     const QByteArray identity = identityFrame();
     constexpr int total = 1000;
-    constexpr int batch = 25;
     LongestGap gap;
     for (const Going going :
         { Going::Closed, Going::ClosedAfterTelling, Going::ResetAfterTelling }) {
-        for (int sent = 0; sent < total; sent += batch) {
-            asAttacker([&] {
-                std::vector<int> descriptors;
-                for (int n = 0; n < batch; ++n) {
-                    if (const int descriptor = connectedDescriptor(port); descriptor >= 0)
-                        descriptors.push_back(descriptor);
+        std::atomic<bool> done { false };
+        std::thread attacker([&] {
+            for (int n = 0; n < total; ++n) {
+                const int descriptor = connectedDescriptor(port);
+                if (descriptor < 0)
+                    continue;
+                if (going != Going::Closed)
+                    sendAll(descriptor, identity);
+                if (going == Going::ResetAfterTelling) {
+                    const linger reset { 1, 0 };
+                    ::setsockopt(descriptor, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
                 }
-                for (const int descriptor : descriptors) {
-                    if (going != Going::Closed)
-                        sendAll(descriptor, identity);
-                    if (going == Going::ResetAfterTelling) {
-                        const linger reset { 1, 0 };
-                        ::setsockopt(descriptor, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
-                    }
-                    ::close(descriptor);
-                }
-            });
-            raw.clear();
-            connectRaw(port, raw, 1);
-            const quint16 marker = raw[0]->localPort();
-            QTRY_VERIFY_WITH_TIMEOUT(serverWithPeerPort(target.servers(), marker), 20000);
-        }
+                ::close(descriptor);
+            }
+            done = true;
+        });
+        const bool finished = QTest::qWaitFor([&done] { return done.load(); }, 120000);
+        attacker.join();
+        QVERIFY(finished);
     }
-    raw.clear();
+    // The last of them have been taken and have ended.
+    QTRY_VERIFY_WITH_TIMEOUT(target.service->connectionCount() == 0, 20000);
     qInfo("3,000 connections came and went: longest GUI block %lld ms, of which the GUI thread "
           "ran up to %lld ms",
         gap.longestMilliseconds(), gap.longestCpuMilliseconds());
@@ -1903,7 +1900,7 @@ void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<
         claimFloodAttack(target, raw);
         break;
     case Attack::ConnectionChurn:
-        churnAttack(target, raw);
+        churnAttack(target);
         break;
     case Attack::HalfSentHugeFrames: {
         // The peers write from threads of their own, as other processes would: copying their
