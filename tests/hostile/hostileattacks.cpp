@@ -1575,7 +1575,9 @@ void churnAttack(const Target &target)
     qInfo("3,000 connections came and went: longest GUI block %lld ms, of which the GUI thread "
           "ran up to %lld ms",
         gap.longestMilliseconds(), gap.longestCpuMilliseconds());
-    QVERIFY2(gap.longestCpuMilliseconds() < turnBound(100),
+    // A connection costs the loop about a millisecond and its turns take about 20 ms; taking
+    // every waiting connection in one turn took 70.
+    QVERIFY2(gap.longestCpuMilliseconds() < turnBound(50),
         qPrintable(QStringLiteral("the GUI thread ran %1 ms in one turn")
                        .arg(gap.longestCpuMilliseconds())));
 }
