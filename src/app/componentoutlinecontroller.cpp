@@ -316,6 +316,8 @@ void PZComponentOutlineController::viewDidInstall()
         &controllerContext);
     addObservationWithObject(this, this, Key::selectedInterface, PZChangedObservingOption,
         &PZComponentOutlineController::updatedInterface, &controllerContext);
+    addObservationWithObject(this, this, Key::serversProcessClaim, 0,
+        &PZComponentOutlineController::chooseTarget, &controllerContext);
     addObservationWithObject(this, this, Key::hasTreeNodes, PZChangedObservingOption,
         &PZComponentOutlineController::updatedTreeNodes, &controllerContext);
     addObservationWithObject(this, this, Key::selectedTreeNodes, PZChangedObservingOption,
@@ -354,16 +356,26 @@ QList<PZInterfaceServer *> PZComponentOutlineController::listedServers() const
     return listed;
 }
 
-// Lists the servers that may be shown; when the selected one is no longer listed, the first
-// listed one (or none) becomes the target and the delegate is told.
+// Lists the servers that may be shown and chooses the target where none is listed.
 void PZComponentOutlineController::updateServersMenu()
 {
     if (!m_targetBar->popUpButton())
         return;
+    m_targetBar->setTargets(listedServers());
+    chooseTarget();
+}
+
+// When the selected server is not listed, the first listed one that may be chosen without the
+// person (none whose claim of a process is false or still being checked), or none, becomes the
+// target and the delegate is told.
+void PZComponentOutlineController::chooseTarget()
+{
+    if (!m_targetBar->popUpButton())
+        return;
     const QList<PZInterfaceServer *> listed = listedServers();
-    m_targetBar->setTargets(listed);
-    PZInterfaceServer *target
-        = listed.contains(m_selectedServer.data()) ? m_selectedServer.data() : listed.value(0);
+    PZInterfaceServer *target = listed.contains(m_selectedServer.data())
+        ? m_selectedServer.data()
+        : PZInterfaceServer::firstChosenUnasked(listed);
     m_targetBar->showTarget(target);
     if (target == m_selectedServer)
         return;

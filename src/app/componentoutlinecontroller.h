@@ -73,6 +73,7 @@ public:
         static constexpr QLatin1StringView serviceStarted { "service.started" };
         static constexpr QLatin1StringView selectedServerConnected { "selectedServer.connected" };
         static constexpr QLatin1StringView selectedInterface { "selectedServer.interface" };
+        static constexpr QLatin1StringView serversProcessClaim { "servers.processClaim" };
         static constexpr QLatin1StringView hasTreeNodes { "selectedServer.interface.hasTreeNodes" };
         static constexpr QLatin1StringView selectedTreeNodes {
             "selectedServer.interface.selectedTreeNodes"
@@ -161,6 +162,7 @@ protected:
 private:
     QWidget *createOutline();
     void updateServersMenu();
+    void chooseTarget();
     void updatedSelectedServer();
     void selectTarget(PZInterfaceServer *server);
     void selectConnect(bool on);

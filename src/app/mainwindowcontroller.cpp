@@ -322,6 +322,9 @@ void PZMainWindowController::setSelectedServer(PZInterfaceServer *server)
     if (m_selectedServer == server)
         return;
     PZInterfaceServer *oldServer = m_selectedServer;
+    // A target the person has been shown keeps its place when the listener needs one.
+    if (server)
+        server->server()->setStanding(PZServer::Standing::Shown);
     willChangeValue(Key::selectedServer);
     m_selectedServer = server;
     didChangeValue(Key::selectedServer);
@@ -364,13 +367,16 @@ bool PZMainWindowController::connectToApplication(
     const QString &bundleIdentifier, bool selectionMode, qint64 processIdentifier)
 {
     // A target whose connection is not the process it claims to be is chosen only when no
-    // other has the identifier; among the rest, the process asked for, else the first.
+    // other has the identifier; among the rest, the process asked for, one whose claim is
+    // verified before one not checked yet (or that cannot be), else the first.
     PZInterfaceServer *found = nullptr;
     const auto rank = [processIdentifier](const PZInterfaceServer *server) {
-        const bool claimHolds = server->processClaim() != PZInterfaceServer::ProcessClaim::NotOwned;
+        using Claim = PZInterfaceServer::ProcessClaim;
+        const bool claimHolds = server->processClaim() != Claim::NotOwned;
         const bool process
             = processIdentifier == 0 || server->processIdentifier() == processIdentifier;
-        return 2 * int(claimHolds) + int(process);
+        const bool verified = server->processClaim() == Claim::Owned;
+        return 4 * int(claimHolds) + 2 * int(process) + int(verified);
     };
     for (PZInterfaceServer *server : readyServers()) {
         if (server->bundleIdentifier() != bundleIdentifier)
@@ -616,9 +622,10 @@ void PZMainWindowController::interfaceServerDidDisconnect(PZInterfaceServer *ser
     auto all = m_servers;
     all.removeAll(server);
     setServers(all);
-    // The outline chooses the next target while its view is shown; without it, the first.
+    // The outline chooses the next target while its view is shown; without it, the first that
+    // may be chosen unasked.
     if (m_selectedServer == server)
-        setSelectedServer(readyServers().value(0));
+        setSelectedServer(PZInterfaceServer::firstChosenUnasked(readyServers()));
     // Its undo history goes with it; it may be playing a step whose write broke the connection.
     if (auto history = m_serverUndoManagers.extract(server))
         history.mapped().release()->deleteLater();

@@ -13,7 +13,8 @@ QString tr(const char *text)
 }
 
 // What a title says of the target's process: its id where names are shared, and whether the
-// connection is known to be that process's.
+// connection is known to be that process's; a claim not checked yet is told wherever it is
+// listed, as a false one is.
 QString processPart(const PZTargetName &target, bool nameShared)
 {
     if (target.processIdentifier <= 0)
@@ -21,6 +22,8 @@ QString processPart(const PZTargetName &target, bool nameShared)
     const QString pid = QString::number(target.processIdentifier);
     if (target.claim == PZTargetName::Claim::NotOwned)
         return tr("not process %1").arg(pid);
+    if (target.claim == PZTargetName::Claim::Unchecked)
+        return tr("pid %1, unchecked").arg(pid);
     if (!nameShared)
         return {};
     if (target.claim == PZTargetName::Claim::CannotTell)

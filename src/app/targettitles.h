@@ -34,8 +34,9 @@ struct PZTargetName
 // ("name (host)"); where several listed targets share one (an application running twice on a
 // host), each of those that told its process id has it added, so that the entries differ.
 // A target whose connection is known not to be the process it claims says so wherever it is
-// listed ("not process <pid>"), and one where the system cannot tell says so beside its process
-// id ("unverified"). Where several still share a text (a peer claiming another's name and
+// listed ("not process <pid>"), so does one whose claim is not checked yet ("pid <pid>,
+// unchecked"), and one where the system cannot tell says so beside its process id
+// ("unverified"). Where several still share a text (a peer claiming another's name and
 // process id), each of those has its connection added as well.
 QStringList PZTargetTitles(const QList<PZTargetName> &targets);
 

@@ -23,6 +23,8 @@
 
 #include <QScopeGuard>
 
+#include <algorithm>
+
 using PZResultFields::isMap;
 using PZResultFields::isText;
 using PZResultFields::logMalformed;
@@ -99,11 +101,12 @@ PZInterfaceServer::PZInterfaceServer(PZServer *server)
     startDeadline();
 }
 
-// The deadline to tell who it is, then to answer what it is asked; none once it has answered.
+// The deadline to tell who it is. A target that has told is not closed for being slow to answer
+// (busy, or stopped in a debugger): it keeps its place until the listener needs it for another.
 void PZInterfaceServer::startDeadline()
 {
     m_identifyTimer.invalidate();
-    if (m_answered || !m_server->isConnected())
+    if (m_identified || !m_server->isConnected())
         return;
     // The timer does not run once this server has gone.
     m_identifyTimer = platform::Timer::singleShot(
@@ -113,6 +116,7 @@ void PZInterfaceServer::startDeadline()
 PZInterfaceServer::~PZInterfaceServer()
 {
     m_identifyTimer.invalidate();
+    m_claimCheckWanted->store(false);
     removeAllObservationsForContext(this, &observationContext);
     m_server->setDelegate(nullptr);
     if (m_server->isConnected())
@@ -213,13 +217,11 @@ void PZInterfaceServer::setIdentifyTimeout(double seconds)
 
 void PZInterfaceServer::identifyTimedOut()
 {
-    if (m_answered || !m_server->isConnected())
+    if (m_identified || !m_server->isConnected())
         return;
     PZLog(connectionLog,
-        QStringLiteral("Closing the connection from %1: it did not %2 within %3 s")
-            .arg(m_server->host(),
-                m_identified ? QStringLiteral("answer what it was asked")
-                             : QStringLiteral("tell who it is"))
+        QStringLiteral("Closing the connection from %1: it did not tell who it is within %2 s")
+            .arg(m_server->host())
             .arg(identifyTimeoutSetting()));
     closeConnection();
 }
@@ -245,38 +247,78 @@ void PZInterfaceServer::noteAnswered()
 {
     if (std::exchange(m_answered, true))
         return;
-    m_identifyTimer.invalidate();
     m_server->setStanding(PZServer::Standing::Answering);
 }
 
 // Whether the connection belongs to the process the target claims to be is looked up off the
-// main thread, for a peer on this host; a lookup that comes back for another id is stale.
+// main thread, for a peer on this host. A claim told again is not looked up again, and a
+// connection has one look-up at a time: one that comes back for an earlier claim starts the
+// latest. The look-up of a connection that has ended is skipped.
 void PZInterfaceServer::checkProcessClaim()
 {
     const qint64 pid = m_processIdentifier;
     if (pid <= 0 || !m_server->isLocal()) {
+        m_claimLookedUp = 0;
         setProcessClaim(pid <= 0 ? ProcessClaim::Unchecked : ProcessClaim::CannotTell);
         return;
     }
+    if (pid == m_claimLookedUp)
+        return;
+    m_claimLookedUp = pid;
     setProcessClaim(ProcessClaim::Unchecked);
-    processClaimQueue().async([guard = QPointer(this), pid, peer = QHostAddress(m_server->host()),
-                                  peerPort = m_server->peerPort(), local = m_server->localAddress(),
-                                  localPort = m_server->localPort()] {
-        const platform::SocketOwnership ownership
-            = platform::tcpPeerOwnership(peer, peerPort, local, localPort, pid);
-        const ProcessClaim claim = ownership == platform::SocketOwnership::Owned
-            ? ProcessClaim::Owned
-            : ownership == platform::SocketOwnership::NotOwned ? ProcessClaim::NotOwned
-                                                               : ProcessClaim::CannotTell;
-        platform::dispatchToMain([guard, pid, claim] {
-            if (guard && guard->m_processIdentifier == pid)
-                guard->setProcessClaim(claim);
+    if (!m_claimLookUpRunning)
+        lookUpProcessClaim();
+}
+
+void PZInterfaceServer::lookUpProcessClaim()
+{
+    m_claimLookUpRunning = true;
+    processClaimQueue().async(
+        [wanted = m_claimCheckWanted, guard = QPointer(this), pid = m_claimLookedUp,
+            peer = QHostAddress(m_server->host()), peerPort = m_server->peerPort(),
+            local = m_server->localAddress(), localPort = m_server->localPort()] {
+            if (!wanted->load())
+                return;
+            const platform::SocketOwnership ownership
+                = platform::tcpPeerOwnership(peer, peerPort, local, localPort, pid);
+            const ProcessClaim claim = ownership == platform::SocketOwnership::Owned
+                ? ProcessClaim::Owned
+                : ownership == platform::SocketOwnership::NotOwned ? ProcessClaim::NotOwned
+                                                                   : ProcessClaim::CannotTell;
+            platform::dispatchToMain([guard, pid, claim] {
+                if (guard)
+                    guard->processClaimLookedUp(pid, claim);
+            });
         });
-    });
+}
+
+void PZInterfaceServer::processClaimLookedUp(qint64 processIdentifier, ProcessClaim claim)
+{
+    m_claimLookUpRunning = false;
+    if (processIdentifier == m_claimLookedUp)
+        setProcessClaim(claim);
+    else if (m_claimLookedUp > 0 && m_server->isConnected())
+        lookUpProcessClaim();
+}
+
+bool PZInterfaceServer::mayBeChosenUnasked() const
+{
+    if (m_processClaim == ProcessClaim::Unchecked)
+        return m_processIdentifier <= 0;
+    return m_processClaim != ProcessClaim::NotOwned;
+}
+
+PZInterfaceServer *PZInterfaceServer::firstChosenUnasked(const QList<PZInterfaceServer *> &servers)
+{
+    const auto found = std::find_if(servers.cbegin(), servers.cend(),
+        [](const PZInterfaceServer *server) { return server->mayBeChosenUnasked(); });
+    return found == servers.cend() ? nullptr : *found;
 }
 
 void PZInterfaceServer::setProcessClaim(ProcessClaim claim)
 {
+    m_server->setPeerProcess(
+        claim == ProcessClaim::Owned ? m_processIdentifier : 0, claim == ProcessClaim::NotOwned);
     if (setValueAndNotify(m_processClaim, claim, Key::processClaim))
         emit processClaimChanged();
 }
@@ -340,8 +382,9 @@ void PZInterfaceServer::send(const QVariantMap &command)
 
 void PZInterfaceServer::sendTypes()
 {
-    send({ { wire::key::command, wire::command::setTypes },
-        { wire::key::types, PZTypesFactory().createTypes() } });
+    // The same table for every target, made once.
+    static const QVariantList types = PZTypesFactory().createTypes();
+    send({ { wire::key::command, wire::command::setTypes }, { wire::key::types, types } });
 }
 
 void PZInterfaceServer::fetchImageResources()
@@ -480,8 +523,8 @@ void PZInterfaceServer::serverDidReceiveObject(PZServer *, const QVariant &recei
 void PZInterfaceServer::didReceiveInfo(const QVariantMap &message)
 {
     const bool first = !std::exchange(m_identified, true);
-    if (first && !m_answered)
-        m_server->setStanding(PZServer::Standing::Identified);
+    m_identifyTimer.invalidate();
+    m_server->setStanding(PZServer::Standing::Identified);
     // A field that is not text reads as missing.
     const auto text = [this, &message](const QString &key) {
         const QVariant value = message.value(key);
@@ -510,13 +553,12 @@ void PZInterfaceServer::didReceiveInfo(const QVariantMap &message)
     QPointer<PZInterfaceServer> self(this);
     if (PZInterfaceServerDelegate *receiver = delegate())
         receiver->interfaceServerDidGetInfo(this);
-    // A target answers what it is asked; a peer that only told who it is must not keep its
-    // place. The smallest request asks it, unless it has been asked something already.
+    // A target answers what it is asked, which gives its place more standing than a peer's that
+    // only told who it is. The smallest request asks it, unless it has been asked something.
     if (!self || !first || m_answered || !m_server->isConnected())
         return;
     if (m_awaitedResults.isEmpty())
         fetchSoundResources();
-    startDeadline();
 }
 
 // The component of a result, when the index is one of the last tree.
@@ -699,6 +741,7 @@ void PZInterfaceServer::didReceiveRefusal(const QVariantMap &message)
 
 void PZInterfaceServer::serverDidDisconnect(PZServer *)
 {
+    m_claimCheckWanted->store(false);
     m_treeReader->reset();
     releaseTreeInPasses();
     setInterface(nullptr);

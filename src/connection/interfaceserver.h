@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QPointer>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -74,7 +75,8 @@ public:
     };
 
     // Whether the target's connection is the process it claims to be (its process id), as this
-    // system tells for a peer on this host: checked off the main thread whenever it tells an id.
+    // system tells for a peer on this host: checked off the main thread when it tells an id it
+    // has not told before, Unchecked until then.
     enum class ProcessClaim { Unchecked, Owned, NotOwned, CannotTell };
     Q_ENUM(ProcessClaim)
 
@@ -100,6 +102,11 @@ public:
     void setProcessIdentifier(qint64 processIdentifier);
 
     ProcessClaim processClaim() const { return m_processClaim; }
+    // Whether it may become the chosen target without the person choosing it: the process it
+    // claims has not been found false, nor is it still being checked.
+    bool mayBeChosenUnasked() const;
+    // The first of these that may, or null.
+    static PZInterfaceServer *firstChosenUnasked(const QList<PZInterfaceServer *> &servers);
 
     // "Name (host)", with "Unknown" and the peer's address standing in for what is missing.
     QString displayName() const;
@@ -115,9 +122,10 @@ public:
     static QString applicationIdentifier();
     static void setApplicationIdentifier(const QString &identifier);
 
-    // How long a new connection may stay without telling who it is ("get-info"), and then
-    // without answering anything it is asked (it is asked for its sound resources at once),
-    // before it is closed, so that idle peers cannot hold every place of the listener.
+    // How long a new connection may stay without telling who it is ("get-info") before it is
+    // closed. Once it has told, it is asked for its sound resources; one that answers ranks
+    // above one that does not when the listener needs a place, but none is closed for being
+    // slow to answer.
     static double identifyTimeout();
     static void setIdentifyTimeout(double seconds);
     // The target has told who it is.
@@ -213,6 +221,8 @@ private:
     void noteResult(const QString &result);
     void noteAnswered();
     void checkProcessClaim();
+    void lookUpProcessClaim();
+    void processClaimLookedUp(qint64 processIdentifier, ProcessClaim claim);
     void setProcessClaim(ProcessClaim claim);
     void releaseTreeInPasses();
 
@@ -237,6 +247,11 @@ private:
     bool m_updatingSelectedComponents = false;
     qint64 m_processIdentifier = 0;
     ProcessClaim m_processClaim = ProcessClaim::Unchecked;
+    // The process id whose claim is looked up or was, 0 for none; whether a look-up is under way;
+    // and whether this connection still wants its look-ups, as the claims' queue reads it.
+    qint64 m_claimLookedUp = 0;
+    bool m_claimLookUpRunning = false;
+    std::shared_ptr<std::atomic_bool> m_claimCheckWanted = std::make_shared<std::atomic_bool>(true);
     bool m_identified = false;
     bool m_answered = false;
     // The refresh requests sent that wait for their result, by result name.

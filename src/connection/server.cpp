@@ -203,19 +203,21 @@ PZServer::~PZServer()
     m_delegate = nullptr;
     if (m_socket)
         QObject::disconnect(m_socket, nullptr, this, nullptr);
-    // The queues wait for the job under way; the ones after it see the channel gone. The
-    // decode queue and the last tree the preparation and the recognition keep (together) are
-    // let go of in the background: waiting here for a large tree's release would hold the main
-    // thread, and so would freeing it here after the background let go of its share.
-    m_sendQueue.reset();
-    struct Decoding
+    // The queues wait for the job under way; the ones after it see the channel gone. Both
+    // queues, and the last tree the preparation and the recognition keep (together), are let go
+    // of in the background: waiting here for a large tree's release, a message being archived
+    // or a queue's thread to end would hold the main thread, and so would freeing the tree here
+    // after the background let go of its share.
+    struct Queues
     {
-        std::unique_ptr<platform::SerialQueue> queue;
+        std::unique_ptr<platform::SerialQueue> send;
+        std::unique_ptr<platform::SerialQueue> decode;
         Preparation preparation;
         Recognition recognition;
     };
-    PZReleaseInBackground(std::make_shared<Decoding>(Decoding { std::move(m_decodeQueue),
-        std::exchange(m_preparation, nullptr), std::exchange(m_recognition, nullptr) }));
+    PZReleaseInBackground(
+        std::make_shared<Queues>(Queues { std::move(m_sendQueue), std::move(m_decodeQueue),
+            std::exchange(m_preparation, nullptr), std::exchange(m_recognition, nullptr) }));
     totalBuffered -= m_accountedLength;
     liveServers().removeOne(this);
     channelsToRead().removeOne(this);
@@ -244,8 +246,12 @@ QHostAddress &remoteStandInAddress()
 
 bool PZServer::isLocalAddress(const QHostAddress &peer)
 {
-    if (!remoteStandInAddress().isNull() && plainAddress(peer) == remoteStandInAddress())
+    const QHostAddress address = plainAddress(peer);
+    if (!remoteStandInAddress().isNull() && address == remoteStandInAddress())
         return false;
+    // Loopback is told without the interfaces' addresses, which are asked of the system anew.
+    if (address.isLoopback())
+        return true;
     return isLocalAddress(peer, QNetworkInterface::allAddresses());
 }
 

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QVariant>
 
+#include <algorithm>
 #include <functional>
 
 #include <memory>
@@ -67,12 +68,22 @@ public:
     static void setRemoteStandInAddress(const QHostAddress &address);
     bool isConnected() const { return m_connected; }
 
-    // What the peer has shown of itself, as the delegate judges it. When every place of the
-    // listener is taken, a new connection takes the place of the one that has shown least,
-    // never of one that has answered what it was asked.
-    enum class Standing { Unknown, Identified, Answering };
+    // What the peer has shown of itself, as the delegate judges it, and whether the person has
+    // been shown it as the chosen target; it only ever rises. When every place of the listener
+    // is taken, a new connection takes the place of one the person has not been shown (the
+    // listener's makeRoom says which).
+    enum class Standing { Unknown, Identified, Answering, Shown };
     Standing standing() const { return m_standing; }
-    void setStanding(Standing standing) { m_standing = standing; }
+    void setStanding(Standing standing) { m_standing = std::max(m_standing, standing); }
+    // The process found to hold the peer's end (the one it claimed, checked), 0 while none is;
+    // and whether the process it claimed was found not to hold it.
+    qint64 peerProcess() const { return m_peerProcess; }
+    bool claimsFalsely() const { return m_claimsFalsely; }
+    void setPeerProcess(qint64 processIdentifier, bool claimsFalsely)
+    {
+        m_peerProcess = processIdentifier;
+        m_claimsFalsely = claimsFalsely;
+    }
 
     PZServerDelegate *delegate() const { return m_delegate; }
     void setDelegate(PZServerDelegate *delegate) { m_delegate = delegate; }
@@ -194,6 +205,8 @@ private:
     qsizetype m_decodingCount = 0;
     bool m_readingHeldBack = false;
     Standing m_standing = Standing::Unknown;
+    qint64 m_peerProcess = 0;
+    bool m_claimsFalsely = false;
     // Bytes of messages delivered since the freed heap was last given back, apart from those
     // whose heap the next message of their kind uses again.
     qint64 m_deliveredSinceTrim = 0;

@@ -6,12 +6,24 @@
 #include "objectmodel/keyvalueobserving.h"
 #include "platform/assertion.h"
 #include "platform/bonjourpublisher.h"
+#include "platform/dispatch.h"
 #include "platform/guardedcall.h"
 #include "platform/log.h"
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+
+#include <tuple>
+
+namespace {
+
+// How long one turn of the event loop may spend taking connections.
+constexpr qint64 acceptTurnNanoseconds = 4'000'000;
+
+} // namespace
 
 PZService::PZService(QObject *parent)
     : QObject(parent)
@@ -28,8 +40,10 @@ void PZService::start()
 {
     PZAssert(!m_started, QStringLiteral("Server is already conntected"));
     m_socket = std::make_unique<QTcpServer>();
+    // The server tells of each connection it takes from the system, many in one turn; they are
+    // handed on from a turn of their own.
     connect(m_socket.get(), &QTcpServer::newConnection, this,
-        [this] { platform::guardedCall("PZService", [this] { acceptPending(); }); });
+        [this] { platform::guardedCall("PZService", [this] { scheduleAccept(); }); });
     // Qt pauses accepting after an error that is not passing (no descriptor left, say) and
     // would never resume; the listener stops instead, so that it can be started again.
     connect(m_socket.get(), &QTcpServer::acceptError, this,
@@ -69,10 +83,20 @@ int PZService::connectionCount() const
     return count;
 }
 
+// Connections are taken a few milliseconds' worth per turn of the event loop and the rest in
+// the turns after, so that a burst of them does not hold the loop; those waiting meanwhile stay
+// with the listening server, which takes no more from the system while its list is full.
 void PZService::acceptPending()
 {
+    m_acceptScheduled = false;
     QPointer<PZService> guard(this);
+    QElapsedTimer turn;
+    turn.start();
     while (guard && m_socket && m_socket->hasPendingConnections()) {
+        if (turn.nsecsElapsed() > acceptTurnNanoseconds) {
+            scheduleAccept();
+            return;
+        }
         QTcpSocket *socket = m_socket->nextPendingConnection();
         if (!mayAccept(socket)) {
             socket->abort();
@@ -93,6 +117,14 @@ void PZService::acceptPending()
                 .arg(m_connections.size()));
         m_delegate->serviceDidConnectServer(this, server);
     }
+}
+
+void PZService::scheduleAccept()
+{
+    if (std::exchange(m_acceptScheduled, true))
+        return;
+    // The dispatched work is guarded by the dispatch.
+    platform::dispatchToMain(this, [this] { acceptPending(); });
 }
 
 // Refusals are logged once per run of them, so that a flood of connections cannot flood the
@@ -127,25 +159,35 @@ void PZService::forgetClosedConnections()
         [](const QPointer<PZServer> &server) { return !server || !server->isConnected(); });
 }
 
-// The open connection that has shown least of itself (told nothing, then answered nothing it
-// was asked), the oldest of those, is closed for a new one; a peer's place is never worth more
-// than a target's. Logged once per run of them.
+// A new connection always gets a place: when every one is taken, one the person has not been
+// shown is closed for it, however well it answers. First one that has told nothing, then one
+// whose claim of a process was found false, then one of the process holding the most places
+// (peers whose process is not known count as one), so that one process cannot keep out
+// another; among those the one that has shown least, the oldest. Logged once per run of them.
 bool PZService::makeRoom()
 {
-    QPointer<PZServer> least;
+    using Standing = PZServer::Standing;
+    QHash<qint64, int> places;
+    for (const QPointer<PZServer> &server : std::as_const(m_connections))
+        ++places[server->peerProcess()];
+    // The one that gives up its place has the least of these, the oldest among equals.
+    const auto keeps = [&places](const PZServer *server) {
+        return std::tuple(server->standing() != Standing::Unknown, !server->claimsFalsely(),
+            -places.value(server->peerProcess()), server->standing());
+    };
+    PZServer *yielding = nullptr;
     for (const QPointer<PZServer> &server : std::as_const(m_connections)) {
-        if (server->standing() != PZServer::Standing::Answering
-            && (!least || server->standing() < least->standing()))
-            least = server;
+        if (server->standing() != Standing::Shown && (!yielding || keeps(server) < keeps(yielding)))
+            yielding = server;
     }
-    if (!least)
+    if (!yielding)
         return false;
     if (!std::exchange(m_makingRoom, true))
         PZLog(connectionLog,
-            QStringLiteral("%1 connections are open: closing those that have answered nothing "
-                           "they were asked, oldest first, to make room")
+            QStringLiteral("%1 connections are open: closing those not shown, of the process "
+                           "holding the most, to make room")
                 .arg(m_connections.size()));
-    least->closeConnection();
+    yielding->closeConnection();
     forgetClosedConnections();
     return true;
 }

@@ -24,9 +24,9 @@ class BonjourPublisher;
 // accepted connection, wrapped in a new channel, to its delegate. Keeps none of the channels.
 // Stopping withdraws the announcement and stops accepting; accepted connections stay open.
 // A connection from another host while remote connections are refused is closed before
-// anything is read from it; so is one past the most that may be open at once, unless an open one
-// that has shown less of itself than an answering target makes room for it. An error while
-// accepting stops the listener. Owned by the main window controller.
+// anything is read from it; one past the most that may be open at once takes the place of an open
+// one the person has not been shown, and is refused only when every open one has been. An error
+// while accepting stops the listener. Owned by the main window controller.
 class PZService : public QObject
 {
     Q_OBJECT
@@ -67,6 +67,7 @@ public:
 
 private:
     void acceptPending();
+    void scheduleAccept();
     void acceptFailed();
     bool mayAccept(QTcpSocket *socket);
     bool makeRoom();
@@ -82,5 +83,6 @@ private:
     bool m_refusesRemoteConnections = false;
     bool m_refusing = false;
     bool m_makingRoom = false;
+    bool m_acceptScheduled = false;
     bool m_started = false;
 };

@@ -62,11 +62,13 @@ public:
         PZComponentOutlineController *, const PZInterfaceTreeNodeList &) override
     { }
 
-    // The server of the peer with this process id, once its information is in.
-    PZInterfaceServer *serverOfProcess(qint64 processIdentifier) const
+    // The server of the peer connected from this port, once its claim of this process has been
+    // found true: a target the outline may choose unasked.
+    PZInterfaceServer *checkedServerOfPeerPort(quint16 port) const
     {
         for (const auto &server : m_servers) {
-            if (server->processIdentifier() == processIdentifier)
+            if (server->server()->peerPort() == port
+                && server->processClaim() == PZInterfaceServer::ProcessClaim::Owned)
                 return server.get();
         }
         return nullptr;
@@ -170,7 +172,7 @@ private Q_SLOTS:
     void rowsArrivingMeanwhileAreExpandedAndSelected();
 
 private:
-    PZInterfaceServer *connectPeer(qint64 processIdentifier);
+    PZInterfaceServer *connectPeer();
     bool showsNoTarget() const;
     bool showsTheOutline() const;
     QList<quint64> shownComponents(bool selected) const;
@@ -189,14 +191,14 @@ void TargetListTest::initTestCase()
     QStandardPaths::setTestModeEnabled(true);
     PZInterfaceServer::setApplicationIdentifier(QStringLiteral("org.ocellan.Ocellan"));
 
-    // Every test needs a peer identified by its process id, and most its trees shown one after
+    // Every test needs a peer identified as this process, and most its trees shown one after
     // another, a large one read over passes among them. A listener or a channel that fails at
     // that ends the run here, instead of failing each test after its own waits.
     init();
     if (QTest::currentTestFailed())
         return;
-    PZInterfaceServer *target = connectPeer(8000);
-    QVERIFY2(target, "A peer connected to the listener is not identified by its process id");
+    PZInterfaceServer *target = connectPeer();
+    QVERIFY2(target, "A peer connected to the listener is not identified as this process");
     target->refresh();
     QVERIFY2(
         QTest::qWaitFor(
@@ -238,14 +240,18 @@ void TargetListTest::cleanup()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-PZInterfaceServer *TargetListTest::connectPeer(qint64 processIdentifier)
+PZInterfaceServer *TargetListTest::connectPeer()
 {
-    m_peers.push_back(
-        apptesting::makePeer({ { QStringLiteral("processIdentifier"), processIdentifier } }));
+    m_peers.push_back(apptesting::makePeer(
+        { { QStringLiteral("processIdentifier"), QCoreApplication::applicationPid() } }));
     m_peers.back()->connectToListener(QStringLiteral("127.0.0.1"), m_service->port());
-    (void)QTest::qWaitFor(
-        [&] { return m_targets->serverOfProcess(processIdentifier) != nullptr; }, 20000);
-    return m_targets->serverOfProcess(processIdentifier);
+    const auto server = [this] {
+        return m_peers.back()->isConnected()
+            ? m_targets->checkedServerOfPeerPort(m_peers.back()->localPort())
+            : nullptr;
+    };
+    (void)QTest::qWaitFor([&] { return server() != nullptr; }, 20000);
+    return server();
 }
 
 bool TargetListTest::showsNoTarget() const
@@ -268,7 +274,7 @@ void TargetListTest::noTargetUntilOneIsListed()
     QVERIFY(m_outline->notConnectedLabel()->isVisible());
 
     // The first target listed is chosen at once, and the delegate told.
-    PZInterfaceServer *first = connectPeer(8001);
+    PZInterfaceServer *first = connectPeer();
     QVERIFY(first);
     m_outline->setServers(listOf({ first }));
     QVERIFY(m_outline->serversPopUpButton()->isEnabled());
@@ -278,7 +284,7 @@ void TargetListTest::noTargetUntilOneIsListed()
     QVERIFY(showsTheOutline());
 
     // A second one joins the list; the choice stays.
-    PZInterfaceServer *second = connectPeer(8002);
+    PZInterfaceServer *second = connectPeer();
     QVERIFY(second);
     m_outline->setServers(listOf({ first, second }));
     QCOMPARE(m_outline->serversPopUpButton()->count(), 2);
@@ -298,7 +304,7 @@ void TargetListTest::noTargetUntilOneIsListed()
 // and the column says it is not connected.
 void TargetListTest::targetWhoseConnectionEndedShowsNotConnected()
 {
-    PZInterfaceServer *target = connectPeer(8003);
+    PZInterfaceServer *target = connectPeer();
     QVERIFY(target);
     m_outline->setServers(listOf({ target }));
     QCOMPARE(m_outline->selectedServer(), target);
@@ -337,7 +343,7 @@ void TargetListTest::connectToggleShowsTheListener()
 // makes meanwhile, wins over the one still being read.
 void TargetListTest::largeSelectionIsReadOverTurnsAndANewerOneWins()
 {
-    PZInterfaceServer *target = connectPeer(8004);
+    PZInterfaceServer *target = connectPeer();
     QVERIFY(target);
     m_outline->setServers(listOf({ target }));
     target->refresh();
@@ -448,7 +454,7 @@ void TargetListTest::rowsArrivingMeanwhileAreExpandedAndSelected()
             refreshed[child + 2] = { child + 3 };
         }
     }
-    PZInterfaceServer *target = connectPeer(8005);
+    PZInterfaceServer *target = connectPeer();
     QVERIFY(target);
     m_outline->setServers(listOf({ target }));
     target->refresh();

@@ -22,24 +22,28 @@ void TargetTitlesTest::titles_data()
     QTest::addColumn<QStringList>("expected");
     const QString designer = QStringLiteral("designer (tern)");
     const QString sample = QStringLiteral("ocellan-sample (tern)");
+    // Targets whose process holds their connection, unless a row says otherwise.
+    constexpr PZTargetName::Claim Owned = PZTargetName::Claim::Owned;
     QTest::newRow("none") << QList<PZTargetName>() << QStringList();
-    QTest::newRow("unique names keep the name") << QList<PZTargetName> { { designer, 101 },
-        { sample, 102 } } << QStringList { designer, sample };
+    QTest::newRow("unique names keep the name")
+        << QList<PZTargetName> { { designer, 101, {}, Owned }, { sample, 102, {}, Owned } }
+        << QStringList { designer, sample };
     QTest::newRow("one name twice on one host")
-        << QList<PZTargetName> { { designer, 101 }, { sample, 102 }, { designer, 103 } }
+        << QList<PZTargetName> { { designer, 101, {}, Owned }, { sample, 102, {}, Owned },
+               { designer, 103, {}, Owned } }
         << QStringList { QStringLiteral("designer (tern) [pid 101]"), sample,
                QStringLiteral("designer (tern) [pid 103]") };
-    QTest::newRow("one name on two hosts")
-        << QList<PZTargetName> { { designer, 101 }, { QStringLiteral("designer (heron)"), 101 } }
-        << QStringList { designer, QStringLiteral("designer (heron)") };
+    QTest::newRow("one name on two hosts") << QList<PZTargetName> {
+        { designer, 101, {}, Owned }, { QStringLiteral("designer (heron)"), 101, {}, Owned }
+    } << QStringList { designer, QStringLiteral("designer (heron)") };
     QTest::newRow("a process id not told yet")
-        << QList<PZTargetName> { { designer, 0 }, { designer, 103 } }
+        << QList<PZTargetName> { { designer, 0, {}, Owned }, { designer, 103, {}, Owned } }
         << QStringList { designer, QStringLiteral("designer (tern) [pid 103]") };
     // A peer that claims another's name and process id: the connections tell them apart.
     QTest::newRow("one name and process id twice")
-        << QList<PZTargetName> { { designer, 101, QStringLiteral("127.0.0.1:40001") },
-               { sample, 102, QStringLiteral("127.0.0.1:40002") },
-               { designer, 101, QStringLiteral("127.0.0.1:40003") } }
+        << QList<PZTargetName> { { designer, 101, QStringLiteral("127.0.0.1:40001"), Owned },
+               { sample, 102, QStringLiteral("127.0.0.1:40002"), Owned },
+               { designer, 101, QStringLiteral("127.0.0.1:40003"), Owned } }
         << QStringList { QStringLiteral("designer (tern) [pid 101, from 127.0.0.1:40001]"), sample,
                QStringLiteral("designer (tern) [pid 101, from 127.0.0.1:40003]") };
     QTest::newRow("one name twice, neither told its process id")
@@ -71,10 +75,13 @@ void TargetTitlesTest::titles_data()
                { designer, 101, from2, Claim::NotOwned } }
         << QStringList { QStringLiteral("designer (tern) [not process 101, from %1]").arg(from1),
                QStringLiteral("designer (tern) [not process 101, from %1]").arg(from2) };
+    QTest::newRow("a claim not checked yet") << QList<PZTargetName> {
+        { designer, 101, from1, Claim::Unchecked }, { sample, 0, from2, Claim::Unchecked }
+    } << QStringList { QStringLiteral("designer (tern) [pid 101, unchecked]"), sample };
     // A name is text, never a format.
     QTest::newRow("markers in the name")
-        << QList<PZTargetName> { { QStringLiteral("%2 & <b>%1</b> (tern)"), 7 },
-               { QStringLiteral("%2 & <b>%1</b> (tern)"), 8 } }
+        << QList<PZTargetName> { { QStringLiteral("%2 & <b>%1</b> (tern)"), 7, {}, Owned },
+               { QStringLiteral("%2 & <b>%1</b> (tern)"), 8, {}, Owned } }
         << QStringList { QStringLiteral("%2 & <b>%1</b> (tern) [pid 7]"),
                QStringLiteral("%2 & <b>%1</b> (tern) [pid 8]") };
 }

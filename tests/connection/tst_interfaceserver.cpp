@@ -22,7 +22,10 @@
 #include "wire/messageframe.h"
 
 #include <QPointer>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
 
@@ -204,6 +207,7 @@ private Q_SLOTS:
     void refusedEditDropsItsUndoStep();
     void infoCarriesTheProcessIdentifier_data();
     void infoCarriesTheProcessIdentifier();
+    void busyTargetKeepsItsConnectionOnceItHasToldWhoItIs();
     void insertionKeepsTheSelectionOnItsComponent();
     void removalDropsTheNodeFromTheSelection();
     void treeRestoresValuesChangedSinceTheLastTree_data();
@@ -869,6 +873,32 @@ void InterfaceServerTest::infoCarriesTheProcessIdentifier()
     QCOMPARE(platform::longLongValue(
                  platform::valueForKey(server(), QStringLiteral("processIdentifier"))),
         processIdentifier);
+}
+
+// A target that has told who it is and then answers nothing (busy, or stopped in a debugger)
+// keeps its connection past its deadline to tell, and past a whole deadline counted from its
+// telling: a connection made after it told, that tells nothing, is closed first.
+void InterfaceServerTest::busyTargetKeepsItsConnectionOnceItHasToldWhoItIs()
+{
+    const double timeout = PZInterfaceServer::identifyTimeout();
+    const auto restore = qScopeGuard([timeout] { PZInterfaceServer::setIdentifyTimeout(timeout); });
+    PZInterfaceServer::setIdentifyTimeout(0.5);
+    m_peer = std::make_unique<testpeer::Peer>(windowFixture());
+    m_peer->holdAnswersTo(refreshCommands);
+    m_peer->connectToListener(QStringLiteral("127.0.0.1"), m_service->port());
+    QTRY_VERIFY(server() && server()->hasIdentified());
+    QPointer<PZInterfaceServer> busy = server();
+    QTRY_VERIFY(m_peer->receivedCommands().contains(QStringLiteral("get-sound-resources")));
+
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression(QStringLiteral("did not tell who it is")));
+    QTcpSocket silent;
+    silent.connectToHost(QHostAddress::LocalHost, m_service->port());
+    QTRY_COMPARE_WITH_TIMEOUT(silent.state(), QAbstractSocket::UnconnectedState, 20000);
+    QCoreApplication::processEvents();
+    QVERIFY(busy && busy->isConnected());
+    QVERIFY(m_peer->isConnected());
+    QVERIFY(!busy->hasAnswered());
 }
 
 void InterfaceServerTest::insertionKeepsTheSelectionOnItsComponent()

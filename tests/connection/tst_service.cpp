@@ -69,6 +69,20 @@ std::unique_ptr<QTcpSocket> connectTo(quint16 port)
     return socket;
 }
 
+// What an open connection has shown of itself, and of its process.
+struct Place
+{
+    PZServer::Standing standing = PZServer::Standing::Answering;
+    qint64 process = 0;
+    bool claimsFalsely = false;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<Place>)
+
+namespace {
+
 // A listener of three places that its peers take one after the other, in the order kept.
 struct FullListener
 {
@@ -108,6 +122,8 @@ private Q_SLOTS:
     void delegateCanRefuseBeforeAnythingIsDecoded();
     void connectionsPastTheMostAreRefusedAtOnce();
     void connectionsPastTheMostTakeThePlaceOfTheLeastShown();
+    void placeIsMadeFromConnectionsNotShown_data();
+    void placeIsMadeFromConnectionsNotShown();
     void acceptErrorStopsTheListener();
     void localPeerIsAcceptedWhenRemoteOnesAreRefused();
 };
@@ -244,9 +260,9 @@ void ServiceTest::connectionsPastTheMostAreRefusedAtOnce()
     Owner &owner = listener.owner;
     PZService &service = listener.service;
     std::vector<std::unique_ptr<QTcpSocket>> &peers = listener.peers;
-    // Targets that answer what they are asked keep their places.
+    // Targets the person has been shown keep their places.
     for (const auto &server : owner.servers)
-        server->setStanding(PZServer::Standing::Answering);
+        server->setStanding(PZServer::Standing::Shown);
 
     // Two more are closed without a channel; one refusal is logged for the run of them.
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Refusing connections")));
@@ -296,6 +312,55 @@ void ServiceTest::connectionsPastTheMostTakeThePlaceOfTheLeastShown()
     }
     QVERIFY(servers[2]->isConnected());
     QVERIFY(servers[4]->isConnected() && servers[5]->isConnected());
+}
+
+void ServiceTest::placeIsMadeFromConnectionsNotShown_data()
+{
+    using Standing = PZServer::Standing;
+    QTest::addColumn<QList<Place>>("places");
+    // The connection closed for a newcomer; -1 where the newcomer is refused.
+    QTest::addColumn<int>("closed");
+    QTest::newRow("answering targets: the oldest") << QList<Place> { {}, {}, {} } << 0;
+    QTest::newRow("one shown keeps its place") << QList<Place> { { Standing::Shown }, {}, {} } << 1;
+    QTest::newRow("every one shown: refused")
+        << QList<Place> { { Standing::Shown }, { Standing::Shown }, { Standing::Shown } } << -1;
+    QTest::newRow("a false claim before an answering target")
+        << QList<Place> { {}, { Standing::Answering, 0, true }, {} } << 1;
+    QTest::newRow("one of the process holding the most, however well it answers") << QList<Place> {
+        { Standing::Identified, 7 }, { Standing::Answering, 9 }, { Standing::Answering, 9 }
+    } << 1;
+    QTest::newRow("peers of no known process count as one") << QList<Place> {
+        { Standing::Answering, 7 }, { Standing::Answering, 0 }, { Standing::Answering, 0 }
+    } << 1;
+}
+
+// Past the most, a newcomer takes the place of a connection the person has not been shown,
+// whatever it answers: one whose claim is false first, then one of the process holding the
+// most places, the oldest of those. Refused only when every open one has been shown.
+void ServiceTest::placeIsMadeFromConnectionsNotShown()
+{
+    QFETCH(QList<Place>, places);
+    QFETCH(int, closed);
+    FullListener listener;
+    QVERIFY(listener.fill());
+    std::vector<std::unique_ptr<PZServer>> &servers = listener.owner.servers;
+    for (size_t index = 0; index < servers.size(); ++index) {
+        servers[index]->setStanding(places.at(index).standing);
+        servers[index]->setPeerProcess(places.at(index).process, places.at(index).claimsFalsely);
+    }
+    QTest::ignoreMessage(QtWarningMsg,
+        QRegularExpression(
+            closed < 0 ? QStringLiteral("Refusing connections") : QStringLiteral("to make room")));
+    listener.peers.push_back(connectTo(listener.service.port()));
+    if (closed < 0) {
+        QTRY_COMPARE(listener.peers.back()->state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(servers.size(), size_t(3));
+        return;
+    }
+    QTRY_COMPARE(servers.size(), size_t(4));
+    for (int index = 0; index < 3; ++index)
+        QCOMPARE(servers[index]->isConnected(), index != closed);
+    QCOMPARE(listener.service.connectionCount(), 3);
 }
 
 namespace {

@@ -1538,7 +1538,8 @@ void extremeNumbersAttack(const Target &target)
 }
 
 // Peers take every place of the listener, each telling who it is and then answering nothing
-// it is asked. They are closed after their deadline, told or not; or, with no deadline near, a
+// it is asked, as a busy target would. None is closed for it: they are still open once a
+// connection made after them, that tells nothing, has been closed at its deadline to tell. A
 // target that comes takes the place of one of them and keeps it.
 void identifiedPeersAttack(
     Attack attack, const Target &target, std::vector<std::unique_ptr<QTcpSocket>> &raw)
@@ -1557,11 +1558,16 @@ void identifiedPeersAttack(
     };
     QTRY_VERIFY_WITH_TIMEOUT(std::all_of(ports.cbegin(), ports.cend(), identified), 20000);
     if (attack == Attack::IdentifiedPeersInEverySlot) {
-        QTRY_VERIFY_WITH_TIMEOUT(std::none_of(raw.cbegin(), raw.cend(),
-                                     [](const auto &socket) {
-                                         return socket->state() == QAbstractSocket::ConnectedState;
-                                     }),
-            60000);
+        // It takes the place of one of them.
+        QTcpSocket silent;
+        silent.connectToHost(QHostAddress::LocalHost, target.service->port());
+        QTRY_VERIFY_WITH_TIMEOUT(silent.state() == QAbstractSocket::ConnectedState
+                && serverWithPeerPort(target.servers(), silent.localPort()),
+            20000);
+        QTRY_COMPARE_WITH_TIMEOUT(silent.state(), QAbstractSocket::UnconnectedState, 20000);
+        QCoreApplication::processEvents();
+        const qsizetype open = std::count_if(ports.cbegin(), ports.cend(), identified);
+        QVERIFY2(open >= places - 1, qPrintable(QStringLiteral("%1 left open").arg(open)));
         return;
     }
     const Target::ServedPeer served = target.servedPeer();
@@ -1632,6 +1638,155 @@ void impostorAttack(const Target &target)
                 qPrintable(QStringLiteral("\"%1\" beside \"%2\"")
                                .arg(shownPosing.at(n), shownReal.at(n))));
     }
+    if (!target.selectedServer)
+        return;
+    // The real one quits while it is shown: the impostor is not chosen in its place.
+    QCOMPARE(target.chooseByIdentifier(identifier, pid), genuine.data());
+    real.close();
+    // Its server goes once its end has been told.
+    QTRY_VERIFY_WITH_TIMEOUT(!genuine, 20000);
+    QCoreApplication::processEvents();
+    QVERIFY(posing && posing->isConnected());
+    QVERIFY(target.selectedServer() != posing.data());
+}
+
+// More peers than the listener has places, from this process, each telling who it is and
+// answering all it is asked. A target that comes is listed and chosen by its identifier all the
+// same; it claims its process, which holds one place, and keeps it while as many peers again
+// come after it.
+void answeringPeersAttack(const Target &target)
+{
+    const quint16 port = target.service->port();
+    const int crowdSize = target.service->maxConnections() + 8;
+    const QString fixturePath
+        = testkit::sourcePath(QStringLiteral("tests/connection/fixtures/peer-window.json"));
+    testpeer::Fixture crowdFixture = *testpeer::Fixture::load(fixturePath);
+    crowdFixture.info.insert(
+        QStringLiteral("bundleIdentifier"), QStringLiteral("org.example.crowd"));
+    std::vector<std::unique_ptr<testpeer::Peer>> crowd;
+    int ended = 0;
+    // Every peer of the crowd has answered what it was asked, or its connection has ended.
+    const auto crowdComes = [&] {
+        for (int n = 0; n < crowdSize; ++n) {
+            crowd.push_back(std::make_unique<testpeer::Peer>(crowdFixture));
+            QObject::connect(
+                crowd.back().get(), &testpeer::Peer::disconnected, [&ended] { ++ended; });
+            crowd.back()->connectToListener(QStringLiteral("127.0.0.1"), port);
+        }
+        const auto settled = [&] {
+            int answered = 0;
+            for (const auto &peer : crowd) {
+                const PZInterfaceServer *server = peer->isConnected()
+                    ? serverWithPeerPort(target.servers(), peer->localPort())
+                    : nullptr;
+                answered += server && server->hasAnswered();
+            }
+            return answered + ended == int(crowd.size());
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(settled(), 30000);
+    };
+    crowdComes();
+    if (QTest::currentTestFailed())
+        return;
+
+    testpeer::Fixture fixture = *testpeer::Fixture::load(fixturePath);
+    fixture.info.insert(QStringLiteral("processIdentifier"), QCoreApplication::applicationPid());
+    testpeer::Peer real(fixture);
+    real.connectToListener(QStringLiteral("127.0.0.1"), port);
+    const auto realServer = [&]() -> PZInterfaceServer * {
+        PZInterfaceServer *server
+            = real.isConnected() ? serverWithPeerPort(target.servers(), real.localPort()) : nullptr;
+        return server && server->isConnected() && server->hasIdentified() ? server : nullptr;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(realServer(), 30000);
+    QPointer<PZInterfaceServer> listed = realServer();
+    QTRY_COMPARE_WITH_TIMEOUT(
+        listed->processClaim(), PZInterfaceServer::ProcessClaim::Owned, 20000);
+    if (target.chooseByIdentifier)
+        QCOMPARE(target.chooseByIdentifier(listed->bundleIdentifier(), 0), listed.data());
+
+    crowdComes();
+    QVERIFY(listed && listed->isConnected());
+    QCOMPARE(target.service->connectionCount(), target.service->maxConnections());
+}
+
+// One connection tells who it is twenty thousand times, claiming this process each time. The
+// claim is looked up once: a target that comes after has its own looked up at once, not after
+// twenty thousand others.
+void claimFloodAttack(const Target &target, std::vector<std::unique_ptr<QTcpSocket>> &raw)
+{
+    constexpr int claims = 20000;
+    const QString fixturePath
+        = testkit::sourcePath(QStringLiteral("tests/connection/fixtures/peer-window.json"));
+    testpeer::Fixture fixture = *testpeer::Fixture::load(fixturePath);
+    fixture.info.insert(QStringLiteral("processIdentifier"), QCoreApplication::applicationPid());
+    connectRaw(target.service->port(), raw, 1);
+    const quint16 floodPort = raw[0]->localPort();
+    asAttacker([&] {
+        QVariantMap info = fixture.info;
+        info.insert(QStringLiteral("result"), QStringLiteral("get-info"));
+        QByteArray flood = frameOf(info).repeated(claims - 1);
+        // The last tells apart when all have been handled.
+        info.insert(QStringLiteral("bundleName"), QStringLiteral("last"));
+        flood += frameOf(info);
+        raw[0]->write(flood);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(serverWithPeerPort(target.servers(), floodPort)
+            && serverWithPeerPort(target.servers(), floodPort)->bundleName()
+                == QStringLiteral("last"),
+        60000);
+
+    testpeer::Peer real(fixture);
+    real.connectToListener(QStringLiteral("127.0.0.1"), target.service->port());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        real.isConnected() && serverWithPeerPort(target.servers(), real.localPort()), 20000);
+    QPointer<PZInterfaceServer> genuine = serverWithPeerPort(target.servers(), real.localPort());
+    QTRY_COMPARE_WITH_TIMEOUT(
+        genuine->processClaim(), PZInterfaceServer::ProcessClaim::Owned, 20000);
+}
+
+// Connections come and go from a thread of the attacker's, as from another process: a thousand
+// closed as soon as they are made, a thousand closed after telling who they are, a thousand
+// reset after telling. No turn of the event loop is held long by them.
+void churnAttack(const Target &target)
+{
+    enum class Going { Closed, ClosedAfterTelling, ResetAfterTelling };
+    const quint16 port = target.service->port();
+    const QByteArray identity = identityFrame();
+    constexpr int total = 1000;
+    LongestGap gap;
+    for (const Going going :
+        { Going::Closed, Going::ClosedAfterTelling, Going::ResetAfterTelling }) {
+        std::atomic<bool> done { false };
+        std::thread attacker([&] {
+            for (int n = 0; n < total; ++n) {
+                const int descriptor = connectedDescriptor(port);
+                if (descriptor < 0)
+                    continue;
+                if (going != Going::Closed)
+                    sendAll(descriptor, identity);
+                if (going == Going::ResetAfterTelling) {
+                    const linger reset { 1, 0 };
+                    ::setsockopt(descriptor, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+                }
+                ::close(descriptor);
+            }
+            done = true;
+        });
+        const bool finished = QTest::qWaitFor([&done] { return done.load(); }, 120000);
+        attacker.join();
+        QVERIFY(finished);
+    }
+    // The last of them have been taken and have ended.
+    QTRY_VERIFY_WITH_TIMEOUT(target.service->connectionCount() == 0, 20000);
+    qInfo("3,000 connections came and went: longest GUI block %lld ms, of which the GUI thread "
+          "ran up to %lld ms",
+        gap.longestMilliseconds(), gap.longestCpuMilliseconds());
+    // A connection costs the loop about a millisecond and its turns take about 20 ms; taking
+    // every waiting connection in one turn took 70.
+    QVERIFY2(gap.longestCpuMilliseconds() < turnBound(50),
+        qPrintable(QStringLiteral("the GUI thread ran %1 ms in one turn")
+                       .arg(gap.longestCpuMilliseconds())));
 }
 
 // A peer tells who it is and sends a tree of one component, then results for that component
@@ -1814,6 +1969,11 @@ void addAttackRows()
         << Attack::IdentifiedPeersInEverySlot << 48;
     QTest::newRow("every listener slot taken by a peer that tells who it is, then a target")
         << Attack::IdentifiedPeersInEverySlotThenTarget << 48;
+    QTest::newRow("40 peers that tell who they are and answer all, then a target, then 40 more")
+        << Attack::AnsweringPeersInEverySlotThenTarget << 64;
+    QTest::newRow("20,000 claims of a process on one connection, then a target")
+        << Attack::ClaimFloodThenTarget << 48;
+    QTest::newRow("3,000 connections that come and go") << Attack::ConnectionChurn << 32;
     QTest::newRow("8 connections each half-sending a 250 MiB frame")
         << Attack::HalfSentHugeFrames << 256;
     QTest::newRow("peer that never reads") << Attack::PeerThatNeverReads << 192;
@@ -1890,9 +2050,8 @@ void addAttackRows()
 void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<QTcpSocket>> &raw)
 {
     const quint16 port = target.service->port();
-    // Connections that never tell who they are, or then answer nothing they are asked, would be
-    // closed after a few seconds: only the rows about them see that, the others see the bounds they
-    // are about.
+    // Connections that never tell who they are would be closed after a few seconds: only the rows
+    // about them see that, the others see the bounds they are about.
     const double identifyTimeout = PZInterfaceServer::identifyTimeout();
     const auto restoreIdentifyTimeout = qScopeGuard(
         [identifyTimeout] { PZInterfaceServer::setIdentifyTimeout(identifyTimeout); });
@@ -1953,6 +2112,15 @@ void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<
     case Attack::IdentifiedPeersInEverySlot:
     case Attack::IdentifiedPeersInEverySlotThenTarget:
         identifiedPeersAttack(attack, target, raw);
+        break;
+    case Attack::AnsweringPeersInEverySlotThenTarget:
+        answeringPeersAttack(target);
+        break;
+    case Attack::ClaimFloodThenTarget:
+        claimFloodAttack(target, raw);
+        break;
+    case Attack::ConnectionChurn:
+        churnAttack(target);
         break;
     case Attack::HalfSentHugeFrames: {
         // The peers write from threads of their own, as other processes would: copying their

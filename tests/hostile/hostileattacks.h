@@ -34,6 +34,14 @@ enum class Attack {
     // target comes (where given).
     IdentifiedPeersInEverySlot,
     IdentifiedPeersInEverySlotThenTarget,
+    // More peers than the listener has places, each telling who it is and answering all it is
+    // asked; then a target, then as many peers again.
+    AnsweringPeersInEverySlotThenTarget,
+    // One connection telling who it is, claiming a process, twenty thousand times; then a target.
+    ClaimFloodThenTarget,
+    // A thousand connections closed at once, a thousand closed after telling who they are, a
+    // thousand reset after telling.
+    ConnectionChurn,
     HalfSentHugeFrames,
     PeerThatNeverReads,
     HugeSnapshots,
@@ -128,6 +136,8 @@ struct Target
     // "connect" does (preferring the process id, unless 0) and answers the selected server.
     std::function<PZInterfaceServer *(const QString &identifier, qint64 processIdentifier)>
         chooseByIdentifier;
+    // Where there is a window: the server it shows.
+    std::function<PZInterfaceServer *()> selectedServer;
     // Where there is an inspector: shows its pane at the index and answers the texts of the
     // number fields it shows, by key ("frame.originX" for a field of a size or rectangle
     // editor).

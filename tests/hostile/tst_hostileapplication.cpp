@@ -231,6 +231,7 @@ void HostileApplicationTest::attack()
             ? m_controller->selectedServer()
             : nullptr;
     };
+    target.selectedServer = [this] { return m_controller->selectedServer(); };
     target.shownNumbers = [this](int pane) {
         PZComponentsInspector *inspector = m_controller->componentsInspector();
         inspector->selectInspectorWithIndex(pane);
