@@ -661,6 +661,10 @@ void MainWindowWithSampleTest::connectToApplicationPrefersTheProcess()
         m_peers.back()->connectToListener(
             QStringLiteral("127.0.0.1"), m_controller->service()->port());
         QTRY_VERIFY(m_session.readyServerOfProcess(pid));
+        // Both claim a process that is not theirs: the choice below ranks them once both
+        // claims are looked up, not while one is.
+        QTRY_COMPARE(m_session.readyServerOfProcess(pid)->processClaim(),
+            PZInterfaceServer::ProcessClaim::NotOwned);
     }
     const QString identifier = QStringLiteral("org.example.sample");
 
