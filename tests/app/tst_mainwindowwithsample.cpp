@@ -11,6 +11,7 @@
 #include "connection/interfacetreenode.h"
 #include "connection/server.h"
 #include "connection/service.h"
+#include "inspector/valuetext.h"
 #include "objectmodel/keyvaluecoding.h"
 #include "objectmodel/responder.h"
 #include "objectmodel/undomanager.h"
@@ -310,6 +311,12 @@ void MainWindowWithSampleTest::refusalShowsTheValueAsTheInspectorDoes_data()
                           << "Ocellan Sample"
                           << "pzContentMinSize" << QVariant::fromValue(platform::Size { -4.5, 12 })
                           << "Width -4.5, Height 12";
+    // Its description is longer than the target quotes of it.
+    const QVariant precise = QVariant::fromValue(
+        platform::Rect { { 200.123456789012, 30.987654321098 }, { -50.5555555555555, 28.25 } });
+    QTest::newRow("rect described at length") << "NSButton"
+                                              << "Move Me"
+                                              << "frame" << precise << PZValueText::text(precise);
 }
 
 // The status bar names a refused value as the inspector shows it, never in its debug form.
