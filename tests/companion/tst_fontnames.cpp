@@ -23,8 +23,8 @@ void FontNamesTest::names_data()
     QTest::newRow("face chosen by its name") << "Bold" << int(QFont::Normal) << "DejaVu Sans-Bold";
     QTest::newRow("face chosen by a name of no weight word")
         << "Condensed Bold" << int(QFont::Normal) << "DejaVu Sans-Condensed Bold";
-    QTest::newRow("regular face chosen by its name") << "Book" << int(QFont::Normal)
-                                                     << "DejaVu Sans";
+    QTest::newRow("regular face chosen by its name")
+        << "Book" << int(QFont::Normal) << "DejaVu Sans";
     QTest::newRow("face of a weight") << QString() << int(QFont::Bold) << "DejaVu Sans-Bold";
     QTest::newRow("regular face") << QString() << int(QFont::Normal) << "DejaVu Sans";
 }

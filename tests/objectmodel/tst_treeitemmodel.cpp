@@ -263,8 +263,8 @@ void TestTreeItemModel::changedRowRepaintsEveryColumn()
     TreeController controller;
     controller.setChildrenKeyPath(QStringLiteral("children"));
     controller.setContent({ fromObject(&a) });
-    TreeItemModel model(
-        &controller, { titleColumn(), { QStringLiteral("enabled"), QString(), QStringLiteral("On") } });
+    TreeItemModel model(&controller,
+        { titleColumn(), { QStringLiteral("enabled"), QString(), QStringLiteral("On") } });
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     const QModelIndex aIndex = model.index(0, 0);
     QCOMPARE(describeRows(model), QStringLiteral("a(a1)"));
@@ -522,7 +522,8 @@ void TestTreeItemModel::listReorderedAgainFollowsTheSecondOrder()
 
     std::reverse(order.begin(), order.end());
     parent.setChildren(order);
-    QTRY_COMPARE(describeRows(model, list), QStringLiteral("c11 c10 c9 c8 c7 c6 c5 c4 c3 c2 c1 c0"));
+    QTRY_COMPARE(
+        describeRows(model, list), QStringLiteral("c11 c10 c9 c8 c7 c6 c5 c4 c3 c2 c1 c0"));
     // Every other row first, then the rest, each in its order.
     QVariantList again;
     for (const int start : { 0, 1 }) {
@@ -530,7 +531,8 @@ void TestTreeItemModel::listReorderedAgainFollowsTheSecondOrder()
             again.append(order.at(row));
     }
     parent.setChildren(again);
-    QTRY_COMPARE(describeRows(model, list), QStringLiteral("c11 c9 c7 c5 c3 c1 c10 c8 c6 c4 c2 c0"));
+    QTRY_COMPARE(
+        describeRows(model, list), QStringLiteral("c11 c9 c7 c5 c3 c1 c10 c8 c6 c4 c2 c0"));
 }
 
 // Many lists reversed at once reach the view in one layout change, even where telling the view
