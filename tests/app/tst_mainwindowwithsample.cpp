@@ -11,6 +11,7 @@
 #include "connection/interfacetreenode.h"
 #include "connection/server.h"
 #include "connection/service.h"
+#include "inspector/valuetext.h"
 #include "objectmodel/keyvaluecoding.h"
 #include "objectmodel/responder.h"
 #include "objectmodel/undomanager.h"
@@ -78,6 +79,7 @@ private Q_SLOTS:
     void refusalLeavesAtTheNextTakenEditOrSelection();
     void otherTargetsLeavingKeepTheSelectedRefreshAndUndo();
     void undoActsOnTheSelectedTargetsEditsOnly();
+    void editOfATargetNotShownJoinsItsOwnHistory();
     void undoStepsOfATargetLeaveWithIt();
     void onlyTheSelectedTargetHighlightsItsSelection();
     void outlineStartsWideAndKeepsTheWidthTheUserGaveIt();
@@ -309,6 +311,12 @@ void MainWindowWithSampleTest::refusalShowsTheValueAsTheInspectorDoes_data()
                           << "Ocellan Sample"
                           << "pzContentMinSize" << QVariant::fromValue(platform::Size { -4.5, 12 })
                           << "Width -4.5, Height 12";
+    // Its description is longer than the target quotes of it.
+    const QVariant precise = QVariant::fromValue(
+        platform::Rect { { 200.123456789012, 30.987654321098 }, { -50.5555555555555, 28.25 } });
+    QTest::newRow("rect described at length") << "NSButton"
+                                              << "Move Me"
+                                              << "frame" << precise << PZValueText::text(precise);
 }
 
 // The status bar names a refused value as the inspector shows it, never in its debug form.
@@ -335,15 +343,20 @@ void MainWindowWithSampleTest::refusalShowsTheValueAsTheInspectorDoes()
 void MainWindowWithSampleTest::refusalLeavesAtTheNextTakenEditOrSelection_data()
 {
     QTest::addColumn<bool>("select");
-    QTest::newRow("an edit the target takes") << false;
-    QTest::newRow("another selection") << true;
+    QTest::addColumn<QString>("shownMeanwhile");
+    QTest::newRow("an edit the target takes") << false << QString();
+    QTest::newRow("another selection") << true << QString();
+    QTest::newRow("an edit taken after another message") << false << "Another message";
+    QTest::newRow("a selection after another message") << true << "Another message";
 }
 
 // The reason for a refusal stays in the window until the user's next edit that the target
-// takes, or the next selection; a refresh in between leaves it.
+// takes, or the next selection; a refresh in between leaves it. A message the status bar shows
+// in its place meanwhile is not the refusal's to take away.
 void MainWindowWithSampleTest::refusalLeavesAtTheNextTakenEditOrSelection()
 {
     QFETCH(bool, select);
+    QFETCH(QString, shownMeanwhile);
     refresh();
     const PZInterfaceComponentPtr button = pushButton();
     QVERIFY(button);
@@ -353,6 +366,8 @@ void MainWindowWithSampleTest::refusalLeavesAtTheNextTakenEditOrSelection()
     QTRY_VERIFY(!statusBar->currentMessage().isEmpty());
     refresh();
     QVERIFY(!statusBar->currentMessage().isEmpty());
+    if (!shownMeanwhile.isEmpty())
+        statusBar->showMessage(shownMeanwhile);
 
     if (select) {
         PZInterfaceTreeNode *node
@@ -364,8 +379,8 @@ void MainWindowWithSampleTest::refusalLeavesAtTheNextTakenEditOrSelection()
         editTitle(QStringLiteral("Taken"));
         QTRY_COMPARE(live->text(), QStringLiteral("Taken"));
     }
-    QTRY_VERIFY(statusBar->currentMessage().isEmpty());
-    QVERIFY(m_controller->refusalMessage().isEmpty());
+    QTRY_VERIFY(m_controller->refusalMessage().isEmpty());
+    QCOMPARE(statusBar->currentMessage(), shownMeanwhile);
 }
 
 void MainWindowWithSampleTest::otherTargetsLeavingKeepTheSelectedRefreshAndUndo()
@@ -445,6 +460,28 @@ void MainWindowWithSampleTest::undoActsOnTheSelectedTargetsEditsOnly()
     QVERIFY(undo->isEnabled());
     QCOMPARE(undo->text(), QStringLiteral("Undo Set Title"));
     QVERIFY(!menuCommand(m_controller->window(), QStringLiteral("redo"))->isEnabled());
+    undo->trigger();
+    QTRY_COMPARE(live->text(), QStringLiteral("Push Me"));
+}
+
+// An edit of a target the window does not show (a step of its history played after the user
+// switched targets writes one) joins that target's history, not the shown target's.
+void MainWindowWithSampleTest::editOfATargetNotShownJoinsItsOwnHistory()
+{
+    PZInterfaceServer *sample = m_controller->selectedServer();
+    refresh();
+    const PZInterfaceComponentPtr button = pushButton();
+    QVERIFY(button);
+    auto *live = m_sample->findChild<QPushButton *>(QStringLiteral("pushButton"));
+    QVERIFY(live);
+    QVERIFY(selectPeer(300));
+
+    platform::setValue(button.get(), QStringLiteral("Edited"), QStringLiteral("title"));
+    QTRY_COMPARE(live->text(), QStringLiteral("Edited"));
+    QVERIFY(!menuCommand(m_controller->window(), QStringLiteral("undo"))->isEnabled());
+    m_controller->setSelectedServer(sample);
+    QAction *undo = menuCommand(m_controller->window(), QStringLiteral("undo"));
+    QVERIFY(undo->isEnabled());
     undo->trigger();
     QTRY_COMPARE(live->text(), QStringLiteral("Push Me"));
 }

@@ -952,6 +952,8 @@ void InterfaceTest::namesMatchIgnoringCase_data()
                                    << "ÉCRAN" << true;
     QTest::newRow("Greek") << "ΣΟΦΙΑView"
                            << "σοφια" << true;
+    QTest::newRow("the alphabet's ends") << "AZView"
+                                         << "az" << true;
     QTest::newRow("letters past Z") << "View[Main]"
                                     << "{main}" << false;
 }

@@ -24,6 +24,7 @@
 
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QImage>
 #include <QItemSelectionModel>
 #include <QLocale>
@@ -33,6 +34,7 @@
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSet>
+#include <QStringList>
 #include <QTcpSocket>
 #include <QTest>
 #include <QTextEdit>
@@ -40,8 +42,10 @@
 #include <QTreeView>
 #include <QUuid>
 
+#include <algorithm>
 #include <atomic>
 #include <ctime>
+#include <limits>
 #include <thread>
 
 #include <arpa/inet.h>
@@ -56,24 +60,60 @@
 namespace hostile {
 namespace {
 
-// The most CPU time a turn of Ocellan's event loop may take in a row. The address sanitizer
-// makes every instruction several times slower: its runs look for memory faults, and the bound
-// itself holds in the ordinary build.
-constexpr qint64 turnBound(qint64 milliseconds)
-{
-#if defined(__SANITIZE_ADDRESS__)
-    return milliseconds * 3;
-#else
-    return milliseconds;
-#endif
-}
-
 // The CPU time this thread has used so far.
 qint64 threadCpuNanoseconds()
 {
     timespec now {};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// Work of the kind a turn of Ocellan does with a large tree: titles made, hashed, sorted and
+// looked up.
+[[maybe_unused]] qsizetype referenceWork()
+{
+    QStringList titles;
+    QHash<QString, qsizetype> rows;
+    for (int index = 0; index < 20000; ++index) {
+        titles.append(QStringLiteral("QWidget%1").arg((index * 7919) % 20000));
+        rows.insert(titles.constLast(), index);
+    }
+    std::sort(titles.begin(), titles.end());
+    qsizetype sum = 0;
+    for (const QString &title : std::as_const(titles))
+        sum += rows.value(title);
+    return sum;
+}
+
+// How many times slower than the core the bounds were set on this core runs: the CPU time of the
+// reference work, the fastest of a few runs, against the 12 ms it takes there. Never below 1: a
+// faster core keeps the bounds, and they catch there what they catch on the core they were set on.
+[[maybe_unused]] double coreSlowness()
+{
+    static const double slowness = [] {
+        constexpr qint64 referenceNanoseconds = 12'000'000;
+        qint64 fastest = std::numeric_limits<qint64>::max();
+        for (int run = 0; run < 5; ++run) {
+            const qint64 start = threadCpuNanoseconds();
+            volatile qsizetype sum = referenceWork();
+            Q_UNUSED(sum);
+            fastest = std::min(fastest, threadCpuNanoseconds() - start);
+        }
+        return std::max(1.0, double(fastest) / double(referenceNanoseconds));
+    }();
+    return slowness;
+}
+
+// The most CPU time a turn of Ocellan's event loop may take in a row, on this core. The address
+// sanitizer makes every instruction several times slower: its runs look for memory faults, and
+// the bound itself holds in the ordinary build.
+qint64 turnBound(qint64 milliseconds)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return milliseconds * 3;
+#else
+    return qint64(double(milliseconds) * coreSlowness());
+#endif
 }
 
 // The time, and the CPU time, this thread spent as the attacker rather than as Ocellan: the two

@@ -76,33 +76,34 @@ private slots:
     // never as the part of its digits the field has room for; one that fits shows as it is.
     void tooWideNumbers_data()
     {
-        QTest::addColumn<int>("hostWidth");
+        // The field's room in digits of the font it runs with.
+        QTest::addColumn<int>("room");
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("end");
-        QTest::newRow("1e308") << 120 << QVariant(1e308) << "1E308"
+        QTest::newRow("1e308") << 13 << QVariant(1e308) << "1E308"
                                << "1E308";
-        QTest::newRow("-1e308") << 120 << QVariant(-1e308) << "-1E308"
+        QTest::newRow("-1e308") << 13 << QVariant(-1e308) << "-1E308"
                                 << "-1E308";
-        QTest::newRow("1.5e308, a narrow field") << 110 << QVariant(1.5e308) << "1.5E"
+        QTest::newRow("1.5e308, a narrow field") << 11 << QVariant(1.5e308) << "1.5E"
                                                  << "E308";
         QTest::newRow("largest unsigned integer")
-            << 110 << QVariant(std::numeric_limits<quint64>::max()) << "1.8"
+            << 11 << QVariant(std::numeric_limits<quint64>::max()) << "1.8"
             << "E19";
         QTest::newRow("smallest integer")
-            << 110 << QVariant(std::numeric_limits<qint64>::min()) << "-9.2"
+            << 11 << QVariant(std::numeric_limits<qint64>::min()) << "-9.2"
             << "E18";
-        QTest::newRow("a number that fits") << 110 << QVariant(12345) << "12345"
+        QTest::newRow("a number that fits") << 11 << QVariant(12345) << "12345"
                                             << "12345";
-        QTest::newRow("infinity") << 110 << QVariant(qInf()) << "\u221e"
+        QTest::newRow("infinity") << 11 << QVariant(qInf()) << "\u221e"
                                   << "\u221e";
         QTest::newRow("a wide field shows every digit")
-            << 600 << QVariant(std::numeric_limits<quint64>::max()) << "18446744073709551615"
+            << 24 << QVariant(std::numeric_limits<quint64>::max()) << "18446744073709551615"
             << "18446744073709551615";
     }
     void tooWideNumbers()
     {
-        QFETCH(int, hostWidth);
+        QFETCH(int, room);
         QFETCH(QVariant, value);
         QFETCH(QString, start);
         QFETCH(QString, end);
@@ -112,8 +113,13 @@ private slots:
         editor.setKeyPath(selectedValue());
         EditorHost host(&editor);
         QTRY_VERIFY(editor.isViewInstalled());
-        host.resize(hostWidth, 80);
         QLineEdit *field = editor.textField();
+        // Whatever the font and its resolution: what surrounds the field is the host's width
+        // less the field's, and the field is given its room in digits before it shows a value.
+        host.layout()->activate();
+        const int surround = host.width() - field->contentsRect().width();
+        const int digit = QFontMetrics(field->font()).horizontalAdvance(QLatin1Char('0'));
+        host.resize(surround + room * digit, 80);
         const auto shown = [&] {
             const QString text = field->text();
             return text.startsWith(start) && text.endsWith(end)

@@ -4,7 +4,10 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QLocale>
 #include <QTest>
+
+#include <unicode/locid.h>
 
 namespace {
 
@@ -15,6 +18,16 @@ class TestValueText : public QObject
     Q_OBJECT
 
 private slots:
+    // The texts are those of a user in the United States, whatever the machine's locale: Qt's
+    // and ICU's default locales are set before the first formatter is made.
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        UErrorCode status = U_ZERO_ERROR;
+        icu::Locale::setDefault(icu::Locale("en_US"), status);
+        QVERIFY(U_SUCCESS(status));
+    }
+
     void text_data()
     {
         QTest::addColumn<QVariant>("value");

@@ -78,6 +78,7 @@ private Q_SLOTS:
     void reorderingFollowsTheObjects_data();
     void reorderingFollowsTheObjects();
     void valuesAndRepeatedObjectsAreRows();
+    void changedRowRepaintsEveryColumn();
     void controllerGoneFirstRemovesTheRows();
 };
 
@@ -188,6 +189,24 @@ void TestArrayItemModel::valuesAndRepeatedObjectsAreRows()
     item.setTitle(QStringLiteral("one"));
     QCOMPARE(changed.count(), 1);
     QCOMPARE(model.data(model.index(1, 0)).toString(), QStringLiteral("one"));
+}
+
+// A change of any column's value repaints the row's every column, the last one included.
+void TestArrayItemModel::changedRowRepaintsEveryColumn()
+{
+    ModelItem first(QStringLiteral("first")), second(QStringLiteral("second"));
+    ArrayController controller;
+    controller.setContent({ fromObject(&first), fromObject(&second) });
+    ArrayItemModel model(&controller,
+        { titleColumn(), { QStringLiteral("rank"), QString(), QStringLiteral("Rank") },
+            { QStringLiteral("enabled"), QString(), QStringLiteral("Enabled") } });
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+    second.setEnabled(false);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.first().at(0).toModelIndex(), model.index(1, 0));
+    QCOMPARE(changed.first().at(1).toModelIndex(), model.index(1, 2));
 }
 
 void TestArrayItemModel::controllerGoneFirstRemovesTheRows()

@@ -13,7 +13,9 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 using namespace platform;
@@ -27,6 +29,7 @@ class TestTreeItemModel : public QObject
 private Q_SLOTS:
     void refreshKeepsExpansionAndSelection();
     void rowsFollowMovesAndNestedChanges();
+    void changedRowRepaintsEveryColumn();
     void controllerGoneFirstLeavesAnEmptyModel();
     void rowsReadFollowTheirObjectAcrossRemoval();
     void rowReadInALargeBranchStopsAnnouncingWhenTheBranchLeaves();
@@ -34,12 +37,15 @@ private Q_SLOTS:
     void rearrangementIsOneLayoutChange();
     void reversedListIsOneLayoutChange_data();
     void reversedListIsOneLayoutChange();
+    void listReorderedAgainFollowsTheSecondOrder();
     void listsReorderedTogetherShareALayoutChangeWhateverItCosts();
     void treeReadAsAskedStaysConsistent();
     void rowsReadFirstAreNotAnnounced();
     void nodesAreBuiltAheadInIdleTurns();
     void largeContentArrivesOverTurns_data();
     void largeContentArrivesOverTurns();
+    void newRowsArriveOneSharePerTurn();
+    void buildingAheadKeepsToItsSharePerTurn();
     void changedListsWaitForLaterTurns_data();
     void changedListsWaitForLaterTurns();
 };
@@ -153,6 +159,35 @@ template <typename Condition> bool runTurnsUntil(Condition condition, int turns 
     return condition();
 }
 
+// The measure read between every two of the controller's passes until the condition holds: a
+// queued call that queues itself again runs between any two passes, as each pass queues the next
+// as it ends.
+template <typename Measure, typename Condition>
+QList<qsizetype> measuredBetweenPasses(Measure measure, Condition done)
+{
+    QList<qsizetype> measures;
+    QObject context;
+    bool finished = false;
+    std::function<void()> read = [&] {
+        measures.append(measure());
+        finished = done();
+        if (!finished)
+            QMetaObject::invokeMethod(&context, read, Qt::QueuedConnection);
+    };
+    QMetaObject::invokeMethod(&context, read, Qt::QueuedConnection);
+    runTurnsUntil([&] { return finished; });
+    return measures;
+}
+
+// The differences between each measure and the one before, from the first given.
+QList<qsizetype> steps(qsizetype first, const QList<qsizetype> &measures)
+{
+    QList<qsizetype> result;
+    for (const qsizetype measure : measures)
+        result.append(measure - std::exchange(first, measure));
+    return result;
+}
+
 } // namespace
 
 void TestTreeItemModel::refreshKeepsExpansionAndSelection()
@@ -217,6 +252,28 @@ void TestTreeItemModel::rowsFollowMovesAndNestedChanges()
 
     controller.setContent({});
     QCOMPARE(model.rowCount(), 0);
+}
+
+// A change of any column's value repaints the row's every column, the last one included (as the
+// outline's Hidden column is).
+void TestTreeItemModel::changedRowRepaintsEveryColumn()
+{
+    ModelItem a(QStringLiteral("a")), a1(QStringLiteral("a1"));
+    a.setChildren({ fromObject(&a1) });
+    TreeController controller;
+    controller.setChildrenKeyPath(QStringLiteral("children"));
+    controller.setContent({ fromObject(&a) });
+    TreeItemModel model(&controller,
+        { titleColumn(), { QStringLiteral("enabled"), QString(), QStringLiteral("On") } });
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const QModelIndex aIndex = model.index(0, 0);
+    QCOMPARE(describeRows(model), QStringLiteral("a(a1)"));
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+    a1.setEnabled(false);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.first().at(0).toModelIndex(), model.index(0, 0, aIndex));
+    QCOMPARE(changed.first().at(1).toModelIndex(), model.index(0, 1, aIndex));
 }
 
 void TestTreeItemModel::controllerGoneFirstLeavesAnEmptyModel()
@@ -441,6 +498,41 @@ void TestTreeItemModel::reversedListIsOneLayoutChange()
     QCOMPARE(rows.first(), QStringLiteral("c11"));
     QCOMPARE(rows.last(), QStringLiteral("c0"));
     QCOMPARE(view.selectionModel()->selectedIndexes().size(), 12);
+}
+
+// A list reordered again, after a first reordering made in a later turn, follows the second
+// order too.
+void TestTreeItemModel::listReorderedAgainFollowsTheSecondOrder()
+{
+    ModelItem parent(QStringLiteral("p"));
+    std::vector<std::unique_ptr<ModelItem>> items;
+    QVariantList order;
+    for (int n = 0; n < 12; ++n) {
+        items.push_back(std::make_unique<ModelItem>(QStringLiteral("c%1").arg(n)));
+        order.append(fromObject(items.back().get()));
+    }
+    parent.setChildren(order);
+    TreeController controller;
+    controller.setChildrenKeyPath(QStringLiteral("children"));
+    controller.setContent({ fromObject(&parent) });
+    TreeItemModel model(&controller, { titleColumn() });
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const QModelIndex list = model.index(0, 0);
+    QCOMPARE(model.rowCount(list), 12);
+
+    std::reverse(order.begin(), order.end());
+    parent.setChildren(order);
+    QTRY_COMPARE(
+        describeRows(model, list), QStringLiteral("c11 c10 c9 c8 c7 c6 c5 c4 c3 c2 c1 c0"));
+    // Every other row first, then the rest, each in its order.
+    QVariantList again;
+    for (const int start : { 0, 1 }) {
+        for (qsizetype row = start; row < order.size(); row += 2)
+            again.append(order.at(row));
+    }
+    parent.setChildren(again);
+    QTRY_COMPARE(
+        describeRows(model, list), QStringLiteral("c11 c9 c7 c5 c3 c1 c10 c8 c6 c4 c2 c0"));
 }
 
 // Many lists reversed at once reach the view in one layout change, even where telling the view
@@ -710,6 +802,68 @@ void TestTreeItemModel::largeContentArrivesOverTurns()
     } else if (meanwhile == QStringLiteral("shorter")) {
         QCOMPARE(describeRows(model), QStringLiteral("item 9999 item 0 item 5000"));
     }
+}
+
+// A list gaining more new rows than a share gains a share at once and a share in each later
+// turn, no more.
+void TestTreeItemModel::newRowsArriveOneSharePerTurn()
+{
+    std::vector<std::unique_ptr<ModelItem>> items;
+    QVariantList objects;
+    for (int index = 0; index < 10; ++index) {
+        items.push_back(std::make_unique<ModelItem>(QString::number(index)));
+        objects.append(fromObject(items.back().get()));
+    }
+    TreeController controller;
+    controller.setBuildsAhead(false);
+    controller.setMaxNodesInsertedPerPass(3);
+    controller.setChildrenKeyPath(QStringLiteral("children"));
+    TreeItemModel model(&controller, { titleColumn() });
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+
+    controller.setContent(objects);
+    QCOMPARE(model.rowCount(), 3);
+    QList<qsizetype> rows = measuredBetweenPasses(
+        [&] { return qsizetype(model.rowCount()); }, [&] { return !controller.isInserting(); });
+    // Turns in which no pass ran show the same count again.
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    QCOMPARE(rows, (QList<qsizetype> { 3, 6, 9, 10 }));
+    QCOMPARE(describeRows(model), QStringLiteral("0 1 2 3 4 5 6 7 8 9"));
+}
+
+// Nodes are built ahead no more than a pass's share at a time, each pass in a turn of its own.
+void TestTreeItemModel::buildingAheadKeepsToItsSharePerTurn()
+{
+    FilteredTree tree;
+    TreeController controller;
+    controller.setMaxNodesBuiltPerPass(2);
+    controller.setChildrenKeyPath(QStringLiteral("children"));
+    controller.setContent(tree.roots);
+    // The nodes with their children, looked at without building any.
+    const auto built = [&] {
+        qsizetype count = 0;
+        std::vector<const TreeNode *> pending { controller.arrangedObjects() };
+        while (!pending.empty()) {
+            const TreeNode *node = pending.back();
+            pending.pop_back();
+            if (!node->hasBuiltChildren())
+                continue;
+            ++count;
+            for (const TreeNode *child : node->childNodes())
+                pending.push_back(child);
+        }
+        return count;
+    };
+    const qsizetype before = built();
+    const QList<qsizetype> counts
+        = measuredBetweenPasses(built, [&] { return !controller.isBuildingAhead(); });
+    QVERIFY(everyNodeBuilt(controller.arrangedObjects()));
+    const QList<qsizetype> passes = steps(before, counts);
+    QStringList shown;
+    for (const qsizetype step : passes)
+        shown.append(QString::number(step));
+    QVERIFY2(std::all_of(passes.cbegin(), passes.cend(), [](qsizetype step) { return step <= 2; }),
+        qPrintable(QStringLiteral("built per turn: %1").arg(shown.join(u' '))));
 }
 
 // Lists that change beyond a turn's share wait for later turns: each is announced once, read as

@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimeZone>
+#include <algorithm>
 #include <limits>
 #include <type_traits>
 
@@ -141,6 +142,28 @@ Date utcDate(int year, int month, int day, int hour, int minute, int second)
         QDateTime(QDate(year, month, day), QTime(hour, minute, second), QTimeZone::utc()));
 }
 
+// Whether the two values are of the same kinds all the way down: numbers compare equal across
+// kinds, so a 0 read back as false, or a list item of another kind, passes for equal.
+bool sameKinds(const QVariant &a, const QVariant &b)
+{
+    if (a.metaType() != b.metaType())
+        return false;
+    if (a.typeId() == QMetaType::QVariantList) {
+        const QVariantList first = a.toList();
+        const QVariantList second = b.toList();
+        return first.size() == second.size()
+            && std::equal(first.cbegin(), first.cend(), second.cbegin(), sameKinds);
+    }
+    if (a.typeId() == QMetaType::QVariantMap) {
+        const QVariantMap first = a.toMap();
+        const QVariantMap second = b.toMap();
+        return first.keys() == second.keys()
+            && std::all_of(first.keyBegin(), first.keyEnd(),
+                [&](const QString &key) { return sameKinds(first[key], second[key]); });
+    }
+    return true;
+}
+
 class TestKeyedArchive : public QObject
 {
     Q_OBJECT
@@ -260,7 +283,7 @@ void TestKeyedArchive::roundTrip()
     QVERIFY2(!error, qPrintable(error.localizedDescription()));
     QVERIFY2(isEqual(decoded, value), qPrintable(describe(decoded) + " != " + describe(value)));
     if (keepsType)
-        QCOMPARE(decoded.metaType(), value.metaType());
+        QVERIFY2(sameKinds(decoded, value), qPrintable(describe(decoded)));
 }
 
 void TestKeyedArchive::nilRootRoundTrips()

@@ -2,6 +2,7 @@
 #include "platform/logbudget.h"
 #include "platform/platformlog.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 namespace {
@@ -38,6 +39,7 @@ private Q_SLOTS:
     void testsCanExpectAMessage();
     void debugMessagesAreOffUntilTheRulesTurnThemOn();
     void budgetLeavesOutAFlood();
+    void quietTimeRefillsTheBudgetUpToItsBurst();
 };
 
 void LogTest::messageCarriesFileNameAndLine()
@@ -119,6 +121,29 @@ void LogTest::budgetLeavesOutAFlood()
         (QStringList { QStringLiteral("line 0"), QStringLiteral("line 1"), QStringLiteral("line 2"),
             QStringLiteral("7 more lines of the same source were left out"),
             QStringLiteral("next") }));
+}
+
+// Time without lines gives back the steady rate's lines, but never more than the burst: a source
+// quiet for long floods no more than a fresh one.
+void LogTest::quietTimeRefillsTheBudgetUpToItsBurst()
+{
+    constexpr int burst = 2;
+    constexpr int perSecond = 20;
+    platform::LogBudget budget(burst, perSecond);
+    QVERIFY(budget.take());
+    QVERIFY(budget.take());
+    QVERIFY(!budget.take());
+
+    // Ten lines' worth of quiet.
+    QElapsedTimer quiet;
+    quiet.start();
+    QTRY_VERIFY_WITH_TIMEOUT(quiet.hasExpired(10 * 1000 / perSecond), 10000);
+    int taken = 0;
+    for (int line = 0; line < 10; ++line)
+        taken += budget.take() ? 1 : 0;
+    // The burst, and at most two lines more should this thread wait 100 ms while taking them.
+    QVERIFY2(taken >= burst && taken <= burst + 2,
+        qPrintable(QStringLiteral("%1 lines taken after the quiet").arg(taken)));
 }
 
 } // namespace

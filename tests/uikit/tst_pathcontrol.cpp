@@ -80,6 +80,7 @@ private slots:
     void checkedSiblingIsMarkedBesideItsIcon_data();
     void checkedSiblingIsMarkedBesideItsIcon();
     void narrowBarShortensTitlesInTurn();
+    void onlyCellsBeforeTheLastCarryASeparator();
 };
 
 void tst_PathControl::menuListsSiblingsAndOpensOnChecked_data()
@@ -294,6 +295,31 @@ void tst_PathControl::narrowBarShortensTitlesInTurn()
     QVERIFY(!shortened(0));
     QVERIFY(!shortened(last));
     QVERIFY(shortened(2) || shortened(3));
+}
+
+// Each cell but the last ends in the chevron that leads on to the next. The cells have neither
+// title nor icon, so that the chevrons are all they draw.
+void tst_PathControl::onlyCellsBeforeTheLastCarryASeparator()
+{
+    PZPathControl control;
+    control.setComponents({ {}, {}, {} });
+    control.resize(control.sizeHint().width(), 22);
+    const QImage image = control.grab().toImage();
+    const int last = int(control.components().size()) - 1;
+    for (int i = 0; i <= last; ++i) {
+        const QRect cell = control.componentRect(i);
+        QVERIFY(!cell.isNull());
+        const int background = QColor(image.pixel(cell.topLeft())).lightness();
+        int drawn = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y) {
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                drawn += std::abs(QColor(image.pixel(x, y)).lightness() - background) > 20 ? 1 : 0;
+        }
+        if (i < last)
+            QVERIFY2(drawn >= 4, qPrintable(QStringLiteral("cell %1").arg(i)));
+        else
+            QCOMPARE(drawn, 0);
+    }
 }
 
 } // namespace
