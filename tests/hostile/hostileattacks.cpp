@@ -104,7 +104,9 @@ qint64 threadCpuNanoseconds()
     return slowness;
 }
 
-// The most CPU time a turn of Ocellan's event loop may take in a row, on this core. The address
+} // namespace
+
+// The most CPU time a turn of an event loop may take in a row, on this core. The address
 // sanitizer makes every instruction several times slower: its runs look for memory faults, and
 // the bound itself holds in the ordinary build.
 qint64 turnBound(qint64 milliseconds)
@@ -115,6 +117,8 @@ qint64 turnBound(qint64 milliseconds)
     return qint64(double(milliseconds) * coreSlowness());
 #endif
 }
+
+namespace {
 
 // The time, and the CPU time, this thread spent as the attacker rather than as Ocellan: the two
 // share the test's thread, and the blocks measured of Ocellan's event loop leave the attacker's

@@ -25,6 +25,11 @@ class Peer;
 // at the bare listener and at the running application.
 namespace hostile {
 
+// The most CPU time a turn of an event loop (Ocellan's, or a target's) may take in a row, on the
+// core the tests run on: the bound set on a reference core, scaled by how much slower this one
+// is.
+qint64 turnBound(qint64 milliseconds);
+
 enum class Attack {
     HttpRequest,
     UndecodableFrameThenClose,

@@ -622,7 +622,7 @@ void HostileCompanionTest::targetSurvives()
     QVERIFY2(peakGrowth <= qint64(boundMiB) * 1024,
         qPrintable(QStringLiteral("peak grew by %1 KiB").arg(peakGrowth)));
     // Told in the thread's CPU time, which a loaded machine does not stretch.
-    QVERIFY2(block.cpu < maxBlockMilliseconds,
+    QVERIFY2(block.cpu < hostile::turnBound(maxBlockMilliseconds),
         qPrintable(QStringLiteral("the sample's event loop was held %1 ms, %2 ms of CPU")
                        .arg(block.wall)
                        .arg(block.cpu)));
