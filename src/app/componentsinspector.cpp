@@ -1,5 +1,6 @@
 #include "app/componentsinspector.h"
 
+#include "app/applog.h"
 #include "app/arrangecommands.h"
 #include "app/componentcontrollertable.h"
 #include "app/descriptioneditors.h"
@@ -15,6 +16,7 @@
 #include "objectmodel/selectionproxy.h"
 #include "observation/delayedinvocation.h"
 #include "observation/observations.h"
+#include "platform/log.h"
 #include "platform/timer.h"
 #include "platform/value.h"
 #include "uikit/containerview.h"
@@ -250,6 +252,8 @@ void PZComponentsInspector::updatedTreeNodes()
     discardUpdate();
     m_update = std::make_shared<Update>();
     m_update->nodes = m_treeNodes.toList();
+    PZDebugLog(appLog,
+        QStringLiteral("Inspector: updating for %1 selected nodes").arg(m_update->nodes.size()));
     continueUpdate();
 }
 
@@ -288,6 +292,8 @@ void PZComponentsInspector::continueUpdate()
         if (stepDone)
             update->next = 0;
     }
+    PZDebugLog(
+        appLog, QStringLiteral("Inspector: shows %1 components").arg(update->inspected.size()));
     m_update.reset();
 }
 

@@ -190,7 +190,7 @@ void PZAttachWindowController::bindList()
 
     addBindingWithObject(this, m_applicationsController,
         platform::ArrayController::Key::contentArray, m_workspace,
-        QStringLiteral("runningApplications"), {}, &bindingsContext);
+        PZWorkspace::Key::runningApplications, {}, &bindingsContext);
     addBindingWithObject(this, m_listController, platform::TreeController::Key::contentArray,
         m_applicationsController, platform::ArrayController::Key::arrangedObjects, {},
         &bindingsContext);

@@ -46,9 +46,9 @@ void PZWorkspace::setFollowing(bool following)
 {
     if (following == m_following)
         return;
-    willChangeValue(QStringLiteral("following"));
+    willChangeValue(Key::following);
     m_following = following;
-    didChangeValue(QStringLiteral("following"));
+    didChangeValue(Key::following);
     Q_EMIT followingChanged();
     m_timer.invalidate();
     if (m_following)

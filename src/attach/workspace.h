@@ -22,6 +22,12 @@ class PZWorkspace : public platform::Object
     Q_PROPERTY(bool following READ isFollowing WRITE setFollowing NOTIFY followingChanged)
 
 public:
+    struct Key
+    {
+        static constexpr QLatin1StringView runningApplications { "runningApplications" };
+        static constexpr QLatin1StringView following { "following" };
+    };
+
     using Listing = std::function<QList<PZRunningApplication>()>;
 
     static constexpr double refreshInterval = 2.0;

@@ -492,10 +492,9 @@ void PZInterface::observeComponentChanges()
         return;
     addObservationWithCenter(
         this, nullptr, QString(PZInterfaceComponent::titleOrTypesDidChangeNotification), nullptr,
-        [self = QPointer(this)](PZNotificationObservation *, const platform::Notification &note) {
-            const auto *component = qobject_cast<const PZInterfaceComponent *>(note.sender);
-            if (self && component)
-                self->componentTitleOrTypesChanged(component);
+        [this](PZNotificationObservation *, const platform::Notification &note) {
+            if (const auto *component = qobject_cast<const PZInterfaceComponent *>(note.sender))
+                componentTitleOrTypesChanged(component);
         },
         &componentChangesContext);
 }

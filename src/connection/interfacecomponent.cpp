@@ -373,7 +373,7 @@ void PZInterfaceComponent::setClassName(const QString &className)
 
 void PZInterfaceComponent::setSuperclassNames(const QString &names)
 {
-    if (setValueAndNotify(m_superclassNames, names, QStringLiteral("superclassNames")))
+    if (setValueAndNotify(m_superclassNames, names, Key::superclassNames))
         emit superclassNamesChanged();
 }
 

@@ -71,6 +71,7 @@ public:
         static constexpr QLatin1StringView properties = wire::key::properties;
         static constexpr QLatin1StringView components = wire::key::components;
         static constexpr QLatin1StringView parentComponent { "parentComponent" };
+        static constexpr QLatin1StringView superclassNames { "superclassNames" };
         static constexpr QLatin1StringView componentImage { "componentImage" };
         static constexpr QLatin1StringView componentTitle { "componentTitle" };
         static constexpr QLatin1StringView componentIcon { "componentIcon" };

@@ -447,6 +447,11 @@ void PZInterfaceServer::fetchImage()
 // The snapshot of the first selected component travels only on request.
 void PZInterfaceServer::updatedSelectedTreeNodes()
 {
+    PZDebugLog(connectionLog,
+        QStringLiteral("Selection of %1 components: %2")
+            .arg(m_interface ? m_interface->selectedTreeNodes().size() : 0)
+            .arg(m_updatingSelectedComponents ? QStringLiteral("picked in the target")
+                                              : QStringLiteral("sent to the target")));
     if (!m_updatingSelectedComponents)
         sendSelection();
     fetchImage();
@@ -646,6 +651,8 @@ void PZInterfaceServer::didReceiveSelectedComponent(const QVariantMap &message)
         return;
     }
     m_pendingPick = *index;
+    PZDebugLog(connectionLog,
+        QStringLiteral("Picked component %1 waits for a tree that holds it").arg(*index));
     // One tree is asked for at a time, however many picks arrive meanwhile.
     if (!m_pickRefreshPending) {
         m_pickRefreshPending = true;
@@ -681,6 +688,8 @@ void PZInterfaceServer::selectPickedComponent(const PZInterfaceComponentPtr &com
 {
     if (!m_interface)
         return;
+    PZDebugLog(
+        connectionLog, QStringLiteral("Picked component %1 selected").arg(component->index()));
     {
         m_updatingSelectedComponents = true;
         const auto done = qScopeGuard([this] { m_updatingSelectedComponents = false; });

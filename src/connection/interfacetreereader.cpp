@@ -193,12 +193,11 @@ void PZInterfaceTreeReader::readPass()
                                            : QStringLiteral("reading its components")));
             end.dismiss();
             channel->pauseDelivery();
-            platform::dispatchToMain(&m_server,
-                [self = QPointer(&m_server), this, weakRead = std::weak_ptr<Read>(read)] {
-                    const std::shared_ptr<Read> next = weakRead.lock();
-                    if (self && next && m_read == next)
-                        readPass();
-                });
+            platform::dispatchToMain(&m_server, [this, weakRead = std::weak_ptr<Read>(read)] {
+                const std::shared_ptr<Read> next = weakRead.lock();
+                if (next && m_read == next)
+                    readPass();
+            });
             return;
         }
         PZDebugLog(connectionLog, QStringLiteral("Tree read: applied"));

@@ -168,10 +168,10 @@ void PZInspectorBoundsProperty::editorDidInstall()
 {
     const QPointer self(this);
     if (m_originSelectionView) {
-        addBindingWithObject(this, m_originSelectionView, QStringLiteral("anchor"), this,
-            QStringLiteral("anchor"), {}, registrationContext());
+        addBindingWithObject(
+            this, m_originSelectionView, Key::anchor, this, Key::anchor, {}, registrationContext());
         addBindingWithObject(this, m_originSelectionView, QStringLiteral("enabled"), this,
-            QStringLiteral("internalEnabled"), {}, registrationContext());
+            Key::internalEnabled, {}, registrationContext());
     }
     PZObserveOwnerValue(this, keyPath(), registrationContext(), [this] { updateValues(); });
     PZObserveOwnerValue(this, m_flippedKeyPath, registrationContext(), [this] {
@@ -179,7 +179,7 @@ void PZInspectorBoundsProperty::editorDidInstall()
         updateValues();
     });
     addObservationWithObject(
-        this, this, QStringLiteral("anchor"), platform::KeyValueObservingOptionInitial,
+        this, this, Key::anchor, platform::KeyValueObservingOptionInitial,
         [self](PZBlockObservation *, const QVariantMap &) {
             if (self)
                 self->updateValues();

@@ -34,6 +34,12 @@ class PZInspectorBoundsProperty : public PZInspectorCustomProperty,
     Q_PROPERTY(bool internalEnabled READ isInternalEnabled NOTIFY internalEnabledChanged)
 
 public:
+    struct Key : PZInspectorProperty::Key
+    {
+        static constexpr QLatin1StringView anchor { "anchor" };
+        static constexpr QLatin1StringView internalEnabled { "internalEnabled" };
+    };
+
     explicit PZInspectorBoundsProperty(QObject *owner);
     ~PZInspectorBoundsProperty() override;
 

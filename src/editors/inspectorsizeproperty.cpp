@@ -84,7 +84,7 @@ void PZInspectorSizeProperty::loadView()
     m_nonNilProperty = new PZInspectorBooleanProperty(this);
     m_nonNilProperty->setParent(this);
     m_nonNilProperty->setTitle(title());
-    m_nonNilProperty->setKeyPath(QStringLiteral("nonNil"));
+    m_nonNilProperty->setKeyPath(Key::nonNil);
     m_nonNilProperty->setActionSelector(QStringLiteral("toggleNilValue"));
     m_nonNilProperty->setActionName(tr("Change Size"));
     m_nonNilProperty->view()->setParent(stack);
@@ -107,14 +107,14 @@ void PZInspectorSizeProperty::editorDidInstall()
     const QPointer self(this);
     PZObserveOwnerValue(this, keyPath(), registrationContext(), [this] { updateValues(); });
     addObservationWithObject(
-        this, this, QStringLiteral("width"), PZChangedObservingOption,
+        this, this, Key::width, PZChangedObservingOption,
         [self](PZBlockObservation *, const QVariantMap &) {
             if (self)
                 self->updateWidth();
         },
         registrationContext());
     addObservationWithObject(
-        this, this, QStringLiteral("height"), PZChangedObservingOption,
+        this, this, Key::height, PZChangedObservingOption,
         [self](PZBlockObservation *, const QVariantMap &) {
             if (self)
                 self->updateHeight();

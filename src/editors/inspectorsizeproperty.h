@@ -31,6 +31,13 @@ class PZInspectorSizeProperty : public PZInspectorProperty
     Q_PROPERTY(QVariant nonNil READ nonNil WRITE setNonNil NOTIFY nonNilChanged)
 
 public:
+    struct Key : PZInspectorProperty::Key
+    {
+        static constexpr QLatin1StringView width { "width" };
+        static constexpr QLatin1StringView height { "height" };
+        static constexpr QLatin1StringView nonNil { "nonNil" };
+    };
+
     Q_INVOKABLE explicit PZInspectorSizeProperty(QObject *owner);
     ~PZInspectorSizeProperty() override;
 

@@ -59,10 +59,10 @@ void PZInspector::viewDidInstall()
 {
     PZVisibleInspectorNode::viewDidInstall();
     addBindingWithObject(
-        this, view(), QStringLiteral("title"), this, QStringLiteral("title"), {}, &viewContext);
+        this, view(), PZExpandableView::Key::title, this, Key::title, {}, &viewContext);
     bindHiddenToVisible(view(), &viewContext);
     addObservationWithObject(
-        this, this, QStringLiteral("slices"), PZChangedObservingOption,
+        this, this, Key::slices, PZChangedObservingOption,
         [this](PZBlockObservation *, const QVariantMap &change) {
             const auto before
                 = change.value(platform::KeyValueChangeOldKey).value<QList<PZInspectorSlice *>>();
@@ -91,7 +91,7 @@ void PZInspector::viewWillUninstall()
 void PZInspector::startObservationForSlice(PZInspectorSlice *slice)
 {
     addObservationWithObject(
-        slice, slice, QStringLiteral("visible"), PZChangedObservingOption,
+        slice, slice, PZInspectorSlice::Key::visible, PZChangedObservingOption,
         [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
             if (self)
                 self->updateView();

@@ -18,6 +18,11 @@ class PZInspector : public PZVisibleInspectorNode
     Q_PROPERTY(QList<PZInspectorSlice *> slices READ slices WRITE setSlices NOTIFY slicesChanged)
 
 public:
+    struct Key : PZVisibleInspectorNode::Key
+    {
+        static constexpr QLatin1StringView slices { "slices" };
+    };
+
     explicit PZInspector(QObject *owner);
     ~PZInspector() override;
 

@@ -171,7 +171,7 @@ PZInspectorAttributedStringProperty::PZInspectorAttributedStringProperty(QObject
     , m_colorPanel(this, {}, [this] { colorPanelDidEnd(); })
 {
     m_fontProperty->setParent(this);
-    m_fontProperty->setKeyPath(QStringLiteral("font"));
+    m_fontProperty->setKeyPath(Key::font);
     m_fontProperty->setActionSelector(QStringLiteral("fontDidChange"));
     // The colour panel sends its colours as these actions.
     setAction(

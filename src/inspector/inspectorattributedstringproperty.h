@@ -66,6 +66,11 @@ class PZInspectorAttributedStringProperty : public PZInspectorProperty,
             baseWritingDirectionChanged)
 
 public:
+    struct Key : PZInspectorProperty::Key
+    {
+        static constexpr QLatin1StringView font { "font" };
+    };
+
     // The segments by index.
     enum Segment {
         AlignLeftSegment,

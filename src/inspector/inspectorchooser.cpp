@@ -134,13 +134,15 @@ void PZInspectorChooser::updateContentView()
 void PZInspectorChooser::viewDidInstall()
 {
     PZVisibleInspectorNode::viewDidInstall();
-    addBindingWithObject(this, m_sliver, QStringLiteral("title"), this, QStringLiteral("title"), {},
-        &chooserContext);
+    addBindingWithObject(
+        this, m_sliver, PZInspectorSliver::Key::title, this, Key::title, {}, &chooserContext);
+    // The pop-up takes over the chooser's own keys of the same names.
+    using PropertyKey = PZInspectorProperty::Key;
     addBindingWithObject(this, m_property, this,
-        { { QStringLiteral("keyPath"), QStringLiteral("keyPath") },
-            { QStringLiteral("enabled"), QStringLiteral("enabled") },
-            { QStringLiteral("enabledKeyPath"), QStringLiteral("enabledKeyPath") },
-            { QStringLiteral("actionName"), QStringLiteral("actionName") } },
+        { { PropertyKey::keyPath, PropertyKey::keyPath },
+            { PropertyKey::enabled, PropertyKey::enabled },
+            { PropertyKey::enabledKeyPath, PropertyKey::enabledKeyPath },
+            { PropertyKey::actionName, PropertyKey::actionName } },
         {}, &chooserContext);
     m_property->setActionSelector(m_actionSelector);
     if (!m_keyPath.isEmpty() && owner()) {

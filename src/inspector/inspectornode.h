@@ -19,6 +19,11 @@ class PZInspectorNode : public PZViewController
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged)
 
 public:
+    struct Key
+    {
+        static constexpr QLatin1StringView title { "title" };
+    };
+
     // Fails the assertion "owner" when there is none.
     explicit PZInspectorNode(QObject *owner);
 

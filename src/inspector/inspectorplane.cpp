@@ -101,7 +101,7 @@ void PZInspectorPlane::viewDidInstall()
 {
     PZInspectorNode::viewDidInstall();
     addObservationWithObject(
-        this, this, QStringLiteral("inspectors"), PZChangedObservingOption,
+        this, this, Key::inspectors, PZChangedObservingOption,
         [this](PZBlockObservation *, const QVariantMap &change) {
             refresh();
             const auto before
@@ -144,7 +144,7 @@ void PZInspectorPlane::viewWillUninstall()
 void PZInspectorPlane::startObservationForInspector(PZInspector *inspector)
 {
     addObservationWithObject(
-        inspector, inspector, QStringLiteral("visible"), PZChangedObservingOption,
+        inspector, inspector, PZInspector::Key::visible, PZChangedObservingOption,
         [self = QPointer(this)](PZBlockObservation *, const QVariantMap &) {
             if (self)
                 self->setNeedsUpdateView();

@@ -24,6 +24,11 @@ class PZInspectorPlane : public PZInspectorNode
             inspectorsChanged)
 
 public:
+    struct Key : PZInspectorNode::Key
+    {
+        static constexpr QLatin1StringView inspectors { "inspectors" };
+    };
+
     explicit PZInspectorPlane(QObject *owner);
     ~PZInspectorPlane() override;
 

@@ -33,6 +33,14 @@ class PZInspectorProperty : public PZInspectorNode
     Q_PROPERTY(QString actionSelector READ actionSelector WRITE setActionSelector)
 
 public:
+    struct Key : PZInspectorNode::Key
+    {
+        static constexpr QLatin1StringView keyPath { "keyPath" };
+        static constexpr QLatin1StringView enabled { "enabled" };
+        static constexpr QLatin1StringView enabledKeyPath { "enabledKeyPath" };
+        static constexpr QLatin1StringView actionName { "actionName" };
+    };
+
     using Transformer = std::shared_ptr<platform::ValueTransformer>;
     // Gives one object's new value from its current one.
     using UpdateBlock = std::function<QVariant(const QVariant &value)>;

@@ -98,8 +98,7 @@ void PZInspectorSection::viewDidInstall()
     PZVisibleInspectorNode::viewDidInstall();
     bindHiddenToVisible(view(), &sectionContext);
     followVisibility(&sectionContext);
-    addObservationWithObject(this, this,
-        QStringList { QStringLiteral("title"), QStringLiteral("sliversAndChoosers") },
+    addObservationWithObject(this, this, QStringList { Key::title, Key::sliversAndChoosers },
         PZChangedObservingOption | PZDelayedObservingOption, &PZInspectorSection::updateView,
         &sectionContext);
     if (sliversAndChoosers() != liveNodes(m_shownMembers))

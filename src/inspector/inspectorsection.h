@@ -18,6 +18,11 @@ class PZInspectorSection : public PZVisibleInspectorNode
             setSliversAndChoosers NOTIFY sliversAndChoosersChanged)
 
 public:
+    struct Key : PZVisibleInspectorNode::Key
+    {
+        static constexpr QLatin1StringView sliversAndChoosers { "sliversAndChoosers" };
+    };
+
     explicit PZInspectorSection(QObject *owner);
     ~PZInspectorSection() override;
 

@@ -70,7 +70,7 @@ void PZInspectorSlice::viewDidInstall()
     const QList<PZInspectorSection *> all = sections();
     for (qsizetype i = 1; i < all.size() && i - 1 < m_separators.size(); ++i)
         bindHiddenToNegatedKey(
-            this, m_separators[i - 1], all[i], QStringLiteral("visible"), &installContext);
+            this, m_separators[i - 1], all[i], PZInspectorSection::Key::visible, &installContext);
     updateVisible();
 }
 

@@ -25,9 +25,8 @@ class PZInspectorSliver : public PZVisibleInspectorNode
             propertiesChanged)
 
 public:
-    struct Key
+    struct Key : PZVisibleInspectorNode::Key
     {
-        static constexpr QLatin1StringView title { "title" };
         static constexpr QLatin1StringView fullWidth { "fullWidth" };
         static constexpr QLatin1StringView properties { "properties" };
     };

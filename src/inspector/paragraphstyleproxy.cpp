@@ -22,16 +22,16 @@ PZParagraphStyleProxy::PZParagraphStyleProxy(QObject *parent)
 
 void PZParagraphStyleProxy::setAttributedString(const platform::AttributedString &string)
 {
-    willChangeValue(QStringLiteral("attributedString"));
+    willChangeValue(Key::attributedString);
     m_attributedString = string;
-    didChangeValue(QStringLiteral("attributedString"));
+    didChangeValue(Key::attributedString);
 }
 
 void PZParagraphStyleProxy::setRange(const platform::Range &range)
 {
-    willChangeValue(QStringLiteral("range"));
+    willChangeValue(Key::range);
     m_range = range;
-    didChangeValue(QStringLiteral("range"));
+    didChangeValue(Key::range);
 }
 
 void PZParagraphStyleProxy::setValue(const QString &name, const QVariant &number)

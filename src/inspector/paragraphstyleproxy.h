@@ -19,6 +19,12 @@ class PZParagraphStyleProxy : public platform::Object
     Q_PROPERTY(QVariant range READ rangeValue WRITE setRangeValue)
 
 public:
+    struct Key
+    {
+        static constexpr QLatin1StringView attributedString { "attributedString" };
+        static constexpr QLatin1StringView range { "range" };
+    };
+
     explicit PZParagraphStyleProxy(QObject *parent = nullptr);
 
     platform::AttributedString attributedString() const { return m_attributedString; }

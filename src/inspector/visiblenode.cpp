@@ -60,7 +60,7 @@ void PZVisibleInspectorNode::followVisibility(PZObservationContext context)
 
 void PZVisibleInspectorNode::bindHiddenToVisible(QWidget *view, PZObservationContext context)
 {
-    bindHiddenToNegatedKey(this, view, this, QStringLiteral("visible"), context);
+    bindHiddenToNegatedKey(this, view, this, Key::visible, context);
 }
 
 void PZVisibleInspectorNode::bindAndConfigure()
@@ -70,7 +70,7 @@ void PZVisibleInspectorNode::bindAndConfigure()
             &PZVisibleInspectorNode::updateVisible, &configurationContext);
     }
     addObservationWithObject(
-        this, this, QStringLiteral("visibleKeyPath"), PZChangedObservingOption,
+        this, this, Key::visibleKeyPath, PZChangedObservingOption,
         [this](PZBlockObservation *, const QVariantMap &) {
             unbindAndTearDown();
             bindAndConfigure();

@@ -18,6 +18,12 @@ class PZVisibleInspectorNode : public PZInspectorNode
             visibleKeyPathChanged)
 
 public:
+    struct Key : PZInspectorNode::Key
+    {
+        static constexpr QLatin1StringView visible { "visible" };
+        static constexpr QLatin1StringView visibleKeyPath { "visibleKeyPath" };
+    };
+
     using Transformer = std::shared_ptr<platform::ValueTransformer>;
 
     explicit PZVisibleInspectorNode(QObject *owner);

@@ -155,14 +155,14 @@ void PZActionBar::viewDidInstall()
     PZView::viewDidInstall();
     const QPointer<PZActionBar> self(this);
     addObservationWithObject(
-        this, this, QStringLiteral("items"), PZChangedObservingOption,
+        this, this, Key::items, PZChangedObservingOption,
         [self](PZBlockObservation *, const QVariantMap &) {
             if (self)
                 self->updateItemViews();
         },
         &barContext);
     addObservationWithObject(
-        this, this, QStringLiteral("transparent"), PZChangedObservingOption,
+        this, this, Key::transparent, PZChangedObservingOption,
         [self](PZBlockObservation *, const QVariantMap &) {
             if (self)
                 self->update();

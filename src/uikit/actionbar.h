@@ -31,6 +31,12 @@ class PZActionBar : public PZView
     Q_PROPERTY(bool transparent READ isTransparent WRITE setTransparent NOTIFY transparentChanged)
 
 public:
+    struct Key
+    {
+        static constexpr QLatin1StringView items { "items" };
+        static constexpr QLatin1StringView transparent { "transparent" };
+    };
+
     // The order of the validation's run-loop perform: after the windows displayed.
     static constexpr quint64 ValidationPriority = 800000;
 

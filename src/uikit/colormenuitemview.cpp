@@ -59,9 +59,9 @@ PZColorButton *PZColorMenuItemView::button(int index) const
 void PZColorMenuItemView::viewDidInstall()
 {
     PZView::viewDidInstall();
-    addObservationWithObject(this, PZUsedColorList::sharedUsedColorList(), QStringLiteral("colors"),
-        PZChangedObservingOption, &PZColorMenuItemView::updateColorButtons,
-        &kColorMenuItemViewContext);
+    addObservationWithObject(this, PZUsedColorList::sharedUsedColorList(),
+        PZUsedColorList::Key::colors, PZChangedObservingOption,
+        &PZColorMenuItemView::updateColorButtons, &kColorMenuItemViewContext);
     updateColorButtons();
 }
 

@@ -26,6 +26,11 @@ class PZExpandableView : public PZVerticalStackView, public PZExpandableHeaderVi
     Q_PROPERTY(bool expanded READ isExpanded WRITE setExpanded NOTIFY expandedChanged)
 
 public:
+    struct Key
+    {
+        static constexpr QLatin1StringView title { "title" };
+    };
+
     // Takes the body into the view; fails when there is none.
     explicit PZExpandableView(QWidget *bodyView, QWidget *parent = nullptr);
 

@@ -24,7 +24,7 @@ void PZUsedColorList::usedColor(const QVariant &color)
 {
     PZParameterAssertText(color.isValid(), "color");
     const QVariant copy = QVariant::fromValue(color.value<platform::Color>());
-    willChangeValue(QStringLiteral("colors"));
+    willChangeValue(Key::colors);
     {
         QMutexLocker locker(&m_lock);
         const qsizetype existing = m_colors.indexOf(copy);
@@ -34,7 +34,7 @@ void PZUsedColorList::usedColor(const QVariant &color)
         if (m_colors.size() > MaximumCount)
             m_colors.removeAt(MaximumCount);
     }
-    didChangeValue(QStringLiteral("colors"));
+    didChangeValue(Key::colors);
 }
 
 QVariant PZUsedColorList::colorAt(int index) const

@@ -13,6 +13,11 @@ class PZUsedColorList : public platform::Object
     Q_PROPERTY(QVariantList colors READ colors)
 
 public:
+    struct Key
+    {
+        static constexpr QLatin1StringView colors { "colors" };
+    };
+
     static constexpr int MaximumCount = 24;
 
     static PZUsedColorList *sharedUsedColorList();
