@@ -1,5 +1,6 @@
 #include "companion/core/fontnames.h"
 
+#include "platform/fontfaces.h"
 #include "platform/fontfamilies.h"
 
 #include <QFontDatabase>
@@ -7,32 +8,13 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <utility>
+#include <optional>
 
 namespace companion::fontnames {
 
 namespace {
 
-// A face as weight (in hundreds, as the weight words name them) and slant.
-struct Face
-{
-    int weight = QFont::Normal;
-    QFont::Style style = QFont::StyleNormal;
-    bool operator==(const Face &) const = default;
-};
-
-struct WeightWord
-{
-    const char *word;
-    int weight;
-};
-
-// The weight words of face names, lower case and without blanks; the first of each weight is
-// the one a face is named with.
-constexpr WeightWord weightWords[] = { { "thin", 100 }, { "hairline", 100 }, { "extralight", 200 },
-    { "ultralight", 200 }, { "light", 300 }, { "regular", 400 }, { "normal", 400 }, { "book", 400 },
-    { "roman", 400 }, { "medium", 500 }, { "demibold", 600 }, { "semibold", 600 }, { "bold", 700 },
-    { "extrabold", 800 }, { "ultrabold", 800 }, { "black", 900 }, { "heavy", 900 } };
+using Face = platform::FontFace;
 
 constexpr const char *faceWeightNames[]
     = { "Thin", "ExtraLight", "Light", "", "Medium", "DemiBold", "Bold", "ExtraBold", "Black" };
@@ -40,43 +22,6 @@ constexpr const char *faceWeightNames[]
 int roundedWeight(int weight)
 {
     return std::clamp((weight + 50) / 100, 1, 9) * 100;
-}
-
-// The weight and slant a face's words tell ("Bold Italic", "Demi Bold", "Book"); false for a
-// face with any other word ("Condensed"), with two weights or two slants, or longer than any
-// face name (a peer may send anything).
-bool parseFace(const QString &face, Face *result)
-{
-    constexpr qsizetype longestFace = 64;
-    if (face.size() > longestFace)
-        return false;
-    const QStringList words = face.toLower().split(u' ', Qt::SkipEmptyParts);
-    if (words.isEmpty())
-        return false;
-    Face parsed;
-    bool hasWeight = false;
-    bool hasSlant = false;
-    for (qsizetype i = 0; i < words.size(); ++i) {
-        QString word = words.at(i);
-        const bool prefix = word == QLatin1String("demi") || word == QLatin1String("semi")
-            || word == QLatin1String("extra") || word == QLatin1String("ultra");
-        if (prefix && i + 1 < words.size())
-            word += words.at(++i);
-        if (word == QLatin1String("italic") || word == QLatin1String("oblique")) {
-            if (std::exchange(hasSlant, true))
-                return false;
-            parsed.style
-                = word == QLatin1String("italic") ? QFont::StyleItalic : QFont::StyleOblique;
-            continue;
-        }
-        const auto found = std::find_if(std::begin(weightWords), std::end(weightWords),
-            [&](const WeightWord &known) { return word == QLatin1String(known.word); });
-        if (found == std::end(weightWords) || std::exchange(hasWeight, true))
-            return false;
-        parsed.weight = found->weight;
-    }
-    *result = parsed;
-    return true;
 }
 
 // "Bold", "Light Italic", "Oblique"; empty for the regular face.
@@ -108,15 +53,15 @@ QString faceName(const QString &family, const Face &face)
     QString name = composedFace(face);
     QString sameSlant;
     for (const QString &style : QFontDatabase::styles(family)) {
-        Face parsed;
-        if (!parseFace(style, &parsed) || parsed.weight != face.weight)
+        const std::optional<Face> parsed = platform::readFontFace(style);
+        if (!parsed || parsed->weight != face.weight)
             continue;
-        if (parsed.style == face.style) {
+        if (parsed->style == face.style) {
             sameSlant.clear();
             name = style;
             break;
         }
-        if ((parsed.style == QFont::StyleNormal) == (face.style == QFont::StyleNormal)
+        if ((parsed->style == QFont::StyleNormal) == (face.style == QFont::StyleNormal)
             && sameSlant.isEmpty())
             sameSlant = style;
     }
@@ -139,13 +84,12 @@ QString name(const QFont &font)
 {
     const QString family = font.family();
     const QString chosen = font.styleName();
-    Face face;
     if (!chosen.isEmpty()) {
-        if (parseFace(chosen, &face) && face == Face {})
+        if (platform::readFontFace(chosen) == Face {})
             return family;
         return family + u'-' + chosen;
     }
-    face = Face { roundedWeight(font.weight()), font.style() };
+    const Face face { roundedWeight(font.weight()), font.style() };
     if (face == Face {})
         return family;
     return family + u'-' + faceName(family, face);
@@ -159,7 +103,8 @@ void apply(const QString &name, QFont *font)
     const qsizetype hyphen = name.lastIndexOf(u'-');
     if (hyphen > 0 && hyphen + 1 < name.size() && !isFamily(name)) {
         const QString part = name.mid(hyphen + 1);
-        if (parseFace(part, &face)) {
+        if (const std::optional<Face> parsed = platform::readFontFace(part)) {
+            face = *parsed;
             family = name.left(hyphen);
         } else if (QFontDatabase::styles(platform::drawingFamily(name.left(hyphen)))
                        .contains(part)) {

@@ -1,11 +1,13 @@
 #include "inspector/fontdescription.h"
 
+#include "platform/fontfaces.h"
 #include "platform/fontfamilies.h"
 
 #include <QCollator>
 #include <QFontDatabase>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -60,8 +62,15 @@ QString FontDescription::text() const
 QFont FontDescription::toQFont() const
 {
     QFont font(family);
-    if (!face.isEmpty() && face != regularFace())
+    if (!face.isEmpty() && face != regularFace()) {
+        // The face by name where the family has it, else the nearest one of its weight and slant
+        // (DejaVu Sans draws an "Italic" face as its "Oblique").
         font.setStyleName(face);
+        if (const std::optional<platform::FontFace> parsed = platform::readFontFace(face)) {
+            font.setWeight(QFont::Weight(parsed->weight));
+            font.setStyle(parsed->style);
+        }
+    }
     if (size > 0 && size < 10000)
         font.setPointSizeF(size);
     return font;

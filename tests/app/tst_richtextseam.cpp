@@ -15,6 +15,7 @@
 #include "samplesession.h"
 #include "uikit/segmentedcontrol.h"
 
+#include <QFontInfo>
 #include <QMainWindow>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -39,6 +40,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void typingKeepsTheBoldAndTheRedRuns();
+    void italicRunShowsItalic();
     void alignmentReachesTheDocumentAndUndoes();
     void attributeTheTextViewCannotHoldIsRefused();
 
@@ -46,7 +48,8 @@ private:
     // The sample's text view's document as it holds it now.
     std::unique_ptr<QTextDocument> targetDocument();
     QTextCharFormat targetFormatAt(int position);
-    PZInspectorAttributedStringProperty *showTextEditor();
+    PZInspectorAttributedStringProperty *showTextEditor(
+        const QString &shown = QStringLiteral("Edit this red text"));
 
     SampleSession m_session;
 };
@@ -88,7 +91,7 @@ QTextCharFormat RichTextSeamTest::targetFormatAt(int position)
     return cursor.charFormat();
 }
 
-PZInspectorAttributedStringProperty *RichTextSeamTest::showTextEditor()
+PZInspectorAttributedStringProperty *RichTextSeamTest::showTextEditor(const QString &shown)
 {
     PZInterfaceTreeNode *node = m_session.nodeMatching([](const PZInterfaceComponent &component) {
         return component.properties().value(QStringLiteral("identifier")).toString()
@@ -99,9 +102,8 @@ PZInspectorAttributedStringProperty *RichTextSeamTest::showTextEditor()
     m_session.interface()->setSelectedTreeNodes({ node->weak_from_this().lock() });
     auto *editor = qobject_cast<PZInspectorAttributedStringProperty *>(editorusage::shownEditor(
         m_session.controller()->componentsInspector(), QStringLiteral("pzAttributedString")));
-    if (!editor || !QTest::qWaitFor([editor] {
-            return editorusage::shownText(editor) == QStringLiteral("Edit this red text");
-        }))
+    if (!editor
+        || !QTest::qWaitFor([editor, shown] { return editorusage::shownText(editor) == shown; }))
         return nullptr;
     return editor;
 }
@@ -118,6 +120,23 @@ void RichTextSeamTest::typingKeepsTheBoldAndTheRedRuns()
     QCOMPARE(targetFormatAt(10).foreground().color(), QColor(Qt::red));
     QCOMPARE(targetFormatAt(19).fontWeight(), int(QFont::Normal));
     QVERIFY(!targetFormatAt(19).hasProperty(QTextFormat::ForegroundBrush));
+}
+
+// An italic run in the target's default font comes as that font's italic face, which the family
+// drawing it here may name otherwise ("Oblique"): the editor draws it slanted all the same.
+void RichTextSeamTest::italicRunShowsItalic()
+{
+    QVERIFY2(m_session.sampleProcess()->setValue(QStringLiteral("textView"),
+                 QStringLiteral("document"), QStringLiteral("<p>Edit <i>this</i> text</p>")),
+        qPrintable(m_session.sampleProcess()->lastError()));
+    QVERIFY(m_session.refresh());
+    PZInspectorAttributedStringProperty *editor = showTextEditor(QStringLiteral("Edit this text"));
+    QVERIFY(editor);
+    QTextCursor cursor(editor->textView()->document());
+    cursor.setPosition(6);
+    QVERIFY(QFontInfo(cursor.charFormat().font()).italic());
+    cursor.setPosition(2);
+    QVERIFY(!QFontInfo(cursor.charFormat().font()).italic());
 }
 
 // Centre chosen for the paragraph in the editor centres the target's paragraph; the window's

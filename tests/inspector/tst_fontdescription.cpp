@@ -1,6 +1,8 @@
 #include "inspector/fontdescription.h"
+#include "platform/fontfamilies.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QTest>
 
 namespace {
@@ -30,6 +32,36 @@ private slots:
         QFETCH(double, size);
         QFETCH(QString, expected);
         QCOMPARE(FontDescription::fromFont({ name, size }).text(), expected);
+    }
+
+    // A face the family lacks by name is drawn by its weight and slant: the default family's
+    // fonts come from targets as "Sans Serif-Italic", which the family drawing it (DejaVu Sans)
+    // names "Oblique".
+    void drawnFace_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("drawn");
+        QTest::newRow("regular") << "Sans Serif"
+                                 << "Book";
+        QTest::newRow("italic of the alias") << "Sans Serif-Italic"
+                                             << "Oblique";
+        QTest::newRow("bold italic of the alias") << "Sans Serif-Bold Italic"
+                                                  << "Bold Oblique";
+        QTest::newRow("italic of a family with oblique faces") << "DejaVu Sans-Italic"
+                                                               << "Oblique";
+        QTest::newRow("a face by its own name") << "DejaVu Sans-Bold Oblique"
+                                                << "Bold Oblique";
+        QTest::newRow("bold") << "Sans Serif-Bold"
+                              << "Bold";
+    }
+
+    void drawnFace()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, drawn);
+        if (platform::drawingFamily(QStringLiteral("Sans Serif")) != u"DejaVu Sans")
+            QSKIP("Sans Serif is not drawn by DejaVu Sans on this machine");
+        QCOMPARE(QFontInfo(FontDescription::fromFont({ name, 12 }).toQFont()).styleName(), drawn);
     }
 
     void aFamilyOfThisMachineIsNotSplit()
