@@ -6,7 +6,7 @@
 #include "objectmodel/keyvalueobserving.h"
 #include "platform/assertion.h"
 #include "platform/bonjourpublisher.h"
-#include "platform/guardedcall.h"
+#include "platform/connectentry.h"
 #include "platform/log.h"
 
 #include <QPointer>
@@ -28,12 +28,12 @@ void PZService::start()
 {
     PZAssert(!m_started, QStringLiteral("Server is already conntected"));
     m_socket = std::make_unique<QTcpServer>();
-    connect(m_socket.get(), &QTcpServer::newConnection, this,
-        [this] { platform::guardedCall("PZService", [this] { acceptPending(); }); });
+    platform::connectEntry(
+        "PZService", m_socket.get(), &QTcpServer::newConnection, this, &PZService::acceptPending);
     // Qt pauses accepting after an error that is not passing (no descriptor left, say) and
     // would never resume; the listener stops instead, so that it can be started again.
-    connect(m_socket.get(), &QTcpServer::acceptError, this,
-        [this] { platform::guardedCall("PZService", [this] { acceptFailed(); }); });
+    platform::connectEntry(
+        "PZService", m_socket.get(), &QTcpServer::acceptError, this, &PZService::acceptFailed);
     if (!m_socket->listen(QHostAddress::Any, 0))
         return;
 
