@@ -2,7 +2,7 @@
 
 #include "app/preferencekeys.h"
 
-#include "platform/guardedcall.h"
+#include "platform/connectentry.h"
 #include "uikit/stacklayout.h"
 #include "uikit/windowplacement.h"
 
@@ -33,16 +33,14 @@ void closeOnEscape(QWidget *window)
 // Sends the action along the responder chain from the widget.
 void sendFrom(QWidget *start, QObject *sender, const QString &action)
 {
-    platform::guardedCall("about window", [&] {
-        if (!platform::sendAction(action, sender, start))
-            QApplication::beep();
-    });
+    if (!platform::sendAction(action, sender, start))
+        QApplication::beep();
 }
 
 void sendOnShortcut(QWidget *window, const QKeySequence &keys, const QString &action)
 {
     auto *shortcut = new QShortcut(keys, window);
-    QObject::connect(shortcut, &QShortcut::activated, window,
+    platform::connectEntry("about window", shortcut, &QShortcut::activated, window,
         [window, shortcut, action] { sendFrom(window, shortcut, action); });
 }
 
@@ -126,9 +124,10 @@ QWidget *PZAboutWindowController::window()
     auto *buttonLayout = new StackLayout(Qt::Horizontal, buttonRow);
     buttonLayout->setPackedAtEnd(true);
     auto *acknowledgments = new QPushButton(tr("Acknowledgments"), buttonRow);
-    connect(acknowledgments, &QPushButton::clicked, this, [acknowledgments] {
-        sendFrom(acknowledgments, acknowledgments, Action::showAcknowledgments);
-    });
+    platform::connectEntry(
+        "about window", acknowledgments, &QPushButton::clicked, this, [acknowledgments] {
+            sendFrom(acknowledgments, acknowledgments, Action::showAcknowledgments);
+        });
     buttonLayout->addWidget(acknowledgments);
     columnLayout->addWidget(buttonRow);
     layout->addWidget(column);

@@ -8,8 +8,8 @@
 #include "connection/interfacetreenode.h"
 #include "inspector/imagenamed.h"
 #include "observation/observations.h"
+#include "platform/connectentry.h"
 #include "platform/dispatch.h"
-#include "platform/guardedcall.h"
 #include "platform/log.h"
 #include "platform/peertext.h"
 #include "platform/value.h"
@@ -221,12 +221,10 @@ QWidget *PZComponentContentController::createPathBar()
     stack->addWidget(placeholderView);
     stack->addWidget(path);
     stack->setCurrentWidget(path);
-    connect(path, &PZPathControl::entryChosen, this, [this](const QVariant &value) {
-        platform::guardedCall("PZComponentContentController", [&] { selectMenuComponent(value); });
-    });
-    connect(path, &PZPathControl::componentClicked, this, [this](int cell) {
-        platform::guardedCall("PZComponentContentController", [&] { selectPathComponent(cell); });
-    });
+    platform::connectEntry("PZComponentContentController", path, &PZPathControl::entryChosen, this,
+        &PZComponentContentController::selectMenuComponent);
+    platform::connectEntry("PZComponentContentController", path, &PZPathControl::componentClicked,
+        this, &PZComponentContentController::selectPathComponent);
     m_pathControl = path;
     m_placeholderLabel = placeholder;
     PZActionBarItem *pathItem = PZColumnBars::createViewItem(pathView, pathBar);
@@ -235,9 +233,8 @@ QWidget *PZComponentContentController::createPathBar()
     auto *toggle = new PZBarToggleButton(imageNamed(u"PZHandTemplate"), QSize(14, 14),
         tr("Select a component in the interface to inspect it"), pathBar);
     toggle->setEnabled(false);
-    connect(toggle, &QToolButton::clicked, this, [this](bool on) {
-        platform::guardedCall("PZComponentContentController", [&] { selectComponent(on); });
-    });
+    platform::connectEntry("PZComponentContentController", toggle, &QToolButton::clicked, this,
+        &PZComponentContentController::selectComponent);
     PZActionBarItem *toggleItem = PZColumnBars::createViewItem(toggle, pathBar);
     toggleItem->setMinSize(QSizeF(20, 20));
     toggleItem->setMaxSize(QSizeF(20, 20));

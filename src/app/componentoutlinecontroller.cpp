@@ -16,8 +16,8 @@
 #include "objectmodel/treenode.h"
 #include "observation/delayedinvocation.h"
 #include "observation/observations.h"
+#include "platform/connectentry.h"
 #include "platform/dispatch.h"
-#include "platform/guardedcall.h"
 #include "platform/timer.h"
 #include "platform/value.h"
 #include "uikit/imageandtextfieldcell.h"
@@ -100,16 +100,17 @@ PZComponentOutlineController::PZComponentOutlineController(QObject *parent)
     const auto begin = [this] {
         ++m_applyingRows;
         ++m_rowChanges;
-        platform::isolatedCall("PZComponentOutlineController", [&] { setLargeSelectionAside(); });
+        setLargeSelectionAside();
     };
-    connect(m_treeNodesController.get(), &platform::TreeController::nodesAboutToBeInserted, this,
-        begin);
-    connect(
-        m_treeNodesController.get(), &platform::TreeController::nodesAboutToBeRemoved, this, begin);
-    connect(
-        m_treeNodesController.get(), &platform::TreeController::nodeAboutToBeMoved, this, begin);
-    connect(m_treeNodesController.get(), &platform::TreeController::nodesAboutToBeRearranged, this,
-        begin);
+    platform::TreeController *nodes = m_treeNodesController.get();
+    platform::connectEntry("PZComponentOutlineController", nodes,
+        &platform::TreeController::nodesAboutToBeInserted, this, begin);
+    platform::connectEntry("PZComponentOutlineController", nodes,
+        &platform::TreeController::nodesAboutToBeRemoved, this, begin);
+    platform::connectEntry("PZComponentOutlineController", nodes,
+        &platform::TreeController::nodeAboutToBeMoved, this, begin);
+    platform::connectEntry("PZComponentOutlineController", nodes,
+        &platform::TreeController::nodesAboutToBeRearranged, this, begin);
 
     platform::ItemModelColumn name { PZInterfaceTreeNode::Key::componentTitle,
         PZInterfaceTreeNode::Key::componentIcon, tr("Name") };
@@ -130,15 +131,18 @@ PZComponentOutlineController::PZComponentOutlineController(QObject *parent)
         if (--m_applyingRows == 0)
             resync->schedule();
     };
-    connect(m_treeNodesController.get(), &platform::TreeController::nodesInserted, this, end);
-    connect(m_treeNodesController.get(), &platform::TreeController::nodesRemoved, this, end);
-    connect(m_treeNodesController.get(), &platform::TreeController::nodeMoved, this, end);
-    connect(m_treeNodesController.get(), &platform::TreeController::nodesRearranged, this, end);
-    connect(m_treeNodesController.get(), &platform::TreeController::nodesInserted, this,
+    platform::connectEntry(
+        "PZComponentOutlineController", nodes, &platform::TreeController::nodesInserted, this, end);
+    platform::connectEntry(
+        "PZComponentOutlineController", nodes, &platform::TreeController::nodesRemoved, this, end);
+    platform::connectEntry(
+        "PZComponentOutlineController", nodes, &platform::TreeController::nodeMoved, this, end);
+    platform::connectEntry("PZComponentOutlineController", nodes,
+        &platform::TreeController::nodesRearranged, this, end);
+    platform::connectEntry("PZComponentOutlineController", nodes,
+        &platform::TreeController::nodesInserted, this,
         [this](platform::TreeNode *node, qsizetype first, qsizetype last) {
-            platform::isolatedCall("PZComponentOutlineController", [&] {
-                m_expansion->expandInsertedRows(node, first, last, m_filter->isNameFilterOn());
-            });
+            m_expansion->expandInsertedRows(node, first, last, m_filter->isNameFilterOn());
         });
     connect(this, &QObject::destroyed, [resync] { resync->cancel(); });
 }
@@ -288,15 +292,13 @@ QWidget *PZComponentOutlineController::createOutline()
     header->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
     header->setSectionResizeMode(HiddenColumn, QHeaderView::Fixed);
     header->resizeSection(HiddenColumn, hiddenColumnWidth);
-    connect(outline->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-        [this](const QItemSelection &selected) {
-            platform::isolatedCall("PZComponentOutlineController", [&] {
-                // The rows selected now are at most those selected before and those added.
-                qsizetype rows = interface() ? interface()->selectedTreeNodes().size() : 0;
-                for (const QItemSelectionRange &range : selected)
-                    rows += range.height();
-                updateSelectedTreeNodes(rows);
-            });
+    platform::connectEntry("PZComponentOutlineController", outline->selectionModel(),
+        &QItemSelectionModel::selectionChanged, this, [this](const QItemSelection &selected) {
+            // The rows selected now are at most those selected before and those added.
+            qsizetype rows = interface() ? interface()->selectedTreeNodes().size() : 0;
+            for (const QItemSelectionRange &range : selected)
+                rows += range.height();
+            updateSelectedTreeNodes(rows);
         });
     m_outlineView = outline;
     m_expansion->setOutlineView(outline);

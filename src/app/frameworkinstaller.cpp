@@ -2,8 +2,8 @@
 
 #include "app/applog.h"
 #include "app/companioncopy.h"
+#include "platform/connectentry.h"
 #include "platform/dispatch.h"
-#include "platform/guardedcall.h"
 #include "platform/log.h"
 
 #include <QCoreApplication>
@@ -169,11 +169,11 @@ void PZFrameworkInstaller::runHelper(const QString &destination, Completion comp
     process->setArguments({ helperPath(), QStringLiteral("--install"), destination });
     process->setProcessChannelMode(QProcess::MergedChannels);
     process->setStandardInputFile(QProcess::nullDevice());
-    connect(process, &QProcess::finished, this,
+    platform::connectEntry("framework install", process, &QProcess::finished, this,
         [this, completion](int exitCode, QProcess::ExitStatus exitStatus) {
             helperFinished(exitCode, exitStatus, completion);
         });
-    connect(process, &QProcess::errorOccurred, this,
+    platform::connectEntry("framework install", process, &QProcess::errorOccurred, this,
         [this, process, completion](QProcess::ProcessError error) {
             if (error != QProcess::FailedToStart || m_process != process)
                 return;
@@ -181,7 +181,7 @@ void PZFrameworkInstaller::runHelper(const QString &destination, Completion comp
             process->deleteLater();
             const Result result = failure(
                 tr("%1 could not be started: %2").arg(pkexecPath(), process->errorString()));
-            platform::guardedCall("framework install", [&] { completion(result); });
+            completion(result);
         });
     process->start();
 }
@@ -209,5 +209,5 @@ void PZFrameworkInstaller::helperFinished(
     else
         result = failure(
             output.isEmpty() ? tr("The installer failed with status %1.").arg(exitCode) : output);
-    platform::guardedCall("framework install", [&] { completion(result); });
+    completion(result);
 }

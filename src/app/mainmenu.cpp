@@ -3,7 +3,7 @@
 #include "objectmodel/applicationresponder.h"
 #include "objectmodel/responder.h"
 #include "objectmodel/windowresponder.h"
-#include "platform/guardedcall.h"
+#include "platform/connectentry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,30 +37,26 @@ QAction *addCommand(QWidget *window, QMenu *menu, const QString &title, const QS
     item->setShortcut(shortcut);
     item->setCheckable(checkable);
     QPointer<QWidget> owner(window);
-    QObject::connect(item, &QAction::triggered, item, [item, owner] {
-        platform::guardedCall("menu command", [&] {
-            QWidget *start = owner ? chainStart(owner) : nullptr;
-            const QString name = commandAction(item);
-            // A shortcut reaches here without the menu's validation.
-            if (!platform::validateAction(name, item, start)
-                || !platform::sendAction(name, item, start))
-                QApplication::beep();
-        });
+    platform::connectEntry("menu command", item, &QAction::triggered, item, [item, owner] {
+        QWidget *start = owner ? chainStart(owner) : nullptr;
+        const QString name = commandAction(item);
+        // A shortcut reaches here without the menu's validation.
+        if (!platform::validateAction(name, item, start)
+            || !platform::sendAction(name, item, start))
+            QApplication::beep();
     });
     return item;
 }
 
 void validateMenu(QMenu *menu, QWidget *window)
 {
-    platform::guardedCall("menu validation", [&] {
-        QWidget *start = chainStart(window);
-        const QList<QAction *> items = menu->actions();
-        for (QAction *item : items) {
-            const QString name = commandAction(item);
-            if (!name.isEmpty())
-                item->setEnabled(platform::validateAction(name, item, start));
-        }
-    });
+    QWidget *start = chainStart(window);
+    const QList<QAction *> items = menu->actions();
+    for (QAction *item : items) {
+        const QString name = commandAction(item);
+        if (!name.isEmpty())
+            item->setEnabled(platform::validateAction(name, item, start));
+    }
 }
 
 void install(QWidget *window)
@@ -69,10 +65,10 @@ void install(QWidget *window)
     auto *bar = new QMenuBar(window);
     const auto menu = [bar, window](const QString &title) {
         QMenu *added = bar->addMenu(title);
-        QObject::connect(
-            added, &QMenu::aboutToShow, added, [added, window] { validateMenu(added, window); });
+        platform::connectEntry("menu validation", added, &QMenu::aboutToShow, added,
+            [added, window] { validateMenu(added, window); });
         // Shortcuts stay live between showings; each is validated when used.
-        QObject::connect(added, &QMenu::aboutToHide, added, [added] {
+        platform::connectEntry("menu validation", added, &QMenu::aboutToHide, added, [added] {
             for (QAction *item : added->actions())
                 item->setEnabled(true);
         });

@@ -4,7 +4,7 @@
 #include "app/preferencekeys.h"
 #include "connection/interfacetreenode.h"
 #include "inspector/imagenamed.h"
-#include "platform/guardedcall.h"
+#include "platform/connectentry.h"
 #include "platform/userdefaults.h"
 #include "uikit/actionbar.h"
 #include "uikit/actionbaritem.h"
@@ -115,9 +115,8 @@ PZActionBar *PZOutlineFilter::createSearchBar()
     field->setPlaceholderText(tr("Filter"));
     field->setToolTip(tr("Show items with matching name"));
     field->setAttribute(Qt::WA_MacShowFocusRect, false);
-    connect(field, &QLineEdit::textEdited, this, [this](const QString &text) {
-        platform::isolatedCall("PZOutlineFilter", [&] { setText(text); });
-    });
+    platform::connectEntry(
+        "PZOutlineFilter", field, &QLineEdit::textEdited, this, &PZOutlineFilter::setText);
 
     auto *menu = new QMenu(field);
     const struct
@@ -133,10 +132,7 @@ PZActionBar *PZOutlineFilter::createSearchBar()
     for (const auto &filter : filters) {
         QAction *action = menu->addAction(filter.title);
         action->setCheckable(true);
-        const auto toggle = filter.toggle;
-        connect(action, &QAction::triggered, this, [this, toggle] {
-            platform::isolatedCall("PZOutlineFilter", [&] { (this->*toggle)(); });
-        });
+        platform::connectEntry("PZOutlineFilter", action, &QAction::triggered, this, filter.toggle);
         *filter.action = action;
     }
     connect(menu, &QMenu::aboutToShow, this, &PZOutlineFilter::updateMenuMarks);

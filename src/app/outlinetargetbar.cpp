@@ -5,7 +5,7 @@
 #include "app/targettitles.h"
 #include "connection/interfaceserver.h"
 #include "observation/observations.h"
-#include "platform/guardedcall.h"
+#include "platform/connectentry.h"
 #include "platform/value.h"
 #include "uikit/actionbar.h"
 #include "uikit/actionbaritem.h"
@@ -47,9 +47,8 @@ QWidget *PZOutlineTargetBar::createView()
     auto *toggle
         = new PZBarToggleButton(images, QSize(12, 12), tr("Connect with application"), actionBar);
     toggle->setEnabled(false);
-    connect(toggle, &QToolButton::clicked, this, [this](bool on) {
-        platform::guardedCall("PZOutlineTargetBar", [&] { emit listenerToggled(on); });
-    });
+    platform::connectEntry("PZOutlineTargetBar", toggle, &QToolButton::clicked, this,
+        &PZOutlineTargetBar::listenerToggled);
     PZActionBarItem *toggleItem = PZColumnBars::createViewItem(toggle, actionBar);
     toggleItem->setMinSize(QSizeF(17, 0));
     toggleItem->setEdgeInsets({ 0, 0, 0, 4 });
@@ -62,10 +61,8 @@ QWidget *PZOutlineTargetBar::createView()
     popUp->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     popUp->setEnabled(false);
     popUp->setCurrentIndex(-1);
-    connect(popUp, &QComboBox::activated, this, [this](int row) {
-        platform::guardedCall(
-            "PZOutlineTargetBar", [&] { emit targetChosen(targets().value(row)); });
-    });
+    platform::connectEntry("PZOutlineTargetBar", popUp, &QComboBox::activated, this,
+        [this](int row) { emit targetChosen(targets().value(row)); });
     PZActionBarItem *popUpItem = PZColumnBars::createViewItem(popUp, actionBar);
     popUpItem->setMinSize(QSizeF(0, 21));
     m_popUpButton = popUp;

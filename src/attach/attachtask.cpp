@@ -1,6 +1,6 @@
 #include "attach/attachtask.h"
 
-#include "platform/guardedcall.h"
+#include "platform/connectentry.h"
 
 #include "attach/attachdiagnosis.h"
 #include "attach/attachlog.h"
@@ -298,17 +298,18 @@ void PZAttachTask::startDebugger(qint64 processIdentifier)
         ::open("/proc/self/fd/1", O_RDONLY | O_NONBLOCK);
     });
     run->process = process;
-    connect(process, &QProcess::started, this,
+    platform::connectEntry("PZAttachTask", process, &QProcess::started, this,
         [run, process] { run->processGroup = process->processId(); });
 
-    connect(process, &QProcess::readyReadStandardOutput, this,
-        [this, run] { platform::guardedCall("PZAttachTask", [&] { dataReceived(run); }); });
-    connect(process, &QProcess::finished, this,
-        [this, run] { platform::guardedCall("PZAttachTask", [&] { taskTerminated(run); }); });
-    connect(process, &QProcess::errorOccurred, this, [this, run](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart)
-            platform::guardedCall("PZAttachTask", [&] { processFailedToStart(run); });
-    });
+    platform::connectEntry("PZAttachTask", process, &QProcess::readyReadStandardOutput, this,
+        [this, run] { dataReceived(run); });
+    platform::connectEntry(
+        "PZAttachTask", process, &QProcess::finished, this, [this, run] { taskTerminated(run); });
+    platform::connectEntry("PZAttachTask", process, &QProcess::errorOccurred, this,
+        [this, run](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart)
+                processFailedToStart(run);
+        });
 
     // The first reply goes to the dialogue's first step.
     run->commandCompletion = [self = QPointer(this)](const QString &reply) {

@@ -9,6 +9,7 @@
 #include "objectmodel/treenode.h"
 #include "observation/observations.h"
 #include "observation/sheet.h"
+#include "platform/connectentry.h"
 #include "platform/guardedcall.h"
 #include "platform/value.h"
 #include "uikit/stacklayout.h"
@@ -126,9 +127,8 @@ void PZAttachWindowController::buildViews()
         m_searchField->addAction(findIcon, QLineEdit::LeadingPosition);
     m_searchField->setFont(smallFont(this));
     m_searchField->installEventFilter(this);
-    connect(m_searchField, &QLineEdit::textChanged, this, [this](const QString &text) {
-        platform::isolatedCall("chooser search", [&] { searchTextChanged(text); });
-    });
+    platform::connectEntry("chooser search", m_searchField, &QLineEdit::textChanged, this,
+        &PZAttachWindowController::searchTextChanged);
 
     m_tableView = new QListView(this);
     m_tableView->setObjectName(tableColumnName);
@@ -145,12 +145,12 @@ void PZAttachWindowController::buildViews()
 
     m_attachButton = new QPushButton(tr("Attach"), this);
     m_attachButton->setDefault(true);
-    connect(m_attachButton, &QPushButton::clicked, this,
-        [this] { platform::guardedCall("chooser attach", [this] { attachApplication(); }); });
+    platform::connectEntry("chooser attach", m_attachButton, &QPushButton::clicked, this,
+        &PZAttachWindowController::attachApplication);
     m_cancelButton = new QPushButton(tr("Cancel"), this);
     m_cancelButton->setAutoDefault(false);
-    connect(m_cancelButton, &QPushButton::clicked, this,
-        [this] { platform::guardedCall("chooser cancel", [this] { cancel(); }); });
+    platform::connectEntry("chooser cancel", m_cancelButton, &QPushButton::clicked, this,
+        &PZAttachWindowController::cancel);
 
     // Cancel and Attach at the end of their row, under the list that takes the window's height.
     auto *buttons = new QWidget(this);
@@ -197,17 +197,18 @@ void PZAttachWindowController::bindList()
     addBindingWithObject(this, m_attachButton, QStringLiteral("enabled"), m_applicationsController,
         platform::ArrayController::Key::canRemove, {}, &bindingsContext);
 
-    connect(m_tableView->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        platform::isolatedCall("chooser selection", [this] { tableSelectionChanged(); });
-    });
-    const auto showSelection = [this] {
-        platform::isolatedCall("chooser selection", [this] { showControllerSelection(); });
-    };
-    connect(m_applicationsController, &platform::ArrayController::selectionChanged, this,
-        showSelection);
-    connect(m_listModel, &QAbstractItemModel::rowsInserted, this, showSelection);
-    connect(m_listModel, &QAbstractItemModel::rowsRemoved, this, showSelection);
-    connect(m_listModel, &QAbstractItemModel::rowsMoved, this, showSelection);
+    platform::connectEntry("chooser selection", m_tableView->selectionModel(),
+        &QItemSelectionModel::selectionChanged, this,
+        &PZAttachWindowController::tableSelectionChanged);
+    const auto showSelection = &PZAttachWindowController::showControllerSelection;
+    platform::connectEntry("chooser selection", m_applicationsController,
+        &platform::ArrayController::selectionChanged, this, showSelection);
+    platform::connectEntry(
+        "chooser selection", m_listModel, &QAbstractItemModel::rowsInserted, this, showSelection);
+    platform::connectEntry(
+        "chooser selection", m_listModel, &QAbstractItemModel::rowsRemoved, this, showSelection);
+    platform::connectEntry(
+        "chooser selection", m_listModel, &QAbstractItemModel::rowsMoved, this, showSelection);
     showControllerSelection();
 }
 

@@ -1,5 +1,6 @@
 #include "attach/progresssheetcontroller.h"
 
+#include "platform/connectentry.h"
 #include "platform/guardedcall.h"
 #include "uikit/stacklayout.h"
 
@@ -28,8 +29,8 @@ PZProgressSheetController::PZProgressSheetController(QWidget *parent)
     m_button = new QPushButton(tr("Cancel"), this);
     m_button->setDefault(true);
     m_button->installEventFilter(this);
-    connect(m_button, &QPushButton::clicked, this,
-        [this] { platform::guardedCall("progress sheet cancel", [this] { cancel(); }); });
+    platform::connectEntry("progress sheet cancel", m_button, &QPushButton::clicked, this,
+        &PZProgressSheetController::cancel);
 
     // The text above a row of the bar, which takes the row's width, and the button, both
     // centred on the row's height.

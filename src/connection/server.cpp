@@ -6,6 +6,7 @@
 #include "connection/serverdelegate.h"
 #include "objectmodel/keyvalueobserving.h"
 #include "platform/assertion.h"
+#include "platform/connectentry.h"
 #include "platform/dispatch.h"
 #include "platform/error.h"
 #include "platform/guardedcall.h"
@@ -163,16 +164,13 @@ PZServer::PZServer(QTcpSocket *socket, QObject *parent)
     m_socket = socket;
     m_socket->setParent(this);
     m_socket->setReadBufferSize(socketReadBufferLength);
-    const auto guarded = [this](void (PZServer::*method)()) {
-        return [this, method] { platform::guardedCall("PZServer", [&] { (this->*method)(); }); };
-    };
-    connect(m_socket, &QTcpSocket::readyRead, this, guarded(&PZServer::readAvailable));
-    connect(m_socket, &QTcpSocket::disconnected, this, guarded(&PZServer::socketDidDisconnect));
-    connect(m_socket, &QTcpSocket::errorOccurred, this, [this] {
-        platform::guardedCall("PZServer", [this] {
-            if (m_socket && m_socket->state() == QAbstractSocket::UnconnectedState)
-                socketDidDisconnect();
-        });
+    platform::connectEntry(
+        "PZServer", m_socket, &QTcpSocket::readyRead, this, &PZServer::readAvailable);
+    platform::connectEntry(
+        "PZServer", m_socket, &QTcpSocket::disconnected, this, &PZServer::socketDidDisconnect);
+    platform::connectEntry("PZServer", m_socket, &QTcpSocket::errorOccurred, this, [this] {
+        if (m_socket && m_socket->state() == QAbstractSocket::UnconnectedState)
+            socketDidDisconnect();
     });
     const QHostAddress peer = m_socket->peerAddress();
     m_host = hostText(peer);

@@ -6,8 +6,8 @@
 #include "objectmodel/keyvalueobserving.h"
 #include "platform/assertion.h"
 #include "platform/bonjourpublisher.h"
+#include "platform/connectentry.h"
 #include "platform/dispatch.h"
-#include "platform/guardedcall.h"
 #include "platform/log.h"
 
 #include <QElapsedTimer>
@@ -42,12 +42,12 @@ void PZService::start()
     m_socket = std::make_unique<QTcpServer>();
     // The server tells of each connection it takes from the system, many in one turn; they are
     // handed on from a turn of their own.
-    connect(m_socket.get(), &QTcpServer::newConnection, this,
-        [this] { platform::guardedCall("PZService", [this] { scheduleAccept(); }); });
+    platform::connectEntry(
+        "PZService", m_socket.get(), &QTcpServer::newConnection, this, &PZService::scheduleAccept);
     // Qt pauses accepting after an error that is not passing (no descriptor left, say) and
     // would never resume; the listener stops instead, so that it can be started again.
-    connect(m_socket.get(), &QTcpServer::acceptError, this,
-        [this] { platform::guardedCall("PZService", [this] { acceptFailed(); }); });
+    platform::connectEntry(
+        "PZService", m_socket.get(), &QTcpServer::acceptError, this, &PZService::acceptFailed);
     if (!m_socket->listen(QHostAddress::Any, 0))
         return;
 

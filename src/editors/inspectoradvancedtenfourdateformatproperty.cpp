@@ -3,7 +3,7 @@
 #include "editors/dateformatpresets.h"
 #include "inspector/editorconventions.h"
 #include "platform/assertion.h"
-#include "platform/guardedcall.h"
+#include "platform/connectentry.h"
 #include "uikit/stacklayout.h"
 
 #include <QHeaderView>
@@ -71,9 +71,8 @@ void PZInspectorAdvancedTenFourDateFormatProperty::loadView()
     PZEditorConventions::applySmallControlSize(table);
     PZEditorConventions::stretchHorizontally(table, true);
     table->setFixedHeight(tableHeight);
-    QObject::connect(table, &QTableWidget::cellClicked, this, [this](int row, int) {
-        platform::guardedCall("date-format preset click", [&] { selectPreset(row); });
-    });
+    platform::connectEntry("date-format preset click", table, &QTableWidget::cellClicked, this,
+        [this](int row) { selectPreset(row); });
     StackLayout::ItemRule gap;
     gap.spacingAfter = 8;
     layout->setRule(label() ? static_cast<QWidget *>(label()) : textField(), gap);

@@ -2,6 +2,7 @@
 
 #include "inspector/editorconventions.h"
 #include "observation/observations.h"
+#include "platform/connectentry.h"
 #include "platform/guardedcall.h"
 #include "platform/value.h"
 #include "uikit/actionbar.h"
@@ -102,16 +103,14 @@ void PZInspectorArrayProperty::loadView()
     m_tableView->setDragEnabled(true);
     filterEventsOf(m_tableView->viewport(), m_tableView);
     PZEditorConventions::applySmallControlSize(m_tableView);
-    connect(m_tableView, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
-        platform::isolatedCall("PZInspectorArrayProperty edit", [this, item] {
+    platform::connectEntry("PZInspectorArrayProperty edit", m_tableView, &QTableWidget::itemChanged,
+        this, [this](QTableWidgetItem *item) {
             if (!m_reloading)
                 rowEdited(item->row());
         });
-    });
-    connect(m_tableView, &QTableWidget::itemSelectionChanged, this, [this] {
-        platform::isolatedCall(
-            "PZInspectorArrayProperty selection", [this] { tableSelectionChanged(); });
-    });
+    platform::connectEntry("PZInspectorArrayProperty selection", m_tableView,
+        &QTableWidget::itemSelectionChanged, this,
+        &PZInspectorArrayProperty::tableSelectionChanged);
 
     auto *separator = new PZSeparator(borderView);
     m_actionBar = new PZActionBar(borderView);

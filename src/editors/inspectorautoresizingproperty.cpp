@@ -6,6 +6,7 @@
 #include "inspector/editorconventions.h"
 #include "objectmodel/keyvaluecoding.h"
 #include "observation/observations.h"
+#include "platform/connectentry.h"
 #include "platform/dispatch.h"
 #include "platform/guardedcall.h"
 #include "platform/value.h"
@@ -263,12 +264,11 @@ void PZInspectorAutoresizingProperty::startAnimation()
         m_animation->addAnimation(step);
     }
     m_animation->setLoopCount(-1);
-    connect(m_animation, &QSequentialAnimationGroup::currentAnimationChanged, this,
+    platform::connectEntry("PZInspectorAutoresizingProperty animation", m_animation,
+        &QSequentialAnimationGroup::currentAnimationChanged, this,
         [this](QAbstractAnimation *current) {
-            platform::guardedCall("PZInspectorAutoresizingProperty animation", [this, current] {
-                if (m_animation)
-                    animationStepChanged(m_animation->indexOfAnimation(current));
-            });
+            if (m_animation)
+                animationStepChanged(m_animation->indexOfAnimation(current));
         });
     m_animation->start();
 }

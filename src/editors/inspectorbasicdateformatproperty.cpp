@@ -5,7 +5,7 @@
 #include "editors/dateformattokendelegate.h"
 #include "editors/viewfactory.h"
 #include "inspector/editorconventions.h"
-#include "platform/guardedcall.h"
+#include "platform/connectentry.h"
 #include "platform/value.h"
 #include "uikit/growingtokenfield.h"
 #include "uikit/stacklayout.h"
@@ -64,9 +64,8 @@ void PZInspectorBasicDateFormatProperty::loadView()
     field->setObjectName(QStringLiteral("tokenField"));
     field->setParent(root);
     m_delegate->setTokenField(field);
-    QObject::connect(field, &PZTokenField::editingFinished, this, [this, field] {
-        platform::isolatedCall("date-format editor commit", [&] { userDidChangeValue(field); });
-    });
+    platform::connectEntry("date-format editor commit", field, &PZTokenField::editingFinished, this,
+        [this, field] { userDidChangeValue(field); });
     m_tokenField = field;
 
     // Under the field, one row per preset: its token in a column of fixed width, its label

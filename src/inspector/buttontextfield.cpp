@@ -1,6 +1,6 @@
 #include "inspector/buttontextfield.h"
 
-#include "platform/guardedcall.h"
+#include "platform/connectentry.h"
 
 #include <QToolButton>
 
@@ -21,13 +21,15 @@ PZButtonTextField::PZButtonTextField(QWidget *parent)
     m_button->setFocusPolicy(Qt::NoFocus);
     m_button->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; }"));
     setTextMargins(0, 0, int(titleInset), 0);
-    connect(m_button, &QToolButton::clicked, this,
-        [this] { platform::guardedCall("PZButtonTextField button", [this] { emit action(); }); });
-    connect(m_button, &QToolButton::pressed, this, [this] {
-        if (!m_alternateImage.isNull() && !isHighlighted())
-            m_button->setIcon(m_alternateImage);
-    });
-    connect(m_button, &QToolButton::released, this, &PZButtonTextField::updateButton);
+    platform::connectEntry("PZButtonTextField button", m_button, &QToolButton::clicked, this,
+        &PZButtonTextField::action);
+    platform::connectEntry(
+        "PZButtonTextField button", m_button, &QToolButton::pressed, this, [this] {
+            if (!m_alternateImage.isNull() && !isHighlighted())
+                m_button->setIcon(m_alternateImage);
+        });
+    platform::connectEntry("PZButtonTextField button", m_button, &QToolButton::released, this,
+        &PZButtonTextField::updateButton);
     updateButton();
 }
 

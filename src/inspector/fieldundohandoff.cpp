@@ -1,6 +1,6 @@
 #include "inspector/fieldundohandoff.h"
 
-#include "platform/guardedcall.h"
+#include "platform/connectentry.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -85,9 +85,8 @@ public:
         auto *line
             = spin ? spin->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
         if (line)
-            connect(spin, &QAbstractSpinBox::editingFinished, line, [line] {
-                platform::isolatedCall("forget typing", [line] { forgetTyping(line); });
-            });
+            platform::connectEntry("forget typing", spin, &QAbstractSpinBox::editingFinished, line,
+                [line] { forgetTyping(line); });
     }
 
 protected:

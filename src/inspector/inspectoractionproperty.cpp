@@ -4,7 +4,7 @@
 #include "objectmodel/keyvaluechange.h"
 #include "objectmodel/keyvaluecoding.h"
 #include "observation/observations.h"
-#include "platform/guardedcall.h"
+#include "platform/connectentry.h"
 #include "platform/value.h"
 #include "uikit/stacklayout.h"
 #include "uikit/view.h"
@@ -22,8 +22,8 @@ void PZInspectorActionProperty::loadView()
     button->setAutoDefault(false);
     PZEditorConventions::applySmallControlSize(button);
     PZEditorConventions::stretchHorizontally(button);
-    connect(button, &QPushButton::clicked, this,
-        [this] { platform::guardedCall("action editor click", [this] { click(); }); });
+    platform::connectEntry("action editor click", button, &QPushButton::clicked, this,
+        &PZInspectorActionProperty::click);
     layout->addWidget(button);
     m_button = button;
     setView(root);

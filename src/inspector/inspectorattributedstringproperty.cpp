@@ -12,6 +12,7 @@
 #include "objectmodel/keyvaluecoding.h"
 #include "platform/assertion.h"
 #include "platform/attributedstrings.h"
+#include "platform/connectentry.h"
 #include "platform/guardedcall.h"
 #include "platform/log.h"
 #include "platform/peertext.h"
@@ -219,9 +220,8 @@ void PZInspectorAttributedStringProperty::loadView()
     control->setIcon(backgroundColorImageForColor(m_backgroundColor), BackgroundColorSegment);
     control->setLabel(QStringLiteral("..."), MoreSegment);
     // The control emits its activation within its own guarded entry.
-    connect(control, &PZSegmentedControl::activated, this, [this](int segment) {
-        platform::isolatedCall("attributed string segment", [&] { selectSegment(segment); });
-    });
+    platform::connectEntry("attributed string segment", control, &PZSegmentedControl::activated,
+        this, &PZInspectorAttributedStringProperty::selectSegment);
     m_segmentedControl = control;
     auto *host = new PZResizableSegmentedControlView(control);
     m_resizableSegmentedControlView = host;
@@ -251,17 +251,13 @@ void PZInspectorAttributedStringProperty::loadView()
     scroll->setWidget(textView);
     filterEventsOf(scroll->viewport(), scroll);
     m_textView = textView;
-    connect(textView->document(), &QTextDocument::contentsChange, this,
-        [this](int position, int removed, int added) {
-            platform::isolatedCall(
-                "attributed string edit", [&] { textDidChange(position, removed, added); });
-        });
-    connect(textView, &QTextEdit::cursorPositionChanged, this, [this] {
-        platform::isolatedCall("attributed string selection", [this] {
+    platform::connectEntry("attributed string edit", textView->document(),
+        &QTextDocument::contentsChange, this, &PZInspectorAttributedStringProperty::textDidChange);
+    platform::connectEntry(
+        "attributed string selection", textView, &QTextEdit::cursorPositionChanged, this, [this] {
             if (!m_showingText)
                 updateSegmentedControl();
         });
-    });
 
     // The segments and the font editor across the whole width, then 2 points lower the text
     // and its caption, 2 points from the sides.

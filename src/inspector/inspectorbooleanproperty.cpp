@@ -2,7 +2,7 @@
 
 #include "inspector/editorconventions.h"
 #include "objectmodel/keyvaluecoding.h"
-#include "platform/guardedcall.h"
+#include "platform/connectentry.h"
 #include "platform/value.h"
 #include "uikit/checkbox.h"
 #include "uikit/stacklayout.h"
@@ -34,9 +34,8 @@ void PZInspectorBooleanProperty::loadView()
     PZEditorConventions::applySmallControlSize(checkbox);
     PZEditorConventions::stretchHorizontally(checkbox);
     layout->addWidget(checkbox);
-    connect(checkbox, &QCheckBox::clicked, this, [this, checkbox] {
-        platform::guardedCall("boolean editor click", [&] { userDidChangeValue(checkbox); });
-    });
+    platform::connectEntry("boolean editor click", checkbox, &QCheckBox::clicked, this,
+        [this, checkbox] { userDidChangeValue(checkbox); });
     m_checkbox = checkbox;
     setView(root);
 }

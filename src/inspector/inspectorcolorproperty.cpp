@@ -1,7 +1,7 @@
 #include "inspector/inspectorcolorproperty.h"
 
 #include "inspector/editorconventions.h"
-#include "platform/guardedcall.h"
+#include "platform/connectentry.h"
 #include "platform/value.h"
 #include "uikit/colorpopupbutton.h"
 #include "uikit/stacklayout.h"
@@ -24,9 +24,8 @@ void PZInspectorColorProperty::loadView()
     auto *popUp = new PZColorPopUpButton(root);
     PZEditorConventions::applySmallControlSize(popUp);
     PZEditorConventions::stretchHorizontally(popUp);
-    connect(popUp, &PZColorPopUpButton::colorActivated, this, [this, popUp] {
-        platform::isolatedCall("colour editor pick", [&] { userDidChangeValue(popUp); });
-    });
+    platform::connectEntry("colour editor pick", popUp, &PZColorPopUpButton::colorActivated, this,
+        [this, popUp] { userDidChangeValue(popUp); });
     layout->addWidget(popUp);
     m_popUpButton = popUp;
     m_label = PZEditorConventions::captionLabel(title());

@@ -2,7 +2,7 @@
 
 #include "inspector/editorconventions.h"
 #include "inspector/fieldundohandoff.h"
-#include "platform/guardedcall.h"
+#include "platform/connectentry.h"
 #include "platform/value.h"
 #include "uikit/stacklayout.h"
 #include "uikit/valuecontrol.h"
@@ -69,9 +69,8 @@ void PZInspectorDateProperty::loadView()
     picker->setKeyboardTracking(false);
     PZEditorConventions::applySmallControlSize(picker);
     PZEditorConventions::stretchHorizontally(picker, true);
-    connect(picker, &QDateTimeEdit::dateTimeChanged, this, [this] {
-        platform::guardedCall("date pick", [this] { userDidChangeValue(m_datePicker); });
-    });
+    platform::connectEntry("date pick", picker, &QDateTimeEdit::dateTimeChanged, this,
+        [this] { userDidChangeValue(m_datePicker); });
     PZFieldUndoHandoff::install(picker);
     m_datePicker = picker;
 

@@ -8,7 +8,7 @@
 #include "inspector/paddedtextfield.h"
 #include "observation/observations.h"
 #include "observation/unitnumberformatter.h"
-#include "platform/guardedcall.h"
+#include "platform/connectentry.h"
 #include "platform/value.h"
 #include "uikit/stacklayout.h"
 #include "uikit/stackview.h"
@@ -223,8 +223,8 @@ void PZInspectorFontProperty::loadView()
     buttonRule.crossLength = 17;
     buttonRule.crossAtStart = true;
     buttonPlace->setRule(button, buttonRule);
-    connect(button, &QToolButton::clicked, this,
-        [this] { platform::guardedCall("font picker", [this] { selectPopover(); }); });
+    platform::connectEntry("font picker", button, &QToolButton::clicked, this,
+        &PZInspectorFontProperty::selectPopover);
 
     auto *stepper = newSizeStepper(row);
     m_stepper = stepper;
@@ -251,36 +251,35 @@ void PZInspectorFontProperty::buildPopover()
 
     m_fontPopUp = makePopUp();
     fillFontKinds(m_fontPopUp);
-    connect(m_fontPopUp, &QComboBox::activated, this,
-        [this] { platform::guardedCall("font kind", [this] { selectFont(); }); });
+    platform::connectEntry("font kind", m_fontPopUp, &QComboBox::activated, this,
+        &PZInspectorFontProperty::selectFont);
     addPopoverRow(content, tr("Font"), { m_fontPopUp });
 
     m_familyPopUp = makePopUp();
     m_fontFamilies = FontDescription::families();
     m_familyPopUp->addItems(m_fontFamilies);
-    connect(m_familyPopUp, &QComboBox::activated, this,
-        [this] { platform::guardedCall("font family", [this] { selectFontFamily(); }); });
+    platform::connectEntry("font family", m_familyPopUp, &QComboBox::activated, this,
+        &PZInspectorFontProperty::selectFontFamily);
     addPopoverRow(content, tr("Family"), { m_familyPopUp });
 
     m_stylePopUp = makePopUp();
-    connect(m_stylePopUp, &QComboBox::activated, this,
-        [this] { platform::guardedCall("font face", [this] { selectFontFace(); }); });
+    platform::connectEntry("font face", m_stylePopUp, &QComboBox::activated, this,
+        &PZInspectorFontProperty::selectFontFace);
     addPopoverRow(content, tr("Style"), { m_stylePopUp });
 
     m_sizeField = new QLineEdit;
     m_sizeField->setFont(PZEditorConventions::smallControlFont());
     m_sizeField->setPlaceholderText(tr("No Selection"));
     PZFieldUndoHandoff::install(m_sizeField);
-    connect(m_sizeField, &QLineEdit::editingFinished, this, [this] {
-        platform::isolatedCall("font size field", [this] { sizeFieldDidEndEditing(); });
-    });
+    platform::connectEntry("font size field", m_sizeField, &QLineEdit::editingFinished, this,
+        &PZInspectorFontProperty::sizeFieldDidEndEditing);
     m_sizeStepper = newSizeStepper(nullptr);
     addPopoverRow(content, tr("Size"), { m_sizeField, m_sizeStepper });
 
     auto *done = new QPushButton(tr("Done"));
     done->setFont(PZEditorConventions::smallControlFont());
-    connect(done, &QPushButton::clicked, this,
-        [this] { platform::guardedCall("font done", [this] { selectDone(); }); });
+    platform::connectEntry(
+        "font done", done, &QPushButton::clicked, this, &PZInspectorFontProperty::selectDone);
     QWidget *doneRow = addPopoverRow(content, {}, { done });
     static_cast<StackLayout *>(doneRow->layout())->setPackedAtEnd(true);
 
@@ -344,9 +343,8 @@ PZStepper *PZInspectorFontProperty::newSizeStepper(QWidget *parent)
     auto *stepper = new PZStepper(parent);
     stepper->setMaximum(59);
     stepper->setMinimum(1);
-    connect(stepper, &PZStepper::activated, this, [this, stepper] {
-        platform::guardedCall("font size stepper", [&] { stepperDidStep(stepper); });
-    });
+    platform::connectEntry("font size stepper", stepper, &PZStepper::activated, this,
+        [this, stepper] { stepperDidStep(stepper); });
     return stepper;
 }
 

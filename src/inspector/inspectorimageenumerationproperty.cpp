@@ -1,7 +1,7 @@
 #include "inspector/inspectorimageenumerationproperty.h"
 
 #include "inspector/editorconventions.h"
-#include "platform/guardedcall.h"
+#include "platform/connectentry.h"
 #include "platform/value.h"
 #include "uikit/resizablesegmentedcontrolview.h"
 #include "uikit/segmentedcontrol.h"
@@ -24,10 +24,8 @@ void PZInspectorImageEnumerationProperty::loadView()
 
     auto *control = new PZSegmentedControl;
     PZEditorConventions::applySmallControlSize(control);
-    connect(control, &PZSegmentedControl::activated, this, [this](int) {
-        platform::isolatedCall(
-            "segmented enumeration pick", [this] { userDidChangeValue(m_segmentedControl); });
-    });
+    platform::connectEntry("segmented enumeration pick", control, &PZSegmentedControl::activated,
+        this, [this] { userDidChangeValue(m_segmentedControl); });
     m_segmentedControl = control;
     auto *host = new PZResizableSegmentedControlView(control, root);
     PZEditorConventions::stretchHorizontally(host, true);

@@ -5,7 +5,7 @@
 #include "objectmodel/keyvaluecoding.h"
 #include "objectmodel/responder.h"
 #include "observation/observations.h"
-#include "platform/guardedcall.h"
+#include "platform/connectentry.h"
 #include "platform/value.h"
 #include "uikit/stacklayout.h"
 
@@ -78,21 +78,19 @@ void PZInspectorMenuActionProperty::updateView()
         menu->setToolTipsVisible(true);
         // Items that send an action along the responder chain are enabled as the responder that
         // would receive it validates them, each time the menu opens.
-        connect(menu, &QMenu::aboutToShow, this, [this, menu] {
-            platform::guardedCall("menu action validation", [this, menu] {
+        platform::connectEntry(
+            "menu action validation", menu, &QMenu::aboutToShow, this, [this, menu] {
                 for (QAction *action : menu->actions())
                     if (const QString name = platform::itemAction(action); !name.isEmpty())
                         action->setEnabled(platform::validateAction(name, action, m_popUpButton));
             });
-        });
         // The owner's actions run their own commands; a configured name or action of the editor
         // ends the edit after them.
-        connect(menu, &QMenu::triggered, this, [this](QAction *action) {
-            if (actionName().isEmpty() && actionSelector().isEmpty())
-                return;
-            platform::guardedCall(
-                "menu action pick", [this, action] { userDidChangeValue(action); });
-        });
+        platform::connectEntry(
+            "menu action pick", menu, &QMenu::triggered, this, [this](QAction *action) {
+                if (!actionName().isEmpty() || !actionSelector().isEmpty())
+                    userDidChangeValue(action);
+            });
         m_popUpButton->setMenu(menu);
     }
     const QVariant items = m_menuItemsKeyPath.isEmpty() || !owner()

@@ -5,6 +5,7 @@
 #include "objectmodel/keyvaluecoding.h"
 #include "observation/unitnumberformatter.h"
 #include "platform/assertion.h"
+#include "platform/connectentry.h"
 #include "platform/guardedcall.h"
 #include "platform/value.h"
 #include "uikit/checkbox.h"
@@ -96,9 +97,8 @@ void PZInspectorNumberProperty::loadView()
     auto *checkbox = new PZCheckBox(m_nonNilValueTitle, root);
     PZEditorConventions::applySmallControlSize(checkbox);
     PZEditorConventions::stretchHorizontally(checkbox, true);
-    connect(checkbox, &QCheckBox::clicked, this, [this, checkbox] {
-        platform::guardedCall("number editor nil checkbox", [&] { toggleNilValue(checkbox); });
-    });
+    platform::connectEntry("number editor nil checkbox", checkbox, &QCheckBox::clicked, this,
+        [this, checkbox] { toggleNilValue(checkbox); });
     // Two equal halves; the checkbox's title sits on the field's baseline, right of the number
     // controls.
     controls->setParent(root);
@@ -131,8 +131,8 @@ QWidget *PZInspectorNumberProperty::buildControls()
     field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     PZEditorConventions::applySmallControlSize(field);
     PZEditorConventions::stretchHorizontally(field, true);
-    connect(field, &QLineEdit::editingFinished, this,
-        [this] { platform::isolatedCall("number editor commit", [this] { commitText(); }); });
+    platform::connectEntry("number editor commit", field, &QLineEdit::editingFinished, this,
+        &PZInspectorNumberProperty::commitText);
     PZFieldUndoHandoff::install(field);
     m_textField = field;
     filterEventsOf(field, field);
@@ -140,8 +140,8 @@ QWidget *PZInspectorNumberProperty::buildControls()
     if (m_sliderType != SliderTypeCircular) {
         auto *stepper = new PZStepper(root);
         stepper->setValueWraps(false);
-        connect(stepper, &PZStepper::activated, this,
-            [this] { platform::isolatedCall("number editor step", [this] { stepperDidStep(); }); });
+        platform::connectEntry("number editor step", stepper, &PZStepper::activated, this,
+            &PZInspectorNumberProperty::stepperDidStep);
         m_stepper = stepper;
     }
     if (m_sliderType == SliderTypeCircular) {
@@ -158,9 +158,8 @@ QWidget *PZInspectorNumberProperty::buildControls()
     if (m_slider) {
         m_slider->setRange(0, sliderSteps);
         PZEditorConventions::applySmallControlSize(m_slider, false);
-        connect(m_slider, &QAbstractSlider::valueChanged, this, [this](int position) {
-            platform::isolatedCall("number editor slide", [&] { sliderDidMove(position); });
-        });
+        platform::connectEntry("number editor slide", m_slider, &QAbstractSlider::valueChanged,
+            this, &PZInspectorNumberProperty::sliderDidMove);
     }
 
     // Columns: [slider] 8 [field] 1 [stepper], or [field] 3 [dial], each at the top; the

@@ -3,7 +3,7 @@
 #include "inspector/editorconventions.h"
 #include "inspector/fieldundohandoff.h"
 #include "objectmodel/keyvaluecoding.h"
-#include "platform/guardedcall.h"
+#include "platform/connectentry.h"
 #include "platform/value.h"
 #include "uikit/stacklayout.h"
 #include "uikit/valuecontrol.h"
@@ -34,11 +34,10 @@ void PZInspectorResourceProperty::loadView()
     box->completer()->setCaseSensitivity(Qt::CaseInsensitive);
     PZEditorConventions::applySmallControlSize(box);
     PZEditorConventions::stretchHorizontally(box, true);
-    const auto commit = [this, box] {
-        platform::isolatedCall("resource editor commit", [&] { userDidChangeValue(box); });
-    };
-    connect(box, &QComboBox::activated, this, commit);
-    connect(box->lineEdit(), &QLineEdit::editingFinished, this, commit);
+    const auto commit = [this, box] { userDidChangeValue(box); };
+    platform::connectEntry("resource editor commit", box, &QComboBox::activated, this, commit);
+    platform::connectEntry(
+        "resource editor commit", box->lineEdit(), &QLineEdit::editingFinished, this, commit);
     PZFieldUndoHandoff::install(box);
     layout->addWidget(box);
     m_comboBox = box;

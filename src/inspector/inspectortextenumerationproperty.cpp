@@ -2,7 +2,7 @@
 
 #include "inspector/editorconventions.h"
 #include "objectmodel/keyvaluecoding.h"
-#include "platform/guardedcall.h"
+#include "platform/connectentry.h"
 #include "platform/value.h"
 #include "uikit/stacklayout.h"
 #include "uikit/valuecontrol.h"
@@ -32,10 +32,8 @@ void PZInspectorTextEnumerationProperty::loadView()
     popUp->setMinimumContentsLength(4);
     PZEditorConventions::applySmallControlSize(popUp);
     PZEditorConventions::stretchHorizontally(popUp, true);
-    connect(popUp, &QComboBox::activated, this, [this](int) {
-        platform::guardedCall(
-            "pop-up enumeration pick", [this] { userDidChangeValue(m_popUpButton); });
-    });
+    platform::connectEntry("pop-up enumeration pick", popUp, &QComboBox::activated, this,
+        [this] { userDidChangeValue(m_popUpButton); });
     m_popUpButton = popUp;
 
     if (QLabel *label = PZEditorConventions::captionLabel(title(), true)) {

@@ -3,7 +3,7 @@
 #include "layout/layouttable.h"
 #include "objectmodel/itemaction.h"
 #include "objectmodel/responder.h"
-#include "platform/guardedcall.h"
+#include "platform/connectentry.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -49,12 +49,10 @@ QWidget *chainStart(const QAction *item)
 
 void send(QAction *item)
 {
-    platform::guardedCall("arrange command", [item] {
-        const QString action = platform::itemAction(item);
-        QWidget *start = chainStart(item);
-        if (start && platform::validateAction(action, item, start))
-            platform::sendAction(action, item, start);
-    });
+    const QString action = platform::itemAction(item);
+    QWidget *start = chainStart(item);
+    if (start && platform::validateAction(action, item, start))
+        platform::sendAction(action, item, start);
 }
 
 } // namespace
@@ -75,9 +73,9 @@ QList<QAction *> createItems(QObject *parent, const std::function<void(QAction *
             item->setText(QCoreApplication::translate(PZLayoutTextContext, entry.title));
             item->setObjectName(entry.action);
             platform::setItemAction(item, entry.action);
-            QObject::connect(item, &QAction::triggered, item, [item, run] {
+            platform::connectEntry("arrange command", item, &QAction::triggered, item, [item, run] {
                 if (run)
-                    platform::guardedCall("arrange command", [item, &run] { run(item); });
+                    run(item);
                 else
                     send(item);
             });

@@ -3,7 +3,7 @@
 #include "objectmodel/arraycontroller.h"
 #include "objectmodel/keyvaluecoding.h"
 #include "objectmodel/valueidentity.h"
-#include "platform/guardedcall.h"
+#include "platform/connectentry.h"
 #include "platform/value.h"
 
 #include <vector>
@@ -46,8 +46,8 @@ ArrayItemModel::ArrayItemModel(
     for (const QVariant &row : std::as_const(m_rows))
         watch(row);
     addObserver(controller, this, ArrayController::Key::arrangedObjects, 0, &ArrangedContext);
-    connect(controller, &QObject::destroyed, this,
-        [this] { guardedCall("ArrayItemModel", [this] { removeEverything(); }); });
+    connectEntry(
+        "ArrayItemModel", controller, &QObject::destroyed, this, &ArrayItemModel::removeEverything);
 }
 
 ArrayItemModel::~ArrayItemModel()

@@ -1,7 +1,7 @@
 #include "objectmodel/treeitemmodel.h"
 
 #include "objectmodel/treecontroller.h"
-#include "platform/guardedcall.h"
+#include "platform/connectentry.h"
 #include "platform/value.h"
 
 namespace platform {
@@ -21,59 +21,45 @@ TreeItemModel::TreeItemModel(
                 m_observedKeyPaths.append(keyPath);
         }
     }
-    connect(controller, &TreeController::nodesAboutToBeInserted, this,
+    connectEntry("TreeItemModel", controller, &TreeController::nodesAboutToBeInserted, this,
         [this](TreeNode *node, qsizetype first, qsizetype last) {
-            isolatedCall("TreeItemModel",
-                [&] { beginInsertRows(indexForNode(node), int(first), int(last)); });
+            beginInsertRows(indexForNode(node), int(first), int(last));
         });
-    connect(
-        controller, &TreeController::nodesInserted, this, [this](TreeNode *, qsizetype, qsizetype) {
-            isolatedCall("TreeItemModel", [&] { endInsertRows(); });
-        });
-    connect(controller, &TreeController::nodesAboutToBeRemoved, this,
+    connectEntry("TreeItemModel", controller, &TreeController::nodesInserted, this,
+        [this] { endInsertRows(); });
+    connectEntry("TreeItemModel", controller, &TreeController::nodesAboutToBeRemoved, this,
         [this](TreeNode *node, qsizetype first, qsizetype last) {
-            isolatedCall("TreeItemModel", [&] {
-                unwatchRows(node, first, last);
-                m_removingRows = true;
-                beginRemoveRows(indexForNode(node), int(first), int(last));
-            });
+            unwatchRows(node, first, last);
+            m_removingRows = true;
+            beginRemoveRows(indexForNode(node), int(first), int(last));
         });
-    connect(
-        controller, &TreeController::nodesRemoved, this, [this](TreeNode *, qsizetype, qsizetype) {
-            isolatedCall("TreeItemModel", [&] {
-                endRemoveRows();
-                m_removingRows = false;
-            });
-        });
-    connect(controller, &TreeController::nodeAboutToBeMoved, this,
-        [this](TreeNode *node, qsizetype from, qsizetype to) {
-            isolatedCall("TreeItemModel", [&] {
-                const QModelIndex parentIndex = indexForNode(node);
-                // Qt counts the destination before the move: moving down lands after `to`.
-                const int destination = int(to > from ? to + 1 : to);
-                beginMoveRows(parentIndex, int(from), int(from), parentIndex, destination);
-            });
-        });
-    connect(controller, &TreeController::nodeMoved, this, [this](TreeNode *, qsizetype, qsizetype) {
-        isolatedCall("TreeItemModel", [&] { endMoveRows(); });
+    connectEntry("TreeItemModel", controller, &TreeController::nodesRemoved, this, [this] {
+        endRemoveRows();
+        m_removingRows = false;
     });
-    connect(controller, &TreeController::nodesAboutToBeRearranged, this, [this] {
-        isolatedCall("TreeItemModel", [&] {
+    connectEntry("TreeItemModel", controller, &TreeController::nodeAboutToBeMoved, this,
+        [this](TreeNode *node, qsizetype from, qsizetype to) {
+            const QModelIndex parentIndex = indexForNode(node);
+            // Qt counts the destination before the move: moving down lands after `to`.
+            const int destination = int(to > from ? to + 1 : to);
+            beginMoveRows(parentIndex, int(from), int(from), parentIndex, destination);
+        });
+    connectEntry(
+        "TreeItemModel", controller, &TreeController::nodeMoved, this, [this] { endMoveRows(); });
+    connectEntry(
+        "TreeItemModel", controller, &TreeController::nodesAboutToBeRearranged, this, [this] {
             Q_EMIT layoutAboutToBeChanged();
             m_rearrangedIndexes = persistentIndexList();
         });
-    });
-    connect(controller, &TreeController::nodesRearranged, this,
-        [this] { isolatedCall("TreeItemModel", [&] { finishRearrangement(); }); });
+    connectEntry("TreeItemModel", controller, &TreeController::nodesRearranged, this,
+        &TreeItemModel::finishRearrangement);
     // The nodes are gone by now: nothing may reach them through an observation.
-    connect(controller, &QObject::destroyed, this, [this] {
-        isolatedCall("TreeItemModel", [&] {
-            removeAllObservations();
-            m_watched.clear();
-            beginResetModel();
-            m_root = nullptr;
-            endResetModel();
-        });
+    connectEntry("TreeItemModel", controller, &QObject::destroyed, this, [this] {
+        removeAllObservations();
+        m_watched.clear();
+        beginResetModel();
+        m_root = nullptr;
+        endResetModel();
     });
 }
 

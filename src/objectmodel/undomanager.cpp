@@ -2,7 +2,7 @@
 
 #include "objectmodel/undostep.h"
 #include "platform/assertion.h"
-#include "platform/guardedcall.h"
+#include "platform/connectentry.h"
 #include "platform/notificationcenter.h"
 #include "platform/runloop.h"
 
@@ -21,8 +21,8 @@ constexpr quint64 CloseGroupOrder = 350000;
 UndoManager::UndoManager(QObject *parent)
     : Object(parent)
 {
-    connect(&m_stack, &QUndoStack::indexChanged, this,
-        [this] { isolatedCall("UndoManager index change", [this] { stackIndexChanged(); }); });
+    connectEntry("UndoManager index change", &m_stack, &QUndoStack::indexChanged, this,
+        &UndoManager::stackIndexChanged);
 }
 
 // The stack is destroyed after the members that follow it, and clearing it announces a new

@@ -16,8 +16,9 @@ bool guardedCall(const char *where, const std::function<void()> &work);
 
 // The same for work that is guarded on purpose whether or not a guarded call is under way:
 // a delivery to one of many observers, which must neither unwind into the object that
-// announced the change nor keep the others from hearing it, and a handler that Qt calls both
-// from the event loop and from within our own calls (a signal our code makes a widget emit).
+// announced the change nor keep the others from hearing it, a handler that Qt calls both
+// from the event loop and from within our own calls (an event our code sends a widget), and
+// every delivery of a signal connected through connectEntry (platform/connectentry.h).
 bool isolatedCall(const char *where, const std::function<void()> &work);
 
 // Whether a guarded call of this process has caught a failure since it started (or since the

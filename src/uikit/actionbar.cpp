@@ -4,6 +4,7 @@
 #include "objectmodel/responder.h"
 #include "objectmodel/windowtracker.h"
 #include "observation/observations.h"
+#include "platform/connectentry.h"
 #include "platform/guardedcall.h"
 #include "uikit/actionbarbutton.h"
 #include "uikit/actionbarcheckboxbutton.h"
@@ -255,12 +256,11 @@ QWidget *PZActionBar::makePullDown(PZActionBarItem *item)
     menu->addActions(item->menu()->actions());
     button->setMenu(menu);
     const QPointer<PZActionBarItem> source(item);
-    connect(menu, &QMenu::triggered, button, [this, source, button] {
-        platform::guardedCall("PZActionBar pull-down", [this, source, button] {
+    platform::connectEntry(
+        "PZActionBar pull-down", menu, &QMenu::triggered, button, [this, source, button] {
             if (source)
                 sendAction(source, button);
         });
-    });
     const QVariantMap emptyTitle { { platform::NullPlaceholderBindingOption, QStringLiteral("") } };
     addBindingWithObject(
         this, button, QStringLiteral("image"), item, QStringLiteral("image"), {}, &itemContext);
@@ -281,12 +281,11 @@ QWidget *PZActionBar::makeButton(PZActionBarItem *item)
     else
         button = new PZActionBarButton;
     const QPointer<PZActionBarItem> source(item);
-    connect(button, &QAbstractButton::clicked, this, [this, source, button] {
-        platform::guardedCall("PZActionBar button", [this, source, button] {
+    platform::connectEntry(
+        "PZActionBar button", button, &QAbstractButton::clicked, this, [this, source, button] {
             if (source)
                 sendAction(source, button);
         });
-    });
     for (const QString &key :
         { QStringLiteral("image"), QStringLiteral("alternateImage"), QStringLiteral("state"),
             QStringLiteral("enabled"), QStringLiteral("tag"), QStringLiteral("toolTip"),

@@ -1,6 +1,6 @@
 #include "uikit/actionbarpopupbutton.h"
 
-#include "platform/guardedcall.h"
+#include "platform/connectentry.h"
 #include "uikit/actionbarbutton.h"
 
 #include <QMenu>
@@ -26,15 +26,8 @@ void PZActionBarPopupButton::showMenu()
     // No room above: below the button instead.
     if (at.y() < 0)
         at = mapToGlobal(QPoint(0, height()));
-    QPointer<PZActionBarPopupButton> self(this);
-    connect(
-        m_menu, &QMenu::aboutToHide, this,
-        [self] {
-            platform::guardedCall("PZActionBarPopupButton", [self] {
-                if (self)
-                    self->setDown(false);
-            });
-        },
+    platform::connectEntry(
+        "PZActionBarPopupButton", m_menu, &QMenu::aboutToHide, this, [this] { setDown(false); },
         Qt::SingleShotConnection);
     m_menu->popup(at);
 }

@@ -1,7 +1,7 @@
 #include "uikit/bar.h"
 
 #include "objectmodel/windowtracker.h"
-#include "platform/guardedcall.h"
+#include "platform/connectentry.h"
 #include "uikit/lines.h"
 
 #include <QEvent>
@@ -33,8 +33,8 @@ PZBar::PZBar(QWidget *parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     auto *tracker = platform::WindowTracker::instance();
-    connect(tracker, &platform::WindowTracker::keyWindowChanged, this,
-        [this] { platform::isolatedCall("PZBar", [this] { update(); }); });
+    platform::connectEntry(
+        "PZBar", tracker, &platform::WindowTracker::keyWindowChanged, this, [this] { update(); });
 }
 
 bool PZBar::isActive() const

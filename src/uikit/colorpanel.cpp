@@ -1,6 +1,7 @@
 #include "uikit/colorpanel.h"
 
 #include "objectmodel/responder.h"
+#include "platform/connectentry.h"
 #include "platform/guardedcall.h"
 #include "platform/notificationcenter.h"
 
@@ -24,8 +25,8 @@ PZColorPanel::PZColorPanel()
     m_dialog->installEventFilter(this);
     // A person's choice enters from the event loop; a colour a button gives the panel as it
     // opens comes from within that button's own handler.
-    connect(m_dialog, &QColorDialog::currentColorChanged, this,
-        [this] { platform::isolatedCall("PZColorPanel", [this] { report(); }); });
+    platform::connectEntry(
+        "PZColorPanel", m_dialog, &QColorDialog::currentColorChanged, this, &PZColorPanel::report);
     connect(qApp, &QCoreApplication::aboutToQuit, m_dialog, &QObject::deleteLater);
 }
 

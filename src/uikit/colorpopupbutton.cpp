@@ -1,6 +1,7 @@
 #include "uikit/colorpopupbutton.h"
 
 #include "platform/assertion.h"
+#include "platform/connectentry.h"
 #include "platform/guardedcall.h"
 #include "platform/value.h"
 #include "platform/valuetypes.h"
@@ -194,20 +195,18 @@ void PZColorPopUpButton::updateMenu()
     if (!m_defaultItem) {
         m_defaultItem = new QAction(tr("Default"), this);
         m_defaultItem->setData(DefaultTag);
-        connect(m_defaultItem, &QAction::triggered, this, [this] {
-            platform::guardedCall(
-                "PZColorPopUpButton", [this] { choose(m_defaultColor, m_defaultItem); });
-        });
+        platform::connectEntry("PZColorPopUpButton", m_defaultItem, &QAction::triggered, this,
+            [this] { choose(m_defaultColor, m_defaultItem); });
         m_currentItem = new QAction(tr("Current Color"), this);
         m_currentItem->setData(CurrentTag);
-        connect(m_currentItem, &QAction::triggered, this, [this] {
-            selectMenuItem(m_currentItem);
-            emit colorActivated();
-        });
+        platform::connectEntry(
+            "PZColorPopUpButton", m_currentItem, &QAction::triggered, this, [this] {
+                selectMenuItem(m_currentItem);
+                emit colorActivated();
+            });
         m_otherItem = new QAction(tr("Other..."), this);
-        connect(m_otherItem, &QAction::triggered, this, [this] {
-            platform::guardedCall("PZColorPopUpButton", [this] { activateColorPanel(); });
-        });
+        platform::connectEntry("PZColorPopUpButton", m_otherItem, &QAction::triggered, this,
+            &PZColorPopUpButton::activateColorPanel);
     }
     m_defaultItem->setIcon(colorswatch::swatchIcon(m_defaultColor, menuSwatchSize()));
     m_menu->addAction(m_defaultItem);
@@ -218,12 +217,11 @@ void PZColorPopUpButton::updateMenu()
     auto *recent = new QWidgetAction(m_menu);
     m_recentView = new PZColorMenuItemView;
     recent->setDefaultWidget(m_recentView);
-    connect(m_recentView, &PZColorMenuItemView::colorChosen, this, [this, view = m_recentView] {
-        platform::guardedCall("PZColorPopUpButton", [this, view] {
+    platform::connectEntry("PZColorPopUpButton", m_recentView, &PZColorMenuItemView::colorChosen,
+        this, [this, view = m_recentView] {
             m_menu->close();
             choose(view->selectedColor(), nullptr);
         });
-    });
     m_menu->addAction(recent);
     m_menu->addSeparator();
     const auto transformer
@@ -234,10 +232,8 @@ void PZColorPopUpButton::updateMenu()
         QAction *item = m_menu->addAction(colorswatch::swatchIcon(color, menuSwatchSize()),
             transformer->transformedValue(color).toString());
         item->setData(FirstColorTag + k);
-        connect(item, &QAction::triggered, this, [this, color, item] {
-            platform::guardedCall(
-                "PZColorPopUpButton", [this, color, item] { choose(color, item); });
-        });
+        platform::connectEntry("PZColorPopUpButton", item, &QAction::triggered, this,
+            [this, color, item] { choose(color, item); });
     }
     m_menu->addSeparator();
     m_menu->addAction(m_otherItem);

@@ -1,5 +1,6 @@
 #include "uikit/expandableheaderview.h"
 
+#include "platform/connectentry.h"
 #include "platform/guardedcall.h"
 #include "uikit/disclosuretriangle.h"
 #include "uikit/stacklayout.h"
@@ -43,8 +44,8 @@ PZExpandableHeaderView::PZExpandableHeaderView(QWidget *parent)
     m_nameField->setTextFormat(Qt::PlainText);
     m_nameField->setMinimumWidth(0);
     m_nameField->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    connect(m_disclosureTriangle, &QAbstractButton::clicked, this,
-        [this] { platform::guardedCall("PZExpandableHeaderView", [this] { toggle(); }); });
+    platform::connectEntry("PZExpandableHeaderView", m_disclosureTriangle,
+        &QAbstractButton::clicked, this, &PZExpandableHeaderView::toggle);
 
     auto *layout = new StackLayout(Qt::Horizontal, this);
     layout->setMargins(QMarginsF(4, 0, 0, 0));

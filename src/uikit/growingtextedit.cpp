@@ -1,5 +1,6 @@
 #include "uikit/growingtextedit.h"
 
+#include "platform/connectentry.h"
 #include "platform/guardedcall.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -20,10 +21,11 @@ PZGrowingTextEdit::PZGrowingTextEdit(QWidget *parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     document()->setDocumentMargin(2);
-    connect(document(), &QTextDocument::contentsChanged, this, [this] {
-        m_measures.reset();
-        platform::isolatedCall("PZGrowingTextEdit::textChanged", [this] { textChanged(); });
-    });
+    platform::connectEntry("PZGrowingTextEdit::textChanged", document(),
+        &QTextDocument::contentsChanged, this, [this] {
+            m_measures.reset();
+            textChanged();
+        });
 }
 
 QMarginsF PZGrowingTextEdit::drawingEdgeInsets() const

@@ -1,17 +1,16 @@
 #include "uikit/growingtextfield.h"
 
-#include "platform/guardedcall.h"
+#include "platform/connectentry.h"
 #include "uikit/growingtextfielddelegate.h"
 
 PZGrowingTextField::PZGrowingTextField(QWidget *parent)
     : PZGrowingTextEdit(parent)
 {
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    const auto changed = [this] {
-        platform::isolatedCall("PZGrowingTextField", [this] { selectionMayHaveChanged(); });
-    };
-    connect(this, &QTextEdit::selectionChanged, this, changed);
-    connect(this, &QTextEdit::cursorPositionChanged, this, changed);
+    platform::connectEntry("PZGrowingTextField", this, &QTextEdit::selectionChanged, this,
+        &PZGrowingTextField::selectionMayHaveChanged);
+    platform::connectEntry("PZGrowingTextField", this, &QTextEdit::cursorPositionChanged, this,
+        &PZGrowingTextField::selectionMayHaveChanged);
 }
 
 void PZGrowingTextField::setDelegate(QObject *delegate)

@@ -1,5 +1,6 @@
 #include "uikit/pathcontrol.h"
 
+#include "platform/connectentry.h"
 #include "platform/guardedcall.h"
 #include "uikit/checkcolumnmenustyle.h"
 
@@ -212,21 +213,17 @@ void PZPathControl::fill(QMenu *menu, const QList<PZPathMenuEntry> &entries)
             QMenu *submenu = menu->addMenu(entry.icon, entry.title);
             submenu->setStyle(menu->style());
             auto provider = entry.children;
-            connect(submenu, &QMenu::aboutToShow, submenu, [this, submenu, provider] {
-                platform::guardedCall("PZPathControl submenu", [this, submenu, &provider] {
-                    if (!submenu->isEmpty())
-                        return;
-                    fill(submenu, provider());
+            platform::connectEntry("PZPathControl submenu", submenu, &QMenu::aboutToShow, submenu,
+                [this, submenu, provider] {
+                    if (submenu->isEmpty())
+                        fill(submenu, provider());
                 });
-            });
             action = submenu->menuAction();
         } else {
             action = menu->addAction(entry.icon, entry.title);
             const QVariant value = entry.value;
-            connect(action, &QAction::triggered, this, [this, value] {
-                platform::guardedCall(
-                    "PZPathControl entry", [this, &value] { emit entryChosen(value); });
-            });
+            platform::connectEntry("PZPathControl entry", action, &QAction::triggered, this,
+                [this, value] { emit entryChosen(value); });
         }
         action->setCheckable(entry.checked);
         action->setChecked(entry.checked);

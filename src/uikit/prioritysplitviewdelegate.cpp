@@ -1,7 +1,7 @@
 #include "uikit/prioritysplitviewdelegate.h"
 
 #include "platform/assertion.h"
-#include "platform/guardedcall.h"
+#include "platform/connectentry.h"
 #include "uikit/prioritysplitviewitem.h"
 
 #include <QSplitter>
@@ -48,14 +48,12 @@ void PZPrioritySplitViewDelegate::observe(PZPrioritySplitViewItem *item)
     if (!item)
         return;
     // Connections made in the delegate's context end with the delegate.
-    const auto relayout = [this] {
-        platform::guardedCall(
-            "PZPrioritySplitViewDelegate::itemChanged", [this] { adjustSubviews(); });
-    };
-    connect(item, &PZPrioritySplitViewItem::minLengthChanged, this, relayout);
-    connect(item, &PZPrioritySplitViewItem::maxLengthChanged, this, relayout);
-    connect(item, &PZPrioritySplitViewItem::priorityIndexChanged, this, relayout);
-    connect(item, &PZPrioritySplitViewItem::collapsibleChanged, this, relayout);
+    for (const auto changed :
+        { &PZPrioritySplitViewItem::minLengthChanged, &PZPrioritySplitViewItem::maxLengthChanged,
+            &PZPrioritySplitViewItem::priorityIndexChanged,
+            &PZPrioritySplitViewItem::collapsibleChanged })
+        platform::connectEntry("PZPrioritySplitViewDelegate::itemChanged", item, changed, this,
+            &PZPrioritySplitViewDelegate::adjustSubviews);
 }
 
 PZPrioritySplitViewItem *PZPrioritySplitViewDelegate::itemForViewIndex(int index) const

@@ -1,7 +1,7 @@
 #include "uikit/separator.h"
 
 #include "objectmodel/windowtracker.h"
-#include "platform/guardedcall.h"
+#include "platform/connectentry.h"
 #include "uikit/lines.h"
 
 #include <QEvent>
@@ -15,10 +15,10 @@ PZSeparator::PZSeparator(QWidget *parent, Qt::Orientation orientation)
             ? QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed)
             : QSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding));
     auto *tracker = platform::WindowTracker::instance();
-    const auto follow
-        = [this] { platform::isolatedCall("PZSeparator", [this] { updateColor(); }); };
-    connect(tracker, &platform::WindowTracker::keyWindowChanged, this, follow);
-    connect(tracker, &platform::WindowTracker::mainWindowChanged, this, follow);
+    platform::connectEntry("PZSeparator", tracker, &platform::WindowTracker::keyWindowChanged, this,
+        &PZSeparator::updateColor);
+    platform::connectEntry("PZSeparator", tracker, &platform::WindowTracker::mainWindowChanged,
+        this, &PZSeparator::updateColor);
     updateColor();
 }
 

@@ -1,6 +1,7 @@
 #include "uikit/splitview.h"
 
 #include "objectmodel/windowtracker.h"
+#include "platform/connectentry.h"
 #include "platform/guardedcall.h"
 #include "uikit/lines.h"
 #include "uikit/prioritysplitviewdelegate.h"
@@ -66,12 +67,10 @@ PZSplitView::PZSplitView(Qt::Orientation orientation, QWidget *parent)
 {
     setHandleWidth(1);
     setChildrenCollapsible(false);
-    connect(platform::WindowTracker::instance(), &platform::WindowTracker::mainWindowChanged, this,
-        [this] {
-            platform::guardedCall("PZSplitView", [this] {
-                for (int i = 1; i < count(); ++i)
-                    handle(i)->update();
-            });
+    platform::connectEntry("PZSplitView", platform::WindowTracker::instance(),
+        &platform::WindowTracker::mainWindowChanged, this, [this] {
+            for (int i = 1; i < count(); ++i)
+                handle(i)->update();
         });
 }
 

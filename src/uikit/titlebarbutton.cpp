@@ -1,5 +1,6 @@
 #include "uikit/titlebarbutton.h"
 
+#include "platform/connectentry.h"
 #include "platform/guardedcall.h"
 
 #include <QEvent>
@@ -19,10 +20,8 @@ PZTitleBarButton::PZTitleBarButton(QWidget *window)
     setCheckable(true);
     setFocusPolicy(Qt::NoFocus);
     setIconSize(QSize(14, 14));
-    connect(this, &QToolButton::toggled, this, [this](bool on) {
-        platform::guardedCall(
-            "PZTitleBarButton::toggled", [this, on] { setLooksEnabled(on || underMouse()); });
-    });
+    platform::connectEntry("PZTitleBarButton::toggled", this, &QToolButton::toggled, this,
+        [this](bool on) { setLooksEnabled(on || underMouse()); });
     if (window) {
         window->installEventFilter(this);
         placeInCorner();

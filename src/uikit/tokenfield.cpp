@@ -1,5 +1,6 @@
 #include "uikit/tokenfield.h"
 
+#include "platform/connectentry.h"
 #include "uikit/tokenpasteboard.h"
 
 #include "platform/assertion.h"
@@ -680,14 +681,12 @@ void PZTokenField::popUpMenu(qsizetype item)
         }
         action->setCheckable(true);
         action->setChecked(entry.checked);
-        connect(action, &QAction::triggered, this, [this, i] {
-            platform::isolatedCall("PZTokenField", [&] {
-                if (m_delegate && i < m_menuItems.size())
-                    m_delegate->tokenMenuItemChosen(this, m_menuItems[i]);
-                m_edited = true;
-                emit textEdited();
-                contentChanged();
-            });
+        platform::connectEntry("PZTokenField", action, &QAction::triggered, this, [this, i] {
+            if (m_delegate && i < m_menuItems.size())
+                m_delegate->tokenMenuItemChosen(this, m_menuItems[i]);
+            m_edited = true;
+            emit textEdited();
+            contentChanged();
         });
     }
     const QRect r = layout(width()).rects[item];

@@ -1,4 +1,5 @@
 #include "platform/assertion.h"
+#include "platform/connectentry.h"
 #include "platform/guardedcall.h"
 
 #include <QCoreApplication>
@@ -49,24 +50,30 @@ private Q_SLOTS:
         platform::clearCaughtFailure();
     }
 
-    // Under the check a guarded call within another ends the process with both names; an
-    // isolated call within a guarded one is the deliberate form and passes.
+    // Under the check a guarded call within another ends the process with both names, also
+    // within a signal's delivery; an isolated call within a guarded one is the deliberate form
+    // and passes.
     void nestedGuardsFailUnderTheCheck_data()
     {
         QTest::addColumn<QByteArray>("function");
         QTest::addColumn<bool>("passes");
-        QTest::newRow("guarded within guarded") << QByteArray("guardedWithinGuardedChild") << false;
+        QTest::addColumn<QByteArray>("failure");
+        QTest::newRow("guarded within guarded") << QByteArray("guardedWithinGuardedChild") << false
+                                                << QByteArray("Guarded twice: inner within outer");
         QTest::newRow("isolated within guarded")
-            << QByteArray("isolatedWithinGuardedChild") << true;
+            << QByteArray("isolatedWithinGuardedChild") << true << QByteArray();
+        QTest::newRow("guarded within a signal's delivery within guarded")
+            << QByteArray("guardedWithinSignalWithinGuardedChild") << false
+            << QByteArray("Guarded twice: inner within signal");
     }
     void nestedGuardsFailUnderTheCheck()
     {
         QFETCH(QByteArray, function);
         QFETCH(bool, passes);
+        QFETCH(QByteArray, failure);
         const auto [output, ended] = runChild(function.constData());
         QVERIFY2(ended == passes, output.constData());
-        if (!passes)
-            QVERIFY2(output.contains("Guarded twice: inner within outer"), output.constData());
+        QVERIFY2(output.contains(failure), output.constData());
     }
 
     void guardedWithinGuardedChild()
@@ -84,6 +91,19 @@ private Q_SLOTS:
         QVERIFY(platform::guardedCall(
             "outer", [&ran] { platform::isolatedCall("inner", [&ran] { ran = true; }); }));
         QVERIFY(ran);
+    }
+
+    // A signal our guarded code makes an object emit is delivered, not a nesting; a guarded
+    // call the slot makes still is one.
+    void guardedWithinSignalWithinGuardedChild()
+    {
+        if (!qEnvironmentVariableIsSet(childVariable))
+            QSKIP("runs only as the child of nestedGuardsFailUnderTheCheck");
+        QObject sender;
+        platform::connectEntry("signal", &sender, &QObject::objectNameChanged, &sender,
+            [] { platform::guardedCall("inner", [] {}); });
+        platform::guardedCall(
+            "outer", [&sender] { sender.setObjectName(QStringLiteral("renamed")); });
     }
 };
 
