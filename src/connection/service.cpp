@@ -216,7 +216,7 @@ void PZService::setStarted(bool started)
 {
     if (m_started == started)
         return;
-    platform::willChangeValue(this, QStringLiteral("started"));
+    platform::willChangeValue(this, Key::started);
     m_started = started;
-    platform::didChangeValue(this, QStringLiteral("started"));
+    platform::didChangeValue(this, Key::started);
 }

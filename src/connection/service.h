@@ -34,6 +34,11 @@ class PZService : public QObject
     Q_PROPERTY(bool started READ isStarted)
 
 public:
+    struct Key
+    {
+        static constexpr QLatin1StringView started { "started" };
+    };
+
     static constexpr QLatin1StringView serviceType = wire::serviceType;
     static constexpr QLatin1StringView serviceDomain { "local" };
 

@@ -199,11 +199,11 @@ void ServiceTest::startedIsObservable()
 {
     PZService service;
     StartedWatcher watcher;
-    addObserver(&service, &watcher, QStringLiteral("started"), KeyValueObservingOptionNew, nullptr);
+    addObserver(&service, &watcher, PZService::Key::started, KeyValueObservingOptionNew, nullptr);
     service.start();
     service.stop();
     QCOMPARE(watcher.values, QList<bool>({ true, false }));
-    removeObserver(&service, &watcher, QStringLiteral("started"), nullptr);
+    removeObserver(&service, &watcher, PZService::Key::started, nullptr);
 }
 
 void ServiceTest::wrongStateAsserts_data()
@@ -386,9 +386,9 @@ void ServiceTest::acceptErrorStopsTheListener()
     service.setDelegate(&owner);
     service.start();
     StartedWatcher watcher;
-    addObserver(&service, &watcher, QStringLiteral("started"), KeyValueObservingOptionNew, nullptr);
+    addObserver(&service, &watcher, PZService::Key::started, KeyValueObservingOptionNew, nullptr);
     const auto unobserve = qScopeGuard(
-        [&] { removeObserver(&service, &watcher, QStringLiteral("started"), nullptr); });
+        [&] { removeObserver(&service, &watcher, PZService::Key::started, nullptr); });
 
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("the listener stops")));
     // Connected by the kernel, not accepted yet: accepting needs the event loop.
