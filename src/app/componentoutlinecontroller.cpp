@@ -294,6 +294,8 @@ QWidget *PZComponentOutlineController::createOutline()
     header->resizeSection(HiddenColumn, hiddenColumnWidth);
     platform::connectEntry("PZComponentOutlineController", outline->selectionModel(),
         &QItemSelectionModel::selectionChanged, this, [this](const QItemSelection &selected) {
+            if (!m_updatingSelectedTreeNodes)
+                m_shownSelection.reset();
             // The rows selected now are at most those selected before and those added.
             qsizetype rows = interface() ? interface()->selectedTreeNodes().size() : 0;
             for (const QItemSelectionRange &range : selected)
@@ -581,6 +583,7 @@ void PZComponentOutlineController::selectTreeNodes(const PZInterfaceTreeNodeList
         const QScopedValueRollback guard(m_updatingSelectedTreeNodes, true);
         model->setSelectedTreeNodes(nodes);
     }
+    ++m_selectionChanges;
     if (m_delegate)
         m_delegate->componentOutlineControllerDidSelectTreeNodes(this, nodes);
 }
@@ -594,6 +597,7 @@ void PZComponentOutlineController::updateControllerSelection()
     PZInterface *model = interface();
     if (m_updatingSelectedTreeNodes || !m_outlineView)
         return;
+    ++m_selectionChanges;
     // The interface's newer selection wins over the user's still being read.
     dropSelectionRead();
     const PZInterfaceTreeNodeList nodes
@@ -632,6 +636,13 @@ void PZComponentOutlineController::setLargeSelectionAside()
         return;
     const QScopedValueRollback guard(m_updatingSelectedTreeNodes, true);
     m_outlineView->selectionModel()->clearSelection();
+    m_shownSelection.reset();
+}
+
+bool PZComponentOutlineController::rowsStillChanging() const
+{
+    const platform::TreeController &tree = *m_treeNodesController;
+    return tree.isBuildingAhead() || tree.isFollowing() || tree.isReordering();
 }
 
 // Selects the rows of the interface's selected nodes that are shown, unless they already are.
@@ -644,9 +655,10 @@ void PZComponentOutlineController::showInterfaceSelection()
         return;
     // The rows of a large selection below nodes whose children were never read would all be
     // made in this turn: they are selected once the tree controller has made them ahead, a few
-    // milliseconds' worth per turn.
+    // milliseconds' worth per turn. Lists still to be followed or reordered in later passes
+    // would set it aside again at once: it is shown once they are done.
     if (model && model->selectedTreeNodes().size() > rowsSelectedWhileRowsChange
-        && m_treeNodesController->isBuildingAhead()) {
+        && rowsStillChanging()) {
         if (!std::exchange(m_showingSelectionLater, true))
             platform::dispatchToMain(this, [this] {
                 m_showingSelectionLater = false;
@@ -654,6 +666,10 @@ void PZComponentOutlineController::showInterfaceSelection()
             });
         return;
     }
+    // The rows already show this selection: nothing has changed either since.
+    const ShownSelection now { m_rowChanges, m_selectionChanges };
+    if (m_shownSelection == now)
+        return;
     QModelIndexList target;
     QModelIndex first;
     for (const QModelIndex &row :
@@ -671,6 +687,7 @@ void PZComponentOutlineController::showInterfaceSelection()
     std::sort(current.begin(), current.end());
     std::sort(target.begin(), target.end());
     target.erase(std::unique(target.begin(), target.end()), target.end());
+    m_shownSelection = now;
     if (current == target)
         return;
     const QScopedValueRollback guard(m_updatingSelectedTreeNodes, true);

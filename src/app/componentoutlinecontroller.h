@@ -24,6 +24,8 @@
 #include <QVariantList>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 class PZComponentOutlineControllerDelegate;
 class PZOutlineExpansion;
@@ -181,6 +183,7 @@ private:
     void dropSelectionRead();
     void updateControllerSelection();
     void setLargeSelectionAside();
+    bool rowsStillChanging() const;
     void showInterfaceSelection();
     QList<PZInterfaceServer *> listedServers() const;
     PZInterface *interface() const;
@@ -199,6 +202,12 @@ private:
     bool m_showingSelectionLater = false;
     // Bumped whenever rows are about to come, go or move.
     quint64 m_rowChanges = 0;
+    // Bumped whenever the interface's selection changes.
+    quint64 m_selectionChanges = 0;
+    // The rows and the selection as they were when the rows last showed the interface's
+    // selection; none once the view's selection changed by itself or was set aside.
+    using ShownSelection = std::pair<quint64, quint64>;
+    std::optional<ShownSelection> m_shownSelection;
     // A large selection of the user's read over turns of the event loop: its rows become the
     // interface's selection once read.
     PZOutlineSelectionRead m_selectionRead;

@@ -9,6 +9,13 @@
 
 #include <vector>
 
+namespace {
+
+// Lists of at most this many rows are searched rather than made a table.
+constexpr qsizetype shortList = 8;
+
+} // namespace
+
 PZOutlineRows::PZOutlineRows(
     const platform::TreeController *treeController, const platform::TreeItemModel *model)
     : m_treeController(treeController)
@@ -45,6 +52,15 @@ QModelIndexList PZOutlineRows::indexesOf(const PZInterfaceTreeNodeList &nodes) c
     indexes.reserve(nodes.size());
     QHash<const platform::TreeNode *, QHash<const QObject *, const platform::TreeNode *>> rows;
     const auto childOf = [&rows](const platform::TreeNode *parent, const QObject *object) {
+        // A short list is read as it is: a table for each link of long chains would cost more
+        // than the look-ups it saves.
+        if (parent->childCount() <= shortList) {
+            for (qsizetype child = 0; child < parent->childCount(); ++child) {
+                if (platform::objectValue(parent->childAt(child)->representedObject()) == object)
+                    return static_cast<const platform::TreeNode *>(parent->childAt(child));
+            }
+            return static_cast<const platform::TreeNode *>(nullptr);
+        }
         auto table = rows.find(parent);
         if (table == rows.end()) {
             table = rows.insert(parent, {});

@@ -5,11 +5,16 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+
 #include <vector>
 
 namespace {
 
 using NodeSet = QSet<const PZInterfaceTreeNode *>;
+
+// Lists of at most this many nodes are searched rather than made a table.
+constexpr qsizetype shortList = 8;
 
 // Whether nodes are in the tree: each node is looked for in its parent's list, up to the roots.
 // Each list is made a table once, and each node answered once, so that many nodes under one
@@ -34,7 +39,7 @@ public:
             }
             passed.push_back(node);
             const PZInterfaceTreeNode *parent = node->parentNode();
-            if (!entriesOf(parent).contains(node))
+            if (!isEntryOf(parent, node))
                 break;
             if (!parent) {
                 attached = true;
@@ -48,6 +53,18 @@ public:
     }
 
 private:
+    // A short list is read as it is: a table for each link of long chains would cost more than
+    // the look-ups it saves.
+    bool isEntryOf(const PZInterfaceTreeNode *parent, const PZInterfaceTreeNode *node)
+    {
+        const PZInterfaceTreeNodeList nodes = parent ? parent->childNodes() : m_roots;
+        if (nodes.size() <= shortList) {
+            return std::any_of(nodes.cbegin(), nodes.cend(),
+                [node](const PZInterfaceTreeNodePtr &entry) { return entry.get() == node; });
+        }
+        return entriesOf(parent).contains(node);
+    }
+
     // The entries of the parent's list (of the roots for none).
     const NodeSet &entriesOf(const PZInterfaceTreeNode *parent)
     {

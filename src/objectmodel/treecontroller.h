@@ -112,6 +112,8 @@ public:
         m_maxListsFollowedPerTurn = std::max<qsizetype>(count, 0);
     }
     bool isFollowing() const { return !m_following.empty(); }
+    // Lists changed in order only wait for passes that rearrange them, a share per turn.
+    bool isReordering() const { return !m_reordering.empty(); }
 
     // While rearranging, structural changes are announced once, at the end, as a rearrangement.
     void beginRearranging();

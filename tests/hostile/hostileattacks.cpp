@@ -1084,6 +1084,16 @@ QTreeView *treeShownAllSelected(const Target &target, const Target::ServedPeer &
     return QTest::currentTestFailed() ? nullptr : view;
 }
 
+// The components of the large-selection rows: 20,000 unless the environment names more. The
+// suites run them at 20,000 to stay within their time on a loaded machine; a larger tree
+// (50,000) is measured by hand with the same rows.
+int largeSelectionCount()
+{
+    constexpr int fallback = 20'000;
+    const int asked = qEnvironmentVariableIntValue("OCELLAN_HOSTILE_SELECTION_COMPONENTS");
+    return asked > 0 ? asked : fallback;
+}
+
 // A branched tree of 20,000 components, every row expanded with "*" and selected with Ctrl+A,
 // whose child lists the peer reverses on each refresh: each new order shows within turns of
 // the event loop that stay short, and every row stays expanded and selected.
@@ -1092,7 +1102,7 @@ void reversedListsAttack(const Target &target)
     const Target::ServedPeer served = target.servedPeer();
     if (!served.peer)
         return;
-    constexpr int count = 20'000;
+    const int count = largeSelectionCount();
     QPointer<PZInterfaceServer> server = served.server;
     QTreeView *view = treeShownAllSelected(target, served, count);
     if (!view)
@@ -1116,9 +1126,9 @@ void reversedListsAttack(const Target &target)
         };
         QTRY_VERIFY_WITH_TIMEOUT(shown() == expected, 120000);
     }
-    qInfo("four refreshes of reversed lists: longest GUI block %lld ms, of which the GUI thread "
-          "ran up to %lld ms",
-        gap.longestMilliseconds(), gap.longestCpuMilliseconds());
+    qInfo("four refreshes of %d components' reversed lists: longest GUI block %lld ms, of which "
+          "the GUI thread ran up to %lld ms",
+        count, gap.longestMilliseconds(), gap.longestCpuMilliseconds());
     QVERIFY2(gap.longestCpuMilliseconds() < turnBound(100),
         qPrintable(QStringLiteral("the GUI thread ran %1 ms in one turn")
                        .arg(gap.longestCpuMilliseconds())));
@@ -1166,7 +1176,7 @@ void reshapedTreeAttack(const Target &target)
     const Target::ServedPeer served = target.servedPeer();
     if (!served.peer)
         return;
-    constexpr int count = 20'001;
+    const int count = largeSelectionCount() + 1;
     constexpr int chainLength = 200;
     QPointer<PZInterfaceServer> server = served.server;
     QTreeView *view = treeShownAllSelected(target, served, count);
@@ -1190,9 +1200,9 @@ void reshapedTreeAttack(const Target &target)
         QTRY_COMPARE_WITH_TIMEOUT(
             asAttacker([&] { return selectedRowCount(view); }), count, 120000);
     }
-    qInfo("four refreshes of a tree changing its shape: longest GUI block %lld ms, of which the "
-          "GUI thread ran up to %lld ms",
-        gap.longestMilliseconds(), gap.longestCpuMilliseconds());
+    qInfo("four refreshes of a tree of %d components changing its shape: longest GUI block %lld "
+          "ms, of which the GUI thread ran up to %lld ms",
+        count, gap.longestMilliseconds(), gap.longestCpuMilliseconds());
     QVERIFY2(gap.longestCpuMilliseconds() < turnBound(100),
         qPrintable(QStringLiteral("the GUI thread ran %1 ms in one turn")
                        .arg(gap.longestCpuMilliseconds())));
