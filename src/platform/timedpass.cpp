@@ -8,6 +8,7 @@ TimedPass::TimedPass(std::chrono::nanoseconds share, qsizetype maxItems, Clock c
     : m_share(share)
     , m_maxItems(std::max<qsizetype>(maxItems, 0))
     , m_clock(clock ? clock : &steadyNanoseconds)
+    , m_start(m_clock())
 { }
 
 qint64 TimedPass::steadyNanoseconds()
@@ -17,30 +18,27 @@ qint64 TimedPass::steadyNanoseconds()
         .count();
 }
 
-TimedPass TimedPass::unbounded()
+TimedPass TimedPass::unbounded(qsizetype maxItems)
 {
-    return TimedPass(std::chrono::nanoseconds::max());
+    return TimedPass(std::chrono::nanoseconds::max(), maxItems);
 }
 
 bool TimedPass::next()
 {
-    if (m_items++ == 0) {
-        m_start = now();
-        return true;
-    }
-    if (m_maxItems > 0 && m_items > m_maxItems)
+    if (m_items > 0 && isOver())
         return false;
-    return !hasExpired();
+    ++m_items;
+    return true;
 }
 
-bool TimedPass::hasExpired() const
+bool TimedPass::isOver() const
 {
-    return m_items > 0 && elapsed() >= m_share;
+    return (m_maxItems > 0 && m_items >= m_maxItems) || elapsed() >= m_share;
 }
 
 std::chrono::nanoseconds TimedPass::elapsed() const
 {
-    return m_items > 0 ? std::chrono::nanoseconds(now() - m_start) : std::chrono::nanoseconds(0);
+    return std::chrono::nanoseconds(now() - m_start);
 }
 
 qint64 TimedPass::now() const

@@ -33,36 +33,37 @@ class tst_Passes : public QObject
 private slots:
     void init() { fakeNow = 0; }
 
-    // A pass made, or queued, before a long turn still has its whole share once its work
-    // starts: its clock starts with its first item.
+    // A pass queued before a long turn still has its whole share once its work starts: the
+    // first pass of the work, and the next ones, which the passes queue themselves.
     void clockStartsWithTheWork_data()
     {
-        QTest::addColumn<bool>("queued");
-        QTest::newRow("a pass made before a long turn") << false;
-        QTest::newRow("a pass queued before a long turn") << true;
+        QTest::addColumn<int>("pass");
+        QTest::newRow("the first pass") << 1;
+        QTest::newRow("a pass queued by the one before") << 2;
     }
     void clockStartsWithTheWork()
     {
-        QFETCH(bool, queued);
+        QFETCH(int, pass);
+        int passes = 0;
         int items = 0;
-        const auto runItems = [&](TimedPass &pass) {
-            while (pass.next()) {
-                ++items;
-                advance(share / 4);
-            }
-            return false;
-        };
-        if (queued) {
-            Passes work(nullptr, share, runItems, &fakeClock);
-            work.schedule();
-            advance(10 * share);
-            QTRY_VERIFY(items > 0);
-        } else {
-            TimedPass pass(share, 0, &fakeClock);
-            advance(10 * share);
-            QVERIFY(!pass.hasExpired());
-            runItems(pass);
-        }
+        Passes work(
+            nullptr, share,
+            [&](TimedPass &timed) {
+                if (++passes == pass) {
+                    while (timed.next()) {
+                        ++items;
+                        advance(share / 4);
+                    }
+                } else {
+                    // A long turn of the event loop between this pass and the next.
+                    platform::dispatchToMain([] { advance(10 * share); });
+                }
+                return passes < pass;
+            },
+            &fakeClock);
+        work.schedule();
+        advance(10 * share);
+        QTRY_COMPARE(passes, pass);
         QCOMPARE(items, 4);
     }
 
