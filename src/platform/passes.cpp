@@ -1,6 +1,7 @@
 #include "platform/passes.h"
 
 #include "platform/dispatch.h"
+#include "platform/timer.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -17,6 +18,8 @@ struct Passes::State
     std::chrono::nanoseconds share;
     qsizetype maxItems = 0;
     TimedPass::Clock clock = nullptr;
+    Queue queue = Queue::BehindPostedWork;
+    Timer timer;
     Pass pass;
     std::function<void()> tail;
     std::chrono::nanoseconds tailLongestWait { 0 };
@@ -29,9 +32,11 @@ struct Passes::State
     bool ended = false;
 };
 
-Passes::Passes(QObject *context, std::chrono::nanoseconds share, Pass pass, TimedPass::Clock clock)
+Passes::Passes(QObject *context, std::chrono::nanoseconds share, Pass pass, Queue queue,
+    TimedPass::Clock clock)
     : m_state(std::make_shared<State>())
 {
+    m_state->queue = queue;
     m_state->context = context;
     m_state->hasContext = context != nullptr;
     m_state->share = share;
@@ -42,7 +47,12 @@ Passes::Passes(QObject *context, std::chrono::nanoseconds share, Pass pass, Time
 Passes::~Passes()
 {
     m_state->ended = true;
-    m_state->queued = 0;
+    cancel();
+}
+
+void Passes::setShare(std::chrono::nanoseconds share)
+{
+    m_state->share = share;
 }
 
 void Passes::setMaxItemsPerPass(qsizetype count)
@@ -77,6 +87,7 @@ void Passes::runPass()
 void Passes::cancel()
 {
     m_state->queued = 0;
+    m_state->timer.invalidate();
 }
 
 bool Passes::isScheduled() const
@@ -91,11 +102,15 @@ void Passes::queue(const std::shared_ptr<State> &state)
         return;
     const quint64 number = ++state->number;
     state->queued = number;
-    dispatchToMain(context, [weak = std::weak_ptr<State>(state), number] {
+    auto next = [weak = std::weak_ptr<State>(state), number] {
         const std::shared_ptr<State> current = weak.lock();
         if (current && current->queued == number)
             run(current);
-    });
+    };
+    if (state->queue == Queue::BehindTimers)
+        state->timer = Timer::singleShot(0, std::move(next), context);
+    else
+        dispatchToMain(context, std::move(next));
 }
 
 // The caller holds the state for the pass: the pass may destroy the object that owns it.

@@ -23,13 +23,19 @@ public:
     // Runs items while pass.next() allows; answers whether work is left.
     using Pass = std::function<bool(TimedPass &pass)>;
 
+    // How the next pass is queued: behind the work posted meanwhile (dispatchToMain), or also
+    // behind the timers that are due (a zero-delay Timer, which the event loop runs at idle
+    // priority): in a host application's event loop, whose timers must not starve.
+    enum class Queue { BehindPostedWork, BehindTimers };
+
     // Without a context, the passes run on the main thread.
     Passes(QObject *context, std::chrono::nanoseconds share, Pass pass,
-        TimedPass::Clock clock = nullptr);
+        Queue queue = Queue::BehindPostedWork, TimedPass::Clock clock = nullptr);
     ~Passes();
     Passes(const Passes &) = delete;
     Passes &operator=(const Passes &) = delete;
 
+    void setShare(std::chrono::nanoseconds share);
     // The most items of a pass (0: any number); for tests that make passes small.
     void setMaxItemsPerPass(qsizetype count);
     void setTail(std::function<void()> tail, std::chrono::nanoseconds longestWait);

@@ -60,7 +60,7 @@ private slots:
                 }
                 return passes < pass;
             },
-            &fakeClock);
+            Passes::Queue::BehindPostedWork, &fakeClock);
         work.schedule();
         advance(10 * share);
         QTRY_COMPARE(passes, pass);
@@ -74,15 +74,20 @@ private slots:
         QTest::addColumn<std::chrono::nanoseconds>("passShare");
         QTest::addColumn<std::chrono::nanoseconds>("itemTime");
         QTest::addColumn<int>("itemsPerPass");
-        QTest::newRow("items within the share") << share << share / 4 << 4;
-        QTest::newRow("an item longer than the share") << share << 2 * share << 1;
-        QTest::newRow("no share at all") << std::chrono::nanoseconds(0) << share / 4 << 1;
+        QTest::addColumn<Passes::Queue>("queue");
+        const auto posted = Passes::Queue::BehindPostedWork;
+        QTest::newRow("items within the share") << share << share / 4 << 4 << posted;
+        QTest::newRow("an item longer than the share") << share << 2 * share << 1 << posted;
+        QTest::newRow("no share at all") << std::chrono::nanoseconds(0) << share / 4 << 1 << posted;
+        QTest::newRow("passes queued behind timers")
+            << share << share / 4 << 4 << Passes::Queue::BehindTimers;
     }
     void passesYieldToTheEventLoop()
     {
         QFETCH(std::chrono::nanoseconds, passShare);
         QFETCH(std::chrono::nanoseconds, itemTime);
         QFETCH(int, itemsPerPass);
+        QFETCH(Passes::Queue, queue);
         constexpr int items = 40;
         int done = 0;
         QList<int> doneWhenOthersRan;
@@ -97,7 +102,7 @@ private slots:
                 platform::dispatchToMain([&] { doneWhenOthersRan.append(done); });
                 return done < items;
             },
-            &fakeClock);
+            queue, &fakeClock);
         work.schedule();
         QTRY_COMPARE(done, items);
         QTRY_COMPARE(doneWhenOthersRan.size(), items / itemsPerPass);
@@ -129,7 +134,7 @@ private slots:
                     advance(share);
                 return passesOfWork < 0 || passes < passesOfWork;
             },
-            &fakeClock);
+            Passes::Queue::BehindPostedWork, &fakeClock);
         work.setTail([&] { passesWhenTailRan = passes; }, 3 * share);
         work.setTailDue();
         work.schedule();
