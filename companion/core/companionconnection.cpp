@@ -9,19 +9,20 @@
 #include "wire/names.h"
 #include "wire/wirelog.h"
 
-#include <QElapsedTimer>
-
 namespace companion {
 
 CompanionConnection::CompanionConnection(QObject *parent)
     : QObject(parent)
+    , m_slices(
+          this, sliceShare, [this](platform::TimedPass &slice) { return readSlice(slice); },
+          platform::Passes::Queue::BehindTimers)
 { }
 
 // Replies still queued are skipped; the one being archived is waited for by the queue.
 CompanionConnection::~CompanionConnection()
 {
     ++*m_generation;
-    m_slice.invalidate();
+    m_slices.cancel();
 }
 
 void CompanionConnection::connectToHost(const QString &host, quint16 port)
@@ -53,7 +54,7 @@ void CompanionConnection::attach(QTcpSocket *socket)
     m_outgoing.clear();
     m_outgoingFrom = 0;
     m_outgoingBytes = 0;
-    m_slice.invalidate();
+    m_slices.cancel();
     m_reader.reset();
     m_decoding = 0;
     m_decodingBytes = 0;
@@ -79,7 +80,7 @@ void CompanionConnection::close()
         return;
     // Replies still waiting for the connection's queue are no longer archived.
     ++*m_generation;
-    m_slice.invalidate();
+    m_slices.cancel();
     m_outgoing.clear();
     m_outgoingFrom = 0;
     m_outgoingBytes = 0;
@@ -216,24 +217,26 @@ bool CompanionConnection::isPaused() const
 
 void CompanionConnection::scheduleSlice()
 {
-    if (m_slice.isValid() || !m_socket)
+    if (m_slices.isScheduled() || !m_socket)
         return;
     if (m_decoded.empty() && !m_reader.hasMessage() && m_socket->bytesAvailable() == 0
         && !m_reader.hasFailed())
         return;
-    m_slice = platform::Timer::singleShot(
-        0, [this] { readFrames(); }, static_cast<QObject *>(this));
+    m_slices.schedule();
 }
 
 void CompanionConnection::readFrames()
 {
-    m_slice.invalidate();
+    m_slices.runPass();
+}
+
+// Answers whether messages are left to hand on in a later slice.
+bool CompanionConnection::readSlice(platform::TimedPass &slice)
+{
     // The socket may go away while a message is handled; keep reading only while it is ours.
     QTcpSocket *socket = m_socket;
     if (!socket)
-        return;
-    QElapsedTimer slice;
-    slice.start();
+        return false;
     bool handed = false;
     while (socket == m_socket && !isPaused()) {
         if (m_decoded.empty()) {
@@ -250,10 +253,8 @@ void CompanionConnection::readFrames()
             continue;
         }
         // The host's event loop runs between slices; the rest follows on the next pass.
-        if (handed && slice.elapsed() >= sliceMilliseconds) {
-            scheduleSlice();
-            return;
-        }
+        if (handed && slice.isOver())
+            return true;
         auto [message, length] = std::move(m_decoded.front());
         m_decoded.pop_front();
         handed = true;
@@ -274,6 +275,7 @@ void CompanionConnection::readFrames()
             companionLog, QStringLiteral("Closing the connection: %1").arg(m_reader.errorString()));
         close();
     }
+    return false;
 }
 
 void CompanionConnection::decodeNext()
@@ -319,7 +321,7 @@ void CompanionConnection::socketGone()
     if (m_reported)
         return;
     m_reported = true;
-    m_slice.invalidate();
+    m_slices.cancel();
     emit disconnected();
 }
 

@@ -3,7 +3,7 @@
 #include "companion/core/peerlimits.h"
 #include "companion/core/reply.h"
 #include "platform/dispatch.h"
-#include "platform/timer.h"
+#include "platform/passes.h"
 #include "wire/messagereader.h"
 
 #include <QObject>
@@ -46,7 +46,7 @@ public:
     static constexpr int pauseRepliesAtWriter = 32;
     // The longest the GUI thread hands on messages at a stretch before the host's event loop
     // runs again.
-    static constexpr int sliceMilliseconds = 8;
+    static constexpr std::chrono::milliseconds sliceShare { 8 };
     // Bytes taken from the socket at a time, and the most Qt buffers for it: what Ocellan
     // sends beyond waits in TCP while the companion has not handled what came before.
     static constexpr qint64 readChunk = 256 * 1024;
@@ -99,6 +99,7 @@ Q_SIGNALS:
 private:
     void attach(QTcpSocket *socket);
     void readFrames();
+    bool readSlice(platform::TimedPass &slice);
     // Gives the next complete payload to the queue to decode; the message comes back to
     // decoded(), in the order the payloads came.
     void decodeNext();
@@ -129,7 +130,8 @@ private:
     std::deque<QByteArray> m_outgoing;
     qsizetype m_outgoingFrom = 0;
     qint64 m_outgoingBytes = 0;
-    platform::Timer m_slice;
+    // The slices in which the GUI thread reads frames and hands on the messages.
+    platform::Passes m_slices;
     // Last: their destructors wait for the job they run, which may post to this object. The
     // reader decodes what comes in, the writer archives what goes out: neither waits for the
     // other.

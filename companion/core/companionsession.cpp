@@ -44,6 +44,10 @@ CompanionSession::CompanionSession(Sender sender, QObject *parent)
     , m_sender(std::move(sender))
     , m_selectionMode([this](const ComponentRef &ref) { picked(ref); })
     , m_selectionHighlight(QColor(240, 140, 20))
+    , m_treeSlices(
+          this, defaultTreeSlice,
+          [this](platform::TimedPass &slice) { return continueTreeRead(slice); },
+          platform::Passes::Queue::BehindTimers)
 { }
 
 CompanionSession::~CompanionSession()
@@ -274,7 +278,7 @@ void CompanionSession::startTreeRead()
         m_treeRead->checking = true;
     else
         startBuildingTree();
-    continueTreeRead();
+    m_treeSlices.runPass();
 }
 
 void CompanionSession::startBuildingTree()
@@ -320,7 +324,7 @@ ComponentRecord CompanionSession::readAgain(TreeRead &read, const ComponentRef &
 // Goes through the last tree in its order and reads again what must be: while each component
 // read is the same as before, the tree is. The first that is not (or that has gone) starts
 // the tree afresh, which takes the others from the last tree.
-bool CompanionSession::checkLastTree(QElapsedTimer &slice)
+bool CompanionSession::checkLastTree(const platform::TimedPass &slice)
 {
     TreeRead &read = *m_treeRead;
     while (read.checked < m_lastTree->size()) {
@@ -342,7 +346,7 @@ bool CompanionSession::checkLastTree(QElapsedTimer &slice)
             m_lastGlances[position] = look;
         }
         ++read.checked;
-        if (read.checked < m_lastTree->size() && slice.nsecsElapsed() >= m_treeSlice.count())
+        if (read.checked < m_lastTree->size() && slice.isOver())
             return false;
     }
     return true;
@@ -351,21 +355,20 @@ bool CompanionSession::checkLastTree(QElapsedTimer &slice)
 // The GUI thread only reads the objects into plain values, a slice at a time, letting the
 // host's event loop run between slices; objects that go meanwhile are simply not reported.
 // The reply builds the result, and the connection archives it, on the connection's thread.
-void CompanionSession::continueTreeRead()
+// Answers whether the read goes on in a later slice.
+bool CompanionSession::continueTreeRead(platform::TimedPass &slice)
 {
-    QElapsedTimer slice;
-    slice.start();
-    const auto again = [this] {
-        m_treeReadTimer = platform::Timer::singleShot(
-            0, [this] { continueTreeRead(); }, static_cast<QObject *>(this));
-    };
+    if (!m_treeRead)
+        return false;
     if (m_treeRead->checking) {
         if (!checkLastTree(slice))
-            return again();
-        if (m_treeRead->checking)
-            return finishTreeRead(m_lastTree, true);
-        if (slice.nsecsElapsed() >= m_treeSlice.count())
-            return again();
+            return true;
+        if (m_treeRead->checking) {
+            finishTreeRead(m_lastTree, true);
+            return false;
+        }
+        if (slice.isOver())
+            return true;
     }
     TreeRead &read = *m_treeRead;
     QList<std::pair<ComponentRef, quint64>> &pending = read.pending;
@@ -396,11 +399,12 @@ void CompanionSession::continueTreeRead()
             tree.add(std::move(record));
             read.glances.append(std::move(look));
         }
-        if (!pending.isEmpty() && slice.nsecsElapsed() >= m_treeSlice.count())
-            return again();
+        if (!pending.isEmpty() && slice.isOver())
+            return true;
     }
     m_lastGlances = std::move(read.glances);
     finishTreeRead(std::move(read.tree), false);
+    return false;
 }
 
 void CompanionSession::finishTreeRead(std::shared_ptr<const ComponentTree> finished, bool same)

@@ -10,6 +10,7 @@
 #include "companion/core/reply.h"
 #include "companion/core/selectionmode.h"
 #include "companion/core/typescatalog.h"
+#include "platform/passes.h"
 #include "platform/timer.h"
 
 #include <QElapsedTimer>
@@ -67,7 +68,7 @@ public:
     // loop run; a tree that takes longer is read over several turns of the loop. What else the
     // turn that reads handles (a request, a part of an answer) keeps it within 8 ms.
     static constexpr std::chrono::milliseconds defaultTreeSlice { 6 };
-    void setTreeSlice(std::chrono::nanoseconds slice) { m_treeSlice = slice; }
+    void setTreeSlice(std::chrono::nanoseconds slice) { m_treeSlices.setShare(slice); }
     bool isReadingTree() const { return m_treeRead != nullptr; }
     // A tree is being read, or its read is about to start.
     bool isTreeReadUnderWay() const { return m_treeRead || m_treeReadTimer.isValid(); }
@@ -125,7 +126,7 @@ private:
     ComponentRecord readComponent(
         const ComponentRef &ref, quint64 index, QList<ComponentRef> *childRefs = nullptr);
     void startTreeRead();
-    void continueTreeRead();
+    bool continueTreeRead(platform::TimedPass &slice);
     // Starts the next waiting tree read later, once none is being read and the sender has room.
     void scheduleWaitingTreeRead();
 
@@ -154,7 +155,7 @@ private:
     ComponentRecord readAgain(TreeRead &read, const ComponentRef &ref, quint64 index,
         qsizetype position, QList<ComponentRef> *childRefs = nullptr);
     // False when the slice ran out before the end of the check.
-    bool checkLastTree(QElapsedTimer &slice);
+    bool checkLastTree(const platform::TimedPass &slice);
     void finishTreeRead(std::shared_ptr<const ComponentTree> finished, bool same);
 
     Sender m_sender;
@@ -195,7 +196,8 @@ private:
     std::shared_ptr<ArchivedReply> m_lastTreeArchive;
     int m_treeReadsWaiting = 0;
     platform::Timer m_treeReadTimer;
-    std::chrono::nanoseconds m_treeSlice = defaultTreeSlice;
+    // The slices of the tree read under way.
+    platform::Passes m_treeSlices;
     ChangeWatcher m_changes;
     IconLookups m_iconLookups;
     mapping::TopLevelWidgets m_topLevels;

@@ -17,13 +17,11 @@
 #include "observation/delayedinvocation.h"
 #include "observation/observations.h"
 #include "platform/log.h"
-#include "platform/timer.h"
 #include "platform/value.h"
 #include "uikit/containerview.h"
 #include "uikit/view.h"
 
 #include <QAction>
-#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QLabel>
 #include <QWidget>
@@ -45,7 +43,7 @@ constexpr qsizetype maxUnusedControllers = 64;
 // A selection of more than this many components is taken in passes of about this long, each of
 // steps of this many components; a smaller one at once.
 constexpr qsizetype takenAtOnce = 256;
-constexpr qint64 updateMilliseconds = 8;
+constexpr std::chrono::milliseconds updateShare(8);
 constexpr qsizetype updateSlice = 512;
 
 QStringList namesOf(const PZInterfaceComponent *component)
@@ -60,6 +58,9 @@ PZComponentsInspector::PZComponentsInspector(QObject *parent)
     , m_componentsController(std::make_unique<platform::ArrayController>())
     , m_controllerTable(
           std::make_unique<PZComponentControllerTable>(PZComponentControllerTable::Controllers()))
+    , m_updatePasses(
+          this, updateShare, [this](platform::TimedPass &pass) { return continueUpdate(pass); },
+          platform::Passes::Queue::BehindTimers)
 {
     m_arrangeCommands = std::make_unique<PZArrangeCommands>(
         [this] {
@@ -244,7 +245,6 @@ struct PZComponentsInspector::Update
     std::shared_ptr<PZDelayedInvocation> validation;
     // Made, not yet filed under the inspector's context: cancelled if the update is dropped.
     QList<PZCancellablePtr> observations;
-    platform::Timer pass;
 };
 
 void PZComponentsInspector::updatedTreeNodes()
@@ -254,40 +254,40 @@ void PZComponentsInspector::updatedTreeNodes()
     m_update->nodes = m_treeNodes.toList();
     PZDebugLog(appLog,
         QStringLiteral("Inspector: updating for %1 selected nodes").arg(m_update->nodes.size()));
-    continueUpdate();
+    // A small selection is taken at once.
+    if (m_update->nodes.size() > takenAtOnce) {
+        m_updatePasses.runPass();
+        return;
+    }
+    platform::TimedPass whole = platform::TimedPass::unbounded();
+    continueUpdate(whole);
 }
 
 void PZComponentsInspector::discardUpdate()
 {
     if (!m_update)
         return;
-    m_update->pass.invalidate();
+    m_updatePasses.cancel();
     for (const PZCancellablePtr &observation : std::exchange(m_update->observations, {}))
         observation->cancel();
     m_update.reset();
 }
 
-void PZComponentsInspector::continueUpdate()
+bool PZComponentsInspector::continueUpdate(platform::TimedPass &pass)
 {
     // A step may lead to a newer update (through what observes the controllers): the one under
     // way then stops.
     const std::shared_ptr<Update> update = m_update;
     if (!update)
-        return;
-    QElapsedTimer pass;
-    pass.start();
-    const bool inPasses = update->nodes.size() > takenAtOnce;
+        return false;
     while (update->step != Update::Done) {
-        if (inPasses && pass.elapsed() >= updateMilliseconds) {
-            update->pass = platform::Timer::singleShot(
-                0, [this] { continueUpdate(); }, this);
-            return;
-        }
+        if (!pass.next())
+            return true;
         const bool stepDone = updateStep(*update);
         if (m_update != update) {
             for (const PZCancellablePtr &observation : std::as_const(update->observations))
                 observation->cancel();
-            return;
+            return false;
         }
         if (stepDone)
             update->next = 0;
@@ -295,6 +295,7 @@ void PZComponentsInspector::continueUpdate()
     PZDebugLog(
         appLog, QStringLiteral("Inspector: shows %1 components").arg(update->inspected.size()));
     m_update.reset();
+    return false;
 }
 
 // Does a part of the update's current step; answers whether the step is done.

@@ -4,6 +4,7 @@
 #include "inspector/inspectorproperty.h"
 #include "layout/layoutowner.h"
 #include "objectmodel/arraycontroller.h"
+#include "platform/passes.h"
 
 #include <QHash>
 #include <QLabel>
@@ -115,9 +116,9 @@ private:
     struct Update;
 
     void updatedTreeNodes();
-    // Runs the update's steps until they are done or the pass has taken its time; the rest
-    // runs on later turns of the event loop.
-    void continueUpdate();
+    // Runs the update's steps until they are done or the pass has taken its time, the rest on
+    // later turns of the event loop; answers whether steps are left.
+    bool continueUpdate(platform::TimedPass &pass);
     bool updateStep(Update &update);
     void applyNames(Update &update);
     bool watchSomeViews(Update &update);
@@ -137,4 +138,5 @@ private:
     QPointer<QLabel> m_noSelectionLabel;
     // The update under way, while a large selection is taken in passes.
     std::shared_ptr<Update> m_update;
+    platform::Passes m_updatePasses;
 };

@@ -330,19 +330,14 @@ void PZInterface::beginUpdatingTreeNodes(const QList<PZInterfaceComponentPtr> &c
     m_reconciliation->enter(nullptr, false, components, treeNodes());
 }
 
-bool PZInterface::continueUpdatingTreeNodes(const QDeadlineTimer &deadline, qsizetype maxNodes)
+bool PZInterface::continueUpdatingTreeNodes(platform::TimedPass &pass)
 {
     if (!m_reconciliation)
         return true;
     Reconciliation &reconciliation = *m_reconciliation;
-    qsizetype steps = 0;
-    while (!reconciliation.levels.empty()) {
+    while (!reconciliation.levels.empty() && pass.next())
         reconciliation.step();
-        ++steps;
-        if ((maxNodes > 0 && steps >= maxNodes) || (steps % 16 == 0 && deadline.hasExpired()))
-            return reconciliation.levels.empty();
-    }
-    return true;
+    return reconciliation.levels.empty();
 }
 
 // The model takes its new roots, the nodes their new lists and the model its root nodes, and
@@ -352,7 +347,8 @@ void PZInterface::finishUpdatingTreeNodes()
 {
     if (!m_reconciliation)
         return;
-    continueUpdatingTreeNodes(QDeadlineTimer(QDeadlineTimer::Forever));
+    platform::TimedPass whole = platform::TimedPass::unbounded();
+    continueUpdatingTreeNodes(whole);
     Reconciliation *reconciliation = m_reconciliation.get();
     reconciliation->made.clear();
     const QPointer<PZInterface> self(this);

@@ -4,8 +4,8 @@
 #include "connection/interfacetreenode.h"
 #include "connection/treenodepredicate.h"
 #include "objectmodel/object.h"
+#include "platform/timedpass.h"
 
-#include <QDeadlineTimer>
 #include <QSet>
 #include <QStringList>
 
@@ -107,7 +107,7 @@ public:
     void updateTreeNodes();
     // The same in steps, for a large tree, the event loop going on between them. Beginning
     // takes the root components to reconcile with (by default the model's own); each call to
-    // continue goes on until the deadline, or for as many steps (0: no bound), and tells
+    // continue goes on for as long as the pass lets it (a step an item), and tells
     // whether every node is matched; finishing makes the steps left, then the model takes the
     // new roots and the nodes their new child lists, all at once, in the order and with the
     // announcements of updateTreeNodes(), and the root nodes last. Until then the model shows
@@ -117,7 +117,7 @@ public:
     // drops the steps made and the nodes made.
     void beginUpdatingTreeNodes();
     void beginUpdatingTreeNodes(const QList<PZInterfaceComponentPtr> &components);
-    bool continueUpdatingTreeNodes(const QDeadlineTimer &deadline, qsizetype maxNodes = 0);
+    bool continueUpdatingTreeNodes(platform::TimedPass &pass);
     void finishUpdatingTreeNodes();
     void cancelUpdatingTreeNodes();
     bool isUpdatingTreeNodes() const { return m_reconciliation != nullptr; }

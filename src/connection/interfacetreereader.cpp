@@ -17,7 +17,6 @@
 #include "wire/fields.h"
 #include "wire/names.h"
 
-#include <QDeadlineTimer>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSet>
@@ -30,7 +29,7 @@ using PZResultFields::logMalformed;
 // The most components one tree from a target may have; the outline shows no more nodes.
 static constexpr qsizetype maxTreeComponents = 100'000;
 // About how long one pass of a tree read takes before the event loop goes on.
-static constexpr qint64 readPassMilliseconds = 8;
+static constexpr std::chrono::milliseconds readPassShare(8);
 // The most type and category names one component may be a kind of, and the deepest chain of
 // superclasses it may name: the real types table has a few hundred names, and every selection
 // goes through each of them.
@@ -38,7 +37,7 @@ static constexpr qsizetype maxTypeNames = 256;
 static constexpr qsizetype maxSuperclassNames = 256;
 static constexpr qsizetype maxSuperclassesLength = 16 * 1024;
 
-// A tree being read. Its components are read in passes of about readPassMilliseconds each, the
+// A tree being read. Its components are read in passes of about readPassShare each, the
 // event loop going on between them, while the channel holds back the messages after the tree;
 // then the nodes are reconciled with them in passes too, so the outline never shows a tree read
 // half-way.
@@ -71,6 +70,7 @@ PZInterfaceTreeReader::PZInterfaceTreeReader(PZInterfaceServer &server,
     , m_table(table)
     , m_logBudget(logBudget)
     , m_treeApplied(std::move(treeApplied))
+    , m_passes(&server, readPassShare, [this](platform::TimedPass &pass) { return readPass(pass); })
 { }
 
 PZInterfaceTreeReader::~PZInterfaceTreeReader() = default;
@@ -78,6 +78,7 @@ PZInterfaceTreeReader::~PZInterfaceTreeReader() = default;
 void PZInterfaceTreeReader::setMaxComponentsPerPass(qsizetype count)
 {
     m_maxComponentsPerPass = std::max<qsizetype>(count, 0);
+    m_passes.setMaxItemsPerPass(m_maxComponentsPerPass);
 }
 
 // When the channel's preparation compared this tree with the one applied last, and nothing
@@ -146,18 +147,18 @@ bool PZInterfaceTreeReader::read(const QVariantMap &message, const PZTreeChanges
                                          .arg(changes->removed.size())
                                    : QStringLiteral("whole")));
     m_read = std::move(read);
-    readPass();
+    m_passes.runPass();
     return true;
 }
 
 // Reads on from where the last pass ended, then reconciles the nodes with the components read,
 // in passes too; the last pass applies the tree. A failure, as a throwing observer, ends the
-// read, and the tree before stays the one applied.
-void PZInterfaceTreeReader::readPass()
+// read, and the tree before stays the one applied. Answers whether the read goes on.
+bool PZInterfaceTreeReader::readPass(platform::TimedPass &pass)
 {
     const std::shared_ptr<Read> read = m_read;
     if (!read)
-        return;
+        return false;
     PZServer *channel = m_server.server();
     // An observer may end the read within the pass, and with it let go of the decoded tree on
     // the decode queue; the tree the pass still reads lives until the pass is over, and is let
@@ -174,18 +175,17 @@ void PZInterfaceTreeReader::readPass()
         });
         // Reconciling begins with a pass of its own: its first step sets every parent. The
         // last pass applies the tree once every node is matched.
-        const QDeadlineTimer deadline(readPassMilliseconds);
         bool done = false;
         if (read->reconciling) {
             // The nodes take their lists in the pass that matched the last one when it has
             // room left, else in the next.
-            done = m_server.interface()->continueUpdatingTreeNodes(deadline, m_maxComponentsPerPass)
-                && deadline.remainingTime() >= readPassMilliseconds / 2;
-        } else if (readComponents(*read, deadline) && reconcileTree(*read, deadline)) {
+            done = m_server.interface()->continueUpdatingTreeNodes(pass)
+                && pass.elapsed() < pass.share() / 2;
+        } else if (readComponents(*read, pass) && !pass.isOver() && reconcileTree(*read, pass)) {
             read->reconciling = true;
         }
         if (m_read != read)
-            return;
+            return false;
         if (!done) {
             PZDebugLog(connectionLog,
                 QStringLiteral("Tree read goes on in a later pass (%1)")
@@ -193,47 +193,39 @@ void PZInterfaceTreeReader::readPass()
                                            : QStringLiteral("reading its components")));
             end.dismiss();
             channel->pauseDelivery();
-            platform::dispatchToMain(&m_server, [this, weakRead = std::weak_ptr<Read>(read)] {
-                const std::shared_ptr<Read> next = weakRead.lock();
-                if (next && m_read == next)
-                    readPass();
-            });
-            return;
+            return true;
         }
         PZDebugLog(connectionLog, QStringLiteral("Tree read: applied"));
         applyTree(*read);
     }
     m_treeApplied();
+    return false;
 }
 
 // Reads the components of one pass; true once every one is read. It stops early when the
 // read is ended meanwhile (the connection ended from within an observer).
-bool PZInterfaceTreeReader::readComponents(Read &read, const QDeadlineTimer &deadline)
+bool PZInterfaceTreeReader::readComponents(Read &read, platform::TimedPass &pass)
 {
-    qsizetype count = 0;
-    const auto passOver = [&] {
-        ++count;
-        if (m_read.get() != &read)
-            return true;
-        return (m_maxComponentsPerPass > 0 && count >= m_maxComponentsPerPass)
-            || deadline.hasExpired();
-    };
     if (read.incremental) {
         const auto end = read.changes->changed.cend();
         while (read.nextChange != end) {
+            if (!pass.next())
+                return false;
             const auto it = read.nextChange++;
             readComponent(read, it.key(), read.dictionaries.value(it.key()),
                 it->has_value() ? &**it : nullptr);
-            if (passOver())
-                return false;
+            if (m_read.get() != &read)
+                return true;
         }
     } else {
         const auto end = read.dictionaries.cend();
         while (read.nextDictionary != end) {
+            if (!pass.next())
+                return false;
             const auto it = read.nextDictionary++;
             readComponent(read, it.key(), it.value(), nullptr);
-            if (passOver())
-                return false;
+            if (m_read.get() != &read)
+                return true;
         }
     }
     return m_read.get() == &read;
@@ -406,9 +398,9 @@ PZInterfaceComponentPtr PZInterfaceTreeReader::componentFromDictionary(
 
 // Every component is read: each takes its parent, the model its roots, and the nodes begin to
 // follow the components (in passes) when one came, left, or got another child list. The roots
-// are found until the deadline, the next pass going on (a tree may have thousands); true once
+// are found until the pass is over, the next pass going on (a tree may have thousands); true once
 // the nodes begin to follow, or the read has ended.
-bool PZInterfaceTreeReader::reconcileTree(Read &read, const QDeadlineTimer &deadline)
+bool PZInterfaceTreeReader::reconcileTree(Read &read, const platform::TimedPass &pass)
 {
     const QLatin1StringView result = wire::command::getComponents;
     const auto inTree = [this, &read](quint64 index) { return componentInTree(read, index); };
@@ -433,7 +425,7 @@ bool PZInterfaceTreeReader::reconcileTree(Read &read, const QDeadlineTimer &dead
                 m_logBudget, result, QStringLiteral("a root without component dictionary"), entry);
         if (m_read.get() != &read)
             return true;
-        if (read.nextRoot % 256 == 0 && deadline.hasExpired())
+        if (read.nextRoot % 256 == 0 && pass.isOver())
             return false;
     }
     const QList<PZInterfaceComponentPtr> roots = std::exchange(read.roots, {});
@@ -529,6 +521,7 @@ QVariant PZInterfaceTreeReader::decodedTree(const Read &read)
 void PZInterfaceTreeReader::endRead()
 {
     const std::shared_ptr<Read> read = std::exchange(m_read, nullptr);
+    m_passes.cancel();
     m_currentTable.reset();
     m_replacedProperties.clear();
     if (!read)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "connection/interfacecomponent.h"
+#include "platform/passes.h"
 
 #include <QHash>
 #include <QList>
@@ -14,7 +15,6 @@
 class PZInterfaceServer;
 struct PZComponentChange;
 struct PZTreeChanges;
-class QDeadlineTimer;
 
 namespace platform {
 class LogBudget;
@@ -61,14 +61,14 @@ public:
 private:
     struct Read;
 
-    void readPass();
-    bool readComponents(Read &read, const QDeadlineTimer &deadline);
+    bool readPass(platform::TimedPass &pass);
+    bool readComponents(Read &read, platform::TimedPass &pass);
     void readComponent(
         Read &read, const QString &key, const QVariant &value, const PZComponentChange *change);
     PZInterfaceComponentPtr componentFromDictionary(const QVariantMap &dictionary,
         const PZComponentChange *change, const QString *foldedTitle = nullptr);
     PZInterfaceComponentPtr createComponentForIndex(quint64 index);
-    bool reconcileTree(Read &read, const QDeadlineTimer &deadline);
+    bool reconcileTree(Read &read, const platform::TimedPass &pass);
     void releaseFoundInPasses(Read &read);
     PZInterfaceComponentPtr componentInTree(const Read &read, quint64 index) const;
     void applyParents(const QList<std::pair<PZInterfaceComponentPtr, QVariant>> &parents,
@@ -90,6 +90,7 @@ private:
     bool m_treeShapeChanged = false;
     QVariantList m_replacedProperties;
     qsizetype m_maxComponentsPerPass = 0;
+    platform::Passes m_passes;
     // The tree applied last as its channel's preparation numbered it (0: unknown), and whether
     // a component's dictionary values changed since by anything else than a tree.
     quint64 m_appliedTreeGeneration = 0;

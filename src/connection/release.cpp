@@ -1,6 +1,7 @@
 #include "connection/release.h"
 
 #include "platform/dispatch.h"
+#include "platform/passes.h"
 #include "platform/timer.h"
 
 #include <QCoreApplication>
@@ -18,8 +19,12 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+
 // About how long one pass on the main thread lets go of values before the event loop goes on.
-constexpr qint64 passMilliseconds = 3;
+constexpr auto passShare = 3ms;
+// The longest a stream of releases postpones giving the freed heap back.
+constexpr auto longestTrimWait = 1s;
 
 std::atomic<int> backgroundPending { 0 };
 
@@ -45,19 +50,21 @@ struct Held
     Take take;
 };
 
-struct Passes
+bool releasePass(platform::TimedPass &pass);
+
+struct Releases
 {
     std::deque<Held> held;
-    bool scheduled = false;
-    // Something released since the last trim asked for the heap to be given back.
-    bool trimDue = false;
+    // Giving the heap back is their tail, due once something released asked for it.
+    platform::Passes passes { nullptr, passShare, &releasePass };
+    Releases() { passes.setTail(&PZGiveFreedHeapBackSoon, longestTrimWait); }
 };
 
 // Never destroyed, as the batch below: what is released while statics are destroyed at exit
 // (an object that holds components) still finds them.
-Passes &passes()
+Releases &releases()
 {
-    static auto *state = new Passes;
+    static auto *state = new Releases;
     return *state;
 }
 
@@ -89,15 +96,12 @@ void releaseBatch()
     });
 }
 
-void schedulePass();
-
-void runPass()
+// The clock is read after every value: one release may take a millisecond (a value holding
+// many others).
+bool releasePass(platform::TimedPass &pass)
 {
-    Passes &state = passes();
-    state.scheduled = false;
-    QElapsedTimer pass;
-    pass.start();
-    while (!state.held.empty()) {
+    Releases &state = releases();
+    while (!state.held.empty() && pass.next()) {
         // Taken first: a release that adds to the list meets it consistent.
         Held &front = state.held.front();
         if (front.take) {
@@ -117,40 +121,25 @@ void runPass()
                 state.held.push_back({ std::move(parts), 0, partsOf, nullptr });
         }
         value.reset();
-        // The clock is read after every value: one release may take a millisecond (a value
-        // holding many others).
-        if (pass.elapsed() >= passMilliseconds)
-            break;
     }
     releaseBatch();
-    if (!state.held.empty())
-        schedulePass();
-    else if (std::exchange(state.trimDue, false))
-        PZGiveFreedHeapBackSoon();
-}
-
-void schedulePass()
-{
-    Passes &state = passes();
-    if (state.scheduled || !QCoreApplication::instance())
-        return;
-    state.scheduled = true;
-    platform::dispatchToMain([] { runPass(); });
+    return !state.held.empty();
 }
 
 // Without an event loop to run passes, everything goes now.
 void handOver(Held held, PZFreedHeap freedHeap)
 {
-    Passes &state = passes();
+    Releases &state = releases();
     if (held.values.empty() && !held.take)
         return;
     state.held.push_back(std::move(held));
-    state.trimDue = state.trimDue || freedHeap == PZFreedHeap::givenBack;
     if (!QCoreApplication::instance()) {
         state.held.clear();
         return;
     }
-    schedulePass();
+    if (freedHeap == PZFreedHeap::givenBack)
+        state.passes.setTailDue();
+    state.passes.schedule();
 }
 
 // A trim asked for and not yet handed to the background queue.
@@ -178,7 +167,7 @@ TrimSchedule &trimSchedule()
 
 bool releaseUnderWay()
 {
-    return !passes().held.empty() || !batch().values.empty() || backgroundPending.load() > 0;
+    return !releases().held.empty() || !batch().values.empty() || backgroundPending.load() > 0;
 }
 
 void trimInBackground()

@@ -4,9 +4,9 @@
 #include "objectmodel/keyvaluecoding.h"
 #include "objectmodel/keyvalueobserving.h"
 #include "platform/dispatch.h"
+#include "platform/passes.h"
 #include "platform/value.h"
 
-#include <QDeadlineTimer>
 #include <QMetaObject>
 
 #include <algorithm>
@@ -34,7 +34,7 @@ bool applies(const QVariant &element, const QString &key)
 
 namespace {
 
-// The proxies whose relays have passes to run, the next first. Their passes share one deadline
+// The proxies whose relays have passes to run, the next first. Their passes share one pass
 // per turn of the event loop, taken in turn: the proxies of a dozen controllers that follow one
 // large selection would otherwise each take a pass within the same turn.
 std::deque<QPointer<SelectionProxy>> &queuedPasses()
@@ -42,14 +42,14 @@ std::deque<QPointer<SelectionProxy>> &queuedPasses()
     static std::deque<QPointer<SelectionProxy>> queue;
     return queue;
 }
-bool passesScheduled = false;
+// About how long the relays' passes of one turn take in all.
+constexpr std::chrono::milliseconds passShare(8);
 
 void queuePass(SelectionProxy *proxy)
 {
+    static auto *passes = new Passes(nullptr, passShare, &SelectionProxy::runQueuedPasses);
     queuedPasses().push_back(proxy);
-    if (std::exchange(passesScheduled, true))
-        return;
-    dispatchToMain([] { SelectionProxy::runQueuedPasses(); });
+    passes->schedule();
 }
 
 } // namespace
@@ -166,14 +166,12 @@ public:
             m_proxy->didChangeValue(keyPath);
     }
 
-    static constexpr qint64 passMilliseconds = 8;
-
-    // Runs the pass scheduled, within the deadline shared by the relays' passes of this turn.
-    void runScheduledPass(const QDeadlineTimer &deadline)
+    // Runs the pass scheduled, within the pass shared by the relays of this turn.
+    void runScheduledPass(const TimedPass &pass)
     {
         m_queued = false;
         if (std::exchange(m_scheduled, false))
-            followPass(deadline);
+            followPass(pass);
     }
 
 private:
@@ -192,9 +190,9 @@ private:
             queuePass(m_proxy);
     }
 
-    // Follows each key in the objects not yet followed until the deadline, and schedules the
-    // next pass while some are left.
-    void followPass(const QDeadlineTimer &deadline = QDeadlineTimer(passMilliseconds))
+    // Follows each key in the objects not yet followed until the pass is over, and schedules
+    // the next pass while some are left.
+    void followPass(const TimedPass &pass = TimedPass(passShare))
     {
         qsizetype added = 0;
         for (qsizetype at = 0; at < m_keys.size(); ++at) {
@@ -207,7 +205,7 @@ private:
                 if (isLarge())
                     m_folds[at].take(element, key, index == 0);
                 ++m_followed[at];
-                if (++added % 64 == 0 && isLarge() && deadline.hasExpired()) {
+                if (++added % 64 == 0 && isLarge() && pass.isOver()) {
                     schedulePass();
                     return;
                 }
@@ -259,20 +257,17 @@ private:
     bool m_deferred = false;
 };
 
-void SelectionProxy::runQueuedPasses()
+bool SelectionProxy::runQueuedPasses(TimedPass &pass)
 {
-    passesScheduled = false;
     std::deque<QPointer<SelectionProxy>> &queue = queuedPasses();
-    const QDeadlineTimer deadline(KeyRelay::passMilliseconds);
-    while (!queue.empty() && !deadline.hasExpired()) {
+    while (!queue.empty() && !pass.isOver()) {
         const QPointer<SelectionProxy> proxy = queue.front();
         queue.pop_front();
         // A relay whose pass runs out of time queues itself again, last.
         if (proxy)
-            proxy->m_relay->runScheduledPass(deadline);
+            proxy->m_relay->runScheduledPass(pass);
     }
-    if (!queue.empty() && !std::exchange(passesScheduled, true))
-        dispatchToMain([] { runQueuedPasses(); });
+    return !queue.empty();
 }
 
 SelectionProxy::SelectionProxy(ArrayController *controller)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "objectmodel/object.h"
+#include "platform/timedpass.h"
 
 #include <QHash>
 #include <QPointer>
@@ -48,8 +49,9 @@ public:
     // changed once the last pass is done.
     bool isFollowingSelection() const;
 
-    // Runs the passes the proxies' relays have queued, a few milliseconds' worth in all.
-    static void runQueuedPasses();
+    // Runs the passes the proxies' relays have queued, a few milliseconds' worth in all;
+    // answers whether some are left.
+    static bool runQueuedPasses(TimedPass &pass);
 
     // The controller announces changes of its selection through its proxy as well.
     void willChangeSelection();

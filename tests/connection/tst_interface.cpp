@@ -985,6 +985,13 @@ void InterfaceTest::lookupsAnswerTheFirstInPreOrder()
 
 namespace {
 
+// Matches the model's nodes for as many steps (0: to the end); whether every node is matched.
+bool continueSteps(PZInterface &model, qsizetype steps)
+{
+    platform::TimedPass pass = platform::TimedPass::unbounded(steps);
+    return model.continueUpdatingTreeNodes(pass);
+}
+
 // What observers of a model's lists and of its nodes' lists hear, in order: the key, the
 // component of the node (none: the model) and the components of the list it now has.
 class ListRecorder : public platform::KeyValueObserver
@@ -1083,7 +1090,7 @@ void InterfaceTest::updateInStepsEndsAsOneUpdate()
         whole->updateTreeNodes();
         stepped->beginUpdatingTreeNodes();
         int steps = 0;
-        while (!stepped->continueUpdatingTreeNodes(QDeadlineTimer(QDeadlineTimer::Forever), 1)) {
+        while (!continueSteps(*stepped, 1)) {
             ++steps;
             QVERIFY(stepped->isUpdating());
             QCOMPARE(fullOutline(*stepped), outlineBefore);
@@ -1139,9 +1146,9 @@ void InterfaceTest::cancelledUpdateKeepsTheTreeBefore()
 
     model->beginUpdatingTreeNodes();
     for (int step = 0; step < 200; ++step)
-        QVERIFY(!model->continueUpdatingTreeNodes(QDeadlineTimer(QDeadlineTimer::Forever), 1));
+        QVERIFY(!continueSteps(*model, 1));
     if (matchedAll)
-        QVERIFY(model->continueUpdatingTreeNodes(QDeadlineTimer(QDeadlineTimer::Forever)));
+        QVERIFY(continueSteps(*model, 0));
     model->cancelUpdatingTreeNodes();
     QVERIFY(!model->isUpdatingTreeNodes());
     QVERIFY(!model->isUpdating());

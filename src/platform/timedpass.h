@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <chrono>
+
+// One pass of work done in passes, so that no turn of the event loop is held long: the share of
+// the turn the pass may take and the items it has run. Its clock starts when it is made, which
+// is when the pass's work starts (platform/passes.h makes it then), never when the pass is
+// queued: a pass that waited behind a long turn still has its whole share. The first item
+// always runs, so the work advances however short the share.
+namespace platform {
+
+class TimedPass
+{
+public:
+    // Nanoseconds from any fixed start; tests give a clock of their own.
+    using Clock = qint64 (*)();
+
+    // A pass of the share, of at most maxItems items (0: any number).
+    explicit TimedPass(
+        std::chrono::nanoseconds share, qsizetype maxItems = 0, Clock clock = nullptr);
+    // A pass without a bound in time, for work finished in the caller's turn.
+    static TimedPass unbounded(qsizetype maxItems = 0);
+    // The clock of passes not given one.
+    static qint64 steadyNanoseconds();
+
+    // Whether one more item may run in this pass, counting it: the first always may, the
+    // others until the pass is over.
+    bool next();
+    // The share is used up, or maxItems items have run.
+    bool isOver() const;
+    std::chrono::nanoseconds elapsed() const;
+    std::chrono::nanoseconds share() const { return m_share; }
+
+private:
+    qint64 now() const;
+
+    std::chrono::nanoseconds m_share;
+    qsizetype m_maxItems;
+    Clock m_clock;
+    qint64 m_start;
+    qsizetype m_items = 0;
+};
+
+} // namespace platform
