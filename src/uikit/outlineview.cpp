@@ -1,21 +1,21 @@
 #include "uikit/outlineview.h"
 
-#include "platform/dispatch.h"
-#include "platform/guardedcall.h"
-
-#include <QElapsedTimer>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 
 namespace {
 
 // The longest a pass reads rows, well within a frame.
-constexpr qint64 expansionPassMilliseconds = 8;
+constexpr std::chrono::milliseconds passShare(8);
 
 } // namespace
 
 PZOutlineView::PZOutlineView(QWidget *parent)
     : QTreeView(parent)
+    , m_expansionPasses(
+          this, passShare, [this](platform::TimedPass &pass) { return expansionPass(pass); })
+    , m_selectAllPasses(
+          this, passShare, [this](platform::TimedPass &pass) { return selectAllPass(pass); })
 {
     // A row the user closes meanwhile stays closed.
     connect(this, &QTreeView::collapsed, this, [this] { cancelExpansion(); });
@@ -73,7 +73,7 @@ void PZOutlineView::selectAll()
         &PZOutlineView::cancelSelectAll, Qt::UniqueConnection);
     m_selectingAll = true;
     startSelectAll();
-    selectAllPass();
+    m_selectAllPasses.runPass();
 }
 
 void PZOutlineView::startSelectAll()
@@ -92,7 +92,7 @@ void PZOutlineView::cancelSelectAll()
     m_selectingAll = false;
     m_selectAllFrames.clear();
     m_selectAllRanges.clear();
-    ++m_selectAllGeneration;
+    m_selectAllPasses.cancel();
 }
 
 void PZOutlineView::restartSelectAll()
@@ -101,29 +101,23 @@ void PZOutlineView::restartSelectAll()
         m_selectAllRestarts = true;
 }
 
-void PZOutlineView::selectAllPass()
+bool PZOutlineView::selectAllPass(platform::TimedPass &pass)
 {
     QAbstractItemModel *rows = model();
     QItemSelectionModel *selection = selectionModel();
-    if (!m_selectingAll || !rows || !selection)
-        return cancelSelectAll();
+    if (!m_selectingAll || !rows || !selection) {
+        cancelSelectAll();
+        return false;
+    }
     if (waitsForArrivingRows()) {
         m_selectAllRestarts = true;
-        passLater(m_selectAllGeneration, &PZOutlineView::selectAllPass);
-        return;
+        return true;
     }
     if (m_selectAllRestarts)
         startSelectAll();
-    QElapsedTimer pass;
-    pass.start();
-    qsizetype read = 0;
     while (!m_selectAllFrames.empty()) {
-        ++read;
-        if ((read % 64 == 0 && pass.elapsed() >= expansionPassMilliseconds)
-            || (m_maxRowsSelectedPerPass > 0 && read > m_maxRowsSelectedPerPass)) {
-            passLater(m_selectAllGeneration, &PZOutlineView::selectAllPass);
-            return;
-        }
+        if (!pass.next())
+            return true;
         SelectAllFrame &frame = m_selectAllFrames.back();
         if (frame.nextRow == 0 && frame.rowCount > 0) {
             const int columns = rows->columnCount(frame.parent);
@@ -141,10 +135,10 @@ void PZOutlineView::selectAllPass()
     }
     const QItemSelection all = std::exchange(m_selectAllRanges, {});
     m_selectingAll = false;
-    ++m_selectAllGeneration;
     const bool applying = std::exchange(m_applyingSelectAll, true);
     selection->select(all, QItemSelectionModel::ClearAndSelect);
     m_applyingSelectAll = applying;
+    return false;
 }
 
 // Working out the region of every range of a large selection costs more than painting the rows
@@ -185,19 +179,7 @@ void PZOutlineView::expandRecursivelyInPasses(const QModelIndex &index)
     m_expansion.push_back({ m_expansionRoot, 0 });
     if (!isExpanded(row))
         m_expandable.append(m_expansionRoot);
-    const quint64 generation = ++m_expansionGeneration;
-    platform::dispatchToMain(this, [this, generation] {
-        if (generation == m_expansionGeneration)
-            platform::isolatedCall("PZOutlineView", [this] { expansionPass(); });
-    });
-}
-
-void PZOutlineView::passLater(const quint64 &generation, void (PZOutlineView::*pass)())
-{
-    platform::dispatchToMain(this, [this, &generation, expected = generation, pass] {
-        if (generation == expected)
-            platform::isolatedCall("PZOutlineView", [this, pass] { (this->*pass)(); });
-    });
+    m_expansionPasses.schedule();
 }
 
 void PZOutlineView::cancelExpansion()
@@ -207,18 +189,17 @@ void PZOutlineView::cancelExpansion()
     m_expansion.clear();
     m_expandable.clear();
     m_expansionRoot = QPersistentModelIndex();
-    ++m_expansionGeneration;
+    m_expansionPasses.cancel();
 }
 
-void PZOutlineView::expansionPass()
+bool PZOutlineView::expansionPass(platform::TimedPass &pass)
 {
     QAbstractItemModel *rows = model();
     // Rows that come meanwhile may land among the rows read already: once all are in, the rows
     // are read from the start.
     if (rows && waitsForArrivingRows()) {
         m_expansionRestarts = true;
-        passLater(m_expansionGeneration, &PZOutlineView::expansionPass);
-        return;
+        return true;
     }
     if (std::exchange(m_expansionRestarts, false)) {
         m_expansion.clear();
@@ -229,15 +210,9 @@ void PZOutlineView::expansionPass()
                 m_expandable.append(m_expansionRoot);
         }
     }
-    QElapsedTimer pass;
-    pass.start();
-    int read = 0;
     while (!m_expansion.empty() && rows) {
-        if (pass.elapsed() >= expansionPassMilliseconds
-            || (m_maxRowsExpandedPerPass > 0 && ++read > m_maxRowsExpandedPerPass)) {
-            passLater(m_expansionGeneration, &PZOutlineView::expansionPass);
-            return;
-        }
+        if (!pass.next())
+            return true;
         Frame &frame = m_expansion.back();
         if (!frame.parent.isValid() || frame.nextRow >= rows->rowCount(frame.parent)) {
             m_expansion.pop_back();
@@ -254,7 +229,7 @@ void PZOutlineView::expansionPass()
     m_expansionRoot = QPersistentModelIndex();
     const QList<QPersistentModelIndex> expandable = std::exchange(m_expandable, {});
     if (expandable.isEmpty())
-        return;
+        return false;
     // Expanded together: noted, then laid out once.
     scheduleDelayedItemsLayout();
     for (const QPersistentModelIndex &row : expandable) {
@@ -262,4 +237,5 @@ void PZOutlineView::expansionPass()
             expand(row);
     }
     executeDelayedItemsLayout();
+    return false;
 }

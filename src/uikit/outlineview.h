@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/passes.h"
+
 #include <QItemSelection>
 #include <QModelIndexList>
 #include <QPersistentModelIndex>
@@ -29,7 +31,7 @@ public:
     // Rows are still being read to be expanded.
     bool isExpandingInPasses() const { return !m_expansion.empty(); }
     // At most this many rows read per pass of "*" (0: as many as fit the pass's time).
-    void setMaxRowsExpandedPerPass(int count) { m_maxRowsExpandedPerPass = std::max(count, 0); }
+    void setMaxRowsExpandedPerPass(int count) { m_expansionPasses.setMaxItemsPerPass(count); }
 
     void setModel(QAbstractItemModel *model) override;
     // Selects every row shown, as one range of rows per parent. The rows are read in passes
@@ -40,7 +42,7 @@ public:
     // Rows are still being read to be selected.
     bool isSelectingAllInPasses() const { return m_selectingAll; }
     // At most this many rows read per pass of select all (0: as many as fit the pass's time).
-    void setMaxRowsSelectedPerPass(int count) { m_maxRowsSelectedPerPass = std::max(count, 0); }
+    void setMaxRowsSelectedPerPass(int count) { m_selectAllPasses.setMaxItemsPerPass(count); }
     // Answers whether the model still has rows to bring in over the next turns of the event loop
     // (a large list arriving a share at a time). Meanwhile "*" and select all wait, and then
     // read the rows from the start, so that they take in every row that came.
@@ -52,14 +54,12 @@ protected:
         const QItemSelection &selected, const QItemSelection &deselected) override;
 
 private:
-    void expansionPass();
+    // A pass of the work; each answers whether work is left.
+    bool expansionPass(platform::TimedPass &pass);
     void cancelExpansion();
     // Whether a pass is to wait for rows still arriving.
     bool waitsForArrivingRows() const { return m_rowsArriving && m_rowsArriving(); }
-    void selectAllPass();
-    // Runs the pass again in a later turn, unless its work was cancelled meanwhile (the
-    // generation moved on).
-    void passLater(const quint64 &generation, void (PZOutlineView::*pass)());
+    bool selectAllPass(platform::TimedPass &pass);
     void startSelectAll();
     void cancelSelectAll();
     void restartSelectAll();
@@ -71,7 +71,6 @@ private:
         int nextRow = 0;
     };
     std::function<bool()> m_rowsArriving;
-    int m_maxRowsExpandedPerPass = 0;
     // The row "*" was pressed on; after a wait for arriving rows its rows are read again.
     QPersistentModelIndex m_expansionRoot;
     bool m_expansionRestarts = false;
@@ -79,7 +78,7 @@ private:
     std::vector<Frame> m_expansion;
     // The rows found with children, expanded together once all are found.
     QList<QPersistentModelIndex> m_expandable;
-    quint64 m_expansionGeneration = 0;
+    platform::Passes m_expansionPasses;
 
     // A parent whose rows are being read to be selected, and the next of them to read.
     struct SelectAllFrame
@@ -88,11 +87,10 @@ private:
         int rowCount = 0;
         int nextRow = 0;
     };
-    int m_maxRowsSelectedPerPass = 0;
     bool m_selectingAll = false;
     bool m_selectAllRestarts = false;
     bool m_applyingSelectAll = false;
     std::vector<SelectAllFrame> m_selectAllFrames;
     QItemSelection m_selectAllRanges;
-    quint64 m_selectAllGeneration = 0;
+    platform::Passes m_selectAllPasses;
 };
