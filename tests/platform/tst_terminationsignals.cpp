@@ -8,13 +8,20 @@
 
 namespace {
 
-// Whether no signal waits to be delivered to the process, or it has ended.
+// Whether no signal waits to be delivered to the process, or it has ended: a process that a
+// signal ended is a zombie until it is reaped, and its status may still show that signal.
 bool signalsDelivered(qint64 pid)
 {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly))
         return true;
-    for (const QByteArray &line : status.readAll().split('\n')) {
+    const QList<QByteArray> lines = status.readAll().split('\n');
+    for (const QByteArray &line : lines) {
+        if (line.startsWith("State:")
+            && (line.mid(6).trimmed().startsWith('Z') || line.mid(6).trimmed().startsWith('X')))
+            return true;
+    }
+    for (const QByteArray &line : lines) {
         if ((line.startsWith("SigPnd:") || line.startsWith("ShdPnd:"))
             && line.mid(7).trimmed().toULongLong(nullptr, 16) != 0)
             return false;
