@@ -73,11 +73,6 @@ QString faceName(const QString &family, const Face &face)
     return name;
 }
 
-bool isFamily(const QString &name)
-{
-    return QFontDatabase::families().contains(name, Qt::CaseInsensitive);
-}
-
 } // namespace
 
 QString name(const QFont &font)
@@ -101,7 +96,7 @@ void apply(const QString &name, QFont *font)
     QString family = name;
     QString chosen;
     const qsizetype hyphen = name.lastIndexOf(u'-');
-    if (hyphen > 0 && hyphen + 1 < name.size() && !isFamily(name)) {
+    if (hyphen > 0 && hyphen + 1 < name.size() && !platform::isInstalledFamily(name)) {
         const QString part = name.mid(hyphen + 1);
         if (const std::optional<Face> parsed = platform::readFontFace(part)) {
             face = *parsed;

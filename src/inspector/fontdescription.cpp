@@ -21,11 +21,6 @@ QStringList sortedCaseInsensitively(QStringList names)
     return names;
 }
 
-bool isFamilyHere(const QString &name)
-{
-    return QFontDatabase::families().contains(name, Qt::CaseInsensitive);
-}
-
 } // namespace
 
 QString FontDescription::regularFace()
@@ -37,7 +32,7 @@ FontDescription FontDescription::fromFont(const platform::Font &font)
 {
     FontDescription description { font.name, regularFace(), font.size };
     const qsizetype hyphen = font.name.lastIndexOf(QLatin1Char('-'));
-    if (hyphen > 0 && hyphen + 1 < font.name.size() && !isFamilyHere(font.name)) {
+    if (hyphen > 0 && hyphen + 1 < font.name.size() && !platform::isInstalledFamily(font.name)) {
         description.family = font.name.left(hyphen);
         description.face = font.name.mid(hyphen + 1);
     }
@@ -94,7 +89,7 @@ QStringList FontDescription::families()
 
 QStringList FontDescription::faces(const QString &family)
 {
-    if (!isFamilyHere(family))
+    if (!platform::isInstalledFamily(family))
         return {};
     return sortedCaseInsensitively(QFontDatabase::styles(platform::drawingFamily(family)));
 }

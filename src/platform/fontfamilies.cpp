@@ -6,9 +6,14 @@
 
 namespace platform {
 
+bool isInstalledFamily(const QString &family)
+{
+    return QFontDatabase::families().contains(family, Qt::CaseInsensitive);
+}
+
 QString drawingFamily(const QString &family)
 {
-    if (!QFontDatabase::families().contains(family, Qt::CaseInsensitive))
+    if (!isInstalledFamily(family))
         return family;
     const QString drawn = QFontInfo(QFont(family)).family();
     return drawn.isEmpty() ? family : drawn;
