@@ -17,6 +17,7 @@ struct Passes::State
     bool hasContext = false;
     std::chrono::nanoseconds share;
     qsizetype maxItems = 0;
+    qsizetype clockStride = 1;
     TimedPass::Clock clock = nullptr;
     Queue queue = Queue::BehindPostedWork;
     Timer timer;
@@ -58,6 +59,11 @@ void Passes::setShare(std::chrono::nanoseconds share)
 void Passes::setMaxItemsPerPass(qsizetype count)
 {
     m_state->maxItems = std::max<qsizetype>(count, 0);
+}
+
+void Passes::setClockStride(qsizetype items)
+{
+    m_state->clockStride = items;
 }
 
 void Passes::setTail(std::function<void()> tail, std::chrono::nanoseconds longestWait)
@@ -118,6 +124,7 @@ void Passes::run(const std::shared_ptr<State> &state)
 {
     state->queued = 0;
     TimedPass pass(state->share, state->maxItems, state->clock);
+    pass.setClockStride(state->clockStride);
     const bool workLeft = state->pass(pass);
     if (state->ended)
         return;

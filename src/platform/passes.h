@@ -38,6 +38,8 @@ public:
     void setShare(std::chrono::nanoseconds share);
     // The most items of a pass (0: any number); for tests that make passes small.
     void setMaxItemsPerPass(qsizetype count);
+    // Each pass's TimedPass::setClockStride.
+    void setClockStride(qsizetype items);
     void setTail(std::function<void()> tail, std::chrono::nanoseconds longestWait);
     // The tail is to run once the work is done, or after its longest wait from now.
     void setTailDue();

@@ -25,7 +25,9 @@ TimedPass TimedPass::unbounded(qsizetype maxItems)
 
 bool TimedPass::next()
 {
-    if (m_items > 0 && isOver())
+    const bool maxReached = m_maxItems > 0 && m_items >= m_maxItems;
+    const bool clockDue = m_items % m_clockStride == 0;
+    if (m_items > 0 && (maxReached || (clockDue && elapsed() >= m_share)))
         return false;
     ++m_items;
     return true;

@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <chrono>
 
 // One pass of work done in passes, so that no turn of the event loop is held long: the share of
@@ -28,6 +29,9 @@ public:
     // Whether one more item may run in this pass, counting it: the first always may, the
     // others until the pass is over.
     bool next();
+    // Reads the clock in next() only every this many items, for items cheaper than a reading of
+    // the clock (1, the default: every item); the item bound is kept at every item.
+    void setClockStride(qsizetype items) { m_clockStride = std::max<qsizetype>(items, 1); }
     // The share is used up, or maxItems items have run.
     bool isOver() const;
     std::chrono::nanoseconds elapsed() const;
@@ -41,6 +45,7 @@ private:
     Clock m_clock;
     qint64 m_start;
     qsizetype m_items = 0;
+    qsizetype m_clockStride = 1;
 };
 
 } // namespace platform

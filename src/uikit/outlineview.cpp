@@ -17,6 +17,8 @@ PZOutlineView::PZOutlineView(QWidget *parent)
     , m_selectAllPasses(
           this, passShare, [this](platform::TimedPass &pass) { return selectAllPass(pass); })
 {
+    // A row of select all costs less than a reading of the clock.
+    m_selectAllPasses.setClockStride(64);
     // A row the user closes meanwhile stays closed.
     connect(this, &QTreeView::collapsed, this, [this] { cancelExpansion(); });
 }
