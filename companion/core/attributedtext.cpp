@@ -1,5 +1,6 @@
 #include "companion/core/attributedtext.h"
 
+#include "companion/core/diagnostic.h"
 #include "companion/core/peerlimits.h"
 #include "companion/core/qtvalues.h"
 #include "platform/attributedstrings.h"
@@ -25,12 +26,11 @@ using platform::ParagraphStyle;
 constexpr qsizetype maxTabStops = 256;
 // The largest line height multiple a paragraph may be given.
 constexpr double maxLineHeightMultiple = 16;
-// How much of a peer's name a refusal quotes.
-constexpr qsizetype quotedNameLength = 64;
-
+// A peer's name as a refusal quotes it: cut short on a character boundary, escaped as every
+// piece of peer text in a diagnostic is.
 QString quoted(const QString &name)
 {
-    return u'"' + name.left(quotedNameLength) + u'"';
+    return describePeerValue(name);
 }
 
 // A document's characters as its plain text shows them: frame markers and paragraph and line
