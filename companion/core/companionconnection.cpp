@@ -18,7 +18,8 @@ CompanionConnection::CompanionConnection(QObject *parent)
           platform::Passes::Queue::BehindTimers)
 { }
 
-// Replies still queued are skipped; the one being archived is waited for by the queue.
+// Replies still queued are skipped, and so is the rest of a slice that handed on the message
+// this went in; the reply being archived is waited for by the queue.
 CompanionConnection::~CompanionConnection()
 {
     ++*m_generation;
@@ -233,12 +234,15 @@ void CompanionConnection::readFrames()
 // Answers whether messages are left to hand on in a later slice.
 bool CompanionConnection::readSlice(platform::TimedPass &slice)
 {
-    // The socket may go away while a message is handled; keep reading only while it is ours.
     QTcpSocket *socket = m_socket;
     if (!socket)
         return false;
+    // What a message runs may close the connection, give it another socket or destroy it: each
+    // moves the generation on, and the slice, which holds the counter, then touches nothing more.
+    const std::shared_ptr<std::atomic<quint64>> current = m_generation;
+    const quint64 generation = *current;
     bool handed = false;
-    while (socket == m_socket && !isPaused()) {
+    while (!isPaused()) {
         if (m_decoded.empty()) {
             if (m_reader.hasMessage()) {
                 if (m_decoding >= maxDecoding
@@ -265,12 +269,13 @@ bool CompanionConnection::readSlice(platform::TimedPass &slice)
             continue;
         }
         emit messageReceived(message.value);
+        if (*current != generation)
+            return false;
         // Freeing what a large message was decoded to takes a while too.
         if (length >= releaseOnWriter)
             m_decoder.async([done = std::move(message)] {});
     }
-    if (socket == m_socket && m_decoding == 0 && m_decoded.empty() && !m_reader.hasMessage()
-        && m_reader.hasFailed()) {
+    if (m_decoding == 0 && m_decoded.empty() && !m_reader.hasMessage() && m_reader.hasFailed()) {
         PZLog(
             companionLog, QStringLiteral("Closing the connection: %1").arg(m_reader.errorString()));
         close();

@@ -10,6 +10,7 @@
 #include "wire/typesfactory.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -50,6 +51,8 @@ private Q_SLOTS:
     void peerThatStopsReadingIsDropped();
     void repliesNotTakenAreBoundedByTheirCount();
     void failedDecodingIsCountedBack();
+    void connectionEndedByAMessageHandsOnNoMore_data();
+    void connectionEndedByAMessageHandsOnNoMore();
     void largeReplyReachesTheSocketAChunkAtATime();
     void readingPeerGetsEveryAnswerToAThousandPipelinedRequests();
     void repliesAreArchivedOffTheGuiThreadInOrder();
@@ -71,6 +74,27 @@ bool connectTo(CompanionConnection &connection, const FakeOcellan &ocellan)
     connection.connectToHost(host, port);
     return QTest::qWaitFor([&] { return connection.isConnected(); }, 10000);
 }
+
+// Holds the decoding of the first payload until the test lets it go, so that the messages
+// behind it come back to the GUI thread together, and counts every payload decoded.
+struct HeldDecoding
+{
+    static inline std::atomic<bool> holding = false;
+    static inline std::atomic<bool> held = false;
+    static inline QSemaphore release { 0 };
+    static inline QSemaphore decoded { 0 };
+
+    static wire::Message decode(const QByteArray &payload, const platform::ArchiveLimits &limits)
+    {
+        if (holding.exchange(false)) {
+            held = true;
+            release.acquire();
+        }
+        wire::Message message = wire::MessageReader::decode(payload, limits);
+        decoded.release();
+        return message;
+    }
+};
 
 } // namespace
 
@@ -428,6 +452,63 @@ void CompanionClientTest::failedDecodingIsCountedBack()
     peer->write(wire::encodeMessage(QVariantMap { { text("command"), text("fail") } }));
     peer->write(wire::frameHeader(quint64(1) << 40));
     QTRY_COMPARE_WITH_TIMEOUT(lost.size(), 1, 10000);
+}
+
+void CompanionClientTest::connectionEndedByAMessageHandsOnNoMore_data()
+{
+    QTest::addColumn<bool>("deleted");
+
+    QTest::newRow("closed") << false;
+    QTest::newRow("deleted") << true;
+}
+
+// What a received message runs may end its connection: the host's code that a write calls may
+// close it, or run an event loop in which the client lets it go. The messages decoded behind it
+// are not handed on, and nothing of a connection that is gone is read.
+void CompanionClientTest::connectionEndedByAMessageHandsOnNoMore()
+{
+    QFETCH(bool, deleted);
+
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    auto *socket = new QTcpSocket;
+    socket->connectToHost(QHostAddress::LocalHost, server.serverPort());
+    QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(socket->state(), QAbstractSocket::ConnectedState, 10000);
+    QTcpSocket *peer = server.nextPendingConnection();
+    // Four messages wait in the socket before the connection takes it; a fifth makes it read
+    // them all at once.
+    constexpr int messages = 5;
+    QByteArray waiting;
+    for (int i = 0; i < messages - 1; ++i)
+        waiting += wire::encodeMessage(QVariantMap { { text("command"), text("get-info") } });
+    peer->write(waiting);
+    QTRY_COMPARE_WITH_TIMEOUT(socket->bytesAvailable(), waiting.size(), 10000);
+
+    QPointer<CompanionConnection> connection = new CompanionConnection;
+    const auto release = qScopeGuard([&connection] { delete connection.data(); });
+    HeldDecoding::holding = true;
+    HeldDecoding::held = false;
+    connection->setDecoder(&HeldDecoding::decode);
+    QSignalSpy lost(connection.data(), &CompanionConnection::disconnected);
+    int handed = 0;
+    connect(connection.data(), &CompanionConnection::messageReceived, &server, [&] {
+        if (++handed > 1)
+            return;
+        if (deleted)
+            delete connection.data();
+        else
+            connection->close();
+    });
+    connection->adopt(socket);
+    peer->write(wire::encodeMessage(QVariantMap { { text("command"), text("get-info") } }));
+    QTRY_VERIFY_WITH_TIMEOUT(HeldDecoding::held, 10000);
+    // Every message decoded before the GUI thread takes the first back.
+    HeldDecoding::release.release();
+    QVERIFY(HeldDecoding::decoded.tryAcquire(messages, 10000));
+
+    QTRY_VERIFY_WITH_TIMEOUT(deleted ? connection.isNull() : lost.size() == 1, 10000);
+    QCOMPARE(handed, 1);
 }
 
 void CompanionClientTest::repliesNotTakenAreBoundedByTheirCount()
