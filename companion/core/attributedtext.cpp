@@ -311,12 +311,13 @@ bool holds(const Rule &rule, double number)
 {
     if (!std::isfinite(number))
         return false;
+    const double extent = qtvalues::peerBound(double(limits::maxExtent));
     switch (rule.holding) {
     case Holding::Length:
     case Holding::LineHeight:
-        return number >= 0 && number <= limits::maxExtent;
+        return number >= 0 && number <= extent;
     case Holding::NegativeLength:
-        return number <= 0 && number >= -limits::maxExtent;
+        return number <= 0 && number >= -extent;
     case Holding::Choice:
         return std::any_of(rule.choices.cbegin(), rule.choices.cend(),
             [&](qint64 choice) { return double(choice) == number; });
@@ -347,7 +348,7 @@ QString lineHeightOf(const ParagraphStyle &style, Paragraph *paragraph)
     if (maximum != 0 && maximum != minimum)
         return QStringLiteral("a maximum line height of %1 other than its minimum of %2")
             .arg(formatNumber(maximum), formatNumber(minimum));
-    if (multiple > maxLineHeightMultiple)
+    if (multiple > qtvalues::peerBound(maxLineHeightMultiple))
         return QStringLiteral("a line height multiple of %1").arg(formatNumber(multiple));
     if (spacing != 0) {
         paragraph->lineHeightType = QTextBlockFormat::LineDistanceHeight;
@@ -367,10 +368,11 @@ QString lineHeightOf(const ParagraphStyle &style, Paragraph *paragraph)
 
 QString tabStopsOf(const ParagraphStyle &style, Paragraph *paragraph)
 {
-    if (style.tabStops.size() > maxTabStops)
+    if (style.tabStops.size() > qtvalues::peerBound(maxTabStops))
         return QStringLiteral("%1 tab stops in a paragraph").arg(style.tabStops.size());
+    const double extent = qtvalues::peerBound(double(limits::maxExtent));
     for (const ParagraphStyle::TabStop &stop : style.tabStops) {
-        if (!(stop.location >= 0 && stop.location <= limits::maxExtent))
+        if (!(stop.location >= 0 && stop.location <= extent))
             return QStringLiteral("a tab stop at %1").arg(formatNumber(stop.location));
         if (stop.alignment < 0 || stop.alignment > 2)
             return QStringLiteral("a tab stop of alignment %1").arg(stop.alignment);

@@ -32,7 +32,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QSlider>
 #include <QSpinBox>
@@ -50,7 +49,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <type_traits>
 #include <utility>
 
@@ -119,24 +117,9 @@ QVariant indexList(int count)
 
 // Qt values from platform ones; each fails on a value of another kind.
 
-// Set while a write a peer made is undone: the value given back is the application's own, which
-// may lie past the bounds a peer's values are held to (a title it made longer than a peer may
-// write). The GUI thread's, as every write is.
-bool givingBackOwnValue = false;
-
-// The bound a value of a peer's is held to; none for the application's own value given back.
-template <typename T> T peerBound(T bound)
-{
-    return givingBackOwnValue ? std::numeric_limits<T>::max() : bound;
-}
-
+using qtvalues::peerBound;
+using qtvalues::toFont;
 using qtvalues::toQt;
-
-// A font of the peer's, held to the peer's bounds unless it is the application's own given back.
-bool toFont(const QVariant &value, const QFont &base, QFont *font)
-{
-    return qtvalues::toFont(value, base, font, !givingBackOwnValue);
-}
 
 bool toQt(const QVariant &value, double *number)
 {
@@ -908,7 +891,7 @@ QVariant attributedText(const ComponentRef &ref)
 // A document a text view may be given: within its bound, and no line longer than a text's.
 bool documentWithinBounds(const QString &string)
 {
-    if (string.size() > limits::maxDocumentLength)
+    if (string.size() > peerBound(limits::maxDocumentLength))
         return false;
     qsizetype lineStart = 0;
     for (qsizetype i = 0; i <= string.size(); ++i) {
@@ -916,7 +899,7 @@ bool documentWithinBounds(const QString &string)
             || string.at(i) == QChar::ParagraphSeparator || string.at(i) == QChar::LineSeparator;
         if (!lineEnd)
             continue;
-        if (i - lineStart > limits::maxTextLength)
+        if (i - lineStart > peerBound(limits::maxTextLength))
             return false;
         lineStart = i + 1;
     }
@@ -1718,7 +1701,7 @@ Written write(
         if (!growth.outgrown())
             return { WriteResult::Applied };
         const bool givenBack = [&] {
-            const QScopedValueRollback givingBack(givingBackOwnValue, true);
+            const qtvalues::OwnValueGivenBack givingBack;
             return accessor->set(ref, current);
         }();
         growth.restore();

@@ -8,9 +8,13 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <utility>
+
 namespace companion::qtvalues {
 
 namespace {
+
+bool givingBackOwnValue = false;
 
 // A font's size in points. A font sized in pixels (a style sheet's "px", a document's CSS) is
 // measured at the screen's resolution, as Qt draws it: its pixels are not points.
@@ -24,6 +28,20 @@ double pointSize(const QFont &font)
 }
 
 } // namespace
+
+OwnValueGivenBack::OwnValueGivenBack()
+    : m_before(std::exchange(givingBackOwnValue, true))
+{ }
+
+OwnValueGivenBack::~OwnValueGivenBack()
+{
+    givingBackOwnValue = m_before;
+}
+
+bool isOwnValueGivenBack()
+{
+    return givingBackOwnValue;
+}
 
 QVariant colorValue(const QColor &color)
 {
@@ -53,13 +71,13 @@ bool toQt(const QVariant &value, QColor *color)
     return color->isValid();
 }
 
-bool toFont(const QVariant &value, const QFont &base, QFont *font, bool peerBounds)
+bool toFont(const QVariant &value, const QFont &base, QFont *font)
 {
     if (value.typeId() != qMetaTypeId<platform::Font>())
         return false;
     const auto f = value.value<platform::Font>();
-    if (peerBounds
-        && (f.name.size() > limits::maxTextLength || !(f.size <= limits::maxFontPointSize)))
+    if (f.name.size() > peerBound(limits::maxTextLength)
+        || !(f.size <= peerBound(limits::maxFontPointSize)))
         return false;
     *font = base;
     if (!f.name.isEmpty())

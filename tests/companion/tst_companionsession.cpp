@@ -1,5 +1,7 @@
+#include "companion/core/attributedtext.h"
 #include "companion/core/companionsession.h"
 #include "companion/core/qtmapping.h"
+#include "platform/attributedstrings.h"
 #include "platform/value.h"
 #include "platform/valuetypes.h"
 #include "wire/typesfactory.h"
@@ -46,6 +48,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlockFormat>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
@@ -255,6 +258,25 @@ protected:
     void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), QColor(pageColour)); }
 };
 
+// A text view as wide as its document's longest line, as a note field that grows with what it
+// holds: a longer line widens its window. Its height stays; the rest of the document scrolls.
+class GrowingTextView : public QTextEdit
+{
+public:
+    GrowingTextView()
+    {
+        setLineWrapMode(QTextEdit::NoWrap);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        connect(document(), &QTextDocument::contentsChanged, this, &QWidget::updateGeometry);
+    }
+
+    QSize sizeHint() const override
+    {
+        return { qCeil(document()->idealWidth()) + 2 * frameWidth(), 100 };
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
 class CompanionSessionTest : public QObject
 {
     Q_OBJECT
@@ -297,6 +319,8 @@ private Q_SLOTS:
     void viewFrameIsBoundedAsItsWindowIs_data();
     void viewFrameIsBoundedAsItsWindowIs();
     void textViewDocumentsAreBounded();
+    void ownDocumentPastAPeersBoundsIsGivenBack_data();
+    void ownDocumentPastAPeersBoundsIsGivenBack();
     void namedColourIsThePalettesOwn_data();
     void namedColourIsThePalettesOwn();
     void refusedKeyIsCutOnACharacterBoundary_data();
@@ -1691,6 +1715,75 @@ void CompanionSessionTest::textViewDocumentsAreBounded()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(text("is not a value")));
     peer.set(edit, "pzAttributedString", lines.repeated(2));
     QCOMPARE(edit->toPlainText(), lines);
+}
+
+void CompanionSessionTest::ownDocumentPastAPeersBoundsIsGivenBack_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QTextFormat>("paragraph");
+
+    QTest::newRow("document longer than a peer may write")
+        << QStringList(1700, text("<p>") + QString(40, u'a') + text("</p>")).join(QString())
+        << QTextFormat();
+    QTest::newRow("line longer than a text may be") << text("<p style=\"font-size:1pt\">")
+            + QString(5000, u'i') + text("</p>") << QTextFormat();
+    QTest::newRow("font larger than a peer may give")
+        << text("<span style=\"font-size:600pt\">ab</span>") << QTextFormat();
+    QTextBlockFormat tabs;
+    QList<QTextOption::Tab> positions;
+    for (int i = 0; i < 300; ++i)
+        positions.append(QTextOption::Tab(10.0 * i, QTextOption::LeftTab));
+    tabs.setTabPositions(positions);
+    QTest::newRow("more tab stops than a peer may give") << text("ab") << QTextFormat(tabs);
+    QTextBlockFormat spacing;
+    spacing.setBottomMargin(9000);
+    QTest::newRow("paragraph spacing larger than a peer may give")
+        << text("ab") << QTextFormat(spacing);
+    QTextBlockFormat lineHeight;
+    lineHeight.setLineHeight(2000, QTextBlockFormat::ProportionalHeight);
+    QTest::newRow("line height multiple larger than a peer may give")
+        << text("ab") << QTextFormat(lineHeight);
+}
+
+// A write that grows its window is undone by giving the text view back the application's own
+// document, which may lie past every bound a peer's document is held to: it comes back whole,
+// and the write is refused.
+void CompanionSessionTest::ownDocumentPastAPeersBoundsIsGivenBack()
+{
+    QFETCH(QString, html);
+    QFETCH(QTextFormat, paragraph);
+
+    QWidget window;
+    auto *layout = new QHBoxLayout(&window);
+    auto *view = new GrowingTextView;
+    layout->addWidget(view);
+    view->setHtml(html);
+    if (paragraph.isValid()) {
+        QTextCursor cursor(view->document());
+        cursor.select(QTextCursor::Document);
+        cursor.mergeBlockFormat(paragraph.toBlockFormat());
+    }
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QSize size = window.size();
+    const QString ownHtml = view->toHtml();
+    const platform::AttributedString own = attributedtext::read(*view->document());
+    Peer peer;
+    peer.tree();
+    // A line as long as a peer may write, in a font that takes it past any window.
+    const platform::AttributedString wide { QString(1000, u'W'),
+        { { 1000,
+            { { QString(platform::attributedstrings::FontAttribute),
+                QVariant::fromValue(platform::Font { QString(), 24 }) } } } } };
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(text("larger than a frame may be")));
+    peer.set(view, "pzAttributedString", QVariant::fromValue(wide));
+    QVERIFY(peer.sent.last()
+                .value(text("error"))
+                .toString()
+                .contains(text("larger than a frame may be")));
+    QVERIFY(platform::attributedstrings::sameContent(attributedtext::read(*view->document()), own));
+    QCOMPARE(view->toHtml(), ownHtml);
+    QCOMPARE(window.size(), size);
 }
 
 void CompanionSessionTest::setPropertyThatCannotApplyChangesNothing()
