@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace companion::attributedtext {
@@ -510,15 +511,7 @@ QVariantMap withoutParagraphStyle(QVariantMap attributes)
 void replaceText(const QString &text, QTextCursor *cursor)
 {
     const QString old = plainCharacters(cursor->document()->toRawText());
-    const qsizetype shorter = std::min(old.size(), text.size());
-    qsizetype prefix = 0;
-    while (prefix < shorter && strings::sameCharacter(old.at(prefix), text.at(prefix)))
-        ++prefix;
-    qsizetype suffix = 0;
-    while (suffix < shorter - prefix
-        && strings::sameCharacter(
-            old.at(old.size() - 1 - suffix), text.at(text.size() - 1 - suffix)))
-        ++suffix;
+    const auto [prefix, suffix] = strings::sharedEnds(old, text, &strings::sameCharacter);
     if (prefix + suffix == old.size() && prefix + suffix == text.size())
         return;
     cursor->setPosition(int(prefix));
@@ -533,6 +526,19 @@ struct CharacterChange
     QTextCharFormat format;
 };
 
+// What a run gives text of one format of the document's: the format changed to the run's
+// attributes, or none where it has them.
+std::optional<QTextCharFormat> changedCharacters(const QVariantMap &want, int formatIndex,
+    const QTextFragment &fragment, CharacterAttributes *attributes, const QTextDocument &document)
+{
+    QTextCharFormat format = fragment.charFormat();
+    const QVariantMap &have = attributes->of(formatIndex, format);
+    if (platform::isEqual(want, have))
+        return std::nullopt;
+    changeCharacters(want, have, document, &format);
+    return format;
+}
+
 // Each stretch of a fragment whose attributes differ from those the string gives it, with the
 // fragment's format changed to them.
 QList<CharacterChange> characterChanges(
@@ -541,9 +547,9 @@ QList<CharacterChange> characterChanges(
     QList<CharacterChange> changes;
     RunWalk runs(string);
     CharacterAttributes attributes(document);
-    // Whether a run's attributes are those of a format, each told once: a long run covers many
-    // fragments of few formats.
-    QHash<std::pair<qsizetype, int>, bool> same;
+    // What each run gives each format, worked out once: a long run covers many fragments of few
+    // formats.
+    QHash<std::pair<qsizetype, int>, std::optional<QTextCharFormat>> changed;
     qsizetype wantedRun = -1;
     QVariantMap want;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
@@ -561,21 +567,29 @@ QList<CharacterChange> characterChanges(
                     wantedRun = runs.run();
                     want = withoutParagraphStyle(given);
                 }
-                const QTextCharFormat format = fragment.charFormat();
-                const QVariantMap &have = attributes.of(formatIndex, format);
-                auto known = same.constFind({ wantedRun, formatIndex });
-                if (known == same.cend())
-                    known = same.insert({ wantedRun, formatIndex }, platform::isEqual(want, have));
-                if (!*known) {
-                    CharacterChange change { int(at), int(to), format };
-                    changeCharacters(want, have, document, &change.format);
-                    changes.append(change);
-                }
+                auto known = changed.constFind({ wantedRun, formatIndex });
+                if (known == changed.cend())
+                    known = changed.insert({ wantedRun, formatIndex },
+                        changedCharacters(want, formatIndex, fragment, &attributes, document));
+                if (*known)
+                    changes.append({ int(at), int(to), **known });
                 at = to;
             }
         }
     }
     return changes;
+}
+
+// What a paragraph gives a block of one format: the format changed to it, or none where it
+// holds it.
+std::optional<QTextBlockFormat> changedParagraph(
+    const Paragraph &want, QTextBlockFormat format, const QTextDocument &document)
+{
+    const Paragraph have = paragraphOf(format, document);
+    if (want == have)
+        return std::nullopt;
+    changeParagraph(want, have, document, &format);
+    return format;
 }
 
 // Each block whose paragraph differs from the style of its first character, with its format
@@ -585,16 +599,25 @@ QList<std::pair<int, QTextBlockFormat>> paragraphChanges(
 {
     QList<std::pair<int, QTextBlockFormat>> changes;
     RunWalk runs(string);
+    // What each run gives each block format, worked out once: a run may cover many paragraphs
+    // of few formats.
+    QHash<std::pair<qsizetype, int>, std::optional<QTextBlockFormat>> changed;
+    qsizetype wantedRun = -1;
+    Paragraph want;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         if (block.position() >= string.string.size())
             break;
-        const Paragraph want = wantedParagraph(runs.attributesAt(block.position()));
-        const Paragraph have = paragraphOf(block.blockFormat(), document);
-        if (want == have)
-            continue;
-        QTextBlockFormat format = block.blockFormat();
-        changeParagraph(want, have, document, &format);
-        changes.append({ block.position(), format });
+        const QVariantMap &given = runs.attributesAt(block.position());
+        if (runs.run() != wantedRun) {
+            wantedRun = runs.run();
+            want = wantedParagraph(given);
+        }
+        auto known = changed.constFind({ wantedRun, block.blockFormatIndex() });
+        if (known == changed.cend())
+            known = changed.insert({ wantedRun, block.blockFormatIndex() },
+                changedParagraph(want, block.blockFormat(), document));
+        if (*known)
+            changes.append({ block.position(), **known });
     }
     return changes;
 }

@@ -174,19 +174,24 @@ void replaceCharacters(AttributedString *string, qsizetype location, qsizetype l
     *string = normalized(*string);
 }
 
+SharedEnds sharedEnds(const QString &old, const QString &text, bool (*same)(QChar, QChar))
+{
+    const qsizetype shorter = std::min(old.size(), text.size());
+    SharedEnds ends;
+    while (ends.prefix < shorter && same(old.at(ends.prefix), text.at(ends.prefix)))
+        ++ends.prefix;
+    while (ends.suffix < shorter - ends.prefix
+        && same(old.at(old.size() - 1 - ends.suffix), text.at(text.size() - 1 - ends.suffix)))
+        ++ends.suffix;
+    return ends;
+}
+
 AttributedString withText(const AttributedString &string, const QString &text)
 {
     const QString &old = string.string;
     if (old == text)
         return string;
-    const qsizetype shorter = std::min(old.size(), text.size());
-    qsizetype prefix = 0;
-    while (prefix < shorter && old.at(prefix) == text.at(prefix))
-        ++prefix;
-    qsizetype suffix = 0;
-    while (suffix < shorter - prefix
-        && old.at(old.size() - 1 - suffix) == text.at(text.size() - 1 - suffix))
-        ++suffix;
+    const auto [prefix, suffix] = sharedEnds(old, text, [](QChar a, QChar b) { return a == b; });
     AttributedString result = string;
     replaceCharacters(&result, prefix, old.size() - prefix - suffix,
         text.mid(prefix, text.size() - prefix - suffix),

@@ -89,6 +89,15 @@ void setAttribute(AttributedString *string, const QString &name, const QVariant 
 void replaceCharacters(AttributedString *string, qsizetype location, qsizetype length,
     const QString &text, const QVariantMap &attributes);
 
+// The beginning and the end that two texts share, in characters compared by `same`; the two
+// never overlap in either text. What lies between them is what changed.
+struct SharedEnds
+{
+    qsizetype prefix = 0;
+    qsizetype suffix = 0;
+};
+SharedEnds sharedEnds(const QString &old, const QString &text, bool (*same)(QChar, QChar));
+
 // The string with its text changed to the new text as typing would change it: the beginning
 // and the end that both texts share keep their runs, and the text between them takes the
 // attributes of the character before it (of the first character when the change starts the
