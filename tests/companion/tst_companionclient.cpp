@@ -75,6 +75,23 @@ bool connectTo(CompanionConnection &connection, const FakeOcellan &ocellan)
     return QTest::qWaitFor([&] { return connection.isConnected(); }, 10000);
 }
 
+// A socket connected to the server, for a connection to adopt; null when it does not connect.
+QTcpSocket *connectedSocket(const QTcpServer &server)
+{
+    auto *socket = new QTcpSocket;
+    socket->connectToHost(QHostAddress::LocalHost, server.serverPort());
+    const bool connected = QTest::qWaitFor(
+        [&] {
+            return server.hasPendingConnections()
+                && socket->state() == QAbstractSocket::ConnectedState;
+        },
+        10000);
+    if (connected)
+        return socket;
+    delete socket;
+    return nullptr;
+}
+
 // Holds the decoding of the first payload until the test lets it go, so that the messages
 // behind it come back to the GUI thread together, and counts every payload decoded.
 struct HeldDecoding
@@ -471,10 +488,8 @@ void CompanionClientTest::connectionEndedByAMessageHandsOnNoMore()
 
     QTcpServer server;
     QVERIFY(server.listen(QHostAddress::LocalHost));
-    auto *socket = new QTcpSocket;
-    socket->connectToHost(QHostAddress::LocalHost, server.serverPort());
-    QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(socket->state(), QAbstractSocket::ConnectedState, 10000);
+    QTcpSocket *socket = connectedSocket(server);
+    QVERIFY(socket);
     QTcpSocket *peer = server.nextPendingConnection();
     // Four messages wait in the socket before the connection takes it; a fifth makes it read
     // them all at once.
@@ -515,10 +530,8 @@ void CompanionClientTest::repliesNotTakenAreBoundedByTheirCount()
 {
     QTcpServer server;
     QVERIFY(server.listen(QHostAddress::LocalHost));
-    auto *socket = new QTcpSocket;
-    socket->connectToHost(QHostAddress::LocalHost, server.serverPort());
-    QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(socket->state(), QAbstractSocket::ConnectedState, 10000);
+    QTcpSocket *socket = connectedSocket(server);
+    QVERIFY(socket);
     // Small system buffers on both ends, so that few replies fill them.
     socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, 4096);
     QTcpSocket *peer = server.nextPendingConnection();
