@@ -3,28 +3,29 @@
 #include "objectmodel/keyvaluecoding.h"
 #include "objectmodel/valueidentity.h"
 #include "platform/dispatch.h"
-#include "platform/timer.h"
 #include "platform/value.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <QVarLengthArray>
 
 #include <algorithm>
 #include <iterator>
-#include <limits>
 #include <optional>
 
 namespace platform {
 namespace {
 
+using namespace std::chrono_literals;
+
 // The GUI time one pass of building ahead may take.
-constexpr qint64 buildAheadMilliseconds = 8;
+constexpr std::chrono::nanoseconds buildAheadShare = 8ms;
 // The GUI time one pass of letting go of nodes taken away may take, and the nodes that go at
-// once, before any pass: most removals are of a few rows.
-constexpr qint64 letGoMilliseconds = 4;
+// once, in the turn that took them away, whatever the time: most removals are of a few rows. A
+// node goes faster than the clock is read: the clock is read every few nodes.
+constexpr std::chrono::nanoseconds letGoShare = 4ms;
 constexpr qsizetype letGoAtOnce = 256;
+constexpr qsizetype letGoClockStride = 4;
 // The new rows one child list gains per turn of the event loop: a whole tree arriving at once
 // (tens of thousands of roots) would hold the main thread while every node and row is made.
 constexpr qsizetype insertedAtOnce = 4096;
@@ -32,16 +33,19 @@ constexpr qsizetype insertedAtOnce = 4096;
 // goes on following them: a refresh that changes hundreds of lists across a large tree would hold
 // the main thread while every one is compared and its rows announced.
 constexpr qsizetype followedAtOnce = 64;
-constexpr qint64 followMilliseconds = 3;
+constexpr std::chrono::nanoseconds followShare = 3ms;
 // The rows one turn of the event loop moves one at a time, for how long, and the most one list
 // moves so: each move has a view walk every position it saved (a large selection's) as for a
 // rearrangement of the whole tree. A list reordered further is rearranged at once, and lists
 // reordered past a turn's share wait for one rearrangement of them all in a later turn, which
 // takes a few milliseconds' worth of them at a time.
 constexpr qsizetype movedAtOnce = 16;
-constexpr qint64 movingNanoseconds = 2'000'000;
+constexpr std::chrono::nanoseconds movingShare = 2ms;
 constexpr qsizetype movedPerList = 4;
-constexpr qint64 reorderMilliseconds = 8;
+constexpr std::chrono::nanoseconds reorderShare = 8ms;
+// The passes bounded otherwise than by their own time: those following changed lists keep to the
+// turn's share, and each list gains its next share of new rows in one pass.
+constexpr std::chrono::nanoseconds boundedOtherwise = std::chrono::nanoseconds::max();
 
 // The key every change of a child list is announced under, made once.
 const QString &arrangedObjectsKey()
@@ -72,7 +76,17 @@ bool isUnbuilt(const std::unique_ptr<TreeNode> &node)
 TreeController::TreeController(QObject *parent)
     : Object(parent)
     , m_root(std::make_unique<TreeNode>(QVariant()))
-{ }
+    , m_letGoPasses(this, letGoShare, [this](TimedPass &pass) { return letGoPass(pass); })
+    , m_arrivalPasses(
+          this, boundedOtherwise, [this](TimedPass &) { return arrivalPass(); },
+          Passes::Queue::BehindTimers)
+    , m_followPasses(this, boundedOtherwise, [this](TimedPass &) { return followPass(); })
+    , m_reorderPasses(this, reorderShare, [this](TimedPass &pass) { return reorderPass(pass); })
+    , m_buildAheadPasses(
+          this, buildAheadShare, [this](TimedPass &pass) { return buildAheadPass(pass); })
+{
+    m_letGoPasses.setClockStride(letGoClockStride);
+}
 
 TreeController::~TreeController()
 {
@@ -211,18 +225,14 @@ void TreeController::unwatchRetired()
 void TreeController::letGo(std::vector<std::unique_ptr<TreeNode>> nodes)
 {
     std::move(nodes.begin(), nodes.end(), std::back_inserter(m_leaving));
-    letGoPass(letGoAtOnce);
+    m_letGoPasses.runPass(letGoAtOnce);
 }
 
 // Each node stops being followed (only nodes whose children were read are) and goes, its
 // children taking its place in the queue.
-void TreeController::letGoPass(qsizetype atLeast)
+bool TreeController::letGoPass(TimedPass &pass)
 {
-    m_leavingScheduled = false;
-    QElapsedTimer pass;
-    pass.start();
-    qsizetype count = 0;
-    while (!m_leaving.empty()) {
+    while (!m_leaving.empty() && pass.next()) {
         std::unique_ptr<TreeNode> node = std::move(m_leaving.back());
         m_leaving.pop_back();
         if (node->hasBuiltChildren() && !node->isLeaf()) {
@@ -237,21 +247,15 @@ void TreeController::letGoPass(qsizetype atLeast)
         }
         node->m_children.clear();
         node.reset();
-        ++count;
-        if (m_maxNodesLetGoPerPass > 0 && count >= m_maxNodesLetGoPerPass)
-            break;
-        if (count >= atLeast && count % 4 == 0 && pass.elapsed() >= letGoMilliseconds)
-            break;
     }
-    if (!m_leaving.empty() && !std::exchange(m_leavingScheduled, true))
-        dispatchToMain(this, [this] { letGoPass(0); });
+    return !m_leaving.empty();
 }
 
 void TreeController::letGoOfAll()
 {
-    const qsizetype bound = std::exchange(m_maxNodesLetGoPerPass, 0);
-    letGoPass(std::numeric_limits<qsizetype>::max());
-    m_maxNodesLetGoPerPass = bound;
+    TimedPass all = TimedPass::unbounded();
+    letGoPass(all);
+    m_letGoPasses.cancel();
 }
 
 bool TreeController::isInTree(const TreeNode *node) const
@@ -348,25 +352,20 @@ void TreeController::buildAheadBelow(TreeNode *node)
     if (!m_buildsAhead)
         return;
     m_buildAhead.emplace_back(node);
-    if (std::exchange(m_buildAheadScheduled, true))
+    if (m_buildAheadPasses.isScheduled())
         return;
     // The first pass waits a turn: the change that made the nodes is painted before.
-    dispatchToMain(this, [this] { dispatchToMain(this, [this] { buildAheadPass(); }); });
+    m_buildAheadWaits = true;
+    m_buildAheadPasses.schedule();
 }
 
 // Builds the unbuilt children of the queued nodes until the pass has taken its time; the
 // children's own children are queued in turn. Nodes that left the tree are passed over: nothing
 // would stop following them.
-void TreeController::buildAheadPass()
+bool TreeController::buildAheadPass(TimedPass &pass)
 {
-    m_buildAheadScheduled = false;
-    QElapsedTimer pass;
-    pass.start();
-    qsizetype built = 0;
-    const auto passOver = [&] {
-        return pass.elapsed() >= buildAheadMilliseconds
-            || (m_maxNodesBuiltPerPass > 0 && built >= m_maxNodesBuiltPerPass);
-    };
+    if (std::exchange(m_buildAheadWaits, false))
+        return true;
     while (!m_buildAhead.empty()) {
         const QPointer<TreeNode> node = m_buildAhead.back();
         m_buildAhead.pop_back();
@@ -378,18 +377,16 @@ void TreeController::buildAheadPass()
             TreeNode *child = node->m_children[row].get();
             if (child->hasBuiltChildren())
                 continue;
-            if (passOver()) {
+            if (!pass.next()) {
                 m_buildAhead.push_back(node);
                 break;
             }
             build(child);
-            ++built;
         }
-        if (passOver())
+        if (pass.isOver())
             break;
     }
-    if (!m_buildAhead.empty() && !std::exchange(m_buildAheadScheduled, true))
-        dispatchToMain(this, [this] { buildAheadPass(); });
+    return !m_buildAhead.empty();
 }
 
 void TreeController::watch(TreeNode *node)
@@ -453,45 +450,41 @@ void TreeController::follow(TreeNode *node)
 // of time lasts. The turn ends when the event loop has run what was posted before it.
 void TreeController::openFollowTurn()
 {
-    if (std::exchange(m_followTurnOpen, true))
+    if (m_followTurn)
         return;
-    m_followedThisTurn = 0;
+    m_followTurn.emplace(followShare, m_maxListsFollowedPerTurn);
+    m_followTurn->setLeastItems(followedAtOnce);
     m_movedThisTurn = 0;
-    m_movingThisTurn = 0;
-    m_followTurn.start();
-    dispatchToMain(this, [this] { m_followTurnOpen = false; });
+    m_movingThisTurn = {};
+    dispatchToMain(this, [this] { m_followTurn.reset(); });
 }
 
 bool TreeController::mayFollowNow()
 {
     openFollowTurn();
-    if (m_maxListsFollowedPerTurn > 0 && m_followedThisTurn >= m_maxListsFollowedPerTurn)
-        return false;
-    if (m_followedThisTurn >= followedAtOnce && m_followTurn.elapsed() >= followMilliseconds)
-        return false;
-    ++m_followedThisTurn;
-    return true;
+    return m_followTurn->next();
+}
+
+void TreeController::setMaxListsFollowedPerTurn(qsizetype count)
+{
+    m_maxListsFollowedPerTurn = std::max<qsizetype>(count, 0);
+    // The turn under way keeps to it too.
+    if (m_followTurn)
+        m_followTurn->setMaxItems(m_maxListsFollowedPerTurn);
 }
 
 void TreeController::followLater(TreeNode *node)
 {
     node->m_followPending = true;
-    queueForPass(m_following, m_followingScheduled, node, &TreeController::followPass);
-}
-
-void TreeController::queueForPass(std::vector<QPointer<TreeNode>> &queue, bool &scheduled,
-    TreeNode *node, void (TreeController::*pass)())
-{
-    queue.emplace_back(node);
-    if (!std::exchange(scheduled, true))
-        dispatchToMain(this, [this, pass] { (this->*pass)(); });
+    m_following.emplace_back(node);
+    m_followPasses.schedule();
 }
 
 // The waiting lists, in the order they changed, each read as it is now, while the turn's share
-// lasts; lists of nodes that left the tree meanwhile are passed over.
-void TreeController::followPass()
+// lasts (shared with the lists followed as they come); lists of nodes that left the tree
+// meanwhile are passed over.
+bool TreeController::followPass()
 {
-    m_followingScheduled = false;
     bool followed = false;
     while (m_followedFromQueue < qsizetype(m_following.size())) {
         // Following a list may queue others: the queue may grow meanwhile.
@@ -507,14 +500,17 @@ void TreeController::followPass()
         }
         ++m_followedFromQueue;
     }
-    if (m_followedFromQueue == qsizetype(m_following.size())) {
+    const bool workLeft = m_followedFromQueue < qsizetype(m_following.size());
+    if (workLeft) {
+        // Queued before the selection is told: what its observers queue comes after.
+        m_followPasses.schedule();
+    } else {
         m_following.clear();
         m_followedFromQueue = 0;
-    } else if (!std::exchange(m_followingScheduled, true)) {
-        dispatchToMain(this, [this] { followPass(); });
     }
     if (followed)
         dropRemovedFromSelection();
+    return workLeft;
 }
 
 // Brings the node's children in line with the objects: nodes of objects that left are removed,
@@ -543,7 +539,7 @@ void TreeController::sync(TreeNode *node, const QVariantList &objects, bool mayW
     // What moving rows cost is known from the last rows moved: under a large selection one
     // move costs about as much as a rearrangement.
     const bool turnMoved = m_movedThisTurn + moves > movedAtOnce
-        || m_movingThisTurn + moves * m_movingNanosecondsPerRow > movingNanoseconds;
+        || m_movingThisTurn + moves * m_movingPerRow > movingShare;
     const bool rearranges = moves > movedPerList || (moves > 0 && turnMoved);
     if (rearranges && mayWait) {
         reorderLater(node);
@@ -556,13 +552,13 @@ void TreeController::sync(TreeNode *node, const QVariantList &objects, bool mayW
         endRearranging();
         return;
     }
-    QElapsedTimer moving;
-    moving.start();
+    const TimedPass moving(movingShare);
     syncInsertionsAndMoves(node, wanted);
     if (moves > 0) {
+        const std::chrono::nanoseconds took = moving.elapsed();
         m_movedThisTurn += moves;
-        m_movingThisTurn += moving.nsecsElapsed();
-        m_movingNanosecondsPerRow = moving.nsecsElapsed() / moves;
+        m_movingThisTurn += took;
+        m_movingPerRow = took / moves;
     }
 }
 
@@ -641,13 +637,13 @@ void TreeController::reorderLater(TreeNode *node)
     if (node->m_reorderPending)
         return;
     node->m_reorderPending = true;
-    queueForPass(m_reordering, m_reorderingScheduled, node, &TreeController::reorderPass);
+    m_reordering.emplace_back(node);
+    m_reorderPasses.schedule();
 }
 
 // The lists waiting, each read as it is now, in one rearrangement while the pass's time lasts.
-void TreeController::reorderPass()
+bool TreeController::reorderPass(TimedPass &pass)
 {
-    m_reorderingScheduled = false;
     beginRearranging();
     // Told before the pass's time starts: the views then walk every position they saved (a
     // large selection's), which is not the lists' work, and on a slow machine would leave the
@@ -655,10 +651,9 @@ void TreeController::reorderPass()
     if (std::any_of(m_reordering.cbegin(), m_reordering.cend(),
             [this](const QPointer<TreeNode> &node) { return node && isInTree(node); }))
         announcesRows();
-    QElapsedTimer pass;
-    pass.start();
+    pass.restart();
     size_t done = 0;
-    for (; done < m_reordering.size() && pass.elapsed() < reorderMilliseconds; ++done) {
+    for (; done < m_reordering.size() && pass.next(); ++done) {
         const QPointer<TreeNode> node = m_reordering[done];
         if (!node)
             continue;
@@ -668,14 +663,13 @@ void TreeController::reorderPass()
     }
     m_reordering.erase(m_reordering.begin(), m_reordering.begin() + qsizetype(done));
     endRearranging();
-    if (!m_reordering.empty() && !std::exchange(m_reorderingScheduled, true))
-        dispatchToMain(this, [this] { reorderPass(); });
+    return !m_reordering.empty();
 }
 
-// Each queued node still in the tree gains its next share of new rows.
-void TreeController::arrivalPass()
+// Each queued node still in the tree gains its next share of new rows; sharing them gets it
+// queued again while more are to come.
+bool TreeController::arrivalPass()
 {
-    m_arrivingScheduled = false;
     std::vector<QPointer<TreeNode>> nodes = std::exchange(m_arriving, {});
     std::vector<TreeNode *> done;
     for (const QPointer<TreeNode> &node : nodes) {
@@ -687,6 +681,7 @@ void TreeController::arrivalPass()
         didChangeValue(arrangedObjectsKey());
     }
     dropRemovedFromSelection();
+    return !m_arriving.empty();
 }
 
 namespace {
@@ -835,9 +830,7 @@ QVariantList TreeController::firstArrivals(TreeNode *node, const QVariantList &o
     if (!more)
         return {};
     m_arriving.emplace_back(node);
-    if (!std::exchange(m_arrivingScheduled, true))
-        Timer::singleShot(
-            0.0, [this] { arrivalPass(); }, this);
+    m_arrivalPasses.schedule();
     return staged;
 }
 

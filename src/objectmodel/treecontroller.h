@@ -5,14 +5,15 @@
 #include "objectmodel/object.h"
 #include "objectmodel/sortdescriptor.h"
 #include "objectmodel/treenode.h"
+#include "platform/passes.h"
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QVarLengthArray>
 #include <QVariantList>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -81,20 +82,17 @@ public:
     bool buildsAhead() const { return m_buildsAhead; }
     void setBuildsAhead(bool buildsAhead);
     // Nodes are still waiting to be built ahead.
-    bool isBuildingAhead() const { return m_buildAheadScheduled || !m_buildAhead.empty(); }
-    // At most this many nodes built per pass (0: as many as fit the pass's time).
-    void setMaxNodesBuiltPerPass(qsizetype count)
+    bool isBuildingAhead() const
     {
-        m_maxNodesBuiltPerPass = std::max<qsizetype>(count, 0);
+        return m_buildAheadPasses.isScheduled() || !m_buildAhead.empty();
     }
+    // At most this many nodes built per pass (0: as many as fit the pass's time).
+    void setMaxNodesBuiltPerPass(qsizetype count) { m_buildAheadPasses.setMaxItemsPerPass(count); }
     // Nodes taken away (while rearranging: once the rearrangement has been told) stop being
     // followed and go over turns of the event loop, a few milliseconds' worth at a time after
     // the first few hundred; this bounds each turn's share as well (0: time alone). Some are
     // still to go.
-    void setMaxNodesLetGoPerPass(qsizetype count)
-    {
-        m_maxNodesLetGoPerPass = std::max<qsizetype>(count, 0);
-    }
+    void setMaxNodesLetGoPerPass(qsizetype count) { m_letGoPasses.setMaxItemsPerPass(count); }
     bool isLettingGo() const { return !m_leaving.empty(); }
     // A child list that gains more new rows at once than a share (a few thousand; 0: the
     // default) gains them a share per turn of the event loop, in order; some are still to come.
@@ -107,10 +105,7 @@ public:
     // followed a share of them (some tens of lists, then a few milliseconds' worth); the
     // later ones wait for passes in the next turns, each list once however often it changed,
     // read as it is then. This bounds the share further (0: the default); some are waiting.
-    void setMaxListsFollowedPerTurn(qsizetype count)
-    {
-        m_maxListsFollowedPerTurn = std::max<qsizetype>(count, 0);
-    }
+    void setMaxListsFollowedPerTurn(qsizetype count);
     bool isFollowing() const { return !m_following.empty(); }
     // Lists changed in order only wait for passes that rearrange them, a share per turn.
     bool isReordering() const { return !m_reordering.empty(); }
@@ -178,18 +173,16 @@ private:
     qsizetype movesNeeded(const TreeNode *node, const QVariantList &objects, qsizetype bound) const;
     void arrangeRows(TreeNode *node, const QVariantList &objects);
     void reorderLater(TreeNode *node);
-    void reorderPass();
+    // A pass of each kind of work; each answers whether work is left.
+    bool reorderPass(TimedPass &pass);
     QVariantList firstArrivals(TreeNode *node, const QVariantList &objects);
-    void arrivalPass();
+    bool arrivalPass();
     // Starts counting what this turn of the event loop follows and moves, once per turn.
     void openFollowTurn();
     // Whether this turn of the event loop may follow one more changed list.
     bool mayFollowNow();
     void followLater(TreeNode *node);
-    // Queues the node and schedules the pass, unless one is pending.
-    void queueForPass(std::vector<QPointer<TreeNode>> &queue, bool &scheduled, TreeNode *node,
-        void (TreeController::*pass)());
-    void followPass();
+    bool followPass();
     void follow(TreeNode *node);
     bool syncInOrder(TreeNode *node, const QVariantList &objects);
     void syncRemovals(TreeNode *node, const QVariantList &objects);
@@ -201,7 +194,7 @@ private:
     void rebuild();
     // Queues a node with unbuilt children, and schedules a pass when none is pending.
     void buildAheadBelow(TreeNode *node);
-    void buildAheadPass();
+    bool buildAheadPass(TimedPass &pass);
     // Whether row changes are announced one run at a time (false while rearranging); announces
     // the rearrangement before its first change.
     bool announcesRows();
@@ -210,7 +203,7 @@ private:
     // Nodes taken away outside a rearrangement stop being followed and go a few milliseconds'
     // worth at a time: a large branch (a whole tree that leaves) would hold the main thread.
     void letGo(std::vector<std::unique_ptr<TreeNode>> nodes);
-    void letGoPass(qsizetype atLeast);
+    bool letGoPass(TimedPass &pass);
     void letGoOfAll();
     void changeSelection(const QList<TreeNode *> &nodes);
     void dropRemovedFromSelection();
@@ -236,34 +229,33 @@ private:
     // The nodes taken away otherwise, out of the tree but maybe still followed, the next to go
     // last; a node's children join them when it goes.
     std::vector<std::unique_ptr<TreeNode>> m_leaving;
-    bool m_leavingScheduled = false;
+    Passes m_letGoPasses;
     bool m_buildsAhead = true;
-    bool m_buildAheadScheduled = false;
-    qsizetype m_maxNodesBuiltPerPass = 0;
-    qsizetype m_maxNodesLetGoPerPass = 0;
     qsizetype m_maxNodesInsertedPerPass = 0;
-    // Nodes with new rows still to come, and whether a pass is scheduled for them.
+    // Nodes with new rows still to come.
     std::vector<QPointer<TreeNode>> m_arriving;
-    bool m_arrivingScheduled = false;
-    // The lists followed in this turn of the event loop, since when, and whether the turn's end
-    // is to be told; the nodes whose changed lists wait for a pass, the first to follow first.
+    Passes m_arrivalPasses;
+    // The lists this turn of the event loop follows, counted and timed from the turn's first
+    // (none while no turn is open); the nodes whose changed lists wait for a pass, the first to
+    // follow first.
     qsizetype m_maxListsFollowedPerTurn = 0;
-    qsizetype m_followedThisTurn = 0;
-    QElapsedTimer m_followTurn;
-    bool m_followTurnOpen = false;
+    std::optional<TimedPass> m_followTurn;
     std::vector<QPointer<TreeNode>> m_following;
     qsizetype m_followedFromQueue = 0;
-    bool m_followingScheduled = false;
+    Passes m_followPasses;
     // The rows this turn moved one at a time and how long that took; the nodes whose reordered
     // lists wait for a pass.
     qsizetype m_movedThisTurn = 0;
-    qint64 m_movingThisTurn = 0;
-    qint64 m_movingNanosecondsPerRow = 0;
+    std::chrono::nanoseconds m_movingThisTurn { 0 };
+    std::chrono::nanoseconds m_movingPerRow { 0 };
     std::vector<QPointer<TreeNode>> m_reordering;
-    bool m_reorderingScheduled = false;
+    Passes m_reorderPasses;
     // Nodes whose children may be unbuilt, the next to look at last. Nodes may leave the tree
     // between passes: a guarded pointer tells the ones gone.
     std::vector<QPointer<TreeNode>> m_buildAhead;
+    Passes m_buildAheadPasses;
+    // The next pass of building ahead is to let a turn go by first.
+    bool m_buildAheadWaits = false;
 };
 
 } // namespace platform

@@ -84,10 +84,10 @@ void Passes::schedule()
         queue(m_state);
 }
 
-void Passes::runPass()
+void Passes::runPass(qsizetype leastItems)
 {
     const std::shared_ptr<State> state = m_state;
-    run(state);
+    run(state, leastItems);
 }
 
 void Passes::cancel()
@@ -120,11 +120,12 @@ void Passes::queue(const std::shared_ptr<State> &state)
 }
 
 // The caller holds the state for the pass: the pass may destroy the object that owns it.
-void Passes::run(const std::shared_ptr<State> &state)
+void Passes::run(const std::shared_ptr<State> &state, qsizetype leastItems)
 {
     state->queued = 0;
     TimedPass pass(state->share, state->maxItems, state->clock);
     pass.setClockStride(state->clockStride);
+    pass.setLeastItems(leastItems);
     const bool workLeft = state->pass(pass);
     if (state->ended)
         return;

@@ -46,15 +46,16 @@ public:
 
     // Queues a pass unless one is queued.
     void schedule();
-    // Runs a pass in the caller's turn, queueing the next while work is left.
-    void runPass();
+    // Runs a pass in the caller's turn, queueing the next while work is left; its first
+    // leastItems items run whatever the time (TimedPass::setLeastItems).
+    void runPass(qsizetype leastItems = 1);
     // Drops the queued pass; the work stays where it was.
     void cancel();
     bool isScheduled() const;
 
 private:
     struct State;
-    static void run(const std::shared_ptr<State> &state);
+    static void run(const std::shared_ptr<State> &state, qsizetype leastItems = 1);
     static void queue(const std::shared_ptr<State> &state);
 
     std::shared_ptr<State> m_state;

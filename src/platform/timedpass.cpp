@@ -26,7 +26,7 @@ TimedPass TimedPass::unbounded(qsizetype maxItems)
 bool TimedPass::next()
 {
     const bool maxReached = m_maxItems > 0 && m_items >= m_maxItems;
-    const bool clockDue = m_items % m_clockStride == 0;
+    const bool clockDue = m_items >= m_leastItems && m_items % m_clockStride == 0;
     if (m_items > 0 && (maxReached || (clockDue && elapsed() >= m_share)))
         return false;
     ++m_items;

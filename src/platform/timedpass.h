@@ -9,7 +9,8 @@
 // the turn the pass may take and the items it has run. Its clock starts when it is made, which
 // is when the pass's work starts (platform/passes.h makes it then), never when the pass is
 // queued: a pass that waited behind a long turn still has its whole share. The first item
-// always runs, so the work advances however short the share.
+// always runs (or the first few, where the work says so), so the work advances however short
+// the share.
 namespace platform {
 
 class TimedPass
@@ -32,6 +33,14 @@ public:
     // Reads the clock in next() only every this many items, for items cheaper than a reading of
     // the clock (1, the default: every item); the item bound is kept at every item.
     void setClockStride(qsizetype items) { m_clockStride = std::max<qsizetype>(items, 1); }
+    // The first this many items run whatever the time (the first always does), for work of
+    // which most comes in small batches best done at once; the item bound still holds.
+    void setLeastItems(qsizetype items) { m_leastItems = std::max<qsizetype>(items, 1); }
+    // The most items from now on (0: any number), counting those already run.
+    void setMaxItems(qsizetype maxItems) { m_maxItems = std::max<qsizetype>(maxItems, 0); }
+    // The clock starts again: work the pass does before its items that is not theirs (telling
+    // views what the items are about to change) leaves them the whole share.
+    void restart() { m_start = now(); }
     // The share is used up, or maxItems items have run.
     bool isOver() const;
     std::chrono::nanoseconds elapsed() const;
@@ -46,6 +55,7 @@ private:
     qint64 m_start;
     qsizetype m_items = 0;
     qsizetype m_clockStride = 1;
+    qsizetype m_leastItems = 1;
 };
 
 } // namespace platform

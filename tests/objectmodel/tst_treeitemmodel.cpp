@@ -46,6 +46,7 @@ private Q_SLOTS:
     void largeContentArrivesOverTurns();
     void newRowsArriveOneSharePerTurn();
     void buildingAheadKeepsToItsSharePerTurn();
+    void lettingGoKeepsToItsSharePerTurn();
     void changedListsWaitForLaterTurns_data();
     void changedListsWaitForLaterTurns();
 };
@@ -864,6 +865,57 @@ void TestTreeItemModel::buildingAheadKeepsToItsSharePerTurn()
         shown.append(QString::number(step));
     QVERIFY2(std::all_of(passes.cbegin(), passes.cend(), [](qsizetype step) { return step <= 2; }),
         qPrintable(QStringLiteral("built per turn: %1").arg(shown.join(u' '))));
+}
+
+// Nodes taken away go no more than a pass's share per turn, beside the share that goes at once
+// with each new removal: removals while others are still going do not add passes to a turn.
+void TestTreeItemModel::lettingGoKeepsToItsSharePerTurn()
+{
+    constexpr qsizetype share = 10;
+    std::vector<std::unique_ptr<ModelItem>> items;
+    QVariantList objects;
+    for (int index = 0; index < 1000; ++index) {
+        items.push_back(std::make_unique<ModelItem>(QString::number(index)));
+        objects.append(fromObject(items.back().get()));
+    }
+    ModelItem a(QStringLiteral("a")), b(QStringLiteral("b")), x(QStringLiteral("x"));
+    a.setChildren(objects);
+    b.setChildren({ fromObject(&x) });
+    TreeController controller;
+    controller.setBuildsAhead(false);
+    controller.setChildrenKeyPath(QStringLiteral("children"));
+    controller.setContent({ fromObject(&a), fromObject(&b) });
+    TreeNode *branch = controller.arrangedObjects()->childAt(0);
+    // The branch's nodes still alive.
+    qsizetype alive = 1;
+    connect(branch, &QObject::destroyed, this, [&] { --alive; });
+    for (TreeNode *node : branch->childNodes()) {
+        ++alive;
+        connect(node, &QObject::destroyed, this, [&] { --alive; });
+    }
+    QCOMPARE(controller.arrangedObjects()->childAt(1)->childCount(), 1);
+    controller.setMaxNodesLetGoPerPass(share);
+
+    controller.setContent({ fromObject(&b) });
+    QCOMPARE(alive, 1001 - share);
+    // Between every two passes, b's row goes or comes back: every other turn takes a node away.
+    bool xShown = true;
+    const QList<qsizetype> counts = measuredBetweenPasses(
+        [&] {
+            const qsizetype before = alive;
+            xShown = !xShown;
+            b.setChildren(xShown ? QVariantList { fromObject(&x) } : QVariantList {});
+            return before;
+        },
+        [&] { return !controller.isLettingGo(); });
+    QCOMPARE(alive, 0);
+    const QList<qsizetype> passes = steps(1001 - share, counts);
+    QStringList shown;
+    for (const qsizetype step : passes)
+        shown.append(QString::number(-step));
+    QVERIFY2(std::all_of(
+                 passes.cbegin(), passes.cend(), [](qsizetype step) { return -step <= 2 * share; }),
+        qPrintable(QStringLiteral("let go per turn: %1").arg(shown.join(u' '))));
 }
 
 // Lists that change beyond a turn's share wait for later turns: each is announced once, read as

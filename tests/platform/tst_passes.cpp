@@ -142,6 +142,76 @@ private slots:
         QCOMPARE(passesWhenTailRan, passesBeforeTail);
     }
 
+    // The items a pass runs: the first always, the first few at once whatever the time where
+    // the work says so, the item bound over all of them (also one set on the way), and the whole
+    // share again after work of the pass that is not its items'.
+    void itemsOfAPass_data()
+    {
+        QTest::addColumn<qsizetype>("leastItems");
+        QTest::addColumn<qsizetype>("maxItems");
+        QTest::addColumn<bool>("maxSetOnTheWay");
+        QTest::addColumn<bool>("restarted");
+        QTest::addColumn<int>("items");
+        QTest::newRow("the first item") << qsizetype(1) << qsizetype(0) << false << false << 1;
+        QTest::newRow("the first few") << qsizetype(6) << qsizetype(0) << false << false << 6;
+        QTest::newRow("the bound over the first few")
+            << qsizetype(6) << qsizetype(3) << false << false << 3;
+        QTest::newRow("a bound set on the way")
+            << qsizetype(6) << qsizetype(2) << true << false << 2;
+        QTest::newRow("the clock started again")
+            << qsizetype(1) << qsizetype(0) << false << true << 4;
+        QTest::newRow("the first few, then the share")
+            << qsizetype(2) << qsizetype(0) << false << true << 4;
+    }
+    void itemsOfAPass()
+    {
+        QFETCH(qsizetype, leastItems);
+        QFETCH(qsizetype, maxItems);
+        QFETCH(bool, maxSetOnTheWay);
+        QFETCH(bool, restarted);
+        QFETCH(int, items);
+        TimedPass pass(share, maxSetOnTheWay ? 0 : maxItems, &fakeClock);
+        pass.setLeastItems(leastItems);
+        // Work of the pass before its items takes the whole share.
+        advance(share);
+        if (restarted)
+            pass.restart();
+        int done = 0;
+        while (done < 100 && pass.next()) {
+            ++done;
+            advance(share / 4);
+            if (maxSetOnTheWay)
+                pass.setMaxItems(maxItems);
+        }
+        QCOMPARE(done, items);
+    }
+
+    // A pass run in the caller's turn runs the first items it is given at once; the passes
+    // queued after it keep to their share.
+    void passRunInTheCallersTurnRunsItsFirstItemsAtOnce()
+    {
+        int left = 12;
+        QList<int> itemsPerPass;
+        // Each item takes the whole share.
+        Passes work(
+            nullptr, share,
+            [&](TimedPass &pass) {
+                int items = 0;
+                while (left > 0 && pass.next()) {
+                    --left;
+                    ++items;
+                    advance(share);
+                }
+                itemsPerPass.append(items);
+                return left > 0;
+            },
+            Passes::Queue::BehindPostedWork, &fakeClock);
+        work.runPass(5);
+        QCOMPARE(itemsPerPass, QList<int> { 5 });
+        QTRY_COMPARE(left, 0);
+        QCOMPARE(itemsPerPass, (QList<int> { 5, 1, 1, 1, 1, 1, 1, 1 }));
+    }
+
     // A cancelled pass does not run; the passes of an owner gone within a pass stop.
     void cancelledPassesDoNotRun()
     {
