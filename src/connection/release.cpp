@@ -23,8 +23,6 @@ using namespace std::chrono_literals;
 
 // About how long one pass on the main thread lets go of values before the event loop goes on.
 constexpr auto passShare = 3ms;
-// The longest a stream of releases postpones giving the freed heap back.
-constexpr auto longestTrimWait = 1s;
 
 std::atomic<int> backgroundPending { 0 };
 
@@ -55,9 +53,12 @@ bool releasePass(platform::TimedPass &pass);
 struct Releases
 {
     std::deque<Held> held;
-    // Giving the heap back is their tail, due once something released asked for it.
+    // Asking to give the heap back is their tail, due once something released wants it: what
+    // was freed after a trim that ran while they went on is given back too.
     platform::Passes passes { nullptr, passShare, &releasePass };
-    Releases() { passes.setTail(&PZGiveFreedHeapBackSoon, longestTrimWait); }
+    // The trims handed to the background queue and not yet done: no pass runs meanwhile.
+    int trimsRunning = 0;
+    Releases() { passes.setTail(&PZGiveFreedHeapBackSoon); }
 };
 
 // Never destroyed, as the batch below: what is released while statics are destroyed at exit
@@ -137,19 +138,25 @@ void handOver(Held held, PZFreedHeap freedHeap)
         state.held.clear();
         return;
     }
-    if (freedHeap == PZFreedHeap::givenBack)
+    if (freedHeap == PZFreedHeap::givenBack) {
         state.passes.setTailDue();
-    state.passes.schedule();
+        // Asked now as well, so that releases that never stop do not keep the trim from ever
+        // being asked for.
+        PZGiveFreedHeapBackSoon();
+    }
+    if (state.trimsRunning == 0)
+        state.passes.schedule();
 }
 
 // A trim asked for and not yet handed to the background queue.
 std::atomic<bool> trimAsked { false };
 
-// The trims asked for are merged into one, run once nothing is left to let go of and no trim
-// has been asked for a moment, or a while after the first ask when asks keep coming. A trim
-// holds each heap arena's lock while it gives the arena's free pages back, a hundred
-// milliseconds and more for a heap of hundreds of MiB; run while the main thread still frees
-// or reads, it would make the main thread wait for all of it.
+// The trims asked for are merged into one, run once nothing has been left to let go of for a
+// moment (each ask meanwhile postpones it), or once the first ask has waited the longest wait,
+// even while releases go on. A trim holds each heap arena's lock while it gives the arena's
+// free pages back, a hundred milliseconds and more for a heap of hundreds of MiB; run while the
+// main thread frees, it would make the main thread wait for all of it. So no release pass runs
+// while a trim does; what is let go of on the background queue waits there behind the trim.
 constexpr double quietSeconds = 0.2;
 constexpr double longestWaitSeconds = 1.0;
 
@@ -170,12 +177,34 @@ bool releaseUnderWay()
     return !releases().held.empty() || !batch().values.empty() || backgroundPending.load() > 0;
 }
 
+bool waitedLongest()
+{
+    return trimSchedule().sinceFirstAsk.elapsed() >= qint64(longestWaitSeconds * 1000);
+}
+
+// Main thread.
+void resumePasses()
+{
+    Releases &state = releases();
+    if (--state.trimsRunning == 0 && !state.held.empty())
+        state.passes.schedule();
+}
+
+// The passes stop until the trim is done, where there is an event loop to run them.
 void trimInBackground()
 {
+    const bool holdsPasses = QCoreApplication::instance() != nullptr;
+    if (holdsPasses) {
+        Releases &state = releases();
+        ++state.trimsRunning;
+        state.passes.cancel();
+    }
     ++backgroundPending;
     trimAsked = false;
-    backgroundQueue().async([] {
+    backgroundQueue().async([holdsPasses] {
         PZTrimHeap();
+        if (holdsPasses)
+            platform::dispatchToMain([] { resumePasses(); });
         --backgroundPending;
     });
 }
@@ -188,7 +217,7 @@ void trimWhenQuiet()
         [] {
             if (!trimAsked)
                 return;
-            if (releaseUnderWay())
+            if (releaseUnderWay() && !waitedLongest())
                 trimWhenQuiet();
             else
                 trimInBackground();
@@ -204,7 +233,7 @@ void scheduleTrim()
         return;
     if (!schedule.timer.isValid())
         schedule.sinceFirstAsk.start();
-    else if (schedule.sinceFirstAsk.elapsed() >= qint64(longestWaitSeconds * 1000))
+    else if (waitedLongest())
         return;
     schedule.timer.invalidate();
     trimWhenQuiet();

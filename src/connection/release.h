@@ -77,9 +77,11 @@ void PZWaitForBackgroundRelease();
 
 // Gives the freed heap back to the system, after something large was let go of: once, on the
 // background queue, when nothing is left to let go of and no other trim has been asked for a
-// moment; asks made meanwhile are merged into it. A trim holds each heap arena's lock while it
-// walks the arena, which over a heap of hundreds of MiB takes a while, and whoever allocates
-// meanwhile waits. Until the trim has run, a release counts as pending. Thread-safe.
+// moment, or a second after the first ask when asks or releases keep coming; asks made
+// meanwhile are merged into it. A trim holds each heap arena's lock while it walks the arena,
+// which over a heap of hundreds of MiB takes a while, and whoever allocates meanwhile waits: no
+// release pass runs until it is done. Until the trim has run, a release counts as pending.
+// Thread-safe.
 void PZGiveFreedHeapBackSoon();
 // Gives the freed heap back to the system now, in the calling thread; for tests and
 // benchmarks. Thread-safe.

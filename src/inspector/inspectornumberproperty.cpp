@@ -349,17 +349,20 @@ QString PZInspectorNumberProperty::fittedText(const QVariant &number) const
     return fitted;
 }
 
-// A field shown or resized shows its number fitted again, unless the user is typing in it.
+// A field shown or resized shows its number fitted again, unless the user has typed in it: a
+// field that merely has the focus (left there after an edit) is fitted too.
 bool PZInspectorNumberProperty::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_textField && (event->type() == QEvent::Resize || event->type() == QEvent::Show)
-        && showsText() && m_shownNumber.isValid() && !m_textField->isModified()
-        && !m_textField->hasFocus()) {
+        && showsText() && m_shownNumber.isValid() && !m_textField->isModified()) {
         platform::isolatedCall("number editor refit", [this] {
             const QString text = fittedText(m_shownNumber);
             if (text == m_shownText)
                 return;
             m_textField->setText(text);
+            // A focused field, given its text within its resize, repaints only around its
+            // cursor: the rest would show the old text.
+            m_textField->update();
             m_shownText = text;
         });
     }

@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QPointer>
 
-#include <optional>
 #include <utility>
 
 namespace platform {
@@ -23,9 +22,7 @@ struct Passes::State
     Timer timer;
     Pass pass;
     std::function<void()> tail;
-    std::chrono::nanoseconds tailLongestWait { 0 };
-    // When the tail became due, by the passes' clock; none while it is not due.
-    std::optional<qint64> tailDueSince;
+    bool tailDue = false;
     // The number of the queued pass (0: none); a cancel or a pass run meanwhile makes it stale.
     quint64 queued = 0;
     quint64 number = 0;
@@ -66,16 +63,14 @@ void Passes::setClockStride(qsizetype items)
     m_state->clockStride = items;
 }
 
-void Passes::setTail(std::function<void()> tail, std::chrono::nanoseconds longestWait)
+void Passes::setTail(std::function<void()> tail)
 {
     m_state->tail = std::move(tail);
-    m_state->tailLongestWait = longestWait;
 }
 
 void Passes::setTailDue()
 {
-    if (!m_state->tailDueSince)
-        m_state->tailDueSince = m_state->clock();
+    m_state->tailDue = true;
 }
 
 void Passes::schedule()
@@ -129,14 +124,8 @@ void Passes::run(const std::shared_ptr<State> &state, qsizetype leastItems)
     const bool workLeft = state->pass(pass);
     if (state->ended)
         return;
-    if (state->tailDueSince
-        && (!workLeft
-            || std::chrono::nanoseconds(state->clock() - *state->tailDueSince)
-                >= state->tailLongestWait)) {
-        state->tailDueSince.reset();
-        if (state->tail)
-            state->tail();
-    }
+    if (!workLeft && std::exchange(state->tailDue, false) && state->tail)
+        state->tail();
     if (workLeft && !state->ended && !state->queued)
         queue(state);
 }

@@ -11,10 +11,9 @@ class QObject;
 // Work done in passes bounded by time, one pass per turn of the event loop of the context's
 // thread: each pass is given a TimedPass of the share, runs items while it allows and answers
 // whether work is left, and the next pass is queued through dispatchToMain, behind what the turn
-// queued meanwhile, so the event loop runs between passes. A tail (giving freed memory back,
-// say) runs after the pass that leaves no work; once it is due, work that keeps coming
-// postpones it by at most its longest wait. The passes stop with their context, or with this
-// object; the owner of the work owns the passes.
+// queued meanwhile, so the event loop runs between passes. A tail (asking for freed memory to
+// be given back, say), once due, runs after the pass that leaves no work. The passes stop with
+// their context, or with this object; the owner of the work owns the passes.
 namespace platform {
 
 class Passes
@@ -40,8 +39,8 @@ public:
     void setMaxItemsPerPass(qsizetype count);
     // Each pass's TimedPass::setClockStride.
     void setClockStride(qsizetype items);
-    void setTail(std::function<void()> tail, std::chrono::nanoseconds longestWait);
-    // The tail is to run once the work is done, or after its longest wait from now.
+    void setTail(std::function<void()> tail);
+    // The tail is to run once the work is done.
     void setTailDue();
 
     // Queues a pass unless one is queued.

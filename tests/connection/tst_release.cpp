@@ -2,10 +2,12 @@
 #include "support/testkit/processmemory.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTest>
 #include <QTimer>
 
+#include <memory>
 #include <thread>
 
 #include <cstdlib>
@@ -63,6 +65,32 @@ private:
     }
     std::vector<void *> m_blocks[3];
 };
+
+// Values that, each let go of, hand over the next, until told to stop: something is let go of in
+// every release pass.
+struct ReleaseStream
+{
+    qint64 trimsBefore = 0;
+    PZFreedHeap freedHeap = PZFreedHeap::kept;
+    bool keepComing = true;
+    // Values let go of after a trim ran.
+    int releasedAfterTrim = 0;
+};
+
+void handOverNext(const std::shared_ptr<ReleaseStream> &stream)
+{
+    PZReleaseTakenInPasses(
+        [stream] {
+            return std::vector<PZReleased> { PZReleased(new int(0), [stream](int *value) {
+                delete value;
+                if (PZHeapTrimCosts().trims > stream->trimsBefore)
+                    ++stream->releasedAfterTrim;
+                if (stream->keepComing)
+                    handOverNext(stream);
+            }) };
+        },
+        stream->freedHeap);
+}
 
 class TestRelease : public QObject
 {
@@ -151,19 +179,42 @@ private slots:
         QVERIFY2(turnsSeen.size() > 1, "every value went in one turn of the event loop");
     }
 
-    // Asks that keep coming postpone the trim only so long: one runs while they still come.
-    void asksThatKeepComingDoNotPostponeTheTrimForEver()
+    // Asks and releases that keep coming postpone the trim only so long: one runs while they
+    // still come, and the releases go on after it.
+    void trimIsNotPostponedForEver_data()
     {
+        QTest::addColumn<bool>("asks");
+        QTest::addColumn<bool>("releases");
+        QTest::addColumn<PZFreedHeap>("freedHeap");
+        QTest::newRow("asks keep coming") << true << false << PZFreedHeap::kept;
+        QTest::newRow("asks keep coming while releases do") << true << true << PZFreedHeap::kept;
+        QTest::newRow("releases that want the heap back keep coming")
+            << false << true << PZFreedHeap::givenBack;
+    }
+    void trimIsNotPostponedForEver()
+    {
+        QFETCH(bool, asks);
+        QFETCH(bool, releases);
+        QFETCH(PZFreedHeap, freedHeap);
         QTRY_VERIFY(!PZReleasePending());
         const qint64 before = PZHeapTrimCosts().trims;
         QTimer asking;
         QObject::connect(&asking, &QTimer::timeout, [] { PZGiveFreedHeapBackSoon(); });
-        asking.start(20);
-        PZGiveFreedHeapBackSoon();
-        // The longest wait is a second; the asks go on all the while.
+        if (asks) {
+            asking.start(20);
+            PZGiveFreedHeapBackSoon();
+        }
+        const auto stream = std::make_shared<ReleaseStream>(ReleaseStream { before, freedHeap });
+        const auto stop = qScopeGuard([stream] { stream->keepComing = false; });
+        if (releases)
+            handOverNext(stream);
+        // The longest wait is a second; the asks and releases go on all the while.
         QTRY_VERIFY_WITH_TIMEOUT(PZHeapTrimCosts().trims > before, 10000);
-        QVERIFY(asking.isActive());
+        if (releases)
+            QTRY_VERIFY(stream->releasedAfterTrim > 0);
+        QVERIFY(!asks || asking.isActive());
         asking.stop();
+        stream->keepComing = false;
         QTRY_VERIFY(!PZReleasePending());
     }
 

@@ -603,6 +603,29 @@ private:
     qint64 m_longestWithAttacker = 0;
 };
 
+// Reports the longest GUI block the gap saw while the row did what it names, and fails the row
+// where the GUI thread ran longer than the bound (scaled to this core) in one turn: in its own
+// time, which waiting for a processor on a loaded machine does not lengthen. Answers whether
+// the row goes on.
+bool checkLongestBlock(const LongestGap &gap, const QString &what, qint64 boundMilliseconds)
+{
+    qInfo("%s: longest GUI block %lld ms, of which the GUI thread ran up to %lld ms",
+        qPrintable(what), gap.longestMilliseconds(), gap.longestCpuMilliseconds());
+    const qint64 longest = gap.longestCpuMilliseconds();
+    return QTest::qVerify(longest < turnBound(boundMilliseconds),
+        "gap.longestCpuMilliseconds() < turnBound(boundMilliseconds)",
+        qPrintable(QStringLiteral("the GUI thread ran %1 ms in one turn").arg(longest)), __FILE__,
+        __LINE__);
+}
+
+// The served peer leaves: its server goes, and all it held is let go of.
+void leaveAndWaitForRelease(testpeer::Peer *peer, const QPointer<PZInterfaceServer> &server)
+{
+    peer->close();
+    QTRY_VERIFY_WITH_TIMEOUT(!server, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!PZReleasePending(), 60000);
+}
+
 QByteArray pngChunk(const char *type, const QByteArray &data)
 {
     QByteArray chunk;
@@ -992,13 +1015,9 @@ void expandAndSelectAllAttack(const Target &target)
     laterMessageHandled(served.peer, server, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(expansions >= parents, 300000);
     QVERIFY(testkit::allExpanded(view));
-    qInfo("expand all: longest GUI block %lld ms, of which the GUI thread ran up to %lld ms",
-        gap.longestMilliseconds(), gap.longestCpuMilliseconds());
-    // In the GUI thread's own time, as for a snapshot slow to draw: far more than a step of
-    // either takes, far less than doing either in one step.
-    QVERIFY2(gap.longestCpuMilliseconds() < turnBound(500),
-        qPrintable(QStringLiteral("the GUI thread ran %1 ms in one turn")
-                       .arg(gap.longestCpuMilliseconds())));
+    // Far more than a step of either takes, far less than doing either in one step.
+    if (!checkLongestBlock(gap, QStringLiteral("expand all"), 500))
+        return;
 
     gap.reset();
     QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
@@ -1006,20 +1025,15 @@ void expandAndSelectAllAttack(const Target &target)
     QTRY_COMPARE_WITH_TIMEOUT(server->interface()->selectedTreeNodes().size(), count, 300000);
     if (target.inspectorTook)
         QTRY_VERIFY_WITH_TIMEOUT(target.inspectorTook(count), 300000);
-    qInfo("select all: longest GUI block %lld ms, of which the GUI thread ran up to %lld ms",
-        gap.longestMilliseconds(), gap.longestCpuMilliseconds());
-    QVERIFY2(gap.longestCpuMilliseconds() < turnBound(500),
-        qPrintable(QStringLiteral("the GUI thread ran %1 ms in one turn")
-                       .arg(gap.longestCpuMilliseconds())));
+    if (!checkLongestBlock(gap, QStringLiteral("select all"), 500))
+        return;
     // In display order.
     QCOMPARE(
         server->interface()->selectedTreeNodes().constFirst()->component()->index(), quint64(1));
     QCOMPARE(server->interface()->selectedTreeNodes().at(1)->component()->index(), quint64(2));
     QCOMPARE(server->interface()->selectedTreeNodes().at(2)->component()->index(), quint64(6));
 
-    served.peer->close();
-    QTRY_VERIFY_WITH_TIMEOUT(!server, 60000);
-    QTRY_VERIFY_WITH_TIMEOUT(!PZReleasePending(), 60000);
+    leaveAndWaitForRelease(served.peer, server);
 }
 
 // The titles of the rows under the parent and of their descendants, depth first, read from the
@@ -1126,19 +1140,14 @@ void reversedListsAttack(const Target &target)
         };
         QTRY_VERIFY_WITH_TIMEOUT(shown() == expected, 120000);
     }
-    qInfo("four refreshes of %d components' reversed lists: longest GUI block %lld ms, of which "
-          "the GUI thread ran up to %lld ms",
-        count, gap.longestMilliseconds(), gap.longestCpuMilliseconds());
-    QVERIFY2(gap.longestCpuMilliseconds() < turnBound(100),
-        qPrintable(QStringLiteral("the GUI thread ran %1 ms in one turn")
-                       .arg(gap.longestCpuMilliseconds())));
+    if (!checkLongestBlock(
+            gap, QStringLiteral("four refreshes of %1 components' reversed lists").arg(count), 100))
+        return;
     QVERIFY(testkit::allExpanded(view));
     QCOMPARE(server->interface()->selectedTreeNodes().size(), count);
     QTRY_COMPARE_WITH_TIMEOUT(selectedRowCount(view), count, 120000);
 
-    served.peer->close();
-    QTRY_VERIFY_WITH_TIMEOUT(!server, 60000);
-    QTRY_VERIFY_WITH_TIMEOUT(!PZReleasePending(), 60000);
+    leaveAndWaitForRelease(served.peer, server);
 }
 
 // The same components as a branched tree, or as chains under its root: component 1 has the
@@ -1200,16 +1209,13 @@ void reshapedTreeAttack(const Target &target)
         QTRY_COMPARE_WITH_TIMEOUT(
             asAttacker([&] { return selectedRowCount(view); }), count, 120000);
     }
-    qInfo("four refreshes of a tree of %d components changing its shape: longest GUI block %lld "
-          "ms, of which the GUI thread ran up to %lld ms",
-        count, gap.longestMilliseconds(), gap.longestCpuMilliseconds());
-    QVERIFY2(gap.longestCpuMilliseconds() < turnBound(100),
-        qPrintable(QStringLiteral("the GUI thread ran %1 ms in one turn")
-                       .arg(gap.longestCpuMilliseconds())));
+    if (!checkLongestBlock(gap,
+            QStringLiteral("four refreshes of a tree of %1 components changing its shape")
+                .arg(count),
+            100))
+        return;
 
-    served.peer->close();
-    QTRY_VERIFY_WITH_TIMEOUT(!server, 60000);
-    QTRY_VERIFY_WITH_TIMEOUT(!PZReleasePending(), 60000);
+    leaveAndWaitForRelease(served.peer, server);
 }
 
 // The editor of the key on the Attributes pane, once it shows. Choosing the pane and walking its
@@ -1282,15 +1288,9 @@ void hugeTitlesAttack(const Target &target)
         QVERIFY(titleField()->isReadOnly());
     }
     laterMessageHandled(served.peer, server, 120000);
-    qInfo("huge titles selected in turn: longest GUI block %lld ms, of which the GUI thread ran "
-          "up to %lld ms",
-        gap.longestMilliseconds(), gap.longestCpuMilliseconds());
-    QVERIFY2(gap.longestCpuMilliseconds() < turnBound(100),
-        qPrintable(QStringLiteral("the GUI thread ran %1 ms in one turn")
-                       .arg(gap.longestCpuMilliseconds())));
-    served.peer->close();
-    QTRY_VERIFY_WITH_TIMEOUT(!server, 60000);
-    QTRY_VERIFY_WITH_TIMEOUT(!PZReleasePending(), 60000);
+    if (!checkLongestBlock(gap, QStringLiteral("huge titles selected in turn"), 100))
+        return;
+    leaveAndWaitForRelease(served.peer, server);
 }
 
 // The text view's editor on the Attributes pane, once it shows a text.
@@ -1373,16 +1373,12 @@ void largeTextViewAttack(
         served.peer->receivedCommands().contains(QStringLiteral("get-components")), 60000);
     QVERIFY2(!served.peer->receivedCommands().contains(QStringLiteral("set-property")),
         qPrintable(served.peer->receivedCommands().join(u' ')));
-    qInfo("text view of %lld characters selected in turn: longest GUI block %lld ms, of which "
-          "the GUI thread ran up to %lld ms; resident memory grew by up to %lld MiB while shown",
-        qint64(length), gap.longestMilliseconds(), gap.longestCpuMilliseconds(),
+    qInfo("resident memory grew by up to %lld MiB while the text view was shown",
         (residentMost - residentBefore) / (1024 * 1024));
-    QVERIFY2(gap.longestCpuMilliseconds() < turnBound(100),
-        qPrintable(QStringLiteral("the GUI thread ran %1 ms in one turn")
-                       .arg(gap.longestCpuMilliseconds())));
-    served.peer->close();
-    QTRY_VERIFY_WITH_TIMEOUT(!server, 60000);
-    QTRY_VERIFY_WITH_TIMEOUT(!PZReleasePending(), 60000);
+    if (!checkLongestBlock(gap,
+            QStringLiteral("text view of %1 characters selected in turn").arg(qint64(length)), 100))
+        return;
+    leaveAndWaitForRelease(served.peer, server);
 }
 
 // A thousand connections from loopback, each reset by its peer before the listener takes it,
@@ -1833,14 +1829,9 @@ void churnAttack(const Target &target)
     }
     // The last of them have been taken and have ended.
     QTRY_VERIFY_WITH_TIMEOUT(target.service->connectionCount() == 0, 20000);
-    qInfo("3,000 connections came and went: longest GUI block %lld ms, of which the GUI thread "
-          "ran up to %lld ms",
-        gap.longestMilliseconds(), gap.longestCpuMilliseconds());
     // A connection costs the loop about a millisecond and its turns take about 20 ms; taking
     // every waiting connection in one turn took 70.
-    QVERIFY2(gap.longestCpuMilliseconds() < turnBound(50),
-        qPrintable(QStringLiteral("the GUI thread ran %1 ms in one turn")
-                       .arg(gap.longestCpuMilliseconds())));
+    checkLongestBlock(gap, QStringLiteral("3,000 connections came and went"), 50);
 }
 
 // A peer tells who it is and sends a tree of one component, then results for that component
@@ -1907,17 +1898,15 @@ void unaskedPropertiesFloodAttack(
             && flooded->interface()->soundResources() == QStringList { marker },
         600000);
     turns.stop();
-    qInfo("%lld MB of %d results read in %lld ms, at most %lld KiB of them held; longest GUI "
-          "block %lld ms, of which the GUI thread ran up to %lld ms",
+    qInfo("%lld MB of %d results read in %lld ms, at most %lld KiB of them held",
         qint64(burst.size()) * bursts / 1'000'000, burstCount * bursts, clock.elapsed(),
-        mostBuffered / 1024, gap.longestMilliseconds(), gap.longestCpuMilliseconds());
+        mostBuffered / 1024);
     QVERIFY2(mostBuffered <= 16 * 1024 * 1024,
         qPrintable(QStringLiteral("%1 MiB held").arg(mostBuffered / (1024 * 1024))));
     QVERIFY(flooded->componentWithIndex(1)->properties().isEmpty()
         || !flooded->componentWithIndex(1)->properties().contains(QStringLiteral("padding")));
-    QVERIFY2(gap.longestCpuMilliseconds() < turnBound(500),
-        qPrintable(QStringLiteral("the GUI thread ran %1 ms in one turn")
-                       .arg(gap.longestCpuMilliseconds())));
+    if (!checkLongestBlock(gap, QStringLiteral("the flood"), 500))
+        return;
     QVERIFY2(gap.longestMilliseconds() < 10'000,
         qPrintable(QStringLiteral("the GUI thread was held %1 ms").arg(gap.longestMilliseconds())));
 }
@@ -2333,9 +2322,10 @@ void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<
         });
         turns.start();
         LongestGap gap;
-        served.peer->close();
-        QTRY_VERIFY_WITH_TIMEOUT(!server, 60000);
-        QTRY_VERIFY_WITH_TIMEOUT(!PZReleasePending() && allGone(), 60000);
+        leaveAndWaitForRelease(served.peer, server);
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY_WITH_TIMEOUT(allGone(), 60000);
         turns.stop();
         qInfo("once the peer left: longest GUI block %lld ms, %d turns of the event loop while "
               "its %zu components went",

@@ -37,6 +37,47 @@ void type(QLineEdit *field, const QString &text)
     QTest::keyClick(field, Qt::Key_Return);
 }
 
+// Sizes the field's host so that the field has room for so many digits of the font it runs
+// with, whatever the font and its resolution: what surrounds the field is the host's width less
+// the field's.
+void giveRoom(EditorHost &host, QLineEdit *field, int digits)
+{
+    host.layout()->activate();
+    const int surround = host.width() - field->contentsRect().width();
+    const int digit = QFontMetrics(field->font()).horizontalAdvance(QLatin1Char('0'));
+    host.resize(surround + digits * digit, 80);
+}
+
+// The field's text is narrower than the field.
+bool fits(const QLineEdit *field)
+{
+    return QFontMetrics(field->font()).horizontalAdvance(field->text())
+        < field->contentsRect().width();
+}
+
+// A number field of the value, hosted in a shown window.
+struct NumberField : HostedEditor<PZInspectorNumberProperty>
+{
+    explicit NumberField(const QVariant &value)
+        : HostedEditor(value, QVariant(), false)
+    { }
+    QLineEdit *field() const { return editor->textField(); }
+    bool installed() const { return editor->isViewInstalled(); }
+};
+
+// What a field made with room for so many digits shows of the value, once it has settled.
+QString shownWithRoom(const QVariant &value, int digits)
+{
+    NumberField made(value);
+    if (!QTest::qWaitFor([&made] { return made.installed(); }))
+        return QString();
+    giveRoom(*made.host, made.field(), digits);
+    if (!QTest::qWaitFor([&made] { return fits(made.field()); }))
+        return QString();
+    EditorHost::settle();
+    return made.field()->text();
+}
+
 class NumberPropertyTest : public QObject
 {
     Q_OBJECT
@@ -114,17 +155,10 @@ private slots:
         EditorHost host(&editor);
         QTRY_VERIFY(editor.isViewInstalled());
         QLineEdit *field = editor.textField();
-        // Whatever the font and its resolution: what surrounds the field is the host's width
-        // less the field's, and the field is given its room in digits before it shows a value.
-        host.layout()->activate();
-        const int surround = host.width() - field->contentsRect().width();
-        const int digit = QFontMetrics(field->font()).horizontalAdvance(QLatin1Char('0'));
-        host.resize(surround + room * digit, 80);
+        giveRoom(host, field, room);
         const auto shown = [&] {
             const QString text = field->text();
-            return text.startsWith(start) && text.endsWith(end)
-                && QFontMetrics(field->font()).horizontalAdvance(text)
-                < field->contentsRect().width();
+            return text.startsWith(start) && text.endsWith(end) && fits(field);
         };
         QTRY_VERIFY2(shown(),
             qPrintable(QStringLiteral("\"%1\" in a field %2 wide")
@@ -143,6 +177,36 @@ private slots:
         QTest::keyClick(field, Qt::Key_Return);
         EditorHost::settle();
         QCOMPARE(items[0]->writes, 0);
+    }
+
+    // A field narrowed or widened after it showed its number (the inspector resized) shows it
+    // as a field made at the new width does; also while it has the focus, untyped in.
+    void resizedFieldsFitTheirNumberAgain_data()
+    {
+        QTest::addColumn<int>("room");
+        QTest::addColumn<int>("newRoom");
+        QTest::newRow("narrowed") << 24 << 11;
+        QTest::newRow("widened") << 11 << 24;
+    }
+    void resizedFieldsFitTheirNumberAgain()
+    {
+        QFETCH(int, room);
+        QFETCH(int, newRoom);
+        const QVariant value = std::numeric_limits<quint64>::max();
+        const QString shown = shownWithRoom(value, room);
+        const QString fresh = shownWithRoom(value, newRoom);
+        QVERIFY(shown != fresh);
+        NumberField resized(value);
+        QTRY_VERIFY(resized.installed());
+        QLineEdit *field = resized.field();
+        giveRoom(*resized.host, field, room);
+        QTRY_COMPARE(field->text(), shown);
+        resized.host->activateWindow();
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        giveRoom(*resized.host, field, newRoom);
+        QTRY_COMPARE(field->text(), fresh);
+        QVERIFY(fits(field));
     }
 
     // Typed numbers are written as typed, also beyond the stepper's limits (the target refuses

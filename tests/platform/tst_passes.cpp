@@ -110,21 +110,23 @@ private slots:
             QCOMPARE(doneWhenOthersRan.at(at), (at + 1) * itemsPerPass);
     }
 
-    // The tail runs after the pass that leaves no work, and work that keeps coming postpones
-    // it by its longest wait at most.
-    void tailIsNotPostponedForEver_data()
+    // A tail made due runs once, after the pass that leaves no work, however long the work
+    // took; one never made due does not run.
+    void tailRunsOnceTheWorkIsDone_data()
     {
-        QTest::addColumn<int>("passesOfWork");
-        QTest::addColumn<int>("passesBeforeTail");
-        QTest::newRow("work that ends") << 2 << 2;
-        QTest::newRow("work that keeps coming") << -1 << 3;
+        QTest::addColumn<bool>("due");
+        QTest::addColumn<int>("passesWhenTailRan");
+        QTest::newRow("due") << true << 4;
+        QTest::newRow("not due") << false << -1;
     }
-    void tailIsNotPostponedForEver()
+    void tailRunsOnceTheWorkIsDone()
     {
-        QFETCH(int, passesOfWork);
-        QFETCH(int, passesBeforeTail);
+        QFETCH(bool, due);
+        QFETCH(int, passesWhenTailRan);
+        constexpr int passesOfWork = 4;
         int passes = 0;
-        int passesWhenTailRan = -1;
+        int tailRuns = 0;
+        int ranAfter = -1;
         // Each pass runs one item, which takes the whole share.
         Passes work(
             nullptr, share,
@@ -132,14 +134,22 @@ private slots:
                 ++passes;
                 while (pass.next())
                     advance(share);
-                return passesOfWork < 0 || passes < passesOfWork;
+                return passes < passesOfWork;
             },
             Passes::Queue::BehindPostedWork, &fakeClock);
-        work.setTail([&] { passesWhenTailRan = passes; }, 3 * share);
-        work.setTailDue();
+        work.setTail([&] {
+            ++tailRuns;
+            ranAfter = passes;
+        });
+        if (due)
+            work.setTailDue();
         work.schedule();
-        QTRY_VERIFY(passesWhenTailRan >= 0);
-        QCOMPARE(passesWhenTailRan, passesBeforeTail);
+        QTRY_COMPARE(passes, passesOfWork);
+        bool turned = false;
+        platform::dispatchToMain([&] { turned = true; });
+        QTRY_VERIFY(turned);
+        QCOMPARE(ranAfter, passesWhenTailRan);
+        QCOMPARE(tailRuns, due ? 1 : 0);
     }
 
     // The items a pass runs: the first always, the first few at once whatever the time where

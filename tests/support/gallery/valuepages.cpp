@@ -11,6 +11,9 @@
 #include "platform/valuetypes.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
+
+#include <limits>
 
 namespace {
 
@@ -211,6 +214,22 @@ void addValueEditorPages(Gallery &gallery)
             make(u"PZInspectorActionProperty", { { "title"_L1, u"Reload Resources"_s } }));
         grid->setRowStretch(row, 1);
         host->setFixedWidth(340);
+        return host;
+    });
+    // Half as wide as the page: with the window narrowed, the field shows the number in exponent
+    // notation with the digits that fit; widened again, every digit.
+    gallery.addPage(QStringLiteral("Narrowed number field"), [] {
+        auto *host = new QWidget;
+        auto *item = new ValueItem(host);
+        item->m_tag = std::numeric_limits<quint64>::max();
+        using namespace Qt::StringLiterals;
+        auto *editor = static_cast<PZInspectorProperty *>(makeNode(u"PZInspectorNumberProperty",
+            item, { { "title"_L1, u"Tag"_s }, { "keyPath"_L1, u"tag"_s } }));
+        editor->setParent(host);
+        auto *row = new QHBoxLayout(host);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(editor->view(), 1);
+        row->addStretch(1);
         return host;
     });
 }
