@@ -17,7 +17,6 @@
 #include "observation/delayedinvocation.h"
 #include "observation/observations.h"
 #include "platform/connectentry.h"
-#include "platform/dispatch.h"
 #include "platform/timer.h"
 #include "platform/value.h"
 #include "uikit/imageandtextfieldcell.h"
@@ -25,7 +24,6 @@
 #include "uikit/stacklayout.h"
 #include "uikit/view.h"
 
-#include <QDeadlineTimer>
 #include <QHash>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -51,7 +49,9 @@ constexpr qsizetype rowsSelectedWhileRowsChange = 1000;
 // A selection of more rows than this is read over turns of the event loop.
 constexpr qsizetype rowsReadAtOnce = 2000;
 // The longest one pass reads a selection's rows, well within a frame.
-constexpr qint64 selectionPassMilliseconds = 8;
+constexpr std::chrono::milliseconds selectionPassShare(8);
+// The rows and nodes read between readings of the clock: each costs less than a reading.
+constexpr qsizetype selectionRowsPerClockReading = 64;
 
 // The rows as ranges, one for each run of neighbouring rows under a parent, across the columns.
 // Each row's parent is asked for once, not at each comparison of the sort.
@@ -83,10 +83,15 @@ QItemSelection selectionOfRows(const QModelIndexList &rows, int lastColumn)
 
 PZComponentOutlineController::PZComponentOutlineController(QObject *parent)
     : PZViewController(parent)
+    , m_selectionReadPasses(this, selectionPassShare,
+          [this](platform::TimedPass &pass) { return readSelectionPass(pass); })
+    , m_interfaceSelectionPasses(
+          this, selectionPassShare, [this](platform::TimedPass &) { return selectInterfaceRows(); })
     , m_targetBar(new PZOutlineTargetBar(this))
     , m_filter(new PZOutlineFilter(this))
     , m_treeNodesController(std::make_unique<platform::TreeController>())
 {
+    m_selectionReadPasses.setClockStride(selectionRowsPerClockReading);
     connect(m_targetBar, &PZOutlineTargetBar::targetChosen, this,
         &PZComponentOutlineController::selectTarget);
     connect(m_targetBar, &PZOutlineTargetBar::listenerToggled, this,
@@ -509,53 +514,47 @@ void PZComponentOutlineController::updateSelectedTreeNodes(qsizetype rowsAtMost)
         readSelectionLater(model);
         return;
     }
-    PZSelectedRowsWalk walk(m_outlineView->selectionModel()->selection(), NameColumn);
-    walk.read(QDeadlineTimer::Forever);
-    takeSelectedRows(walk.takeRows());
+    takeSelectedRows(
+        PZSelectedRowsWalk::rowsOf(m_outlineView->selectionModel()->selection(), NameColumn));
 }
 
 void PZComponentOutlineController::readSelectionLater(PZInterface *model)
 {
     m_selectionRead.start(model);
-    const quint64 generation = m_selectionRead.generation();
-    platform::dispatchToMain(this, [this, generation] { readSelectionPass(generation); });
+    m_selectionReadPasses.schedule();
 }
 
 void PZComponentOutlineController::dropSelectionRead()
 {
     m_selectionRead.drop();
+    m_selectionReadPasses.cancel();
 }
 
-// Run from the event loop through dispatchToMain, which guards it: a failure ends the read
-// there, reported once, instead of being met again at every pass.
-void PZComponentOutlineController::readSelectionPass(quint64 generation)
+// Run from the event loop by the passes, whose queued call guards it: a failure ends the read
+// there, reported once, since no pass is queued after it, instead of being met again at every
+// pass.
+bool PZComponentOutlineController::readSelectionPass(platform::TimedPass &pass)
 {
-    if (generation != m_selectionRead.generation() || !m_selectionRead.isReading())
-        return;
+    if (!m_selectionRead.isReading())
+        return false;
     PZInterface *model = interface();
     if (!model || model != m_selectionRead.interface() || !m_outlineView) {
         dropSelectionRead();
         showInterfaceSelection();
-        return;
+        return false;
     }
-    const auto next = [this, generation] {
-        platform::dispatchToMain(this, [this, generation] { readSelectionPass(generation); });
-    };
     // Rows came, went or moved meanwhile: the view has adjusted its selection, which is read
     // afresh once they have settled.
-    if (m_applyingRows > 0) {
-        next();
-        return;
-    }
+    if (m_applyingRows > 0)
+        return true;
     // The rows read, then their nodes.
-    if (!m_selectionRead.readPass(*m_outlineView->selectionModel(), NameColumn, m_rowChanges,
-            nodeAtRow(), QDeadlineTimer(selectionPassMilliseconds))) {
-        next();
-        return;
-    }
+    if (!m_selectionRead.readPass(
+            *m_outlineView->selectionModel(), NameColumn, m_rowChanges, nodeAtRow(), pass))
+        return true;
     const PZInterfaceTreeNodeList nodes = m_selectionRead.takeNodes();
     dropSelectionRead();
     selectTreeNodes(nodes);
+    return false;
 }
 
 PZOutlineSelectionRead::NodeAt PZComponentOutlineController::nodeAtRow() const
@@ -645,31 +644,31 @@ bool PZComponentOutlineController::rowsStillChanging() const
     return tree.isBuildingAhead() || tree.isFollowing() || tree.isReordering();
 }
 
+void PZComponentOutlineController::showInterfaceSelection()
+{
+    if (selectInterfaceRows())
+        m_interfaceSelectionPasses.schedule();
+}
+
 // Selects the rows of the interface's selected nodes that are shown, unless they already are.
 // The rows are selected as ranges, one for each run of rows under a parent.
-void PZComponentOutlineController::showInterfaceSelection()
+bool PZComponentOutlineController::selectInterfaceRows()
 {
     PZInterface *model = interface();
     // While the user's selection is read, the interface's is the older one.
     if (!m_outlineView || m_applyingRows > 0 || m_selectionRead.isReading())
-        return;
+        return false;
     // The rows of a large selection below nodes whose children were never read would all be
     // made in this turn: they are selected once the tree controller has made them ahead, a few
     // milliseconds' worth per turn. Lists still to be followed or reordered in later passes
     // would set it aside again at once: it is shown once they are done.
     if (model && model->selectedTreeNodes().size() > rowsSelectedWhileRowsChange
-        && rowsStillChanging()) {
-        if (!std::exchange(m_showingSelectionLater, true))
-            platform::dispatchToMain(this, [this] {
-                m_showingSelectionLater = false;
-                showInterfaceSelection();
-            });
-        return;
-    }
+        && rowsStillChanging())
+        return true;
     // The rows already show this selection: nothing has changed either since.
     const ShownSelection now { m_rowChanges, m_selectionChanges };
     if (m_shownSelection == now)
-        return;
+        return false;
     QModelIndexList target;
     QModelIndex first;
     for (const QModelIndex &row :
@@ -681,15 +680,13 @@ void PZComponentOutlineController::showInterfaceSelection()
             first = row;
     }
     QItemSelectionModel *selection = m_outlineView->selectionModel();
-    PZSelectedRowsWalk shown(selection->selection(), NameColumn);
-    shown.read(QDeadlineTimer::Forever);
-    QModelIndexList current = shown.takeRows();
+    QModelIndexList current = PZSelectedRowsWalk::rowsOf(selection->selection(), NameColumn);
     std::sort(current.begin(), current.end());
     std::sort(target.begin(), target.end());
     target.erase(std::unique(target.begin(), target.end()), target.end());
     m_shownSelection = now;
     if (current == target)
-        return;
+        return false;
     const QScopedValueRollback guard(m_updatingSelectedTreeNodes, true);
     // The selection model compares the old ranges with the new ones, each with each: a large
     // selection replaced by another is cleared first.
@@ -698,4 +695,5 @@ void PZComponentOutlineController::showInterfaceSelection()
     selection->select(selectionOfRows(target, HiddenColumn), QItemSelectionModel::ClearAndSelect);
     if (first.isValid())
         selection->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+    return false;
 }

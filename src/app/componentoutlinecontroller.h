@@ -7,6 +7,7 @@
 #include "connection/interfacetreenode.h"
 #include "connection/service.h"
 #include "connection/treenodepredicate.h"
+#include "platform/passes.h"
 #include "uikit/actionbar.h"
 #include "uikit/actionbaritem.h"
 #include "uikit/outlineview.h"
@@ -176,7 +177,8 @@ private:
     void updateFilterPredicate();
     void updateSelectedTreeNodes(qsizetype rowsAtMost);
     void readSelectionLater(PZInterface *model);
-    void readSelectionPass(quint64 generation);
+    // A pass of the read; answers whether it goes on in a later pass.
+    bool readSelectionPass(platform::TimedPass &pass);
     void takeSelectedRows(const QModelIndexList &rows);
     PZOutlineSelectionRead::NodeAt nodeAtRow() const;
     void selectTreeNodes(const PZInterfaceTreeNodeList &nodes);
@@ -184,7 +186,10 @@ private:
     void updateControllerSelection();
     void setLargeSelectionAside();
     bool rowsStillChanging() const;
+    // Shows the interface's selection now, or once the rows have settled.
     void showInterfaceSelection();
+    // Answers whether the interface's selection waits for the rows to settle.
+    bool selectInterfaceRows();
     QList<PZInterfaceServer *> listedServers() const;
     PZInterface *interface() const;
 
@@ -198,8 +203,6 @@ private:
     // Rows are being inserted, removed or moved: the view's own changes of its selection then
     // are not the user's.
     int m_applyingRows = 0;
-    // A large selection waits to be shown until the rows below it are made.
-    bool m_showingSelectionLater = false;
     // Bumped whenever rows are about to come, go or move.
     quint64 m_rowChanges = 0;
     // Bumped whenever the interface's selection changes.
@@ -211,6 +214,10 @@ private:
     // A large selection of the user's read over turns of the event loop: its rows become the
     // interface's selection once read.
     PZOutlineSelectionRead m_selectionRead;
+    platform::Passes m_selectionReadPasses;
+    // A large selection waits to be shown until the rows below it are made: a pass a turn
+    // tries again.
+    platform::Passes m_interfaceSelectionPasses;
 
     PZOutlineTargetBar *m_targetBar;
     PZOutlineFilter *m_filter;

@@ -14,10 +14,10 @@ PZSelectedRowsWalk::PZSelectedRowsWalk(const QItemSelection &selection, int colu
     }
 }
 
-bool PZSelectedRowsWalk::read(const QDeadlineTimer &deadline)
+bool PZSelectedRowsWalk::read(platform::TimedPass &pass)
 {
     while (m_nextRange < m_selection.size()) {
-        if (deadline.hasExpired())
+        if (!pass.next())
             return false;
         note(m_selection.at(m_nextRange++));
     }
@@ -26,9 +26,8 @@ bool PZSelectedRowsWalk::read(const QDeadlineTimer &deadline)
         if (m_spans.contains(QModelIndex()))
             push(QModelIndex());
     }
-    qsizetype read = 0;
     while (!m_frames.empty()) {
-        if (++read % 64 == 0 && deadline.hasExpired())
+        if (!pass.next())
             return false;
         Frame &frame = m_frames.back();
         if (frame.nextRow >= frame.rowCount) {
@@ -46,6 +45,14 @@ bool PZSelectedRowsWalk::read(const QDeadlineTimer &deadline)
             push(child);
     }
     return true;
+}
+
+QModelIndexList PZSelectedRowsWalk::rowsOf(const QItemSelection &selection, int column)
+{
+    PZSelectedRowsWalk walk(selection, column);
+    platform::TimedPass whole = platform::TimedPass::unbounded();
+    walk.read(whole);
+    return walk.takeRows();
 }
 
 void PZSelectedRowsWalk::note(const QItemSelectionRange &range)
@@ -92,7 +99,6 @@ PZInterface *PZOutlineSelectionRead::interface() const
 
 void PZOutlineSelectionRead::drop()
 {
-    ++m_generation;
     m_reading = false;
     m_walk.reset();
     m_nodes.clear();
@@ -101,7 +107,7 @@ void PZOutlineSelectionRead::drop()
 }
 
 bool PZOutlineSelectionRead::readPass(const QItemSelectionModel &selectionModel, int column,
-    quint64 rowChanges, const NodeAt &nodeAt, const QDeadlineTimer &deadline)
+    quint64 rowChanges, const NodeAt &nodeAt, platform::TimedPass &pass)
 {
     if (!m_walk || m_rowChanges != rowChanges) {
         m_walk = std::make_shared<PZSelectedRowsWalk>(selectionModel.selection(), column);
@@ -109,11 +115,11 @@ bool PZOutlineSelectionRead::readPass(const QItemSelectionModel &selectionModel,
         m_nodes.clear();
         m_taken = 0;
     }
-    if (!m_walk->read(deadline))
+    if (!m_walk->read(pass))
         return false;
     const QModelIndexList &rows = m_walk->rows();
     for (; m_taken < rows.size(); ++m_taken) {
-        if (m_taken % 256 == 255 && deadline.hasExpired())
+        if (!pass.next())
             return false;
         appendNodeAt(rows.at(m_taken), nodeAt, m_nodes);
     }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "connection/interfacetreenode.h"
+#include "platform/timedpass.h"
 
-#include <QDeadlineTimer>
 #include <QHash>
 #include <QItemSelection>
 #include <QItemSelectionModel>
@@ -27,8 +27,10 @@ public:
 
     // How many rows the ranges hold, counting rows in two ranges twice.
     qsizetype count() const { return m_count; }
-    // Reads until done or the deadline; answers whether done.
-    bool read(const QDeadlineTimer &deadline);
+    // Reads while the pass allows, a range or a row an item; answers whether done.
+    bool read(platform::TimedPass &pass);
+    // Every row of the selection that holds the column, read in the caller's turn.
+    static QModelIndexList rowsOf(const QItemSelection &selection, int column);
     QModelIndexList takeRows() { return std::exchange(m_rows, {}); }
     const QModelIndexList &rows() const { return m_rows; }
 
@@ -60,9 +62,9 @@ private:
 };
 
 // The outline's selection read over turns of the event loop, a pass at a time: the selected
-// rows, then their tree nodes, taken in display order for the interface it was started for. A
-// read is numbered; a newer one (or a drop) makes the passes of the older one stop. Owned by the
-// outline controller, which schedules the passes and says when the rows changed meanwhile.
+// rows, then their tree nodes, taken in display order for the interface it was started for.
+// Owned by the outline controller, which runs the passes (platform::Passes), cancels them when
+// it drops the read, and says when the rows changed meanwhile.
 class PZOutlineSelectionRead
 {
 public:
@@ -70,18 +72,16 @@ public:
 
     // A read for the interface, of the selection as it will be at the first pass.
     void start(PZInterface *model);
-    // No read is under way any more, and the passes of the last one stop.
+    // No read is under way any more.
     void drop();
     bool isReading() const { return m_reading; }
-    // The read's number: a pass of another number has been overtaken.
-    quint64 generation() const { return m_generation; }
     PZInterface *interface() const;
-    // Reads the selection until the deadline, afresh when the rows have changed since the last
-    // pass (rowChanges counts them); true once every selected row's node is taken. The model's
+    // Reads the selection while the pass allows, afresh when the rows have changed since the
+    // last pass (rowChanges counts them); true once every selected row's node is taken. The model's
     // selection is taken only when the walk begins: taking it merges every range, which for a
     // hundred thousand selected rows costs more than a pass may.
     bool readPass(const QItemSelectionModel &selectionModel, int column, quint64 rowChanges,
-        const NodeAt &nodeAt, const QDeadlineTimer &deadline);
+        const NodeAt &nodeAt, platform::TimedPass &pass);
     PZInterfaceTreeNodeList takeNodes() { return std::exchange(m_nodes, {}); }
 
     // The nodes of the rows, in their order: rows without a node are passed over.
@@ -95,5 +95,4 @@ private:
     quint64 m_rowChanges = 0;
     PZInterfaceTreeNodeList m_nodes;
     qsizetype m_taken = 0;
-    quint64 m_generation = 0;
 };

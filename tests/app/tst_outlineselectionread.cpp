@@ -1,6 +1,7 @@
 // The rows of the outline's selection, read in passes bounded in time: each selected row once, in
 // display order (a row before its children), whatever the order and overlap of the ranges.
 #include "app/outlineselectionread.h"
+#include "platform/timedpass.h"
 
 #include <QStandardItemModel>
 #include <QTest>
@@ -136,8 +137,12 @@ void OutlineSelectionReadTest::selectedRowsInDisplayOrder()
     PZSelectedRowsWalk walk(selection, column);
     const int passes = int(ranges.size()) + rowCount(*model) + 1;
     int pass = 0;
-    while (pass < passes && !walk.read(QDeadlineTimer(8)))
+    while (pass < passes) {
+        platform::TimedPass timed(std::chrono::milliseconds(8));
+        if (walk.read(timed))
+            break;
         ++pass;
+    }
     QVERIFY2(pass < passes, "The read has not ended within a pass per range and per row");
 
     QStringList read;
