@@ -191,6 +191,15 @@ QModelIndex TreeItemModel::parent(const QModelIndex &index) const
     return node ? indexForNode(node->parentNode()) : QModelIndex();
 }
 
+QModelIndex TreeItemModel::sibling(int row, int column, const QModelIndex &index) const
+{
+    if (!index.isValid() || index.model() != this || row != index.row())
+        return QAbstractItemModel::sibling(row, column, index);
+    if (column < 0 || column >= m_columns.size())
+        return QModelIndex();
+    return createIndex(row, column, index.internalPointer());
+}
+
 int TreeItemModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.column() > 0)
