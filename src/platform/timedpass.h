@@ -32,6 +32,7 @@ public:
     // Reads the clock in next() only every this many items, for items cheaper than a reading of
     // the clock (1, the default: every item); the item bound is kept at every item.
     void setClockStride(qsizetype items) { m_clockStride = std::max<qsizetype>(items, 1); }
+    qsizetype clockStride() const { return m_clockStride; }
     // The share is used up, or maxItems items have run.
     bool isOver() const;
     std::chrono::nanoseconds elapsed() const;
@@ -46,6 +47,26 @@ private:
     qint64 m_start;
     qsizetype m_items = 0;
     qsizetype m_clockStride = 1;
+};
+
+// Gives a pass another clock stride for as long as it lives, then the one it had: for a run of
+// items cheaper (or dearer) than the others of the pass.
+class ScopedClockStride
+{
+public:
+    ScopedClockStride(TimedPass &pass, qsizetype items)
+        : m_pass(pass)
+        , m_previous(pass.clockStride())
+    {
+        pass.setClockStride(items);
+    }
+    ~ScopedClockStride() { m_pass.setClockStride(m_previous); }
+    ScopedClockStride(const ScopedClockStride &) = delete;
+    ScopedClockStride &operator=(const ScopedClockStride &) = delete;
+
+private:
+    TimedPass &m_pass;
+    qsizetype m_previous;
 };
 
 } // namespace platform
