@@ -10,15 +10,15 @@ using platform::TimedPass;
 namespace {
 
 // The pass's clock, moved on by the tests, counting its readings.
-qint64 fakeNow = 0;
-qsizetype readings = 0;
-qint64 fakeClock()
+qint64 passNow = 0;
+qsizetype passClockReadings = 0;
+qint64 passClock()
 {
-    ++readings;
-    return fakeNow;
+    ++passClockReadings;
+    return passNow;
 }
 
-constexpr std::chrono::nanoseconds share = 8ms;
+constexpr std::chrono::nanoseconds passShare = 8ms;
 
 // Runs items of the given time while the pass allows; the number run.
 qsizetype runItems(TimedPass &pass, std::chrono::nanoseconds itemTime)
@@ -26,7 +26,7 @@ qsizetype runItems(TimedPass &pass, std::chrono::nanoseconds itemTime)
     qsizetype items = 0;
     while (pass.next()) {
         ++items;
-        fakeNow += itemTime.count();
+        passNow += itemTime.count();
     }
     return items;
 }
@@ -38,8 +38,8 @@ class tst_TimedPass : public QObject
 private slots:
     void init()
     {
-        fakeNow = 0;
-        readings = 0;
+        passNow = 0;
+        passClockReadings = 0;
     }
 
     // A pass with a clock stride reads the clock only once per that many items, so it may run
@@ -65,31 +65,31 @@ private slots:
         QFETCH(qsizetype, maxItems);
         QFETCH(qsizetype, items);
         QFETCH(qsizetype, clockReadings);
-        TimedPass pass(share, maxItems, &fakeClock);
+        TimedPass pass(passShare, maxItems, &passClock);
         pass.setClockStride(stride);
-        QCOMPARE(runItems(pass, share / 2), items);
-        QCOMPARE(readings, clockReadings);
+        QCOMPARE(runItems(pass, passShare / 2), items);
+        QCOMPARE(passClockReadings, clockReadings);
     }
 
     // A scoped stride holds for the items run in its scope; after it the pass reads the clock
     // as it did before.
     void scopedStrideEndsWithItsScope()
     {
-        TimedPass pass(share, 0, &fakeClock);
+        TimedPass pass(passShare, 0, &passClock);
         pass.setClockStride(2);
         {
             const platform::ScopedClockStride scoped(pass, 16);
             for (int item = 0; item < 8; ++item)
                 QVERIFY(pass.next());
-            QCOMPARE(readings, 1);
+            QCOMPARE(passClockReadings, 1);
         }
         QCOMPARE(pass.clockStride(), 2);
         QVERIFY(pass.next());
         QVERIFY(pass.next());
-        QCOMPARE(readings, 2);
-        fakeNow += share.count();
+        QCOMPARE(passClockReadings, 2);
+        passNow += passShare.count();
         QVERIFY(!pass.next());
-        QCOMPARE(readings, 3);
+        QCOMPARE(passClockReadings, 3);
     }
 };
 
