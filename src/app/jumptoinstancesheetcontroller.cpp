@@ -1,6 +1,7 @@
 #include "app/jumptoinstancesheetcontroller.h"
 
 #include "observation/sheet.h"
+#include "platform/connectentry.h"
 #include "uikit/stacklayout.h"
 
 #include <QDialog>
@@ -68,8 +69,10 @@ QDialog *PZJumpToInstanceSheetController::window()
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, dialog);
     buttons->addButton(tr("Jump"), QDialogButtonBox::AcceptRole)->setDefault(true);
     layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &PZJumpToInstanceSheetController::confirm);
-    connect(buttons, &QDialogButtonBox::rejected, this, &PZJumpToInstanceSheetController::cancel);
+    platform::connectEntry("PZJumpToInstanceSheetController", buttons, &QDialogButtonBox::accepted,
+        this, &PZJumpToInstanceSheetController::confirm);
+    platform::connectEntry("PZJumpToInstanceSheetController", buttons, &QDialogButtonBox::rejected,
+        this, &PZJumpToInstanceSheetController::cancel);
     m_window = dialog;
     m_field = field;
     return dialog;

@@ -23,6 +23,7 @@
 #include "observation/observations.h"
 #include "observation/transformers.h"
 #include "observation/window.h"
+#include "platform/connectentry.h"
 #include "platform/log.h"
 #include "platform/timer.h"
 #include "platform/userdefaults.h"
@@ -203,7 +204,8 @@ void PZMainWindowController::createPinButton()
                    : tr("This desktop does not let a window stay on top of the others"));
     pin->setChecked(m_alwaysOnTop);
     pin->setEnabled(canPin);
-    connect(pin, &QToolButton::clicked, this, [this] { toggleAlwaysOnTop(); });
+    platform::connectEntry("PZMainWindowController", pin, &QToolButton::clicked, this,
+        [this] { toggleAlwaysOnTop(); });
     m_alwaysOnTopButton = pin;
     m_componentOutlineController->setConnectionBarAccessory(pin);
 }
@@ -241,7 +243,7 @@ void PZMainWindowController::createSplitView()
     m_splitViewDelegate->setItems(m_splitViewItems);
     splitView->setDelegate(m_splitViewDelegate);
     splitView->setSizes(sizes);
-    connect(splitView, &QSplitter::splitterMoved, this,
+    platform::connectEntry("PZMainWindowController", splitView, &QSplitter::splitterMoved, this,
         [splitView] { defaults()->setValue(PZOutlineWidthKey, splitView->sizes().value(0)); });
     m_window->setCentralWidget(splitView);
     m_splitView = splitView;

@@ -135,10 +135,11 @@ PZActionBar *PZOutlineFilter::createSearchBar()
         platform::connectEntry("PZOutlineFilter", action, &QAction::triggered, this, filter.toggle);
         *filter.action = action;
     }
-    connect(menu, &QMenu::aboutToShow, this, &PZOutlineFilter::updateMenuMarks);
+    platform::connectEntry(
+        "PZOutlineFilter", menu, &QMenu::aboutToShow, this, &PZOutlineFilter::updateMenuMarks);
     QAction *opener = field->addAction(imageNamed(u"PZFilter"), QLineEdit::LeadingPosition);
     opener->setToolTip(tr("Filters"));
-    connect(opener, &QAction::triggered, field,
+    platform::connectEntry("PZOutlineFilter", opener, &QAction::triggered, field,
         [field, menu] { menu->popup(field->mapToGlobal(QPoint(0, field->height()))); });
     m_menu = menu;
     m_menuAction = opener;

@@ -18,6 +18,8 @@
 // branches level after level (each occurrence gets a node) exhaust the memory.
 static constexpr qsizetype maxTreeDepth = 256;
 static constexpr qsizetype maxTreeNodes = 100'000;
+// Node matching reads the clock once per this many steps.
+static constexpr qsizetype matchingClockStride = 16;
 
 static const char componentChangesContext = 0;
 
@@ -335,6 +337,9 @@ bool PZInterface::continueUpdatingTreeNodes(platform::TimedPass &pass)
     if (!m_reconciliation)
         return true;
     Reconciliation &reconciliation = *m_reconciliation;
+    // A step of matching costs less than a reading of the clock; what else the pass runs keeps
+    // its own stride.
+    const platform::ScopedClockStride stride(pass, matchingClockStride);
     while (!reconciliation.levels.empty() && pass.next())
         reconciliation.step();
     return reconciliation.levels.empty();

@@ -153,8 +153,11 @@ static QString hostText(const QHostAddress &address)
 PZServer::PZServer(QTcpSocket *socket, QObject *parent)
     : QObject(parent)
     , m_maxPendingWriteLength(defaultMaxPendingWriteLength)
+    , m_heldPasses(this, std::chrono::nanoseconds::max(),
+          [this](platform::TimedPass &pass) { return deliverHeldPass(pass); })
 {
     PZParameterAssertText(socket, "socket");
+    m_heldPasses.setMaxItemsPerPass(1);
     m_link = std::make_shared<Link>();
     m_link->server = this;
     liveServers().append(this);
@@ -634,29 +637,21 @@ void PZServer::resumeDelivery()
     m_deliveryPaused = false;
     m_pausingLength = 0;
     updateBufferedLength();
-    scheduleHeldDelivery();
+    if (!m_held.isEmpty())
+        m_heldPasses.schedule();
 }
 
-void PZServer::scheduleHeldDelivery()
+// One held message per pass, so that the event loop goes on between them; the passes stop
+// while delivery is paused.
+bool PZServer::deliverHeldPass(platform::TimedPass &pass)
 {
-    if (m_held.isEmpty() || m_heldDeliveryScheduled)
-        return;
-    m_heldDeliveryScheduled = true;
-    platform::dispatchToMain(this, [this] {
-        m_heldDeliveryScheduled = false;
-        deliverHeld();
-    });
-}
-
-// One held message per turn, so that the event loop goes on between them.
-void PZServer::deliverHeld()
-{
-    if (m_deliveryPaused || m_held.isEmpty())
-        return;
     const QPointer<PZServer> guard(this);
-    deliver(m_held.takeFirst());
-    if (guard)
-        scheduleHeldDelivery();
+    while (!m_deliveryPaused && !m_held.isEmpty() && pass.next()) {
+        deliver(m_held.takeFirst());
+        if (!guard)
+            return false;
+    }
+    return !m_deliveryPaused && !m_held.isEmpty();
 }
 
 // What waits when the connection ends is never delivered, and the message still being handled

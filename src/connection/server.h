@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/error.h"
+#include "platform/passes.h"
 #include "wire/messagereader.h"
 
 #include <QHostAddress>
@@ -176,8 +177,7 @@ private:
     void deliverDecoded(Decoded decoded);
     void deliver(Decoded decoded);
     void trimHeapAfterLargeDeliveries(qint64 length);
-    void scheduleHeldDelivery();
-    void deliverHeld();
+    bool deliverHeldPass(platform::TimedPass &pass);
     void dropHeld();
     void reportEncodingFailure(const platform::Error &error);
     void reportFailure(const QString &diagnostic, const QString &description);
@@ -218,6 +218,6 @@ private:
     bool m_connected = false;
     bool m_closing = false;
     bool m_deliveryPaused = false;
-    bool m_heldDeliveryScheduled = false;
     QList<Decoded> m_held;
+    platform::Passes m_heldPasses;
 };

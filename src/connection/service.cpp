@@ -7,10 +7,8 @@
 #include "platform/assertion.h"
 #include "platform/bonjourpublisher.h"
 #include "platform/connectentry.h"
-#include "platform/dispatch.h"
 #include "platform/log.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QPointer>
 #include <QTcpServer>
@@ -21,12 +19,14 @@
 namespace {
 
 // How long one turn of the event loop may spend taking connections.
-constexpr qint64 acceptTurnNanoseconds = 4'000'000;
+constexpr std::chrono::milliseconds acceptShare(4);
 
 } // namespace
 
 PZService::PZService(QObject *parent)
     : QObject(parent)
+    , m_acceptPasses(
+          this, acceptShare, [this](platform::TimedPass &pass) { return acceptPass(pass); })
 { }
 
 PZService::~PZService()
@@ -42,8 +42,8 @@ void PZService::start()
     m_socket = std::make_unique<QTcpServer>();
     // The server tells of each connection it takes from the system, many in one turn; they are
     // handed on from a turn of their own.
-    platform::connectEntry(
-        "PZService", m_socket.get(), &QTcpServer::newConnection, this, &PZService::scheduleAccept);
+    platform::connectEntry("PZService", m_socket.get(), &QTcpServer::newConnection, this,
+        [this] { m_acceptPasses.schedule(); });
     // Qt pauses accepting after an error that is not passing (no descriptor left, say) and
     // would never resume; the listener stops instead, so that it can be started again.
     platform::connectEntry(
@@ -83,20 +83,14 @@ int PZService::connectionCount() const
     return count;
 }
 
-// Connections are taken a few milliseconds' worth per turn of the event loop and the rest in
-// the turns after, so that a burst of them does not hold the loop; those waiting meanwhile stay
-// with the listening server, which takes no more from the system while its list is full.
-void PZService::acceptPending()
+// Connections are taken a pass's worth per turn of the event loop and the rest in the passes
+// after, so that a burst of them does not hold the loop; those waiting meanwhile stay with the
+// listening server, which takes no more from the system while its list is full. The delegate
+// may stop the listener, or destroy it, within a pass.
+bool PZService::acceptPass(platform::TimedPass &pass)
 {
-    m_acceptScheduled = false;
-    QPointer<PZService> guard(this);
-    QElapsedTimer turn;
-    turn.start();
-    while (guard && m_socket && m_socket->hasPendingConnections()) {
-        if (turn.nsecsElapsed() > acceptTurnNanoseconds) {
-            scheduleAccept();
-            return;
-        }
+    const QPointer<PZService> self(this);
+    while (m_socket && m_socket->hasPendingConnections() && pass.next()) {
         QTcpSocket *socket = m_socket->nextPendingConnection();
         if (!mayAccept(socket)) {
             socket->abort();
@@ -116,15 +110,10 @@ void PZService::acceptPending()
                 .arg(server->host())
                 .arg(m_connections.size()));
         m_delegate->serviceDidConnectServer(this, server);
+        if (!self)
+            return false;
     }
-}
-
-void PZService::scheduleAccept()
-{
-    if (std::exchange(m_acceptScheduled, true))
-        return;
-    // The dispatched work is guarded by the dispatch.
-    platform::dispatchToMain(this, [this] { acceptPending(); });
+    return m_socket && m_socket->hasPendingConnections();
 }
 
 // Refusals are logged once per run of them, so that a flood of connections cannot flood the

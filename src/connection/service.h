@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/error.h"
+#include "platform/passes.h"
 #include "wire/names.h"
 
 #include <QList>
@@ -71,8 +72,7 @@ public:
     platform::Error publicationError() const;
 
 private:
-    void acceptPending();
-    void scheduleAccept();
+    bool acceptPass(platform::TimedPass &pass);
     void acceptFailed();
     bool mayAccept(QTcpSocket *socket);
     bool makeRoom();
@@ -88,6 +88,6 @@ private:
     bool m_refusesRemoteConnections = false;
     bool m_refusing = false;
     bool m_makingRoom = false;
-    bool m_acceptScheduled = false;
     bool m_started = false;
+    platform::Passes m_acceptPasses;
 };

@@ -25,21 +25,13 @@
 #include <optional>
 #include <vector>
 
-PZLayoutRecord::~PZLayoutRecord()
-{
-    for (const QMetaObject::Connection &connection : std::as_const(m_connections))
-        QObject::disconnect(connection);
-}
-
 void PZLayoutRecord::add(const PZInspectorNode *node, QLatin1StringView setting)
 {
     auto found = m_settings.find(node);
     if (found == m_settings.end()) {
         // A node made later at the same address is another node.
-        m_connections.insert(node, QObject::connect(node, &QObject::destroyed, [this, node] {
-            m_settings.remove(node);
-            m_connections.remove(node);
-        }));
+        m_nodeConnections.connectOnce("PZLayoutRecord", node, &QObject::destroyed, node,
+            [this, node] { m_settings.remove(node); });
         found = m_settings.insert(node, {});
     }
     found->append(setting);

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "layout/layouttable.h"
+#include "platform/entryconnections.h"
 
 #include <QHash>
 #include <QLatin1StringView>
 #include <QList>
-#include <QMetaObject>
 #include <QPointer>
 #include <QString>
 
@@ -24,14 +24,15 @@ public:
     PZLayoutRecord() = default;
     PZLayoutRecord(const PZLayoutRecord &) = delete;
     PZLayoutRecord &operator=(const PZLayoutRecord &) = delete;
-    ~PZLayoutRecord();
+    ~PZLayoutRecord() = default;
 
     void add(const PZInspectorNode *node, QLatin1StringView setting);
     QList<QLatin1StringView> settingsOf(const PZInspectorNode *node) const;
 
 private:
     QHash<const PZInspectorNode *, QList<QLatin1StringView>> m_settings;
-    QHash<const PZInspectorNode *, QMetaObject::Connection> m_connections;
+    // A node's record goes with the node.
+    platform::EntryConnections m_nodeConnections;
 };
 
 // Turns the layout tables into inspector nodes and editors for one owner. Every node and editor

@@ -11,6 +11,7 @@
 #include "objectmodel/keyvaluechange.h"
 #include "objectmodel/keyvaluecoding.h"
 #include "observation/observations.h"
+#include "platform/connectentry.h"
 #include "platform/value.h"
 
 #include <QCoreApplication>
@@ -95,6 +96,7 @@ void PZDisableFrameEditorsOfLayoutManagedViews(PZInspector &inspector, QObject *
             new ManagedKeyObserver(editor), owner, managedKeyPath,
             platform::KeyValueObservingOptionInitial,
             [update](PZBlockObservation *, const QVariantMap &) { update(); }, &observationContext);
-        QObject::connect(editor, &PZViewController::viewLoadedChanged, editor, update);
+        platform::connectEntry(
+            "PZLayoutManagedFrames", editor, &PZViewController::viewLoadedChanged, editor, update);
     }
 }

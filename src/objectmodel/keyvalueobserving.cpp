@@ -4,6 +4,7 @@
 #include "objectmodel/keyvaluecoding.h"
 #include "objectmodel/object.h"
 #include "objectmodel/objectmodellog.h"
+#include "platform/connectentry.h"
 #include "platform/log.h"
 #include "platform/value.h"
 
@@ -95,15 +96,12 @@ private:
 // at the previous change as the old value.
 class NotifyHook : public QObject
 {
-    Q_OBJECT
-
 public:
     NotifyHook(ObservationInfo *info, QObject *object, const QMetaProperty &property);
 
-public Q_SLOTS:
+private:
     void notified();
 
-private:
     ObservationInfo *m_info;
     QObject *m_object;
     QString m_key;
@@ -413,8 +411,8 @@ NotifyHook::NotifyHook(ObservationInfo *info, QObject *object, const QMetaProper
     , m_key(QString::fromLatin1(property.name()))
     , m_cached(valueForKey(object, m_key))
 {
-    const int slot = metaObject()->indexOfSlot("notified()");
-    QObject::connect(object, property.notifySignal(), this, metaObject()->method(slot));
+    platform::connectEntry(
+        "NotifyHook", object, property.notifySignal(), this, [this] { notified(); });
 }
 
 void NotifyHook::notified()
@@ -629,5 +627,3 @@ void didChange(QObject *object, KeyValueChangeKind, const IndexSet &, const QStr
 }
 
 } // namespace platform
-
-#include "keyvalueobserving.moc"

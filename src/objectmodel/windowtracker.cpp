@@ -1,5 +1,7 @@
 #include "objectmodel/windowtracker.h"
 
+#include "platform/connectentry.h"
+
 #include <QApplication>
 #include <QWindow>
 
@@ -24,8 +26,10 @@ WindowTracker *WindowTracker::instance()
 WindowTracker::WindowTracker()
     : QObject(qApp)
 {
-    connect(qApp, &QApplication::focusChanged, this, &WindowTracker::update);
-    connect(qApp, &QGuiApplication::focusWindowChanged, this, &WindowTracker::update);
+    platform::connectEntry(
+        "WindowTracker", qApp, &QApplication::focusChanged, this, &WindowTracker::update);
+    platform::connectEntry(
+        "WindowTracker", qApp, &QGuiApplication::focusWindowChanged, this, &WindowTracker::update);
     update();
 }
 

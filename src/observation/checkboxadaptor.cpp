@@ -1,12 +1,13 @@
 #include "observation/checkboxadaptor.h"
 
+#include "platform/connectentry.h"
 #include "platform/value.h"
 
 CheckBoxAdaptor::CheckBoxAdaptor(QCheckBox *checkBox)
     : ControlAdaptor(checkBox)
     , m_checkBox(checkBox)
 {
-    connect(checkBox, &QCheckBox::clicked, this, [this] {
+    platform::connectEntry("CheckBoxAdaptor", checkBox, &QCheckBox::clicked, this, [this] {
         if (m_checkBox->checkState() == Qt::PartiallyChecked)
             m_checkBox->setCheckState(Qt::Checked);
         m_checkBox->setTristate(false);

@@ -1,10 +1,12 @@
 #include "observation/lineeditadaptor.h"
 
+#include "platform/connectentry.h"
+
 LineEditAdaptor::LineEditAdaptor(QLineEdit *lineEdit)
     : ControlAdaptor(lineEdit)
     , m_lineEdit(lineEdit)
 {
-    connect(lineEdit, &QLineEdit::editingFinished, this, [this] {
+    platform::connectEntry("LineEditAdaptor", lineEdit, &QLineEdit::editingFinished, this, [this] {
         if (m_lineEdit->isModified()) {
             m_lineEdit->setModified(false);
             Q_EMIT valueChanged();

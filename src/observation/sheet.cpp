@@ -2,6 +2,7 @@
 
 #include "objectmodel/associatedvalues.h"
 #include "platform/assertion.h"
+#include "platform/connectentry.h"
 
 namespace PZSheet {
 namespace {
@@ -31,8 +32,8 @@ void beginSheetModalForWindow(QDialog *sheet, QWidget *window, Completion comple
     setCompletionBlock(sheet, std::move(completion));
     if (sheet->parentWidget() != window)
         sheet->setParent(window, sheet->windowFlags());
-    const QMetaObject::Connection connection = QObject::connect(
-        sheet, &QDialog::finished, sheet, [sheet](int code) { sheetDidEnd(sheet, code); });
+    const QMetaObject::Connection connection = platform::connectEntry("PZSheet", sheet,
+        &QDialog::finished, sheet, [sheet](int code) { sheetDidEnd(sheet, code); });
     platform::setAssociatedValue(sheet, &connectionKey, connection);
     sheet->open();
 }

@@ -1,5 +1,7 @@
 #include "platform/avahi.h"
 
+#include "platform/connectentry.h"
+
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
@@ -33,8 +35,8 @@ void call(QObject *receiver, const QString &path, const QString &interface, cons
     const QDBusPendingCall pending
         = bus().asyncCall(methodCall(path, interface, method, arguments), callTimeoutMilliseconds);
     auto *watcher = new QDBusPendingCallWatcher(pending, receiver);
-    QObject::connect(
-        watcher, &QDBusPendingCallWatcher::finished, receiver, [watcher, done = std::move(done)] {
+    platform::connectEntry("avahi", watcher, &QDBusPendingCallWatcher::finished, receiver,
+        [watcher, done = std::move(done)] {
             watcher->deleteLater();
             done(watcher->reply());
         });

@@ -2,6 +2,7 @@
 
 #include "platform/guardedcall.h"
 
+#include <QMetaMethod>
 #include <QObject>
 
 #include <cstddef>
@@ -74,5 +75,11 @@ QMetaObject::Connection connectEntry(const char *where,
         },
         type);
 }
+
+// The same for a signal found at run time (a property's notify signal, say), whose arguments
+// the slot does not take. The delivery reaches the slot through a relay that the context owns.
+QMetaObject::Connection connectEntry(const char *where, const QObject *sender,
+    const QMetaMethod &signal, QObject *context, std::function<void()> slot,
+    Qt::ConnectionType type = Qt::AutoConnection);
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/terminationsignals.h"
 
+#include "platform/connectentry.h"
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
@@ -42,11 +44,12 @@ void quitOnTerminationSignals()
     if (!application || signalPipe[0] >= 0 || ::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
     auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, application);
-    QObject::connect(notifier, &QSocketNotifier::activated, application, [] {
-        char bytes[16];
-        while (::read(signalPipe[0], bytes, sizeof bytes) > 0) { }
-        QCoreApplication::quit();
-    });
+    connectEntry(
+        "quitOnTerminationSignals", notifier, &QSocketNotifier::activated, application, [] {
+            char bytes[16];
+            while (::read(signalPipe[0], bytes, sizeof bytes) > 0) { }
+            QCoreApplication::quit();
+        });
     struct sigaction action = {};
     action.sa_handler = onTerminationSignal;
     // One signal is handled at a time, so that a second one comes after the first has asked.

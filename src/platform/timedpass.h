@@ -41,6 +41,7 @@ public:
     // The clock starts again: work the pass does before its items that is not theirs (telling
     // views what the items are about to change) leaves them the whole share.
     void restart() { m_start = now(); }
+    qsizetype clockStride() const { return m_clockStride; }
     // The share is used up, or maxItems items have run.
     bool isOver() const;
     std::chrono::nanoseconds elapsed() const;
@@ -56,6 +57,26 @@ private:
     qsizetype m_items = 0;
     qsizetype m_clockStride = 1;
     qsizetype m_leastItems = 1;
+};
+
+// Gives a pass another clock stride for as long as it lives, then the one it had: for a run of
+// items cheaper (or dearer) than the others of the pass.
+class ScopedClockStride
+{
+public:
+    ScopedClockStride(TimedPass &pass, qsizetype items)
+        : m_pass(pass)
+        , m_previous(pass.clockStride())
+    {
+        pass.setClockStride(items);
+    }
+    ~ScopedClockStride() { m_pass.setClockStride(m_previous); }
+    ScopedClockStride(const ScopedClockStride &) = delete;
+    ScopedClockStride &operator=(const ScopedClockStride &) = delete;
+
+private:
+    TimedPass &m_pass;
+    qsizetype m_previous;
 };
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/userdefaults.h"
 
 #include "platform/assertion.h"
+#include "platform/connectentry.h"
 #include "platform/notificationcenter.h"
 #include "platform/value.h"
 
@@ -191,11 +192,12 @@ void UserDefaults::followApplication()
     QCoreApplication *application = QCoreApplication::instance();
     if (!application)
         return;
-    connect(application, &QCoreApplication::aboutToQuit, this, &UserDefaults::synchronize);
+    const auto save = [this] { synchronize(); };
+    connectEntry("UserDefaults", application, &QCoreApplication::aboutToQuit, this, save);
 #ifndef QT_NO_SESSIONMANAGER
     if (auto *gui = qobject_cast<QGuiApplication *>(application)) {
-        connect(gui, &QGuiApplication::commitDataRequest, this, [this] { synchronize(); });
-        connect(gui, &QGuiApplication::saveStateRequest, this, [this] { synchronize(); });
+        connectEntry("UserDefaults", gui, &QGuiApplication::commitDataRequest, this, save);
+        connectEntry("UserDefaults", gui, &QGuiApplication::saveStateRequest, this, save);
     }
 #endif
 }

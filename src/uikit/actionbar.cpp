@@ -5,7 +5,6 @@
 #include "objectmodel/windowtracker.h"
 #include "observation/observations.h"
 #include "platform/connectentry.h"
-#include "platform/guardedcall.h"
 #include "uikit/actionbarbutton.h"
 #include "uikit/actionbarcheckboxbutton.h"
 #include "uikit/actionbaritem.h"
@@ -70,12 +69,6 @@ PZActionBar::PZActionBar(QWidget *parent)
 
 PZActionBar::~PZActionBar()
 {
-    // Items the bar's own destruction takes down go after this destructor: they must not call
-    // back into a bar that is no longer one.
-    for (const auto &item : std::as_const(m_items)) {
-        if (item)
-            disconnect(item, &QObject::destroyed, this, &PZActionBar::itemDestroyed);
-    }
     removeAllObservationsForContext(this, &barContext);
     removeAllObservationsForContext(this, &itemContext);
     m_validateItemsInvocation->cancel();
@@ -99,17 +92,16 @@ void PZActionBar::setItems(const QList<PZActionBarItem *> &items)
     for (PZActionBarItem *item : items) {
         m_items.append(item);
         // A destroyed item leaves the bar with its view.
-        connect(item, &QObject::destroyed, this, &PZActionBar::itemDestroyed, Qt::UniqueConnection);
+        m_itemConnections.connectOnce(
+            "PZActionBar", item, &QObject::destroyed, this, &PZActionBar::itemDestroyed);
     }
     emit itemsChanged();
 }
 
 void PZActionBar::itemDestroyed()
 {
-    platform::guardedCall("PZActionBar", [this] {
-        if (isInstalled())
-            updateItemViews();
-    });
+    if (isInstalled())
+        updateItemViews();
 }
 
 void PZActionBar::setEdgeInsets(const PZEdgeInsets &insets)

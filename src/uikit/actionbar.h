@@ -1,6 +1,7 @@
 #pragma once
 
 #include "observation/delayedinvocation.h"
+#include "platform/entryconnections.h"
 #include "uikit/actionbaritem.h"
 #include "uikit/edgeinsets.h"
 #include "uikit/stacklayout.h"
@@ -101,4 +102,7 @@ private:
     bool m_transparent = false;
     QList<QPointer<QWidget>> m_itemViews;
     PZDelayedInvocationPtr m_validateItemsInvocation;
+    // Items the bar's own destruction takes down go after these end: they must not call back
+    // into a bar that is no longer one.
+    platform::EntryConnections m_itemConnections;
 };

@@ -1,6 +1,7 @@
 #include "uikit/actionbarcheckboxbutton.h"
 
 #include "objectmodel/windowtracker.h"
+#include "platform/connectentry.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -20,7 +21,8 @@ PZActionBarCheckboxButton::PZActionBarCheckboxButton(QWidget *parent)
 {
     setCheckable(true);
     setAttribute(Qt::WA_Hover);
-    connect(this, &PZActionBarControl::stateChanged, this, [this] { setChecked(state() == 1); });
+    platform::connectEntry("PZActionBarCheckboxButton", this, &PZActionBarControl::stateChanged,
+        this, [this] { setChecked(state() == 1); });
 }
 
 void PZActionBarCheckboxButton::nextCheckState()

@@ -1,6 +1,7 @@
 #include "uikit/colormenuitemview.h"
 
 #include "observation/observations.h"
+#include "platform/connectentry.h"
 #include "uikit/colorbutton.h"
 #include "uikit/stacklayout.h"
 #include "uikit/usedcolorlist.h"
@@ -46,7 +47,8 @@ PZColorMenuItemView::PZColorMenuItemView(QWidget *parent)
         row->addWidget(button);
         row->setRule(button, swatch);
         button->setColor(PZUsedColorList::sharedUsedColorList()->colorAt(i));
-        connect(button, &QAbstractButton::clicked, this, [this, i] { selectColor(i); });
+        platform::connectEntry("PZColorMenuItemView", button, &QAbstractButton::clicked, this,
+            [this, i] { selectColor(i); });
         m_buttons.append(button);
     }
 }

@@ -1,5 +1,7 @@
 #include "uikit/outlineview.h"
 
+#include "platform/connectentry.h"
+
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 
@@ -20,7 +22,8 @@ PZOutlineView::PZOutlineView(QWidget *parent)
     // A row of select all costs less than a reading of the clock.
     m_selectAllPasses.setClockStride(64);
     // A row the user closes meanwhile stays closed.
-    connect(this, &QTreeView::collapsed, this, [this] { cancelExpansion(); });
+    platform::connectEntry(
+        "PZOutlineView", this, &QTreeView::collapsed, this, &PZOutlineView::cancelExpansion);
 }
 
 void PZOutlineView::expandRows(const QModelIndexList &rows)
@@ -58,21 +61,21 @@ void PZOutlineView::selectAll()
     if (!rows || !selection || selectionMode() == SingleSelection || selectionMode() == NoSelection)
         return;
     // Rows that come, go or open meanwhile have the rows read again; another selection ends it.
+    const char *const where = "PZOutlineView::selectAll";
+    platform::EntryConnections &connections = m_selectAllConnections;
     for (const auto signal :
         { &QAbstractItemModel::rowsAboutToBeInserted, &QAbstractItemModel::rowsAboutToBeRemoved })
-        connect(rows, signal, this, &PZOutlineView::restartSelectAll, Qt::UniqueConnection);
-    connect(rows, &QAbstractItemModel::rowsAboutToBeMoved, this, &PZOutlineView::restartSelectAll,
-        Qt::UniqueConnection);
-    connect(rows, &QAbstractItemModel::modelAboutToBeReset, this, &PZOutlineView::restartSelectAll,
-        Qt::UniqueConnection);
-    connect(rows, &QAbstractItemModel::layoutAboutToBeChanged, this,
-        &PZOutlineView::restartSelectAll, Qt::UniqueConnection);
-    connect(
-        this, &QTreeView::expanded, this, &PZOutlineView::restartSelectAll, Qt::UniqueConnection);
-    connect(
-        this, &QTreeView::collapsed, this, &PZOutlineView::restartSelectAll, Qt::UniqueConnection);
-    connect(selection, &QItemSelectionModel::selectionChanged, this,
-        &PZOutlineView::cancelSelectAll, Qt::UniqueConnection);
+        connections.connectOnce(where, rows, signal, this, &PZOutlineView::restartSelectAll);
+    connections.connectOnce(where, rows, &QAbstractItemModel::rowsAboutToBeMoved, this,
+        &PZOutlineView::restartSelectAll);
+    connections.connectOnce(where, rows, &QAbstractItemModel::modelAboutToBeReset, this,
+        &PZOutlineView::restartSelectAll);
+    connections.connectOnce(where, rows, &QAbstractItemModel::layoutAboutToBeChanged, this,
+        &PZOutlineView::restartSelectAll);
+    for (const auto signal : { &QTreeView::expanded, &QTreeView::collapsed })
+        connections.connectOnce(where, this, signal, this, &PZOutlineView::restartSelectAll);
+    connections.connectOnce(where, selection, &QItemSelectionModel::selectionChanged, this,
+        &PZOutlineView::cancelSelectAll);
     m_selectingAll = true;
     startSelectAll();
     m_selectAllPasses.runPass();

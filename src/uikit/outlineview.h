@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/entryconnections.h"
 #include "platform/passes.h"
 
 #include <QItemSelection>
@@ -93,4 +94,6 @@ private:
     std::vector<SelectAllFrame> m_selectAllFrames;
     QItemSelection m_selectAllRanges;
     platform::Passes m_selectAllPasses;
+    // What restarts or ends a select all, connected by the first one.
+    platform::EntryConnections m_selectAllConnections;
 };

@@ -1,7 +1,6 @@
 #include "uikit/prioritysplitviewdelegate.h"
 
 #include "platform/assertion.h"
-#include "platform/connectentry.h"
 #include "uikit/prioritysplitviewitem.h"
 
 #include <QSplitter>
@@ -30,14 +29,12 @@ void PZPrioritySplitViewDelegate::setItems(const QList<PZPrioritySplitViewItem *
         return;
     for (const auto &item : m_items) {
         if (item && !items.contains(item.data()))
-            item->disconnect(this);
+            m_itemConnections.disconnect(item);
     }
-    const QList<PZPrioritySplitViewItem *> previous = this->items();
     m_items.clear();
     for (PZPrioritySplitViewItem *item : items) {
         m_items.append(item);
-        if (!previous.contains(item))
-            observe(item);
+        observe(item);
     }
     m_hasItems = true;
     adjustSubviews();
@@ -47,13 +44,13 @@ void PZPrioritySplitViewDelegate::observe(PZPrioritySplitViewItem *item)
 {
     if (!item)
         return;
-    // Connections made in the delegate's context end with the delegate.
+    // An item listed again, or twice, is observed once.
     for (const auto changed :
         { &PZPrioritySplitViewItem::minLengthChanged, &PZPrioritySplitViewItem::maxLengthChanged,
             &PZPrioritySplitViewItem::priorityIndexChanged,
             &PZPrioritySplitViewItem::collapsibleChanged })
-        platform::connectEntry("PZPrioritySplitViewDelegate::itemChanged", item, changed, this,
-            &PZPrioritySplitViewDelegate::adjustSubviews);
+        m_itemConnections.connectOnce("PZPrioritySplitViewDelegate::itemChanged", item, changed,
+            this, &PZPrioritySplitViewDelegate::adjustSubviews);
 }
 
 PZPrioritySplitViewItem *PZPrioritySplitViewDelegate::itemForViewIndex(int index) const

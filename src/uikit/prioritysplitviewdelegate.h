@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/entryconnections.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -44,5 +46,6 @@ private:
 
     QPointer<QSplitter> m_splitView;
     QList<QPointer<PZPrioritySplitViewItem>> m_items;
+    platform::EntryConnections m_itemConnections;
     bool m_hasItems = false;
 };

@@ -1,5 +1,6 @@
 #include "uikit/stacklayout.h"
 
+#include "platform/connectentry.h"
 #include "platform/guardedcall.h"
 #include "uikit/textbaseline.h"
 
@@ -76,7 +77,7 @@ void StackLayout::setCollapsePriorities(int collapse, int lastCollapse)
 void StackLayout::setRule(QWidget *widget, const ItemRule &rule)
 {
     if (!m_rules.contains(widget))
-        connect(widget, &QObject::destroyed, this, [this, widget] {
+        platform::connectEntry("StackLayout", widget, &QObject::destroyed, this, [this, widget] {
             m_rules.remove(widget);
             m_sizeHintKept = false;
         });
@@ -91,11 +92,9 @@ void StackLayout::setRule(QWidget *widget, const ItemRule &rule)
 void StackLayout::watchBaselineView(QWidget *view)
 {
     const int notify = textbaseline::notifySignalIndex(view);
-    if (notify >= 0) {
-        const QMetaMethod slot
-            = metaObject()->method(metaObject()->indexOfSlot("anchorBaselineChanged()"));
-        connect(view, view->metaObject()->method(notify), this, slot, Qt::UniqueConnection);
-    }
+    if (notify >= 0)
+        m_baselineConnections.connectOnce("StackLayout::anchorBaselineChanged", view,
+            view->metaObject()->method(notify), this, [this] { invalidate(); });
     // The view moves inside its subview when it or any view between them moves.
     for (QWidget *moving = view; moving && moving != parentWidget();
          moving = moving->parentWidget()) {
@@ -104,11 +103,6 @@ void StackLayout::watchBaselineView(QWidget *view)
         m_watched.append(moving);
         moving->installEventFilter(this);
     }
-}
-
-void StackLayout::anchorBaselineChanged()
-{
-    platform::isolatedCall("StackLayout::anchorBaselineChanged", [this] { invalidate(); });
 }
 
 bool StackLayout::eventFilter(QObject *watched, QEvent *event)

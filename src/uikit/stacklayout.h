@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/entryconnections.h"
+
 #include <QHash>
 #include <QLayout>
 #include <QList>
@@ -108,9 +110,6 @@ protected:
     // A view whose baseline a rule follows moved inside its subview.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-private slots:
-    void anchorBaselineChanged();
-
 private:
     QList<QRectF> geometryFor(const QSizeF &size, bool clampBaselines) const;
     QSize computedSizeHint() const;
@@ -138,6 +137,8 @@ private:
     bool m_centred = false;
     bool m_packedAtEnd = false;
     QList<QPointer<QWidget>> m_watched;
+    // The baseline views' notify signals.
+    platform::EntryConnections m_baselineConnections;
     int m_collapsePriority = CollapsePriority;
     int m_lastCollapsePriority = LastCollapsePriority;
     // A column's size hint, kept until the layout is invalidated or its rules change.

@@ -1,6 +1,6 @@
 #include "uikit/tabbar.h"
 
-#include "platform/guardedcall.h"
+#include "platform/connectentry.h"
 #include "uikit/stacklayout.h"
 #include "uikit/tabbarbutton.h"
 #include "uikit/tabbaritem.h"
@@ -12,13 +12,7 @@ PZTabBar::PZTabBar(QWidget *parent)
     m_layout->setCentred(true);
 }
 
-PZTabBar::~PZTabBar()
-{
-    for (const auto &item : std::as_const(m_items)) {
-        if (item)
-            disconnect(item, &QObject::destroyed, this, &PZTabBar::itemDestroyed);
-    }
-}
+PZTabBar::~PZTabBar() = default;
 
 QList<PZTabBarItem *> PZTabBar::items() const
 {
@@ -38,12 +32,13 @@ void PZTabBar::setItems(const QList<PZTabBarItem *> &items)
     // the bar itself is destroyed.
     for (const auto &item : std::as_const(m_items)) {
         if (item && !items.contains(item.data()))
-            disconnect(item, &QObject::destroyed, this, &PZTabBar::itemDestroyed);
+            m_itemConnections.disconnect(item);
     }
     m_items.clear();
     for (PZTabBarItem *item : items) {
         m_items.append(item);
-        connect(item, &QObject::destroyed, this, &PZTabBar::itemDestroyed, Qt::UniqueConnection);
+        m_itemConnections.connectOnce(
+            "PZTabBar", item, &QObject::destroyed, this, &PZTabBar::itemDestroyed);
     }
     if (isInstalled())
         updateButtons();
@@ -76,11 +71,9 @@ void PZTabBar::setDelegate(PZTabBarDelegate *delegate)
 
 void PZTabBar::itemDestroyed()
 {
-    platform::guardedCall("PZTabBar", [this] {
-        m_items.removeAll(nullptr);
-        if (isInstalled())
-            updateButtons();
-    });
+    m_items.removeAll(nullptr);
+    if (isInstalled())
+        updateButtons();
 }
 
 void PZTabBar::viewDidInstall()
@@ -125,13 +118,13 @@ void PZTabBar::updateButtons()
             button->setShortcut(item->shortcut());
         };
         bind();
-        connect(item, &PZTabBarItem::imageChanged, button, bind);
-        connect(item, &PZTabBarItem::toolTipChanged, button, bind);
-        connect(item, &PZTabBarItem::keyEquivalentChanged, button, bind);
+        for (const auto changed : { &PZTabBarItem::imageChanged, &PZTabBarItem::toolTipChanged,
+                 &PZTabBarItem::keyEquivalentChanged })
+            platform::connectEntry("PZTabBar::itemChanged", item, changed, button, bind);
         // Every tab is enabled exactly while the bar is, whatever the item says.
         button->setEnabled(m_enabled);
-        connect(
-            button, &QAbstractButton::pressed, this, [this, button] { selectBarButton(button); });
+        platform::connectEntry("PZTabBar", button, &QAbstractButton::pressed, this,
+            [this, button] { selectBarButton(button); });
         button->show();
         m_layout->addWidget(button);
         StackLayout::ItemRule rule;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/entryconnections.h"
 #include "uikit/bar.h"
 #include "uikit/tabbardelegate.h"
 
@@ -63,4 +64,7 @@ private:
     PZWeakDelegate<PZTabBarDelegate> m_delegate;
     QList<PZTabBarButton *> m_barButtons;
     StackLayout *m_layout;
+    // Items the bar's own destruction takes down go after these end: they must not call back
+    // into a bar that is no longer one.
+    platform::EntryConnections m_itemConnections;
 };

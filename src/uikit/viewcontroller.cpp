@@ -1,7 +1,6 @@
 #include "uikit/viewcontroller.h"
 
 #include "platform/assertion.h"
-#include "platform/guardedcall.h"
 #include "uikit/view.h"
 
 PZViewController::PZViewController(QObject *parent)
@@ -13,7 +12,7 @@ PZViewController::~PZViewController()
     // A view still in a hierarchy belongs to its parent: it only loses its controller.
     if (!m_view)
         return;
-    disconnect(m_view, &QObject::destroyed, this, nullptr);
+    m_viewConnections.disconnect(m_view);
     if (m_view->viewController() == this)
         m_view->setViewController(nullptr);
     if (!m_view->parentWidget())
@@ -46,7 +45,7 @@ void PZViewController::setView(QWidget *newView)
     if (wasLoaded && !view)
         viewWillUnload();
     if (previous && previous != view) {
-        disconnect(previous, &QObject::destroyed, this, nullptr);
+        m_viewConnections.disconnect(previous);
         previous->setViewController(nullptr);
         delete previous;
     }
@@ -57,8 +56,8 @@ void PZViewController::setView(QWidget *newView)
     }
     if (view) {
         view->setViewController(this);
-        connect(view, &QObject::destroyed, this, &PZViewController::viewDestroyed,
-            Qt::UniqueConnection);
+        m_viewConnections.connectOnce(
+            "PZViewController", view, &QObject::destroyed, this, &PZViewController::viewDestroyed);
     }
     if (wasLoaded && !view)
         viewDidUnload();
@@ -68,13 +67,11 @@ void PZViewController::viewDestroyed()
 {
     // Only the loaded view is connected (a replaced one is disconnected), and it is asked
     // nothing here: while it is destroyed it is no longer a PZView.
-    platform::guardedCall("PZViewController", [this] {
-        if (!m_viewLoaded)
-            return;
-        m_viewLoaded = false;
-        m_viewInstalled = false;
-        emit viewLoadedChanged();
-    });
+    if (!m_viewLoaded)
+        return;
+    m_viewLoaded = false;
+    m_viewInstalled = false;
+    emit viewLoadedChanged();
 }
 
 void PZViewController::viewDidInstall()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "objectmodel/responder.h"
+#include "platform/entryconnections.h"
 #include "uikit/controllerviewdelegate.h"
 
 #include <QObject>
@@ -61,4 +62,5 @@ private:
     QPointer<PZView> m_view;
     bool m_viewLoaded = false;
     bool m_viewInstalled = false;
+    platform::EntryConnections m_viewConnections;
 };

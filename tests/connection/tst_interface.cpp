@@ -302,6 +302,7 @@ private Q_SLOTS:
     void updateInStepsEndsAsOneUpdate();
     void cancelledUpdateKeepsTheTreeBefore_data();
     void cancelledUpdateKeepsTheTreeBefore();
+    void matchingReadsTheClockOncePerFewSteps();
 };
 
 void InterfaceTest::sameTreeKeepsEveryNodeAndList()
@@ -1159,6 +1160,33 @@ void InterfaceTest::cancelledUpdateKeepsTheTreeBefore()
     model->updateTreeNodes();
     QCOMPARE(filteredLists(*model), filteredLists(*tree.model(nullptr)));
     recorder.stopObserving(*model);
+}
+
+// The clock of a pass, counting its readings; it stands still.
+qsizetype clockReadings = 0;
+qint64 countingClock()
+{
+    ++clockReadings;
+    return 0;
+}
+
+// A step of matching costs less than a reading of the clock: the pass reads it once per many
+// steps while it matches, and at every item again once the matching hands the pass back (the
+// tree reader's passes read components with it too).
+void InterfaceTest::matchingReadsTheClockOncePerFewSteps()
+{
+    GeneratedTree tree;
+    const std::unique_ptr<PZInterface> model = tree.model(nullptr);
+    tree.refresh(1);
+    model->beginUpdatingTreeNodes();
+    clockReadings = 0;
+    constexpr qsizetype steps = 64;
+    platform::TimedPass pass(std::chrono::seconds(1), steps, &countingClock);
+    QVERIFY(!model->continueUpdatingTreeNodes(pass));
+    QVERIFY2(clockReadings <= 1 + steps / 16, qPrintable(QString::number(clockReadings)));
+    QCOMPARE(pass.clockStride(), 1);
+    model->cancelUpdatingTreeNodes();
+    QTRY_VERIFY(!PZReleasePending());
 }
 
 } // namespace

@@ -71,6 +71,7 @@ private Q_SLOTS:
             QTest::addRow("%s: member with the first", name) << delivery << 1 << number;
             QTest::addRow("%s: member with none", name) << delivery << 2 << nothing;
             QTest::addRow("%s: function object", name) << delivery << 3 << number;
+            QTest::addRow("%s: signal found at run time", name) << delivery << 4 << nothing;
         }
     }
     void slotReceivesTheLeadingArguments()
@@ -93,9 +94,13 @@ private Q_SLOTS:
             platform::connectEntry(
                 "test", &sender, &EntrySender::changed, &receiver, &EntryReceiver::takeNothing);
             break;
-        default:
+        case 3:
             platform::connectEntry("test", &sender, &EntrySender::changed, &receiver,
                 [&receiver](int number) { receiver.takeNumber(number); });
+            break;
+        default:
+            platform::connectEntry("test", &sender, QMetaMethod::fromSignal(&EntrySender::changed),
+                &receiver, [&receiver] { receiver.takeNothing(); });
         }
         QVERIFY(emitChanged(sender, delivery, 7, QStringLiteral("seven")));
         QCOMPARE(receiver.received, expected);
@@ -107,17 +112,29 @@ private Q_SLOTS:
     void throwIsReportedAndTheSenderCarriesOn_data()
     {
         QTest::addColumn<EntryDelivery>("delivery");
-        QTest::newRow("from the event loop") << EntryDelivery::FromTheEventLoop;
-        QTest::newRow("within a guarded call") << EntryDelivery::WithinAGuardedCall;
+        QTest::addColumn<bool>("foundAtRunTime");
+        for (const bool foundAtRunTime : { false, true }) {
+            const char *signal = foundAtRunTime ? "signal found at run time" : "signal";
+            QTest::addRow("%s from the event loop", signal)
+                << EntryDelivery::FromTheEventLoop << foundAtRunTime;
+            QTest::addRow("%s within a guarded call", signal)
+                << EntryDelivery::WithinAGuardedCall << foundAtRunTime;
+        }
     }
     void throwIsReportedAndTheSenderCarriesOn()
     {
         QFETCH(EntryDelivery, delivery);
+        QFETCH(bool, foundAtRunTime);
         EntrySender sender;
         EntryReceiver failing;
         EntryReceiver listening;
-        platform::connectEntry(
-            "failing slot", &sender, &EntrySender::changed, &failing, &EntryReceiver::fail);
+        if (foundAtRunTime)
+            platform::connectEntry("failing slot", &sender,
+                QMetaMethod::fromSignal(&EntrySender::changed), &failing,
+                [&failing] { failing.fail(0); });
+        else
+            platform::connectEntry(
+                "failing slot", &sender, &EntrySender::changed, &failing, &EntryReceiver::fail);
         platform::connectEntry("listening slot", &sender, &EntrySender::changed, &listening,
             &EntryReceiver::takeNumber);
         QStringList reported;
@@ -137,16 +154,40 @@ private Q_SLOTS:
 
     // The connection lives as long as its context: once the context is gone, the signal no
     // longer reaches the slot.
+    void contextGoneEndsTheConnection_data()
+    {
+        QTest::addColumn<bool>("foundAtRunTime");
+        QTest::newRow("signal") << false;
+        QTest::newRow("signal found at run time") << true;
+    }
     void contextGoneEndsTheConnection()
     {
+        QFETCH(bool, foundAtRunTime);
         EntrySender sender;
         auto receiver = std::make_unique<EntryReceiver>();
         bool called = false;
-        platform::connectEntry(
-            "test", &sender, &EntrySender::changed, receiver.get(), [&called] { called = true; });
+        if (foundAtRunTime)
+            platform::connectEntry("test", &sender, QMetaMethod::fromSignal(&EntrySender::changed),
+                receiver.get(), [&called] { called = true; });
+        else
+            platform::connectEntry("test", &sender, &EntrySender::changed, receiver.get(),
+                [&called] { called = true; });
         receiver.reset();
         QVERIFY(emitChanged(sender, EntryDelivery::WithinAGuardedCall, 1, {}));
         QVERIFY(!called);
+    }
+
+    // What relays a signal found at run time ends with its sender: a context that outlives
+    // many senders keeps nothing of them.
+    void senderGoneLeavesNoRelay()
+    {
+        EntryReceiver receiver;
+        for (int sender = 0; sender < 3; ++sender) {
+            EntrySender gone;
+            platform::connectEntry(
+                "test", &gone, QMetaMethod::fromSignal(&EntrySender::changed), &receiver, [] {});
+        }
+        QTRY_VERIFY(receiver.children().isEmpty());
     }
 };
 

@@ -23,6 +23,30 @@ private:
     QSize m_size;
 };
 
+// A view that publishes its baseline, which moves while the view keeps its size.
+class PublishedBaseline : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(qreal baselineOffsetFromBottom READ baselineOffsetFromBottom NOTIFY
+            baselineOffsetFromBottomChanged)
+
+public:
+    using QWidget::QWidget;
+    qreal baselineOffsetFromBottom() const { return m_offset; }
+    void setBaselineOffsetFromBottom(qreal offset)
+    {
+        m_offset = offset;
+        emit baselineOffsetFromBottomChanged();
+    }
+    QSize sizeHint() const override { return { 100, 60 }; }
+
+signals:
+    void baselineOffsetFromBottomChanged();
+
+private:
+    qreal m_offset = 10;
+};
+
 // Lengths along the axis as "position+length" per subview, then the stack's own length.
 QString describe(PZStackView *stack, Qt::Orientation orientation)
 {
@@ -53,6 +77,7 @@ private slots:
     void hugLessThanTrailingEdgeTakesExtraRoom();
     void hidingSubviewRelayoutsInstalledStack();
     void labelSitsOnEditorBaseline();
+    void labelFollowsABaselineThatMovesInPlace();
     void baselineYieldsToTheInsets();
     void rowRulesPlaceSubviews_data();
     void rowRulesPlaceSubviews();
@@ -233,6 +258,27 @@ void tst_StackView::labelSitsOnEditorBaseline()
     row.show();
     QVERIFY(QTest::qWaitForWindowExposed(&row));
     field->setPlainText(QStringLiteral("one"));
+    QTRY_COMPARE(label->geometry(), frames()[0].toRect());
+}
+
+void tst_StackView::labelFollowsABaselineThatMovesInPlace()
+{
+    // The anchor announces a new baseline without changing its size: nothing but the
+    // announcement lays the row out again.
+    PZHorizontalStackView row;
+    auto *label = new QLabel(QStringLiteral("Title:"), &row);
+    auto *anchor = new PublishedBaseline(&row);
+    StackLayout::ItemRule rule;
+    rule.baselineAnchor = anchor;
+    row.setRule(label, rule);
+    row.resize(240, 80);
+    row.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&row));
+    const auto frames = [&] { return row.stackLayout()->geometryForSize(QSizeF(row.size())); };
+    QTRY_COMPARE(label->geometry(), frames()[0].toRect());
+    const QRect before = label->geometry();
+    anchor->setBaselineOffsetFromBottom(30);
+    QVERIFY(frames()[0].toRect() != before);
     QTRY_COMPARE(label->geometry(), frames()[0].toRect());
 }
 
