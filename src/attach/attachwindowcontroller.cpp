@@ -321,7 +321,9 @@ void PZAttachWindowController::cancel()
 
 void PZAttachWindowController::reject()
 {
-    platform::guardedCall("chooser cancel", [this] { cancel(); });
+    // Escape enters here from the event loop, and so does closing every window when the
+    // application quits, which may itself run within a guarded entry.
+    platform::isolatedCall("chooser cancel", [this] { cancel(); });
 }
 
 void PZAttachWindowController::showEvent(QShowEvent *event)

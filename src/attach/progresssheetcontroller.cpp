@@ -92,7 +92,9 @@ void PZProgressSheetController::cancel()
 
 void PZProgressSheetController::reject()
 {
-    platform::guardedCall("progress sheet cancel", [this] { cancel(); });
+    // Escape enters here from the event loop, and so does closing every window when the
+    // application quits, which may itself run within a guarded entry.
+    platform::isolatedCall("progress sheet cancel", [this] { cancel(); });
 }
 
 void PZProgressSheetController::showEvent(QShowEvent *event)

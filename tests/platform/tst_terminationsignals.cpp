@@ -69,9 +69,12 @@ void TerminationSignalsTest::signalsToAHeldApplication()
     };
     QTRY_VERIFY_WITH_TIMEOUT(printed("held"), 20000);
     const qint64 pid = probe.processId();
-    for (const int signal : sent) {
-        QCOMPARE(::kill(pid_t(pid), signal), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(signalsDelivered(pid), 20000);
+    for (qsizetype at = 0; at < sent.size(); ++at) {
+        QCOMPARE(::kill(pid_t(pid), sent.at(at)), 0);
+        // The signal that ends the process is seen by its end: the status of a process that is
+        // exiting, read over and over, can hold its exit up for seconds.
+        if (endedBy == 0 || at + 1 < sent.size())
+            QTRY_VERIFY_WITH_TIMEOUT(signalsDelivered(pid), 20000);
     }
     if (endedBy != 0) {
         QTRY_COMPARE_WITH_TIMEOUT(probe.state(), QProcess::NotRunning, 20000);
