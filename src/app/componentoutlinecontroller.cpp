@@ -92,12 +92,12 @@ PZComponentOutlineController::PZComponentOutlineController(QObject *parent)
     , m_treeNodesController(std::make_unique<platform::TreeController>())
 {
     m_selectionReadPasses.setClockStride(selectionRowsPerClockReading);
-    connect(m_targetBar, &PZOutlineTargetBar::targetChosen, this,
-        &PZComponentOutlineController::selectTarget);
-    connect(m_targetBar, &PZOutlineTargetBar::listenerToggled, this,
-        &PZComponentOutlineController::selectConnect);
-    connect(m_filter, &PZOutlineFilter::changed, this,
-        &PZComponentOutlineController::updateFilterPredicate);
+    platform::connectEntry("PZComponentOutlineController", m_targetBar,
+        &PZOutlineTargetBar::targetChosen, this, &PZComponentOutlineController::selectTarget);
+    platform::connectEntry("PZComponentOutlineController", m_targetBar,
+        &PZOutlineTargetBar::listenerToggled, this, &PZComponentOutlineController::selectConnect);
+    platform::connectEntry("PZComponentOutlineController", m_filter, &PZOutlineFilter::changed,
+        this, &PZComponentOutlineController::updateFilterPredicate);
 
     m_treeNodesController->setChildrenKeyPath(PZInterfaceTreeNode::Key::filteredNodes);
     // While rows come and go the view adjusts its selection by itself; that is not the user

@@ -2,6 +2,7 @@
 
 #include "platform/avahi.h"
 #include "platform/dispatch.h"
+#include "platform/guardedcall.h"
 #include "platform/hostaddresses.h"
 
 #include <QNetworkInterface>
@@ -85,15 +86,19 @@ void BonjourBrowser::subscribe(bool on)
 void BonjourBrowser::itemNew(int interfaceIndex, int protocol, const QString &name,
     const QString &type, const QString &domain, uint)
 {
-    // Resolve to the address family the service was seen on.
-    const QVariantList arguments { interfaceIndex, protocol, name, type, domain, protocol, 0u };
-    const quint64 generation = m_generation;
-    avahi::call(this, QStringLiteral("/"), avahi::serverInterface, QStringLiteral("ResolveService"),
-        arguments, [this, generation](const QDBusMessage &reply) {
-            // A service that cannot be resolved (it left meanwhile) is not reported.
-            if (generation == m_generation && reply.type() != QDBusMessage::ErrorMessage)
-                resolved(reply);
-        });
+    // A D-Bus signal Qt delivers to this slot by name: the entry from the event loop.
+    isolatedCall("BonjourBrowser ItemNew", [&] {
+        // Resolve to the address family the service was seen on.
+        const QVariantList arguments { interfaceIndex, protocol, name, type, domain, protocol, 0u };
+        const quint64 generation = m_generation;
+        avahi::call(this, QStringLiteral("/"), avahi::serverInterface,
+            QStringLiteral("ResolveService"), arguments,
+            [this, generation](const QDBusMessage &reply) {
+                // A service that cannot be resolved (it left meanwhile) is not reported.
+                if (generation == m_generation && reply.type() != QDBusMessage::ErrorMessage)
+                    resolved(reply);
+            });
+    });
 }
 
 // The reply carries interface, protocol, name, type, domain, host, address protocol, address,
@@ -125,19 +130,25 @@ void BonjourBrowser::resolved(const QDBusMessage &reply)
 void BonjourBrowser::itemRemove(int interfaceIndex, int protocol, const QString &name,
     const QString &type, const QString &domain, uint)
 {
-    BonjourService service;
-    service.interfaceIndex = interfaceIndex;
-    service.protocol = protocol;
-    service.name = name;
-    service.type = type;
-    service.domain = domain;
-    Q_EMIT serviceRemoved(service);
+    // A D-Bus signal Qt delivers to this slot by name: the entry from the event loop.
+    isolatedCall("BonjourBrowser ItemRemove", [&] {
+        BonjourService service;
+        service.interfaceIndex = interfaceIndex;
+        service.protocol = protocol;
+        service.name = name;
+        service.type = type;
+        service.domain = domain;
+        Q_EMIT serviceRemoved(service);
+    });
 }
 
 void BonjourBrowser::browserFailure(const QString &error)
 {
-    fail(Error(avahi::errorDomain, avahi::Refused,
-        QStringLiteral("avahi-daemon stopped browsing: %1").arg(error)));
+    // A D-Bus signal Qt delivers to this slot by name: the entry from the event loop.
+    isolatedCall("BonjourBrowser Failure", [&] {
+        fail(Error(avahi::errorDomain, avahi::Refused,
+            QStringLiteral("avahi-daemon stopped browsing: %1").arg(error)));
+    });
 }
 
 void BonjourBrowser::fail(const Error &error)

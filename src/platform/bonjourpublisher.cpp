@@ -2,6 +2,7 @@
 
 #include "platform/avahi.h"
 #include "platform/dispatch.h"
+#include "platform/guardedcall.h"
 
 namespace platform {
 
@@ -117,28 +118,31 @@ void BonjourPublisher::addService()
 
 void BonjourPublisher::entryGroupStateChanged(int state, const QString &error)
 {
-    switch (state) {
-    case avahi::Established:
-        m_published = true;
-        Q_EMIT published(m_name);
-        return;
-    case avahi::Collision:
-        // Another machine announces the same name: start over under the next one.
-        if (m_renames++ >= maxRenames)
+    // A D-Bus signal Qt delivers to this slot by name: the entry from the event loop.
+    isolatedCall("BonjourPublisher StateChanged", [&] {
+        switch (state) {
+        case avahi::Established:
+            m_published = true;
+            Q_EMIT published(m_name);
+            return;
+        case avahi::Collision:
+            // Another machine announces the same name: start over under the next one.
+            if (m_renames++ >= maxRenames)
+                break;
+            m_published = false;
+            m_name = avahi::alternativeServiceName(m_name);
+            callDaemon(m_groupPath, avahi::entryGroupInterface, QStringLiteral("Reset"), {},
+                QStringLiteral("resetting the service"),
+                [this](const QDBusMessage &) { addService(); });
+            return;
+        case avahi::Failure:
             break;
-        m_published = false;
-        m_name = avahi::alternativeServiceName(m_name);
-        callDaemon(m_groupPath, avahi::entryGroupInterface, QStringLiteral("Reset"), {},
-            QStringLiteral("resetting the service"),
-            [this](const QDBusMessage &) { addService(); });
-        return;
-    case avahi::Failure:
-        break;
-    default:
-        return;
-    }
-    fail(Error(avahi::errorDomain, avahi::Refused,
-        QStringLiteral("avahi-daemon could not announce \"%1\": %2").arg(m_name, error)));
+        default:
+            return;
+        }
+        fail(Error(avahi::errorDomain, avahi::Refused,
+            QStringLiteral("avahi-daemon could not announce \"%1\": %2").arg(m_name, error)));
+    });
 }
 
 void BonjourPublisher::fail(const Error &error)
