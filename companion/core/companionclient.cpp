@@ -4,6 +4,7 @@
 #include "companion/core/companionlog.h"
 #include "companion/core/companionsession.h"
 #include "companion/core/diagnostic.h"
+#include "platform/connectentry.h"
 #include "wire/names.h"
 
 #include <QHostAddress>
@@ -129,12 +130,12 @@ void CompanionClient::start()
         return;
     }
     m_browser = new platform::BonjourBrowser(this);
-    connect(m_browser, &platform::BonjourBrowser::serviceResolved, this,
-        &CompanionClient::serviceResolved);
-    connect(m_browser, &platform::BonjourBrowser::serviceRemoved, this,
-        &CompanionClient::serviceRemoved);
-    connect(
-        m_browser, &platform::BonjourBrowser::failed, this, [this](const platform::Error &error) {
+    platform::connectEntry("companion.serviceResolved", m_browser,
+        &platform::BonjourBrowser::serviceResolved, this, &CompanionClient::serviceResolved);
+    platform::connectEntry("companion.serviceRemoved", m_browser,
+        &platform::BonjourBrowser::serviceRemoved, this, &CompanionClient::serviceRemoved);
+    platform::connectEntry("companion.browseFailed", m_browser, &platform::BonjourBrowser::failed,
+        this, [this](const platform::Error &error) {
             PZLog(companionLog,
                 QStringLiteral("Cannot look for Ocellan: %1").arg(error.localizedDescription()));
             m_browseRetry.invalidate();
@@ -206,10 +207,10 @@ void CompanionClient::open(Link *link)
         link->connection->deleteLater();
     }
     link->connection = new CompanionConnection(this);
-    connect(link->connection, &CompanionConnection::connected, this,
-        [this, link] { linkConnected(link); });
-    connect(link->connection, &CompanionConnection::disconnected, this,
-        [this, link] { linkLost(link); });
+    platform::connectEntry("companion.linkConnected", link->connection,
+        &CompanionConnection::connected, this, [this, link] { linkConnected(link); });
+    platform::connectEntry("companion.linkLost", link->connection,
+        &CompanionConnection::disconnected, this, [this, link] { linkLost(link); });
     link->connection->connectToHost(link->host, link->port);
 }
 
@@ -233,13 +234,11 @@ void CompanionClient::linkConnected(Link *link)
         this);
     // The session reads no more trees than the connection's queue can take.
     link->session->setSenderBusy([connection] { return connection && connection->isPaused(); });
-    connect(connection.data(), &CompanionConnection::readyForReplies, link->session.data(),
+    platform::connectEntry("companion.senderReady", connection.data(),
+        &CompanionConnection::readyForReplies, link->session.data(),
         &CompanionSession::senderReady);
-    connect(connection.data(), &CompanionConnection::messageReceived, link->session.data(),
-        [session = link->session](const QVariant &message) {
-            if (session)
-                session->receive(message);
-        });
+    platform::connectEntry("companion.receive", connection.data(),
+        &CompanionConnection::messageReceived, link->session.data(), &CompanionSession::receive);
     link->session->start();
 }
 

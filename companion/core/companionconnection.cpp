@@ -3,6 +3,7 @@
 #include "companion/core/companionlog.h"
 #include "companion/core/diagnostic.h"
 #include "companion/core/peerlimits.h"
+#include "platform/connectentry.h"
 #include "platform/guardedcall.h"
 #include "platform/keyedarchiver.h"
 #include "wire/messagewriter.h"
@@ -62,12 +63,15 @@ void CompanionConnection::attach(QTcpSocket *socket)
     m_decoded.clear();
     m_reported = false;
     socket->setReadBufferSize(readChunk);
-    connect(socket, &QTcpSocket::readyRead, this, &CompanionConnection::readFrames);
+    platform::connectEntry("companion.readFrames", socket, &QTcpSocket::readyRead, this,
+        &CompanionConnection::readFrames);
     // Queued: the next part goes on a later turn, not within the write that made room for it.
-    connect(socket, &QTcpSocket::bytesWritten, this, &CompanionConnection::writeOutgoing,
-        Qt::QueuedConnection);
-    connect(socket, &QTcpSocket::disconnected, this, &CompanionConnection::socketGone);
-    connect(socket, &QTcpSocket::errorOccurred, this, &CompanionConnection::socketGone);
+    platform::connectEntry("companion.writeOutgoing", socket, &QTcpSocket::bytesWritten, this,
+        &CompanionConnection::writeOutgoing, Qt::QueuedConnection);
+    platform::connectEntry("companion.socketGone", socket, &QTcpSocket::disconnected, this,
+        &CompanionConnection::socketGone);
+    platform::connectEntry("companion.socketGone", socket, &QTcpSocket::errorOccurred, this,
+        &CompanionConnection::socketGone);
 }
 
 bool CompanionConnection::isConnected() const

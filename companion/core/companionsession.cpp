@@ -9,6 +9,7 @@
 #include "companion/core/qtmapping.h"
 #include "companion/core/resourcenames.h"
 #include "companion/core/snapshot.h"
+#include "platform/guardedcall.h"
 #include "platform/processname.h"
 #include "platform/timer.h"
 #include "platform/value.h"
@@ -80,16 +81,13 @@ void CompanionSession::receive(const QVariant &message)
                 .arg(describePeerValue(message)));
         return;
     }
-    // Nothing may escape into the host's event loop.
-    try {
-        dispatch(message.toMap());
-    } catch (const std::exception &exception) {
+    // A message whose handling fails is dropped on its own: the messages after it, handed on
+    // within the same delivery, are still handled.
+    const QVariantMap fields = message.toMap();
+    if (!platform::isolatedCall("companion.receive", [&] { dispatch(fields); }))
         PZLog(companionLog,
-            QStringLiteral("Dropped a message that failed: %1")
-                .arg(QString::fromUtf8(exception.what())));
-    } catch (...) {
-        PZLog(companionLog, QStringLiteral("Dropped a message that failed"));
-    }
+            QStringLiteral("Dropped the message \"%1\": its handling failed")
+                .arg(shortPeerText(fields.value(wire::key::command).toString(), maxKeyCharacters)));
 }
 
 void CompanionSession::dispatch(const QVariantMap &message)

@@ -1,5 +1,7 @@
 #include "companion/core/geometryfollower.h"
 
+#include "platform/connectentry.h"
+
 #include <QEvent>
 #include <QWidget>
 
@@ -27,7 +29,8 @@ void GeometryFollower::follow(QWidget *widget)
     release();
     for (QWidget *link : chain) {
         link->installEventFilter(this);
-        connect(link, &QObject::destroyed, this, [this] { m_changed(); });
+        platform::connectEntry(
+            "companion.followGeometry", link, &QObject::destroyed, this, [this] { m_changed(); });
         m_watched.append(link);
     }
 }

@@ -1,8 +1,7 @@
 #include "companion/core/selectionmode.h"
 
-#include "companion/core/companionlog.h"
-#include "companion/core/diagnostic.h"
 #include "companion/core/qtmapping.h"
+#include "platform/guardedcall.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -60,12 +59,9 @@ bool SelectionMode::eventFilter(QObject *watched, QEvent *event)
         const ComponentRef picked = mapping::componentAt(
             widget, static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
         m_overlay.cover(picked);
-        try {
-            if (picked.isValid() && m_onPick)
-                m_onPick(picked);
-        } catch (...) {
-            PZLog(companionLog, QStringLiteral("A pick could not be reported"));
-        }
+        // The filter sees the events the host sends from within its own calls too.
+        if (picked.isValid() && m_onPick)
+            platform::isolatedCall("companion.reportPick", [&] { m_onPick(picked); });
         return true;
     }
     case QEvent::MouseButtonRelease:

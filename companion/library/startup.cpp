@@ -1,5 +1,6 @@
 #include "companion/core/companionclient.h"
 #include "companion/core/diagnostic.h"
+#include "platform/assertion.h"
 #include "platform/dispatch.h"
 
 #include "companion/core/companionlog.h"
@@ -28,6 +29,11 @@ void startOnGuiThread()
             companionLog, QStringLiteral("Not a Qt Widgets application; the companion stays idle"));
         return;
     }
+    // What the companion's guarded entries catch goes to the companion's log, as its other
+    // diagnostics do.
+    platform::setCaughtFailureHandler([](const QString &reason) {
+        PZLog(companionLog, QStringLiteral("Caught a failure: %1").arg(reason));
+    });
     auto *client = new companion::CompanionClient(application);
     client->setObjectName(QStringLiteral("ocellan_companion"));
     client->start();

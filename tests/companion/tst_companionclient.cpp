@@ -51,6 +51,7 @@ private Q_SLOTS:
     void peerThatStopsReadingIsDropped();
     void repliesNotTakenAreBoundedByTheirCount();
     void failedDecodingIsCountedBack();
+    void failureWhileReadingStaysInTheCompanion();
     void connectionEndedByAMessageHandsOnNoMore_data();
     void connectionEndedByAMessageHandsOnNoMore();
     void largeReplyReachesTheSocketAChunkAtATime();
@@ -109,6 +110,31 @@ struct HeldDecoding
         }
         wire::Message message = wire::MessageReader::decode(payload, limits);
         decoded.release();
+        return message;
+    }
+};
+
+// Decodes as the connection does, holding the decoding of the first "hold" message until the
+// test lets it go, and telling when the decoding of the first "mark" message starts (the
+// messages before it have then been posted back) and holding it too.
+struct MarkedDecoding
+{
+    static inline std::atomic<bool> held = false;
+    static inline QSemaphore releaseHeld { 0 };
+    static inline std::atomic<bool> markReached = false;
+    static inline QSemaphore marked { 0 };
+    static inline QSemaphore releaseMarked { 0 };
+
+    static wire::Message decode(const QByteArray &payload, const platform::ArchiveLimits &limits)
+    {
+        wire::Message message = wire::MessageReader::decode(payload, limits);
+        const QVariant command = message.value.toMap().value(text("command"));
+        if (command == text("hold") && !held.exchange(true)) {
+            releaseHeld.acquire();
+        } else if (command == text("mark") && !markReached.exchange(true)) {
+            marked.release();
+            releaseMarked.acquire();
+        }
         return message;
     }
 };
@@ -469,6 +495,56 @@ void CompanionClientTest::failedDecodingIsCountedBack()
     peer->write(wire::encodeMessage(QVariantMap { { text("command"), text("fail") } }));
     peer->write(wire::frameHeader(quint64(1) << 40));
     QTRY_COMPARE_WITH_TIMEOUT(lost.size(), 1, 10000);
+}
+
+// What the connection calls while it reads (the handler of a message, here) may throw, out of
+// memory say: the failure is reported, nothing unwinds into the host's event loop, and the
+// messages after it are still handed on.
+void CompanionClientTest::failureWhileReadingStaysInTheCompanion()
+{
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    QTcpSocket *socket = connectedSocket(server);
+    QVERIFY(socket);
+    QTcpSocket *peer = server.nextPendingConnection();
+    CompanionConnection connection;
+    connection.setDecoder(&MarkedDecoding::decode);
+    QStringList reports;
+    const auto restore = platform::setCaughtFailureHandler(
+        [&reports](const QString &reason) { reports.append(reason); });
+    const auto restoreHandler = qScopeGuard([&] { platform::setCaughtFailureHandler(restore); });
+    QStringList handed;
+    connect(&connection, &CompanionConnection::messageReceived, &server,
+        [&handed](const QVariant &message) {
+            const QString command = message.toMap().value(text("command")).toString();
+            if (command == text("fail"))
+                throw std::bad_alloc();
+            handed.append(command);
+        });
+    connection.adopt(socket);
+
+    // The decoding waits until every message is given to the queue, and the GUI thread then
+    // waits until the messages before the mark are posted back, so that a read which comes
+    // before the pass they scheduled hands them on itself.
+    QByteArray messages;
+    for (const char *name : { "hold", "fail", "get-info", "mark" })
+        messages += wire::encodeMessage(command(name));
+    peer->write(messages);
+    QTRY_VERIFY_WITH_TIMEOUT(MarkedDecoding::held, 10000);
+    MarkedDecoding::releaseHeld.release();
+    QVERIFY(MarkedDecoding::marked.tryAcquire(1, 10000));
+    QMetaObject::invokeMethod(
+        socket, [socket] { Q_EMIT socket->readyRead(); }, Qt::QueuedConnection);
+    MarkedDecoding::releaseMarked.release();
+
+    QTRY_COMPARE_WITH_TIMEOUT(
+        handed, QStringList({ text("hold"), text("get-info"), text("mark") }), 10000);
+    QCOMPARE(reports.size(), 1);
+    QVERIFY2(
+        reports.first().startsWith(text("companion.readFrames: ")), qPrintable(reports.first()));
+    peer->write(wire::encodeMessage(command("get-info")));
+    QTRY_COMPARE_WITH_TIMEOUT(handed.size(), 4, 10000);
+    QVERIFY(connection.isConnected());
 }
 
 void CompanionClientTest::connectionEndedByAMessageHandsOnNoMore_data()

@@ -1,7 +1,9 @@
 #include "companion/core/attributedtext.h"
 #include "companion/core/companionsession.h"
 #include "companion/core/qtmapping.h"
+#include "platform/assertion.h"
 #include "platform/attributedstrings.h"
+#include "platform/guardedcall.h"
 #include "platform/value.h"
 #include "platform/valuetypes.h"
 #include "wire/typesfactory.h"
@@ -35,6 +37,8 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
@@ -57,6 +61,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -283,6 +288,7 @@ class CompanionSessionTest : public QObject
 
 private Q_SLOTS:
     void getInfoComesFirst();
+    void failingMessageIsDroppedAndTheNextHandled();
     void widgetMapping_data();
     void widgetMapping();
     void treeFollowsChildKeyPaths();
@@ -372,6 +378,36 @@ void CompanionSessionTest::getInfoComesFirst()
     QVERIFY(!info.value(text("hostName")).toString().isEmpty());
     QCOMPARE(
         info.value(text("processIdentifier")).toLongLong(), QCoreApplication::applicationPid());
+}
+
+// A message whose handling throws (the host's code it runs, or memory running out) is dropped
+// with a diagnostic that names it, within the delivery that handed it on, and the message
+// after it in that delivery is handled.
+void CompanionSessionTest::failingMessageIsDroppedAndTheNextHandled()
+{
+    QList<QVariantMap> sent;
+    bool failing = true;
+    CompanionSession session([&](const QVariantMap &message) {
+        if (std::exchange(failing, false))
+            throw std::bad_alloc();
+        sent.append(message);
+    });
+    QStringList reports;
+    const auto restore = platform::setCaughtFailureHandler(
+        [&reports](const QString &reason) { reports.append(reason); });
+    const auto restoreHandler = qScopeGuard([&] { platform::setCaughtFailureHandler(restore); });
+
+    QTest::ignoreMessage(QtWarningMsg,
+        QRegularExpression(
+            QRegularExpression::escape(text("Dropped the message \"get-image-resources\""))));
+    // Both come in one pass of the connection's reading, itself an entry.
+    platform::guardedCall("test.readingPass", [&] {
+        session.receive(QVariantMap { { text("command"), text("get-image-resources") } });
+        session.receive(QVariantMap { { text("command"), text("get-sound-resources") } });
+    });
+    QCOMPARE(reports, QStringList { text("companion.receive: std::bad_alloc") });
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.first().value(text("result")), QVariant(text("get-sound-resources")));
 }
 
 void CompanionSessionTest::widgetMapping_data()
