@@ -1,5 +1,7 @@
 #include "companion/core/changewatcher.h"
 
+#include "platform/guardedcall.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSlider>
@@ -129,6 +131,7 @@ void ChangeWatcher::forget(quint64 until)
 
 bool ChangeWatcher::eventFilter(QObject *watched, QEvent *event)
 {
+    const QObject *action = nullptr;
     switch (event->type()) {
     case QEvent::Create:
         // Every widget is told once, as it is made; a widget made without a parent is a window.
@@ -151,7 +154,7 @@ bool ChangeWatcher::eventFilter(QObject *watched, QEvent *event)
             ++m_topLevelChanges;
         if (event->type() == QEvent::ActionAdded || event->type() == QEvent::ActionRemoved
             || event->type() == QEvent::ActionChanged)
-            noteChanged(static_cast<QActionEvent *>(event)->action());
+            action = static_cast<QActionEvent *>(event)->action();
         break;
     case QEvent::Show:
     case QEvent::Hide:
@@ -182,8 +185,13 @@ bool ChangeWatcher::eventFilter(QObject *watched, QEvent *event)
     default:
         return false;
     }
-    noteChanged(watched);
-    noteChanged(watched->parent());
+    // Every event of the host passes here, those it sends from within its own calls too:
+    // nothing thrown while noting (memory running out) may unwind into it.
+    platform::isolatedCall("companion.noteChange", [&] {
+        noteChanged(action);
+        noteChanged(watched);
+        noteChanged(watched->parent());
+    });
     return false;
 }
 

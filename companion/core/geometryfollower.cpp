@@ -1,6 +1,7 @@
 #include "companion/core/geometryfollower.h"
 
 #include "platform/connectentry.h"
+#include "platform/guardedcall.h"
 
 #include <QEvent>
 #include <QWidget>
@@ -54,7 +55,8 @@ bool GeometryFollower::eventFilter(QObject *, QEvent *event)
     case QEvent::Show:
     case QEvent::Hide:
     case QEvent::ParentChange:
-        m_changed();
+        // The host sends these from within its own calls too.
+        platform::isolatedCall("companion.followGeometry", [this] { m_changed(); });
         break;
     default:
         break;

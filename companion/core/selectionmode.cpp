@@ -46,24 +46,27 @@ bool SelectionMode::eventFilter(QObject *watched, QEvent *event)
     if (!m_enabled || !widget || mapping::isPlumbing(widget->window()))
         return false;
     switch (event->type()) {
+    // The filter sees the events the host sends from within its own calls too: what it does
+    // runs isolated, so nothing thrown unwinds into the host.
     case QEvent::MouseMove: {
         const auto *mouse = static_cast<QMouseEvent *>(event);
-        hover(widget, mouse->globalPosition().toPoint());
+        platform::isolatedCall(
+            "companion.hover", [&] { hover(widget, mouse->globalPosition().toPoint()); });
         // A drag after a swallowed press belongs to the pick, not to the widget.
         return mouse->buttons() != Qt::NoButton;
     }
     case QEvent::Enter:
-        hover(widget, QCursor::pos());
+        platform::isolatedCall("companion.hover", [&] { hover(widget, QCursor::pos()); });
         return false;
-    case QEvent::MouseButtonPress: {
-        const ComponentRef picked = mapping::componentAt(
-            widget, static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
-        m_overlay.cover(picked);
-        // The filter sees the events the host sends from within its own calls too.
-        if (picked.isValid() && m_onPick)
-            platform::isolatedCall("companion.reportPick", [&] { m_onPick(picked); });
+    case QEvent::MouseButtonPress:
+        platform::isolatedCall("companion.reportPick", [&] {
+            const ComponentRef picked = mapping::componentAt(
+                widget, static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
+            m_overlay.cover(picked);
+            if (picked.isValid() && m_onPick)
+                m_onPick(picked);
+        });
         return true;
-    }
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::ContextMenu:
