@@ -54,14 +54,12 @@ static QList<PZServer *> &liveServers()
 static qint64 maxTotalBuffered = qint64(512) * 1024 * 1024;
 // Bytes read from all peers so far.
 static qint64 totalRead = 0;
-// The channels whose sockets hold bytes not read yet, in the order they came, and whether a
-// turn that reads them is on its way.
+// The channels whose sockets hold bytes not read yet, in the order they came.
 static QList<PZServer *> &channelsToRead()
 {
     static QList<PZServer *> servers;
     return servers;
 }
-static bool readTurnScheduled = false;
 
 // The channel as the worker threads see it: they post their results to it through here, and
 // the channel clears it when it is destroyed, so a result that comes too late is dropped.
@@ -371,14 +369,16 @@ void PZServer::readAvailable()
     scheduleReadTurn();
 }
 
+// A turn is bounded by the bytes it reads, not by time: its pass reads every waiting channel
+// once. Never destroyed: a channel that goes while statics are destroyed at exit still finds it.
 void PZServer::scheduleReadTurn()
 {
-    if (std::exchange(readTurnScheduled, true))
-        return;
-    platform::dispatchToMain([] {
-        readTurnScheduled = false;
-        readWaitingChannels();
-    });
+    static auto *turns
+        = new platform::Passes(nullptr, std::chrono::nanoseconds::max(), [](platform::TimedPass &) {
+              readWaitingChannels();
+              return !channelsToRead().isEmpty();
+          });
+    turns->schedule();
 }
 
 // One turn reads about one socket buffer's bytes from all the channels with bytes waiting,
@@ -401,8 +401,6 @@ void PZServer::readWaitingChannels()
             && !server->m_readingHeldBack && !channelsToRead().contains(server.get()))
             channelsToRead().append(server.get());
     }
-    if (!channelsToRead().isEmpty())
-        scheduleReadTurn();
 }
 
 void PZServer::readPass(qint64 maximum)
