@@ -26,10 +26,34 @@ constexpr auto passShare = 3ms;
 
 std::atomic<int> backgroundPending { 0 };
 
+// Set once the queue below has been destroyed at exit: what is released after it (by a
+// static object destroyed later, a channel it owned) is let go of at once instead.
+std::atomic<bool> backgroundQueueGone { false };
+
+// The queue waits at exit for the releases handed to it.
+struct BackgroundQueue
+{
+    platform::SerialQueue queue { QStringLiteral("PZRelease") };
+    ~BackgroundQueue()
+    {
+        queue.waitForIdle();
+        backgroundQueueGone = true;
+    }
+};
+
 platform::SerialQueue &backgroundQueue()
 {
-    static platform::SerialQueue queue(QStringLiteral("PZRelease"));
-    return queue;
+    static BackgroundQueue background;
+    return background.queue;
+}
+
+// Runs the job on the background queue, or at once once the queue is gone.
+void inBackground(std::function<void()> job)
+{
+    if (backgroundQueueGone)
+        job();
+    else
+        backgroundQueue().async(std::move(job));
 }
 
 using PartsOf = std::function<void(const PZReleased &, std::vector<PZReleased> &)>;
@@ -91,7 +115,7 @@ void releaseBatch()
     if (state.values.empty())
         return;
     ++backgroundPending;
-    backgroundQueue().async([released = std::exchange(state.values, {})]() mutable {
+    inBackground([released = std::exchange(state.values, {})]() mutable {
         released.clear();
         --backgroundPending;
     });
@@ -201,7 +225,7 @@ void trimInBackground()
     }
     ++backgroundPending;
     trimAsked = false;
-    backgroundQueue().async([holdsPasses] {
+    inBackground([holdsPasses] {
         PZTrimHeap();
         if (holdsPasses)
             platform::dispatchToMain([] { resumePasses(); });
@@ -249,7 +273,7 @@ PZHeapTrims trimCosts;
 void PZReleaseInBackground(PZReleased held)
 {
     ++backgroundPending;
-    backgroundQueue().async([released = std::move(held)]() mutable {
+    inBackground([released = std::move(held)]() mutable {
         released.reset();
         PZGiveFreedHeapBackSoon();
         --backgroundPending;
@@ -304,7 +328,8 @@ bool PZReleasePending()
 
 void PZWaitForBackgroundRelease()
 {
-    backgroundQueue().waitForIdle();
+    if (!backgroundQueueGone)
+        backgroundQueue().waitForIdle();
 }
 
 void PZMergeFreedChunksAtOnce()

@@ -180,7 +180,9 @@ void RealAttachTest::verifyTargetRuns()
 {
     const qint64 pid = m_target.processId();
     QCOMPARE(m_target.state(), QProcess::Running);
-    QCOMPARE(statusField(pid, "TracerPid"), QByteArray("0"));
+    // A debugger killed at the end of a cancel lets go of the target as its process ends,
+    // which takes a moment on a loaded machine.
+    QTRY_COMPARE_WITH_TIMEOUT(statusField(pid, "TracerPid"), QByteArray("0"), 20000);
     QVERIFY2(!statusField(pid, "State").startsWith('T'), statusField(pid, "State").constData());
 }
 
