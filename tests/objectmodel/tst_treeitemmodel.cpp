@@ -58,6 +58,18 @@ TreeItemModel::Column titleColumn()
     return { QStringLiteral("title"), QString(), QStringLiteral("Title") };
 }
 
+// Items titled by the pattern ("c%1": c0, c1 …), kept alive in items, as the list of them.
+QVariantList madeItems(
+    std::vector<std::unique_ptr<ModelItem>> &items, int count, const QString &pattern)
+{
+    QVariantList list;
+    for (int index = 0; index < count; ++index) {
+        items.push_back(std::make_unique<ModelItem>(pattern.arg(index)));
+        list.append(fromObject(items.back().get()));
+    }
+    return list;
+}
+
 // The rows of a model as text, depth first: "a(a1 a2) b".
 QString describeRows(const QAbstractItemModel &model, const QModelIndex &parent = {})
 {
@@ -326,11 +338,7 @@ void TestTreeItemModel::rowReadInALargeBranchStopsAnnouncingWhenTheBranchLeaves(
 {
     ModelItem a(QStringLiteral("a")), b(QStringLiteral("b"));
     std::vector<std::unique_ptr<ModelItem>> children;
-    QVariantList list;
-    for (int index = 0; index < 300; ++index) {
-        children.push_back(std::make_unique<ModelItem>(QStringLiteral("a%1").arg(index)));
-        list.append(fromObject(children.back().get()));
-    }
+    QVariantList list = madeItems(children, 300, QStringLiteral("a%1"));
     a.setChildren(list);
     TreeController controller;
     controller.setChildrenKeyPath(QStringLiteral("children"));
@@ -446,11 +454,7 @@ void TestTreeItemModel::reversedListIsOneLayoutChange()
     QFETCH(bool, atRoot);
     ModelItem parent(QStringLiteral("p"));
     std::vector<std::unique_ptr<ModelItem>> items;
-    QVariantList order;
-    for (int n = 0; n < 12; ++n) {
-        items.push_back(std::make_unique<ModelItem>(QStringLiteral("c%1").arg(n)));
-        order.append(fromObject(items.back().get()));
-    }
+    QVariantList order = madeItems(items, 12, QStringLiteral("c%1"));
     // Each child has a child of its own, so that its row can be expanded.
     std::vector<std::unique_ptr<ModelItem>> grandchildren;
     for (const auto &item : items) {
@@ -507,11 +511,7 @@ void TestTreeItemModel::listReorderedAgainFollowsTheSecondOrder()
 {
     ModelItem parent(QStringLiteral("p"));
     std::vector<std::unique_ptr<ModelItem>> items;
-    QVariantList order;
-    for (int n = 0; n < 12; ++n) {
-        items.push_back(std::make_unique<ModelItem>(QStringLiteral("c%1").arg(n)));
-        order.append(fromObject(items.back().get()));
-    }
+    QVariantList order = madeItems(items, 12, QStringLiteral("c%1"));
     parent.setChildren(order);
     TreeController controller;
     controller.setChildrenKeyPath(QStringLiteral("children"));
@@ -751,11 +751,7 @@ void TestTreeItemModel::largeContentArrivesOverTurns()
     QFETCH(QString, meanwhile);
     QFETCH(int, rows);
     std::vector<std::unique_ptr<ModelItem>> items;
-    QVariantList objects;
-    for (int index = 0; index < 10000; ++index) {
-        items.push_back(std::make_unique<ModelItem>(QStringLiteral("item %1").arg(index)));
-        objects.append(fromObject(items.back().get()));
-    }
+    QVariantList objects = madeItems(items, 10000, QStringLiteral("item %1"));
     ModelItem a(QStringLiteral("a")), branch(QStringLiteral("branch"));
     branch.setChildren(objects);
     a.setChildren({ fromObject(&branch) });
@@ -810,11 +806,7 @@ void TestTreeItemModel::largeContentArrivesOverTurns()
 void TestTreeItemModel::newRowsArriveOneSharePerTurn()
 {
     std::vector<std::unique_ptr<ModelItem>> items;
-    QVariantList objects;
-    for (int index = 0; index < 10; ++index) {
-        items.push_back(std::make_unique<ModelItem>(QString::number(index)));
-        objects.append(fromObject(items.back().get()));
-    }
+    QVariantList objects = madeItems(items, 10, QStringLiteral("%1"));
     TreeController controller;
     controller.setBuildsAhead(false);
     controller.setMaxNodesInsertedPerPass(3);
@@ -873,11 +865,7 @@ void TestTreeItemModel::lettingGoKeepsToItsSharePerTurn()
 {
     constexpr qsizetype share = 10;
     std::vector<std::unique_ptr<ModelItem>> items;
-    QVariantList objects;
-    for (int index = 0; index < 1000; ++index) {
-        items.push_back(std::make_unique<ModelItem>(QString::number(index)));
-        objects.append(fromObject(items.back().get()));
-    }
+    QVariantList objects = madeItems(items, 1000, QStringLiteral("%1"));
     ModelItem a(QStringLiteral("a")), b(QStringLiteral("b")), x(QStringLiteral("x"));
     a.setChildren(objects);
     b.setChildren({ fromObject(&x) });
