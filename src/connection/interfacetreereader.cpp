@@ -215,7 +215,7 @@ bool PZInterfaceTreeReader::readComponents(Read &read, platform::TimedPass &pass
             readComponent(read, it.key(), read.dictionaries.value(it.key()),
                 it->has_value() ? &**it : nullptr);
             if (m_read.get() != &read)
-                return true;
+                break;
         }
     } else {
         const auto end = read.dictionaries.cend();
@@ -225,7 +225,7 @@ bool PZInterfaceTreeReader::readComponents(Read &read, platform::TimedPass &pass
             const auto it = read.nextDictionary++;
             readComponent(read, it.key(), it.value(), nullptr);
             if (m_read.get() != &read)
-                return true;
+                break;
         }
     }
     return m_read.get() == &read;

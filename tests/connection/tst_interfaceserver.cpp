@@ -1996,10 +1996,13 @@ void InterfaceServerTest::treeReadInPassesEndsAsOneRead()
 void InterfaceServerTest::treeReadEndsWithTheConnection_data()
 {
     QTest::addColumn<int>("end");
+    // The most components a pass reads (0: as many as its time allows).
+    QTest::addColumn<int>("perPass");
 
-    QTest::newRow("disconnect within a pass") << 0;
-    QTest::newRow("disconnect between passes") << 1;
-    QTest::newRow("server destroyed between passes") << 2;
+    QTest::newRow("disconnect within a pass") << 0 << 1;
+    QTest::newRow("disconnect within a pass with room left") << 0 << 0;
+    QTest::newRow("disconnect between passes") << 1 << 1;
+    QTest::newRow("server destroyed between passes") << 2 << 1;
 }
 
 // The end of the connection, or of the server, in the middle of a tree read ends the read:
@@ -2007,12 +2010,13 @@ void InterfaceServerTest::treeReadEndsWithTheConnection_data()
 void InterfaceServerTest::treeReadEndsWithTheConnection()
 {
     QFETCH(int, end);
+    QFETCH(int, perPass);
 
     QVERIFY(connectPeer(windowFixture()));
     QVERIFY(refreshed());
     m_peer->sendMessage(treeMessage(viewsTree(false)));
     waitForSentinel();
-    server()->setMaxComponentsPerPass(1);
+    server()->setMaxComponentsPerPass(perPass);
     QPointer<PZInterfaceServer> ended = server();
     ShellStandIn *shell = m_shell.get();
     int turn = 0;
