@@ -187,10 +187,11 @@ bool ChangeWatcher::eventFilter(QObject *watched, QEvent *event)
     }
     // Every event of the host passes here, those it sends from within its own calls too:
     // nothing thrown while noting (memory running out) may unwind into it.
-    platform::isolatedCall("companion.noteChange", [&] {
-        noteChanged(action);
-        noteChanged(watched);
-        noteChanged(watched->parent());
+    // Captures two pointers, which the call's function keeps without allocating.
+    const QObject *const noted[] { action, watched, watched->parent() };
+    platform::isolatedCall("companion.noteChange", [this, &noted] {
+        for (const QObject *object : noted)
+            noteChanged(object);
     });
     return false;
 }

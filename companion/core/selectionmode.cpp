@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include <utility>
+
 namespace companion {
 
 SelectionMode::SelectionMode(PickHandler onPick, QObject *parent)
@@ -35,9 +37,14 @@ void SelectionMode::setEnabled(bool enabled)
     }
 }
 
+// Each mouse move while picking comes here, those the host sends from within its own calls
+// too: the work runs isolated, capturing two pointers, which the call's function keeps without
+// allocating.
 void SelectionMode::hover(QWidget *widget, const QPoint &globalPosition)
 {
-    m_overlay.cover(mapping::componentAt(widget, globalPosition));
+    const std::pair<QWidget *, QPoint> at { widget, globalPosition };
+    platform::isolatedCall("companion.hover",
+        [this, &at] { m_overlay.cover(mapping::componentAt(at.first, at.second)); });
 }
 
 bool SelectionMode::eventFilter(QObject *watched, QEvent *event)
@@ -50,13 +57,12 @@ bool SelectionMode::eventFilter(QObject *watched, QEvent *event)
     // runs isolated, so nothing thrown unwinds into the host.
     case QEvent::MouseMove: {
         const auto *mouse = static_cast<QMouseEvent *>(event);
-        platform::isolatedCall(
-            "companion.hover", [&] { hover(widget, mouse->globalPosition().toPoint()); });
+        hover(widget, mouse->globalPosition().toPoint());
         // A drag after a swallowed press belongs to the pick, not to the widget.
         return mouse->buttons() != Qt::NoButton;
     }
     case QEvent::Enter:
-        platform::isolatedCall("companion.hover", [&] { hover(widget, QCursor::pos()); });
+        hover(widget, QCursor::pos());
         return false;
     case QEvent::MouseButtonPress:
         platform::isolatedCall("companion.reportPick", [&] {

@@ -151,7 +151,7 @@ static QString hostText(const QHostAddress &address)
 PZServer::PZServer(QTcpSocket *socket, QObject *parent)
     : QObject(parent)
     , m_maxPendingWriteLength(defaultMaxPendingWriteLength)
-    , m_heldPasses(this, std::chrono::nanoseconds::max(),
+    , m_heldPasses(this, platform::TimedPass::noTimeBound,
           [this](platform::TimedPass &pass) { return deliverHeldPass(pass); })
 {
     PZParameterAssertText(socket, "socket");
@@ -373,11 +373,11 @@ void PZServer::readAvailable()
 // once. Never destroyed: a channel that goes while statics are destroyed at exit still finds it.
 void PZServer::scheduleReadTurn()
 {
-    static auto *turns
-        = new platform::Passes(nullptr, std::chrono::nanoseconds::max(), [](platform::TimedPass &) {
-              readWaitingChannels();
-              return !channelsToRead().isEmpty();
-          });
+    static auto *turns = new platform::Passes(
+        nullptr, platform::TimedPass::noTimeBound, [](platform::TimedPass &) {
+            readWaitingChannels();
+            return !channelsToRead().isEmpty();
+        });
     turns->schedule();
 }
 

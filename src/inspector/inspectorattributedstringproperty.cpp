@@ -378,15 +378,7 @@ void PZInspectorAttributedStringProperty::textDidChange(int, int, int)
         return;
     const QString now = documentText(m_textView->document());
     const QString &before = m_text.string;
-    qsizetype prefix = 0;
-    const qsizetype shorter = std::min(now.size(), before.size());
-    while (prefix < shorter && strings::sameCharacter(now.at(prefix), before.at(prefix)))
-        ++prefix;
-    qsizetype suffix = 0;
-    while (suffix < shorter - prefix
-        && strings::sameCharacter(
-            now.at(now.size() - 1 - suffix), before.at(before.size() - 1 - suffix)))
-        ++suffix;
+    const auto [prefix, suffix] = strings::sharedEnds(before, now, &strings::sameCharacter);
     const qsizetype removed = before.size() - prefix - suffix;
     const QString inserted = now.mid(prefix, now.size() - prefix - suffix);
     if (removed == 0 && inserted.isEmpty())

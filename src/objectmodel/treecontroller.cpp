@@ -43,9 +43,9 @@ constexpr qsizetype movedAtOnce = 16;
 constexpr std::chrono::nanoseconds movingShare = 2ms;
 constexpr qsizetype movedPerList = 4;
 constexpr std::chrono::nanoseconds reorderShare = 8ms;
-// The passes bounded otherwise than by their own time: those following changed lists keep to the
-// turn's share, and each list gains its next share of new rows in one pass.
-constexpr std::chrono::nanoseconds boundedOtherwise = std::chrono::nanoseconds::max();
+// The passes bounded otherwise than by their own time (TimedPass::noTimeBound): those following
+// changed lists keep to the turn's share, and each list gains its next share of new rows in one
+// pass.
 
 // The key every change of a child list is announced under, made once.
 const QString &arrangedObjectsKey()
@@ -78,9 +78,9 @@ TreeController::TreeController(QObject *parent)
     , m_root(std::make_unique<TreeNode>(QVariant()))
     , m_letGoPasses(this, letGoShare, [this](TimedPass &pass) { return letGoPass(pass); })
     , m_arrivalPasses(
-          this, boundedOtherwise, [this](TimedPass &) { return arrivalPass(); },
+          this, TimedPass::noTimeBound, [this](TimedPass &) { return arrivalPass(); },
           Passes::Queue::BehindTimers)
-    , m_followPasses(this, boundedOtherwise, [this](TimedPass &) { return followPass(); })
+    , m_followPasses(this, TimedPass::noTimeBound, [this](TimedPass &) { return followPass(); })
     , m_reorderPasses(this, reorderShare, [this](TimedPass &pass) { return reorderPass(pass); })
     , m_buildAheadPasses(
           this, buildAheadShare, [this](TimedPass &pass) { return buildAheadPass(pass); })

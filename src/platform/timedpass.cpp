@@ -20,13 +20,15 @@ qint64 TimedPass::steadyNanoseconds()
 
 TimedPass TimedPass::unbounded(qsizetype maxItems)
 {
-    return TimedPass(std::chrono::nanoseconds::max(), maxItems);
+    return TimedPass(noTimeBound, maxItems);
 }
 
 bool TimedPass::next()
 {
     const bool maxReached = m_maxItems > 0 && m_items >= m_maxItems;
-    const bool clockDue = m_items >= m_leastItems && m_items % m_clockStride == 0;
+    // A pass without a bound in time never reads the clock.
+    const bool clockDue
+        = m_share != noTimeBound && m_items >= m_leastItems && m_items % m_clockStride == 0;
     if (m_items > 0 && (maxReached || (clockDue && elapsed() >= m_share)))
         return false;
     ++m_items;

@@ -19,6 +19,9 @@ public:
     // Nanoseconds from any fixed start; tests give a clock of their own.
     using Clock = qint64 (*)();
 
+    // The share of a pass bounded otherwise than by time (by its items, or by its work).
+    static constexpr std::chrono::nanoseconds noTimeBound = std::chrono::nanoseconds::max();
+
     // A pass of the share, of at most maxItems items (0: any number).
     explicit TimedPass(
         std::chrono::nanoseconds share, qsizetype maxItems = 0, Clock clock = nullptr);
