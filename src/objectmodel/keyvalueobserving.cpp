@@ -4,7 +4,7 @@
 #include "objectmodel/keyvaluecoding.h"
 #include "objectmodel/object.h"
 #include "objectmodel/objectmodellog.h"
-#include "platform/connectentry.h"
+#include "platform/guardedcall.h"
 #include "platform/log.h"
 #include "platform/value.h"
 
@@ -96,12 +96,15 @@ private:
 // at the previous change as the old value.
 class NotifyHook : public QObject
 {
+    Q_OBJECT
+
 public:
     NotifyHook(ObservationInfo *info, QObject *object, const QMetaProperty &property);
 
-private:
+public Q_SLOTS:
     void notified();
 
+private:
     ObservationInfo *m_info;
     QObject *m_object;
     QString m_key;
@@ -411,16 +414,21 @@ NotifyHook::NotifyHook(ObservationInfo *info, QObject *object, const QMetaProper
     , m_key(QString::fromLatin1(property.name()))
     , m_cached(valueForKey(object, m_key))
 {
-    platform::connectEntry(
-        "NotifyHook", object, property.notifySignal(), this, [this] { notified(); });
+    // The notify signal is found at run time and the hook is its own receiver: a slot whose
+    // body runs isolated, as connectEntry's deliveries do, needs no relay object beside every
+    // hook (one per observed property of every watched object).
+    const int slot = metaObject()->indexOfSlot("notified()");
+    QObject::connect(object, property.notifySignal(), this, metaObject()->method(slot));
 }
 
 void NotifyHook::notified()
 {
-    const QVariant old = m_cached;
-    m_cached = valueForKey(m_object, m_key);
-    m_info->willChange(m_key, KeyValueChangeKind::Setting, IndexSet(), &old);
-    m_info->didChange(m_key);
+    platform::isolatedCall("NotifyHook", [this] {
+        const QVariant old = m_cached;
+        m_cached = valueForKey(m_object, m_key);
+        m_info->willChange(m_key, KeyValueChangeKind::Setting, IndexSet(), &old);
+        m_info->didChange(m_key);
+    });
 }
 
 ObservationInfo::~ObservationInfo()
@@ -627,3 +635,5 @@ void didChange(QObject *object, KeyValueChangeKind, const IndexSet &, const QStr
 }
 
 } // namespace platform
+
+#include "keyvalueobserving.moc"
