@@ -13,7 +13,6 @@
 #include "platform/passes.h"
 #include "platform/timer.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QVariantMap>
 

@@ -6,7 +6,6 @@
 #include "objectmodel/itemaction.h"
 #include "objectmodel/keyvaluecoding.h"
 #include "objectmodel/undomanager.h"
-#include "platform/guardedcall.h"
 #include "platform/value.h"
 #include "platform/valuetypes.h"
 #include "wire/names.h"
