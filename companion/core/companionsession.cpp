@@ -15,6 +15,7 @@
 #include "platform/value.h"
 #include "wire/fields.h"
 #include "wire/names.h"
+#include "wire/refusal.h"
 
 #include "companion/core/companionlog.h"
 #include "ocellan_version.h"
@@ -472,13 +473,17 @@ void CompanionSession::setProperty(const QVariantMap &message)
     const QString shortKey = shortPeerText(name, maxKeyCharacters);
     const ComponentRef ref = m_registry.find(*index);
     QString refusal;
+    wire::RefusalKind kind = wire::RefusalKind::BadValue;
+    QString detail;
     const QVariant value = message.value(wire::key::value);
     if (!ref.isValid()) {
+        kind = wire::RefusalKind::ComponentGone;
         refusal = QStringLiteral("The component %1 is no longer there").arg(*index);
     } else if (name == wire::property::imageNamed && value.typeId() == QMetaType::QString
         && !m_iconLookups.admit(value.toString())) {
-        refusal = QStringLiteral("Too many icon names to look up: at most %1 a second")
-                      .arg(IconLookups::maxPerSecond);
+        kind = wire::RefusalKind::TooManyLookups;
+        detail = QString::number(IconLookups::maxPerSecond);
+        refusal = QStringLiteral("Too many icon names to look up: at most %1 a second").arg(detail);
     } else {
         // What a write changes need not announce itself.
         m_changes.noteChanged(ref.object.data());
@@ -487,14 +492,18 @@ void CompanionSession::setProperty(const QVariantMap &message)
         case properties::WriteResult::Applied:
             return;
         case properties::WriteResult::NotListed:
+            kind = wire::RefusalKind::NotListed;
             refusal = QStringLiteral("%1 has no key \"%2\" here")
                           .arg(mapping::className(ref), shortKey);
             break;
         case properties::WriteResult::ReadOnly:
+            kind = wire::RefusalKind::ReadOnly;
             refusal = QStringLiteral("\"%1\" of %2 cannot be set")
                           .arg(shortKey, mapping::className(ref));
             break;
         case properties::WriteResult::BadValue:
+            kind = wire::RefusalKind::BadValue;
+            detail = written.reason;
             if (!written.reason.isEmpty()) {
                 refusal = QStringLiteral("\"%1\" of %2 cannot hold %3")
                               .arg(shortKey, mapping::className(ref), written.reason);
@@ -504,6 +513,7 @@ void CompanionSession::setProperty(const QVariantMap &message)
                           .arg(describePeerValue(value), shortKey, mapping::className(ref));
             break;
         case properties::WriteResult::OutgrowsWindow:
+            kind = wire::RefusalKind::OutgrowsWindow;
             refusal = QStringLiteral("%1 for \"%2\" of %3 would make it or its window larger "
                                      "than a frame may be")
                           .arg(describePeerValue(value), shortKey, mapping::className(ref));
@@ -511,11 +521,13 @@ void CompanionSession::setProperty(const QVariantMap &message)
         }
     }
     PZLog(companionLog, QStringLiteral("\"set-property\": %1").arg(refusal));
-    // Ocellan must not take a refused write for done.
+    // Ocellan must not take a refused write for done. It words the refusal from its kind; the
+    // sentence is for an Ocellan that knows no kinds.
     QVariantMap result { { wire::key::component, *index }, { wire::key::key, shortKey },
-        { wire::key::error, refusal } };
-    if (const std::optional<quint64> serial
-        = wire::componentIndex(message.value(wire::key::serial)))
+        { wire::key::refusal, wire::refusalKindName(kind) }, { wire::key::error, refusal } };
+    if (!detail.isEmpty())
+        result.insert(wire::key::detail, detail);
+    if (const std::optional<quint64> serial = wire::editSerial(message.value(wire::key::serial)))
         result.insert(wire::key::serial, *serial);
     reply(wire::command::setProperty, result);
 }

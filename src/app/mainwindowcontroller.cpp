@@ -664,7 +664,7 @@ void PZMainWindowController::interfaceServerDidReceiveSelectedComponent(
 }
 
 void PZMainWindowController::interfaceServerDidChangeValueForKey(PZInterfaceServer *server,
-    const QString &key, const QVariantMap &change, PZInterfaceComponent *component)
+    const QString &key, const QVariantMap &change, PZInterfaceComponent *component, quint64 serial)
 {
     const QVariant old = platform::nilForNull(change.value(platform::KeyValueChangeOldKey));
     const std::weak_ptr<PZInterfaceComponent> weakComponent = component->weak_from_this();
@@ -681,7 +681,6 @@ void PZMainWindowController::interfaceServerDidChangeValueForKey(PZInterfaceServ
             else if (server)
                 dropUnplayableStep(server, key, title);
         });
-    const quint64 serial = platform::unsignedLongLongValue(change.value(PZEditSerialKey));
     if (identifier != 0)
         m_undoActions.insert({ server, serial }, identifier);
     clearRefusal();
@@ -690,10 +689,9 @@ void PZMainWindowController::interfaceServerDidChangeValueForKey(PZInterfaceServ
 
 // The change did not happen: its undo step goes, and the window says why.
 void PZMainWindowController::interfaceServerDidRefuseValueForKey(PZInterfaceServer *server,
-    const QString &key, const QVariantMap &change, PZInterfaceComponent *,
-    const platform::Error &error)
+    const QString &key, const QVariantMap &change, PZInterfaceComponent *component, quint64 serial,
+    const PZEditRefusal &refusal)
 {
-    const quint64 serial = platform::unsignedLongLongValue(change.value(PZEditSerialKey));
     const quint64 identifier = m_undoActions.take({ server, serial });
     if (platform::UndoManager *history = undoManagerOfServer(server))
         history->removeAction(identifier);
@@ -702,7 +700,7 @@ void PZMainWindowController::interfaceServerDidRefuseValueForKey(PZInterfaceServ
     showRefusal(
         tr("%1 did not change \u201c%2\u201d: %3")
             .arg(server->displayName(), shownName,
-                PZRefusalText::reason(error.localizedDescription(), refused, key, shownName)));
+                PZRefusalText::reason(refusal, refused, shownName, component->className())));
 }
 
 // The component of an undone or redone change has left the target since (a refresh dropped

@@ -177,10 +177,10 @@ public:
     void interfaceServerDidReceiveSelectedComponent(
         PZInterfaceServer *server, PZInterfaceComponent *component) override;
     void interfaceServerDidChangeValueForKey(PZInterfaceServer *server, const QString &key,
-        const QVariantMap &change, PZInterfaceComponent *component) override;
+        const QVariantMap &change, PZInterfaceComponent *component, quint64 serial) override;
     void interfaceServerDidRefuseValueForKey(PZInterfaceServer *server, const QString &key,
-        const QVariantMap &change, PZInterfaceComponent *component,
-        const platform::Error &error) override;
+        const QVariantMap &change, PZInterfaceComponent *component, quint64 serial,
+        const PZEditRefusal &refusal) override;
 
     void componentOutlineControllerDidSelectServer(
         PZComponentOutlineController *controller, PZInterfaceServer *server) override;

@@ -1,39 +1,45 @@
 #include "app/refusaltext.h"
 
 #include "inspector/valuetext.h"
-#include "platform/value.h"
+#include "platform/peertext.h"
 
 namespace {
 
-// A description cut shorter than this is not looked for: it could match any text.
-constexpr qsizetype minimumDescribedLength = 16;
+// The most characters of a refused value the sentence repeats.
+constexpr qsizetype maxValueLength = 60;
 
-// Only values of the platform's own kinds are described by their debug form; text, numbers
-// and lists read as they are.
-QString withValueShown(const QString &reason, const QVariant &value)
+QString shownValue(const QVariant &value)
 {
-    if (!value.isValid() || value.metaType().id() < QMetaType::User || platform::isMarker(value))
-        return reason;
-    const QString described = platform::describe(value);
-    for (qsizetype length = described.size();
-         length >= qMin(described.size(), minimumDescribedLength); --length) {
-        const qsizetype at = reason.indexOf(QStringView(described).left(length));
-        if (at >= 0)
-            return QString(reason).replace(at, length, PZValueText::text(value));
-    }
-    return reason;
+    return platform::singleLineText(
+        platform::boundedText(PZValueText::text(value), maxValueLength));
 }
 
 } // namespace
 
-namespace PZRefusalText {
-
-QString reason(
-    const QString &reason, const QVariant &value, const QString &key, const QString &shownName)
+QString PZRefusalText::reason(const PZEditRefusal &refusal, const QVariant &value,
+    const QString &shownName, const QString &className)
 {
-    return withValueShown(reason, value)
-        .replace(
-            QStringLiteral("\"%1\"").arg(key), QStringLiteral("\u201c%1\u201d").arg(shownName));
+    if (!refusal.kind)
+        return platform::singleLineText(refusal.text);
+    switch (*refusal.kind) {
+    case wire::RefusalKind::ComponentGone:
+        return tr("The component is no longer there");
+    case wire::RefusalKind::NotListed:
+        return tr("%1 has no key \u201c%2\u201d here").arg(className, shownName);
+    case wire::RefusalKind::ReadOnly:
+        return tr("\u201c%1\u201d of %2 cannot be set").arg(shownName, className);
+    case wire::RefusalKind::BadValue:
+        if (!refusal.detail.isEmpty())
+            return tr("\u201c%1\u201d of %2 cannot hold %3")
+                .arg(shownName, className, refusal.detail);
+        return tr("%1 is not a value for \u201c%2\u201d of %3")
+            .arg(shownValue(value), shownName, className);
+    case wire::RefusalKind::OutgrowsWindow:
+        return tr("%1 for \u201c%2\u201d of %3 would make it or its window larger than a frame "
+                  "may be")
+            .arg(shownValue(value), shownName, className);
+    case wire::RefusalKind::TooManyLookups:
+        return tr("Too many icon names to look up: at most %1 a second").arg(refusal.detail);
+    }
+    return platform::singleLineText(refusal.text);
 }
-
-} // namespace PZRefusalText

@@ -11,6 +11,7 @@
 #include "platform/value.h"
 #include "wire/fields.h"
 #include "wire/names.h"
+#include "wire/refusal.h"
 
 #include <QMutex>
 
@@ -19,8 +20,9 @@
 
 // How many recent edits a refusal may name; an older one is no longer told to the delegate.
 static constexpr qsizetype maxSentEdits = 256;
-// The longest refusal text passed on.
+// The longest refusal text passed on, and the longest detail of one.
 static constexpr qsizetype maxRefusalLength = 500;
+static constexpr qsizetype maxDetailLength = 200;
 // The most unanswered requests for properties or snapshots kept; past it the oldest are
 // forgotten (a target that does not answer them), and their answers dropped.
 static constexpr qsizetype maxAskedComponents = 4096;
@@ -80,7 +82,7 @@ void PZInterfaceEditLedger::send(const QVariantMap &command)
         m_channel->sendObject(command);
 }
 
-QVariantMap PZInterfaceEditLedger::sendEdit(
+quint64 PZInterfaceEditLedger::sendEdit(
     PZInterfaceComponent &component, const QString &key, const QVariantMap &change)
 {
     const quint64 serial = m_nextEditSerial++;
@@ -89,16 +91,13 @@ QVariantMap PZInterfaceEditLedger::sendEdit(
             .arg(serial)
             .arg(platform::escapedText(key))
             .arg(component.index()));
-    QVariantMap numbered = change;
-    numbered.insert(PZEditSerialKey, serial);
     sendValue(change.value(platform::KeyValueChangeNewKey), key, component, serial);
     if (m_channel->isConnected()) {
-        m_sentEdits.append(
-            { serial, component.index(), component.weak_from_this(), key, numbered });
+        m_sentEdits.append({ serial, component.index(), component.weak_from_this(), key, change });
         if (m_sentEdits.size() > maxSentEdits)
             m_sentEdits.removeFirst();
     }
-    return numbered;
+    return serial;
 }
 
 void PZInterfaceEditLedger::sendValue(const QVariant &value, const QString &key,
@@ -180,13 +179,20 @@ std::optional<PZInterfaceEditLedger::Refusal> PZInterfaceEditLedger::takeRefusal
     const QVariantMap &message)
 {
     const QLatin1StringView result = wire::command::setProperty;
+    // The kind, where this end knows it, words the refusal; the companion's sentence stands in
+    // for a kind this end does not know, and for a companion that sends none.
+    const QVariant kindValue = message.value(wire::key::refusal);
+    const std::optional<wire::RefusalKind> kind = wire::refusalKind(kindValue);
+    if (!kind && !platform::isNilOrNull(kindValue))
+        PZResultFields::logMalformed(m_logBudget, result, wire::key::refusal, kindValue);
     const QVariant errorValue = message.value(wire::key::error);
-    if (!PZResultFields::isText(errorValue)) {
+    const bool hasText = PZResultFields::isText(errorValue);
+    if (!kind && !hasText) {
         PZResultFields::logMalformed(m_logBudget, result, wire::key::error, errorValue);
         return std::nullopt;
     }
     const QVariant serialValue = message.value(wire::key::serial);
-    const std::optional<quint64> serial = wire::componentIndex(serialValue);
+    const std::optional<quint64> serial = wire::editSerial(serialValue);
     const auto sent = std::find_if(m_sentEdits.begin(), m_sentEdits.end(),
         [&](const SentEdit &edit) { return serial && edit.serial == *serial; });
     if (sent == m_sentEdits.end()) {
@@ -203,11 +209,22 @@ std::optional<PZInterfaceEditLedger::Refusal> PZInterfaceEditLedger::takeRefusal
     m_sentEdits.erase(sent);
     PZDebugLog(connectionLog,
         QStringLiteral("Refusal of edit %1 taken: its undo step goes").arg(edit.serial));
-    const QString reason = errorValue.toString().left(maxRefusalLength);
+    PZEditRefusal why { kind, {},
+        hasText ? errorValue.toString().left(maxRefusalLength) : QString() };
+    const QVariant detailValue = message.value(wire::key::detail);
+    if (kind == wire::RefusalKind::BadValue || kind == wire::RefusalKind::TooManyLookups) {
+        if (PZResultFields::isText(detailValue))
+            why.detail = platform::singleLineText(
+                platform::boundedText(detailValue.toString(), maxDetailLength));
+        else if (!platform::isNilOrNull(detailValue))
+            PZResultFields::logMalformed(m_logBudget, result, wire::key::detail, detailValue);
+    }
     PZLogWithin(connectionLog, m_logBudget,
         QStringLiteral("The target refused the edit of %1: %2")
-            .arg(platform::escapedText(edit.key), platform::escapedText(reason)));
-    return Refusal { edit.key, edit.change, edit.component, reason };
+            .arg(platform::escapedText(edit.key),
+                platform::escapedText(
+                    kind ? QString(wire::refusalKindName(*kind)) + u' ' + why.detail : why.text)));
+    return Refusal { edit.key, edit.change, edit.component, edit.serial, std::move(why) };
 }
 
 void PZInterfaceEditLedger::clear()

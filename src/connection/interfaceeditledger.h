@@ -1,6 +1,7 @@
 #pragma once
 
 #include "connection/interfacecomponent.h"
+#include "connection/interfaceserverdelegate.h"
 #include "connection/server.h"
 
 #include <QHash>
@@ -26,19 +27,19 @@ public:
     struct Refusal
     {
         QString key;
-        // The change as the edit's report gave it, with its number.
+        // The change as the edit's report gave it.
         QVariantMap change;
         std::weak_ptr<PZInterfaceComponent> component;
-        QString reason;
+        quint64 serial = 0;
+        PZEditRefusal why;
     };
 
     // The channel and the log budget are the interface server's and outlive the ledger.
     PZInterfaceEditLedger(PZServer *channel, platform::LogBudget &logBudget);
 
     // Numbers the edit and sends it ("set-property"); while the channel is connected it is
-    // kept, in case the target refuses it. Returns the change with the edit's number under
-    // PZEditSerialKey.
-    QVariantMap sendEdit(
+    // kept, in case the target refuses it. Returns the edit's number.
+    quint64 sendEdit(
         PZInterfaceComponent &component, const QString &key, const QVariantMap &change);
     // Asks for the properties, or the snapshot, of one component, and notes the request.
     void fetchProperties(quint64 index);

@@ -743,8 +743,8 @@ void PZInterfaceServer::didReceiveRefusal(const QVariantMap &message)
     if (!component)
         return;
     if (PZInterfaceServerDelegate *receiver = delegate()) {
-        receiver->interfaceServerDidRefuseValueForKey(this, refusal->key, refusal->change,
-            component.get(), platform::Error(PZRefusedEditErrorDomain, 1, refusal->reason));
+        receiver->interfaceServerDidRefuseValueForKey(
+            this, refusal->key, refusal->change, component.get(), refusal->serial, refusal->why);
     }
 }
 
@@ -808,11 +808,11 @@ void PZInterfaceServer::interfaceComponentDidChangeValueForKey(
     PZInterfaceComponent *component, const QString &key, const QVariantMap &change)
 {
     m_treeReader->noteDiverged();
-    const QVariantMap numbered = m_editLedger->sendEdit(*component, key, change);
+    const quint64 serial = m_editLedger->sendEdit(*component, key, change);
     fetchProperties(component->index());
     fetchImage();
     if (PZInterfaceServerDelegate *receiver = delegate())
-        receiver->interfaceServerDidChangeValueForKey(this, key, numbered, component);
+        receiver->interfaceServerDidChangeValueForKey(this, key, change, component, serial);
 }
 
 // Key-value coding

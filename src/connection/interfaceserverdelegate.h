@@ -1,19 +1,25 @@
 #pragma once
 
 #include "platform/error.h"
+#include "wire/refusal.h"
 
 #include <QString>
 #include <QVariantMap>
 
+#include <optional>
+
 class PZInterfaceComponent;
 class PZInterfaceServer;
 
-// The key of an edit's change dictionary under which the interface server numbers the edit,
-// so that a refusal names the edit it refuses.
-inline constexpr QLatin1StringView PZEditSerialKey("pzEditSerial");
-
-// The domain of the errors of a refused edit.
-inline constexpr QLatin1StringView PZRefusedEditErrorDomain("PZRefusedEditErrorDomain");
+// Why the target did not make an edit, as its companion said: the kind and the short detail
+// of a bad value, from which the shell writes the sentence; and the companion's own sentence,
+// which stands alone where the kind is one this end does not know, or none was sent.
+struct PZEditRefusal
+{
+    std::optional<wire::RefusalKind> kind;
+    QString detail;
+    QString text;
+};
 
 // Told of every event of one connected application, always on the main thread; the shell's
 // main window controller implements it and decides what to keep. The interface server does not
@@ -44,15 +50,16 @@ public:
         PZInterfaceServer *server, PZInterfaceComponent *component)
         = 0;
     // After an edit has been sent to the target; the change holds the old and the new value,
-    // the null object standing for no value, and the edit's number under PZEditSerialKey.
+    // the null object standing for no value. The serial numbers the edit, so that a refusal
+    // names the edit it refuses.
     virtual void interfaceServerDidChangeValueForKey(PZInterfaceServer *server, const QString &key,
-        const QVariantMap &change, PZInterfaceComponent *component)
+        const QVariantMap &change, PZInterfaceComponent *component, quint64 serial)
         = 0;
-    // The target refused an edit reported before: the change is the one reported then, the
-    // target's value has not changed (its properties are asked for again), and the error
-    // says why. The shell drops the undo step it recorded for the edit. A delegate that does
-    // not record undo steps may leave it out.
+    // The target refused the edit of that serial, reported before: the change is the one
+    // reported then, the target's value has not changed (its properties are asked for again),
+    // and the refusal says why. The shell drops the undo step it recorded for the edit. A
+    // delegate that does not record undo steps may leave it out.
     virtual void interfaceServerDidRefuseValueForKey(PZInterfaceServer *, const QString &,
-        const QVariantMap &, PZInterfaceComponent *, const platform::Error &)
+        const QVariantMap &, PZInterfaceComponent *, quint64, const PZEditRefusal &)
     { }
 };

@@ -47,6 +47,11 @@ std::optional<quint64> componentIndex(const QString &key)
     return ok ? std::optional<quint64>(index) : std::nullopt;
 }
 
+std::optional<quint64> editSerial(const QVariant &value)
+{
+    return componentIndex(value);
+}
+
 std::optional<qint64> processIdentifier(const QVariant &value)
 {
     const std::optional<quint64> number = componentIndex(value);

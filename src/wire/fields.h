@@ -16,6 +16,10 @@ std::optional<quint64> componentIndex(const QVariant &value);
 // A component index as the key of a dictionary, where numbers arrive as decimal text.
 std::optional<quint64> componentIndex(const QString &key);
 
+// The number Ocellan gives an edit ("serial" of "set-property" and of its refusal): read as a
+// component index is, a whole number from 0 to 2^64 - 1.
+std::optional<quint64> editSerial(const QVariant &value);
+
 // A process id: a whole number from 1 to 2^31 - 1, as the component index rule reads numbers.
 std::optional<qint64> processIdentifier(const QVariant &value);
 

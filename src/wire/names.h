@@ -59,8 +59,14 @@ inline constexpr QLatin1StringView image("image");
 inline constexpr QLatin1StringView scale("scale");
 // Optional in "set-property": a number the companion repeats when it refuses the write.
 inline constexpr QLatin1StringView serial("serial");
-// Optional: a "set-property" result with this text says the write was refused.
+// Optional: a "set-property" result with this text says the write was refused, in the
+// companion's own words (what an older Ocellan shows).
 inline constexpr QLatin1StringView error("error");
+// Optional in a "set-property" result: why the write was refused, by kind (wire/refusal.h), and
+// the short detail of a bad value (what the component cannot hold: "the attribute
+// "NSUnderline"").
+inline constexpr QLatin1StringView refusal("refusal");
+inline constexpr QLatin1StringView detail("detail");
 
 // A component's dictionary in "get-components".
 inline constexpr QLatin1StringView index("index");

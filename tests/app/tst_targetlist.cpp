@@ -50,8 +50,8 @@ public:
     void interfaceServerDidReceiveSelectedComponent(
         PZInterfaceServer *, PZInterfaceComponent *) override
     { }
-    void interfaceServerDidChangeValueForKey(
-        PZInterfaceServer *, const QString &, const QVariantMap &, PZInterfaceComponent *) override
+    void interfaceServerDidChangeValueForKey(PZInterfaceServer *, const QString &,
+        const QVariantMap &, PZInterfaceComponent *, quint64) override
     { }
     void componentOutlineControllerDidSelectServer(
         PZComponentOutlineController *, PZInterfaceServer *server) override

@@ -1938,23 +1938,31 @@ void CompanionSessionTest::refusedWriteIsAnswered_data()
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<QVariant>("serial");
     QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("kind");
 
     QTest::newRow("key it cannot set")
-        << true << "bounds" << rect(0, 0, 1, 1) << QVariant(7) << "cannot be set";
+        << true << "bounds" << rect(0, 0, 1, 1) << QVariant(7) << "cannot be set"
+        << "read-only";
     QTest::newRow("value of another kind")
-        << true << "title" << QVariant(5) << QVariant(8) << "is not a value";
+        << true << "title" << QVariant(5) << QVariant(8) << "is not a value"
+        << "bad-value";
     QTest::newRow("key it does not have")
-        << true << "bezelStyle" << QVariant(2) << QVariant(9) << "has no key";
+        << true << "bezelStyle" << QVariant(2) << QVariant(9) << "has no key"
+        << "not-listed";
     QTest::newRow("component gone")
-        << false << "title" << QVariant(text("x")) << QVariant(10) << "no longer there";
+        << false << "title" << QVariant(text("x")) << QVariant(10) << "no longer there"
+        << "component-gone";
     QTest::newRow("without a serial")
-        << true << "bounds" << rect(0, 0, 1, 1) << QVariant() << "cannot be set";
+        << true << "bounds" << rect(0, 0, 1, 1) << QVariant() << "cannot be set"
+        << "read-only";
     QTest::newRow("serial that is no number")
-        << true << "bounds" << rect(0, 0, 1, 1) << QVariant(text("7")) << "cannot be set";
+        << true << "bounds" << rect(0, 0, 1, 1) << QVariant(text("7")) << "cannot be set"
+        << "read-only";
 }
 
-// A write that the target does not make is answered with its reason, and the serial that
-// Ocellan gave it when it is a number; an applied one is not answered at all.
+// A write that the target does not make is answered with the kind of its refusal and its
+// sentence, and the serial that Ocellan gave it when it is a number; an applied one is not
+// answered at all.
 void CompanionSessionTest::refusedWriteIsAnswered()
 {
     QFETCH(bool, knownComponent);
@@ -1962,6 +1970,7 @@ void CompanionSessionTest::refusedWriteIsAnswered()
     QFETCH(QVariant, value);
     QFETCH(QVariant, serial);
     QFETCH(QString, reason);
+    QFETCH(QString, kind);
 
     QWidget window;
     auto *button = new QPushButton(text("Same"), &window);
@@ -1980,6 +1989,7 @@ void CompanionSessionTest::refusedWriteIsAnswered()
     QCOMPARE(reply.value(text("component")).toULongLong(), index);
     QCOMPARE(reply.value(text("key")).toString(), key);
     QVERIFY(reply.value(text("error")).toString().contains(reason));
+    QCOMPARE(reply.value(text("refusal")).toString(), kind);
     if (platform::isNumber(serial))
         QCOMPARE(reply.value(text("serial")).toULongLong(), serial.toULongLong());
     else

@@ -14,6 +14,7 @@
 #include "platform/assertion.h"
 #include "platform/keyedarchiver.h"
 #include "platform/keyedunarchiver.h"
+#include "platform/peertext.h"
 #include "platform/value.h"
 #include "platform/valuetypes.h"
 #include "support/testkit/ownconnection.h"
@@ -31,6 +32,8 @@
 
 #include <functional>
 #include <memory>
+
+Q_DECLARE_METATYPE(std::optional<wire::RefusalKind>)
 
 namespace {
 
@@ -52,7 +55,7 @@ public:
     // The shell's undo: one recorded action per edit, dropped when the target refuses it.
     platform::UndoManager undoManager;
     QHash<quint64, quint64> undoActionsByEdit;
-    QString lastRefusal;
+    PZEditRefusal lastRefusal;
 
     void serviceDidConnectServer(PZService *service, PZServer *server) override
     {
@@ -107,7 +110,7 @@ public:
     }
 
     void interfaceServerDidChangeValueForKey(PZInterfaceServer *, const QString &key,
-        const QVariantMap &change, PZInterfaceComponent *component) override
+        const QVariantMap &change, PZInterfaceComponent *component, quint64 serial) override
     {
         events.append(QStringLiteral("edit %1").arg(key));
         lastChange = change;
@@ -116,17 +119,16 @@ public:
         const quint64 action = undoManager.registerUndo(component, [component, key, old] {
             platform::setValue(component, platform::nilForNull(old), key);
         });
-        undoActionsByEdit.insert(
-            platform::unsignedLongLongValue(change.value(PZEditSerialKey)), action);
+        undoActionsByEdit.insert(serial, action);
     }
 
     void interfaceServerDidRefuseValueForKey(PZInterfaceServer *, const QString &key,
-        const QVariantMap &change, PZInterfaceComponent *, const platform::Error &error) override
+        const QVariantMap &, PZInterfaceComponent *, quint64 serial,
+        const PZEditRefusal &why) override
     {
         events.append(QStringLiteral("refused %1").arg(key));
-        lastRefusal = error.localizedDescription();
-        undoManager.removeAction(
-            undoActionsByEdit.take(platform::unsignedLongLongValue(change.value(PZEditSerialKey))));
+        lastRefusal = why;
+        undoManager.removeAction(undoActionsByEdit.take(serial));
     }
 };
 
@@ -205,6 +207,8 @@ private Q_SLOTS:
     void treeNamesParentsAndLayoutPlacement();
     void rereadComponentTakesItsParentFromTheTreeBefore();
     void refusedEditDropsItsUndoStep();
+    void refusalTravelsAsItsKind_data();
+    void refusalTravelsAsItsKind();
     void infoCarriesTheProcessIdentifier_data();
     void infoCarriesTheProcessIdentifier();
     void busyTargetKeepsItsConnectionOnceItHasToldWhoItIs();
@@ -831,7 +835,8 @@ void InterfaceServerTest::refusedEditDropsItsUndoStep()
     platform::setValue(field.get(), QStringLiteral("Changed"), QStringLiteral("pzTitle"));
     QVERIFY(m_shell->undoManager.canUndo());
     QTRY_COMPARE(m_shell->events.last(), QStringLiteral("refused pzTitle"));
-    QCOMPARE(m_shell->lastRefusal, QStringLiteral("refused"));
+    QCOMPARE(m_shell->lastRefusal.text, QStringLiteral("refused"));
+    QVERIFY(!m_shell->lastRefusal.kind);
     QVERIFY(!m_shell->undoManager.canUndo());
     // The target's own value comes back.
     QTRY_COMPARE(
@@ -845,6 +850,74 @@ void InterfaceServerTest::refusedEditDropsItsUndoStep()
     QVERIFY(m_shell->undoManager.canUndo());
     m_shell->undoManager.undo();
     QCOMPARE(button->properties().value(QStringLiteral("title")).toString(), QStringLiteral("OK"));
+}
+
+void InterfaceServerTest::refusalTravelsAsItsKind_data()
+{
+    using Kind = std::optional<wire::RefusalKind>;
+    QTest::addColumn<QVariantMap>("fields");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QString>("detail");
+    QTest::addColumn<QString>("text");
+
+    const QString attribute = QStringLiteral("the attribute \"NSUnderline\"");
+    QTest::newRow("bad value with its detail")
+        << QVariantMap { { "refusal", "bad-value" }, { "detail", attribute } } << true
+        << Kind(wire::RefusalKind::BadValue) << attribute << QString();
+    QTest::newRow("kind beside an older companion's sentence")
+        << QVariantMap { { "refusal", "read-only" }, { "error", "cannot be set" } } << true
+        << Kind(wire::RefusalKind::ReadOnly) << QString() << QStringLiteral("cannot be set");
+    QTest::newRow("a newer companion's kind reads as its sentence")
+        << QVariantMap { { "refusal", "too-late" }, { "error", "too late" } } << true << Kind()
+        << QString() << QStringLiteral("too late");
+    QTest::newRow("neither a kind this end knows nor a sentence")
+        << QVariantMap { { "refusal", 7 } } << false << Kind() << QString() << QString();
+    QTest::newRow("detail of a kind that has none")
+        << QVariantMap { { "refusal", "read-only" }, { "detail", "ignored" } } << true
+        << Kind(wire::RefusalKind::ReadOnly) << QString() << QString();
+    QTest::newRow("detail on many lines, of any length")
+        << QVariantMap { { "refusal", "bad-value" },
+               { "detail", QString(QStringLiteral("a\nb") + QString(100000, u'c')) } }
+        << true << Kind(wire::RefusalKind::BadValue)
+        << platform::singleLineText(
+               platform::boundedText(QStringLiteral("a\nb") + QString(100000, u'c'), 200))
+        << QString();
+}
+
+// The companion says why it refused by kind, with a short detail of a bad value: the shell
+// hears the kind and writes its own sentence. A kind this end does not know shows the
+// companion's sentence; a refusal with neither is logged and leaves the edit standing.
+void InterfaceServerTest::refusalTravelsAsItsKind()
+{
+    using Kind = std::optional<wire::RefusalKind>;
+    QFETCH(QVariantMap, fields);
+    QFETCH(bool, taken);
+    QFETCH(Kind, kind);
+    QFETCH(QString, detail);
+    QFETCH(QString, text);
+    QVERIFY(connectPeer(windowFixture()));
+    QVERIFY(refreshed());
+    m_peer->setRefusalFields(fields);
+    if (!taken) {
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(QStringLiteral("Ignoring refusal of \"set-property\"")));
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("Ignoring error of \"set-property\"")));
+    }
+    const PZInterfaceComponentPtr field = server()->componentWithIndex(6);
+    platform::setValue(field.get(), QStringLiteral("Changed"), QStringLiteral("pzTitle"));
+    if (!taken) {
+        QVERIFY(refreshed());
+        QVERIFY(!m_shell->events.contains(QStringLiteral("refused pzTitle")));
+        QVERIFY(m_shell->undoManager.canUndo());
+        return;
+    }
+    QTRY_COMPARE(m_shell->events.last(), QStringLiteral("refused pzTitle"));
+    QCOMPARE(m_shell->lastRefusal.kind, kind);
+    QCOMPARE(m_shell->lastRefusal.detail, detail);
+    QCOMPARE(m_shell->lastRefusal.text, text);
+    QVERIFY(!m_shell->undoManager.canUndo());
 }
 
 void InterfaceServerTest::infoCarriesTheProcessIdentifier_data()

@@ -55,8 +55,8 @@ public:
     void interfaceServerDidReceiveSelectedComponent(
         PZInterfaceServer *, PZInterfaceComponent *) override
     { }
-    void interfaceServerDidChangeValueForKey(
-        PZInterfaceServer *, const QString &, const QVariantMap &, PZInterfaceComponent *) override
+    void interfaceServerDidChangeValueForKey(PZInterfaceServer *, const QString &,
+        const QVariantMap &, PZInterfaceComponent *, quint64) override
     { }
     void interfaceServerDidDisconnect(PZInterfaceServer *server) override
     {

@@ -43,11 +43,11 @@ public:
     {
         ++picks;
     }
-    void interfaceServerDidChangeValueForKey(
-        PZInterfaceServer *, const QString &, const QVariantMap &, PZInterfaceComponent *) override
+    void interfaceServerDidChangeValueForKey(PZInterfaceServer *, const QString &,
+        const QVariantMap &, PZInterfaceComponent *, quint64) override
     { }
     void interfaceServerDidRefuseValueForKey(PZInterfaceServer *, const QString &,
-        const QVariantMap &, PZInterfaceComponent *, const platform::Error &) override
+        const QVariantMap &, PZInterfaceComponent *, quint64, const PZEditRefusal &) override
     {
         ++refusals;
     }

@@ -48,22 +48,21 @@ public:
     // Records the undo of each edit, as the main window controller does, and drops it again
     // when the target refuses the edit.
     void interfaceServerDidChangeValueForKey(PZInterfaceServer *, const QString &key,
-        const QVariantMap &change, PZInterfaceComponent *component) override
+        const QVariantMap &change, PZInterfaceComponent *component, quint64 serial) override
     {
         ++edits;
         const QVariant old = change.value(platform::KeyValueChangeOldKey);
-        undoActions.insert(platform::unsignedLongLongValue(change.value(PZEditSerialKey)),
-            undoManager->registerUndo(component, [component, key, old] {
-                platform::setValue(component, platform::nilForNull(old), key);
-            }));
+        undoActions.insert(serial, undoManager->registerUndo(component, [component, key, old] {
+            platform::setValue(component, platform::nilForNull(old), key);
+        }));
     }
     void interfaceServerDidRefuseValueForKey(PZInterfaceServer *, const QString &,
-        const QVariantMap &change, PZInterfaceComponent *, const platform::Error &error) override
+        const QVariantMap &, PZInterfaceComponent *, quint64 serial,
+        const PZEditRefusal &why) override
     {
         ++refusals;
-        refusal = error.localizedDescription();
-        undoManager->removeAction(
-            undoActions.take(platform::unsignedLongLongValue(change.value(PZEditSerialKey))));
+        refusal = why.text;
+        undoManager->removeAction(undoActions.take(serial));
     }
     void interfaceServerDidDisconnect(PZInterfaceServer *) override { ++disconnects; }
     void interfaceServerDidEncounterError(PZInterfaceServer *, const platform::Error &) override

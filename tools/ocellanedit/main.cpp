@@ -72,7 +72,7 @@ public:
     }
 
     void interfaceServerDidChangeValueForKey(PZInterfaceServer *, const QString &key,
-        const QVariantMap &, PZInterfaceComponent *) override
+        const QVariantMap &, PZInterfaceComponent *, quint64) override
     {
         // The target answers the edit with the component's properties; give it a moment.
         platform::Timer::singleShot(0.5, [this, key] {

@@ -177,6 +177,10 @@ void Peer::answer(const QString &command, const QVariantMap &message)
         QVariantMap refusal { { wire::key::result, command },
             { wire::key::component, message.value(wire::key::component) }, { wire::key::key, key },
             { wire::key::error, QStringLiteral("refused") } };
+        if (!m_refusalFields.isEmpty()) {
+            refusal.remove(wire::key::error);
+            refusal.insert(m_refusalFields);
+        }
         if (message.contains(wire::key::serial))
             refusal.insert(wire::key::serial, message.value(wire::key::serial));
         sendMessage(refusal);

@@ -37,6 +37,9 @@ public:
     // tree built for the purpose, too costly to hold as a fixture. An empty map answers with
     // the fixture again.
     void setComponentsAnswer(const QVariantMap &answer) { m_componentsAnswer = answer; }
+    // A refused "set-property" is answered with these fields in place of the plain sentence
+    // ("error": "refused") an older companion sends, as a companion that says why by kind.
+    void setRefusalFields(const QVariantMap &fields) { m_refusalFields = fields; }
 
     // Every message received, oldest first.
     const QList<QVariantMap> &received() const { return m_received; }
@@ -77,6 +80,7 @@ private:
 
     Fixture m_fixture;
     QVariantMap m_componentsAnswer;
+    QVariantMap m_refusalFields;
     QTcpSocket *m_socket = nullptr;
     wire::MessageReader m_reader;
     QList<QVariantMap> m_received;

@@ -1,0 +1,80 @@
+// The window's sentence for each kind of refusal a companion sends: written from the name the
+// inspector shows the key under, the component's class and the value as the inspector shows
+// it; a kind this end does not know shows the companion's own sentence, on one line.
+#include "app/refusaltext.h"
+#include "inspector/valuetext.h"
+#include "platform/peertext.h"
+#include "platform/valuetypes.h"
+
+#include <QTest>
+
+namespace {
+
+class RefusalTextTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void sentence_data();
+    void sentence();
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(PZEditRefusal)
+
+void RefusalTextTest::sentence_data()
+{
+    using wire::RefusalKind;
+    QTest::addColumn<PZEditRefusal>("refusal");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("expected");
+
+    const QVariant rect = QVariant::fromValue(platform::Rect { { 200, 30 }, { -50, 28 } });
+    QTest::newRow("gone") << PZEditRefusal { RefusalKind::ComponentGone, {}, {} } << QVariant(1)
+                          << "The component is no longer there";
+    QTest::newRow("not listed") << PZEditRefusal { RefusalKind::NotListed, {}, {} } << QVariant(1)
+                                << "QLabel has no key \u201cTitle\u201d here";
+    QTest::newRow("read-only") << PZEditRefusal { RefusalKind::ReadOnly, {}, {} } << QVariant(1)
+                               << "\u201cTitle\u201d of QLabel cannot be set";
+    QTest::newRow("bad value with the detail")
+        << PZEditRefusal { RefusalKind::BadValue, "the attribute \"NSUnderline\"", {} }
+        << QVariant(1) << "\u201cTitle\u201d of QLabel cannot hold the attribute \"NSUnderline\"";
+    QTest::newRow("bad value shown as the inspector shows it")
+        << PZEditRefusal { RefusalKind::BadValue, {}, "{{200, 30}, {-50, 28}} is not a value" }
+        << rect
+        << QStringLiteral("%1 is not a value for \u201cTitle\u201d of QLabel")
+               .arg(PZValueText::text(rect));
+    QTest::newRow("outgrows the window")
+        << PZEditRefusal { RefusalKind::OutgrowsWindow, {}, {} } << QVariant(5000)
+        << QStringLiteral("%1 for \u201cTitle\u201d of QLabel would make it or its window larger "
+                          "than a frame may be")
+               .arg(PZValueText::text(5000));
+    QTest::newRow("too many look-ups") << PZEditRefusal { RefusalKind::TooManyLookups, "5",
+        {} } << QVariant("edit-copy") << "Too many icon names to look up: at most 5 a second";
+    QTest::newRow("a kind this end does not know")
+        << PZEditRefusal { std::nullopt, {}, "in the companion's\nown words" } << QVariant(1)
+        << "in the companion's own words";
+    // A long value is cut, on one line.
+    const QString longText = QStringLiteral("line\n") + QString(5000, u'x');
+    QTest::newRow("long value") << PZEditRefusal { RefusalKind::BadValue, {}, {} }
+                                << QVariant(longText)
+                                << QStringLiteral(
+                                       "%1 is not a value for \u201cTitle\u201d of QLabel")
+                                       .arg(platform::singleLineText(
+                                           platform::boundedText(PZValueText::text(longText), 60)));
+}
+
+void RefusalTextTest::sentence()
+{
+    QFETCH(PZEditRefusal, refusal);
+    QFETCH(QVariant, value);
+    QFETCH(QString, expected);
+    const QString sentence
+        = PZRefusalText::reason(refusal, value, QStringLiteral("Title"), QStringLiteral("QLabel"));
+    QCOMPARE(sentence, expected);
+    QVERIFY(!sentence.contains(u'\n'));
+}
+
+QTEST_MAIN(RefusalTextTest)
+#include "tst_refusaltext.moc"
