@@ -10,9 +10,11 @@
 #include "connection/interfacetreenode.h"
 #include "editorusage.h"
 #include "inspector/inspectorattributedstringproperty.h"
+#include "inspector/inspectorfontproperty.h"
 #include "inspector/inspectortextview.h"
 #include "objectmodel/keyvaluecoding.h"
 #include "objectmodel/undomanager.h"
+#include "platform/attributedstrings.h"
 #include "platform/value.h"
 #include "platform/valuetypes.h"
 #include "samplesession.h"
@@ -35,6 +37,8 @@
 
 namespace {
 
+namespace strings = platform::attributedstrings;
+
 const char boldAndRed[] = "<p>Edit <b>this</b> <span style=\"color:red\">red</span> text</p>";
 const char tableBetweenParagraphs[]
     = "<p>Above</p><table><tr><td>cell1</td><td>cell2</td></tr></table><p>Below</p>";
@@ -56,6 +60,7 @@ private Q_SLOTS:
     void editInATableCellUndoesToTheTable();
     void hangingIndentTakesAnEdit();
     void carriageReturnBeforeALineFeedIsRefused();
+    void sizeStepOverMixedFacesKeepsEachFace();
 
 private:
     // The sample's text view's document as it holds it now.
@@ -331,6 +336,34 @@ void RichTextSeamTest::carriageReturnBeforeALineFeedIsRefused()
     QVERIFY2(message.contains(QStringLiteral("cannot hold a carriage return before a line feed")),
         qPrintable(message));
     QCOMPARE(targetDocument()->toHtml(), before);
+}
+
+// All the text selected (a bold word among plain ones, so "Multiple Fonts"), then the font
+// editor's stepper one step up: every run is a point larger in the target, the bold word still
+// bold and the plain ones plain.
+void RichTextSeamTest::sizeStepOverMixedFacesKeepsEachFace()
+{
+    PZInspectorAttributedStringProperty *editor = showTextEditor();
+    QVERIFY(editor);
+    const double size
+        = strings::attributesAt(editor->reflectedValue().value<platform::AttributedString>(), 0)
+              .value(strings::FontAttribute)
+              .value<platform::Font>()
+              .size;
+    QVERIFY(size > 0);
+    QWidget *window = editor->view()->window();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    editor->textView()->setFocus();
+    QTest::keyClick(editor->textView(), Qt::Key_A, Qt::ControlModifier);
+    QTRY_VERIFY(platform::isMarker(editor->property("font")));
+    QTest::keyClick(editor->fontProperty()->stepper(), Qt::Key_Up);
+
+    QTRY_COMPARE(targetFormatAt(5).fontPointSize(), size + 1);
+    QCOMPARE(targetFormatAt(5).fontWeight(), int(QFont::Bold));
+    QCOMPARE(targetFormatAt(2).fontPointSize(), size + 1);
+    QCOMPARE(targetFormatAt(2).fontWeight(), int(QFont::Normal));
+    QCOMPARE(targetFormatAt(10).foreground().color(), QColor(Qt::red));
 }
 
 } // namespace
