@@ -6,9 +6,12 @@
 #include "platform/attributedstrings.h"
 #include "platform/value.h"
 
+#include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 
 #include <algorithm>
 #include <cmath>
@@ -34,12 +37,18 @@ QString quoted(const QString &name)
     return describePeerValue(name);
 }
 
+constexpr char16_t beginningOfFrame = 0xfdd0; // Qt's own markers, in its private headers
+constexpr char16_t endOfFrame = 0xfdd1;
+
+bool isFrameMarker(QChar character)
+{
+    return character == beginningOfFrame || character == endOfFrame;
+}
+
 // A document's characters as its plain text shows them: frame markers and paragraph and line
 // separators as line feeds, a no-break space as a space. One character stays one character.
 QString plainCharacters(QString text)
 {
-    constexpr char16_t beginningOfFrame = 0xfdd0; // Qt's own markers, in its private headers
-    constexpr char16_t endOfFrame = 0xfdd1;
     for (QChar &character : text) {
         switch (character.unicode()) {
         case beginningOfFrame:
@@ -334,9 +343,51 @@ QString formatNumber(double number)
     return QString::number(number, 'g', 6);
 }
 
+// The numbers the document's own paragraphs have, as reading gives them. A block holds each of
+// them, whatever the rules say: what was read is always written back, and an edit is judged by
+// the numbers it changes.
+class OwnParagraphs
+{
+public:
+    explicit OwnParagraphs(const QTextDocument &document)
+    {
+        QSet<int> formats;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            if (formats.contains(block.blockFormatIndex()))
+                continue;
+            formats.insert(block.blockFormatIndex());
+            const ParagraphStyle style = styleOf(paragraphOf(block.blockFormat(), document));
+            for (auto it = style.properties.cbegin(); it != style.properties.cend(); ++it)
+                m_numbers.insert({ it.key(), platform::doubleValue(it.value()) });
+            if (!m_tabStops.contains(style.tabStops))
+                m_tabStops.append(style.tabStops);
+        }
+    }
+    // Every number taken as it is: for a string judged before it is written.
+    static OwnParagraphs any() { return OwnParagraphs(); }
+
+    bool has(const QString &key, double number) const
+    {
+        return m_any || m_numbers.contains({ key, number });
+    }
+    bool hasTabStops(const QList<ParagraphStyle::TabStop> &tabStops) const
+    {
+        return m_any || m_tabStops.contains(tabStops);
+    }
+
+private:
+    OwnParagraphs()
+        : m_any(true)
+    { }
+
+    bool m_any = false;
+    QSet<std::pair<QString, double>> m_numbers;
+    QList<QList<ParagraphStyle::TabStop>> m_tabStops;
+};
+
 // The line height a block holds for the style: one of line spacing, a multiple, a minimum, or
 // a minimum and a maximum that are equal (a fixed height).
-QString lineHeightOf(const ParagraphStyle &style, Paragraph *paragraph)
+QString lineHeightOf(const ParagraphStyle &style, const OwnParagraphs &own, Paragraph *paragraph)
 {
     const double spacing = strings::paragraphValue(style, strings::LineSpacingValue);
     const double multiple = strings::paragraphValue(style, strings::LineHeightMultipleValue);
@@ -349,7 +400,8 @@ QString lineHeightOf(const ParagraphStyle &style, Paragraph *paragraph)
     if (maximum != 0 && maximum != minimum)
         return QStringLiteral("a maximum line height of %1 other than its minimum of %2")
             .arg(formatNumber(maximum), formatNumber(minimum));
-    if (multiple > qtvalues::peerBound(maxLineHeightMultiple))
+    if (multiple > qtvalues::peerBound(maxLineHeightMultiple)
+        && !own.has(QString(strings::LineHeightMultipleValue.key), multiple))
         return QStringLiteral("a line height multiple of %1").arg(formatNumber(multiple));
     if (spacing != 0) {
         paragraph->lineHeightType = QTextBlockFormat::LineDistanceHeight;
@@ -367,8 +419,11 @@ QString lineHeightOf(const ParagraphStyle &style, Paragraph *paragraph)
     return {};
 }
 
-QString tabStopsOf(const ParagraphStyle &style, Paragraph *paragraph)
+QString tabStopsOf(const ParagraphStyle &style, const OwnParagraphs &own, Paragraph *paragraph)
 {
+    paragraph->tabStops = style.tabStops;
+    if (own.hasTabStops(style.tabStops))
+        return {};
     if (style.tabStops.size() > qtvalues::peerBound(maxTabStops))
         return QStringLiteral("%1 tab stops in a paragraph").arg(style.tabStops.size());
     const double extent = qtvalues::peerBound(double(limits::maxExtent));
@@ -378,12 +433,11 @@ QString tabStopsOf(const ParagraphStyle &style, Paragraph *paragraph)
         if (stop.alignment < 0 || stop.alignment > 2)
             return QStringLiteral("a tab stop of alignment %1").arg(stop.alignment);
     }
-    paragraph->tabStops = style.tabStops;
     return {};
 }
 
 // The paragraph a block holds for the style, or why no block can hold it.
-QString heldParagraph(const ParagraphStyle &style, Paragraph *paragraph)
+QString heldParagraph(const ParagraphStyle &style, const OwnParagraphs &own, Paragraph *paragraph)
 {
     for (auto it = style.properties.cbegin(); it != style.properties.cend(); ++it) {
         const auto rule = std::find_if(rules().cbegin(), rules().cend(),
@@ -391,13 +445,13 @@ QString heldParagraph(const ParagraphStyle &style, Paragraph *paragraph)
         if (rule == rules().cend())
             return QStringLiteral("the paragraph value %1").arg(quoted(it.key()));
         const double number = strings::paragraphValue(style, rule->value);
-        if (!holds(*rule, number))
+        if (!holds(*rule, number) && !own.has(it.key(), number))
             return QStringLiteral("%1 of %2 in a paragraph style")
                 .arg(quoted(it.key()), formatNumber(number));
     }
-    if (const QString refused = lineHeightOf(style, paragraph); !refused.isEmpty())
+    if (const QString refused = lineHeightOf(style, own, paragraph); !refused.isEmpty())
         return refused;
-    if (const QString refused = tabStopsOf(style, paragraph); !refused.isEmpty())
+    if (const QString refused = tabStopsOf(style, own, paragraph); !refused.isEmpty())
         return refused;
     paragraph->alignment = qint64(strings::paragraphValue(style, strings::AlignmentValue));
     paragraph->headIndent = strings::paragraphValue(style, strings::HeadIndentValue);
@@ -418,7 +472,7 @@ Paragraph wantedParagraph(const QVariantMap &attributes)
     Paragraph paragraph;
     const QVariant style = attributes.value(strings::ParagraphStyleAttribute);
     if (style.metaType() == QMetaType::fromType<ParagraphStyle>())
-        heldParagraph(style.value<ParagraphStyle>(), &paragraph);
+        heldParagraph(style.value<ParagraphStyle>(), OwnParagraphs::any(), &paragraph);
     return paragraph;
 }
 
@@ -506,17 +560,96 @@ QVariantMap withoutParagraphStyle(QVariantMap attributes)
     return attributes;
 }
 
-// Replaces what lies between the beginning and the end that the document's text and the new
-// one share. The new text takes the format of the character before it, as typing would.
+// The part of the document's text that a new text replaces: what lies between the beginning
+// and the end both share.
+struct Replacement
+{
+    int from = 0;
+    int to = 0;
+    QString text;
+    // Whether a frame, a table or one of its cells begins or ends between from and to.
+    bool crossesEdge = false;
+};
+
+bool edgeWithin(const QString &raw, qsizetype from, qsizetype to)
+{
+    return std::any_of(raw.cbegin() + from, raw.cbegin() + to, &isFrameMarker);
+}
+
+// Where the new text differs from the document's. An edge of a frame or a cell reads as a line
+// feed, so where the same text allows it the change is moved back over characters that read the
+// same, to where the document can make it in place and where it would be typed: an empty
+// paragraph deleted at the end of a cell or before a table takes its own line feed, not the
+// edge after it; a paragraph break added just after the beginning of a table or a cell ends
+// what comes before it (as giving back such a deletion needs).
+Replacement replacementOf(const QString &text, const QTextDocument &document)
+{
+    const QString raw = document.toRawText();
+    const QString old = plainCharacters(raw);
+    const auto [prefix, suffix] = strings::sharedEnds(old, text, &strings::sameCharacter);
+    Replacement replacement { int(prefix), int(old.size() - suffix),
+        text.mid(prefix, text.size() - prefix - suffix) };
+    if (replacement.from == replacement.to && replacement.from > 0
+        && raw.at(replacement.from - 1) == beginningOfFrame && !replacement.text.isEmpty()
+        && strings::isParagraphTerminator(replacement.text.back())) {
+        --replacement.from;
+        --replacement.to;
+        replacement.text = u'\n' + replacement.text.chopped(1);
+    }
+    replacement.crossesEdge = edgeWithin(raw, replacement.from, replacement.to);
+    if (!replacement.crossesEdge || !replacement.text.isEmpty())
+        return replacement;
+    for (qsizetype from = prefix, to = old.size() - suffix;
+         from > 0 && old.at(from - 1) == old.at(to - 1);) {
+        --from;
+        --to;
+        if (!edgeWithin(raw, from, to))
+            return { int(from), int(to), {} };
+    }
+    return replacement;
+}
+
+// The innermost frame (a table is one) whose text, with its own edges, holds the position.
+const QTextFrame *frameHolding(const QTextFrame *frame, int position)
+{
+    for (const QTextFrame *child : frame->childFrames()) {
+        if (child->firstPosition() - 1 <= position && position <= child->lastPosition())
+            return frameHolding(child, position);
+    }
+    return frame;
+}
+
+// Qt widens a selection that crosses the edge of a frame, a table or a cell to the whole of it,
+// and would replace all that: such an edit is refused, with the edge of the outermost of them
+// it crosses named.
+QString edgeRefusal(const Replacement &replacement, const QTextDocument &document)
+{
+    if (!replacement.crossesEdge)
+        return {};
+    const QString raw = document.toRawText();
+    for (int at = replacement.from; at < replacement.to; ++at) {
+        if (!isFrameMarker(raw.at(at)))
+            continue;
+        const QTextFrame *frame = frameHolding(document.rootFrame(), at);
+        if (at == frame->firstPosition() - 1 || at == frame->lastPosition())
+            return qobject_cast<const QTextTable *>(frame)
+                ? QStringLiteral("an edit across the edge of a table")
+                : QStringLiteral("an edit across the edge of a frame");
+    }
+    // Within a frame, only a table has edges of its own: those of its cells.
+    return QStringLiteral("an edit across the edge of a table cell");
+}
+
+// Replaces the part of the document's text that differs from the new text. The new text takes
+// the format of the character before it, as typing would.
 void replaceText(const QString &text, QTextCursor *cursor)
 {
-    const QString old = plainCharacters(cursor->document()->toRawText());
-    const auto [prefix, suffix] = strings::sharedEnds(old, text, &strings::sameCharacter);
-    if (prefix + suffix == old.size() && prefix + suffix == text.size())
+    const Replacement replacement = replacementOf(text, *cursor->document());
+    if (replacement.from == replacement.to && replacement.text.isEmpty())
         return;
-    cursor->setPosition(int(prefix));
-    cursor->setPosition(int(old.size() - suffix), QTextCursor::KeepAnchor);
-    cursor->insertText(text.mid(prefix, text.size() - prefix - suffix));
+    cursor->setPosition(replacement.from);
+    cursor->setPosition(replacement.to, QTextCursor::KeepAnchor);
+    cursor->insertText(replacement.text);
 }
 
 struct CharacterChange
@@ -622,7 +755,7 @@ QList<std::pair<int, QTextBlockFormat>> paragraphChanges(
     return changes;
 }
 
-QString attributeRefusal(const QString &name, const QVariant &value)
+QString attributeRefusal(const QString &name, const QVariant &value, const OwnParagraphs &own)
 {
     const auto ofKind = [&](QMetaType kind) { return value.metaType() == kind; };
     if (name == strings::FontAttribute) {
@@ -648,7 +781,7 @@ QString attributeRefusal(const QString &name, const QVariant &value)
         if (!ofKind(QMetaType::fromType<ParagraphStyle>()))
             return QStringLiteral("a paragraph style that is none");
         Paragraph paragraph;
-        return heldParagraph(value.value<ParagraphStyle>(), &paragraph);
+        return heldParagraph(value.value<ParagraphStyle>(), own, &paragraph);
     }
     return QStringLiteral("the attribute %1").arg(quoted(name));
 }
@@ -683,19 +816,25 @@ AttributedString read(const QTextDocument &document)
     return strings::normalized(text);
 }
 
-QString refusal(const AttributedString &string)
+QString refusal(const AttributedString &string, const QTextDocument &document)
 {
+    // The document takes the pair as one paragraph break: every run after it would land one
+    // character early.
+    if (string.string.contains(QStringLiteral("\r\n")))
+        return QStringLiteral("a carriage return before a line feed");
     if (string.runs.size() > limits::maxTextRuns)
         return QStringLiteral("%1 runs of attributes, more than %2")
             .arg(string.runs.size())
             .arg(limits::maxTextRuns);
+    const OwnParagraphs own(document);
     for (const AttributedString::Run &run : string.runs) {
         for (auto it = run.attributes.cbegin(); it != run.attributes.cend(); ++it) {
-            if (const QString refused = attributeRefusal(it.key(), it.value()); !refused.isEmpty())
+            if (const QString refused = attributeRefusal(it.key(), it.value(), own);
+                !refused.isEmpty())
                 return refused;
         }
     }
-    return {};
+    return edgeRefusal(replacementOf(string.string, document), document);
 }
 
 void write(const AttributedString &string, QTextDocument *document)

@@ -18,12 +18,16 @@ namespace companion::attributedtext {
 // The runs cover the text exactly; each position of the text is that position of the document.
 platform::AttributedString read(const QTextDocument &document);
 
-// Why a document cannot hold the string: the first attribute, or value of a paragraph style,
-// that Qt's text formats have no place for, or a value or a number of runs past the bounds the
-// companion holds peers to. Empty when it can.
-QString refusal(const platform::AttributedString &string);
+// Why the document cannot take the string: the first attribute, or value of a paragraph style,
+// that Qt's text formats have no place for (a value the document's own paragraphs have is
+// always held), a value or a number of runs past the bounds the companion holds peers to, a
+// carriage return before a line feed (the document would take the pair as one character), or a
+// change of text across the edge of a table, a table cell or a frame, which the document cannot
+// make in place. Empty when it can.
+QString refusal(const platform::AttributedString &string, const QTextDocument &document);
 
-// Makes the document read as the string, as one step of its own. The string has no refusal.
+// Makes the document read as the string, as one step of its own, changing only the characters
+// that differ. The string has no refusal for this document.
 void write(const platform::AttributedString &string, QTextDocument *document);
 
 } // namespace companion::attributedtext

@@ -70,7 +70,7 @@ struct Accessor
     bool besideTheTable = false;
     // Why the setter cannot take a value, where it can tell more than that it is none for the
     // key; empty when it may try.
-    QString (*refusal)(const QVariant &) = nullptr;
+    QString (*refusal)(const ComponentRef &, const QVariant &) = nullptr;
 };
 
 template <typename T> T *as(const ComponentRef &ref)
@@ -923,11 +923,18 @@ bool setAttributedText(const ComponentRef &ref, const QVariant &value)
     return true;
 }
 
-QString attributedTextRefusal(const QVariant &value)
+// A text is judged as a string without runs: its characters alone can cross a table's edge.
+QString attributedTextRefusal(const ComponentRef &ref, const QVariant &value)
 {
-    if (value.typeId() != qMetaTypeId<platform::AttributedString>())
+    const QTextDocument *document = textDocument(ref);
+    if (!document)
         return {};
-    return attributedtext::refusal(value.value<platform::AttributedString>());
+    platform::AttributedString string;
+    if (value.typeId() == qMetaTypeId<platform::AttributedString>())
+        string = value.value<platform::AttributedString>();
+    else if (!toText(value, limits::maxDocumentLength, &string.string))
+        return {};
+    return attributedtext::refusal(string, *document);
 }
 
 // Tab positions in the platform's order of tab view types: top, left, bottom, right. Qt numbers
@@ -1692,7 +1699,7 @@ Written write(
         if (!accessor->set)
             return { WriteResult::ReadOnly };
         if (accessor->refusal) {
-            if (QString reason = accessor->refusal(value); !reason.isEmpty())
+            if (QString reason = accessor->refusal(ref, value); !reason.isEmpty())
                 return { WriteResult::BadValue, std::move(reason) };
         }
         const WindowGrowth growth(ref.object);

@@ -174,6 +174,7 @@ PZInspectorAttributedStringProperty::PZInspectorAttributedStringProperty(QObject
     m_fontProperty->setParent(this);
     m_fontProperty->setKeyPath(Key::font);
     m_fontProperty->setActionSelector(QStringLiteral("fontDidChange"));
+    m_fontProperty->setSizeStepSelector(QStringLiteral("fontSizesDidStep"));
     // The colour panel sends its colours as these actions.
     setAction(
         QStringLiteral("changeTextColor"), [this](QObject *sender) { changeTextColor(sender); });
@@ -622,10 +623,36 @@ void PZInspectorAttributedStringProperty::selectSegment(int segment)
 
 void PZInspectorAttributedStringProperty::fontDidChange()
 {
-    if (!m_font.isValid() || platform::isMarker(m_font))
-        return;
-    setAttribute(strings::FontAttribute, m_font);
+    // Over several fonts only a size step changes the text, and has done so already; the
+    // write-back then finds whether anything changed.
+    if (m_font.isValid() && !platform::isMarker(m_font))
+        setAttribute(strings::FontAttribute, m_font);
     userDidChangeValue(nullptr);
+}
+
+void PZInspectorAttributedStringProperty::fontSizesDidStep(double points)
+{
+    const platform::Range range = selectedRange();
+    QList<std::pair<qsizetype, qsizetype>> ranges;
+    QList<platform::Font> fonts;
+    enumerateAttributesForSelection([&](const AttributedString &, qsizetype at, qsizetype length,
+                                        const QVariantMap &attributes) {
+        const QVariant font = attributes.value(strings::FontAttribute);
+        if (length == 0 || font.metaType() != QMetaType::fromType<platform::Font>())
+            return;
+        auto moved = font.value<platform::Font>();
+        moved.size = std::max(1.0, moved.size + points);
+        ranges.append({ at, length });
+        fonts.append(moved);
+    });
+    if (fonts.isEmpty())
+        return;
+    for (qsizetype i = 0; i < fonts.size(); ++i)
+        strings::setAttribute(&m_text, strings::FontAttribute, QVariant::fromValue(fonts.at(i)),
+            ranges.at(i).first, ranges.at(i).second);
+    showText();
+    setSelectedRange(range);
+    invalidateTextSize();
 }
 
 QIcon PZInspectorAttributedStringProperty::textColorImageForColor(const QVariant &color)

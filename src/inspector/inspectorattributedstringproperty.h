@@ -128,6 +128,9 @@ public:
     // Sets the attribute over the selection; nil removes it. A caret changes nothing.
     void setAttribute(const QString &name, const QVariant &value);
     Q_INVOKABLE void fontDidChange();
+    // The font editor's size step over several fonts: each font of the selection is given its
+    // own size moved by the points, keeping its family and face; none goes below 1 point.
+    Q_INVOKABLE void fontSizesDidStep(double points);
     void updateSegmentedControl();
     // Fails the assertion "block" without a block.
     void enumerateAttributesForSelection(const AttributesBlock &block) const;

@@ -129,6 +129,13 @@ QWidget *addPopoverRow(QWidget *content, const QString &title, const QList<QWidg
     return row;
 }
 
+// Over several fonts whose owner moves each size itself, the steppers rest in the middle of
+// their range, so that a step either way tells its points.
+double middleOfRange(const PZStepper *stepper)
+{
+    return std::round((stepper->minimum() + stepper->maximum()) / 2);
+}
+
 } // namespace
 
 PZInspectorFontProperty::PZInspectorFontProperty(QObject *owner)
@@ -348,9 +355,23 @@ PZStepper *PZInspectorFontProperty::newSizeStepper(QWidget *parent)
     return stepper;
 }
 
+bool PZInspectorFontProperty::stepsEachFont(const QVariant &size) const
+{
+    return !m_sizeStepSelector.isEmpty() && owner()
+        && platform::isMarker(size, platform::MarkerKind::MultipleValues);
+}
+
 void PZInspectorFontProperty::stepperDidStep(PZStepper *stepper)
 {
     const QVariant current = fontSize();
+    if (stepsEachFont(current)) {
+        const double points = stepper->value() - middleOfRange(stepper);
+        stepper->setValue(middleOfRange(stepper));
+        QMetaObject::invokeMethod(
+            owner(), m_sizeStepSelector.toLatin1().constData(), Q_ARG(double, points));
+        userDidChangeValue(stepper);
+        return;
+    }
     // A step against the minimum or maximum changes nothing and writes nothing.
     if (platform::isNumber(current) && platform::doubleValue(current) == stepper->value())
         return;
@@ -443,12 +464,15 @@ void PZInspectorFontProperty::selectDone()
 void PZInspectorFontProperty::showSize()
 {
     const QVariant size = fontSize();
-    // A size that is not a number (no font, several sizes) steps from the minimum.
-    const double shown = platform::isNumber(size) ? platform::doubleValue(size) : 1;
-    m_stepper->setValue(shown);
-    m_sizeStepper->setValue(shown);
+    // A size that is not a number (no font, several sizes) steps from the minimum, unless the
+    // owner moves each font's size.
+    for (PZStepper *stepper : { m_stepper.data(), m_sizeStepper.data() })
+        stepper->setValue(platform::isNumber(size) ? platform::doubleValue(size)
+                : stepsEachFont(size)              ? middleOfRange(stepper)
+                                                   : 1);
     const bool marker = platform::isMarker(size);
-    // Stepping from several sizes gives every object the system font of the new size.
+    // Stepping from several sizes gives every object the system font of the new size, or each
+    // of the owner's fonts its own size moved by the step.
     m_stepper->setEnabled(isEnabled() && size.isValid());
     if (platform::isMarker(size, platform::MarkerKind::MultipleValues))
         m_sizeField->setPlaceholderText(tr("Multiple Sizes"));

@@ -27,6 +27,7 @@ class PZInspectorFontProperty : public PZInspectorProperty
 {
     Q_OBJECT
     Q_PROPERTY(QVariant fontSize READ fontSize WRITE setFontSize)
+    Q_PROPERTY(QString sizeStepSelector READ sizeStepSelector WRITE setSizeStepSelector)
 
 public:
     // The roles of the font kind pop-up, by tag; 0 is "Custom".
@@ -58,6 +59,13 @@ public:
     // A marker value becomes the system font of that size; a font keeps its name. Nil and a
     // value that is no number write nothing.
     void setFontSize(const QVariant &size);
+
+    // The owner's method, taking the points to add as a double, that a step of the row's or the
+    // popover's stepper calls while the value is several fonts: the owner moves each of its
+    // fonts' sizes by them, each font keeping its family and face. Unset, such a step writes
+    // the system font of the stepped size.
+    QString sizeStepSelector() const { return m_sizeStepSelector; }
+    void setSizeStepSelector(const QString &selector) { m_sizeStepSelector = selector; }
 
     // The font a kind stands for on this machine.
     static platform::Font fontForKind(FontKind kind);
@@ -100,6 +108,8 @@ private:
     void writeFont(const platform::Font &font, QObject *sender);
     PZStepper *newSizeStepper(QWidget *parent);
     void stepperDidStep(PZStepper *stepper);
+    // Whether a step of the size goes to the owner's sizeStepSelector for this size.
+    bool stepsEachFont(const QVariant &size) const;
     void showSize();
     void showFamily(const QString &family);
     void showFace(const QString &family, const QString &face);
@@ -120,6 +130,7 @@ private:
     std::unique_ptr<PZUnitNumberFormatter> m_sizeFormatter;
     QStringList m_fontFamilies;
     QStringList m_fontFaces;
+    QString m_sizeStepSelector;
     // The target's family when this machine has none of that name: the item after ours.
     QString m_foreignFamily;
 };

@@ -1,7 +1,8 @@
 // Rich text across the seam, with the sample application as a process of its own: its text view
 // holds a bold run and a red run, the inspector's Text editor shows them, and what is typed or
 // chosen there reaches the text view's document with the runs it did not touch as they were. An
-// attribute the text view cannot hold is refused with a message, and nothing changes.
+// attribute the text view cannot hold, or an edit its document cannot make in place (across the
+// edge of a table), is refused with a message, and nothing changes.
 #include "app/componentsinspector.h"
 #include "app/mainwindowcontroller.h"
 #include "connection/interfacecomponent.h"
@@ -9,9 +10,13 @@
 #include "connection/interfacetreenode.h"
 #include "editorusage.h"
 #include "inspector/inspectorattributedstringproperty.h"
+#include "inspector/inspectorfontproperty.h"
 #include "inspector/inspectortextview.h"
+#include "objectmodel/keyvaluecoding.h"
 #include "objectmodel/undomanager.h"
+#include "platform/attributedstrings.h"
 #include "platform/value.h"
+#include "platform/valuetypes.h"
 #include "samplesession.h"
 #include "uikit/segmentedcontrol.h"
 
@@ -24,12 +29,20 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
+#include <QTextFrame>
+#include <QTextTable>
 
 #include <memory>
 
 namespace {
 
+namespace strings = platform::attributedstrings;
+
 const char boldAndRed[] = "<p>Edit <b>this</b> <span style=\"color:red\">red</span> text</p>";
+const char tableBetweenParagraphs[]
+    = "<p>Above</p><table><tr><td>cell1</td><td>cell2</td></tr></table><p>Below</p>";
+const char tableText[] = "Above\ncell1\ncell2\n\nBelow";
 
 class RichTextSeamTest : public QObject
 {
@@ -43,6 +56,11 @@ private Q_SLOTS:
     void italicRunShowsItalic();
     void alignmentReachesTheDocumentAndUndoes();
     void attributeTheTextViewCannotHoldIsRefused();
+    void deleteAcrossATableEdgeIsRefused();
+    void editInATableCellUndoesToTheTable();
+    void hangingIndentTakesAnEdit();
+    void carriageReturnBeforeALineFeedIsRefused();
+    void sizeStepOverMixedFacesKeepsEachFace();
 
 private:
     // The sample's text view's document as it holds it now.
@@ -50,6 +68,13 @@ private:
     QTextCharFormat targetFormatAt(int position);
     PZInspectorAttributedStringProperty *showTextEditor(
         const QString &shown = QStringLiteral("Edit this red text"));
+    bool setTargetDocument(const QString &html);
+    // Puts the editor's caret at the position, presses the keys there, then Return, as a person
+    // does in the inspector's Text editor.
+    static bool pressKeysAt(PZInspectorAttributedStringProperty *editor, int position,
+        const QList<Qt::Key> &keys, const QString &typed = {});
+    // The window's status bar message once the target's refusal arrives.
+    QString refusalMessage(QSignalSpy *messages);
 
     SampleSession m_session;
 };
@@ -106,6 +131,42 @@ PZInspectorAttributedStringProperty *RichTextSeamTest::showTextEditor(const QStr
         || !QTest::qWaitFor([editor, shown] { return editorusage::shownText(editor) == shown; }))
         return nullptr;
     return editor;
+}
+
+bool RichTextSeamTest::setTargetDocument(const QString &html)
+{
+    if (!m_session.sampleProcess()->setValue(
+            QStringLiteral("textView"), QStringLiteral("document"), html)) {
+        qWarning() << m_session.sampleProcess()->lastError();
+        return false;
+    }
+    return m_session.refresh();
+}
+
+bool RichTextSeamTest::pressKeysAt(PZInspectorAttributedStringProperty *editor, int position,
+    const QList<Qt::Key> &keys, const QString &typed)
+{
+    QWidget *window = editor->view()->window();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window))
+        return false;
+    QTextEdit *view = editor->textView();
+    view->setFocus();
+    QTextCursor cursor = view->textCursor();
+    cursor.setPosition(position);
+    view->setTextCursor(cursor);
+    for (const Qt::Key key : keys)
+        QTest::keyClick(view, key);
+    QTest::keyClicks(view, typed);
+    QTest::keyClick(view, Qt::Key_Return);
+    return true;
+}
+
+QString RichTextSeamTest::refusalMessage(QSignalSpy *messages)
+{
+    if (!messages->wait(20000))
+        return QStringLiteral("(no message)");
+    return messages->constLast().constFirst().toString();
 }
 
 void RichTextSeamTest::typingKeepsTheBoldAndTheRedRuns()
@@ -185,6 +246,124 @@ void RichTextSeamTest::attributeTheTextViewCannotHoldIsRefused()
     QCOMPARE(targetDocument()->toHtml(), before);
     // Nothing is left to undo.
     QVERIFY(!platform::undoManager(m_session.controller()->window())->canUndo());
+}
+
+// Delete pressed after "Above": the paragraph would join the table's first cell, which the
+// document can only do by replacing the whole table. The window says why, the target's table
+// stays as it was and nothing is left to undo.
+void RichTextSeamTest::deleteAcrossATableEdgeIsRefused()
+{
+    QVERIFY(setTargetDocument(QString::fromLatin1(tableBetweenParagraphs)));
+    PZInspectorAttributedStringProperty *editor = showTextEditor(QString::fromLatin1(tableText));
+    QVERIFY(editor);
+    const QString before = targetDocument()->toHtml();
+    QSignalSpy messages(m_session.controller()->window()->statusBar(), &QStatusBar::messageChanged);
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression(QStringLiteral("refused the edit of pzAttributedString")));
+    QVERIFY(pressKeysAt(editor, 5, { Qt::Key_Delete }));
+
+    const QString message = refusalMessage(&messages);
+    QVERIFY2(message.contains(QStringLiteral("cannot hold an edit across the edge of a table")),
+        qPrintable(message));
+    QCOMPARE(targetDocument()->toHtml(), before);
+    QVERIFY(!platform::undoManager(m_session.controller()->window())->canUndo());
+}
+
+// Typing at the end of the first cell reaches that cell; the window's Undo gives the target its
+// document back as it was, the table whole.
+void RichTextSeamTest::editInATableCellUndoesToTheTable()
+{
+    QVERIFY(setTargetDocument(QString::fromLatin1(tableBetweenParagraphs)));
+    PZInspectorAttributedStringProperty *editor = showTextEditor(QString::fromLatin1(tableText));
+    QVERIFY(editor);
+    const QString before = targetDocument()->toHtml();
+    QVERIFY(pressKeysAt(editor, 11, {}, QStringLiteral(" more")));
+
+    QTRY_COMPARE(
+        targetDocument()->toPlainText(), QStringLiteral("Above\ncell1 more\ncell2\n\nBelow"));
+    {
+        const std::unique_ptr<QTextDocument> document = targetDocument();
+        auto *table = qobject_cast<QTextTable *>(document->rootFrame()->childFrames().value(0));
+        QVERIFY(table);
+        QTextCursor cell = table->cellAt(0, 0).firstCursorPosition();
+        cell.setPosition(table->cellAt(0, 0).lastPosition(), QTextCursor::KeepAnchor);
+        QCOMPARE(cell.selectedText(), QStringLiteral("cell1 more"));
+    }
+
+    platform::undoManager(m_session.controller()->window())->undo();
+    QTRY_COMPARE(targetDocument()->toHtml(), before);
+}
+
+// A first line hanging left of its paragraph's margin, as the target's own document has it, is
+// read, and text typed into that paragraph is taken with the indent kept.
+void RichTextSeamTest::hangingIndentTakesAnEdit()
+{
+    QVERIFY(setTargetDocument(QStringLiteral("<p style=\"text-indent:-20px\">Hanging</p>")));
+    PZInspectorAttributedStringProperty *editor = showTextEditor(QStringLiteral("Hanging"));
+    QVERIFY(editor);
+    const qreal indent = targetDocument()->begin().blockFormat().textIndent();
+    QVERIFY(indent < 0);
+    const QString failure = editorusage::edit(editor, QStringLiteral("end= more"));
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+    QTRY_COMPARE(targetDocument()->toPlainText(), QStringLiteral("Hanging more"));
+    QCOMPARE(targetDocument()->begin().blockFormat().textIndent(), indent);
+}
+
+// A string whose paragraphs end in "\r\n", with a bold run after it: the document would take the
+// pair as one character and embolden the wrong letters, so the write is refused and the target
+// keeps its document.
+void RichTextSeamTest::carriageReturnBeforeALineFeedIsRefused()
+{
+    QVERIFY(showTextEditor());
+    PZInterfaceTreeNode *node = m_session.nodeMatching([](const PZInterfaceComponent &component) {
+        return component.properties().value(QStringLiteral("identifier")).toString()
+            == QStringLiteral("textView");
+    });
+    QVERIFY(node);
+    const QString before = targetDocument()->toHtml();
+    QSignalSpy messages(m_session.controller()->window()->statusBar(), &QStatusBar::messageChanged);
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression(QStringLiteral("refused the edit of pzAttributedString")));
+    const QVariantMap bold { { QStringLiteral("NSFont"),
+        QVariant::fromValue(platform::Font { QStringLiteral("DejaVu Sans-Bold"), 12 }) } };
+    platform::setValue(node->component().get(),
+        QVariant::fromValue(platform::AttributedString {
+            QStringLiteral("Edit\r\nthis"), { { 6, {} }, { 4, bold } } }),
+        QStringLiteral("pzAttributedString"));
+
+    const QString message = refusalMessage(&messages);
+    QVERIFY2(message.contains(QStringLiteral("cannot hold a carriage return before a line feed")),
+        qPrintable(message));
+    QCOMPARE(targetDocument()->toHtml(), before);
+}
+
+// All the text selected (a bold word among plain ones, so "Multiple Fonts"), then the font
+// editor's stepper one step up: every run is a point larger in the target, the bold word still
+// bold and the plain ones plain.
+void RichTextSeamTest::sizeStepOverMixedFacesKeepsEachFace()
+{
+    PZInspectorAttributedStringProperty *editor = showTextEditor();
+    QVERIFY(editor);
+    const double size
+        = strings::attributesAt(editor->reflectedValue().value<platform::AttributedString>(), 0)
+              .value(strings::FontAttribute)
+              .value<platform::Font>()
+              .size;
+    QVERIFY(size > 0);
+    QWidget *window = editor->view()->window();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    editor->textView()->setFocus();
+    QTest::keyClick(editor->textView(), Qt::Key_A, Qt::ControlModifier);
+    QTRY_VERIFY(platform::isMarker(editor->property("font")));
+    QTest::keyClick(editor->fontProperty()->stepper(), Qt::Key_Up);
+
+    QTRY_COMPARE(targetFormatAt(5).fontPointSize(), size + 1);
+    QCOMPARE(targetFormatAt(5).fontWeight(), int(QFont::Bold));
+    QCOMPARE(targetFormatAt(2).fontPointSize(), size + 1);
+    QCOMPARE(targetFormatAt(2).fontWeight(), int(QFont::Normal));
+    QCOMPARE(targetFormatAt(10).foreground().color(), QColor(Qt::red));
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 
 #include <functional>
 
@@ -22,6 +24,10 @@ using platform::ParagraphStyle;
 
 // The document of the issue: a bold run and a red run in one paragraph.
 const char boldAndRed[] = "<p>Edit <b>this</b> <span style=\"color:red\">red</span> text</p>";
+// A table of two cells between two paragraphs, and what it reads.
+const char tableBetweenParagraphs[]
+    = "<p>Above</p><table><tr><td>cell1</td><td>cell2</td></tr></table><p>Below</p>";
+const char tableText[] = "Above\ncell1\ncell2\n\nBelow";
 
 QVariant style(const QVariantMap &properties, const QList<ParagraphStyle::TabStop> &tabs = {})
 {
@@ -78,6 +84,14 @@ private Q_SLOTS:
     void textAloneKeepsTheFormats();
     void refusesWhatNoFormatHolds_data();
     void refusesWhatNoFormatHolds();
+    void editAcrossATableEdgeIsRefused_data();
+    void editAcrossATableEdgeIsRefused();
+    void editAcrossAFrameEdgeIsRefused();
+    void editInsideATableKeepsIt_data();
+    void editInsideATableKeepsIt();
+    void carriageReturnBeforeALineFeedIsRefused();
+    void paragraphValuesOfTheDocumentAreWrittenBack_data();
+    void paragraphValuesOfTheDocumentAreWrittenBack();
 };
 
 void AttributedTextTest::attributesBecomeFormats_data()
@@ -161,7 +175,7 @@ void AttributedTextTest::attributesBecomeFormats()
     QTextDocument document;
     document.setPlainText(QStringLiteral("Hello world"));
     const AttributedString given = uniform(QStringLiteral("Hello world"), attributes);
-    QCOMPARE(companion::attributedtext::refusal(given), QString());
+    QCOMPARE(companion::attributedtext::refusal(given, document), QString());
     companion::attributedtext::write(given, &document);
 
     const QTextFormat format = block ? QTextFormat(document.begin().blockFormat())
@@ -204,7 +218,7 @@ void AttributedTextTest::readingAndWritingBackChangesNothing()
     const AttributedString read = companion::attributedtext::read(document);
     QVERIFY(strings::runsCoverText(read));
     QCOMPARE(read.string.size(), document.characterCount() - 1);
-    QCOMPARE(companion::attributedtext::refusal(read), QString());
+    QCOMPARE(companion::attributedtext::refusal(read, document), QString());
 
     companion::attributedtext::write(read, &document);
     QCOMPARE(document.toHtml(), before);
@@ -289,6 +303,9 @@ void AttributedTextTest::refusesWhatNoFormatHolds_data()
         QStringLiteral("\"NSAlignment\" of 7"));
     paragraph("indent past any window", { { QStringLiteral("NSHeadIndent"), 1e9 } },
         QStringLiteral("\"NSHeadIndent\" of 1e+09"));
+    paragraph("first line left of the margin",
+        { { QStringLiteral("NSFirstLineHeadIndent"), -20.0 } },
+        QStringLiteral("\"NSFirstLineHeadIndent\" of -20"));
     paragraph("line spacing and a multiple",
         { { QStringLiteral("NSLineSpacing"), 4.0 },
             { QStringLiteral("NSLineHeightMultiple"), 1.5 } },
@@ -310,12 +327,176 @@ void AttributedTextTest::refusesWhatNoFormatHolds()
     QFETCH(QVariantMap, attributes);
     QFETCH(QString, reason);
 
+    QTextDocument document;
+    document.setPlainText(QStringLiteral("Hello"));
     const AttributedString given = uniform(QStringLiteral("Hello"), attributes);
-    const QString refusal = companion::attributedtext::refusal(given);
+    const QString refusal = companion::attributedtext::refusal(given, document);
     if (reason.isEmpty())
         QCOMPARE(refusal, QString());
     else
         QVERIFY2(refusal.contains(reason), qPrintable(refusal));
+}
+
+void AttributedTextTest::editAcrossATableEdgeIsRefused_data()
+{
+    // The text of the document with the table, edited; the reason.
+    QTest::addColumn<QString>("edited");
+    QTest::addColumn<QString>("reason");
+
+    const auto row = [](const char *name, const char *edited, const char *reason) {
+        QTest::newRow(name) << QString::fromLatin1(edited) << QString::fromLatin1(reason);
+    };
+    const char table[] = "an edit across the edge of a table";
+    row("line feed after the paragraph above deleted", "Abovecell1\ncell2\n\nBelow", table);
+    row("from the second cell into the paragraph below", "Above\ncell1\ncelow", table);
+    row("from the first cell into the second", "Above\ncelll2\n\nBelow",
+        "an edit across the edge of a table cell");
+    row("the whole table", "Above\nBelow", table);
+    row("the line feed before the table typed over", "Above cell1\ncell2\n\nBelow", table);
+}
+
+// Qt would widen each of these edits to the whole table or both cells and replace them: the
+// table's cells would be lost, and giving back the old text would not bring them back.
+void AttributedTextTest::editAcrossATableEdgeIsRefused()
+{
+    QFETCH(QString, edited);
+    QFETCH(QString, reason);
+
+    QTextDocument document;
+    document.setHtml(QString::fromLatin1(tableBetweenParagraphs));
+    const AttributedString read = companion::attributedtext::read(document);
+    QCOMPARE(read.string, QString::fromLatin1(tableText));
+
+    for (const AttributedString &given :
+        { strings::withText(read, edited), AttributedString { edited, {} } }) {
+        QCOMPARE(companion::attributedtext::refusal(given, document), reason);
+    }
+}
+
+// A frame of the document's own (no table), after a paragraph: joining the two is refused.
+void AttributedTextTest::editAcrossAFrameEdgeIsRefused()
+{
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    cursor.insertText(QStringLiteral("Before"));
+    cursor.insertFrame(QTextFrameFormat());
+    cursor.insertText(QStringLiteral("Inside"));
+    const AttributedString read = companion::attributedtext::read(document);
+    QCOMPARE(read.string, QStringLiteral("Before\nInside\n"));
+
+    QCOMPARE(companion::attributedtext::refusal(
+                 strings::withText(read, QStringLiteral("BeforeInside\n")), document),
+        QStringLiteral("an edit across the edge of a frame"));
+    QCOMPARE(companion::attributedtext::refusal(
+                 strings::withText(read, QStringLiteral("Before\nInside, more\n")), document),
+        QString());
+}
+
+void AttributedTextTest::editInsideATableKeepsIt_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("edited");
+
+    const QString table = QString::fromLatin1(tableBetweenParagraphs);
+    QTest::newRow("typed at the end of a cell")
+        << table << QStringLiteral("Above\ncell1 more\ncell2\n\nBelow");
+    QTest::newRow("a cell's text deleted") << table << QStringLiteral("Above\n\ncell2\n\nBelow");
+    QTest::newRow("a cell's paragraph split")
+        << table << QStringLiteral("Above\nce\nll1\ncell2\n\nBelow");
+    QTest::newRow("the empty paragraph after the table deleted")
+        << table << QStringLiteral("Above\ncell1\ncell2\nBelow");
+    QTest::newRow("the empty paragraph before the table deleted") << QStringLiteral(
+        "<p>Above</p><p></p><table><tr><td>cell1</td><td>cell2</td></tr>"
+        "</table><p>Below</p>") << QString::fromLatin1(tableText);
+    // The empty paragraph at the end of the first cell reads as the line feed of its edge does.
+    QTest::newRow("an empty paragraph at the end of a cell deleted")
+        << QStringLiteral("<table><tr><td><p>one</p><p></p></td><td>two</td></tr></table>")
+        << QStringLiteral("\none\ntwo\n");
+}
+
+// An edit inside a cell changes only the characters it replaces; the old string written back,
+// as Ocellan's Undo does, gives the document as it was, its table whole.
+void AttributedTextTest::editInsideATableKeepsIt()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, edited);
+
+    QTextDocument document;
+    document.setHtml(html);
+    const QString before = document.toHtml();
+    const AttributedString read = companion::attributedtext::read(document);
+    const AttributedString given = strings::withText(read, edited);
+    QCOMPARE(companion::attributedtext::refusal(given, document), QString());
+
+    companion::attributedtext::write(given, &document);
+    QCOMPARE(companion::attributedtext::read(document).string, edited);
+    const QList<QTextFrame *> frames = document.rootFrame()->childFrames();
+    QCOMPARE(frames.size(), 1);
+    auto *table = qobject_cast<QTextTable *>(frames.constFirst());
+    QVERIFY(table);
+    QCOMPARE(table->columns(), 2);
+
+    QCOMPARE(companion::attributedtext::refusal(read, document), QString());
+    companion::attributedtext::write(read, &document);
+    QCOMPARE(document.toHtml(), before);
+}
+
+// The document takes "\r\n" as one paragraph break, so every run after it would start one
+// character early: the bold "two" would begin at the "w".
+void AttributedTextTest::carriageReturnBeforeALineFeedIsRefused()
+{
+    QTextDocument document;
+    document.setPlainText(QStringLiteral("one two"));
+    const QString before = document.toHtml();
+    const QVariantMap bold { { strings::FontAttribute,
+        QVariant::fromValue(platform::Font { QStringLiteral("DejaVu Sans-Bold"), 12 }) } };
+    const AttributedString given { QStringLiteral("one\r\ntwo"), { { 5, {} }, { 3, bold } } };
+    const QString refusal = companion::attributedtext::refusal(given, document);
+    QVERIFY2(refusal.contains(QStringLiteral("a carriage return before a line feed")),
+        qPrintable(refusal));
+    QCOMPARE(document.toHtml(), before);
+}
+
+void AttributedTextTest::paragraphValuesOfTheDocumentAreWrittenBack_data()
+{
+    QTest::addColumn<QString>("html");
+
+    QTest::newRow("hanging first line")
+        << QStringLiteral("<p style=\"text-indent:-20px\">Hanging</p><p>Plain</p>");
+    QTest::newRow("negative margin")
+        << QStringLiteral("<p style=\"margin-left:-20px\">Hanging</p>");
+    QTest::newRow("line height multiple of 20")
+        << QStringLiteral("<p style=\"line-height:2000%\">Tall</p>");
+}
+
+// The document's own paragraph values, which a peer could not give it, are read and written
+// back, also with an edit of the text or of another value of the same paragraph.
+void AttributedTextTest::paragraphValuesOfTheDocumentAreWrittenBack()
+{
+    QFETCH(QString, html);
+
+    QTextDocument document;
+    document.setHtml(html);
+    const QTextBlockFormat format = document.begin().blockFormat();
+    const AttributedString read = companion::attributedtext::read(document);
+    QCOMPARE(companion::attributedtext::refusal(read, document), QString());
+
+    AttributedString edited = strings::withText(read, QStringLiteral("More ") + read.string);
+    QVariant style = strings::attributesAt(edited, 0).value(strings::ParagraphStyleAttribute);
+    auto centred = style.value<ParagraphStyle>();
+    centred.properties.insert(QString(strings::AlignmentValue.key), 2);
+    strings::setAttribute(
+        &edited, strings::ParagraphStyleAttribute, QVariant::fromValue(centred), 0, 1);
+    const QString refusal = companion::attributedtext::refusal(edited, document);
+    QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+
+    companion::attributedtext::write(edited, &document);
+    QVERIFY(document.begin().text().startsWith(QStringLiteral("More ")));
+    const QTextBlockFormat written = document.begin().blockFormat();
+    QCOMPARE(written.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    QCOMPARE(written.textIndent(), format.textIndent());
+    QCOMPARE(written.leftMargin(), format.leftMargin());
+    QCOMPARE(written.lineHeight(), format.lineHeight());
 }
 
 } // namespace
