@@ -149,7 +149,8 @@ PZComponentOutlineController::PZComponentOutlineController(QObject *parent)
         [this](platform::TreeNode *node, qsizetype first, qsizetype last) {
             m_expansion->expandInsertedRows(node, first, last, m_filter->isNameFilterOn());
         });
-    connect(this, &QObject::destroyed, [resync] { resync->cancel(); });
+    platform::connectEntry("PZComponentOutlineController", this, &QObject::destroyed, this,
+        [resync] { resync->cancel(); });
 }
 
 PZComponentOutlineController::~PZComponentOutlineController()

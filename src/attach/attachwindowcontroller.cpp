@@ -347,7 +347,7 @@ bool PZAttachWindowController::eventFilter(QObject *watched, QEvent *event)
         if (mouse->button() != Qt::LeftButton)
             return false;
         const int row = m_tableView->indexAt(mouse->position().toPoint()).row();
-        platform::guardedCall("chooser double-click", [&] { doubleClickTableRow(row); });
+        platform::isolatedCall("chooser double-click", [&] { doubleClickTableRow(row); });
         return true;
     }
     // Up and down in the search field move the list's selection.

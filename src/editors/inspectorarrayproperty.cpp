@@ -296,7 +296,7 @@ void PZInspectorArrayProperty::moveObject(int from, int to, QObject *sender)
 bool PZInspectorArrayProperty::eventFilter(QObject *watched, QEvent *event)
 {
     if (m_tableView && watched == m_tableView->viewport() && event->type() == QEvent::Drop) {
-        platform::guardedCall(
+        platform::isolatedCall(
             "PZInspectorArrayProperty drop", [this, event] { rowsDropped(event); });
         return true;
     }
