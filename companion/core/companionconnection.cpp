@@ -10,6 +10,8 @@
 #include "wire/names.h"
 #include "wire/wirelog.h"
 
+#include <utility>
+
 namespace companion {
 
 CompanionConnection::CompanionConnection(QObject *parent)
@@ -89,6 +91,9 @@ void CompanionConnection::close()
     m_outgoing.clear();
     m_outgoingFrom = 0;
     m_outgoingBytes = 0;
+    // The messages decoded and not yet handed on are not handed on any more: let go of them
+    // on the reader's queue, as of a large message handed on.
+    m_decoder.async([dropped = std::exchange(m_decoded, {})] {});
     m_socket->abort();
     socketGone();
 }
