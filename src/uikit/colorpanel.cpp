@@ -75,7 +75,7 @@ bool PZColorPanel::eventFilter(QObject *object, QEvent *event)
 
 void PZColorPanel::report()
 {
-    if (m_updatingColor)
+    if (m_updatingColor.isLocked())
         return;
     platform::NotificationCenter::defaultCenter()->post(
         PZColorPanelColorDidChangeNotification, this);
