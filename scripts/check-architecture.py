@@ -2,7 +2,7 @@
 """Checks that docs/architecture.md names only what the tree has.
 
 Every file path the document cites in backticks (`src/app/appdelegate.cpp`, a module-relative
-`platform/value.h`, a bare `attachdialogue.cpp`, a folder of the tree such as `tests/attach/`)
+`platform/value.h`, a bare `attachtask.cpp`, a folder of the tree such as `tests/attach/`)
 must exist, and every name of ours it cites (`PZFoo`, `PZFoo::bar`, `platform::Foo::Key::bar`)
 must be an identifier in the code (comments do not count), so that a renamed or removed file or
 class cannot stay on the map.

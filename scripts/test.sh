@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up the machine, checks the house habits (formatting, module layering, an architecture
-# document that names only what exists, test sources whose file-scope names are their own), builds everything as scripts/run.sh does
+# document that names only what exists, test sources whose file-scope names are their own, one form for entries from Qt), builds everything as scripts/run.sh does
 # (scripts/build.sh: warnings are errors) and runs every test:
 #
 #     scripts/test.sh [--sanitize] [ctest options]
@@ -20,6 +20,7 @@ bash scripts/check-format.sh ${OCELLAN_FORMAT_BASE:+"$OCELLAN_FORMAT_BASE"}
 python3 scripts/check-layering.py
 python3 scripts/check-architecture.py
 python3 scripts/check-test-scope.py
+python3 scripts/check-entries.py
 bash scripts/services.sh
 if [ "$sanitize" = ON ]; then
     export OCELLAN_BUILD_DIR=${OCELLAN_BUILD_DIR:-build-sanitize}

@@ -10,6 +10,8 @@
 #include "wire/names.h"
 #include "wire/wirelog.h"
 
+#include <utility>
+
 namespace companion {
 
 CompanionConnection::CompanionConnection(QObject *parent)
@@ -89,6 +91,9 @@ void CompanionConnection::close()
     m_outgoing.clear();
     m_outgoingFrom = 0;
     m_outgoingBytes = 0;
+    // The messages decoded and not yet handed on are not handed on any more: let go of them
+    // on the reader's queue, as of a large message handed on.
+    m_decoder.async([dropped = std::exchange(m_decoded, {})] {});
     m_socket->abort();
     socketGone();
 }
@@ -115,41 +120,38 @@ void CompanionConnection::send(const Reply &message)
     // The queue's job must not touch this object: it gets the message and a counter it may
     // read, and posts the frame back to be written here.
     m_writer.async([this, message, generation, current = m_generation] {
-        platform::guardedCall("companion.archiveReply", [&] {
-            if (*current != generation)
-                return;
-            QString problem;
-            QByteArray frame;
-            // A reply the same as the one before it goes as the same bytes, archived once.
-            QByteArray payload = message.repeatedPayload();
-            QVariantMap finished;
-            if (payload.isEmpty()) {
-                platform::Error error;
-                // A large reply is archived from its values, without the dictionary.
-                if (message.hasArchiver()) {
-                    finished = { { wire::key::result, message.resultName() } };
-                    payload = message.archived(&error);
-                } else {
-                    finished = message.message();
-                    payload = platform::archivedData(finished, &error);
-                }
-                if (payload.isEmpty())
-                    problem = QStringLiteral("Dropped the result \"%1\": %2")
-                                  .arg(finished.value(wire::key::result).toString(),
-                                      error.localizedDescription());
+        if (*current != generation)
+            return;
+        QString problem;
+        QByteArray frame;
+        // A reply the same as the one before it goes as the same bytes, archived once.
+        QByteArray payload = message.repeatedPayload();
+        QVariantMap finished;
+        if (payload.isEmpty()) {
+            platform::Error error;
+            // A large reply is archived from its values, without the dictionary.
+            if (message.hasArchiver()) {
+                finished = { { wire::key::result, message.resultName() } };
+                payload = message.archived(&error);
+            } else {
+                finished = message.message();
+                payload = platform::archivedData(finished, &error);
             }
-            message.keepPayload(payload);
-            if (!payload.isEmpty()) {
-                frame = wire::encodeFrame(payload);
-                wire::traceFrame(
-                    finished.isEmpty() ? "sent again" : "sent", finished, payload.size());
-            }
-            // Queued to this object on its thread (the GUI thread); dropped if it is gone by
-            // then, and it cannot be gone before this returns: its destructor waits for the
-            // queue.
-            platform::dispatchToMain(
-                this, [this, generation, frame, problem] { write(generation, frame, problem); });
-        });
+            if (payload.isEmpty())
+                problem = QStringLiteral("Dropped the result \"%1\": %2")
+                              .arg(finished.value(wire::key::result).toString(),
+                                  error.localizedDescription());
+        }
+        message.keepPayload(payload);
+        if (!payload.isEmpty()) {
+            frame = wire::encodeFrame(payload);
+            wire::traceFrame(finished.isEmpty() ? "sent again" : "sent", finished, payload.size());
+        }
+        // Queued to this object on its thread (the GUI thread); dropped if it is gone by
+        // then, and it cannot be gone before this returns: its destructor waits for the
+        // queue.
+        platform::dispatchToMain(
+            this, [this, generation, frame, problem] { write(generation, frame, problem); });
     });
 }
 
@@ -296,20 +298,18 @@ void CompanionConnection::decodeNext()
     // As with replies, the queue's job does not touch this object.
     m_decoder.async([this, payload, generation, current = m_generation, decode = m_decode,
                         limits = m_reader.limits()] {
-        platform::guardedCall("companion.decodeMessage", [&] {
-            if (*current != generation)
-                return;
-            wire::Message message;
-            // A decoding that fails (out of memory) still comes back, as a message that cannot
-            // be decoded: every payload given to the queue is counted back.
-            if (!platform::isolatedCall(
-                    "companion.decodeMessage", [&] { message = decode(payload, limits); }))
-                message = { {},
-                    platform::Error(platform::archiveErrorDomain(), platform::ArchiveReadError,
-                        QStringLiteral("the decoding failed")) };
-            platform::dispatchToMain(this, [this, generation, length = payload.size(), message] {
-                decoded(generation, length, message);
-            });
+        if (*current != generation)
+            return;
+        wire::Message message;
+        // A decoding that fails (out of memory) still comes back, as a message that cannot
+        // be decoded: every payload given to the queue is counted back.
+        if (!platform::isolatedCall(
+                "companion.decodeMessage", [&] { message = decode(payload, limits); }))
+            message = { {},
+                platform::Error(platform::archiveErrorDomain(), platform::ArchiveReadError,
+                    QStringLiteral("the decoding failed")) };
+        platform::dispatchToMain(this, [this, generation, length = payload.size(), message] {
+            decoded(generation, length, message);
         });
     });
 }

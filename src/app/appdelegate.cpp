@@ -183,7 +183,7 @@ bool PZAppDelegate::eventFilter(QObject *watched, QEvent *event)
         && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Quit)) {
         // Quit's shortcut from a window without the menu bar (the about window, a sheet over
         // the main window): the window's own shortcuts did not take it.
-        platform::guardedCall("quit shortcut", [] {
+        platform::isolatedCall("quit shortcut", [] {
             platform::sendAction(platform::ApplicationResponder::TerminateAction, nullptr,
                 QApplication::focusWidget());
         });

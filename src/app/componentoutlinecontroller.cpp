@@ -29,7 +29,6 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QScopeGuard>
-#include <QScopedValueRollback>
 #include <QSet>
 
 #include <algorithm>
@@ -149,7 +148,8 @@ PZComponentOutlineController::PZComponentOutlineController(QObject *parent)
         [this](platform::TreeNode *node, qsizetype first, qsizetype last) {
             m_expansion->expandInsertedRows(node, first, last, m_filter->isNameFilterOn());
         });
-    connect(this, &QObject::destroyed, [resync] { resync->cancel(); });
+    platform::connectEntry("PZComponentOutlineController", this, &QObject::destroyed, this,
+        [resync] { resync->cancel(); });
 }
 
 PZComponentOutlineController::~PZComponentOutlineController()
@@ -299,7 +299,7 @@ QWidget *PZComponentOutlineController::createOutline()
     header->resizeSection(HiddenColumn, hiddenColumnWidth);
     platform::connectEntry("PZComponentOutlineController", outline->selectionModel(),
         &QItemSelectionModel::selectionChanged, this, [this](const QItemSelection &selected) {
-            if (!m_updatingSelectedTreeNodes)
+            if (!m_updatingSelectedTreeNodes.isLocked())
                 m_shownSelection.reset();
             // The rows selected now are at most those selected before and those added.
             qsizetype rows = interface() ? interface()->selectedTreeNodes().size() : 0;
@@ -389,7 +389,7 @@ void PZComponentOutlineController::chooseTarget()
     if (target == m_selectedServer)
         return;
     {
-        const QScopedValueRollback guard(m_updatingSelectedServer, true);
+        const platform::GuardLocker guard(m_updatingSelectedServer);
         setSelectedServer(target);
     }
     if (m_delegate)
@@ -399,7 +399,7 @@ void PZComponentOutlineController::chooseTarget()
 void PZComponentOutlineController::updatedSelectedServer()
 {
     updateConnectedState();
-    if (m_updatingSelectedServer)
+    if (m_updatingSelectedServer.isLocked())
         return;
     m_targetBar->showTarget(m_selectedServer.data());
 }
@@ -504,7 +504,7 @@ PZInterfaceTreeNode *PZComponentOutlineController::treeNodeAtIndex(const QModelI
 void PZComponentOutlineController::updateSelectedTreeNodes(qsizetype rowsAtMost)
 {
     PZInterface *model = interface();
-    if (m_updatingSelectedTreeNodes || m_applyingRows > 0 || !model || !m_outlineView)
+    if (m_updatingSelectedTreeNodes.isLocked() || m_applyingRows > 0 || !model || !m_outlineView)
         return;
     // A newer selection wins over one still being read.
     dropSelectionRead();
@@ -579,7 +579,7 @@ void PZComponentOutlineController::selectTreeNodes(const PZInterfaceTreeNodeList
     if (!model)
         return;
     {
-        const QScopedValueRollback guard(m_updatingSelectedTreeNodes, true);
+        const platform::GuardLocker guard(m_updatingSelectedTreeNodes);
         model->setSelectedTreeNodes(nodes);
     }
     ++m_selectionChanges;
@@ -594,7 +594,7 @@ void PZComponentOutlineController::selectTreeNodes(const PZInterfaceTreeNodeList
 void PZComponentOutlineController::updateControllerSelection()
 {
     PZInterface *model = interface();
-    if (m_updatingSelectedTreeNodes || !m_outlineView)
+    if (m_updatingSelectedTreeNodes.isLocked() || !m_outlineView)
         return;
     ++m_selectionChanges;
     // The interface's newer selection wins over the user's still being read.
@@ -633,7 +633,7 @@ void PZComponentOutlineController::setLargeSelectionAside()
     if (!m_outlineView || !model || m_selectionRead.isReading()
         || model->selectedTreeNodes().size() <= rowsSelectedWhileRowsChange)
         return;
-    const QScopedValueRollback guard(m_updatingSelectedTreeNodes, true);
+    const platform::GuardLocker guard(m_updatingSelectedTreeNodes);
     m_outlineView->selectionModel()->clearSelection();
     m_shownSelection.reset();
 }
@@ -687,7 +687,7 @@ bool PZComponentOutlineController::selectInterfaceRows()
     m_shownSelection = now;
     if (current == target)
         return false;
-    const QScopedValueRollback guard(m_updatingSelectedTreeNodes, true);
+    const platform::GuardLocker guard(m_updatingSelectedTreeNodes);
     // The selection model compares the old ranges with the new ones, each with each: a large
     // selection replaced by another is cleared first.
     if (current.size() > 1 && target.size() > 1)

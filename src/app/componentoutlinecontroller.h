@@ -7,6 +7,7 @@
 #include "connection/interfacetreenode.h"
 #include "connection/service.h"
 #include "connection/treenodepredicate.h"
+#include "platform/guard.h"
 #include "platform/passes.h"
 #include "uikit/actionbar.h"
 #include "uikit/actionbaritem.h"
@@ -198,8 +199,8 @@ private:
     bool m_allowRemoteConnections = false;
     QVariantList m_servers;
     QPointer<PZInterfaceServer> m_selectedServer;
-    bool m_updatingSelectedServer = false;
-    bool m_updatingSelectedTreeNodes = false;
+    platform::Guard m_updatingSelectedServer;
+    platform::Guard m_updatingSelectedTreeNodes;
     // Rows are being inserted, removed or moved: the view's own changes of its selection then
     // are not the user's.
     int m_applyingRows = 0;

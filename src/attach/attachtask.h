@@ -115,7 +115,6 @@ public:
     static bool readStringValue(QString *value, qint64 *resultNumber, const QString &output);
 
     // The attach dialogue's steps.
-    void sendGarbageCollectionCommandWithCompletion(FlagCompletion completion);
     void sendClassCheckCommandWithCompletion(FlagCompletion completion);
     void sendLoadBundleCommandWithCompletion(FlagCompletion completion);
     void sendDetachCommandWithCompletion(DoneCompletion completion);
@@ -148,7 +147,6 @@ private:
     void taskTerminated(const std::shared_ptr<Run> &run);
     void finishRun(const std::shared_ptr<Run> &run);
     void handleFirstReply(const QString &reply);
-    void continueAfterGarbageCollectionTest(bool collecting);
     void continueAfterClassCheck(bool exists);
     void checkLibrary(qint64 pathResult, qint64 slotResult, FlagCompletion completion);
     void openLibrary(const QString &path, const QString &slot, FlagCompletion completion);

@@ -23,7 +23,6 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -225,7 +224,7 @@ void PZAttachWindowController::searchTextChanged(const QString &text)
 
 void PZAttachWindowController::tableSelectionChanged()
 {
-    if (m_showingControllerSelection)
+    if (m_showingControllerSelection.isLocked())
         return;
     QVariantList selected;
     const QModelIndexList rows = m_tableView->selectionModel()->selectedRows();
@@ -238,7 +237,7 @@ void PZAttachWindowController::tableSelectionChanged()
 
 void PZAttachWindowController::showControllerSelection()
 {
-    const QScopedValueRollback guard(m_showingControllerSelection, true);
+    const platform::GuardLocker guard(m_showingControllerSelection);
     QItemSelection selection;
     const QVariantList selected = m_applicationsController->selectedObjects();
     for (const QVariant &object : selected) {
@@ -347,7 +346,7 @@ bool PZAttachWindowController::eventFilter(QObject *watched, QEvent *event)
         if (mouse->button() != Qt::LeftButton)
             return false;
         const int row = m_tableView->indexAt(mouse->position().toPoint()).row();
-        platform::guardedCall("chooser double-click", [&] { doubleClickTableRow(row); });
+        platform::isolatedCall("chooser double-click", [&] { doubleClickTableRow(row); });
         return true;
     }
     // Up and down in the search field move the list's selection.

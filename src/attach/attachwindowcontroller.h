@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/guard.h"
+
 #include <QDialog>
 #include <QPointer>
 
@@ -91,6 +93,6 @@ private:
     QPushButton *m_attachButton = nullptr;
     QPushButton *m_cancelButton = nullptr;
     QString m_ownIdentifier;
-    bool m_showingControllerSelection = false;
+    platform::Guard m_showingControllerSelection;
     std::function<bool(qint64)> m_connectedProcessSource;
 };

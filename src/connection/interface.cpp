@@ -170,8 +170,7 @@ struct PZInterface::Reconciliation
         if (nodeMade) {
             // The lists the new node's children ask to refilter are worked out again when the
             // new node takes its own list or its parent does: nothing needs to wait for them.
-            model->m_makingNodes = true;
-            const auto making = qScopeGuard([this] { model->m_makingNodes = false; });
+            const platform::GuardLocker making(model->m_makingNodes);
             node->setChildNodes(childNodes);
         } else if (node->childNodes() != childNodes.value_or(PZInterfaceTreeNodeList())
             || node->hasChildNodes() != childNodes.has_value())
@@ -417,13 +416,14 @@ void PZInterface::keepSelectionInTree()
 
 void PZInterface::updateFilteredNodes()
 {
-    m_updatingFilteredNodes = true;
-    const PZInterfaceTreeNodeList roots = treeNodes();
-    for (const PZInterfaceTreeNodePtr &node : roots) {
-        if (node->filterPredicate() != m_filterPredicate)
-            node->setFilterPredicate(m_filterPredicate);
+    {
+        const platform::GuardLocker updating(m_updatingFilteredNodes);
+        const PZInterfaceTreeNodeList roots = treeNodes();
+        for (const PZInterfaceTreeNodePtr &node : roots) {
+            if (node->filterPredicate() != m_filterPredicate)
+                node->setFilterPredicate(m_filterPredicate);
+        }
     }
-    m_updatingFilteredNodes = false;
     refilter();
 }
 
@@ -442,17 +442,16 @@ bool PZInterface::canNarrowTo(const PZTreeNodePredicatePtr &predicate) const
 void PZInterface::narrowFilteredNodes()
 {
     const PZInterfaceTreeNodeList kept = filteredTreeNodes();
-    m_updatingFilteredNodes = true;
+    const platform::GuardLocker updating(m_updatingFilteredNodes);
     PZInterfaceTreeNodeList narrowed;
     PZInterfaceTreeNode::narrowFilterPredicate(treeNodes(), kept, m_filterPredicate, narrowed);
     setFilteredTreeNodes(PZInterfaceTreeNode::passing(kept, *m_filterPredicate));
     PZInterfaceTreeNode::announceNarrowed(narrowed);
-    m_updatingFilteredNodes = false;
 }
 
 void PZInterface::refilter()
 {
-    if (m_updatingFilteredNodes)
+    if (m_updatingFilteredNodes.isLocked())
         return;
     if (!m_filterPredicate)
         setFilteredTreeNodes(m_treeNodes);
@@ -462,7 +461,7 @@ void PZInterface::refilter()
 
 void PZInterface::refilterLater(PZInterfaceTreeNode *node)
 {
-    if (m_makingNodes)
+    if (m_makingNodes.isLocked())
         return;
     if (!isUpdating()) {
         if (node)

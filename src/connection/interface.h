@@ -4,6 +4,7 @@
 #include "connection/interfacetreenode.h"
 #include "connection/treenodepredicate.h"
 #include "objectmodel/object.h"
+#include "platform/guard.h"
 #include "platform/timedpass.h"
 
 #include <QSet>
@@ -207,10 +208,10 @@ private:
     std::vector<std::weak_ptr<PZInterfaceTreeNode>> m_pendingRefilters;
     // Compared by address only: a component may be gone by the time its lists are refiltered.
     QSet<const PZInterfaceComponent *> m_changedComponents;
-    bool m_updatingFilteredNodes = false;
+    platform::Guard m_updatingFilteredNodes;
     bool m_nodeFiltersObserved = false;
     std::unique_ptr<Reconciliation> m_reconciliation;
     // Tells one reconciliation from the next, which an observer may begin while one finishes.
     quint64 m_reconciliationNumber = 0;
-    bool m_makingNodes = false;
+    platform::Guard m_makingNodes;
 };

@@ -21,8 +21,6 @@
 #include "wire/names.h"
 #include "wire/typesfactory.h"
 
-#include <QScopeGuard>
-
 #include <algorithm>
 
 using PZResultFields::isMap;
@@ -450,9 +448,9 @@ void PZInterfaceServer::updatedSelectedTreeNodes()
     PZDebugLog(connectionLog,
         QStringLiteral("Selection of %1 components: %2")
             .arg(m_interface ? m_interface->selectedTreeNodes().size() : 0)
-            .arg(m_updatingSelectedComponents ? QStringLiteral("picked in the target")
-                                              : QStringLiteral("sent to the target")));
-    if (!m_updatingSelectedComponents)
+            .arg(m_updatingSelectedComponents.isLocked() ? QStringLiteral("picked in the target")
+                                                         : QStringLiteral("sent to the target")));
+    if (!m_updatingSelectedComponents.isLocked())
         sendSelection();
     fetchImage();
 }
@@ -691,8 +689,7 @@ void PZInterfaceServer::selectPickedComponent(const PZInterfaceComponentPtr &com
     PZDebugLog(
         connectionLog, QStringLiteral("Picked component %1 selected").arg(component->index()));
     {
-        m_updatingSelectedComponents = true;
-        const auto done = qScopeGuard([this] { m_updatingSelectedComponents = false; });
+        const platform::GuardLocker picked(m_updatingSelectedComponents);
         PZInterfaceTreeNode *node = m_interface->treeNodeWithComponent(component.get());
         m_interface->setSelectedTreeNodes(node
                 ? PZInterfaceTreeNodeList { node->shared_from_this() }

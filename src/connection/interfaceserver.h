@@ -6,6 +6,7 @@
 #include "connection/interfacetreereader.h"
 #include "connection/serverdelegate.h"
 #include "objectmodel/object.h"
+#include "platform/guard.h"
 #include "platform/logbudget.h"
 #include "platform/timer.h"
 
@@ -244,7 +245,7 @@ private:
     std::unique_ptr<PZInterfaceTreeReader> m_treeReader;
     // The edits and requests sent that wait for an answer.
     std::unique_ptr<PZInterfaceEditLedger> m_editLedger;
-    bool m_updatingSelectedComponents = false;
+    platform::Guard m_updatingSelectedComponents;
     qint64 m_processIdentifier = 0;
     ProcessClaim m_processClaim = ProcessClaim::Unchecked;
     // The process id whose claim is looked up or was, 0 for none; whether a look-up is under way;

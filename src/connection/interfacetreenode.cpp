@@ -5,6 +5,8 @@
 
 #include <QMetaMethod>
 
+#include <deque>
+
 namespace {
 
 // The keys as the kit takes them, made once: the setters run for every node of the tree on each
@@ -106,16 +108,15 @@ void PZInterfaceTreeNode::narrowFilterPredicate(const PZInterfaceTreeNodeList &n
 
 void PZInterfaceTreeNode::announceNarrowed(const PZInterfaceTreeNodeList &narrowed)
 {
+    std::deque<platform::GuardLocker> updating;
     for (const PZInterfaceTreeNodePtr &node : narrowed)
-        node->m_updatingFilteredNodes = true;
+        updating.emplace_back(node->m_updatingFilteredNodes);
     // Each node was added after the nodes below it.
     for (auto node = narrowed.crbegin(); node != narrowed.crend(); ++node) {
         const std::optional<PZInterfaceTreeNodeList> list = std::move((*node)->m_narrowedNodes);
         (*node)->m_narrowedNodes.reset();
         (*node)->setFilteredNodes(list);
     }
-    for (const PZInterfaceTreeNodePtr &node : narrowed)
-        node->m_updatingFilteredNodes = false;
 }
 
 void PZInterfaceTreeNode::changeFilterPredicate(
@@ -132,9 +133,10 @@ void PZInterfaceTreeNode::changeFilterPredicate(
     // Without a filter a node without children has no filtered list; with one, an empty list.
     if (narrowed) {
         const PZInterfaceTreeNodeList kept = filteredNodes();
-        m_updatingFilteredNodes = true;
-        narrowFilterPredicate(childNodes(), kept, predicate, *narrowed);
-        m_updatingFilteredNodes = false;
+        {
+            const platform::GuardLocker updating(m_updatingFilteredNodes);
+            narrowFilterPredicate(childNodes(), kept, predicate, *narrowed);
+        }
         m_narrowedNodes = passing(kept, *predicate);
         narrowed->append(shared_from_this());
     } else {
@@ -255,21 +257,22 @@ void PZInterfaceTreeNode::setFilteredNodes(const std::optional<PZInterfaceTreeNo
 
 void PZInterfaceTreeNode::updateFilteredNodes()
 {
-    m_updatingFilteredNodes = true;
-    const PZTreeNodePredicatePtr predicate = filterPredicate();
-    const PZInterfaceTreeNodeList children = childNodes();
-    for (const PZInterfaceTreeNodePtr &child : children) {
-        if (child->filterPredicate() != predicate)
-            child->setFilterPredicate(predicate);
+    {
+        const platform::GuardLocker updating(m_updatingFilteredNodes);
+        const PZTreeNodePredicatePtr predicate = filterPredicate();
+        const PZInterfaceTreeNodeList children = childNodes();
+        for (const PZInterfaceTreeNodePtr &child : children) {
+            if (child->filterPredicate() != predicate)
+                child->setFilterPredicate(predicate);
+        }
     }
-    m_updatingFilteredNodes = false;
     refilter();
 }
 
 void PZInterfaceTreeNode::refilter()
 {
     // While the filter is pushed down, the list is computed once at the end.
-    if (m_updatingFilteredNodes)
+    if (m_updatingFilteredNodes.isLocked())
         return;
     const PZTreeNodePredicatePtr &predicate = filterPredicate();
     if (!predicate)

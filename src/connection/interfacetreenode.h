@@ -3,6 +3,7 @@
 #include "connection/interfacecomponent.h"
 #include "connection/treenodepredicate.h"
 #include "objectmodel/object.h"
+#include "platform/guard.h"
 
 #include <QList>
 #include <QPointer>
@@ -186,5 +187,5 @@ private:
     std::optional<PZInterfaceTreeNodeList> m_filteredNodes;
     // The filtered list a narrowing worked out, until it is announced.
     std::optional<PZInterfaceTreeNodeList> m_narrowedNodes;
-    bool m_updatingFilteredNodes = false;
+    platform::Guard m_updatingFilteredNodes;
 };

@@ -30,6 +30,8 @@ using PZResultFields::logMalformed;
 static constexpr qsizetype maxTreeComponents = 100'000;
 // About how long one pass of a tree read takes before the event loop goes on.
 static constexpr std::chrono::milliseconds readPassShare(8);
+// The roots found between readings of the clock.
+static constexpr qsizetype rootsPerClockReading = 256;
 // The most type and category names one component may be a kind of, and the deepest chain of
 // superclasses it may name: the real types table has a few hundred names, and every selection
 // goes through each of them.
@@ -400,7 +402,7 @@ PZInterfaceComponentPtr PZInterfaceTreeReader::componentFromDictionary(
 // follow the components (in passes) when one came, left, or got another child list. The roots
 // are found until the pass is over, the next pass going on (a tree may have thousands); true once
 // the nodes begin to follow, or the read has ended.
-bool PZInterfaceTreeReader::reconcileTree(Read &read, const platform::TimedPass &pass)
+bool PZInterfaceTreeReader::reconcileTree(Read &read, platform::TimedPass &pass)
 {
     const QLatin1StringView result = wire::command::getComponents;
     const auto inTree = [this, &read](quint64 index) { return componentInTree(read, index); };
@@ -414,7 +416,11 @@ bool PZInterfaceTreeReader::reconcileTree(Read &read, const platform::TimedPass 
         }
         read.roots.reserve(read.rootComponents.size());
     }
+    // A root costs less than a reading of the clock.
+    const platform::ScopedClockStride stride(pass, rootsPerClockReading);
     while (read.nextRoot < read.rootComponents.size()) {
+        if (!pass.next())
+            return false;
         const QVariant &entry = read.rootComponents.at(read.nextRoot++);
         const std::optional<quint64> index = wire::componentIndex(entry);
         PZInterfaceComponentPtr root = index ? inTree(*index) : nullptr;
@@ -425,8 +431,6 @@ bool PZInterfaceTreeReader::reconcileTree(Read &read, const platform::TimedPass 
                 m_logBudget, result, QStringLiteral("a root without component dictionary"), entry);
         if (m_read.get() != &read)
             return true;
-        if (read.nextRoot % 256 == 0 && pass.isOver())
-            return false;
     }
     const QList<PZInterfaceComponentPtr> roots = std::exchange(read.roots, {});
     PZInterface *model = m_server.interface();

@@ -68,7 +68,7 @@ private:
     PZInterfaceComponentPtr componentFromDictionary(const QVariantMap &dictionary,
         const PZComponentChange *change, const QString *foldedTitle = nullptr);
     PZInterfaceComponentPtr createComponentForIndex(quint64 index);
-    bool reconcileTree(Read &read, const platform::TimedPass &pass);
+    bool reconcileTree(Read &read, platform::TimedPass &pass);
     void releaseFoundInPasses(Read &read);
     PZInterfaceComponentPtr componentInTree(const Read &read, quint64 index) const;
     void applyParents(const QList<std::pair<PZInterfaceComponentPtr, QVariant>> &parents,

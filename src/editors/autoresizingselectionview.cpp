@@ -264,7 +264,7 @@ QSize PZAutoresizingSelectionView::sizeHint() const
 
 void PZAutoresizingSelectionView::paintEvent(QPaintEvent *)
 {
-    platform::guardedCall("PZAutoresizingSelectionView paint", [this] {
+    platform::isolatedCall("PZAutoresizingSelectionView paint", [this] {
         QPainter painter(this);
         for (const QString &name : layerNames())
             painter.drawPixmap(QPointF(0, 0), layer(name));
@@ -275,7 +275,7 @@ void PZAutoresizingSelectionView::paintEvent(QPaintEvent *)
 
 void PZAutoresizingSelectionView::mousePressEvent(QMouseEvent *event)
 {
-    platform::guardedCall("PZAutoresizingSelectionView click", [this, event] {
+    platform::isolatedCall("PZAutoresizingSelectionView click", [this, event] {
         if (!isEnabled()) {
             PZView::mousePressEvent(event);
             return;

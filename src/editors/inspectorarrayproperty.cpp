@@ -105,7 +105,7 @@ void PZInspectorArrayProperty::loadView()
     PZEditorConventions::applySmallControlSize(m_tableView);
     platform::connectEntry("PZInspectorArrayProperty edit", m_tableView, &QTableWidget::itemChanged,
         this, [this](QTableWidgetItem *item) {
-            if (!m_reloading)
+            if (!m_reloading.isLocked())
                 rowEdited(item->row());
         });
     platform::connectEntry("PZInspectorArrayProperty selection", m_tableView,
@@ -196,7 +196,7 @@ void PZInspectorArrayProperty::reloadTable()
 {
     if (!m_tableView)
         return;
-    m_reloading = true;
+    const platform::GuardLocker reloading(m_reloading);
     const int rows = numberOfRows();
     m_tableView->setRowCount(rows);
     for (int row = 0; row < rows; ++row) {
@@ -205,7 +205,6 @@ void PZInspectorArrayProperty::reloadTable()
             Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled);
         m_tableView->setItem(row, 0, item);
     }
-    m_reloading = false;
 }
 
 void PZInspectorArrayProperty::tableSelectionChanged()
@@ -296,7 +295,7 @@ void PZInspectorArrayProperty::moveObject(int from, int to, QObject *sender)
 bool PZInspectorArrayProperty::eventFilter(QObject *watched, QEvent *event)
 {
     if (m_tableView && watched == m_tableView->viewport() && event->type() == QEvent::Drop) {
-        platform::guardedCall(
+        platform::isolatedCall(
             "PZInspectorArrayProperty drop", [this, event] { rowsDropped(event); });
         return true;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "inspector/inspectorproperty.h"
+#include "platform/guard.h"
 #include "uikit/actionbar.h"
 
 #include <QLabel>
@@ -72,5 +73,5 @@ private:
     QPointer<QLabel> m_label;
     PZActionBarItem *m_addActionItem = nullptr;
     PZActionBarItem *m_removeActionItem = nullptr;
-    bool m_reloading = false;
+    platform::Guard m_reloading;
 };

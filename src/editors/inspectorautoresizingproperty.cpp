@@ -316,10 +316,10 @@ bool PZInspectorAutoresizingProperty::eventFilter(QObject *watched, QEvent *even
     const bool pointer = event->type() == QEvent::Enter || event->type() == QEvent::Leave;
     if (pointer && isViewLoaded() && watched == view()) {
         if (event->type() == QEvent::Enter)
-            platform::guardedCall(
+            platform::isolatedCall(
                 "PZInspectorAutoresizingProperty enter", [this] { mouseEntered(); });
         else if (event->type() == QEvent::Leave)
-            platform::guardedCall(
+            platform::isolatedCall(
                 "PZInspectorAutoresizingProperty leave", [this] { mouseExited(); });
     }
     return PZInspectorProperty::eventFilter(watched, event);

@@ -106,7 +106,7 @@ QSize PZOriginSelectionView::sizeHint() const
 
 void PZOriginSelectionView::paintEvent(QPaintEvent *)
 {
-    platform::guardedCall("PZOriginSelectionView paint", [this] {
+    platform::isolatedCall("PZOriginSelectionView paint", [this] {
         QPainter painter(this);
         if (!m_image.isNull())
             painter.drawPixmap(QPointF(0, 0), m_image);
@@ -117,7 +117,7 @@ void PZOriginSelectionView::paintEvent(QPaintEvent *)
 
 void PZOriginSelectionView::mousePressEvent(QMouseEvent *event)
 {
-    platform::guardedCall("PZOriginSelectionView click", [this, event] {
+    platform::isolatedCall("PZOriginSelectionView click", [this, event] {
         if (!isEnabled()) {
             PZView::mousePressEvent(event);
             return;

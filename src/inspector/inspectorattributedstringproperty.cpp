@@ -256,7 +256,7 @@ void PZInspectorAttributedStringProperty::loadView()
         &QTextDocument::contentsChange, this, &PZInspectorAttributedStringProperty::textDidChange);
     platform::connectEntry(
         "attributed string selection", textView, &QTextEdit::cursorPositionChanged, this, [this] {
-            if (!m_showingText)
+            if (!m_showingText.isLocked())
                 updateSegmentedControl();
         });
 
@@ -350,7 +350,7 @@ void PZInspectorAttributedStringProperty::showText()
 {
     if (!m_textView)
         return;
-    m_showingText = true;
+    const platform::GuardLocker showing(m_showingText);
     QTextDocument *document = m_textView->document();
     const QFont defaultFont = m_textView->font();
     document->clear();
@@ -368,14 +368,13 @@ void PZInspectorAttributedStringProperty::showText()
         blockCursor.setBlockFormat(blockFormat(strings::attributesAt(text, block.position())));
     }
     cursor.endEditBlock();
-    m_showingText = false;
 }
 
 // Carries an edit of the document into the kept text: the part between what stayed the same
 // at both ends is replaced, taking the attributes of the character before it.
 void PZInspectorAttributedStringProperty::textDidChange(int, int, int)
 {
-    if (m_showingText || !m_textView)
+    if (m_showingText.isLocked() || !m_textView)
         return;
     const QString now = documentText(m_textView->document());
     const QString &before = m_text.string;

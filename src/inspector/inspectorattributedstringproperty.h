@@ -3,6 +3,7 @@
 #include "inspector/inspectorproperty.h"
 #include "inspector/inspectortextview.h"
 #include "platform/error.h"
+#include "platform/guard.h"
 #include "platform/valuetypes.h"
 
 #include "inspector/inspectorslice.h"
@@ -214,7 +215,7 @@ private:
     QString m_paragraphStyleError;
 
     platform::AttributedString m_text;
-    bool m_showingText = false;
+    platform::Guard m_showingText;
     bool m_showsPart = false;
     PZColorPanelSession m_colorPanel;
     bool m_textColorActive = false;

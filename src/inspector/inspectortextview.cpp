@@ -42,7 +42,7 @@ void PZInspectorTextView::keyPressEvent(QKeyEvent *event)
         && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     if (plainReturn && !(event->modifiers() & Qt::ShiftModifier)) {
         event->accept();
-        platform::guardedCall("PZInspectorTextView return", [this] { insertNewline(); });
+        platform::isolatedCall("PZInspectorTextView return", [this] { insertNewline(); });
         return;
     }
     PZGrowingTextView::keyPressEvent(event);

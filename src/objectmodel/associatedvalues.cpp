@@ -1,5 +1,7 @@
 #include "objectmodel/associatedvalues.h"
 
+#include "platform/connectentry.h"
+
 #include <QHash>
 #include <QMutex>
 
@@ -68,7 +70,8 @@ void setAssociatedValue(QObject *owner, const void *key, std::any value)
             store().instances, static_cast<const QObject *>(owner), key, std::move(value));
     }
     if (first)
-        QObject::connect(owner, &QObject::destroyed, [owner] { releaseOwner(owner); });
+        platform::connectEntry("associated values", owner, &QObject::destroyed, owner,
+            [owner] { releaseOwner(owner); });
 }
 
 std::any associatedValue(const QObject *owner, const void *key)

@@ -3,6 +3,7 @@
 #include "objectmodel/associatedvalues.h"
 #include "objectmodel/keyvaluecoding.h"
 #include "objectmodel/keyvalueobserving.h"
+#include "platform/guard.h"
 #include "platform/value.h"
 
 #include <QHash>
@@ -38,8 +39,8 @@ private:
     QString m_keyPath;
     QVariantMap m_options;
     std::shared_ptr<ValueTransformer> m_transformer;
-    bool m_pushing = false;
-    bool m_writingBack = false;
+    Guard m_pushing;
+    Guard m_writingBack;
 };
 
 using BindingTable = std::shared_ptr<QHash<QString, std::shared_ptr<Binding>>>;
@@ -84,9 +85,9 @@ Binding::Binding(QObject *object, const QString &name, QObject *target, const QS
 
 void Binding::observeValue(const QString &, QObject *, const QVariantMap &, void *context)
 {
-    if (context == &TargetContext && !m_writingBack)
+    if (context == &TargetContext && !m_writingBack.isLocked())
         push();
-    else if (context == &ObjectContext && !m_pushing)
+    else if (context == &ObjectContext && !m_pushing.isLocked())
         writeBack();
 }
 
@@ -107,12 +108,11 @@ void Binding::push()
         return;
     const QVariant value = valueForKeyPath(m_target, m_keyPath);
     const QVariant shown = displayedValue(value);
-    m_pushing = true;
+    const GuardLocker pushing(m_pushing);
     if (auto *receiver = dynamic_cast<BindingReceiver *>(m_object))
         receiver->receiveBoundValue(m_name, shown, value, m_options);
     else
         setValue(m_object, shown, m_name);
-    m_pushing = false;
 }
 
 void Binding::writeBack()
@@ -125,9 +125,8 @@ void Binding::writeBack()
             return;
         value = m_transformer->reverseTransformedValue(value);
     }
-    m_writingBack = true;
+    const GuardLocker writingBack(m_writingBack);
     setValueForKeyPath(m_target, value, m_keyPath);
-    m_writingBack = false;
 }
 
 BindingTable bindingTable(const QObject *object)

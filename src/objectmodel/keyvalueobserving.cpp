@@ -4,6 +4,7 @@
 #include "objectmodel/keyvaluecoding.h"
 #include "objectmodel/object.h"
 #include "objectmodel/objectmodellog.h"
+#include "platform/connectentry.h"
 #include "platform/guardedcall.h"
 #include "platform/log.h"
 #include "platform/value.h"
@@ -198,10 +199,11 @@ std::shared_ptr<ObservationInfo> createInfoFor(QObject *object)
     auto info = std::make_shared<ObservationInfo>(object);
     setAssociatedValue(object, &InfoKey, info);
     // Observers must stop hearing at once, even when a delivery in progress holds the record.
-    QObject::connect(object, &QObject::destroyed, [weak = std::weak_ptr(info)] {
-        if (const auto destroyed = weak.lock())
-            destroyed->objectDestroyed();
-    });
+    connectEntry(
+        "key-value observing", object, &QObject::destroyed, object, [weak = std::weak_ptr(info)] {
+            if (const auto destroyed = weak.lock())
+                destroyed->objectDestroyed();
+        });
     return info;
 }
 

@@ -3,6 +3,7 @@
 #include "objectmodel/applicationresponder.h"
 #include "objectmodel/windowresponder.h"
 #include "objectmodel/windowtracker.h"
+#include "platform/connectentry.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -80,8 +81,8 @@ void setWindowController(QWidget *window, QObject *controller)
         return;
     }
     if (!controllers.contains(window))
-        QObject::connect(
-            window, &QObject::destroyed, [window] { windowControllers().remove(window); });
+        connectEntry("window controllers", window, &QObject::destroyed, window,
+            [window] { windowControllers().remove(window); });
     controllers.insert(window, controller);
 }
 

@@ -45,10 +45,13 @@ std::deque<QPointer<SelectionProxy>> &queuedPasses()
 // About how long the relays' passes of one turn take in all.
 constexpr std::chrono::milliseconds passShare(8);
 
+// Queues the proxy's pass unless it is queued.
 void queuePass(SelectionProxy *proxy)
 {
     static auto *passes = new Passes(nullptr, passShare, &SelectionProxy::runQueuedPasses);
-    queuedPasses().push_back(proxy);
+    std::deque<QPointer<SelectionProxy>> &queue = queuedPasses();
+    if (std::find(queue.cbegin(), queue.cend(), proxy) == queue.cend())
+        queue.push_back(proxy);
     passes->schedule();
 }
 
@@ -140,8 +143,6 @@ public:
     void follow(const QVariantList &selected)
     {
         removeAllObservations();
-        m_scheduled = false;
-        m_deferred = false;
         m_keys.removeIf([this](const QString &key) { return !hasObserversForKey(m_proxy, key); });
         m_selected = selected;
         m_followed = QList<qsizetype>(m_keys.size(), 0);
@@ -166,38 +167,55 @@ public:
             m_proxy->didChangeValue(keyPath);
     }
 
-    // Runs the pass scheduled, within the pass shared by the relays of this turn.
-    void runScheduledPass(const TimedPass &pass)
+    // Runs the pass queued, within the pass shared by the relays of this turn: unless the
+    // selection changed meanwhile to one followed at once, objects are left to follow or keys
+    // to announce.
+    void runQueuedPass(TimedPass &pass)
     {
-        m_queued = false;
-        if (std::exchange(m_scheduled, false))
+        if (isFollowing() || isAnnouncing())
             followPass(pass);
     }
 
 private:
     // A selection of up to this many objects is followed at once, as it changes.
     static constexpr qsizetype followedAtOnce = 2000;
+    static constexpr qsizetype objectsPerClockReading = 64;
 
+    // Some of the selection is followed in a later pass: its keys are announced at the end.
     void schedulePass()
     {
-        m_deferred = true;
         for (qsizetype at = 0; at < m_keys.size(); ++at) {
             if (m_followed.at(at) < m_selected.size())
                 m_unannounced[at] = true;
         }
-        m_scheduled = true;
-        if (!std::exchange(m_queued, true))
-            queuePass(m_proxy);
+        queuePass(m_proxy);
+    }
+
+    bool isAnnouncing() const
+    {
+        return std::any_of(m_unannounced.cbegin(), m_unannounced.cend(), std::identity());
+    }
+
+    // Follows each key in every object of a selection small enough to follow at once.
+    void followPass()
+    {
+        TimedPass pass = TimedPass::unbounded();
+        followPass(pass);
     }
 
     // Follows each key in the objects not yet followed until the pass is over, and schedules
     // the next pass while some are left.
-    void followPass(const TimedPass &pass = TimedPass(passShare))
+    void followPass(TimedPass &pass)
     {
-        qsizetype added = 0;
+        // An object costs less than a reading of the clock.
+        const ScopedClockStride stride(pass, objectsPerClockReading);
         for (qsizetype at = 0; at < m_keys.size(); ++at) {
             const QString key = m_keys.at(at);
             while (m_followed.at(at) < m_selected.size()) {
+                if (isLarge() && !pass.next()) {
+                    schedulePass();
+                    return;
+                }
                 const qsizetype index = m_followed.at(at);
                 const QVariant &element = m_selected.at(index);
                 if (QObject *object = objectValue(element))
@@ -205,13 +223,9 @@ private:
                 if (isLarge())
                     m_folds[at].take(element, key, index == 0);
                 ++m_followed[at];
-                if (++added % 64 == 0 && isLarge() && pass.isOver()) {
-                    schedulePass();
-                    return;
-                }
             }
         }
-        if (std::exchange(m_deferred, false))
+        if (isAnnouncing())
             announceKeys();
     }
 
@@ -250,11 +264,6 @@ private:
     QList<Fold> m_folds;
     // The keys whose passes were deferred and not yet announced.
     QList<bool> m_unannounced;
-    bool m_scheduled = false;
-    // In the queue of relays with passes to run.
-    bool m_queued = false;
-    // Some of the selection was followed in a later pass: its keys are announced at the end.
-    bool m_deferred = false;
 };
 
 bool SelectionProxy::runQueuedPasses(TimedPass &pass)
@@ -265,7 +274,7 @@ bool SelectionProxy::runQueuedPasses(TimedPass &pass)
         queue.pop_front();
         // A relay whose pass runs out of time queues itself again, last.
         if (proxy)
-            proxy->m_relay->runScheduledPass(pass);
+            proxy->m_relay->runQueuedPass(pass);
     }
     return !queue.empty();
 }

@@ -34,6 +34,7 @@ int millisecondsFor(double seconds)
 }
 
 SerialQueue::SerialQueue(const QString &name)
+    : m_where(name.isEmpty() ? QByteArrayLiteral("SerialQueue") : name.toUtf8())
 {
     m_pool.setMaxThreadCount(1);
     m_pool.setExpiryTimeout(-1);
@@ -48,7 +49,8 @@ SerialQueue::~SerialQueue()
 
 void SerialQueue::async(std::function<void()> job)
 {
-    m_pool.start(std::move(job));
+    // The queue's name outlives every job: the destructor waits for them.
+    m_pool.start([where = m_where.constData(), job = std::move(job)] { guardedCall(where, job); });
 }
 
 void SerialQueue::waitForIdle()

@@ -2,6 +2,7 @@
 
 #include "platform/timer.h"
 
+#include <QByteArray>
 #include <QThreadPool>
 
 #include <functional>
@@ -37,11 +38,14 @@ public:
     SerialQueue(const SerialQueue &) = delete;
     SerialQueue &operator=(const SerialQueue &) = delete;
 
+    // Runs the job guarded (platform/guardedcall.h), under the queue's name: a job that fails
+    // is reported and abandoned, and the queue goes on with the next.
     void async(std::function<void()> job);
     // Blocks until every job queued so far has run; for tests and shutdown.
     void waitForIdle();
 
 private:
+    QByteArray m_where;
     QThreadPool m_pool;
 };
 

@@ -28,7 +28,7 @@ bool PZCheckBox::event(QEvent *event)
 
 void PZCheckBox::paintEvent(QPaintEvent *)
 {
-    platform::guardedCall("PZCheckBox", [this] {
+    platform::isolatedCall("PZCheckBox", [this] {
         QStylePainter painter(this);
         QStyleOptionButton option;
         initStyleOption(&option);

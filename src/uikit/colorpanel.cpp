@@ -66,7 +66,7 @@ void PZColorPanel::setTarget(QObject *target, const QString &action)
 bool PZColorPanel::eventFilter(QObject *object, QEvent *event)
 {
     if (object == m_dialog && event->type() == QEvent::Hide && !event->spontaneous())
-        platform::guardedCall("PZColorPanel", [this] {
+        platform::isolatedCall("PZColorPanel", [this] {
             platform::NotificationCenter::defaultCenter()->post(
                 PZColorPanelWillCloseNotification, this);
         });
@@ -75,7 +75,7 @@ bool PZColorPanel::eventFilter(QObject *object, QEvent *event)
 
 void PZColorPanel::report()
 {
-    if (m_updatingColor)
+    if (m_updatingColor.isLocked())
         return;
     platform::NotificationCenter::defaultCenter()->post(
         PZColorPanelColorDidChangeNotification, this);

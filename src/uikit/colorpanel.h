@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/guard.h"
+
 #include <QColor>
 #include <QObject>
 #include <QPointer>
@@ -37,8 +39,9 @@ public:
 
     bool avoidsChangingFirstResponder() const { return m_avoidsChangingFirstResponder; }
     void setAvoidsChangingFirstResponder(bool avoids) { m_avoidsChangingFirstResponder = avoids; }
-    bool isUpdatingColor() const { return m_updatingColor; }
-    void setUpdatingColor(bool updating) { m_updatingColor = updating; }
+    // Locked while the owner shows its colour in the panel: the change is not reported.
+    bool isUpdatingColor() const { return m_updatingColor.isLocked(); }
+    platform::Guard &updatingColor() { return m_updatingColor; }
 
 private:
     PZColorPanel();
@@ -50,5 +53,5 @@ private:
     QPointer<QObject> m_target;
     QString m_action;
     bool m_avoidsChangingFirstResponder = false;
-    bool m_updatingColor = false;
+    platform::Guard m_updatingColor;
 };

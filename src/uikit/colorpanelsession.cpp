@@ -2,6 +2,7 @@
 
 #include "observation/observations.h"
 #include "platform/assertion.h"
+#include "platform/guard.h"
 #include "platform/notificationcenter.h"
 #include "platform/valuetypes.h"
 #include "uikit/colorpanel.h"
@@ -70,9 +71,8 @@ void PZColorPanelSession::showColor(const QVariant &color)
     const QColor shown = color.metaType() == QMetaType::fromType<platform::Color>()
         ? color.value<platform::Color>().toQColor()
         : QColor(Qt::black);
-    panel->setUpdatingColor(true);
+    const platform::GuardLocker updating(panel->updatingColor());
     panel->setColor(shown);
-    panel->setUpdatingColor(false);
 }
 
 // A colour from a panel that is no longer the owner's means another owner took it over.

@@ -89,7 +89,7 @@ PZColorPopUpButton::PZColorPopUpButton(QWidget *parent)
 
 PZColorPopUpButton::~PZColorPopUpButton()
 {
-    platform::guardedCall("PZColorPopUpButton", [this] { deactivateColorPanel(); });
+    platform::isolatedCall("PZColorPopUpButton", [this] { deactivateColorPanel(); });
 }
 
 void PZColorPopUpButton::setColorList(const PZColorList &list)
@@ -338,7 +338,7 @@ void PZColorPopUpButton::mousePressEvent(QMouseEvent *event)
         QPushButton::mousePressEvent(event);
         return;
     }
-    platform::guardedCall("PZColorPopUpButton", [this, event] {
+    platform::isolatedCall("PZColorPopUpButton", [this, event] {
         if (activeRect().contains(event->position().toPoint())) {
             if (m_colorPanel.isActive())
                 deactivateColorPanel();

@@ -94,7 +94,7 @@ void PZExpandableHeaderView::paintEvent(QPaintEvent *)
 void PZExpandableHeaderView::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        platform::guardedCall("PZExpandableHeaderView", [this] { toggle(); });
+        platform::isolatedCall("PZExpandableHeaderView", [this] { toggle(); });
 }
 
 void PZExpandableHeaderView::resizeEvent(QResizeEvent *event)

@@ -26,5 +26,5 @@ void PZFocusedScrollView::setShowFocusRing(bool show)
 void PZFocusedScrollView::resizeEvent(QResizeEvent *event)
 {
     QScrollArea::resizeEvent(event);
-    platform::guardedCall("PZFocusedScrollView", [this] { m_ring->setGeometry(rect()); });
+    platform::isolatedCall("PZFocusedScrollView", [this] { m_ring->setGeometry(rect()); });
 }

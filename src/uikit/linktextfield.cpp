@@ -98,7 +98,7 @@ QPointF PZLinkTextField::fieldPosition(const QMouseEvent *event) const
 
 void PZLinkTextField::mouseMoveEvent(QMouseEvent *event)
 {
-    platform::guardedCall("PZLinkTextField::mouseMoveEvent", [this, event] {
+    platform::isolatedCall("PZLinkTextField::mouseMoveEvent", [this, event] {
         const QPointF point = fieldPosition(event);
         const QList<PZLinkInfo> infos = linkInfos();
         const bool overLink = std::any_of(infos.begin(), infos.end(),
@@ -117,7 +117,7 @@ void PZLinkTextField::mouseReleaseEvent(QMouseEvent *event)
     event->accept();
     if (event->button() != Qt::LeftButton)
         return;
-    platform::guardedCall("PZLinkTextField::mouseReleaseEvent", [this, event] {
+    platform::isolatedCall("PZLinkTextField::mouseReleaseEvent", [this, event] {
         const QPointF point = fieldPosition(event);
         for (const PZLinkInfo &info : linkInfos()) {
             if (!info.rect.contains(point))

@@ -38,7 +38,7 @@ protected:
         // An event handed on to the receiver's window and parents is met more than once; the
         // block's work coalesces.
         if (m_handler && event->spontaneous() && PZMajorEventObservation::isMajorEvent(event))
-            platform::guardedCall("PZMajorEventObservation", [this, event] {
+            platform::isolatedCall("PZMajorEventObservation", [this, event] {
                 // A copy: the handler may stop the monitor.
                 const auto handler = m_handler;
                 handler(event);

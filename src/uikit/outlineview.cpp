@@ -92,7 +92,7 @@ void PZOutlineView::startSelectAll()
 
 void PZOutlineView::cancelSelectAll()
 {
-    if (m_applyingSelectAll || !m_selectingAll)
+    if (m_applyingSelectAll.isLocked() || !m_selectingAll)
         return;
     m_selectingAll = false;
     m_selectAllFrames.clear();
@@ -140,9 +140,8 @@ bool PZOutlineView::selectAllPass(platform::TimedPass &pass)
     }
     const QItemSelection all = std::exchange(m_selectAllRanges, {});
     m_selectingAll = false;
-    const bool applying = std::exchange(m_applyingSelectAll, true);
+    const platform::GuardLocker applying(m_applyingSelectAll);
     selection->select(all, QItemSelectionModel::ClearAndSelect);
-    m_applyingSelectAll = applying;
     return false;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/entryconnections.h"
+#include "platform/guard.h"
 #include "platform/passes.h"
 
 #include <QItemSelection>
@@ -90,7 +91,7 @@ private:
     };
     bool m_selectingAll = false;
     bool m_selectAllRestarts = false;
-    bool m_applyingSelectAll = false;
+    platform::Guard m_applyingSelectAll;
     std::vector<SelectAllFrame> m_selectAllFrames;
     QItemSelection m_selectAllRanges;
     platform::Passes m_selectAllPasses;

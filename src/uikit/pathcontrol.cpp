@@ -258,7 +258,7 @@ void PZPathControl::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    platform::guardedCall("PZPathControl::mousePressEvent", [this, event] {
+    platform::isolatedCall("PZPathControl::mousePressEvent", [this, event] {
         const int index = componentAt(event->position().toPoint());
         QMenu *menu = menuForComponent(index, this);
         if (!menu || menu->isEmpty()) {
@@ -286,7 +286,7 @@ bool PZPathControl::event(QEvent *event)
     if (event->type() != QEvent::ToolTip)
         return QWidget::event(event);
     // A shortened title shows whole in the tool tip.
-    platform::guardedCall("PZPathControl::event", [this, event] {
+    platform::isolatedCall("PZPathControl::event", [this, event] {
         auto *help = static_cast<QHelpEvent *>(event);
         const int index = componentAt(help->pos());
         if (index >= 0 && shownTitle(index) != m_components[index].title) {

@@ -282,7 +282,7 @@ void PZSegmentedControl::mouseReleaseEvent(QMouseEvent *event)
     update();
     if (pressed < 0 || segmentAt(event->position()) != pressed)
         return;
-    platform::guardedCall("PZSegmentedControl::mouseReleaseEvent", [this, pressed] {
+    platform::isolatedCall("PZSegmentedControl::mouseReleaseEvent", [this, pressed] {
         if (m_trackingMode == SelectOne)
             setSelectedSegment(pressed);
         emit activated(pressed);

@@ -32,7 +32,7 @@ protected:
     {
         if (!(event->buttons() & Qt::LeftButton))
             return;
-        platform::guardedCall("PZSplitView divider", [this, event] {
+        platform::isolatedCall("PZSplitView divider", [this, event] {
             const QPoint inSplitter = m_splitView->mapFromGlobal(event->globalPosition().toPoint());
             qreal proposed = along(inSplitter) - m_grab;
             const int divider = m_splitView->indexOf(this) - 1;
@@ -96,7 +96,7 @@ void PZSplitView::resizeEvent(QResizeEvent *event)
 {
     const QList<int> before = sizes();
     QSplitter::resizeEvent(event);
-    platform::guardedCall("PZSplitView::resizeEvent", [this, &before] {
+    platform::isolatedCall("PZSplitView::resizeEvent", [this, &before] {
         const bool laidOut = std::any_of(before.begin(), before.end(), [](int l) { return l > 0; });
         if (!m_delegate || !laidOut)
             return;

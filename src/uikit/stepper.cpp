@@ -86,14 +86,14 @@ void PZStepper::mousePressEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton || !isEnabled())
         return QWidget::mousePressEvent(event);
     const int steps = event->position().y() < height() / 2.0 ? 1 : -1;
-    platform::guardedCall("stepper click", [&] { stepBy(steps); });
+    platform::isolatedCall("stepper click", [&] { stepBy(steps); });
 }
 
 void PZStepper::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
         const int steps = event->key() == Qt::Key_Up ? 1 : -1;
-        platform::guardedCall("stepper key", [&] { stepBy(steps); });
+        platform::isolatedCall("stepper key", [&] { stepBy(steps); });
         return;
     }
     QWidget::keyPressEvent(event);

@@ -59,7 +59,7 @@ void PZTitleBarButton::placeInCorner()
 bool PZTitleBarButton::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize)
-        platform::guardedCall("PZTitleBarButton::eventFilter", [this] { placeInCorner(); });
+        platform::isolatedCall("PZTitleBarButton::eventFilter", [this] { placeInCorner(); });
     return QToolButton::eventFilter(watched, event);
 }
 

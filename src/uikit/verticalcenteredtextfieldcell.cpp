@@ -19,7 +19,7 @@ QRect PZVerticalCenteredTextFieldCell::centeredRect(const QRect &bounds, int con
 QRect PZVerticalCenteredTextFieldCell::drawingRectForBounds(
     const QRect &bounds, int contentHeight) const
 {
-    if (m_editingOrSelecting)
+    if (m_editingOrSelecting.isLocked())
         return bounds;
     return centeredRect(bounds, contentHeight);
 }
@@ -59,7 +59,6 @@ void PZVerticalCenteredTextFieldCell::updateEditorGeometry(
     QStyleOptionViewItem centred = option;
     centred.rect = drawingRectForBounds(option.rect, editor->sizeHint().height());
     // The base places the editor by its own rules; the rectangle it gets is already centred.
-    m_editingOrSelecting = true;
+    const platform::GuardLocker editing(m_editingOrSelecting);
     QStyledItemDelegate::updateEditorGeometry(editor, centred, index);
-    m_editingOrSelecting = false;
 }

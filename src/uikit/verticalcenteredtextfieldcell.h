@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/guard.h"
+
 #include <QStyledItemDelegate>
 
 // Draws and edits a row's text as one block centred vertically in the row: in a row taller
@@ -12,7 +14,7 @@ public:
     explicit PZVerticalCenteredTextFieldCell(QObject *parent = nullptr);
 
     // True only while the cell places an editor; the rectangle is then not centred again.
-    bool isEditingOrSelecting() const { return m_editingOrSelecting; }
+    bool isEditingOrSelecting() const { return m_editingOrSelecting.isLocked(); }
 
     // The given rectangle cut to the text's height and centred in it; a rectangle no taller
     // than that height is returned unchanged.
@@ -25,5 +27,5 @@ public:
         const QModelIndex &index) const override;
 
 private:
-    mutable bool m_editingOrSelecting = false;
+    mutable platform::Guard m_editingOrSelecting;
 };

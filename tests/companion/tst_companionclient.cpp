@@ -93,8 +93,19 @@ QTcpSocket *connectedSocket(const QTcpServer &server)
     return nullptr;
 }
 
+// A value that counts its copies alive, on any thread.
+struct Counted
+{
+    static inline std::atomic<int> alive = 0;
+    Counted() { ++alive; }
+    Counted(const Counted &) { ++alive; }
+    Counted &operator=(const Counted &) = default;
+    ~Counted() { --alive; }
+};
+
 // Holds the decoding of the first payload until the test lets it go, so that the messages
-// behind it come back to the GUI thread together, and counts every payload decoded.
+// behind it come back to the GUI thread together, and counts every payload decoded. Each
+// message decoded is a Counted value, so the test sees which are still kept.
 struct HeldDecoding
 {
     static inline std::atomic<bool> holding = false;
@@ -109,6 +120,7 @@ struct HeldDecoding
             release.acquire();
         }
         wire::Message message = wire::MessageReader::decode(payload, limits);
+        message.value = QVariant::fromValue(Counted());
         decoded.release();
         return message;
     }
@@ -557,7 +569,7 @@ void CompanionClientTest::connectionEndedByAMessageHandsOnNoMore_data()
 
 // What a received message runs may end its connection: the host's code that a write calls may
 // close it, or run an event loop in which the client lets it go. The messages decoded behind it
-// are not handed on, and nothing of a connection that is gone is read.
+// are not handed on, nor kept, and nothing of a connection that is gone is read.
 void CompanionClientTest::connectionEndedByAMessageHandsOnNoMore()
 {
     QFETCH(bool, deleted);
@@ -600,6 +612,7 @@ void CompanionClientTest::connectionEndedByAMessageHandsOnNoMore()
 
     QTRY_VERIFY_WITH_TIMEOUT(deleted ? connection.isNull() : lost.size() == 1, 10000);
     QCOMPARE(handed, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(Counted::alive.load(), 0, 10000);
 }
 
 void CompanionClientTest::repliesNotTakenAreBoundedByTheirCount()

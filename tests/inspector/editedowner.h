@@ -64,7 +64,6 @@ class EditedOwner : public platform::Object
     Q_PROPERTY(QObject *items READ items CONSTANT)
     Q_PROPERTY(QVariant flag READ flag WRITE setFlag)
     Q_PROPERTY(QVariant names READ names WRITE setNames)
-    Q_PROPERTY(QObject *undoManager READ undoManager CONSTANT)
 
 public:
     // Items with the values, every one selected, each registering undo with the owner's manager.
@@ -89,7 +88,6 @@ public:
     {
         setValueAndNotify(m_names, names, QStringLiteral("names"));
     }
-    QObject *undoManager() { return &m_undoManager; }
     platform::UndoManager &undo() { return m_undoManager; }
 
     Q_INVOKABLE void didEdit() { ++actions; }

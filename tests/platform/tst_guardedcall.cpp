@@ -1,11 +1,14 @@
 #include "platform/assertion.h"
 #include "platform/connectentry.h"
+#include "platform/dispatch.h"
 #include "platform/guardedcall.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -65,6 +68,11 @@ private Q_SLOTS:
         QTest::newRow("guarded within a signal's delivery within guarded")
             << QByteArray("guardedWithinSignalWithinGuardedChild") << false
             << QByteArray("Guarded twice: inner within signal");
+        QTest::newRow("guarded from an event loop run within guarded")
+            << QByteArray("guardedFromLoopWithinGuardedChild") << true << QByteArray();
+        QTest::newRow("guarded within guarded in a running event loop")
+            << QByteArray("guardedWithinGuardedInLoopChild") << false
+            << QByteArray("Guarded twice: inner within outer");
     }
     void nestedGuardsFailUnderTheCheck()
     {
@@ -91,6 +99,37 @@ private Q_SLOTS:
         QVERIFY(platform::guardedCall(
             "outer", [&ran] { platform::isolatedCall("inner", [&ran] { ran = true; }); }));
         QVERIFY(ran);
+    }
+
+    // An event loop run within a guarded call (a menu's, a drag's) enters our code anew: the
+    // work it dispatches is an entry of its own.
+    void guardedFromLoopWithinGuardedChild()
+    {
+        if (!qEnvironmentVariableIsSet(childVariable))
+            QSKIP("runs only as the child of nestedGuardsFailUnderTheCheck");
+        bool ran = false;
+        QVERIFY(platform::guardedCall("outer", [&ran] {
+            QEventLoop loop;
+            platform::dispatchToMain([&] {
+                ran = true;
+                loop.quit();
+            });
+            loop.exec();
+        }));
+        QVERIFY(ran);
+    }
+
+    // Within a running event loop a guarded call within another is still a nesting.
+    void guardedWithinGuardedInLoopChild()
+    {
+        if (!qEnvironmentVariableIsSet(childVariable))
+            QSKIP("runs only as the child of nestedGuardsFailUnderTheCheck");
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&loop] {
+            platform::guardedCall("outer", [] { platform::guardedCall("inner", [] {}); });
+            loop.quit();
+        });
+        loop.exec();
     }
 
     // A signal our guarded code makes an object emit is delivered, not a nesting; a guarded

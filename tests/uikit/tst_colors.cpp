@@ -1,5 +1,6 @@
 #include "observation/observations.h"
 #include "platform/assertion.h"
+#include "platform/guard.h"
 #include "platform/notificationcenter.h"
 #include "platform/value.h"
 #include "platform/valuetypes.h"
@@ -272,10 +273,11 @@ void tst_Colors::panelSilencedWhileUpdating()
     auto *center = platform::NotificationCenter::defaultCenter();
     const auto id = center->addObserver(PZColorPanelColorDidChangeNotification, panel,
         [&posts](const platform::Notification &) { ++posts; });
-    panel->setUpdatingColor(true);
-    panel->setColor(QColor(10, 20, 30));
-    QCOMPARE(posts, 0);
-    panel->setUpdatingColor(false);
+    {
+        const platform::GuardLocker updating(panel->updatingColor());
+        panel->setColor(QColor(10, 20, 30));
+        QCOMPARE(posts, 0);
+    }
     panel->setColor(QColor(40, 50, 60));
     QCOMPARE(posts, 1);
     center->removeObserver(id);
