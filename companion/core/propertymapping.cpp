@@ -1698,6 +1698,11 @@ Written write(
             continue;
         if (!accessor->set)
             return { WriteResult::ReadOnly };
+        // The value the object holds is taken as it is: what the mapping read is always
+        // writable back, and writing it again would only stir the object (its signals, a
+        // palette's other states, a pixmap icon read as no name).
+        if (platform::isEqual(value, current))
+            return { WriteResult::Applied };
         if (accessor->refusal) {
             if (QString reason = accessor->refusal(ref, value); !reason.isEmpty())
                 return { WriteResult::BadValue, std::move(reason) };

@@ -318,6 +318,8 @@ private Q_SLOTS:
     void setPropertyChangesTheLiveObject();
     void setPropertyThatCannotApplyChangesNothing_data();
     void setPropertyThatCannotApplyChangesNothing();
+    void valueReadIsTakenBackWithoutChangingAnything_data();
+    void valueReadIsTakenBackWithoutChangingAnything();
     void writeGrowingItsWindowIsUndone_data();
     void writeGrowingItsWindowIsUndone();
     void applicationsPendingLayoutIsNotTheWrites_data();
@@ -1611,6 +1613,88 @@ void CompanionSessionTest::setPropertyThatCannotApplyChangesNothing_data()
         << "is not a value";
 }
 
+// One widget whose key is written back as it was read, and what of the widget that write used
+// to change (or refuse).
+struct WrittenBack
+{
+    QWidget *(*make)();
+    const char *key;
+    QString (*held)(QWidget *);
+};
+
+const WrittenBack writtenBack[] = {
+    // Read as bullets, written back as bullets: the password was lost.
+    { []() -> QWidget * {
+         auto *edit = new QLineEdit(text("hunter2"));
+         edit->setEchoMode(QLineEdit::Password);
+         return edit;
+     },
+        "pzTitle", [](QWidget *widget) { return static_cast<QLineEdit *>(widget)->text(); } },
+    // Read from the current state, written to every state.
+    { []() -> QWidget * { return new QLabel(text("Label")); }, "textColor",
+        [](QWidget *widget) {
+            return widget->palette().color(QPalette::Disabled, QPalette::WindowText).name();
+        } },
+    // Read as "not refused", written as the one policy that is not.
+    { []() -> QWidget * {
+         auto *edit = new QLineEdit;
+         edit->setFocusPolicy(Qt::WheelFocus);
+         return edit;
+     },
+        "refusesFirstResponder",
+        [](QWidget *widget) { return QString::number(int(widget->focusPolicy())); } },
+    // A picture of the application's own reads as no name.
+    { []() -> QWidget * {
+         QPixmap picture(16, 16);
+         picture.fill(Qt::darkGreen);
+         return new QPushButton(QIcon(picture), text("Picture"));
+     },
+        "pzImageNamed",
+        [](QWidget *widget) {
+            return static_cast<QPushButton *>(widget)->icon().isNull() ? text("none")
+                                                                       : text("picture");
+        } },
+    // Read for every button, written for tool buttons only: refused.
+    { []() -> QWidget * { return new QCheckBox(text("Check")); }, "imagePosition",
+        [](QWidget *) { return QString(); } },
+};
+
+void CompanionSessionTest::valueReadIsTakenBackWithoutChangingAnything_data()
+{
+    QTest::addColumn<int>("row");
+
+    QTest::newRow("title of a password field") << 0;
+    QTest::newRow("text colour of a label") << 1;
+    QTest::newRow("focus of a line edit") << 2;
+    QTest::newRow("image of a button drawn from a picture") << 3;
+    QTest::newRow("image position of a check box") << 4;
+}
+
+// What the companion read of a key, written back, is taken with no answer and leaves the widget
+// as it was.
+void CompanionSessionTest::valueReadIsTakenBackWithoutChangingAnything()
+{
+    QFETCH(int, row);
+    const WrittenBack &written = writtenBack[row];
+
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    QWidget *widget = written.make();
+    layout->addWidget(widget);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    Peer peer;
+    peer.tree();
+    const QVariant read = peer.properties(widget).value(text(written.key));
+    QVERIFY(read.isValid());
+    const QString held = written.held(widget);
+    const qsizetype answers = peer.sent.size();
+    peer.set(widget, written.key, read);
+    QCOMPARE(peer.sent.size(), answers);
+    QCOMPARE(written.held(widget), held);
+    QCOMPARE(peer.properties(widget).value(text(written.key)), read);
+}
+
 // A text within the bounds can still make a layout widen its window past the bound its frame
 // writes have: the write is undone and refused, the window kept at its size.
 void CompanionSessionTest::writeGrowingItsWindowIsUndone_data()
@@ -2266,9 +2350,12 @@ void CompanionSessionTest::numbersTheWidgetCannotTakeAreRefused_data()
         slider->setRange(0, 10);
         return slider;
     }) << object << "doubleValue" << QVariant(11);
-    QTest::newRow("progress below its minimum")
-        << WidgetFactory([]() -> QWidget * { return new QProgressBar; }) << object << "doubleValue"
-        << QVariant(-1);
+    // A new bar holds -1, below its range, until it is given a value: that value reads back.
+    QTest::newRow("progress below its minimum") << WidgetFactory([]() -> QWidget * {
+        auto *bar = new QProgressBar;
+        bar->setValue(50);
+        return bar;
+    }) << object << "doubleValue" << QVariant(-1);
     QTest::newRow("tab past the last")
         << WidgetFactory(twoTabs) << object << "pzCurrentTabViewItemIndex" << QVariant(2);
     QTest::newRow("row height of zero")
