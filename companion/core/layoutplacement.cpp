@@ -1,5 +1,6 @@
 #include "companion/core/layoutplacement.h"
 
+#include <QAbstractScrollArea>
 #include <QLayout>
 #include <QScrollArea>
 #include <QSplitter>
@@ -41,6 +42,10 @@ bool isPlacedByLayout(const ComponentRef &ref)
     if (!parent)
         return false;
     if (qobject_cast<QSplitter *>(parent))
+        return true;
+    // A scroll area places its viewport beside the scroll bars, undoing any other frame.
+    if (auto *area = qobject_cast<QAbstractScrollArea *>(parent);
+        area && area->viewport() == widget)
         return true;
     // The content's parent is the scroll area's viewport.
     if (auto *scrollArea = qobject_cast<QScrollArea *>(parent->parentWidget());

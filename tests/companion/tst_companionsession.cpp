@@ -1478,6 +1478,7 @@ void CompanionSessionTest::frameParentAndLayoutPlacement()
     QVERIFY(managed(box));
     QVERIFY(managed(pane));
     QVERIFY(managed(content)); // the scroll area resizes it
+    QVERIFY(managed(scrollArea->viewport())); // the scroll area places its viewport
     QVERIFY(managed(central));
     QVERIFY(!managed(placed));
     QVERIFY(!managed(&window));
