@@ -229,7 +229,7 @@ ComponentRecord CompanionSession::readComponent(
         ref, facts.childPaths, m_topLevels.widgets(m_changes.topLevelChanges()));
     record.children.reserve(children.size());
     for (const ComponentRef &child : children)
-        record.children.append(m_registry.indexOf(child.object, child.role, child.part));
+        record.children.append(m_registry.indexOf(child));
     if (childRefs)
         *childRefs = std::move(children);
     record.layoutManaged = placement::isPlacedByLayout(ref);
@@ -563,8 +563,8 @@ void CompanionSession::setSelectionMode(const QVariantMap &message)
 void CompanionSession::picked(const ComponentRef &ref)
 {
     m_selectionHighlight.cover(ref);
-    reply(wire::command::getSelectedComponent,
-        { { wire::key::component, m_registry.indexOf(ref.object, ref.role, ref.part) } });
+    reply(
+        wire::command::getSelectedComponent, { { wire::key::component, m_registry.indexOf(ref) } });
 }
 
 } // namespace companion

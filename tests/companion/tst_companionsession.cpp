@@ -46,6 +46,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -111,9 +112,26 @@ struct Peer
 
     QVariantMap tree() { return command("get-components").value(text("components")).toMap(); }
 
-    quint64 index(QObject *object, Role role = Role::Object, int part = 0)
+    // A menu item or tool bar item is its action in the menu, menu bar or tool bar given, or
+    // else in the first that shows it.
+    quint64 index(
+        QObject *object, Role role = Role::Object, int part = 0, QObject *holder = nullptr)
     {
-        return session.registry().indexOf(object, role, part);
+        if (!holder && isHeldRole(role))
+            holder = firstHolder(qobject_cast<QAction *>(object), role);
+        return session.registry().indexOf(object, role, part, holder);
+    }
+
+    static QObject *firstHolder(QAction *action, Role role)
+    {
+        for (QObject *associated : action ? action->associatedObjects() : QObjectList()) {
+            const bool fits = role == Role::ToolbarItem
+                ? qobject_cast<QToolBar *>(associated) != nullptr
+                : qobject_cast<QMenu *>(associated) || qobject_cast<QMenuBar *>(associated);
+            if (fits)
+                return associated;
+        }
+        return nullptr;
     }
 
     QVariantMap component(QObject *object, Role role = Role::Object, int part = 0)
@@ -297,6 +315,11 @@ private Q_SLOTS:
     void windowsInsideAWindowAreReported();
     void messageBoxPartsAreReportedAndPicked();
     void menuItemTitleLeavesOutTheShortcutAfterATab();
+    void actionInSeveralMenusIsAnItemOfEach();
+    void actionPickedInALaterMenuIsItsItemThere();
+    void tabInAMenuTitleIsRefused_data();
+    void tabInAMenuTitleIsRefused();
+    void popUpItemsAreItsCellsMenu();
     void dockWidgetsReportTheirContent_data();
     void dockWidgetsReportTheirContent();
     void everyTopLevelWindowIsReported_data();
@@ -811,6 +834,193 @@ void CompanionSessionTest::menuItemTitleLeavesOutTheShortcutAfterATab()
     QCOMPARE(withShortcut->text(), text("&Open project\tCtrl+N"));
     peer.set(plain, "title", text("&Quit"), Role::MenuItem);
     QCOMPARE(plain->text(), text("&Quit"));
+}
+
+namespace {
+
+// The entries of a tree's components listed under the component's "components".
+QList<QVariantMap> childEntries(const QVariantMap &tree, quint64 index)
+{
+    QList<QVariantMap> entries;
+    for (quint64 child :
+        indexes(tree.value(QString::number(index)).toMap().value(text("components"))))
+        entries.append(tree.value(QString::number(child)).toMap());
+    return entries;
+}
+
+QString titleOf(const QVariantMap &entry)
+{
+    return entry.value(text("properties")).toMap().value(text("title")).toString();
+}
+
+} // namespace
+
+// An application may show one action in several menus ("Hex view..." in the submenu of each
+// kind of item): each menu has an item of its own for it, with the action's values, and an
+// edit through any of them reaches the action, which every menu then shows.
+void CompanionSessionTest::actionInSeveralMenusIsAnItemOfEach()
+{
+    QMainWindow window;
+    QMenu *actionMenu = window.menuBar()->addMenu(text("Action"));
+    auto *hexView = new QAction(text("Hex view..."), &window);
+    QList<QMenu *> submenus;
+    for (const char *name : { "Capsule", "Region", "Volume", "File", "Section" }) {
+        submenus.append(actionMenu->addMenu(text(name)));
+        submenus.last()->addAction(hexView);
+        submenus.last()->addAction(text("Body of %1").arg(text(name)));
+    }
+    Peer peer;
+    QVariantMap tree = peer.tree();
+    QSet<quint64> items;
+    for (QMenu *submenu : std::as_const(submenus)) {
+        const QList<quint64> children = indexes(
+            tree.value(QString::number(peer.index(submenu))).toMap().value(text("components")));
+        QCOMPARE(children.size(), 2);
+        const QVariantMap item = tree.value(QString::number(children.first())).toMap();
+        QVERIFY2(!item.isEmpty(), qPrintable(submenu->title()));
+        QCOMPARE(item.value(text("types")), QVariant(QVariantList { text("NSMenuItem") }));
+        QCOMPARE(titleOf(item), text("Hex view..."));
+        items.insert(children.first());
+    }
+    QCOMPARE(items.size(), submenus.size());
+
+    const quint64 lastItem = indexes(
+        tree.value(QString::number(peer.index(submenus.last()))).toMap().value(text("components")))
+                                 .first();
+    peer.command("set-property",
+        { { text("component"), lastItem }, { text("key"), text("title") },
+            { text("value"), text("Hex dump...") } });
+    QCOMPARE(hexView->text(), text("Hex dump..."));
+    tree = peer.tree();
+    for (QMenu *submenu : std::as_const(submenus))
+        QCOMPARE(titleOf(childEntries(tree, peer.index(submenu)).first()), text("Hex dump..."));
+}
+
+// A click on the shared action in an open menu picks the item of that menu.
+void CompanionSessionTest::actionPickedInALaterMenuIsItsItemThere()
+{
+    QMainWindow window;
+    auto *hexView = new QAction(text("Hex view..."), &window);
+    QMenu *capsule = window.menuBar()->addMenu(text("Capsule"));
+    QMenu *region = window.menuBar()->addMenu(text("Region"));
+    capsule->addAction(hexView);
+    region->addAction(text("Extract body..."));
+    region->addAction(hexView);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    Peer peer;
+    const QVariantMap tree = peer.tree();
+    const quint64 inRegion
+        = indexes(tree.value(QString::number(peer.index(region))).toMap().value(text("components")))
+              .last();
+
+    region->popup(window.mapToGlobal(QPoint(10, 10)));
+    QVERIFY(QTest::qWaitForWindowExposed(region));
+    peer.command("set-selection-mode", { { text("enabled"), true } });
+    QTest::mouseClick(region, Qt::LeftButton, {}, region->actionGeometry(hexView).center());
+    QCOMPARE(peer.sent.last().value(text("result")), text("get-selected-component"));
+    QCOMPARE(peer.sent.last().value(text("component")).toULongLong(), inRegion);
+    peer.command("set-selection-mode", { { text("enabled"), false } });
+    region->hide();
+}
+
+void CompanionSessionTest::tabInAMenuTitleIsRefused_data()
+{
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("4,096 tabs") << QString(4096, u'\t');
+    QTest::newRow("tab between words") << text("Hex\tview");
+    QTest::newRow("tab at the end") << text("Hex view\t");
+}
+
+// A menu takes what follows a tab as the shortcut, and a menu bar draws tabs as wide gaps: a
+// title holding one would read back as something else, so it is refused, and the menu, the
+// item and the tool bar item keep their titles.
+void CompanionSessionTest::tabInAMenuTitleIsRefused()
+{
+    QFETCH(QString, title);
+
+    QMainWindow window;
+    QMenu *fileMenu = window.menuBar()->addMenu(text("&File"));
+    QAction *open = fileMenu->addAction(text("&Open\tCtrl+O"));
+    QToolBar *toolBar = window.addToolBar(text("Tools"));
+    QAction *save = toolBar->addAction(text("Save"));
+    Peer peer;
+    peer.tree();
+    const struct
+    {
+        QObject *object;
+        Role role;
+        const char *key;
+    } writes[] = { { fileMenu, Role::Object, "title" }, { open, Role::MenuItem, "title" },
+        { save, Role::ToolbarItem, "paletteLabel" } };
+    for (const auto &write : writes) {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(text("cannot hold a tab")));
+        const QVariantMap answer = peer.command("set-property",
+            { { text("component"), peer.index(write.object, write.role) },
+                { text("key"), text(write.key) }, { text("value"), title } });
+        QVERIFY2(
+            answer.value(text("error")).toString().contains(text("cannot hold a tab")), write.key);
+    }
+    QCOMPARE(fileMenu->title(), text("&File"));
+    QCOMPARE(open->text(), text("&Open\tCtrl+O"));
+    QCOMPARE(save->text(), text("Save"));
+    QCOMPARE(peer.properties(open, Role::MenuItem).value(text("title")), text("&Open"));
+}
+
+// A combo box that only offers its rows is a pop-up button: its cell's menu holds one item per
+// row, titled as the row, the chosen row on and a disabled row disabled, as the list shows them.
+void CompanionSessionTest::popUpItemsAreItsCellsMenu()
+{
+    QWidget window;
+    auto *driver = new QComboBox(&window);
+    driver->addItems({ text("alsa"), text("dummy"), text("firewire"), text("net") });
+    driver->setCurrentIndex(2);
+    auto *model = qobject_cast<QStandardItemModel *>(driver->model());
+    QVERIFY(model);
+    model->item(1)->setEnabled(false);
+    auto *editable = new QComboBox(&window);
+    editable->setEditable(true);
+    editable->addItems({ text("one"), text("two") });
+    Peer peer;
+    QVariantMap tree = peer.tree();
+
+    const QList<QVariantMap> menus = childEntries(tree, peer.index(driver, Role::Cell));
+    QCOMPARE(menus.size(), 1);
+    QCOMPARE(menus.first().value(text("types")), QVariant(QVariantList { text("NSMenu") }));
+    const QList<QVariantMap> items
+        = childEntries(tree, menus.first().value(text("index")).toULongLong());
+    QCOMPARE(items.size(), 4);
+    QStringList titles;
+    QList<int> states;
+    QList<bool> enabled;
+    for (const QVariantMap &item : items) {
+        QCOMPARE(item.value(text("types")), QVariant(QVariantList { text("NSMenuItem") }));
+        const QVariantMap properties = item.value(text("properties")).toMap();
+        titles.append(properties.value(text("title")).toString());
+        states.append(properties.value(text("state")).toInt());
+        enabled.append(properties.value(text("enabled")).toBool());
+    }
+    QCOMPARE(titles, (QStringList { text("alsa"), text("dummy"), text("firewire"), text("net") }));
+    QCOMPARE(states, (QList<int> { 0, 0, 1, 0 }));
+    QCOMPARE(enabled, (QList<bool> { true, false, true, true }));
+    // An editable combo box has its rows as object values, and no menu.
+    QVERIFY(childEntries(tree, peer.index(editable, Role::Cell)).isEmpty());
+
+    // Choosing another row shows in the next read; an item turned on chooses its row.
+    driver->setCurrentIndex(0);
+    tree = peer.tree();
+    const QList<QVariantMap> after = childEntries(tree,
+        childEntries(tree, peer.index(driver, Role::Cell))
+            .first()
+            .value(text("index"))
+            .toULongLong());
+    QCOMPARE(after.at(0).value(text("properties")).toMap().value(text("state")).toInt(), 1);
+    QCOMPARE(after.at(2).value(text("properties")).toMap().value(text("state")).toInt(), 0);
+    peer.command("set-property",
+        { { text("component"), after.at(3).value(text("index")) }, { text("key"), text("state") },
+            { text("value"), 1 } });
+    QCOMPARE(driver->currentIndex(), 3);
 }
 
 // An application that lays windows out inside its own (an MDI area, dock widgets holding
