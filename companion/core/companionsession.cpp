@@ -476,18 +476,30 @@ void CompanionSession::setProperty(const QVariantMap &message)
     wire::RefusalKind kind = wire::RefusalKind::BadValue;
     QString detail;
     const QVariant value = message.value(wire::key::value);
+    // An icon name is held to the look-ups it costs, any other text to its length.
+    const std::optional<QString> iconName
+        = name == wire::property::imageNamed && value.typeId() == QMetaType::QString
+        ? std::optional<QString>(value.toString())
+        : std::nullopt;
     if (!ref.isValid()) {
         kind = wire::RefusalKind::ComponentGone;
         refusal = QStringLiteral("The component %1 is no longer there").arg(*index);
-    } else if (name == wire::property::imageNamed && value.typeId() == QMetaType::QString
-        && !m_iconLookups.admit(value.toString())) {
+    } else if (iconName && IconLookups::looksUp(*iconName) && !m_iconLookups.admit()) {
         kind = wire::RefusalKind::TooManyLookups;
         detail = QString::number(IconLookups::maxPerSecond);
         refusal = QStringLiteral("Too many icon names to look up: at most %1 a second").arg(detail);
+    } else if (!iconName && !m_textWrites.admit(value)) {
+        kind = wire::RefusalKind::TooMuchText;
+        detail = QString::number(TextWrites::maxCharactersPerSecond);
+        refusal
+            = QStringLiteral("Too much text to write: at most %1 characters a second").arg(detail);
     } else {
         // What a write changes need not announce itself.
         m_changes.noteChanged(ref.object.data());
+        const bool looksUp = iconName && IconLookups::looksUp(*iconName);
         const properties::Written written = properties::write(ref, name, value, m_types);
+        if (looksUp)
+            m_iconLookups.lookedUp(*iconName);
         switch (written.result) {
         case properties::WriteResult::Applied:
             return;

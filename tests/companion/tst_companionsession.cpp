@@ -364,6 +364,8 @@ private Q_SLOTS:
     void themeIconsBeyondTheImageBoundAreRefused_data();
     void themeIconsBeyondTheImageBoundAreRefused();
     void iconLookUpsAreBoundedPerPeer();
+    void iconNamesTheThemesHaveAreTakenAtAnyPace();
+    void textWritesAreBoundedPerPeer();
     void numbersTheWidgetCannotTakeAreRefused_data();
     void numbersTheWidgetCannotTakeAreRefused();
     void shownTitleIsTheTextAsQtDrawsIt_data();
@@ -2419,9 +2421,12 @@ void CompanionSessionTest::iconLookUpsAreBoundedPerPeer()
     for (int count = 0; count <= companion::IconLookups::maxPerSecond; ++count)
         peer.set(button, "pzImageNamed", text("ocellan-absent"));
     QCOMPARE(refusals(before), QStringList());
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(text("Too many icon names")));
-    for (int count = 0; count < companion::IconLookups::maxPerSecond; ++count)
+    // A person's scroll through a list of names that are all missing is taken whole.
+    for (int count = 1; count < companion::IconLookups::maxAtOnce; ++count)
         peer.set(button, "pzImageNamed", QStringLiteral("ocellan-absent-%1").arg(count));
+    QCOMPARE(refusals(before), QStringList());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(text("Too many icon names")));
+    peer.set(button, "pzImageNamed", text("ocellan-absent-more"));
     QCOMPARE(refusals(before),
         QStringList(text("Too many icon names to look up: at most %1 a second")
                         .arg(companion::IconLookups::maxPerSecond)));
@@ -2431,6 +2436,90 @@ void CompanionSessionTest::iconLookUpsAreBoundedPerPeer()
     const qsizetype otherBefore = other.sent.size();
     other.set(button, "pzImageNamed", text("ocellan-absent-other"));
     QCOMPARE(other.sent.size(), otherBefore);
+}
+
+// A name the themes have costs the host little: scrolling through a long list of them with the
+// wheel, faster than a person does, is taken name by name, and the button shows the last.
+void CompanionSessionTest::iconNamesTheThemesHaveAreTakenAtAnyPace()
+{
+    QTemporaryDir folder;
+    const QDir themes(folder.path());
+    QVERIFY(themes.mkpath(text("scroll/16x16/apps")));
+    QFile index(themes.filePath(text("scroll/index.theme")));
+    QVERIFY(index.open(QIODevice::WriteOnly));
+    index.write("[Icon Theme]\nName=Scroll\nDirectories=16x16/apps\n[16x16/apps]\nSize=16\n");
+    index.close();
+    QImage image(16, 16, QImage::Format_ARGB32);
+    constexpr int names = 60;
+    for (int i = 0; i < names; ++i) {
+        image.fill(QColor::fromHsv(i * 6, 255, 255));
+        QVERIFY(
+            image.save(themes.filePath(QStringLiteral("scroll/16x16/apps/ocellan-%1.png").arg(i))));
+    }
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    const QString themeName = QIcon::themeName();
+    const auto restore = qScopeGuard([&] {
+        QIcon::setThemeSearchPaths(searchPaths);
+        QIcon::setThemeName(themeName);
+    });
+    QIcon::setThemeSearchPaths({ folder.path() });
+    QIcon::setThemeName(text("scroll"));
+
+    QWidget window;
+    auto *button = new QPushButton(text("Open"), &window);
+    Peer peer;
+    peer.tree();
+    const qsizetype before = peer.sent.size();
+    for (int i = 0; i < names; ++i)
+        peer.set(button, "pzImageNamed", QStringLiteral("ocellan-%1").arg(i));
+    QCOMPARE(peer.sent.size(), before);
+    QCOMPARE(button->icon().name(), QStringLiteral("ocellan-%1").arg(names - 1));
+}
+
+// Laying out a long text costs the host tens of milliseconds: a peer writing long texts without
+// pause is held to a rate of characters, while a person's edits (a few texts a second, none
+// longer than the inspector shows) are all taken.
+void CompanionSessionTest::textWritesAreBoundedPerPeer()
+{
+    QWidget window;
+    auto *edit = new QTextEdit(&window);
+    auto *button = new QPushButton(&window);
+    Peer peer;
+    peer.tree();
+    const auto refusals = [&](qsizetype from) {
+        QStringList errors;
+        for (const QVariantMap &answer : peer.sent.mid(from))
+            errors.append(answer.value(text("error")).toString());
+        return errors;
+    };
+    qsizetype before = peer.sent.size();
+    for (int i = 0; i < 10; ++i) {
+        peer.set(button, "title", QString(400, QChar(u'a' + i)));
+        peer.set(edit, "pzAttributedString", QString(4000, QChar(u'a' + i)));
+    }
+    QCOMPARE(refusals(before), QStringList());
+    QCOMPARE(button->text(), QString(400, u'j'));
+
+    // Documents at the bound of a text view's, as fast as they can be sent.
+    QString document;
+    for (int line = 0; line < 16; ++line)
+        document += QString(4095, u'b') + u'\n';
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(text("Too much text to write")));
+    before = peer.sent.size();
+    for (int i = 0; i < 8; ++i)
+        peer.set(edit, "pzAttributedString", document);
+    const QStringList refused = refusals(before);
+    QVERIFY(!refused.isEmpty());
+    QCOMPARE(refused.first(),
+        text("Too much text to write: at most %1 characters a second")
+            .arg(companion::TextWrites::maxCharactersPerSecond));
+    // Another peer writes text of its own.
+    Peer other;
+    other.tree();
+    before = other.sent.size();
+    other.set(edit, "pzAttributedString", document);
+    QCOMPARE(other.sent.size(), before);
+    QCOMPARE(edit->toPlainText(), document);
 }
 
 void CompanionSessionTest::numbersTheWidgetCannotTakeAreRefused_data()
