@@ -703,6 +703,9 @@ void HostileCompanionTest::ordinaryPaceIsTaken_data()
 
 void HostileCompanionTest::ordinaryPaceIsTaken()
 {
+    // A shard may have none of the few rows.
+    if (!QTest::currentDataTag())
+        QSKIP("No row of this table in this shard");
     QFETCH(Attack, edits);
 
     Target target {};
