@@ -349,6 +349,22 @@ QComboBox *popUpCombo(QObject *object)
     return combo && !combo->isEditable() ? combo : nullptr;
 }
 
+// The item of a pop-up's open list under the pointer, or its menu between the items. The list
+// is in a window of its own that the combo box holds.
+ComponentRef popUpItemAt(QWidget *widget, const QPoint &globalPosition)
+{
+    for (QWidget *holder = widget; holder; holder = holder->parentWidget()) {
+        QComboBox *combo = popUpCombo(holder);
+        QAbstractItemView *list = combo ? combo->view() : nullptr;
+        if (!list || (widget != list && !list->isAncestorOf(widget)))
+            continue;
+        const QModelIndex row = list->indexAt(list->viewport()->mapFromGlobal(globalPosition));
+        return row.isValid() ? ComponentRef { combo, Role::PopUpItem, row.row() }
+                             : ComponentRef { combo, Role::PopUpMenu, 0 };
+    }
+    return {};
+}
+
 QList<ComponentRef> popUpChildren(const ComponentRef &ref, const QString &path)
 {
     QComboBox *combo = popUpCombo(ref.object);
@@ -598,6 +614,8 @@ ComponentRef componentAt(QWidget *widget, const QPoint &globalPosition)
         action = bar->actionAt(bar->mapFromGlobal(globalPosition));
     if (action)
         return ComponentRef { action, Role::MenuItem, 0, widget };
+    if (const ComponentRef item = popUpItemAt(widget, globalPosition); item.isValid())
+        return item;
 
     QWidget *reported = widget;
     for (QWidget *ancestor = widget; ancestor && !ancestor->isWindow();) {

@@ -10,6 +10,7 @@
 
 #include "ocellan_version.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
@@ -320,6 +321,7 @@ private Q_SLOTS:
     void tabInAMenuTitleIsRefused_data();
     void tabInAMenuTitleIsRefused();
     void popUpItemsAreItsCellsMenu();
+    void popUpItemPickedInItsOpenList();
     void dockWidgetsReportTheirContent_data();
     void dockWidgetsReportTheirContent();
     void everyTopLevelWindowIsReported_data();
@@ -1023,6 +1025,36 @@ void CompanionSessionTest::popUpItemsAreItsCellsMenu()
         { { text("component"), after.at(3).value(text("index")) }, { text("key"), text("state") },
             { text("value"), 1 } });
     QCOMPARE(driver->currentIndex(), 3);
+}
+
+// A click in a pop-up's open list picks the item under the pointer, which the tree holds.
+void CompanionSessionTest::popUpItemPickedInItsOpenList()
+{
+    QWidget window;
+    auto *driver = new QComboBox(&window);
+    driver->addItems({ text("alsa"), text("dummy"), text("firewire") });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    Peer peer;
+    const QVariantMap tree = peer.tree();
+    const QList<QVariantMap> items = childEntries(tree,
+        childEntries(tree, peer.index(driver, Role::Cell))
+            .first()
+            .value(text("index"))
+            .toULongLong());
+    QCOMPARE(items.size(), 3);
+
+    driver->showPopup();
+    QAbstractItemView *list = driver->view();
+    QTRY_VERIFY(list->isVisible());
+    peer.command("set-selection-mode", { { text("enabled"), true } });
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+        list->visualRect(driver->model()->index(2, 0)).center());
+    QCOMPARE(peer.sent.last().value(text("result")), text("get-selected-component"));
+    QCOMPARE(peer.sent.last().value(text("component")), items.at(2).value(text("index")));
+    QCOMPARE(driver->currentIndex(), 0);
+    peer.command("set-selection-mode", { { text("enabled"), false } });
+    driver->hidePopup();
 }
 
 // An application that lays windows out inside its own (an MDI area, dock widgets holding
