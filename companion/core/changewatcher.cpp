@@ -82,6 +82,19 @@ Glance glance(const ComponentRef &ref)
             return { view->model()->headerData(ref.part, Qt::Horizontal).toString(),
                 size_t(view->model()->columnCount(view->rootIndex())) };
         return {};
+    case Role::PopUpMenu:
+        if (auto *combo = qobject_cast<QComboBox *>(object))
+            return { {}, qHashMulti(0, combo->count(), combo->isEditable()) };
+        return {};
+    case Role::PopUpItem:
+        if (auto *combo = qobject_cast<QComboBox *>(object); combo && ref.part < combo->count()) {
+            const QModelIndex item
+                = combo->model()->index(ref.part, combo->modelColumn(), combo->rootModelIndex());
+            return { combo->itemText(ref.part),
+                qHashMulti(0, combo->currentIndex() == ref.part, int(item.flags()),
+                    combo->itemIcon(ref.part).name()) };
+        }
+        return {};
     case Role::MenuItem:
     case Role::ToolbarItem:
         if (auto *action = qobject_cast<QAction *>(object))

@@ -229,7 +229,7 @@ ComponentRecord CompanionSession::readComponent(
         ref, facts.childPaths, m_topLevels.widgets(m_changes.topLevelChanges()));
     record.children.reserve(children.size());
     for (const ComponentRef &child : children)
-        record.children.append(m_registry.indexOf(child.object, child.role, child.part));
+        record.children.append(m_registry.indexOf(child));
     if (childRefs)
         *childRefs = std::move(children);
     record.layoutManaged = placement::isPlacedByLayout(ref);
@@ -476,18 +476,30 @@ void CompanionSession::setProperty(const QVariantMap &message)
     wire::RefusalKind kind = wire::RefusalKind::BadValue;
     QString detail;
     const QVariant value = message.value(wire::key::value);
+    // An icon name is held to the look-ups it costs, any other text to its length.
+    const std::optional<QString> iconName
+        = name == wire::property::imageNamed && value.typeId() == QMetaType::QString
+        ? std::optional<QString>(value.toString())
+        : std::nullopt;
     if (!ref.isValid()) {
         kind = wire::RefusalKind::ComponentGone;
         refusal = QStringLiteral("The component %1 is no longer there").arg(*index);
-    } else if (name == wire::property::imageNamed && value.typeId() == QMetaType::QString
-        && !m_iconLookups.admit(value.toString())) {
+    } else if (iconName && IconLookups::looksUp(*iconName) && !m_iconLookups.admit()) {
         kind = wire::RefusalKind::TooManyLookups;
         detail = QString::number(IconLookups::maxPerSecond);
         refusal = QStringLiteral("Too many icon names to look up: at most %1 a second").arg(detail);
+    } else if (!iconName && !m_textWrites.admit(value)) {
+        kind = wire::RefusalKind::TooMuchText;
+        detail = QString::number(TextWrites::maxCharactersPerSecond);
+        refusal
+            = QStringLiteral("Too much text to write: at most %1 characters a second").arg(detail);
     } else {
         // What a write changes need not announce itself.
         m_changes.noteChanged(ref.object.data());
+        const bool looksUp = iconName && IconLookups::looksUp(*iconName);
         const properties::Written written = properties::write(ref, name, value, m_types);
+        if (looksUp)
+            m_iconLookups.lookedUp(*iconName);
         switch (written.result) {
         case properties::WriteResult::Applied:
             return;
@@ -563,8 +575,8 @@ void CompanionSession::setSelectionMode(const QVariantMap &message)
 void CompanionSession::picked(const ComponentRef &ref)
 {
     m_selectionHighlight.cover(ref);
-    reply(wire::command::getSelectedComponent,
-        { { wire::key::component, m_registry.indexOf(ref.object, ref.role, ref.part) } });
+    reply(
+        wire::command::getSelectedComponent, { { wire::key::component, m_registry.indexOf(ref) } });
 }
 
 } // namespace companion

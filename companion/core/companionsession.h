@@ -9,6 +9,7 @@
 #include "companion/core/qtmapping.h"
 #include "companion/core/reply.h"
 #include "companion/core/selectionmode.h"
+#include "companion/core/textwrites.h"
 #include "companion/core/typescatalog.h"
 #include "platform/passes.h"
 #include "platform/timer.h"
@@ -199,6 +200,7 @@ private:
     platform::Passes m_treeSlices;
     ChangeWatcher m_changes;
     IconLookups m_iconLookups;
+    TextWrites m_textWrites;
     mapping::TopLevelWidgets m_topLevels;
     // Whether the last tree may stand for the components (not after new types).
     bool m_lastTreeCurrent = false;

@@ -11,9 +11,9 @@ QWidget *ComponentRef::widget() const
     return qobject_cast<QWidget *>(object.data());
 }
 
-quint64 ComponentRegistry::indexOf(QObject *object, Role role, int part)
+quint64 ComponentRegistry::indexOf(QObject *object, Role role, int part, QObject *holder)
 {
-    const ComponentKey key { object, role, part };
+    const ComponentKey key { object, role, part, holder };
     const auto found = m_indexes.constFind(key);
     if (found != m_indexes.constEnd()) {
         const auto ref = m_refs.constFind(found.value());
@@ -24,7 +24,7 @@ quint64 ComponentRegistry::indexOf(QObject *object, Role role, int part)
         m_refs.remove(found.value());
     const quint64 index = m_nextIndex++;
     m_indexes.insert(key, index);
-    m_refs.insert(index, ComponentRef { object, role, part });
+    m_refs.insert(index, ComponentRef { object, role, part, holder });
     return index;
 }
 

@@ -12,7 +12,12 @@ namespace companion {
 class ComponentRegistry
 {
 public:
-    quint64 indexOf(QObject *object, Role role = Role::Object, int part = 0);
+    quint64 indexOf(
+        QObject *object, Role role = Role::Object, int part = 0, QObject *holder = nullptr);
+    quint64 indexOf(const ComponentRef &ref)
+    {
+        return indexOf(ref.object, ref.role, ref.part, ref.holder);
+    }
     // The component of an index, or an invalid reference when the index is unknown or its
     // object has gone.
     ComponentRef find(quint64 index) const;

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
@@ -56,27 +57,45 @@ struct Area
     QRect rect;
 };
 
-Area actionArea(QAction *action, Role role)
+// An action is covered where the menu, menu bar or tool bar that holds it shows it.
+Area actionArea(QAction *action, const ComponentRef &ref)
 {
-    for (QObject *associated : action->associatedObjects()) {
-        if (auto *menu = qobject_cast<QMenu *>(associated);
-            menu && menu->isVisible() && role == Role::MenuItem)
-            return { menu, menu->actionGeometry(action) };
-        if (auto *bar = qobject_cast<QMenuBar *>(associated); bar && role == Role::MenuItem)
-            return { bar, bar->actionGeometry(action) };
-        if (auto *toolBar = qobject_cast<QToolBar *>(associated);
-            toolBar && role == Role::ToolbarItem) {
-            if (QWidget *button = toolBar->widgetForAction(action))
-                return { button, button->rect() };
-        }
+    QObject *holder = ref.holder;
+    if (auto *menu = qobject_cast<QMenu *>(holder);
+        menu && menu->isVisible() && ref.role == Role::MenuItem)
+        return { menu, menu->actionGeometry(action) };
+    if (auto *bar = qobject_cast<QMenuBar *>(holder); bar && ref.role == Role::MenuItem)
+        return { bar, bar->actionGeometry(action) };
+    if (auto *toolBar = qobject_cast<QToolBar *>(holder);
+        toolBar && ref.role == Role::ToolbarItem) {
+        if (QWidget *button = toolBar->widgetForAction(action))
+            return { button, button->rect() };
     }
     return {};
+}
+
+// A pop-up's menu and its items are covered in its open list.
+Area popUpArea(const ComponentRef &ref)
+{
+    auto *combo = qobject_cast<QComboBox *>(ref.object);
+    if (!combo)
+        return {};
+    QAbstractItemView *list = combo->view();
+    if (!list || !list->isVisible())
+        return {};
+    if (ref.role == Role::PopUpMenu)
+        return { list, list->rect() };
+    return { list->viewport(),
+        list->visualRect(
+            combo->model()->index(ref.part, combo->modelColumn(), combo->rootModelIndex())) };
 }
 
 Area areaOf(const ComponentRef &ref)
 {
     if (auto *action = qobject_cast<QAction *>(ref.object))
-        return actionArea(action, ref.role);
+        return actionArea(action, ref);
+    if (ref.role == Role::PopUpMenu || ref.role == Role::PopUpItem)
+        return popUpArea(ref);
     if (ref.role == Role::TabItem) {
         auto *tabs = qobject_cast<QTabWidget *>(ref.object);
         QWidget *page = tabs ? tabs->widget(ref.part) : nullptr;

@@ -7,7 +7,6 @@ namespace companion {
 
 namespace {
 
-constexpr qint64 secondMilliseconds = 1000;
 // Names remembered as missing: each up to a resource name's length (2 KiB), so at most about
 // half a megabyte.
 constexpr qsizetype maxRemembered = 256;
@@ -40,23 +39,26 @@ MissingNames &missingNames()
 
 } // namespace
 
-IconLookups::IconLookups()
-{
-    m_clock.start();
-}
+IconLookups::IconLookups(RateBudget::Clock clock)
+    : m_missing(maxPerSecond, maxAtOnce, std::move(clock))
+{ }
 
-bool IconLookups::admit(const QString &name)
+bool IconLookups::looksUp(const QString &name)
 {
     QIcon remembered;
-    if (name.isEmpty() || themeicons::rememberedMissing(name, &remembered))
-        return true;
-    const qint64 now = m_clock.elapsed();
-    while (!m_admitted.empty() && now - m_admitted.front() >= secondMilliseconds)
-        m_admitted.pop_front();
-    if (qsizetype(m_admitted.size()) >= maxPerSecond)
-        return false;
-    m_admitted.push_back(now);
-    return true;
+    return !name.isEmpty() && !themeicons::rememberedMissing(name, &remembered);
+}
+
+bool IconLookups::admit()
+{
+    return m_missing.fits(1);
+}
+
+void IconLookups::lookedUp(const QString &name)
+{
+    QIcon remembered;
+    if (themeicons::rememberedMissing(name, &remembered))
+        m_missing.charge(1);
 }
 
 namespace themeicons {

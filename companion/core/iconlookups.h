@@ -1,33 +1,38 @@
 #pragma once
 
-#include <QElapsedTimer>
+#include "companion/core/ratebudget.h"
+
 #include <QIcon>
 #include <QString>
 
-#include <deque>
-
 // The theme-icon look-ups a peer makes the host do. A name the themes lack costs the host's GUI
 // thread tens of milliseconds (its icon loader searches every folder of its themes, again for
-// each shorter name), so a peer naming new icons is held to a few look-ups a second; a name
-// already found missing is remembered and costs nothing. One per peer, owned by its session.
+// each shorter name), so a peer naming missing icons is held to a few such look-ups a second,
+// after a burst as long as a person's scroll through a list of names. A name the themes have
+// costs little and is not counted; a name already found missing is remembered and costs
+// nothing. One per peer, owned by its session.
 namespace companion {
 
 class IconLookups
 {
 public:
-    // Look-ups of names not remembered as missing one peer may cause in any second.
+    // Look-ups of names the themes lack one peer may cause: this many a second once it has
+    // caused the first burst of them.
     static constexpr int maxPerSecond = 5;
+    static constexpr int maxAtOnce = 20;
 
-    IconLookups();
+    explicit IconLookups(RateBudget::Clock clock = {});
 
-    // Whether this name may be looked up for the peer now, counting it when it is a new
-    // look-up: no name (no icon) and a name remembered as missing are always taken.
-    bool admit(const QString &name);
+    // Whether setting this name may look it up (no name, and a name remembered as missing,
+    // do not).
+    static bool looksUp(const QString &name);
+    // Whether a name that looksUp() may be looked up for the peer now.
+    bool admit();
+    // After the name was looked up: counted when the themes lacked it.
+    void lookedUp(const QString &name);
 
 private:
-    QElapsedTimer m_clock;
-    // When the peer's latest look-ups were admitted, oldest first.
-    std::deque<qint64> m_admitted;
+    RateBudget m_missing;
 };
 
 namespace themeicons {

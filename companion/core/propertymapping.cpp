@@ -757,6 +757,29 @@ QString shortcutText(const QAction *action)
     return action->text().mid(shortcutStart(action));
 }
 
+// A tab in a menu's or an action's title would not be shown as written: a menu takes what
+// follows it as the shortcut (the title reads back as the text before it), and a menu bar
+// draws each tab as a wide gap. No other character reads back as a tab, so the title is
+// refused rather than changed.
+QString titleTabRefusal(const ComponentRef &, const QVariant &value)
+{
+    if (value.typeId() != QMetaType::QString || !value.toString().contains(u'\t'))
+        return {};
+    return QStringLiteral("a tab in a title (a menu shows the text after a tab as a shortcut)");
+}
+
+// A pop-up combo box's row as an item of its menu: the row's model index, invalid when the
+// row has gone.
+QModelIndex popUpRow(const QComboBox *combo, int row)
+{
+    return combo->model()->index(row, combo->modelColumn(), combo->rootModelIndex());
+}
+
+bool isPopUpRow(const QComboBox *combo, int row)
+{
+    return !combo->isEditable() && row >= 0 && row < combo->count();
+}
+
 constexpr Getter actionImageName = reader([](QAction *action) { return action->icon().name(); });
 
 constexpr Setter setActionImageName = writer([](QAction *action, const QString &name) {
@@ -969,21 +992,54 @@ const QList<Accessor> &accessors()
     static const QList<Accessor> table = {
         // Menus and menu items.
         { "NSMenu", "title", reader([](QMenu *object) { return object->title(); }),
-            writer([](QMenu *object, const QString &string) { object->setTitle(string); }) },
-        { "NSMenuItem", "title", reader([](QAction *object) { return menuItemTitle(object); }),
-            writer([](QAction *object, const QString &string) {
-                object->setText(string + shortcutText(object));
-            }) },
+            writer([](QMenu *object, const QString &string) { object->setTitle(string); }), false,
+            titleTabRefusal },
+        // A menu item is an action, or a row of a pop-up combo box (its part is the row).
+        { "NSMenuItem", "title",
+            reader([](QAction *object) { return menuItemTitle(object); },
+                [](QComboBox *combo, int row) {
+                    return isPopUpRow(combo, row) ? QVariant(combo->itemText(row)) : QVariant();
+                }),
+            writer([](QAction *object,
+                       const QString &string) { object->setText(string + shortcutText(object)); },
+                [](QComboBox *combo, int row, const QString &string) {
+                    if (!isPopUpRow(combo, row))
+                        return false;
+                    combo->setItemText(row, string);
+                    return true;
+                }),
+            false, titleTabRefusal },
         { "NSMenuItem", "state",
-            reader([](QAction *object) { return object->isChecked() ? 1 : 0; }),
-            // An action that cannot be checked stays unchecked; none has a mixed state.
-            writer([](QAction *object, int number) {
-                if (number != 0 && (number != 1 || !object->isCheckable()))
-                    return false;
-                object->setChecked(number != 0);
-                return true;
-            }) },
-        { "NSMenuItem", "enabled", reader([](QAction *object) { return object->isEnabled(); }),
+            reader([](QAction *object) { return object->isChecked() ? 1 : 0; },
+                [](QComboBox *combo, int row) {
+                    return isPopUpRow(combo, row) ? QVariant(combo->currentIndex() == row ? 1 : 0)
+                                                  : QVariant();
+                }),
+            // An action that cannot be checked stays unchecked; none has a mixed state. A
+            // pop-up's row is chosen by turning it on; the chosen one is left by choosing
+            // another.
+            writer(
+                [](QAction *object, int number) {
+                    if (number != 0 && (number != 1 || !object->isCheckable()))
+                        return false;
+                    object->setChecked(number != 0);
+                    return true;
+                },
+                [](QComboBox *combo, int row, int number) {
+                    if (!isPopUpRow(combo, row) || (number != 1 && number != 0)
+                        || (number == 0 && combo->currentIndex() == row))
+                        return false;
+                    if (number == 1)
+                        combo->setCurrentIndex(row);
+                    return true;
+                }) },
+        { "NSMenuItem", "enabled",
+            reader([](QAction *object) { return object->isEnabled(); },
+                [](QComboBox *combo, int row) {
+                    return isPopUpRow(combo, row)
+                        ? QVariant(popUpRow(combo, row).flags().testFlag(Qt::ItemIsEnabled))
+                        : QVariant();
+                }),
             writer([](QAction *object, bool flag) { object->setEnabled(flag); }) },
         { "NSMenuItem", "hidden", reader([](QAction *object) { return !object->isVisible(); }),
             writer([](QAction *object, bool flag) { object->setVisible(!flag); }) },
@@ -1060,7 +1116,8 @@ const QList<Accessor> &accessors()
         { "NSToolbarItem", "label", reader([](QAction *object) { return object->iconText(); }),
             writer([](QAction *object, const QString &string) { object->setIconText(string); }) },
         { "NSToolbarItem", "paletteLabel", reader([](QAction *object) { return object->text(); }),
-            writer([](QAction *object, const QString &string) { object->setText(string); }) },
+            writer([](QAction *object, const QString &string) { object->setText(string); }), false,
+            titleTabRefusal },
         { "NSToolbarItem", "itemIdentifier",
             reader([](QAction *object) { return object->objectName(); }), nullptr },
         { "NSToolbarItem", wire::property::imageNamed.data(), actionImageName, setActionImageName },

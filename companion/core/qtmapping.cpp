@@ -326,18 +326,59 @@ QList<ComponentRef> windowChildren(
     return {};
 }
 
-QList<ComponentRef> actionChildren(QAction *action, const QString &path, Role role)
+QList<ComponentRef> actionChildren(const ComponentRef &ref, const QString &path)
 {
-    if (role == Role::MenuItem && path == QLatin1StringView("submenu") && action->menu())
-        return objects({ action->menu() });
-    if (role != Role::ToolbarItem || path != u"view")
+    auto *action = qobject_cast<QAction *>(ref.object);
+    if (!action)
         return {};
-    for (QObject *associated : action->associatedObjects()) {
-        auto *toolBar = qobject_cast<QToolBar *>(associated);
-        if (QWidget *widget = toolBar ? toolBar->widgetForAction(action) : nullptr)
-            return objects({ widget });
+    if (ref.role == Role::MenuItem && path == QLatin1StringView("submenu") && action->menu())
+        return objects({ action->menu() });
+    if (ref.role != Role::ToolbarItem || path != u"view")
+        return {};
+    auto *toolBar = qobject_cast<QToolBar *>(ref.holder);
+    if (QWidget *widget = toolBar ? toolBar->widgetForAction(action) : nullptr)
+        return objects({ widget });
+    return {};
+}
+
+// A combo box that only offers its rows is a pop-up button: its cell has a menu, and the menu
+// one item per row, as the pop-up list shows them.
+QComboBox *popUpCombo(QObject *object)
+{
+    auto *combo = qobject_cast<QComboBox *>(object);
+    return combo && !combo->isEditable() ? combo : nullptr;
+}
+
+// The item of a pop-up's open list under the pointer, or its menu between the items. The list
+// is in a window of its own that the combo box holds.
+ComponentRef popUpItemAt(QWidget *widget, const QPoint &globalPosition)
+{
+    for (QWidget *holder = widget; holder; holder = holder->parentWidget()) {
+        QComboBox *combo = popUpCombo(holder);
+        QAbstractItemView *list = combo ? combo->view() : nullptr;
+        if (!list || (widget != list && !list->isAncestorOf(widget)))
+            continue;
+        const QModelIndex row = list->indexAt(list->viewport()->mapFromGlobal(globalPosition));
+        return row.isValid() ? ComponentRef { combo, Role::PopUpItem, row.row() }
+                             : ComponentRef { combo, Role::PopUpMenu, 0 };
     }
     return {};
+}
+
+QList<ComponentRef> popUpChildren(const ComponentRef &ref, const QString &path)
+{
+    QComboBox *combo = popUpCombo(ref.object);
+    if (!combo)
+        return {};
+    if (ref.role == Role::Cell && path == QLatin1StringView("menu"))
+        return { ComponentRef { combo, Role::PopUpMenu, 0 } };
+    if (ref.role != Role::PopUpMenu || path != QLatin1StringView("itemArray"))
+        return {};
+    QList<ComponentRef> items;
+    items.reserve(combo->count());
+    for (int row = 0; row < combo->count(); ++row)
+        items.append(ComponentRef { combo, Role::PopUpItem, row });
+    return items;
 }
 
 QList<ComponentRef> objectChildren(
@@ -351,14 +392,14 @@ QList<ComponentRef> objectChildren(
     if (path == QLatin1StringView("itemArray") && widget) {
         QList<ComponentRef> items;
         for (QAction *action : widget->actions())
-            items.append(ComponentRef { action, Role::MenuItem, 0 });
+            items.append(ComponentRef { action, Role::MenuItem, 0, widget });
         return items;
     }
     if (path == QLatin1StringView("items") && qobject_cast<QToolBar *>(object)) {
         QList<ComponentRef> items;
         for (QAction *action : widget->actions()) {
             if (!action->isSeparator())
-                items.append(ComponentRef { action, Role::ToolbarItem, 0 });
+                items.append(ComponentRef { action, Role::ToolbarItem, 0, widget });
         }
         return items;
     }
@@ -393,7 +434,7 @@ QList<ComponentRef> childrenForPath(
         return windowChildren(ref.widget(), path, topLevels);
     case Role::MenuItem:
     case Role::ToolbarItem:
-        return actionChildren(qobject_cast<QAction *>(ref.object), path, ref.role);
+        return actionChildren(ref, path);
     case Role::TabItem:
         if (auto *tabs = qobject_cast<QTabWidget *>(ref.object);
             tabs && path == QLatin1StringView("view"))
@@ -401,7 +442,10 @@ QList<ComponentRef> childrenForPath(
                                           : QList<ComponentRef>();
         return {};
     case Role::Cell:
+    case Role::PopUpMenu:
+        return popUpChildren(ref, path);
     case Role::Column:
+    case Role::PopUpItem:
         return {};
     case Role::Object:
         return objectChildren(ref.object, path, topLevels);
@@ -418,6 +462,10 @@ QString roleSuffix(Role role)
         return QStringLiteral(".tab");
     case Role::Column:
         return QStringLiteral(".column");
+    case Role::PopUpMenu:
+        return QStringLiteral(".menu");
+    case Role::PopUpItem:
+        return QStringLiteral(".item");
     default:
         return {};
     }
@@ -480,7 +528,10 @@ const QStringList &typeChain(const ComponentRef &ref)
     case Role::Column:
         return constantChain({ "NSTableColumn" });
     case Role::MenuItem:
+    case Role::PopUpItem:
         return constantChain({ "NSMenuItem" });
+    case Role::PopUpMenu:
+        return constantChain({ "NSMenu" });
     case Role::ToolbarItem:
         return constantChain({ "NSToolbarItem" });
     }
@@ -499,7 +550,8 @@ QString superclassNames(const ComponentRef &ref)
     if (!ref.isValid())
         return {};
     const ClassFacts &facts = ClassFacts::of(ref.object->metaObject());
-    if (ref.role == Role::Cell || ref.role == Role::TabItem || ref.role == Role::Column)
+    if (ref.role == Role::Cell || ref.role == Role::TabItem || ref.role == Role::Column
+        || ref.role == Role::PopUpMenu || ref.role == Role::PopUpItem)
         return facts.selfAndSuperclasses;
     return facts.superclasses;
 }
@@ -561,7 +613,9 @@ ComponentRef componentAt(QWidget *widget, const QPoint &globalPosition)
     else if (auto *bar = qobject_cast<QMenuBar *>(widget))
         action = bar->actionAt(bar->mapFromGlobal(globalPosition));
     if (action)
-        return ComponentRef { action, Role::MenuItem, 0 };
+        return ComponentRef { action, Role::MenuItem, 0, widget };
+    if (const ComponentRef item = popUpItemAt(widget, globalPosition); item.isValid())
+        return item;
 
     QWidget *reported = widget;
     for (QWidget *ancestor = widget; ancestor && !ancestor->isWindow();) {

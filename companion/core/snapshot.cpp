@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QBuffer>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
@@ -98,29 +99,42 @@ QImage columnImage(QAbstractItemView *view, int column)
             header->height()));
 }
 
-// An action shows in an open menu or menu bar, or as a tool bar's button.
-QImage actionImage(QAction *action, Role role)
+// An action shows in the open menu or the menu bar that holds it, or as its tool bar's button.
+QImage actionImage(QAction *action, const ComponentRef &ref)
 {
-    for (QObject *associated : action->associatedObjects()) {
-        if (auto *menu = qobject_cast<QMenu *>(associated); menu && role == Role::MenuItem) {
-            if (menu->isVisible())
-                return grab(menu, menu->actionGeometry(action));
-        } else if (auto *bar = qobject_cast<QMenuBar *>(associated);
-                   bar && role == Role::MenuItem) {
-            return grab(bar, bar->actionGeometry(action));
-        } else if (auto *toolBar = qobject_cast<QToolBar *>(associated)) {
-            if (QWidget *button = toolBar->widgetForAction(action);
-                button && role == Role::ToolbarItem)
-                return grab(button);
-        }
+    QObject *holder = ref.holder;
+    if (auto *menu = qobject_cast<QMenu *>(holder); menu && ref.role == Role::MenuItem)
+        return menu->isVisible() ? grab(menu, menu->actionGeometry(action)) : QImage();
+    if (auto *bar = qobject_cast<QMenuBar *>(holder); bar && ref.role == Role::MenuItem)
+        return grab(bar, bar->actionGeometry(action));
+    if (auto *toolBar = qobject_cast<QToolBar *>(holder);
+        toolBar && ref.role == Role::ToolbarItem) {
+        if (QWidget *button = toolBar->widgetForAction(action))
+            return grab(button);
     }
     return {};
+}
+
+// A pop-up's menu and its items show while its list is open.
+QImage popUpImage(const ComponentRef &ref)
+{
+    auto *combo = qobject_cast<QComboBox *>(ref.object);
+    QAbstractItemView *list = combo ? combo->view() : nullptr;
+    if (!list || !list->isVisible())
+        return {};
+    if (ref.role == Role::PopUpMenu)
+        return grab(list);
+    const QRect item = list->visualRect(
+        combo->model()->index(ref.part, combo->modelColumn(), combo->rootModelIndex()));
+    return item.isValid() ? grab(list->viewport(), item) : QImage();
 }
 
 QImage widgetImage(const ComponentRef &ref)
 {
     if (auto *action = qobject_cast<QAction *>(ref.object))
-        return actionImage(action, ref.role);
+        return actionImage(action, ref);
+    if (ref.role == Role::PopUpMenu || ref.role == Role::PopUpItem)
+        return popUpImage(ref);
     if (ref.role == Role::Column)
         return columnImage(qobject_cast<QAbstractItemView *>(ref.object), ref.part);
     if (ref.role == Role::TabItem) {

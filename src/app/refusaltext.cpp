@@ -40,6 +40,8 @@ QString PZRefusalText::reason(const PZEditRefusal &refusal, const QVariant &valu
             .arg(shownValue(value), shownName, className);
     case wire::RefusalKind::TooManyLookups:
         return tr("Too many icon names to look up: at most %1 a second").arg(refusal.detail);
+    case wire::RefusalKind::TooMuchText:
+        return tr("Too much text to write: at most %1 characters a second").arg(refusal.detail);
     }
     return platform::singleLineText(refusal.text);
 }

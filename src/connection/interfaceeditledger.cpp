@@ -212,7 +212,8 @@ std::optional<PZInterfaceEditLedger::Refusal> PZInterfaceEditLedger::takeRefusal
     PZEditRefusal why { kind, {},
         hasText ? errorValue.toString().left(maxRefusalLength) : QString() };
     const QVariant detailValue = message.value(wire::key::detail);
-    if (kind == wire::RefusalKind::BadValue || kind == wire::RefusalKind::TooManyLookups) {
+    if (kind == wire::RefusalKind::BadValue || kind == wire::RefusalKind::TooManyLookups
+        || kind == wire::RefusalKind::TooMuchText) {
         if (PZResultFields::isText(detailValue))
             why.detail = platform::singleLineText(
                 platform::boundedText(detailValue.toString(), maxDetailLength));

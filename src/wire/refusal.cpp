@@ -7,13 +7,14 @@ namespace wire {
 
 namespace {
 
-constexpr std::array<std::pair<RefusalKind, QLatin1StringView>, 6> kindNames { {
+constexpr std::array<std::pair<RefusalKind, QLatin1StringView>, 7> kindNames { {
     { RefusalKind::ComponentGone, QLatin1StringView("component-gone") },
     { RefusalKind::NotListed, QLatin1StringView("not-listed") },
     { RefusalKind::ReadOnly, QLatin1StringView("read-only") },
     { RefusalKind::BadValue, QLatin1StringView("bad-value") },
     { RefusalKind::OutgrowsWindow, QLatin1StringView("outgrows-window") },
     { RefusalKind::TooManyLookups, QLatin1StringView("too-many-lookups") },
+    { RefusalKind::TooMuchText, QLatin1StringView("too-much-text") },
 } };
 
 constexpr bool eachKindAtItsIndex()

@@ -23,6 +23,8 @@ enum class RefusalKind {
     OutgrowsWindow,
     // Too many icon names asked for at once; the detail is the number allowed a second.
     TooManyLookups,
+    // Too much text written at once; the detail is the number of characters allowed a second.
+    TooMuchText,
 };
 
 // The kind's name on the wire ("bad-value").

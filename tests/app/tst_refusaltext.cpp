@@ -52,6 +52,9 @@ void RefusalTextTest::sentence_data()
                .arg(PZValueText::text(5000));
     QTest::newRow("too many look-ups") << PZEditRefusal { RefusalKind::TooManyLookups, "5",
         {} } << QVariant("edit-copy") << "Too many icon names to look up: at most 5 a second";
+    QTest::newRow("too much text")
+        << PZEditRefusal { RefusalKind::TooMuchText, "65536", {} } << QVariant(QString(4000, u'a'))
+        << "Too much text to write: at most 65536 characters a second";
     QTest::newRow("a kind this end does not know")
         << PZEditRefusal { std::nullopt, {}, "in the companion's\nown words" } << QVariant(1)
         << "in the companion's own words";

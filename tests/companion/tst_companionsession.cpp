@@ -10,6 +10,7 @@
 
 #include "ocellan_version.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
@@ -46,6 +47,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -111,9 +113,26 @@ struct Peer
 
     QVariantMap tree() { return command("get-components").value(text("components")).toMap(); }
 
-    quint64 index(QObject *object, Role role = Role::Object, int part = 0)
+    // A menu item or tool bar item is its action in the menu, menu bar or tool bar given, or
+    // else in the first that shows it.
+    quint64 index(
+        QObject *object, Role role = Role::Object, int part = 0, QObject *holder = nullptr)
     {
-        return session.registry().indexOf(object, role, part);
+        if (!holder && isHeldRole(role))
+            holder = firstHolder(qobject_cast<QAction *>(object), role);
+        return session.registry().indexOf(object, role, part, holder);
+    }
+
+    static QObject *firstHolder(QAction *action, Role role)
+    {
+        for (QObject *associated : action ? action->associatedObjects() : QObjectList()) {
+            const bool fits = role == Role::ToolbarItem
+                ? qobject_cast<QToolBar *>(associated) != nullptr
+                : qobject_cast<QMenu *>(associated) || qobject_cast<QMenuBar *>(associated);
+            if (fits)
+                return associated;
+        }
+        return nullptr;
     }
 
     QVariantMap component(QObject *object, Role role = Role::Object, int part = 0)
@@ -297,6 +316,12 @@ private Q_SLOTS:
     void windowsInsideAWindowAreReported();
     void messageBoxPartsAreReportedAndPicked();
     void menuItemTitleLeavesOutTheShortcutAfterATab();
+    void actionInSeveralMenusIsAnItemOfEach();
+    void actionPickedInALaterMenuIsItsItemThere();
+    void tabInAMenuTitleIsRefused_data();
+    void tabInAMenuTitleIsRefused();
+    void popUpItemsAreItsCellsMenu();
+    void popUpItemPickedInItsOpenList();
     void dockWidgetsReportTheirContent_data();
     void dockWidgetsReportTheirContent();
     void everyTopLevelWindowIsReported_data();
@@ -343,6 +368,8 @@ private Q_SLOTS:
     void themeIconsBeyondTheImageBoundAreRefused_data();
     void themeIconsBeyondTheImageBoundAreRefused();
     void iconLookUpsAreBoundedPerPeer();
+    void iconNamesTheThemesHaveAreTakenAtAnyPace();
+    void textWritesAreBoundedPerPeer();
     void numbersTheWidgetCannotTakeAreRefused_data();
     void numbersTheWidgetCannotTakeAreRefused();
     void shownTitleIsTheTextAsQtDrawsIt_data();
@@ -813,6 +840,223 @@ void CompanionSessionTest::menuItemTitleLeavesOutTheShortcutAfterATab()
     QCOMPARE(withShortcut->text(), text("&Open project\tCtrl+N"));
     peer.set(plain, "title", text("&Quit"), Role::MenuItem);
     QCOMPARE(plain->text(), text("&Quit"));
+}
+
+namespace {
+
+// The entries of a tree's components listed under the component's "components".
+QList<QVariantMap> childEntries(const QVariantMap &tree, quint64 index)
+{
+    QList<QVariantMap> entries;
+    for (quint64 child :
+        indexes(tree.value(QString::number(index)).toMap().value(text("components"))))
+        entries.append(tree.value(QString::number(child)).toMap());
+    return entries;
+}
+
+QString titleOf(const QVariantMap &entry)
+{
+    return entry.value(text("properties")).toMap().value(text("title")).toString();
+}
+
+} // namespace
+
+// An application may show one action in several menus ("Hex view..." in the submenu of each
+// kind of item): each menu has an item of its own for it, with the action's values, and an
+// edit through any of them reaches the action, which every menu then shows.
+void CompanionSessionTest::actionInSeveralMenusIsAnItemOfEach()
+{
+    QMainWindow window;
+    QMenu *actionMenu = window.menuBar()->addMenu(text("Action"));
+    auto *hexView = new QAction(text("Hex view..."), &window);
+    QList<QMenu *> submenus;
+    for (const char *name : { "Capsule", "Region", "Volume", "File", "Section" }) {
+        submenus.append(actionMenu->addMenu(text(name)));
+        submenus.last()->addAction(hexView);
+        submenus.last()->addAction(text("Body of %1").arg(text(name)));
+    }
+    Peer peer;
+    QVariantMap tree = peer.tree();
+    QSet<quint64> items;
+    for (QMenu *submenu : std::as_const(submenus)) {
+        const QList<quint64> children = indexes(
+            tree.value(QString::number(peer.index(submenu))).toMap().value(text("components")));
+        QCOMPARE(children.size(), 2);
+        const QVariantMap item = tree.value(QString::number(children.first())).toMap();
+        QVERIFY2(!item.isEmpty(), qPrintable(submenu->title()));
+        QCOMPARE(item.value(text("types")), QVariant(QVariantList { text("NSMenuItem") }));
+        QCOMPARE(titleOf(item), text("Hex view..."));
+        items.insert(children.first());
+    }
+    QCOMPARE(items.size(), submenus.size());
+
+    const quint64 lastItem = indexes(
+        tree.value(QString::number(peer.index(submenus.last()))).toMap().value(text("components")))
+                                 .first();
+    peer.command("set-property",
+        { { text("component"), lastItem }, { text("key"), text("title") },
+            { text("value"), text("Hex dump...") } });
+    QCOMPARE(hexView->text(), text("Hex dump..."));
+    tree = peer.tree();
+    for (QMenu *submenu : std::as_const(submenus))
+        QCOMPARE(titleOf(childEntries(tree, peer.index(submenu)).first()), text("Hex dump..."));
+}
+
+// A click on the shared action in an open menu picks the item of that menu.
+void CompanionSessionTest::actionPickedInALaterMenuIsItsItemThere()
+{
+    QMainWindow window;
+    auto *hexView = new QAction(text("Hex view..."), &window);
+    QMenu *capsule = window.menuBar()->addMenu(text("Capsule"));
+    QMenu *region = window.menuBar()->addMenu(text("Region"));
+    capsule->addAction(hexView);
+    region->addAction(text("Extract body..."));
+    region->addAction(hexView);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    Peer peer;
+    const QVariantMap tree = peer.tree();
+    const quint64 inRegion
+        = indexes(tree.value(QString::number(peer.index(region))).toMap().value(text("components")))
+              .last();
+
+    region->popup(window.mapToGlobal(QPoint(10, 10)));
+    QVERIFY(QTest::qWaitForWindowExposed(region));
+    peer.command("set-selection-mode", { { text("enabled"), true } });
+    QTest::mouseClick(region, Qt::LeftButton, {}, region->actionGeometry(hexView).center());
+    QCOMPARE(peer.sent.last().value(text("result")), text("get-selected-component"));
+    QCOMPARE(peer.sent.last().value(text("component")).toULongLong(), inRegion);
+    peer.command("set-selection-mode", { { text("enabled"), false } });
+    region->hide();
+}
+
+void CompanionSessionTest::tabInAMenuTitleIsRefused_data()
+{
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("4,096 tabs") << QString(4096, u'\t');
+    QTest::newRow("tab between words") << text("Hex\tview");
+    QTest::newRow("tab at the end") << text("Hex view\t");
+}
+
+// A menu takes what follows a tab as the shortcut, and a menu bar draws tabs as wide gaps: a
+// title holding one would read back as something else, so it is refused, and the menu, the
+// item and the tool bar item keep their titles.
+void CompanionSessionTest::tabInAMenuTitleIsRefused()
+{
+    QFETCH(QString, title);
+
+    QMainWindow window;
+    QMenu *fileMenu = window.menuBar()->addMenu(text("&File"));
+    QAction *open = fileMenu->addAction(text("&Open\tCtrl+O"));
+    QToolBar *toolBar = window.addToolBar(text("Tools"));
+    QAction *save = toolBar->addAction(text("Save"));
+    Peer peer;
+    peer.tree();
+    const struct
+    {
+        QObject *object;
+        Role role;
+        const char *key;
+    } writes[] = { { fileMenu, Role::Object, "title" }, { open, Role::MenuItem, "title" },
+        { save, Role::ToolbarItem, "paletteLabel" } };
+    for (const auto &write : writes) {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(text("cannot hold a tab")));
+        const QVariantMap answer = peer.command("set-property",
+            { { text("component"), peer.index(write.object, write.role) },
+                { text("key"), text(write.key) }, { text("value"), title } });
+        QVERIFY2(
+            answer.value(text("error")).toString().contains(text("cannot hold a tab")), write.key);
+    }
+    QCOMPARE(fileMenu->title(), text("&File"));
+    QCOMPARE(open->text(), text("&Open\tCtrl+O"));
+    QCOMPARE(save->text(), text("Save"));
+    QCOMPARE(peer.properties(open, Role::MenuItem).value(text("title")), text("&Open"));
+}
+
+// A combo box that only offers its rows is a pop-up button: its cell's menu holds one item per
+// row, titled as the row, the chosen row on and a disabled row disabled, as the list shows them.
+void CompanionSessionTest::popUpItemsAreItsCellsMenu()
+{
+    QWidget window;
+    auto *driver = new QComboBox(&window);
+    driver->addItems({ text("alsa"), text("dummy"), text("firewire"), text("net") });
+    driver->setCurrentIndex(2);
+    auto *model = qobject_cast<QStandardItemModel *>(driver->model());
+    QVERIFY(model);
+    model->item(1)->setEnabled(false);
+    auto *editable = new QComboBox(&window);
+    editable->setEditable(true);
+    editable->addItems({ text("one"), text("two") });
+    Peer peer;
+    QVariantMap tree = peer.tree();
+
+    const QList<QVariantMap> menus = childEntries(tree, peer.index(driver, Role::Cell));
+    QCOMPARE(menus.size(), 1);
+    QCOMPARE(menus.first().value(text("types")), QVariant(QVariantList { text("NSMenu") }));
+    const QList<QVariantMap> items
+        = childEntries(tree, menus.first().value(text("index")).toULongLong());
+    QCOMPARE(items.size(), 4);
+    QStringList titles;
+    QList<int> states;
+    QList<bool> enabled;
+    for (const QVariantMap &item : items) {
+        QCOMPARE(item.value(text("types")), QVariant(QVariantList { text("NSMenuItem") }));
+        const QVariantMap properties = item.value(text("properties")).toMap();
+        titles.append(properties.value(text("title")).toString());
+        states.append(properties.value(text("state")).toInt());
+        enabled.append(properties.value(text("enabled")).toBool());
+    }
+    QCOMPARE(titles, (QStringList { text("alsa"), text("dummy"), text("firewire"), text("net") }));
+    QCOMPARE(states, (QList<int> { 0, 0, 1, 0 }));
+    QCOMPARE(enabled, (QList<bool> { true, false, true, true }));
+    // An editable combo box has its rows as object values, and no menu.
+    QVERIFY(childEntries(tree, peer.index(editable, Role::Cell)).isEmpty());
+
+    // Choosing another row shows in the next read; an item turned on chooses its row.
+    driver->setCurrentIndex(0);
+    tree = peer.tree();
+    const QList<QVariantMap> after = childEntries(tree,
+        childEntries(tree, peer.index(driver, Role::Cell))
+            .first()
+            .value(text("index"))
+            .toULongLong());
+    QCOMPARE(after.at(0).value(text("properties")).toMap().value(text("state")).toInt(), 1);
+    QCOMPARE(after.at(2).value(text("properties")).toMap().value(text("state")).toInt(), 0);
+    peer.command("set-property",
+        { { text("component"), after.at(3).value(text("index")) }, { text("key"), text("state") },
+            { text("value"), 1 } });
+    QCOMPARE(driver->currentIndex(), 3);
+}
+
+// A click in a pop-up's open list picks the item under the pointer, which the tree holds.
+void CompanionSessionTest::popUpItemPickedInItsOpenList()
+{
+    QWidget window;
+    auto *driver = new QComboBox(&window);
+    driver->addItems({ text("alsa"), text("dummy"), text("firewire") });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    Peer peer;
+    const QVariantMap tree = peer.tree();
+    const QList<QVariantMap> items = childEntries(tree,
+        childEntries(tree, peer.index(driver, Role::Cell))
+            .first()
+            .value(text("index"))
+            .toULongLong());
+    QCOMPARE(items.size(), 3);
+
+    driver->showPopup();
+    QAbstractItemView *list = driver->view();
+    QTRY_VERIFY(list->isVisible());
+    peer.command("set-selection-mode", { { text("enabled"), true } });
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+        list->visualRect(driver->model()->index(2, 0)).center());
+    QCOMPARE(peer.sent.last().value(text("result")), text("get-selected-component"));
+    QCOMPARE(peer.sent.last().value(text("component")), items.at(2).value(text("index")));
+    QCOMPARE(driver->currentIndex(), 0);
+    peer.command("set-selection-mode", { { text("enabled"), false } });
+    driver->hidePopup();
 }
 
 // An application that lays windows out inside its own (an MDI area, dock widgets holding
@@ -2294,9 +2538,12 @@ void CompanionSessionTest::iconLookUpsAreBoundedPerPeer()
     for (int count = 0; count <= companion::IconLookups::maxPerSecond; ++count)
         peer.set(button, "pzImageNamed", text("ocellan-absent"));
     QCOMPARE(refusals(before), QStringList());
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(text("Too many icon names")));
-    for (int count = 0; count < companion::IconLookups::maxPerSecond; ++count)
+    // A person's scroll through a list of names that are all missing is taken whole.
+    for (int count = 1; count < companion::IconLookups::maxAtOnce; ++count)
         peer.set(button, "pzImageNamed", QStringLiteral("ocellan-absent-%1").arg(count));
+    QCOMPARE(refusals(before), QStringList());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(text("Too many icon names")));
+    peer.set(button, "pzImageNamed", text("ocellan-absent-more"));
     QCOMPARE(refusals(before),
         QStringList(text("Too many icon names to look up: at most %1 a second")
                         .arg(companion::IconLookups::maxPerSecond)));
@@ -2306,6 +2553,90 @@ void CompanionSessionTest::iconLookUpsAreBoundedPerPeer()
     const qsizetype otherBefore = other.sent.size();
     other.set(button, "pzImageNamed", text("ocellan-absent-other"));
     QCOMPARE(other.sent.size(), otherBefore);
+}
+
+// A name the themes have costs the host little: scrolling through a long list of them with the
+// wheel, faster than a person does, is taken name by name, and the button shows the last.
+void CompanionSessionTest::iconNamesTheThemesHaveAreTakenAtAnyPace()
+{
+    QTemporaryDir folder;
+    const QDir themes(folder.path());
+    QVERIFY(themes.mkpath(text("scroll/16x16/apps")));
+    QFile index(themes.filePath(text("scroll/index.theme")));
+    QVERIFY(index.open(QIODevice::WriteOnly));
+    index.write("[Icon Theme]\nName=Scroll\nDirectories=16x16/apps\n[16x16/apps]\nSize=16\n");
+    index.close();
+    QImage image(16, 16, QImage::Format_ARGB32);
+    constexpr int names = 60;
+    for (int i = 0; i < names; ++i) {
+        image.fill(QColor::fromHsv(i * 6, 255, 255));
+        QVERIFY(
+            image.save(themes.filePath(QStringLiteral("scroll/16x16/apps/ocellan-%1.png").arg(i))));
+    }
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    const QString themeName = QIcon::themeName();
+    const auto restore = qScopeGuard([&] {
+        QIcon::setThemeSearchPaths(searchPaths);
+        QIcon::setThemeName(themeName);
+    });
+    QIcon::setThemeSearchPaths({ folder.path() });
+    QIcon::setThemeName(text("scroll"));
+
+    QWidget window;
+    auto *button = new QPushButton(text("Open"), &window);
+    Peer peer;
+    peer.tree();
+    const qsizetype before = peer.sent.size();
+    for (int i = 0; i < names; ++i)
+        peer.set(button, "pzImageNamed", QStringLiteral("ocellan-%1").arg(i));
+    QCOMPARE(peer.sent.size(), before);
+    QCOMPARE(button->icon().name(), QStringLiteral("ocellan-%1").arg(names - 1));
+}
+
+// Laying out a long text costs the host tens of milliseconds: a peer writing long texts without
+// pause is held to a rate of characters, while a person's edits (a few texts a second, none
+// longer than the inspector shows) are all taken.
+void CompanionSessionTest::textWritesAreBoundedPerPeer()
+{
+    QWidget window;
+    auto *edit = new QTextEdit(&window);
+    auto *button = new QPushButton(&window);
+    Peer peer;
+    peer.tree();
+    const auto refusals = [&](qsizetype from) {
+        QStringList errors;
+        for (const QVariantMap &answer : peer.sent.mid(from))
+            errors.append(answer.value(text("error")).toString());
+        return errors;
+    };
+    qsizetype before = peer.sent.size();
+    for (int i = 0; i < 10; ++i) {
+        peer.set(button, "title", QString(400, QChar(u'a' + i)));
+        peer.set(edit, "pzAttributedString", QString(4000, QChar(u'a' + i)));
+    }
+    QCOMPARE(refusals(before), QStringList());
+    QCOMPARE(button->text(), QString(400, u'j'));
+
+    // Documents at the bound of a text view's, as fast as they can be sent.
+    QString document;
+    for (int line = 0; line < 16; ++line)
+        document += QString(4095, u'b') + u'\n';
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(text("Too much text to write")));
+    before = peer.sent.size();
+    for (int i = 0; i < 8; ++i)
+        peer.set(edit, "pzAttributedString", document);
+    const QStringList refused = refusals(before);
+    QVERIFY(!refused.isEmpty());
+    QCOMPARE(refused.first(),
+        text("Too much text to write: at most %1 characters a second")
+            .arg(companion::TextWrites::maxCharactersPerSecond));
+    // Another peer writes text of its own.
+    Peer other;
+    other.tree();
+    before = other.sent.size();
+    other.set(edit, "pzAttributedString", document);
+    QCOMPARE(other.sent.size(), before);
+    QCOMPARE(edit->toPlainText(), document);
 }
 
 void CompanionSessionTest::numbersTheWidgetCannotTakeAreRefused_data()

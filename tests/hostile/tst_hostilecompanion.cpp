@@ -32,6 +32,9 @@ struct Target
     quint64 slider;
     quint64 toolButton;
     quint64 textView;
+    // The "File" menu and its "New" item.
+    quint64 fileMenu;
+    quint64 newItem;
 };
 
 using Attack = void (*)(const Target &);
@@ -57,6 +60,15 @@ QVariant runsOfLength(qsizetype length)
                     QVariant::fromValue(platform::Font { QString(), even ? 12.0 : 13.0 }) } } });
     }
     return QVariant::fromValue(string);
+}
+
+// A document at the bound of a text view's, 16 lines of 4,095 characters, of one letter.
+QVariant documentOf(char16_t letter)
+{
+    QString document;
+    for (int line = 0; line < 16; ++line)
+        document += QString(4095, QChar(letter)) + u'\n';
+    return document;
 }
 
 // A paragraph style with more tab stops than any paragraph needs, over all of a short text.
@@ -261,8 +273,12 @@ private Q_SLOTS:
     void cleanup();
     void targetSurvives_data();
     void targetSurvives();
+    void ordinaryPaceIsTaken_data();
+    void ordinaryPaceIsTaken();
 
 private:
+    // The sample's components an attack may use, from its tree; false when one is missing.
+    bool findTarget(Target *target);
     // Sends the table and a "get-components", on whatever connection the sample has by then,
     // until the answer comes; false when none comes.
     bool answersGetComponents(QVariantMap *tree);
@@ -339,6 +355,39 @@ bool HostileCompanionTest::answersGetComponents(QVariantMap *tree)
             1000);
     }
     return false;
+}
+
+bool HostileCompanionTest::findTarget(Target *found)
+{
+    QVariantMap tree;
+    if (!answersGetComponents(&tree))
+        return false;
+    Target &target = *found;
+    target = { m_ocellan, 0, 0, 0, 0, 0, 0, 0 };
+    for (const QVariant &entry : std::as_const(tree)) {
+        const QVariantMap component = entry.toMap();
+        const QVariantList types = component.value(text("types")).toList();
+        const quint64 index = component.value(text("index")).toULongLong();
+        if (!target.window && types.contains(text("NSWindow")))
+            target.window = index;
+        const QVariant identifier
+            = component.value(text("properties")).toMap().value(text("identifier"));
+        if (identifier == text("pushButton"))
+            target.button = index;
+        if (identifier == text("slider"))
+            target.slider = index;
+        if (identifier == text("toolButton"))
+            target.toolButton = index;
+        if (identifier == text("textView"))
+            target.textView = index;
+        const QVariant title = component.value(text("properties")).toMap().value(text("title"));
+        if (types.contains(text("NSMenu")) && title == text("&File"))
+            target.fileMenu = index;
+        if (types.contains(text("NSMenuItem")) && title == text("&New"))
+            target.newItem = index;
+    }
+    return target.window && target.button && target.slider && target.toolButton && target.textView
+        && target.fileMenu && target.newItem;
 }
 
 void HostileCompanionTest::targetSurvives_data()
@@ -511,6 +560,24 @@ void HostileCompanionTest::targetSurvives_data()
             setPeerProperty(
                 t, t.button, "pzImageNamed", QStringLiteral("ocellan-lacking-%1").arg(i));
     }) << 16 << QStringLiteral("Too many icon names to look up");
+    // Each document took the host tens of milliseconds to take and lay out: written without
+    // pause, they kept it busy most of the time.
+    rows.newRow("documents of 64 Ki characters as fast as they go") << Attack([](const Target &t) {
+        for (int i = 0; i < 300; ++i)
+            setPeerProperty(t, t.textView, "pzAttributedString", documentOf(u'a' + i % 26));
+        snapshotAnswered(t, t.window);
+    }) << 64 << QStringLiteral("Too much text to write");
+    rows.newRow("titles of 4,096 characters as fast as they go") << Attack([](const Target &t) {
+        for (int i = 0; i < 2000; ++i)
+            setPeerProperty(t, t.button, "title", QString(4096, QChar(u'a' + i % 26)));
+        snapshotAnswered(t, t.window);
+    }) << 64 << QStringLiteral("Too much text to write");
+    // A menu took a tab as the start of the shortcut, and the menu bar drew each as a wide gap.
+    rows.newRow("menu titles of 4,096 tabs") << Attack([](const Target &t) {
+        setPeerProperty(t, t.fileMenu, "title", QString(4096, u'\t'));
+        setPeerProperty(t, t.newItem, "title", QString(4096, u'\t'));
+        snapshotAnswered(t, t.window);
+    }) << 16 << QStringLiteral("cannot hold a tab");
     rows.newRow("image named by a 1 MB name") << Attack([](const Target &t) {
         setPeerProperty(t, t.button, "pzImageNamed", QString(1024 * 1024, u'a'));
         t.ocellan->send(command("get-image", { { text("component"), t.window } }));
@@ -571,28 +638,8 @@ void HostileCompanionTest::targetSurvives()
     QFETCH(int, boundMiB);
     QFETCH(QString, diagnostic);
 
-    QVariantMap tree;
-    QVERIFY(answersGetComponents(&tree));
-    Target target { m_ocellan, 0, 0, 0, 0, 0 };
-    for (const QVariant &entry : std::as_const(tree)) {
-        const QVariantMap component = entry.toMap();
-        const QVariantList types = component.value(text("types")).toList();
-        const quint64 index = component.value(text("index")).toULongLong();
-        if (!target.window && types.contains(text("NSWindow")))
-            target.window = index;
-        const QVariant identifier
-            = component.value(text("properties")).toMap().value(text("identifier"));
-        if (identifier == text("pushButton"))
-            target.button = index;
-        if (identifier == text("slider"))
-            target.slider = index;
-        if (identifier == text("toolButton"))
-            target.toolButton = index;
-        if (identifier == text("textView"))
-            target.textView = index;
-    }
-    QVERIFY(
-        target.window && target.button && target.slider && target.toolButton && target.textView);
+    Target target {};
+    QVERIFY(findTarget(&target));
     const qint64 pid = m_sample->processId();
     const qint64 before = statusKilobytes(pid, "VmRSS:");
     QVERIFY(before > 0);
@@ -602,6 +649,7 @@ void HostileCompanionTest::targetSurvives()
 
     attack(target);
 
+    QVariantMap tree;
     const bool answers = answersGetComponents(&tree);
     const QString errors = QString::fromUtf8(m_sample->readAllStandardError());
     // The sample's diagnostics say why it no longer answers: closed, busy or gone.
@@ -622,6 +670,59 @@ void HostileCompanionTest::targetSurvives()
     QVERIFY2(peakGrowth <= qint64(boundMiB) * 1024,
         qPrintable(QStringLiteral("peak grew by %1 KiB").arg(peakGrowth)));
     // Told in the thread's CPU time, which a loaded machine does not stretch.
+    QVERIFY2(block.cpu < hostile::turnBound(maxBlockMilliseconds),
+        qPrintable(QStringLiteral("the sample's event loop was held %1 ms, %2 ms of CPU")
+                       .arg(block.wall)
+                       .arg(block.cpu)));
+}
+
+// What a person does by hand, done faster than a person does it: none of it is refused by a
+// bound on a peer's rate, and no turn of the sample's event loop takes longer than the bound.
+void HostileCompanionTest::ordinaryPaceIsTaken_data()
+{
+    QTest::addColumn<Attack>("edits");
+    testkit::ShardedRows rows;
+
+    rows.newRow("wheel through 20 icon names the themes lack") << Attack([](const Target &t) {
+        for (int i = 0; i < 20; ++i)
+            setPeerProperty(t, t.button, "pzImageNamed", QStringLiteral("ocellan-wheel-%1").arg(i));
+    });
+    rows.newRow("a few titles and texts") << Attack([](const Target &t) {
+        for (int i = 0; i < 10; ++i) {
+            setPeerProperty(t, t.button, "title", QString(40, QChar(u'a' + i)));
+            setPeerProperty(t, t.textView, "pzAttributedString", QString(4000, QChar(u'a' + i)));
+        }
+    });
+    rows.newRow("menu titles") << Attack([](const Target &t) {
+        for (int i = 0; i < 10; ++i) {
+            setPeerProperty(t, t.fileMenu, "title", QStringLiteral("&File %1").arg(i));
+            setPeerProperty(t, t.newItem, "title", QStringLiteral("&New %1").arg(i));
+        }
+    });
+}
+
+void HostileCompanionTest::ordinaryPaceIsTaken()
+{
+    // A shard may have none of the few rows.
+    if (!QTest::currentDataTag())
+        QSKIP("No row of this table in this shard");
+    QFETCH(Attack, edits);
+
+    Target target {};
+    QVERIFY(findTarget(&target));
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 start = clock.msecsSinceReference();
+    edits(target);
+    // Answered in order: once the properties come, every edit before them was handled.
+    const qsizetype from = m_ocellan->received().size();
+    m_ocellan->send(command("get-properties", { { text("component"), target.button } }));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_ocellan->result(text("get-properties"), from).isEmpty(), 60'000);
+    const QString errors = QString::fromUtf8(m_sample->readAllStandardError());
+    for (const char *refusal :
+        { "Too many icon names to look up", "Too much text to write", "cannot hold a tab" })
+        QVERIFY2(!errors.contains(text(refusal)), qPrintable(errors.left(2000)));
+    const Block block = longestBlock(errors, start);
     QVERIFY2(block.cpu < hostile::turnBound(maxBlockMilliseconds),
         qPrintable(QStringLiteral("the sample's event loop was held %1 ms, %2 ms of CPU")
                        .arg(block.wall)
