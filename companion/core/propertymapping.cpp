@@ -70,7 +70,7 @@ struct Accessor
     bool besideTheTable = false;
     // Why the setter cannot take a value, where it can tell more than that it is none for the
     // key; empty when it may try.
-    QString (*refusal)(const QVariant &) = nullptr;
+    QString (*refusal)(const ComponentRef &, const QVariant &) = nullptr;
 };
 
 template <typename T> T *as(const ComponentRef &ref)
@@ -680,6 +680,23 @@ constexpr Setter setTitleOfControl
         [](QLineEdit *edit, const QString &title) { edit->setText(title); },
         [](QComboBox *combo, const QString &title) { combo->setCurrentText(title); });
 
+// A label shows a title that looks like rich text (or that its format makes rich text or
+// Markdown) as a document with the sizes and spacing it names: judged before it is set, as a
+// text view's document is.
+QString titleRefusal(const ComponentRef &ref, const QVariant &value)
+{
+    const auto *label = as<QLabel>(ref);
+    if (!label || value.typeId() != qMetaTypeId<QString>())
+        return {};
+    const QString title = value.toString();
+    Qt::TextFormat format = label->textFormat();
+    if (format == Qt::AutoText)
+        format = Qt::mightBeRichText(title) ? Qt::RichText : Qt::PlainText;
+    if (format != Qt::RichText && format != Qt::MarkdownText)
+        return {};
+    return attributedtext::richTextRefusal(title, format, label->font());
+}
+
 // An editable combo box shows its line edit's placeholder; its own shows only in a pop-up
 // that has no current item.
 QString comboPlaceholder(const QComboBox *combo)
@@ -923,11 +940,18 @@ bool setAttributedText(const ComponentRef &ref, const QVariant &value)
     return true;
 }
 
-QString attributedTextRefusal(const QVariant &value)
+// A text that cannot be written, or whose layout in the view's document would cost too much.
+QString attributedTextRefusal(const ComponentRef &ref, const QVariant &value)
 {
+    const QTextDocument *document = textDocument(ref);
+    if (value.typeId() == qMetaTypeId<QString>() && document)
+        return attributedtext::costRefusal({ value.toString(), {} }, *document);
     if (value.typeId() != qMetaTypeId<platform::AttributedString>())
         return {};
-    return attributedtext::refusal(value.value<platform::AttributedString>());
+    const auto string = value.value<platform::AttributedString>();
+    if (QString refused = attributedtext::refusal(string); !refused.isEmpty() || !document)
+        return refused;
+    return attributedtext::costRefusal(string, *document);
 }
 
 // Tab positions in the platform's order of tab view types: top, left, bottom, right. Qt numbers
@@ -1194,7 +1218,7 @@ const QList<Accessor> &accessors()
             setPaletteColor<QPalette::Text, QPalette::WindowText> },
         { "NSTextField", "backgroundColor", paletteColor<QPalette::Base, QPalette::Window>,
             setPaletteColor<QPalette::Base, QPalette::Window> },
-        { "NSTextField", "pzTitle", titleOfControl, setTitleOfControl },
+        { "NSTextField", "pzTitle", titleOfControl, setTitleOfControl, false, titleRefusal },
         { "NSTextField", "pzPlaceholderString",
             reader([](QLineEdit *edit) { return edit->placeholderText(); },
                 [](QComboBox *combo) { return comboPlaceholder(combo); }),
@@ -1692,7 +1716,7 @@ Written write(
         if (!accessor->set)
             return { WriteResult::ReadOnly };
         if (accessor->refusal) {
-            if (QString reason = accessor->refusal(value); !reason.isEmpty())
+            if (QString reason = accessor->refusal(ref, value); !reason.isEmpty())
                 return { WriteResult::BadValue, std::move(reason) };
         }
         const WindowGrowth growth(ref.object);

@@ -3,6 +3,7 @@
 #include "platform/binaryplistwriter.h"
 #include "platform/value.h"
 #include "platform/valuetypes.h"
+#include "support/testkit/largetexts.h"
 #include "support/testkit/testpaths.h"
 #include "support/testkit/testshard.h"
 #include "wire/typesfactory.h"
@@ -32,6 +33,7 @@ struct Target
     quint64 slider;
     quint64 toolButton;
     quint64 textView;
+    quint64 label;
 };
 
 using Attack = void (*)(const Target &);
@@ -67,6 +69,27 @@ QVariant tabStopsWithoutEnd(int count)
         style.tabStops.append({ double(i % 8000), 0 });
     return QVariant::fromValue(platform::AttributedString { QStringLiteral("tabs"),
         { { 4, { { QStringLiteral("NSParagraphStyle"), QVariant::fromValue(style) } } } } });
+}
+
+// The lines of a text view's document, "x" each, in one run of the attributes.
+QVariant linesInOneRun(int lines, const QVariantMap &attributes)
+{
+    const QString text = QStringLiteral("x\n").repeated(lines);
+    return QVariant::fromValue(
+        platform::AttributedString { text, { { text.size(), attributes } } });
+}
+
+QVariantMap paragraphStyle(const QString &key, double number)
+{
+    platform::ParagraphStyle style;
+    style.properties.insert(key, number);
+    return { { QStringLiteral("NSParagraphStyle"), QVariant::fromValue(style) } };
+}
+
+QVariantMap fontOfSize(double size)
+{
+    return { { QStringLiteral("NSFont"),
+        QVariant::fromValue(platform::Font { QString(), size }) } };
 }
 
 QVariant rect(double x, double y, double width, double height)
@@ -425,6 +448,81 @@ void HostileCompanionTest::targetSurvives_data()
     rows.newRow("paragraph of 100,000 tab stops") << Attack([](const Target &t) {
         writeThenSnapshot(t, t.textView, "pzAttributedString", tabStopsWithoutEnd(100'000));
     }) << 16 << QStringLiteral("cannot hold 100000 tab stops");
+    // Documents whose every number is within its bound, which add up to a layout that never
+    // finishes (the host held for ever) or takes seconds: refused before anything is laid out.
+    const QString tooHigh = QStringLiteral("pixels high");
+    rows.newRow("label title of twenty paragraphs with a margin of 1000000 px") << Attack(
+        [](const Target &t) {
+            writeThenSnapshot(t, t.label, "pzTitle",
+                QStringLiteral("<p style=\"margin-top:1000000px\">x</p>").repeated(20));
+        }) << 16 << tooHigh;
+    rows.newRow("label title of twenty lines of a height of 1000000 px") << Attack(
+        [](const Target &t) {
+            writeThenSnapshot(t, t.label, "pzTitle",
+                QStringLiteral("<p style=\"line-height:1000000px\">x</p>").repeated(20));
+        }) << 16 << tooHigh;
+    rows.newRow("32768 lines at 512 pt in a text view") << Attack([](const Target &t) {
+        writeThenSnapshot(
+            t, t.textView, "pzAttributedString", linesInOneRun(32'768, fontOfSize(512)));
+    }) << 16 << tooHigh;
+    rows.newRow("1024 paragraphs of a minimum line height of 8192") << Attack([](const Target &t) {
+        writeThenSnapshot(t, t.textView, "pzAttributedString",
+            linesInOneRun(1024, paragraphStyle(QStringLiteral("NSMinLineHeight"), 8192)));
+    }) << 16 << tooHigh;
+    rows.newRow("1024 paragraphs of spacing 8192") << Attack([](const Target &t) {
+        writeThenSnapshot(t, t.textView, "pzAttributedString",
+            linesInOneRun(1024, paragraphStyle(QStringLiteral("NSParagraphSpacing"), 8192)));
+    }) << 16 << tooHigh;
+    rows.newRow("1024 paragraphs at 512 pt of line height multiple 16") << Attack(
+        [](const Target &t) {
+            QVariantMap attributes = paragraphStyle(QStringLiteral("NSLineHeightMultiple"), 16);
+            attributes.insert(fontOfSize(512));
+            writeThenSnapshot(t, t.textView, "pzAttributedString", linesInOneRun(1024, attributes));
+        }) << 16 << tooHigh;
+    rows.newRow("32768 lines in 1024 runs of 8 to 407 pt") << Attack([](const Target &t) {
+        QList<double> sizes;
+        for (int size = 8; size < 408; ++size)
+            sizes.append(size);
+        writeThenSnapshot(t, t.textView, "pzAttributedString",
+            QVariant::fromValue(testkit::linesAtSizes(32'768, sizes, 32)));
+    }) << 16 << tooHigh;
+    const QString tabs = QStringLiteral("tab stops worth");
+    rows.newRow("16 lines of 4095 tabs with 256 tab stops") << Attack([](const Target &t) {
+        writeThenSnapshot(t, t.textView, "pzAttributedString",
+            QVariant::fromValue(testkit::linesOfTabs(16, 4095, 256)));
+    }) << 16 << tabs;
+    rows.newRow("128 lines of 511 tabs with 256 tab stops") << Attack([](const Target &t) {
+        writeThenSnapshot(t, t.textView, "pzAttributedString",
+            QVariant::fromValue(testkit::linesOfTabs(128, 511, 256)));
+    }) << 16 << tabs;
+    rows.newRow("16 lines of 2047 letters and tabs with 256 tab stops") << Attack(
+        [](const Target &t) {
+            writeThenSnapshot(t, t.textView, "pzAttributedString",
+                QVariant::fromValue(testkit::linesOfTabs(16, 2047, 256, true)));
+        }) << 16 << tabs;
+    rows.newRow("32768 paragraphs given 256 tab stops") << Attack([](const Target &t) {
+        writeThenSnapshot(t, t.textView, "pzAttributedString",
+            QVariant::fromValue(testkit::linesOfTabs(32'768, 0, 256)));
+    }) << 16 << tabs;
+    // One run is as many changes as the paragraphs or fragments it gives something new.
+    const QString changes = QStringLiteral("format changes");
+    // The plain lines are written first (laying 32,768 lines out alone holds the sample for
+    // 300 ms: the rows use fewer).
+    rows.newRow("one run centring 6000 paragraphs") << Attack([](const Target &t) {
+        writeThenSnapshot(
+            t, t.textView, "pzAttributedString", QStringLiteral("x\n").repeated(6000));
+        writeThenSnapshot(t, t.textView, "pzAttributedString",
+            linesInOneRun(6000, paragraphStyle(QStringLiteral("NSAlignment"), 2)));
+    }) << 32 << changes;
+    rows.newRow("one run of a new font over 6000 lines") << Attack([](const Target &t) {
+        writeThenSnapshot(
+            t, t.textView, "pzAttributedString", QStringLiteral("x\n").repeated(6000));
+        writeThenSnapshot(t, t.textView, "pzAttributedString", linesInOneRun(6000, fontOfSize(13)));
+    }) << 32 << changes;
+    rows.newRow("1024 runs of font families the machine lacks") << Attack([](const Target &t) {
+        writeThenSnapshot(t, t.textView, "pzAttributedString",
+            QVariant::fromValue(testkit::runsOfMissingFamilies(1024)));
+    }) << 16 << QStringLiteral("font families this machine lacks");
     // Titles within the bound, together wider than any window may be: the window grew past
     // the bound its frame writes have.
     rows.newRow("titles widening the window past its bound") << Attack([](const Target &t) {
@@ -573,7 +671,7 @@ void HostileCompanionTest::targetSurvives()
 
     QVariantMap tree;
     QVERIFY(answersGetComponents(&tree));
-    Target target { m_ocellan, 0, 0, 0, 0, 0 };
+    Target target { m_ocellan, 0, 0, 0, 0, 0, 0 };
     for (const QVariant &entry : std::as_const(tree)) {
         const QVariantMap component = entry.toMap();
         const QVariantList types = component.value(text("types")).toList();
@@ -590,9 +688,11 @@ void HostileCompanionTest::targetSurvives()
             target.toolButton = index;
         if (identifier == text("textView"))
             target.textView = index;
+        if (identifier == text("notesLabel"))
+            target.label = index;
     }
-    QVERIFY(
-        target.window && target.button && target.slider && target.toolButton && target.textView);
+    QVERIFY(target.window && target.button && target.slider && target.toolButton && target.textView
+        && target.label);
     const qint64 pid = m_sample->processId();
     const qint64 before = statusKilobytes(pid, "VmRSS:");
     QVERIFY(before > 0);
