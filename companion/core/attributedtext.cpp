@@ -709,10 +709,17 @@ qsizetype formatChanges(const AttributedString &string, const QTextDocument &doc
         [&](qsizetype, qsizetype, const QVariantMap &) { ++changes; });
     const Paragraph taken = paragraphOf(document.findBlock(int(prefix)).blockFormat(), document);
     RunWalk walk(runs);
+    qsizetype judgedRun = -1;
+    bool differs = false;
     for (qsizetype i = prefix; i < insertedEnd; ++i) {
-        if (strings::isParagraphTerminator(runs.string.at(i)) && i + 1 < runs.string.size()
-            && !(wantedParagraph(walk.attributesAt(i + 1)) == taken))
-            ++changes;
+        if (!strings::isParagraphTerminator(runs.string.at(i)) || i + 1 >= runs.string.size())
+            continue;
+        const QVariantMap &given = walk.attributesAt(i + 1);
+        if (walk.run() != judgedRun) {
+            judgedRun = walk.run();
+            differs = !(wantedParagraph(given) == taken);
+        }
+        changes += differs ? 1 : 0;
     }
     return changes;
 }

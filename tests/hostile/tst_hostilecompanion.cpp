@@ -224,6 +224,9 @@ void snapshotAnswered(const Target &t, quint64 component)
 
 // The longest a turn of the sample's event loop may take, whatever the attack.
 constexpr qint64 maxBlockMilliseconds = 100;
+// The longest the sample may take to answer after a write on a reference core: a write that
+// holds it longer (a layout that never finishes) fails its row, not the whole suite.
+constexpr qint64 maxAnswerMilliseconds = 30'000;
 
 // The longest stretch the sample's event loop was held, in wall time and in its GUI thread's CPU
 // time, among those its watch reported ending at or after `since` on the monotonic clock.
@@ -253,6 +256,21 @@ void writeThenSnapshot(const Target &t, quint64 component, const char *key, cons
 {
     setPeerProperty(t, component, key, value);
     snapshotAnswered(t, t.window);
+}
+
+// The component is given the value, and the sample answers a snapshot of its window within the
+// bound.
+void writeThenAnswered(const Target &t, quint64 component, const char *key, const QVariant &value)
+{
+    setPeerProperty(t, component, key, value);
+    const qsizetype from = t.ocellan->received().size();
+    t.ocellan->send(command("get-image", { { text("component"), t.window } }));
+    const qint64 bound = hostile::turnBound(maxAnswerMilliseconds);
+    QVERIFY2(QTest::qWaitFor(
+                 [&] { return !t.ocellan->result(text("get-image"), from).isEmpty(); }, int(bound)),
+        qPrintable(QStringLiteral("the sample did not answer within %1 ms of the write to \"%2\"")
+                       .arg(bound)
+                       .arg(QLatin1String(key))));
 }
 
 qint64 statusKilobytes(qint64 pid, const char *field)
@@ -453,55 +471,55 @@ void HostileCompanionTest::targetSurvives_data()
     const QString tooHigh = QStringLiteral("pixels high");
     rows.newRow("label title of twenty paragraphs with a margin of 1000000 px") << Attack(
         [](const Target &t) {
-            writeThenSnapshot(t, t.label, "pzTitle",
+            writeThenAnswered(t, t.label, "pzTitle",
                 QStringLiteral("<p style=\"margin-top:1000000px\">x</p>").repeated(20));
         }) << 16 << tooHigh;
     rows.newRow("label title of twenty lines of a height of 1000000 px") << Attack(
         [](const Target &t) {
-            writeThenSnapshot(t, t.label, "pzTitle",
+            writeThenAnswered(t, t.label, "pzTitle",
                 QStringLiteral("<p style=\"line-height:1000000px\">x</p>").repeated(20));
         }) << 16 << tooHigh;
     rows.newRow("32768 lines at 512 pt in a text view") << Attack([](const Target &t) {
-        writeThenSnapshot(
+        writeThenAnswered(
             t, t.textView, "pzAttributedString", linesInOneRun(32'768, fontOfSize(512)));
     }) << 16 << tooHigh;
     rows.newRow("1024 paragraphs of a minimum line height of 8192") << Attack([](const Target &t) {
-        writeThenSnapshot(t, t.textView, "pzAttributedString",
+        writeThenAnswered(t, t.textView, "pzAttributedString",
             linesInOneRun(1024, paragraphStyle(QStringLiteral("NSMinLineHeight"), 8192)));
     }) << 16 << tooHigh;
     rows.newRow("1024 paragraphs of spacing 8192") << Attack([](const Target &t) {
-        writeThenSnapshot(t, t.textView, "pzAttributedString",
+        writeThenAnswered(t, t.textView, "pzAttributedString",
             linesInOneRun(1024, paragraphStyle(QStringLiteral("NSParagraphSpacing"), 8192)));
     }) << 16 << tooHigh;
     rows.newRow("1024 paragraphs at 512 pt of line height multiple 16") << Attack(
         [](const Target &t) {
             QVariantMap attributes = paragraphStyle(QStringLiteral("NSLineHeightMultiple"), 16);
             attributes.insert(fontOfSize(512));
-            writeThenSnapshot(t, t.textView, "pzAttributedString", linesInOneRun(1024, attributes));
+            writeThenAnswered(t, t.textView, "pzAttributedString", linesInOneRun(1024, attributes));
         }) << 16 << tooHigh;
     rows.newRow("32768 lines in 1024 runs of 8 to 407 pt") << Attack([](const Target &t) {
         QList<double> sizes;
         for (int size = 8; size < 408; ++size)
             sizes.append(size);
-        writeThenSnapshot(t, t.textView, "pzAttributedString",
+        writeThenAnswered(t, t.textView, "pzAttributedString",
             QVariant::fromValue(testkit::linesAtSizes(32'768, sizes, 32)));
     }) << 16 << tooHigh;
     const QString tabs = QStringLiteral("tab stops worth");
     rows.newRow("16 lines of 4095 tabs with 256 tab stops") << Attack([](const Target &t) {
-        writeThenSnapshot(t, t.textView, "pzAttributedString",
+        writeThenAnswered(t, t.textView, "pzAttributedString",
             QVariant::fromValue(testkit::linesOfTabs(16, 4095, 256)));
     }) << 16 << tabs;
     rows.newRow("128 lines of 511 tabs with 256 tab stops") << Attack([](const Target &t) {
-        writeThenSnapshot(t, t.textView, "pzAttributedString",
+        writeThenAnswered(t, t.textView, "pzAttributedString",
             QVariant::fromValue(testkit::linesOfTabs(128, 511, 256)));
     }) << 16 << tabs;
     rows.newRow("16 lines of 2047 letters and tabs with 256 tab stops") << Attack(
         [](const Target &t) {
-            writeThenSnapshot(t, t.textView, "pzAttributedString",
+            writeThenAnswered(t, t.textView, "pzAttributedString",
                 QVariant::fromValue(testkit::linesOfTabs(16, 2047, 256, true)));
         }) << 16 << tabs;
     rows.newRow("32768 paragraphs given 256 tab stops") << Attack([](const Target &t) {
-        writeThenSnapshot(t, t.textView, "pzAttributedString",
+        writeThenAnswered(t, t.textView, "pzAttributedString",
             QVariant::fromValue(testkit::linesOfTabs(32'768, 0, 256)));
     }) << 16 << tabs;
     // One run is as many changes as the paragraphs or fragments it gives something new.
@@ -509,18 +527,18 @@ void HostileCompanionTest::targetSurvives_data()
     // The plain lines are written first (laying 32,768 lines out alone holds the sample for
     // 300 ms: the rows use fewer).
     rows.newRow("one run centring 6000 paragraphs") << Attack([](const Target &t) {
-        writeThenSnapshot(
+        writeThenAnswered(
             t, t.textView, "pzAttributedString", QStringLiteral("x\n").repeated(6000));
-        writeThenSnapshot(t, t.textView, "pzAttributedString",
+        writeThenAnswered(t, t.textView, "pzAttributedString",
             linesInOneRun(6000, paragraphStyle(QStringLiteral("NSAlignment"), 2)));
     }) << 32 << changes;
     rows.newRow("one run of a new font over 6000 lines") << Attack([](const Target &t) {
-        writeThenSnapshot(
+        writeThenAnswered(
             t, t.textView, "pzAttributedString", QStringLiteral("x\n").repeated(6000));
-        writeThenSnapshot(t, t.textView, "pzAttributedString", linesInOneRun(6000, fontOfSize(13)));
+        writeThenAnswered(t, t.textView, "pzAttributedString", linesInOneRun(6000, fontOfSize(13)));
     }) << 32 << changes;
     rows.newRow("1024 runs of font families the machine lacks") << Attack([](const Target &t) {
-        writeThenSnapshot(t, t.textView, "pzAttributedString",
+        writeThenAnswered(t, t.textView, "pzAttributedString",
             QVariant::fromValue(testkit::runsOfMissingFamilies(1024)));
     }) << 16 << QStringLiteral("font families this machine lacks");
     // Titles within the bound, together wider than any window may be: the window grew past
@@ -701,6 +719,8 @@ void HostileCompanionTest::targetSurvives()
     const qint64 attackStart = clock.msecsSinceReference();
 
     attack(target);
+    if (QTest::currentTestFailed())
+        return;
 
     const bool answers = answersGetComponents(&tree);
     const QString errors = QString::fromUtf8(m_sample->readAllStandardError());
