@@ -224,9 +224,10 @@ void snapshotAnswered(const Target &t, quint64 component)
 
 // The longest a turn of the sample's event loop may take, whatever the attack.
 constexpr qint64 maxBlockMilliseconds = 100;
-// The longest the sample may take to answer after a write on a reference core: a write that
+// The longest the sample may take to answer after a write on a reference core (a write and a
+// snapshot take well under a second there): a write that
 // holds it longer (a layout that never finishes) fails its row, not the whole suite.
-constexpr qint64 maxAnswerMilliseconds = 30'000;
+constexpr qint64 maxAnswerMilliseconds = 5'000;
 
 // The longest stretch the sample's event loop was held, in wall time and in its GUI thread's CPU
 // time, among those its watch reported ending at or after `since` on the monotonic clock.
