@@ -774,6 +774,10 @@ QString costRefusal(const AttributedString &string, const QTextDocument &documen
     if (qtvalues::isOwnValueGivenBack())
         return {};
     strings::LayoutCost cost = strings::layoutCost(string, pointSizeOf(document.defaultFont()));
+    // The changes take a walk over the whole document: only a string within the other bounds
+    // needs it.
+    if (QString refused = strings::layoutRefusal(cost); !refused.isEmpty())
+        return refused;
     cost.formatChanges = formatChanges(string, document);
     return strings::layoutRefusal(cost);
 }
