@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -567,10 +568,13 @@ struct Splice
     bool replaced(qsizetype position) const { return position >= from && position < to; }
 };
 
+// No bound on the changes a walk finds.
+constexpr qsizetype everyChange = std::numeric_limits<qsizetype>::max();
+
 // Each stretch of a fragment whose attributes differ from those the string gives it, with the
-// fragment's format changed to them.
-QList<CharacterChange> characterChanges(
-    const AttributedString &string, const QTextDocument &document, const Splice &splice = {})
+// fragment's format changed to them; the walk stops once it has found more than `most`.
+QList<CharacterChange> characterChanges(const AttributedString &string,
+    const QTextDocument &document, const Splice &splice = {}, qsizetype most = everyChange)
 {
     QList<CharacterChange> changes;
     RunWalk runs(string);
@@ -607,6 +611,8 @@ QList<CharacterChange> characterChanges(
                         changedCharacters(want, formatIndex, fragment, &attributes, document));
                 if (*known)
                     changes.append({ int(at), int(to), **known });
+                if (changes.size() > most)
+                    return changes;
                 at = to;
             }
         }
@@ -627,9 +633,10 @@ std::optional<QTextBlockFormat> changedParagraph(
 }
 
 // Each block whose paragraph differs from the style of its first character, with its format
-// changed to it. A last block without characters keeps its own.
-QList<std::pair<int, QTextBlockFormat>> paragraphChanges(
-    const AttributedString &string, const QTextDocument &document, const Splice &splice = {})
+// changed to it. A last block without characters keeps its own. The walk stops once it has
+// found more than `most`.
+QList<std::pair<int, QTextBlockFormat>> paragraphChanges(const AttributedString &string,
+    const QTextDocument &document, const Splice &splice = {}, qsizetype most = everyChange)
 {
     QList<std::pair<int, QTextBlockFormat>> changes;
     RunWalk runs(string);
@@ -654,6 +661,8 @@ QList<std::pair<int, QTextBlockFormat>> paragraphChanges(
                 changedParagraph(want, block.blockFormat(), document));
         if (*known)
             changes.append({ block.position(), **known });
+        if (changes.size() > most)
+            return changes;
     }
     return changes;
 }
@@ -689,10 +698,12 @@ QString attributeRefusal(const QString &name, const QVariant &value)
     return QStringLiteral("the attribute %1").arg(quoted(name));
 }
 
-// The format changes writing the string into the document makes, counted before the write:
-// in the text both share, as the write finds them; in the text it puts between, each run and
-// each paragraph whose style is not the one the new text takes there counts as one.
-qsizetype formatChanges(const AttributedString &string, const QTextDocument &document)
+// The format changes writing the string into the document makes, counted before the write up
+// to more than `most`: in the text both share, as the write finds them; in the text it puts
+// between, each run and each paragraph whose style is not the one the new text takes there
+// counts as one.
+qsizetype formatChanges(
+    const AttributedString &string, const QTextDocument &document, qsizetype most)
 {
     if (string.runs.isEmpty())
         return 0;
@@ -700,8 +711,10 @@ qsizetype formatChanges(const AttributedString &string, const QTextDocument &doc
     const QString old = plainCharacters(document.toRawText());
     const auto [prefix, suffix] = strings::sharedEnds(old, runs.string, &strings::sameCharacter);
     const Splice splice { prefix, old.size() - suffix, runs.string.size() - old.size() };
-    qsizetype changes = characterChanges(runs, document, splice).size()
-        + paragraphChanges(runs, document, splice).size();
+    qsizetype changes = characterChanges(runs, document, splice, most).size();
+    if (changes > most)
+        return changes;
+    changes += paragraphChanges(runs, document, splice, most - changes).size();
     const qsizetype insertedEnd = runs.string.size() - suffix;
     if (insertedEnd <= prefix)
         return changes;
@@ -778,7 +791,7 @@ QString costRefusal(const AttributedString &string, const QTextDocument &documen
     // needs it.
     if (QString refused = strings::layoutRefusal(cost); !refused.isEmpty())
         return refused;
-    cost.formatChanges = formatChanges(string, document);
+    cost.formatChanges = formatChanges(string, document, strings::MaxFormatChanges);
     return strings::layoutRefusal(cost);
 }
 

@@ -80,13 +80,14 @@ struct Paragraph
     qsizetype characters = 0;
     qsizetype tabs = 0;
     double pointSize = 0;
-    QVariantMap firstAttributes;
+    // The style of its first character.
+    ParagraphStyle style;
     bool started = false;
 };
 
 double heightOf(const Paragraph &paragraph)
 {
-    const ParagraphStyle style = styleOf(paragraph.firstAttributes);
+    const ParagraphStyle &style = paragraph.style;
     const double lines = double(std::max<qsizetype>(paragraph.characters, 1));
     return lines * lineHeightOf(style, paragraph.pointSize)
         + lengthOf(style, ParagraphSpacingBeforeValue) + lengthOf(style, ParagraphSpacingValue);
@@ -94,7 +95,7 @@ double heightOf(const Paragraph &paragraph)
 
 qint64 tabWorkOf(const Paragraph &paragraph)
 {
-    const qint64 stops = styleOf(paragraph.firstAttributes).tabStops.size();
+    const qint64 stops = paragraph.style.tabStops.size();
     if (stops == 0)
         return 0;
     return (qint64(paragraph.tabs) + 1) * std::max<qint64>(paragraph.tabs, stops);
@@ -203,10 +204,11 @@ LayoutCost layoutCost(const AttributedString &string, double defaultPointSize)
     const QList<Run> runs = normalized(string).runs;
     const auto walk = [&](qsizetype end, const QVariantMap &attributes) {
         const double pointSize = pointSizeOf(attributes, defaultPointSize);
+        const ParagraphStyle style = styleOf(attributes);
         for (qsizetype i = start; i < end; ++i) {
             if (!paragraph.started) {
                 paragraph.started = true;
-                paragraph.firstAttributes = attributes;
+                paragraph.style = style;
             }
             paragraph.pointSize = std::max(paragraph.pointSize, pointSize);
             const QChar character = text.at(i);
@@ -243,9 +245,7 @@ QString layoutRefusal(const LayoutCost &cost)
             .arg(cost.tabWork)
             .arg(MaxTabWork);
     if (cost.formatChanges > MaxFormatChanges)
-        return QStringLiteral("%1 format changes, more than %2")
-            .arg(cost.formatChanges)
-            .arg(MaxFormatChanges);
+        return QStringLiteral("more than %1 format changes").arg(MaxFormatChanges);
     if (cost.missingFamilies.size() > MaxMissingFamilies)
         return QStringLiteral("%1 font families this machine lacks, more than %2")
             .arg(cost.missingFamilies.size())

@@ -36,7 +36,7 @@ struct LayoutCost
     // and every line of the paragraph carries a copy of the stops.
     qint64 tabWork = 0;
     // Block and character formats a write changes; counted by the side that writes, which has
-    // the document it replaces.
+    // the document it replaces, and which may stop counting past the bound.
     qsizetype formatChanges = 0;
     // The font names whose family this machine lacks, each once.
     QStringList missingFamilies;
