@@ -5,12 +5,18 @@
 // (the target's side) and to decode it (the connection's decode queue), the resident memory the
 // decoded value holds, and the rich-text editor showing it: the longest block of the event loop
 // while the value is shown, replaced by a short one and shown again (a selection passing it),
-// with the resident memory the editor holds meanwhile.
+// with the resident memory the editor holds meanwhile. Then texts each of whose numbers is within
+// its bound, which add up to a layout that never finishes or takes seconds: 10 paragraphs of
+// spacing 1e6, 2,048 of spacing 8,192, 2,048 lines at 5,000 points, 1,024 runs of missing font
+// families and 1,024 runs of 400 to 1,423 points, which the editor shows clamped; and the time
+// the companion takes to judge a peer's write of such a text into a text view of 32,768 lines
+// (and refuse it).
 //
 //   bench_attributedtext [--rounds N]
 #include "benchoptions.h"
 #include "eventloopprobe.h"
 
+#include "companion/core/attributedtext.h"
 #include "inspector/inspectorattributedstringproperty.h"
 #include "inspector/inspectortextview.h"
 #include "objectmodel/object.h"
@@ -22,6 +28,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -110,6 +117,34 @@ void runCase(const Case &text, int rounds)
         probe.longestGapMilliseconds(), probe.longestCpuMilliseconds(), mebibytes(mostShown));
 }
 
+// What the companion does with a peer's costly document: it judges the write against the text
+// view's document and refuses it, as the target's event loop runs it.
+struct Write
+{
+    const char *name;
+    std::function<QVariant()> make;
+};
+
+void runWrite(const Write &write, int rounds)
+{
+    QTextDocument document;
+    document.setPlainText(QStringLiteral("x\n").repeated(32'768));
+    const QVariant value = write.make();
+    const auto string = value.value<AttributedString>();
+    QString refusal;
+    qint64 longest = 0;
+    for (int round = 0; round < rounds; ++round) {
+        QElapsedTimer clock;
+        clock.start();
+        refusal = companion::attributedtext::refusal(string);
+        if (refusal.isEmpty())
+            refusal = companion::attributedtext::costRefusal(string, document);
+        longest = std::max(longest, clock.nsecsElapsed());
+    }
+    std::printf("%-52s judged in %7.2f ms: %s\n", write.name, double(longest) / 1e6,
+        refusal.isEmpty() ? "written" : qPrintable(refusal.left(60)));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -123,9 +158,48 @@ int main(int argc, char **argv)
         { "100,000 runs", [] { return testkit::textOfRuns(100'000, 2); } },
         { "60,000 runs of 20,000 attribute sets",
             [] { return testkit::textOfRuns(60'000, 20'000); } },
+        { "10 paragraphs of spacing 1e6",
+            [] { return testkit::paragraphsWith(10, QStringLiteral("NSParagraphSpacing"), 1e6); } },
+        { "2,048 paragraphs of spacing 8,192",
+            [] {
+                return testkit::paragraphsWith(2048, QStringLiteral("NSParagraphSpacing"), 8192);
+            } },
+        { "2,048 lines at 5,000 pt", [] { return testkit::linesAtSizes(2048, { 5000 }); } },
+        { "1,024 runs of missing families", [] { return testkit::runsOfMissingFamilies(1024); } },
+        { "1,024 runs of 400 to 1,423 pt",
+            [] {
+                QList<double> sizes;
+                for (int size = 400; size < 1424; ++size)
+                    sizes.append(size);
+                return testkit::linesAtSizes(2048, sizes, 2);
+            } },
     };
     for (const Case &text : cases)
         runCase(text, rounds);
+    QList<double> sizes;
+    for (int size = 8; size < 408; ++size)
+        sizes.append(size);
+    const Write writes[] = {
+        { "32,768 lines at 512 pt",
+            [] { return QVariant::fromValue(testkit::linesAtSizes(32'768, { 512 })); } },
+        { "1,024 paragraphs of spacing 8,192",
+            [] {
+                return QVariant::fromValue(
+                    testkit::paragraphsWith(1024, QStringLiteral("NSParagraphSpacing"), 8192));
+            } },
+        { "32,768 lines in 1,024 runs of 8 to 407 pt",
+            [&] { return QVariant::fromValue(testkit::linesAtSizes(32'768, sizes, 32)); } },
+        { "16 lines of 4,095 tabs with 256 tab stops",
+            [] { return QVariant::fromValue(testkit::linesOfTabs(16, 4095, 256)); } },
+        { "32,768 paragraphs given 256 tab stops",
+            [] { return QVariant::fromValue(testkit::linesOfTabs(32'768, 0, 256)); } },
+        { "one run of 13 pt over 32,768 lines",
+            [] { return QVariant::fromValue(testkit::linesAtSizes(32'768, { 13 })); } },
+        { "1,024 runs of missing families",
+            [] { return QVariant::fromValue(testkit::runsOfMissingFamilies(1024)); } },
+    };
+    for (const Write &write : writes)
+        runWrite(write, rounds);
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "companion/core/peerlimits.h"
 #include "companion/core/qtvalues.h"
 #include "platform/attributedstrings.h"
+#include "platform/layoutcost.h"
 #include "platform/value.h"
 
 #include <QSet>
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -68,6 +70,12 @@ QString plainCharacters(QString text)
 }
 
 // Characters.
+
+// The font's size in points, where it is given in pixels as Qt lays documents out (96 dpi).
+double pointSizeOf(const QFont &font)
+{
+    return font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 3.0 / 4.0;
+}
 
 // The font the document draws the format in: what the format leaves open is the document's.
 QFont drawnFont(const QTextCharFormat &format, const QTextDocument &document)
@@ -672,10 +680,34 @@ std::optional<QTextCharFormat> changedCharacters(const QVariantMap &want, int fo
     return format;
 }
 
+// Where the document's positions lie in the string: before `from` at the same index, from `to`
+// on `shift` further; what lies between (the text a write replaces) is in neither. The empty
+// splice maps every position to itself.
+struct Splice
+{
+    qsizetype from = 0;
+    qsizetype to = 0;
+    qsizetype shift = 0;
+
+    qsizetype indexOf(qsizetype position) const
+    {
+        return position < from ? position : position + shift;
+    }
+    // The end of the stretch from the position that maps as one: at `from`, or the end.
+    qsizetype stretchEnd(qsizetype position, qsizetype end) const
+    {
+        return position < from ? std::min(end, from) : end;
+    }
+    bool replaced(qsizetype position) const { return position >= from && position < to; }
+};
+
+// No bound on the changes a walk finds.
+constexpr qsizetype everyChange = std::numeric_limits<qsizetype>::max();
+
 // Each stretch of a fragment whose attributes differ from those the string gives it, with the
-// fragment's format changed to them.
-QList<CharacterChange> characterChanges(
-    const AttributedString &string, const QTextDocument &document)
+// fragment's format changed to them; the walk stops once it has found more than `most`.
+QList<CharacterChange> characterChanges(const AttributedString &string,
+    const QTextDocument &document, const Splice &splice = {}, qsizetype most = everyChange)
 {
     QList<CharacterChange> changes;
     RunWalk runs(string);
@@ -691,9 +723,15 @@ QList<CharacterChange> characterChanges(
             const int formatIndex = fragment.charFormatIndex();
             const qsizetype end = fragment.position() + fragment.length();
             for (qsizetype at = fragment.position(); at < end;) {
-                const QVariantMap &given = runs.attributesAt(at);
+                if (splice.replaced(at)) {
+                    at = std::min(end, splice.to);
+                    continue;
+                }
+                const qsizetype index = splice.indexOf(at);
+                const QVariantMap &given = runs.attributesAt(index);
                 // Past the end of the runs, there is nothing more to give.
-                const qsizetype to = std::min(end, runs.runEnd());
+                const qsizetype to
+                    = std::min(splice.stretchEnd(at, end), runs.runEnd() - index + at);
                 if (to <= at)
                     break;
                 if (runs.run() != wantedRun) {
@@ -706,6 +744,8 @@ QList<CharacterChange> characterChanges(
                         changedCharacters(want, formatIndex, fragment, &attributes, document));
                 if (*known)
                     changes.append({ int(at), int(to), **known });
+                if (changes.size() > most)
+                    return changes;
                 at = to;
             }
         }
@@ -726,9 +766,10 @@ std::optional<QTextBlockFormat> changedParagraph(
 }
 
 // Each block whose paragraph differs from the style of its first character, with its format
-// changed to it. A last block without characters keeps its own.
-QList<std::pair<int, QTextBlockFormat>> paragraphChanges(
-    const AttributedString &string, const QTextDocument &document)
+// changed to it. A last block without characters keeps its own. The walk stops once it has
+// found more than `most`.
+QList<std::pair<int, QTextBlockFormat>> paragraphChanges(const AttributedString &string,
+    const QTextDocument &document, const Splice &splice = {}, qsizetype most = everyChange)
 {
     QList<std::pair<int, QTextBlockFormat>> changes;
     RunWalk runs(string);
@@ -738,9 +779,11 @@ QList<std::pair<int, QTextBlockFormat>> paragraphChanges(
     qsizetype wantedRun = -1;
     Paragraph want;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        if (block.position() >= string.string.size())
+        if (splice.replaced(block.position()))
+            continue;
+        if (splice.indexOf(block.position()) >= string.string.size())
             break;
-        const QVariantMap &given = runs.attributesAt(block.position());
+        const QVariantMap &given = runs.attributesAt(splice.indexOf(block.position()));
         if (runs.run() != wantedRun) {
             wantedRun = runs.run();
             want = wantedParagraph(given);
@@ -751,6 +794,8 @@ QList<std::pair<int, QTextBlockFormat>> paragraphChanges(
                 changedParagraph(want, block.blockFormat(), document));
         if (*known)
             changes.append({ block.position(), **known });
+        if (changes.size() > most)
+            return changes;
     }
     return changes;
 }
@@ -784,6 +829,45 @@ QString attributeRefusal(const QString &name, const QVariant &value, const OwnPa
         return heldParagraph(value.value<ParagraphStyle>(), own, &paragraph);
     }
     return QStringLiteral("the attribute %1").arg(quoted(name));
+}
+
+// The format changes writing the string into the document makes, counted before the write up
+// to more than `most`: in the text both share, as the write finds them; in the text it puts
+// between, each run and each paragraph whose style is not the one the new text takes there
+// counts as one.
+qsizetype formatChanges(
+    const AttributedString &string, const QTextDocument &document, qsizetype most)
+{
+    if (string.runs.isEmpty())
+        return 0;
+    const AttributedString runs = strings::normalized(string);
+    const QString old = plainCharacters(document.toRawText());
+    const auto [prefix, suffix] = strings::sharedEnds(old, runs.string, &strings::sameCharacter);
+    const Splice splice { prefix, old.size() - suffix, runs.string.size() - old.size() };
+    qsizetype changes = characterChanges(runs, document, splice, most).size();
+    if (changes > most)
+        return changes;
+    changes += paragraphChanges(runs, document, splice, most - changes).size();
+    const qsizetype insertedEnd = runs.string.size() - suffix;
+    if (insertedEnd <= prefix)
+        return changes;
+    strings::enumerateRuns(runs, prefix, insertedEnd - prefix,
+        [&](qsizetype, qsizetype, const QVariantMap &) { ++changes; });
+    const Paragraph taken = paragraphOf(document.findBlock(int(prefix)).blockFormat(), document);
+    RunWalk walk(runs);
+    qsizetype judgedRun = -1;
+    bool differs = false;
+    for (qsizetype i = prefix; i < insertedEnd; ++i) {
+        if (!strings::isParagraphTerminator(runs.string.at(i)) || i + 1 >= runs.string.size())
+            continue;
+        const QVariantMap &given = walk.attributesAt(i + 1);
+        if (walk.run() != judgedRun) {
+            judgedRun = walk.run();
+            differs = !(wantedParagraph(given) == taken);
+        }
+        changes += differs ? 1 : 0;
+    }
+    return changes;
 }
 
 } // namespace
@@ -835,6 +919,32 @@ QString refusal(const AttributedString &string, const QTextDocument &document)
         }
     }
     return edgeRefusal(replacementOf(string.string, document), document);
+}
+
+QString costRefusal(const AttributedString &string, const QTextDocument &document)
+{
+    if (qtvalues::isOwnValueGivenBack())
+        return {};
+    strings::LayoutCost cost = strings::layoutCost(string, pointSizeOf(document.defaultFont()));
+    // The changes take a walk over the whole document: only a string within the other bounds
+    // needs it.
+    if (QString refused = strings::layoutRefusal(cost); !refused.isEmpty())
+        return refused;
+    cost.formatChanges = formatChanges(string, document, strings::MaxFormatChanges);
+    return strings::layoutRefusal(cost);
+}
+
+QString richTextRefusal(const QString &text, Qt::TextFormat format, const QFont &font)
+{
+    if (qtvalues::isOwnValueGivenBack())
+        return {};
+    QTextDocument document;
+    document.setDefaultFont(font);
+    if (format == Qt::MarkdownText)
+        document.setMarkdown(text);
+    else
+        document.setHtml(text);
+    return strings::layoutRefusal(strings::layoutCost(read(document), pointSizeOf(font)));
 }
 
 void write(const AttributedString &string, QTextDocument *document)

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class QFont;
 class QTextDocument;
 
 // A text view's document as an attributed string, and back. Each character reports its font
@@ -25,6 +26,16 @@ platform::AttributedString read(const QTextDocument &document);
 // change of text across the edge of a table, a table cell or a frame, which the document cannot
 // make in place. Empty when it can.
 QString refusal(const platform::AttributedString &string, const QTextDocument &document);
+
+// Why the document should not take the string: what laying it out after the write would cost,
+// and the format changes the write would make, past the bounds both ends hold documents to
+// (platform/layoutcost.h). Empty when within them, and for the application's own value given
+// back.
+QString costRefusal(const platform::AttributedString &string, const QTextDocument &document);
+
+// Why a label should not show the text as rich text (Qt::RichText) or Markdown in the font:
+// the document it makes, parsed but not laid out, judged by the same rule.
+QString richTextRefusal(const QString &text, Qt::TextFormat format, const QFont &font);
 
 // Makes the document read as the string, as one step of its own, changing only the characters
 // that differ. The string has no refusal for this document.

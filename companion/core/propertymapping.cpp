@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -680,6 +681,23 @@ constexpr Setter setTitleOfControl
         [](QLineEdit *edit, const QString &title) { edit->setText(title); },
         [](QComboBox *combo, const QString &title) { combo->setCurrentText(title); });
 
+// A label shows a title that looks like rich text (or that its format makes rich text or
+// Markdown) as a document with the sizes and spacing it names: judged before it is set, as a
+// text view's document is.
+QString titleRefusal(const ComponentRef &ref, const QVariant &value)
+{
+    const auto *label = as<QLabel>(ref);
+    if (!label || value.typeId() != qMetaTypeId<QString>())
+        return {};
+    const QString title = value.toString();
+    Qt::TextFormat format = label->textFormat();
+    if (format == Qt::AutoText)
+        format = Qt::mightBeRichText(title) ? Qt::RichText : Qt::PlainText;
+    if (format != Qt::RichText && format != Qt::MarkdownText)
+        return {};
+    return attributedtext::richTextRefusal(title, format, label->font());
+}
+
 // An editable combo box shows its line edit's placeholder; its own shows only in a pop-up
 // that has no current item.
 QString comboPlaceholder(const QComboBox *combo)
@@ -778,6 +796,58 @@ QModelIndex popUpRow(const QComboBox *combo, int row)
 bool isPopUpRow(const QComboBox *combo, int row)
 {
     return !combo->isEditable() && row >= 0 && row < combo->count();
+}
+
+// The row each pop-up had chosen before a write turned another row on, so that turning that
+// row off again (the write's undo) gives the pop-up back its choice. Only the pop-ups written
+// to are kept, and those that have gone are dropped as the next is noted.
+class PopUpChoicesBefore
+{
+public:
+    void note(QComboBox *combo, int before)
+    {
+        std::erase_if(
+            m_before, [&](const auto &entry) { return !entry.first || entry.first == combo; });
+        m_before.emplace_back(combo, before);
+    }
+    std::optional<int> before(const QComboBox *combo) const
+    {
+        for (const auto &[known, row] : m_before) {
+            if (known == combo)
+                return row;
+        }
+        return std::nullopt;
+    }
+
+private:
+    std::vector<std::pair<QPointer<QComboBox>, int>> m_before;
+};
+
+PopUpChoicesBefore &popUpChoicesBefore()
+{
+    static PopUpChoicesBefore choices;
+    return choices;
+}
+
+// Turning a pop-up's row on chooses it; turning the chosen row off chooses again the row
+// chosen before a write turned it on, and is refused where no write did.
+bool setPopUpRowState(QComboBox *combo, int row, int number)
+{
+    if (!isPopUpRow(combo, row) || (number != 1 && number != 0))
+        return false;
+    if (number == 1) {
+        if (combo->currentIndex() != row)
+            popUpChoicesBefore().note(combo, combo->currentIndex());
+        combo->setCurrentIndex(row);
+        return true;
+    }
+    if (combo->currentIndex() != row)
+        return true;
+    const std::optional<int> before = popUpChoicesBefore().before(combo);
+    if (!before || *before == row || *before >= combo->count())
+        return false;
+    combo->setCurrentIndex(*before);
+    return true;
 }
 
 constexpr Getter actionImageName = reader([](QAction *action) { return action->icon().name(); });
@@ -946,7 +1016,9 @@ bool setAttributedText(const ComponentRef &ref, const QVariant &value)
     return true;
 }
 
-// A text is judged as a string without runs: its characters alone can cross a table's edge.
+// A text the document cannot take in place, or whose layout in the view's document would cost
+// too much. A text is judged as a string without runs: its characters alone can cross a table's
+// edge.
 QString attributedTextRefusal(const ComponentRef &ref, const QVariant &value)
 {
     const QTextDocument *document = textDocument(ref);
@@ -957,7 +1029,9 @@ QString attributedTextRefusal(const ComponentRef &ref, const QVariant &value)
         string = value.value<platform::AttributedString>();
     else if (!toText(value, limits::maxDocumentLength, &string.string))
         return {};
-    return attributedtext::refusal(string, *document);
+    if (QString refused = attributedtext::refusal(string, *document); !refused.isEmpty())
+        return refused;
+    return attributedtext::costRefusal(string, *document);
 }
 
 // Tab positions in the platform's order of tab view types: top, left, bottom, right. Qt numbers
@@ -1015,9 +1089,7 @@ const QList<Accessor> &accessors()
                     return isPopUpRow(combo, row) ? QVariant(combo->currentIndex() == row ? 1 : 0)
                                                   : QVariant();
                 }),
-            // An action that cannot be checked stays unchecked; none has a mixed state. A
-            // pop-up's row is chosen by turning it on; the chosen one is left by choosing
-            // another.
+            // An action that cannot be checked stays unchecked; none has a mixed state.
             writer(
                 [](QAction *object, int number) {
                     if (number != 0 && (number != 1 || !object->isCheckable()))
@@ -1026,12 +1098,7 @@ const QList<Accessor> &accessors()
                     return true;
                 },
                 [](QComboBox *combo, int row, int number) {
-                    if (!isPopUpRow(combo, row) || (number != 1 && number != 0)
-                        || (number == 0 && combo->currentIndex() == row))
-                        return false;
-                    if (number == 1)
-                        combo->setCurrentIndex(row);
-                    return true;
+                    return setPopUpRowState(combo, row, number);
                 }) },
         { "NSMenuItem", "enabled",
             reader([](QAction *object) { return object->isEnabled(); },
@@ -1258,7 +1325,7 @@ const QList<Accessor> &accessors()
             setPaletteColor<QPalette::Text, QPalette::WindowText> },
         { "NSTextField", "backgroundColor", paletteColor<QPalette::Base, QPalette::Window>,
             setPaletteColor<QPalette::Base, QPalette::Window> },
-        { "NSTextField", "pzTitle", titleOfControl, setTitleOfControl },
+        { "NSTextField", "pzTitle", titleOfControl, setTitleOfControl, false, titleRefusal },
         { "NSTextField", "pzPlaceholderString",
             reader([](QLineEdit *edit) { return edit->placeholderText(); },
                 [](QComboBox *combo) { return comboPlaceholder(combo); }),

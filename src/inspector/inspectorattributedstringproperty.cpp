@@ -14,6 +14,7 @@
 #include "platform/attributedstrings.h"
 #include "platform/connectentry.h"
 #include "platform/guardedcall.h"
+#include "platform/layoutcost.h"
 #include "platform/log.h"
 #include "platform/peertext.h"
 #include "platform/value.h"
@@ -429,24 +430,33 @@ void PZInspectorAttributedStringProperty::takeValue(const AttributedString &valu
 {
     const qsizetype length = value.string.size();
     const qsizetype shown = shownLength(value);
-    m_showsPart = shown < length;
+    const bool cut = shown < length;
     // Runs past the shown beginning are cut off; the ellipsis takes no attributes.
-    m_text = strings::normalized(m_showsPart
-            ? AttributedString { platform::boundedText(value.string, shown), value.runs }
-            : value);
-    updatePartNote(length);
+    const AttributedString text = strings::normalized(
+        cut ? AttributedString { platform::boundedText(value.string, shown), value.runs } : value);
+    // What would cost too much to lay out shows with its sizes, spacing and heights brought
+    // down, by the rule the companion holds a peer's writes to.
+    const double defaultPointSize = m_textView->font().pointSizeF();
+    const bool costly
+        = !strings::layoutRefusal(strings::layoutCost(text, defaultPointSize)).isEmpty();
+    m_text = costly ? strings::clampedToLayoutBounds(text, defaultPointSize) : text;
+    m_showsPart = cut || costly;
+    updatePartNote(cut ? length : -1, costly);
 }
 
-void PZInspectorAttributedStringProperty::updatePartNote(qsizetype wholeLength)
+void PZInspectorAttributedStringProperty::updatePartNote(qsizetype wholeLength, bool clamped)
 {
     if (m_partNote) {
+        QStringList notes;
         // The shown beginning without its ellipsis.
-        const qsizetype shown = m_text.string.size() - 1;
-        m_partNote->setText(m_showsPart
-                ? tr("Showing the first %L1 of %L2 characters; too long to edit here.")
-                      .arg(shown)
-                      .arg(wholeLength)
-                : QString());
+        if (wholeLength >= 0)
+            notes.append(tr("Showing the first %L1 of %L2 characters; too long to edit here.")
+                             .arg(m_text.string.size() - 1)
+                             .arg(wholeLength));
+        if (clamped)
+            notes.append(tr("Shown with smaller sizes, spacing and line heights; too costly to "
+                            "lay out to edit here."));
+        m_partNote->setText(notes.join(u' '));
         m_partNote->setVisible(m_showsPart);
     }
     // Every way of changing the text is closed while a part shows.

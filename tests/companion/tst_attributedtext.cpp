@@ -92,6 +92,10 @@ private Q_SLOTS:
     void carriageReturnBeforeALineFeedIsRefused();
     void paragraphValuesOfTheDocumentAreWrittenBack_data();
     void paragraphValuesOfTheDocumentAreWrittenBack();
+    void refusesWritesOfTooManyChanges_data();
+    void refusesWritesOfTooManyChanges();
+    void refusesRichTextTooCostlyToLayOut_data();
+    void refusesRichTextTooCostlyToLayOut();
 };
 
 void AttributedTextTest::attributesBecomeFormats_data()
@@ -499,7 +503,133 @@ void AttributedTextTest::paragraphValuesOfTheDocumentAreWrittenBack()
     QCOMPARE(written.lineHeight(), format.lineHeight());
 }
 
+// A document of the paragraphs, each "line", with the block format given to every one.
+using DocumentMaker = std::function<void(QTextDocument *)>;
+
+DocumentMaker paragraphs(int count, const QTextBlockFormat &format = {})
+{
+    return [=](QTextDocument *document) {
+        QTextCursor cursor(document);
+        cursor.setBlockFormat(format);
+        for (int i = 0; i < count; ++i) {
+            if (i > 0)
+                cursor.insertBlock(format);
+            cursor.insertText(QStringLiteral("line"));
+        }
+    };
+}
+
+// A document of lines of 50 spans each, every other span red.
+DocumentMaker colourSpans(int count)
+{
+    return [=](QTextDocument *document) {
+        QTextCursor cursor(document);
+        QTextCharFormat red;
+        red.setForeground(Qt::red);
+        for (int i = 0; i < count; ++i) {
+            if (i > 0 && i % 50 == 0)
+                cursor.insertBlock();
+            cursor.insertText(QStringLiteral("ab"), i % 2 ? red : QTextCharFormat());
+        }
+    };
+}
+
+// What the peer writes, made from what it read of the document.
+using Edit = std::function<AttributedString(const AttributedString &)>;
+
+// The text the peer read, in one run of the attributes given.
+Edit inOneRun(const QVariantMap &attributes)
+{
+    return [=](const AttributedString &read) { return uniform(read.string, attributes); };
+}
+
+// The peer's own read with a character typed at the beginning, as the inspector writes it.
+AttributedString typedAtTheBeginning(const AttributedString &read)
+{
+    AttributedString edited = read;
+    strings::replaceCharacters(&edited, 0, 0, QStringLiteral("z"), strings::attributesAt(read, 0));
+    return edited;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(DocumentMaker)
+Q_DECLARE_METATYPE(Edit)
+
+// The changes are those the write makes against the document it replaces, not the peer's runs.
+void AttributedTextTest::refusesWritesOfTooManyChanges_data()
+{
+    QTest::addColumn<DocumentMaker>("document");
+    QTest::addColumn<Edit>("edit");
+    QTest::addColumn<bool>("refused");
+
+    const QVariantMap centred { { strings::ParagraphStyleAttribute,
+        style({ { QString(strings::AlignmentValue.key), 2 } }) } };
+    QTest::newRow("one run centring 32768 paragraphs")
+        << paragraphs(32'768) << inOneRun(centred) << true;
+    QTest::newRow("one run over 30000 colour spans") << colourSpans(30'000) << inOneRun({}) << true;
+    QTest::newRow("a character typed into 32768 paragraphs")
+        << paragraphs(32'768) << Edit(typedAtTheBeginning) << false;
+    QTest::newRow("one run centring 2000 paragraphs")
+        << paragraphs(2000) << inOneRun(centred) << false;
+    QTest::newRow("32768 lines pasted into an empty document") << DocumentMaker(
+        [](QTextDocument *) {}) << Edit([](const AttributedString &read) {
+        return uniform(QStringLiteral("line\n").repeated(32'768),
+            read.runs.isEmpty() ? QVariantMap() : read.runs.first().attributes);
+    }) << false;
+}
+
+void AttributedTextTest::refusesWritesOfTooManyChanges()
+{
+    QFETCH(DocumentMaker, document);
+    QFETCH(Edit, edit);
+    QFETCH(bool, refused);
+
+    QTextDocument target;
+    document(&target);
+    const AttributedString written = edit(companion::attributedtext::read(target));
+    QCOMPARE(companion::attributedtext::refusal(written, target), QString());
+    const QString refusal = companion::attributedtext::costRefusal(written, target);
+    if (refused)
+        QVERIFY2(refusal.contains(QStringLiteral("format changes")), qPrintable(refusal));
+    else
+        QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+}
+
+void AttributedTextTest::refusesRichTextTooCostlyToLayOut_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("reason");
+
+    const QString height = QStringLiteral("pixels high");
+    QTest::newRow("twenty paragraphs with a margin of 1000000 px")
+        << QStringLiteral("<p style=\"margin-top:1000000px\">x</p>").repeated(20)
+        << int(Qt::RichText) << height;
+    QTest::newRow("twenty lines of a height of 1000000 px")
+        << QStringLiteral("<p style=\"line-height:1000000px\">x</p>").repeated(20)
+        << int(Qt::RichText) << height;
+    QTest::newRow("a rich title of a few paragraphs")
+        << QStringLiteral("<h2>Title</h2><p>By <b>someone</b>, <i>2024</i></p>"
+                          "<table><tr><td>Tags</td><td>a, b</td></tr></table>")
+        << int(Qt::RichText) << QString();
+    QTest::newRow("Markdown") << QStringLiteral("# Title\n\nSome *text*.") << int(Qt::MarkdownText)
+                              << QString();
+}
+
+void AttributedTextTest::refusesRichTextTooCostlyToLayOut()
+{
+    QFETCH(QString, text);
+    QFETCH(int, format);
+    QFETCH(QString, reason);
+
+    const QString refusal
+        = companion::attributedtext::richTextRefusal(text, Qt::TextFormat(format), QFont());
+    if (reason.isEmpty())
+        QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+    else
+        QVERIFY2(refusal.contains(reason), qPrintable(refusal));
+}
 
 QTEST_MAIN(AttributedTextTest)
 #include "tst_attributedtext.moc"

@@ -87,10 +87,6 @@ const KnownFault knownFaults[] = {
         "A column title the model does not take is reported as written" },
     { Trip::Changed, "modelTree/QTreeView.column \"Type\" pzHeaderCellTitle",
         "A column title the model does not take is reported as written" },
-    { Trip::Content, "title with a tab of a menu item",
-        "A tab in a menu item's title is taken, and the title reads back up to the tab" },
-    { Trip::Content, "title of an action in its second menu",
-        "An action in two menus is one component, reported in its first menu only" },
     // Faults this round trip found, each a writer that takes a value the widget does not hold.
     { Trip::Changed, "listWidget/QListWidget.column \"1\" hidden",
         "The one column of a list view takes being hidden and stays shown" },

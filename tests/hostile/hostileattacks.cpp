@@ -1356,7 +1356,11 @@ void largeTextViewAttack(
         QVERIFY2(shown <= platform::ShownFieldLimit + 1,
             qPrintable(QStringLiteral("a text view of %1 characters").arg(shown)));
         QVERIFY(editor->partNote()->isVisible());
-        QVERIFY(editor->partNote()->text().contains(QLocale().toString(length)));
+        // A text within the editor's length shows clamped, as too costly to lay out.
+        QVERIFY2(length > platform::ShownFieldLimit
+                ? editor->partNote()->text().contains(QLocale().toString(length))
+                : editor->partNote()->text().contains(QStringLiteral("too costly")),
+            qPrintable(editor->partNote()->text()));
         QVERIFY(editor->textView()->isReadOnly());
     }
     // Typing and an alignment change nothing on the target: nothing reaches the peer before the
@@ -2086,6 +2090,15 @@ void addAttackRows()
     QTest::newRow("text view of 100,000 runs") << Attack::TextViewOf100kRuns << 32;
     QTest::newRow("text view of 60,000 runs of 20,000 attribute sets")
         << Attack::TextViewOf60kRunsOf20kAttributeSets << 48;
+    QTest::newRow("text view of 10 paragraphs of spacing 1e6")
+        << Attack::TextViewOfHugeSpacing << 32;
+    QTest::newRow("text view of 2,048 paragraphs of spacing 8,192")
+        << Attack::TextViewOfManySpacedParagraphs << 32;
+    QTest::newRow("text view of 2,048 lines at 5,000 pt") << Attack::TextViewOfHugeLines << 32;
+    QTest::newRow("text view of 1,024 runs of missing font families")
+        << Attack::TextViewOfMissingFamilies << 32;
+    QTest::newRow("text view of 1,024 runs of 400 to 1,423 pt")
+        << Attack::TextViewOfHugeSizes << 48;
     QTest::newRow("1,000 connections from loopback reset before they are taken")
         << Attack::ConnectsResetAtOnce << 32;
 }
@@ -2438,6 +2451,29 @@ void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<
         break;
     case Attack::TextViewOf60kRunsOf20kAttributeSets:
         largeTextViewAttack(target, [] { return testkit::textOfRuns(60'000, 20'000); });
+        break;
+    case Attack::TextViewOfHugeSpacing:
+        largeTextViewAttack(target,
+            [] { return testkit::paragraphsWith(10, QStringLiteral("NSParagraphSpacing"), 1e6); });
+        break;
+    case Attack::TextViewOfManySpacedParagraphs:
+        largeTextViewAttack(target, [] {
+            return testkit::paragraphsWith(2048, QStringLiteral("NSParagraphSpacing"), 8192);
+        });
+        break;
+    case Attack::TextViewOfHugeLines:
+        largeTextViewAttack(target, [] { return testkit::linesAtSizes(2048, { 5000 }); });
+        break;
+    case Attack::TextViewOfMissingFamilies:
+        largeTextViewAttack(target, [] { return testkit::runsOfMissingFamilies(1024); });
+        break;
+    case Attack::TextViewOfHugeSizes:
+        largeTextViewAttack(target, [] {
+            QList<double> sizes;
+            for (int size = 400; size < 1424; ++size)
+                sizes.append(size);
+            return testkit::linesAtSizes(2048, sizes, 2);
+        });
         break;
     case Attack::ConnectsResetAtOnce:
         connectsResetAttack(target, raw);

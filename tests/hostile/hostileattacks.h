@@ -103,6 +103,15 @@ enum class Attack {
     // sets of attributes in turn, selected in turn with its window.
     TextViewOf100kRuns,
     TextViewOf60kRunsOf20kAttributeSets,
+    // Text views whose every number is within its editor's bounds, which add up to a layout
+    // that never finishes or takes seconds, selected in turn with its window: 10 paragraphs of
+    // spacing 1e6, 2,048 paragraphs of spacing 8,192, 2,048 lines at 5,000 points, 1,024 runs
+    // of families no machine has, and 1,024 runs of sizes from 400 to 1,423 points.
+    TextViewOfHugeSpacing,
+    TextViewOfManySpacedParagraphs,
+    TextViewOfHugeLines,
+    TextViewOfMissingFamilies,
+    TextViewOfHugeSizes,
     // Connections from loopback reset before the listener takes them, a thousand at once.
     ConnectsResetAtOnce,
 };

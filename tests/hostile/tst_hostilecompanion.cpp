@@ -3,6 +3,7 @@
 #include "platform/binaryplistwriter.h"
 #include "platform/value.h"
 #include "platform/valuetypes.h"
+#include "support/testkit/largetexts.h"
 #include "support/testkit/testpaths.h"
 #include "support/testkit/testshard.h"
 #include "wire/typesfactory.h"
@@ -35,6 +36,7 @@ struct Target
     // The "File" menu and its "New" item.
     quint64 fileMenu;
     quint64 newItem;
+    quint64 label;
 };
 
 using Attack = void (*)(const Target &);
@@ -79,6 +81,27 @@ QVariant tabStopsWithoutEnd(int count)
         style.tabStops.append({ double(i % 8000), 0 });
     return QVariant::fromValue(platform::AttributedString { QStringLiteral("tabs"),
         { { 4, { { QStringLiteral("NSParagraphStyle"), QVariant::fromValue(style) } } } } });
+}
+
+// The lines of a text view's document, "x" each, in one run of the attributes.
+QVariant linesInOneRun(int lines, const QVariantMap &attributes)
+{
+    const QString text = QStringLiteral("x\n").repeated(lines);
+    return QVariant::fromValue(
+        platform::AttributedString { text, { { text.size(), attributes } } });
+}
+
+QVariantMap paragraphStyle(const QString &key, double number)
+{
+    platform::ParagraphStyle style;
+    style.properties.insert(key, number);
+    return { { QStringLiteral("NSParagraphStyle"), QVariant::fromValue(style) } };
+}
+
+QVariantMap fontOfSize(double size)
+{
+    return { { QStringLiteral("NSFont"),
+        QVariant::fromValue(platform::Font { QString(), size }) } };
 }
 
 QVariant rect(double x, double y, double width, double height)
@@ -213,6 +236,10 @@ void snapshotAnswered(const Target &t, quint64 component)
 
 // The longest a turn of the sample's event loop may take, whatever the attack.
 constexpr qint64 maxBlockMilliseconds = 100;
+// The longest the sample may take to answer after a write on a reference core (a write and a
+// snapshot take well under a second there): a write that
+// holds it longer (a layout that never finishes) fails its row, not the whole suite.
+constexpr qint64 maxAnswerMilliseconds = 5'000;
 
 // The longest stretch the sample's event loop was held, in wall time and in its GUI thread's CPU
 // time, among those its watch reported ending at or after `since` on the monotonic clock.
@@ -242,6 +269,21 @@ void writeThenSnapshot(const Target &t, quint64 component, const char *key, cons
 {
     setPeerProperty(t, component, key, value);
     snapshotAnswered(t, t.window);
+}
+
+// The component is given the value, and the sample answers a snapshot of its window within the
+// bound.
+void writeThenAnswered(const Target &t, quint64 component, const char *key, const QVariant &value)
+{
+    setPeerProperty(t, component, key, value);
+    const qsizetype from = t.ocellan->received().size();
+    t.ocellan->send(command("get-image", { { text("component"), t.window } }));
+    const qint64 bound = hostile::turnBound(maxAnswerMilliseconds);
+    QVERIFY2(QTest::qWaitFor(
+                 [&] { return !t.ocellan->result(text("get-image"), from).isEmpty(); }, int(bound)),
+        qPrintable(QStringLiteral("the sample did not answer within %1 ms of the write to \"%2\"")
+                       .arg(bound)
+                       .arg(QLatin1String(key))));
 }
 
 qint64 statusKilobytes(qint64 pid, const char *field)
@@ -363,7 +405,7 @@ bool HostileCompanionTest::findTarget(Target *found)
     if (!answersGetComponents(&tree))
         return false;
     Target &target = *found;
-    target = { m_ocellan, 0, 0, 0, 0, 0, 0, 0 };
+    target = { m_ocellan, 0, 0, 0, 0, 0, 0, 0, 0 };
     for (const QVariant &entry : std::as_const(tree)) {
         const QVariantMap component = entry.toMap();
         const QVariantList types = component.value(text("types")).toList();
@@ -380,6 +422,8 @@ bool HostileCompanionTest::findTarget(Target *found)
             target.toolButton = index;
         if (identifier == text("textView"))
             target.textView = index;
+        if (identifier == text("notesLabel"))
+            target.label = index;
         const QVariant title = component.value(text("properties")).toMap().value(text("title"));
         if (types.contains(text("NSMenu")) && title == text("&File"))
             target.fileMenu = index;
@@ -387,7 +431,7 @@ bool HostileCompanionTest::findTarget(Target *found)
             target.newItem = index;
     }
     return target.window && target.button && target.slider && target.toolButton && target.textView
-        && target.fileMenu && target.newItem;
+        && target.fileMenu && target.newItem && target.label;
 }
 
 void HostileCompanionTest::targetSurvives_data()
@@ -474,6 +518,81 @@ void HostileCompanionTest::targetSurvives_data()
     rows.newRow("paragraph of 100,000 tab stops") << Attack([](const Target &t) {
         writeThenSnapshot(t, t.textView, "pzAttributedString", tabStopsWithoutEnd(100'000));
     }) << 16 << QStringLiteral("cannot hold 100000 tab stops");
+    // Documents whose every number is within its bound, which add up to a layout that never
+    // finishes (the host held for ever) or takes seconds: refused before anything is laid out.
+    const QString tooHigh = QStringLiteral("pixels high");
+    rows.newRow("label title of twenty paragraphs with a margin of 1000000 px") << Attack(
+        [](const Target &t) {
+            writeThenAnswered(t, t.label, "pzTitle",
+                QStringLiteral("<p style=\"margin-top:1000000px\">x</p>").repeated(20));
+        }) << 16 << tooHigh;
+    rows.newRow("label title of twenty lines of a height of 1000000 px") << Attack(
+        [](const Target &t) {
+            writeThenAnswered(t, t.label, "pzTitle",
+                QStringLiteral("<p style=\"line-height:1000000px\">x</p>").repeated(20));
+        }) << 16 << tooHigh;
+    rows.newRow("32768 lines at 512 pt in a text view") << Attack([](const Target &t) {
+        writeThenAnswered(
+            t, t.textView, "pzAttributedString", linesInOneRun(32'768, fontOfSize(512)));
+    }) << 16 << tooHigh;
+    rows.newRow("1024 paragraphs of a minimum line height of 8192") << Attack([](const Target &t) {
+        writeThenAnswered(t, t.textView, "pzAttributedString",
+            linesInOneRun(1024, paragraphStyle(QStringLiteral("NSMinLineHeight"), 8192)));
+    }) << 16 << tooHigh;
+    rows.newRow("1024 paragraphs of spacing 8192") << Attack([](const Target &t) {
+        writeThenAnswered(t, t.textView, "pzAttributedString",
+            linesInOneRun(1024, paragraphStyle(QStringLiteral("NSParagraphSpacing"), 8192)));
+    }) << 16 << tooHigh;
+    rows.newRow("1024 paragraphs at 512 pt of line height multiple 16") << Attack(
+        [](const Target &t) {
+            QVariantMap attributes = paragraphStyle(QStringLiteral("NSLineHeightMultiple"), 16);
+            attributes.insert(fontOfSize(512));
+            writeThenAnswered(t, t.textView, "pzAttributedString", linesInOneRun(1024, attributes));
+        }) << 16 << tooHigh;
+    rows.newRow("32768 lines in 1024 runs of 8 to 407 pt") << Attack([](const Target &t) {
+        QList<double> sizes;
+        for (int size = 8; size < 408; ++size)
+            sizes.append(size);
+        writeThenAnswered(t, t.textView, "pzAttributedString",
+            QVariant::fromValue(testkit::linesAtSizes(32'768, sizes, 32)));
+    }) << 16 << tooHigh;
+    const QString tabs = QStringLiteral("tab stops worth");
+    rows.newRow("16 lines of 4095 tabs with 256 tab stops") << Attack([](const Target &t) {
+        writeThenAnswered(t, t.textView, "pzAttributedString",
+            QVariant::fromValue(testkit::linesOfTabs(16, 4095, 256)));
+    }) << 16 << tabs;
+    rows.newRow("128 lines of 511 tabs with 256 tab stops") << Attack([](const Target &t) {
+        writeThenAnswered(t, t.textView, "pzAttributedString",
+            QVariant::fromValue(testkit::linesOfTabs(128, 511, 256)));
+    }) << 16 << tabs;
+    rows.newRow("16 lines of 2047 letters and tabs with 256 tab stops") << Attack(
+        [](const Target &t) {
+            writeThenAnswered(t, t.textView, "pzAttributedString",
+                QVariant::fromValue(testkit::linesOfTabs(16, 2047, 256, true)));
+        }) << 16 << tabs;
+    rows.newRow("32768 paragraphs given 256 tab stops") << Attack([](const Target &t) {
+        writeThenAnswered(t, t.textView, "pzAttributedString",
+            QVariant::fromValue(testkit::linesOfTabs(32'768, 0, 256)));
+    }) << 16 << tabs;
+    // One run is as many changes as the paragraphs or fragments it gives something new.
+    const QString changes = QStringLiteral("format changes");
+    // The plain lines are written first (laying 32,768 lines out alone holds the sample for
+    // 300 ms: the rows use fewer).
+    rows.newRow("one run centring 6000 paragraphs") << Attack([](const Target &t) {
+        writeThenAnswered(
+            t, t.textView, "pzAttributedString", QStringLiteral("x\n").repeated(6000));
+        writeThenAnswered(t, t.textView, "pzAttributedString",
+            linesInOneRun(6000, paragraphStyle(QStringLiteral("NSAlignment"), 2)));
+    }) << 32 << changes;
+    rows.newRow("one run of a new font over 6000 lines") << Attack([](const Target &t) {
+        writeThenAnswered(
+            t, t.textView, "pzAttributedString", QStringLiteral("x\n").repeated(6000));
+        writeThenAnswered(t, t.textView, "pzAttributedString", linesInOneRun(6000, fontOfSize(13)));
+    }) << 32 << changes;
+    rows.newRow("1024 runs of font families the machine lacks") << Attack([](const Target &t) {
+        writeThenAnswered(t, t.textView, "pzAttributedString",
+            QVariant::fromValue(testkit::runsOfMissingFamilies(1024)));
+    }) << 16 << QStringLiteral("font families this machine lacks");
     // Titles within the bound, together wider than any window may be: the window grew past
     // the bound its frame writes have.
     rows.newRow("titles widening the window past its bound") << Attack([](const Target &t) {
@@ -648,6 +767,8 @@ void HostileCompanionTest::targetSurvives()
     const qint64 attackStart = clock.msecsSinceReference();
 
     attack(target);
+    if (QTest::currentTestFailed())
+        return;
 
     QVariantMap tree;
     const bool answers = answersGetComponents(&tree);

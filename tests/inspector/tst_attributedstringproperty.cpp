@@ -7,6 +7,7 @@
 #include "platform/keyedarchiver.h"
 #include "platform/keyedunarchiver.h"
 #include "platform/peertext.h"
+#include "support/testkit/largetexts.h"
 #include "uikit/colorpanel.h"
 #include "uikit/segmentedcontrol.h"
 
@@ -15,7 +16,9 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include <memory>
 
@@ -442,6 +445,48 @@ private slots:
         fixture.editor->selectSegment(Editor::AlignRightSegment);
         QCOMPARE(fixture.first->writes, writes + 1);
         QCOMPARE(overTheWire(fixture.first->value()).string, fits.string);
+    }
+
+    // Numbers each within the editor's bounds that add up to a layout that would never finish,
+    // or take seconds: the value shows clamped, read-only, and is never written back.
+    void aValueTooCostlyToLayOutShowsClampedAndReadOnly_data()
+    {
+        QTest::addColumn<AttributedString>("costly");
+        const QString spacing = QStringLiteral("NSParagraphSpacing");
+        QTest::newRow("10 paragraphs of spacing 1e6") << testkit::paragraphsWith(10, spacing, 1e6);
+        QTest::newRow("2048 paragraphs of spacing 8192")
+            << testkit::paragraphsWith(2048, spacing, 8192);
+        QTest::newRow("2048 lines at 5000 pt") << testkit::linesAtSizes(2048, { 5000 });
+        QTest::newRow("1024 runs of missing families") << testkit::runsOfMissingFamilies(1024);
+        QList<double> sizes;
+        for (int size = 400; size < 1424; ++size)
+            sizes.append(size);
+        QTest::newRow("1024 runs of 400 to 1423 pt") << testkit::linesAtSizes(2048, sizes, 2);
+    }
+
+    void aValueTooCostlyToLayOutShowsClampedAndReadOnly()
+    {
+        QFETCH(AttributedString, costly);
+        Fixture fixture(value(costly));
+        QTRY_VERIFY(fixture.installed());
+        QVERIFY(fixture.editor->showsPart());
+        QCOMPARE(fixture.editor->textView()->toPlainText(), costly.string);
+        QVERIFY(fixture.editor->partNote()->isVisible());
+        QVERIFY2(fixture.editor->partNote()->text().contains(QStringLiteral("too costly")),
+            qPrintable(fixture.editor->partNote()->text()));
+        QVERIFY(fixture.editor->textView()->isReadOnly());
+        QVERIFY(!fixture.editor->segmentedControl()->isEnabled());
+        const QTextDocument *shown = fixture.editor->textView()->document();
+        for (QTextBlock block = shown->begin(); block.isValid(); block = block.next()) {
+            QVERIFY(block.blockFormat().bottomMargin() <= 64);
+            for (auto it = block.begin(); !it.atEnd(); ++it)
+                QVERIFY(it.fragment().charFormat().font().pointSizeF() <= 72);
+        }
+        const int writes = fixture.first->writes;
+        fixture.editor->setSelectedRange({ 0, 4 });
+        fixture.editor->selectSegment(Editor::AlignRightSegment);
+        fixture.editor->userDidChangeValue(fixture.editor->textView());
+        QCOMPARE(fixture.first->writes, writes);
     }
 
     void theColourPanelIsLetGoOfWithItsFlagsRestored()

@@ -71,6 +71,22 @@ platform::AttributedString longLogLine()
                     platform::Font { QStringLiteral("DejaVu Sans Mono"), 10 }) } } } } };
 }
 
+// Release notes of ten paragraphs, each 1,000,000 units apart, in 400-point type: a value whose
+// layout would never finish, which the editor shows clamped.
+platform::AttributedString notesTooCostlyToLayOut()
+{
+    platform::ParagraphStyle spaced;
+    spaced.properties.insert(QStringLiteral("NSParagraphSpacing"), 1e6);
+    const QString text
+        = QStringLiteral("Release notes, paragraph spaced far apart.\n").repeated(10);
+    return { text,
+        { { text.size(),
+            { { QString(platform::attributedstrings::FontAttribute),
+                  QVariant::fromValue(platform::Font { QStringLiteral("DejaVu Sans"), 400 }) },
+                { QString(platform::attributedstrings::ParagraphStyleAttribute),
+                    QVariant::fromValue(spaced) } } } } };
+}
+
 // The editor over a value in a host of the inspector's width.
 QWidget *editorPage(const platform::AttributedString &text)
 {
@@ -105,6 +121,8 @@ void addRichTextPages(Gallery &gallery)
         });
     gallery.addPage(QStringLiteral("Attributed string too long to show whole"),
         [] { return editorPage(longLogLine()); });
+    gallery.addPage(QStringLiteral("Attributed string too costly to lay out"),
+        [] { return editorPage(notesTooCostlyToLayOut()); });
 }
 
 #include "richtextpages.moc"

@@ -13,4 +13,17 @@ platform::AttributedString oneLineText(qsizetype length);
 // a font size and a kerning of its own.
 platform::AttributedString textOfRuns(qsizetype runs, int attributeSets);
 
+// Texts each of whose numbers is within what a peer may send, which add up to a layout that
+// would never finish, or take seconds.
+// The paragraphs, "x" each, in one run of the paragraph style's value.
+platform::AttributedString paragraphsWith(int paragraphs, const QString &styleKey, double number);
+// The lines, "x" each, in runs of the font sizes given in turn, `linesPerRun` lines to a run.
+platform::AttributedString linesAtSizes(
+    int lines, const QList<double> &pointSizes, int linesPerRun = 1 << 30);
+// The lines of `tabs` tabs each (between letters, with `letters`) in one run of a paragraph
+// style with the tab stops.
+platform::AttributedString linesOfTabs(int lines, int tabs, int stops, bool letters = false);
+// Runs of "ab\n", each in a font family of its own that no machine has.
+platform::AttributedString runsOfMissingFamilies(int runs);
+
 } // namespace testkit

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/valuetypes.h"
+
+#include <QStringList>
+
+// What an attributed string costs to lay out, and the bounds both ends hold a document to
+// before Qt lays it out: Qt's text layout takes any number in a format, and a document whose
+// numbers each look harmless can add up to a layout that never finishes. Both the companion
+// (before it writes a peer's document or rich title) and Ocellan's Text editor (before it shows
+// a target's value) judge a value by this one rule.
+namespace platform::attributedstrings {
+
+// The estimated height of a laid-out document, in pixels, past which it is refused: Qt's layout
+// stops advancing once a document's positions reach about 2^23 pixels (1,024 paragraphs of
+// 8,192 spacing never finish, 768 do in 40 ms), so the bound is half that. A document of 65,536
+// characters at 24 points is within it even if every character took a line of its own.
+inline constexpr double MaxLayoutHeight = 4'194'304;
+// The tab work of a document (layoutCost()): a paragraph of 4,095 tabs with one stop held the
+// host for a second, one of 256 tabs with 256 stops 13 ms.
+inline constexpr qint64 MaxTabWork = 131'072;
+// The format changes one write may make in a document: each block or character format changed
+// costs about 10 microseconds and the memory of its format, so this is about 40 ms.
+inline constexpr qsizetype MaxFormatChanges = 4'096;
+// The distinct font families a document may ask for that this machine lacks: each sends the
+// font database through every family it has for the nearest one.
+inline constexpr qsizetype MaxMissingFamilies = 16;
+
+struct LayoutCost
+{
+    // Never lower than the height the document takes laid out at any width: every character
+    // may end up on a line of its own.
+    double height = 0;
+    // Per paragraph with tab stops: (its tabs + 1) x the larger of its tabs and its stops. Each
+    // tab is placed against the stops, and past them against the tabs before it on its line,
+    // and every line of the paragraph carries a copy of the stops.
+    qint64 tabWork = 0;
+    // Block and character formats a write changes; counted by the side that writes, which has
+    // the document it replaces, and which may stop counting past the bound.
+    qsizetype formatChanges = 0;
+    // The font names whose family this machine lacks, each once.
+    QStringList missingFamilies;
+};
+
+// The cost of laying the string out, its format changes left at 0. A run without a font, or
+// with a font of no size, is drawn at the default size (in points).
+LayoutCost layoutCost(const AttributedString &string, double defaultPointSize);
+
+// Why a document of this cost is not laid out, naming the first bound it passes; empty when it
+// is within them all.
+QString layoutRefusal(const LayoutCost &cost);
+
+// The string made cheap enough to show: where it is past a bound, font sizes, paragraph
+// spacing and line heights are brought down, tab stops taken off and missing font families
+// drawn in the default one. The text stays; a string within the bounds is returned as it is.
+AttributedString clampedToLayoutBounds(const AttributedString &string, double defaultPointSize);
+
+} // namespace platform::attributedstrings
