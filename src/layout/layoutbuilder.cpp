@@ -1,6 +1,7 @@
 #include "layout/layoutbuilder.h"
 #include "layout/layoutowner.h"
 
+#include "editors/editorregistrations.h"
 #include "editors/inspectoradvancedtenfourdateformatproperty.h"
 #include "editors/inspectorarrayproperty.h"
 #include "editors/inspectorautoresizingproperty.h"
@@ -341,7 +342,9 @@ SettingsList editorSettings(const PZLayoutRow &row, const PZLayoutKey &valuesNam
 PZLayoutBuilder::PZLayoutBuilder(QObject *owner, PZLayoutRecord *record)
     : m_owner(owner)
     , m_record(record)
-{ }
+{
+    PZRegisterEditors();
+}
 
 QString PZLayoutBuilder::translated(const char *text)
 {
