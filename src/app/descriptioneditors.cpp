@@ -1,6 +1,6 @@
 #include "app/descriptioneditors.h"
 
-#include "editors/propertyeditorregistrations.h"
+#include "editors/editorregistrations.h"
 #include "inspector/descriptionsettings.h"
 #include "inspector/editorregistry.h"
 #include "inspector/inspectornumberproperty.h"
@@ -104,7 +104,7 @@ std::unique_ptr<PZInspectorProperty> createProperty(
     if (className.isEmpty())
         return nullptr;
 
-    PZRegisterPropertyEditors();
+    PZRegisterEditors();
     platform::Error error;
     std::unique_ptr<PZInspectorNode> node = PZEditorRegistry::shared().create(
         className, owner, editorSettings(type, configuration), &error);

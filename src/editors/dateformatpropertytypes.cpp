@@ -1,6 +1,6 @@
 #include "editors/dateformatpropertytypes.h"
 
-#include "editors/propertyeditorregistrations.h"
+#include "editors/editorregistrations.h"
 #include "inspector/declarativeinspectorgenerator.h"
 #include "inspector/descriptionsettings.h"
 #include "inspector/inspectorproperty.h"
@@ -32,7 +32,7 @@ constexpr DateFormatType Types[] = {
 
 PZDateFormatPropertyTypes::PZDateFormatPropertyTypes()
 {
-    PZRegisterPropertyEditors();
+    PZRegisterEditors();
 }
 
 std::unique_ptr<PZInspectorProperty>

@@ -1,5 +1,6 @@
 #include "editors/numberfield.h"
 
+#include "editors/editorregistrations.h"
 #include "inspector/editorregistry.h"
 #include "inspector/inspectornumberproperty.h"
 #include "platform/assertion.h"
@@ -26,6 +27,7 @@ PZInspectorProperty *PZMakeNumberField(QObject *owner, const PZNumberFieldSettin
         { PZSetting::actionName, settings.actionName },
         { PZSetting::actionSelector, settings.actionSelector },
     };
+    PZRegisterEditors();
     platform::Error error;
     std::unique_ptr<PZInspectorNode> made = PZEditorRegistry::shared().create(
         QString::fromLatin1(PZInspectorNumberProperty::staticMetaObject.className()), owner,

@@ -116,7 +116,7 @@ platform::Error registryError(PZEditorRegistry::ErrorCode code, const QString &c
 
 PZEditorRegistry::PZEditorRegistry()
 {
-    PZRegisterInspectorNodes(*this);
+    PZRegisterNamedSettings(*this);
 }
 
 PZEditorRegistry &PZEditorRegistry::shared()

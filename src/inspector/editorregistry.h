@@ -88,8 +88,9 @@ inline constexpr QLatin1StringView preTenFourFormat("preTenFourFormat");
 // (e.g. "PZInspectorNumberProperty") and made from an owner and an ordered list of settings. A
 // setting is a writable Q_PROPERTY of the node's class, or a named setting that a class
 // registers for values that need a lookup (a transformer, an image or a colour list by name,
-// option groups). Both apply to subclasses. The kit's inspector nodes and editors are registered
-// at the first use; the property editors of src/editors by PZRegisterPropertyEditors().
+// option groups). Both apply to subclasses. The named settings are registered at the first use;
+// the classes, of src/inspector and src/editors alike, by the one list PZRegisterEditors()
+// (editors/editorregistrations.h), which whoever makes nodes by class name calls first.
 class PZEditorRegistry
 {
 public:
@@ -161,6 +162,6 @@ private:
     QHash<const QMetaObject *, QHash<QString, Applier>> m_settings;
 };
 
-// The kit's own nodes and editors (src/inspector) with their named settings; the registry does
-// it at its first use.
-void PZRegisterInspectorNodes(PZEditorRegistry &registry);
+// The named settings of the kit's nodes and editors (src/inspector); the registry registers them
+// at its first use.
+void PZRegisterNamedSettings(PZEditorRegistry &registry);

@@ -1,6 +1,6 @@
 #include "layout/inspectorfactory.h"
 
-#include "editors/propertyeditorregistrations.h"
+#include "editors/editorregistrations.h"
 #include "inspector/inspector.h"
 #include "inspector/inspectorplane.h"
 #include "inspector/tabbedinspector.h"
@@ -28,7 +28,7 @@ constexpr PZPaneTable rootPanes[] = {
 // Everything the tables name is known before the first node is made.
 void registerLayoutResources()
 {
-    PZRegisterPropertyEditors();
+    PZRegisterEditors();
     PZRegisterLayoutImages();
 }
 

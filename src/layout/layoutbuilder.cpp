@@ -1,16 +1,36 @@
 #include "layout/layoutbuilder.h"
 #include "layout/layoutowner.h"
 
+#include "editors/editorregistrations.h"
+#include "editors/inspectoradvancedtenfourdateformatproperty.h"
+#include "editors/inspectorarrayproperty.h"
+#include "editors/inspectorautoresizingproperty.h"
+#include "editors/inspectorbasictenfourdateformatproperty.h"
+#include "editors/inspectorboundsproperty.h"
+#include "editors/inspectordateformatsampleproperty.h"
+#include "editors/inspectorprioritieslistproperty.h"
+#include "editors/inspectorsizeproperty.h"
 #include "inspector/colorstring.h"
 #include "inspector/editorregistry.h"
 #include "inspector/imagenamed.h"
 #include "inspector/inspector.h"
+#include "inspector/inspectorattributedstringproperty.h"
+#include "inspector/inspectorbooleanproperty.h"
 #include "inspector/inspectorchooser.h"
 #include "inspector/inspectorchooserchoice.h"
+#include "inspector/inspectorcolorproperty.h"
+#include "inspector/inspectordateproperty.h"
+#include "inspector/inspectorfontproperty.h"
+#include "inspector/inspectorimageenumerationproperty.h"
+#include "inspector/inspectormenuactionproperty.h"
+#include "inspector/inspectornumberproperty.h"
 #include "inspector/inspectorplane.h"
+#include "inspector/inspectorresourceproperty.h"
 #include "inspector/inspectorsection.h"
 #include "inspector/inspectorslice.h"
 #include "inspector/inspectorsliver.h"
+#include "inspector/inspectorstringproperty.h"
+#include "inspector/inspectortextenumerationproperty.h"
 #include "inspector/optiongroup.h"
 #include "inspector/selectionkeypath.h"
 #include "inspector/tabbedinspector.h"
@@ -322,7 +342,9 @@ SettingsList editorSettings(const PZLayoutRow &row, const PZLayoutKey &valuesNam
 PZLayoutBuilder::PZLayoutBuilder(QObject *owner, PZLayoutRecord *record)
     : m_owner(owner)
     , m_record(record)
-{ }
+{
+    PZRegisterEditors();
+}
 
 QString PZLayoutBuilder::translated(const char *text)
 {
@@ -347,35 +369,61 @@ QString PZLayoutBuilder::visibleKeyPath(const PZLayoutKey &visibleType)
     return controllersKey + u'.' + QLatin1StringView(visibleType.name) + selectedObjectsPart;
 }
 
+namespace {
+
+// The editor each kind of row makes, a row per kind in the order of the kinds: the kinds after
+// the editors' (a chooser, nothing) make no editor.
+struct EditorOfKind
+{
+    PZLayoutKind kind;
+    const QMetaObject *editor;
+};
+
+constexpr EditorOfKind editorsOfKinds[] = {
+    { PZLayoutKind::Boolean, &PZInspectorBooleanProperty::staticMetaObject },
+    { PZLayoutKind::Number, &PZInspectorNumberProperty::staticMetaObject },
+    { PZLayoutKind::String, &PZInspectorStringProperty::staticMetaObject },
+    { PZLayoutKind::TextEnumeration, &PZInspectorTextEnumerationProperty::staticMetaObject },
+    { PZLayoutKind::ImageEnumeration, &PZInspectorImageEnumerationProperty::staticMetaObject },
+    { PZLayoutKind::Color, &PZInspectorColorProperty::staticMetaObject },
+    { PZLayoutKind::Font, &PZInspectorFontProperty::staticMetaObject },
+    { PZLayoutKind::Resource, &PZInspectorResourceProperty::staticMetaObject },
+    { PZLayoutKind::Date, &PZInspectorDateProperty::staticMetaObject },
+    { PZLayoutKind::AttributedString, &PZInspectorAttributedStringProperty::staticMetaObject },
+    { PZLayoutKind::MenuAction, &PZInspectorMenuActionProperty::staticMetaObject },
+    { PZLayoutKind::Array, &PZInspectorArrayProperty::staticMetaObject },
+    { PZLayoutKind::Size, &PZInspectorSizeProperty::staticMetaObject },
+    { PZLayoutKind::Bounds, &PZInspectorBoundsProperty::staticMetaObject },
+    { PZLayoutKind::Autoresizing, &PZInspectorAutoresizingProperty::staticMetaObject },
+    { PZLayoutKind::PrioritiesList, &PZInspectorPrioritiesListProperty::staticMetaObject },
+    { PZLayoutKind::BasicTenFourDateFormat,
+        &PZInspectorBasicTenFourDateFormatProperty::staticMetaObject },
+    { PZLayoutKind::AdvancedTenFourDateFormat,
+        &PZInspectorAdvancedTenFourDateFormatProperty::staticMetaObject },
+    { PZLayoutKind::DateFormatSample, &PZInspectorDateFormatSampleProperty::staticMetaObject },
+};
+
+constexpr bool eachRowIsAtItsKind()
+{
+    for (size_t index = 0; index < std::size(editorsOfKinds); ++index) {
+        if (size_t(editorsOfKinds[index].kind) != index)
+            return false;
+    }
+    return true;
+}
+
+static_assert(std::size(editorsOfKinds) == size_t(PZLayoutKind::Chooser),
+    "every kind of editor in PZLayoutKind has its row in editorsOfKinds");
+static_assert(eachRowIsAtItsKind(), "each row of editorsOfKinds is at the index of its kind");
+
+} // namespace
+
 QLatin1StringView PZLayoutBuilder::className(PZLayoutKind kind)
 {
-    static constexpr QLatin1StringView names[] = {
-        "PZInspectorBooleanProperty"_L1,
-        "PZInspectorNumberProperty"_L1,
-        "PZInspectorStringProperty"_L1,
-        "PZInspectorTextEnumerationProperty"_L1,
-        "PZInspectorImageEnumerationProperty"_L1,
-        "PZInspectorColorProperty"_L1,
-        "PZInspectorFontProperty"_L1,
-        "PZInspectorResourceProperty"_L1,
-        "PZInspectorDateProperty"_L1,
-        "PZInspectorAttributedStringProperty"_L1,
-        "PZInspectorMenuActionProperty"_L1,
-        "PZInspectorArrayProperty"_L1,
-        "PZInspectorSizeProperty"_L1,
-        "PZInspectorBoundsProperty"_L1,
-        "PZInspectorAutoresizingProperty"_L1,
-        "PZInspectorPrioritiesListProperty"_L1,
-        "PZInspectorBasicTenFourDateFormatProperty"_L1,
-        "PZInspectorAdvancedTenFourDateFormatProperty"_L1,
-        "PZInspectorDateFormatSampleProperty"_L1,
-    };
-    // One name for each kind of editor, in the order of the kinds: the kinds after the editors'
-    // (a chooser, nothing) make no editor.
-    static_assert(std::size(names) == size_t(PZLayoutKind::Chooser),
-        "every kind of editor in PZLayoutKind names its editor's class here, in the same order");
     const auto index = size_t(kind);
-    return index < std::size(names) ? names[index] : QLatin1StringView();
+    return index < std::size(editorsOfKinds)
+        ? QLatin1StringView(editorsOfKinds[index].editor->className())
+        : QLatin1StringView();
 }
 
 namespace {

@@ -134,8 +134,9 @@ struct PZLayoutSettings
     std::initializer_list<PZLayoutOptionGroup> optionGroups;
 };
 
-// What a row makes: an editor (each kind before Chooser names its class in
-// PZLayoutBuilder::className, in this order, which the compiler checks), a chooser or nothing.
+// What a row makes: an editor (each kind before Chooser has its editor's class at its index of
+// the builder's table, src/layout/layoutbuilder.cpp, which the compiler checks), a chooser or
+// nothing.
 enum class PZLayoutKind : quint8 {
     Boolean,
     Number,

@@ -15,6 +15,12 @@ class QMainWindow;
 // test peers standing for targets, and a run of the application's event loop until it quits.
 namespace apptesting {
 
+// How long a test waits, in milliseconds, for work another process or a queue off the main
+// thread does (a target's snapshot, the look-up of a target's claim): on a machine loaded by
+// other suites such work waits for the processor for many seconds, though it never stalls. The
+// wait ends as soon as the work is done.
+inline constexpr int loadedMachineWait = 120'000;
+
 // The menu bar's item that sends the action, validated as when its menu opens; null when there
 // is none.
 QAction *menuCommand(QMainWindow *window, const QString &action);

@@ -32,9 +32,9 @@ namespace {
 using frameworkfiles::readFile;
 using frameworkfiles::writeFile;
 
-// The install helper built for the tests installs into this system folder; it holds an old
-// install that no one but its owner may change.
-const QString helperRoot = QStringLiteral(OCELLAN_TEST_HELPER_ROOT);
+// The install helper built for the tests installs into this system folder, of this run's own;
+// it holds an old install that no one but its owner may change.
+const QString helperRoot = frameworkfiles::helperCopy().root;
 const QString lockedFolder = helperRoot + QStringLiteral("/system/Frameworks");
 const QString lockedFramework = lockedFolder + QStringLiteral("/OcellanRemote.framework");
 const QByteArray oldVersion = "0.0-old";
@@ -133,7 +133,7 @@ void FrameworkInstallTest::init()
     qputenv(
         "OCELLAN_USER_FRAMEWORKS", m_folder.filePath(QStringLiteral("user/Frameworks")).toUtf8());
     qputenv("OCELLAN_COMPANION_SOURCE", companionSource().toUtf8());
-    qputenv("OCELLAN_INSTALL_HELPER", OCELLAN_TEST_HELPER);
+    qputenv("OCELLAN_INSTALL_HELPER", QFile::encodeName(frameworkfiles::helperCopy().helper));
     useFakePkexec("127");
     platform::UserDefaults *defaults = platform::UserDefaults::standardUserDefaults();
     defaults->remove(QString(PZInstallFrameworkWarningSuppressionKey));
@@ -323,7 +323,7 @@ void FrameworkInstallTest::administratorInstall()
     QCOMPARE(int(result.status), status);
     QCOMPARE(pkexecArguments(),
         QStringList(
-            { QStringLiteral(OCELLAN_TEST_HELPER), QStringLiteral("--install"), lockedFramework }));
+            { frameworkfiles::helperCopy().helper, QStringLiteral("--install"), lockedFramework }));
     QVERIFY(isOldFrameworkWhole(lockedFramework));
 
     QWidget *window = m_delegate->createMainWindowController()->window();

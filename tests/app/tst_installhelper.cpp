@@ -13,7 +13,7 @@ namespace {
 using frameworkfiles::readFile;
 using frameworkfiles::writeFile;
 
-const QString root = QStringLiteral(OCELLAN_TEST_HELPER_ROOT);
+const QString root = frameworkfiles::helperCopy().root;
 const QString source = root + QStringLiteral("/source/OcellanRemote.framework");
 const QString systemFolder = root + QStringLiteral("/system");
 const QString destination = systemFolder + QStringLiteral("/Frameworks/OcellanRemote.framework");
@@ -37,15 +37,16 @@ Run runHelper(const QStringList &arguments)
 {
     QProcess helper;
     helper.setProcessChannelMode(QProcess::MergedChannels);
-    helper.start(QStringLiteral(OCELLAN_TEST_HELPER), arguments);
+    helper.start(frameworkfiles::helperCopy().helper, arguments);
     if (!helper.waitForFinished(30000) || helper.exitStatus() != QProcess::NormalExit)
         return {};
     return { helper.exitCode(), QString::fromLocal8Bit(helper.readAll()) };
 }
 
-// The privileged install helper, built for the tests with folders of the build tree as its fixed
-// source and destination: it installs whole or not at all, takes no other destination, and is
-// not led elsewhere by links or folders planted in the destination's parents.
+// The privileged install helper, built for the tests with folders beside itself as its fixed
+// source and destination (a copy of this run's own): it installs whole or not at all, takes no
+// other destination, and is not led elsewhere by links or folders planted in the destination's
+// parents.
 class InstallHelperTest : public QObject
 {
     Q_OBJECT

@@ -684,7 +684,9 @@ void MainWindowWithSampleTest::windowTitleFollowsAnotherTargetsClaim()
         }
         return nullptr;
     };
-    QTRY_VERIFY(posing() && posing()->processClaim() == PZInterfaceServer::ProcessClaim::NotOwned);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        posing() && posing()->processClaim() == PZInterfaceServer::ProcessClaim::NotOwned,
+        apptesting::loadedMachineWait);
     QCOMPARE(m_controller->selectedServer(), genuine);
     QTRY_COMPARE(m_controller->window()->windowHandle()->title(),
         QStringLiteral("Ocellan - %1 [pid %2]").arg(genuine->displayName()).arg(own));
@@ -700,8 +702,8 @@ void MainWindowWithSampleTest::connectToApplicationPrefersTheProcess()
         QTRY_VERIFY(m_session.readyServerOfProcess(pid));
         // Both claim a process that is not theirs: the choice below ranks them once both
         // claims are looked up, not while one is.
-        QTRY_COMPARE(m_session.readyServerOfProcess(pid)->processClaim(),
-            PZInterfaceServer::ProcessClaim::NotOwned);
+        QTRY_COMPARE_WITH_TIMEOUT(m_session.readyServerOfProcess(pid)->processClaim(),
+            PZInterfaceServer::ProcessClaim::NotOwned, apptesting::loadedMachineWait);
     }
     const QString identifier = QStringLiteral("org.example.sample");
 

@@ -2,6 +2,7 @@
 #include "app/componentoutlinecontroller.h"
 #include "app/mainwindowcontroller.h"
 #include "app/preferencekeys.h"
+#include "apptesting.h"
 #include "connection/interface.h"
 #include "connection/interfacecomponent.h"
 #include "connection/interfaceserver.h"
@@ -973,7 +974,8 @@ void OutlineWithSampleTest::snapshotStaysWhenAnEditGrowsTheWindow()
     for (const auto &[size, step] : steps) {
         step();
         QTRY_COMPARE(live->size(), size);
-        QTRY_COMPARE(content()->shownSnapshot().deviceIndependentSize().toSize(), size);
+        QTRY_COMPARE_WITH_TIMEOUT(content()->shownSnapshot().deviceIndependentSize().toSize(), size,
+            apptesting::loadedMachineWait);
         QCOMPARE(content()->shownSnapshot(), snapshotOf(window));
         QCOMPARE(hides.count, 0);
     }

@@ -250,7 +250,7 @@ PZInterfaceServer *TargetListTest::connectPeer()
             ? m_targets->checkedServerOfPeerPort(m_peers.back()->localPort())
             : nullptr;
     };
-    (void)QTest::qWaitFor([&] { return server() != nullptr; }, 20000);
+    (void)QTest::qWaitFor([&] { return server() != nullptr; }, apptesting::loadedMachineWait);
     return server();
 }
 

@@ -96,6 +96,8 @@ private Q_SLOTS:
     void refusesWritesOfTooManyChanges();
     void refusesRichTextTooCostlyToLayOut_data();
     void refusesRichTextTooCostlyToLayOut();
+    void refusesMoreRunsThanMayBe_data();
+    void refusesMoreRunsThanMayBe();
 };
 
 void AttributedTextTest::attributesBecomeFormats_data()
@@ -321,6 +323,15 @@ void AttributedTextTest::refusesWhatNoFormatHolds_data()
     paragraph("decimal tab stop", {}, QStringLiteral("a tab stop of alignment 3"), { { 40, 3 } });
     paragraph("tab stops without end", {}, QStringLiteral("300 tab stops"),
         QList<ParagraphStyle::TabStop>(300, { 40, 0 }));
+    paragraph("as many tab stops as may be", {}, QString(),
+        QList<ParagraphStyle::TabStop>(256, { 40, 0 }));
+    paragraph("one tab stop more than may be", {}, QStringLiteral("257 tab stops"),
+        QList<ParagraphStyle::TabStop>(257, { 40, 0 }));
+    paragraph("largest line height multiple", { { QStringLiteral("NSLineHeightMultiple"), 16.0 } },
+        QString());
+    paragraph("line height multiple past the largest",
+        { { QStringLiteral("NSLineHeightMultiple"), 16.5 } },
+        QStringLiteral("a line height multiple of 16.5"));
     QTest::newRow("every value at its initial value")
         << QVariantMap { { strings::ParagraphStyleAttribute, QVariant::fromValue(initialStyle()) } }
         << QString();
@@ -549,6 +560,32 @@ AttributedString typedAtTheBeginning(const AttributedString &read)
     AttributedString edited = read;
     strings::replaceCharacters(&edited, 0, 0, QStringLiteral("z"), strings::attributesAt(read, 0));
     return edited;
+}
+
+void AttributedTextTest::refusesMoreRunsThanMayBe_data()
+{
+    QTest::addColumn<int>("runs");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("as many runs as may be") << 1'024 << false;
+    QTest::newRow("one run more than may be") << 1'025 << true;
+}
+
+// Runs that alternate red and plain, one character each, so that none could be merged.
+void AttributedTextTest::refusesMoreRunsThanMayBe()
+{
+    QFETCH(int, runs);
+    QFETCH(bool, refused);
+    const QVariantMap red { { strings::ForegroundColorAttribute, color(Qt::red) } };
+    AttributedString given { QString(runs, u'a'), {} };
+    for (int i = 0; i < runs; ++i)
+        given.runs.append({ 1, i % 2 ? red : QVariantMap() });
+    QTextDocument document;
+    document.setPlainText(given.string);
+    const QString refusal = companion::attributedtext::refusal(given, document);
+    if (refused)
+        QVERIFY2(refusal.contains(QStringLiteral("%1 runs").arg(runs)), qPrintable(refusal));
+    else
+        QCOMPARE(refusal, QString());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "companion/core/attributedtext.h"
 #include "companion/core/companionsession.h"
+#include "companion/core/propertymapping.h"
 #include "companion/core/qtmapping.h"
 #include "platform/assertion.h"
 #include "platform/attributedstrings.h"
@@ -352,6 +353,7 @@ private Q_SLOTS:
     void viewFrameIsBoundedAsItsWindowIs_data();
     void viewFrameIsBoundedAsItsWindowIs();
     void textViewDocumentsAreBounded();
+    void unreadableRunsGoAsPlainText();
     void ownDocumentPastAPeersBoundsIsGivenBack_data();
     void ownDocumentPastAPeersBoundsIsGivenBack();
     void namedColourIsThePalettesOwn_data();
@@ -2072,6 +2074,9 @@ void CompanionSessionTest::textViewDocumentsAreBounded()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(text("is not a value")));
     peer.set(edit, "pzAttributedString", QString(4097, u'a'));
     QVERIFY(edit->toPlainText().isEmpty());
+    const QString longestLine(4096, u'a');
+    peer.set(edit, "pzAttributedString", longestLine);
+    QCOMPARE(edit->toPlainText(), longestLine);
     QString lines;
     for (int i = 0; i < 200; ++i)
         lines += QString(300, u'a') + u'\n';
@@ -2080,6 +2085,20 @@ void CompanionSessionTest::textViewDocumentsAreBounded()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(text("is not a value")));
     peer.set(edit, "pzAttributedString", lines.repeated(2));
     QCOMPARE(edit->toPlainText(), lines);
+}
+
+// Ocellan's reader refuses an attributed string whose runs do not cover its text exactly, and
+// the whole message with it: such a string goes as its text alone.
+void CompanionSessionTest::unreadableRunsGoAsPlainText()
+{
+    QWidget widget;
+    const properties::KeyReader reader { text("pzAttributedString"), { [](const ComponentRef &) {
+                                            return QVariant::fromValue(platform::AttributedString {
+                                                text("abc"), { { -1, {} }, { 4, {} } } });
+                                        } } };
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(text("do not cover its text")));
+    const QList<QVariant> values = properties::readValues(ComponentRef { &widget }, { reader });
+    QCOMPARE(values, QList<QVariant> { QVariant(text("abc")) });
 }
 
 void CompanionSessionTest::ownDocumentPastAPeersBoundsIsGivenBack_data()
@@ -2547,6 +2566,14 @@ void CompanionSessionTest::iconLookUpsAreBoundedPerPeer()
     QCOMPARE(refusals(before),
         QStringList(text("Too many icon names to look up: at most %1 a second")
                         .arg(companion::IconLookups::maxPerSecond)));
+    // The second slides: once the first look-ups are a second old, a new name is taken again.
+    int attempt = 0;
+    const auto newNameTaken = [&] {
+        const qsizetype sent = peer.sent.size();
+        peer.set(button, "pzImageNamed", QStringLiteral("ocellan-absent-later-%1").arg(attempt++));
+        return peer.sent.size() == sent;
+    };
+    QTRY_VERIFY(newNameTaken());
     // Another peer has look-ups of its own.
     Peer other;
     other.tree();
@@ -2768,6 +2795,11 @@ void CompanionSessionTest::numbersTheWidgetCannotTakeAreRefused_data()
         spin->setDecimals(2);
         return spin;
     }) << object << "doubleValue" << QVariant(3.14159);
+    QTest::newRow("one decimal more than a stepper shows") << WidgetFactory([]() -> QWidget * {
+        auto *spin = new QDoubleSpinBox;
+        spin->setDecimals(2);
+        return spin;
+    }) << object << "doubleValue" << QVariant(3.141);
     QTest::newRow("fraction for a tab position")
         << WidgetFactory([]() -> QWidget * { return new QTabWidget; }) << object << "tabViewType"
         << QVariant(1.6);

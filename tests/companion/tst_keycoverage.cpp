@@ -1,14 +1,18 @@
 // Every property key of the types table is answered by the companion for its type, or is
 // listed here as left unmapped on purpose (a key of the table that a Qt widget has no
-// counterpart for: companion/README.md lists the keys answered). A key added to the table, or
-// an accessor dropped or added, shows here rather than as a value that silently never arrives
-// or a list that no longer tells the truth.
+// counterpart for: companion/README.md lists the keys answered); and every key the companion
+// answers is in its type's row of the table, but the few it reports beside the table. A key
+// added to or dropped from the table, or an accessor dropped or added, shows here rather than
+// as a value that silently never arrives or a list that no longer tells the truth.
 #include "companion/core/propertymapping.h"
+#include "wire/names.h"
 #include "wire/typesfactory.h"
 
 #include <QTest>
 
+#include <algorithm>
 #include <initializer_list>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -177,6 +181,26 @@ const UnmappedKeys unmapped[] = {
     { "NSCell", { "truncatesLastVisibleLine", "tag", "backgroundStyle", "controlSize" } },
 };
 
+// The keys the companion reports wherever their type is known, though the table does not list
+// them: Ocellan reads them for its titles.
+struct KeyBesideTheTable
+{
+    const char *type;
+    QLatin1StringView key;
+};
+const KeyBesideTheTable besideTheTable[] = {
+    { "NSWindow", wire::property::documentEdited },
+    { "NSCell", wire::property::shownTitle },
+};
+
+bool isBesideTheTable(const QString &type, const QString &key)
+{
+    return std::any_of(
+        std::begin(besideTheTable), std::end(besideTheTable), [&](const KeyBesideTheTable &entry) {
+            return type == QLatin1StringView(entry.type) && key == entry.key;
+        });
+}
+
 QStringList unmappedKeys(const QString &type)
 {
     for (const UnmappedKeys &entry : unmapped) {
@@ -196,6 +220,7 @@ class KeyCoverageTest : public QObject
 
 private Q_SLOTS:
     void everyKeyIsAnsweredOrListed();
+    void everyAnsweredKeyIsInTheTable();
 };
 
 void KeyCoverageTest::everyKeyIsAnsweredOrListed()
@@ -225,6 +250,29 @@ void KeyCoverageTest::everyKeyIsAnsweredOrListed()
         if (!typeNames.contains(QLatin1StringView(entry.type)))
             faults.append(QStringLiteral("%1 is listed but not in the table")
                               .arg(QLatin1StringView(entry.type)));
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
+void KeyCoverageTest::everyAnsweredKeyIsInTheTable()
+{
+    QStringList faults;
+    const QVariantList types = PZTypesFactory().createTypes();
+    for (const QVariant &entry : types) {
+        const QVariantMap type = entry.toMap();
+        const QString name = type.value(QStringLiteral("class")).toString();
+        const QStringList keys = type.value(QStringLiteral("properties")).toStringList();
+        for (const QString &key : companion::properties::readableKeys(name)) {
+            if (!keys.contains(key) && !isBesideTheTable(name, key))
+                faults.append(QStringLiteral("%1.%2 is answered but not in the table's row of %1")
+                                  .arg(name, key));
+        }
+    }
+    for (const KeyBesideTheTable &entry : besideTheTable) {
+        const QString name = QString::fromLatin1(entry.type);
+        if (!companion::properties::readableKeys(name).contains(entry.key))
+            faults.append(QStringLiteral("%1.%2 is listed beside the table but not answered")
+                              .arg(name, entry.key));
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 }

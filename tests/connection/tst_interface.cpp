@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 // Counts what observers hear of, by key path.
@@ -275,6 +277,8 @@ private Q_SLOTS:
     void selectionStaysOnItsComponents_data();
     void selectionStaysOnItsComponents();
     void selectedSharedComponentKeepsItsPlace();
+    void movedSelectionTakesTheFirstNodeOnce_data();
+    void movedSelectionTakesTheFirstNodeOnce();
     void cyclesAndSharedComponents_data();
     void cyclesAndSharedComponents();
     void endlessChainIsCut();
@@ -455,6 +459,78 @@ void InterfaceTest::selectedSharedComponentKeepsItsPlace()
     tree.build(lines);
 
     QCOMPARE(tree.model.selectedTreeNodes(), PZInterfaceTreeNodeList { deep });
+}
+
+// The node at the path of class names from the roots ("App/Window"); null for none.
+PZInterfaceTreeNodePtr nodeAt(const PZInterface &model, const QString &path)
+{
+    PZInterfaceTreeNodeList nodes = model.treeNodes();
+    PZInterfaceTreeNodePtr found;
+    for (const QString &name : path.split(u'/')) {
+        const auto named
+            = std::find_if(nodes.cbegin(), nodes.cend(), [&](const PZInterfaceTreeNodePtr &node) {
+                  return node->component()->className() == name;
+              });
+        if (named == nodes.cend())
+            return nullptr;
+        found = *named;
+        nodes = found->childNodes();
+    }
+    return found;
+}
+
+QString pathOf(const PZInterfaceTreeNode *node)
+{
+    QStringList names;
+    for (; node; node = node->parentNode())
+        names.prepend(node->component()->className());
+    return names.join(u'/');
+}
+
+void InterfaceTest::movedSelectionTakesTheFirstNodeOnce_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("selected");
+    QTest::addColumn<QStringList>("change");
+    QTest::addColumn<QStringList>("selectedAfter");
+
+    const QStringList roots { "roots: A B C D E", "A:", "B:", "C:", "D:", "E:" };
+    QTest::newRow("moved to two parents")
+        << roots + QStringList { "A: X" } << QStringList { "A/X" }
+        << QStringList { "A:", "C: X", "B: X" } << QStringList { "B/X" };
+    QTest::newRow("two selected nodes moved to one")
+        << roots + QStringList { "A: X", "B: X" } << QStringList { "A/X", "B/X" }
+        << QStringList { "A:", "B:", "D: X" } << QStringList { "D/X" };
+    QTest::newRow("another moved component after one found twice")
+        << roots + QStringList { "A: X", "B: Y" } << QStringList { "A/X", "B/Y" }
+        << QStringList { "A:", "B:", "C: X", "D: X", "E: Y" } << QStringList { "C/X", "E/Y" };
+}
+
+// A selected node whose component moved to another parent gives way to the component's first
+// node in display order, once however many selected nodes it takes the place of; every other
+// moved component is found as well.
+void InterfaceTest::movedSelectionTakesTheFirstNodeOnce()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, selected);
+    QFETCH(QStringList, change);
+    QFETCH(QStringList, selectedAfter);
+
+    Tree tree;
+    tree.build(before);
+    PZInterfaceTreeNodeList nodes;
+    for (const QString &path : selected) {
+        nodes.append(nodeAt(tree.model, path));
+        QVERIFY2(nodes.last(), qPrintable(path));
+    }
+    tree.model.setSelectedTreeNodes(nodes);
+
+    tree.build(change);
+
+    QStringList paths;
+    for (const PZInterfaceTreeNodePtr &node : tree.model.selectedTreeNodes())
+        paths.append(pathOf(node.get()));
+    QCOMPARE(paths, selectedAfter);
 }
 
 void InterfaceTest::cyclesAndSharedComponents_data()

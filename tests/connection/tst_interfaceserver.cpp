@@ -31,6 +31,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 Q_DECLARE_METATYPE(std::optional<wire::RefusalKind>)
@@ -249,8 +250,10 @@ private Q_SLOTS:
     void changedTreeAsksOnceForTheSelectedSnapshot();
     void resultsNotAskedForAreDropped_data();
     void resultsNotAskedForAreDropped();
+    void resultsNotAskedForNeverReachTheMainThread();
     void freedHeapIsGivenBackAfterWhatIsNotKept_data();
     void freedHeapIsGivenBackAfterWhatIsNotKept();
+    void claimIsSetByItsOwnLookUpOnly();
 
 private:
     bool connectPeer(const testpeer::Fixture &fixture);
@@ -1414,6 +1417,28 @@ void InterfaceServerTest::resultsNotAskedForAreDropped()
     QVERIFY(model()->selectedTreeNodes().isEmpty());
 }
 
+// A result nobody asked for is let go of on the decode queue: the main thread never holds it, so
+// that a flood of them costs it nothing per message. A message that reached the main thread
+// while delivery is paused would wait there, counted among the channel's incoming bytes.
+void InterfaceServerTest::resultsNotAskedForNeverReachTheMainThread()
+{
+    QVERIFY(connectPeer(windowFixture()));
+    QVERIFY(refreshed());
+    PZServer *channel = server()->server();
+    channel->pauseDelivery();
+    const auto resume = qScopeGuard([channel] { channel->resumeDelivery(); });
+    const qint64 readBefore = PZServer::totalReadLength();
+    const QString large(1024 * 1024, u'x');
+    m_peer->sendMessage(
+        QVariantMap { { QStringLiteral("result"), QStringLiteral("get-properties") },
+            { QStringLiteral("component"), 4 },
+            { QStringLiteral("properties"), QVariantMap { { QStringLiteral("title"), large } } } });
+    QTRY_VERIFY(PZServer::totalReadLength() >= readBefore + large.size());
+    channel->waitForDecodeQueue();
+    QTRY_VERIFY2(PZServer::totalBufferedLength() < large.size(),
+        qPrintable(QStringLiteral("%1 bytes still held").arg(PZServer::totalBufferedLength())));
+}
+
 // A trim holds the allocator's locks while it runs: it follows messages whose bytes were not
 // kept (a refused snapshot, results nobody asked for), not the trees of every refresh, whose
 // freed heap the next tree takes up again.
@@ -1462,6 +1487,45 @@ void InterfaceServerTest::freedHeapIsGivenBackAfterWhatIsNotKept()
     }
     waitForSentinel();
     QCOMPARE(settled() > before, trims);
+}
+
+// A target's claim of a process is set by the look-up made for it only: one that comes back for
+// an earlier claim leaves the latest being checked. While a claim is being checked, and once it
+// is found false, the target is not chosen without the person.
+void InterfaceServerTest::claimIsSetByItsOwnLookUpOnly()
+{
+    using Claim = PZInterfaceServer::ProcessClaim;
+    QVERIFY(connectPeer(windowFixture()));
+    PZInterfaceServer *target = server();
+    const auto info = [this](qint64 processIdentifier) {
+        QVariantMap message = m_peer->fixture().info;
+        message.insert(QStringLiteral("result"), QStringLiteral("get-info"));
+        message.insert(QStringLiteral("processIdentifier"), processIdentifier);
+        return message;
+    };
+    QList<Claim> claims;
+    const QMetaObject::Connection recording
+        = connect(target, &PZInterfaceServer::processClaimChanged, target,
+            [&claims, target] { claims.append(target->processClaim()); });
+    const auto stopRecording = qScopeGuard([recording] { QObject::disconnect(recording); });
+    // No process has this number: the kernel's numbers stay far below it.
+    const qint64 noProcess = std::numeric_limits<qint32>::max();
+
+    // Told again before the look-up of the first claim has come back.
+    target->serverDidReceiveObject(target->server(), info(noProcess));
+    QVERIFY(!target->mayBeChosenUnasked());
+    target->serverDidReceiveObject(target->server(), info(QCoreApplication::applicationPid()));
+    QVERIFY(!target->mayBeChosenUnasked());
+    QCOMPARE(PZInterfaceServer::firstChosenUnasked({ target }), nullptr);
+    QTRY_COMPARE(target->processClaim(), Claim::Owned);
+    QVERIFY2(!claims.contains(Claim::NotOwned), "the first claim's look-up set the latest claim");
+    QCOMPARE(PZInterfaceServer::firstChosenUnasked({ target }), target);
+
+    target->serverDidReceiveObject(target->server(), info(noProcess));
+    QVERIFY(!target->mayBeChosenUnasked());
+    QTRY_COMPARE(target->processClaim(), Claim::NotOwned);
+    QVERIFY(!target->mayBeChosenUnasked());
+    QCOMPARE(PZInterfaceServer::firstChosenUnasked({ target }), nullptr);
 }
 
 void InterfaceServerTest::equalPropertiesAreNotSetAgain()

@@ -218,6 +218,28 @@ private slots:
         QTRY_VERIFY(!PZReleasePending());
     }
 
+    // A trim waits while values are still let go of: the main thread freeing would wait for it.
+    // Only once it has waited its longest wait does it run while they go on.
+    void trimWaitsWhileReleasesGoOnWithinItsLongestWait()
+    {
+        QTRY_VERIFY(!PZReleasePending());
+        const qint64 before = PZHeapTrimCosts().trims;
+        const auto stream = std::make_shared<ReleaseStream>(ReleaseStream { before });
+        const auto stop = qScopeGuard([stream] { stream->keepComing = false; });
+        QElapsedTimer sinceAsked;
+        sinceAsked.start();
+        PZGiveFreedHeapBackSoon();
+        handOverNext(stream);
+        QTRY_VERIFY_WITH_TIMEOUT(PZHeapTrimCosts().trims > before, 10000);
+        // The longest wait is a second, counted from the ask.
+        QVERIFY2(sinceAsked.elapsed() >= 1000,
+            qPrintable(QStringLiteral("the trim ran %1 ms after it was asked for, while values "
+                                      "were still let go of")
+                           .arg(sinceAsked.elapsed())));
+        stream->keepComing = false;
+        QTRY_VERIFY(!PZReleasePending());
+    }
+
     // Small chunks are merged as they are freed, also after release passes have run: none is
     // kept apart for a merge that would hold the heap's lock for all of them at once.
     void smallChunksAreMergedAsTheyAreFreed()

@@ -2,8 +2,8 @@
 #include "geometryvalue.h"
 #include "inspector/editorfixture.h"
 
+#include "editors/editorregistrations.h"
 #include "editors/inspectorsizeproperty.h"
-#include "editors/propertyeditorregistrations.h"
 #include "inspector/editorregistry.h"
 #include "platform/value.h"
 
@@ -144,7 +144,7 @@ private slots:
     // The built-in layout makes the editor by its class name through the editor registry.
     void madeFromItsClassName()
     {
-        PZRegisterPropertyEditors();
+        PZRegisterEditors();
         EditedOwner owner(QVariantList {});
         platform::Error error;
         const std::unique_ptr<PZInspectorNode> editor

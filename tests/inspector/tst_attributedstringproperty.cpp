@@ -1,5 +1,6 @@
 #include "editorfixture.h"
 
+#include "editors/editorregistrations.h"
 #include "inspector/inspectorattributedstringproperty.h"
 #include "inspector/inspectorfontproperty.h"
 #include "inspector/paragraphstylevalues.h"
@@ -118,6 +119,8 @@ class TestAttributedStringProperty : public QObject
     Q_OBJECT
 
 private slots:
+    // The paragraph style's popover is made from its description, by class name.
+    void initTestCase() { PZRegisterEditors(); }
     void cleanup() { PZInspectorAttributedStringProperty::setDescriptionLoader({}); }
 
     void showsTheFoldOfTwoSelectedObjects()

@@ -1,5 +1,6 @@
 #include "editedowner.h"
 
+#include "editors/editorregistrations.h"
 #include "inspector/declarativeinspectorgenerator.h"
 #include "inspector/declarativeinspectorgeneratordelegate.h"
 #include "inspector/descriptionelement.h"
@@ -142,6 +143,7 @@ private slots:
 
 void DeclarativeInspectorGeneratorTest::initTestCase()
 {
+    PZRegisterEditors();
     PZEditorRegistry::shared().registerClass<CountedProperty>();
 }
 

@@ -1,3 +1,4 @@
+#include "editors/editorregistrations.h"
 #include "inspector/editorregistry.h"
 #include "inspector/imagenamed.h"
 #include "inspector/inspector.h"
@@ -22,6 +23,7 @@ class TestEditorRegistry : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { PZRegisterEditors(); }
     void makesEveryKitClass_data();
     void makesEveryKitClass();
     void appliesSettingsInOrder();

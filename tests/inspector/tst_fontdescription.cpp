@@ -1,5 +1,4 @@
 #include "inspector/fontdescription.h"
-#include "platform/fontfamilies.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -59,7 +58,8 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, drawn);
-        if (platform::drawingFamily(QStringLiteral("Sans Serif")) != u"DejaVu Sans")
+        // Asked of Qt itself, not of the code under test: a fault there must fail, not skip.
+        if (QFontInfo(QFont(QStringLiteral("Sans Serif"))).family() != u"DejaVu Sans")
             QSKIP("Sans Serif is not drawn by DejaVu Sans on this machine");
         QCOMPARE(QFontInfo(FontDescription::fromFont({ name, 12 }).toQFont()).styleName(), drawn);
     }

@@ -1,7 +1,7 @@
 // Which inspectors of the Attributes pane show for a selection, over its whole order: an entry
 // whose table is not written yet stands in with a one-editor table, so that the order and the
 // names of all 56 entries are at work, not only those built so far.
-#include "editors/propertyeditorregistrations.h"
+#include "editors/editorregistrations.h"
 #include "inspector/inspector.h"
 #include "inspector/inspectorplane.h"
 #include "inspector/inspectorsection.h"
@@ -33,7 +33,7 @@ std::unique_ptr<PZInspectorPlane> buildAttributesPane(PZStubLayoutOwner &owner)
                 entry.table = &standInTable;
         return all;
     }();
-    PZRegisterPropertyEditors();
+    PZRegisterEditors();
     PZRegisterLayoutImages();
     return PZLayoutBuilder(&owner).buildPane(
         PZPaneTable { "Attributes Inspector", "PZAttributesTemplate", entries });

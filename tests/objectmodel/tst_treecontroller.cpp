@@ -142,6 +142,7 @@ private Q_SLOTS:
     void childrenChangedBeforeFirstAskedAreReadFresh();
     void deepNodeIsFoundBeforeItsAncestorsWereAskedFor_data();
     void deepNodeIsFoundBeforeItsAncestorsWereAskedFor();
+    void listsReorderedPastTheTurnsMovesWaitForOneRearrangement();
     void arrangedObjectsChangeOnceForARearrangement_data();
     void arrangedObjectsChangeOnceForARearrangement();
     void nodeTakenAwayWhileRearrangingIsNotFollowed();
@@ -545,6 +546,49 @@ void TestTreeController::deepNodeIsFoundBeforeItsAncestorsWereAskedFor()
                      .value<QList<IndexPath>>(),
             QList<IndexPath> { IndexPath({ 0, 1, 0 }) });
     }
+}
+
+// Lists reordered in one turn of the event loop move their rows one at a time until the turn
+// has made its share of moves; the lists reordered after that wait, and arrive together in a
+// later turn, as one rearrangement.
+void TestTreeController::listsReorderedPastTheTurnsMovesWaitForOneRearrangement()
+{
+    Letters letters;
+    std::vector<std::unique_ptr<ModelItem>> parents;
+    QVariantList content;
+    for (int i = 0; i < 40; ++i) {
+        parents.push_back(std::make_unique<ModelItem>(QStringLiteral("p%1").arg(i)));
+        parents.back()->setChildren(letters.list(QStringLiteral("abcdefgh")));
+        content.append(fromObject(parents.back().get()));
+    }
+    TreeController controller;
+    controller.setBuildsAhead(false);
+    controller.setChildrenKeyPath(QStringLiteral("children"));
+    controller.setContent(content);
+    const auto word
+        = [&](int parent) { return Letters::word(controller.arrangedObjects()->childAt(parent)); };
+    for (int i = 0; i < int(parents.size()); ++i)
+        QCOMPARE(word(i), QStringLiteral("abcdefgh"));
+    QSignalSpy rearranging(&controller, &TreeController::nodesAboutToBeRearranged);
+    QSignalSpy moved(&controller, &TreeController::nodeMoved);
+
+    // Each list needs one move.
+    for (const auto &parent : parents)
+        parent->setChildren(letters.list(QStringLiteral("bacdefgh")));
+
+    QVERIFY(moved.size() > 0);
+    QCOMPARE(rearranging.size(), 0);
+    QCOMPARE(word(int(parents.size()) - 1), QStringLiteral("abcdefgh"));
+    const auto allReordered = [&] {
+        for (int i = 0; i < int(parents.size()); ++i) {
+            if (word(i) != u"bacdefgh")
+                return false;
+        }
+        return true;
+    };
+    QTRY_VERIFY(allReordered());
+    QCOMPARE(rearranging.size(), 1);
+    QVERIFY(moved.size() < int(parents.size()));
 }
 
 void TestTreeController::arrangedObjectsChangeOnceForARearrangement_data()

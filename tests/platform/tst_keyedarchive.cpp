@@ -395,6 +395,8 @@ void TestKeyedArchive::refusesRunsTheReaderWouldRefuse_data()
         << AttributedString { QStringLiteral("abc"), { { 2, bold }, { 2, {} } } };
     QTest::newRow("a negative run")
         << AttributedString { QStringLiteral("abc"), { { 4, bold }, { -1, {} } } };
+    QTest::newRow("a negative run that a later run makes up")
+        << AttributedString { QStringLiteral("abc"), { { -1, {} }, { 4, bold } } };
     QTest::newRow("runs over no text") << AttributedString { QString(), { { 1, bold } } };
 }
 

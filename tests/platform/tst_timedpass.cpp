@@ -91,6 +91,24 @@ private slots:
         QVERIFY(!pass.next());
         QCOMPARE(passClockReadings, 3);
     }
+
+    // A pass is over once its share is used up, or once it has run its most items, whichever
+    // comes first.
+    void isOverAtItsShareOrItsItemBound()
+    {
+        TimedPass bounded(passShare, 2, &passClock);
+        QVERIFY(bounded.next());
+        QVERIFY(!bounded.isOver());
+        QVERIFY(bounded.next());
+        QVERIFY(bounded.isOver());
+
+        TimedPass unbounded(passShare, 0, &passClock);
+        QVERIFY(unbounded.next());
+        QVERIFY(unbounded.next());
+        QVERIFY(!unbounded.isOver());
+        passNow += passShare.count();
+        QVERIFY(unbounded.isOver());
+    }
 };
 
 } // namespace

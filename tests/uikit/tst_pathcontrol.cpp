@@ -81,6 +81,7 @@ private slots:
     void checkedSiblingIsMarkedBesideItsIcon();
     void narrowBarShortensTitlesInTurn();
     void onlyCellsBeforeTheLastCarryASeparator();
+    void onlyCellsBeforeTheLastTakeTheSeparatorsRoom();
 };
 
 void tst_PathControl::menuListsSiblingsAndOpensOnChecked_data()
@@ -319,6 +320,27 @@ void tst_PathControl::onlyCellsBeforeTheLastCarryASeparator()
             QVERIFY2(drawn >= 4, qPrintable(QStringLiteral("cell %1").arg(i)));
         else
             QCOMPARE(drawn, 0);
+    }
+}
+
+// Cells alike in title and icon are alike in width, but the last, which leaves out the
+// separator's room.
+void tst_PathControl::onlyCellsBeforeTheLastTakeTheSeparatorsRoom()
+{
+    PZPathControl control;
+    control.setComponents({ { QStringLiteral("Level"), greenIcon(), {} },
+        { QStringLiteral("Level"), greenIcon(), {} },
+        { QStringLiteral("Level"), greenIcon(), {} } });
+    control.resize(control.sizeHint().width(), 22);
+    const QRect lastCell = control.componentRect(2);
+    const QRect lastTitle = control.titleRect(2);
+    for (int i = 0; i < 2; ++i) {
+        const QString which = QStringLiteral("cell %1").arg(i);
+        QCOMPARE(control.shownTitle(i), control.shownTitle(2));
+        QVERIFY2(control.titleRect(i).width() == lastTitle.width(), qPrintable(which));
+        QVERIFY2(control.componentRect(i).right() - control.titleRect(i).right()
+                > lastCell.right() - lastTitle.right(),
+            qPrintable(which));
     }
 }
 

@@ -1,6 +1,6 @@
 #include "gallery.h"
 
-#include "editors/propertyeditorregistrations.h"
+#include "editors/editorregistrations.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,7 +11,7 @@
 
 PZInspectorNode *makeNode(QStringView className, QObject *owner, const PZEditorSettings &settings)
 {
-    PZRegisterPropertyEditors();
+    PZRegisterEditors();
     platform::Error error;
     std::unique_ptr<PZInspectorNode> node
         = PZEditorRegistry::shared().create(className, owner, settings, &error);

@@ -1,25 +1,13 @@
 #include "inspector/editorregistry.h"
 #include "inspector/imagenamed.h"
-#include "inspector/inspector.h"
-#include "inspector/inspectoractionproperty.h"
-#include "inspector/inspectorattributedstringproperty.h"
-#include "inspector/inspectorbooleanproperty.h"
-#include "inspector/inspectorchooser.h"
 #include "inspector/inspectorchooserchoice.h"
 #include "inspector/inspectorcolorproperty.h"
-#include "inspector/inspectordateproperty.h"
-#include "inspector/inspectorfontproperty.h"
-#include "inspector/inspectorimageenumerationproperty.h"
-#include "inspector/inspectormenuactionproperty.h"
-#include "inspector/inspectornumberproperty.h"
+#include "inspector/inspectorenumerationproperty.h"
 #include "inspector/inspectorplane.h"
-#include "inspector/inspectorresourceproperty.h"
-#include "inspector/inspectorsection.h"
-#include "inspector/inspectorslice.h"
-#include "inspector/inspectorsliver.h"
-#include "inspector/inspectorstringproperty.h"
-#include "inspector/inspectortextenumerationproperty.h"
+#include "inspector/inspectorproperty.h"
+#include "inspector/optiongroup.h"
 #include "inspector/tabbedinspector.h"
+#include "inspector/visiblenode.h"
 #include "observation/transformers.h"
 #include "uikit/colorlists.h"
 
@@ -140,23 +128,10 @@ bool applyColorList(PZInspectorColorProperty *editor, const QVariant &value)
     return true;
 }
 
-template <typename... Nodes> void registerClasses(PZEditorRegistry &registry)
-{
-    (registry.registerClass<Nodes>(), ...);
-}
-
 } // namespace
 
-void PZRegisterInspectorNodes(PZEditorRegistry &registry)
+void PZRegisterNamedSettings(PZEditorRegistry &registry)
 {
-    registerClasses<PZTabbedInspector, PZInspectorPlane, PZInspector, PZInspectorSlice,
-        PZInspectorSection, PZInspectorChooser, PZInspectorChooserChoice, PZInspectorSliver,
-        PZInspectorCustomProperty, PZInspectorActionProperty, PZInspectorAttributedStringProperty,
-        PZInspectorBooleanProperty, PZInspectorColorProperty, PZInspectorDateProperty,
-        PZInspectorFontProperty, PZInspectorImageEnumerationProperty, PZInspectorMenuActionProperty,
-        PZInspectorNumberProperty, PZInspectorResourceProperty, PZInspectorStringProperty,
-        PZInspectorTextEnumerationProperty>(registry);
-
     registerTransformerSetting<PZInspectorProperty>(
         registry, PZSetting::valueTransformer, &PZInspectorProperty::setValueTransformer);
     registerTransformerSetting<PZInspectorProperty>(registry, PZSetting::enabledValueTransformer,
