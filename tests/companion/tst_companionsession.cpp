@@ -2567,11 +2567,16 @@ void CompanionSessionTest::iconLookUpsAreBoundedPerPeer()
         QStringList(text("Too many icon names to look up: at most %1 a second")
                         .arg(companion::IconLookups::maxPerSecond)));
     // The second slides: once the first look-ups are a second old, a new name is taken again.
+    // Once one is taken the wait ends: the check after the wait asks no new name of its own.
     int attempt = 0;
+    bool taken = false;
     const auto newNameTaken = [&] {
+        if (taken)
+            return true;
         const qsizetype sent = peer.sent.size();
         peer.set(button, "pzImageNamed", QStringLiteral("ocellan-absent-later-%1").arg(attempt++));
-        return peer.sent.size() == sent;
+        taken = peer.sent.size() == sent;
+        return taken;
     };
     QTRY_VERIFY(newNameTaken());
     // Another peer has look-ups of its own.
