@@ -512,6 +512,10 @@ void CompanionSession::setProperty(const QVariantMap &message)
             refusal = QStringLiteral("%1 is not a value for \"%2\" of %3")
                           .arg(describePeerValue(value), shortKey, mapping::className(ref));
             break;
+        case properties::WriteResult::NotTaken:
+            refusal = QStringLiteral("\"%1\" of %2 kept its own value rather than %3")
+                          .arg(shortKey, mapping::className(ref), describePeerValue(value));
+            break;
         case properties::WriteResult::OutgrowsWindow:
             kind = wire::RefusalKind::OutgrowsWindow;
             refusal = QStringLiteral("%1 for \"%2\" of %3 would make it or its window larger "
