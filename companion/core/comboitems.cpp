@@ -53,9 +53,15 @@ void setItems(QComboBox *combo, const QStringList &items)
     {
         const QSignalBlocker held(combo);
         replaceChangedRows(combo, items);
-        // An editable combo keeps the text it shows, as typed, whatever became of its row.
-        if (combo->lineEdit() && combo->currentText() != textBefore)
-            combo->setEditText(textBefore);
+        // An editable combo keeps the text it shows, as typed, whatever became of its row, and
+        // the row of that text where the list has one (the list given back by an undo).
+        if (combo->lineEdit()) {
+            const int row = combo->findText(textBefore);
+            if (row >= 0 && combo->itemText(combo->currentIndex()) != textBefore)
+                combo->setCurrentIndex(row);
+            if (combo->currentText() != textBefore)
+                combo->setEditText(textBefore);
+        }
     }
     const int index = combo->currentIndex();
     const QString text = combo->currentText();

@@ -275,7 +275,7 @@ void PropertyWritesTest::comboItemsChangeAsOneChange_data()
 
 // A combo box given a new list changes once: the application hears of the current item only
 // if it changed, and only in its final state, never an empty combo or a row in between; the
-// list written back (an undo) gives the old one exactly.
+// list written back (an undo) gives the old one exactly, with its current item.
 void PropertyWritesTest::comboItemsChangeAsOneChange()
 {
     QFETCH(QStringList, items);
@@ -306,6 +306,7 @@ void PropertyWritesTest::comboItemsChangeAsOneChange()
         QString());
     QCOMPARE(listener.state().section(u']', 0, 0).mid(1), items.join(u','));
     QCOMPARE(combo->currentText(), items.at(current));
+    QCOMPARE(combo->currentIndex(), current);
     for (const QString &state : std::as_const(listener.states))
         QCOMPARE(state, listener.state());
 }
