@@ -109,9 +109,11 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void cleanupTestCase();
+    // First: an editor of a row before it may still commit its text when the selection moves,
+    // an undo step of its own.
+    void titleTheTargetKeepsIsRefusedWithoutAnUndoStep();
     void valueCrossesTheSeam_data();
     void valueCrossesTheSeam();
-    void titleTheTargetKeepsIsRefusedWithoutAnUndoStep();
 
 private:
     PZComponentsInspector *inspector() const
@@ -381,7 +383,10 @@ void ValueSeamTest::titleTheTargetKeepsIsRefusedWithoutAnUndoStep()
                  .toStringList(),
         titles);
     QTRY_COMPARE(editorusage::shownText(editor), titles.first());
-    QTRY_COMPARE(undo->stack()->count(), steps);
+    QTRY_VERIFY2(undo->stack()->count() == steps,
+        qPrintable(QStringLiteral("%1 steps, the last \"%2\"")
+                       .arg(undo->stack()->count())
+                       .arg(undo->undoActionName())));
 }
 
 } // namespace
