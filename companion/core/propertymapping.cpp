@@ -1751,12 +1751,14 @@ Written write(
         const PlainProperties before(ref.object);
         if (!accessor->set(ref, value))
             return { WriteResult::BadValue };
-        if (!tookValue(*accessor, ref, current, value)) {
+        // Read back once the layouts the write asked for have run: a tool bar lays out its
+        // buttons as their actions say.
+        if (!growth.outgrown()) {
+            if (tookValue(*accessor, ref, current, value))
+                return { WriteResult::Applied };
             before.restore(ref.object);
             return { WriteResult::NotTaken };
         }
-        if (!growth.outgrown())
-            return { WriteResult::Applied };
         const bool givenBack = [&] {
             const qtvalues::OwnValueGivenBack givingBack;
             const bool keyGivenBack = accessor->set(ref, current);
