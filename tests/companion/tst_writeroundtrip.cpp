@@ -72,12 +72,6 @@ struct KnownFault
 
 const KnownFault knownFaults[] = {
     // Known faults.
-    { Trip::Content, "delete across the edge of a table",
-        "A delete across a table's edge replaces the table's text, cells and all" },
-    { Trip::Content, "line break typed as a carriage return and a line feed",
-        "A carriage return and line feed make one break, and the runs after it fall one early" },
-    { Trip::Content, "text typed in a paragraph with a hanging indent",
-        "The negative first-line indent a document reads is refused when written" },
     { Trip::Content, "title with a tab of a menu item",
         "A tab in a menu item's title is taken, and the title reads back up to the tab" },
     { Trip::Content, "title of an action in its second menu",
