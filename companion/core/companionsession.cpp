@@ -524,6 +524,13 @@ void CompanionSession::setProperty(const QVariantMap &message)
             refusal = QStringLiteral("%1 is not a value for \"%2\" of %3")
                           .arg(describePeerValue(value), shortKey, mapping::className(ref));
             break;
+        case properties::WriteResult::NotTaken:
+            // The setter took the value's kind, but the object kept its own value.
+            kind = wire::RefusalKind::BadValue;
+            detail = QStringLiteral("another value than its own");
+            refusal = QStringLiteral("\"%1\" of %2 kept its own value rather than %3")
+                          .arg(shortKey, mapping::className(ref), describePeerValue(value));
+            break;
         case properties::WriteResult::OutgrowsWindow:
             kind = wire::RefusalKind::OutgrowsWindow;
             refusal = QStringLiteral("%1 for \"%2\" of %3 would make it or its window larger "

@@ -1,9 +1,11 @@
 #include "companion/core/propertymapping.h"
 
 #include "companion/core/attributedtext.h"
+#include "companion/core/comboitems.h"
 #include "companion/core/companionlog.h"
 #include "companion/core/iconlookups.h"
 #include "companion/core/peerlimits.h"
+#include "companion/core/plainproperties.h"
 #include "companion/core/qtmapping.h"
 #include "companion/core/qtvalues.h"
 #include "companion/core/themeiconfiles.h"
@@ -50,6 +52,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -540,15 +543,29 @@ void boundTickMarks(QAbstractSlider *object)
         setTickMarkCount(slider, limits::maxTickMarks);
 }
 
-// Whether the widget holds the number exactly: a double spin box to its decimals (rounded as
-// Qt rounds them), every other range widget in whole numbers.
-bool rangeHolds(QObject *object, double number)
+// Whether two numbers differ by no more than a few units in the last place: arithmetic in
+// binary fractions leaves such errors (0.14 + 1 is 1.1400000000000001), and no one types them.
+bool nearlyEqual(double a, double b)
+{
+    constexpr double unitsInTheLastPlace = 4;
+    const double larger = std::max(std::abs(a), std::abs(b));
+    return std::abs(a - b)
+        <= unitsInTheLastPlace * (std::nextafter(larger, double(INFINITY)) - larger);
+}
+
+// The number as the widget holds it, where it holds it: a double spin box to its decimals
+// (rounded as Qt rounds them), every other range widget in whole numbers; a number that is one
+// of those but for the last place's error is that one. Nothing for a number it would round.
+std::optional<double> heldNumber(QObject *object, double number)
 {
     if (std::abs(number) > INT_MAX)
-        return false;
-    if (const auto *spin = qobject_cast<QDoubleSpinBox *>(object))
-        return QString::number(number, 'f', spin->decimals()).toDouble() == number;
-    return number == std::trunc(number);
+        return std::nullopt;
+    const auto *spin = qobject_cast<QDoubleSpinBox *>(object);
+    const double held
+        = spin ? QString::number(number, 'f', spin->decimals()).toDouble() : std::round(number);
+    if (held != number && !nearlyEqual(held, number))
+        return std::nullopt;
+    return held;
 }
 
 // Whether the widget takes the number as that part of its range as it is: one it would round
@@ -557,8 +574,6 @@ bool rangeHolds(QObject *object, double number)
 // does.
 bool rangeTakes(QObject *object, int which, double number)
 {
-    if (!rangeHolds(object, number))
-        return false;
     if (which == 2)
         return number >= rangeValue(object, 0) && number <= rangeValue(object, 1);
     if (which == 3)
@@ -568,9 +583,13 @@ bool rangeTakes(QObject *object, int which, double number)
 
 bool setRangeValue(QObject *object, int which, const QVariant &value)
 {
-    double number = 0;
-    if (!toQt(value, &number) || !rangeTakes(object, which, number))
+    double asked = 0;
+    if (!toQt(value, &asked))
         return false;
+    const std::optional<double> held = heldNumber(object, asked);
+    if (!held || !rangeTakes(object, which, *held))
+        return false;
+    const double number = *held;
     const int whole = int(number);
     if (auto *slider = qobject_cast<QAbstractSlider *>(object)) {
         if (!setRangePart(slider, which, whole))
@@ -926,11 +945,14 @@ bool setColumnHeaderTitle(const ComponentRef &ref, const QVariant &value)
         if (!table->horizontalHeaderItem(ref.part))
             table->setHorizontalHeaderItem(ref.part, new QTableWidgetItem);
         table->horizontalHeaderItem(ref.part)->setText(title);
-    } else if (auto *tree = qobject_cast<QTreeWidget *>(view)) {
-        tree->headerItem()->setText(ref.part, title);
-    } else {
-        view->model()->setHeaderData(ref.part, Qt::Horizontal, title);
+        return true;
     }
+    if (auto *tree = qobject_cast<QTreeWidget *>(view)) {
+        tree->headerItem()->setText(ref.part, title);
+        return true;
+    }
+    // A model may keep titles of its own, and say so or not: the writer reads the title back.
+    view->model()->setHeaderData(ref.part, Qt::Horizontal, title);
     return true;
 }
 
@@ -1292,10 +1314,7 @@ const QList<Accessor> &accessors()
              return stringList(items);
          }),
             writer([](QComboBox *combo, const QStringList &items) {
-                const QString text = combo->currentText();
-                combo->clear();
-                combo->addItems(items);
-                combo->setCurrentText(text);
+                comboitems::setItems(combo, items);
             }) },
         { "NSComboBox", "pzEnableAddingObjectValues",
             reader([](QComboBox *object) { return object->isEditable(); }), nullptr },
@@ -1711,6 +1730,38 @@ const Accessor *find(const QString &type, const QString &key)
     return accessorIndex().value(accessorType(type) + u'.' + key);
 }
 
+// Whether a value read is the value written: equal, or, for a text written plain to a key that
+// reads as an attributed string, of the same characters.
+bool holdsAsWritten(const QVariant &read, const QVariant &written)
+{
+    if (platform::isEqual(read, written))
+        return true;
+    return written.typeId() == QMetaType::QString
+        && read.metaType() == QMetaType::fromType<platform::AttributedString>()
+        && read.value<platform::AttributedString>().string == written.toString();
+}
+
+// Whether the object holds the value written, as far as reading it back tells: a setter that
+// left the key as it was, where the value asked was another, did not take it (a model that
+// keeps its own column titles, a control its parent keeps disabled, a pop-up without the item).
+// Some keys read back as something else than what was written, and are not judged by it: the
+// natural writing direction as the direction it gives, a password field's title as its bullets,
+// and an image name the themes lack as none, though the icon keeps it to look up again when
+// the theme changes.
+bool tookValue(const Accessor &accessor, const ComponentRef &ref, const QVariant &before,
+    const QVariant &value)
+{
+    const auto *edit = as<QLineEdit>(ref);
+    if (accessor.set == setLayoutDirection
+        || (accessor.set == setTitleOfControl && edit && edit->echoMode() != QLineEdit::Normal)
+        || wire::property::imageNamed == QLatin1StringView(accessor.key))
+        return true;
+    if (holdsAsWritten(before, value))
+        return true;
+    const QVariant after = accessor.get(ref);
+    return holdsAsWritten(after, value) || !platform::isEqual(after, before);
+}
+
 } // namespace
 
 QList<KeyReader> readers(const QStringList &knownTypes, const TypesCatalog &catalog)
@@ -1832,13 +1883,22 @@ Written write(
                 return { WriteResult::BadValue, std::move(reason) };
         }
         const WindowGrowth growth(ref.object);
+        const PlainProperties before(ref.object);
         if (!accessor->set(ref, value))
             return { WriteResult::BadValue };
-        if (!growth.outgrown())
-            return { WriteResult::Applied };
+        // Read back once the layouts the write asked for have run: a tool bar lays out its
+        // buttons as their actions say.
+        if (!growth.outgrown()) {
+            if (tookValue(*accessor, ref, current, value))
+                return { WriteResult::Applied };
+            before.restore(ref.object);
+            return { WriteResult::NotTaken };
+        }
         const bool givenBack = [&] {
             const qtvalues::OwnValueGivenBack givingBack;
-            return accessor->set(ref, current);
+            const bool keyGivenBack = accessor->set(ref, current);
+            before.restore(ref.object);
+            return keyGivenBack;
         }();
         growth.restore();
         if (givenBack)

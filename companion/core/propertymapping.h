@@ -45,9 +45,10 @@ QStringList keys(const QList<KeyReader> &plan);
 // The values answered as the dictionary read() gives; `keys` in order, as keys() gives them.
 QVariantMap dictionary(const QStringList &keys, const QList<QVariant> &values);
 
-// OutgrowsWindow: the value was taken, but it grew a window, or the view written to, past the
-// bound and was undone.
-enum class WriteResult { Applied, NotListed, ReadOnly, BadValue, OutgrowsWindow };
+// NotTaken: the setter took the value's kind, but the object kept its own value. OutgrowsWindow:
+// the value was taken, but it grew a window, or the view written to, past the bound and was
+// undone, with whatever else the write changed.
+enum class WriteResult { Applied, NotListed, ReadOnly, BadValue, NotTaken, OutgrowsWindow };
 struct Written
 {
     WriteResult result;

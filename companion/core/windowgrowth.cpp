@@ -17,11 +17,20 @@ qint64 area(const QSize &size)
     return qint64(size.width()) * size.height();
 }
 
-bool grewPast(const QSize &before, const QSize &after)
+// Whether a measure the write changed went past its bound: for a window, past the bound or past
+// what it was, which may be more (the window's buffer grows with it); for a view, past the bound
+// from within it, as a view the application made larger than the bound is drawn only where its
+// window shows it.
+bool wentPast(qint64 before, qint64 after, qint64 bound, bool window)
 {
-    return (after.width() > limits::maxExtent && after.width() > before.width())
-        || (after.height() > limits::maxExtent && after.height() > before.height())
-        || (area(after) > limits::maxArea && area(after) > area(before));
+    return after > bound && after > before && (window || before <= bound);
+}
+
+bool grewPast(const QSize &before, const QSize &after, bool window)
+{
+    return wentPast(before.width(), after.width(), limits::maxExtent, window)
+        || wentPast(before.height(), after.height(), limits::maxExtent, window)
+        || wentPast(area(before), area(after), limits::maxArea, window);
 }
 
 } // namespace
@@ -70,7 +79,7 @@ bool WindowGrowth::outgrown() const
         return false;
     runLayouts();
     return std::any_of(m_sizes.cbegin(), m_sizes.cend(), [](const auto &entry) {
-        return entry.first && grewPast(entry.second, entry.first->size());
+        return entry.first && grewPast(entry.second, entry.first->size(), entry.first->isWindow());
     });
 }
 

@@ -14,8 +14,9 @@
 // it lets the layouts the application left pending in the object's windows settle, then notes
 // the widgets the object shows as, their windows and their sizes; after it, outgrown() runs
 // the layout passes the write asked for at once, before anything is painted, and tells whether
-// one of them grew past the bound. The writer then undoes the write and calls restore(). Lives
-// for one write.
+// one of them grew past the bound: a window past the bound or past its own size beyond it, a
+// view from within the bound to past it. The writer then undoes the write and calls restore().
+// Lives for one write.
 namespace companion {
 
 class WindowGrowth

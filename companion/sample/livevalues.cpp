@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTreeView>
 
 namespace livevalues {
 
@@ -70,6 +71,14 @@ QVariant value(const QWidget *widget, const QString &name)
         for (int i = 0; combo && i < combo->count(); ++i)
             items.append(combo->itemText(i));
         return items;
+    }
+    if (name == u"columnTitles") {
+        const auto *view = qobject_cast<const QTreeView *>(widget);
+        QStringList titles;
+        for (int column = 0; view && view->model() && column < view->model()->columnCount();
+             ++column)
+            titles.append(view->model()->headerData(column, Qt::Horizontal).toString());
+        return titles;
     }
     if (name == u"iconName") {
         const auto *button = qobject_cast<const QAbstractButton *>(widget);

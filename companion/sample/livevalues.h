@@ -9,6 +9,8 @@ class QWidget;
 // its name, or one of the few values Qt keeps elsewhere:
 // - "textColor": the palette's colour of text (a label's window text), a QColor;
 // - "items": a combo box's items, a QStringList;
+// - "columnTitles": read only, a tree view's column titles as its model gives them, a
+//   QStringList;
 // - "iconName": the theme name of a button's icon, a QString;
 // - "checkState": a check box's state, a Qt::CheckState as a number;
 // - "document": a text edit's document, given as HTML and read as plain text;

@@ -7,8 +7,27 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QRect>
+#include <QStandardItemModel>
+#include <QTreeView>
 
 #include <algorithm>
+
+namespace {
+
+// A model whose column titles are the application's own: it says no to new ones.
+class FixedTitlesModel : public QStandardItemModel
+{
+public:
+    FixedTitlesModel(const QStringList &titles, QObject *parent)
+        : QStandardItemModel(1, int(titles.size()), parent)
+    {
+        setHorizontalHeaderLabels(titles);
+    }
+
+    bool setHeaderData(int, Qt::Orientation, const QVariant &, int) override { return false; }
+};
+
+} // namespace
 
 SampleControl::SampleControl(const QString &serverName)
 {
@@ -48,6 +67,17 @@ QVariantList SampleControl::answer(const QVariantList &frame)
         label->setObjectName(frame.value(1).toString());
         label->setGeometry(frame.value(3).toRect());
         label->show();
+        return { true };
+    }
+    if (command == u"fixedTitlesTree") {
+        auto *window = qobject_cast<QMainWindow *>(widget(QStringLiteral("sampleWindow")));
+        if (!window)
+            return { false, QStringLiteral("no main window") };
+        auto *tree = new QTreeView(window);
+        tree->setObjectName(frame.value(1).toString());
+        tree->setModel(new FixedTitlesModel(frame.value(2).toStringList(), tree));
+        tree->setGeometry(frame.value(3).toRect());
+        tree->show();
         return { true };
     }
     QWidget *live = widget(frame.value(1).toString());

@@ -15,7 +15,10 @@
 // - "restore": gives every value set since the last restore back what it had before, and
 //   answers true;
 // - "palette", role, colour: sets the colour of the application palette's role;
-// - "label", name, text, rectangle: places a label of that name on the main window itself.
+// - "label", name, text, rectangle: places a label of that name on the main window itself;
+// - "fixedTitlesTree", name, titles, rectangle: places a tree view of that name on the main
+//   window itself, over a model with those column titles that refuses new ones, as a structure
+//   view whose columns are fixed does.
 // Anything else, or a widget not found, answers false and why. Owned by the sample's main().
 class SampleControl
 {

@@ -21,6 +21,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QSlider>
 #include <QStyle>
 
@@ -50,6 +51,27 @@ double limit(const QObject *owner, const QString &keyPath, const QVariant &fixed
             return platform::doubleValue(value);
     }
     return platform::isNumber(fixed) ? platform::doubleValue(fixed) : fallback;
+}
+
+// The decimals of a number in its shortest exact form (0.14: 2, 3: 0).
+int decimalsOf(double number)
+{
+    const QString text = QString::number(number, 'f', QLocale::FloatingPointShortest);
+    const qsizetype point = text.indexOf(u'.');
+    return point < 0 ? 0 : int(text.size() - point - 1);
+}
+
+// A step's result in the decimals of the value stepped and of the increment: sums of binary
+// fractions err in the last place (0.14 + 1 is 1.1400000000000001), and a target holding two
+// decimals would take that for a number it cannot hold.
+double steppedNumber(double stepped, double from, double increment)
+{
+    // Past this many decimals a double holds no exact decimal to round to.
+    constexpr int mostDecimals = 15;
+    const int decimals = std::max(decimalsOf(from), decimalsOf(increment));
+    if (!std::isfinite(stepped) || decimals > mostDecimals)
+        return stepped;
+    return QString::number(stepped, 'f', decimals).toDouble();
 }
 
 // A control's width in its row: its preferred width within its own limits.
@@ -446,7 +468,14 @@ void PZInspectorNumberProperty::stepperDidStep()
 {
     if (isUpdatingValues() || !m_stepper)
         return;
-    writeNumber(m_stepper->value(), m_stepper, false);
+    const QVariant from = keyPath().isEmpty() || !owner()
+        ? QVariant()
+        : platform::valueForKeyPath(owner(), keyPath());
+    const double stepped = m_stepper->value();
+    writeNumber(
+        steppedNumber(stepped, platform::isNumber(from) ? platform::doubleValue(from) : stepped,
+            m_stepper->increment()),
+        m_stepper, false);
 }
 
 void PZInspectorNumberProperty::sliderDidMove(int position)

@@ -103,3 +103,9 @@ bool SampleProcess::placeLabel(const QString &name, const QString &text, const Q
 {
     return request({ QStringLiteral("label"), name, text, rect }).has_value();
 }
+
+bool SampleProcess::placeFixedTitlesTree(
+    const QString &name, const QStringList &titles, const QRect &rect)
+{
+    return request({ QStringLiteral("fixedTitlesTree"), name, titles, rect }).has_value();
+}

@@ -33,6 +33,8 @@ public:
     bool restore();
     bool setPaletteColor(QPalette::ColorRole role, const QColor &color);
     bool placeLabel(const QString &name, const QString &text, const QRect &rect);
+    // A tree view whose model keeps its column titles, refusing new ones.
+    bool placeFixedTitlesTree(const QString &name, const QStringList &titles, const QRect &rect);
     // Why the last call failed.
     QString lastError() const { return m_lastError; }
 

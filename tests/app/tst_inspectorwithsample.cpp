@@ -10,6 +10,8 @@
 #include "connection/interfacecomponent.h"
 #include "connection/interfaceserver.h"
 #include "connection/interfacetreenode.h"
+#include "editors/inspectorarrayproperty.h"
+#include "editorusage.h"
 #include "inspector/inspector.h"
 #include "inspector/inspectordateproperty.h"
 #include "inspector/inspectormenuactionproperty.h"
@@ -30,6 +32,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QMainWindow>
@@ -80,6 +83,20 @@ PZInspector *inspectorTitled(const PZInspectorPlane *pane, const QString &title)
     return nullptr;
 }
 
+QStringList itemsOf(const QComboBox *combo)
+{
+    QStringList items;
+    for (int row = 0; row < combo->count(); ++row)
+        items.append(combo->itemText(row));
+    return items;
+}
+
+// The combo box as its application sees it: its items and the current text.
+QString comboState(const QComboBox *combo)
+{
+    return itemsOf(combo).join(u',') + QStringLiteral(" / ") + combo->currentText();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(QList<Pick>)
@@ -106,6 +123,7 @@ private Q_SLOTS:
     void undoOfAChangeToAComponentThatLeftIsDropped_data();
     void undoOfAChangeToAComponentThatLeftIsDropped();
     void datePickerShowsAndEditsTheTargetsDates();
+    void comboItemsAddedAndRemovedAreOneChangeEachAndUndone();
 
 private:
     PZComponentsInspector *inspector() const
@@ -575,6 +593,58 @@ void InspectorWithSampleTest::datePickerShowsAndEditsTheTargetsDates()
     undoManager()->undo();
     QTRY_COMPARE(live->date(), QDate(2024, 5, 17));
     QTRY_COMPARE(picker->text(), QStringLiteral("2024-05-17 00:00:00"));
+}
+
+// Items added to and removed from an editable combo box in the inspector reach it as one change
+// each, as a settings dialogue that reacts to every change of its preset list needs them: the
+// application hears of no state between the old list and the new one, the current item stays,
+// and Undo gives back the old list exactly.
+void InspectorWithSampleTest::comboItemsAddedAndRemovedAreOneChangeEachAndUndone()
+{
+    auto *combo = m_session.sample()->findChild<QComboBox *>(QStringLiteral("comboBox"));
+    QVERIFY(combo);
+    combo->setCurrentIndex(1);
+    const QStringList items = itemsOf(combo);
+    const QString current = combo->currentText();
+    QVERIFY(m_session.refresh());
+    QStringList heard;
+    const auto listen = [&] { heard.append(comboState(combo)); };
+    QObject::connect(combo, &QComboBox::currentIndexChanged, combo, listen);
+    QObject::connect(combo, &QComboBox::currentTextChanged, combo, listen);
+    QObject::connect(combo, &QComboBox::editTextChanged, combo, listen);
+    PZInterfaceTreeNode *comboNode = m_session.nodeMatching([](const PZInterfaceComponent &c) {
+        return c.properties().value(QStringLiteral("identifier")).toString() == u"comboBox"
+            && c.properties().contains(QStringLiteral("pzObjectValues"));
+    });
+    QVERIFY(comboNode);
+    select({ comboNode });
+    auto *array = qobject_cast<PZInspectorArrayProperty *>(
+        editorusage::shownEditor(inspector(), QStringLiteral("pzObjectValues")));
+    QVERIFY(array);
+    QTRY_COMPARE(array->numberOfRows(), int(items.size()));
+    const int steps = undoManager()->stack()->count();
+
+    array->addObject(array);
+    QTRY_COMPARE(itemsOf(combo), items + QStringList { QStringLiteral("Item") });
+    QCOMPARE(combo->currentText(), current);
+    QVERIFY2(heard.isEmpty(), qPrintable(heard.join(u'\n')));
+    QTRY_COMPARE(undoManager()->stack()->count(), steps + 1);
+    undoManager()->undo();
+    QTRY_COMPARE(itemsOf(combo), items);
+    QCOMPARE(combo->currentText(), current);
+    QVERIFY2(heard.isEmpty(), qPrintable(heard.join(u'\n')));
+
+    // The first row goes: the current item moves up a row, and is heard of only as it ends.
+    QTRY_COMPARE(array->numberOfRows(), int(items.size()));
+    array->tableView()->selectRow(0);
+    array->removeObject(array);
+    QTRY_COMPARE(itemsOf(combo), items.mid(1));
+    QCOMPARE(combo->currentText(), current);
+    for (const QString &state : std::as_const(heard))
+        QCOMPARE(state, comboState(combo));
+    undoManager()->undo();
+    QTRY_COMPARE(itemsOf(combo), items);
+    QCOMPARE(combo->currentText(), current);
 }
 
 QTEST_MAIN(InspectorWithSampleTest)

@@ -10,6 +10,8 @@
 #include "connection/interfacetreenode.h"
 #include "editorusage.h"
 #include "inspector/inspectorproperty.h"
+#include "objectmodel/responder.h"
+#include "objectmodel/undomanager.h"
 #include "platform/value.h"
 #include "platform/valuetypes.h"
 #include "samplesession.h"
@@ -107,6 +109,9 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void cleanupTestCase();
+    // First: an editor of a row before it may still commit its text when the selection moves,
+    // an undo step of its own.
+    void titleTheTargetKeepsIsRefusedWithoutAnUndoStep();
     void valueCrossesTheSeam_data();
     void valueCrossesTheSeam();
 
@@ -153,6 +158,11 @@ void ValueSeamTest::initTestCase()
     // A label an application placed on its main window itself, beside the central widget.
     QVERIFY2(sample()->placeLabel(
                  QStringLiteral("looseLabel"), QStringLiteral("Loose"), QRect(8, 520, 120, 24)),
+        qPrintable(sample()->lastError()));
+    // A structure view whose model keeps its column titles.
+    QVERIFY2(
+        sample()->placeFixedTitlesTree(QStringLiteral("fixedTitlesTree"),
+            { QStringLiteral("Fixed Name"), QStringLiteral("Kind") }, QRect(140, 520, 200, 80)),
         qPrintable(sample()->lastError()));
 }
 
@@ -336,6 +346,47 @@ void ValueSeamTest::valueCrossesTheSeam()
     QTRY_COMPARE(text(sample()->value(widget, afterProperty)), text(after));
     if (!refusal.isEmpty())
         QTRY_COMPARE(editorusage::shownText(editor), shows);
+}
+
+// A column title the target's model keeps is refused with a message, the editor shows the
+// model's title again, and Edit > Undo offers nothing: the target made no change to undo.
+void ValueSeamTest::titleTheTargetKeepsIsRefusedWithoutAnUndoStep()
+{
+    const QString key = QStringLiteral("pzHeaderCellTitle");
+    const QStringList titles { QStringLiteral("Fixed Name"), QStringLiteral("Kind") };
+    QVERIFY(m_session.refresh());
+    PZInterfaceTreeNode *node = m_session.nodeMatching([&](const PZInterfaceComponent &component) {
+        return component.properties().value(key).toString() == titles.first();
+    });
+    QVERIFY(node);
+    select(node);
+    PZInspectorProperty *editor = editorusage::shownEditor(inspector(), key);
+    QVERIFY(editor);
+    QTRY_COMPARE(editorusage::shownText(editor), titles.first());
+    platform::UndoManager *undo = platform::undoManager(m_session.controller()->window());
+    QVERIFY(undo);
+    const int steps = undo->stack()->count();
+
+    QSignalSpy messages(m_session.controller()->window()->statusBar(), &QStatusBar::messageChanged);
+    const QString failure = editorusage::edit(editor, QStringLiteral("Component"));
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    const auto refused = [&messages] {
+        for (const QList<QVariant> &message : std::as_const(messages)) {
+            if (message.constFirst().toString().contains(u"did not change \u201cTitle\u201d"))
+                return true;
+        }
+        return false;
+    };
+    QTRY_VERIFY(refused());
+    QCOMPARE(sample()
+                 ->value(QStringLiteral("fixedTitlesTree"), QStringLiteral("columnTitles"))
+                 .toStringList(),
+        titles);
+    QTRY_COMPARE(editorusage::shownText(editor), titles.first());
+    QTRY_VERIFY2(undo->stack()->count() == steps,
+        qPrintable(QStringLiteral("%1 steps, the last \"%2\"")
+                       .arg(undo->stack()->count())
+                       .arg(undo->undoActionName())));
 }
 
 } // namespace

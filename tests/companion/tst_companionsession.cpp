@@ -2031,15 +2031,15 @@ void CompanionSessionTest::viewFrameIsBoundedAsItsWindowIs_data()
     QTest::newRow("view the application made larger, moved")
         << view << QSize(3000, 1000) << rect(20, 30, 3000, 1000) << true;
     QTest::newRow("view the application made larger, grown")
-        << view << QSize(3000, 1000) << rect(0, 0, 3000, 1100) << false;
+        << view << QSize(3000, 1000) << rect(0, 0, 3000, 1100) << true;
     QTest::newRow("window the application made larger, moved")
         << window << QSize(2400, 1300) << rect(20, 30, 2400, 1300) << true;
     QTest::newRow("window the application made larger, grown")
         << window << QSize(2400, 1300) << rect(0, 0, 2400, 1400) << false;
 }
 
-// A view's frame is painted whole: a write may make it no larger than a window, though one the
-// application made larger may still be moved.
+// A write may make a view no larger than a window, though one the application made larger may
+// still be moved and grown: it is drawn only where its window shows it.
 void CompanionSessionTest::viewFrameIsBoundedAsItsWindowIs()
 {
     QFETCH(int, role);

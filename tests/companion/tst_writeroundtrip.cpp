@@ -26,6 +26,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <tuple>
 
@@ -70,44 +71,7 @@ struct KnownFault
 };
 
 const KnownFault knownFaults[] = {
-    // Known faults.
-    { Trip::Content, "two-decimal spin box stepped up once",
-        "A double spin box refuses a number a few units in the last place off one it holds" },
-    { Trip::Content, "slider range past its window, past its tick marks",
-        "A write given back for growing its window leaves the tick interval it raised" },
-    { Trip::Content, "view larger than a window may grow, one unit wider",
-        "A view the application made larger than the growth bound takes no write that grows it" },
-    { Trip::Content, "item added to a combo box whose handlers react",
-        "Combo box items are written by clearing the list and adding every item again" },
-    { Trip::Content, "column title of a model whose headers are fixed",
-        "A column title the model does not take is reported as written" },
-    { Trip::Changed, "listWidget/QListWidget.column \"1\" pzHeaderCellTitle",
-        "A column title the model does not take is reported as written" },
-    { Trip::Changed, "modelTree/QTreeView.column \"Name\" pzHeaderCellTitle",
-        "A column title the model does not take is reported as written" },
-    { Trip::Changed, "modelTree/QTreeView.column \"Type\" pzHeaderCellTitle",
-        "A column title the model does not take is reported as written" },
-    // Faults this round trip found, each a writer that takes a value the widget does not hold.
-    { Trip::Changed, "listWidget/QListWidget.column \"1\" hidden",
-        "The one column of a list view takes being hidden and stays shown" },
-    { Trip::Changed, "listWidget/QListWidget.column \"1\" width",
-        "The one column of a list view takes a width and keeps the viewport's" },
-    { Trip::Changed, "mainToolBar/QAction \"Shared Item\"/QToolButton \"Shared Item\" hidden",
-        "A tool bar's button takes being hidden, and its action keeps it shown" },
-    { Trip::Changed, "mainToolBar/QAction \"Tool Item\"/QToolButton \"Tool Item\" hidden",
-        "A tool bar's button takes being hidden, and its action keeps it shown" },
-    { Trip::Changed, "popUpButton title",
-        "A pop-up button takes a title none of its items has, and keeps its own" },
-    { Trip::Changed, "popUpButton/QComboBox.cell \"Red\" title",
-        "A pop-up button takes a title none of its items has, and keeps its own" },
-    { Trip::Changed, "dateEdit pzMaxDate",
-        "A date edit takes a latest date past Qt's own, and holds it to Qt's" },
-    { Trip::Changed, "dateEdit/QDateTimeEdit.cell pzMaxDate",
-        "A date edit takes a latest date past Qt's own, and holds it to Qt's" },
-    { Trip::Changed, "rangeSlider numberOfTickMarks",
-        "A slider takes a count of tick marks its range does not divide into, and shows another" },
-    { Trip::Changed, "rangeSlider/QSlider.cell numberOfTickMarks",
-        "A slider takes a count of tick marks its range does not divide into, and shows another" },
+    // A writer that takes a value the widget does not hold.
     { Trip::Changed, "bigCanvas frame",
         "A scroll area's content view takes a move, which the scroll area undoes" },
 };
@@ -115,6 +79,21 @@ const KnownFault knownFaults[] = {
 QString described(const QVariant &value)
 {
     return platform::describe(value, 400);
+}
+
+// Whether the value read back is the one written: a number a few units in its last place from
+// the one written is the number the widget holds of it (0.14 + 1 is 1.1400000000000001, held
+// as 1.14).
+bool readsAsWritten(const QVariant &readBack, const QVariant &written)
+{
+    if (platform::isEqual(readBack, written))
+        return true;
+    if (!platform::isNumber(readBack) || !platform::isNumber(written))
+        return false;
+    const double read = platform::doubleValue(readBack);
+    const double asked = platform::doubleValue(written);
+    const double larger = std::max(std::abs(read), std::abs(asked));
+    return std::abs(read - asked) <= 4 * (std::nextafter(larger, double(INFINITY)) - larger);
 }
 
 // The components' tree parents, from each entry's list of children.
@@ -750,7 +729,7 @@ std::optional<QString> WriteRoundTripTest::changeFault(const Row &written, const
         const QVariant shown = written.secure && title && changed.typeId() == QMetaType::QString
             ? QVariant(QString(changed.toString().size(), QChar(0x2022)))
             : changed;
-        if (!platform::isEqual(outcome.readBack, shown))
+        if (!readsAsWritten(outcome.readBack, shown))
             return QStringLiteral("taken without a word, wrote %1, reads %2")
                 .arg(described(changed), described(outcome.readBack));
     }

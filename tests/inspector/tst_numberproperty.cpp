@@ -403,6 +403,42 @@ private slots:
         QCOMPARE(host.undo()->undoActionName(), changed ? QStringLiteral("Set Count") : QString());
     }
 
+    // A step's sum keeps the decimals of the value and the increment, not the last place's
+    // error of binary fractions, which a target holding those decimals would refuse.
+    void stepperKeepsTheDecimalsOfValueAndIncrement_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("increment");
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("two decimals up by one") << 0.14 << 1.0 << 1 << 1.14;
+        QTest::newRow("two decimals down by a hundredth") << 0.07 << 0.01 << -1 << 0.06;
+        QTest::newRow("a tenth up by two tenths") << 0.1 << 0.2 << 1 << 0.3;
+        QTest::newRow("three decimals up by one") << 2.675 << 1.0 << 1 << 3.675;
+    }
+    void stepperKeepsTheDecimalsOfValueAndIncrement()
+    {
+        QFETCH(double, value);
+        QFETCH(double, increment);
+        QFETCH(int, steps);
+        QFETCH(double, expected);
+        EditedOwner owner;
+        PZInspectorNumberProperty editor(&owner);
+        editor.setFormatStyle(PZInspectorNumberProperty::FormatStyleDecimal);
+        editor.setMinimum(-100);
+        editor.setMaximum(100);
+        editor.setIncrement(increment);
+        editor.setKeyPath(selectedValue());
+        EditorHost host(&editor);
+        const QList<EditedItem *> items = owner.setValues({ value }, { 0 }, host.undo());
+        QTRY_VERIFY(editor.isViewInstalled());
+        EditorHost::settle();
+        editor.stepper()->stepBy(steps);
+        // Exactly: QCOMPARE forgives doubles their last places.
+        const double written = items[0]->value().toDouble();
+        QVERIFY2(written == expected, qPrintable(QString::number(written, 'g', 17)));
+    }
+
     void stepperOfCreationSpansAllDoubles()
     {
         EditedOwner owner;

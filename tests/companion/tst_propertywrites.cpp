@@ -1,0 +1,381 @@
+// A peer's write takes the value asked, or is refused with its reason and changes nothing: the
+// object's own refusals (a model that keeps its titles, a control its parent keeps disabled),
+// numbers that only binary arithmetic kept from being the widget's, lists given to a combo box
+// as one change, and writes undone whole when they grew a window.
+#include "companion/core/companionsession.h"
+#include "platform/value.h"
+#include "platform/valuetypes.h"
+#include "wire/typesfactory.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QSet>
+#include <QSlider>
+#include <QStandardItemModel>
+#include <QTest>
+#include <QTreeView>
+
+using namespace companion;
+
+namespace {
+
+QString text(const char *latin1)
+{
+    return QString::fromLatin1(latin1);
+}
+
+// A session that got Ocellan's types table, with every answer it sent.
+struct Peer
+{
+    QList<QVariantMap> sent;
+    CompanionSession session { [this](const QVariantMap &message) { sent.append(message); } };
+
+    Peer()
+    {
+        session.receive(QVariantMap { { text("command"), text("set-types") },
+            { text("types"), PZTypesFactory().createTypes() } });
+        command("get-components");
+    }
+
+    void command(const char *name, QVariantMap arguments = {})
+    {
+        arguments.insert(text("command"), text(name));
+        const qsizetype before = sent.size();
+        session.receive(arguments);
+        if (arguments.value(text("command")) == text("get-components"))
+            (void)QTest::qWaitFor([&] { return sent.size() > before; }, 20000);
+    }
+
+    quint64 index(QObject *object, Role role = Role::Object, int part = 0)
+    {
+        return session.registry().indexOf(object, role, part);
+    }
+
+    // The refusal the write was answered with; empty when it was taken (and not answered).
+    QString set(QObject *object, const QString &key, const QVariant &value,
+        Role role = Role::Object, int part = 0)
+    {
+        const qsizetype before = sent.size();
+        command("set-property",
+            { { text("component"), index(object, role, part) }, { text("key"), key },
+                { text("value"), value }, { text("serial"), 5 } });
+        return sent.size() > before ? sent.last().value(text("error")).toString() : QString();
+    }
+};
+
+// A model of an application that keeps its own column titles, as a structure view whose
+// columns are fixed does: it says no to a new one.
+class FixedTitlesModel : public QStandardItemModel
+{
+public:
+    FixedTitlesModel()
+        : QStandardItemModel(1, 2)
+    {
+        setHorizontalHeaderLabels({ text("Name"), text("Type") });
+    }
+
+    bool setHeaderData(int, Qt::Orientation, const QVariant &, int) override { return false; }
+};
+
+// What an application hears from its combo box: each announced change, with the items and the
+// current item at that moment.
+class ComboListener
+{
+public:
+    explicit ComboListener(QComboBox *combo)
+        : m_combo(combo)
+    {
+        QObject::connect(combo, &QComboBox::currentIndexChanged, combo,
+            [this](int index) { heard(QStringLiteral("index %1").arg(index)); });
+        QObject::connect(combo, &QComboBox::currentTextChanged, combo,
+            [this](const QString &text) { heard(QStringLiteral("text ") + text); });
+        QObject::connect(combo, &QComboBox::editTextChanged, combo,
+            [this](const QString &text) { heard(QStringLiteral("edit text ") + text); });
+    }
+
+    // The states the application saw, one per announcement.
+    QStringList states;
+    QStringList announcements;
+
+    QString state() const
+    {
+        QStringList items;
+        for (int row = 0; row < m_combo->count(); ++row)
+            items.append(m_combo->itemText(row));
+        return QStringLiteral("[%1] %2 \"%3\"")
+            .arg(items.join(u','))
+            .arg(m_combo->currentIndex())
+            .arg(m_combo->currentText());
+    }
+
+private:
+    void heard(const QString &announcement)
+    {
+        announcements.append(announcement);
+        states.append(state());
+    }
+
+    QComboBox *m_combo;
+};
+
+// A slider as wide as its range is long, as a time line is: a larger range widens its window.
+class RangeWideSlider : public QSlider
+{
+public:
+    RangeWideSlider()
+        : QSlider(Qt::Horizontal)
+    {
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+
+    QSize sizeHint() const override { return { std::max(maximum() - minimum(), 20), 24 }; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void sliderChange(SliderChange change) override
+    {
+        QSlider::sliderChange(change);
+        if (change == SliderRangeChange)
+            updateGeometry();
+    }
+};
+
+enum Refusing { ModelColumnTitle, PopUpTitle, ControlInDisabledParent };
+
+class PropertyWritesTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void valueTheObjectKeepsIsRefused_data();
+    void valueTheObjectKeepsIsRefused();
+    void numberALastPlaceOffIsTheNumberHeld_data();
+    void numberALastPlaceOffIsTheNumberHeld();
+    void comboItemsChangeAsOneChange_data();
+    void comboItemsChangeAsOneChange();
+    void comboItemsKeepTheDataOfRowsThatStay();
+    void writeUndoneForGrowthGivesBackAllItChanged();
+    void viewTheApplicationMadeLargeGrowsByAWrite();
+};
+
+void PropertyWritesTest::valueTheObjectKeepsIsRefused_data()
+{
+    QTest::addColumn<int>("fixture");
+
+    QTest::newRow("column title of a model that keeps its own") << int(ModelColumnTitle);
+    QTest::newRow("pop-up title it has no item for") << int(PopUpTitle);
+    QTest::newRow("control its parent keeps disabled") << int(ControlInDisabledParent);
+}
+
+// The setter takes the value's kind but the object keeps its own value: the write is refused
+// with that reason, so that Ocellan keeps no edit (and no undo step) the target did not make.
+void PropertyWritesTest::valueTheObjectKeepsIsRefused()
+{
+    QFETCH(int, fixture);
+
+    QWidget window;
+    auto *layout = new QHBoxLayout(&window);
+    FixedTitlesModel model;
+    auto *tree = new QTreeView;
+    tree->setModel(&model);
+    auto *popUp = new QComboBox;
+    popUp->addItems({ text("Red"), text("Green") });
+    auto *disabled = new QWidget;
+    auto *field = new QLineEdit(disabled);
+    disabled->setEnabled(false);
+    for (QWidget *widget :
+        { static_cast<QWidget *>(tree), static_cast<QWidget *>(popUp), disabled })
+        layout->addWidget(widget);
+    Peer peer;
+
+    QString refusal;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(text("kept its own value")));
+    switch (Refusing(fixture)) {
+    case ModelColumnTitle:
+        refusal = peer.set(tree, text("pzHeaderCellTitle"), text("Component"), Role::Column, 0);
+        QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), text("Name"));
+        break;
+    case PopUpTitle:
+        refusal = peer.set(popUp, text("title"), text("Purple"));
+        QCOMPARE(popUp->currentText(), text("Red"));
+        break;
+    case ControlInDisabledParent:
+        refusal = peer.set(field, text("enabled"), true);
+        QVERIFY(!field->isEnabled());
+        break;
+    }
+    QVERIFY2(refusal.contains(text("kept its own value")), qPrintable(refusal));
+}
+
+void PropertyWritesTest::numberALastPlaceOffIsTheNumberHeld_data()
+{
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<double>("before");
+    QTest::addColumn<double>("written");
+    QTest::addColumn<double>("held"); // NaN: refused
+
+    QTest::newRow("0.14 stepped up by one") << 2 << 0.14 << 0.14 + 1 << 1.14;
+    QTest::newRow("0.07 stepped down by a hundredth") << 2 << 0.07 << 0.07 - 0.01 << 0.06;
+    QTest::newRow("three decimals stepped up by one") << 3 << 0.118 << 0.118 + 1 << 1.118;
+    QTest::newRow("three decimals stepped down by a thousandth")
+        << 3 << 0.01 << 0.01 - 0.001 << 0.009;
+    QTest::newRow("a real extra decimal") << 2 << 0.14 << 3.141 << qQNaN();
+}
+
+// A sum of binary fractions errs in its last place: that number is the one the widget holds,
+// and is taken as it; a number with a decimal the widget does not show is still refused.
+void PropertyWritesTest::numberALastPlaceOffIsTheNumberHeld()
+{
+    QFETCH(int, decimals);
+    QFETCH(double, before);
+    QFETCH(double, written);
+    QFETCH(double, held);
+
+    QWidget window;
+    auto *spin = new QDoubleSpinBox(&window);
+    spin->setDecimals(decimals);
+    spin->setRange(-100, 100);
+    spin->setValue(before);
+    Peer peer;
+    if (std::isnan(held))
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(text("is not a value")));
+    const QString refusal = peer.set(spin, text("doubleValue"), written);
+    QCOMPARE(refusal.isEmpty(), !std::isnan(held));
+    QCOMPARE(spin->value(), std::isnan(held) ? before : held);
+}
+
+void PropertyWritesTest::comboItemsChangeAsOneChange_data()
+{
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<QStringList>("written");
+    QTest::addColumn<QString>("currentAfter");
+
+    const QStringList presets { text("(default)"), text("Studio") };
+    QTest::newRow("item added at the end")
+        << presets << 0 << QStringList { text("(default)"), text("Studio"), text("Item") }
+        << text("(default)");
+    QTest::newRow("item added before the current one")
+        << presets << 1 << QStringList { text("Item"), text("(default)"), text("Studio") }
+        << text("Studio");
+    QTest::newRow("item removed before the current one")
+        << presets << 1 << QStringList { text("Studio") } << text("Studio");
+    QTest::newRow("current item removed")
+        << presets << 1 << QStringList { text("(default)") } << text("Studio");
+    QTest::newRow("every item replaced")
+        << presets << 0 << QStringList { text("One"), text("Two"), text("Three") }
+        << text("(default)");
+    QTest::newRow("all items removed") << presets << 0 << QStringList {} << text("(default)");
+}
+
+// A combo box given a new list changes once: the application hears of the current item only
+// if it changed, and only in its final state, never an empty combo or a row in between; the
+// list written back (an undo) gives the old one exactly, with its current item.
+void PropertyWritesTest::comboItemsChangeAsOneChange()
+{
+    QFETCH(QStringList, items);
+    QFETCH(int, current);
+    QFETCH(QStringList, written);
+    QFETCH(QString, currentAfter);
+
+    QWidget window;
+    auto *combo = new QComboBox(&window);
+    combo->setEditable(true);
+    combo->addItems(items);
+    combo->setCurrentIndex(current);
+    Peer peer;
+    ComboListener listener(combo);
+
+    QCOMPARE(peer.set(combo, text("pzObjectValues"), QVariantList(written.begin(), written.end())),
+        QString());
+    QCOMPARE(listener.state().section(u']', 0, 0).mid(1), written.join(u','));
+    QCOMPARE(combo->currentText(), currentAfter);
+    for (const QString &state : std::as_const(listener.states))
+        QCOMPARE(state, listener.state());
+    QVERIFY2(listener.announcements.size()
+            == QSet<QString>(listener.announcements.cbegin(), listener.announcements.cend()).size(),
+        qPrintable(listener.announcements.join(u'\n')));
+
+    listener.states.clear();
+    QCOMPARE(peer.set(combo, text("pzObjectValues"), QVariantList(items.begin(), items.end())),
+        QString());
+    QCOMPARE(listener.state().section(u']', 0, 0).mid(1), items.join(u','));
+    QCOMPARE(combo->currentText(), items.at(current));
+    QCOMPARE(combo->currentIndex(), current);
+    for (const QString &state : std::as_const(listener.states))
+        QCOMPARE(state, listener.state());
+}
+
+// Rows a new list leaves as they were keep what the application gave them besides their text.
+void PropertyWritesTest::comboItemsKeepTheDataOfRowsThatStay()
+{
+    QWidget window;
+    auto *combo = new QComboBox(&window);
+    combo->setEditable(true);
+    combo->addItem(text("Small"), 1);
+    combo->addItem(text("Large"), 3);
+    Peer peer;
+    QCOMPARE(peer.set(combo, text("pzObjectValues"),
+                 QVariantList { text("Small"), text("Medium"), text("Large") }),
+        QString());
+    QCOMPARE(combo->itemData(0), QVariant(1));
+    QCOMPARE(combo->itemText(1), text("Medium"));
+    QCOMPARE(combo->itemData(2), QVariant(3));
+}
+
+// A new range raises a slider's tick interval so that its tick marks stay few; when the range
+// grew the window past the bound and is given back, the interval comes back with it.
+void PropertyWritesTest::writeUndoneForGrowthGivesBackAllItChanged()
+{
+    QWidget window;
+    auto *layout = new QHBoxLayout(&window);
+    auto *slider = new RangeWideSlider;
+    slider->setRange(0, 100);
+    slider->setTickPosition(QSlider::TicksBelow);
+    slider->setTickInterval(1);
+    layout->addWidget(slider);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QSize size = window.size();
+    Peer peer;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(text("larger than a frame may be")));
+    const QString refusal = peer.set(slider, text("maxValue"), 20'000);
+    QVERIFY2(refusal.contains(text("larger than a frame may be")), qPrintable(refusal));
+    QCOMPARE(slider->maximum(), 100);
+    QCOMPARE(slider->tickInterval(), 1);
+    QCOMPARE(window.size(), size);
+}
+
+// A view the application made larger than the bound (a page in a scroll area) may still grow
+// by a write; one within the bound may not be grown past it.
+void PropertyWritesTest::viewTheApplicationMadeLargeGrowsByAWrite()
+{
+    QScrollArea area;
+    area.resize(400, 300);
+    auto *page = new QWidget;
+    page->resize(3000, 2000);
+    area.setWidget(page);
+    Peer peer;
+    QCOMPARE(peer.set(page, text("frame"),
+                 QVariant::fromValue(platform::Rect { { 0, 0 }, { 3000, 2100 } })),
+        QString());
+    QCOMPARE(page->size(), QSize(3000, 2100));
+
+    auto *small = new QWidget(page);
+    small->setGeometry(0, 0, 100, 100);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(text("larger than a frame may be")));
+    QVERIFY(!peer.set(small, text("frame"),
+                     QVariant::fromValue(platform::Rect { { 0, 0 }, { 2000, 2000 } }))
+                 .isEmpty());
+    QCOMPARE(small->size(), QSize(100, 100));
+}
+
+} // namespace
+
+QTEST_MAIN(PropertyWritesTest)
+#include "tst_propertywrites.moc"
