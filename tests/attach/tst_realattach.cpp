@@ -145,8 +145,7 @@ bool RealAttachTest::startProbe(int initMilliseconds, int handledSignal)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("OCELLAN_SLOW_INIT_MS"), QString::number(initMilliseconds));
     if (handledSignal != 0)
-        environment.insert(
-            QStringLiteral("OCELLAN_PROBE_HANDLED"), QString::number(handledSignal));
+        environment.insert(QStringLiteral("OCELLAN_PROBE_HANDLED"), QString::number(handledSignal));
     m_target.setProcessEnvironment(environment);
     m_target.setProgram(testkit::binaryPath(QStringLiteral("tests/attach/ocellan-loaderprobe")));
     m_target.setArguments({ m_folder.filePath(QStringLiteral("rounds")) });
