@@ -279,6 +279,8 @@ void PZMainWindowController::bindChildControllers()
         Key::selectedTreeNodes, noOptions, &bindingsContext);
     addObservationWithObject(this, this, Key::selectedTreeNodes, PZChangedObservingOption,
         &PZMainWindowController::clearRefusal, &bindingsContext);
+    addObservationWithObject(this, this, Key::readyServersProcessClaim, 0,
+        &PZMainWindowController::chooseAwaitedClaim, &bindingsContext);
     addBindingWithObject(this, m_componentsInspector.get(), Inspector::imageResources, this,
         Key::imageResources, noOptions, &bindingsContext);
     addBindingWithObject(this, m_componentsInspector.get(), Inspector::soundResources, this,
@@ -368,32 +370,83 @@ PZInterfaceServer *PZMainWindowController::interfaceServerForServer(PZServer *se
 bool PZMainWindowController::connectToApplication(
     const QString &bundleIdentifier, bool selectionMode, qint64 processIdentifier)
 {
-    // A target whose connection is not the process it claims to be is chosen only when no
-    // other has the identifier; among the rest, the process asked for, one whose claim is
-    // verified before one not checked yet (or that cannot be), else the first.
+    // A later choice replaces one still awaiting a claim.
+    m_awaitedClaimTimer.invalidate();
+    PZInterfaceServer *found = connectedApplication(bundleIdentifier, processIdentifier);
+    if (!found)
+        return false;
+    if (processIdentifier == 0
+        && found->processClaim() == PZInterfaceServer::ProcessClaim::NotOwned) {
+        PZLog(appLog,
+            QStringLiteral("Only a target whose process claim is false is called %1; awaiting "
+                           "one whose claim is verified")
+                .arg(platform::describe(bundleIdentifier, 100)));
+        m_awaitedIdentifier = bundleIdentifier;
+        m_awaitedSelectionMode = selectionMode;
+        m_awaitedClaimTimer = platform::Timer::singleShot(
+            claimCheckTime,
+            [bundleIdentifier] {
+                PZLog(appLog,
+                    QStringLiteral("No target called %1 with a verified process claim came")
+                        .arg(platform::describe(bundleIdentifier, 100)));
+            },
+            static_cast<QObject *>(this));
+        return true;
+    }
+    selectConnected(found, selectionMode);
+    return true;
+}
+
+// A target whose connection is not the process it claims to be is chosen only when no other
+// has the identifier; among the rest, one whose claim is verified before one not checked yet
+// (or that cannot be), else the first.
+PZInterfaceServer *PZMainWindowController::connectedApplication(
+    const QString &bundleIdentifier, qint64 processIdentifier) const
+{
     PZInterfaceServer *found = nullptr;
-    const auto rank = [processIdentifier](const PZInterfaceServer *server) {
+    const auto rank = [](const PZInterfaceServer *server) {
         using Claim = PZInterfaceServer::ProcessClaim;
         const bool claimHolds = server->processClaim() != Claim::NotOwned;
-        const bool process
-            = processIdentifier == 0 || server->processIdentifier() == processIdentifier;
         const bool verified = server->processClaim() == Claim::Owned;
-        return 4 * int(claimHolds) + 2 * int(process) + int(verified);
+        return 2 * int(claimHolds) + int(verified);
     };
     for (PZInterfaceServer *server : readyServers()) {
         if (server->bundleIdentifier() != bundleIdentifier)
             continue;
         if (!server->isLocal() && !m_allowRemoteConnections)
             continue;
+        if (processIdentifier != 0 && server->processIdentifier() != processIdentifier)
+            continue;
         if (!found || rank(server) > rank(found))
             found = server;
     }
-    if (!found)
-        return false;
-    setSelectedServer(found);
+    return found;
+}
+
+void PZMainWindowController::selectConnected(PZInterfaceServer *server, bool selectionMode)
+{
+    setSelectedServer(server);
     if (selectionMode)
-        found->setSelectionMode(true);
-    return true;
+        server->setSelectionMode(true);
+}
+
+// A ready target or a checked claim came while a choice awaits one. It is chosen from a turn of
+// its own, outside the announcement of the claim, which the window's bindings still deliver.
+void PZMainWindowController::chooseAwaitedClaim()
+{
+    if (!m_awaitedClaimTimer.isValid())
+        return;
+    PZInterfaceServer *found = connectedApplication(m_awaitedIdentifier, 0);
+    if (!found || found->processClaim() != PZInterfaceServer::ProcessClaim::Owned)
+        return;
+    m_awaitedClaimTimer.invalidate();
+    platform::Timer::singleShot(
+        0,
+        [this, server = QPointer(found), selectionMode = m_awaitedSelectionMode] {
+            if (server && readyServers().contains(server.data()))
+                selectConnected(server, selectionMode);
+        },
+        static_cast<QObject *>(this));
 }
 
 // Leaves the previous target's selection mode and highlight, then shows the new one fresh

@@ -147,12 +147,19 @@ public:
 
     PZInterfaceServer *interfaceServerForServer(PZServer *server) const;
     // Selects the ready target with the identifier that the target list may show (remote ones
-    // only while remote connections are allowed), preferring one whose connection is not known
-    // to belong to another process than it claims, then the one with the process id when one is
-    // given, and switches its selection mode on when asked. Answers whether there was
-    // one.
+    // only while remote connections are allowed) and, when a process id is given, that process,
+    // never another of its name; preferring one whose connection is not known to belong to
+    // another process than it claims, then one whose claim is verified. Switches its selection
+    // mode on when asked. Answers whether there was one. Asked by identifier alone when only
+    // targets whose claim was found false have it, it chooses none of them but the first of the
+    // identifier whose claim is verified within claimCheckTime (the real target may be
+    // restarting), and answers YES.
     bool connectToApplication(
         const QString &bundleIdentifier, bool selectionMode, qint64 processIdentifier = 0);
+    // How long a choice by identifier alone awaits a verified claim.
+    static constexpr double claimCheckTime = 5.0;
+    // Whether a choice by identifier alone awaits a verified claim.
+    bool isAwaitingClaim() const { return m_awaitedClaimTimer.isValid(); }
 
     // Menu commands and the refresh timer.
     void refresh();
@@ -214,6 +221,10 @@ private:
     static int initialOutlineWidth();
     void bindChildControllers();
     void updatedSelectedServer(PZInterfaceServer *oldServer);
+    PZInterfaceServer *connectedApplication(
+        const QString &bundleIdentifier, qint64 processIdentifier) const;
+    void selectConnected(PZInterfaceServer *server, bool selectionMode);
+    void chooseAwaitedClaim();
     void applyWindowLevel();
     void showVersionWarning(PZInterfaceServer *server);
     void showRefusal(const QString &message);
@@ -251,6 +262,10 @@ private:
     bool m_allowRemoteConnections = false;
     bool m_automaticallyRefresh = true;
     platform::Timer m_refreshTimer;
+    // A choice by identifier alone that awaits a verified claim, until the timer fires.
+    QString m_awaitedIdentifier;
+    bool m_awaitedSelectionMode = false;
+    platform::Timer m_awaitedClaimTimer;
 
     // The undo action recorded for each edit, by server and edit number, until the target
     // refuses it or the server goes.

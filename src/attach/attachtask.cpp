@@ -65,13 +65,19 @@ namespace {
 // each by default, and a stop inside an expression unwinds the call: one inside the loader
 // leaves its lock held and the companion mapped but never started, so the target hangs at its
 // next library and a later attach finds a companion that never connects. The debugger runs on
-// through them instead. A stop signal is not passed on, since the debugger halts the target
-// with the same signal: a target stopped before the attach stays so after the detach, one
-// stopped while held runs on. The others reach the target as usual.
-constexpr QLatin1StringView runThroughStops("process handle -s false -n false -p false SIGSTOP");
+// through them instead. A stop signal is not passed on: passed on inside the expression, it
+// would stop the target's threads while the debugger awaits the call (which then ends as
+// interrupted), and SIGSTOP is the debugger's own way to halt the target. Held back, a stop
+// from outside is dropped: a target stopped before the attach stays so after the detach, one
+// stopped while held (SIGSTOP, Ctrl+Z) runs on, and a terminal read or write that raised
+// SIGTTIN or SIGTTOU raises it again when retried once the target runs free. Every other signal
+// reaches the target as usual, to its handler or its default action (Ctrl+C still ends a
+// target that does not handle it).
+constexpr QLatin1StringView runThroughStops(
+    "process handle -s false -n false -p false SIGSTOP SIGTSTP SIGTTIN SIGTTOU");
 constexpr QLatin1StringView passOtherSignals(
-    "process handle -s false -n false -p true SIGHUP SIGUSR1 SIGUSR2 SIGTERM SIGURG SIGVTALRM "
-    "SIGWINCH SIGIO");
+    "process handle -s false -n false -p true SIGHUP SIGINT SIGQUIT SIGPIPE SIGUSR1 SIGUSR2 "
+    "SIGTERM SIGURG SIGVTALRM SIGWINCH SIGIO SIGXCPU SIGXFSZ SIGPWR SIGSYS SIGSTKFLT");
 
 const QRegularExpression &expression(const char *pattern)
 {

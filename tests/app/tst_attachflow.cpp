@@ -131,6 +131,7 @@ private Q_SLOTS:
     void secondAttachDuringOneBeepsAndRaises();
     void attachRequestsWhileTheChooserIsOpenAreRefused();
     void cancelSaysCouldNotAttach();
+    void successWithoutConnectionSaysSo_data();
     void successWithoutConnectionSaysSo();
     void missingFrameworkSaysSo();
     void choosingAConnectedApplicationSelectsItWithoutAttaching();
@@ -294,8 +295,31 @@ void AttachFlowTest::cancelSaysCouldNotAttach()
         QStringList { QStringLiteral("Error|Could not attach to application") });
 }
 
+void AttachFlowTest::successWithoutConnectionSaysSo_data()
+{
+    QTest::addColumn<bool>("namesakeConnected");
+    QTest::newRow("nothing of the name connected") << false;
+    // Another process of the same application (two scripts of one interpreter) is connected:
+    // the attached one, stopped, is not, and the other is not selected in its place.
+    QTest::newRow("another process of the name connected") << true;
+}
+
 void AttachFlowTest::successWithoutConnectionSaysSo()
 {
+    QFETCH(bool, namesakeConnected);
+    PZMainWindowController *controller = m_delegate->mainWindowController();
+    std::optional<testpeer::Peer> namesake;
+    if (namesakeConnected) {
+        std::optional<testpeer::Fixture> fixture = testpeer::Fixture::load(
+            testkit::sourcePath(QStringLiteral("tests/connection/fixtures/peer-window.json")));
+        QVERIFY(fixture);
+        fixture->info.insert(QStringLiteral("bundleIdentifier"), target().bundleIdentifier());
+        fixture->info.insert(
+            QStringLiteral("processIdentifier"), QCoreApplication::applicationPid());
+        namesake.emplace(*fixture);
+        namesake->connectToListener(QStringLiteral("127.0.0.1"), controller->service()->port());
+        QTRY_VERIFY(!controller->readyServers().isEmpty());
+    }
     useTranscript("load_success");
     m_delegate->attachToApplication(target(), false);
     QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->progressSheetController(), 30000);

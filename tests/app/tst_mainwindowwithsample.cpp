@@ -88,6 +88,7 @@ private Q_SLOTS:
     void windowTitleNamesTheTargetAsTheListDoes();
     void windowTitleFollowsAnotherTargetsClaim();
     void connectToApplicationPrefersTheProcess();
+    void connectByIdentifierAwaitsAVerifiedClaim();
     void listenerRefusesRemotePeersUntilAllowed();
     void remoteTargetIsNeverSelectedWhileRemoteConnectionsAreRefused();
     void selectingAnotherTargetEndsTheFormersSelectionMode();
@@ -709,16 +710,44 @@ void MainWindowWithSampleTest::connectToApplicationPrefersTheProcess()
 
     QVERIFY(m_controller->connectToApplication(identifier, false, 200));
     QCOMPARE(m_controller->selectedServer()->processIdentifier(), 200);
-    QVERIFY(m_controller->connectToApplication(identifier, true));
+    QVERIFY(m_controller->connectToApplication(identifier, true, 100));
     QCOMPARE(m_controller->selectedServer()->processIdentifier(), 100);
     QVERIFY(m_controller->selectedServer()->selectionMode());
-    // An unknown process of a known application falls back to the first.
-    QVERIFY(m_controller->connectToApplication(identifier, false, 999));
+    // A process that is not connected is not stood in for by another of its application.
+    QVERIFY(!m_controller->connectToApplication(identifier, false, 999));
     QCOMPARE(m_controller->selectedServer()->processIdentifier(), 100);
     QVERIFY(!m_controller->connectToApplication(QStringLiteral("org.example.none"), false));
     QCOMPARE(m_controller->selectedServer()->processIdentifier(), 100);
     QVERIFY(m_controller->connectToApplication(sample->bundleIdentifier(), false));
     QCOMPARE(m_controller->selectedServer(), sample);
+}
+
+// A choice by identifier alone while the only target of that identifier is one whose claim of a
+// process was found false (the real target restarting, say): the target whose claim is then
+// verified is chosen, and the false one only when asked for by its process.
+void MainWindowWithSampleTest::connectByIdentifierAwaitsAVerifiedClaim()
+{
+    PZInterfaceServer *sample = m_controller->selectedServer();
+    const QString identifier = QStringLiteral("org.example.sample");
+    m_peers.push_back(makePeer({ { QStringLiteral("processIdentifier"), 100 } }));
+    m_peers.back()->connectToListener(QStringLiteral("127.0.0.1"), m_controller->service()->port());
+    QTRY_VERIFY(m_session.readyServerOfProcess(100));
+    QPointer<PZInterfaceServer> posing = m_session.readyServerOfProcess(100);
+    QTRY_COMPARE(posing->processClaim(), PZInterfaceServer::ProcessClaim::NotOwned);
+
+    QVERIFY(m_controller->connectToApplication(identifier, false));
+    QCOMPARE(m_controller->selectedServer(), sample);
+    const qint64 own = QCoreApplication::applicationPid();
+    m_peers.push_back(makePeer({ { QStringLiteral("processIdentifier"), own } }));
+    m_peers.back()->connectToListener(QStringLiteral("127.0.0.1"), m_controller->service()->port());
+    QTRY_VERIFY(m_session.readyServerOfProcess(own));
+    QTRY_COMPARE(m_controller->selectedServer(), m_session.readyServerOfProcess(own));
+    QCOMPARE(
+        m_controller->selectedServer()->processClaim(), PZInterfaceServer::ProcessClaim::Owned);
+    QVERIFY(posing);
+
+    QVERIFY(m_controller->connectToApplication(identifier, false, 100));
+    QCOMPARE(m_controller->selectedServer(), posing.data());
 }
 
 void MainWindowWithSampleTest::listenerRefusesRemotePeersUntilAllowed()

@@ -80,13 +80,17 @@ private Q_SLOTS:
     void slowLoadIsLetFinish();
     void signalsDuringTheLoadLetItFinish_data();
     void signalsDuringTheLoadLetItFinish();
+    void interruptDuringTheLoadEndsTarget();
     void debuggerEndsWithItsKilledDriver();
 
 private:
     // Starts the loader probe, whose companion takes this long to initialise, and waits until
-    // it counts rounds.
-    bool startProbe(int initMilliseconds);
-    qint64 probeRounds() const;
+    // it counts rounds. It handles the given signal, when not 0.
+    bool startProbe(int initMilliseconds, int handledSignal = 0);
+    qint64 probeRounds() const { return probeCount(0); }
+    // How many of the handled signal the probe caught.
+    qint64 probeCaught() const { return probeCount(1); }
+    qint64 probeCount(int line) const;
     // The probe goes on starting threads and loading libraries, neither traced nor stopped.
     void verifyProbeRuns();
     // Starts the plain sample and waits until it has loaded Qt Widgets. Once loaded, its
@@ -136,10 +140,12 @@ bool RealAttachTest::startTarget(const FakeOcellan &ocellan)
     return QTest::qWaitFor(mapsWidgets, 20000);
 }
 
-bool RealAttachTest::startProbe(int initMilliseconds)
+bool RealAttachTest::startProbe(int initMilliseconds, int handledSignal)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("OCELLAN_SLOW_INIT_MS"), QString::number(initMilliseconds));
+    if (handledSignal != 0)
+        environment.insert(QStringLiteral("OCELLAN_PROBE_HANDLED"), QString::number(handledSignal));
     m_target.setProcessEnvironment(environment);
     m_target.setProgram(testkit::binaryPath(QStringLiteral("tests/attach/ocellan-loaderprobe")));
     m_target.setArguments({ m_folder.filePath(QStringLiteral("rounds")) });
@@ -159,10 +165,13 @@ bool RealAttachTest::attachable()
     return false;
 }
 
-qint64 RealAttachTest::probeRounds() const
+qint64 RealAttachTest::probeCount(int line) const
 {
     QFile rounds(m_folder.filePath(QStringLiteral("rounds")));
-    return rounds.open(QIODevice::ReadOnly) ? rounds.readAll().trimmed().toLongLong() : 0;
+    if (!rounds.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> lines = rounds.readAll().split('\n');
+    return line < lines.size() ? lines.at(line).trimmed().toLongLong() : 0;
 }
 
 void RealAttachTest::verifyProbeRuns()
@@ -345,19 +354,37 @@ void RealAttachTest::slowLoadIsLetFinish()
 void RealAttachTest::signalsDuringTheLoadLetItFinish_data()
 {
     QTest::addColumn<int>("signal");
+    // Whether the probe handles the signal; a handled one must reach its handler.
+    QTest::addColumn<bool>("handled");
     // The user stops the target (kill -STOP, a debugger's "stop") while it is attached.
-    QTest::newRow("stopped") << int(SIGSTOP);
+    QTest::newRow("stopped") << int(SIGSTOP) << false;
+    // Ctrl+Z in the target's terminal.
+    QTest::newRow("stopped from the terminal") << int(SIGTSTP) << false;
+    // A target in the background reads or writes its terminal.
+    QTest::newRow("terminal read in the background") << int(SIGTTIN) << false;
+    QTest::newRow("terminal write in the background") << int(SIGTTOU) << false;
     // The target's terminal is resized.
-    QTest::newRow("window size changed") << int(SIGWINCH);
+    QTest::newRow("window size changed") << int(SIGWINCH) << false;
+    // Signals whose default ends the target, sent to one that handles them: Ctrl+C and the quit
+    // key in its terminal, a closed pipe, limits met, power failing, a bad system call.
+    QTest::newRow("interrupted, handled") << int(SIGINT) << true;
+    QTest::newRow("quit, handled") << int(SIGQUIT) << true;
+    QTest::newRow("broken pipe, handled") << int(SIGPIPE) << true;
+    QTest::newRow("processor time limit, handled") << int(SIGXCPU) << true;
+    QTest::newRow("file size limit, handled") << int(SIGXFSZ) << true;
+    QTest::newRow("power failure, handled") << int(SIGPWR) << true;
+    QTest::newRow("bad system call, handled") << int(SIGSYS) << true;
+    QTest::newRow("stack fault, handled") << int(SIGSTKFLT) << true;
 }
 
 // A signal that comes to the target while the companion loads does not cut the loader's call
 // short: cut short, it leaves the loader locked and the library mapped but never started. The
-// target runs on once detached.
+// target runs on once detached, having caught the signals it handles.
 void RealAttachTest::signalsDuringTheLoadLetItFinish()
 {
     QFETCH(int, signal);
-    QVERIFY(startProbe(4000));
+    QFETCH(bool, handled);
+    QVERIFY(startProbe(4000, handled ? signal : 0));
     if (!attachable())
         return;
     const qint64 pid = m_target.processId();
@@ -372,6 +399,29 @@ void RealAttachTest::signalsDuringTheLoadLetItFinish()
     // A stop that came while the debugger held the target is not kept; continuing does no harm.
     QCOMPARE(::kill(pid_t(pid), SIGCONT), 0);
     verifyProbeRuns();
+    if (handled && !QTest::currentTestFailed())
+        QCOMPARE(probeCaught(), 1);
+}
+
+// Ctrl+C in the terminal of a target that does not handle it, while its companion loads: the
+// load does not keep the target alive, it ends as it would have without the attach.
+void RealAttachTest::interruptDuringTheLoadEndsTarget()
+{
+    QVERIFY(startProbe(4000));
+    if (!attachable())
+        return;
+    const qint64 pid = m_target.processId();
+    PZAttachTask task;
+    task.setFrameworkURL(QUrl::fromLocalFile(slowFrameworkDir));
+    AttachOutcome outcome;
+    task.attachApplication(pid, recording(&outcome));
+    QTRY_VERIFY_WITH_TIMEOUT(loadingSlowCompanion(pid), 120000);
+    QCOMPARE(::kill(pid_t(pid), SIGINT), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(outcome.completions, 1, 240000);
+    QVERIFY(!outcome.successful);
+    QTRY_COMPARE_WITH_TIMEOUT(m_target.state(), QProcess::NotRunning, 120000);
+    QCOMPARE(m_target.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(m_target.exitCode(), int(SIGINT));
 }
 
 // Ocellan killed while the debugger runs the loader inside the target: the debugger finishes

@@ -1,16 +1,26 @@
 // ocellan-loaderprobe FILE: a target for the attach tests that, ten times a second, starts a
 // thread that loads and unloads a library, and writes the number of rounds done to FILE. A
 // loader left locked by an interrupted call stops the count. It links Qt Widgets, as every
-// application Ocellan attaches to does.
+// application Ocellan attaches to does. OCELLAN_PROBE_HANDLED names a signal the probe handles;
+// the number of them it caught is FILE's second line.
 #include <QWidget>
 
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
 #include <dlfcn.h>
 #include <pthread.h>
 #include <unistd.h>
 
 namespace {
+
+volatile std::sig_atomic_t caught = 0;
+
+void countSignal(int)
+{
+    caught = caught + 1;
+}
 
 void *loadLibrary(void *)
 {
@@ -29,12 +39,14 @@ int main(int argc, char *argv[])
     }
     std::printf("%s\n", QWidget::staticMetaObject.className());
     std::fflush(stdout);
+    if (const char *handled = std::getenv("OCELLAN_PROBE_HANDLED"))
+        std::signal(std::atoi(handled), countSignal);
     for (long rounds = 1;; ++rounds) {
         pthread_t thread;
         if (pthread_create(&thread, nullptr, loadLibrary, nullptr) == 0)
             pthread_join(thread, nullptr);
         if (FILE *file = std::fopen(argv[1], "w")) {
-            std::fprintf(file, "%ld\n", rounds);
+            std::fprintf(file, "%ld\n%ld\n", rounds, long(caught));
             std::fclose(file);
         }
         usleep(100 * 1000);
