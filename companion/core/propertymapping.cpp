@@ -418,6 +418,17 @@ template <typename Widget> bool setAlignment(Widget *widget, const QVariant &val
     return true;
 }
 
+// A scroll area places the content it scrolls where its scroll bars say: a frame written there
+// may change the content's size, not its place, which the scroll area would undo at its next
+// layout.
+bool isScrolledContent(const QWidget *view)
+{
+    const QWidget *viewport = view->parentWidget();
+    const auto *area
+        = viewport ? qobject_cast<const QScrollArea *>(viewport->parentWidget()) : nullptr;
+    return area && area->widget() == view;
+}
+
 // Whether the widget takes the size as it is: Qt holds a widget's size to its minimum and
 // maximum sizes.
 bool takesSize(const QWidget *widget, const QSize &size)
@@ -1234,7 +1245,8 @@ const QList<Accessor> &accessors()
             writer([](QWidget *object, const QString &string) { object->setObjectName(string); }) },
         { "NSView", "frame", reader([](QWidget *object) { return rectValue(object->geometry()); }),
             writer([](QWidget *view, const QRect &frame) {
-                if (!takesSize(view, frame.size()))
+                if (!takesSize(view, frame.size())
+                    || (isScrolledContent(view) && frame.topLeft() != view->pos()))
                     return false;
                 view->setGeometry(frame);
                 return true;

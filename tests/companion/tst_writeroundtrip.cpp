@@ -59,23 +59,6 @@ struct ContentChange
     QStringList quietSignals = {};
 };
 
-enum class Trip { WrittenBack, Changed, Content };
-
-// A row that fails today for a known fault, with what the fault is: a row of a component's key
-// ("name key") written back or changed, or a change of content (by its title).
-struct KnownFault
-{
-    Trip trip;
-    const char *row;
-    const char *fault;
-};
-
-const KnownFault knownFaults[] = {
-    // A writer that takes a value the widget does not hold.
-    { Trip::Changed, "bigCanvas frame",
-        "A scroll area's content view takes a move, which the scroll area undoes" },
-};
-
 QString described(const QVariant &value)
 {
     return platform::describe(value, 400);
@@ -389,7 +372,6 @@ private Q_SLOTS:
 
 private:
     void addRows();
-    void expectKnownFault(const QString &row, Trip trip);
     // Writes the changed value, then the value read back; what went wrong, if anything: the
     // changed value reads back as written, or is refused with a message and changes nothing, and
     // the quiet signals do not fire. None when the target did not answer.
@@ -540,14 +522,6 @@ void WriteRoundTripTest::addRows()
     }
 }
 
-void WriteRoundTripTest::expectKnownFault(const QString &row, Trip trip)
-{
-    for (const KnownFault &known : knownFaults) {
-        if (known.trip == trip && row == QLatin1StringView(known.row))
-            QEXPECT_FAIL("", known.fault, Abort);
-    }
-}
-
 std::optional<QVariantList> WriteRoundTripTest::ask(const char *name)
 {
     if (!m_probe)
@@ -637,7 +611,6 @@ void WriteRoundTripTest::writingBackWhatWasReadChangesNothing()
         fault = QStringLiteral("changed:\n") + after->state.join(u'\n');
     else if (!after->signalsFired.isEmpty())
         fault = QStringLiteral("fired:\n") + after->signalsFired.join(u'\n');
-    expectKnownFault(QStringLiteral("%1 %2").arg(written.name, written.key), Trip::WrittenBack);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
@@ -662,7 +635,6 @@ void WriteRoundTripTest::changedValueReadsBackOrIsRefused()
         qPrintable(QStringLiteral("no other value than %1 to write").arg(described(value))));
     const std::optional<QString> fault = changeFault(written, value, changed, false, {});
     QVERIFY2(fault, "the target did not answer");
-    expectKnownFault(QStringLiteral("%1 %2").arg(written.name, written.key), Trip::Changed);
     QVERIFY2(fault->isEmpty(), qPrintable(*fault));
 }
 
@@ -683,7 +655,6 @@ void WriteRoundTripTest::contentThatBrokeWritesChangesOnlyWhatWasAsked()
             && row.key == QLatin1StringView(content.key);
     });
     if (found == m_rows.cend()) {
-        expectKnownFault(QString::fromLatin1(content.title), Trip::Content);
         QVERIFY2(false,
             qPrintable(
                 QStringLiteral("the target reports no %1 of %2")
@@ -698,7 +669,6 @@ void WriteRoundTripTest::contentThatBrokeWritesChangesOnlyWhatWasAsked()
     const std::optional<QString> fault
         = changeFault(*found, value, changed, content.mustBeTaken, content.quietSignals);
     QVERIFY2(fault, "the target did not answer");
-    expectKnownFault(QString::fromLatin1(content.title), Trip::Content);
     QVERIFY2(fault->isEmpty(), qPrintable(*fault));
 }
 
