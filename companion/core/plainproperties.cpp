@@ -1,5 +1,7 @@
 #include "companion/core/plainproperties.h"
 
+#include "platform/value.h"
+
 #include <QMetaProperty>
 #include <QObject>
 
@@ -11,20 +13,9 @@ bool isPlain(const QMetaProperty &property)
 {
     if (!property.isReadable() || !property.isWritable())
         return false;
-    if (property.isEnumType())
-        return true;
-    switch (property.metaType().id()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
+    // Numbers and flags are plain; what an object or a list holds may be neither copied nor
+    // compared cheaply.
+    return property.isEnumType() || platform::isNumber(QVariant(property.metaType()));
 }
 
 } // namespace
