@@ -107,9 +107,14 @@ SocketOwnership tcpPeerOwnership(const QHostAddress &peerAddress, quint16 peerPo
         return SocketOwnership::Unknown;
     const QHostAddress peer = plainAddress(peerAddress);
     const QHostAddress local = plainAddress(localAddress);
-    quint64 inode = socketInode(QStringLiteral("/proc/net/tcp"), peer, peerPort, local, localPort);
-    if (inode == 0)
-        inode = socketInode(QStringLiteral("/proc/net/tcp6"), peer, peerPort, local, localPort);
+    // The kernel writes its socket tables a page at a time, and sockets that come and go between
+    // two pages can make a read skip a line: a socket not found is looked for once more.
+    quint64 inode = 0;
+    for (int attempt = 0; attempt < 2 && inode == 0; ++attempt) {
+        inode = socketInode(QStringLiteral("/proc/net/tcp"), peer, peerPort, local, localPort);
+        if (inode == 0)
+            inode = socketInode(QStringLiteral("/proc/net/tcp6"), peer, peerPort, local, localPort);
+    }
     if (inode == 0)
         return SocketOwnership::Unknown;
     return descriptorsHold(processIdentifier, inode);
