@@ -86,6 +86,11 @@ TreeController::TreeController(QObject *parent)
           this, buildAheadShare, [this](TimedPass &pass) { return buildAheadPass(pass); })
 {
     m_letGoPasses.setClockStride(letGoClockStride);
+    // Told once the next pass is queued: what the selection's observers queue comes after it.
+    m_followPasses.setAfterPass([this] {
+        if (std::exchange(m_followedInPass, false))
+            dropRemovedFromSelection();
+    });
 }
 
 TreeController::~TreeController()
@@ -501,15 +506,11 @@ bool TreeController::followPass()
         ++m_followedFromQueue;
     }
     const bool workLeft = m_followedFromQueue < qsizetype(m_following.size());
-    if (workLeft) {
-        // Queued before the selection is told: what its observers queue comes after.
-        m_followPasses.schedule();
-    } else {
+    if (!workLeft) {
         m_following.clear();
         m_followedFromQueue = 0;
     }
-    if (followed)
-        dropRemovedFromSelection();
+    m_followedInPass = followed;
     return workLeft;
 }
 

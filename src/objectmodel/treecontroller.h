@@ -243,6 +243,9 @@ private:
     std::vector<QPointer<TreeNode>> m_following;
     qsizetype m_followedFromQueue = 0;
     Passes m_followPasses;
+    // Whether the last follow pass followed a list, so that the selection is told once the next
+    // pass is queued.
+    bool m_followedInPass = false;
     // The rows this turn moved one at a time and how long that took; the nodes whose reordered
     // lists wait for a pass.
     qsizetype m_movedThisTurn = 0;

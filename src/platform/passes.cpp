@@ -22,6 +22,7 @@ struct Passes::State
     Timer timer;
     Pass pass;
     std::function<void()> tail;
+    std::function<void()> afterPass;
     bool tailDue = false;
     // The number of the queued pass (0: none); a cancel or a pass run meanwhile makes it stale.
     quint64 queued = 0;
@@ -66,6 +67,11 @@ void Passes::setClockStride(qsizetype items)
 void Passes::setTail(std::function<void()> tail)
 {
     m_state->tail = std::move(tail);
+}
+
+void Passes::setAfterPass(std::function<void()> after)
+{
+    m_state->afterPass = std::move(after);
 }
 
 void Passes::setTailDue()
@@ -124,10 +130,15 @@ void Passes::run(const std::shared_ptr<State> &state, qsizetype leastItems)
     const bool workLeft = state->pass(pass);
     if (state->ended)
         return;
+    if (workLeft && !state->queued)
+        queue(state);
+    if (state->afterPass) {
+        state->afterPass();
+        if (state->ended)
+            return;
+    }
     if (!workLeft && std::exchange(state->tailDue, false) && state->tail)
         state->tail();
-    if (workLeft && !state->ended && !state->queued)
-        queue(state);
 }
 
 } // namespace platform

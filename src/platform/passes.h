@@ -40,6 +40,9 @@ public:
     // Each pass's TimedPass::setClockStride.
     void setClockStride(qsizetype items);
     void setTail(std::function<void()> tail);
+    // Runs after each pass, once the next pass is queued where work is left: what it tells
+    // observers then queues their work behind that pass.
+    void setAfterPass(std::function<void()> after);
     // The tail is to run once the work is done.
     void setTailDue();
 

@@ -152,6 +152,30 @@ private slots:
         QCOMPARE(tailRuns, due ? 1 : 0);
     }
 
+    // What a pass's follow-up tells others runs behind the next pass: the follow-up runs once
+    // that pass is queued, so work it posts waits for it.
+    void afterPassRunsOnceTheNextIsQueued()
+    {
+        constexpr int passesOfWork = 3;
+        QStringList order;
+        int passes = 0;
+        Passes work(
+            nullptr, share,
+            [&](TimedPass &) {
+                order.append(QStringLiteral("pass %1").arg(++passes));
+                return passes < passesOfWork;
+            },
+            Passes::Queue::BehindPostedWork, &fakeClock);
+        work.setAfterPass([&, count = 0]() mutable {
+            platform::dispatchToMain(
+                [&order, told = ++count] { order.append(QStringLiteral("told %1").arg(told)); });
+        });
+        work.schedule();
+        QTRY_COMPARE(order.size(), 2 * passesOfWork);
+        QCOMPARE(
+            order, QStringList({ "pass 1", "pass 2", "told 1", "pass 3", "told 2", "told 3" }));
+    }
+
     // The items a pass runs: the first always, the first few at once whatever the time where
     // the work says so, the item bound over all of them (also one set on the way), and the whole
     // share again after work of the pass that is not its items'.
