@@ -481,10 +481,11 @@ void CompanionSession::setProperty(const QVariantMap &message)
         = name == wire::property::imageNamed && value.typeId() == QMetaType::QString
         ? std::optional<QString>(value.toString())
         : std::nullopt;
+    const bool looksUp = iconName && IconLookups::looksUp(*iconName);
     if (!ref.isValid()) {
         kind = wire::RefusalKind::ComponentGone;
         refusal = QStringLiteral("The component %1 is no longer there").arg(*index);
-    } else if (iconName && IconLookups::looksUp(*iconName) && !m_iconLookups.admit()) {
+    } else if (looksUp && !m_iconLookups.admit()) {
         kind = wire::RefusalKind::TooManyLookups;
         detail = QString::number(IconLookups::maxPerSecond);
         refusal = QStringLiteral("Too many icon names to look up: at most %1 a second").arg(detail);
@@ -496,7 +497,6 @@ void CompanionSession::setProperty(const QVariantMap &message)
     } else {
         // What a write changes need not announce itself.
         m_changes.noteChanged(ref.object.data());
-        const bool looksUp = iconName && IconLookups::looksUp(*iconName);
         const properties::Written written = properties::write(ref, name, value, m_types);
         if (looksUp)
             m_iconLookups.lookedUp(*iconName);

@@ -1753,8 +1753,8 @@ bool holdsAsWritten(const QVariant &read, const QVariant &written)
         && read.value<platform::AttributedString>().string == written.toString();
 }
 
-// Whether the object holds the value written, as far as reading it back tells: a setter that
-// left the key as it was, where the value asked was another, did not take it (a model that
+// Whether the object holds the value written (another than it held before), as far as reading
+// it back tells: a setter that left the key as it was did not take it (a model that
 // keeps its own column titles, a control its parent keeps disabled, a pop-up without the item).
 // Some keys read back as something else than what was written, and are not judged by it: the
 // natural writing direction as the direction it gives, a password field's title as its bullets,
@@ -1767,8 +1767,6 @@ bool tookValue(const Accessor &accessor, const ComponentRef &ref, const QVariant
     if (accessor.set == setLayoutDirection
         || (accessor.set == setTitleOfControl && edit && edit->echoMode() != QLineEdit::Normal)
         || wire::property::imageNamed == QLatin1StringView(accessor.key))
-        return true;
-    if (holdsAsWritten(before, value))
         return true;
     const QVariant after = accessor.get(ref);
     return holdsAsWritten(after, value) || !platform::isEqual(after, before);
@@ -1888,7 +1886,7 @@ Written write(
         // The value the object holds is taken as it is: what the mapping read is always
         // writable back, and writing it again would only stir the object (its signals, a
         // palette's other states, a pixmap icon read as no name).
-        if (platform::isEqual(value, current))
+        if (holdsAsWritten(current, value))
             return { WriteResult::Applied };
         if (accessor->refusal) {
             if (QString reason = accessor->refusal(ref, value); !reason.isEmpty())

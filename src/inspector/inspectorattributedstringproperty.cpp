@@ -437,9 +437,9 @@ void PZInspectorAttributedStringProperty::takeValue(const AttributedString &valu
     // What would cost too much to lay out shows with its sizes, spacing and heights brought
     // down, by the rule the companion holds a peer's writes to.
     const double defaultPointSize = m_textView->font().pointSizeF();
-    const bool costly
-        = !strings::layoutRefusal(strings::layoutCost(text, defaultPointSize)).isEmpty();
-    m_text = costly ? strings::clampedToLayoutBounds(text, defaultPointSize) : text;
+    const strings::LayoutCost cost = strings::layoutCost(text, defaultPointSize);
+    const bool costly = !strings::layoutRefusal(cost).isEmpty();
+    m_text = costly ? strings::clampedToLayoutBounds(text, cost) : text;
     m_showsPart = cut || costly;
     updatePartNote(cut ? length : -1, costly);
 }

@@ -255,7 +255,11 @@ QString layoutRefusal(const LayoutCost &cost)
 
 AttributedString clampedToLayoutBounds(const AttributedString &string, double defaultPointSize)
 {
-    const LayoutCost cost = layoutCost(string, defaultPointSize);
+    return clampedToLayoutBounds(string, layoutCost(string, defaultPointSize));
+}
+
+AttributedString clampedToLayoutBounds(const AttributedString &string, const LayoutCost &cost)
+{
     if (layoutRefusal(cost).isEmpty())
         return string;
     const QSet<QString> installed = installedFamilies();

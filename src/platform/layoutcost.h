@@ -54,5 +54,7 @@ QString layoutRefusal(const LayoutCost &cost);
 // spacing and line heights are brought down, tab stops taken off and missing font families
 // drawn in the default one. The text stays; a string within the bounds is returned as it is.
 AttributedString clampedToLayoutBounds(const AttributedString &string, double defaultPointSize);
+// The same, for a string whose cost is known already.
+AttributedString clampedToLayoutBounds(const AttributedString &string, const LayoutCost &cost);
 
 } // namespace platform::attributedstrings
