@@ -27,6 +27,7 @@ class Shell : public QObject, public PZServiceDelegate, public PZInterfaceServer
 public:
     std::unique_ptr<PZInterfaceServer> server;
     int infos = 0, refreshes = 0, picks = 0, refusals = 0, disconnects = 0;
+    PZEditRefusal lastRefusal;
 
     void serviceDidConnectServer(PZService *service, PZServer *connected) override
     {
@@ -47,9 +48,10 @@ public:
         const QVariantMap &, PZInterfaceComponent *, quint64) override
     { }
     void interfaceServerDidRefuseValueForKey(PZInterfaceServer *, const QString &,
-        const QVariantMap &, PZInterfaceComponent *, quint64, const PZEditRefusal &) override
+        const QVariantMap &, PZInterfaceComponent *, quint64, const PZEditRefusal &why) override
     {
         ++refusals;
+        lastRefusal = why;
     }
     void interfaceServerDidDisconnect(PZInterfaceServer *) override { ++disconnects; }
 };
@@ -67,6 +69,8 @@ enum class Attack {
     RefusalNamingAnotherComponent,
     RefusalWithoutText,
     RefusalRepeated,
+    RefusalOfAnUnknownKindWithoutText,
+    RefusalWithAHugeDetail,
     PicksOfUnknownComponents,
 };
 
@@ -102,6 +106,14 @@ QVariantMap refusal(const QVariant &component, const QVariant &serial, const QVa
 {
     return { { text("result"), text("set-property") }, { text("component"), component },
         { text("key"), text("title") }, { text("serial"), serial }, { text("error"), error } };
+}
+
+// A refusal by kind, as a companion that says why by kind sends it.
+QVariantMap refusalOfKind(quint64 serial, const QVariant &kind, const QVariant &detail)
+{
+    return { { text("result"), text("set-property") }, { text("component"), 4 },
+        { text("key"), text("title") }, { text("serial"), serial }, { text("refusal"), kind },
+        { text("detail"), detail } };
 }
 
 } // namespace
@@ -191,6 +203,9 @@ void HostileOptionalKeysTest::attack_data()
     QTest::newRow("refusal naming another component") << Attack::RefusalNamingAnotherComponent;
     QTest::newRow("refusal without a reason") << Attack::RefusalWithoutText;
     QTest::newRow("the same refusal twice") << Attack::RefusalRepeated;
+    QTest::newRow("refusal of a kind not known, without a reason")
+        << Attack::RefusalOfAnUnknownKindWithoutText;
+    QTest::newRow("refusal with a detail of 1 MiB on many lines") << Attack::RefusalWithAHugeDetail;
     QTest::newRow("500 picks of unknown components") << Attack::PicksOfUnknownComponents;
 }
 
@@ -244,7 +259,9 @@ void HostileOptionalKeysTest::attack()
         break;
     case Attack::RefusalNamingAnotherComponent:
     case Attack::RefusalWithoutText:
-    case Attack::RefusalRepeated: {
+    case Attack::RefusalRepeated:
+    case Attack::RefusalOfAnUnknownKindWithoutText:
+    case Attack::RefusalWithAHugeDetail: {
         // Component 4 takes its title; the forged refusals follow its edit.
         platform::setValue(button().get(), text("Cancel"), text("title"));
         QTRY_VERIFY(lastSerial() != 0);
@@ -253,6 +270,16 @@ void HostileOptionalKeysTest::attack()
             m_peer->sendMessage(refusal(6, serial, text("no")));
         } else if (attack == Attack::RefusalWithoutText) {
             m_peer->sendMessage(refusal(4, serial, 5));
+        } else if (attack == Attack::RefusalOfAnUnknownKindWithoutText) {
+            m_peer->sendMessage(refusalOfKind(serial, text("made-up"), text("detail")));
+        } else if (attack == Attack::RefusalWithAHugeDetail) {
+            m_peer->sendMessage(refusalOfKind(serial, text("bad-value"),
+                QString::fromLatin1(QByteArray("x\n").repeated(512 * 1024))));
+            expectedRefusals = 1;
+            QTRY_COMPARE(m_shell->refusals, 1);
+            // Shown on one line, a few words long.
+            QVERIFY(m_shell->lastRefusal.detail.size() <= 201);
+            QVERIFY(!m_shell->lastRefusal.detail.contains(u'\n'));
         } else {
             m_peer->sendMessage(refusal(4, serial, text(QByteArray(10'000, 'x').constData())));
             m_peer->sendMessage(refusal(4, serial, text("again")));
