@@ -136,7 +136,7 @@ void runWrite(const Write &write, int rounds)
     for (int round = 0; round < rounds; ++round) {
         QElapsedTimer clock;
         clock.start();
-        refusal = companion::attributedtext::refusal(string);
+        refusal = companion::attributedtext::refusal(string, document);
         if (refusal.isEmpty())
             refusal = companion::attributedtext::costRefusal(string, document);
         longest = std::max(longest, clock.nsecsElapsed());
