@@ -104,6 +104,10 @@ PZInterfaceServer::PZInterfaceServer(PZServer *server)
 void PZInterfaceServer::startDeadline()
 {
     m_identifyTimer.invalidate();
+    // Until then the listener keeps it from newcomers after it, while it tells who it is and
+    // its claim is looked up.
+    m_server->setNewcomerDeadline(
+        QDeadlineTimer(std::chrono::milliseconds(qint64(identifyTimeoutSetting() * 1000))));
     if (m_identified || !m_server->isConnected())
         return;
     // The timer does not run once this server has gone.
@@ -315,8 +319,9 @@ PZInterfaceServer *PZInterfaceServer::firstChosenUnasked(const QList<PZInterface
 
 void PZInterfaceServer::setProcessClaim(ProcessClaim claim)
 {
-    m_server->setPeerProcess(
-        claim == ProcessClaim::Owned ? m_processIdentifier : 0, claim == ProcessClaim::NotOwned);
+    m_server->setPeerProcess(claim == ProcessClaim::Owned ? m_processIdentifier : 0,
+        claim == ProcessClaim::NotOwned,
+        claim == ProcessClaim::Unchecked ? m_processIdentifier : 0);
     if (setValueAndNotify(m_processClaim, claim, Key::processClaim))
         emit processClaimChanged();
 }

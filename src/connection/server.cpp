@@ -162,6 +162,7 @@ PZServer::PZServer(QTcpSocket *socket, QObject *parent)
     m_sendQueue = std::make_unique<platform::SerialQueue>(QStringLiteral("PZServer send"));
     m_decodeQueue = std::make_unique<platform::SerialQueue>(QStringLiteral("PZServer decode"));
 
+    m_sinceAccepted.start();
     m_socket = socket;
     m_socket->setParent(this);
     m_socket->setReadBufferSize(socketReadBufferLength);
@@ -252,6 +253,12 @@ bool PZServer::isLocalAddress(const QHostAddress &peer)
     if (address.isLoopback())
         return true;
     return isLocalAddress(peer, QNetworkInterface::allAddresses());
+}
+
+bool PZServer::isNewcomer() const
+{
+    return (m_standing == Standing::Unknown || m_claimedProcess > 0)
+        && !m_newcomerDeadline.hasExpired();
 }
 
 std::optional<bool> PZServer::isLocalPeer(const QAbstractSocket &socket)

@@ -4,6 +4,8 @@
 #include "platform/passes.h"
 #include "wire/messagereader.h"
 
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QObject>
 #include <QVariant>
@@ -77,13 +79,25 @@ public:
     Standing standing() const { return m_standing; }
     void setStanding(Standing standing) { m_standing = std::max(m_standing, standing); }
     // The process found to hold the peer's end (the one it claimed, checked), 0 while none is;
-    // and whether the process it claimed was found not to hold it.
+    // whether the process it claimed was found not to hold it; and the process it claims while
+    // that is looked up, else 0.
     qint64 peerProcess() const { return m_peerProcess; }
     bool claimsFalsely() const { return m_claimsFalsely; }
-    void setPeerProcess(qint64 processIdentifier, bool claimsFalsely)
+    qint64 claimedProcess() const { return m_claimedProcess; }
+    void setPeerProcess(qint64 processIdentifier, bool claimsFalsely, qint64 claimedProcess = 0)
     {
         m_peerProcess = processIdentifier;
         m_claimsFalsely = claimsFalsely;
+        m_claimedProcess = claimedProcess;
+    }
+    // A newcomer has not yet told who it is, or has its claimed process still looked up, and
+    // its time to do so (the deadline the delegate sets; none by default) has not run out.
+    bool isNewcomer() const;
+    void setNewcomerDeadline(QDeadlineTimer deadline) { m_newcomerDeadline = deadline; }
+    // How long ago the connection was taken.
+    std::chrono::milliseconds age() const
+    {
+        return std::chrono::milliseconds(m_sinceAccepted.elapsed());
     }
 
     PZServerDelegate *delegate() const { return m_delegate; }
@@ -207,6 +221,9 @@ private:
     Standing m_standing = Standing::Unknown;
     qint64 m_peerProcess = 0;
     bool m_claimsFalsely = false;
+    qint64 m_claimedProcess = 0;
+    QDeadlineTimer m_newcomerDeadline;
+    QElapsedTimer m_sinceAccepted;
     // Bytes of messages delivered since the freed heap was last given back, apart from those
     // whose heap the next message of their kind uses again.
     qint64 m_deliveredSinceTrim = 0;

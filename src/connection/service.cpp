@@ -20,6 +20,8 @@ namespace {
 
 // How long one turn of the event loop may spend taking connections.
 constexpr std::chrono::milliseconds acceptShare(4);
+// How soon the listener looks again whether a waiting connection can be given a place.
+constexpr double roomRetrySeconds = 0.025;
 
 } // namespace
 
@@ -85,14 +87,28 @@ int PZService::connectionCount() const
 
 // Connections are taken a pass's worth per turn of the event loop and the rest in the passes
 // after, so that a burst of them does not hold the loop; those waiting meanwhile stay with the
-// listening server, which takes no more from the system while its list is full. The delegate
-// may stop the listener, or destroy it, within a pass.
+// listening server, which takes no more from the system while its list is full. While every
+// place is taken, a pass takes one connection at most, and none while the only places it could
+// take are held by sheltered newcomers: the listener looks again shortly. The delegate may stop
+// the listener, or destroy it, within a pass.
 bool PZService::acceptPass(platform::TimedPass &pass)
 {
     const QPointer<PZService> self(this);
-    while (m_socket && m_socket->hasPendingConnections() && pass.next()) {
+    bool roomMade = false;
+    while (!roomMade && m_socket && m_socket->hasPendingConnections() && pass.next()) {
+        forgetClosedConnections();
+        Room room;
+        if (m_connections.size() >= m_maxConnections) {
+            room = roomForNewcomer();
+            if (room.waits) {
+                m_roomRetry = platform::Timer::singleShot(
+                    roomRetrySeconds, [this] { m_acceptPasses.schedule(); }, this);
+                return false;
+            }
+            roomMade = true;
+        }
         QTcpSocket *socket = m_socket->nextPendingConnection();
-        if (!mayAccept(socket)) {
+        if (!mayAccept(socket, room.yielding)) {
             socket->abort();
             socket->deleteLater();
             continue;
@@ -118,9 +134,8 @@ bool PZService::acceptPass(platform::TimedPass &pass)
 
 // Refusals are logged once per run of them, so that a flood of connections cannot flood the
 // log as well.
-bool PZService::mayAccept(QTcpSocket *socket)
+bool PZService::mayAccept(QTcpSocket *socket, PZServer *yielding)
 {
-    forgetClosedConnections();
     // A peer gone before its connection was taken leaves nothing to serve nor to refuse.
     const std::optional<bool> local = PZServer::isLocalPeer(*socket);
     if (!local)
@@ -130,7 +145,9 @@ bool PZService::mayAccept(QTcpSocket *socket)
         refusal = QStringLiteral("remote connections are not allowed");
     } else if (m_connections.size() < m_maxConnections) {
         m_makingRoom = false;
-    } else if (!makeRoom()) {
+    } else if (yielding) {
+        closeForNewcomer(yielding);
+    } else {
         refusal = QStringLiteral("%1 connections are open").arg(m_connections.size());
     }
     if (refusal.isEmpty()) {
@@ -149,36 +166,87 @@ void PZService::forgetClosedConnections()
 }
 
 // A new connection always gets a place: when every one is taken, one the person has not been
-// shown is closed for it, however well it answers. First one that has told nothing, then one
-// whose claim of a process was found false, then one of the process holding the most places
-// (peers whose process is not known count as one), so that one process cannot keep out
-// another; among those the one that has shown least, the oldest. Logged once per run of them.
-bool PZService::makeRoom()
+// shown is closed for it, however well it answers. First one that has had its time to tell who
+// it is and told nothing, then one whose claim of a process was found false, then one of a
+// process that has lost places so lately, the most first (a newcomer counts as the process it
+// claims, which can only bring it forward): peers that connect again as soon as they are closed
+// lose their own places, not another's. Then one of the process holding the most places (peers
+// whose process is not known count as one), so that one process cannot keep out another; among
+// those the one that has shown least. Newcomers go last, unless they hold more than half the
+// places. The oldest among equals.
+//
+// A newcomer is sheltered for a while, unless it claims a process that has lost places: it is
+// not closed at all, and while sheltered ones hold places, no connection of a process that has
+// lost none is closed either: the new connection waits until they have told who they are.
+PZService::Room PZService::roomForNewcomer()
 {
     using Standing = PZServer::Standing;
     QHash<qint64, int> places;
-    for (const QPointer<PZServer> &server : std::as_const(m_connections))
+    int newcomers = 0;
+    for (const QPointer<PZServer> &server : std::as_const(m_connections)) {
         ++places[server->peerProcess()];
+        newcomers += server->isNewcomer();
+    }
+    const bool newcomersKept = 2 * newcomers <= m_maxConnections;
+    m_lostPlaces.removeIf([](const auto &entry) { return entry.value().keptUntil.hasExpired(); });
+    const auto lostPlaces = [this](const PZServer *server) {
+        const qint64 process
+            = server->peerProcess() > 0 ? server->peerProcess() : server->claimedProcess();
+        return process > 0 ? m_lostPlaces.value(process).count : 0;
+    };
+    const auto toldNothingInTime = [](const PZServer *server) {
+        return server->standing() == Standing::Unknown && !server->isNewcomer();
+    };
     // The one that gives up its place has the least of these, the oldest among equals.
-    const auto keeps = [&places](const PZServer *server) {
-        return std::tuple(server->standing() != Standing::Unknown, !server->claimsFalsely(),
+    const auto keeps = [&](const PZServer *server) {
+        return std::tuple(!toldNothingInTime(server), !server->claimsFalsely(),
+            newcomersKept && server->isNewcomer(), -lostPlaces(server),
             -places.value(server->peerProcess()), server->standing());
     };
-    PZServer *yielding = nullptr;
+    const auto sheltered = [&](const PZServer *server) {
+        return server->isNewcomer() && server->age() < m_newcomerShelter && !server->claimsFalsely()
+            && lostPlaces(server) == 0;
+    };
+    Room room;
+    bool shelters = false;
     for (const QPointer<PZServer> &server : std::as_const(m_connections)) {
-        if (server->standing() != Standing::Shown && (!yielding || keeps(server) < keeps(yielding)))
-            yielding = server;
+        if (server->standing() == Standing::Shown)
+            continue;
+        if (sheltered(server))
+            shelters = true;
+        else if (!room.yielding || keeps(server) < keeps(room.yielding))
+            room.yielding = server;
     }
-    if (!yielding)
-        return false;
+    if (shelters && room.yielding && !room.yielding->isNewcomer()
+        && !toldNothingInTime(room.yielding) && !room.yielding->claimsFalsely()
+        && lostPlaces(room.yielding) == 0)
+        room.yielding = nullptr;
+    room.waits = shelters && !room.yielding;
+    return room;
+}
+
+// Logged once per run of them.
+void PZService::closeForNewcomer(PZServer *yielding)
+{
     if (!std::exchange(m_makingRoom, true))
         PZLog(connectionLog,
             QStringLiteral("%1 connections are open: closing those not shown, of the process "
                            "holding the most, to make room")
                 .arg(m_connections.size()));
+    noteLostPlace(yielding->peerProcess());
     yielding->closeConnection();
     forgetClosedConnections();
-    return true;
+}
+
+// Kept for a minute after the last: a process that keeps taking places again is remembered
+// while it does, one that lost a place once is soon forgotten.
+void PZService::noteLostPlace(qint64 process)
+{
+    if (process <= 0)
+        return;
+    LostPlaces &lost = m_lostPlaces[process];
+    ++lost.count;
+    lost.keptUntil.setRemainingTime(std::chrono::minutes(1));
 }
 
 void PZService::acceptFailed()
@@ -193,6 +261,7 @@ void PZService::acceptFailed()
 
 void PZService::teardown()
 {
+    m_roomRetry.invalidate();
     QObject::disconnect(m_socket.get(), nullptr, this, nullptr);
     m_socket->close();
     // Deleted later: this may run inside one of the server's own signals.

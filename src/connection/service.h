@@ -2,12 +2,16 @@
 
 #include "platform/error.h"
 #include "platform/passes.h"
+#include "platform/timer.h"
 #include "wire/names.h"
 
+#include <QDeadlineTimer>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 
+#include <chrono>
 #include <memory>
 
 class QTcpServer;
@@ -59,6 +63,11 @@ public:
     // The most connections of this listener that may be open at once.
     int maxConnections() const { return m_maxConnections; }
     void setMaxConnections(int count) { m_maxConnections = count; }
+    // How long a newcomer is sure of its place: a later connection waits with the listener
+    // rather than close it before it has told who it is (and its claimed process has been
+    // looked up).
+    std::chrono::milliseconds newcomerShelter() const { return m_newcomerShelter; }
+    void setNewcomerShelter(std::chrono::milliseconds shelter) { m_newcomerShelter = shelter; }
     // Whether a peer that is not on this host is refused (NO unless set).
     bool refusesRemoteConnections() const { return m_refusesRemoteConnections; }
     void setRefusesRemoteConnections(bool refuses) { m_refusesRemoteConnections = refuses; }
@@ -74,9 +83,19 @@ public:
 private:
     bool acceptPass(platform::TimedPass &pass);
     void acceptFailed();
-    bool mayAccept(QTcpSocket *socket);
-    bool makeRoom();
+    // The connection to close for a newcomer when every place is taken; none where every one
+    // has been shown, or where those that could go are newcomers still sheltered (the newcomer
+    // then waits).
+    struct Room
+    {
+        PZServer *yielding = nullptr;
+        bool waits = false;
+    };
+    Room roomForNewcomer();
+    bool mayAccept(QTcpSocket *socket, PZServer *yielding);
+    void closeForNewcomer(PZServer *yielding);
     void forgetClosedConnections();
+    void noteLostPlace(qint64 process);
     void teardown();
     void setStarted(bool started);
 
@@ -84,7 +103,17 @@ private:
     std::unique_ptr<platform::BonjourPublisher> m_publisher;
     PZServiceDelegate *m_delegate = nullptr;
     QList<QPointer<PZServer>> m_connections;
+    // How many places each process has lost to newcomers lately, and until when that is kept.
+    struct LostPlaces
+    {
+        int count = 0;
+        QDeadlineTimer keptUntil;
+    };
+    QHash<qint64, LostPlaces> m_lostPlaces;
     int m_maxConnections = 32;
+    std::chrono::milliseconds m_newcomerShelter { 1000 };
+    // Looks again, while a newcomer waits, whether a place can be made for it.
+    platform::Timer m_roomRetry;
     bool m_refusesRemoteConnections = false;
     bool m_refusing = false;
     bool m_makingRoom = false;

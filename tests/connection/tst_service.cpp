@@ -75,6 +75,8 @@ struct Place
     PZServer::Standing standing = PZServer::Standing::Answering;
     qint64 process = 0;
     bool claimsFalsely = false;
+    // Still within its time to tell who it is, or to have its claim looked up.
+    bool newcomer = false;
 };
 
 } // namespace
@@ -124,6 +126,8 @@ private Q_SLOTS:
     void connectionsPastTheMostTakeThePlaceOfTheLeastShown();
     void placeIsMadeFromConnectionsNotShown_data();
     void placeIsMadeFromConnectionsNotShown();
+    void aProcessThatLostPlacesLosesItsOwnFirst();
+    void aNewcomerWaitsForShelteredOnes();
     void acceptErrorStopsTheListener();
     void localPeerIsAcceptedWhenRemoteOnesAreRefused();
 };
@@ -332,6 +336,19 @@ void ServiceTest::placeIsMadeFromConnectionsNotShown_data()
     QTest::newRow("peers of no known process count as one") << QList<Place> {
         { Standing::Answering, 7 }, { Standing::Answering, 0 }, { Standing::Answering, 0 }
     } << 1;
+    QTest::newRow("a newcomer telling who it is stays before answering targets")
+        << QList<Place> { { Standing::Unknown, 0, false, true }, {}, {} } << 1;
+    QTest::newRow("a newcomer whose claim is looked up stays before answering targets")
+        << QList<Place> { { Standing::Identified, 0, false, true }, { Standing::Answering, 7 },
+               { Standing::Answering, 9 } }
+        << 1;
+    QTest::newRow("newcomers holding more than half the places are not kept")
+        << QList<Place> { { Standing::Unknown, 0, false, true },
+               { Standing::Unknown, 0, false, true }, { Standing::Answering, 7 } }
+        << 0;
+    QTest::newRow("one that told nothing in its time before a newcomer") << QList<Place> {
+        { Standing::Answering, 7 }, { Standing::Unknown, 0, false, true }, { Standing::Unknown }
+    } << 2;
 }
 
 // Past the most, a newcomer takes the place of a connection the person has not been shown,
@@ -346,8 +363,15 @@ void ServiceTest::placeIsMadeFromConnectionsNotShown()
     std::vector<std::unique_ptr<PZServer>> &servers = listener.owner.servers;
     for (size_t index = 0; index < servers.size(); ++index) {
         servers[index]->setStanding(places.at(index).standing);
-        servers[index]->setPeerProcess(places.at(index).process, places.at(index).claimsFalsely);
+        const Place &place = places.at(index);
+        // A newcomer that has told who it is has its claim looked up.
+        servers[index]->setPeerProcess(place.process, place.claimsFalsely,
+            place.newcomer && place.standing != PZServer::Standing::Unknown ? 11 : 0);
+        if (place.newcomer)
+            servers[index]->setNewcomerDeadline(QDeadlineTimer(std::chrono::hours(1)));
     }
+    // Newcomers here have had their shelter.
+    listener.service.setNewcomerShelter(std::chrono::milliseconds(0));
     QTest::ignoreMessage(QtWarningMsg,
         QRegularExpression(
             closed < 0 ? QStringLiteral("Refusing connections") : QStringLiteral("to make room")));
@@ -361,6 +385,56 @@ void ServiceTest::placeIsMadeFromConnectionsNotShown()
     for (int index = 0; index < 3; ++index)
         QCOMPARE(servers[index]->isConnected(), index != closed);
     QCOMPARE(listener.service.connectionCount(), 3);
+}
+
+// A process whose connection was closed for a newcomer, and that connects again at once, loses
+// that place again before another process loses one: its peers come and go among themselves.
+void ServiceTest::aProcessThatLostPlacesLosesItsOwnFirst()
+{
+    FullListener listener;
+    QVERIFY(listener.fill());
+    std::vector<std::unique_ptr<PZServer>> &servers = listener.owner.servers;
+    const qint64 processes[] = { 7, 9, 8 };
+    for (size_t index = 0; index < servers.size(); ++index) {
+        servers[index]->setPeerProcess(processes[index], false);
+        servers[index]->setStanding(PZServer::Standing::Answering);
+    }
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("to make room")));
+    // All equal: the oldest, of process 7, goes; process 7 comes back in its place.
+    listener.peers.push_back(connectTo(listener.service.port()));
+    QTRY_COMPARE(servers.size(), size_t(4));
+    QVERIFY(!servers[0]->isConnected());
+    servers[3]->setPeerProcess(7, false);
+    servers[3]->setStanding(PZServer::Standing::Answering);
+    // The next newcomer closes process 7's again, not the older one of process 9.
+    listener.peers.push_back(connectTo(listener.service.port()));
+    QTRY_COMPARE(servers.size(), size_t(5));
+    QVERIFY(servers[1]->isConnected() && servers[2]->isConnected());
+    QVERIFY(!servers[3]->isConnected());
+    QCOMPARE(listener.service.connectionCount(), 3);
+}
+
+// A newcomer is sheltered for a while: it is not closed for a later connection, nor is a
+// connection of a process that has lost no places while sheltered ones are open; the later one
+// waits with the listener until one of them can go, here one found to claim falsely.
+void ServiceTest::aNewcomerWaitsForShelteredOnes()
+{
+    FullListener listener;
+    QVERIFY(listener.fill());
+    std::vector<std::unique_ptr<PZServer>> &servers = listener.owner.servers;
+    listener.service.setNewcomerShelter(std::chrono::hours(1));
+    servers[0]->setNewcomerDeadline(QDeadlineTimer(std::chrono::hours(1)));
+    servers[1]->setNewcomerDeadline(QDeadlineTimer(std::chrono::hours(1)));
+    servers[2]->setStanding(PZServer::Standing::Answering);
+    servers[2]->setPeerProcess(7, false);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("to make room")));
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("Refusing connections")));
+    listener.peers.push_back(connectTo(listener.service.port()));
+    QVERIFY(listener.peers.back()->waitForConnected(5000));
+    servers[1]->setPeerProcess(0, true);
+    QTRY_COMPARE(servers.size(), size_t(4));
+    QVERIFY(servers[0]->isConnected() && servers[2]->isConnected());
+    QVERIFY(!servers[1]->isConnected());
 }
 
 namespace {

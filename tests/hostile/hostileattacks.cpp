@@ -1764,6 +1764,61 @@ void answeringPeersAttack(const Target &target)
     QCOMPARE(target.service->connectionCount(), target.service->maxConnections());
 }
 
+// Local processes, more than the listener has places, each with a peer that tells who it is
+// (its own process), answers all it is asked and connects again as soon as it is closed: each
+// newcomer closes another. A target that comes meanwhile is listed and keeps its place while the
+// flood goes on, however young it is when newcomers come: the flood's processes lose their own.
+void reconnectingFloodAttack(const Target &target)
+{
+    const int floodSize = target.service->maxConnections() + 8;
+    const QString fixturePath
+        = testkit::sourcePath(QStringLiteral("tests/connection/fixtures/peer-window.json"));
+    std::vector<std::unique_ptr<QProcess>> flood;
+    const auto stop = qScopeGuard([&flood] {
+        for (const auto &process : flood)
+            process->kill();
+        for (const auto &process : flood)
+            process->waitForFinished();
+    });
+    int connects = 0;
+    for (int n = 0; n < floodSize; ++n) {
+        flood.push_back(std::make_unique<QProcess>());
+        QProcess *process = flood.back().get();
+        QObject::connect(process, &QProcess::readyReadStandardOutput, [process, &connects] {
+            while (process->canReadLine())
+                connects += process->readLine().startsWith("connected");
+        });
+        process->start(
+            testkit::binaryPath(QStringLiteral("tests/support/testpeer/ocellan-testpeer")),
+            { QStringLiteral("--port"), QString::number(target.service->port()),
+                QStringLiteral("--fixture"), fixturePath, QStringLiteral("--process-identifier"),
+                QStringLiteral("self"), QStringLiteral("--reconnect") });
+    }
+    // Under way: newcomers have closed others, which came back.
+    QTRY_VERIFY_WITH_TIMEOUT(connects > 2 * floodSize, 60000);
+
+    testpeer::Fixture fixture = *testpeer::Fixture::load(fixturePath);
+    fixture.info.insert(QStringLiteral("processIdentifier"), QCoreApplication::applicationPid());
+    testpeer::Peer real(fixture);
+    int realClosed = 0;
+    QObject::connect(&real, &testpeer::Peer::disconnected, [&realClosed] { ++realClosed; });
+    real.connectToListener(QStringLiteral("127.0.0.1"), target.service->port());
+    const auto listed = [&]() -> PZInterfaceServer * {
+        PZInterfaceServer *server
+            = real.isConnected() ? serverWithPeerPort(target.servers(), real.localPort()) : nullptr;
+        return server && server->isConnected() && server->hasIdentified()
+                && server->processClaim() == PZInterfaceServer::ProcessClaim::Owned
+            ? server
+            : nullptr;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(listed() || realClosed > 0, 30000);
+    QCOMPARE(realClosed, 0);
+    const int before = connects;
+    QTRY_VERIFY_WITH_TIMEOUT(connects > before + 2 * floodSize || realClosed > 0, 60000);
+    QCOMPARE(realClosed, 0);
+    QVERIFY(listed());
+}
+
 // One connection tells who it is twenty thousand times, claiming this process each time. The
 // claim is looked up once: a target that comes after has its own looked up at once, not after
 // twenty thousand others.
@@ -2020,6 +2075,8 @@ void addAttackRows()
         << Attack::AnsweringPeersInEverySlotThenTarget << 64;
     QTest::newRow("20,000 claims of a process on one connection, then a target")
         << Attack::ClaimFloodThenTarget << 48;
+    QTest::newRow("40 processes whose peers connect again as soon as closed, beside a target")
+        << Attack::ReconnectingFloodBesideTarget << 48;
     QTest::newRow("3,000 connections that come and go") << Attack::ConnectionChurn << 32;
     QTest::newRow("8 connections each half-sending a 250 MiB frame")
         << Attack::HalfSentHugeFrames << 256;
@@ -2174,6 +2231,9 @@ void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<
         break;
     case Attack::ClaimFloodThenTarget:
         claimFloodAttack(target, raw);
+        break;
+    case Attack::ReconnectingFloodBesideTarget:
+        reconnectingFloodAttack(target);
         break;
     case Attack::ConnectionChurn:
         churnAttack(target);

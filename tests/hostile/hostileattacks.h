@@ -44,6 +44,9 @@ enum class Attack {
     AnsweringPeersInEverySlotThenTarget,
     // One connection telling who it is, claiming a process, twenty thousand times; then a target.
     ClaimFloodThenTarget,
+    // More processes than the listener has places, each with a peer that answers all and
+    // connects again as soon as it is closed; a target comes meanwhile.
+    ReconnectingFloodBesideTarget,
     // A thousand connections closed at once, a thousand closed after telling who they are, a
     // thousand reset after telling.
     ConnectionChurn,

@@ -1,7 +1,8 @@
 // ocellan-testpeer: pretends to be a target with the companion loaded, for trying Ocellan by
 // hand. Connects to the listener, answers from a fixture file and prints every message it
 // receives. Commands on standard input, one a line: "select <index>", "garbage", "cut",
-// "quit".
+// "quit". With --reconnect it connects again as soon as its connection is closed, as a flood
+// of peers would, and prints "connected" each time; --process-identifier self reports its own.
 //
 //     ocellan-testpeer --port 50123 --fixture tests/connection/fixtures/peer-window.json
 
@@ -28,7 +29,9 @@ int main(int argc, char **argv)
     parser.addOption({ QStringLiteral("version"), QStringLiteral("Version to report."),
         QStringLiteral("text") });
     parser.addOption({ QStringLiteral("process-identifier"),
-        QStringLiteral("Process id to report."), QStringLiteral("pid") });
+        QStringLiteral("Process id to report (\"self\": this one's)."), QStringLiteral("pid") });
+    parser.addOption({ QStringLiteral("reconnect"),
+        QStringLiteral("Connect again as soon as the connection is closed.") });
     parser.process(application);
 
     QString error;
@@ -41,15 +44,30 @@ int main(int argc, char **argv)
     if (parser.isSet(QStringLiteral("version")))
         peer.fixture().info.insert(
             QStringLiteral("version"), parser.value(QStringLiteral("version")));
-    if (parser.isSet(QStringLiteral("process-identifier")))
+    if (parser.isSet(QStringLiteral("process-identifier"))) {
+        const QString process = parser.value(QStringLiteral("process-identifier"));
         peer.fixture().info.insert(QStringLiteral("processIdentifier"),
-            parser.value(QStringLiteral("process-identifier")).toLongLong());
+            process == QLatin1String("self") ? QCoreApplication::applicationPid()
+                                             : process.toLongLong());
+    }
+    const QString host = parser.value(QStringLiteral("host"));
+    const auto port = quint16(parser.value(QStringLiteral("port")).toUInt());
 
     QTextStream out(stdout);
     QObject::connect(&peer, &testpeer::Peer::messageReceived, [&out](const QVariantMap &message) {
         out << "received " << message.value(QStringLiteral("command")).toString() << Qt::endl;
     });
-    QObject::connect(&peer, &testpeer::Peer::disconnected, &application, &QCoreApplication::quit);
+    if (parser.isSet(QStringLiteral("reconnect"))) {
+        QObject::connect(
+            &peer, &testpeer::Peer::connected, [&out] { out << "connected" << Qt::endl; });
+        // From the event loop: the socket is still ending its connection in this signal.
+        QObject::connect(
+            &peer, &testpeer::Peer::disconnected, &peer,
+            [&peer, &host, port] { peer.connectToListener(host, port); }, Qt::QueuedConnection);
+    } else {
+        QObject::connect(
+            &peer, &testpeer::Peer::disconnected, &application, &QCoreApplication::quit);
+    }
 
     QSocketNotifier input(fileno(stdin), QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, [&] {
@@ -69,7 +87,6 @@ int main(int argc, char **argv)
             peer.close();
     });
 
-    peer.connectToListener(parser.value(QStringLiteral("host")),
-        quint16(parser.value(QStringLiteral("port")).toUInt()));
+    peer.connectToListener(host, port);
     return application.exec();
 }

@@ -20,6 +20,8 @@ Peer::Peer(Fixture fixture, QObject *parent)
     , m_socket(new QTcpSocket(this))
 {
     connect(m_socket, &QTcpSocket::connected, this, [this] {
+        // What an earlier connection left half-read is no part of this one.
+        m_reader.reset();
         QVariantMap info = m_fixture.info;
         info.insert(wire::key::result, wire::command::getInfo);
         sendMessage(info);
