@@ -14,6 +14,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <algorithm>
 #include <tuple>
 
 namespace {
@@ -247,7 +248,8 @@ void PZService::noteLostPlace(qint64 process)
     if (process <= 0)
         return;
     LostPlaces &lost = m_lostPlaces[process];
-    ++lost.count;
+    // Only the order counts; a flood that goes on for months does not wrap it.
+    lost.count = std::min(lost.count + 1, 1 << 24);
     lost.keptUntil.setRemainingTime(std::chrono::minutes(1));
 }
 
