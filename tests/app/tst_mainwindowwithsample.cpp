@@ -735,15 +735,27 @@ void MainWindowWithSampleTest::connectByIdentifierAwaitsAVerifiedClaim()
     QPointer<PZInterfaceServer> posing = m_session.readyServerOfProcess(100);
     QTRY_COMPARE(posing->processClaim(), PZInterfaceServer::ProcessClaim::NotOwned);
 
-    QVERIFY(m_controller->connectToApplication(identifier, false));
+    // Asked for with selection mode, which the chosen target is put in once it comes.
+    QVERIFY(m_controller->connectToApplication(identifier, true));
     QCOMPARE(m_controller->selectedServer(), sample);
-    const qint64 own = QCoreApplication::applicationPid();
-    m_peers.push_back(makePeer({ { QStringLiteral("processIdentifier"), own } }));
-    m_peers.back()->connectToListener(QStringLiteral("127.0.0.1"), m_controller->service()->port());
-    QTRY_VERIFY(m_session.readyServerOfProcess(own));
-    QTRY_COMPARE(m_controller->selectedServer(), m_session.readyServerOfProcess(own));
-    QCOMPARE(
-        m_controller->selectedServer()->processClaim(), PZInterfaceServer::ProcessClaim::Owned);
+    // This process's companion (the sample) has the same process id: the peer is told apart by
+    // its connection.
+    m_peers.push_back(
+        makePeer({ { QStringLiteral("processIdentifier"), QCoreApplication::applicationPid() } }));
+    testpeer::Peer *real = m_peers.back().get();
+    real->connectToListener(QStringLiteral("127.0.0.1"), m_controller->service()->port());
+    const auto realServer = [&]() -> PZInterfaceServer * {
+        for (PZInterfaceServer *server : m_controller->readyServers()) {
+            if (real->isConnected() && server->server()->peerPort() == real->localPort())
+                return server;
+        }
+        return nullptr;
+    };
+    QTRY_VERIFY(realServer());
+    QTRY_COMPARE(m_controller->selectedServer(), realServer());
+    QCOMPARE(realServer()->processClaim(), PZInterfaceServer::ProcessClaim::Owned);
+    QVERIFY(realServer()->selectionMode());
+    QTRY_VERIFY(real->receivedCommands().contains(QStringLiteral("set-selection-mode")));
     QVERIFY(posing);
 
     QVERIFY(m_controller->connectToApplication(identifier, false, 100));
