@@ -206,23 +206,22 @@ PZService::Room PZService::roomForNewcomer()
             newcomersKept && server->isNewcomer(), -lostPlaces(server),
             -places.value(server->peerProcess()), server->standing());
     };
-    const auto sheltered = [&](const PZServer *server) {
-        return server->isNewcomer() && server->age() < m_newcomerShelter && !server->claimsFalsely()
-            && lostPlaces(server) == 0;
+    // Nothing held against it: it has told in its time, claims truly, and its process has lost
+    // no places.
+    const auto blameless = [&](const PZServer *server) {
+        return !toldNothingInTime(server) && !server->claimsFalsely() && lostPlaces(server) == 0;
     };
     Room room;
     bool shelters = false;
     for (const QPointer<PZServer> &server : std::as_const(m_connections)) {
         if (server->standing() == Standing::Shown)
             continue;
-        if (sheltered(server))
+        if (server->isNewcomer() && server->age() < m_newcomerShelter && blameless(server))
             shelters = true;
         else if (!room.yielding || keeps(server) < keeps(room.yielding))
             room.yielding = server;
     }
-    if (shelters && room.yielding && !room.yielding->isNewcomer()
-        && !toldNothingInTime(room.yielding) && !room.yielding->claimsFalsely()
-        && lostPlaces(room.yielding) == 0)
+    if (shelters && room.yielding && !room.yielding->isNewcomer() && blameless(room.yielding))
         room.yielding = nullptr;
     room.waits = shelters && !room.yielding;
     return room;
