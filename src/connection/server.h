@@ -74,7 +74,7 @@ public:
     // What the peer has shown of itself, as the delegate judges it, and whether the person has
     // been shown it as the chosen target; it only ever rises. When every place of the listener
     // is taken, a new connection takes the place of one the person has not been shown (the
-    // listener's makeRoom says which).
+    // listener's roomForNewcomer says which).
     enum class Standing { Unknown, Identified, Answering, Shown };
     Standing standing() const { return m_standing; }
     void setStanding(Standing standing) { m_standing = std::max(m_standing, standing); }
