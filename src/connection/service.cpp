@@ -29,8 +29,7 @@ constexpr double roomRetrySeconds = 0.025;
 PZService::PZService(QObject *parent)
     : QObject(parent)
     , m_acceptPasses(
-          this, acceptShare, [this](platform::TimedPass &pass) { return acceptPass(pass); },
-          platform::Passes::Queue::BehindTimers)
+          this, acceptShare, [this](platform::TimedPass &pass) { return acceptPass(pass); })
 { }
 
 PZService::~PZService()
@@ -88,12 +87,11 @@ int PZService::connectionCount() const
 }
 
 // Connections are taken a pass's worth per turn of the event loop and the rest in the passes
-// after, behind the timers that are due, so that a burst of them, or peers that never stop
-// coming, neither hold the loop nor starve the window's own work; those waiting meanwhile stay
-// with the listening server, which takes no more from the system while its list is full. While
-// every place is taken, a pass takes one connection at most, and none while the only places it
-// could take are held by sheltered newcomers: the listener looks again shortly. The delegate
-// may stop the listener, or destroy it, within a pass.
+// after, so that a burst of them does not hold the loop; those waiting meanwhile stay with the
+// listening server, which takes no more from the system while its list is full. While every
+// place is taken, a pass takes one connection at most, and none while the only places it could
+// take are held by sheltered newcomers: the listener looks again shortly. The delegate may stop
+// the listener, or destroy it, within a pass.
 bool PZService::acceptPass(platform::TimedPass &pass)
 {
     const QPointer<PZService> self(this);

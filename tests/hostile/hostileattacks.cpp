@@ -24,7 +24,6 @@
 
 #include <QBuffer>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QHash>
 #include <QImage>
 #include <QItemSelectionModel>
@@ -1818,17 +1817,6 @@ void reconnectingFloodAttack(const Target &target)
     QTRY_VERIFY_WITH_TIMEOUT(connects > before + 2 * floodSize || realClosed > 0, 60000);
     QCOMPARE(realClosed, 0);
     QVERIFY(listed());
-    // Timers that run when the loop has nothing else to do (a list's delayed layout) still run
-    // while the flood goes on, in an event loop as the application runs it.
-    QEventLoop loop;
-    bool fired = false;
-    QTimer::singleShot(0, &loop, [&] {
-        fired = true;
-        loop.quit();
-    });
-    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-    loop.exec();
-    QVERIFY(fired);
 }
 
 // One connection tells who it is twenty thousand times, claiming this process each time. The
