@@ -107,9 +107,20 @@ void PZOutlineTargetBar::setTargets(const QList<PZInterfaceServer *> &targets)
         return;
     QComboBox *popUp = m_popUpButton;
     const QSignalBlocker blocker(popUp);
-    popUp->clear();
-    for (PZInterfaceServer *target : targets)
-        popUp->addItem(QString(), platform::fromObject(target));
+    // Only the rows of targets that came or went change, so that an open list keeps its rows
+    // while peers come and go.
+    const auto targetAt = [popUp](int row) {
+        return qobject_cast<PZInterfaceServer *>(platform::objectValue(popUp->itemData(row)));
+    };
+    for (int row = 0; row < targets.size(); ++row) {
+        while (row < popUp->count() && targetAt(row) != targets[row]
+            && !targets.contains(targetAt(row)))
+            popUp->removeItem(row);
+        if (row == popUp->count() || targetAt(row) != targets[row])
+            popUp->insertItem(row, QString(), platform::fromObject(targets[row]));
+    }
+    while (popUp->count() > targets.size())
+        popUp->removeItem(popUp->count() - 1);
     updateTitles();
     observeTitles();
     popUp->setEnabled(!targets.isEmpty());

@@ -24,6 +24,7 @@
 #include "testpeer/peer.h"
 #include "wire/names.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -84,6 +85,7 @@ private Q_SLOTS:
     void onlyTheSelectedTargetHighlightsItsSelection();
     void outlineStartsWideAndKeepsTheWidthTheUserGaveIt();
     void targetPopUpElidesWhatDoesNotFit();
+    void openTargetListKeepsTheRowsOfTargetsThatStay();
     void versionWarningShowsOncePerTargetProcess();
     void windowTitleNamesTheTargetAsTheListDoes();
     void windowTitleFollowsAnotherTargetsClaim();
@@ -592,6 +594,30 @@ void MainWindowWithSampleTest::targetPopUpElidesWhatDoesNotFit()
     m_controller->setSelectedServer(
         m_session.readyServerOfProcess(QCoreApplication::applicationPid()));
     QTRY_COMPARE(popUp->shownText(), popUp->currentText());
+}
+
+// While targets come and go, the list keeps the rows of those that stay, and the open list its
+// current row: rebuilt from nothing on every change, it showed blank through a flood of peers.
+void MainWindowWithSampleTest::openTargetListKeepsTheRowsOfTargetsThatStay()
+{
+    auto *popUp = qobject_cast<PZTargetPopUpButton *>(
+        m_controller->componentOutlineController()->serversPopUpButton());
+    QVERIFY(popUp && popUp->currentIndex() >= 0);
+    const QPersistentModelIndex selected = popUp->model()->index(popUp->currentIndex(), 0);
+    const int count = popUp->count();
+    popUp->showPopup();
+    const auto hide = qScopeGuard([popUp] { popUp->hidePopup(); });
+    for (const qint64 process : { 4301, 4302 }) {
+        m_peers.push_back(makePeer({ { QStringLiteral("processIdentifier"), process } }));
+        m_peers.back()->connectToListener(
+            QStringLiteral("127.0.0.1"), m_controller->service()->port());
+        QTRY_COMPARE(popUp->count(), count + 1);
+        m_peers.back()->close();
+        QTRY_COMPARE(popUp->count(), count);
+        QVERIFY(selected.isValid());
+        QCOMPARE(popUp->currentIndex(), selected.row());
+        QCOMPARE(popUp->view()->currentIndex().row(), selected.row());
+    }
 }
 
 void MainWindowWithSampleTest::versionWarningShowsOncePerTargetProcess()
