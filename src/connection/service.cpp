@@ -176,9 +176,10 @@ void PZService::forgetClosedConnections()
 // those the one that has shown least. Newcomers go last, unless they hold more than half the
 // places. The oldest among equals.
 //
-// A newcomer is sheltered for a while, unless it claims a process that has lost places: it is
-// not closed at all, and while sheltered ones hold places, no connection of a process that has
-// lost none is closed either: the new connection waits until they have told who they are.
+// A newcomer is sheltered for a while, and while the process it claims is looked up (within its
+// time to identify), unless that process has lost places: it is not closed at all, and while
+// sheltered ones hold places, no connection of a process that has lost none is closed either:
+// the new connection waits until they have told who they are.
 PZService::Room PZService::roomForNewcomer()
 {
     using Standing = PZServer::Standing;
@@ -214,7 +215,8 @@ PZService::Room PZService::roomForNewcomer()
     for (const QPointer<PZServer> &server : std::as_const(m_connections)) {
         if (server->standing() == Standing::Shown)
             continue;
-        if (server->isNewcomer() && server->age() < m_newcomerShelter && blameless(server))
+        if (server->isNewcomer() && blameless(server)
+            && (server->age() < m_newcomerShelter || server->claimedProcess() > 0))
             shelters = true;
         else if (!room.yielding || keeps(server) < keeps(room.yielding))
             room.yielding = server;

@@ -64,13 +64,16 @@ public:
     int maxConnections() const { return m_maxConnections; }
     void setMaxConnections(int count) { m_maxConnections = count; }
     // How long a newcomer is sure of its place: a later connection waits with the listener
-    // rather than close it before it has told who it is (and its claimed process has been
-    // looked up).
+    // rather than close it before it has told who it is. One that has told is sure of it, within
+    // its time to identify, until its claimed process has been looked up.
     std::chrono::milliseconds newcomerShelter() const { return m_newcomerShelter; }
     void setNewcomerShelter(std::chrono::milliseconds shelter) { m_newcomerShelter = shelter; }
     // Whether a peer that is not on this host is refused (NO unless set).
     bool refusesRemoteConnections() const { return m_refusesRemoteConnections; }
     void setRefusesRemoteConnections(bool refuses) { m_refusesRemoteConnections = refuses; }
+    // Whether a connection waits with the listener until a sheltered newcomer can give up its
+    // place.
+    bool isWaitingForRoom() const { return m_roomRetry.isValid(); }
     // The connections handed out that are still open.
     int connectionCount() const;
 

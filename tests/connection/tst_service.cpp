@@ -338,10 +338,6 @@ void ServiceTest::placeIsMadeFromConnectionsNotShown_data()
     } << 1;
     QTest::newRow("a newcomer telling who it is stays before answering targets")
         << QList<Place> { { Standing::Unknown, 0, false, true }, {}, {} } << 1;
-    QTest::newRow("a newcomer whose claim is looked up stays before answering targets")
-        << QList<Place> { { Standing::Identified, 0, false, true }, { Standing::Answering, 7 },
-               { Standing::Answering, 9 } }
-        << 1;
     QTest::newRow("newcomers holding more than half the places are not kept")
         << QList<Place> { { Standing::Unknown, 0, false, true },
                { Standing::Unknown, 0, false, true }, { Standing::Answering, 7 } }
@@ -414,9 +410,9 @@ void ServiceTest::aProcessThatLostPlacesLosesItsOwnFirst()
     QCOMPARE(listener.service.connectionCount(), 3);
 }
 
-// A newcomer is sheltered for a while: it is not closed for a later connection, nor is a
-// connection of a process that has lost no places while sheltered ones are open; the later one
-// waits with the listener until one of them can go, here one found to claim falsely.
+// A newcomer is sheltered for a while, and while its claimed process is looked up: it is not
+// closed for a later connection, nor is a connection of a process that has lost no places while
+// sheltered ones are open; the later one waits with the listener until one of them can go.
 void ServiceTest::aNewcomerWaitsForShelteredOnes()
 {
     FullListener listener;
@@ -430,11 +426,26 @@ void ServiceTest::aNewcomerWaitsForShelteredOnes()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("to make room")));
     QTest::failOnWarning(QRegularExpression(QStringLiteral("Refusing connections")));
     listener.peers.push_back(connectTo(listener.service.port()));
-    QVERIFY(listener.peers.back()->waitForConnected(5000));
+    QTRY_VERIFY(listener.service.isWaitingForRoom());
+    QCOMPARE(listener.service.connectionCount(), 3);
     servers[1]->setPeerProcess(0, true);
     QTRY_COMPARE(servers.size(), size_t(4));
     QVERIFY(servers[0]->isConnected() && servers[2]->isConnected());
     QVERIFY(!servers[1]->isConnected());
+
+    // One that has told who it is stays sheltered past that while its process is looked up.
+    listener.service.setNewcomerShelter(std::chrono::milliseconds(0));
+    servers[0]->setStanding(PZServer::Standing::Identified);
+    servers[0]->setPeerProcess(0, false, 12);
+    servers[3]->setStanding(PZServer::Standing::Answering);
+    servers[3]->setPeerProcess(8, false);
+    listener.peers.push_back(connectTo(listener.service.port()));
+    QTRY_VERIFY(listener.service.isWaitingForRoom());
+    QVERIFY(servers[2]->isConnected() && servers[3]->isConnected());
+    servers[0]->setPeerProcess(12, false);
+    QTRY_COMPARE(servers.size(), size_t(5));
+    QVERIFY(servers[2]->isConnected() && servers[3]->isConnected());
+    QVERIFY(!servers[0]->isConnected());
 }
 
 namespace {
