@@ -257,7 +257,7 @@ bool PZServer::isLocalAddress(const QHostAddress &peer)
 
 bool PZServer::isNewcomer() const
 {
-    return (m_standing == Standing::Unknown || m_claimedProcess > 0)
+    return (m_standing < Standing::Answering || m_claimedProcess > 0)
         && !m_newcomerDeadline.hasExpired();
 }
 

@@ -90,8 +90,9 @@ public:
         m_claimsFalsely = claimsFalsely;
         m_claimedProcess = claimedProcess;
     }
-    // A newcomer has not yet told who it is, or has its claimed process still looked up, and
-    // its time to do so (the deadline the delegate sets; none by default) has not run out.
+    // A newcomer has not yet told who it is and answered, or has its claimed process still
+    // looked up, and its time to do so (the deadline the delegate sets; none by default) has not
+    // run out.
     bool isNewcomer() const;
     void setNewcomerDeadline(QDeadlineTimer deadline) { m_newcomerDeadline = deadline; }
     // How long ago the connection was taken.

@@ -338,6 +338,10 @@ void ServiceTest::placeIsMadeFromConnectionsNotShown_data()
     } << 1;
     QTest::newRow("a newcomer telling who it is stays before answering targets")
         << QList<Place> { { Standing::Unknown, 0, false, true }, {}, {} } << 1;
+    QTest::newRow("a newcomer that has told who it is, not yet answered, stays")
+        << QList<Place> { { Standing::Identified, 7, false, true }, { Standing::Answering, 9 },
+               { Standing::Answering, 8 } }
+        << 1;
     QTest::newRow("newcomers holding more than half the places are not kept")
         << QList<Place> { { Standing::Unknown, 0, false, true },
                { Standing::Unknown, 0, false, true }, { Standing::Answering, 7 } }
@@ -360,9 +364,11 @@ void ServiceTest::placeIsMadeFromConnectionsNotShown()
     for (size_t index = 0; index < servers.size(); ++index) {
         servers[index]->setStanding(places.at(index).standing);
         const Place &place = places.at(index);
-        // A newcomer that has told who it is has its claim looked up.
-        servers[index]->setPeerProcess(place.process, place.claimsFalsely,
-            place.newcomer && place.standing != PZServer::Standing::Unknown ? 11 : 0);
+        // A newcomer that has told who it is, and whose process is not known yet, has its
+        // claim looked up.
+        const bool claimLookedUp
+            = place.newcomer && place.standing != PZServer::Standing::Unknown && place.process == 0;
+        servers[index]->setPeerProcess(place.process, place.claimsFalsely, claimLookedUp ? 11 : 0);
         if (place.newcomer)
             servers[index]->setNewcomerDeadline(QDeadlineTimer(std::chrono::hours(1)));
     }
@@ -442,7 +448,9 @@ void ServiceTest::aNewcomerWaitsForShelteredOnes()
     listener.peers.push_back(connectTo(listener.service.port()));
     QTRY_VERIFY(listener.service.isWaitingForRoom());
     QVERIFY(servers[2]->isConnected() && servers[3]->isConnected());
+    // Settled: its process found, and answering. It is the oldest.
     servers[0]->setPeerProcess(12, false);
+    servers[0]->setStanding(PZServer::Standing::Answering);
     QTRY_COMPARE(servers.size(), size_t(5));
     QVERIFY(servers[2]->isConnected() && servers[3]->isConnected());
     QVERIFY(!servers[0]->isConnected());
