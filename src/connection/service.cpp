@@ -15,6 +15,7 @@
 #include <QTcpSocket>
 
 #include <algorithm>
+#include <optional>
 #include <tuple>
 
 namespace {
@@ -211,15 +212,21 @@ PZService::Room PZService::roomForNewcomer()
         return !toldNothingInTime(server) && !server->claimsFalsely() && lostPlaces(server) == 0;
     };
     Room room;
+    std::optional<decltype(keeps(nullptr))> yieldingKeeps;
     bool shelters = false;
     for (const QPointer<PZServer> &server : std::as_const(m_connections)) {
         if (server->standing() == Standing::Shown)
             continue;
         if (server->isNewcomer() && blameless(server)
-            && (server->age() < m_newcomerShelter || server->claimedProcess() > 0))
+            && (server->age() < m_newcomerShelter || server->claimedProcess() > 0)) {
             shelters = true;
-        else if (!room.yielding || keeps(server) < keeps(room.yielding))
+            continue;
+        }
+        const auto serverKeeps = keeps(server);
+        if (!yieldingKeeps || serverKeeps < *yieldingKeeps) {
             room.yielding = server;
+            yieldingKeeps = serverKeeps;
+        }
     }
     if (shelters && room.yielding && !room.yielding->isNewcomer() && blameless(room.yielding))
         room.yielding = nullptr;

@@ -861,6 +861,19 @@ QString titleOf(const QVariantMap &entry)
     return entry.value(text("properties")).toMap().value(text("title")).toString();
 }
 
+// Icons come from the theme of that name in the folder until the returned guard goes.
+[[nodiscard]] auto usingIconTheme(const QString &folder, const QString &name)
+{
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    const QString themeName = QIcon::themeName();
+    QIcon::setThemeSearchPaths({ folder });
+    QIcon::setThemeName(name);
+    return qScopeGuard([searchPaths, themeName] {
+        QIcon::setThemeSearchPaths(searchPaths);
+        QIcon::setThemeName(themeName);
+    });
+}
+
 } // namespace
 
 // An application may show one action in several menus ("Hex view..." in the submenu of each
@@ -2500,14 +2513,7 @@ void CompanionSessionTest::themeIconsBeyondTheImageBoundAreRefused()
     QVERIFY(
         mkfifo(QFile::encodeName(themes.filePath(text("child/16x16/apps/ocellan-fifo.png"))), 0600)
         == 0);
-    const QStringList searchPaths = QIcon::themeSearchPaths();
-    const QString themeName = QIcon::themeName();
-    const auto restore = qScopeGuard([&] {
-        QIcon::setThemeSearchPaths(searchPaths);
-        QIcon::setThemeName(themeName);
-    });
-    QIcon::setThemeSearchPaths({ folder.path() });
-    QIcon::setThemeName(text("child"));
+    const auto restore = usingIconTheme(folder.path(), text("child"));
 
     // The loader finds every picture of the theme (without decoding it).
     QCOMPARE(QIcon::fromTheme(name).isNull(), name == text("ocellan-absent"));
@@ -2605,14 +2611,7 @@ void CompanionSessionTest::iconNamesTheThemesHaveAreTakenAtAnyPace()
         QVERIFY(
             image.save(themes.filePath(QStringLiteral("scroll/16x16/apps/ocellan-%1.png").arg(i))));
     }
-    const QStringList searchPaths = QIcon::themeSearchPaths();
-    const QString themeName = QIcon::themeName();
-    const auto restore = qScopeGuard([&] {
-        QIcon::setThemeSearchPaths(searchPaths);
-        QIcon::setThemeName(themeName);
-    });
-    QIcon::setThemeSearchPaths({ folder.path() });
-    QIcon::setThemeName(text("scroll"));
+    const auto restore = usingIconTheme(folder.path(), text("scroll"));
 
     QWidget window;
     auto *button = new QPushButton(text("Open"), &window);
