@@ -622,9 +622,8 @@ QString PZInterfaceComponent::constraintTitleOf(
 QString PZInterfaceComponent::titleOf(
     const QString &className, const QStringList &types, const QVariantMap &properties)
 {
-    const auto line = [](const QString &text) {
-        return platform::singleLineText(platform::boundedText(text, platform::ShownLineLimit));
-    };
+    const auto line
+        = [](const QString &text) { return platform::shownLine(text, platform::ShownLineLimit); };
     if (types.contains(constraintType))
         return constraintTitleOf(line(className), properties);
     for (const TitleSource &source : titleSources) {

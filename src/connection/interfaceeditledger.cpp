@@ -212,11 +212,9 @@ std::optional<PZInterfaceEditLedger::Refusal> PZInterfaceEditLedger::takeRefusal
     PZEditRefusal why { kind, {},
         hasText ? errorValue.toString().left(maxRefusalLength) : QString() };
     const QVariant detailValue = message.value(wire::key::detail);
-    if (kind == wire::RefusalKind::BadValue || kind == wire::RefusalKind::TooManyLookups
-        || kind == wire::RefusalKind::TooMuchText) {
+    if (kind && wire::refusalCarriesDetail(*kind)) {
         if (PZResultFields::isText(detailValue))
-            why.detail = platform::singleLineText(
-                platform::boundedText(detailValue.toString(), maxDetailLength));
+            why.detail = platform::shownLine(detailValue.toString(), maxDetailLength);
         else if (!platform::isNilOrNull(detailValue))
             PZResultFields::logMalformed(m_logBudget, result, wire::key::detail, detailValue);
     }

@@ -24,8 +24,7 @@ QString number(const QVariant &value)
 QString quoted(const QString &string)
 {
     // Cut first: a peer's string may be megabytes long.
-    return QStringLiteral("\u201c%1\u201d")
-        .arg(platform::singleLineText(platform::boundedText(string, maxStringCharacters)));
+    return QStringLiteral("\u201c%1\u201d").arg(platform::shownLine(string, maxStringCharacters));
 }
 
 QString point(const platform::Point &point)

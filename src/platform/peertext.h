@@ -21,5 +21,7 @@ inline constexpr qsizetype ShownLineLimit = 1024;
 inline constexpr qsizetype ShownFieldLimit = 4096;
 // The text cut at the limit, with an ellipsis where it was cut; a surrogate pair is never split.
 QString boundedText(const QString &text, qsizetype limit);
+// Both: the text cut at the limit, then made one line.
+QString shownLine(const QString &text, qsizetype limit);
 
 } // namespace platform

@@ -509,4 +509,9 @@ QString singleLineText(const QString &text)
     return line;
 }
 
+QString shownLine(const QString &text, qsizetype limit)
+{
+    return singleLineText(boundedText(text, limit));
+}
+
 } // namespace platform

@@ -1,37 +1,50 @@
 #include "wire/refusal.h"
 
-#include <array>
-#include <utility>
+#include <iterator>
 
 namespace wire {
 
 namespace {
 
-constexpr std::array<std::pair<RefusalKind, QLatin1StringView>, 7> kindNames { {
-    { RefusalKind::ComponentGone, QLatin1StringView("component-gone") },
-    { RefusalKind::NotListed, QLatin1StringView("not-listed") },
-    { RefusalKind::ReadOnly, QLatin1StringView("read-only") },
-    { RefusalKind::BadValue, QLatin1StringView("bad-value") },
-    { RefusalKind::OutgrowsWindow, QLatin1StringView("outgrows-window") },
-    { RefusalKind::TooManyLookups, QLatin1StringView("too-many-lookups") },
-    { RefusalKind::TooMuchText, QLatin1StringView("too-much-text") },
-} };
+struct KindRow
+{
+    RefusalKind kind;
+    QLatin1StringView name;
+    bool carriesDetail;
+};
+
+constexpr KindRow kindRows[] {
+    { RefusalKind::ComponentGone, QLatin1StringView("component-gone"), false },
+    { RefusalKind::NotListed, QLatin1StringView("not-listed"), false },
+    { RefusalKind::ReadOnly, QLatin1StringView("read-only"), false },
+    { RefusalKind::BadValue, QLatin1StringView("bad-value"), true },
+    { RefusalKind::OutgrowsWindow, QLatin1StringView("outgrows-window"), false },
+    { RefusalKind::TooManyLookups, QLatin1StringView("too-many-lookups"), true },
+    { RefusalKind::TooMuchText, QLatin1StringView("too-much-text"), true },
+};
 
 constexpr bool eachKindAtItsIndex()
 {
-    for (std::size_t i = 0; i < kindNames.size(); ++i) {
-        if (kindNames[i].first != RefusalKind(i))
+    for (std::size_t i = 0; i < std::size(kindRows); ++i) {
+        if (kindRows[i].kind != RefusalKind(i))
             return false;
     }
     return true;
 }
-static_assert(eachKindAtItsIndex(), "the names are listed in the order of the kinds");
+static_assert(eachKindAtItsIndex(), "the kinds are listed in their order");
+static_assert(
+    std::size(kindRows) == std::size_t(RefusalKind::TooMuchText) + 1, "every kind has its row");
 
 } // namespace
 
 QLatin1StringView refusalKindName(RefusalKind kind)
 {
-    return kindNames.at(std::size_t(kind)).second;
+    return kindRows[std::size_t(kind)].name;
+}
+
+bool refusalCarriesDetail(RefusalKind kind)
+{
+    return kindRows[std::size_t(kind)].carriesDetail;
 }
 
 std::optional<RefusalKind> refusalKind(const QVariant &value)
@@ -39,9 +52,9 @@ std::optional<RefusalKind> refusalKind(const QVariant &value)
     if (value.typeId() != QMetaType::QString)
         return std::nullopt;
     const QString name = value.toString();
-    for (const auto &[kind, known] : kindNames) {
-        if (name == known)
-            return kind;
+    for (const KindRow &row : kindRows) {
+        if (name == row.name)
+            return row.kind;
     }
     return std::nullopt;
 }

@@ -24,11 +24,14 @@ enum class RefusalKind {
     // Too many icon names asked for at once; the detail is the number allowed a second.
     TooManyLookups,
     // Too much text written at once; the detail is the number of characters allowed a second.
+    // The last kind: the table of names in refusal.cpp counts the kinds up to it.
     TooMuchText,
 };
 
 // The kind's name on the wire ("bad-value").
 QLatin1StringView refusalKindName(RefusalKind kind);
+// Whether a refusal of the kind carries a detail.
+bool refusalCarriesDetail(RefusalKind kind);
 
 // The kind a "refusal" field names; nothing for a value of another shape or a name this end
 // does not know (a newer companion's).
