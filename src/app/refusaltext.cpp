@@ -10,15 +10,16 @@ constexpr qsizetype maxValueLength = 60;
 
 QString shownValue(const QVariant &value)
 {
-    return platform::singleLineText(
-        platform::boundedText(PZValueText::text(value), maxValueLength));
+    return platform::shownLine(PZValueText::text(value), maxValueLength);
 }
 
 } // namespace
 
 QString PZRefusalText::reason(const PZEditRefusal &refusal, const QVariant &value,
-    const QString &shownName, const QString &className)
+    const QString &shownName, const QString &targetClassName)
 {
+    // The target names its own classes: the sentence holds the name on one line, cut.
+    const QString className = platform::shownLine(targetClassName, platform::ShownLineLimit);
     if (!refusal.kind)
         return platform::singleLineText(refusal.text);
     switch (*refusal.kind) {

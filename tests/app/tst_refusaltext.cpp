@@ -17,6 +17,7 @@ class RefusalTextTest : public QObject
 private Q_SLOTS:
     void sentence_data();
     void sentence();
+    void targetClassNameIsShownOnOneLine();
 };
 
 } // namespace
@@ -77,6 +78,20 @@ void RefusalTextTest::sentence()
         = PZRefusalText::reason(refusal, value, QStringLiteral("Title"), QStringLiteral("QLabel"));
     QCOMPARE(sentence, expected);
     QVERIFY(!sentence.contains(u'\n'));
+}
+
+// The class name is the target's own text: it is cut, and neither breaks the line nor turns
+// the text around it.
+void RefusalTextTest::targetClassNameIsShownOnOneLine()
+{
+    const QString className = QStringLiteral("Q\nLabel\u202e") + QString(100000, u'x');
+    const QString sentence
+        = PZRefusalText::reason(PZEditRefusal { wire::RefusalKind::ReadOnly, {}, {} }, 1,
+            QStringLiteral("Title"), className);
+    QVERIFY(!sentence.contains(u'\n'));
+    QVERIFY(!sentence.contains(QChar(0x202e)));
+    QVERIFY2(sentence.size() < platform::ShownLineLimit + 100, qPrintable(sentence.left(100)));
+    QVERIFY(sentence.startsWith(QStringLiteral("\u201cTitle\u201d of Q Label")));
 }
 
 QTEST_MAIN(RefusalTextTest)
