@@ -370,8 +370,9 @@ PZInterfaceServer *PZMainWindowController::interfaceServerForServer(PZServer *se
 bool PZMainWindowController::connectToApplication(
     const QString &bundleIdentifier, bool selectionMode, qint64 processIdentifier)
 {
-    // A later choice replaces one still awaiting a claim.
+    // A later choice replaces one still awaiting a claim, or about to be made.
     m_awaitedClaimTimer.invalidate();
+    m_awaitedChoice.invalidate();
     PZInterfaceServer *found = connectedApplication(bundleIdentifier, processIdentifier);
     if (!found)
         return false;
@@ -440,7 +441,7 @@ void PZMainWindowController::chooseAwaitedClaim()
     if (!found || found->processClaim() != PZInterfaceServer::ProcessClaim::Owned)
         return;
     m_awaitedClaimTimer.invalidate();
-    platform::Timer::singleShot(
+    m_awaitedChoice = platform::Timer::singleShot(
         0,
         [this, server = QPointer(found), selectionMode = m_awaitedSelectionMode] {
             if (server && readyServers().contains(server.data()))

@@ -266,6 +266,8 @@ private:
     QString m_awaitedIdentifier;
     bool m_awaitedSelectionMode = false;
     platform::Timer m_awaitedClaimTimer;
+    // The awaited target's selection, made from a turn of its own once its claim is verified.
+    platform::Timer m_awaitedChoice;
 
     // The undo action recorded for each edit, by server and edit number, until the target
     // refuses it or the server goes.
