@@ -569,6 +569,11 @@ void PZInspectorAttributedStringProperty::setAttribute(const QString &name, cons
     if (range.length == 0)
         return;
     strings::setAttribute(&m_text, name, value, qsizetype(range.location), qsizetype(range.length));
+    showEditedText(range);
+}
+
+void PZInspectorAttributedStringProperty::showEditedText(const platform::Range &range)
+{
     showText();
     setSelectedRange(range);
     invalidateTextSize();
@@ -594,9 +599,7 @@ void PZInspectorAttributedStringProperty::changeParagraphStylesOfSelection(
             &m_text, strings::ParagraphStyleAttribute, QVariant::fromValue(style), start, length);
         start += length;
     }
-    showText();
-    setSelectedRange(range);
-    invalidateTextSize();
+    showEditedText(range);
 }
 
 void PZInspectorAttributedStringProperty::setAlignmentForSelection(quint64 alignment)
@@ -642,8 +645,13 @@ void PZInspectorAttributedStringProperty::fontDidChange()
 void PZInspectorAttributedStringProperty::fontSizesDidStep(double points)
 {
     const platform::Range range = selectedRange();
-    QList<std::pair<qsizetype, qsizetype>> ranges;
-    QList<platform::Font> fonts;
+    struct SteppedRun
+    {
+        qsizetype at;
+        qsizetype length;
+        platform::Font font;
+    };
+    QList<SteppedRun> runs;
     enumerateAttributesForSelection([&](const AttributedString &, qsizetype at, qsizetype length,
                                         const QVariantMap &attributes) {
         const QVariant font = attributes.value(strings::FontAttribute);
@@ -651,17 +659,14 @@ void PZInspectorAttributedStringProperty::fontSizesDidStep(double points)
             return;
         auto moved = font.value<platform::Font>();
         moved.size = std::max(1.0, moved.size + points);
-        ranges.append({ at, length });
-        fonts.append(moved);
+        runs.append({ at, length, moved });
     });
-    if (fonts.isEmpty())
+    if (runs.isEmpty())
         return;
-    for (qsizetype i = 0; i < fonts.size(); ++i)
-        strings::setAttribute(&m_text, strings::FontAttribute, QVariant::fromValue(fonts.at(i)),
-            ranges.at(i).first, ranges.at(i).second);
-    showText();
-    setSelectedRange(range);
-    invalidateTextSize();
+    for (const SteppedRun &run : std::as_const(runs))
+        strings::setAttribute(
+            &m_text, strings::FontAttribute, QVariant::fromValue(run.font), run.at, run.length);
+    showEditedText(range);
 }
 
 QIcon PZInspectorAttributedStringProperty::textColorImageForColor(const QVariant &color)

@@ -195,6 +195,8 @@ private:
     void textDidChange(int position, int removed, int added);
     void updateScrollViewHeight();
     void invalidateTextSize();
+    // Shows the text after an edit of its attributes, with the given range selected again.
+    void showEditedText(const platform::Range &range);
     // Calls the block with each paragraph the selection touches, its range and its style (a
     // copy of the style of its first character, or a new one).
     void changeParagraphStylesOfSelection(

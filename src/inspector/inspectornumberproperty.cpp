@@ -282,6 +282,12 @@ int PZInspectorNumberProperty::fieldWidthNeeded() const
     return needed;
 }
 
+QVariant PZInspectorNumberProperty::ownValue() const
+{
+    return keyPath().isEmpty() || !owner() ? QVariant()
+                                           : platform::valueForKeyPath(owner(), keyPath());
+}
+
 bool PZInspectorNumberProperty::showsText() const
 {
     return m_textField && m_formatter;
@@ -309,9 +315,7 @@ void PZInspectorNumberProperty::updateView()
     m_textField->setEnabled(enabled);
 
     // Stepper and slider work on the owner's own value, never transformed.
-    const QVariant raw = keyPath().isEmpty() || !owner()
-        ? QVariant()
-        : platform::nilForNull(platform::valueForKeyPath(owner(), keyPath()));
+    const QVariant raw = platform::nilForNull(ownValue());
     const bool steppable = !platform::isMarker(raw) && (!raw.isValid() || platform::isNumber(raw));
     const double number = platform::isNumber(raw) ? platform::doubleValue(raw) : 0;
     const double minimum = effectiveMinimum();
@@ -455,7 +459,7 @@ void PZInspectorNumberProperty::writeNumber(
     } else {
         if (keyPath().isEmpty() || !owner())
             return;
-        const QVariant current = platform::valueForKeyPath(owner(), keyPath());
+        const QVariant current = ownValue();
         if (platform::isMarker(current) || platform::isEqual(written, current))
             return;
         performEdit([&] { platform::setValueForKeyPath(owner(), written, keyPath()); });
@@ -468,9 +472,7 @@ void PZInspectorNumberProperty::stepperDidStep()
 {
     if (isUpdatingValues() || !m_stepper)
         return;
-    const QVariant from = keyPath().isEmpty() || !owner()
-        ? QVariant()
-        : platform::valueForKeyPath(owner(), keyPath());
+    const QVariant from = ownValue();
     const double stepped = m_stepper->value();
     writeNumber(
         steppedNumber(stepped, platform::isNumber(from) ? platform::doubleValue(from) : stepped,

@@ -109,6 +109,8 @@ protected:
     void loadView() override;
 
 private:
+    // The owner's own value at the key path, never transformed; nil without a key path or owner.
+    QVariant ownValue() const;
     QWidget *buildControls();
     int fieldWidthNeeded() const;
     bool showsText() const;

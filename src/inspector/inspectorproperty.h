@@ -3,6 +3,7 @@
 #include "inspector/inspectornode.h"
 #include "objectmodel/valuetransformer.h"
 #include "observation/observations.h"
+#include "platform/guard.h"
 
 #include <QVariant>
 
@@ -150,7 +151,7 @@ public:
 
     // Whether the editor is showing values in its controls or writing them to several objects
     // (within an UpdateGuard): the control signals that follow are its own, not the user's.
-    bool isUpdatingValues() const { return m_updateDepth > 0; }
+    bool isUpdatingValues() const { return m_updating.isLocked(); }
 
 signals:
     void titleKeyPathChanged();
@@ -162,22 +163,8 @@ signals:
 protected:
     // Marks, for its lifetime, that the editor updates its controls or writes several objects;
     // guards nest.
-    class UpdateGuard
-    {
-    public:
-        explicit UpdateGuard(PZInspectorProperty *property)
-            : m_property(property)
-        {
-            ++m_property->m_updateDepth;
-        }
-        UpdateGuard(const UpdateGuard &) = delete;
-        UpdateGuard &operator=(const UpdateGuard &) = delete;
-        ~UpdateGuard() { --m_property->m_updateDepth; }
-
-    private:
-        PZInspectorProperty *m_property;
-    };
-    [[nodiscard]] UpdateGuard updateGuard() { return UpdateGuard(this); }
+    using UpdateGuard = platform::GuardLocker;
+    [[nodiscard]] UpdateGuard updateGuard() { return UpdateGuard(m_updating); }
 
     // What the shared install asks of an editor: the view that shows its caption, the controls
     // whose enabled state follows enabled and enabledKeyPath (none for editors that compute it in
@@ -209,7 +196,7 @@ private:
 
     std::shared_ptr<PZDelayedInvocation> m_viewUpdate;
     bool m_updateWaitsForShow = false;
-    int m_updateDepth = 0;
+    platform::Guard m_updating;
     QString m_titleKeyPath;
     QString m_keyPath;
     Transformer m_valueTransformer;

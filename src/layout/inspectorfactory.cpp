@@ -1,6 +1,5 @@
 #include "layout/inspectorfactory.h"
 
-#include "editors/editorregistrations.h"
 #include "inspector/inspector.h"
 #include "inspector/inspectorplane.h"
 #include "inspector/tabbedinspector.h"
@@ -25,10 +24,10 @@ constexpr PZPaneTable rootPanes[] = {
         PZSizePaneEntries },
 };
 
-// Everything the tables name is known before the first node is made.
+// Everything the tables name is known before the first node is made: the images here, the
+// editors by the builder, which registers them as it is made.
 void registerLayoutResources()
 {
-    PZRegisterEditors();
     PZRegisterLayoutImages();
 }
 
