@@ -1032,20 +1032,30 @@ bool documentWithinBounds(const QString &string)
     return true;
 }
 
-// A text goes as it is, the document's formats staying; an attributed string takes its runs'
-// attributes too. The text view's attributes were checked before (attributedTextRefusal).
-bool setAttributedText(const ComponentRef &ref, const QVariant &value)
+// An attributed string as it is, or a text (the null object an empty one) as a string without
+// runs; none for a value of another kind or a text past a peer's bounds.
+std::optional<platform::AttributedString> attributedTextOf(const QVariant &value)
 {
     platform::AttributedString string;
     if (value.typeId() == qMetaTypeId<platform::AttributedString>())
         string = value.value<platform::AttributedString>();
     else if (!toText(value, limits::maxDocumentLength, &string.string))
+        return std::nullopt;
+    return string;
+}
+
+// A text goes as it is, the document's formats staying; an attributed string takes its runs'
+// attributes too. The text view's attributes were checked before (attributedTextRefusal).
+bool setAttributedText(const ComponentRef &ref, const QVariant &value)
+{
+    const std::optional<platform::AttributedString> string = attributedTextOf(value);
+    if (!string)
         return false;
     QTextDocument *document = textDocument(ref);
-    if (!document || !documentWithinBounds(string.string)
-        || !platform::attributedstrings::runsCoverText(string))
+    if (!document || !documentWithinBounds(string->string)
+        || !platform::attributedstrings::runsCoverText(*string))
         return false;
-    attributedtext::write(string, document);
+    attributedtext::write(*string, document);
     return true;
 }
 
@@ -1057,14 +1067,12 @@ QString attributedTextRefusal(const ComponentRef &ref, const QVariant &value)
     const QTextDocument *document = textDocument(ref);
     if (!document)
         return {};
-    platform::AttributedString string;
-    if (value.typeId() == qMetaTypeId<platform::AttributedString>())
-        string = value.value<platform::AttributedString>();
-    else if (!toText(value, limits::maxDocumentLength, &string.string))
+    const std::optional<platform::AttributedString> string = attributedTextOf(value);
+    if (!string)
         return {};
-    if (QString refused = attributedtext::refusal(string, *document); !refused.isEmpty())
+    if (QString refused = attributedtext::refusal(*string, *document); !refused.isEmpty())
         return refused;
-    return attributedtext::costRefusal(string, *document);
+    return attributedtext::costRefusal(*string, *document);
 }
 
 // Tab positions in the platform's order of tab view types: top, left, bottom, right. Qt numbers
