@@ -4,6 +4,7 @@
 #include "companion/core/comboitems.h"
 #include "companion/core/companionlog.h"
 #include "companion/core/iconlookups.h"
+#include "companion/core/layoutplacement.h"
 #include "companion/core/peerlimits.h"
 #include "companion/core/plainproperties.h"
 #include "companion/core/qtmapping.h"
@@ -416,17 +417,6 @@ template <typename Widget> bool setAlignment(Widget *widget, const QVariant &val
         return false;
     widget->setAlignment(alignment);
     return true;
-}
-
-// A scroll area places the content it scrolls where its scroll bars say: a frame written there
-// may change the content's size, not its place, which the scroll area would undo at its next
-// layout.
-bool isScrolledContent(const QWidget *view)
-{
-    const QWidget *viewport = view->parentWidget();
-    const auto *area
-        = viewport ? qobject_cast<const QScrollArea *>(viewport->parentWidget()) : nullptr;
-    return area && area->widget() == view;
 }
 
 // Whether the widget takes the size as it is: Qt holds a widget's size to its minimum and
@@ -1253,8 +1243,10 @@ const QList<Accessor> &accessors()
             writer([](QWidget *object, const QString &string) { object->setObjectName(string); }) },
         { "NSView", "frame", reader([](QWidget *object) { return rectValue(object->geometry()); }),
             writer([](QWidget *view, const QRect &frame) {
+                // A frame written to a scroll area's content may change its size, not its place,
+                // which the scroll area would undo at its next layout.
                 if (!takesSize(view, frame.size())
-                    || (isScrolledContent(view) && frame.topLeft() != view->pos()))
+                    || (placement::scrollAreaShowing(view) && frame.topLeft() != view->pos()))
                     return false;
                 view->setGeometry(frame);
                 return true;
