@@ -910,7 +910,13 @@ QString refusal(const AttributedString &string, const QTextDocument &document)
         return QStringLiteral("%1 runs of attributes, more than %2")
             .arg(string.runs.size())
             .arg(limits::maxTextRuns);
-    const OwnParagraphs own(document);
+    // Only a paragraph style is judged by the document's own paragraphs: the walk over the whole
+    // document is made for a string that carries one.
+    const bool styled = std::any_of(
+        string.runs.cbegin(), string.runs.cend(), [](const AttributedString::Run &run) {
+            return run.attributes.contains(strings::ParagraphStyleAttribute);
+        });
+    const OwnParagraphs own = styled ? OwnParagraphs(document) : OwnParagraphs::any();
     for (const AttributedString::Run &run : string.runs) {
         for (auto it = run.attributes.cbegin(); it != run.attributes.cend(); ++it) {
             if (const QString refused = attributeRefusal(it.key(), it.value(), own);

@@ -31,6 +31,14 @@ bool layoutHolds(const QLayout *layout, const QWidget *widget, int depth)
 
 } // namespace
 
+QScrollArea *scrollAreaShowing(const QWidget *widget)
+{
+    // The content's parent is the scroll area's viewport.
+    const QWidget *viewport = widget->parentWidget();
+    auto *area = viewport ? qobject_cast<QScrollArea *>(viewport->parentWidget()) : nullptr;
+    return area && area->widget() == widget ? area : nullptr;
+}
+
 bool isPlacedByLayout(const ComponentRef &ref)
 {
     if (ref.role != Role::Object)
@@ -47,9 +55,7 @@ bool isPlacedByLayout(const ComponentRef &ref)
     if (auto *area = qobject_cast<QAbstractScrollArea *>(parent);
         area && area->viewport() == widget)
         return true;
-    // The content's parent is the scroll area's viewport.
-    if (auto *scrollArea = qobject_cast<QScrollArea *>(parent->parentWidget());
-        scrollArea && scrollArea->widget() == widget)
+    if (const QScrollArea *scrollArea = scrollAreaShowing(widget))
         return scrollArea->widgetResizable();
     return layoutHolds(parent->layout(), widget, 0);
 }

@@ -4,6 +4,7 @@
 #include "companion/core/comboitems.h"
 #include "companion/core/companionlog.h"
 #include "companion/core/iconlookups.h"
+#include "companion/core/layoutplacement.h"
 #include "companion/core/peerlimits.h"
 #include "companion/core/plainproperties.h"
 #include "companion/core/qtmapping.h"
@@ -416,17 +417,6 @@ template <typename Widget> bool setAlignment(Widget *widget, const QVariant &val
         return false;
     widget->setAlignment(alignment);
     return true;
-}
-
-// A scroll area places the content it scrolls where its scroll bars say: a frame written there
-// may change the content's size, not its place, which the scroll area would undo at its next
-// layout.
-bool isScrolledContent(const QWidget *view)
-{
-    const QWidget *viewport = view->parentWidget();
-    const auto *area
-        = viewport ? qobject_cast<const QScrollArea *>(viewport->parentWidget()) : nullptr;
-    return area && area->widget() == view;
 }
 
 // Whether the widget takes the size as it is: Qt holds a widget's size to its minimum and
@@ -1032,20 +1022,30 @@ bool documentWithinBounds(const QString &string)
     return true;
 }
 
-// A text goes as it is, the document's formats staying; an attributed string takes its runs'
-// attributes too. The text view's attributes were checked before (attributedTextRefusal).
-bool setAttributedText(const ComponentRef &ref, const QVariant &value)
+// An attributed string as it is, or a text (the null object an empty one) as a string without
+// runs; none for a value of another kind or a text past a peer's bounds.
+std::optional<platform::AttributedString> attributedTextOf(const QVariant &value)
 {
     platform::AttributedString string;
     if (value.typeId() == qMetaTypeId<platform::AttributedString>())
         string = value.value<platform::AttributedString>();
     else if (!toText(value, limits::maxDocumentLength, &string.string))
+        return std::nullopt;
+    return string;
+}
+
+// A text goes as it is, the document's formats staying; an attributed string takes its runs'
+// attributes too. The text view's attributes were checked before (attributedTextRefusal).
+bool setAttributedText(const ComponentRef &ref, const QVariant &value)
+{
+    const std::optional<platform::AttributedString> string = attributedTextOf(value);
+    if (!string)
         return false;
     QTextDocument *document = textDocument(ref);
-    if (!document || !documentWithinBounds(string.string)
-        || !platform::attributedstrings::runsCoverText(string))
+    if (!document || !documentWithinBounds(string->string)
+        || !platform::attributedstrings::runsCoverText(*string))
         return false;
-    attributedtext::write(string, document);
+    attributedtext::write(*string, document);
     return true;
 }
 
@@ -1057,14 +1057,12 @@ QString attributedTextRefusal(const ComponentRef &ref, const QVariant &value)
     const QTextDocument *document = textDocument(ref);
     if (!document)
         return {};
-    platform::AttributedString string;
-    if (value.typeId() == qMetaTypeId<platform::AttributedString>())
-        string = value.value<platform::AttributedString>();
-    else if (!toText(value, limits::maxDocumentLength, &string.string))
+    const std::optional<platform::AttributedString> string = attributedTextOf(value);
+    if (!string)
         return {};
-    if (QString refused = attributedtext::refusal(string, *document); !refused.isEmpty())
+    if (QString refused = attributedtext::refusal(*string, *document); !refused.isEmpty())
         return refused;
-    return attributedtext::costRefusal(string, *document);
+    return attributedtext::costRefusal(*string, *document);
 }
 
 // Tab positions in the platform's order of tab view types: top, left, bottom, right. Qt numbers
@@ -1245,8 +1243,10 @@ const QList<Accessor> &accessors()
             writer([](QWidget *object, const QString &string) { object->setObjectName(string); }) },
         { "NSView", "frame", reader([](QWidget *object) { return rectValue(object->geometry()); }),
             writer([](QWidget *view, const QRect &frame) {
+                // A frame written to a scroll area's content may change its size, not its place,
+                // which the scroll area would undo at its next layout.
                 if (!takesSize(view, frame.size())
-                    || (isScrolledContent(view) && frame.topLeft() != view->pos()))
+                    || (placement::scrollAreaShowing(view) && frame.topLeft() != view->pos()))
                     return false;
                 view->setGeometry(frame);
                 return true;
