@@ -1,0 +1,177 @@
+#include "companion/core/keytables.h"
+
+#include "wire/names.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QMenu>
+#include <QPointer>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace companion::properties {
+
+namespace {
+
+// A menu draws what follows a tab in an action's text as its shortcut ("New\tCtrl+N"), as
+// applications write shortcuts that no key sequence holds; the title is the text before it. A
+// written title keeps that shortcut.
+qsizetype shortcutStart(const QAction *action)
+{
+    const qsizetype tab = action->text().indexOf(u'\t');
+    return tab < 0 ? action->text().size() : tab;
+}
+
+QString menuItemTitle(const QAction *action)
+{
+    return action->text().left(shortcutStart(action));
+}
+
+QString shortcutText(const QAction *action)
+{
+    return action->text().mid(shortcutStart(action));
+}
+
+// A pop-up combo box's row as an item of its menu: the row's model index, invalid when the
+// row has gone.
+QModelIndex popUpRow(const QComboBox *combo, int row)
+{
+    return combo->model()->index(row, combo->modelColumn(), combo->rootModelIndex());
+}
+
+bool isPopUpRow(const QComboBox *combo, int row)
+{
+    return !combo->isEditable() && row >= 0 && row < combo->count();
+}
+
+// The row each pop-up had chosen before a write turned another row on, so that turning that
+// row off again (the write's undo) gives the pop-up back its choice. Only the pop-ups written
+// to are kept, and those that have gone are dropped as the next is noted.
+class PopUpChoicesBefore
+{
+public:
+    void note(QComboBox *combo, int before)
+    {
+        std::erase_if(
+            m_before, [&](const auto &entry) { return !entry.first || entry.first == combo; });
+        m_before.emplace_back(combo, before);
+    }
+    std::optional<int> before(const QComboBox *combo) const
+    {
+        for (const auto &[known, row] : m_before) {
+            if (known == combo)
+                return row;
+        }
+        return std::nullopt;
+    }
+
+private:
+    std::vector<std::pair<QPointer<QComboBox>, int>> m_before;
+};
+
+PopUpChoicesBefore &popUpChoicesBefore()
+{
+    static PopUpChoicesBefore choices;
+    return choices;
+}
+
+// Turning a pop-up's row on chooses it; turning the chosen row off chooses again the row
+// chosen before a write turned it on, and is refused where no write did.
+bool setPopUpRowState(QComboBox *combo, int row, int number)
+{
+    if (!isPopUpRow(combo, row) || (number != 1 && number != 0))
+        return false;
+    if (number == 1) {
+        if (combo->currentIndex() != row)
+            popUpChoicesBefore().note(combo, combo->currentIndex());
+        combo->setCurrentIndex(row);
+        return true;
+    }
+    if (combo->currentIndex() != row)
+        return true;
+    const std::optional<int> before = popUpChoicesBefore().before(combo);
+    if (!before || *before == row || *before >= combo->count())
+        return false;
+    combo->setCurrentIndex(*before);
+    return true;
+}
+
+} // namespace
+
+// A tab in a menu's or an action's title would not be shown as written: a menu takes what
+// follows it as the shortcut (the title reads back as the text before it), and a menu bar
+// draws each tab as a wide gap. No other character reads back as a tab, so the title is
+// refused rather than changed.
+QString titleTabRefusal(const ComponentRef &, const QVariant &value)
+{
+    if (value.typeId() != QMetaType::QString || !value.toString().contains(u'\t'))
+        return {};
+    return QStringLiteral("a tab in a title (a menu shows the text after a tab as a shortcut)");
+}
+
+const Getter actionImageName = reader([](QAction *action) { return action->icon().name(); });
+
+const Setter setActionImageName = writer([](QAction *action, const QString &name) {
+    QIcon icon;
+    if (!iconNamed(name, &icon))
+        return false;
+    action->setIcon(icon);
+    return true;
+});
+
+QList<Accessor> menuKeys()
+{
+    return {
+        // Menus and menu items.
+        { "NSMenu", "title", reader([](QMenu *object) { return object->title(); }),
+            writer([](QMenu *object, const QString &string) { object->setTitle(string); }), false,
+            titleTabRefusal },
+        // A menu item is an action, or a row of a pop-up combo box (its part is the row).
+        { "NSMenuItem", "title",
+            reader([](QAction *object) { return menuItemTitle(object); },
+                [](QComboBox *combo, int row) {
+                    return isPopUpRow(combo, row) ? QVariant(combo->itemText(row)) : QVariant();
+                }),
+            writer([](QAction *object,
+                       const QString &string) { object->setText(string + shortcutText(object)); },
+                [](QComboBox *combo, int row, const QString &string) {
+                    if (!isPopUpRow(combo, row))
+                        return false;
+                    combo->setItemText(row, string);
+                    return true;
+                }),
+            false, titleTabRefusal },
+        { "NSMenuItem", "state",
+            reader([](QAction *object) { return object->isChecked() ? 1 : 0; },
+                [](QComboBox *combo, int row) {
+                    return isPopUpRow(combo, row) ? QVariant(combo->currentIndex() == row ? 1 : 0)
+                                                  : QVariant();
+                }),
+            // An action that cannot be checked stays unchecked; none has a mixed state.
+            writer(
+                [](QAction *object, int number) {
+                    if (number != 0 && (number != 1 || !object->isCheckable()))
+                        return false;
+                    object->setChecked(number != 0);
+                    return true;
+                },
+                [](QComboBox *combo, int row, int number) {
+                    return setPopUpRowState(combo, row, number);
+                }) },
+        { "NSMenuItem", "enabled",
+            reader([](QAction *object) { return object->isEnabled(); },
+                [](QComboBox *combo, int row) {
+                    return isPopUpRow(combo, row)
+                        ? QVariant(popUpRow(combo, row).flags().testFlag(Qt::ItemIsEnabled))
+                        : QVariant();
+                }),
+            writer([](QAction *object, bool flag) { object->setEnabled(flag); }) },
+        { "NSMenuItem", "hidden", reader([](QAction *object) { return !object->isVisible(); }),
+            writer([](QAction *object, bool flag) { object->setVisible(!flag); }) },
+        { "NSMenuItem", wire::property::imageNamed.data(), actionImageName, setActionImageName },
+    };
+}
+
+} // namespace companion::properties

@@ -1,0 +1,167 @@
+#include "companion/core/keytables.h"
+
+#include "companion/core/layoutplacement.h"
+
+#include <QGroupBox>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QTabWidget>
+
+#include <algorithm>
+#include <iterator>
+
+namespace companion::properties {
+
+namespace {
+
+// Tab positions in the platform's order of tab view types: top, left, bottom, right. Qt numbers
+// them North, South, West, East.
+constexpr QTabWidget::TabPosition tabPositions[]
+    = { QTabWidget::North, QTabWidget::West, QTabWidget::South, QTabWidget::East };
+
+int tabViewType(QTabWidget::TabPosition position)
+{
+    const auto *found = std::find(std::begin(tabPositions), std::end(tabPositions), position);
+    return found == std::end(tabPositions) ? 0 : int(found - std::begin(tabPositions));
+}
+
+} // namespace
+
+QList<Accessor> viewKeys()
+{
+    return {
+        // Every view.
+        { "NSView", "identifier", reader([](QWidget *object) { return object->objectName(); }),
+            writer([](QWidget *object, const QString &string) { object->setObjectName(string); }) },
+        { "NSView", "frame", reader([](QWidget *object) { return rectValue(object->geometry()); }),
+            writer([](QWidget *view, const QRect &frame) {
+                // A frame written to a scroll area's content may change its size, not its place,
+                // which the scroll area would undo at its next layout.
+                if (!takesSize(view, frame.size())
+                    || (placement::scrollAreaShowing(view) && frame.topLeft() != view->pos()))
+                    return false;
+                view->setGeometry(frame);
+                return true;
+            }) },
+        { "NSView", "bounds", reader([](QWidget *object) { return rectValue(object->rect()); }),
+            nullptr },
+        { "NSView", "pzInFlippedView", reader([](QWidget *) { return true; }), nullptr },
+        { "NSView", "hidden", reader([](QWidget *object) { return object->isHidden(); }),
+            writer([](QWidget *object, bool flag) { object->setHidden(flag); }) },
+    };
+}
+
+QList<Accessor> tabViewKeys()
+{
+    return {
+        // Tab widgets and their pages.
+        { "NSTabView", "pzNumberOfTabViewItems",
+            reader([](QTabWidget *object) { return object->count(); }), nullptr },
+        { "NSTabView", "pzCurrentTabViewItemIndex",
+            reader([](QTabWidget *object) { return object->currentIndex(); }),
+            writer([](QTabWidget *object, int number) {
+                if (number < 0 || number >= object->count())
+                    return false;
+                object->setCurrentIndex(number);
+                return true;
+            }) },
+        { "NSTabView", "pzTabViewItemIndexes",
+            reader([](QTabWidget *object) { return indexList(object->count()); }), nullptr },
+        { "NSTabView", "pzTabViewItemTitles", reader([](QTabWidget *tabs) {
+             QStringList titles;
+             for (int i = 0; i < tabs->count(); ++i)
+                 titles.append(tabs->tabText(i));
+             return stringList(titles);
+         }),
+            nullptr },
+        { "NSTabView", "tabViewType",
+            reader([](QTabWidget *object) { return tabViewType(object->tabPosition()); }),
+            writer([](QTabWidget *tabs, int type) {
+                if (type < 0 || type >= int(std::size(tabPositions)))
+                    return false;
+                tabs->setTabPosition(tabPositions[type]);
+                return true;
+            }) },
+        { "NSTabView", "allowsTruncatedLabels",
+            reader([](QTabWidget *object) { return object->elideMode() != Qt::ElideNone; }),
+            writer([](QTabWidget *object, bool flag) {
+                object->setElideMode(flag ? Qt::ElideRight : Qt::ElideNone);
+            }) },
+        { "NSTabView", "font", widgetFont, setWidgetFont },
+        { "NSTabViewItem", "label",
+            reader([](QTabWidget *object, int part) { return object->tabText(part); }),
+            writer([](QTabWidget *object, int part, const QString &string) {
+                object->setTabText(part, string);
+            }) },
+        { "NSTabViewItem", "identifier", reader([](QTabWidget *tabs, int part) {
+             QWidget *page = tabs->widget(part);
+             return page ? QVariant(page->objectName()) : QVariant();
+         }),
+            nullptr },
+    };
+}
+
+QList<Accessor> containerKeys()
+{
+    return {
+        // Split views and scroll areas.
+        { "NSSplitView", "pzVertical", reader([](QSplitter *object) {
+             return object->orientation() == Qt::Horizontal ? 1 : 0;
+         }),
+            writer([](QSplitter *object, bool flag) {
+                object->setOrientation(flag ? Qt::Horizontal : Qt::Vertical);
+            }) },
+        { "NSScrollView", "hasHorizontalScroller", reader([](QScrollArea *object) {
+             return object->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+         }),
+            writer([](QScrollArea *object, bool flag) {
+                object->setHorizontalScrollBarPolicy(
+                    flag ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+            }) },
+        { "NSScrollView", "hasVerticalScroller", reader([](QScrollArea *object) {
+             return object->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+         }),
+            writer([](QScrollArea *object, bool flag) {
+                object->setVerticalScrollBarPolicy(
+                    flag ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+            }) },
+        { "NSScrollView", "borderType", reader([](QScrollArea *object) {
+             return object->frameShape() == QFrame::NoFrame ? 0
+                 : object->frameShape() == QFrame::Box      ? 1
+                                                            : 2;
+         }),
+            // No border 0, a line 1, a bezel 2; a groove (3) has no frame shape of its own.
+            writer([](QScrollArea *object, int number) {
+                if (number < 0 || number > 2)
+                    return false;
+                object->setFrameShape(number == 0 ? QFrame::NoFrame
+                        : number == 1             ? QFrame::Box
+                                                  : QFrame::StyledPanel);
+                return true;
+            }) },
+        { "NSScrollView", "drawsBackground",
+            reader([](QScrollArea *object) { return object->viewport()->autoFillBackground(); }),
+            writer([](QScrollArea *object, bool flag) {
+                object->viewport()->setAutoFillBackground(flag);
+            }) },
+        { "NSScrollView", "backgroundColor",
+            reader([](QScrollArea *area) { return colorRole(area->viewport(), QPalette::Window); }),
+            writer([](QScrollArea *area, const QVariant &value) {
+                return setColorRole(area->viewport(), QPalette::Window, value);
+            }) },
+    };
+}
+
+QList<Accessor> boxKeys()
+{
+    return {
+        // Group boxes.
+        { "NSBox", "title", reader([](QGroupBox *object) { return object->title(); }),
+            writer([](QGroupBox *object, const QString &string) { object->setTitle(string); }) },
+        { "NSBox", "titlePosition",
+            reader([](QGroupBox *object) { return object->title().isEmpty() ? 0 : 2; }), nullptr },
+        { "NSBox", "titleFont", widgetFont, setWidgetFont },
+    };
+}
+
+} // namespace companion::properties
