@@ -16,6 +16,7 @@
 #include <QSlider>
 #include <QTest>
 #include <QTimeZone>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -101,6 +102,8 @@ private Q_SLOTS:
     void archiveDecodesAsResult_data();
     void archiveDecodesAsResult();
     void readTreeDecodesAsResult();
+    void treeReadTakesOnePassInAnUnboundedShare_data();
+    void treeReadTakesOnePassInAnUnboundedShare();
     void unarchivableValueFails();
 };
 
@@ -217,6 +220,61 @@ void ComponentTreeTest::readTreeDecodesAsResult()
     const QVariantMap message = reply.message();
     QVERIFY(message.value(QStringLiteral("components")).toMap().size() > 8);
     QVERIFY(isEqual(decoded(direct), decoded(archivedData(message))));
+}
+
+void ComponentTreeTest::treeReadTakesOnePassInAnUnboundedShare_data()
+{
+    QTest::addColumn<int>("reads");
+    QTest::addColumn<bool>("changeBeforeLast");
+    // The first read builds the tree; a read with the last tree current checks it, and one
+    // that finds a change builds the tree again.
+    QTest::newRow("first read") << 1 << false;
+    QTest::newRow("read again, nothing changed") << 2 << false;
+    QTest::newRow("read again after a change") << 2 << true;
+}
+
+// A tree read goes on in passes bounded by the slice's time, not by its components: in a share
+// that does not run out, it is read in the pass that starts it, whatever its size.
+void ComponentTreeTest::treeReadTakesOnePassInAnUnboundedShare()
+{
+    QFETCH(int, reads);
+    QFETCH(bool, changeBeforeLast);
+    constexpr int labelCount = 300;
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    QList<QLabel *> labels;
+    for (int i = 0; i < labelCount; ++i) {
+        labels.append(new QLabel(QString::number(i)));
+        layout->addWidget(labels.last());
+    }
+    window.show();
+
+    QList<Reply> replies;
+    CompanionSession session([&replies](const Reply &reply) { replies.append(reply); });
+    session.setTreeSlice(std::chrono::minutes(1));
+    session.receive(QVariantMap { { QStringLiteral("command"), QStringLiteral("set-types") },
+        { QStringLiteral("types"), PZTypesFactory().createTypes() } });
+    for (int read = 1; read <= reads; ++read) {
+        if (read == reads && changeBeforeLast)
+            labels.first()->setText(QStringLiteral("changed"));
+        // The event loop runs each due timer once a turn, and a pass is queued behind the
+        // timers: the turns counted while the read goes on are its passes.
+        int turns = 0;
+        QTimer turn;
+        turn.setInterval(0);
+        connect(&turn, &QTimer::timeout, &turn, [&turns] { ++turns; });
+        turn.start();
+        const qsizetype before = replies.size();
+        session.receive(
+            QVariantMap { { QStringLiteral("command"), QStringLiteral("get-components") } });
+        QTRY_VERIFY(replies.size() > before && replies.last().hasArchiver());
+        turn.stop();
+        // The timer that starts the read, and its one pass; a turn to spare.
+        QVERIFY2(
+            turns <= 3, qPrintable(QStringLiteral("read %1 took %2 turns").arg(read).arg(turns)));
+        QVERIFY(replies.last().message().value(QStringLiteral("components")).toMap().size()
+            > labelCount);
+    }
 }
 
 // A value with no archived form drops the answer with an error, as archiving its result does.
