@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -118,6 +119,16 @@ private slots:
         watcher.watch(destroyed.get(), foundAtRunTime);
         emit destroyed->resized();
         QCOMPARE(watcher.resizes, 1);
+
+        // One made at the very address of one that was destroyed.
+        std::optional<WatchedSender> place;
+        place.emplace();
+        watcher.watch(&*place, foundAtRunTime);
+        place.reset();
+        place.emplace();
+        watcher.watch(&*place, foundAtRunTime);
+        emit place->resized();
+        QCOMPARE(watcher.resizes, 2);
     }
 
     // The connections end with their owner, a member of the object they reach: before a base

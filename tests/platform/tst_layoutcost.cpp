@@ -9,6 +9,8 @@
 using namespace platform;
 using namespace platform::attributedstrings;
 
+Q_DECLARE_METATYPE(platform::attributedstrings::LayoutCost)
+
 namespace {
 
 QVariantMap fontOf(double size, const QString &name = QString())
@@ -78,6 +80,8 @@ private slots:
             << oneRun(lines(1024), styled(ParagraphSpacingValue, 8192)) << height;
         QTest::newRow("1024 paragraphs of 8192 spacing before")
             << oneRun(lines(1024), styled(ParagraphSpacingBeforeValue, 8192)) << height;
+        QTest::newRow("1024 paragraphs of 8192 line spacing")
+            << oneRun(lines(1024), styled(LineSpacingValue, 8192)) << height;
         QTest::newRow("1024 paragraphs of a minimum line height of 8192")
             << oneRun(lines(1024), styled(MinimumLineHeightValue, 8192)) << height;
         QTest::newRow("20 paragraphs of a line height of 1000000")
@@ -107,6 +111,8 @@ private slots:
             << oneRun(lines(128, QString(511, u'\t')), withTabStops(256)) << tabs;
         QTest::newRow("a line of 2048 tabs between letters with one stop")
             << oneRun(QStringLiteral("a\t").repeated(2048), withTabStops(1)) << tabs;
+        QTest::newRow("a line of 256 tabs with 512 stops, just past the tab bound")
+            << oneRun(QString(256, u'\t'), withTabStops(512)) << tabs;
         QTest::newRow("32768 paragraphs with 256 stops")
             << oneRun(lines(32'768, QString()), withTabStops(256)) << tabs;
         QTest::newRow("families this machine lacks")
@@ -124,6 +130,9 @@ private slots:
             << oneRun(lines(1000, QString(10, u'\t')), withTabStops(10)) << QString();
         QTest::newRow("a line of 256 tabs with 256 stops")
             << oneRun(QString(256, u'\t'), withTabStops(256)) << QString();
+        // (255 + 1) x 512 is the tab bound itself.
+        QTest::newRow("a line of 255 tabs with 512 stops, at the tab bound")
+            << oneRun(QString(255, u'\t'), withTabStops(512)) << QString();
         QTest::newRow("4095 tabs without stops") << oneRun(QString(4095, u'\t'), {}) << QString();
         QTest::newRow("the families as many as may be")
             << inFamilies(madeUpFamilies(int(MaxMissingFamilies))) << QString();
@@ -183,6 +192,41 @@ private slots:
         const double laidOut = document.size().height();
         QVERIFY2(estimate >= laidOut,
             qPrintable(QStringLiteral("estimated %1, laid out %2").arg(estimate).arg(laidOut)));
+    }
+
+    // A cost at a bound is within it; one past it is refused, naming that bound.
+    void refusesOnlyPastEachBound_data()
+    {
+        QTest::addColumn<LayoutCost>("cost");
+        QTest::addColumn<QString>("refused");
+
+        const auto cost = [](double height, qint64 tabWork, qsizetype formatChanges) {
+            LayoutCost made;
+            made.height = height;
+            made.tabWork = tabWork;
+            made.formatChanges = formatChanges;
+            return made;
+        };
+        QTest::newRow("height at its bound") << cost(MaxLayoutHeight, 0, 0) << QString();
+        QTest::newRow("height past its bound")
+            << cost(MaxLayoutHeight + 1, 0, 0) << QStringLiteral("pixels high");
+        QTest::newRow("tab work at its bound") << cost(0, MaxTabWork, 0) << QString();
+        QTest::newRow("tab work past its bound")
+            << cost(0, MaxTabWork + 1, 0) << QStringLiteral("tab stops worth");
+        QTest::newRow("format changes at their bound") << cost(0, 0, MaxFormatChanges) << QString();
+        QTest::newRow("format changes past their bound")
+            << cost(0, 0, MaxFormatChanges + 1) << QStringLiteral("format changes");
+    }
+
+    void refusesOnlyPastEachBound()
+    {
+        QFETCH(LayoutCost, cost);
+        QFETCH(QString, refused);
+        const QString refusal = layoutRefusal(cost);
+        if (refused.isEmpty())
+            QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+        else
+            QVERIFY2(refusal.contains(refused), qPrintable(refusal));
     }
 
     void clampedValueIsWithinTheBounds_data() { judgesWhatTheLayoutAddsUpTo_data(); }

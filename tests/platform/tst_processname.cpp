@@ -59,6 +59,9 @@ void ProcessNameTest::processName_data()
     QTest::newRow("module after clustered letters")
         << QStringLiteral("/usr/bin/python3.11") << QStringList { "python3", "-Bum", "pkg.main" }
         << QStringLiteral("pkg.main");
+    QTest::newRow("module joined to its letter")
+        << QStringLiteral("/usr/bin/python3.11") << QStringList { "python3", "-mpkg.main" }
+        << QStringLiteral("pkg.main");
     QTest::newRow("python code after clustered letters")
         << QStringLiteral("/usr/bin/python3.11") << QStringList { "python3", "-uc", "print(1)" }
         << QStringLiteral("python3.11");
