@@ -278,9 +278,17 @@ class PageWidget : public QWidget
 {
 public:
     static constexpr QRgb pageColour = qRgb(250, 240, 200);
+    // Its top-left corner is marked, so that what shows of it behind a child is told by place.
+    static constexpr QRgb cornerColour = qRgb(30, 160, 60);
+    static constexpr QRect corner { 0, 0, 75, 50 };
 
 protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), QColor(pageColour)); }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(pageColour));
+        painter.fillRect(corner, QColor(cornerColour));
+    }
 };
 
 // A text view as wide as its document's longest line, as a note field that grows with what it
@@ -363,6 +371,8 @@ private Q_SLOTS:
     void sliderTickMarksOverTheWholeIntRange();
     void refusedWriteIsAnswered_data();
     void refusedWriteIsAnswered();
+    void partThatHasGoneIsNotWritten_data();
+    void partThatHasGoneIsNotWritten();
     void peerGeometryOutsideTheBoundsIsRefused_data();
     void peerGeometryOutsideTheBoundsIsRefused();
     void imageNamesThatArePathsAreRefused_data();
@@ -2361,6 +2371,57 @@ void CompanionSessionTest::refusedWriteIsAnswered()
     QCOMPARE(peer.sent.size(), before + 1);
 }
 
+void CompanionSessionTest::partThatHasGoneIsNotWritten_data()
+{
+    QTest::addColumn<bool>("menuItem");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("item of a menu that has gone") << true << "no longer there";
+    QTest::newRow("pop-up row removed") << false << "has no key";
+}
+
+// A component that stands for an object in a place (an action in a menu, a pop-up's row) goes
+// with its place: it has nothing to read, and a write to it is refused and changes nothing.
+void CompanionSessionTest::partThatHasGoneIsNotWritten()
+{
+    QFETCH(bool, menuItem);
+    QFETCH(QString, reason);
+    QWidget window;
+    auto *popUp = new QComboBox(&window);
+    popUp->addItems({ text("Red"), text("Green"), text("Blue") });
+    auto *action = new QAction(text("Open"), &window);
+    auto *menu = new QMenu(text("File"));
+    menu->addAction(action);
+    Peer peer;
+    peer.tree();
+    quint64 index = 0;
+    if (menuItem) {
+        index = peer.index(action, Role::MenuItem, 0, menu);
+        QCOMPARE(peer.properties(action, Role::MenuItem).value(text("title")), text("Open"));
+        delete menu;
+    } else {
+        index = peer.index(popUp, Role::PopUpItem, 2);
+        QCOMPARE(peer.properties(popUp, Role::PopUpItem, 2).value(text("title")), text("Blue"));
+        popUp->removeItem(2);
+    }
+    const QVariantMap read = peer.command("get-properties", { { text("component"), index } })
+                                 .value(text("properties"))
+                                 .toMap();
+    QVERIFY2(!read.contains(text("title")), qPrintable(read.value(text("title")).toString()));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(reason)));
+    const QVariantMap reply = peer.command("set-property",
+        { { text("component"), index }, { text("key"), text("title") },
+            { text("value"), text("Changed") }, { text("serial"), 3 } });
+    QVERIFY2(reply.value(text("error")).toString().contains(reason),
+        qPrintable(reply.value(text("error")).toString()));
+    QCOMPARE(action->text(), text("Open"));
+    QStringList items;
+    for (int row = 0; row < popUp->count(); ++row)
+        items.append(popUp->itemText(row));
+    const QStringList left = menuItem ? QStringList { text("Red"), text("Green"), text("Blue") }
+                                      : QStringList { text("Red"), text("Green") };
+    QCOMPARE(items, left);
+}
+
 void CompanionSessionTest::peerGeometryOutsideTheBoundsIsRefused_data()
 {
     QTest::addColumn<int>("role");
@@ -2982,18 +3043,26 @@ void CompanionSessionTest::hugeSnapshotIsScaledDown()
 // paints there, as on screen; one that fills its own background shows that.
 void CompanionSessionTest::snapshotShowsWhatTheParentPaintsBehind_data()
 {
-    QTest::addColumn<bool>("fillsItself");
+    QTest::addColumn<QColor>("fill");
     QTest::addColumn<bool>("insideAFrame");
     QTest::addColumn<QRgb>("shown");
-    QTest::newRow("see-through") << false << false << PageWidget::pageColour;
+    // A see-through fill shows over the page, as the screen blends it.
+    const QColor seeThrough(20, 90, 160, 100);
+    QImage blended(1, 1, QImage::Format_ARGB32_Premultiplied);
+    blended.fill(PageWidget::pageColour);
+    QPainter(&blended).fillRect(0, 0, 1, 1, seeThrough);
+    QTest::newRow("see-through") << QColor() << false << PageWidget::pageColour;
     QTest::newRow("see-through inside a see-through frame")
-        << false << true << PageWidget::pageColour;
-    QTest::newRow("filling its own background") << true << false << qRgb(20, 90, 160);
+        << QColor() << true << PageWidget::pageColour;
+    QTest::newRow("filling its own background")
+        << QColor(20, 90, 160) << false << qRgb(20, 90, 160);
+    QTest::newRow("filling its background with a see-through colour")
+        << seeThrough << false << blended.pixel(0, 0);
 }
 
 void CompanionSessionTest::snapshotShowsWhatTheParentPaintsBehind()
 {
-    QFETCH(bool, fillsItself);
+    QFETCH(QColor, fill);
     QFETCH(bool, insideAFrame);
     QFETCH(QRgb, shown);
     QWidget window;
@@ -3008,9 +3077,9 @@ void CompanionSessionTest::snapshotShowsWhatTheParentPaintsBehind()
     }
     auto *sheet = new QWidget(holder);
     sheet->setGeometry(20, 30, 120, 60);
-    if (fillsItself) {
+    if (fill.isValid()) {
         QPalette own = sheet->palette();
-        own.setColor(QPalette::Window, QColor(shown));
+        own.setColor(QPalette::Window, fill);
         sheet->setPalette(own);
         sheet->setAutoFillBackground(true);
     }
@@ -3023,7 +3092,10 @@ void CompanionSessionTest::snapshotShowsWhatTheParentPaintsBehind()
     const QImage image = QImage::fromData(reply.value(text("image")).toByteArray(), "PNG");
     const double scale = reply.value(text("scale")).toDouble();
     QCOMPARE(image.size() / scale, QSize(120, 60));
-    // Below the label, where only the background shows.
+    // Below the label, where only the background shows: on the page, past its corner, which
+    // the point would be on were the page's backdrop taken from its top-left.
+    QVERIFY(!PageWidget::corner.contains(sheet->mapTo(page, QPoint(60, 45))));
+    QVERIFY(PageWidget::corner.contains(QPoint(60, 45)));
     QCOMPARE(QColor(image.pixel(QPoint(60, 45) * scale)), QColor(shown));
 }
 

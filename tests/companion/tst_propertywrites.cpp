@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -19,6 +20,7 @@
 #include <QStandardItemModel>
 #include <QTest>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 using namespace companion;
 
@@ -145,7 +147,25 @@ protected:
     }
 };
 
-enum Refusing { ModelColumnTitle, PopUpTitle, ControlInDisabledParent };
+// A slider that keeps its minimum at 0, as one whose range the application keeps starting there:
+// a new minimum moves the whole range down instead, the maximum with it.
+class ZeroMinimumSlider : public QSlider
+{
+public:
+    ZeroMinimumSlider()
+        : QSlider(Qt::Horizontal)
+    { }
+
+protected:
+    void sliderChange(SliderChange change) override
+    {
+        QSlider::sliderChange(change);
+        if (change == SliderRangeChange && minimum() != 0)
+            setRange(0, maximum() - minimum());
+    }
+};
+
+enum Refusing { ModelColumnTitle, PopUpTitle, ControlInDisabledParent, SliderMinimum };
 
 class PropertyWritesTest : public QObject
 {
@@ -161,6 +181,8 @@ private Q_SLOTS:
     void comboItemsKeepTheDataOfRowsThatStay();
     void writeUndoneForGrowthGivesBackAllItChanged();
     void viewTheApplicationMadeLargeGrowsByAWrite();
+    void viewAtTheAreaBoundIsNotGrownPastIt();
+    void editableComboShowsThePlaceholderOfItsField();
 };
 
 void PropertyWritesTest::valueTheObjectKeepsIsRefused_data()
@@ -170,10 +192,12 @@ void PropertyWritesTest::valueTheObjectKeepsIsRefused_data()
     QTest::newRow("column title of a model that keeps its own") << int(ModelColumnTitle);
     QTest::newRow("pop-up title it has no item for") << int(PopUpTitle);
     QTest::newRow("control its parent keeps disabled") << int(ControlInDisabledParent);
+    QTest::newRow("slider minimum it keeps, its range and value moved") << int(SliderMinimum);
 }
 
 // The setter takes the value's kind but the object keeps its own value: the write is refused
-// with that reason, so that Ocellan keeps no edit (and no undo step) the target did not make.
+// with that reason and its kind, so that Ocellan keeps no edit (and no undo step) the target did
+// not make, and what the setter changed besides is given back.
 void PropertyWritesTest::valueTheObjectKeepsIsRefused()
 {
     QFETCH(int, fixture);
@@ -188,8 +212,11 @@ void PropertyWritesTest::valueTheObjectKeepsIsRefused()
     auto *disabled = new QWidget;
     auto *field = new QLineEdit(disabled);
     disabled->setEnabled(false);
-    for (QWidget *widget :
-        { static_cast<QWidget *>(tree), static_cast<QWidget *>(popUp), disabled })
+    auto *slider = new ZeroMinimumSlider;
+    slider->setRange(0, 100);
+    slider->setValue(90);
+    for (QWidget *widget : { static_cast<QWidget *>(tree), static_cast<QWidget *>(popUp), disabled,
+             static_cast<QWidget *>(slider) })
         layout->addWidget(widget);
     Peer peer;
 
@@ -208,8 +235,17 @@ void PropertyWritesTest::valueTheObjectKeepsIsRefused()
         refusal = peer.set(field, text("enabled"), true);
         QVERIFY(!field->isEnabled());
         break;
+    case SliderMinimum:
+        // The range is given back before the value it bounds, else it holds the value down.
+        refusal = peer.set(slider, text("minValue"), 60);
+        QCOMPARE(slider->minimum(), 0);
+        QCOMPARE(slider->maximum(), 100);
+        QCOMPARE(slider->value(), 90);
+        break;
     }
     QVERIFY2(refusal.contains(text("kept its own value")), qPrintable(refusal));
+    QCOMPARE(peer.sent.last().value(text("refusal")), text("bad-value"));
+    QCOMPARE(peer.sent.last().value(text("detail")), text("another value than its own"));
 }
 
 void PropertyWritesTest::numberALastPlaceOffIsTheNumberHeld_data()
@@ -373,6 +409,42 @@ void PropertyWritesTest::viewTheApplicationMadeLargeGrowsByAWrite()
                      QVariant::fromValue(platform::Rect { { 0, 0 }, { 2000, 2000 } }))
                  .isEmpty());
     QCOMPARE(small->size(), QSize(100, 100));
+}
+
+// A view whose area is the bound is within it: a write that would grow it past is refused.
+void PropertyWritesTest::viewAtTheAreaBoundIsNotGrownPastIt()
+{
+    QWidget window;
+    window.resize(400, 300);
+    auto *view = new QWidget(&window);
+    // Its layout keeps it at least as large as its content.
+    auto *layout = new QVBoxLayout(view);
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *label = new QLabel(text("Short"));
+    layout->addWidget(label);
+    view->setGeometry(0, 0, 1920, 1200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(qint64(label->width()) * label->height(), qint64(1920) * 1200);
+    Peer peer;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(text("larger than a frame may be")));
+    const QString refusal = peer.set(label, text("pzTitle"), QString(400, u'W'));
+    QVERIFY2(refusal.contains(text("larger than a frame may be")), qPrintable(refusal));
+    QCOMPARE(label->text(), text("Short"));
+}
+
+// An editable combo box shows its line edit's placeholder, not its own (which shows only in a
+// pop-up with no current item): a write gives the line edit the text.
+void PropertyWritesTest::editableComboShowsThePlaceholderOfItsField()
+{
+    QComboBox combo;
+    combo.setEditable(true);
+    combo.setPlaceholderText(text("Own"));
+    Peer peer;
+    QCOMPARE(peer.set(&combo, text("pzPlaceholderString"), text("Search")), QString());
+    QCOMPARE(combo.lineEdit()->placeholderText(), text("Search"));
+    QCOMPARE(combo.placeholderText(), text("Own"));
 }
 
 } // namespace
