@@ -764,6 +764,15 @@ void MainWindowWithSampleTest::connectByIdentifierAwaitsAVerifiedClaim()
     // Asked for with selection mode, which the chosen target is put in once it comes.
     QVERIFY(m_controller->connectToApplication(identifier, true));
     QCOMPARE(m_controller->selectedServer(), sample);
+    // A target that tells no process has a claim that is never checked: it is not the one
+    // awaited, though it ranks above the false one.
+    m_peers.push_back(makePeer({}));
+    testpeer::Peer *untold = m_peers.back().get();
+    untold->connectToListener(QStringLiteral("127.0.0.1"), m_controller->service()->port());
+    QTRY_VERIFY(m_session.readyServerOfPeerPort(untold->localPort()));
+    QCOMPARE(m_session.readyServerOfPeerPort(untold->localPort())->processClaim(),
+        PZInterfaceServer::ProcessClaim::Unchecked);
+    QCOMPARE(m_controller->selectedServer(), sample);
     // This process's companion (the sample) has the same process id: the peer is told apart by
     // its connection.
     m_peers.push_back(

@@ -415,6 +415,8 @@ private slots:
         QTest::newRow("two decimals down by a hundredth") << 0.07 << 0.01 << -1 << 0.06;
         QTest::newRow("a tenth up by two tenths") << 0.1 << 0.2 << 1 << 0.3;
         QTest::newRow("three decimals up by one") << 2.675 << 1.0 << 1 << 3.675;
+        QTest::newRow("a whole number up by a quarter") << 1.0 << 0.25 << 1 << 1.25;
+        QTest::newRow("a whole number down by a hundredth") << 3.0 << 0.01 << -1 << 2.99;
     }
     void stepperKeepsTheDecimalsOfValueAndIncrement()
     {
