@@ -18,6 +18,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
@@ -588,6 +589,11 @@ bool PZAttachTask::isTargetProcess(qint64 processIdentifier) const
     return m_run && m_run->processIdentifier == processIdentifier;
 }
 
+bool PZAttachTask::isTargetGone() const
+{
+    return m_run && ::kill(pid_t(m_run->processIdentifier), 0) != 0 && errno == ESRCH;
+}
+
 bool PZAttachTask::isCurrentHeldRun(const std::shared_ptr<Run> &run) const
 {
     return run && run == m_run && run->held;
@@ -728,7 +734,12 @@ void PZAttachTask::handleFirstReply(const QString &)
     sendCommandWithIntegerReturnType(QStringLiteral("p (int)getpid()\n"),
         [this](qint64, qint64 processIdentifier, bool success) {
             if (!success || !isTargetProcess(processIdentifier)) {
-                recordError(tr("Could not attach to application"));
+                // A target that ended meanwhile (a Ctrl+C before the debugger held it) is
+                // said so, rather than left to the bare failure.
+                recordError(isTargetGone()
+                        ? tr("The application quit before the companion library could be "
+                             "loaded.")
+                        : tr("Could not attach to application"));
                 sendExitCommandsWithCompletion(nullptr);
                 return;
             }

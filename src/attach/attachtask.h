@@ -144,6 +144,8 @@ private:
     void refuse(const std::shared_ptr<Run> &run, const QString &message);
     // Whether the identifier is the current run's target's.
     bool isTargetProcess(qint64 processIdentifier) const;
+    // Whether the current run's target process no longer exists.
+    bool isTargetGone() const;
     void taskTerminated(const std::shared_ptr<Run> &run);
     void finishRun(const std::shared_ptr<Run> &run);
     void handleFirstReply(const QString &reply);
