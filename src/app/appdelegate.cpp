@@ -441,25 +441,42 @@ void PZAppDelegate::attachWindowControllerDidSelectApplication(
     // An application already connected is selected as it is: attaching again would stop it
     // under the debugger for nothing.
     if (PZInterfaceServer *server = connectedLocalServer(application.processIdentifier())) {
-        m_mainWindowController->setSelectedServer(server);
-        if (m_chooserSelectionMode)
-            server->setSelectionMode(true);
+        m_mainWindowController->chooseServer(server, m_chooserSelectionMode);
         return;
     }
     attachToApplication(application, m_chooserSelectionMode);
 }
 
+// A connection stands for the process it claims only while that claim has not been found
+// false: another program may claim any process id. One whose claim is verified comes first,
+// then one the system cannot tell, then one still being checked.
 PZInterfaceServer *PZAppDelegate::connectedLocalServer(qint64 processIdentifier) const
 {
     if (!m_mainWindowController || processIdentifier <= 0)
         return nullptr;
+    using Claim = PZInterfaceServer::ProcessClaim;
+    const auto rank = [](const PZInterfaceServer *server) {
+        switch (server->processClaim()) {
+        case Claim::Owned:
+            return 3;
+        case Claim::CannotTell:
+            return 2;
+        case Claim::Unchecked:
+            return 1;
+        case Claim::NotOwned:
+            break;
+        }
+        return 0;
+    };
+    PZInterfaceServer *found = nullptr;
     const QList<PZInterfaceServer *> servers = m_mainWindowController->readyServers();
     for (PZInterfaceServer *server : servers) {
         if (server->isLocal() && server->isConnected()
-            && server->processIdentifier() == processIdentifier)
-            return server;
+            && server->processIdentifier() == processIdentifier && rank(server) > 0
+            && (!found || rank(server) > rank(found)))
+            found = server;
     }
-    return nullptr;
+    return found;
 }
 
 void PZAppDelegate::attachWindowControllerDidSelectCancel(PZAttachWindowController *controller)
@@ -506,6 +523,10 @@ void PZAppDelegate::attachToApplication(const PZRunningApplication &application,
             m_progressSheetController = nullptr;
         sheet->deleteLater();
     });
+    // The attach is the person's newer choice: an older one still awaiting a claim would
+    // replace its target.
+    if (m_mainWindowController)
+        m_mainWindowController->dropAwaitedChoice();
     const qint64 processIdentifier = application.processIdentifier();
     m_task->attachApplication(application,
         [this, sheet = QPointer(sheet), identifier, processIdentifier, selectionMode](
@@ -533,28 +554,23 @@ void PZAppDelegate::attachDidEnd(QPointer<PZProgressSheetController> sheet,
         [this, sheet, identifier, processIdentifier, selectionMode] {
             if (sheet)
                 PZSheet::endSheetWithReturnCode(sheet, 0);
-            if (!selectConnectedProcess(processIdentifier, identifier, selectionMode))
+            if (!selectConnectedProcess(processIdentifier, selectionMode))
                 showError(tr("Could not connect to application %1").arg(identifier));
         },
         this);
 }
 
 // The attached process is known by its id: its companion may name the application otherwise
-// than its desktop entry does (a desktop-file id set in code).
-bool PZAppDelegate::selectConnectedProcess(
-    qint64 processIdentifier, const QString &identifier, bool selectionMode)
+// than its desktop entry does (a desktop-file id set in code). A connection whose claim of the
+// process was found false never stands for it.
+bool PZAppDelegate::selectConnectedProcess(qint64 processIdentifier, bool selectionMode)
 {
     PZMainWindowController *controller = createMainWindowController();
-    const QList<PZInterfaceServer *> servers = controller->readyServers();
-    for (PZInterfaceServer *server : servers) {
-        if (server->isLocal() && server->processIdentifier() == processIdentifier) {
-            controller->setSelectedServer(server);
-            if (selectionMode)
-                server->setSelectionMode(true);
-            return true;
-        }
-    }
-    return controller->connectToApplication(identifier, selectionMode, processIdentifier);
+    PZInterfaceServer *server = connectedLocalServer(processIdentifier);
+    if (!server)
+        return false;
+    controller->chooseServer(server, selectionMode);
+    return true;
 }
 
 bool PZAppDelegate::connectToApplication(const QString &bundleIdentifier, bool selectionMode)
@@ -602,8 +618,7 @@ void PZAppDelegate::injectFrontmost(bool selectionMode)
         showChooser(selectionMode);
         return;
     }
-    if (selectConnectedProcess(
-            application->processIdentifier(), application->bundleIdentifier(), selectionMode))
+    if (selectConnectedProcess(application->processIdentifier(), selectionMode))
         return;
     attachToApplication(*application, selectionMode);
 }

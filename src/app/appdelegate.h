@@ -136,11 +136,12 @@ private:
         qint64 processIdentifier, bool selectionMode, bool successful,
         const platform::Error &error);
     void injectFrontmost(bool selectionMode);
-    // The ready connection of that process on this machine, if it has one.
+    // The ready connection of that process on this machine, if it has one whose claim of the
+    // process has not been found false.
     PZInterfaceServer *connectedLocalServer(qint64 processIdentifier) const;
-    // Selects the ready connection of the local process, else of the application.
-    bool selectConnectedProcess(
-        qint64 processIdentifier, const QString &identifier, bool selectionMode);
+    // Selects the ready connection of the local process as the person's choice; answers
+    // whether there was one.
+    bool selectConnectedProcess(qint64 processIdentifier, bool selectionMode);
     void installFrameworkTo(const QString &destination,
         std::function<void(const PZFrameworkInstaller::Result &)> failed);
     void forgetOutdatedInstallAnswer();

@@ -410,7 +410,7 @@ void PZComponentOutlineController::selectTarget(PZInterfaceServer *server)
         return;
     setSelectedServer(server);
     if (m_delegate)
-        m_delegate->componentOutlineControllerDidSelectServer(this, server);
+        m_delegate->componentOutlineControllerDidChooseServer(this, server);
 }
 
 void PZComponentOutlineController::selectConnect(bool on)

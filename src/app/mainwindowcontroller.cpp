@@ -370,9 +370,7 @@ PZInterfaceServer *PZMainWindowController::interfaceServerForServer(PZServer *se
 bool PZMainWindowController::connectToApplication(
     const QString &bundleIdentifier, bool selectionMode, qint64 processIdentifier)
 {
-    // A later choice replaces one still awaiting a claim, or about to be made.
-    m_awaitedClaimTimer.invalidate();
-    m_awaitedChoice.invalidate();
+    dropAwaitedChoice();
     PZInterfaceServer *found = connectedApplication(bundleIdentifier, processIdentifier);
     if (!found)
         return false;
@@ -422,6 +420,22 @@ PZInterfaceServer *PZMainWindowController::connectedApplication(
             found = server;
     }
     return found;
+}
+
+void PZMainWindowController::chooseServer(PZInterfaceServer *server, bool selectionMode)
+{
+    dropAwaitedChoice();
+    if (server)
+        selectConnected(server, selectionMode);
+    else
+        setSelectedServer(nullptr);
+}
+
+// A later choice replaces one still awaiting a claim, or about to be made.
+void PZMainWindowController::dropAwaitedChoice()
+{
+    m_awaitedClaimTimer.invalidate();
+    m_awaitedChoice.invalidate();
 }
 
 void PZMainWindowController::selectConnected(PZInterfaceServer *server, bool selectionMode)
@@ -797,6 +811,12 @@ void PZMainWindowController::componentOutlineControllerDidSelectServer(
     PZComponentOutlineController *, PZInterfaceServer *server)
 {
     setSelectedServer(server);
+}
+
+void PZMainWindowController::componentOutlineControllerDidChooseServer(
+    PZComponentOutlineController *, PZInterfaceServer *server)
+{
+    chooseServer(server, false);
 }
 
 void PZMainWindowController::componentOutlineControllerDidSelectTreeNodes(

@@ -117,6 +117,13 @@ public:
     QList<PZInterfaceServer *> readyServers() const;
     PZInterfaceServer *selectedServer() const { return m_selectedServer; }
     void setSelectedServer(PZInterfaceServer *server);
+    // The person's own choice of target (the target list, the chooser, an attach they asked
+    // for): selected, in selection mode when asked, and never replaced by an older choice still
+    // awaiting a verified claim, which is dropped.
+    void chooseServer(PZInterfaceServer *server, bool selectionMode);
+    // Drops a choice still awaiting a verified claim, or about to be made: the person has made
+    // a newer one (an attach under way, say).
+    void dropAwaitedChoice();
     // "Ocellan", or "Ocellan - <target> (<host>)" with a selected target.
     QString windowTitle() const;
     bool alwaysOnTop() const { return m_alwaysOnTop; }
@@ -190,6 +197,8 @@ public:
         const PZEditRefusal &refusal) override;
 
     void componentOutlineControllerDidSelectServer(
+        PZComponentOutlineController *controller, PZInterfaceServer *server) override;
+    void componentOutlineControllerDidChooseServer(
         PZComponentOutlineController *controller, PZInterfaceServer *server) override;
     void componentOutlineControllerDidSelectTreeNodes(PZComponentOutlineController *controller,
         const PZInterfaceTreeNodeList &treeNodes) override;

@@ -6,6 +6,7 @@
 #include "attach/attachlog.h"
 #include "attach/debuggerstrings.h"
 #include "attach/processtree.h"
+#include "attach/terminalsignals.h"
 #include "platform/assertion.h"
 #include "platform/log.h"
 #include "platform/timer.h"
@@ -17,6 +18,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
@@ -65,19 +67,18 @@ namespace {
 // each by default, and a stop inside an expression unwinds the call: one inside the loader
 // leaves its lock held and the companion mapped but never started, so the target hangs at its
 // next library and a later attach finds a companion that never connects. The debugger runs on
-// through them instead. A stop signal is not passed on: passed on inside the expression, it
-// would stop the target's threads while the debugger awaits the call (which then ends as
-// interrupted), and SIGSTOP is the debugger's own way to halt the target. Held back, a stop
-// from outside is dropped: a target stopped before the attach stays so after the detach, one
-// stopped while held (SIGSTOP, Ctrl+Z) runs on, and a terminal read or write that raised
-// SIGTTIN or SIGTTOU raises it again when retried once the target runs free. Every other signal
-// reaches the target as usual, to its handler or its default action (Ctrl+C still ends a
-// target that does not handle it).
-constexpr QLatin1StringView runThroughStops(
-    "process handle -s false -n false -p false SIGSTOP SIGTSTP SIGTTIN SIGTTOU");
+// through them instead, and lldb-server passes each on to the target at once, so that it has
+// its usual effect, to its handler or its default action. That holds for the signals a person
+// sends from a terminal too: Ctrl+C still ends a target that does not handle it, and a stop
+// (Ctrl+Z, a background read or write) stops the target's threads; lldb-server lets them run
+// on while it holds the target, and the stop takes hold again at the detach, so the target ends
+// stopped and its shell gets its job back. SIGSTOP alone is held back and dropped: it is the
+// debugger's own way to halt the target, and one sent while held is not told from lldb's.
+constexpr QLatin1StringView holdBackStop("process handle -s false -n false -p false SIGSTOP");
 constexpr QLatin1StringView passOtherSignals(
-    "process handle -s false -n false -p true SIGHUP SIGINT SIGQUIT SIGPIPE SIGUSR1 SIGUSR2 "
-    "SIGTERM SIGURG SIGVTALRM SIGWINCH SIGIO SIGXCPU SIGXFSZ SIGPWR SIGSYS SIGSTKFLT");
+    "process handle -s false -n false -p true SIGHUP SIGINT SIGQUIT SIGTSTP SIGTTIN SIGTTOU "
+    "SIGPIPE SIGUSR1 SIGUSR2 SIGTERM SIGURG SIGVTALRM SIGWINCH SIGIO SIGXCPU SIGXFSZ SIGPWR "
+    "SIGSYS SIGSTKFLT");
 
 const QRegularExpression &expression(const char *pattern)
 {
@@ -291,7 +292,7 @@ void PZAttachTask::startDebugger(qint64 processIdentifier)
     // The signal settings are made once attached, before the first reply.
     process->setArguments(
         { QStringLiteral("-p"), QString::number(processIdentifier), QStringLiteral("-o"),
-            QString(runThroughStops), QStringLiteral("-o"), QString(passOtherSignals) });
+            QString(holdBackStop), QStringLiteral("-o"), QString(passOtherSignals) });
     // Standard output and standard error on one pipe, standard input on another.
     process->setProcessChannelMode(QProcess::MergedChannels);
     // A process group of its own, so that ending the run ends whatever the debugger started.
@@ -588,6 +589,11 @@ bool PZAttachTask::isTargetProcess(qint64 processIdentifier) const
     return m_run && m_run->processIdentifier == processIdentifier;
 }
 
+bool PZAttachTask::isTargetGone() const
+{
+    return m_run && ::kill(pid_t(m_run->processIdentifier), 0) != 0 && errno == ESRCH;
+}
+
 bool PZAttachTask::isCurrentHeldRun(const std::shared_ptr<Run> &run) const
 {
     return run && run == m_run && run->held;
@@ -716,16 +722,47 @@ QString resultReference(qint64 resultNumber)
 // expression that only an attached debugger can answer with the target's process identifier.
 void PZAttachTask::handleFirstReply(const QString &)
 {
+    // Until now the target has only been stopped; lldb's first expression steps it first to
+    // make room for the code, and a signal waiting then is dropped. A person's key from the
+    // target's terminal that came meanwhile is let through at once instead: the debugger
+    // detaches and quits without running anything.
+    const QList<int> waiting = PZTerminalSignals::pending(m_run->processIdentifier);
+    if (!waiting.isEmpty()) {
+        giveWayToTerminalSignals(waiting);
+        return;
+    }
     sendCommandWithIntegerReturnType(QStringLiteral("p (int)getpid()\n"),
         [this](qint64, qint64 processIdentifier, bool success) {
             if (!success || !isTargetProcess(processIdentifier)) {
-                recordError(tr("Could not attach to application"));
+                // A target that ended meanwhile (a Ctrl+C before the debugger held it) is
+                // said so, rather than left to the bare failure.
+                recordError(isTargetGone()
+                        ? tr("The application quit before the companion library could be "
+                             "loaded.")
+                        : tr("Could not attach to application"));
                 sendExitCommandsWithCompletion(nullptr);
                 return;
             }
             sendClassCheckCommandWithCompletion(
                 [this](bool exists) { continueAfterClassCheck(exists); });
         });
+}
+
+void PZAttachTask::giveWayToTerminalSignals(const QList<int> &signalNumbers)
+{
+    QStringList received;
+    for (const int signalNumber : signalNumbers)
+        received.append(PZTerminalSignals::describe(signalNumber));
+    PZLog(attachLog,
+        QStringLiteral("Process %1 received %2 from its terminal during the attach; letting it go")
+            .arg(m_run->processIdentifier)
+            .arg(received.join(QStringLiteral(", "))));
+    recordError(tr("The application received %1 from its terminal while Ocellan was attaching "
+                   "to it. Ocellan let it go at once, so that it acts on it as it would have "
+                   "without Ocellan; attach again if it is still running.")
+                    .arg(received.join(tr(" and "))));
+    m_run->held = false;
+    endDebugger(m_run);
 }
 
 void PZAttachTask::continueAfterClassCheck(bool exists)

@@ -144,9 +144,14 @@ private:
     void refuse(const std::shared_ptr<Run> &run, const QString &message);
     // Whether the identifier is the current run's target's.
     bool isTargetProcess(qint64 processIdentifier) const;
+    // Whether the current run's target process no longer exists.
+    bool isTargetGone() const;
     void taskTerminated(const std::shared_ptr<Run> &run);
     void finishRun(const std::shared_ptr<Run> &run);
     void handleFirstReply(const QString &reply);
+    // Ends the run without running anything in the target, so that the signals waiting for it
+    // reach it at the detach, and says so.
+    void giveWayToTerminalSignals(const QList<int> &signalNumbers);
     void continueAfterClassCheck(bool exists);
     void checkLibrary(qint64 pathResult, qint64 slotResult, FlagCompletion completion);
     void openLibrary(const QString &path, const QString &slot, FlagCompletion completion);

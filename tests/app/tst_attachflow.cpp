@@ -1,4 +1,5 @@
 #include "app/appdelegate.h"
+#include "app/componentoutlinecontroller.h"
 #include "app/mainwindowcontroller.h"
 #include "app/preferencekeys.h"
 #include "apptesting.h"
@@ -10,10 +11,12 @@
 #include "platform/guardedcall.h"
 #include "platform/terminationsignals.h"
 #include "platform/userdefaults.h"
+#include "platform/value.h"
 #include "support/testkit/testpaths.h"
 #include "testpeer/peer.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -22,10 +25,12 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <csignal>
 
@@ -109,6 +114,33 @@ QStringList alertsOfAnotherShape(QWidget *window)
     return differing;
 }
 
+// A test peer in a process of its own that claims that process: a connection whose claim holds.
+// It quits when its connection ends.
+bool startHoldingPeer(QProcess *peer, quint16 port)
+{
+    peer->start(testkit::binaryPath(QStringLiteral("tests/support/testpeer/ocellan-testpeer")),
+        { QStringLiteral("--port"), QString::number(port), QStringLiteral("--fixture"),
+            testkit::sourcePath(QStringLiteral("tests/connection/fixtures/peer-window.json")),
+            QStringLiteral("--process-identifier"), QStringLiteral("self") });
+    return peer->waitForStarted();
+}
+
+// The ready target that claims the process, or null.
+PZInterfaceServer *readyServerClaiming(PZMainWindowController *controller, qint64 processIdentifier)
+{
+    const QList<PZInterfaceServer *> ready = controller->readyServers();
+    for (PZInterfaceServer *server : ready) {
+        if (server->processIdentifier() == processIdentifier)
+            return server;
+    }
+    return nullptr;
+}
+
+bool claimIs(const PZInterfaceServer *server, PZInterfaceServer::ProcessClaim claim)
+{
+    return server && server->processClaim() == claim;
+}
+
 bool terminationSignalIsHandled()
 {
     struct sigaction current = {};
@@ -135,6 +167,10 @@ private Q_SLOTS:
     void successWithoutConnectionSaysSo();
     void missingFrameworkSaysSo();
     void choosingAConnectedApplicationSelectsItWithoutAttaching();
+    void falseClaimantNeverStandsForTheProcess_data();
+    void falseClaimantNeverStandsForTheProcess();
+    void awaitedClaimNeverUndoesALaterChoice_data();
+    void awaitedClaimNeverUndoesALaterChoice();
     void errorsOfTheShellShareOneShape_data();
     void errorsOfTheShellShareOneShape();
     void terminationSignalQuitsDuringAnAttach_data();
@@ -344,30 +380,153 @@ void AttachFlowTest::missingFrameworkSaysSo()
 // and starts no debugger, which would stop the target for nothing.
 void AttachFlowTest::choosingAConnectedApplicationSelectsItWithoutAttaching()
 {
+    PZMainWindowController *controller = m_delegate->mainWindowController();
+    QProcess peer;
+    const auto stop = qScopeGuard([&peer] {
+        peer.kill();
+        peer.waitForFinished();
+    });
+    QVERIFY(startHoldingPeer(&peer, controller->service()->port()));
+    QTRY_VERIFY_WITH_TIMEOUT(claimIs(readyServerClaiming(controller, peer.processId()),
+                                 PZInterfaceServer::ProcessClaim::Owned),
+        apptesting::loadedMachineWait);
+    controller->setSelectedServer(nullptr);
+
+    useTranscript("debugger_hangs");
+    PZRunningApplication application = target();
+    application.setProcessIdentifier(peer.processId());
+    m_delegate->attachWindowControllerDidSelectApplication(
+        new PZAttachWindowController, application);
+    QVERIFY(!m_delegate->progressSheetController());
+    QVERIFY(!m_delegate->task() || !m_delegate->task()->isStarted());
+    QCOMPARE(controller->selectedServer(), readyServerClaiming(controller, peer.processId()));
+}
+
+void AttachFlowTest::falseClaimantNeverStandsForTheProcess_data()
+{
+    QTest::addColumn<bool>("attached");
+    // The person chooses the application while the other connection is there: it is attached.
+    QTest::newRow("chosen in the chooser") << false;
+    // The attach succeeds, and the application's own companion never connects.
+    QTest::newRow("after the attach") << true;
+}
+
+// A connection that claims the application's process, and is found not to be it (another
+// program telling that process id, with the application's name), never stands for it.
+void AttachFlowTest::falseClaimantNeverStandsForTheProcess()
+{
+    QFETCH(bool, attached);
+    PZMainWindowController *controller = m_delegate->mainWindowController();
     std::optional<testpeer::Fixture> fixture = testpeer::Fixture::load(
         testkit::sourcePath(QStringLiteral("tests/connection/fixtures/peer-window.json")));
     QVERIFY(fixture);
     fixture->info.insert(QStringLiteral("processIdentifier"), m_target.processId());
-    testpeer::Peer peer(*fixture);
-    PZMainWindowController *controller = m_delegate->mainWindowController();
-    peer.connectToListener(QStringLiteral("127.0.0.1"), controller->service()->port());
-    const auto connected = [controller, this]() -> PZInterfaceServer * {
-        const QList<PZInterfaceServer *> ready = controller->readyServers();
-        for (PZInterfaceServer *server : ready) {
-            if (server->processIdentifier() == m_target.processId())
-                return server;
-        }
-        return nullptr;
-    };
-    QTRY_VERIFY(connected());
+    fixture->info.insert(QStringLiteral("bundleIdentifier"), target().bundleIdentifier());
+    testpeer::Peer posing(*fixture);
+    posing.connectToListener(QStringLiteral("127.0.0.1"), controller->service()->port());
+    QTRY_VERIFY_WITH_TIMEOUT(claimIs(readyServerClaiming(controller, m_target.processId()),
+                                 PZInterfaceServer::ProcessClaim::NotOwned),
+        apptesting::loadedMachineWait);
     controller->setSelectedServer(nullptr);
 
-    useTranscript("debugger_hangs");
-    auto *chooser = new PZAttachWindowController;
-    m_delegate->attachWindowControllerDidSelectApplication(chooser, target());
-    QVERIFY(!m_delegate->progressSheetController());
-    QVERIFY(!m_delegate->task() || !m_delegate->task()->isStarted());
-    QCOMPARE(controller->selectedServer(), connected());
+    if (!attached) {
+        useTranscript("debugger_hangs");
+        m_delegate->attachWindowControllerDidSelectApplication(
+            new PZAttachWindowController, target());
+        QVERIFY(m_delegate->task() && m_delegate->task()->isStarted());
+        QVERIFY(m_delegate->progressSheetController());
+    } else {
+        useTranscript("load_success");
+        m_delegate->attachToApplication(target(), false);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->progressSheetController(), 30000);
+        QTRY_COMPARE(visibleAlertTexts(window()),
+            QStringList {
+                QStringLiteral("Error|Could not connect to application ocellan-sample-plain") });
+    }
+    QCOMPARE(controller->selectedServer(), nullptr);
+}
+
+void AttachFlowTest::awaitedClaimNeverUndoesALaterChoice_data()
+{
+    QTest::addColumn<QString>("choice");
+    QTest::newRow("target list") << QStringLiteral("list");
+    QTest::newRow("chooser, application connected") << QStringLiteral("chooser");
+    // The attach is under way when the awaited claim comes.
+    QTest::newRow("chooser, application attached") << QStringLiteral("attach");
+}
+
+// A "connect" by name finds only a false claimant and awaits a verified claim; meanwhile the
+// person chooses a target. The awaited target, once verified, does not replace that choice.
+void AttachFlowTest::awaitedClaimNeverUndoesALaterChoice()
+{
+    QFETCH(QString, choice);
+    PZMainWindowController *controller = m_delegate->mainWindowController();
+    const quint16 port = controller->service()->port();
+    const QString awaited = QStringLiteral("org.example.awaited");
+    std::optional<testpeer::Fixture> fixture = testpeer::Fixture::load(
+        testkit::sourcePath(QStringLiteral("tests/connection/fixtures/peer-window.json")));
+    QVERIFY(fixture);
+    fixture->info.insert(QStringLiteral("bundleIdentifier"), awaited);
+    testpeer::Fixture posingFixture = *fixture;
+    posingFixture.info.insert(QStringLiteral("processIdentifier"), m_target.processId());
+    testpeer::Peer posing(posingFixture);
+    posing.connectToListener(QStringLiteral("127.0.0.1"), port);
+    QProcess holder;
+    const auto stop = qScopeGuard([&holder] {
+        holder.kill();
+        holder.waitForFinished();
+    });
+    QVERIFY(startHoldingPeer(&holder, port));
+    QTRY_VERIFY_WITH_TIMEOUT(claimIs(readyServerClaiming(controller, m_target.processId()),
+                                 PZInterfaceServer::ProcessClaim::NotOwned)
+            && claimIs(readyServerClaiming(controller, holder.processId()),
+                PZInterfaceServer::ProcessClaim::Owned),
+        apptesting::loadedMachineWait);
+    PZInterfaceServer *posingServer = readyServerClaiming(controller, m_target.processId());
+    PZInterfaceServer *holderServer = readyServerClaiming(controller, holder.processId());
+    controller->setSelectedServer(posingServer);
+
+    QVERIFY(m_delegate->connectToApplication(awaited, true));
+    QCOMPARE(controller->selectedServer(), posingServer);
+    PZInterfaceServer *chosen = holderServer;
+    if (choice == QLatin1String("list")) {
+        QComboBox *list = controller->componentOutlineController()->serversPopUpButton();
+        int row = 0;
+        while (row < list->count() && platform::objectValue(list->itemData(row)) != holderServer)
+            ++row;
+        QVERIFY(row < list->count());
+        list->setCurrentIndex(row);
+        emit list->activated(row);
+    } else if (choice == QLatin1String("chooser")) {
+        PZRunningApplication application = target();
+        application.setProcessIdentifier(holder.processId());
+        m_delegate->attachWindowControllerDidSelectApplication(
+            new PZAttachWindowController, application);
+    } else {
+        useTranscript("debugger_hangs");
+        m_delegate->attachWindowControllerDidSelectApplication(
+            new PZAttachWindowController, target());
+        QVERIFY(m_delegate->task() && m_delegate->task()->isStarted());
+        chosen = posingServer;
+    }
+    QCOMPARE(controller->selectedServer(), chosen);
+
+    // The awaited application comes: this process, whose claim holds.
+    testpeer::Fixture realFixture = *fixture;
+    realFixture.info.insert(
+        QStringLiteral("processIdentifier"), QCoreApplication::applicationPid());
+    testpeer::Peer real(realFixture);
+    real.connectToListener(QStringLiteral("127.0.0.1"), port);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        claimIs(readyServerClaiming(controller, QCoreApplication::applicationPid()),
+            PZInterfaceServer::ProcessClaim::Owned),
+        apptesting::loadedMachineWait);
+    // A choice the claim would bring is made from a turn of its own: one turn is let pass.
+    bool turned = false;
+    QTimer::singleShot(0, controller, [&turned] { turned = true; });
+    QTRY_VERIFY(turned);
+    QCOMPARE(controller->selectedServer(), chosen);
+    QVERIFY(!readyServerClaiming(controller, QCoreApplication::applicationPid())->selectionMode());
 }
 
 void AttachFlowTest::errorsOfTheShellShareOneShape_data()

@@ -58,6 +58,11 @@ public:
     {
         selections.append(server);
     }
+    void componentOutlineControllerDidChooseServer(
+        PZComponentOutlineController *, PZInterfaceServer *server) override
+    {
+        selections.append(server);
+    }
     void componentOutlineControllerDidSelectTreeNodes(
         PZComponentOutlineController *, const PZInterfaceTreeNodeList &) override
     { }

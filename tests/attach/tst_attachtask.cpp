@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -53,6 +54,7 @@ private Q_SLOTS:
     void init();
     void outcomes_data();
     void outcomes();
+    void targetEndedBeforeTheDebuggerHeldItIsSaid();
     void missingDebuggerEndsWithOneCompletion();
     void cancelEndsHungDebugger();
     void cancelLetsTheExpressionEndThenDetaches_data();
@@ -182,6 +184,32 @@ void AttachTaskTest::outcomes()
         QCOMPARE(outcome.error.code(), 0);
     }
     QVERIFY(!task.isStarted());
+}
+
+// The target ends (a Ctrl+C in its terminal) once the attach has begun, before the debugger
+// holds it: the failure says why.
+void AttachTaskTest::targetEndedBeforeTheDebuggerHeldItIsSaid()
+{
+    QProcess doomed;
+    doomed.setProcessEnvironment(m_target.processEnvironment());
+    doomed.setProgram(m_target.program());
+    doomed.start();
+    QVERIFY(doomed.waitForStarted());
+    const auto mapsWidgets = [&doomed] {
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(doomed.processId()));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6Widgets");
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(mapsWidgets(), 20000);
+    PZAttachTask task;
+    configure(task, QStringLiteral("attach_refused.transcript"));
+    Outcome outcome;
+    task.attachApplication(doomed.processId(), recording(&outcome));
+    doomed.kill();
+    QVERIFY(doomed.waitForFinished());
+    waitForEnd(outcome);
+    QVERIFY(!outcome.successful);
+    QCOMPARE(outcome.error.localizedDescription(),
+        QStringLiteral("The application quit before the companion library could be loaded."));
 }
 
 void AttachTaskTest::missingDebuggerEndsWithOneCompletion()

@@ -81,6 +81,8 @@ private Q_SLOTS:
     void signalsDuringTheLoadLetItFinish_data();
     void signalsDuringTheLoadLetItFinish();
     void interruptDuringTheLoadEndsTarget();
+    void terminalSignalsDuringTheAttachReachTheTarget_data();
+    void terminalSignalsDuringTheAttachReachTheTarget();
     void debuggerEndsWithItsKilledDriver();
 
 private:
@@ -356,34 +358,39 @@ void RealAttachTest::signalsDuringTheLoadLetItFinish_data()
     QTest::addColumn<int>("signal");
     // Whether the probe handles the signal; a handled one must reach its handler.
     QTest::addColumn<bool>("handled");
-    // The user stops the target (kill -STOP, a debugger's "stop") while it is attached.
-    QTest::newRow("stopped") << int(SIGSTOP) << false;
+    // Whether the target is to be stopped once the debugger has let it go.
+    QTest::addColumn<bool>("stops");
+    // The user stops the target (kill -STOP, a debugger's "stop") while it is attached: the
+    // debugger's own stop, not kept.
+    QTest::newRow("stopped") << int(SIGSTOP) << false << false;
     // Ctrl+Z in the target's terminal.
-    QTest::newRow("stopped from the terminal") << int(SIGTSTP) << false;
+    QTest::newRow("stopped from the terminal") << int(SIGTSTP) << false << true;
     // A target in the background reads or writes its terminal.
-    QTest::newRow("terminal read in the background") << int(SIGTTIN) << false;
-    QTest::newRow("terminal write in the background") << int(SIGTTOU) << false;
+    QTest::newRow("terminal read in the background") << int(SIGTTIN) << false << true;
+    QTest::newRow("terminal write in the background") << int(SIGTTOU) << false << true;
     // The target's terminal is resized.
-    QTest::newRow("window size changed") << int(SIGWINCH) << false;
+    QTest::newRow("window size changed") << int(SIGWINCH) << false << false;
     // Signals whose default ends the target, sent to one that handles them: Ctrl+C and the quit
     // key in its terminal, a closed pipe, limits met, power failing, a bad system call.
-    QTest::newRow("interrupted, handled") << int(SIGINT) << true;
-    QTest::newRow("quit, handled") << int(SIGQUIT) << true;
-    QTest::newRow("broken pipe, handled") << int(SIGPIPE) << true;
-    QTest::newRow("processor time limit, handled") << int(SIGXCPU) << true;
-    QTest::newRow("file size limit, handled") << int(SIGXFSZ) << true;
-    QTest::newRow("power failure, handled") << int(SIGPWR) << true;
-    QTest::newRow("bad system call, handled") << int(SIGSYS) << true;
-    QTest::newRow("stack fault, handled") << int(SIGSTKFLT) << true;
+    QTest::newRow("interrupted, handled") << int(SIGINT) << true << false;
+    QTest::newRow("quit, handled") << int(SIGQUIT) << true << false;
+    QTest::newRow("broken pipe, handled") << int(SIGPIPE) << true << false;
+    QTest::newRow("processor time limit, handled") << int(SIGXCPU) << true << false;
+    QTest::newRow("file size limit, handled") << int(SIGXFSZ) << true << false;
+    QTest::newRow("power failure, handled") << int(SIGPWR) << true << false;
+    QTest::newRow("bad system call, handled") << int(SIGSYS) << true << false;
+    QTest::newRow("stack fault, handled") << int(SIGSTKFLT) << true << false;
 }
 
 // A signal that comes to the target while the companion loads does not cut the loader's call
 // short: cut short, it leaves the loader locked and the library mapped but never started. The
-// target runs on once detached, having caught the signals it handles.
+// target runs on once detached, having caught the signals it handles; a stop from its terminal
+// leaves it stopped, as it would without the attach, and it runs on when continued.
 void RealAttachTest::signalsDuringTheLoadLetItFinish()
 {
     QFETCH(int, signal);
     QFETCH(bool, handled);
+    QFETCH(bool, stops);
     QVERIFY(startProbe(4000, handled ? signal : 0));
     if (!attachable())
         return;
@@ -396,7 +403,8 @@ void RealAttachTest::signalsDuringTheLoadLetItFinish()
     QCOMPARE(::kill(pid_t(pid), signal), 0);
     QTRY_COMPARE_WITH_TIMEOUT(outcome.completions, 1, 240000);
     QTRY_COMPARE_WITH_TIMEOUT(statusField(pid, "TracerPid"), QByteArray("0"), 120000);
-    // A stop that came while the debugger held the target is not kept; continuing does no harm.
+    if (stops)
+        QTRY_VERIFY_WITH_TIMEOUT(statusField(pid, "State").startsWith('T'), 20000);
     QCOMPARE(::kill(pid_t(pid), SIGCONT), 0);
     verifyProbeRuns();
     if (handled && !QTest::currentTestFailed())
@@ -422,6 +430,58 @@ void RealAttachTest::interruptDuringTheLoadEndsTarget()
     QTRY_COMPARE_WITH_TIMEOUT(m_target.state(), QProcess::NotRunning, 120000);
     QCOMPARE(m_target.exitStatus(), QProcess::CrashExit);
     QCOMPARE(m_target.exitCode(), int(SIGINT));
+}
+
+void RealAttachTest::terminalSignalsDuringTheAttachReachTheTarget_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<bool>("handled");
+    // What the signal does to the target without the attach: 'c' caught once, 'e' ends it,
+    // 's' stops it.
+    QTest::addColumn<char>("effect");
+    QTest::newRow("Ctrl+C, handled") << int(SIGINT) << true << 'c';
+    QTest::newRow("Ctrl+C") << int(SIGINT) << false << 'e';
+    QTest::newRow("Ctrl+\\, handled") << int(SIGQUIT) << true << 'c';
+    QTest::newRow("Ctrl+Z") << int(SIGTSTP) << false << 's';
+    QTest::newRow("terminal read in the background") << int(SIGTTIN) << false << 's';
+    QTest::newRow("terminal write in the background") << int(SIGTTOU) << false << 's';
+}
+
+// A key pressed in the target's terminal as soon as the debugger holds the target, while lldb
+// reads the target's libraries and before it runs anything there: the signal has its effect
+// once, when the debugger lets the target go, and the attach ends with its outcome and a reason.
+void RealAttachTest::terminalSignalsDuringTheAttachReachTheTarget()
+{
+    QFETCH(int, signal);
+    QFETCH(bool, handled);
+    QFETCH(char, effect);
+    QVERIFY(startProbe(0, handled ? signal : 0));
+    if (!attachable())
+        return;
+    const qint64 pid = m_target.processId();
+    PZAttachTask task;
+    task.setFrameworkURL(QUrl::fromLocalFile(slowFrameworkDir));
+    AttachOutcome outcome;
+    task.attachApplication(pid, recording(&outcome));
+    QTRY_VERIFY_WITH_TIMEOUT(statusField(pid, "TracerPid") != QByteArray("0"), 120000);
+    QCOMPARE(::kill(pid_t(pid), signal), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(outcome.completions, 1, 240000);
+    QVERIFY2(outcome.successful || !outcome.error.localizedDescription().isEmpty(),
+        "the attach failed without a reason");
+    if (effect == 'e') {
+        QTRY_COMPARE_WITH_TIMEOUT(m_target.state(), QProcess::NotRunning, 120000);
+        QCOMPARE(m_target.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(m_target.exitCode(), signal);
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(statusField(pid, "TracerPid"), QByteArray("0"), 120000);
+    if (effect == 's') {
+        QTRY_VERIFY_WITH_TIMEOUT(statusField(pid, "State").startsWith('T'), 20000);
+        QCOMPARE(::kill(pid_t(pid), SIGCONT), 0);
+    }
+    verifyProbeRuns();
+    if (effect == 'c' && !QTest::currentTestFailed())
+        QCOMPARE(probeCaught(), 1);
 }
 
 // Ocellan killed while the debugger runs the loader inside the target: the debugger finishes

@@ -1,0 +1,73 @@
+#include "attach/terminalsignals.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <csignal>
+
+namespace PZTerminalSignals {
+
+namespace {
+
+constexpr int terminalSignals[] = { SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU };
+
+// The hexadecimal signal set on the status line of that name ("SigPnd:", "ShdPnd:"), 0 when
+// missing.
+quint64 signalSet(const QByteArray &status, const QByteArray &name)
+{
+    for (const QByteArray &line : status.split('\n')) {
+        if (line.startsWith(name))
+            return line.mid(name.size()).trimmed().toULongLong(nullptr, 16);
+    }
+    return 0;
+}
+
+QByteArray statusOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+QList<int> pending(qint64 processIdentifier)
+{
+    const QString process = QStringLiteral("/proc/%1").arg(processIdentifier);
+    // Signals for the process wait in its shared set; one sent to a thread, in the thread's.
+    quint64 set = signalSet(statusOf(process + QStringLiteral("/status")), "ShdPnd:");
+    const QStringList threads
+        = QDir(process + QStringLiteral("/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &thread : threads)
+        set |= signalSet(
+            statusOf(process + QStringLiteral("/task/") + thread + QStringLiteral("/status")),
+            "SigPnd:");
+    QList<int> found;
+    for (const int signal : terminalSignals) {
+        if (set & (quint64(1) << (signal - 1)))
+            found.append(signal);
+    }
+    return found;
+}
+
+QString describe(int signal)
+{
+    switch (signal) {
+    case SIGINT:
+        return QCoreApplication::translate("PZTerminalSignals", "an interrupt (Ctrl+C)");
+    case SIGQUIT:
+        return QCoreApplication::translate("PZTerminalSignals", "a quit (Ctrl+\\)");
+    case SIGTSTP:
+        return QCoreApplication::translate("PZTerminalSignals", "a stop (Ctrl+Z)");
+    case SIGTTIN:
+        return QCoreApplication::translate(
+            "PZTerminalSignals", "a stop for reading its terminal in the background");
+    case SIGTTOU:
+        return QCoreApplication::translate(
+            "PZTerminalSignals", "a stop for writing to its terminal in the background");
+    default:
+        return QCoreApplication::translate("PZTerminalSignals", "signal %1").arg(signal);
+    }
+}
+
+} // namespace PZTerminalSignals
