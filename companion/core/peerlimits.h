@@ -33,6 +33,9 @@ constexpr qsizetype maxIconNameDashes = 8;
 // than its length, and a control widens with its text. A document may hold more lines.
 constexpr qsizetype maxTextLength = 4'096;
 constexpr qsizetype maxDocumentLength = 65'536;
+// The items a peer may give a list (a combo box's), each a row of its model and of every view of
+// it; together they hold no more characters than a document.
+constexpr qsizetype maxListItems = 4'096;
 // The runs of attributes a peer may give a text view's document: each run that differs from the
 // document's formats is a change of its own, and with a document of the largest size 4,096 of
 // them held the host for 70 ms, one per character for seconds.
