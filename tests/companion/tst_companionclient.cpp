@@ -54,6 +54,7 @@ private Q_SLOTS:
     void failureWhileReadingStaysInTheCompanion();
     void connectionEndedByAMessageHandsOnNoMore_data();
     void connectionEndedByAMessageHandsOnNoMore();
+    void messageWaitsForTheOneBeingHandled();
     void largeReplyReachesTheSocketAChunkAtATime();
     void readingPeerGetsEveryAnswerToAThousandPipelinedRequests();
     void repliesAreArchivedOffTheGuiThreadInOrder();
@@ -613,6 +614,40 @@ void CompanionClientTest::connectionEndedByAMessageHandsOnNoMore()
     QTRY_VERIFY_WITH_TIMEOUT(deleted ? connection.isNull() : lost.size() == 1, 10000);
     QCOMPARE(handed, 1);
     QTRY_COMPARE_WITH_TIMEOUT(Counted::alive.load(), 0, 10000);
+}
+
+// The host's code that a message runs may run an event loop (a dialog, processEvents): a message
+// that comes meanwhile is not handed on inside it, but once the first has been handled.
+void CompanionClientTest::messageWaitsForTheOneBeingHandled()
+{
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    QTcpSocket *socket = connectedSocket(server);
+    QVERIFY(socket);
+    QTcpSocket *peer = server.nextPendingConnection();
+    CompanionConnection connection;
+    QStringList handed;
+    bool handedInside = false;
+    connect(
+        &connection, &CompanionConnection::messageReceived, &server, [&](const QVariant &message) {
+            const QString name = message.toMap().value(text("command")).toString();
+            handed.append(name);
+            if (name != text("first"))
+                return;
+            peer->write(wire::encodeMessage(command("second")));
+            (void)QTest::qWaitFor(
+                [&] { return handed.size() > 1 || connection.messagesWaiting() > 0; }, 10000);
+            // The pass that would hand the second on is queued behind its decoding: a few more
+            // turns of this loop run it.
+            for (int turn = 0; turn < 3; ++turn)
+                QCoreApplication::processEvents();
+            handedInside = handed.size() > 1;
+        });
+    connection.adopt(socket);
+    peer->write(wire::encodeMessage(command("first")));
+    QTRY_COMPARE_WITH_TIMEOUT(handed.size(), 2, 10000);
+    QVERIFY(!handedInside);
+    QCOMPARE(handed, QStringList({ text("first"), text("second") }));
 }
 
 void CompanionClientTest::repliesNotTakenAreBoundedByTheirCount()
