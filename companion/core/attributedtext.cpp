@@ -940,6 +940,12 @@ QString costRefusal(const AttributedString &string, const QTextDocument &documen
     return strings::layoutRefusal(cost);
 }
 
+QString layoutRefusal(const QTextDocument &document)
+{
+    return strings::layoutRefusal(
+        strings::layoutCost(read(document), pointSizeOf(document.defaultFont())));
+}
+
 QString richTextRefusal(const QString &text, Qt::TextFormat format, const QFont &font)
 {
     if (qtvalues::isOwnValueGivenBack())
@@ -950,7 +956,7 @@ QString richTextRefusal(const QString &text, Qt::TextFormat format, const QFont 
         document.setMarkdown(text);
     else
         document.setHtml(text);
-    return strings::layoutRefusal(strings::layoutCost(read(document), pointSizeOf(font)));
+    return layoutRefusal(document);
 }
 
 void write(const AttributedString &string, QTextDocument *document)

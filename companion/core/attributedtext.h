@@ -33,6 +33,10 @@ QString refusal(const platform::AttributedString &string, const QTextDocument &d
 // back.
 QString costRefusal(const platform::AttributedString &string, const QTextDocument &document);
 
+// Why the document, as it stands, should not be laid out: what that would cost at its default
+// font, past the same bounds. Empty when within them.
+QString layoutRefusal(const QTextDocument &document);
+
 // Why a label should not show the text as rich text (Qt::RichText) or Markdown in the font:
 // the document it makes, parsed but not laid out, judged by the same rule.
 QString richTextRefusal(const QString &text, Qt::TextFormat format, const QFont &font);
