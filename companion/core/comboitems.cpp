@@ -51,14 +51,18 @@ void replaceChangedRows(QComboBox *combo, const QStringList &items)
 
 } // namespace
 
-QString refusal(const QComboBox *combo, const QStringList &items)
+QString refusal(const QComboBox *combo, const QVariantList &items)
 {
     // A list as long as the one the application gave the combo stays writable: a peer's edit of
     // it, and its undo, write it back whole.
     const qsizetype maxItems = std::max<qsizetype>(limits::maxListItems, combo->count());
     if (items.size() > maxItems)
         return QStringLiteral("%1 items, more than %2").arg(items.size()).arg(maxItems);
-    const qsizetype total = characters(items);
+    qsizetype total = 0;
+    for (const QVariant &item : items) {
+        if (item.typeId() == QMetaType::QString)
+            total += item.toString().size();
+    }
     const qsizetype maxCharacters
         = std::max<qsizetype>(limits::maxDocumentLength, characters(itemTexts(combo)));
     if (total > maxCharacters)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <QVariantList>
 
 class QComboBox;
 
@@ -11,9 +12,10 @@ class QComboBox;
 // signals are held meanwhile and sent once for the change as a whole.
 namespace companion::comboitems {
 
-// Why the combo should not take the list: more items, or more characters in all, than a peer
-// may give (as many as the combo holds already always may be). Empty when it may.
-QString refusal(const QComboBox *combo, const QStringList &items);
+// Why the combo should not take a peer's list: more items, or more characters in its texts in
+// all, than a peer may give (as many as the combo holds already always may be). Empty when it
+// may; the kind of each item is the conversion's to judge.
+QString refusal(const QComboBox *combo, const QVariantList &items);
 
 void setItems(QComboBox *combo, const QStringList &items);
 

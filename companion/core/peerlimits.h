@@ -40,6 +40,9 @@ constexpr qsizetype maxListItems = 4'096;
 // document's formats is a change of its own, and with a document of the largest size 4,096 of
 // them held the host for 70 ms, one per character for seconds.
 constexpr qsizetype maxTextRuns = 1'024;
+// The "&" a peer may give a menu's or a menu item's title: one marks its mnemonic, "&&" shows
+// one "&".
+constexpr qsizetype maxMnemonicMarks = 16;
 // The largest font size a peer may give, in points.
 constexpr double maxFontPointSize = 512;
 // Tick marks a slider may be given: styles paint each one, so many more would stop the host.
