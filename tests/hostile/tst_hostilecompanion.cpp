@@ -350,6 +350,7 @@ void HostileCompanionTest::init()
     environment.insert(text("OCELLAN_ADDRESS"), m_ocellan->address());
     environment.insert(text("QT_QPA_PLATFORM"), text("offscreen"));
     environment.insert(text("OCELLAN_SAMPLE_REPORT_BLOCKS"), text("1"));
+    environment.insert(text("OCELLAN_SAMPLE_SLIDER_LOOP"), text("1"));
     const QString iconTheme = hostileIconTheme();
     QVERIFY(!iconTheme.isEmpty());
     environment.insert(text("OCELLAN_SAMPLE_ICON_THEME"), iconTheme);
@@ -581,6 +582,16 @@ void HostileCompanionTest::targetSurvives_data()
     rows.newRow("combo list of 40000 items") << Attack([](const Target &t) {
         writeThenAnswered(t, t.combo, "pzObjectValues", itemList(40'000, QStringLiteral("Item")));
     }) << 32 << QStringLiteral("40000 items, more than");
+    // The slider's change runs an event loop of the application's: the writes that come meanwhile
+    // wait until the slider's write has ended, and are held to a peer's bounds.
+    rows.newRow("writes that come while a slot runs an event loop") << Attack([](const Target &t) {
+        setPeerProperty(t, t.slider, "doubleValue", 60);
+        setPeerProperty(t, t.button, "title", QString(5000, u'a'));
+        setPeerProperty(
+            t, t.textView, "pzAttributedString", QStringLiteral("abcdefg\n").repeated(8750));
+        writeThenAnswered(t, t.label, "pzTitle",
+            QStringLiteral("<p style=\"margin-top:300000px\">x</p>").repeated(20));
+    }) << 16 << QStringLiteral("is not a value for \"title\"");
     rows.newRow("32768 lines at 512 pt in a text view") << Attack([](const Target &t) {
         writeThenAnswered(
             t, t.textView, "pzAttributedString", linesInOneRun(32'768, fontOfSize(512)));
