@@ -129,11 +129,12 @@ constexpr QTextFormat::Property fontProperties[] = { QTextFormat::FontFamilies,
     QTextFormat::FontSizeAdjustment, QTextFormat::FontWeight, QTextFormat::FontItalic };
 
 // The font the attribute names, drawn at the size it gives; without one, the document's.
-void setFont(const QVariant &font, const QTextDocument &document, QTextCharFormat *format)
+void setFont(const QVariant &font, const QTextDocument &document, qtvalues::Whose whose,
+    QTextCharFormat *format)
 {
     QFont chosen;
     const bool named
-        = font.isValid() && qtvalues::toFont(font, drawnFont(*format, document), &chosen);
+        = font.isValid() && qtvalues::toFont(font, drawnFont(*format, document), whose, &chosen);
     for (const QTextFormat::Property property : fontProperties)
         format->clearProperty(property);
     if (named)
@@ -151,13 +152,13 @@ void setBrush(const QVariant &color, QTextFormat::Property property, QTextCharFo
 
 // Gives the format each attribute of `want` that differs from what it has.
 void changeCharacters(const QVariantMap &want, const QVariantMap &have,
-    const QTextDocument &document, QTextCharFormat *format)
+    const QTextDocument &document, qtvalues::Whose whose, QTextCharFormat *format)
 {
     const auto differs = [&](QLatin1StringView name) {
         return platform::differ(want.value(name), have.value(name));
     };
     if (differs(strings::FontAttribute))
-        setFont(want.value(strings::FontAttribute), document, format);
+        setFont(want.value(strings::FontAttribute), document, whose, format);
     if (differs(strings::ForegroundColorAttribute))
         setBrush(
             want.value(strings::ForegroundColorAttribute), QTextFormat::ForegroundBrush, format);
@@ -329,7 +330,7 @@ bool holds(const Rule &rule, double number)
 {
     if (!std::isfinite(number))
         return false;
-    const double extent = qtvalues::peerBound(double(limits::maxExtent));
+    const double extent = double(limits::maxExtent);
     switch (rule.holding) {
     case Holding::Length:
     case Holding::LineHeight:
@@ -408,7 +409,7 @@ QString lineHeightOf(const ParagraphStyle &style, const OwnParagraphs &own, Para
     if (maximum != 0 && maximum != minimum)
         return QStringLiteral("a maximum line height of %1 other than its minimum of %2")
             .arg(formatNumber(maximum), formatNumber(minimum));
-    if (multiple > qtvalues::peerBound(maxLineHeightMultiple)
+    if (multiple > maxLineHeightMultiple
         && !own.has(QString(strings::LineHeightMultipleValue.key), multiple))
         return QStringLiteral("a line height multiple of %1").arg(formatNumber(multiple));
     if (spacing != 0) {
@@ -432,9 +433,9 @@ QString tabStopsOf(const ParagraphStyle &style, const OwnParagraphs &own, Paragr
     paragraph->tabStops = style.tabStops;
     if (own.hasTabStops(style.tabStops))
         return {};
-    if (style.tabStops.size() > qtvalues::peerBound(maxTabStops))
+    if (style.tabStops.size() > maxTabStops)
         return QStringLiteral("%1 tab stops in a paragraph").arg(style.tabStops.size());
-    const double extent = qtvalues::peerBound(double(limits::maxExtent));
+    const double extent = double(limits::maxExtent);
     for (const ParagraphStyle::TabStop &stop : style.tabStops) {
         if (!(stop.location >= 0 && stop.location <= extent))
             return QStringLiteral("a tab stop at %1").arg(formatNumber(stop.location));
@@ -670,13 +671,14 @@ struct CharacterChange
 // What a run gives text of one format of the document's: the format changed to the run's
 // attributes, or none where it has them.
 std::optional<QTextCharFormat> changedCharacters(const QVariantMap &want, int formatIndex,
-    const QTextFragment &fragment, CharacterAttributes *attributes, const QTextDocument &document)
+    const QTextFragment &fragment, CharacterAttributes *attributes, const QTextDocument &document,
+    qtvalues::Whose whose)
 {
     QTextCharFormat format = fragment.charFormat();
     const QVariantMap &have = attributes->of(formatIndex, format);
     if (platform::isEqual(want, have))
         return std::nullopt;
-    changeCharacters(want, have, document, &format);
+    changeCharacters(want, have, document, whose, &format);
     return format;
 }
 
@@ -707,7 +709,8 @@ constexpr qsizetype everyChange = std::numeric_limits<qsizetype>::max();
 // Each stretch of a fragment whose attributes differ from those the string gives it, with the
 // fragment's format changed to them; the walk stops once it has found more than `most`.
 QList<CharacterChange> characterChanges(const AttributedString &string,
-    const QTextDocument &document, const Splice &splice = {}, qsizetype most = everyChange)
+    const QTextDocument &document, qtvalues::Whose whose, const Splice &splice = {},
+    qsizetype most = everyChange)
 {
     QList<CharacterChange> changes;
     RunWalk runs(string);
@@ -741,7 +744,8 @@ QList<CharacterChange> characterChanges(const AttributedString &string,
                 auto known = changed.constFind({ wantedRun, formatIndex });
                 if (known == changed.cend())
                     known = changed.insert({ wantedRun, formatIndex },
-                        changedCharacters(want, formatIndex, fragment, &attributes, document));
+                        changedCharacters(
+                            want, formatIndex, fragment, &attributes, document, whose));
                 if (*known)
                     changes.append({ int(at), int(to), **known });
                 if (changes.size() > most)
@@ -808,7 +812,7 @@ QString attributeRefusal(const QString &name, const QVariant &value, const OwnPa
         if (!ofKind(QMetaType::fromType<platform::Font>()))
             return QStringLiteral("a font that is none");
         const auto given = value.value<platform::Font>();
-        if (!qtvalues::toFont(value, QFont(), &font))
+        if (!qtvalues::toFont(value, QFont(), qtvalues::Whose::Peer, &font))
             return QStringLiteral("the font %1 of %2 points")
                 .arg(quoted(given.name), formatNumber(given.size));
         return {};
@@ -844,7 +848,8 @@ qsizetype formatChanges(
     const QString old = plainCharacters(document.toRawText());
     const auto [prefix, suffix] = strings::sharedEnds(old, runs.string, &strings::sameCharacter);
     const Splice splice { prefix, old.size() - suffix, runs.string.size() - old.size() };
-    qsizetype changes = characterChanges(runs, document, splice, most).size();
+    qsizetype changes
+        = characterChanges(runs, document, qtvalues::Whose::Peer, splice, most).size();
     if (changes > most)
         return changes;
     changes += paragraphChanges(runs, document, splice, most - changes).size();
@@ -929,8 +934,6 @@ QString refusal(const AttributedString &string, const QTextDocument &document)
 
 QString costRefusal(const AttributedString &string, const QTextDocument &document)
 {
-    if (qtvalues::isOwnValueGivenBack())
-        return {};
     strings::LayoutCost cost = strings::layoutCost(string, pointSizeOf(document.defaultFont()));
     // The changes take a walk over the whole document: only a string within the other bounds
     // needs it.
@@ -940,20 +943,13 @@ QString costRefusal(const AttributedString &string, const QTextDocument &documen
     return strings::layoutRefusal(cost);
 }
 
-QString richTextRefusal(const QString &text, Qt::TextFormat format, const QFont &font)
+QString layoutRefusal(const QTextDocument &document)
 {
-    if (qtvalues::isOwnValueGivenBack())
-        return {};
-    QTextDocument document;
-    document.setDefaultFont(font);
-    if (format == Qt::MarkdownText)
-        document.setMarkdown(text);
-    else
-        document.setHtml(text);
-    return strings::layoutRefusal(strings::layoutCost(read(document), pointSizeOf(font)));
+    return strings::layoutRefusal(
+        strings::layoutCost(read(document), pointSizeOf(document.defaultFont())));
 }
 
-void write(const AttributedString &string, QTextDocument *document)
+void write(const AttributedString &string, qtvalues::Whose whose, QTextDocument *document)
 {
     // The document's own undo keeps no copy of what a peer wrote, as setting its text would not.
     const bool undoable = document->isUndoRedoEnabled();
@@ -964,7 +960,7 @@ void write(const AttributedString &string, QTextDocument *document)
     // A text without runs changes the characters alone.
     if (!string.runs.isEmpty()) {
         const AttributedString runs = strings::normalized(string);
-        for (const CharacterChange &change : characterChanges(runs, *document)) {
+        for (const CharacterChange &change : characterChanges(runs, *document, whose)) {
             cursor.setPosition(change.from);
             cursor.setPosition(change.to, QTextCursor::KeepAnchor);
             cursor.setCharFormat(change.format);

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "companion/core/qtvalues.h"
 #include "platform/valuetypes.h"
 
 #include <QString>
 
-class QFont;
 class QTextDocument;
 
 // A text view's document as an attributed string, and back. Each character reports its font
@@ -19,7 +19,7 @@ namespace companion::attributedtext {
 // The runs cover the text exactly; each position of the text is that position of the document.
 platform::AttributedString read(const QTextDocument &document);
 
-// Why the document cannot take the string: the first attribute, or value of a paragraph style,
+// Why the document cannot take a peer's string: the first attribute, or value of a paragraph style,
 // that Qt's text formats have no place for (a value the document's own paragraphs have is
 // always held), a value or a number of runs past the bounds the companion holds peers to, a
 // carriage return before a line feed (the document would take the pair as one character), or a
@@ -29,16 +29,18 @@ QString refusal(const platform::AttributedString &string, const QTextDocument &d
 
 // Why the document should not take the string: what laying it out after the write would cost,
 // and the format changes the write would make, past the bounds both ends hold documents to
-// (platform/layoutcost.h). Empty when within them, and for the application's own value given
-// back.
+// (platform/layoutcost.h). Empty when within them. For a peer's string: the application's own,
+// given back, is not judged.
 QString costRefusal(const platform::AttributedString &string, const QTextDocument &document);
 
-// Why a label should not show the text as rich text (Qt::RichText) or Markdown in the font:
-// the document it makes, parsed but not laid out, judged by the same rule.
-QString richTextRefusal(const QString &text, Qt::TextFormat format, const QFont &font);
+// Why the document, as it stands, should not be laid out: what that would cost at its default
+// font, past the same bounds. Empty when within them.
+QString layoutRefusal(const QTextDocument &document);
 
 // Makes the document read as the string, as one step of its own, changing only the characters
-// that differ. The string has no refusal for this document.
-void write(const platform::AttributedString &string, QTextDocument *document);
+// that differ. The string has no refusal for this document; its fonts are held to a peer's
+// bounds unless it is the application's own document given back.
+void write(
+    const platform::AttributedString &string, qtvalues::Whose whose, QTextDocument *document);
 
 } // namespace companion::attributedtext

@@ -28,6 +28,15 @@ int imagePosition(Qt::ToolButtonStyle style)
     }
 }
 
+// A list of more items, or more characters in all, than a peer may give a combo box.
+QString comboItemsRefusal(const ComponentRef &ref, const QVariant &value)
+{
+    const auto *combo = as<QComboBox>(ref);
+    if (!combo || value.typeId() != QMetaType::QVariantList)
+        return {};
+    return comboitems::refusal(combo, value.toList());
+}
+
 } // namespace
 
 QList<Accessor> buttonKeys()
@@ -108,7 +117,8 @@ QList<Accessor> comboBoxKeys()
          }),
             writer([](QComboBox *combo, const QStringList &items) {
                 comboitems::setItems(combo, items);
-            }) },
+            }),
+            false, comboItemsRefusal },
         { "NSComboBox", "pzEnableAddingObjectValues",
             reader([](QComboBox *object) { return object->isEditable(); }), nullptr },
         { "NSComboBox", "numberOfVisibleItems",
@@ -121,7 +131,7 @@ QList<Accessor> comboBoxKeys()
             }) },
         { "NSComboBox", "completes",
             reader([](QComboBox *object) { return object->completer() != nullptr; }), nullptr },
-        { "NSComboBox", "font", widgetFont, setWidgetFont },
+        { "NSComboBox", "font", widgetFont, setWidgetFont, false, widgetFontRefusal },
     };
 }
 

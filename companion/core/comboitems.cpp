@@ -1,10 +1,15 @@
 #include "companion/core/comboitems.h"
 
+#include "companion/core/peerlimits.h"
+#include "platform/attributedstrings.h"
+
+#include <QAbstractItemModel>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <functional>
 
 namespace companion::comboitems {
 
@@ -19,32 +24,51 @@ QStringList itemTexts(const QComboBox *combo)
     return texts;
 }
 
-// Rows from the first that differs to the last that differs, found from both ends: the rows
-// outside them stay as they are.
+qsizetype characters(const QStringList &texts)
+{
+    qsizetype total = 0;
+    for (const QString &text : texts)
+        total += text.size();
+    return total;
+}
+
+// The rows between the beginning and the end both lists share are taken out in one removal and
+// the new ones put in by one insertion: the model and every view of it (the pop-up's list, a
+// completer) change twice in all, whatever the number of rows. Replacing row by row made each
+// view lay out all its rows again per row. The rows outside them stay as they are.
 void replaceChangedRows(QComboBox *combo, const QStringList &items)
 {
     const QStringList old = itemTexts(combo);
-    const qsizetype common = std::min(old.size(), items.size());
-    qsizetype first = 0;
-    while (first < common && old.at(first) == items.at(first))
-        ++first;
-    qsizetype last = 0;
-    while (
-        last < common - first && old.at(old.size() - 1 - last) == items.at(items.size() - 1 - last))
-        ++last;
-    const qsizetype oldChanged = old.size() - first - last;
-    const qsizetype newChanged = items.size() - first - last;
-    const qsizetype replaced = std::min(oldChanged, newChanged);
-    for (qsizetype i = 0; i < replaced; ++i)
-        combo->setItemText(int(first + i), items.at(first + i));
-    if (newChanged > replaced)
-        combo->insertItems(
-            int(first + replaced), items.mid(first + replaced, newChanged - replaced));
-    for (qsizetype i = oldChanged; i > replaced; --i)
-        combo->removeItem(int(first + replaced));
+    const auto [prefix, suffix]
+        = platform::attributedstrings::sharedEnds(old, items, std::equal_to<QString>());
+    const qsizetype removed = old.size() - prefix - suffix;
+    const qsizetype inserted = items.size() - prefix - suffix;
+    if (removed > 0)
+        combo->model()->removeRows(int(prefix), int(removed), combo->rootModelIndex());
+    if (inserted > 0)
+        combo->insertItems(int(prefix), items.mid(prefix, inserted));
 }
 
 } // namespace
+
+QString refusal(const QComboBox *combo, const QVariantList &items)
+{
+    // A list as long as the one the application gave the combo stays writable: a peer's edit of
+    // it, and its undo, write it back whole.
+    const qsizetype maxItems = std::max<qsizetype>(limits::maxListItems, combo->count());
+    if (items.size() > maxItems)
+        return QStringLiteral("%1 items, more than %2").arg(items.size()).arg(maxItems);
+    qsizetype total = 0;
+    for (const QVariant &item : items) {
+        if (item.typeId() == QMetaType::QString)
+            total += item.toString().size();
+    }
+    const qsizetype maxCharacters
+        = std::max<qsizetype>(limits::maxDocumentLength, characters(itemTexts(combo)));
+    if (total > maxCharacters)
+        return QStringLiteral("items of %1 characters, more than %2").arg(total).arg(maxCharacters);
+    return {};
+}
 
 void setItems(QComboBox *combo, const QStringList &items)
 {
@@ -53,15 +77,18 @@ void setItems(QComboBox *combo, const QStringList &items)
     {
         const QSignalBlocker held(combo);
         replaceChangedRows(combo, items);
-        // An editable combo keeps the text it shows, as typed, whatever became of its row, and
-        // the row of that text where the list has one (the list given back by an undo).
-        if (combo->lineEdit()) {
+        // The current item stays where the new list has its text (the list given back by an
+        // undo); a pop-up whose item went keeps its row where the list still has one. An
+        // editable combo keeps the text it shows, as typed, whatever became of its row.
+        if (combo->itemText(combo->currentIndex()) != textBefore) {
             const int row = combo->findText(textBefore);
-            if (row >= 0 && combo->itemText(combo->currentIndex()) != textBefore)
+            if (row >= 0)
                 combo->setCurrentIndex(row);
-            if (combo->currentText() != textBefore)
-                combo->setEditText(textBefore);
+            else if (!combo->lineEdit() && indexBefore >= 0 && combo->count() > 0)
+                combo->setCurrentIndex(std::min(indexBefore, combo->count() - 1));
         }
+        if (combo->lineEdit() && combo->currentText() != textBefore)
+            combo->setEditText(textBefore);
     }
     const int index = combo->currentIndex();
     const QString text = combo->currentText();

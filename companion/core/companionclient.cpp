@@ -193,7 +193,8 @@ void CompanionClient::serviceRemoved(const platform::BonjourService &service)
     const auto gone = std::stable_partition(m_links.begin(), m_links.end(),
         [&](const auto &link) { return link->name.isEmpty() || link->name != service.name; });
     for (auto it = gone; it != m_links.end(); ++it) {
-        delete (*it)->session.data();
+        if ((*it)->session)
+            (*it)->session->end();
         (*it)->connection->disconnect(this);
         (*it)->connection->deleteLater();
     }
@@ -246,7 +247,7 @@ void CompanionClient::linkConnected(Link *link)
 void CompanionClient::linkLost(Link *link)
 {
     if (link->session)
-        link->session->deleteLater();
+        link->session->end();
     link->session = nullptr;
     retryLater(link, link->policy.nextDelay());
 }

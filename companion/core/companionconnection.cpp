@@ -10,6 +10,8 @@
 #include "wire/names.h"
 #include "wire/wirelog.h"
 
+#include <QScopeGuard>
+
 #include <utility>
 
 namespace companion {
@@ -265,6 +267,12 @@ bool CompanionConnection::readSlice(platform::TimedPass &slice)
         // The host's event loop runs between slices; the rest follows on the next pass.
         if (handed && slice.isOver())
             return true;
+        // A message being handled may run an event loop of its own (the application's slot opens
+        // a dialog or calls processEvents): what comes meanwhile is read and decoded but waits
+        // here, and the slice handing that message on goes on with the next once it has been
+        // handled, in order.
+        if (m_handing && m_handingGeneration == generation)
+            break;
         auto [message, length] = std::move(m_decoded.front());
         m_decoded.pop_front();
         handed = true;
@@ -274,7 +282,17 @@ bool CompanionConnection::readSlice(platform::TimedPass &slice)
                     .arg(message.error.localizedDescription()));
             continue;
         }
-        emit messageReceived(message.value);
+        m_handing = true;
+        m_handingGeneration = generation;
+        {
+            // Ended however the handling ends (a failure is caught further out), unless the
+            // connection it was handed by has gone.
+            const auto handled = qScopeGuard([this, &current, generation] {
+                if (*current == generation)
+                    m_handing = false;
+            });
+            emit messageReceived(message.value);
+        }
         if (*current != generation)
             return false;
         // Freeing what a large message was decoded to takes a while too.

@@ -22,11 +22,12 @@
 // large message does not hold up the host's GUI thread; the socket itself stays on the GUI thread,
 // which only appends the finished frames, in the order they were sent.
 //
-// Received messages are handed on a slice at a time, and wait while the queue has many
-// replies to finish, so a burst of requests never piles up more than that on this side; what
-// counts against Ocellan is only what it has not taken: a peer that leaves more replies or bytes
-// unread than the bounds is dropped, one that reads what it is sent never is. Owned by the
-// companion client.
+// Received messages are handed on a slice at a time, one after the other: one that comes while
+// another is handled (in an event loop the application runs meanwhile) waits until it has been.
+// They wait while the queue has many replies to finish too, so a burst of requests never piles
+// up more than that on this side; what counts against Ocellan is only what it has not taken: a
+// peer that leaves more replies or bytes unread than the bounds is dropped, one that reads what
+// it is sent never is. Owned by the companion client.
 namespace companion {
 
 class CompanionConnection : public QObject
@@ -87,6 +88,8 @@ public:
     // Whether the queue has pauseRepliesAtWriter replies to finish: received messages wait, and
     // so should anything else that would make replies.
     bool isPaused() const;
+    // Messages decoded that wait to be handed on.
+    qsizetype messagesWaiting() const { return qsizetype(m_decoded.size()); }
 
 Q_SIGNALS:
     void connected();
@@ -119,6 +122,9 @@ private:
     qsizetype m_decodingBytes = 0;
     std::deque<std::pair<wire::Message, qsizetype>> m_decoded;
     bool m_reported = false;
+    // A message of this generation's socket is being handled: none other is handed on meanwhile.
+    bool m_handing = false;
+    quint64 m_handingGeneration = 0;
     // Counts the sockets this connection has had; a frame archived for an earlier one is
     // never written to a later one, and queued work for a closed one is skipped.
     std::shared_ptr<std::atomic<quint64>> m_generation = std::make_shared<std::atomic<quint64>>(0);

@@ -85,10 +85,20 @@ void CompanionSession::receive(const QVariant &message)
     // A message whose handling fails is dropped on its own: the messages after it, handed on
     // within the same delivery, are still handled.
     const QVariantMap fields = message.toMap();
+    ++m_handling;
     if (!platform::isolatedCall("companion.receive", [&] { dispatch(fields); }))
         PZLog(companionLog,
             QStringLiteral("Dropped the message \"%1\": its handling failed")
                 .arg(shortPeerText(fields.value(wire::key::command).toString(), maxKeyCharacters)));
+    if (--m_handling == 0 && m_ended)
+        deleteLater();
+}
+
+void CompanionSession::end()
+{
+    m_ended = true;
+    if (m_handling == 0)
+        deleteLater();
 }
 
 void CompanionSession::dispatch(const QVariantMap &message)

@@ -51,6 +51,10 @@ public:
     void start();
     // Handles one decoded message. A malformed one is dropped with a diagnostic.
     void receive(const QVariant &message);
+    // Ends the session once its connection has: it is deleted as soon as no message it handles
+    // is under way. The host's code that a message runs may run an event loop in which the
+    // connection ends; deleting the session then would pull it from under that message.
+    void end();
 
     // The longest key (or command) a refusal repeats back.
     static constexpr qsizetype maxKeyCharacters = 100;
@@ -160,6 +164,10 @@ private:
 
     Sender m_sender;
     std::function<bool()> m_senderBusy;
+    // Messages being handled (more than one only while the host's event loop runs inside one),
+    // and whether the session has ended.
+    int m_handling = 0;
+    bool m_ended = false;
     TypesCatalog m_types;
     ComponentRegistry m_registry;
     SelectionMode m_selectionMode;

@@ -1,5 +1,7 @@
 #include "companion/core/keytables.h"
 
+#include "companion/core/labelcontent.h"
+
 #include "wire/names.h"
 
 #include <QAbstractButton>
@@ -122,13 +124,32 @@ const Setter setLayoutDirection = writer([](QWidget *widget, int direction) {
 
 const Getter widgetFont = reader([](QWidget *widget) { return fontValue(widget->font()); });
 
-const Setter setWidgetFont = writer([](QWidget *widget, const QVariant &value) {
+const Setter setWidgetFont = writer([](QWidget *widget, const Given &given) {
     QFont font;
-    if (!toFont(value, widget->font(), &font))
+    if (!toFont(given.value, widget->font(), given.whose, &font))
         return false;
     widget->setFont(font);
     return true;
 });
+
+// A font goes to the widget and to the labels within it that have none of their own: the rich
+// text or Markdown each shows is priced at it, as a title written to the label is.
+QString widgetFontRefusal(const ComponentRef &ref, const QVariant &value)
+{
+    QWidget *widget = ref.widget();
+    QFont font;
+    if (!widget || !toFont(value, widget->font(), Whose::Peer, &font))
+        return {};
+    if (const auto *label = qobject_cast<const QLabel *>(widget))
+        return labelcontent::fontRefusal(*label, font);
+    for (const QLabel *label : widget->findChildren<QLabel *>()) {
+        if (label->testAttribute(Qt::WA_SetFont))
+            continue;
+        if (QString refused = labelcontent::fontRefusal(*label, font); !refused.isEmpty())
+            return refused;
+    }
+    return {};
+}
 
 const Getter titleOfControl = reader([](QAbstractButton *button) { return button->text(); },
     [](QLabel *label) { return label->text(); }, [](QLineEdit *edit) { return visibleText(edit); },
@@ -150,7 +171,7 @@ QList<Accessor> controlKeys()
         { "NSControl", "continuous", continuous, setContinuous },
         { "NSControl", "refusesFirstResponder", refusesFirstResponder, setRefusesFirstResponder },
         { "NSControl", "baseWritingDirection", layoutDirection, setLayoutDirection },
-        { "NSControl", "font", widgetFont, setWidgetFont },
+        { "NSControl", "font", widgetFont, setWidgetFont, false, widgetFontRefusal },
         { "NSControl", "pzLineBreakMode", lineBreakMode, setLineBreakMode },
         { "NSControl", "pzUserInterfaceLayoutDirection", layoutDirection, setLayoutDirection },
         { "NSCell", "lineBreakMode", lineBreakMode, setLineBreakMode },
@@ -159,7 +180,7 @@ QList<Accessor> controlKeys()
         { "NSCell", "refusesFirstResponder", refusesFirstResponder, setRefusesFirstResponder },
         { "NSCell", "baseWritingDirection", layoutDirection, setLayoutDirection },
         { "NSCell", "userInterfaceLayoutDirection", layoutDirection, setLayoutDirection },
-        { "NSCell", "font", widgetFont, setWidgetFont },
+        { "NSCell", "font", widgetFont, setWidgetFont, false, widgetFontRefusal },
         { "NSCell", "title", titleOfControl, setTitleOfControl },
         { "NSCell", wire::property::shownTitle.data(), shownTitle, nullptr, true },
     };

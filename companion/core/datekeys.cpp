@@ -76,7 +76,7 @@ QList<Accessor> datePickerKeys()
             setPaletteColor<QPalette::Text> },
         { "NSDatePicker", "backgroundColor", paletteColor<QPalette::Base>,
             setPaletteColor<QPalette::Base> },
-        { "NSDatePicker", "font", widgetFont, setWidgetFont },
+        { "NSDatePicker", "font", widgetFont, setWidgetFont, false, widgetFontRefusal },
     };
 }
 

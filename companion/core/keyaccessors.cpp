@@ -95,30 +95,30 @@ bool toQt(const QVariant &value, bool *flag)
 }
 
 // A text of at most `maximum` characters; the null object is the empty text.
-bool toText(const QVariant &value, qsizetype maximum, QString *string)
+bool toText(const QVariant &value, qsizetype maximum, Whose whose, QString *string)
 {
     if (platform::isNullObject(value)) {
         string->clear();
         return true;
     }
-    if (value.typeId() != QMetaType::QString || value.toString().size() > peerBound(maximum))
+    if (value.typeId() != QMetaType::QString || value.toString().size() > peerBound(maximum, whose))
         return false;
     *string = value.toString();
     return true;
 }
 
-bool toQt(const QVariant &value, QString *string)
+bool toQt(const QVariant &value, Whose whose, QString *string)
 {
-    return toText(value, limits::maxTextLength, string);
+    return toText(value, limits::maxTextLength, whose, string);
 }
 
-bool toQt(const QVariant &value, QStringList *strings)
+bool toQt(const QVariant &value, Whose whose, QStringList *strings)
 {
     if (value.typeId() != QMetaType::QVariantList)
         return false;
     for (const QVariant &item : value.toList()) {
         if (item.typeId() != QMetaType::QString
-            || item.toString().size() > peerBound(limits::maxTextLength))
+            || item.toString().size() > peerBound(limits::maxTextLength, whose))
             return false;
         strings->append(item.toString());
     }
@@ -127,13 +127,13 @@ bool toQt(const QVariant &value, QStringList *strings)
 
 // Geometry from a peer stays within what a window system can show; anything else is
 // refused before Qt sees it.
-bool toQt(const QVariant &value, QRect *rect)
+bool toQt(const QVariant &value, Whose whose, QRect *rect)
 {
     if (value.typeId() != qMetaTypeId<platform::Rect>())
         return false;
     const auto r = value.value<platform::Rect>();
-    const int coordinate = peerBound(limits::maxCoordinate);
-    const int extent = peerBound(limits::maxExtent);
+    const int coordinate = peerBound(limits::maxCoordinate, whose);
+    const int extent = peerBound(limits::maxExtent, whose);
     if (!withinBounds(r.origin.x, -coordinate, coordinate)
         || !withinBounds(r.origin.y, -coordinate, coordinate)
         || !withinBounds(r.size.width, 0, extent) || !withinBounds(r.size.height, 0, extent))
@@ -142,21 +142,21 @@ bool toQt(const QVariant &value, QRect *rect)
     return true;
 }
 
-bool toSize(const QVariant &value, int maximum, QSize *size)
+bool toSize(const QVariant &value, int maximum, Whose whose, QSize *size)
 {
     if (value.typeId() != qMetaTypeId<platform::Size>())
         return false;
     const auto s = value.value<platform::Size>();
-    if (!withinBounds(s.width, 0, peerBound(maximum))
-        || !withinBounds(s.height, 0, peerBound(maximum)))
+    if (!withinBounds(s.width, 0, peerBound(maximum, whose))
+        || !withinBounds(s.height, 0, peerBound(maximum, whose)))
         return false;
     *size = QSizeF(s.width, s.height).toSize();
     return true;
 }
 
-bool toQt(const QVariant &value, QSize *size)
+bool toQt(const QVariant &value, Whose whose, QSize *size)
 {
-    return toSize(value, limits::maxExtent, size);
+    return toSize(value, limits::maxExtent, whose, size);
 }
 
 bool toQt(const QVariant &value, QDateTime *dateTime)

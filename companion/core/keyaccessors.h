@@ -20,8 +20,12 @@
 // that each know one Qt class. Internal to the property mapping.
 namespace companion::properties {
 
+using qtvalues::Whose;
+
 using Getter = ValueReader;
-using Setter = bool (*)(const ComponentRef &, const QVariant &);
+// Gives the object the value, held to a peer's bounds unless it is the application's own given
+// back.
+using Setter = bool (*)(const ComponentRef &, const QVariant &, Whose);
 
 struct Accessor
 {
@@ -32,8 +36,8 @@ struct Accessor
     // A key Ocellan reads for its titles, which the types table does not list: it is reported
     // wherever its type is known.
     bool besideTheTable = false;
-    // Why the setter cannot take a value, where it can tell more than that it is none for the
-    // key; empty when it may try.
+    // Why the setter cannot take a peer's value, where it can tell more than that it is none for
+    // the key; empty when it may try.
     QString (*refusal)(const ComponentRef &, const QVariant &) = nullptr;
 };
 
@@ -53,7 +57,8 @@ QVariant dateValue(const QDateTime &dateTime);
 QVariant stringList(const QStringList &strings);
 QVariant indexList(int count);
 
-// Qt values from platform ones; each fails on a value of another kind.
+// Qt values from platform ones; each fails on a value of another kind, and those of kinds a
+// peer's bounds hold (texts, lists, geometry) on a peer's value past them.
 
 using qtvalues::peerBound;
 using qtvalues::toFont;
@@ -64,20 +69,38 @@ bool toQt(const QVariant &value, double *number);
 bool toQt(const QVariant &value, int *number);
 bool toQt(const QVariant &value, bool *flag);
 // A text of at most `maximum` characters; the null object is the empty text.
-bool toText(const QVariant &value, qsizetype maximum, QString *string);
-bool toQt(const QVariant &value, QString *string);
-bool toQt(const QVariant &value, QStringList *strings);
+bool toText(const QVariant &value, qsizetype maximum, Whose whose, QString *string);
+bool toQt(const QVariant &value, Whose whose, QString *string);
+bool toQt(const QVariant &value, Whose whose, QStringList *strings);
 // Geometry from a peer stays within what a window system can show; anything else is
 // refused before Qt sees it.
-bool toQt(const QVariant &value, QRect *rect);
-bool toSize(const QVariant &value, int maximum, QSize *size);
-bool toQt(const QVariant &value, QSize *size);
+bool toQt(const QVariant &value, Whose whose, QRect *rect);
+bool toSize(const QVariant &value, int maximum, Whose whose, QSize *size);
+bool toQt(const QVariant &value, Whose whose, QSize *size);
 bool toQt(const QVariant &value, QDateTime *dateTime);
+
+// A value as given, with whose it is: for a writer that converts the value itself under the
+// bounds it is held to.
+struct Given
+{
+    QVariant value;
+    Whose whose;
+};
+
+// The value in the Qt type, held to the bounds of whose it is where its kind has any.
+template <typename T> bool convert(const QVariant &value, Whose whose, T *converted)
+{
+    if constexpr (requires { toQt(value, whose, converted); })
+        return toQt(value, whose, converted);
+    else
+        return toQt(value, converted);
+}
 
 // The table is written with lambdas that each know one Qt class. A reader takes the object,
 // and the page or column number after it where the component is one; a writer takes the
 // same and then the value already in its Qt type (a QVariant when it converts the value
-// itself), and returns nothing or whether the value was acceptable. Captureless lambdas
+// itself, a Given when it holds it to bounds), and returns nothing or whether the value was
+// acceptable. Captureless lambdas
 // can be default-constructed, so each set of them makes one plain function.
 template <typename F> struct Lambda : Lambda<decltype(&F::operator())>
 {
@@ -135,7 +158,8 @@ bool applyWrite(T *object, int part, const V &value)
     }
 }
 
-template <typename Write> Outcome writeOne(const ComponentRef &ref, const QVariant &value)
+template <typename Write>
+Outcome writeOne(const ComponentRef &ref, const QVariant &value, Whose whose)
 {
     using Value = typename Lambda<Write>::Value;
     auto *object = as<typename Lambda<Write>::Object>(ref);
@@ -144,15 +168,18 @@ template <typename Write> Outcome writeOne(const ComponentRef &ref, const QVaria
     Value converted {};
     if constexpr (std::is_same_v<Value, QVariant>)
         converted = value;
-    else if (!toQt(value, &converted))
+    else if constexpr (std::is_same_v<Value, Given>)
+        converted = Given { value, whose };
+    else if (!convert(value, whose, &converted))
         return Outcome::BadValue;
     return applyWrite<Write>(object, ref.part, converted) ? Outcome::Applied : Outcome::BadValue;
 }
 
-template <typename... Writes> bool writeFirst(const ComponentRef &ref, const QVariant &value)
+template <typename... Writes>
+bool writeFirst(const ComponentRef &ref, const QVariant &value, Whose whose)
 {
     Outcome outcome = Outcome::OtherClass;
-    (void)(((outcome = writeOne<Writes>(ref, value)) != Outcome::OtherClass) || ...);
+    (void)(((outcome = writeOne<Writes>(ref, value, whose)) != Outcome::OtherClass) || ...);
     return outcome == Outcome::Applied;
 }
 
@@ -181,7 +208,7 @@ QVariant paletteColor(const ComponentRef &ref)
 }
 
 template <QPalette::ColorRole Role, QPalette::ColorRole LabelRole = Role>
-bool setPaletteColor(const ComponentRef &ref, const QVariant &value)
+bool setPaletteColor(const ComponentRef &ref, const QVariant &value, Whose)
 {
     return setColorRole(ref.widget(), as<QLabel>(ref) ? LabelRole : Role, value);
 }

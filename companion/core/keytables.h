@@ -39,12 +39,13 @@ extern const Getter layoutDirection;
 extern const Setter setLayoutDirection;
 extern const Getter widgetFont;
 extern const Setter setWidgetFont;
+QString widgetFontRefusal(const ComponentRef &ref, const QVariant &value);
 extern const Getter titleOfControl;
 extern const Setter setTitleOfControl;
 
 // Of menu items and tool bar items (menukeys.cpp).
 extern const Getter actionImageName;
 extern const Setter setActionImageName;
-QString titleTabRefusal(const ComponentRef &, const QVariant &value);
+QString menuTitleRefusal(const ComponentRef &, const QVariant &value);
 
 } // namespace companion::properties

@@ -1,5 +1,7 @@
 #include "companion/core/keytables.h"
 
+#include "companion/core/peerlimits.h"
+
 #include "wire/names.h"
 
 #include <QAction>
@@ -103,12 +105,22 @@ bool setPopUpRowState(QComboBox *combo, int row, int number)
 // A tab in a menu's or an action's title would not be shown as written: a menu takes what
 // follows it as the shortcut (the title reads back as the text before it), and a menu bar
 // draws each tab as a wide gap. No other character reads back as a tab, so the title is
-// refused rather than changed.
-QString titleTabRefusal(const ComponentRef &, const QVariant &value)
+// refused rather than changed. Each "&" marks a mnemonic or, doubled, shows one "&": Qt
+// underlines every mark it draws as a range of formats of its own, and looks the marks up for
+// the mnemonic (the menu, the menu bar, a tool button's text without them); a title needs one,
+// and a few "&&" at most.
+QString menuTitleRefusal(const ComponentRef &, const QVariant &value)
 {
-    if (value.typeId() != QMetaType::QString || !value.toString().contains(u'\t'))
+    if (value.typeId() != QMetaType::QString)
         return {};
-    return QStringLiteral("a tab in a title (a menu shows the text after a tab as a shortcut)");
+    const QString title = value.toString();
+    if (title.contains(u'\t'))
+        return QStringLiteral("a tab in a title (a menu shows the text after a tab as a shortcut)");
+    if (const qsizetype marks = title.count(u'&'); marks > limits::maxMnemonicMarks)
+        return QStringLiteral("%1 \"&\" (marks of a mnemonic or shown ones), more than %2")
+            .arg(marks)
+            .arg(limits::maxMnemonicMarks);
+    return {};
 }
 
 const Getter actionImageName = reader([](QAction *action) { return action->icon().name(); });
@@ -127,7 +139,7 @@ QList<Accessor> menuKeys()
         // Menus and menu items.
         { "NSMenu", "title", reader([](QMenu *object) { return object->title(); }),
             writer([](QMenu *object, const QString &string) { object->setTitle(string); }), false,
-            titleTabRefusal },
+            menuTitleRefusal },
         // A menu item is an action, or a row of a pop-up combo box (its part is the row).
         { "NSMenuItem", "title",
             reader([](QAction *object) { return menuItemTitle(object); },
@@ -142,7 +154,7 @@ QList<Accessor> menuKeys()
                     combo->setItemText(row, string);
                     return true;
                 }),
-            false, titleTabRefusal },
+            false, menuTitleRefusal },
         { "NSMenuItem", "state",
             reader([](QAction *object) { return object->isChecked() ? 1 : 0; },
                 [](QComboBox *combo, int row) {

@@ -33,10 +33,16 @@ constexpr qsizetype maxIconNameDashes = 8;
 // than its length, and a control widens with its text. A document may hold more lines.
 constexpr qsizetype maxTextLength = 4'096;
 constexpr qsizetype maxDocumentLength = 65'536;
+// The items a peer may give a list (a combo box's), each a row of its model and of every view of
+// it; together they hold no more characters than a document.
+constexpr qsizetype maxListItems = 4'096;
 // The runs of attributes a peer may give a text view's document: each run that differs from the
 // document's formats is a change of its own, and with a document of the largest size 4,096 of
 // them held the host for 70 ms, one per character for seconds.
 constexpr qsizetype maxTextRuns = 1'024;
+// The "&" a peer may give a menu's or a menu item's title: one marks its mnemonic, "&&" shows
+// one "&".
+constexpr qsizetype maxMnemonicMarks = 16;
 // The largest font size a peer may give, in points.
 constexpr double maxFontPointSize = 512;
 // Tick marks a slider may be given: styles paint each one, so many more would stop the host.

@@ -214,7 +214,7 @@ Written write(
         }
         const WindowGrowth growth(ref.object);
         const PlainProperties before(ref.object);
-        if (!accessor->set(ref, value))
+        if (!accessor->set(ref, value, Whose::Peer))
             return { WriteResult::BadValue };
         // Read back once the layouts the write asked for have run: a tool bar lays out its
         // buttons as their actions say.
@@ -224,12 +224,9 @@ Written write(
             before.restore(ref.object);
             return { WriteResult::NotTaken };
         }
-        const bool givenBack = [&] {
-            const qtvalues::OwnValueGivenBack givingBack;
-            const bool keyGivenBack = accessor->set(ref, current);
-            before.restore(ref.object);
-            return keyGivenBack;
-        }();
+        // The application's own value, which may lie past a peer's bounds.
+        const bool givenBack = accessor->set(ref, current, Whose::Application);
+        before.restore(ref.object);
         growth.restore();
         if (givenBack)
             return { WriteResult::OutgrowsWindow };

@@ -8,13 +8,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include <utility>
-
 namespace companion::qtvalues {
 
 namespace {
-
-bool givingBackOwnValue = false;
 
 // A font's size in points. A font sized in pixels (a style sheet's "px", a document's CSS) is
 // measured at the screen's resolution, as Qt draws it: its pixels are not points.
@@ -28,20 +24,6 @@ double pointSize(const QFont &font)
 }
 
 } // namespace
-
-OwnValueGivenBack::OwnValueGivenBack()
-    : m_before(std::exchange(givingBackOwnValue, true))
-{ }
-
-OwnValueGivenBack::~OwnValueGivenBack()
-{
-    givingBackOwnValue = m_before;
-}
-
-bool isOwnValueGivenBack()
-{
-    return givingBackOwnValue;
-}
 
 QVariant colorValue(const QColor &color)
 {
@@ -71,13 +53,13 @@ bool toQt(const QVariant &value, QColor *color)
     return color->isValid();
 }
 
-bool toFont(const QVariant &value, const QFont &base, QFont *font)
+bool toFont(const QVariant &value, const QFont &base, Whose whose, QFont *font)
 {
     if (value.typeId() != qMetaTypeId<platform::Font>())
         return false;
     const auto f = value.value<platform::Font>();
-    if (f.name.size() > peerBound(limits::maxTextLength)
-        || !(f.size <= peerBound(limits::maxFontPointSize)))
+    if (f.name.size() > peerBound(limits::maxTextLength, whose)
+        || !(f.size <= peerBound(limits::maxFontPointSize, whose)))
         return false;
     *font = base;
     if (!f.name.isEmpty())

@@ -10,28 +10,16 @@
 // the bounds the companion holds every peer to. Property keys and attributed text share them.
 namespace companion::qtvalues {
 
-// Held while a write a peer made is undone: the value given back is the application's own,
-// which may lie past the bounds a peer's values are held to (a title or a document it made
-// longer than a peer may write, a font larger): peerBound() lifts those bounds meanwhile. Used
-// on the GUI thread, as every write is.
-class OwnValueGivenBack
+// Whose value a write gives the object: a peer's, held to the bounds the companion holds every
+// peer to, or the application's own, given back when a peer's write is undone, which may lie past
+// them (a title or a document it made longer than a peer may write, a font larger). Passed down
+// the write path with the value.
+enum class Whose { Peer, Application };
+
+// The bound a value is held to: none for the application's own.
+template <typename T> T peerBound(T bound, Whose whose)
 {
-public:
-    OwnValueGivenBack();
-    ~OwnValueGivenBack();
-    OwnValueGivenBack(const OwnValueGivenBack &) = delete;
-    OwnValueGivenBack &operator=(const OwnValueGivenBack &) = delete;
-
-private:
-    bool m_before;
-};
-
-bool isOwnValueGivenBack();
-
-// The bound a peer's value is held to; none for the application's own value given back.
-template <typename T> T peerBound(T bound)
-{
-    return isOwnValueGivenBack() ? std::numeric_limits<T>::max() : bound;
+    return whose == Whose::Application ? std::numeric_limits<T>::max() : bound;
 }
 
 QVariant colorValue(const QColor &color);
@@ -42,7 +30,7 @@ QVariant fontValue(const QFont &font);
 // for one that cannot be drawn). Fails on a value of another kind.
 bool toQt(const QVariant &value, QColor *color);
 // The base font with the family, face and size the value names; a value without a name or a
-// size keeps the base's. Fails on a value of another kind, or past a peer's bounds.
-bool toFont(const QVariant &value, const QFont &base, QFont *font);
+// size keeps the base's. Fails on a value of another kind, or a peer's past its bounds.
+bool toFont(const QVariant &value, const QFont &base, Whose whose, QFont *font);
 
 } // namespace companion::qtvalues

@@ -171,7 +171,7 @@ template <int Which> QVariant getRange(const ComponentRef &ref)
     return std::isnan(value) ? QVariant() : QVariant(value);
 }
 
-template <int Which> bool setRange(const ComponentRef &ref, const QVariant &value)
+template <int Which> bool setRange(const ComponentRef &ref, const QVariant &value, Whose)
 {
     return setRangeValue(ref.object, Which, value);
 }

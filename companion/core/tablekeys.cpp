@@ -41,11 +41,11 @@ QVariant columnHeaderTitle(const ComponentRef &ref)
     return view->model()->headerData(ref.part, Qt::Horizontal).toString();
 }
 
-bool setColumnHeaderTitle(const ComponentRef &ref, const QVariant &value)
+bool setColumnHeaderTitle(const ComponentRef &ref, const QVariant &value, Whose whose)
 {
     QString title;
     auto *view = as<QAbstractItemView>(ref);
-    if (!view || !view->model() || !toQt(value, &title))
+    if (!view || !view->model() || !toQt(value, whose, &title))
         return false;
     // The convenience views keep their titles in header items, which may not exist yet.
     if (auto *table = qobject_cast<QTableWidget *>(view)) {

@@ -1,6 +1,7 @@
 #include "companion/core/keytables.h"
 
 #include "companion/core/attributedtext.h"
+#include "companion/core/labelcontent.h"
 #include "companion/core/peerlimits.h"
 #include "platform/attributedstrings.h"
 #include "platform/valuetypes.h"
@@ -54,20 +55,14 @@ template <typename Widget> bool setAlignment(Widget *widget, const QVariant &val
 }
 
 // A label shows a title that looks like rich text (or that its format makes rich text or
-// Markdown) as a document with the sizes and spacing it names: judged before it is set, as a
+// Markdown) as a document: judged by what it holds and what it would cost before it is set, as a
 // text view's document is.
 QString titleRefusal(const ComponentRef &ref, const QVariant &value)
 {
     const auto *label = as<QLabel>(ref);
     if (!label || value.typeId() != qMetaTypeId<QString>())
         return {};
-    const QString title = value.toString();
-    Qt::TextFormat format = label->textFormat();
-    if (format == Qt::AutoText)
-        format = Qt::mightBeRichText(title) ? Qt::RichText : Qt::PlainText;
-    if (format != Qt::RichText && format != Qt::MarkdownText)
-        return {};
-    return attributedtext::richTextRefusal(title, format, label->font());
+    return labelcontent::titleRefusal(*label, value.toString());
 }
 
 // An editable combo box shows its line edit's placeholder; its own shows only in a pop-up
@@ -102,9 +97,9 @@ QVariant attributedText(const ComponentRef &ref)
 }
 
 // A document a text view may be given: within its bound, and no line longer than a text's.
-bool documentWithinBounds(const QString &string)
+bool documentWithinBounds(const QString &string, Whose whose)
 {
-    if (string.size() > peerBound(limits::maxDocumentLength))
+    if (string.size() > peerBound(limits::maxDocumentLength, whose))
         return false;
     qsizetype lineStart = 0;
     for (qsizetype i = 0; i <= string.size(); ++i) {
@@ -112,7 +107,7 @@ bool documentWithinBounds(const QString &string)
             || string.at(i) == QChar::ParagraphSeparator || string.at(i) == QChar::LineSeparator;
         if (!lineEnd)
             continue;
-        if (i - lineStart > peerBound(limits::maxTextLength))
+        if (i - lineStart > peerBound(limits::maxTextLength, whose))
             return false;
         lineStart = i + 1;
     }
@@ -121,28 +116,28 @@ bool documentWithinBounds(const QString &string)
 
 // An attributed string as it is, or a text (the null object an empty one) as a string without
 // runs; none for a value of another kind or a text past a peer's bounds.
-std::optional<platform::AttributedString> attributedTextOf(const QVariant &value)
+std::optional<platform::AttributedString> attributedTextOf(const QVariant &value, Whose whose)
 {
     platform::AttributedString string;
     if (value.typeId() == qMetaTypeId<platform::AttributedString>())
         string = value.value<platform::AttributedString>();
-    else if (!toText(value, limits::maxDocumentLength, &string.string))
+    else if (!toText(value, limits::maxDocumentLength, whose, &string.string))
         return std::nullopt;
     return string;
 }
 
 // A text goes as it is, the document's formats staying; an attributed string takes its runs'
 // attributes too. The text view's attributes were checked before (attributedTextRefusal).
-bool setAttributedText(const ComponentRef &ref, const QVariant &value)
+bool setAttributedText(const ComponentRef &ref, const QVariant &value, Whose whose)
 {
-    const std::optional<platform::AttributedString> string = attributedTextOf(value);
+    const std::optional<platform::AttributedString> string = attributedTextOf(value, whose);
     if (!string)
         return false;
     QTextDocument *document = textDocument(ref);
-    if (!document || !documentWithinBounds(string->string)
+    if (!document || !documentWithinBounds(string->string, whose)
         || !platform::attributedstrings::runsCoverText(*string))
         return false;
-    attributedtext::write(*string, document);
+    attributedtext::write(*string, whose, document);
     return true;
 }
 
@@ -154,7 +149,7 @@ QString attributedTextRefusal(const ComponentRef &ref, const QVariant &value)
     const QTextDocument *document = textDocument(ref);
     if (!document)
         return {};
-    const std::optional<platform::AttributedString> string = attributedTextOf(value);
+    const std::optional<platform::AttributedString> string = attributedTextOf(value, Whose::Peer);
     if (!string)
         return {};
     if (QString refused = attributedtext::refusal(*string, *document); !refused.isEmpty())

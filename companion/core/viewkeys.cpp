@@ -87,7 +87,7 @@ QList<Accessor> tabViewKeys()
             writer([](QTabWidget *object, bool flag) {
                 object->setElideMode(flag ? Qt::ElideRight : Qt::ElideNone);
             }) },
-        { "NSTabView", "font", widgetFont, setWidgetFont },
+        { "NSTabView", "font", widgetFont, setWidgetFont, false, widgetFontRefusal },
         { "NSTabViewItem", "label",
             reader([](QTabWidget *object, int part) { return object->tabText(part); }),
             writer([](QTabWidget *object, int part, const QString &string) {
@@ -160,7 +160,7 @@ QList<Accessor> boxKeys()
             writer([](QGroupBox *object, const QString &string) { object->setTitle(string); }) },
         { "NSBox", "titlePosition",
             reader([](QGroupBox *object) { return object->title().isEmpty() ? 0 : 2; }), nullptr },
-        { "NSBox", "titleFont", widgetFont, setWidgetFont },
+        { "NSBox", "titleFont", widgetFont, setWidgetFont, false, widgetFontRefusal },
     };
 }
 

@@ -71,9 +71,9 @@ QList<Accessor> windowKeys()
         { "NSWindow", "pzContentMaxSize",
             reader([](QWidget *object) { return sizeValue(object->maximumSize()); }),
             // A maximum costs nothing to hold, and Qt's "no maximum" must be able to come back.
-            writer([](QWidget *window, const QVariant &value) {
+            writer([](QWidget *window, const Given &given) {
                 QSize size;
-                if (!toSize(value, QWIDGETSIZE_MAX, &size))
+                if (!toSize(given.value, QWIDGETSIZE_MAX, given.whose, &size))
                     return false;
                 window->setMaximumSize(size);
                 return true;
@@ -111,7 +111,7 @@ QList<Accessor> toolbarKeys()
             writer([](QAction *object, const QString &string) { object->setIconText(string); }) },
         { "NSToolbarItem", "paletteLabel", reader([](QAction *object) { return object->text(); }),
             writer([](QAction *object, const QString &string) { object->setText(string); }), false,
-            titleTabRefusal },
+            menuTitleRefusal },
         { "NSToolbarItem", "itemIdentifier",
             reader([](QAction *object) { return object->objectName(); }), nullptr },
         { "NSToolbarItem", wire::property::imageNamed.data(), actionImageName, setActionImageName },

@@ -3,8 +3,11 @@
 #include "samplewindow.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QIcon>
+#include <QSlider>
+#include <QTimer>
 
 #include <optional>
 
@@ -31,6 +34,16 @@ int main(int argc, char *argv[])
         watch.emplace();
     SampleWindow window;
     window.show();
+    // Tests of what comes while the application runs an event loop inside a slot (a dialog, a
+    // progress bar kept painted) ask for one of half a second on each change of the slider.
+    if (qEnvironmentVariableIsSet("OCELLAN_SAMPLE_SLIDER_LOOP")) {
+        auto *slider = window.findChild<QSlider *>(QStringLiteral("slider"));
+        QObject::connect(slider, &QSlider::valueChanged, slider, [] {
+            QEventLoop loop;
+            QTimer::singleShot(500, &loop, &QEventLoop::quit);
+            loop.exec();
+        });
+    }
     // Tests that run the sample as a process of their own drive its widgets from theirs.
     std::optional<SampleControl> control;
     if (const QString server = qEnvironmentVariable("OCELLAN_SAMPLE_CONTROL"); !server.isEmpty())

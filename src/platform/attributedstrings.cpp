@@ -174,18 +174,6 @@ void replaceCharacters(AttributedString *string, qsizetype location, qsizetype l
     *string = normalized(*string);
 }
 
-SharedEnds sharedEnds(const QString &old, const QString &text, bool (*same)(QChar, QChar))
-{
-    const qsizetype shorter = std::min(old.size(), text.size());
-    SharedEnds ends;
-    while (ends.prefix < shorter && same(old.at(ends.prefix), text.at(ends.prefix)))
-        ++ends.prefix;
-    while (ends.suffix < shorter - ends.prefix
-        && same(old.at(old.size() - 1 - ends.suffix), text.at(text.size() - 1 - ends.suffix)))
-        ++ends.suffix;
-    return ends;
-}
-
 AttributedString withText(const AttributedString &string, const QString &text)
 {
     const QString &old = string.string;

@@ -4,6 +4,7 @@
 
 #include <QVariantMap>
 
+#include <algorithm>
 #include <functional>
 
 // Editing operations on attributed strings, the value type the target sends for rich text.
@@ -89,14 +90,26 @@ void setAttribute(AttributedString *string, const QString &name, const QVariant 
 void replaceCharacters(AttributedString *string, qsizetype location, qsizetype length,
     const QString &text, const QVariantMap &attributes);
 
-// The beginning and the end that two texts share, in characters compared by `same`; the two
-// never overlap in either text. What lies between them is what changed.
+// The beginning and the end that two sequences share (texts in characters, lists in items),
+// their elements compared by `same`; the two never overlap in either sequence. What lies
+// between them is what changed.
 struct SharedEnds
 {
     qsizetype prefix = 0;
     qsizetype suffix = 0;
 };
-SharedEnds sharedEnds(const QString &old, const QString &text, bool (*same)(QChar, QChar));
+template <typename Sequence, typename Same>
+SharedEnds sharedEnds(const Sequence &old, const Sequence &now, Same same)
+{
+    const qsizetype shorter = std::min(old.size(), now.size());
+    SharedEnds ends;
+    while (ends.prefix < shorter && same(old.at(ends.prefix), now.at(ends.prefix)))
+        ++ends.prefix;
+    while (ends.suffix < shorter - ends.prefix
+        && same(old.at(old.size() - 1 - ends.suffix), now.at(now.size() - 1 - ends.suffix)))
+        ++ends.suffix;
+    return ends;
+}
 
 // The string with its text changed to the new text as typing would change it: the beginning
 // and the end that both texts share keep their runs, and the text between them takes the

@@ -94,8 +94,6 @@ private Q_SLOTS:
     void paragraphValuesOfTheDocumentAreWrittenBack();
     void refusesWritesOfTooManyChanges_data();
     void refusesWritesOfTooManyChanges();
-    void refusesRichTextTooCostlyToLayOut_data();
-    void refusesRichTextTooCostlyToLayOut();
     void refusesMoreRunsThanMayBe_data();
     void refusesMoreRunsThanMayBe();
 };
@@ -182,7 +180,7 @@ void AttributedTextTest::attributesBecomeFormats()
     document.setPlainText(QStringLiteral("Hello world"));
     const AttributedString given = uniform(QStringLiteral("Hello world"), attributes);
     QCOMPARE(companion::attributedtext::refusal(given, document), QString());
-    companion::attributedtext::write(given, &document);
+    companion::attributedtext::write(given, companion::qtvalues::Whose::Peer, &document);
 
     const QTextFormat format = block ? QTextFormat(document.begin().blockFormat())
                                      : QTextFormat(charFormatAt(document, 3));
@@ -226,13 +224,13 @@ void AttributedTextTest::readingAndWritingBackChangesNothing()
     QCOMPARE(read.string.size(), document.characterCount() - 1);
     QCOMPARE(companion::attributedtext::refusal(read, document), QString());
 
-    companion::attributedtext::write(read, &document);
+    companion::attributedtext::write(read, companion::qtvalues::Whose::Peer, &document);
     QCOMPARE(document.toHtml(), before);
 
     // Into a document that holds the text alone, the string brings every attribute it reports.
     QTextDocument plain;
     plain.setPlainText(read.string);
-    companion::attributedtext::write(read, &plain);
+    companion::attributedtext::write(read, companion::qtvalues::Whose::Peer, &plain);
     QVERIFY2(strings::sameContent(companion::attributedtext::read(plain), read),
         qPrintable(QDebug::toString(companion::attributedtext::read(plain))));
 }
@@ -247,7 +245,7 @@ void AttributedTextTest::editKeepsTheRunsItDidNotTouch()
     const AttributedString read = companion::attributedtext::read(document);
     const AttributedString edited = strings::withText(read, read.string + QStringLiteral(" now"));
 
-    companion::attributedtext::write(edited, &document);
+    companion::attributedtext::write(edited, companion::qtvalues::Whose::Peer, &document);
     QCOMPARE(document.toPlainText(), QStringLiteral("Edit this red text now"));
     QCOMPARE(charFormatAt(document, 5).fontWeight(), int(QFont::Bold));
     QCOMPARE(charFormatAt(document, 10).foreground().color(), QColor(Qt::red));
@@ -255,7 +253,7 @@ void AttributedTextTest::editKeepsTheRunsItDidNotTouch()
     QVERIFY(!charFormatAt(document, 19).hasProperty(QTextFormat::ForegroundBrush));
     QVERIFY(strings::sameContent(companion::attributedtext::read(document), edited));
 
-    companion::attributedtext::write(read, &document);
+    companion::attributedtext::write(read, companion::qtvalues::Whose::Peer, &document);
     QCOMPARE(document.toHtml(), before);
 }
 
@@ -265,7 +263,8 @@ void AttributedTextTest::textAloneKeepsTheFormats()
     QTextDocument document;
     document.setHtml(QString::fromLatin1(boldAndRed));
     companion::attributedtext::write(
-        AttributedString { QStringLiteral("Edit this red text now"), {} }, &document);
+        AttributedString { QStringLiteral("Edit this red text now"), {} },
+        companion::qtvalues::Whose::Peer, &document);
     QCOMPARE(document.toPlainText(), QStringLiteral("Edit this red text now"));
     QCOMPARE(charFormatAt(document, 5).fontWeight(), int(QFont::Bold));
     QCOMPARE(charFormatAt(document, 10).foreground().color(), QColor(Qt::red));
@@ -443,7 +442,7 @@ void AttributedTextTest::editInsideATableKeepsIt()
     const AttributedString given = strings::withText(read, edited);
     QCOMPARE(companion::attributedtext::refusal(given, document), QString());
 
-    companion::attributedtext::write(given, &document);
+    companion::attributedtext::write(given, companion::qtvalues::Whose::Peer, &document);
     QCOMPARE(companion::attributedtext::read(document).string, edited);
     const QList<QTextFrame *> frames = document.rootFrame()->childFrames();
     QCOMPARE(frames.size(), 1);
@@ -452,7 +451,7 @@ void AttributedTextTest::editInsideATableKeepsIt()
     QCOMPARE(table->columns(), 2);
 
     QCOMPARE(companion::attributedtext::refusal(read, document), QString());
-    companion::attributedtext::write(read, &document);
+    companion::attributedtext::write(read, companion::qtvalues::Whose::Peer, &document);
     QCOMPARE(document.toHtml(), before);
 }
 
@@ -505,7 +504,7 @@ void AttributedTextTest::paragraphValuesOfTheDocumentAreWrittenBack()
     const QString refusal = companion::attributedtext::refusal(edited, document);
     QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
 
-    companion::attributedtext::write(edited, &document);
+    companion::attributedtext::write(edited, companion::qtvalues::Whose::Peer, &document);
     QVERIFY(document.begin().text().startsWith(QStringLiteral("More ")));
     const QTextBlockFormat written = document.begin().blockFormat();
     QCOMPARE(written.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
@@ -631,41 +630,6 @@ void AttributedTextTest::refusesWritesOfTooManyChanges()
         QVERIFY2(refusal.contains(QStringLiteral("format changes")), qPrintable(refusal));
     else
         QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
-}
-
-void AttributedTextTest::refusesRichTextTooCostlyToLayOut_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("format");
-    QTest::addColumn<QString>("reason");
-
-    const QString height = QStringLiteral("pixels high");
-    QTest::newRow("twenty paragraphs with a margin of 1000000 px")
-        << QStringLiteral("<p style=\"margin-top:1000000px\">x</p>").repeated(20)
-        << int(Qt::RichText) << height;
-    QTest::newRow("twenty lines of a height of 1000000 px")
-        << QStringLiteral("<p style=\"line-height:1000000px\">x</p>").repeated(20)
-        << int(Qt::RichText) << height;
-    QTest::newRow("a rich title of a few paragraphs")
-        << QStringLiteral("<h2>Title</h2><p>By <b>someone</b>, <i>2024</i></p>"
-                          "<table><tr><td>Tags</td><td>a, b</td></tr></table>")
-        << int(Qt::RichText) << QString();
-    QTest::newRow("Markdown") << QStringLiteral("# Title\n\nSome *text*.") << int(Qt::MarkdownText)
-                              << QString();
-}
-
-void AttributedTextTest::refusesRichTextTooCostlyToLayOut()
-{
-    QFETCH(QString, text);
-    QFETCH(int, format);
-    QFETCH(QString, reason);
-
-    const QString refusal
-        = companion::attributedtext::richTextRefusal(text, Qt::TextFormat(format), QFont());
-    if (reason.isEmpty())
-        QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
-    else
-        QVERIFY2(refusal.contains(reason), qPrintable(refusal));
 }
 
 QTEST_MAIN(AttributedTextTest)

@@ -10,6 +10,7 @@
 #include "wire/typesfactory.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -17,15 +18,18 @@
 #include <QSemaphore>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 
 using companion::CompanionClient;
 using companion::CompanionConnection;
@@ -54,6 +58,8 @@ private Q_SLOTS:
     void failureWhileReadingStaysInTheCompanion();
     void connectionEndedByAMessageHandsOnNoMore_data();
     void connectionEndedByAMessageHandsOnNoMore();
+    void messageWaitsForTheOneBeingHandled();
+    void sessionEndedDuringAWriteGoesAfterIt();
     void largeReplyReachesTheSocketAChunkAtATime();
     void readingPeerGetsEveryAnswerToAThousandPipelinedRequests();
     void repliesAreArchivedOffTheGuiThreadInOrder();
@@ -150,6 +156,23 @@ struct MarkedDecoding
         return message;
     }
 };
+
+// Runs an event loop of its own, as an application's dialog does, until the condition has held
+// for a few turns of it (what the turn that met it queued runs too), or ten seconds have passed.
+void runEventLoopUntil(const std::function<bool()> &condition)
+{
+    QEventLoop loop;
+    int turnsHeld = 0;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        turnsHeld = condition() ? turnsHeld + 1 : 0;
+        if (turnsHeld > 3)
+            loop.quit();
+    });
+    check.start(1);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+}
 
 } // namespace
 
@@ -613,6 +636,84 @@ void CompanionClientTest::connectionEndedByAMessageHandsOnNoMore()
     QTRY_VERIFY_WITH_TIMEOUT(deleted ? connection.isNull() : lost.size() == 1, 10000);
     QCOMPARE(handed, 1);
     QTRY_COMPARE_WITH_TIMEOUT(Counted::alive.load(), 0, 10000);
+}
+
+// The host's code that a message runs may run an event loop (a dialog, processEvents): a message
+// that comes meanwhile is not handed on inside it, but once the first has been handled.
+void CompanionClientTest::messageWaitsForTheOneBeingHandled()
+{
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    QTcpSocket *socket = connectedSocket(server);
+    QVERIFY(socket);
+    QTcpSocket *peer = server.nextPendingConnection();
+    CompanionConnection connection;
+    QStringList handed;
+    bool handedInside = false;
+    connect(
+        &connection, &CompanionConnection::messageReceived, &server, [&](const QVariant &message) {
+            const QString name = message.toMap().value(text("command")).toString();
+            handed.append(name);
+            if (name != text("first"))
+                return;
+            peer->write(wire::encodeMessage(command("second")));
+            runEventLoopUntil(
+                [&] { return handed.size() > 1 || connection.messagesWaiting() > 0; });
+            handedInside = handed.size() > 1;
+        });
+    connection.adopt(socket);
+    peer->write(wire::encodeMessage(command("first")));
+    QTRY_COMPARE_WITH_TIMEOUT(handed.size(), 2, 10000);
+    QVERIFY(!handedInside);
+    QCOMPARE(handed, QStringList({ text("first"), text("second") }));
+}
+
+// The host's code that a write runs may run an event loop in which the connection ends: the
+// session goes once that write has ended, never from under it.
+void CompanionClientTest::sessionEndedDuringAWriteGoesAfterIt()
+{
+    QWidget window;
+    auto *slider = new QSlider(Qt::Horizontal, &window);
+    slider->setObjectName(text("slider"));
+    slider->setRange(0, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    FakeOcellan ocellan;
+    CompanionClient client;
+    QString host;
+    quint16 port = 0;
+    QVERIFY(CompanionClient::parseAddress(ocellan.address(), &host, &port));
+    client.connectTo(host, port);
+    QTRY_VERIFY_WITH_TIMEOUT(!ocellan.received().isEmpty(), 10000);
+    ocellan.send(command("set-types", { { text("types"), PZTypesFactory().createTypes() } }));
+    ocellan.send(command("get-components"));
+    QTRY_VERIFY_WITH_TIMEOUT(!ocellan.result(text("get-components")).isEmpty(), 10000);
+    quint64 sliderIndex = 0;
+    for (const QVariant &entry :
+        ocellan.result(text("get-components")).value(text("components")).toMap()) {
+        const QVariantMap component = entry.toMap();
+        if (component.value(text("properties")).toMap().value(text("identifier")) == text("slider"))
+            sliderIndex = component.value(text("index")).toULongLong();
+    }
+    QVERIFY(sliderIndex);
+    QPointer<CompanionSession> session = client.findChild<CompanionSession *>();
+    QVERIFY(session);
+
+    bool wrote = false;
+    bool goneDuringWrite = false;
+    connect(slider, &QSlider::valueChanged, slider, [&] {
+        wrote = true;
+        ocellan.dropConnection();
+        runEventLoopUntil([&] { return client.sessionCount() == 0; });
+        goneDuringWrite = session.isNull();
+    });
+    ocellan.send(command("set-property",
+        { { text("component"), sliderIndex }, { text("key"), text("doubleValue") },
+            { text("value"), 60 } }));
+    QTRY_VERIFY_WITH_TIMEOUT(wrote, 10000);
+    QVERIFY(!goneDuringWrite);
+    QTRY_VERIFY_WITH_TIMEOUT(session.isNull(), 10000);
 }
 
 void CompanionClientTest::repliesNotTakenAreBoundedByTheirCount()

@@ -13,12 +13,15 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QSet>
 #include <QSlider>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QTextEdit>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -166,6 +169,7 @@ protected:
 };
 
 enum Refusing { ModelColumnTitle, PopUpTitle, ControlInDisabledParent, SliderMinimum };
+enum Written { ButtonTitle, TextViewDocument, LabelTitle };
 
 class PropertyWritesTest : public QObject
 {
@@ -180,6 +184,8 @@ private Q_SLOTS:
     void comboItemsChangeAsOneChange();
     void comboItemsKeepTheDataOfRowsThatStay();
     void writeUndoneForGrowthGivesBackAllItChanged();
+    void writeDuringAGiveBackIsHeldToBounds_data();
+    void writeDuringAGiveBackIsHeldToBounds();
     void viewTheApplicationMadeLargeGrowsByAWrite();
     void viewAtTheAreaBoundIsNotGrownPastIt();
     void editableComboShowsThePlaceholderOfItsField();
@@ -385,6 +391,72 @@ void PropertyWritesTest::writeUndoneForGrowthGivesBackAllItChanged()
     QCOMPARE(slider->maximum(), 100);
     QCOMPARE(slider->tickInterval(), 1);
     QCOMPARE(window.size(), size);
+}
+
+void PropertyWritesTest::writeDuringAGiveBackIsHeldToBounds_data()
+{
+    QTest::addColumn<Written>("written");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("title of 5,000 characters")
+        << ButtonTitle << text("title") << QVariant(QString(5000, u'a'))
+        << text("is not a value for");
+    QTest::newRow("document of 70,000 characters")
+        << TextViewDocument << text("pzAttributedString")
+        << QVariant(QStringLiteral("abcdefg\n").repeated(8750)) << text("is not a value for");
+    QTest::newRow("label title laid out 6,000,000 px high")
+        << LabelTitle << text("pzTitle")
+        << QVariant(QStringLiteral("<p style=\"margin-top:300000px\">x</p>").repeated(20))
+        << text("pixels high");
+}
+
+// Giving the application's own value back runs its slots, and one may run an event loop (a
+// dialog, processEvents) in which a peer's next write comes: that write is held to a peer's
+// bounds all the same.
+void PropertyWritesTest::writeDuringAGiveBackIsHeldToBounds()
+{
+    QFETCH(Written, written);
+    QFETCH(QString, key);
+    QFETCH(QVariant, value);
+    QFETCH(QString, reason);
+
+    QWidget window;
+    auto *layout = new QHBoxLayout(&window);
+    auto *slider = new RangeWideSlider;
+    slider->setRange(0, 100);
+    layout->addWidget(slider);
+    auto *button = new QPushButton(text("Push"));
+    layout->addWidget(button);
+    auto *view = new QTextEdit;
+    layout->addWidget(view);
+    auto *label = new QLabel(text("Notes"));
+    layout->addWidget(label);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QObject *const target = written == ButtonTitle ? static_cast<QObject *>(button)
+        : written == TextViewDocument              ? static_cast<QObject *>(view)
+                                                   : static_cast<QObject *>(label);
+    Peer peer;
+    (void)peer.index(target);
+    bool inLoop = false;
+    bool writtenInLoop = false;
+    QString refusal;
+    connect(slider, &QSlider::rangeChanged, slider, [&](int, int maximum) {
+        if (maximum != 100 || inLoop)
+            return;
+        inLoop = true;
+        QTimer::singleShot(0, slider, [&] {
+            refusal = peer.set(target, key, value);
+            writtenInLoop = true;
+        });
+        (void)QTest::qWaitFor([&] { return writtenInLoop; }, 10000);
+    });
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(text("larger than a frame may be")));
+    QVERIFY(!peer.set(slider, text("maxValue"), 20'000).isEmpty());
+    QVERIFY(writtenInLoop);
+    QVERIFY2(refusal.contains(reason), qPrintable(refusal));
 }
 
 // A view the application made larger than the bound (a page in a scroll area) may still grow

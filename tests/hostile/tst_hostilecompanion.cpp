@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 namespace {
@@ -37,6 +39,8 @@ struct Target
     quint64 fileMenu;
     quint64 newItem;
     quint64 label;
+    // An editable combo box.
+    quint64 combo;
 };
 
 using Attack = void (*)(const Target &);
@@ -89,6 +93,15 @@ QVariant linesInOneRun(int lines, const QVariantMap &attributes)
     const QString text = QStringLiteral("x\n").repeated(lines);
     return QVariant::fromValue(
         platform::AttributedString { text, { { text.size(), attributes } } });
+}
+
+// A combo box's list of items, "<prefix> <number>" each.
+QVariant itemList(int count, const QString &prefix)
+{
+    QVariantList items;
+    for (int i = 0; i < count; ++i)
+        items.append(QStringLiteral("%1 %2").arg(prefix).arg(i));
+    return items;
 }
 
 QVariantMap paragraphStyle(const QString &key, double number)
@@ -337,6 +350,7 @@ void HostileCompanionTest::init()
     environment.insert(text("OCELLAN_ADDRESS"), m_ocellan->address());
     environment.insert(text("QT_QPA_PLATFORM"), text("offscreen"));
     environment.insert(text("OCELLAN_SAMPLE_REPORT_BLOCKS"), text("1"));
+    environment.insert(text("OCELLAN_SAMPLE_SLIDER_LOOP"), text("1"));
     const QString iconTheme = hostileIconTheme();
     QVERIFY(!iconTheme.isEmpty());
     environment.insert(text("OCELLAN_SAMPLE_ICON_THEME"), iconTheme);
@@ -405,7 +419,7 @@ bool HostileCompanionTest::findTarget(Target *found)
     if (!answersGetComponents(&tree))
         return false;
     Target &target = *found;
-    target = { m_ocellan, 0, 0, 0, 0, 0, 0, 0, 0 };
+    target = { m_ocellan, 0, 0, 0, 0, 0, 0, 0, 0, 0 };
     for (const QVariant &entry : std::as_const(tree)) {
         const QVariantMap component = entry.toMap();
         const QVariantList types = component.value(text("types")).toList();
@@ -424,6 +438,8 @@ bool HostileCompanionTest::findTarget(Target *found)
             target.textView = index;
         if (identifier == text("notesLabel"))
             target.label = index;
+        if (identifier == text("comboBox"))
+            target.combo = index;
         const QVariant title = component.value(text("properties")).toMap().value(text("title"));
         if (types.contains(text("NSMenu")) && title == text("&File"))
             target.fileMenu = index;
@@ -431,7 +447,7 @@ bool HostileCompanionTest::findTarget(Target *found)
             target.newItem = index;
     }
     return target.window && target.button && target.slider && target.toolButton && target.textView
-        && target.fileMenu && target.newItem && target.label;
+        && target.fileMenu && target.newItem && target.label && target.combo;
 }
 
 void HostileCompanionTest::targetSurvives_data()
@@ -531,6 +547,51 @@ void HostileCompanionTest::targetSurvives_data()
             writeThenAnswered(t, t.label, "pzTitle",
                 QStringLiteral("<p style=\"line-height:1000000px\">x</p>").repeated(20));
         }) << 16 << tooHigh;
+    // A label's rich text may hold no image, table or frame the label does not hold already,
+    // and name no resource for it to load: images of a height no layout finishes, and an image
+    // read from a device until memory runs out.
+    const QString notHeld = QStringLiteral("an image that it does not hold");
+    rows.newRow("label title of twenty images 1000000 px high") << Attack([](const Target &t) {
+        writeThenAnswered(t, t.label, "pzTitle",
+            QStringLiteral("<img width=\"1\" height=\"1000000\"><br>").repeated(20));
+    }) << 16 << notHeld;
+    rows.newRow("label title of an image 9000000 px high and two paragraphs") << Attack(
+        [](const Target &t) {
+            writeThenAnswered(t, t.label, "pzTitle",
+                QStringLiteral("<img width=\"10\" height=\"9000000\"><p>x</p><p>y</p>"));
+        }) << 16 << notHeld;
+    rows.newRow("label title of an image read from /dev/zero") << Attack([](const Target &t) {
+        writeThenAnswered(t, t.label, "pzTitle", QStringLiteral("<img src=\"/dev/zero\">"));
+    }) << 16 << QStringLiteral("a resource to load");
+    // Taken at the label's font; the font written after it prices the label's content too.
+    rows.newRow("label title of 100 lines 100000 % high, then its font at 512 pt") << Attack(
+        [](const Target &t) {
+            writeThenAnswered(t, t.label, "pzTitle",
+                QStringLiteral("<p style=\"line-height:100000%\">x</p>").repeated(100));
+            writeThenAnswered(
+                t, t.label, "font", QVariant::fromValue(platform::Font { QString(), 512 }));
+        }) << 16 << tooHigh;
+    // Each row replaced on its own made every view of the list lay out all its rows again.
+    rows.newRow("combo lists of 4096 items, replaced and reversed") << Attack([](const Target &t) {
+        writeThenAnswered(t, t.combo, "pzObjectValues", itemList(4096, QStringLiteral("Item")));
+        writeThenAnswered(t, t.combo, "pzObjectValues", itemList(4096, QStringLiteral("Other")));
+        QVariantList reversed = itemList(4096, QStringLiteral("Other")).toList();
+        std::reverse(reversed.begin(), reversed.end());
+        writeThenAnswered(t, t.combo, "pzObjectValues", reversed);
+    }) << 32 << QString();
+    rows.newRow("combo list of 40000 items") << Attack([](const Target &t) {
+        writeThenAnswered(t, t.combo, "pzObjectValues", itemList(40'000, QStringLiteral("Item")));
+    }) << 32 << QStringLiteral("40000 items, more than");
+    // The slider's change runs an event loop of the application's: the writes that come meanwhile
+    // wait until the slider's write has ended, and are held to a peer's bounds.
+    rows.newRow("writes that come while a slot runs an event loop") << Attack([](const Target &t) {
+        setPeerProperty(t, t.slider, "doubleValue", 60);
+        setPeerProperty(t, t.button, "title", QString(5000, u'a'));
+        setPeerProperty(
+            t, t.textView, "pzAttributedString", QStringLiteral("abcdefg\n").repeated(8750));
+        writeThenAnswered(t, t.label, "pzTitle",
+            QStringLiteral("<p style=\"margin-top:300000px\">x</p>").repeated(20));
+    }) << 16 << QStringLiteral("is not a value for \"title\"");
     rows.newRow("32768 lines at 512 pt in a text view") << Attack([](const Target &t) {
         writeThenAnswered(
             t, t.textView, "pzAttributedString", linesInOneRun(32'768, fontOfSize(512)));
@@ -697,6 +758,11 @@ void HostileCompanionTest::targetSurvives_data()
         setPeerProperty(t, t.newItem, "title", QString(4096, u'\t'));
         snapshotAnswered(t, t.window);
     }) << 16 << QStringLiteral("cannot hold a tab");
+    rows.newRow("menu titles of 4,096 ampersands") << Attack([](const Target &t) {
+        setPeerProperty(t, t.fileMenu, "title", QString(4096, u'&'));
+        setPeerProperty(t, t.newItem, "title", QString(4096, u'&'));
+        snapshotAnswered(t, t.window);
+    }) << 16 << QStringLiteral("marks of a mnemonic");
     rows.newRow("image named by a 1 MB name") << Attack([](const Target &t) {
         setPeerProperty(t, t.button, "pzImageNamed", QString(1024 * 1024, u'a'));
         t.ocellan->send(command("get-image", { { text("component"), t.window } }));
