@@ -112,6 +112,7 @@ private Q_SLOTS:
     // First: an editor of a row before it may still commit its text when the selection moves,
     // an undo step of its own.
     void titleTheTargetKeepsIsRefusedWithoutAnUndoStep();
+    void aRefusedEditKeepsUndoAndRedo();
     void valueCrossesTheSeam_data();
     void valueCrossesTheSeam();
 
@@ -387,6 +388,49 @@ void ValueSeamTest::titleTheTargetKeepsIsRefusedWithoutAnUndoStep()
         qPrintable(QStringLiteral("%1 steps, the last \"%2\"")
                        .arg(undo->stack()->count())
                        .arg(undo->undoActionName())));
+}
+
+// A refusal costs nothing: the change the person undid can still be redone, and the one before
+// it undone, as before the refused edit.
+void ValueSeamTest::aRefusedEditKeepsUndoAndRedo()
+{
+    const QString widget = QStringLiteral("spinBox");
+    const QString key = QStringLiteral("doubleValue");
+    QVERIFY(m_session.refresh());
+    PZInterfaceTreeNode *node = nodeOf(widget, key);
+    QVERIFY(node);
+    select(node);
+    PZInspectorProperty *editor = editorusage::shownEditor(inspector(), key);
+    QVERIFY(editor);
+    QTRY_COMPARE(editorusage::shownText(editor), QStringLiteral("42"));
+    platform::UndoManager *undo = platform::undoManager(m_session.controller()->window());
+    QVERIFY(undo);
+    const auto value = [&] { return sample()->value(widget, QStringLiteral("value")).toInt(); };
+
+    QString failure = editorusage::edit(editor, QStringLiteral("57"));
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QTRY_COMPARE(value(), 57);
+    QTRY_VERIFY(undo->canUndo());
+    undo->undo();
+    QTRY_COMPARE(value(), 42);
+    QTRY_VERIFY(undo->canRedo());
+    const QString redoTitle = undo->redoMenuItemTitle();
+    const QString undoTitle = undo->undoMenuItemTitle();
+    const int steps = undo->stack()->count();
+
+    QSignalSpy messages(m_session.controller()->window()->statusBar(), &QStatusBar::messageChanged);
+    failure = editorusage::edit(editor, QStringLiteral("1000"));
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QTRY_VERIFY(std::any_of(messages.cbegin(), messages.cend(), [](const QList<QVariant> &message) {
+        return message.constFirst().toString().contains(u"did not change \u201cCurrent\u201d");
+    }));
+    QTRY_COMPARE(undo->redoMenuItemTitle(), redoTitle);
+    QCOMPARE(undo->undoMenuItemTitle(), undoTitle);
+    QCOMPARE(undo->canRedo(), true);
+    QCOMPARE(undo->stack()->count(), steps);
+    QCOMPARE(value(), 42);
+    undo->redo();
+    QTRY_COMPARE(value(), 57);
 }
 
 } // namespace
