@@ -537,7 +537,7 @@ void CompanionSession::setProperty(const QVariantMap &message)
         case properties::WriteResult::NotTaken:
             // The setter took the value's kind, but the object kept its own value.
             kind = wire::RefusalKind::BadValue;
-            detail = QStringLiteral("another value than its own");
+            detail = wire::keptOwnValueDetail;
             refusal = QStringLiteral("\"%1\" of %2 kept its own value rather than %3")
                           .arg(shortKey, mapping::className(ref), describePeerValue(value));
             break;

@@ -2,6 +2,7 @@
 
 #include "app/aboutwindowcontroller.h"
 #include "app/appresources.h"
+#include "app/frameworksavepanel.h"
 #include "app/mainmenu.h"
 #include "app/mainwindowcontroller.h"
 #include "app/preferencekeys.h"
@@ -322,14 +323,8 @@ void PZAppDelegate::saveFramework()
 {
     const QString folder = PZFrameworkInstaller::userFrameworksPath();
     QDir().mkpath(folder);
-    auto *panel = new QFileDialog(mainWindow(), tr("Save Framework"), folder);
+    auto *panel = new PZFrameworkSavePanel(mainWindow(), folder);
     panel->setAttribute(Qt::WA_DeleteOnClose);
-    panel->setOption(QFileDialog::DontUseNativeDialog);
-    panel->setAcceptMode(QFileDialog::AcceptSave);
-    panel->setFileMode(QFileDialog::AnyFile);
-    panel->setNameFilter(tr("Frameworks (*.framework)"));
-    panel->setDefaultSuffix(QStringLiteral("framework"));
-    panel->selectFile(QString(PZFrameworkInstaller::frameworkName));
     PZSheet::beginSheetModalForWindow(panel, mainWindow(), [this, panel](int code) {
         if (code != QDialog::Accepted || panel->selectedFiles().isEmpty())
             return;

@@ -6,6 +6,7 @@
 #include "app/descriptioneditors.h"
 #include "connection/interfacecomponent.h"
 #include "connection/interfacetreenode.h"
+#include "inspector/inspectorenumerationproperty.h"
 #include "inspector/inspectorproperty.h"
 #include "inspector/tabbedinspector.h"
 #include "layout/inspectorfactory.h"
@@ -133,19 +134,59 @@ QVariantList PZComponentsInspector::arrangeMenuItems() const
     return items;
 }
 
-QString PZComponentsInspector::shownNameOfKey(const QString &key) const
+PZInspectorProperty *PZComponentsInspector::shownEditorOfKey(const QString &key) const
 {
     if (!m_inspector)
-        return key;
+        return nullptr;
     const QList<PZInspectorProperty *> editors = m_inspector->findChildren<PZInspectorProperty *>();
     for (PZInspectorProperty *editor : editors) {
         if (editor->isViewInstalled() && editor->mainView()->isVisible()
             && PZInspectorProperty::keyPathByStripingControllerSelectionPrefix(editor->keyPath())
                 == key
             && !editor->shownName().isEmpty())
-            return editor->shownName();
+            return editor;
     }
-    return key;
+    return nullptr;
+}
+
+QString PZComponentsInspector::shownNameOfKey(const QString &key) const
+{
+    const PZInspectorProperty *editor = shownEditorOfKey(key);
+    return editor ? editor->shownName() : key;
+}
+
+PZShownKey PZComponentsInspector::shownKey(
+    const QString &key, const QVariant &value, const PZInterfaceComponent &component) const
+{
+    PZShownKey shown(key);
+    if (const PZInspectorProperty *editor = shownEditorOfKey(key)) {
+        shown.name = editor->shownName();
+        if (const auto *menu = qobject_cast<const PZInspectorEnumerationProperty *>(editor)) {
+            for (const QList<PZInspectorEnumerationProperty::Entry> &group : menu->entryGroups()) {
+                for (const PZInspectorEnumerationProperty::Entry &entry : group) {
+                    if (shown.valueText.isEmpty() && !entry.title.isEmpty()
+                        && platform::isEqual(entry.value, value))
+                        shown.valueText = entry.title;
+                }
+            }
+        }
+    }
+    // The keys whose values the component bounds by two keys it reports beside them.
+    static const struct
+    {
+        QLatin1StringView key, minimum, maximum;
+    } bounds[] = {
+        { QLatin1StringView("doubleValue"), QLatin1StringView("minValue"),
+            QLatin1StringView("maxValue") },
+    };
+    const QVariantMap properties = component.properties();
+    for (const auto &bound : bounds) {
+        if (key != bound.key)
+            continue;
+        shown.minimum = properties.value(bound.minimum);
+        shown.maximum = properties.value(bound.maximum);
+    }
+    return shown;
 }
 
 void PZComponentsInspector::selectInspectorWithIndex(int index)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/refusaltext.h"
 #include "inspector/declarativeinspectorgeneratordelegate.h"
 #include "inspector/inspectorproperty.h"
 #include "layout/layoutowner.h"
@@ -16,6 +17,7 @@
 #include <memory>
 
 class PZArrangeCommands;
+class PZInterfaceComponent;
 class PZComponentControllerTable;
 class PZInspectorConfiguration;
 class PZTabbedInspector;
@@ -90,6 +92,11 @@ public:
     // caption or row title, such as "Current" for "doubleValue"); the key itself when no shown
     // editor edits it.
     QString shownNameOfKey(const QString &key) const;
+    // The key as the inspector shows it now, for a refused value of it: its name, the value as
+    // the key's editor shows it (the title of its option), and the bounds the component reports
+    // for the key's values.
+    PZShownKey shownKey(
+        const QString &key, const QVariant &value, const PZInterfaceComponent &component) const;
     QLabel *noSelectionLabel() const { return m_noSelectionLabel; }
     // 0 Identity, 1 Attributes, 2 Size.
     void selectInspectorWithIndex(int index);
@@ -113,6 +120,8 @@ protected:
     void loadView() override;
 
 private:
+    // The shown editor of the key, if any.
+    PZInspectorProperty *shownEditorOfKey(const QString &key) const;
     struct Update;
 
     void updatedTreeNodes();

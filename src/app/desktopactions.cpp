@@ -2,8 +2,11 @@
 
 #include "app/appdelegate.h"
 #include "app/applog.h"
+#include "app/mainwindowcontroller.h"
 #include "app/singleinstance.h"
+#include "connection/interfaceserver.h"
 #include "platform/log.h"
+#include "platform/peertext.h"
 #include "platform/value.h"
 
 #include <QDBusVariant>
@@ -15,6 +18,8 @@ namespace {
 
 // Application identifiers are reverse-DNS names; anything longer is no one's.
 constexpr qsizetype maxIdentifierLength = 255;
+// The most identifiers of connected applications a refusal of "connect" tells.
+constexpr qsizetype maxToldIdentifiers = 10;
 
 // D-Bus may hand a parameter over still wrapped in its variant.
 QVariant unwrapped(const QVariant &value)
@@ -101,6 +106,23 @@ void PZRegisterDesktopActions(PZSingleInstance &instance, PZAppDelegate &delegat
             PZLog(appLog,
                 QStringLiteral("No connected application is called %1")
                     .arg(platform::describe(identifier, 100)));
-            return QStringLiteral("No connected application has this identifier");
+            // The caller learns the identifiers it could give instead.
+            QStringList identifiers;
+            if (const PZMainWindowController *controller = target->mainWindowController()) {
+                for (const PZInterfaceServer *server : controller->readyServers()) {
+                    const QString known
+                        = platform::shownLine(server->bundleIdentifier(), maxIdentifierLength);
+                    if (identifiers.size() == maxToldIdentifiers) {
+                        identifiers.append(QStringLiteral("\u2026"));
+                        break;
+                    }
+                    if (!known.isEmpty() && !identifiers.contains(known))
+                        identifiers.append(known);
+                }
+            }
+            if (identifiers.isEmpty())
+                return QStringLiteral("No connected application has this identifier");
+            return QStringLiteral("No connected application has this identifier; connected: %1")
+                .arg(identifiers.join(QStringLiteral(", ")));
         });
 }

@@ -340,14 +340,17 @@ QString PZMainWindowController::windowTitle() const
     const QString name = QApplication::applicationDisplayName();
     if (!m_selectedServer)
         return name;
-    // The target as the target list names it, so that two of one name differ here too.
-    const QList<PZInterfaceServer *> listed = readyServers();
-    const qsizetype selected = listed.indexOf(m_selectedServer);
-    QString target
-        = selected < 0 ? m_selectedServer->displayName() : PZServerTitles(listed).at(selected);
+    QString target = targetTitle(m_selectedServer);
     // "[*]" in a window title is the modified marker; in a target's name it is text.
     target.replace(QLatin1StringView("[*]"), QLatin1StringView("[*][*]"));
     return QStringLiteral("%1 - %2").arg(name, target);
+}
+
+QString PZMainWindowController::targetTitle(const PZInterfaceServer *server) const
+{
+    const QList<PZInterfaceServer *> listed = readyServers();
+    const qsizetype index = listed.indexOf(server);
+    return index < 0 ? server->displayName() : PZServerTitles(listed).at(index);
 }
 
 QStringList PZMainWindowController::keyPathsForValuesAffectingKey(const QString &key) const
@@ -737,17 +740,19 @@ void PZMainWindowController::interfaceServerDidChangeValueForKey(PZInterfaceServ
     const QVariant old = platform::nilForNull(change.value(platform::KeyValueChangeOldKey));
     const std::weak_ptr<PZInterfaceComponent> weakComponent = component->weak_from_this();
     const QString title = component->componentTitle();
+    // Named as the inspector shows the key now: once the component has gone, no editor shows it.
+    const QString shownName = m_componentsInspector->shownNameOfKey(key);
     // The action only joins the step of the edit under way, which the undo manager shapes and
     // names (UndoManager::performEdit); a write outside an edit makes its event's step.
     const quint64 identifier = undoManagerForEdits(server)->registerUndo(
-        server, [this, server = QPointer(server), weakComponent, key, old, title] {
+        server, [this, server = QPointer(server), weakComponent, key, old, title, shownName] {
             // A component that the last tree no longer holds has left the target, even while
             // it waits to be let go of with the rest of what left.
             const PZInterfaceComponentPtr target = weakComponent.lock();
             if (target && server && server->componentWithIndex(target->index()) == target)
                 platform::setValue(target.get(), old, key);
             else if (server)
-                dropUnplayableStep(server, key, title);
+                dropUnplayableStep(server, key, title, shownName);
         });
     if (identifier != 0)
         m_undoActions.insert({ server, serial }, identifier);
@@ -764,18 +769,17 @@ void PZMainWindowController::interfaceServerDidRefuseValueForKey(PZInterfaceServ
     if (platform::UndoManager *history = undoManagerOfServer(server))
         history->removeAction(identifier);
     const QVariant refused = change.value(platform::KeyValueChangeNewKey);
-    const QString shownName = m_componentsInspector->shownNameOfKey(key);
-    showRefusal(
-        tr("%1 did not change \u201c%2\u201d: %3")
-            .arg(server->displayName(), shownName,
-                PZRefusalText::reason(refusal, refused, shownName, component->className())));
+    const PZShownKey shown = m_componentsInspector->shownKey(key, refused, *component);
+    showRefusal(tr("%1 did not change \u201c%2\u201d: %3")
+                    .arg(targetTitle(server), shown.name,
+                        PZRefusalText::reason(refusal, refused, shown, component->className())));
 }
 
 // The component of an undone or redone change has left the target since (a refresh dropped
 // it): nothing was written, so the step must not stay behind as if it had been played. Its
 // opposite is a placeholder that goes once the playing has ended; the window says why.
 void PZMainWindowController::dropUnplayableStep(
-    PZInterfaceServer *server, const QString &key, const QString &title)
+    PZInterfaceServer *server, const QString &key, const QString &title, const QString &shownName)
 {
     platform::UndoManager *history = undoManagerForEdits(server);
     const quint64 placeholder = history->registerUndo(server, [] {});
@@ -786,8 +790,10 @@ void PZMainWindowController::dropUnplayableStep(
                 manager->removeAction(placeholder);
         },
         this);
+    // The name the inspector showed when the change was recorded, unless it shows the key now.
+    const QString shownNow = m_componentsInspector->shownNameOfKey(key);
     showRefusal(tr("%1 no longer has %2, so its \u201c%3\u201d was not changed.")
-                    .arg(server->displayName(), title, m_componentsInspector->shownNameOfKey(key)));
+                    .arg(targetTitle(server), title, shownNow == key ? shownName : shownNow));
 }
 
 void PZMainWindowController::showRefusal(const QString &message)

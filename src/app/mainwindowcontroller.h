@@ -126,6 +126,9 @@ public:
     void dropAwaitedChoice();
     // "Ocellan", or "Ocellan - <target> (<host>)" with a selected target.
     QString windowTitle() const;
+    // The target as the target list names it, in the title and the window's messages alike: two
+    // targets of one name differ by process id. A target not listed goes by its display name.
+    QString targetTitle(const PZInterfaceServer *server) const;
     bool alwaysOnTop() const { return m_alwaysOnTop; }
     bool allowRemoteConnections() const { return m_allowRemoteConnections; }
     bool automaticallyRefresh() const { return m_automaticallyRefresh; }
@@ -238,7 +241,8 @@ private:
     void showVersionWarning(PZInterfaceServer *server);
     void showRefusal(const QString &message);
     void clearRefusal();
-    void dropUnplayableStep(PZInterfaceServer *server, const QString &key, const QString &title);
+    void dropUnplayableStep(PZInterfaceServer *server, const QString &key, const QString &title,
+        const QString &shownName);
     void setServers(const QList<QPointer<PZInterfaceServer>> &servers);
     void setReadyServers(const QList<QPointer<PZInterfaceServer>> &servers);
     QVariantList serversValue() const;

@@ -1,11 +1,14 @@
 #include "app/outlinetargetbar.h"
 
+#include "platform/peertext.h"
+
 #include "app/columnbars.h"
 #include "app/targetpopupbutton.h"
 #include "app/targettitles.h"
 #include "connection/interfaceserver.h"
 #include "observation/observations.h"
 #include "platform/connectentry.h"
+#include "platform/peertext.h"
 #include "platform/value.h"
 #include "uikit/actionbar.h"
 #include "uikit/actionbaritem.h"
@@ -172,13 +175,21 @@ void PZOutlineTargetBar::updateTitles()
 {
     if (!m_popUpButton)
         return;
-    const QStringList titles = PZServerTitles(targets());
+    const QList<PZInterfaceServer *> listed = targets();
+    const QStringList titles = PZServerTitles(listed);
     QComboBox *popUp = m_popUpButton;
     for (int row = 0; row < popUp->count() && row < titles.size(); ++row) {
         popUp->setItemText(row, titles[row]);
+        // The tool tip tells the identifier that "connect" takes, which the list does not show.
+        QString tip = titles[row];
+        const QString identifier = listed[row]->bundleIdentifier();
+        if (!identifier.isEmpty())
+            tip += u'\n'
+                + tr("Application identifier: %1")
+                      .arg(platform::shownLine(identifier, platform::ShownLineLimit));
         // A tool tip that looks like markup would be read as markup: the target's text is
         // shown as it is.
         popUp->setItemData(
-            row, Qt::convertFromPlainText(titles[row], Qt::WhiteSpaceNormal), Qt::ToolTipRole);
+            row, Qt::convertFromPlainText(tip, Qt::WhiteSpaceNormal), Qt::ToolTipRole);
     }
 }

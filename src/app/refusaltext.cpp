@@ -2,6 +2,9 @@
 
 #include "inspector/valuetext.h"
 #include "platform/peertext.h"
+#include "platform/value.h"
+
+#include <optional>
 
 namespace {
 
@@ -13,11 +16,34 @@ QString shownValue(const QVariant &value)
     return platform::shownLine(PZValueText::text(value), maxValueLength);
 }
 
+// The number a value holds, when it holds one.
+std::optional<double> numberOf(const QVariant &value)
+{
+    if (!platform::isNumber(value))
+        return std::nullopt;
+    return value.toDouble();
+}
+
+// Whether the value is a number outside the bounds, both numbers.
+bool isOutside(const QVariant &value, const PZShownKey &shown)
+{
+    const std::optional<double> number = numberOf(value);
+    const std::optional<double> minimum = numberOf(shown.minimum);
+    const std::optional<double> maximum = numberOf(shown.maximum);
+    return number && minimum && maximum && *minimum <= *maximum
+        && (*number < *minimum || *number > *maximum);
+}
+
 } // namespace
 
 QString PZRefusalText::reason(const PZEditRefusal &refusal, const QVariant &value,
-    const QString &shownName, const QString &targetClassName)
+    const PZShownKey &shown, const QString &targetClassName)
 {
+    const QString &shownName = shown.name;
+    // The value as its editor shows it: an option by its title.
+    const QString valueText = shown.valueText.isEmpty()
+        ? shownValue(value)
+        : platform::shownLine(shown.valueText, maxValueLength);
     // The target names its own classes: the sentence holds the name on one line, cut.
     const QString className = platform::shownLine(targetClassName, platform::ShownLineLimit);
     if (!refusal.kind)
@@ -30,15 +56,22 @@ QString PZRefusalText::reason(const PZEditRefusal &refusal, const QVariant &valu
     case wire::RefusalKind::ReadOnly:
         return tr("\u201c%1\u201d of %2 cannot be set").arg(shownName, className);
     case wire::RefusalKind::BadValue:
+        if (refusal.detail == wire::keptOwnValueDetail)
+            return tr("the application kept its own \u201c%1\u201d of %2 rather than %3")
+                .arg(shownName, className, valueText);
         if (!refusal.detail.isEmpty())
             return tr("\u201c%1\u201d of %2 cannot hold %3")
                 .arg(shownName, className, refusal.detail);
+        if (isOutside(value, shown))
+            return tr("%1 is not a value for \u201c%2\u201d of %3, which takes %4 to %5")
+                .arg(valueText, shownName, className, shownValue(shown.minimum),
+                    shownValue(shown.maximum));
         return tr("%1 is not a value for \u201c%2\u201d of %3")
-            .arg(shownValue(value), shownName, className);
+            .arg(valueText, shownName, className);
     case wire::RefusalKind::OutgrowsWindow:
         return tr("%1 for \u201c%2\u201d of %3 would make it or its window larger than a frame "
                   "may be")
-            .arg(shownValue(value), shownName, className);
+            .arg(valueText, shownName, className);
     case wire::RefusalKind::TooManyLookups:
         return tr("Too many icon names to look up: at most %1 a second").arg(refusal.detail);
     case wire::RefusalKind::TooMuchText:

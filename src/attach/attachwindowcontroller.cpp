@@ -16,6 +16,7 @@
 
 #include <QCollator>
 #include <QCoreApplication>
+#include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,6 +25,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+#include <QTextDocument>
+#include <QToolTip>
 
 namespace {
 
@@ -80,6 +83,22 @@ protected:
         QStyledItemDelegate::initStyleOption(option, index);
         if (!index.parent().isValid())
             option->text = m_chooser->rowTitle(index.row());
+    }
+
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+        const QModelIndex &index) override
+    {
+        if (event->type() != QEvent::ToolTip || index.parent().isValid())
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        const QString tip = m_chooser->rowToolTip(index.row());
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+            return false;
+        }
+        // Shown as plain text: the names come from other programs.
+        QToolTip::showText(
+            event->globalPos(), Qt::convertFromPlainText(tip, Qt::WhiteSpaceNormal), view);
+        return true;
     }
 
 private:
@@ -270,6 +289,19 @@ QString PZAttachWindowController::rowTitle(int row) const
     if (m_connectedProcessSource && m_connectedProcessSource(item->processIdentifier()))
         return tr("%1 \u2014 connected").arg(item->displayName());
     return item->displayName();
+}
+
+QString PZAttachWindowController::rowToolTip(int row) const
+{
+    const QVariantList arranged = m_applicationsController->arrangedObjects();
+    const PZRunningApplicationItem *item
+        = row >= 0 && row < arranged.size() ? itemOf(arranged.at(row)) : nullptr;
+    if (!item)
+        return QString();
+    const QString title = rowTitle(row);
+    if (item->bundleIdentifier().isEmpty())
+        return title;
+    return tr("%1\nApplication identifier: %2").arg(title, item->bundleIdentifier());
 }
 
 bool PZAttachWindowController::isSheet() const

@@ -55,6 +55,9 @@ public:
     // The text of a row of the list as it is shown: the display name, and the mark of a
     // connected application.
     QString rowTitle(int row) const;
+    // The tool tip of a row: its title and the application identifier, which the desktop
+    // action "connect" takes once the application is connected.
+    QString rowToolTip(int row) const;
 
     // Shown as a sheet: a sheet completion is registered.
     bool isSheet() const;

@@ -246,7 +246,7 @@ void PZInspectorArrayProperty::rowEdited(int row)
     QTableWidgetItem *item = m_tableView ? m_tableView->item(row, 0) : nullptr;
     if (!item)
         return;
-    setObjectValueForRow(item->text(), row);
+    setObjectValueForRow(PZEditorConventions::typedText(item->text()), row);
     userDidChangeValue(m_tableView);
 }
 

@@ -79,6 +79,15 @@ QString PZEditorConventions::multipleValuesText()
     return tr("Multiple Values");
 }
 
+QString PZEditorConventions::typedText(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    for (const QChar end :
+        { QChar(u'\r'), QChar(QChar::LineSeparator), QChar(QChar::ParagraphSeparator) })
+        text.replace(end, u'\n');
+    return text;
+}
+
 QString PZEditorConventions::placeholderForValue(const QVariant &value, const QString &fallback)
 {
     if (platform::isMarker(value, platform::MarkerKind::NoSelection))

@@ -52,6 +52,10 @@ public:
     static QString multipleValuesText();
     // The marker's text for a selection marker, the fallback for anything else.
     static QString placeholderForValue(const QVariant &value, const QString &fallback = {});
+    // A text a person typed or pasted, as every editor writes it: each line end ("\r\n", a
+    // lone "\r", a line or paragraph separator) becomes one "\n", as the text fields' documents
+    // take them.
+    static QString typedText(QString text);
 
     // Binds the caption's text (a label's text, a button's title) to the owner's value at the
     // editor's titleKeyPath, when it has one.

@@ -149,7 +149,7 @@ void PZInspectorStringProperty::userDidChangeValue(QObject *sender)
     if (!m_textField->document()->isModified())
         return;
     const QVariant current = reflectedValue();
-    const QString text = m_textField->toPlainText();
+    const QString text = PZEditorConventions::typedText(m_textField->toPlainText());
     // A field showing a marker holds no value of its own and writes nothing; one showing a part
     // of the value would write that part.
     if (platform::isMarker(current) || m_showsPart)

@@ -7,6 +7,7 @@
 #include "platform/runloop.h"
 
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 
@@ -94,7 +95,35 @@ void UndoManager::endUndoGrouping()
     QList<Entry> actions = std::exchange(m_open, {});
     const QString name = std::exchange(m_openName, {});
     if (!actions.isEmpty())
-        m_stack.push(new UndoStep(this, std::move(actions), name));
+        pushStep(std::move(actions), name);
+    updateState();
+}
+
+// Pushing a step drops the steps that could be redone; they are kept aside while the new step
+// is the last one done, in case its change turns out not to have happened.
+void UndoManager::pushStep(QList<Entry> actions, const QString &name)
+{
+    QList<SavedStep> cut;
+    for (int index = m_stack.index(); index < m_stack.count(); ++index)
+        cut.append(static_cast<const UndoStep *>(m_stack.command(index))->saved());
+    auto *step = new UndoStep(this, std::move(actions), name);
+    m_stack.push(step);
+    m_cutBy = step;
+    m_cutRedo = std::move(cut);
+}
+
+// Puts the steps back above the index, as they were, without playing any of them.
+void UndoManager::restoreCutRedo(const QList<SavedStep> &steps)
+{
+    if (steps.isEmpty())
+        return;
+    const int index = m_stack.index();
+    {
+        const QScopedValueRollback restoring(m_restoringRedo, true);
+        for (const SavedStep &saved : steps)
+            m_stack.push(new UndoStep(this, saved));
+        m_stack.setIndex(index);
+    }
     updateState();
 }
 
@@ -142,6 +171,13 @@ void UndoManager::play(QList<Entry> &actions, QList<Entry> &opposite, Playing pl
 
 void UndoManager::stackIndexChanged()
 {
+    // The steps a pushed step cut off are kept only while it is the last one done.
+    if (m_cutBy
+        && (m_stack.index() != m_stack.count() || m_stack.count() == 0
+            || m_stack.command(m_stack.count() - 1) != m_cutBy)) {
+        m_cutBy = nullptr;
+        m_cutRedo.clear();
+    }
     const Playing played = std::exchange(m_played, Playing::None);
     updateState();
     if (played == Playing::Undo)
@@ -218,6 +254,8 @@ void UndoManager::setLevelsOfUndo(int levels)
 
 void UndoManager::removeAllActions()
 {
+    m_cutBy = nullptr;
+    m_cutRedo.clear();
     m_open.clear();
     m_openName.clear();
     m_stack.clear();
@@ -234,6 +272,11 @@ void UndoManager::removeAllActions(QObject *target)
         if (!step->removeActions(target))
             step->setObsolete(true);
     }
+    const auto ofTarget
+        = [target](const Entry &entry) { return entry.hasTarget && entry.target == target; };
+    for (SavedStep &saved : m_cutRedo)
+        saved.redoActions.removeIf(ofTarget);
+    m_cutRedo.removeIf([](const SavedStep &saved) { return saved.redoActions.isEmpty(); });
     dropObsoleteNeighbours();
     updateState();
 }
@@ -253,7 +296,17 @@ void UndoManager::removeAction(quint64 identifier)
         if (index < m_stack.index() ? !step->hasUndoActions() : !step->hasRedoActions())
             step->setObsolete(true);
     }
+    for (SavedStep &saved : m_cutRedo)
+        saved.redoActions.removeIf(isIt);
+    m_cutRedo.removeIf([](const SavedStep &saved) { return saved.redoActions.isEmpty(); });
+    // The last step done changed nothing after all: what it cut off comes back once it goes.
+    const bool cutInVain = m_cutBy && m_cutBy->isObsolete() && m_stack.index() == m_stack.count()
+        && m_stack.command(m_stack.count() - 1) == m_cutBy;
+    const QList<SavedStep> cut = cutInVain ? std::exchange(m_cutRedo, {}) : QList<SavedStep>();
+    if (cutInVain)
+        m_cutBy = nullptr;
     dropObsoleteNeighbours();
+    restoreCutRedo(cut);
     updateState();
 }
 

@@ -117,7 +117,9 @@ public:
     void removeAllActions(QObject *target);
     // Forgets one recorded action wherever it stands: in the open group, or as the undo or
     // redo of a step (a step left with nothing to do goes). A change that did not happen (a
-    // write the receiver refused) has nothing to undo. An unknown identifier changes nothing.
+    // write the receiver refused) has nothing to undo, and cut off nothing: when it empties the
+    // last step done, the steps that could be redone before that step was made come back. An
+    // unknown identifier changes nothing.
     void removeAction(quint64 identifier);
 
 Q_SIGNALS:
@@ -132,6 +134,13 @@ public:
         Action action;
         quint64 identifier = 0;
     };
+    // What a step holds, to make it again.
+    struct SavedStep
+    {
+        QString name;
+        QList<Entry> undoActions;
+        QList<Entry> redoActions;
+    };
 
 private:
     friend class UndoStep;
@@ -140,6 +149,8 @@ private:
     void openEventGroup();
     void closeEventGroup();
     void play(QList<Entry> &actions, QList<Entry> &opposite, Playing playing);
+    void pushStep(QList<Entry> actions, const QString &name);
+    void restoreCutRedo(const QList<SavedStep> &steps);
     void stackIndexChanged();
     void dropObsoleteNeighbours();
     void updateState();
@@ -159,6 +170,11 @@ private:
     Playing m_playing = Playing::None;
     Playing m_played = Playing::None;
     QList<Entry> m_collected;
+    // The redo steps that the last step pushed cut off, kept while that step is the last one
+    // done; and whether they are being put back.
+    const QUndoCommand *m_cutBy = nullptr;
+    QList<SavedStep> m_cutRedo;
+    bool m_restoringRedo = false;
     bool m_canUndo = false;
     bool m_canRedo = false;
     QString m_undoActionName;

@@ -8,8 +8,18 @@ UndoStep::UndoStep(UndoManager *manager, QList<UndoManager::Entry> undoActions, 
     , m_undoActions(std::move(undoActions))
 { }
 
+UndoStep::UndoStep(UndoManager *manager, UndoManager::SavedStep saved)
+    : QUndoCommand(saved.name)
+    , m_manager(manager)
+    , m_undoActions(std::move(saved.undoActions))
+    , m_redoActions(std::move(saved.redoActions))
+{ }
+
 void UndoStep::undo()
 {
+    // A step put back above the index is moved there without playing.
+    if (m_manager->m_restoringRedo)
+        return;
     m_manager->play(m_undoActions, m_redoActions, UndoManager::Playing::Undo);
 }
 

@@ -14,6 +14,12 @@ class UndoStep : public QUndoCommand
 public:
     UndoStep(UndoManager *manager, QList<UndoManager::Entry> undoActions, const QString &name);
 
+    // What the step holds: the manager keeps the redo steps a new step cut off while that step
+    // may still turn out to have changed nothing.
+    UndoManager::SavedStep saved() const { return { text(), m_undoActions, m_redoActions }; }
+    // A step made again from what it held; the stack's redo on pushing it plays nothing.
+    UndoStep(UndoManager *manager, UndoManager::SavedStep saved);
+
     void undo() override;
     void redo() override;
 

@@ -28,6 +28,10 @@ enum class RefusalKind {
     TooMuchText,
 };
 
+// The detail of a bad value the component's setter took while the component kept the value it
+// had (a title its model keeps, say): the application kept its own value.
+inline constexpr QLatin1StringView keptOwnValueDetail("another value than its own");
+
 // The kind's name on the wire ("bad-value").
 QLatin1StringView refusalKindName(RefusalKind kind);
 // Whether a refusal of the kind carries a detail.

@@ -100,8 +100,9 @@ private:
     bool startSample(QProcess &sample);
     // Calls ActivateAction through gdbus, as the desktop and scripts do, with the activation
     // token given; whether the call succeeded.
+    // Whether the call was answered without an error; the error gdbus told, if any, in error.
     bool activateAction(const QString &action, const QString &parameter = QString(),
-        const QString &activationToken = QString());
+        const QString &activationToken = QString(), QString *error = nullptr);
     qint64 selectedProcess() const;
 
     QTemporaryDir m_folder;
@@ -170,7 +171,7 @@ bool DesktopEntryPointsTest::startSample(QProcess &sample)
 }
 
 bool DesktopEntryPointsTest::activateAction(
-    const QString &action, const QString &parameter, const QString &activationToken)
+    const QString &action, const QString &parameter, const QString &activationToken, QString *error)
 {
     QProcess gdbus;
     gdbus.start(QStringLiteral("gdbus"),
@@ -187,8 +188,11 @@ bool DesktopEntryPointsTest::activateAction(
     const bool answered
         = QTest::qWaitFor([&] { return gdbus.state() == QProcess::NotRunning; }, 20000)
         && gdbus.exitStatus() == QProcess::NormalExit && gdbus.exitCode() == 0;
+    const QByteArray told = gdbus.readAllStandardError();
     if (!answered)
-        qInfo("gdbus: %s", gdbus.readAllStandardError().constData());
+        qInfo("gdbus: %s", told.constData());
+    if (error)
+        *error = QString::fromLocal8Bit(told);
     return answered;
 }
 
@@ -229,7 +233,11 @@ void DesktopEntryPointsTest::connectActionSelectsTheConnectedTarget()
     QCOMPARE(qEnvironmentVariable("XDG_ACTIVATION_TOKEN"), QStringLiteral("token-1"));
     // "connect" never attaches: an unknown identifier is refused and changes nothing.
     controller->setSelectedServer(nullptr);
-    QVERIFY(!activateAction(QStringLiteral("connect"), QStringLiteral("no-such-application")));
+    QString error;
+    QVERIFY(!activateAction(
+        QStringLiteral("connect"), QStringLiteral("no-such-application"), QString(), &error));
+    // The refusal tells the identifiers it would take.
+    QVERIFY2(error.contains(identifier), qPrintable(error));
     QVERIFY(!m_delegate->progressSheetController());
     QCOMPARE(selectedProcess(), 0);
 }

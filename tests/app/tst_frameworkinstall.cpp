@@ -104,6 +104,7 @@ private Q_SLOTS:
     void waitsOnTheHelperOnly();
     void saveStartsInTheCreatedUserFolder();
     void saveIntoAFolderTheUserCannotWriteIsRefused();
+    void saveOverACopySavedBeforeAsksToReplaceIt();
 
 private:
     QString destination() const
@@ -438,6 +439,49 @@ void FrameworkInstallTest::saveIntoAFolderTheUserCannotWriteIsRefused()
         QStringLiteral("Could not copy framework:\nYou cannot write to the folder %1. Choose a "
                        "folder of your own.")
             .arg(lockedFolder));
+}
+
+// A framework is a folder: choosing the name of one saved before offers to replace it, where a
+// save panel would open the folder, and Replace puts the new copy in its place.
+void FrameworkInstallTest::saveOverACopySavedBeforeAsksToReplaceIt()
+{
+    QWidget *window = m_delegate->createMainWindowController()->window();
+    const QString userFolder = PZFrameworkInstaller::userFrameworksPath();
+    const QString saved = userFolder + QStringLiteral("/OcellanRemote.framework");
+    QSignalSpy finished(m_delegate.get(), &PZAppDelegate::frameworkInstallFinished);
+    const auto save = [&] {
+        m_delegate->saveFramework();
+        QFileDialog *panel = nullptr;
+        for (QFileDialog *candidate : window->findChildren<QFileDialog *>()) {
+            if (candidate->isVisible())
+                panel = candidate;
+        }
+        if (panel) {
+            panel->selectFile(saved);
+            static_cast<QDialog *>(panel)->accept();
+        }
+        return panel;
+    };
+    QVERIFY(save());
+    QVERIFY(finished.wait(30000));
+    QVERIFY(writeFile(saved + QStringLiteral("/Left.txt"), "from the copy before\n"));
+
+    QFileDialog *panel = save();
+    QVERIFY(panel);
+    QMessageBox *question = nullptr;
+    QTRY_VERIFY((question = visibleAlert(window)));
+    QCOMPARE(question->text(),
+        QStringLiteral("\u201cOcellanRemote.framework\u201d already exists. Do you want to "
+                       "replace it?"));
+    QCOMPARE(QDir(panel->directory()).canonicalPath(), QDir(userFolder).canonicalPath());
+    QAbstractButton *replace = buttonTitled(question, QStringLiteral("Replace"));
+    QVERIFY(replace);
+    replace->click();
+    QVERIFY(finished.wait(30000));
+    QCOMPARE(finished.constLast().constFirst().value<PZFrameworkInstaller::Result>().status,
+        PZFrameworkInstaller::Result::Installed);
+    QVERIFY(!QFileInfo::exists(saved + QStringLiteral("/Left.txt")));
+    QCOMPARE(PZFrameworkInstaller::frameworkVersion(saved), QStringLiteral(OCELLAN_SHORT_VERSION));
 }
 
 } // namespace

@@ -122,6 +122,7 @@ private Q_SLOTS:
     void disabledArrangeCommandSaysWhyOnHover();
     void undoOfAChangeToAComponentThatLeftIsDropped_data();
     void undoOfAChangeToAComponentThatLeftIsDropped();
+    void redoOfAChangeToAComponentThatLeftNamesTheKeyAsShown();
     void datePickerShowsAndEditsTheTargetsDates();
     void comboItemsAddedAndRemovedAreOneChangeEachAndUndone();
 
@@ -549,6 +550,38 @@ void InspectorWithSampleTest::undoOfAChangeToAComponentThatLeftIsDropped()
     QTRY_VERIFY(!undoManager()->canRedo());
     QVERIFY(!undoManager()->canUndo());
     QCOMPARE(undoManager()->stack()->count(), 0);
+}
+
+// The component went while its change waited to be redone, and the inspector shows its keys
+// no more: the message still names the key as the inspector showed it, never the wire's key.
+void InspectorWithSampleTest::redoOfAChangeToAComponentThatLeftNamesTheKeyAsShown()
+{
+    PZMainWindowController *controller = m_session.controller();
+    select({ node(QStringLiteral("NSButton"), QStringLiteral("Move Me")) });
+    QTRY_VERIFY(buttonTitleEditor());
+    QTRY_COMPARE(inspector()->shownNameOfKey(QStringLiteral("title")), QStringLiteral("Title"));
+    {
+        PZInterfaceComponent *component
+            = node(QStringLiteral("NSButton"), QStringLiteral("Move Me"))->component().get();
+        undoManager()->performEdit(QStringLiteral("Set Title"), [component] {
+            platform::setValue(component, QStringLiteral("Gone Soon"), QStringLiteral("title"));
+        });
+    }
+    auto *live = m_session.sample()->findChild<QPushButton *>(QStringLiteral("freeButton"));
+    QTRY_COMPARE(live->text(), QStringLiteral("Gone Soon"));
+    QTRY_COMPARE(undoManager()->stack()->count(), 1);
+    undoManager()->undo();
+    QTRY_COMPARE(live->text(), QStringLiteral("Move Me"));
+    QVERIFY(undoManager()->canRedo());
+
+    select({});
+    QTRY_COMPARE(inspector()->shownNameOfKey(QStringLiteral("title")), QStringLiteral("title"));
+    delete live;
+    QVERIFY(m_session.refresh());
+    undoManager()->redo();
+    QTRY_VERIFY(!controller->refusalMessage().isEmpty());
+    QVERIFY2(controller->refusalMessage().contains(u"its \u201cTitle\u201d was not changed"),
+        qPrintable(controller->refusalMessage()));
 }
 
 // The date picker's editors show the dates the target reports (its date and both limits), and a

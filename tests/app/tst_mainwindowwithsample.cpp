@@ -72,6 +72,7 @@ private Q_SLOTS:
     void nextRefreshWaitsForTheFirstTreeOfANewTarget();
     void editsUndoAndRedoThroughTheMenu();
     void refusedEditLeavesNoUndoStepAndSaysWhyInTheWindow();
+    void refusalNamesTheTargetAsTheListDoes();
     void numberTheWidgetCannotTakeIsRefused_data();
     void numberTheWidgetCannotTakeIsRefused();
     void refusalShowsTheValueAsTheInspectorDoes_data();
@@ -252,6 +253,33 @@ void MainWindowWithSampleTest::refusedEditLeavesNoUndoStepAndSaysWhyInTheWindow(
     QTRY_VERIFY(!undoManager->canUndo());
     QVERIFY(m_controller->refusalMessage().contains(QStringLiteral("cannot be set")));
     QCOMPARE(visibleAlerts(m_controller->window()), 0);
+}
+
+// The window's message names the target as the target list and the title do: with another
+// target of its name listed, by its process id too.
+void MainWindowWithSampleTest::refusalNamesTheTargetAsTheListDoes()
+{
+    refresh();
+    PZInterfaceServer *sample = m_controller->selectedServer();
+    QVERIFY(sample);
+    const qint64 other = qint64(1) << 23;
+    m_peers.push_back(makePeer({ { QStringLiteral("processIdentifier"), other },
+        { QStringLiteral("bundleName"), sample->bundleName() },
+        { QStringLiteral("hostName"), sample->hostName() } }));
+    m_peers.back()->connectToListener(QStringLiteral("127.0.0.1"), m_controller->service()->port());
+    QTRY_VERIFY(m_session.readyServerOfProcess(other));
+    QCOMPARE(m_controller->selectedServer(), sample);
+
+    const PZInterfaceComponentPtr button = pushButton();
+    QVERIFY(button);
+    platform::setValue(button.get(), QVariant::fromValue(platform::Rect { { 0, 0 }, { 5, 5 } }),
+        QStringLiteral("bounds"));
+    QTRY_VERIFY(!m_controller->refusalMessage().isEmpty());
+    const QString expected = QStringLiteral("%1 [pid %2] did not change")
+                                 .arg(sample->displayName())
+                                 .arg(QCoreApplication::applicationPid());
+    QVERIFY2(m_controller->refusalMessage().startsWith(expected),
+        qPrintable(m_controller->refusalMessage()));
 }
 
 void MainWindowWithSampleTest::numberTheWidgetCannotTakeIsRefused_data()

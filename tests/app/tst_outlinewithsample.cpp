@@ -779,7 +779,10 @@ void OutlineWithSampleTest::targetsOfOneNameShowTheirProcessIds()
                                      .arg(server->displayName())
                                      .arg(server->processIdentifier());
         QTRY_COMPARE(targetEntry(targets, server).first, expected);
-        QCOMPARE(targetEntry(targets, server).second, expected);
+        // The tool tip tells the identifier that "connect" takes too.
+        QCOMPARE(targetEntry(targets, server).second,
+            QStringLiteral("%1\nApplication identifier: %2")
+                .arg(expected, server->bundleIdentifier()));
     }
     QCOMPARE(targetEntry(targets, m_session.server()).first, m_session.server()->displayName());
 

@@ -18,11 +18,14 @@ private Q_SLOTS:
     void sentence_data();
     void sentence();
     void targetClassNameIsShownOnOneLine();
+    void sentenceFromWhatTheInspectorShows_data();
+    void sentenceFromWhatTheInspectorShows();
 };
 
 } // namespace
 
 Q_DECLARE_METATYPE(PZEditRefusal)
+Q_DECLARE_METATYPE(PZShownKey)
 
 void RefusalTextTest::sentence_data()
 {
@@ -92,6 +95,48 @@ void RefusalTextTest::targetClassNameIsShownOnOneLine()
     QVERIFY(!sentence.contains(QChar(0x202e)));
     QVERIFY2(sentence.size() < platform::ShownLineLimit + 100, qPrintable(sentence.left(100)));
     QVERIFY(sentence.startsWith(QStringLiteral("\u201cTitle\u201d of Q Label")));
+}
+
+void RefusalTextTest::sentenceFromWhatTheInspectorShows_data()
+{
+    using wire::RefusalKind;
+    QTest::addColumn<PZEditRefusal>("refusal");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<PZShownKey>("shown");
+    QTest::addColumn<QString>("expected");
+
+    PZShownKey option(QStringLiteral("Horizontal Grid"));
+    option.valueText = QStringLiteral("Solid");
+    QTest::newRow("an option by its title")
+        << PZEditRefusal { RefusalKind::BadValue, {}, {} } << QVariant(2) << option
+        << "Solid is not a value for \u201cHorizontal Grid\u201d of QLabel";
+    PZShownKey bounded(QStringLiteral("Current"));
+    bounded.minimum = 0;
+    bounded.maximum = 200.0;
+    QTest::newRow("a number past the bounds")
+        << PZEditRefusal { RefusalKind::BadValue, {}, {} } << QVariant(250) << bounded
+        << "250 is not a value for \u201cCurrent\u201d of QLabel, which takes 0 to 200";
+    QTest::newRow("a number below the bounds")
+        << PZEditRefusal { RefusalKind::BadValue, {}, {} } << QVariant(-1.5) << bounded
+        << "-1.5 is not a value for \u201cCurrent\u201d of QLabel, which takes 0 to 200";
+    // Within them, the bounds are not why.
+    QTest::newRow("a number within the bounds")
+        << PZEditRefusal { RefusalKind::BadValue, {}, {} } << QVariant(42.7) << bounded
+        << "42.7 is not a value for \u201cCurrent\u201d of QLabel";
+    QTest::newRow("a value the application kept")
+        << PZEditRefusal { RefusalKind::BadValue, QString(wire::keptOwnValueDetail), {} }
+        << QVariant(QStringLiteral("Component")) << PZShownKey(QStringLiteral("Title"))
+        << QStringLiteral("the application kept its own \u201cTitle\u201d of QLabel rather than %1")
+               .arg(PZValueText::text(QStringLiteral("Component")));
+}
+
+void RefusalTextTest::sentenceFromWhatTheInspectorShows()
+{
+    QFETCH(PZEditRefusal, refusal);
+    QFETCH(QVariant, value);
+    QFETCH(PZShownKey, shown);
+    QFETCH(QString, expected);
+    QCOMPARE(PZRefusalText::reason(refusal, value, shown, QStringLiteral("QLabel")), expected);
 }
 
 QTEST_MAIN(RefusalTextTest)

@@ -112,6 +112,7 @@ private Q_SLOTS:
     // First: an editor of a row before it may still commit its text when the selection moves,
     // an undo step of its own.
     void titleTheTargetKeepsIsRefusedWithoutAnUndoStep();
+    void aRefusedEditKeepsUndoAndRedo();
     void valueCrossesTheSeam_data();
     void valueCrossesTheSeam();
 
@@ -217,9 +218,10 @@ void ValueSeamTest::valueCrossesTheSeam_data()
     addRow("number", "spinBox", "doubleValue", "value", 42, "double", "42", "57", 57);
     addRow("number of a slider", "slider", "doubleValue", "value", 30, "double", "30", "75", 75);
     // The message names the value as the inspector does, in one style of quotes.
+    // ...and says what it takes instead, from the bounds the component reports.
     addRow("number out of range", "spinBox", "doubleValue", "value", 42, "double", "42", "1000", 42,
         QStringLiteral("did not change \u201cCurrent\u201d: 1000 is not a value for "
-                       "\u201cCurrent\u201d of QSpinBox"));
+                       "\u201cCurrent\u201d of QSpinBox, which takes 0 to 100"));
     // A widget that holds whole numbers would round a fraction: the target refuses it.
     addRow("fraction for a number of whole values", "spinBox", "doubleValue", "value", 42, "double",
         "42", "42.7", 42,
@@ -234,6 +236,12 @@ void ValueSeamTest::valueCrossesTheSeam_data()
     addRow("enumeration", "tabs", "tabViewType", "tabPosition",
         QVariant::fromValue(QTabWidget::South), "int", "Bottom tabs", "Left tabs",
         int(QTabWidget::West));
+    // The refused choice is named as the menu names it, not by its number.
+    addRow("enumeration the widget has no value for", "tabs", "tabViewType", "tabPosition",
+        QVariant::fromValue(QTabWidget::South), "int", "Bottom tabs", "Tabless",
+        int(QTabWidget::South),
+        QStringLiteral("did not change \u201cStyle\u201d: Tabless is not a value for "
+                       "\u201cStyle\u201d of QTabWidget"));
     addRow("enumeration of the target's values", "tabs", "pzCurrentTabViewItemIndex",
         "currentIndex", 1, "int", "Text", "Controls", 0);
     // Check box states: mixed -1, off 0, on 1.
@@ -370,14 +378,19 @@ void ValueSeamTest::titleTheTargetKeepsIsRefusedWithoutAnUndoStep()
     QSignalSpy messages(m_session.controller()->window()->statusBar(), &QStatusBar::messageChanged);
     const QString failure = editorusage::edit(editor, QStringLiteral("Component"));
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    const auto refused = [&messages] {
+    const auto refusal = [&messages] {
         for (const QList<QVariant> &message : std::as_const(messages)) {
             if (message.constFirst().toString().contains(u"did not change \u201cTitle\u201d"))
-                return true;
+                return message.constFirst().toString();
         }
-        return false;
+        return QString();
     };
-    QTRY_VERIFY(refused());
+    QTRY_VERIFY(!refusal().isEmpty());
+    // Said as what happened: the application kept its own title.
+    QVERIFY2(
+        refusal().contains(QStringLiteral("the application kept its own \u201cTitle\u201d of "
+                                          "QTreeView.column rather than \u201cComponent\u201d")),
+        qPrintable(refusal()));
     QCOMPARE(sample()
                  ->value(QStringLiteral("fixedTitlesTree"), QStringLiteral("columnTitles"))
                  .toStringList(),
@@ -387,6 +400,49 @@ void ValueSeamTest::titleTheTargetKeepsIsRefusedWithoutAnUndoStep()
         qPrintable(QStringLiteral("%1 steps, the last \"%2\"")
                        .arg(undo->stack()->count())
                        .arg(undo->undoActionName())));
+}
+
+// A refusal costs nothing: the change the person undid can still be redone, and the one before
+// it undone, as before the refused edit.
+void ValueSeamTest::aRefusedEditKeepsUndoAndRedo()
+{
+    const QString widget = QStringLiteral("spinBox");
+    const QString key = QStringLiteral("doubleValue");
+    QVERIFY(m_session.refresh());
+    PZInterfaceTreeNode *node = nodeOf(widget, key);
+    QVERIFY(node);
+    select(node);
+    PZInspectorProperty *editor = editorusage::shownEditor(inspector(), key);
+    QVERIFY(editor);
+    QTRY_COMPARE(editorusage::shownText(editor), QStringLiteral("42"));
+    platform::UndoManager *undo = platform::undoManager(m_session.controller()->window());
+    QVERIFY(undo);
+    const auto value = [&] { return sample()->value(widget, QStringLiteral("value")).toInt(); };
+
+    QString failure = editorusage::edit(editor, QStringLiteral("57"));
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QTRY_COMPARE(value(), 57);
+    QTRY_VERIFY(undo->canUndo());
+    undo->undo();
+    QTRY_COMPARE(value(), 42);
+    QTRY_VERIFY(undo->canRedo());
+    const QString redoTitle = undo->redoMenuItemTitle();
+    const QString undoTitle = undo->undoMenuItemTitle();
+    const int steps = undo->stack()->count();
+
+    QSignalSpy messages(m_session.controller()->window()->statusBar(), &QStatusBar::messageChanged);
+    failure = editorusage::edit(editor, QStringLiteral("1000"));
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QTRY_VERIFY(std::any_of(messages.cbegin(), messages.cend(), [](const QList<QVariant> &message) {
+        return message.constFirst().toString().contains(u"did not change \u201cCurrent\u201d");
+    }));
+    QTRY_COMPARE(undo->redoMenuItemTitle(), redoTitle);
+    QCOMPARE(undo->undoMenuItemTitle(), undoTitle);
+    QCOMPARE(undo->canRedo(), true);
+    QCOMPARE(undo->stack()->count(), steps);
+    QCOMPARE(value(), 42);
+    undo->redo();
+    QTRY_COMPARE(value(), 57);
 }
 
 } // namespace

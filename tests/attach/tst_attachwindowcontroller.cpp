@@ -6,12 +6,15 @@
 #include "observation/sheet.h"
 
 #include <QAbstractItemDelegate>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QStyleOptionViewItem>
 #include <QTest>
+#include <QTextDocument>
+#include <QToolTip>
 
 namespace {
 
@@ -72,6 +75,7 @@ private Q_SLOTS:
     void waysOut();
     void returnAttachesTheSelectedApplication();
     void attachWithoutSelectionDoesNothing();
+    void rowToolTipTellsTheApplicationIdentifier();
     void marksConnectedApplications();
 
 private:
@@ -327,6 +331,30 @@ void AttachWindowControllerTest::attachWithoutSelectionDoesNothing()
 }
 
 // A connected application reads as such, so that choosing it is known to select it.
+// A row's tool tip tells the identifier that "connect" takes once the application is
+// connected, which the list does not show; shown where the pointer rests on the row.
+void AttachWindowControllerTest::rowToolTipTellsTheApplicationIdentifier()
+{
+    PZWorkspace workspace([this] { return m_listed; });
+    workspace.refresh();
+    PZAttachWindowController chooser(&workspace);
+    chooser.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chooser));
+    QCOMPARE(chooser.rowTitle(0), QStringLiteral("alpha (301)"));
+    const QString expected
+        = QStringLiteral("alpha (301)\nApplication identifier: org.example.Alpha");
+
+    QAbstractItemView *list = chooser.tableView();
+    const QRect row = list->visualRect(list->model()->index(0, 0));
+    QHelpEvent help(QEvent::ToolTip, row.center(), list->viewport()->mapToGlobal(row.center()));
+    QApplication::sendEvent(list->viewport(), &help);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QTextDocument shown;
+    shown.setHtml(QToolTip::text());
+    QCOMPARE(shown.toPlainText(), expected);
+    QToolTip::hideText();
+}
+
 void AttachWindowControllerTest::marksConnectedApplications()
 {
     PZWorkspace workspace([this] { return m_listed; });

@@ -67,28 +67,46 @@ private slots:
         QTest::addColumn<QVariant>("start");
         QTest::addColumn<QString>("edit");
         QTest::addColumn<QVariantList>("written");
+        // The text an edit types into the second row.
+        QTest::addColumn<QString>("typed");
         QTest::newRow("add appends the default")
             << QVariant(twoItems) << QStringLiteral("add")
-            << QVariantList { QStringLiteral("One"), QStringLiteral("Two"),
-                   QStringLiteral("Item") };
+            << QVariantList { QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Item") }
+            << QString();
         QTest::newRow("add to no list makes one")
-            << QVariant() << QStringLiteral("add") << QVariantList { QStringLiteral("Item") };
+            << QVariant() << QStringLiteral("add") << QVariantList { QStringLiteral("Item") }
+            << QString();
         QTest::newRow("remove the selected row")
             << QVariant(threeItems) << QStringLiteral("remove")
-            << QVariantList { QStringLiteral("One"), QStringLiteral("Three") };
+            << QVariantList { QStringLiteral("One"), QStringLiteral("Three") } << QString();
         QTest::newRow("move a row to the end")
             << QVariant(threeItems) << QStringLiteral("move")
             << QVariantList { QStringLiteral("Two"), QStringLiteral("Three"),
-                   QStringLiteral("One") };
+                   QStringLiteral("One") }
+            << QString();
         QTest::newRow("edit a row to empty text")
             << QVariant(twoItems) << QStringLiteral("edit")
-            << QVariantList { QStringLiteral("One"), QString() };
+            << QVariantList { QStringLiteral("One"), QString() } << QString();
+        // Line ends typed or pasted into a row are written as the text fields write them.
+        QTest::newRow("edit a row with a carriage return and line feed")
+            << QVariant(twoItems) << QStringLiteral("edit")
+            << QVariantList { QStringLiteral("One"), QStringLiteral("Mid\nSize") }
+            << QStringLiteral("Mid\r\nSize");
+        QTest::newRow("edit a row with a lone carriage return")
+            << QVariant(twoItems) << QStringLiteral("edit")
+            << QVariantList { QStringLiteral("One"), QStringLiteral("Mid\nSize\n") }
+            << QStringLiteral("Mid\rSize\r");
+        QTest::newRow("edit a row with a paragraph separator")
+            << QVariant(twoItems) << QStringLiteral("edit")
+            << QVariantList { QStringLiteral("One"), QStringLiteral("Mid\nSize") }
+            << QStringLiteral("Mid\u2029Size");
     }
     void edits()
     {
         QFETCH(QVariant, start);
         QFETCH(QString, edit);
         QFETCH(QVariantList, written);
+        QFETCH(QString, typed);
         Fixture fixture({ start, start });
         if (edit == QLatin1String("add")) {
             fixture.editor->addObject(fixture.editor->addActionItem());
@@ -98,7 +116,7 @@ private slots:
         } else if (edit == QLatin1String("move")) {
             fixture.editor->moveObject(0, 3, fixture.table());
         } else {
-            fixture.table()->item(1, 0)->setText(QString());
+            fixture.table()->item(1, 0)->setText(typed);
         }
         // Every selected object receives the whole list, and the edit is named for undo.
         QCOMPARE(fixture.owner.values(), (QVariantList { written, written }));

@@ -56,6 +56,8 @@ private Q_SLOTS:
     void removeAllActionsWithTarget();
     void stepsLeftEmptyByATargetLeaveTheMenu();
     void removeActionForgetsOneChange();
+    void aChangeThatDidNotHappenKeepsTheRedo_data();
+    void aChangeThatDidNotHappenKeepsTheRedo();
     void notificationsAndObservableState();
 };
 
@@ -362,6 +364,73 @@ void TestUndoManager::removeActionForgetsOneChange()
     undoManager.removeAction(0);
     undoManager.removeAction(kept.lastAction() + 100);
     QVERIFY(undoManager.canUndo());
+}
+
+void TestUndoManager::aChangeThatDidNotHappenKeepsTheRedo_data()
+{
+    QTest::addColumn<bool>("withAKeptChange");
+    QTest::addColumn<bool>("inItsOpenGroup");
+    QTest::addColumn<bool>("followedByAStep");
+    QTest::addColumn<bool>("redoKept");
+
+    QTest::newRow("alone in its step") << false << false << false << true;
+    QTest::newRow("while its group is open") << false << true << false << true;
+    // Something did change: what could be redone is gone, as after any change.
+    QTest::newRow("beside a change that happened") << true << false << false << false;
+    QTest::newRow("after a step made since") << false << false << true << false;
+}
+
+// A refused write takes back only itself: the step it cut the redo off with goes, and the
+// redo steps come back as they were, names and all.
+void TestUndoManager::aChangeThatDidNotHappenKeepsTheRedo()
+{
+    QFETCH(bool, withAKeptChange);
+    QFETCH(bool, inItsOpenGroup);
+    QFETCH(bool, followedByAStep);
+    QFETCH(bool, redoKept);
+
+    UndoManager undoManager;
+    Counter stepped(&undoManager);
+    Counter refused(&undoManager);
+    Counter later(&undoManager);
+    undoManager.performEdit(QStringLiteral("Step Up"), [&] { stepped.setValue(1); });
+    finishEvent();
+    undoManager.performEdit(QStringLiteral("Step Up Again"), [&] { stepped.setValue(2); });
+    finishEvent();
+    undoManager.undo();
+    QCOMPARE(undoManager.redoMenuItemTitle(), QStringLiteral("Redo Step Up Again"));
+
+    undoManager.performEdit(QStringLiteral("Type Value"), [&] {
+        refused.setValue(5);
+        if (withAKeptChange)
+            stepped.setValue(7);
+    });
+    const quint64 refusedAction = refused.lastAction();
+    if (!inItsOpenGroup)
+        finishEvent();
+    if (followedByAStep) {
+        later.setValue(3);
+        finishEvent();
+    }
+    undoManager.removeAction(refusedAction);
+    finishEvent();
+
+    QCOMPARE(undoManager.canRedo(), redoKept);
+    QVERIFY(undoManager.canUndo());
+    if (!redoKept)
+        return;
+    QCOMPARE(undoManager.redoMenuItemTitle(), QStringLiteral("Redo Step Up Again"));
+    QCOMPARE(undoManager.undoMenuItemTitle(), QStringLiteral("Undo Step Up"));
+    undoManager.redo();
+    QCOMPARE(stepped.value(), 2);
+    QVERIFY(!undoManager.canRedo());
+    undoManager.undo();
+    undoManager.undo();
+    QCOMPARE(stepped.value(), 0);
+    QVERIFY(!undoManager.canUndo());
+    undoManager.redo();
+    undoManager.redo();
+    QCOMPARE(stepped.value(), 2);
 }
 
 void TestUndoManager::notificationsAndObservableState()
