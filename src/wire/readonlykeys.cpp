@@ -11,6 +11,8 @@ namespace {
 
 constexpr ReadOnlyKey table[] = {
     { "NSWindow", "styleMask" },
+    { "NSWindow", "pzDefaultContentMinSize" },
+    { "NSWindow", "pzDefaultContentMaxSize" },
     { "NSToolbarItem", "itemIdentifier" },
     { "NSComboBox", "pzEnableAddingObjectValues" },
     { "NSComboBox", "completes" },

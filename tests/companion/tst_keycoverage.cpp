@@ -37,8 +37,7 @@ const std::initializer_list<const char *> segmentedKeys { "segmentStyle", "pzTra
     "pzToolTipForInspectedSegment", "pzWidthForInspectedSegment",
     "pzAutosizeValueForInspectedSegment" };
 const std::initializer_list<const char *> textFieldKeys { "allowsEditingTextAttributes",
-    "pzSendsActionOnEndEditing", "pzTextBorderType", "pzLayout", "pzEditingBehavior",
-    "pzAllowsOnlyRomanCharacters" };
+    "pzSendsActionOnEndEditing", "pzLayout", "pzEditingBehavior", "pzAllowsOnlyRomanCharacters" };
 const std::initializer_list<const char *> tokenFieldKeys { "tokenStyle", "completionDelay" };
 
 // The keys of the table without a Qt counterpart, per type, in table order.
@@ -52,9 +51,9 @@ const UnmappedKeys unmapped[] = {
         { "frameAutosaveName", "hasShadow", "allowsToolTipsWhenApplicationIsInactive",
             "hidesOnDeactivate", "autorecalculatesKeyViewLoop", "oneShot", "backingType",
             "showsToolbarButton", "collectionBehavior", "animationBehavior",
-            "pzDefaultContentMinSize", "pzDefaultContentMaxSize", "pzContentBorderPreset",
-            "pzContentBorderThicknessMaxYEdge", "pzDefaultContentBorderThicknessMaxYEdge",
-            "pzContentBorderThicknessMinYEdge", "pzDefaultContentBorderThicknessMinYEdge" } },
+            "pzContentBorderPreset", "pzContentBorderThicknessMaxYEdge",
+            "pzDefaultContentBorderThicknessMaxYEdge", "pzContentBorderThicknessMinYEdge",
+            "pzDefaultContentBorderThicknessMinYEdge" } },
     { "NSToolbar",
         { "prefersToBeShown", "allowsUserCustomization", "showsBaselineSeparator", "sizeMode",
             "autosavesConfiguration" } },
@@ -149,8 +148,8 @@ const UnmappedKeys unmapped[] = {
     { "NSSliderCell", { "allowsTickMarkValuesOnly" } },
     { "NSSplitView", { "autosaveName", "dividerStyle", "pzHoldingPriorities" } },
     { "NSTableColumn",
-        { "pzHeaderCellAlignment", "pzHeaderCellFont", "pzSortDescriptorKey",
-            "pzSortDescriptorSelector", "pzSortDescriptorAscending" } },
+        { "pzHeaderCellAlignment", "pzSortDescriptorKey", "pzSortDescriptorSelector",
+            "pzSortDescriptorAscending" } },
     { "NSTableView",
         { "allowsColumnResizing", "columnAutoresizingStyle", "selectionHighlightStyle", "gridColor",
             "allowsEmptySelection", "allowsColumnSelection", "allowsTypeSelect", "autosaveName",
