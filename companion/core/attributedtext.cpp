@@ -589,8 +589,9 @@ bool edgeWithin(const QString &raw, qsizetype from, qsizetype to)
 // feed, so where the same text allows it the change is moved back over characters that read the
 // same, to where the document can make it in place and where it would be typed: an empty
 // paragraph deleted at the end of a cell or before a table takes its own line feed, not the
-// edge after it; a paragraph break added just after the beginning of a table or a cell ends
-// what comes before it (as giving back such a deletion needs).
+// edge after it; empty paragraphs added just after the beginning of a table or a cell end what
+// comes before it (as giving back such a deletion needs). Text added there with its paragraph
+// breaks stays where it was typed, at the start of the cell.
 Replacement replacementOf(const QString &text, const QTextDocument &document)
 {
     const QString raw = document.toRawText();
@@ -600,7 +601,8 @@ Replacement replacementOf(const QString &text, const QTextDocument &document)
         text.mid(prefix, text.size() - prefix - suffix) };
     if (replacement.from == replacement.to && replacement.from > 0
         && raw.at(replacement.from - 1) == beginningOfFrame && !replacement.text.isEmpty()
-        && strings::isParagraphTerminator(replacement.text.back())) {
+        && std::all_of(replacement.text.cbegin(), replacement.text.cend(),
+            [](QChar character) { return strings::isParagraphTerminator(character); })) {
         --replacement.from;
         --replacement.to;
         replacement.text = u'\n' + replacement.text.chopped(1);

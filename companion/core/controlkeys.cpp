@@ -61,19 +61,6 @@ QString visibleText(const QLineEdit *edit)
     return QString(edit->text().size(), QChar(0x2022));
 }
 
-// The text without the "&" that marks a mnemonic, "&&" showing one "&", as Qt draws it.
-QString withoutMnemonics(const QString &text)
-{
-    QString shown;
-    shown.reserve(text.size());
-    for (qsizetype index = 0; index < text.size(); ++index) {
-        if (text.at(index) == u'&' && ++index == text.size())
-            break;
-        shown += text.at(index);
-    }
-    return shown;
-}
-
 // A label's text as QLabel draws it: rich text (by its text format, or Qt's guess for
 // automatic text) and Markdown as their plain text, and a mnemonic only when it has a buddy.
 QString shownLabelText(const QLabel *label)

@@ -221,6 +221,18 @@ bool setColorRole(QWidget *widget, QPalette::ColorRole role, const QVariant &val
     return true;
 }
 
+QString withoutMnemonics(const QString &text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (qsizetype index = 0; index < text.size(); ++index) {
+        if (text.at(index) == u'&' && ++index == text.size())
+            break;
+        shown += text.at(index);
+    }
+    return shown;
+}
+
 bool takesSize(const QWidget *widget, const QSize &size)
 {
     return size.expandedTo(widget->minimumSize()).boundedTo(widget->maximumSize()) == size;

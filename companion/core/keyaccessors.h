@@ -196,6 +196,9 @@ bool iconNamed(const QString &name, QIcon *icon);
 QVariant colorRole(QWidget *widget, QPalette::ColorRole role);
 bool setColorRole(QWidget *widget, QPalette::ColorRole role, const QVariant &value);
 
+// The text without the "&" that marks a mnemonic, "&&" showing one "&", as Qt draws it.
+QString withoutMnemonics(const QString &text);
+
 // Whether the widget takes the size as it is: Qt holds a widget's size to its minimum and
 // maximum sizes.
 bool takesSize(const QWidget *widget, const QSize &size);

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QPointer>
+#include <QStandardItemModel>
 
 #include <optional>
 #include <utility>
@@ -179,7 +180,19 @@ QList<Accessor> menuKeys()
                         ? QVariant(popUpRow(combo, row).flags().testFlag(Qt::ItemIsEnabled))
                         : QVariant();
                 }),
-            writer([](QAction *object, bool flag) { object->setEnabled(flag); }) },
+            // A pop-up's row is turned off in the item model a combo box makes for itself;
+            // a model of the application's own keeps its rows' flags.
+            writer([](QAction *object, bool flag) { object->setEnabled(flag); },
+                [](QComboBox *combo, int row, bool flag) {
+                    auto *model = qobject_cast<QStandardItemModel *>(combo->model());
+                    QStandardItem *item = isPopUpRow(combo, row) && model
+                        ? model->itemFromIndex(popUpRow(combo, row))
+                        : nullptr;
+                    if (!item)
+                        return false;
+                    item->setEnabled(flag);
+                    return true;
+                }) },
         { "NSMenuItem", "hidden", reader([](QAction *object) { return !object->isVisible(); }),
             writer([](QAction *object, bool flag) { object->setVisible(!flag); }) },
         { "NSMenuItem", wire::property::imageNamed.data(), actionImageName, setActionImageName },

@@ -63,6 +63,40 @@ bool setColumnHeaderTitle(const ComponentRef &ref, const QVariant &value, Whose 
     return true;
 }
 
+// The font a column's title is drawn in: the model's for the title, else the header's own.
+QVariant columnHeaderFont(const ComponentRef &ref)
+{
+    auto *view = as<QAbstractItemView>(ref);
+    QHeaderView *header = view ? horizontalHeader(view) : nullptr;
+    if (!header || !view->model())
+        return {};
+    const QVariant font = view->model()->headerData(ref.part, Qt::Horizontal, Qt::FontRole);
+    return fontValue(font.typeId() == QMetaType::QFont ? font.value<QFont>() : header->font());
+}
+
+bool setColumnHeaderFont(const ComponentRef &ref, const QVariant &value, Whose whose)
+{
+    auto *view = as<QAbstractItemView>(ref);
+    QHeaderView *header = view ? horizontalHeader(view) : nullptr;
+    QFont font;
+    if (!header || !view->model() || !toFont(value, header->font(), whose, &font))
+        return false;
+    // The convenience views keep their titles in header items, which may not exist yet.
+    if (auto *table = qobject_cast<QTableWidget *>(view)) {
+        if (!table->horizontalHeaderItem(ref.part))
+            table->setHorizontalHeaderItem(ref.part, new QTableWidgetItem);
+        table->horizontalHeaderItem(ref.part)->setFont(font);
+        return true;
+    }
+    if (auto *tree = qobject_cast<QTreeWidget *>(view)) {
+        tree->headerItem()->setFont(ref.part, font);
+        return true;
+    }
+    // A model may keep its headers' fonts, and say so or not: the writer reads the font back.
+    view->model()->setHeaderData(ref.part, Qt::Horizontal, font, Qt::FontRole);
+    return true;
+}
+
 constexpr Getter columnHidden
     = reader([](QTableView *table, int part) { return table->isColumnHidden(part); },
         [](QTreeView *tree, int part) { return tree->isColumnHidden(part); },
@@ -180,6 +214,7 @@ QList<Accessor> tableKeys()
                 return true;
             }) },
         { "NSTableColumn", "pzHeaderCellTitle", columnHeaderTitle, setColumnHeaderTitle },
+        { "NSTableColumn", "pzHeaderCellFont", columnHeaderFont, setColumnHeaderFont },
         { "NSTableColumn", "editable", reader([](QAbstractItemView *object) {
              return object->editTriggers() != QAbstractItemView::NoEditTriggers;
          }),

@@ -13,6 +13,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include <iterator>
 #include <optional>
 
 namespace companion::properties {
@@ -157,6 +158,24 @@ QString attributedTextRefusal(const ComponentRef &ref, const QVariant &value)
     return attributedtext::costRefusal(*string, *document);
 }
 
+// A label's frame as a text field's border: none 0, a plain box a line 1, any other a bezel 2.
+int labelBorderType(const QLabel *label)
+{
+    if (label->frameShape() == QFrame::NoFrame)
+        return 0;
+    return label->frameShape() == QFrame::Box && label->frameShadow() == QFrame::Plain ? 1 : 2;
+}
+
+bool setLabelBorderType(QLabel *label, int type)
+{
+    static const int styles[]
+        = { QFrame::NoFrame, QFrame::Box | QFrame::Plain, QFrame::StyledPanel | QFrame::Sunken };
+    if (type < 0 || type >= int(std::size(styles)))
+        return false;
+    label->setFrameStyle(styles[type]);
+    return true;
+}
+
 } // namespace
 
 QList<Accessor> textFieldKeys()
@@ -172,6 +191,17 @@ QList<Accessor> textFieldKeys()
             reader([](QLabel *label) { return label->autoFillBackground(); },
                 [](QLineEdit *) { return true; }),
             writer([](QLabel *label, bool flag) { label->setAutoFillBackground(flag); }) },
+        // A line edit has its bezel or none; a label draws any of its frames.
+        { "NSTextField", "pzTextBorderType",
+            reader([](QLabel *label) { return labelBorderType(label); },
+                [](QLineEdit *edit) { return edit->hasFrame() ? 2 : 0; }),
+            writer([](QLabel *label, int type) { return setLabelBorderType(label, type); },
+                [](QLineEdit *edit, int type) {
+                    if (type != 0 && type != 2)
+                        return false;
+                    edit->setFrame(type == 2);
+                    return true;
+                }) },
         { "NSTextField", "textColor", paletteColor<QPalette::Text, QPalette::WindowText>,
             setPaletteColor<QPalette::Text, QPalette::WindowText> },
         { "NSTextField", "backgroundColor", paletteColor<QPalette::Base, QPalette::Window>,

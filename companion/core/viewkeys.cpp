@@ -67,10 +67,11 @@ QList<Accessor> tabViewKeys()
             }) },
         { "NSTabView", "pzTabViewItemIndexes",
             reader([](QTabWidget *object) { return indexList(object->count()); }), nullptr },
+        // The titles as the tabs draw them, for the list a tab is chosen from.
         { "NSTabView", "pzTabViewItemTitles", reader([](QTabWidget *tabs) {
              QStringList titles;
              for (int i = 0; i < tabs->count(); ++i)
-                 titles.append(tabs->tabText(i));
+                 titles.append(withoutMnemonics(tabs->tabText(i)));
              return stringList(titles);
          }),
             nullptr },

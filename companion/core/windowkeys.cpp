@@ -1,5 +1,7 @@
 #include "companion/core/keytables.h"
 
+#include "companion/core/peerlimits.h"
+#include "platform/value.h"
 #include "wire/names.h"
 
 #include <QAction>
@@ -9,6 +11,22 @@
 namespace companion::properties {
 
 namespace {
+
+// A window's size bound, or none where it is the extent that stands for none.
+QVariant sizeBound(const QSize &bound, int none)
+{
+    return bound == QSize(none, none) ? platform::nullObject() : sizeValue(bound);
+}
+
+// The bound written, none giving back the extent that stands for it.
+bool toSizeBound(const QVariant &value, int none, int maximum, Whose whose, QSize *size)
+{
+    if (platform::isNullObject(value)) {
+        *size = QSize(none, none);
+        return true;
+    }
+    return toSize(value, maximum, whose, size);
+}
 
 // NSWindow's style mask: titled 1, closable 2, miniaturizable 4, resizable 8.
 QVariant windowStyleMask(const ComponentRef &ref)
@@ -65,19 +83,33 @@ QList<Accessor> windowKeys()
                 window->resize(size);
                 return true;
             }) },
+        // Qt's minimum of 0 by 0 and maximum of QWIDGETSIZE_MAX both ways are no bound at all:
+        // they read as none, and none written gives them back. A bound set offers the
+        // window's size.
         { "NSWindow", "pzContentMinSize",
-            reader([](QWidget *object) { return sizeValue(object->minimumSize()); }),
-            writer([](QWidget *window, const QSize &size) { window->setMinimumSize(size); }) },
-        { "NSWindow", "pzContentMaxSize",
-            reader([](QWidget *object) { return sizeValue(object->maximumSize()); }),
-            // A maximum costs nothing to hold, and Qt's "no maximum" must be able to come back.
+            reader([](QWidget *object) { return sizeBound(object->minimumSize(), 0); }),
             writer([](QWidget *window, const Given &given) {
                 QSize size;
-                if (!toSize(given.value, QWIDGETSIZE_MAX, given.whose, &size))
+                if (!toSizeBound(given.value, 0, limits::maxExtent, given.whose, &size))
+                    return false;
+                window->setMinimumSize(size);
+                return true;
+            }) },
+        { "NSWindow", "pzDefaultContentMinSize",
+            reader([](QWidget *object) { return sizeValue(object->size()); }), nullptr },
+        { "NSWindow", "pzContentMaxSize", reader([](QWidget *object) {
+             return sizeBound(object->maximumSize(), QWIDGETSIZE_MAX);
+         }),
+            // A maximum costs nothing to hold.
+            writer([](QWidget *window, const Given &given) {
+                QSize size;
+                if (!toSizeBound(given.value, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX, given.whose, &size))
                     return false;
                 window->setMaximumSize(size);
                 return true;
             }) },
+        { "NSWindow", "pzDefaultContentMaxSize",
+            reader([](QWidget *object) { return sizeValue(object->size()); }), nullptr },
         { "NSPanel", "styleMask", windowStyleMask, nullptr },
         { "NSWindow", wire::property::documentEdited.data(),
             reader([](QWidget *object) { return object->isWindowModified(); }), nullptr, true },

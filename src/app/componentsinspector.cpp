@@ -21,6 +21,7 @@
 #include "platform/value.h"
 #include "uikit/containerview.h"
 #include "uikit/view.h"
+#include "wire/readonlykeys.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -124,6 +125,11 @@ bool PZComponentsInspector::isTakingSelection() const
         return true;
     return std::any_of(m_controllers.cbegin(), m_controllers.cend(),
         [&following](const auto &controller) { return following(controller.get()); });
+}
+
+bool PZComponentsInspector::writesKey(const QString &valuesName, const QString &key) const
+{
+    return !wire::isReadOnlyKey(valuesName, key);
 }
 
 QVariantList PZComponentsInspector::arrangeMenuItems() const

@@ -85,6 +85,8 @@ public:
 
     // The arrange commands as menu items: group titles (sections) and commands, in menu order.
     QVariantList arrangeMenuItems() const override;
+    // The companion writes every key of the types table but those it reports read-only.
+    bool writesKey(const QString &valuesName, const QString &key) const override;
     PZArrangeCommands *arrangeCommands() const { return m_arrangeCommands.get(); }
 
     PZTabbedInspector *inspector() const { return m_inspector.get(); }

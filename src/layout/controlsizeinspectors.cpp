@@ -45,10 +45,22 @@ constexpr PZLayoutRow splitViewSizeRows[] = {
             .maximum = 490 } },
 };
 
+// A column's width; its bounds are the header's, shared by every column, and only shown.
+constexpr PZLayoutRow tableColumnSizeRows[] = {
+    { "1.1", QT_TRANSLATE_NOOP("PZInspectorFactory", "Width"), Number, "width",
+        QT_TRANSLATE_NOOP("PZInspectorFactory", "Width"),
+        { .minimum = 0, .formatStyle = 0, .sliderType = 0 } },
+    { "1.1", QT_TRANSLATE_NOOP("PZInspectorFactory", "Width"), Number, "minWidth",
+        QT_TRANSLATE_NOOP("PZInspectorFactory", "Minimum"),
+        { .minimum = 0, .formatStyle = 0, .sliderType = 0 } },
+    { "1.1", QT_TRANSLATE_NOOP("PZInspectorFactory", "Width"), Number, "maxWidth",
+        QT_TRANSLATE_NOOP("PZInspectorFactory", "Maximum"),
+        { .minimum = 0, .formatStyle = 0, .sliderType = 0 } },
+};
+
 } // namespace
 
 constexpr PZInspectorTable PZProgressIndicatorSizeInspectorTable { progressIndicatorSizeRows };
 constexpr PZInspectorTable PZSegmentedControlSizeInspectorTable { segmentedControlSizeRows };
 constexpr PZInspectorTable PZSplitViewSizeInspectorTable { splitViewSizeRows };
-// A table column has nothing to size: the inspector is its header over an empty body.
-constexpr PZInspectorTable PZTableColumnSizeInspectorTable { {} };
+constexpr PZInspectorTable PZTableColumnSizeInspectorTable { tableColumnSizeRows };

@@ -484,12 +484,25 @@ private:
         settings.addKey(PZSetting::visibleKeyPath, m_valuesName, column.visibleKeyPath);
         auto node = make<PZInspectorSliver>("PZInspectorSliver"_L1, settings);
         QList<PZInspectorProperty *> editors;
-        for (const PZLayoutRow *row : item.editors)
-            editors.append(make<PZInspectorProperty>(
-                PZLayoutBuilder::className(row->kind), editorSettings(*row, m_valuesName))
-                               .release());
+        for (const PZLayoutRow *row : item.editors) {
+            auto editor = make<PZInspectorProperty>(
+                PZLayoutBuilder::className(row->kind), editorSettings(*row, m_valuesName));
+            if (!writes(row->key))
+                editor->setEnabled(false);
+            editors.append(editor.release());
+        }
         node->setProperties(editors);
         return node;
+    }
+
+    // Whether the owner can write the key of the inspector's values.
+    bool writes(const PZLayoutKey &key) const
+    {
+        const auto *owner = qobject_cast<const PZLayoutOwner *>(m_owner);
+        if (!owner || !key.isSet() || key.ofOwner || !m_valuesName.isSet() || m_valuesName.ofOwner)
+            return true;
+        return owner->writesKey(
+            QString::fromLatin1(m_valuesName.name), QString::fromLatin1(key.name));
     }
 
     std::unique_ptr<PZInspectorChooser> chooser(const Plan::Item &item)

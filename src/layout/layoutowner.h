@@ -68,6 +68,15 @@ public:
     bool pzExternalPantherEditMode() const { return m_pantherEditMode; }
     void setPzExternalPantherEditMode(bool advanced);
 
+    // Whether values of the key can be written to the components of the type or category
+    // name: an editor of a key that cannot is shown read-only. Here every key can.
+    virtual bool writesKey(const QString &valuesName, const QString &key) const
+    {
+        Q_UNUSED(valuesName);
+        Q_UNUSED(key);
+        return true;
+    }
+
     // The action of four editors after their edit (the combo box's font and the slider's style
     // among them): nothing here needs its bounds brought to a legal size, and every edit stays
     // as written. Virtual, so that an owner of its own may do more.

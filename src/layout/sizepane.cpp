@@ -2,8 +2,7 @@
 
 #include <QtGlobal>
 
-// The Size pane's inspectors in their order. The table column's has no editors, so its values
-// go through no controller.
+// The Size pane's inspectors in their order.
 constexpr PZPaneEntry PZSizePaneEntries[PZSizePaneEntryCount] = {
     { 1145, QT_TRANSLATE_NOOP("PZInspectorFactory", "Window"), "NSWindow", "NSWindow",
         &PZWindowSizeInspectorTable },
@@ -21,8 +20,8 @@ constexpr PZPaneEntry PZSizePaneEntries[PZSizePaneEntryCount] = {
         "NSSegmentedControlCategory", &PZSegmentedControlSizeInspectorTable },
     { 1152, QT_TRANSLATE_NOOP("PZInspectorFactory", "Split View"), "NSSplitView", "NSSplitView",
         &PZSplitViewSizeInspectorTable },
-    { 1153, QT_TRANSLATE_NOOP("PZInspectorFactory", "Table Column"), "NSTableColumn", {},
-        &PZTableColumnSizeInspectorTable },
+    { 1153, QT_TRANSLATE_NOOP("PZInspectorFactory", "Table Column"), "NSTableColumn",
+        "NSTableColumn", &PZTableColumnSizeInspectorTable },
     { 1154, QT_TRANSLATE_NOOP("PZInspectorFactory", "Table View"), "NSTableView", "NSTableView",
         &PZTableViewSizeInspectorTable },
     { 1155, QT_TRANSLATE_NOOP("PZInspectorFactory", "Tab View"), "NSTabView", "NSTabView",

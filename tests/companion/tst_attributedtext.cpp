@@ -40,6 +40,21 @@ QVariant color(const QColor &color)
     return QVariant::fromValue(platform::Color::fromQColor(color));
 }
 
+// The text of each cell of the table, its paragraphs joined by line feeds.
+QStringList cellTexts(const QTextTable &table)
+{
+    QStringList texts;
+    for (int row = 0; row < table.rows(); ++row) {
+        for (int column = 0; column < table.columns(); ++column) {
+            const QTextTableCell cell = table.cellAt(row, column);
+            QTextCursor cursor = cell.firstCursorPosition();
+            cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+            texts.append(cursor.selectedText().replace(QChar::ParagraphSeparator, u'\n'));
+        }
+    }
+    return texts;
+}
+
 // The text with the one set of attributes over all of it.
 AttributedString uniform(const QString &text, const QVariantMap &attributes)
 {
@@ -408,24 +423,46 @@ void AttributedTextTest::editAcrossAFrameEdgeIsRefused()
 
 void AttributedTextTest::editInsideATableKeepsIt_data()
 {
+    // The document, its text edited, and the text of each cell after the edit.
     QTest::addColumn<QString>("html");
     QTest::addColumn<QString>("edited");
+    QTest::addColumn<QStringList>("cells");
 
     const QString table = QString::fromLatin1(tableBetweenParagraphs);
+    const QStringList cells { QStringLiteral("cell1"), QStringLiteral("cell2") };
     QTest::newRow("typed at the end of a cell")
-        << table << QStringLiteral("Above\ncell1 more\ncell2\n\nBelow");
-    QTest::newRow("a cell's text deleted") << table << QStringLiteral("Above\n\ncell2\n\nBelow");
+        << table << QStringLiteral("Above\ncell1 more\ncell2\n\nBelow")
+        << QStringList { QStringLiteral("cell1 more"), QStringLiteral("cell2") };
+    QTest::newRow("a cell's text deleted") << table << QStringLiteral("Above\n\ncell2\n\nBelow")
+                                           << QStringList { QString(), QStringLiteral("cell2") };
     QTest::newRow("a cell's paragraph split")
-        << table << QStringLiteral("Above\nce\nll1\ncell2\n\nBelow");
+        << table << QStringLiteral("Above\nce\nll1\ncell2\n\nBelow")
+        << QStringList { QStringLiteral("ce\nll1"), QStringLiteral("cell2") };
     QTest::newRow("the empty paragraph after the table deleted")
-        << table << QStringLiteral("Above\ncell1\ncell2\nBelow");
+        << table << QStringLiteral("Above\ncell1\ncell2\nBelow") << cells;
     QTest::newRow("the empty paragraph before the table deleted") << QStringLiteral(
         "<p>Above</p><p></p><table><tr><td>cell1</td><td>cell2</td></tr>"
-        "</table><p>Below</p>") << QString::fromLatin1(tableText);
+        "</table><p>Below</p>") << QString::fromLatin1(tableText) << cells;
     // The empty paragraph at the end of the first cell reads as the line feed of its edge does.
+    const QString twoCells = QStringLiteral("<table><tr><td>one</td><td>two</td></tr></table>");
     QTest::newRow("an empty paragraph at the end of a cell deleted")
         << QStringLiteral("<table><tr><td><p>one</p><p></p></td><td>two</td></tr></table>")
-        << QStringLiteral("\none\ntwo\n");
+        << QStringLiteral("\none\ntwo\n")
+        << QStringList { QStringLiteral("one"), QStringLiteral("two") };
+    QTest::newRow("an empty paragraph given back at the end of a cell")
+        << twoCells << QStringLiteral("\none\n\ntwo\n")
+        << QStringList { QStringLiteral("one\n"), QStringLiteral("two") };
+    // Text typed at the start of a cell, ending in a line break, stays in that cell, though
+    // the same text could end the cell before.
+    QTest::newRow("a line typed at the start of the second cell")
+        << twoCells << QStringLiteral("\none\nnew\ntwo\n")
+        << QStringList { QStringLiteral("one"), QStringLiteral("new\ntwo") };
+    QTest::newRow("a line typed at the start of the first cell")
+        << table << QStringLiteral("Above\nnew\ncell1\ncell2\n\nBelow")
+        << QStringList { QStringLiteral("new\ncell1"), QStringLiteral("cell2") };
+    QTest::newRow("two lines typed at the start of the second cell")
+        << twoCells << QStringLiteral("\none\nnew\n\ntwo\n")
+        << QStringList { QStringLiteral("one"), QStringLiteral("new\n\ntwo") };
 }
 
 // An edit inside a cell changes only the characters it replaces; the old string written back,
@@ -434,6 +471,7 @@ void AttributedTextTest::editInsideATableKeepsIt()
 {
     QFETCH(QString, html);
     QFETCH(QString, edited);
+    QFETCH(QStringList, cells);
 
     QTextDocument document;
     document.setHtml(html);
@@ -449,6 +487,7 @@ void AttributedTextTest::editInsideATableKeepsIt()
     auto *table = qobject_cast<QTextTable *>(frames.constFirst());
     QVERIFY(table);
     QCOMPARE(table->columns(), 2);
+    QCOMPARE(cellTexts(*table), cells);
 
     QCOMPARE(companion::attributedtext::refusal(read, document), QString());
     companion::attributedtext::write(read, companion::qtvalues::Whose::Peer, &document);

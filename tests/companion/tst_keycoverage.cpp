@@ -6,8 +6,10 @@
 // as a value that silently never arrives or a list that no longer tells the truth.
 #include "companion/core/propertymapping.h"
 #include "wire/names.h"
+#include "wire/readonlykeys.h"
 #include "wire/typesfactory.h"
 
+#include <QSet>
 #include <QTest>
 
 #include <algorithm>
@@ -35,8 +37,7 @@ const std::initializer_list<const char *> segmentedKeys { "segmentStyle", "pzTra
     "pzToolTipForInspectedSegment", "pzWidthForInspectedSegment",
     "pzAutosizeValueForInspectedSegment" };
 const std::initializer_list<const char *> textFieldKeys { "allowsEditingTextAttributes",
-    "pzSendsActionOnEndEditing", "pzTextBorderType", "pzLayout", "pzEditingBehavior",
-    "pzAllowsOnlyRomanCharacters" };
+    "pzSendsActionOnEndEditing", "pzLayout", "pzEditingBehavior", "pzAllowsOnlyRomanCharacters" };
 const std::initializer_list<const char *> tokenFieldKeys { "tokenStyle", "completionDelay" };
 
 // The keys of the table without a Qt counterpart, per type, in table order.
@@ -50,9 +51,9 @@ const UnmappedKeys unmapped[] = {
         { "frameAutosaveName", "hasShadow", "allowsToolTipsWhenApplicationIsInactive",
             "hidesOnDeactivate", "autorecalculatesKeyViewLoop", "oneShot", "backingType",
             "showsToolbarButton", "collectionBehavior", "animationBehavior",
-            "pzDefaultContentMinSize", "pzDefaultContentMaxSize", "pzContentBorderPreset",
-            "pzContentBorderThicknessMaxYEdge", "pzDefaultContentBorderThicknessMaxYEdge",
-            "pzContentBorderThicknessMinYEdge", "pzDefaultContentBorderThicknessMinYEdge" } },
+            "pzContentBorderPreset", "pzContentBorderThicknessMaxYEdge",
+            "pzDefaultContentBorderThicknessMaxYEdge", "pzContentBorderThicknessMinYEdge",
+            "pzDefaultContentBorderThicknessMinYEdge" } },
     { "NSToolbar",
         { "prefersToBeShown", "allowsUserCustomization", "showsBaselineSeparator", "sizeMode",
             "autosavesConfiguration" } },
@@ -147,8 +148,8 @@ const UnmappedKeys unmapped[] = {
     { "NSSliderCell", { "allowsTickMarkValuesOnly" } },
     { "NSSplitView", { "autosaveName", "dividerStyle", "pzHoldingPriorities" } },
     { "NSTableColumn",
-        { "pzHeaderCellAlignment", "pzHeaderCellFont", "pzSortDescriptorKey",
-            "pzSortDescriptorSelector", "pzSortDescriptorAscending" } },
+        { "pzHeaderCellAlignment", "pzSortDescriptorKey", "pzSortDescriptorSelector",
+            "pzSortDescriptorAscending" } },
     { "NSTableView",
         { "allowsColumnResizing", "columnAutoresizingStyle", "selectionHighlightStyle", "gridColor",
             "allowsEmptySelection", "allowsColumnSelection", "allowsTypeSelect", "autosaveName",
@@ -221,6 +222,7 @@ class KeyCoverageTest : public QObject
 private Q_SLOTS:
     void everyKeyIsAnsweredOrListed();
     void everyAnsweredKeyIsInTheTable();
+    void keysReportedReadOnlyAreThoseNeverWritten();
 };
 
 void KeyCoverageTest::everyKeyIsAnsweredOrListed()
@@ -274,6 +276,37 @@ void KeyCoverageTest::everyAnsweredKeyIsInTheTable()
             faults.append(QStringLiteral("%1.%2 is listed beside the table but not answered")
                               .arg(name, entry.key));
     }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
+// The keys Ocellan shows read-only are exactly those the companion answers for a type of the
+// table and cannot write: a key that can never be written is not offered, and one that can is
+// not held back.
+void KeyCoverageTest::keysReportedReadOnlyAreThoseNeverWritten()
+{
+    QSet<QString> reported;
+    for (const wire::ReadOnlyKey &entry : wire::readOnlyKeys())
+        reported.insert(QLatin1StringView(entry.type) + u'.' + QLatin1StringView(entry.key));
+    QStringList faults;
+    for (const QVariant &entry : PZTypesFactory().createTypes()) {
+        const QVariantMap type = entry.toMap();
+        const QString name = type.value(QStringLiteral("class")).toString();
+        const QStringList readable = companion::properties::readableKeys(name);
+        const QStringList writable = companion::properties::writableKeys(name);
+        for (const QString &key : type.value(QStringLiteral("properties")).toStringList()) {
+            const bool readOnly = readable.contains(key) && !writable.contains(key);
+            if (readOnly != reported.contains(name + u'.' + key))
+                faults.append(QStringLiteral("%1.%2 is %3 but %4 read-only")
+                                  .arg(name, key,
+                                      readOnly ? QStringLiteral("never written")
+                                               : QStringLiteral("written or not answered"),
+                                      readOnly ? QStringLiteral("not reported")
+                                               : QStringLiteral("reported")));
+            reported.remove(name + u'.' + key);
+        }
+    }
+    for (const QString &left : std::as_const(reported))
+        faults.append(left + QStringLiteral(" is reported read-only but not in the table"));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 }
 

@@ -19,6 +19,8 @@
 #include <QSet>
 #include <QSlider>
 #include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -70,6 +72,13 @@ struct Peer
             { { text("component"), index(object, role, part) }, { text("key"), key },
                 { text("value"), value }, { text("serial"), 5 } });
         return sent.size() > before ? sent.last().value(text("error")).toString() : QString();
+    }
+
+    // The component's properties as the companion reads them.
+    QVariantMap properties(QObject *object, Role role = Role::Object, int part = 0)
+    {
+        command("get-properties", { { text("component"), index(object, role, part) } });
+        return sent.isEmpty() ? QVariantMap() : sent.last().value(text("properties")).toMap();
     }
 };
 
@@ -171,6 +180,32 @@ protected:
 enum Refusing { ModelColumnTitle, PopUpTitle, ControlInDisabledParent, SliderMinimum };
 enum Written { ButtonTitle, TextViewDocument, LabelTitle };
 
+// The widgets whose values the person sees, one of each kind the inspector reads and writes.
+struct ShownWidgets
+{
+    QWidget window;
+    QTabWidget *tabs = new QTabWidget(&window);
+    QStandardItemModel headerModel { 1, 2 };
+    QTableView *table = new QTableView(&window);
+    QComboBox *popUp = new QComboBox(&window);
+    QLabel *label = new QLabel(text("Label"), &window);
+    QLineEdit *field = new QLineEdit(&window);
+
+    ShownWidgets()
+    {
+        tabs->addTab(new QWidget, text("&MIDI"));
+        tabs->addTab(new QWidget, text("S&ettings"));
+        tabs->addTab(new QWidget, text("R&&D"));
+        headerModel.setHorizontalHeaderLabels({ text("Name"), text("Size") });
+        headerModel.setHeaderData(
+            0, Qt::Horizontal, QFont(text("DejaVu Sans"), 15, QFont::Bold), Qt::FontRole);
+        table->setModel(&headerModel);
+        popUp->addItems({ text("Red"), text("Green") });
+    }
+};
+
+enum Shown { WindowMaximum, TabTitles, HeaderFont };
+
 class PropertyWritesTest : public QObject
 {
     Q_OBJECT
@@ -189,6 +224,10 @@ private Q_SLOTS:
     void viewTheApplicationMadeLargeGrowsByAWrite();
     void viewAtTheAreaBoundIsNotGrownPastIt();
     void editableComboShowsThePlaceholderOfItsField();
+    void valueReadIsWhatTheApplicationShows_data();
+    void valueReadIsWhatTheApplicationShows();
+    void offeredKeyTakesItsValue_data();
+    void offeredKeyTakesItsValue();
 };
 
 void PropertyWritesTest::valueTheObjectKeepsIsRefused_data()
@@ -517,6 +556,134 @@ void PropertyWritesTest::editableComboShowsThePlaceholderOfItsField()
     QCOMPARE(peer.set(&combo, text("pzPlaceholderString"), text("Search")), QString());
     QCOMPARE(combo.lineEdit()->placeholderText(), text("Search"));
     QCOMPARE(combo.placeholderText(), text("Own"));
+}
+
+void PropertyWritesTest::valueReadIsWhatTheApplicationShows_data()
+{
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<QString>("key");
+    // The value as the person sees it in the application.
+    QTest::addColumn<QVariant>("expected");
+
+    QTest::newRow("a window without a maximum size has none")
+        << int(WindowMaximum) << text("pzContentMaxSize") << platform::nullObject();
+    QTest::newRow("tab titles as the tabs draw them, without mnemonics")
+        << int(TabTitles) << text("pzTabViewItemTitles")
+        << QVariant(QVariantList { text("MIDI"), text("Settings"), text("R&D") });
+    QTest::newRow("a header's title font")
+        << int(HeaderFont) << text("pzHeaderCellFont")
+        << QVariant::fromValue(platform::Font { text("DejaVu Sans-Bold"), 15 });
+}
+
+void PropertyWritesTest::valueReadIsWhatTheApplicationShows()
+{
+    QFETCH(int, shown);
+    QFETCH(QString, key);
+    QFETCH(QVariant, expected);
+
+    ShownWidgets widgets;
+    Peer peer;
+    QVariantMap read;
+    switch (Shown(shown)) {
+    case WindowMaximum:
+        read = peer.properties(&widgets.window, Role::Window);
+        break;
+    case TabTitles:
+        read = peer.properties(widgets.tabs);
+        break;
+    case HeaderFont:
+        read = peer.properties(widgets.table, Role::Column, 0);
+        break;
+    }
+    QVERIFY2(read.contains(key), qPrintable(key + text(" is not reported")));
+    QVERIFY2(platform::isEqual(read.value(key), expected),
+        qPrintable(platform::describe(read.value(key), 200)));
+}
+
+enum Offered { PopUpRowEnabled, LabelBorder, FieldBorder, WindowMaximumNone, HeaderFontWritten };
+
+void PropertyWritesTest::offeredKeyTakesItsValue_data()
+{
+    QTest::addColumn<int>("offered");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("value");
+
+    QTest::newRow("a pop-up row turned off")
+        << int(PopUpRowEnabled) << text("enabled") << QVariant(false);
+    QTest::newRow("a label given a line border")
+        << int(LabelBorder) << text("pzTextBorderType") << QVariant(1);
+    QTest::newRow("a line edit without its border")
+        << int(FieldBorder) << text("pzTextBorderType") << QVariant(0);
+    QTest::newRow("a window's maximum size taken off")
+        << int(WindowMaximumNone) << text("pzContentMaxSize") << platform::nullObject();
+    QTest::newRow("a header given a title font")
+        << int(HeaderFontWritten) << text("pzHeaderCellFont")
+        << QVariant::fromValue(platform::Font { text("DejaVu Sans"), 17 });
+}
+
+// A control the inspector offers for the component takes the values it offers: the write is
+// taken, the application shows it, and it reads back as written.
+void PropertyWritesTest::offeredKeyTakesItsValue()
+{
+    QFETCH(int, offered);
+    QFETCH(QString, key);
+    QFETCH(QVariant, value);
+
+    ShownWidgets widgets;
+    widgets.window.setMaximumSize(640, 480);
+    Peer peer;
+    QObject *object = nullptr;
+    Role role = Role::Object;
+    int part = 0;
+    switch (Offered(offered)) {
+    case PopUpRowEnabled:
+        object = widgets.popUp;
+        role = Role::PopUpItem;
+        part = 1;
+        break;
+    case LabelBorder:
+        object = widgets.label;
+        role = Role::Cell;
+        break;
+    case FieldBorder:
+        object = widgets.field;
+        break;
+    case WindowMaximumNone:
+        object = &widgets.window;
+        role = Role::Window;
+        break;
+    case HeaderFontWritten:
+        object = widgets.table;
+        role = Role::Column;
+        break;
+    }
+    const QString refusal = peer.set(object, key, value, role, part);
+    QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+    switch (Offered(offered)) {
+    case PopUpRowEnabled: {
+        const auto *model = qobject_cast<QStandardItemModel *>(widgets.popUp->model());
+        QVERIFY(model);
+        QVERIFY(!model->item(1)->isEnabled());
+        break;
+    }
+    case LabelBorder:
+        QCOMPARE(widgets.label->frameShape(), QFrame::Box);
+        break;
+    case FieldBorder:
+        QVERIFY(!widgets.field->hasFrame());
+        break;
+    case WindowMaximumNone:
+        QCOMPARE(widgets.window.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+        break;
+    case HeaderFontWritten:
+        QCOMPARE(widgets.headerModel.headerData(0, Qt::Horizontal, Qt::FontRole)
+                     .value<QFont>()
+                     .pointSize(),
+            17);
+        break;
+    }
+    QVERIFY2(platform::isEqual(peer.properties(object, role, part).value(key), value),
+        qPrintable(platform::describe(peer.properties(object, role, part).value(key), 200)));
 }
 
 } // namespace

@@ -2,8 +2,9 @@
 // content that has broken writes (tests/support/writetarget): each component of its windows,
 // each key its types can write, twice. What was read, written back, is taken, changes nothing
 // in the target and fires none of its signals; a changed value reads back as written, or is
-// refused with a message and changes nothing. The keys are those the companion's own mapping
-// can write, per type of the types table; one that no component of the target writes fails.
+// refused with a message and changes nothing, and only where the table of expected refusals
+// says the component cannot hold it. The keys are those the companion's own mapping can
+// write, per type of the types table; one that no component of the target writes fails.
 #include "companion/core/propertymapping.h"
 #include "companion/core/typescatalog.h"
 #include "controlframes.h"
@@ -43,6 +44,8 @@ struct Row
     QString name;
     QString type;
     QString key;
+    // Its class as the companion names it ("QListWidget.column").
+    QString className;
 };
 
 // A change of content that has broken writes, to one component of the target (by its name) and
@@ -166,6 +169,9 @@ int otherChoice(const QString &key, int read)
     // A grid of both lines, or none.
     if (key == u"gridStyleMask")
         return read == 0 ? 3 : 0;
+    // A bezel or none, the borders every text field can have.
+    if (key == u"pzTextBorderType")
+        return read == 0 ? 2 : 0;
     if (key == u"pzLineBreakMode" || key == u"lineBreakMode")
         return read == 0 ? 2 : 0;
     if (key == u"tickMarkPosition" || key == u"state" || key == u"pzVisible" || key == u"pzVertical"
@@ -177,6 +183,10 @@ int otherChoice(const QString &key, int read)
 // A value of the same kind that differs from the one read and that the key can hold.
 QVariant changedValue(const QString &key, const QVariant &read, const QVariantMap &properties)
 {
+    // A bound that is not set is given the one the component offers, as the inspector's
+    // checkbox does.
+    if (platform::isNullObject(read) && key.startsWith(u"pz"))
+        return properties.value(QStringLiteral("pzDefault") + key.mid(2));
     if (read.typeId() == QMetaType::Bool)
         return !read.toBool();
     if (read.typeId() == QMetaType::QString) {
@@ -354,6 +364,102 @@ const ContentChange contentChanges[] = {
         "title", retitled, true },
 };
 
+// A changed value a component of the target cannot hold: the type whose mapping writes the
+// key, the key, the component's class as the companion names it, and why. Any other refusal of
+// a changed value is a fault: a key offered that cannot be written.
+struct ExpectedRefusal
+{
+    const char *type;
+    const char *key;
+    const char *className;
+    const char *reason;
+};
+
+const ExpectedRefusal expectedRefusals[] = {
+    { "NSButton", "allowsMixedState", "QPushButton", "only a check box has a mixed state" },
+    { "NSButton", "allowsMixedState", "QRadioButton", "only a check box has a mixed state" },
+    { "NSButton", "allowsMixedState", "QToolButton", "only a check box has a mixed state" },
+    { "NSButtonCell", "allowsMixedState", "QPushButton.cell",
+        "only a check box has a mixed state" },
+    { "NSButtonCell", "allowsMixedState", "QRadioButton.cell",
+        "only a check box has a mixed state" },
+    { "NSButtonCell", "allowsMixedState", "QToolButton.cell",
+        "only a check box has a mixed state" },
+    { "NSButton", "imagePosition", "QCheckBox",
+        "only a tool button places its image; the others draw it before the title" },
+    { "NSButton", "imagePosition", "QPushButton",
+        "only a tool button places its image; the others draw it before the title" },
+    { "NSButton", "imagePosition", "QRadioButton",
+        "only a tool button places its image; the others draw it before the title" },
+    { "NSButtonCell", "imagePosition", "QCheckBox.cell",
+        "only a tool button places its image; the others draw it before the title" },
+    { "NSButtonCell", "imagePosition", "QPushButton.cell",
+        "only a tool button places its image; the others draw it before the title" },
+    { "NSButtonCell", "imagePosition", "QRadioButton.cell",
+        "only a tool button places its image; the others draw it before the title" },
+    { "NSButton", "state", "QPushButton", "a button that cannot be checked stays off" },
+    { "NSButton", "state", "QToolButton", "a button that cannot be checked stays off" },
+    { "NSButtonCell", "state", "QPushButton.cell", "a button that cannot be checked stays off" },
+    { "NSButtonCell", "state", "QToolButton.cell", "a button that cannot be checked stays off" },
+    { "NSButton", "title", "QComboBox",
+        "a pop-up's title is its chosen item's, and no item has the new one" },
+    { "NSButtonCell", "title", "QComboBox.cell",
+        "a pop-up's title is its chosen item's, and no item has the new one" },
+    { "NSDatePicker", "pzMaxDate", "QDateTimeEdit", "a day after the last date a date edit holds" },
+    { "NSDatePickerCell", "pzMaxDate", "QDateTimeEdit.cell",
+        "a day after the last date a date edit holds" },
+    { "NSMenuItem", "state", "QAction", "an action that cannot be checked stays unchecked" },
+    { "NSMenuItem", "state", "QComboBox.item",
+        "a pop-up keeps one row chosen: its chosen row cannot be turned off" },
+    { "NSSlider", "numberOfTickMarks", "QDial", "a dial's notches follow its range and step" },
+    { "NSSlider", "numberOfTickMarks", "QSlider",
+        "a tick count the range cannot give at a whole interval" },
+    { "NSSliderCell", "numberOfTickMarks", "QDial.cell",
+        "a dial's notches follow its range and step" },
+    { "NSSliderCell", "numberOfTickMarks", "QSlider.cell",
+        "a tick count the range cannot give at a whole interval" },
+    { "NSTableColumn", "hidden", "QListWidget.column", "a list view shows its one column always" },
+    { "NSTableColumn", "pzHeaderCellTitle", "QListWidget.column", "a list view has no header" },
+    { "NSTableColumn", "pzHeaderCellTitle", "QTreeView.column",
+        "the application's model keeps its column titles" },
+    { "NSTableColumn", "pzHeaderCellFont", "QTreeView.column",
+        "the application's model keeps its column headers" },
+    { "NSTableColumn", "width", "QListWidget.column",
+        "a list view's column is as wide as its viewport" },
+    { "NSTableView", "allowsColumnReordering", "QListWidget", "a list view has no header" },
+    { "NSTableView", "gridStyleMask", "QListWidget", "only a table view draws a grid" },
+    { "NSTableView", "gridStyleMask", "QTreeView", "only a table view draws a grid" },
+    { "NSTableView", "gridStyleMask", "QTreeWidget", "only a table view draws a grid" },
+    { "NSTableView", "pzHasHeaderView", "QListWidget", "a list view has no header" },
+    { "NSTextField", "drawsBackground", "QLineEdit", "a line edit always fills its background" },
+    { "NSTextFieldCell", "drawsBackground", "QLineEdit.cell",
+        "a line edit always fills its background" },
+    { "NSTextField", "pzUsesSingleLineMode", "QComboBox", "a line edit shows one line always" },
+    { "NSTextField", "pzUsesSingleLineMode", "QLineEdit", "a line edit shows one line always" },
+    { "NSTextFieldCell", "pzUsesSingleLineMode", "QComboBox.cell",
+        "a line edit shows one line always" },
+    { "NSTextFieldCell", "pzUsesSingleLineMode", "QLineEdit.cell",
+        "a line edit shows one line always" },
+    { "NSTextView", "richText", "QPlainTextEdit", "a plain text edit holds no rich text" },
+    { "NSView", "frame", "QDialog", "narrower than the dialog's layout allows" },
+    { "NSView", "frame", "QLabel",
+        "a scroll area's content keeps its place; a view past the size bound" },
+    { "NSView", "hidden", "QToolButton", "a tool bar shows the button of each visible action" },
+    { "NSWindow", "frame", "QDialog", "narrower than the dialog's layout allows" },
+};
+
+// Why the table expects the refusal, or nothing when it does not.
+const char *expectedReason(const Row &row)
+{
+    for (const ExpectedRefusal &expected : expectedRefusals) {
+        if (row.type == QLatin1StringView(expected.type)
+            && row.key == QLatin1StringView(expected.key)
+            && row.className == QLatin1StringView(expected.className))
+            return expected.reason;
+    }
+    return nullptr;
+}
+
 class WriteRoundTripTest : public QObject
 {
     Q_OBJECT
@@ -376,7 +482,8 @@ private:
     // changed value reads back as written, or is refused with a message and changes nothing, and
     // the quiet signals do not fire. None when the target did not answer.
     std::optional<QString> changeFault(const Row &written, const QVariant &value,
-        const QVariant &changed, bool mustBeTaken, const QStringList &quietSignals);
+        const QVariant &changed, bool mustBeTaken, const QStringList &quietSignals,
+        QString *refusal = nullptr);
     // Marks the target's state and signal counts: what changes() compares with.
     bool mark();
     struct Changes
@@ -464,7 +571,8 @@ void WriteRoundTripTest::initTestCase()
                     types.contains(QStringLiteral("NSSecureTextField"))
                         || types.contains(QStringLiteral("NSSecureTextFieldCell")),
                     component.value(wire::key::layoutManaged).toBool(),
-                    componentName(tree, parents, index), type, value.key() });
+                    componentName(tree, parents, index), type, value.key(),
+                    component.value(wire::key::className).toString() });
         }
     }
     std::sort(m_rows.begin(), m_rows.end(), [](const Row &a, const Row &b) {
@@ -633,9 +741,17 @@ void WriteRoundTripTest::changedValueReadsBackOrIsRefused()
     const QVariant changed = changedValue(written.key, value, *read);
     QVERIFY2(changed.isValid() && !platform::isEqual(changed, value),
         qPrintable(QStringLiteral("no other value than %1 to write").arg(described(value))));
-    const std::optional<QString> fault = changeFault(written, value, changed, false, {});
+    QString refusal;
+    const std::optional<QString> fault = changeFault(written, value, changed, false, {}, &refusal);
     QVERIFY2(fault, "the target did not answer");
     QVERIFY2(fault->isEmpty(), qPrintable(*fault));
+    if (refusal.isEmpty())
+        return;
+    const char *reason = expectedReason(written);
+    QVERIFY2(reason,
+        qPrintable(QStringLiteral("refused, and no expected refusal of %1.%2 by %3 lists it: %4")
+                       .arg(written.type, written.key, written.className, refusal)));
+    qInfo("Refused as expected (%s): %s", reason, qPrintable(refusal));
 }
 
 void WriteRoundTripTest::contentThatBrokeWritesChangesOnlyWhatWasAsked_data()
@@ -673,7 +789,7 @@ void WriteRoundTripTest::contentThatBrokeWritesChangesOnlyWhatWasAsked()
 }
 
 std::optional<QString> WriteRoundTripTest::changeFault(const Row &written, const QVariant &value,
-    const QVariant &changed, bool mustBeTaken, const QStringList &quietSignals)
+    const QVariant &changed, bool mustBeTaken, const QStringList &quietSignals, QString *refusal)
 {
     if (!mark())
         return std::nullopt;
@@ -683,6 +799,8 @@ std::optional<QString> WriteRoundTripTest::changeFault(const Row &written, const
     const Outcome restored = write(written, value);
     if (!outcome.answered || !after || !restored.answered)
         return std::nullopt;
+    if (refusal)
+        *refusal = outcome.refusal;
 
     if (!outcome.refusal.isEmpty()) {
         if (mustBeTaken)

@@ -74,6 +74,19 @@ struct Built
     }
 };
 
+// An owner that cannot write the units of the sample's values.
+class UnitsReadOnlyOwner : public PZStubLayoutOwner
+{
+public:
+    mutable QStringList asked;
+
+    bool writesKey(const QString &valuesName, const QString &key) const override
+    {
+        asked.append(valuesName + u'.' + key);
+        return key != u"units";
+    }
+};
+
 QStringList names(const QList<QLatin1StringView> &settings)
 {
     QStringList list;
@@ -94,6 +107,7 @@ private slots:
     void twoBuildsGiveTwoTrees();
     void refusesMisplacedRows_data();
     void refusesMisplacedRows();
+    void editorOfAKeyTheOwnerCannotWriteIsReadOnly();
 };
 
 void LayoutBuilderTest::appliesSettingsInTheOneOrder()
@@ -221,6 +235,23 @@ void LayoutBuilderTest::refusesMisplacedRows()
         QVERIFY(failure.reason().contains(QStringLiteral("place"), Qt::CaseInsensitive)
             || failure.reason().contains(QStringLiteral("order")));
     }
+}
+
+// The owner tells which keys of the inspector's values it can write; an editor of another is
+// shown, read-only. Keys of the owner itself are not asked about.
+void LayoutBuilderTest::editorOfAKeyTheOwnerCannotWriteIsReadOnly()
+{
+    UnitsReadOnlyOwner owner;
+    const std::unique_ptr<PZInspector> inspector
+        = PZLayoutBuilder(&owner).buildInspector(sampleEntry);
+    const QList<PZInspectorSection *> sections = inspector->slices().value(0)->sections();
+    auto *count = qobject_cast<PZInspectorSliver *>(sections[0]->sliversAndChoosers()[0]);
+    auto *units = qobject_cast<PZInspectorSliver *>(sections[0]->sliversAndChoosers()[1]);
+    QVERIFY(count && units);
+    QVERIFY(count->properties()[0]->isEnabled());
+    QVERIFY(!units->properties()[0]->isEnabled());
+    QVERIFY(owner.asked.contains(QStringLiteral("NSViewCategory.units")));
+    QVERIFY(!owner.asked.contains(QStringLiteral("NSViewCategory.rectangleType")));
 }
 
 } // namespace

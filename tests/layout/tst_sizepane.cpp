@@ -166,7 +166,7 @@ private slots:
     void rectangleEditorFollowsTheLayoutManagedKey();
     void chosenRectangleStaysForTheNextSelection();
     void showPopUpPicksTheRectangle();
-    void tableColumnShowsItsHeaderOverAnEmptyBody();
+    void tableColumnEditsItsWidthAndShowsItsBounds();
     void arrangeItemsAreValidatedAndSentAlongTheResponderChain();
     void paneShowsTheInspectorsOfTheCommonTypes_data();
     void paneShowsTheInspectorsOfTheCommonTypes();
@@ -512,13 +512,22 @@ void SizePaneTest::showPopUpPicksTheRectangle()
     QVERIFY(!layoutRect->view()->isVisible());
 }
 
-void SizePaneTest::tableColumnShowsItsHeaderOverAnEmptyBody()
+// A column's width is its own; its bounds are the header's, shared by every column (the
+// companion reports them read-only).
+void SizePaneTest::tableColumnEditsItsWidthAndShowsItsBounds()
 {
-    Scene scene({ QStringLiteral("NSTableColumn") }, {}, { {} });
+    Scene scene({ QStringLiteral("NSTableColumn") }, {},
+        { { { QStringLiteral("width"), 120 }, { QStringLiteral("minWidth"), 20 },
+            { QStringLiteral("maxWidth"), 1000 } } });
     QTRY_COMPARE(shownTitles(scene.pane(2)), QStringList { QStringLiteral("Table Column") });
     PZInspector *node = scene.inspector(QStringLiteral("Table Column"));
-    QCOMPARE(node->slices().size(), 1);
-    QVERIFY(node->slices()[0]->sections().isEmpty());
+    QVERIFY(node);
+    auto *width = editorOf<PZInspectorNumberProperty>(*node, QStringLiteral("width"));
+    QVERIFY(width);
+    QVERIFY(width->isEnabled());
+    QTRY_VERIFY(width->textField() && width->textField()->text() == QStringLiteral("120"));
+    for (const QString &bound : { QStringLiteral("minWidth"), QStringLiteral("maxWidth") })
+        QVERIFY2(editorOf<PZInspectorNumberProperty>(*node, bound), qPrintable(bound));
 }
 
 void SizePaneTest::arrangeItemsAreValidatedAndSentAlongTheResponderChain()
