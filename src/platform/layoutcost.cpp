@@ -212,7 +212,8 @@ LayoutCost layoutCost(const AttributedString &string, double defaultPointSize)
             }
             paragraph.pointSize = std::max(paragraph.pointSize, pointSize);
             const QChar character = text.at(i);
-            if (isParagraphTerminator(character)) {
+            // Qt's text cursor makes a paragraph of a frame marker too.
+            if (isParagraphTerminator(character) || isFrameMarker(character)) {
                 // "\r\n" ends one paragraph.
                 if (character == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
                     continue;

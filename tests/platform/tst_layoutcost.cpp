@@ -99,6 +99,10 @@ private slots:
         }
         QTest::newRow("paragraph spacing that is no number")
             << oneRun(lines(2), styled(ParagraphSpacingValue, qQNaN())) << height;
+        // Qt's text cursor makes a paragraph of each of its frame markers.
+        QTest::newRow("1024 letters each before a frame marker, of 8192 spacing")
+            << oneRun(QStringLiteral("x\uFDD0").repeated(1024), styled(ParagraphSpacingValue, 8192))
+            << height;
         // Tabs against tab stops.
         const QString tabs = QStringLiteral("tab stops worth");
         QTest::newRow("16 lines of 4095 tabs with 256 stops")
