@@ -115,6 +115,9 @@ enum class Attack {
     TextViewOfHugeLines,
     TextViewOfMissingFamilies,
     TextViewOfHugeSizes,
+    // A text view of ten letters each before a frame marker, of paragraph spacing 1e6: a
+    // paragraph each where a text view's cursor inserts it.
+    TextViewOfFrameMarkers,
     // Connections from loopback reset before the listener takes them, a thousand at once.
     ConnectsResetAtOnce,
 };
