@@ -2158,6 +2158,8 @@ void addAttackRows()
         << Attack::TextViewOfMissingFamilies << 32;
     QTest::newRow("text view of 1,024 runs of 400 to 1,423 pt")
         << Attack::TextViewOfHugeSizes << 48;
+    QTest::newRow("text view of one paragraph of 1,024 runs of 10 to 380 pt")
+        << Attack::TextViewOfOneParagraphOfSizes << 32;
     QTest::newRow("text view of 10 frame markers of spacing 1e6")
         << Attack::TextViewOfFrameMarkers << 32;
     QTest::newRow("1,000 connections from loopback reset before they are taken")
@@ -2530,6 +2532,9 @@ void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<
         break;
     case Attack::TextViewOfMissingFamilies:
         largeTextViewAttack(target, [] { return testkit::runsOfMissingFamilies(1024); });
+        break;
+    case Attack::TextViewOfOneParagraphOfSizes:
+        largeTextViewAttack(target, [] { return testkit::paragraphOfSizes(1024, 10, 380); });
         break;
     case Attack::TextViewOfFrameMarkers:
         largeTextViewAttack(

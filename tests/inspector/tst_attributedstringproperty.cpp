@@ -465,6 +465,9 @@ private slots:
         for (int size = 400; size < 1424; ++size)
             sizes.append(size);
         QTest::newRow("1024 runs of 400 to 1423 pt") << testkit::linesAtSizes(2048, sizes, 2);
+        // A font engine for each size: over 100 ms to show, though within every other bound.
+        QTest::newRow("4096 characters in one paragraph in 1024 runs of 10 to 380 pt")
+            << testkit::paragraphOfSizes(1024, 10, 380);
     }
 
     void aValueTooCostlyToLayOutShowsClampedAndReadOnly()

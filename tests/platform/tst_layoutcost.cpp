@@ -53,6 +53,17 @@ AttributedString inFamilies(const QStringList &names)
     return string;
 }
 
+// One paragraph of runs of "ab ", each at a size of its own.
+AttributedString atSizes(int count)
+{
+    AttributedString string;
+    for (int i = 0; i < count; ++i) {
+        string.string += QStringLiteral("ab ");
+        string.runs.append({ 3, fontOf(10 + i * 0.25) });
+    }
+    return string;
+}
+
 QStringList madeUpFamilies(int count)
 {
     QStringList names;
@@ -116,6 +127,8 @@ private slots:
         QTest::newRow("families this machine lacks")
             << inFamilies(madeUpFamilies(int(MaxMissingFamilies) + 1))
             << QStringLiteral("font families this machine lacks");
+        QTest::newRow("a paragraph of runs each at a size of its own") << atSizes(
+            int(MaxDistinctFonts) + 1) << QStringLiteral("fonts of distinct families or sizes");
 
         // Ordinary documents.
         QTest::newRow("64 paragraphs of 8192 spacing")
@@ -131,6 +144,7 @@ private slots:
         QTest::newRow("4095 tabs without stops") << oneRun(QString(4095, u'\t'), {}) << QString();
         QTest::newRow("the families as many as may be")
             << inFamilies(madeUpFamilies(int(MaxMissingFamilies))) << QString();
+        QTest::newRow("as many sizes as may be") << atSizes(int(MaxDistinctFonts)) << QString();
         QTest::newRow("empty") << AttributedString {} << QString();
     }
 
