@@ -8,29 +8,39 @@
 // with the resident memory the editor holds meanwhile. Then texts each of whose numbers is within
 // its bound, which add up to a layout that never finishes or takes seconds: 10 paragraphs of
 // spacing 1e6, 2,048 of spacing 8,192, 2,048 lines at 5,000 points, 1,024 runs of missing font
-// families and 1,024 runs of 400 to 1,423 points, which the editor shows clamped; and the time
-// the companion takes to judge a peer's write of such a text into a text view of 32,768 lines
-// (and refuse it).
+// families, 1,024 runs of 400 to 1,423 points and one paragraph of 1,024 runs of 10 to 380
+// points, which the editor shows clamped, and ten frame markers of spacing 1e6, which it shows
+// as stand-ins; the time the companion takes to judge a peer's write of such a text into a text
+// view of 32,768 lines (and refuse it), and of a plain letter typed after them; and the time it
+// takes to refuse 2,000 writes of a number to a text view of 30,000 colour spans.
 //
 //   bench_attributedtext [--rounds N]
 #include "benchoptions.h"
 #include "eventloopprobe.h"
 
 #include "companion/core/attributedtext.h"
+#include "companion/core/componentref.h"
+#include "companion/core/propertymapping.h"
+#include "companion/core/typescatalog.h"
 #include "inspector/inspectorattributedstringproperty.h"
 #include "inspector/inspectortextview.h"
 #include "objectmodel/object.h"
+#include "platform/attributedstrings.h"
 #include "platform/keyedarchiver.h"
 #include "platform/keyedunarchiver.h"
 #include "platform/valuetypes.h"
 #include "support/testkit/largetexts.h"
 #include "support/testkit/processmemory.h"
+#include "wire/typesfactory.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -104,7 +114,10 @@ void runCase(const Case &text, int rounds)
     for (int round = 0; round < rounds; ++round) {
         for (const QVariant &shown : { decoded, other }) {
             owner.setText(shown);
-            const QString expected = shown.value<AttributedString>().string.left(16);
+            // Frame markers show as stand-ins.
+            QString expected = shown.value<AttributedString>().string.left(16);
+            std::replace_if(expected.begin(), expected.end(),
+                &platform::attributedstrings::isFrameMarker, QChar(QChar::ReplacementCharacter));
             bench::waitFor(
                 [&] { return editor->textView()->toPlainText().startsWith(expected); }, 600000);
             mostShown = std::max(mostShown, testkit::residentBytes() - beforeShowing);
@@ -145,6 +158,38 @@ void runWrite(const Write &write, int rounds)
         refusal.isEmpty() ? "written" : qPrintable(refusal.left(60)));
 }
 
+// What a peer's write of a value of another kind costs the companion: the number 1, written
+// again and again to a text view holding the application's own document of 30,000 colour
+// spans, and refused each time.
+void runWritesOfAnotherKind(int writes)
+{
+    QTextEdit edit;
+    QTextCursor cursor(edit.document());
+    QTextCharFormat red;
+    red.setForeground(Qt::red);
+    for (int i = 0; i < 30'000; ++i) {
+        if (i > 0 && i % 50 == 0)
+            cursor.insertBlock();
+        cursor.insertText(QStringLiteral("ab"), i % 2 ? red : QTextCharFormat());
+    }
+    companion::TypesCatalog catalog;
+    catalog.load(PZTypesFactory().createTypes());
+    const companion::ComponentRef ref { &edit };
+    QElapsedTimer clock;
+    clock.start();
+    int refused = 0;
+    for (int i = 0; i < writes; ++i) {
+        refused
+            += companion::properties::write(ref, QStringLiteral("pzAttributedString"), 1, catalog)
+                   .result
+            == companion::properties::WriteResult::BadValue;
+    }
+    const double total = double(clock.nsecsElapsed()) / 1e6;
+    std::printf("%d writes of the number 1 to a text view of 30,000 colour spans: %d refused in "
+                "%.1f ms, %.3f ms each\n",
+        writes, refused, total, total / writes);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -173,6 +218,15 @@ int main(int argc, char **argv)
                     sizes.append(size);
                 return testkit::linesAtSizes(2048, sizes, 2);
             } },
+        { "4,096 characters in one paragraph, 1,024 runs of 10 to 380 pt",
+            [] { return testkit::paragraphOfSizes(1024, 10, 380); } },
+        { "10 frame markers of spacing 1e6",
+            [] {
+                AttributedString text
+                    = testkit::paragraphsWith(10, QStringLiteral("NSParagraphSpacing"), 1e6);
+                text.string.replace(u'\n', QChar(0xfdd0));
+                return text;
+            } },
     };
     for (const Case &text : cases)
         runCase(text, rounds);
@@ -197,9 +251,16 @@ int main(int argc, char **argv)
             [] { return QVariant::fromValue(testkit::linesAtSizes(32'768, { 13 })); } },
         { "1,024 runs of missing families",
             [] { return QVariant::fromValue(testkit::runsOfMissingFamilies(1024)); } },
+        // A text without runs is priced as the document will hold it, which reads all of it.
+        { "a plain letter typed after the 32,768 lines",
+            [] {
+                return QVariant::fromValue(
+                    AttributedString { QStringLiteral("x\n").repeated(32'768) + u'y', {} });
+            } },
     };
     for (const Write &write : writes)
         runWrite(write, rounds);
+    runWritesOfAnotherKind(2000);
     return 0;
 }
 

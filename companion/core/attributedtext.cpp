@@ -39,22 +39,14 @@ QString quoted(const QString &name)
     return describePeerValue(name);
 }
 
-constexpr char16_t beginningOfFrame = 0xfdd0; // Qt's own markers, in its private headers
-constexpr char16_t endOfFrame = 0xfdd1;
-
-bool isFrameMarker(QChar character)
-{
-    return character == beginningOfFrame || character == endOfFrame;
-}
-
 // A document's characters as its plain text shows them: frame markers and paragraph and line
 // separators as line feeds, a no-break space as a space. One character stays one character.
 QString plainCharacters(QString text)
 {
     for (QChar &character : text) {
         switch (character.unicode()) {
-        case beginningOfFrame:
-        case endOfFrame:
+        case strings::BeginningOfFrame:
+        case strings::EndOfFrame:
         case QChar::ParagraphSeparator:
         case QChar::LineSeparator:
             character = u'\n';
@@ -582,7 +574,7 @@ struct Replacement
 
 bool edgeWithin(const QString &raw, qsizetype from, qsizetype to)
 {
-    return std::any_of(raw.cbegin() + from, raw.cbegin() + to, &isFrameMarker);
+    return std::any_of(raw.cbegin() + from, raw.cbegin() + to, &strings::isFrameMarker);
 }
 
 // Where the new text differs from the document's. An edge of a frame or a cell reads as a line
@@ -600,7 +592,7 @@ Replacement replacementOf(const QString &text, const QTextDocument &document)
     Replacement replacement { int(prefix), int(old.size() - suffix),
         text.mid(prefix, text.size() - prefix - suffix) };
     if (replacement.from == replacement.to && replacement.from > 0
-        && raw.at(replacement.from - 1) == beginningOfFrame && !replacement.text.isEmpty()
+        && raw.at(replacement.from - 1) == strings::BeginningOfFrame && !replacement.text.isEmpty()
         && std::all_of(replacement.text.cbegin(), replacement.text.cend(),
             [](QChar character) { return strings::isParagraphTerminator(character); })) {
         --replacement.from;
@@ -639,7 +631,7 @@ QString edgeRefusal(const Replacement &replacement, const QTextDocument &documen
         return {};
     const QString raw = document.toRawText();
     for (int at = replacement.from; at < replacement.to; ++at) {
-        if (!isFrameMarker(raw.at(at)))
+        if (!strings::isFrameMarker(raw.at(at)))
             continue;
         const QTextFrame *frame = frameHolding(document.rootFrame(), at);
         if (at == frame->firstPosition() - 1 || at == frame->lastPosition())
@@ -651,16 +643,43 @@ QString edgeRefusal(const Replacement &replacement, const QTextDocument &documen
     return QStringLiteral("an edit across the edge of a table cell");
 }
 
-// Replaces the part of the document's text that differs from the new text. The new text takes
-// the format of the character before it, as typing would.
-void replaceText(const QString &text, QTextCursor *cursor)
+// The character format Qt's cursor gives text typed over the part the replacement takes: that
+// of the character before its end (after it, at the beginning of a paragraph), never an object.
+QTextCharFormat typedFormat(const Replacement &replacement, const QTextDocument &document)
 {
-    const Replacement replacement = replacementOf(text, *cursor->document());
+    QTextCursor cursor(const_cast<QTextDocument *>(&document));
+    cursor.setPosition(replacement.from);
+    cursor.setPosition(replacement.to, QTextCursor::KeepAnchor);
+    QTextCharFormat format = cursor.charFormat();
+    format.clearProperty(QTextFormat::ObjectType);
+    return format;
+}
+
+// Replaces the part of the document's text that differs from the string's. Without runs the new
+// text takes the format typing would give it; with runs, each run's part of it that format
+// changed to the run's attributes, so that the paragraphs it makes hold them too.
+void replaceText(const AttributedString &string, qtvalues::Whose whose, QTextCursor *cursor)
+{
+    const QTextDocument &document = *cursor->document();
+    const Replacement replacement = replacementOf(string.string, document);
     if (replacement.from == replacement.to && replacement.text.isEmpty())
         return;
     cursor->setPosition(replacement.from);
     cursor->setPosition(replacement.to, QTextCursor::KeepAnchor);
-    cursor->insertText(replacement.text);
+    if (string.runs.isEmpty() || replacement.text.isEmpty()) {
+        cursor->insertText(replacement.text);
+        return;
+    }
+    const QTextCharFormat typed = typedFormat(replacement, document);
+    const QVariantMap have = characterAttributes(typed, document);
+    cursor->removeSelectedText();
+    // The replacement's text is the string's from its beginning on (replacementOf()).
+    strings::enumerateRuns(string, replacement.from, replacement.text.size(),
+        [&](qsizetype location, qsizetype length, const QVariantMap &attributes) {
+            QTextCharFormat format = typed;
+            changeCharacters(withoutParagraphStyle(attributes), have, document, whose, &format);
+            cursor->insertText(replacement.text.mid(location - replacement.from, length), format);
+        });
 }
 
 struct CharacterChange
@@ -668,6 +687,8 @@ struct CharacterChange
     int from;
     int to;
     QTextCharFormat format;
+    // The format of a paragraph without characters, which its line feed reads as.
+    bool ofEmptyParagraph = false;
 };
 
 // What a run gives text of one format of the document's: the format changed to the run's
@@ -723,6 +744,23 @@ QList<CharacterChange> characterChanges(const AttributedString &string,
     qsizetype wantedRun = -1;
     QVariantMap want;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        // A paragraph without characters draws its line in its own character format.
+        if (block.length() == 1 && !splice.replaced(block.position())) {
+            const qsizetype index = splice.indexOf(block.position());
+            const QVariantMap &given = runs.attributesAt(index);
+            if (index >= runs.runEnd())
+                continue;
+            const QVariantMap &have = attributes.of(block.charFormatIndex(), block.charFormat());
+            const QVariantMap wanted = withoutParagraphStyle(given);
+            if (!platform::isEqual(wanted, have)) {
+                QTextCharFormat format = block.charFormat();
+                changeCharacters(wanted, have, document, whose, &format);
+                changes.append({ block.position(), block.position(), format, true });
+                if (changes.size() > most)
+                    return changes;
+            }
+            continue;
+        }
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             const int formatIndex = fragment.charFormatIndex();
@@ -877,6 +915,46 @@ qsizetype formatChanges(
     return changes;
 }
 
+// The document as it will read once the text, without runs, is written into it: what both
+// share keeps its attributes; the text between takes the character format typing gives it and
+// the paragraph where it begins, which each paragraph it makes takes, and so does the paragraph
+// it ends in.
+AttributedString heldAfterWriting(const QString &text, const QTextDocument &document)
+{
+    AttributedString held = read(document);
+    const Replacement replacement = replacementOf(text, document);
+    if (replacement.from == replacement.to && replacement.text.isEmpty())
+        return held;
+    const QVariantMap paragraph
+        = paragraphAttributes(document.findBlock(replacement.from), document);
+    QVariantMap attributes = characterAttributes(typedFormat(replacement, document), document);
+    attributes.insert(paragraph);
+    strings::replaceCharacters(
+        &held, replacement.from, replacement.to - replacement.from, replacement.text, attributes);
+    const qsizetype end = replacement.from + replacement.text.size();
+    const strings::TextRange last = strings::paragraphRange(held.string, end, 0);
+    strings::setAttribute(&held, strings::ParagraphStyleAttribute,
+        paragraph.value(strings::ParagraphStyleAttribute), end, last.location + last.length - end);
+    return held;
+}
+
+// Why a peer's text may not add the characters: Qt's own markers lay out as frames, paragraphs
+// or objects, none of which the bounds count.
+QString markerRefusal(const QString &added)
+{
+    const auto found = std::find_if(added.cbegin(), added.cend(), &strings::isDocumentMarker);
+    if (found == added.cend())
+        return {};
+    const QString code
+        = QStringLiteral("U+%1").arg(found->unicode(), 4, 16, QLatin1Char('0')).toUpper();
+    return strings::isFrameMarker(*found)
+        ? QStringLiteral("the character %1, which a text document keeps for the edge of a frame")
+              .arg(code)
+        : QStringLiteral("the character %1, which a text document keeps for an image or another "
+                         "object")
+              .arg(code);
+}
+
 } // namespace
 
 AttributedString read(const QTextDocument &document)
@@ -931,16 +1009,30 @@ QString refusal(const AttributedString &string, const QTextDocument &document)
                 return refused;
         }
     }
-    return edgeRefusal(replacementOf(string.string, document), document);
+    const Replacement replacement = replacementOf(string.string, document);
+    // What the document holds already is given back as it is; a peer adds none of Qt's markers.
+    if (QString refused = markerRefusal(replacement.text); !refused.isEmpty())
+        return refused;
+    return edgeRefusal(replacement, document);
 }
 
 QString costRefusal(const AttributedString &string, const QTextDocument &document)
 {
-    strings::LayoutCost cost = strings::layoutCost(string, pointSizeOf(document.defaultFont()));
-    // The changes take a walk over the whole document: only a string within the other bounds
-    // needs it.
+    const double pointSize = pointSizeOf(document.defaultFont());
+    strings::LayoutCost cost = strings::layoutCost(string, pointSize);
+    // The document as it will be takes a walk over the whole of it: only a string within the
+    // bounds by itself needs it.
     if (QString refused = strings::layoutRefusal(cost); !refused.isEmpty())
         return refused;
+    // A text without runs takes the formats where it lands (a large font, line heights, tab
+    // stops): the whole document is priced as it will be, apart from the font families it holds
+    // already, which the text adds none to.
+    if (string.runs.isEmpty()) {
+        strings::LayoutCost held
+            = strings::layoutCost(heldAfterWriting(string.string, document), pointSize);
+        held.missingFamilies.clear();
+        return strings::layoutRefusal(held);
+    }
     cost.formatChanges = formatChanges(string, document, strings::MaxFormatChanges);
     return strings::layoutRefusal(cost);
 }
@@ -958,12 +1050,16 @@ void write(const AttributedString &string, qtvalues::Whose whose, QTextDocument 
     document->setUndoRedoEnabled(false);
     QTextCursor cursor(document);
     cursor.beginEditBlock();
-    replaceText(string.string, &cursor);
     // A text without runs changes the characters alone.
-    if (!string.runs.isEmpty()) {
-        const AttributedString runs = strings::normalized(string);
+    const AttributedString runs = string.runs.isEmpty() ? string : strings::normalized(string);
+    replaceText(runs, whose, &cursor);
+    if (!runs.runs.isEmpty()) {
         for (const CharacterChange &change : characterChanges(runs, *document, whose)) {
             cursor.setPosition(change.from);
+            if (change.ofEmptyParagraph) {
+                cursor.setBlockCharFormat(change.format);
+                continue;
+            }
             cursor.setPosition(change.to, QTextCursor::KeepAnchor);
             cursor.setCharFormat(change.format);
         }

@@ -39,6 +39,9 @@ struct Accessor
     // Why the setter cannot take a peer's value, where it can tell more than that it is none for
     // the key; empty when it may try.
     QString (*refusal)(const ComponentRef &, const QVariant &) = nullptr;
+    // Whether the value is of a kind the key holds; a value of another kind is refused before
+    // the key is read, which for a text view walks its whole document. Any kind where none.
+    bool (*ofKind)(const QVariant &) = nullptr;
 };
 
 template <typename T> T *as(const ComponentRef &ref)

@@ -198,6 +198,8 @@ Written write(
         if (!catalog.propertyKeys(type).contains(key))
             continue;
         const Accessor *accessor = find(type, key);
+        if (accessor && accessor->set && accessor->ofKind && !accessor->ofKind(value))
+            return { WriteResult::BadValue };
         const QVariant current = accessor ? accessor->get(ref) : QVariant();
         if (!current.isValid())
             continue;

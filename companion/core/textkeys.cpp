@@ -4,6 +4,7 @@
 #include "companion/core/labelcontent.h"
 #include "companion/core/peerlimits.h"
 #include "platform/attributedstrings.h"
+#include "platform/value.h"
 #include "platform/valuetypes.h"
 
 #include <QComboBox>
@@ -127,6 +128,15 @@ std::optional<platform::AttributedString> attributedTextOf(const QVariant &value
     return string;
 }
 
+// An attributed string, a text or the null object (the empty text), of any length: a text
+// view's document is read as an attributed string, and the application's own, however long,
+// is written back.
+bool isTextKind(const QVariant &value)
+{
+    return value.typeId() == qMetaTypeId<platform::AttributedString>()
+        || value.typeId() == QMetaType::QString || platform::isNullObject(value);
+}
+
 // A text goes as it is, the document's formats staying; an attributed string takes its runs'
 // attributes too. The text view's attributes were checked before (attributedTextRefusal).
 bool setAttributedText(const ComponentRef &ref, const QVariant &value, Whose whose)
@@ -230,7 +240,7 @@ QList<Accessor> textViewKeys()
     return {
         // Text views.
         { "NSTextView", "pzAttributedString", attributedText, setAttributedText, false,
-            attributedTextRefusal },
+            attributedTextRefusal, isTextKind },
         { "NSTextView", "editable",
             reader([](QTextEdit *edit) { return !edit->isReadOnly(); },
                 [](QPlainTextEdit *plain) { return !plain->isReadOnly(); }),

@@ -432,19 +432,27 @@ void PZInspectorAttributedStringProperty::takeValue(const AttributedString &valu
     const qsizetype shown = shownLength(value);
     const bool cut = shown < length;
     // Runs past the shown beginning are cut off; the ellipsis takes no attributes.
-    const AttributedString text = strings::normalized(
+    AttributedString text = strings::normalized(
         cut ? AttributedString { platform::boundedText(value.string, shown), value.runs } : value);
+    // The text view's cursor would make a paragraph of each frame marker, which no target reads
+    // as its text: each shows as a stand-in, character for character.
+    const bool markers
+        = std::any_of(text.string.cbegin(), text.string.cend(), &strings::isFrameMarker);
+    if (markers)
+        std::replace_if(text.string.begin(), text.string.end(), &strings::isFrameMarker,
+            QChar(QChar::ReplacementCharacter));
     // What would cost too much to lay out shows with its sizes, spacing and heights brought
     // down, by the rule the companion holds a peer's writes to.
     const double defaultPointSize = m_textView->font().pointSizeF();
     const strings::LayoutCost cost = strings::layoutCost(text, defaultPointSize);
     const bool costly = !strings::layoutRefusal(cost).isEmpty();
     m_text = costly ? strings::clampedToLayoutBounds(text, cost) : text;
-    m_showsPart = cut || costly;
-    updatePartNote(cut ? length : -1, costly);
+    m_showsPart = cut || costly || markers;
+    updatePartNote(cut ? length : -1, costly, markers);
 }
 
-void PZInspectorAttributedStringProperty::updatePartNote(qsizetype wholeLength, bool clamped)
+void PZInspectorAttributedStringProperty::updatePartNote(
+    qsizetype wholeLength, bool clamped, bool standIns)
 {
     if (m_partNote) {
         QStringList notes;
@@ -456,6 +464,9 @@ void PZInspectorAttributedStringProperty::updatePartNote(qsizetype wholeLength, 
         if (clamped)
             notes.append(tr("Shown with smaller sizes, spacing and line heights; too costly to "
                             "lay out to edit here."));
+        if (standIns)
+            notes.append(tr("Shown with \uFFFD for characters a text view keeps for its frames; "
+                            "not editable here."));
         m_partNote->setText(notes.join(u' '));
         m_partNote->setVisible(m_showsPart);
     }

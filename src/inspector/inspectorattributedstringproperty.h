@@ -108,9 +108,10 @@ public:
     QLabel *label() const { return m_label; }
     // The note under the text that tells it shows only a part of the value; hidden otherwise.
     QLabel *partNote() const { return m_partNote; }
-    // Whether the value is too long to show whole, so that only its beginning shows, or too
-    // costly to lay out as it is, so that it shows with its numbers brought down; either way it
-    // is read-only and never written back.
+    // Whether the value is too long to show whole, so that only its beginning shows, too costly
+    // to lay out as it is, so that it shows with its numbers brought down, or holds characters
+    // the text view keeps for its frames, which show as stand-ins; either way it is read-only
+    // and never written back.
     bool showsPart() const { return m_showsPart; }
     PZPopover *popover() const { return m_popover; }
     PZInspectorSlice *paragraphStyleInspector() const { return m_paragraphStyleInspector; }
@@ -190,8 +191,9 @@ private:
     void showText();
     // Takes the value to show: whole, or its beginning when it is too long.
     void takeValue(const platform::AttributedString &value);
-    // The note for a value cut at the whole length given (none below 0), or clamped.
-    void updatePartNote(qsizetype wholeLength, bool clamped);
+    // The note for a value cut at the whole length given (none below 0), clamped, or shown with
+    // stand-ins for characters the text view would make frames or paragraphs of.
+    void updatePartNote(qsizetype wholeLength, bool clamped, bool standIns);
     void textDidChange(int position, int removed, int added);
     void updateScrollViewHeight();
     void invalidateTextSize();

@@ -46,6 +46,16 @@ bool isParagraphTerminator(QChar character)
         || character == QChar::ParagraphSeparator;
 }
 
+bool isFrameMarker(QChar character)
+{
+    return character == BeginningOfFrame || character == EndOfFrame;
+}
+
+bool isDocumentMarker(QChar character)
+{
+    return isFrameMarker(character) || character == QChar::ObjectReplacementCharacter;
+}
+
 bool sameCharacter(QChar a, QChar b)
 {
     return a == b || (isParagraphTerminator(a) && isParagraphTerminator(b));

@@ -122,6 +122,15 @@ AttributedString withText(const AttributedString &string, const QString &text);
 bool isParagraphTerminator(QChar character);
 bool sameCharacter(QChar a, QChar b);
 
+// Qt's own markers in a text document: the beginning and the end of a frame, each of which Qt's
+// text cursor makes a paragraph of its own where a text holds it, and the object replacement
+// character, which a document lays out as an image or another object. A document's text reads
+// its frame markers as line feeds; a peer's text holding one is not laid out as it is.
+inline constexpr char16_t BeginningOfFrame = 0xfdd0;
+inline constexpr char16_t EndOfFrame = 0xfdd1;
+bool isFrameMarker(QChar character);
+bool isDocumentMarker(QChar character);
+
 // The alignment of a paragraph style's number: left 0, right 1, centre 2, justified 3, and
 // natural 4 (any other) as Qt's leading edge.
 Qt::Alignment qtAlignment(qint64 alignment);

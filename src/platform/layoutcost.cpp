@@ -27,6 +27,15 @@ constexpr double clampedPointSize = 72;
 constexpr double clampedSpacing = 64;
 constexpr double clampedLineHeight = 192;
 constexpr double clampedLineHeightMultiple = 2;
+// The sizes a value of too many fonts is shown in: each size goes to the nearest.
+constexpr double commonPointSizes[]
+    = { 6, 8, 9, 10, 11, 12, 13, 14, 16, 18, 20, 24, 28, 32, 36, 48, 64, 72 };
+
+double nearestCommonSize(double size)
+{
+    return *std::min_element(std::begin(commonPointSizes), std::end(commonPointSizes),
+        [&](double a, double b) { return std::abs(a - size) < std::abs(b - size); });
+}
 
 QString formatNumber(double number)
 {
@@ -121,6 +130,17 @@ QString familyOf(const QString &name, const QSet<QString> &installed)
     return folded.left(hyphen);
 }
 
+qsizetype distinctFontsOf(const AttributedString &string)
+{
+    QSet<std::pair<QString, double>> fonts;
+    for (const Run &run : string.runs) {
+        const QVariant font = run.attributes.value(FontAttribute);
+        if (font.metaType() == QMetaType::fromType<Font>())
+            fonts.insert({ font.value<Font>().name, font.value<Font>().size });
+    }
+    return fonts.size();
+}
+
 QStringList missingFamiliesOf(const AttributedString &string)
 {
     QSet<QString> names;
@@ -164,14 +184,18 @@ ParagraphStyle clampedStyle(ParagraphStyle style)
 }
 
 // The attributes with their numbers brought down; with `installed`, a font whose family is
-// not among them is drawn in the default one.
-QVariantMap clampedAttributes(QVariantMap attributes, const QSet<QString> *installed)
+// not among them is drawn in the default one; with `fewSizes`, a size is rounded to a common
+// one.
+QVariantMap clampedAttributes(QVariantMap attributes, const QSet<QString> *installed, bool fewSizes)
 {
     const QVariant font = attributes.value(FontAttribute);
     if (font.metaType() == QMetaType::fromType<Font>()) {
         Font clamped = font.value<Font>();
         if (!(clamped.size <= clampedPointSize))
             clamped.size = clampedPointSize;
+        // A size of 0 is the default one.
+        if (fewSizes && clamped.size > 0)
+            clamped.size = nearestCommonSize(clamped.size);
         if (installed && !clamped.name.isEmpty()
             && !installed->contains(familyOf(clamped.name, *installed)))
             clamped.name.clear();
@@ -212,7 +236,8 @@ LayoutCost layoutCost(const AttributedString &string, double defaultPointSize)
             }
             paragraph.pointSize = std::max(paragraph.pointSize, pointSize);
             const QChar character = text.at(i);
-            if (isParagraphTerminator(character)) {
+            // Qt's text cursor makes a paragraph of a frame marker too.
+            if (isParagraphTerminator(character) || isFrameMarker(character)) {
                 // "\r\n" ends one paragraph.
                 if (character == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
                     continue;
@@ -232,6 +257,7 @@ LayoutCost layoutCost(const AttributedString &string, double defaultPointSize)
         paragraph.pointSize = defaultPointSize;
     endParagraph();
     cost.missingFamilies = missingFamiliesOf(string);
+    cost.distinctFonts = distinctFontsOf(string);
     return cost;
 }
 
@@ -250,6 +276,10 @@ QString layoutRefusal(const LayoutCost &cost)
         return QStringLiteral("%1 font families this machine lacks, more than %2")
             .arg(cost.missingFamilies.size())
             .arg(MaxMissingFamilies);
+    if (cost.distinctFonts > MaxDistinctFonts)
+        return QStringLiteral("%1 fonts of distinct families or sizes, more than %2")
+            .arg(cost.distinctFonts)
+            .arg(MaxDistinctFonts);
     return {};
 }
 
@@ -265,8 +295,10 @@ AttributedString clampedToLayoutBounds(const AttributedString &string, const Lay
     const QSet<QString> installed = installedFamilies();
     const bool tooManyFamilies = cost.missingFamilies.size() > MaxMissingFamilies;
     AttributedString clamped = string;
+    const bool tooManyFonts = cost.distinctFonts > MaxDistinctFonts;
     for (Run &run : clamped.runs)
-        run.attributes = clampedAttributes(run.attributes, tooManyFamilies ? &installed : nullptr);
+        run.attributes = clampedAttributes(
+            run.attributes, tooManyFamilies ? &installed : nullptr, tooManyFonts);
     return clamped;
 }
 

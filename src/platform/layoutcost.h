@@ -25,6 +25,10 @@ inline constexpr qsizetype MaxFormatChanges = 4'096;
 // The distinct font families a document may ask for that this machine lacks: each sends the
 // font database through every family it has for the nearest one.
 inline constexpr qsizetype MaxMissingFamilies = 16;
+// The distinct fonts (a family at a size) a document may ask for: Qt makes a font engine for
+// each, and a paragraph of 1,024 runs each at a size of its own held the inspector's text view
+// for over 100 ms.
+inline constexpr qsizetype MaxDistinctFonts = 128;
 
 struct LayoutCost
 {
@@ -40,6 +44,8 @@ struct LayoutCost
     qsizetype formatChanges = 0;
     // The font names whose family this machine lacks, each once.
     QStringList missingFamilies;
+    // The distinct fonts, a name at a size, the runs ask for.
+    qsizetype distinctFonts = 0;
 };
 
 // The cost of laying the string out, its format changes left at 0. A run without a font, or
@@ -51,8 +57,9 @@ LayoutCost layoutCost(const AttributedString &string, double defaultPointSize);
 QString layoutRefusal(const LayoutCost &cost);
 
 // The string made cheap enough to show: where it is past a bound, font sizes, paragraph
-// spacing and line heights are brought down, tab stops taken off and missing font families
-// drawn in the default one. The text stays; a string within the bounds is returned as it is.
+// spacing and line heights are brought down, tab stops taken off, missing font families
+// drawn in the default one and, where it asks for too many fonts, sizes rounded to a few
+// common ones. The text stays; a string within the bounds is returned as it is.
 AttributedString clampedToLayoutBounds(const AttributedString &string, double defaultPointSize);
 // The same, for a string whose cost is known already.
 AttributedString clampedToLayoutBounds(const AttributedString &string, const LayoutCost &cost);

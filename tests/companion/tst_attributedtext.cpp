@@ -7,6 +7,7 @@
 #include "platform/valuetypes.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -111,6 +112,12 @@ private Q_SLOTS:
     void refusesWritesOfTooManyChanges();
     void refusesMoreRunsThanMayBe_data();
     void refusesMoreRunsThanMayBe();
+    void refusesMarkersAPeerAdds_data();
+    void refusesMarkersAPeerAdds();
+    void plainTextIsPricedInTheFormatItTakes_data();
+    void plainTextIsPricedInTheFormatItTakes();
+    void emptyParagraphsHoldTheirRunsFont_data();
+    void emptyParagraphsHoldTheirRunsFont();
 };
 
 void AttributedTextTest::attributesBecomeFormats_data()
@@ -669,6 +676,172 @@ void AttributedTextTest::refusesWritesOfTooManyChanges()
         QVERIFY2(refusal.contains(QStringLiteral("format changes")), qPrintable(refusal));
     else
         QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+}
+
+namespace {
+
+// A document of the text, an image between its first and second characters.
+DocumentMaker withImage(const QString &text)
+{
+    return [=](QTextDocument *document) {
+        QTextCursor cursor(document);
+        cursor.insertText(text.left(1));
+        QImage image(4, 4, QImage::Format_ARGB32);
+        image.fill(Qt::blue);
+        cursor.insertImage(image);
+        cursor.insertText(text.mid(1));
+    };
+}
+
+} // namespace
+
+// Qt's cursor makes a paragraph of each frame marker and lays the object character out as an
+// object: neither is counted as what it becomes, so a peer may add none. What the document holds
+// already is written back.
+void AttributedTextTest::refusesMarkersAPeerAdds_data()
+{
+    QTest::addColumn<DocumentMaker>("document");
+    QTest::addColumn<QString>("written");
+    // A part of the reason; empty for a text the document takes.
+    QTest::addColumn<QString>("reason");
+
+    const DocumentMaker letter
+        = [](QTextDocument *document) { document->setPlainText(QStringLiteral("x")); };
+    const QString frame = QStringLiteral("which a text document keeps for the edge of a frame");
+    QTest::newRow("frame beginnings after letters")
+        << letter << QStringLiteral("x\uFDD0").repeated(1024)
+        << QStringLiteral("the character U+FDD0, ") + frame;
+    QTest::newRow("a frame end between letters")
+        << letter << QStringLiteral("x\uFDD1y") << QStringLiteral("U+FDD1, ") + frame;
+    QTest::newRow("a frame beginning in a table's document")
+        << DocumentMaker([](QTextDocument *document) {
+               document->setHtml(QString::fromLatin1(tableBetweenParagraphs));
+           })
+        << QString::fromLatin1(tableText) + QStringLiteral("\uFDD0") << QStringLiteral("U+FDD0");
+    QTest::newRow("an object character")
+        << letter << QStringLiteral("x\uFFFC")
+        << QStringLiteral("the character U+FFFC, which a text document keeps for an image or "
+                          "another object");
+    QTest::newRow("an object character beside the image held")
+        << withImage(QStringLiteral("ab")) << QStringLiteral("a\uFFFC\uFFFCb")
+        << QStringLiteral("U+FFFC");
+    QTest::newRow("the image held, with the text around it edited")
+        << withImage(QStringLiteral("ab")) << QStringLiteral("za\uFFFCb") << QString();
+    QTest::newRow("paragraph separators, which are paragraphs")
+        << letter << QStringLiteral("x\u2029y\u2029") << QString();
+}
+
+void AttributedTextTest::refusesMarkersAPeerAdds()
+{
+    QFETCH(DocumentMaker, document);
+    QFETCH(QString, written);
+    QFETCH(QString, reason);
+
+    QTextDocument target;
+    document(&target);
+    const QString before = target.toRawText();
+    for (const AttributedString &given :
+        { AttributedString { written, {} }, uniform(written, {}) }) {
+        const QString refusal = companion::attributedtext::refusal(given, target);
+        if (reason.isEmpty())
+            QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+        else
+            QVERIFY2(refusal.contains(reason), qPrintable(refusal));
+    }
+    if (reason.isEmpty()) {
+        companion::attributedtext::write(
+            AttributedString { written, {} }, companion::qtvalues::Whose::Peer, &target);
+        QCOMPARE(companion::attributedtext::read(target).string,
+            QString(written).replace(QChar::ParagraphSeparator, u'\n'));
+    } else {
+        QCOMPARE(target.toRawText(), before);
+    }
+}
+
+// A text without runs takes the format of the character before it and the paragraph it lands
+// in, as typing would: the lines it makes are priced in them, as the document will lay them out.
+void AttributedTextTest::plainTextIsPricedInTheFormatItTakes_data()
+{
+    QTest::addColumn<QVariantMap>("first");
+    QTest::addColumn<QString>("plain");
+    // A part of the reason; empty for a text the document takes.
+    QTest::addColumn<QString>("reason");
+
+    const auto paragraphValue = [](const strings::ParagraphValue &value, double number) {
+        return QVariantMap { { strings::ParagraphStyleAttribute,
+            style({ { QString(value.key), number } }) } };
+    };
+    const QVariantMap large { { strings::FontAttribute,
+        QVariant::fromValue(platform::Font { QString(), 512 }) } };
+    const QString lines = QStringLiteral("x\n").repeated(32'768);
+    const QString high = QStringLiteral("pixels high");
+    QTest::newRow("32768 lines after a letter of a minimum line height of 8192")
+        << paragraphValue(strings::MinimumLineHeightValue, 8192) << lines << high;
+    QTest::newRow("32768 lines after a letter of spacing 8192")
+        << paragraphValue(strings::ParagraphSpacingValue, 8192) << lines << high;
+    QTest::newRow("32768 lines after a letter at 512 pt") << large << lines << high;
+    QTest::newRow("16 lines of 4095 tabs over a letter with 256 tab stops")
+        << QVariantMap { { strings::ParagraphStyleAttribute,
+               style({}, QList<ParagraphStyle::TabStop>(256, { 40, 0 })) } }
+        << (QString(4095, u'\t') + u'\n').repeated(16) << QStringLiteral("tab stops worth");
+    QTest::newRow("a few lines after a letter at 512 pt")
+        << large << QStringLiteral("x\n").repeated(3) << QString();
+    QTest::newRow("32768 lines after a plain letter") << QVariantMap() << lines << QString();
+}
+
+void AttributedTextTest::plainTextIsPricedInTheFormatItTakes()
+{
+    QFETCH(QVariantMap, first);
+    QFETCH(QString, plain);
+    QFETCH(QString, reason);
+
+    QTextDocument document;
+    const AttributedString letter = uniform(QStringLiteral("x"), first);
+    QCOMPARE(companion::attributedtext::refusal(letter, document), QString());
+    QCOMPARE(companion::attributedtext::costRefusal(letter, document), QString());
+    companion::attributedtext::write(letter, companion::qtvalues::Whose::Peer, &document);
+
+    const AttributedString given { plain, {} };
+    QCOMPARE(companion::attributedtext::refusal(given, document), QString());
+    const QString refusal = companion::attributedtext::costRefusal(given, document);
+    if (reason.isEmpty())
+        QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+    else
+        QVERIFY2(refusal.contains(reason), qPrintable(refusal));
+}
+
+// An empty paragraph draws its line in its own character format, which a written string's run
+// gives it as it gives its characters theirs: the lines are as tall as the string was priced.
+void AttributedTextTest::emptyParagraphsHoldTheirRunsFont_data()
+{
+    QTest::addColumn<QString>("held");
+    QTest::newRow("empty lines the write makes") << QStringLiteral("x");
+    QTest::newRow("empty lines the document holds") << QStringLiteral("x\n\n\n");
+}
+
+void AttributedTextTest::emptyParagraphsHoldTheirRunsFont()
+{
+    QFETCH(QString, held);
+
+    const auto font = [](double size) {
+        return QVariantMap { { strings::FontAttribute,
+            QVariant::fromValue(platform::Font { QString(), size }) } };
+    };
+    QTextDocument document;
+    companion::attributedtext::write(
+        uniform(QStringLiteral("x"), font(512)), companion::qtvalues::Whose::Peer, &document);
+    companion::attributedtext::write(
+        AttributedString { held, {} }, companion::qtvalues::Whose::Peer, &document);
+    const AttributedString given { QStringLiteral("x\n\n\n"),
+        { { 1, font(512) }, { 3, font(12) } } };
+    QCOMPARE(companion::attributedtext::refusal(given, document), QString());
+    QCOMPARE(companion::attributedtext::costRefusal(given, document), QString());
+    companion::attributedtext::write(given, companion::qtvalues::Whose::Peer, &document);
+
+    // The last paragraph, whose line feed the string does not hold, keeps its own.
+    QCOMPARE(document.blockCount(), 4);
+    for (QTextBlock block = document.begin().next(); block.next().isValid(); block = block.next())
+        QCOMPARE(block.charFormat().font().pointSizeF(), 12.0);
 }
 
 QTEST_MAIN(AttributedTextTest)

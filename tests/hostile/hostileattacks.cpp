@@ -1305,8 +1305,9 @@ PZInspectorAttributedStringProperty *shownTextEditor(const Target &target)
 // takes short turns of the event loop; the inspector shows a bounded part of the text, says so,
 // and refuses to edit it, so no edit writes that part back in place of the whole. Then the peer
 // leaves.
-void largeTextViewAttack(
-    const Target &target, const std::function<platform::AttributedString()> &makeText)
+void largeTextViewAttack(const Target &target,
+    const std::function<platform::AttributedString()> &makeText,
+    const QString &noteOfShortText = QStringLiteral("too costly"))
 {
     const Target::ServedPeer served = target.servedPeer();
     if (!served.peer)
@@ -1356,10 +1357,11 @@ void largeTextViewAttack(
         QVERIFY2(shown <= platform::ShownFieldLimit + 1,
             qPrintable(QStringLiteral("a text view of %1 characters").arg(shown)));
         QVERIFY(editor->partNote()->isVisible());
-        // A text within the editor's length shows clamped, as too costly to lay out.
+        // A text within the editor's length shows clamped, as too costly to lay out, or with
+        // stand-ins.
         QVERIFY2(length > platform::ShownFieldLimit
                 ? editor->partNote()->text().contains(QLocale().toString(length))
-                : editor->partNote()->text().contains(QStringLiteral("too costly")),
+                : editor->partNote()->text().contains(noteOfShortText),
             qPrintable(editor->partNote()->text()));
         QVERIFY(editor->textView()->isReadOnly());
     }
@@ -2156,6 +2158,10 @@ void addAttackRows()
         << Attack::TextViewOfMissingFamilies << 32;
     QTest::newRow("text view of 1,024 runs of 400 to 1,423 pt")
         << Attack::TextViewOfHugeSizes << 48;
+    QTest::newRow("text view of one paragraph of 1,024 runs of 10 to 380 pt")
+        << Attack::TextViewOfOneParagraphOfSizes << 32;
+    QTest::newRow("text view of 10 frame markers of spacing 1e6")
+        << Attack::TextViewOfFrameMarkers << 32;
     QTest::newRow("1,000 connections from loopback reset before they are taken")
         << Attack::ConnectsResetAtOnce << 32;
 }
@@ -2526,6 +2532,20 @@ void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<
         break;
     case Attack::TextViewOfMissingFamilies:
         largeTextViewAttack(target, [] { return testkit::runsOfMissingFamilies(1024); });
+        break;
+    case Attack::TextViewOfOneParagraphOfSizes:
+        largeTextViewAttack(target, [] { return testkit::paragraphOfSizes(1024, 10, 380); });
+        break;
+    case Attack::TextViewOfFrameMarkers:
+        largeTextViewAttack(
+            target,
+            [] {
+                platform::AttributedString text
+                    = testkit::paragraphsWith(10, QStringLiteral("NSParagraphSpacing"), 1e6);
+                text.string.replace(u'\n', QChar(0xfdd0));
+                return text;
+            },
+            QString(QChar(QChar::ReplacementCharacter)));
         break;
     case Attack::TextViewOfHugeSizes:
         largeTextViewAttack(target, [] {

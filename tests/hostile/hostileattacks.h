@@ -115,6 +115,12 @@ enum class Attack {
     TextViewOfHugeLines,
     TextViewOfMissingFamilies,
     TextViewOfHugeSizes,
+    // A text view of one paragraph of 4,096 characters in 1,024 runs, each at a size of its own
+    // from 10 to 380 points.
+    TextViewOfOneParagraphOfSizes,
+    // A text view of ten letters each before a frame marker, of paragraph spacing 1e6: a
+    // paragraph each where a text view's cursor inserts it.
+    TextViewOfFrameMarkers,
     // Connections from loopback reset before the listener takes them, a thousand at once.
     ConnectsResetAtOnce,
 };

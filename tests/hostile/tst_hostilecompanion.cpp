@@ -299,6 +299,14 @@ void writeThenAnswered(const Target &t, quint64 component, const char *key, cons
                        .arg(QLatin1String(key))));
 }
 
+// The text view is given a letter of the attributes, then the plain text, which takes them.
+void plainAfterLetter(const Target &t, const QVariantMap &letter, const QString &plain)
+{
+    writeThenAnswered(t, t.textView, "pzAttributedString",
+        QVariant::fromValue(platform::AttributedString { QStringLiteral("x"), { { 1, letter } } }));
+    writeThenAnswered(t, t.textView, "pzAttributedString", plain);
+}
+
 qint64 statusKilobytes(qint64 pid, const char *field)
 {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
@@ -617,6 +625,39 @@ void HostileCompanionTest::targetSurvives_data()
         writeThenAnswered(t, t.textView, "pzAttributedString",
             QVariant::fromValue(testkit::linesAtSizes(32'768, sizes, 32)));
     }) << 16 << tooHigh;
+    // Qt's text cursor makes a paragraph of each of its frame markers, which the rule counted
+    // as none: the sample did not answer for ten minutes.
+    rows.newRow("1024 frame markers after letters, spaced 8192 before and after") << Attack(
+        [](const Target &t) {
+            platform::ParagraphStyle spaced;
+            spaced.properties.insert(QStringLiteral("NSParagraphSpacing"), 8192);
+            spaced.properties.insert(QStringLiteral("NSParagraphSpacingBefore"), 8192);
+            const QString text = QStringLiteral("x\uFDD0").repeated(1024);
+            writeThenAnswered(t, t.textView, "pzAttributedString",
+                QVariant::fromValue(platform::AttributedString { text,
+                    { { text.size(),
+                        { { QStringLiteral("NSParagraphStyle"),
+                            QVariant::fromValue(spaced) } } } } }));
+        }) << 16 << QStringLiteral("keeps for the edge of a frame");
+    // A plain text takes the format of the letter before it: each line it makes is as tall, or
+    // has as many tab stops, as the letter's. Written in one, the same was refused.
+    rows.newRow("32768 plain lines after a letter of a minimum line height of 8192") << Attack(
+        [](const Target &t) {
+            plainAfterLetter(t, paragraphStyle(QStringLiteral("NSMinLineHeight"), 8192),
+                QStringLiteral("x\n").repeated(32'768));
+        }) << 16 << tooHigh;
+    rows.newRow("32768 plain lines after a letter of spacing 8192") << Attack([](const Target &t) {
+        plainAfterLetter(t, paragraphStyle(QStringLiteral("NSParagraphSpacing"), 8192),
+            QStringLiteral("x\n").repeated(32'768));
+    }) << 16 << tooHigh;
+    rows.newRow("32768 plain lines after a letter at 512 pt") << Attack([](const Target &t) {
+        plainAfterLetter(t, fontOfSize(512), QStringLiteral("x\n").repeated(32'768));
+    }) << 16 << tooHigh;
+    rows.newRow("16 plain lines of 4095 tabs over a letter with 256 tab stops") << Attack(
+        [](const Target &t) {
+            plainAfterLetter(t, testkit::linesOfTabs(1, 0, 256).runs.constFirst().attributes,
+                (QString(4095, u'\t') + u'\n').repeated(16));
+        }) << 16 << QStringLiteral("tab stops worth");
     const QString tabs = QStringLiteral("tab stops worth");
     rows.newRow("16 lines of 4095 tabs with 256 tab stops") << Attack([](const Target &t) {
         writeThenAnswered(t, t.textView, "pzAttributedString",

@@ -465,6 +465,9 @@ private slots:
         for (int size = 400; size < 1424; ++size)
             sizes.append(size);
         QTest::newRow("1024 runs of 400 to 1423 pt") << testkit::linesAtSizes(2048, sizes, 2);
+        // A font engine for each size: over 100 ms to show, though within every other bound.
+        QTest::newRow("4096 characters in one paragraph in 1024 runs of 10 to 380 pt")
+            << testkit::paragraphOfSizes(1024, 10, 380);
     }
 
     void aValueTooCostlyToLayOutShowsClampedAndReadOnly()
@@ -485,6 +488,42 @@ private slots:
             for (auto it = block.begin(); !it.atEnd(); ++it)
                 QVERIFY(it.fragment().charFormat().font().pointSizeF() <= 72);
         }
+        const int writes = fixture.first->writes;
+        fixture.editor->setSelectedRange({ 0, 4 });
+        fixture.editor->selectSegment(Editor::AlignRightSegment);
+        fixture.editor->userDidChangeValue(fixture.editor->textView());
+        QCOMPARE(fixture.first->writes, writes);
+    }
+
+    // The text view's cursor makes a paragraph of each frame marker, which the cost of a value
+    // does not count as one: a value holding them shows them as stand-ins, in one paragraph,
+    // read-only, and is never written back.
+    void frameMarkersShowAsStandIns_data()
+    {
+        QTest::addColumn<QChar>("marker");
+        QTest::newRow("frame beginnings") << QChar(0xfdd0);
+        QTest::newRow("frame ends") << QChar(0xfdd1);
+    }
+
+    void frameMarkersShowAsStandIns()
+    {
+        QFETCH(QChar, marker);
+        // Laid out as Qt makes it, 2e6 pixels high: within what it lays out, past what a value
+        // of one paragraph costs.
+        AttributedString marked
+            = testkit::paragraphsWith(10, QStringLiteral("NSParagraphSpacing"), 1e5);
+        marked.string.replace(u'\n', marker);
+        Fixture fixture(value(marked));
+        QTRY_VERIFY(fixture.installed());
+        QVERIFY(fixture.editor->showsPart());
+        QCOMPARE(fixture.editor->textView()->toPlainText(),
+            QString(marked.string).replace(marker, QChar(QChar::ReplacementCharacter)));
+        QCOMPARE(fixture.editor->textView()->document()->blockCount(), 1);
+        QVERIFY(fixture.editor->partNote()->isVisible());
+        QVERIFY2(fixture.editor->partNote()->text().contains(QChar(QChar::ReplacementCharacter)),
+            qPrintable(fixture.editor->partNote()->text()));
+        QVERIFY(fixture.editor->textView()->isReadOnly());
+        QVERIFY(!fixture.editor->segmentedControl()->isEnabled());
         const int writes = fixture.first->writes;
         fixture.editor->setSelectedRange({ 0, 4 });
         fixture.editor->selectSegment(Editor::AlignRightSegment);

@@ -55,6 +55,17 @@ AttributedString inFamilies(const QStringList &names)
     return string;
 }
 
+// One paragraph of runs of "ab ", each at a size of its own.
+AttributedString atSizes(int count)
+{
+    AttributedString string;
+    for (int i = 0; i < count; ++i) {
+        string.string += QStringLiteral("ab ");
+        string.runs.append({ 3, fontOf(10 + i * 0.25) });
+    }
+    return string;
+}
+
 QStringList madeUpFamilies(int count)
 {
     QStringList names;
@@ -103,6 +114,10 @@ private slots:
         }
         QTest::newRow("paragraph spacing that is no number")
             << oneRun(lines(2), styled(ParagraphSpacingValue, qQNaN())) << height;
+        // Qt's text cursor makes a paragraph of each of its frame markers.
+        QTest::newRow("1024 letters each before a frame marker, of 8192 spacing")
+            << oneRun(QStringLiteral("x\uFDD0").repeated(1024), styled(ParagraphSpacingValue, 8192))
+            << height;
         // Tabs against tab stops.
         const QString tabs = QStringLiteral("tab stops worth");
         QTest::newRow("16 lines of 4095 tabs with 256 stops")
@@ -118,6 +133,8 @@ private slots:
         QTest::newRow("families this machine lacks")
             << inFamilies(madeUpFamilies(int(MaxMissingFamilies) + 1))
             << QStringLiteral("font families this machine lacks");
+        QTest::newRow("a paragraph of runs each at a size of its own") << atSizes(
+            int(MaxDistinctFonts) + 1) << QStringLiteral("fonts of distinct families or sizes");
 
         // Ordinary documents.
         QTest::newRow("64 paragraphs of 8192 spacing")
@@ -136,6 +153,7 @@ private slots:
         QTest::newRow("4095 tabs without stops") << oneRun(QString(4095, u'\t'), {}) << QString();
         QTest::newRow("the families as many as may be")
             << inFamilies(madeUpFamilies(int(MaxMissingFamilies))) << QString();
+        QTest::newRow("as many sizes as may be") << atSizes(int(MaxDistinctFonts)) << QString();
         QTest::newRow("empty") << AttributedString {} << QString();
     }
 

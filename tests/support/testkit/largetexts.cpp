@@ -86,6 +86,17 @@ platform::AttributedString linesOfTabs(int lines, int tabs, int stops, bool lett
     return { text, { { text.size(), styleOf(style) } } };
 }
 
+platform::AttributedString paragraphOfSizes(int runs, double smallest, double largest)
+{
+    platform::AttributedString text;
+    for (int run = 0; run < runs; ++run) {
+        text.string += QStringLiteral("abc ");
+        const double size = smallest + run * (largest - smallest) / std::max(runs - 1, 1);
+        text.runs.append({ 4, fontOf(QString(), size) });
+    }
+    return text;
+}
+
 platform::AttributedString runsOfMissingFamilies(int runs)
 {
     platform::AttributedString text;

@@ -23,6 +23,9 @@ platform::AttributedString linesAtSizes(
 // The lines of `tabs` tabs each (between letters, with `letters`) in one run of a paragraph
 // style with the tab stops.
 platform::AttributedString linesOfTabs(int lines, int tabs, int stops, bool letters = false);
+// One paragraph of runs of a word and a space each, at sizes from the smallest to the largest
+// in even steps.
+platform::AttributedString paragraphOfSizes(int runs, double smallest, double largest);
 // Runs of "ab\n", each in a font family of its own that no machine has.
 platform::AttributedString runsOfMissingFamilies(int runs);
 
