@@ -1,6 +1,6 @@
 #pragma once
 
-#include "companion/core/ratebudget.h"
+#include "platform/ratebudget.h"
 
 #include <QIcon>
 #include <QString>
@@ -21,7 +21,7 @@ public:
     static constexpr int maxPerSecond = 5;
     static constexpr int maxAtOnce = 20;
 
-    explicit IconLookups(RateBudget::Clock clock = {});
+    explicit IconLookups(platform::RateBudget::Clock clock = {});
 
     // Whether setting this name may look it up (no name, and a name remembered as missing,
     // do not).
@@ -32,7 +32,7 @@ public:
     void lookedUp(const QString &name);
 
 private:
-    RateBudget m_missing;
+    platform::RateBudget m_missing;
 };
 
 namespace themeicons {

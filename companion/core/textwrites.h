@@ -1,6 +1,6 @@
 #pragma once
 
-#include "companion/core/ratebudget.h"
+#include "platform/ratebudget.h"
 
 #include <QVariant>
 
@@ -22,7 +22,7 @@ public:
     // What any text write counts for, however short: each is laid out anew.
     static constexpr qint64 leastCost = 64;
 
-    explicit TextWrites(RateBudget::Clock clock = {});
+    explicit TextWrites(platform::RateBudget::Clock clock = {});
 
     // The characters a write of this value counts for; 0 for a value that is no text.
     static qint64 cost(const QVariant &value);
@@ -30,7 +30,7 @@ public:
     bool admit(const QVariant &value);
 
 private:
-    RateBudget m_characters;
+    platform::RateBudget m_characters;
 };
 
 } // namespace companion
