@@ -232,7 +232,7 @@ void CompanionClient::linkConnected(Link *link)
             if (connection)
                 connection->send(message);
         },
-        this);
+        this, m_work);
     // The session reads no more trees than the connection's queue can take.
     link->session->setSenderBusy([connection] { return connection && connection->isPaused(); });
     platform::connectEntry("companion.senderReady", connection.data(),
@@ -240,6 +240,11 @@ void CompanionClient::linkConnected(Link *link)
         &CompanionSession::senderReady);
     platform::connectEntry("companion.receive", connection.data(),
         &CompanionConnection::messageReceived, link->session.data(), &CompanionSession::receive);
+    // The connection hands on no message while the session holds some for want of time.
+    QPointer<CompanionSession> session = link->session;
+    connection->setReceiverBusy([session] { return session && session->isHolding(); });
+    platform::connectEntry("companion.receiverReady", link->session.data(),
+        &CompanionSession::resumed, connection.data(), &CompanionConnection::receiverReady);
     link->session->start();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "companion/core/peerwork.h"
 #include "companion/core/reconnectpolicy.h"
 #include "platform/bonjourbrowser.h"
 #include "platform/timer.h"
@@ -14,7 +15,8 @@
 // "_ocellan._tcp" (or OCELLAN_SERVICE_TYPE: wire::serviceTypeInUse) and connects to every Ocellan
 // it resolves, the one on this machine first, or connects only to OCELLAN_ADDRESS=host:port when
 // that is set. An Ocellan on another machine is served only when the user allows it. Each
-// connection gets a session of its own; a lost connection is retried with growing delays
+// connection gets a session of its own, and all the sessions draw on one allowance of the
+// host's time (PeerWork); a lost connection is retried with growing delays
 // (ReconnectPolicy), longer ones after sessions that Ocellan ended at once. Created once per
 // process by the library's start-up, as a child of the application object.
 namespace companion {
@@ -48,6 +50,8 @@ public:
     static bool isRemoteAllowed();
 
     qsizetype sessionCount() const;
+    // The host's time all the sessions draw on.
+    PeerWork &peerWork() { return *m_work; }
     // The delay of each link's pending retry in milliseconds, -1 for a link not waiting.
     QList<int> retryDelays() const;
 
@@ -63,6 +67,7 @@ private:
     void linkLost(Link *link);
 
     std::vector<std::unique_ptr<Link>> m_links;
+    std::shared_ptr<PeerWork> m_work = std::make_shared<PeerWork>();
     platform::BonjourBrowser *m_browser = nullptr;
     platform::Timer m_browseRetry;
     ReconnectPolicy::Clock m_reconnectClock;
