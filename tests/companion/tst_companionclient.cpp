@@ -71,6 +71,7 @@ private Q_SLOTS:
     void withdrawnOcellanLeavesTheOthersServed();
     void ocellanOfAnotherServiceTypeIsNotServed();
     void linksDrawOnOneAllowanceOfText();
+    void ocellansPastTheLinkBoundWaitForAPlace();
 };
 
 namespace {
@@ -1003,6 +1004,54 @@ void CompanionClientTest::linksDrawOnOneAllowanceOfText()
         / document;
     QVERIFY2(taken <= allowed,
         qPrintable(QStringLiteral("%1 documents taken in %2 s").arg(taken).arg(seconds)));
+}
+
+// Bonjour may find any number of Ocellans: the client links a few, and the others wait for one
+// of those to go.
+void CompanionClientTest::ocellansPastTheLinkBoundWaitForAPlace()
+{
+    qunsetenv("OCELLAN_ADDRESS");
+    constexpr int count = int(CompanionClient::maxLinks) + 2;
+    std::vector<std::unique_ptr<FakeOcellan>> ocellans;
+    std::vector<std::unique_ptr<platform::BonjourPublisher>> announcements;
+    const QString name
+        = QStringLiteral("Companion link bound test %1 ").arg(QCoreApplication::applicationPid());
+    for (int i = 0; i < count; ++i) {
+        ocellans.push_back(std::make_unique<FakeOcellan>());
+        announcements.push_back(std::make_unique<platform::BonjourPublisher>());
+        announcements.back()->publish(name + QString::number(i), wire::serviceTypeInUse(),
+            QStringLiteral("local"), ocellans.back()->port());
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(announcements.begin(), announcements.end(),
+                                 [](const auto &announcement) {
+                                     return announcement->isPublished()
+                                         || announcement->error().isError();
+                                 }),
+        20000);
+    if (!announcements.front()->isPublished())
+        QSKIP("avahi-daemon is not reachable (scripts/services.sh starts one)");
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(text("Not connecting to the Ocellan")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(text("Not connecting to the Ocellan")));
+    CompanionClient client;
+    client.start();
+    const auto connected = [&ocellans] {
+        return std::count_if(ocellans.begin(), ocellans.end(),
+            [](const auto &ocellan) { return ocellan->isConnected(); });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(
+        client.waitingServiceCount() == count - qsizetype(CompanionClient::maxLinks), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(connected(), qsizetype(CompanionClient::maxLinks), 30000);
+    QCOMPARE(client.linkCount(), qsizetype(CompanionClient::maxLinks));
+
+    // One linked goes: a waiting one takes its place.
+    const auto linked = std::find_if(ocellans.begin(), ocellans.end(),
+        [](const auto &ocellan) { return ocellan->isConnected(); });
+    const auto gone = std::distance(ocellans.begin(), linked);
+    announcements.at(std::size_t(gone))->withdraw();
+    QTRY_VERIFY_WITH_TIMEOUT(!ocellans.at(std::size_t(gone))->isConnected(), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(connected(), qsizetype(CompanionClient::maxLinks), 30000);
+    QCOMPARE(client.waitingServiceCount(), count - qsizetype(CompanionClient::maxLinks) - 1);
 }
 
 } // namespace
