@@ -161,9 +161,7 @@ void CompanionClient::connectTo(const QString &host, quint16 port)
 // resolved is used.
 void CompanionClient::serviceResolved(const platform::BonjourService &service)
 {
-    const bool known = std::any_of(m_links.begin(), m_links.end(),
-        [&](const auto &link) { return link->name == service.name && link->port == service.port; });
-    if (known || service.address.isNull() || service.port == 0)
+    if (service.address.isNull() || service.port == 0)
         return;
     const bool local = service.isLocal || isLocalHost(service.address.toString());
     if (!local && !isRemoteAllowed()) {
@@ -173,6 +171,30 @@ void CompanionClient::serviceResolved(const platform::BonjourService &service)
                 .arg(service.address.toString()));
         return;
     }
+    linkService(service);
+}
+
+void CompanionClient::linkService(const platform::BonjourService &service)
+{
+    const auto same = [&](const QString &name, quint16 port) {
+        return name == service.name && port == service.port;
+    };
+    if (std::any_of(m_links.begin(), m_links.end(),
+            [&](const auto &link) { return same(link->name, link->port); }))
+        return;
+    if (m_links.size() >= maxLinks) {
+        const bool waiting = std::any_of(m_waitingServices.begin(), m_waitingServices.end(),
+            [&](const auto &waiter) { return same(waiter.name, waiter.port); });
+        if (!waiting && m_waitingServices.size() < maxWaitingServices) {
+            m_waitingServices.push_back(service);
+            PZLog(companionLog,
+                QStringLiteral("Not connecting to the Ocellan \"%1\" yet: %2 are connected")
+                    .arg(shortPeerText(service.name, 100))
+                    .arg(m_links.size()));
+        }
+        return;
+    }
+    const bool local = service.isLocal || isLocalHost(service.address.toString());
     auto link = std::make_unique<Link>();
     link->policy = ReconnectPolicy(m_reconnectClock, m_reconnectDelays);
     link->name = service.name;
@@ -199,6 +221,18 @@ void CompanionClient::serviceRemoved(const platform::BonjourService &service)
         (*it)->connection->deleteLater();
     }
     m_links.erase(gone, m_links.end());
+    std::erase_if(m_waitingServices,
+        [&](const platform::BonjourService &waiter) { return waiter.name == service.name; });
+    // The places freed go to the services waiting, those on this machine first.
+    std::stable_partition(m_waitingServices.begin(), m_waitingServices.end(),
+        [](const platform::BonjourService &waiter) {
+            return waiter.isLocal || isLocalHost(waiter.address.toString());
+        });
+    while (m_links.size() < maxLinks && !m_waitingServices.empty()) {
+        const platform::BonjourService next = m_waitingServices.front();
+        m_waitingServices.erase(m_waitingServices.begin());
+        linkService(next);
+    }
 }
 
 void CompanionClient::open(Link *link)
@@ -232,7 +266,7 @@ void CompanionClient::linkConnected(Link *link)
             if (connection)
                 connection->send(message);
         },
-        this);
+        this, m_work);
     // The session reads no more trees than the connection's queue can take.
     link->session->setSenderBusy([connection] { return connection && connection->isPaused(); });
     platform::connectEntry("companion.senderReady", connection.data(),
@@ -240,6 +274,11 @@ void CompanionClient::linkConnected(Link *link)
         &CompanionSession::senderReady);
     platform::connectEntry("companion.receive", connection.data(),
         &CompanionConnection::messageReceived, link->session.data(), &CompanionSession::receive);
+    // The connection hands on no message while the session holds some for want of time.
+    QPointer<CompanionSession> session = link->session;
+    connection->setReceiverBusy([session] { return session && session->isHolding(); });
+    platform::connectEntry("companion.receiverReady", link->session.data(),
+        &CompanionSession::resumed, connection.data(), &CompanionConnection::receiverReady);
     link->session->start();
 }
 

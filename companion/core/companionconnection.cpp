@@ -250,7 +250,7 @@ bool CompanionConnection::readSlice(platform::TimedPass &slice)
     const std::shared_ptr<std::atomic<quint64>> current = m_generation;
     const quint64 generation = *current;
     bool handed = false;
-    while (!isPaused()) {
+    while (!isPaused() && !(m_receiverBusy && m_receiverBusy())) {
         if (m_decoded.empty()) {
             if (m_reader.hasMessage()) {
                 if (m_decoding >= maxDecoding

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <memory>
 
 // The wire of one connection to Ocellan: a TCP socket carrying message frames whose
@@ -24,10 +25,11 @@
 //
 // Received messages are handed on a slice at a time, one after the other: one that comes while
 // another is handled (in an event loop the application runs meanwhile) waits until it has been.
-// They wait while the queue has many replies to finish too, so a burst of requests never piles
-// up more than that on this side; what counts against Ocellan is only what it has not taken: a
-// peer that leaves more replies or bytes unread than the bounds is dropped, one that reads what
-// it is sent never is. Owned by the companion client.
+// They wait while the queue has many replies to finish too, or while the session holds messages
+// back (for want of the host's time), so a burst of requests never piles up more than that on
+// this side; what counts against Ocellan is only what it has not taken: a peer that leaves more
+// replies or bytes unread than the bounds is dropped, one that reads what it is sent never is.
+// Owned by the companion client.
 namespace companion {
 
 class CompanionConnection : public QObject
@@ -75,6 +77,10 @@ public:
     void close();
     // Decodes with another decoder from the next payload on; for tests.
     void setDecoder(Decoder decoder) { m_decode = decoder; }
+    // Whether whoever takes the messages holds some back: none is handed on while it does. Never
+    // busy unless set; whoever sets it calls receiverReady() once it takes messages again.
+    void setReceiverBusy(std::function<bool()> busy) { m_receiverBusy = std::move(busy); }
+    void receiverReady() { scheduleSlice(); }
 
     // Archives the message on the connection's queue and writes it; a message that cannot
     // be archived is dropped with a diagnostic.
@@ -116,6 +122,7 @@ private:
     QTcpSocket *m_socket = nullptr;
     wire::MessageReader m_reader { maxPayloadLength, limits::incomingArchiveLimits() };
     Decoder m_decode = &wire::MessageReader::decode;
+    std::function<bool()> m_receiverBusy;
     // Payloads at the queue, and the messages it decoded that wait to be handed on, each with
     // its payload's length.
     int m_decoding = 0;

@@ -41,20 +41,22 @@ QString applicationName()
 
 } // namespace
 
-CompanionSession::CompanionSession(Sender sender, QObject *parent)
+CompanionSession::CompanionSession(Sender sender, QObject *parent, std::shared_ptr<PeerWork> work)
     : QObject(parent)
     , m_sender(std::move(sender))
     , m_selectionMode([this](const ComponentRef &ref) { picked(ref); })
     , m_selectionHighlight(QColor(240, 140, 20))
     , m_treeSlices(
-          this, defaultTreeSlice,
-          [this](platform::TimedPass &slice) { return continueTreeRead(slice); },
+          this, defaultTreeSlice, [this](platform::TimedPass &slice) { return treeSlice(slice); },
           platform::Passes::Queue::BehindTimers)
+    , m_work(work ? std::move(work) : std::make_shared<PeerWork>())
 { }
 
 CompanionSession::~CompanionSession()
 {
     m_treeReadTimer.invalidate();
+    m_resumeTimer.invalidate();
+    m_treeResumeTimer.invalidate();
 }
 
 QVariantMap CompanionSession::info()
@@ -82,14 +84,44 @@ void CompanionSession::receive(const QVariant &message)
                 .arg(describePeerValue(message)));
         return;
     }
+    // Held behind those held before it, so that messages are handled in the order they came.
+    QVariantMap fields = message.toMap();
+    if (!m_held.empty() || !take(fields)) {
+        m_held.push_back(std::move(fields));
+        scheduleResume();
+    }
+}
+
+bool CompanionSession::take(const QVariantMap &message)
+{
+    switch (m_work->room()) {
+    case PeerWork::Room::Work:
+        handle(message);
+        return true;
+    case PeerWork::Room::RefusalsOnly:
+        if (message.value(wire::key::command) != wire::command::setProperty)
+            return false;
+        refuseForWantOfTime(message);
+        return true;
+    case PeerWork::Room::None:
+        break;
+    }
+    return false;
+}
+
+void CompanionSession::handle(const QVariantMap &message)
+{
+    // The message's time on the GUI thread is charged once it is handled: what a message costs
+    // is known only then.
+    const PeerWork::Spending spending(*m_work);
     // A message whose handling fails is dropped on its own: the messages after it, handed on
     // within the same delivery, are still handled.
-    const QVariantMap fields = message.toMap();
     ++m_handling;
-    if (!platform::isolatedCall("companion.receive", [&] { dispatch(fields); }))
+    if (!platform::isolatedCall("companion.receive", [&] { dispatch(message); }))
         PZLog(companionLog,
             QStringLiteral("Dropped the message \"%1\": its handling failed")
-                .arg(shortPeerText(fields.value(wire::key::command).toString(), maxKeyCharacters)));
+                .arg(
+                    shortPeerText(message.value(wire::key::command).toString(), maxKeyCharacters)));
     if (--m_handling == 0 && m_ended)
         deleteLater();
 }
@@ -99,6 +131,84 @@ void CompanionSession::end()
     m_ended = true;
     if (m_handling == 0)
         deleteLater();
+}
+
+void CompanionSession::scheduleResume()
+{
+    if (m_resumeTimer.isValid())
+        return;
+    const qint64 wait = std::max<qint64>(m_work->millisecondsUntilResumed(), 1);
+    m_resumeTimer = platform::Timer::singleShot(
+        double(wait) / 1000, [this] { resumeHeld(); }, static_cast<QObject *>(this));
+}
+
+// Each held message is taken off only once handled: one that comes while it is handled (in a
+// nested event loop of the host's) waits behind it.
+void CompanionSession::resumeHeld()
+{
+    m_resumeTimer = platform::Timer();
+    while (!m_held.empty() && !m_ended) {
+        if (!take(m_held.front())) {
+            scheduleResume();
+            return;
+        }
+        m_held.pop_front();
+    }
+    emit resumed();
+}
+
+bool CompanionSession::treeSlice(platform::TimedPass &slice)
+{
+    if (m_work->room() != PeerWork::Room::Work) {
+        if (!m_treeResumeTimer.isValid()) {
+            const qint64 wait = std::max<qint64>(m_work->millisecondsUntilResumed(), 1);
+            m_treeResumeTimer = platform::Timer::singleShot(
+                double(wait) / 1000,
+                [this] {
+                    m_treeResumeTimer = platform::Timer();
+                    m_treeSlices.runPass();
+                },
+                static_cast<QObject *>(this));
+        }
+        return false;
+    }
+    const PeerWork::Spending spending(*m_work);
+    return continueTreeRead(slice);
+}
+
+// Refused without looking at the value: a refusal costs little, and counts all the same.
+void CompanionSession::refuseForWantOfTime(const QVariantMap &message)
+{
+    const PeerWork::Spending spending(*m_work);
+    const std::optional<quint64> index = wire::componentIndex(message.value(wire::key::component));
+    const QVariant key = message.value(wire::key::key);
+    if (!index || key.typeId() != QMetaType::QString) {
+        PZLogWithin(companionLog, m_work->refusalLog(),
+            QStringLiteral("Dropped \"set-property\" without a component or a key"));
+        return;
+    }
+    const QString share = QString::number(m_work->sharePercent());
+    sendRefusal(message, *index, shortPeerText(key.toString(), maxKeyCharacters),
+        wire::RefusalKind::TooMuchWork, share,
+        QStringLiteral("The application is busy with Ocellan's requests: at most %1% of its time "
+                       "goes to them")
+            .arg(share));
+}
+
+void CompanionSession::sendRefusal(const QVariantMap &message, quint64 index,
+    const QString &shortKey, wire::RefusalKind kind, const QString &detail, const QString &sentence)
+{
+    PZLogWithin(
+        companionLog, m_work->refusalLog(), QStringLiteral("\"set-property\": %1").arg(sentence));
+    // Ocellan must not take a refused write for done. It words the refusal from its kind; the
+    // sentence is for an Ocellan that knows no kinds.
+    QVariantMap result { { wire::key::component, index }, { wire::key::key, shortKey },
+        { wire::key::refusal, wire::refusalKindName(kind) }, { wire::key::error, sentence } };
+    if (!detail.isEmpty())
+        result.insert(wire::key::detail, detail);
+    if (const std::optional<quint64> serial = wire::editSerial(message.value(wire::key::serial)))
+        result.insert(wire::key::serial, *serial);
+    reply(wire::command::setProperty, result);
 }
 
 void CompanionSession::dispatch(const QVariantMap &message)
@@ -495,11 +605,11 @@ void CompanionSession::setProperty(const QVariantMap &message)
     if (!ref.isValid()) {
         kind = wire::RefusalKind::ComponentGone;
         refusal = QStringLiteral("The component %1 is no longer there").arg(*index);
-    } else if (looksUp && !m_iconLookups.admit()) {
+    } else if (looksUp && !m_work->iconLookups().admit()) {
         kind = wire::RefusalKind::TooManyLookups;
         detail = QString::number(IconLookups::maxPerSecond);
         refusal = QStringLiteral("Too many icon names to look up: at most %1 a second").arg(detail);
-    } else if (!iconName && !m_textWrites.admit(value)) {
+    } else if (!iconName && !m_work->textWrites().admit(value)) {
         kind = wire::RefusalKind::TooMuchText;
         detail = QString::number(TextWrites::maxCharactersPerSecond);
         refusal
@@ -509,7 +619,7 @@ void CompanionSession::setProperty(const QVariantMap &message)
         m_changes.noteChanged(ref.object.data());
         const properties::Written written = properties::write(ref, name, value, m_types);
         if (looksUp)
-            m_iconLookups.lookedUp(*iconName);
+            m_work->iconLookups().lookedUp(*iconName);
         switch (written.result) {
         case properties::WriteResult::Applied:
             return;
@@ -549,16 +659,7 @@ void CompanionSession::setProperty(const QVariantMap &message)
             break;
         }
     }
-    PZLog(companionLog, QStringLiteral("\"set-property\": %1").arg(refusal));
-    // Ocellan must not take a refused write for done. It words the refusal from its kind; the
-    // sentence is for an Ocellan that knows no kinds.
-    QVariantMap result { { wire::key::component, *index }, { wire::key::key, shortKey },
-        { wire::key::refusal, wire::refusalKindName(kind) }, { wire::key::error, refusal } };
-    if (!detail.isEmpty())
-        result.insert(wire::key::detail, detail);
-    if (const std::optional<quint64> serial = wire::editSerial(message.value(wire::key::serial)))
-        result.insert(wire::key::serial, *serial);
-    reply(wire::command::setProperty, result);
+    sendRefusal(message, *index, shortKey, kind, detail, refusal);
 }
 
 void CompanionSession::selectComponents(const QVariantMap &message)

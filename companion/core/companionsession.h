@@ -4,20 +4,21 @@
 #include "companion/core/componentregistry.h"
 #include "companion/core/componenttree.h"
 #include "companion/core/highlightoverlay.h"
-#include "companion/core/iconlookups.h"
+#include "companion/core/peerwork.h"
 #include "companion/core/propertymapping.h"
 #include "companion/core/qtmapping.h"
 #include "companion/core/reply.h"
 #include "companion/core/selectionmode.h"
-#include "companion/core/textwrites.h"
 #include "companion/core/typescatalog.h"
 #include "platform/passes.h"
 #include "platform/timer.h"
+#include "wire/refusal.h"
 
 #include <QObject>
 #include <QVariantMap>
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,7 +28,10 @@
 // host application's components, properties, snapshots and resource names, applies edits,
 // shows the selection and reports picks in selection mode. It knows nothing of sockets;
 // whatever carries the messages hands them to receive() and takes the answers from the
-// sender. Owned by the connection's owner; leaves selection mode when it goes.
+// sender. Its work on the GUI thread draws on the peers' work it is given (peerwork.h), which the
+// client shares among all its sessions: when that has no room, a write is refused and any other
+// message is held, with those after it, until there is room again; none is dropped. Owned by the
+// connection's owner; leaves selection mode when it goes.
 namespace companion {
 
 class CompanionSession : public QObject
@@ -37,7 +41,9 @@ class CompanionSession : public QObject
 public:
     using Sender = std::function<void(const Reply &message)>;
 
-    explicit CompanionSession(Sender sender, QObject *parent = nullptr);
+    // Without the peers' work of others, the session has one of its own.
+    explicit CompanionSession(
+        Sender sender, QObject *parent = nullptr, std::shared_ptr<PeerWork> work = {});
     ~CompanionSession() override;
 
     // Whether the sender still has many answers to finish. Tree requests that come while a tree
@@ -49,12 +55,15 @@ public:
 
     // Sends "get-info", which Ocellan expects unasked as soon as the connection is up.
     void start();
-    // Handles one decoded message. A malformed one is dropped with a diagnostic.
+    // Handles one decoded message, or holds it until the peers' work has room. A malformed one is
+    // dropped with a diagnostic.
     void receive(const QVariant &message);
     // Ends the session once its connection has: it is deleted as soon as no message it handles
     // is under way. The host's code that a message runs may run an event loop in which the
     // connection ends; deleting the session then would pull it from under that message.
     void end();
+    // Whether messages are held: whoever hands them on waits for resumed() before the next.
+    bool isHolding() const { return !m_held.empty(); }
 
     // The longest key (or command) a refusal repeats back.
     static constexpr qsizetype maxKeyCharacters = 100;
@@ -93,7 +102,23 @@ public:
     // The components read from their objects since the session began.
     quint64 componentsRead() const { return m_componentsRead; }
 
+Q_SIGNALS:
+    // The messages held are handled: the next may come.
+    void resumed();
+
 private:
+    // Handles the message when the peers' work has room for it, refuses a write just past the
+    // room, and answers false for a message to hold.
+    bool take(const QVariantMap &message);
+    void handle(const QVariantMap &message);
+    void scheduleResume();
+    void resumeHeld();
+    // A slice of the tree read under way, when the peers' work has room for it.
+    bool treeSlice(platform::TimedPass &slice);
+    void refuseForWantOfTime(const QVariantMap &message);
+    // Answers a write that was not made, with the diagnostic.
+    void sendRefusal(const QVariantMap &message, quint64 index, const QString &shortKey,
+        wire::RefusalKind kind, const QString &detail, const QString &sentence);
     void dispatch(const QVariantMap &message);
     void setTypes(const QVariantMap &message);
     void getImageResources(const QVariantMap &message);
@@ -207,8 +232,12 @@ private:
     // The slices of the tree read under way.
     platform::Passes m_treeSlices;
     ChangeWatcher m_changes;
-    IconLookups m_iconLookups;
-    TextWrites m_textWrites;
+    std::shared_ptr<PeerWork> m_work;
+    // Messages waiting for room, in the order they came, and the wait for it; the tree read's
+    // wait for room for its next slice.
+    std::deque<QVariantMap> m_held;
+    platform::Timer m_resumeTimer;
+    platform::Timer m_treeResumeTimer;
     mapping::TopLevelWidgets m_topLevels;
     // Whether the last tree may stand for the components (not after new types).
     bool m_lastTreeCurrent = false;

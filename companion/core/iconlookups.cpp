@@ -39,7 +39,7 @@ MissingNames &missingNames()
 
 } // namespace
 
-IconLookups::IconLookups(RateBudget::Clock clock)
+IconLookups::IconLookups(platform::RateBudget::Clock clock)
     : m_missing(maxPerSecond, maxAtOnce, std::move(clock))
 { }
 

@@ -1,38 +1,38 @@
 #pragma once
 
-#include "companion/core/ratebudget.h"
+#include "platform/ratebudget.h"
 
 #include <QIcon>
 #include <QString>
 
-// The theme-icon look-ups a peer makes the host do. A name the themes lack costs the host's GUI
+// The theme-icon look-ups peers make the host do. A name the themes lack costs the host's GUI
 // thread tens of milliseconds (its icon loader searches every folder of its themes, again for
-// each shorter name), so a peer naming missing icons is held to a few such look-ups a second,
+// each shorter name), so peers naming missing icons are held to a few such look-ups a second,
 // after a burst as long as a person's scroll through a list of names. A name the themes have
 // costs little and is not counted; a name already found missing is remembered and costs
-// nothing. One per peer, owned by its session.
+// nothing. One per process, with the peers' work (peerwork.h): every link draws on it.
 namespace companion {
 
 class IconLookups
 {
 public:
-    // Look-ups of names the themes lack one peer may cause: this many a second once it has
+    // Look-ups of names the themes lack the peers may cause: this many a second once they have
     // caused the first burst of them.
     static constexpr int maxPerSecond = 5;
     static constexpr int maxAtOnce = 20;
 
-    explicit IconLookups(RateBudget::Clock clock = {});
+    explicit IconLookups(platform::RateBudget::Clock clock = {});
 
     // Whether setting this name may look it up (no name, and a name remembered as missing,
     // do not).
     static bool looksUp(const QString &name);
-    // Whether a name that looksUp() may be looked up for the peer now.
+    // Whether a name that looksUp() may be looked up for a peer now.
     bool admit();
     // After the name was looked up: counted when the themes lacked it.
     void lookedUp(const QString &name);
 
 private:
-    RateBudget m_missing;
+    platform::RateBudget m_missing;
 };
 
 namespace themeicons {

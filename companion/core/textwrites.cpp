@@ -7,7 +7,7 @@
 
 namespace companion {
 
-TextWrites::TextWrites(RateBudget::Clock clock)
+TextWrites::TextWrites(platform::RateBudget::Clock clock)
     : m_characters(maxCharactersPerSecond, maxCharactersAtOnce, std::move(clock))
 { }
 

@@ -76,6 +76,10 @@ QString PZRefusalText::reason(const PZEditRefusal &refusal, const QVariant &valu
         return tr("Too many icon names to look up: at most %1 a second").arg(refusal.detail);
     case wire::RefusalKind::TooMuchText:
         return tr("Too much text to write: at most %1 characters a second").arg(refusal.detail);
+    case wire::RefusalKind::TooMuchWork:
+        return tr("The application is busy with Ocellan's requests: at most %1% of its time goes "
+                  "to them")
+            .arg(refusal.detail);
     }
     return platform::singleLineText(refusal.text);
 }

@@ -2,8 +2,8 @@
 
 #include "platform/logbudget.h"
 
-#include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace platform {
 
@@ -35,25 +35,16 @@ void writeDebugLog(
         .debug("%s", qUtf8Printable(text));
 }
 
-LogBudget::LogBudget(int burst, int perSecond)
-    : m_tokens(burst)
-    , m_burst(burst)
-    , m_perSecond(perSecond)
-{
-    m_clock.start();
-}
+LogBudget::LogBudget(int burst, int perSecond, RateBudget::Clock clock)
+    : m_lines(perSecond, burst, std::move(clock))
+{ }
 
 bool LogBudget::take()
 {
-    const qint64 now = m_clock.elapsed();
-    m_tokens = std::min<double>(m_burst, m_tokens + double(now - m_last) * m_perSecond / 1000.0);
-    m_last = now;
-    if (m_tokens < 1) {
-        ++m_leftOut;
-        return false;
-    }
-    m_tokens -= 1;
-    return true;
+    if (m_lines.take(1))
+        return true;
+    ++m_leftOut;
+    return false;
 }
 
 void writeLog(const QLoggingCategory &category, const char *sourceFile, int line,

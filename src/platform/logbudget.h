@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/log.h"
+#include "platform/ratebudget.h"
 
-#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QString>
 
@@ -13,11 +13,11 @@ namespace platform {
 // The lines one source of diagnostics (a peer) may write: a burst, then a steady rate. Lines
 // past it are counted instead of written, and the next line written is preceded by one telling
 // how many were left out, so that a flood neither fills the log nor keeps the process busy
-// writing it. Used on one thread.
+// writing it. The lines are a RateBudget's cost, one each. Used on one thread.
 class LogBudget
 {
 public:
-    explicit LogBudget(int burst = 200, int perSecond = 20);
+    explicit LogBudget(int burst = 200, int perSecond = 20, RateBudget::Clock clock = {});
 
     // Whether a line may be written now; counts it as left out otherwise.
     bool take();
@@ -26,11 +26,7 @@ public:
     qint64 leftOut() const { return m_leftOut; }
 
 private:
-    QElapsedTimer m_clock;
-    double m_tokens;
-    int m_burst;
-    int m_perSecond;
-    qint64 m_last = 0;
+    RateBudget m_lines;
     qint64 m_leftOut = 0;
 };
 

@@ -21,6 +21,7 @@ constexpr KindRow kindRows[] {
     { RefusalKind::OutgrowsWindow, QLatin1StringView("outgrows-window"), false },
     { RefusalKind::TooManyLookups, QLatin1StringView("too-many-lookups"), true },
     { RefusalKind::TooMuchText, QLatin1StringView("too-much-text"), true },
+    { RefusalKind::TooMuchWork, QLatin1StringView("too-much-work"), true },
 };
 
 constexpr bool eachKindAtItsIndex()
@@ -33,7 +34,7 @@ constexpr bool eachKindAtItsIndex()
 }
 static_assert(eachKindAtItsIndex(), "the kinds are listed in their order");
 static_assert(
-    std::size(kindRows) == std::size_t(RefusalKind::TooMuchText) + 1, "every kind has its row");
+    std::size(kindRows) == std::size_t(RefusalKind::TooMuchWork) + 1, "every kind has its row");
 
 } // namespace
 

@@ -24,8 +24,11 @@ enum class RefusalKind {
     // Too many icon names asked for at once; the detail is the number allowed a second.
     TooManyLookups,
     // Too much text written at once; the detail is the number of characters allowed a second.
-    // The last kind: the table of names in refusal.cpp counts the kinds up to it.
     TooMuchText,
+    // The application has spent its share of time on the work of Ocellan's requests, and takes
+    // writes again a moment later; the detail is that share, in percent of its time.
+    // The last kind: the table of names in refusal.cpp counts the kinds up to it.
+    TooMuchWork,
 };
 
 // The detail of a bad value the component's setter took while the component kept the value it

@@ -59,6 +59,9 @@ void RefusalTextTest::sentence_data()
     QTest::newRow("too much text")
         << PZEditRefusal { RefusalKind::TooMuchText, "65536", {} } << QVariant(QString(4000, u'a'))
         << "Too much text to write: at most 65536 characters a second";
+    QTest::newRow("too much work")
+        << PZEditRefusal { RefusalKind::TooMuchWork, "25", {} } << QVariant(QString(40, u'a'))
+        << "The application is busy with Ocellan's requests: at most 25% of its time goes to them";
     QTest::newRow("a kind this end does not know")
         << PZEditRefusal { std::nullopt, {}, "in the companion's\nown words" } << QVariant(1)
         << "in the companion's own words";

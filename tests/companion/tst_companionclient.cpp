@@ -1,6 +1,7 @@
 #include "companion/core/companionclient.h"
 #include "companion/core/companionconnection.h"
 #include "companion/core/companionsession.h"
+#include "companion/core/textwrites.h"
 #include "fakeocellan.h"
 #include "platform/assertion.h"
 #include "platform/bonjourpublisher.h"
@@ -10,6 +11,7 @@
 #include "wire/typesfactory.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPointer>
 #include <QPushButton>
@@ -24,6 +26,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QThread>
 #include <QTimer>
 
@@ -67,6 +70,8 @@ private Q_SLOTS:
     void treeSentWhileItsWidgetsGoStaysWhole();
     void withdrawnOcellanLeavesTheOthersServed();
     void ocellanOfAnotherServiceTypeIsNotServed();
+    void linksDrawOnOneAllowanceOfText();
+    void ocellansPastTheLinkBoundWaitForAPlace();
 };
 
 namespace {
@@ -927,6 +932,126 @@ void CompanionClientTest::ocellanOfAnotherServiceTypeIsNotServed()
     QTRY_VERIFY_WITH_TIMEOUT(own.isConnected(), 30000);
     QCOMPARE(foreign.ownConnections(), 0);
     QCOMPARE(client.sessionCount(), 1);
+}
+
+// Two Ocellans linked to one application write full-size documents to it as fast as they go:
+// the characters allowed are the process's, not each link's, so together they get no more
+// written than one would alone (its burst and what the time they took brought back).
+void CompanionClientTest::linksDrawOnOneAllowanceOfText()
+{
+    QWidget window;
+    auto *edit = new QTextEdit(&window);
+    edit->setObjectName(text("sharedTextView"));
+    FakeOcellan first;
+    FakeOcellan second;
+    CompanionClient client;
+    QElapsedTimer clock;
+    clock.start();
+    for (const FakeOcellan *ocellan : { &first, &second }) {
+        QString host;
+        quint16 port = 0;
+        QVERIFY(CompanionClient::parseAddress(ocellan->address(), &host, &port));
+        client.connectTo(host, port);
+    }
+    quint64 index = 0;
+    for (FakeOcellan *ocellan : { &first, &second }) {
+        QTRY_VERIFY_WITH_TIMEOUT(!ocellan->result(text("get-info")).isEmpty(), 20000);
+        ocellan->send(command("set-types", { { text("types"), PZTypesFactory().createTypes() } }));
+        ocellan->send(command("get-components"));
+        QTRY_VERIFY_WITH_TIMEOUT(!ocellan->result(text("get-components")).isEmpty(), 20000);
+        const QVariantMap tree
+            = ocellan->result(text("get-components")).value(text("components")).toMap();
+        for (const QVariant &entry : tree) {
+            const QVariantMap component = entry.toMap();
+            if (component.value(text("properties")).toMap().value(text("identifier"))
+                == text("sharedTextView"))
+                index = component.value(text("index")).toULongLong();
+        }
+        QVERIFY(index);
+    }
+
+    constexpr int writesEach = 8;
+    constexpr qint64 document = 64 * 1024;
+    QString lines;
+    for (int line = 0; line < 16; ++line)
+        lines += QString(4095, u'a') + u'\n';
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(text("Too much")));
+    const qint64 start = clock.elapsed();
+    const qsizetype firstFrom = first.received().size();
+    const qsizetype secondFrom = second.received().size();
+    for (int i = 0; i < writesEach; ++i) {
+        for (FakeOcellan *ocellan : { &first, &second })
+            ocellan->send(command("set-property",
+                { { text("component"), index }, { text("key"), text("pzAttributedString") },
+                    { text("value"), QString(lines).replace(u'a', QChar(u'a' + i)) } }));
+    }
+    // Answered in order: once the properties come, every write before them was handled.
+    for (FakeOcellan *ocellan : { &first, &second })
+        ocellan->send(command("get-properties", { { text("component"), index } }));
+    QTRY_VERIFY_WITH_TIMEOUT(!first.result(text("get-properties"), firstFrom).isEmpty()
+            && !second.result(text("get-properties"), secondFrom).isEmpty(),
+        60000);
+    const qint64 seconds = (clock.elapsed() - start) / 1000 + 1;
+    const auto refused = [](const FakeOcellan &ocellan, qsizetype from) {
+        return std::count_if(ocellan.received().begin() + from, ocellan.received().end(),
+            [](const QVariantMap &message) {
+                return message.value(text("result")) == text("set-property");
+            });
+    };
+    const qint64 taken = 2 * writesEach - refused(first, firstFrom) - refused(second, secondFrom);
+    const qint64 allowed = (companion::TextWrites::maxCharactersAtOnce
+                               + seconds * companion::TextWrites::maxCharactersPerSecond)
+        / document;
+    QVERIFY2(taken <= allowed,
+        qPrintable(QStringLiteral("%1 documents taken in %2 s").arg(taken).arg(seconds)));
+}
+
+// Bonjour may find any number of Ocellans: the client links a few, and the others wait for one
+// of those to go.
+void CompanionClientTest::ocellansPastTheLinkBoundWaitForAPlace()
+{
+    qunsetenv("OCELLAN_ADDRESS");
+    constexpr int count = int(CompanionClient::maxLinks) + 2;
+    std::vector<std::unique_ptr<FakeOcellan>> ocellans;
+    std::vector<std::unique_ptr<platform::BonjourPublisher>> announcements;
+    const QString name
+        = QStringLiteral("Companion link bound test %1 ").arg(QCoreApplication::applicationPid());
+    for (int i = 0; i < count; ++i) {
+        ocellans.push_back(std::make_unique<FakeOcellan>());
+        announcements.push_back(std::make_unique<platform::BonjourPublisher>());
+        announcements.back()->publish(name + QString::number(i), wire::serviceTypeInUse(),
+            QStringLiteral("local"), ocellans.back()->port());
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(announcements.begin(), announcements.end(),
+                                 [](const auto &announcement) {
+                                     return announcement->isPublished()
+                                         || announcement->error().isError();
+                                 }),
+        20000);
+    if (!announcements.front()->isPublished())
+        QSKIP("avahi-daemon is not reachable (scripts/services.sh starts one)");
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(text("Not connecting to the Ocellan")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(text("Not connecting to the Ocellan")));
+    CompanionClient client;
+    client.start();
+    const auto connected = [&ocellans] {
+        return std::count_if(ocellans.begin(), ocellans.end(),
+            [](const auto &ocellan) { return ocellan->isConnected(); });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(
+        client.waitingServiceCount() == count - qsizetype(CompanionClient::maxLinks), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(connected(), qsizetype(CompanionClient::maxLinks), 30000);
+    QCOMPARE(client.linkCount(), qsizetype(CompanionClient::maxLinks));
+
+    // One linked goes: a waiting one takes its place.
+    const auto linked = std::find_if(ocellans.begin(), ocellans.end(),
+        [](const auto &ocellan) { return ocellan->isConnected(); });
+    const auto gone = std::distance(ocellans.begin(), linked);
+    announcements.at(std::size_t(gone))->withdraw();
+    QTRY_VERIFY_WITH_TIMEOUT(!ocellans.at(std::size_t(gone))->isConnected(), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(connected(), qsizetype(CompanionClient::maxLinks), 30000);
+    QCOMPARE(client.waitingServiceCount(), count - qsizetype(CompanionClient::maxLinks) - 1);
 }
 
 } // namespace

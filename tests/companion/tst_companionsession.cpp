@@ -93,9 +93,12 @@ QString text(const char *latin1)
 struct Peer
 {
     QList<QVariantMap> sent;
-    CompanionSession session { [this](const QVariantMap &message) { sent.append(message); } };
+    CompanionSession session;
 
-    Peer()
+    // With the peers' work given, as the client gives every session of the process the same.
+    explicit Peer(std::shared_ptr<PeerWork> work = {})
+        : session(
+            [this](const QVariantMap &message) { sent.append(message); }, nullptr, std::move(work))
     {
         session.receive(QVariantMap { { text("command"), text("set-types") },
             { text("types"), PZTypesFactory().createTypes() } });
@@ -382,6 +385,8 @@ private Q_SLOTS:
     void iconLookUpsAreBoundedPerPeer();
     void iconNamesTheThemesHaveAreTakenAtAnyPace();
     void textWritesAreBoundedPerPeer();
+    void pastThePeersTimeWritesAreRefusedAndOtherMessagesWait();
+    void refusalsUseThePeersTimeToo();
     void numbersTheWidgetCannotTakeAreRefused_data();
     void numbersTheWidgetCannotTakeAreRefused();
     void shownTitleIsTheTextAsQtDrawsIt_data();
@@ -2611,8 +2616,11 @@ void CompanionSessionTest::iconLookUpsAreBoundedPerPeer()
     QIcon::setThemeSearchPaths({ folder.path() });
     QWidget window;
     auto *button = new QPushButton(text("Open"), &window);
-    Peer peer;
+    const auto work = std::make_shared<PeerWork>();
+    Peer peer(work);
     peer.tree();
+    Peer other(work);
+    other.tree();
     const auto refusals = [&](qsizetype from) {
         QStringList errors;
         for (const QVariantMap &answer : peer.sent.mid(from))
@@ -2646,12 +2654,12 @@ void CompanionSessionTest::iconLookUpsAreBoundedPerPeer()
         return taken;
     };
     QTRY_VERIFY(newNameTaken());
-    // Another peer has look-ups of its own.
-    Peer other;
-    other.tree();
+    // Another peer of the process draws on the same look-ups: it is not given a burst of its own.
     const qsizetype otherBefore = other.sent.size();
-    other.set(button, "pzImageNamed", text("ocellan-absent-other"));
-    QCOMPARE(other.sent.size(), otherBefore);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(text("Too many icon names")));
+    for (int count = 0; count < companion::IconLookups::maxAtOnce; ++count)
+        other.set(button, "pzImageNamed", QStringLiteral("ocellan-absent-other-%1").arg(count));
+    QVERIFY(other.sent.size() > otherBefore);
 }
 
 // A name the themes have costs the host little: scrolling through a long list of them with the
@@ -2693,8 +2701,14 @@ void CompanionSessionTest::textWritesAreBoundedPerPeer()
     QWidget window;
     auto *edit = new QTextEdit(&window);
     auto *button = new QPushButton(&window);
-    Peer peer;
+    // The allowance does not fill while the test runs: its time is the test's own, and the
+    // thread's time is not what this test holds the peers to.
+    const auto work = std::make_shared<PeerWork>(
+        [] { return qint64(0); }, std::chrono::hours(1), std::chrono::hours(1));
+    Peer peer(work);
     peer.tree();
+    Peer other(work);
+    other.tree();
     const auto refusals = [&](qsizetype from) {
         QStringList errors;
         for (const QVariantMap &answer : peer.sent.mid(from))
@@ -2722,13 +2736,93 @@ void CompanionSessionTest::textWritesAreBoundedPerPeer()
     QCOMPARE(refused.first(),
         text("Too much text to write: at most %1 characters a second")
             .arg(companion::TextWrites::maxCharactersPerSecond));
-    // Another peer writes text of its own.
-    Peer other;
-    other.tree();
+    // Another peer of the process draws on the same characters: its first document is refused.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(text("Too much text to write")));
     before = other.sent.size();
-    other.set(edit, "pzAttributedString", document);
-    QCOMPARE(other.sent.size(), before);
-    QCOMPARE(edit->toPlainText(), document);
+    other.set(edit, "pzAttributedString", QString(document).replace(u'b', u'c'));
+    QCOMPARE(other.sent.size(), before + 1);
+    QCOMPARE(other.sent.last().value(text("refusal")), text("too-much-text"));
+}
+
+// The peers' time on the GUI thread, of a clock the test moves: used up, a write is refused
+// with the share the peers have, and a read waits, with the write after it, until the time has
+// come back; then both are handled in order, and the read answers with the value before the
+// write.
+void CompanionSessionTest::pastThePeersTimeWritesAreRefusedAndOtherMessagesWait()
+{
+    QWidget window;
+    auto *button = new QPushButton(text("Before"), &window);
+    auto now = std::make_shared<qint64>(0);
+    const auto work = std::make_shared<PeerWork>(
+        [now] { return *now; }, std::chrono::milliseconds(100), std::chrono::milliseconds(100));
+    Peer peer(work);
+    peer.tree();
+    // Just past the allowance, once full again: writes are refused, and the rest waits.
+    *now += 10'000;
+    work->charge(std::chrono::milliseconds(105));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(text("busy with Ocellan's requests")));
+    qsizetype before = peer.sent.size();
+    peer.session.receive(QVariantMap { { text("command"), text("set-property") },
+        { text("component"), peer.index(button) }, { text("key"), text("title") },
+        { text("value"), text("Refused") }, { text("serial"), 7 } });
+    QCOMPARE(peer.sent.size(), before + 1);
+    const QVariantMap refusal = peer.sent.last();
+    QCOMPARE(refusal.value(text("refusal")), text("too-much-work"));
+    QCOMPARE(refusal.value(text("detail")), text("10"));
+    QCOMPARE(refusal.value(text("serial")).toInt(), 7);
+    QCOMPARE(button->text(), text("Before"));
+
+    before = peer.sent.size();
+    peer.session.receive(QVariantMap {
+        { text("command"), text("get-properties") }, { text("component"), peer.index(button) } });
+    peer.session.receive(QVariantMap { { text("command"), text("set-property") },
+        { text("component"), peer.index(button) }, { text("key"), text("title") },
+        { text("value"), text("After") } });
+    QVERIFY(peer.session.isHolding());
+    QCOMPARE(peer.sent.size(), before);
+    QCOMPARE(button->text(), text("Before"));
+
+    QSignalSpy resumed(&peer.session, &CompanionSession::resumed);
+    *now += 1000;
+    QTRY_COMPARE(resumed.size(), 1);
+    QVERIFY(!peer.session.isHolding());
+    QCOMPARE(peer.sent.size(), before + 1);
+    QCOMPARE(
+        peer.sent.last().value(text("properties")).toMap().value(text("title")), text("Before"));
+    QCOMPARE(button->text(), text("After"));
+}
+
+// A refusal is work for the host too: refusals as fast as a peer sends them use the peers'
+// time, and once that is gone further past than a few refusals' worth, even writes wait.
+void CompanionSessionTest::refusalsUseThePeersTimeToo()
+{
+    QWidget window;
+    auto *button = new QPushButton(text("Before"), &window);
+    auto now = std::make_shared<qint64>(0);
+    const auto work = std::make_shared<PeerWork>(
+        [now] { return *now; }, std::chrono::milliseconds(100), std::chrono::milliseconds(100));
+    Peer peer(work);
+    peer.tree();
+    // The allowance full again, then used up to its end.
+    *now += 10'000;
+    work->charge(std::chrono::milliseconds(100));
+    const QVariantMap write { { text("command"), text("set-property") },
+        { text("component"), peer.index(button) }, { text("key"), text("noSuchKey") },
+        { text("value"), 1 } };
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(text("busy with Ocellan's requests")));
+    qint64 refused = 0;
+    // Each refusal takes microseconds: the bound is far past the few thousand that use the
+    // allowance's margin up.
+    while (!peer.session.isHolding() && refused < 10'000'000) {
+        const qsizetype before = peer.sent.size();
+        peer.session.receive(write);
+        if (peer.sent.size() > before) {
+            QCOMPARE(peer.sent.last().value(text("refusal")), text("too-much-work"));
+            ++refused;
+        }
+    }
+    QVERIFY2(peer.session.isHolding(), qPrintable(QString::number(refused)));
+    QVERIFY(refused > 0);
 }
 
 void CompanionSessionTest::numbersTheWidgetCannotTakeAreRefused_data()

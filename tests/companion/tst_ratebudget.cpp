@@ -1,13 +1,13 @@
 #include "companion/core/iconlookups.h"
-#include "companion/core/ratebudget.h"
 #include "companion/core/textwrites.h"
+#include "platform/ratebudget.h"
 #include "platform/valuetypes.h"
 
 #include <QTest>
 
 using companion::IconLookups;
-using companion::RateBudget;
 using companion::TextWrites;
+using platform::RateBudget;
 
 namespace {
 

@@ -1,3 +1,4 @@
+#include "companion/core/peerwork.h"
 #include "companion/fakeocellan.h"
 #include "hostileattacks.h"
 #include "platform/binaryplistwriter.h"
@@ -22,6 +23,7 @@
 #include <algorithm>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -319,6 +321,33 @@ qint64 statusKilobytes(qint64 pid, const char *field)
     return -1;
 }
 
+// The CPU time the process's main thread (the sample's GUI thread) has used, in milliseconds.
+qint64 mainThreadCpuMilliseconds(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/task/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray line = stat.readAll();
+    // The fields after the command's name, which ends with the last parenthesis: the state is
+    // the third field, user and system time the 14th and 15th.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    const qint64 ticks = fields.at(11).toLongLong() + fields.at(12).toLongLong();
+    return ticks * 1000 / sysconf(_SC_CLK_TCK);
+}
+
+// Letters each under a run of combining marks, 4,096 characters in all: each mark is shaped
+// against all those before it on its letter, so the text costs far more than its length.
+QVariant combiningMarks(char16_t letter)
+{
+    constexpr int letters = 2;
+    QString text;
+    for (int i = 0; i < letters; ++i)
+        text += QChar(letter) + QString(4096 / letters - 1, QChar(0x0301));
+    return text;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Attack)
@@ -338,6 +367,8 @@ private Q_SLOTS:
     void targetSurvives();
     void ordinaryPaceIsTaken_data();
     void ordinaryPaceIsTaken();
+    void peersTakeAShareOfTheTarget_data();
+    void peersTakeAShareOfTheTarget();
 
 private:
     // The sample's components an attack may use, from its tree; false when one is missing.
@@ -921,6 +952,19 @@ void HostileCompanionTest::ordinaryPaceIsTaken_data()
             setPeerProperty(t, t.textView, "pzAttributedString", QString(4000, QChar(u'a' + i)));
         }
     });
+    // What the inspector reads as a person clicks through the components, with a title edited
+    // on each: none of it waits for, or is refused by, the peers' share of the target's time.
+    rows.newRow("selections read by the inspector") << Attack([](const Target &t) {
+        for (int i = 0; i < 20; ++i) {
+            for (const quint64 component : { t.window, t.button, t.textView }) {
+                t.ocellan->send(command(
+                    "select-components", { { text("components"), QVariantList { component } } }));
+                t.ocellan->send(command("get-properties", { { text("component"), component } }));
+                t.ocellan->send(command("get-image", { { text("component"), component } }));
+            }
+            setPeerProperty(t, t.button, "title", QStringLiteral("Title %1").arg(i));
+        }
+    });
     rows.newRow("menu titles") << Attack([](const Target &t) {
         for (int i = 0; i < 10; ++i) {
             setPeerProperty(t, t.fileMenu, "title", QStringLiteral("&File %1").arg(i));
@@ -947,10 +991,91 @@ void HostileCompanionTest::ordinaryPaceIsTaken()
     m_ocellan->send(command("get-properties", { { text("component"), target.button } }));
     QTRY_VERIFY_WITH_TIMEOUT(!m_ocellan->result(text("get-properties"), from).isEmpty(), 60'000);
     const QString errors = QString::fromUtf8(m_sample->readAllStandardError());
-    for (const char *refusal :
-        { "Too many icon names to look up", "Too much text to write", "cannot hold a tab" })
+    for (const char *refusal : { "Too many icon names to look up", "Too much text to write",
+             "cannot hold a tab", "busy with Ocellan's requests" })
         QVERIFY2(!errors.contains(text(refusal)), qPrintable(errors.left(2000)));
     const Block block = longestBlock(errors, start);
+    QVERIFY2(block.cpu < hostile::turnBound(maxBlockMilliseconds),
+        qPrintable(QStringLiteral("the sample's event loop was held %1 ms, %2 ms of CPU")
+                       .arg(block.wall)
+                       .arg(block.cpu)));
+}
+
+// Work a peer makes the target do without pause, each piece of it short: writes it refuses, and
+// writes it takes. However the work is made up, the sample's GUI thread spends no more of its
+// time on it than the peers' share, after their burst; and its requests still get answered.
+void HostileCompanionTest::peersTakeAShareOfTheTarget_data()
+{
+    QTest::addColumn<Attack>("attack");
+    QTest::addColumn<QString>("diagnostic");
+    testkit::ShardedRows rows;
+
+    // Refused for a key the button lacks, each with a line in the log and an answer: 13,349
+    // such refusals took 7 s of the target's time.
+    rows.newRow("20,000 writes to a key the button lacks") << Attack([](const Target &t) {
+        for (int i = 0; i < 20'000; ++i)
+            setPeerProperty(t, t.button, "pzNoSuchKey", i);
+    }) << QStringLiteral("has no key \"pzNoSuchKey\"");
+    // Each refusal read the whole of a document of many runs before it was refused.
+    rows.newRow("20,000 numbers written to a text view of 1,024 runs") << Attack(
+        [](const Target &t) {
+            setPeerProperty(t, t.textView, "pzAttributedString", runsOfLength(64));
+            for (int i = 0; i < 20'000; ++i)
+                setPeerProperty(t, t.textView, "pzAttributedString", 1);
+        }) << QStringLiteral("is not a value for \"pzAttributedString\"");
+    // Few characters for what they cost, each shown in the window's snapshot as the inspector
+    // asks for it: each write and snapshot is within the bound of a turn, and they come at about
+    // the characters a second a text may have.
+    rows.newRow("texts of letters under combining marks") << Attack([](const Target &t) {
+        for (int i = 0; i < 200; ++i) {
+            setPeerProperty(t, t.textView, "pzAttributedString", combiningMarks(u'a' + i % 26));
+            t.ocellan->send(command("get-image", { { text("component"), t.window } }));
+        }
+    }) << QStringLiteral("busy with Ocellan's requests");
+}
+
+void HostileCompanionTest::peersTakeAShareOfTheTarget()
+{
+    // A shard may have none of the few rows.
+    if (!QTest::currentDataTag())
+        QSKIP("No row of this table in this shard");
+    QFETCH(Attack, attack);
+    QFETCH(QString, diagnostic);
+
+    Target target {};
+    QVERIFY(findTarget(&target));
+    const qint64 pid = m_sample->processId();
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 attackStart = clock.msecsSinceReference();
+    const qint64 cpuBefore = mainThreadCpuMilliseconds(pid);
+    QVERIFY(cpuBefore >= 0);
+
+    attack(target);
+    QVariantMap tree;
+    const bool answers = answersGetComponents(&tree);
+    const qint64 wall = clock.elapsed();
+    const qint64 cpu = mainThreadCpuMilliseconds(pid) - cpuBefore;
+    const QString errors = QString::fromUtf8(m_sample->readAllStandardError());
+    QVERIFY2(answers,
+        qPrintable(QStringLiteral("the sample no longer answers; its diagnostics:\n%1")
+                       .arg(errors.right(4000))));
+    const Block block = longestBlock(errors, attackStart);
+    // The peers' share of the time the attack took, their burst, and as much again as the burst
+    // for what the thread does beside the handling it measures (taking frames off the socket,
+    // writing answers, painting what the writes changed). A loaded machine stretches the time
+    // and not the thread's CPU time: the bound only grows with the load.
+    const qint64 share = companion::PeerWork::defaultPerSecond.count();
+    const qint64 burst = companion::PeerWork::defaultAtOnce.count();
+    const qint64 bound = wall * share / 1000 + 2 * burst;
+    qInfo("the sample's GUI thread used %lld ms of CPU in %lld ms (bound %lld ms); event loop "
+          "held up to %lld ms, %lld ms of CPU",
+        cpu, wall, bound, block.wall, block.cpu);
+    QVERIFY2(errors.contains(diagnostic), qPrintable(errors.left(2000)));
+    QVERIFY2(cpu <= bound,
+        qPrintable(QStringLiteral("the sample's GUI thread used %1 ms of CPU in %2 ms")
+                       .arg(cpu)
+                       .arg(wall)));
     QVERIFY2(block.cpu < hostile::turnBound(maxBlockMilliseconds),
         qPrintable(QStringLiteral("the sample's event loop was held %1 ms, %2 ms of CPU")
                        .arg(block.wall)

@@ -5,12 +5,14 @@
 
 #include <functional>
 
-// How much of one kind of costly work a peer may make the host do: an allowance that fills at a
+// How much of one kind of work a source may make the process do: an allowance that fills at a
 // steady rate up to a ceiling, from which each piece of work takes its cost. The ceiling lets a
-// person's burst through whole (a wheel scrolled through a list, a few edits in a row); the rate
-// holds a peer that never stops to a small share of the host's time. Time slides: what was
-// taken comes back bit by bit, not at the turn of a second. Owned by the session of one peer.
-namespace companion {
+// burst through whole (a person's few edits in a row, a wheel scrolled through a list, a flood
+// of log lines' first screenful); the rate holds a source that never stops to a steady share.
+// Time slides: what was taken comes back bit by bit, not at the turn of a second. The cost is
+// in any unit the owner counts: lines of a log, characters of text, icon look-ups, microseconds
+// of a thread's time. Used on one thread.
+namespace platform {
 
 class RateBudget
 {
@@ -27,6 +29,11 @@ public:
     // Takes the cost of work already done, even past what is left: the allowance then fills
     // again before more fits.
     void charge(qint64 cost);
+    // Whether anything is left: false once work charged after the fact has used it all.
+    bool hasRoom();
+    // The milliseconds until work of this cost fits (0: it fits now; -1: it never will, the
+    // allowance not filling or the cost being past its ceiling).
+    qint64 millisecondsUntilFits(qint64 cost);
 
 private:
     void fill();
@@ -41,4 +48,4 @@ private:
     qint64 m_filledAt;
 };
 
-} // namespace companion
+} // namespace platform
