@@ -434,44 +434,23 @@ void PZAppDelegate::attachWindowControllerDidSelectApplication(
     controller->deleteLater();
     m_attachWindowController = nullptr;
     // An application already connected is selected as it is: attaching again would stop it
-    // under the debugger for nothing.
-    if (PZInterfaceServer *server = connectedLocalServer(application.processIdentifier())) {
-        m_mainWindowController->chooseServer(server, m_chooserSelectionMode);
+    // under the debugger for nothing. A connection whose claim of it is still being checked is
+    // awaited; the application is attached when that claim is found false.
+    const bool selectionMode = m_chooserSelectionMode;
+    if (m_mainWindowController
+        && m_mainWindowController->chooseProcess(
+            application.processIdentifier(), selectionMode, [this, application, selectionMode] {
+                attachToApplication(application, selectionMode);
+            }))
         return;
-    }
-    attachToApplication(application, m_chooserSelectionMode);
+    attachToApplication(application, selectionMode);
 }
 
-// A connection stands for the process it claims only while that claim has not been found
-// false: another program may claim any process id. One whose claim is verified comes first,
-// then one the system cannot tell, then one still being checked.
 PZInterfaceServer *PZAppDelegate::connectedLocalServer(qint64 processIdentifier) const
 {
-    if (!m_mainWindowController || processIdentifier <= 0)
-        return nullptr;
-    using Claim = PZInterfaceServer::ProcessClaim;
-    const auto rank = [](const PZInterfaceServer *server) {
-        switch (server->processClaim()) {
-        case Claim::Owned:
-            return 3;
-        case Claim::CannotTell:
-            return 2;
-        case Claim::Unchecked:
-            return 1;
-        case Claim::NotOwned:
-            break;
-        }
-        return 0;
-    };
-    PZInterfaceServer *found = nullptr;
-    const QList<PZInterfaceServer *> servers = m_mainWindowController->readyServers();
-    for (PZInterfaceServer *server : servers) {
-        if (server->isLocal() && server->isConnected()
-            && server->processIdentifier() == processIdentifier && rank(server) > 0
-            && (!found || rank(server) > rank(found)))
-            found = server;
-    }
-    return found;
+    return m_mainWindowController
+        ? m_mainWindowController->localConnectionOfProcess(processIdentifier)
+        : nullptr;
 }
 
 void PZAppDelegate::attachWindowControllerDidSelectCancel(PZAttachWindowController *controller)
@@ -549,23 +528,23 @@ void PZAppDelegate::attachDidEnd(QPointer<PZProgressSheetController> sheet,
         [this, sheet, identifier, processIdentifier, selectionMode] {
             if (sheet)
                 PZSheet::endSheetWithReturnCode(sheet, 0);
-            if (!selectConnectedProcess(processIdentifier, selectionMode))
+            const auto noConnection = [this, identifier] {
                 showError(tr("Could not connect to application %1").arg(identifier));
+            };
+            if (!selectConnectedProcess(processIdentifier, selectionMode, noConnection))
+                noConnection();
         },
         this);
 }
 
 // The attached process is known by its id: its companion may name the application otherwise
 // than its desktop entry does (a desktop-file id set in code). A connection whose claim of the
-// process was found false never stands for it.
-bool PZAppDelegate::selectConnectedProcess(qint64 processIdentifier, bool selectionMode)
+// process was found false never stands for it; one still being checked is awaited.
+bool PZAppDelegate::selectConnectedProcess(
+    qint64 processIdentifier, bool selectionMode, std::function<void()> noConnection)
 {
-    PZMainWindowController *controller = createMainWindowController();
-    PZInterfaceServer *server = connectedLocalServer(processIdentifier);
-    if (!server)
-        return false;
-    controller->chooseServer(server, selectionMode);
-    return true;
+    return createMainWindowController()->chooseProcess(
+        processIdentifier, selectionMode, std::move(noConnection));
 }
 
 bool PZAppDelegate::connectToApplication(const QString &bundleIdentifier, bool selectionMode)
@@ -613,7 +592,10 @@ void PZAppDelegate::injectFrontmost(bool selectionMode)
         showChooser(selectionMode);
         return;
     }
-    if (selectConnectedProcess(application->processIdentifier(), selectionMode))
+    if (selectConnectedProcess(application->processIdentifier(), selectionMode,
+            [this, application = *application, selectionMode] {
+                attachToApplication(application, selectionMode);
+            }))
         return;
     attachToApplication(*application, selectionMode);
 }

@@ -139,9 +139,11 @@ private:
     // The ready connection of that process on this machine, if it has one whose claim of the
     // process has not been found false.
     PZInterfaceServer *connectedLocalServer(qint64 processIdentifier) const;
-    // Selects the ready connection of the local process as the person's choice; answers
-    // whether there was one.
-    bool selectConnectedProcess(qint64 processIdentifier, bool selectionMode);
+    // Selects the ready connection of the local process as the person's choice, once its claim
+    // of the process is not in doubt; noConnection runs later when the claim is found false.
+    // Answers whether there was one.
+    bool selectConnectedProcess(
+        qint64 processIdentifier, bool selectionMode, std::function<void()> noConnection);
     void installFrameworkTo(const QString &destination,
         std::function<void(const PZFrameworkInstaller::Result &)> failed);
     void forgetOutdatedInstallAnswer();

@@ -377,13 +377,22 @@ bool PZMainWindowController::connectToApplication(
     PZInterfaceServer *found = connectedApplication(bundleIdentifier, processIdentifier);
     if (!found)
         return false;
-    if (processIdentifier == 0
-        && found->processClaim() == PZInterfaceServer::ProcessClaim::NotOwned) {
+    const bool claimFalse = found->processClaim() == PZInterfaceServer::ProcessClaim::NotOwned;
+    // A connection found not to be the process it claims never stands for that process.
+    if (processIdentifier != 0 && claimFalse) {
+        PZLog(appLog,
+            QStringLiteral("Only a target whose claim of process %1 is false is called %2")
+                .arg(processIdentifier)
+                .arg(platform::describe(bundleIdentifier, 100)));
+        return false;
+    }
+    if (processIdentifier == 0 && claimFalse) {
         PZLog(appLog,
             QStringLiteral("Only a target whose process claim is false is called %1; awaiting "
                            "one whose claim is verified")
                 .arg(platform::describe(bundleIdentifier, 100)));
         m_awaitedIdentifier = bundleIdentifier;
+        m_awaitedProcess = 0;
         m_awaitedSelectionMode = selectionMode;
         m_awaitedClaimTimer = platform::Timer::singleShot(
             claimCheckTime,
@@ -439,6 +448,65 @@ void PZMainWindowController::dropAwaitedChoice()
 {
     m_awaitedClaimTimer.invalidate();
     m_awaitedChoice.invalidate();
+    m_awaitedProcess = 0;
+    m_awaitedNoConnection = nullptr;
+}
+
+// Another program may claim any process id: a connection stands for the process it claims
+// only while that claim has not been found false.
+PZInterfaceServer *PZMainWindowController::localConnectionOfProcess(qint64 processIdentifier) const
+{
+    if (processIdentifier <= 0)
+        return nullptr;
+    const auto rank = [](const PZInterfaceServer *server) {
+        using Claim = PZInterfaceServer::ProcessClaim;
+        switch (server->processClaim()) {
+        case Claim::Owned:
+            return 3;
+        case Claim::CannotTell:
+            return 2;
+        case Claim::Unchecked:
+            return 1;
+        case Claim::NotOwned:
+            break;
+        }
+        return 0;
+    };
+    PZInterfaceServer *found = nullptr;
+    for (PZInterfaceServer *server : readyServers()) {
+        if (server->isLocal() && server->isConnected()
+            && server->processIdentifier() == processIdentifier && rank(server) > 0
+            && (!found || rank(server) > rank(found)))
+            found = server;
+    }
+    return found;
+}
+
+bool PZMainWindowController::chooseProcess(
+    qint64 processIdentifier, bool selectionMode, std::function<void()> noConnection)
+{
+    PZInterfaceServer *found = localConnectionOfProcess(processIdentifier);
+    if (!found)
+        return false;
+    if (found->processClaim() != PZInterfaceServer::ProcessClaim::Unchecked) {
+        chooseServer(found, selectionMode);
+        return true;
+    }
+    // The claim is still being looked up: the connection may be another program's.
+    dropAwaitedChoice();
+    m_awaitedProcess = processIdentifier;
+    m_awaitedSelectionMode = selectionMode;
+    m_awaitedNoConnection = std::move(noConnection);
+    m_awaitedClaimTimer = platform::Timer::singleShot(
+        claimCheckTime,
+        [this, processIdentifier] {
+            PZLog(appLog,
+                QStringLiteral("The claim of process %1 was not checked in time")
+                    .arg(processIdentifier));
+            endAwaitedProcess(nullptr);
+        },
+        static_cast<QObject *>(this));
+    return true;
 }
 
 void PZMainWindowController::selectConnected(PZInterfaceServer *server, bool selectionMode)
@@ -454,6 +522,10 @@ void PZMainWindowController::chooseAwaitedClaim()
 {
     if (!m_awaitedClaimTimer.isValid())
         return;
+    if (m_awaitedProcess > 0) {
+        chooseAwaitedProcess();
+        return;
+    }
     PZInterfaceServer *found = connectedApplication(m_awaitedIdentifier, 0);
     if (!found || found->processClaim() != PZInterfaceServer::ProcessClaim::Owned)
         return;
@@ -463,6 +535,39 @@ void PZMainWindowController::chooseAwaitedClaim()
         [this, server = QPointer(found), selectionMode = m_awaitedSelectionMode] {
             if (server && readyServers().contains(server.data()))
                 selectConnected(server, selectionMode);
+        },
+        static_cast<QObject *>(this));
+}
+
+// A claim of the awaited process was checked, or its connection went: the one that now
+// stands for the process is chosen, or none does.
+void PZMainWindowController::chooseAwaitedProcess()
+{
+    PZInterfaceServer *found = localConnectionOfProcess(m_awaitedProcess);
+    if (found && found->processClaim() == PZInterfaceServer::ProcessClaim::Unchecked)
+        return;
+    if (!found)
+        PZLog(appLog,
+            QStringLiteral("No connection of process %1 has a claim that holds")
+                .arg(m_awaitedProcess));
+    endAwaitedProcess(found);
+}
+
+// Ends the wait for a process's claim: its connection is chosen, or what the choice does
+// without one is run, from a turn of its own, which a newer choice drops.
+void PZMainWindowController::endAwaitedProcess(PZInterfaceServer *server)
+{
+    m_awaitedClaimTimer.invalidate();
+    m_awaitedProcess = 0;
+    std::function<void()> noConnection = std::exchange(m_awaitedNoConnection, nullptr);
+    m_awaitedChoice = platform::Timer::singleShot(
+        0,
+        [this, server = QPointer(server), selectionMode = m_awaitedSelectionMode,
+            noConnection = std::move(noConnection)] {
+            if (server && server->isConnected() && readyServers().contains(server.data()))
+                selectConnected(server, selectionMode);
+            else if (noConnection)
+                noConnection();
         },
         static_cast<QObject *>(this));
 }

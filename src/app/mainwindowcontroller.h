@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 #include <unordered_map>
 
@@ -124,6 +125,18 @@ public:
     // Drops a choice still awaiting a verified claim, or about to be made: the person has made
     // a newer one (an attach under way, say).
     void dropAwaitedChoice();
+    // The ready connection on this machine that stands for the process: one whose claim of it
+    // is verified, else one the system cannot tell, else one still being checked; never one
+    // whose claim was found false. Null when there is none.
+    PZInterfaceServer *localConnectionOfProcess(qint64 processIdentifier) const;
+    // The person's choice of a local process (the chooser, an attach, the frontmost
+    // application). Its connection is chosen as chooseServer does once its claim is not in
+    // doubt: one still being checked is awaited (within claimCheckTime), and when it is found
+    // false, or goes, or the check does not end in time, noConnection runs instead, from a turn
+    // of its own, unless the person has chosen otherwise meanwhile. Answers NO, running
+    // nothing, when the process has no such connection now.
+    bool chooseProcess(
+        qint64 processIdentifier, bool selectionMode, std::function<void()> noConnection);
     // "Ocellan", or "Ocellan - <target> (<host>)" with a selected target.
     QString windowTitle() const;
     // The target as the target list names it, in the title and the window's messages alike: two
@@ -158,17 +171,17 @@ public:
     PZInterfaceServer *interfaceServerForServer(PZServer *server) const;
     // Selects the ready target with the identifier that the target list may show (remote ones
     // only while remote connections are allowed) and, when a process id is given, that process,
-    // never another of its name; preferring one whose connection is not known to belong to
-    // another process than it claims, then one whose claim is verified. Switches its selection
-    // mode on when asked. Answers whether there was one. Asked by identifier alone when only
-    // targets whose claim was found false have it, it chooses none of them but the first of the
-    // identifier whose claim is verified within claimCheckTime (the real target may be
-    // restarting), and answers YES.
+    // never another of its name nor a connection whose claim of it was found false; preferring
+    // one whose connection is not known to belong to another process than it claims, then one
+    // whose claim is verified. Switches its selection mode on when asked. Answers whether there
+    // was one. Asked by identifier alone when only targets whose claim was found false have it,
+    // it chooses none of them but the first of the identifier whose claim is verified within
+    // claimCheckTime (the real target may be restarting), and answers YES.
     bool connectToApplication(
         const QString &bundleIdentifier, bool selectionMode, qint64 processIdentifier = 0);
-    // How long a choice by identifier alone awaits a verified claim.
+    // How long a choice by identifier alone, or of a process, awaits a verified claim.
     static constexpr double claimCheckTime = 5.0;
-    // Whether a choice by identifier alone awaits a verified claim.
+    // Whether a choice by identifier alone, or of a process, awaits a verified claim.
     bool isAwaitingClaim() const { return m_awaitedClaimTimer.isValid(); }
 
     // Menu commands and the refresh timer.
@@ -237,6 +250,8 @@ private:
         const QString &bundleIdentifier, qint64 processIdentifier) const;
     void selectConnected(PZInterfaceServer *server, bool selectionMode);
     void chooseAwaitedClaim();
+    void chooseAwaitedProcess();
+    void endAwaitedProcess(PZInterfaceServer *server);
     void applyWindowLevel();
     void showVersionWarning(PZInterfaceServer *server);
     void showRefusal(const QString &message);
@@ -275,8 +290,11 @@ private:
     bool m_allowRemoteConnections = false;
     bool m_automaticallyRefresh = true;
     platform::Timer m_refreshTimer;
-    // A choice by identifier alone that awaits a verified claim, until the timer fires.
+    // A choice by identifier alone, or of a process (when its id is set), that awaits a
+    // verified claim until the timer fires; what a choice of a process does when none comes.
     QString m_awaitedIdentifier;
+    qint64 m_awaitedProcess = 0;
+    std::function<void()> m_awaitedNoConnection;
     bool m_awaitedSelectionMode = false;
     platform::Timer m_awaitedClaimTimer;
     // The awaited target's selection, made from a turn of its own once its claim is verified.

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QTimer>
 
 namespace apptesting {
@@ -48,6 +49,15 @@ bool runUntilQuit(const std::function<void()> &work)
     QObject::connect(&timeout, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
     timeout.start(20000);
     return QApplication::exec() == 0;
+}
+
+bool startHoldingPeer(QProcess *peer, quint16 port)
+{
+    peer->start(testkit::binaryPath(QStringLiteral("tests/support/testpeer/ocellan-testpeer")),
+        { QStringLiteral("--port"), QString::number(port), QStringLiteral("--fixture"),
+            testkit::sourcePath(QStringLiteral("tests/connection/fixtures/peer-window.json")),
+            QStringLiteral("--process-identifier"), QStringLiteral("self") });
+    return peer->waitForStarted();
 }
 
 } // namespace apptesting

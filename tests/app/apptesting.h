@@ -10,6 +10,7 @@
 
 class QAction;
 class QMainWindow;
+class QProcess;
 
 // What the tests of the application's windows share: its menu commands as a person finds them,
 // test peers standing for targets, and a run of the application's event loop until it quits.
@@ -28,6 +29,11 @@ QAction *menuCommand(QMainWindow *window, const QString &action);
 // A peer with the window fixture's tree whose information has these entries replaced (a process
 // identifier of its own, another name); null when the fixture cannot be read.
 std::unique_ptr<testpeer::Peer> makePeer(const QVariantMap &info);
+
+// Starts a test peer in a process of its own, with the window fixture, that claims that process:
+// a connection whose claim holds. It quits when its connection ends. False when it did not
+// start.
+bool startHoldingPeer(QProcess *peer, quint16 port);
 
 // Runs the application's event loop, with the work as its first event, until the application
 // quits; false when it has not quit within 20 s.

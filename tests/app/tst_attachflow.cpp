@@ -7,6 +7,7 @@
 #include "attach/attachwindowcontroller.h"
 #include "attach/progresssheetcontroller.h"
 #include "connection/interfaceserver.h"
+#include "connection/server.h"
 #include "connection/service.h"
 #include "platform/guardedcall.h"
 #include "platform/terminationsignals.h"
@@ -35,6 +36,8 @@
 #include <csignal>
 
 namespace {
+
+using apptesting::startHoldingPeer;
 
 const QString fakeDebugger
     = testkit::binaryPath(QStringLiteral("tests/support/fakedebugger/ocellan-fakedebugger"));
@@ -114,17 +117,6 @@ QStringList alertsOfAnotherShape(QWidget *window)
     return differing;
 }
 
-// A test peer in a process of its own that claims that process: a connection whose claim holds.
-// It quits when its connection ends.
-bool startHoldingPeer(QProcess *peer, quint16 port)
-{
-    peer->start(testkit::binaryPath(QStringLiteral("tests/support/testpeer/ocellan-testpeer")),
-        { QStringLiteral("--port"), QString::number(port), QStringLiteral("--fixture"),
-            testkit::sourcePath(QStringLiteral("tests/connection/fixtures/peer-window.json")),
-            QStringLiteral("--process-identifier"), QStringLiteral("self") });
-    return peer->waitForStarted();
-}
-
 // The ready target that claims the process, or null.
 PZInterfaceServer *readyServerClaiming(PZMainWindowController *controller, qint64 processIdentifier)
 {
@@ -169,6 +161,8 @@ private Q_SLOTS:
     void choosingAConnectedApplicationSelectsItWithoutAttaching();
     void falseClaimantNeverStandsForTheProcess_data();
     void falseClaimantNeverStandsForTheProcess();
+    void claimFoundFalseAfterTheChoiceNeverStands_data();
+    void claimFoundFalseAfterTheChoiceNeverStands();
     void awaitedClaimNeverUndoesALaterChoice_data();
     void awaitedClaimNeverUndoesALaterChoice();
     void errorsOfTheShellShareOneShape_data();
@@ -444,6 +438,75 @@ void AttachFlowTest::falseClaimantNeverStandsForTheProcess()
                 QStringLiteral("Error|Could not connect to application ocellan-sample-plain") });
     }
     QCOMPARE(controller->selectedServer(), nullptr);
+}
+
+void AttachFlowTest::claimFoundFalseAfterTheChoiceNeverStands_data()
+{
+    QTest::addColumn<bool>("frontmost");
+    QTest::newRow("chosen in the chooser") << false;
+    QTest::newRow("the frontmost application") << true;
+}
+
+// The person chooses the application while the only connection that claims its process is
+// still being checked; the claim is then found false. That connection is never selected for
+// the application, which is attached instead.
+void AttachFlowTest::claimFoundFalseAfterTheChoiceNeverStands()
+{
+    QFETCH(bool, frontmost);
+    PZMainWindowController *controller = m_delegate->mainWindowController();
+    std::optional<testpeer::Fixture> fixture = testpeer::Fixture::load(
+        testkit::sourcePath(QStringLiteral("tests/connection/fixtures/peer-window.json")));
+    QVERIFY(fixture);
+    // It tells no process at first, and the application's once it is ready.
+    fixture->info.remove(QStringLiteral("processIdentifier"));
+    fixture->info.insert(QStringLiteral("bundleIdentifier"), target().bundleIdentifier());
+    testpeer::Peer posing(*fixture);
+    posing.connectToListener(QStringLiteral("127.0.0.1"), controller->service()->port());
+    const auto connection = [&]() -> PZInterfaceServer * {
+        for (PZInterfaceServer *server : controller->readyServers()) {
+            if (posing.isConnected() && server->server()->peerPort() == posing.localPort())
+                return server;
+        }
+        return nullptr;
+    };
+    QTRY_VERIFY(connection());
+    QPointer<PZInterfaceServer> posingServer = connection();
+    controller->setSelectedServer(nullptr);
+    useTranscript("debugger_hangs");
+    const qint64 processIdentifier = m_target.processId();
+    m_delegate->setFrontmostProcessSource(
+        [processIdentifier] { return std::optional<qint64>(processIdentifier); });
+
+    // The choice is made as soon as the connection tells the process: a turn posted then comes
+    // before the answer of the look-up of its claim, which starts after.
+    std::optional<PZInterfaceServer::ProcessClaim> claimAtChoice;
+    connect(
+        posingServer.data(), &PZInterfaceServer::processIdentifierChanged, this,
+        [&] {
+            QTimer::singleShot(0, this, [&] {
+                claimAtChoice = posingServer->processClaim();
+                if (frontmost)
+                    m_delegate->inject();
+                else
+                    m_delegate->attachWindowControllerDidSelectApplication(
+                        new PZAttachWindowController, target());
+            });
+        },
+        Qt::SingleShotConnection);
+    QVariantMap info = fixture->info;
+    info.insert(QStringLiteral("result"), QStringLiteral("get-info"));
+    info.insert(QStringLiteral("processIdentifier"), m_target.processId());
+    posing.sendMessage(info);
+    QTRY_VERIFY(claimAtChoice);
+    QCOMPARE(*claimAtChoice, PZInterfaceServer::ProcessClaim::Unchecked);
+    QTRY_VERIFY_WITH_TIMEOUT(claimIs(posingServer, PZInterfaceServer::ProcessClaim::NotOwned),
+        apptesting::loadedMachineWait);
+    QVERIFY(controller->selectedServer() != posingServer);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        m_delegate->task() && m_delegate->task()->isStarted(), apptesting::loadedMachineWait);
+    QVERIFY(m_delegate->progressSheetController());
+    QVERIFY(controller->selectedServer() != posingServer);
+    QVERIFY(!posingServer->selectionMode());
 }
 
 void AttachFlowTest::awaitedClaimNeverUndoesALaterChoice_data()

@@ -49,6 +49,7 @@ namespace {
 
 using apptesting::makePeer;
 using apptesting::menuCommand;
+using apptesting::startHoldingPeer;
 
 int visibleAlerts(QWidget *window)
 {
@@ -91,6 +92,8 @@ private Q_SLOTS:
     void windowTitleNamesTheTargetAsTheListDoes();
     void windowTitleFollowsAnotherTargetsClaim();
     void connectToApplicationPrefersTheProcess();
+    void connectByProcessNeverTakesAFalseClaimant_data();
+    void connectByProcessNeverTakesAFalseClaimant();
     void connectByIdentifierAwaitsAVerifiedClaim();
     void listenerRefusesRemotePeersUntilAllowed();
     void remoteTargetIsNeverSelectedWhileRemoteConnectionsAreRefused();
@@ -750,35 +753,90 @@ void MainWindowWithSampleTest::windowTitleFollowsAnotherTargetsClaim()
 void MainWindowWithSampleTest::connectToApplicationPrefersTheProcess()
 {
     PZInterfaceServer *sample = m_controller->selectedServer();
-    for (qint64 pid : { 100, 200 }) {
-        m_peers.push_back(makePeer({ { QStringLiteral("processIdentifier"), pid } }));
-        m_peers.back()->connectToListener(
-            QStringLiteral("127.0.0.1"), m_controller->service()->port());
-        QTRY_VERIFY(m_session.readyServerOfProcess(pid));
-        // Both claim a process that is not theirs: the choice below ranks them once both
-        // claims are looked up, not while one is.
-        QTRY_COMPARE_WITH_TIMEOUT(m_session.readyServerOfProcess(pid)->processClaim(),
-            PZInterfaceServer::ProcessClaim::NotOwned, apptesting::loadedMachineWait);
+    // Two processes of the sample's identifier, each connected with a claim that holds.
+    QProcess first;
+    QProcess second;
+    const auto stop = qScopeGuard([&] {
+        for (QProcess *holder : { &first, &second }) {
+            holder->kill();
+            holder->waitForFinished();
+        }
+    });
+    for (QProcess *holder : { &first, &second }) {
+        QVERIFY(startHoldingPeer(holder, m_controller->service()->port()));
+        QTRY_VERIFY_WITH_TIMEOUT(m_session.readyServerOfProcess(holder->processId())
+                && m_session.readyServerOfProcess(holder->processId())->processClaim()
+                    == PZInterfaceServer::ProcessClaim::Owned,
+            apptesting::loadedMachineWait);
     }
     const QString identifier = QStringLiteral("org.example.sample");
 
-    QVERIFY(m_controller->connectToApplication(identifier, false, 200));
-    QCOMPARE(m_controller->selectedServer()->processIdentifier(), 200);
-    QVERIFY(m_controller->connectToApplication(identifier, true, 100));
-    QCOMPARE(m_controller->selectedServer()->processIdentifier(), 100);
+    QVERIFY(m_controller->connectToApplication(identifier, false, second.processId()));
+    QCOMPARE(m_controller->selectedServer()->processIdentifier(), second.processId());
+    QVERIFY(m_controller->connectToApplication(identifier, true, first.processId()));
+    QCOMPARE(m_controller->selectedServer()->processIdentifier(), first.processId());
     QVERIFY(m_controller->selectedServer()->selectionMode());
     // A process that is not connected is not stood in for by another of its application.
     QVERIFY(!m_controller->connectToApplication(identifier, false, 999));
-    QCOMPARE(m_controller->selectedServer()->processIdentifier(), 100);
+    QCOMPARE(m_controller->selectedServer()->processIdentifier(), first.processId());
     QVERIFY(!m_controller->connectToApplication(QStringLiteral("org.example.none"), false));
-    QCOMPARE(m_controller->selectedServer()->processIdentifier(), 100);
+    QCOMPARE(m_controller->selectedServer()->processIdentifier(), first.processId());
     QVERIFY(m_controller->connectToApplication(sample->bundleIdentifier(), false));
     QCOMPARE(m_controller->selectedServer(), sample);
 }
 
+void MainWindowWithSampleTest::connectByProcessNeverTakesAFalseClaimant_data()
+{
+    QTest::addColumn<bool>("holderConnected");
+    // Nothing else claims the process: the choice is refused as when nothing claims it.
+    QTest::newRow("only a false claimant") << false;
+    QTest::newRow("beside a claim that holds") << true;
+}
+
+// A connection that claims a process of the identifier and is found not to be it never stands
+// for that process when it is asked for by its id.
+void MainWindowWithSampleTest::connectByProcessNeverTakesAFalseClaimant()
+{
+    QFETCH(bool, holderConnected);
+    PZInterfaceServer *sample = m_controller->selectedServer();
+    const QString identifier = QStringLiteral("org.example.sample");
+    QProcess holder;
+    const auto stop = qScopeGuard([&holder] {
+        holder.kill();
+        holder.waitForFinished();
+    });
+    QVERIFY(startHoldingPeer(&holder, m_controller->service()->port()));
+    const qint64 claimed = holder.processId();
+    const auto withClaim = [&](PZInterfaceServer::ProcessClaim claim) -> PZInterfaceServer * {
+        for (PZInterfaceServer *server : m_controller->readyServers()) {
+            if (server->processIdentifier() == claimed && server->processClaim() == claim)
+                return server;
+        }
+        return nullptr;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(
+        withClaim(PZInterfaceServer::ProcessClaim::Owned), apptesting::loadedMachineWait);
+    PZInterfaceServer *holding = withClaim(PZInterfaceServer::ProcessClaim::Owned);
+    if (!holderConnected) {
+        holder.kill();
+        QTRY_VERIFY(!m_controller->readyServers().contains(holding));
+        holding = nullptr;
+    }
+    // The claimant of the same identifier is this process, telling the holder's id.
+    m_peers.push_back(makePeer({ { QStringLiteral("processIdentifier"), claimed } }));
+    m_peers.back()->connectToListener(QStringLiteral("127.0.0.1"), m_controller->service()->port());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        withClaim(PZInterfaceServer::ProcessClaim::NotOwned), apptesting::loadedMachineWait);
+    PZInterfaceServer *posing = withClaim(PZInterfaceServer::ProcessClaim::NotOwned);
+
+    QCOMPARE(m_controller->connectToApplication(identifier, true, claimed), holderConnected);
+    QCOMPARE(m_controller->selectedServer(), holderConnected ? holding : sample);
+    QVERIFY(!posing->selectionMode());
+}
+
 // A choice by identifier alone while the only target of that identifier is one whose claim of a
 // process was found false (the real target restarting, say): the target whose claim is then
-// verified is chosen, and the false one only when asked for by its process.
+// verified is chosen, and the false one never, not even when asked for by its process.
 void MainWindowWithSampleTest::connectByIdentifierAwaitsAVerifiedClaim()
 {
     PZInterfaceServer *sample = m_controller->selectedServer();
@@ -821,8 +879,8 @@ void MainWindowWithSampleTest::connectByIdentifierAwaitsAVerifiedClaim()
     QTRY_VERIFY(real->receivedCommands().contains(QStringLiteral("set-selection-mode")));
     QVERIFY(posing);
 
-    QVERIFY(m_controller->connectToApplication(identifier, false, 100));
-    QCOMPARE(m_controller->selectedServer(), posing.data());
+    QVERIFY(!m_controller->connectToApplication(identifier, false, 100));
+    QCOMPARE(m_controller->selectedServer(), realServer());
 }
 
 void MainWindowWithSampleTest::listenerRefusesRemotePeersUntilAllowed()
@@ -892,7 +950,7 @@ void MainWindowWithSampleTest::selectingAnotherTargetEndsTheFormersSelectionMode
     m_peers.push_back(makePeer({ { QStringLiteral("processIdentifier"), 100 } }));
     m_peers.back()->connectToListener(QStringLiteral("127.0.0.1"), m_controller->service()->port());
     QTRY_VERIFY(m_session.readyServerOfProcess(100));
-    QVERIFY(m_controller->connectToApplication(QStringLiteral("org.example.sample"), true, 100));
+    m_controller->chooseServer(m_session.readyServerOfProcess(100), true);
     PZInterfaceServer *peer = m_controller->selectedServer();
     QVERIFY(peer->selectionMode());
     // The selection mode the peer was last told.
