@@ -957,6 +957,16 @@ QString markerRefusal(const QString &added)
 
 } // namespace
 
+QString combiningRefusal(QStringView text, qsizetype from, qsizetype to)
+{
+    const qsizetype run = strings::longestCombiningRun(text, from, to);
+    if (run <= strings::MaxCombiningRun)
+        return {};
+    return QStringLiteral("%1 combining marks on one character, more than %2")
+        .arg(run)
+        .arg(strings::MaxCombiningRun);
+}
+
 AttributedString read(const QTextDocument &document)
 {
     AttributedString text;
@@ -1012,6 +1022,10 @@ QString refusal(const AttributedString &string, const QTextDocument &document)
     const Replacement replacement = replacementOf(string.string, document);
     // What the document holds already is given back as it is; a peer adds none of Qt's markers.
     if (QString refused = markerRefusal(replacement.text); !refused.isEmpty())
+        return refused;
+    if (QString refused = combiningRefusal(
+            string.string, replacement.from, replacement.from + replacement.text.size());
+        !refused.isEmpty())
         return refused;
     return edgeRefusal(replacement, document);
 }

@@ -27,6 +27,11 @@ platform::AttributedString read(const QTextDocument &document);
 // make in place. Empty when it can.
 QString refusal(const platform::AttributedString &string, const QTextDocument &document);
 
+// Why a peer's text may not hold its part from `from` to `to`: a row of combining marks on one
+// character longer than Unicode's stream-safe form allows, which Qt would shape as one costly
+// cluster. Empty when it keeps to it.
+QString combiningRefusal(QStringView text, qsizetype from, qsizetype to);
+
 // Why the document should not take the string: what laying it out after the write would cost,
 // and the format changes the write would make, past the bounds both ends hold documents to
 // (platform/layoutcost.h). Empty when within them. For a peer's string: the application's own,

@@ -1,5 +1,6 @@
 #include "companion/core/propertymapping.h"
 
+#include "companion/core/attributedtext.h"
 #include "companion/core/companionlog.h"
 #include "companion/core/keytables.h"
 #include "companion/core/plainproperties.h"
@@ -189,6 +190,30 @@ QVariantMap read(const ComponentRef &ref, const TypesCatalog &catalog)
     return read(ref, readers(catalog.knownTypes(mapping::typeChain(ref)), catalog));
 }
 
+namespace {
+
+// Why a peer's text, or a list of texts, may not be laid out as it is, whatever key it is for.
+QString textRefusal(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QString) {
+        const QString &text = *static_cast<const QString *>(value.constData());
+        return attributedtext::combiningRefusal(text, 0, text.size());
+    }
+    if (value.typeId() != QMetaType::QVariantList)
+        return {};
+    for (const QVariant &item : *static_cast<const QVariantList *>(value.constData())) {
+        if (item.typeId() != QMetaType::QString)
+            continue;
+        const QString &text = *static_cast<const QString *>(item.constData());
+        if (QString reason = attributedtext::combiningRefusal(text, 0, text.size());
+            !reason.isEmpty())
+            return reason;
+    }
+    return {};
+}
+
+} // namespace
+
 Written write(
     const ComponentRef &ref, const QString &key, const QVariant &value, const TypesCatalog &catalog)
 {
@@ -210,6 +235,8 @@ Written write(
         // palette's other states, a pixmap icon read as no name).
         if (holdsAsWritten(current, value))
             return { WriteResult::Applied };
+        if (QString reason = textRefusal(value); !reason.isEmpty())
+            return { WriteResult::BadValue, std::move(reason) };
         if (accessor->refusal) {
             if (QString reason = accessor->refusal(ref, value); !reason.isEmpty())
                 return { WriteResult::BadValue, std::move(reason) };

@@ -56,6 +56,67 @@ bool isDocumentMarker(QChar character)
     return isFrameMarker(character) || character == QChar::ObjectReplacementCharacter;
 }
 
+namespace {
+
+// The code point at the index, a surrogate pair read whole, and where the next one begins.
+char32_t codePointAt(QStringView text, qsizetype index, qsizetype *next)
+{
+    const QChar first = text.at(index);
+    if (first.isHighSurrogate() && index + 1 < text.size() && text.at(index + 1).isLowSurrogate()) {
+        *next = index + 2;
+        return QChar::surrogateToUcs4(first, text.at(index + 1));
+    }
+    *next = index + 1;
+    return first.unicode();
+}
+
+bool joinsTheOneBefore(char32_t code)
+{
+    switch (QChar::category(code)) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+        return true;
+    default:
+        return code == 0x200d;
+    }
+}
+
+} // namespace
+
+qsizetype longestCombiningRun(QStringView text, qsizetype from, qsizetype to)
+{
+    from = std::clamp<qsizetype>(from, 0, text.size());
+    to = std::clamp<qsizetype>(to, from, text.size());
+    // A row that reaches into the part from before it counts whole: step back over it (a low
+    // surrogate's pair included).
+    while (from > 0) {
+        qsizetype start = from - 1;
+        if (text.at(start).isLowSurrogate() && start > 0 && text.at(start - 1).isHighSurrogate())
+            --start;
+        qsizetype next = 0;
+        if (!joinsTheOneBefore(codePointAt(text, start, &next)))
+            break;
+        from = start;
+    }
+    qsizetype longest = 0;
+    qsizetype run = 0;
+    qsizetype index = from;
+    // Past the part's end, only the row it ends in goes on being counted.
+    while (index < text.size() && (index < to || run > 0)) {
+        qsizetype next = 0;
+        if (joinsTheOneBefore(codePointAt(text, index, &next))) {
+            longest = std::max(longest, ++run);
+        } else {
+            if (index >= to)
+                break;
+            run = 0;
+        }
+        index = next;
+    }
+    return longest;
+}
+
 bool sameCharacter(QChar a, QChar b)
 {
     return a == b || (isParagraphTerminator(a) && isParagraphTerminator(b));

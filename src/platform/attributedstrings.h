@@ -131,6 +131,20 @@ inline constexpr char16_t EndOfFrame = 0xfdd1;
 bool isFrameMarker(QChar character);
 bool isDocumentMarker(QChar character);
 
+// Characters that join the one before them into one cluster (combining marks and the zero-width
+// joiner). Qt shapes a cluster as a whole, in time that grows faster than its length: a letter
+// under 4,094 marks takes half a second to lay out, the same marks 30 to a letter some
+// milliseconds. Text that keeps to MaxCombiningRun in a row is Unicode's stream-safe form, which
+// every script's own text does.
+inline constexpr qsizetype MaxCombiningRun = 30;
+// The longest row of joining characters in the text's part from `from` to `to`, counting those
+// just before and after it that continue a row it holds.
+qsizetype longestCombiningRun(QStringView text, qsizetype from, qsizetype to);
+inline qsizetype longestCombiningRun(QStringView text)
+{
+    return longestCombiningRun(text, 0, text.size());
+}
+
 // The alignment of a paragraph style's number: left 0, right 1, centre 2, justified 3, and
 // natural 4 (any other) as Qt's leading edge.
 Qt::Alignment qtAlignment(qint64 alignment);

@@ -729,6 +729,27 @@ void AttributedTextTest::refusesMarkersAPeerAdds_data()
         << withImage(QStringLiteral("ab")) << QStringLiteral("za\uFFFCb") << QString();
     QTest::newRow("paragraph separators, which are paragraphs")
         << letter << QStringLiteral("x\u2029y\u2029") << QString();
+    // Qt shapes a letter and its marks as one cluster, in time that grows faster than their
+    // number: Unicode's stream-safe form, 30 in a row at most, is what any script needs.
+    const QString acute(1, QChar(0x0301));
+    const QString marks = QStringLiteral("combining marks on one character");
+    QTest::newRow("a letter under 4094 combining marks")
+        << letter << (QStringLiteral("a") + acute.repeated(4094) + u'\n').repeated(16)
+        << QStringLiteral("4094 ") + marks;
+    QTest::newRow("a letter under 30 combining marks")
+        << letter << QStringLiteral("a") + acute.repeated(30) << QString();
+    const DocumentMaker marked = [acute](QTextDocument *document) {
+        document->setPlainText(QStringLiteral("a") + acute.repeated(20) + QStringLiteral("b"));
+    };
+    QTest::newRow("marks added to those a letter holds")
+        << marked << QStringLiteral("a") + acute.repeated(31) + QStringLiteral("b")
+        << QStringLiteral("31 ") + marks;
+    // What the application holds stays writable: only the rows an edit touches are judged.
+    const DocumentMaker heavy = [acute](QTextDocument *document) {
+        document->setPlainText(QStringLiteral("a") + acute.repeated(40) + QStringLiteral("b"));
+    };
+    QTest::newRow("a letter under more marks of its own, the text after it edited")
+        << heavy << QStringLiteral("a") + acute.repeated(40) + QStringLiteral("bc") << QString();
 }
 
 void AttributedTextTest::refusesMarkersAPeerAdds()

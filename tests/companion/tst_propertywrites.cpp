@@ -211,6 +211,8 @@ class PropertyWritesTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void textOfTooManyMarksIsRefused_data();
+    void textOfTooManyMarksIsRefused();
     void valueTheObjectKeepsIsRefused_data();
     void valueTheObjectKeepsIsRefused();
     void numberALastPlaceOffIsTheNumberHeld_data();
@@ -229,6 +231,38 @@ private Q_SLOTS:
     void offeredKeyTakesItsValue_data();
     void offeredKeyTakesItsValue();
 };
+
+void PropertyWritesTest::textOfTooManyMarksIsRefused_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("value");
+
+    const QString heavy = text("a") + QString(31, QChar(0x0301));
+    QTest::newRow("a title") << text("title") << QVariant(heavy);
+    QTest::newRow("a pop-up's items")
+        << text("pzObjectValues") << QVariant(QVariantList { text("Red"), heavy });
+}
+
+// Qt shapes a letter and all its marks as one cluster, in time that grows faster than their
+// number: a text of any key holds at most the stream-safe 30 in a row, and says why not.
+void PropertyWritesTest::textOfTooManyMarksIsRefused()
+{
+    QFETCH(QString, key);
+    QFETCH(QVariant, value);
+
+    QComboBox combo;
+    combo.setEditable(true);
+    combo.addItems({ text("Red"), text("Green") });
+    QPushButton button(text("Push"));
+    QObject *target = key == text("title") ? static_cast<QObject *>(&button) : &combo;
+    Peer peer;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(text("combining marks")));
+    const QString refusal = peer.set(target, key, value);
+    QVERIFY2(refusal.contains(text("31 combining marks on one character, more than 30")),
+        qPrintable(refusal));
+    QCOMPARE(button.text(), text("Push"));
+    QCOMPARE(combo.count(), 2);
+}
 
 void PropertyWritesTest::valueTheObjectKeepsIsRefused_data()
 {

@@ -1,6 +1,7 @@
 #include "companion/core/peerwork.h"
 #include "companion/fakeocellan.h"
 #include "hostileattacks.h"
+#include "platform/attributedstrings.h"
 #include "platform/binaryplistwriter.h"
 #include "platform/value.h"
 #include "platform/valuetypes.h"
@@ -337,14 +338,15 @@ qint64 mainThreadCpuMilliseconds(qint64 pid)
     return ticks * 1000 / sysconf(_SC_CLK_TCK);
 }
 
-// Letters each under a run of combining marks, 4,096 characters in all: each mark is shaped
-// against all those before it on its letter, so the text costs far more than its length.
+// Letters each under as many combining marks as a peer may put on one, 4,096 characters in
+// all: each mark is shaped against those before it on its letter, so the text costs more than
+// its length.
 QVariant combiningMarks(char16_t letter)
 {
-    constexpr int letters = 2;
+    constexpr qsizetype perLetter = platform::attributedstrings::MaxCombiningRun + 1;
     QString text;
-    for (int i = 0; i < letters; ++i)
-        text += QChar(letter) + QString(4096 / letters - 1, QChar(0x0301));
+    while (text.size() + perLetter <= 4096)
+        text += QChar(letter) + QString(perLetter - 1, QChar(0x0301));
     return text;
 }
 
@@ -670,6 +672,14 @@ void HostileCompanionTest::targetSurvives_data()
                         { { QStringLiteral("NSParagraphStyle"),
                             QVariant::fromValue(spaced) } } } } }));
         }) << 16 << QStringLiteral("keeps for the edge of a frame");
+    // Qt shapes a letter and all the marks on it as one cluster, in time that grows faster than
+    // their number: one such write held the sample for 1.75 s, within every other bound.
+    rows.newRow("16 lines each of a letter under 4094 combining marks") << Attack(
+        [](const Target &t) {
+            const QString line = QStringLiteral("a") + QString(4094, QChar(0x0301)) + u'\n';
+            writeThenAnswered(t, t.textView, "pzAttributedString",
+                QVariant::fromValue(platform::AttributedString { line.repeated(16), {} }));
+        }) << 16 << QStringLiteral("combining marks on one character");
     // A plain text takes the format of the letter before it: each line it makes is as tall, or
     // has as many tab stops, as the letter's. Written in one, the same was refused.
     rows.newRow("32768 plain lines after a letter of a minimum line height of 8192") << Attack(
@@ -1027,7 +1037,7 @@ void HostileCompanionTest::peersTakeAShareOfTheTarget_data()
     // asks for it: each write and snapshot is within the bound of a turn, and they come at about
     // the characters a second a text may have.
     rows.newRow("texts of letters under combining marks") << Attack([](const Target &t) {
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < 600; ++i) {
             setPeerProperty(t, t.textView, "pzAttributedString", combiningMarks(u'a' + i % 26));
             t.ocellan->send(command("get-image", { { text("component"), t.window } }));
         }

@@ -183,6 +183,44 @@ private slots:
         QCOMPARE(range.location, expectedLocation);
         QCOMPARE(range.length, expectedLength);
     }
+
+    // The rows of joining characters a part of a text holds or continues: a row that begins
+    // before the part or ends after it counts whole, one beside it not at all.
+    void longestCombiningRunCountsRowsThePartTouches_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("longest");
+
+        const QString acute(1, QChar(0x0301));
+        // U+1D167, a combining mark outside the basic plane, two UTF-16 units.
+        const QString tremolo = QString::fromUcs4(U"\U0001D167");
+        QTest::newRow("letters alone") << QStringLiteral("abc") << 0 << 3 << 0;
+        QTest::newRow("two rows, the longer counted")
+            << QStringLiteral("a") + acute.repeated(2) + QStringLiteral("b") + acute.repeated(5)
+            << 0 << 9 << 5;
+        QTest::newRow("marks outside the basic plane count once each")
+            << QStringLiteral("a") + tremolo.repeated(3) << 0 << 7 << 3;
+        QTest::newRow("the zero-width joiner joins")
+            << QStringLiteral("a\u200D") + acute << 0 << 3 << 2;
+        QTest::newRow("a row the part continues counts from its start")
+            << QStringLiteral("a") + acute.repeated(40) << 31 << 41 << 40;
+        QTest::newRow("a row the part begins counts to its end")
+            << QStringLiteral("a") + acute.repeated(40) << 1 << 2 << 40;
+        QTest::newRow("a row beside the part does not count")
+            << QStringLiteral("a") + acute.repeated(40) + QStringLiteral("bc") << 42 << 43 << 0;
+        QTest::newRow("a part past the end") << QStringLiteral("a") + acute << 5 << 9 << 1;
+    }
+
+    void longestCombiningRunCountsRowsThePartTouches()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(int, longest);
+        QCOMPARE(attributedstrings::longestCombiningRun(text, from, to), qsizetype(longest));
+    }
 };
 
 } // namespace
