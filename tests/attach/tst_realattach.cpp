@@ -152,6 +152,10 @@ bool RealAttachTest::startProbe(int initMilliseconds, int handledSignal)
     m_target.setProgram(testkit::binaryPath(QStringLiteral("tests/attach/ocellan-loaderprobe")));
     m_target.setArguments({ m_folder.filePath(QStringLiteral("rounds")) });
     QFile::remove(m_folder.filePath(QStringLiteral("rounds")));
+    // The probe leads a process group of its own under this test, as a shell's job does: the
+    // kernel drops a stop from the terminal sent to a group none of whose parents is outside it
+    // (as under some test runners), and the rows that stop the probe would find it running.
+    m_target.setChildProcessModifier([] { ::setpgid(0, 0); });
     m_target.start();
     return m_target.waitForStarted()
         && QTest::qWaitFor([this] { return probeRounds() > 0; }, 20000);
