@@ -1,6 +1,7 @@
 #include "companion/core/highlightoverlay.h"
 
 #include "companion/core/geometryfollower.h"
+#include "companion/core/popuprows.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -85,9 +86,7 @@ Area popUpArea(const ComponentRef &ref)
         return {};
     if (ref.role == Role::PopUpMenu)
         return { list, list->rect() };
-    return { list->viewport(),
-        list->visualRect(
-            combo->model()->index(ref.part, combo->modelColumn(), combo->rootModelIndex())) };
+    return { list->viewport(), list->visualRect(popups::popUpRow(combo, ref.part)) };
 }
 
 Area areaOf(const ComponentRef &ref)

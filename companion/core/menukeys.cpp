@@ -1,6 +1,7 @@
 #include "companion/core/keytables.h"
 
 #include "companion/core/peerlimits.h"
+#include "companion/core/popuprows.h"
 
 #include "wire/names.h"
 
@@ -37,17 +38,8 @@ QString shortcutText(const QAction *action)
     return action->text().mid(shortcutStart(action));
 }
 
-// A pop-up combo box's row as an item of its menu: the row's model index, invalid when the
-// row has gone.
-QModelIndex popUpRow(const QComboBox *combo, int row)
-{
-    return combo->model()->index(row, combo->modelColumn(), combo->rootModelIndex());
-}
-
-bool isPopUpRow(const QComboBox *combo, int row)
-{
-    return !combo->isEditable() && row >= 0 && row < combo->count();
-}
+using popups::isPopUpRow;
+using popups::popUpRow;
 
 // The row each pop-up had chosen before a write turned another row on, so that turning that
 // row off again (the write's undo) gives the pop-up back its choice. Only the pop-ups written

@@ -2,6 +2,7 @@
 
 #include "companion/core/highlightoverlay.h"
 #include "companion/core/peerlimits.h"
+#include "companion/core/popuprows.h"
 #include "wire/fields.h"
 
 #include <QAbstractItemView>
@@ -124,8 +125,7 @@ QImage popUpImage(const ComponentRef &ref)
         return {};
     if (ref.role == Role::PopUpMenu)
         return grab(list);
-    const QRect item = list->visualRect(
-        combo->model()->index(ref.part, combo->modelColumn(), combo->rootModelIndex()));
+    const QRect item = list->visualRect(popups::popUpRow(combo, ref.part));
     return item.isValid() ? grab(list->viewport(), item) : QImage();
 }
 
