@@ -398,6 +398,8 @@ private Q_SLOTS:
     void snapshotShowsWhatTheParentPaintsBehind_data();
     void snapshotShowsWhatTheParentPaintsBehind();
     void snapshotOfAWindowLeavesOutTheHighlight();
+    void menuBarItemSnapshotIsItsOwnArea_data();
+    void menuBarItemSnapshotIsItsOwnArea();
     void fractionalFrameIsPlacedOnWholeUnits();
     void selectionModeReportsClickInsteadOfActing();
     void selectComponentsHighlightsTheFirst();
@@ -3225,6 +3227,39 @@ void CompanionSessionTest::snapshotOfAWindowLeavesOutTheHighlight()
         QCOMPARE(image.pixelColor(point * scale), QColor(Qt::white));
     QCOMPARE(peer.session.selectionHighlight().frame(), frame);
     QCOMPARE(hides.count, 0);
+}
+
+// A menu bar's item shows as its own part of the bar; one taken out of the bar shows nowhere,
+// and has no snapshot rather than the whole bar's.
+void CompanionSessionTest::menuBarItemSnapshotIsItsOwnArea_data()
+{
+    QTest::addColumn<bool>("takenOut");
+    QTest::newRow("in the bar") << false;
+    QTest::newRow("taken out of the bar") << true;
+}
+
+void CompanionSessionTest::menuBarItemSnapshotIsItsOwnArea()
+{
+    QFETCH(bool, takenOut);
+    QMainWindow window;
+    QMenuBar *bar = window.menuBar();
+    QAction *file = bar->addMenu(text("File"))->menuAction();
+    bar->addMenu(text("Edit"));
+    window.resize(300, 200);
+    Peer peer;
+    peer.tree();
+    const quint64 index = peer.index(file, Role::MenuItem, 0, bar);
+    const QRect shown = bar->actionGeometry(file);
+    QVERIFY(shown.isValid());
+    if (takenOut)
+        bar->removeAction(file);
+    const QVariantMap reply = peer.command("get-image", { { text("component"), index } });
+    if (takenOut) {
+        QVERIFY(platform::isNullObject(reply.value(text("image"))));
+        return;
+    }
+    const QImage image = QImage::fromData(reply.value(text("image")).toByteArray(), "PNG");
+    QCOMPARE(image.size() / reply.value(text("scale")).toDouble(), shown.size());
 }
 
 // A widget's geometry has no fractions: the edges of a frame between whole units go to the
