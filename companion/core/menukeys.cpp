@@ -8,12 +8,10 @@
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
-#include <QPointer>
 #include <QStandardItemModel>
 
 #include <optional>
 #include <utility>
-#include <vector>
 
 namespace companion::properties {
 
@@ -41,36 +39,8 @@ QString shortcutText(const QAction *action)
 using popups::isPopUpRow;
 using popups::popUpRow;
 
-// The row each pop-up had chosen before a write turned another row on, so that turning that
-// row off again (the write's undo) gives the pop-up back its choice. Only the pop-ups written
-// to are kept, and those that have gone are dropped as the next is noted.
-class PopUpChoicesBefore
-{
-public:
-    void note(QComboBox *combo, int before)
-    {
-        std::erase_if(
-            m_before, [&](const auto &entry) { return !entry.first || entry.first == combo; });
-        m_before.emplace_back(combo, before);
-    }
-    std::optional<int> before(const QComboBox *combo) const
-    {
-        for (const auto &[known, row] : m_before) {
-            if (known == combo)
-                return row;
-        }
-        return std::nullopt;
-    }
-
-private:
-    std::vector<std::pair<QPointer<QComboBox>, int>> m_before;
-};
-
-PopUpChoicesBefore &popUpChoicesBefore()
-{
-    static PopUpChoicesBefore choices;
-    return choices;
-}
+// The choices of the peer whose write is under way; none outside a write.
+popups::PopUpChoicesBefore *choicesInUse = nullptr;
 
 // Turning a pop-up's row on chooses it; turning the chosen row off chooses again the row
 // chosen before a write turned it on, and is refused where no write did.
@@ -79,14 +49,15 @@ bool setPopUpRowState(QComboBox *combo, int row, int number)
     if (!isPopUpRow(combo, row) || (number != 1 && number != 0))
         return false;
     if (number == 1) {
-        if (combo->currentIndex() != row)
-            popUpChoicesBefore().note(combo, combo->currentIndex());
+        if (combo->currentIndex() != row && choicesInUse)
+            choicesInUse->note(combo, combo->currentIndex());
         combo->setCurrentIndex(row);
         return true;
     }
     if (combo->currentIndex() != row)
         return true;
-    const std::optional<int> before = popUpChoicesBefore().before(combo);
+    const std::optional<int> before
+        = choicesInUse ? choicesInUse->before(combo) : std::optional<int>();
     if (!before || *before == row || *before >= combo->count())
         return false;
     combo->setCurrentIndex(*before);
@@ -94,6 +65,17 @@ bool setPopUpRowState(QComboBox *combo, int row, int number)
 }
 
 } // namespace
+
+PopUpChoicesInUse::PopUpChoicesInUse(popups::PopUpChoicesBefore &choices)
+    : m_outer(choicesInUse)
+{
+    choicesInUse = &choices;
+}
+
+PopUpChoicesInUse::~PopUpChoicesInUse()
+{
+    choicesInUse = m_outer;
+}
 
 // A tab in a menu's or an action's title would not be shown as written: a menu takes what
 // follows it as the shortcut (the title reads back as the text before it), and a menu bar

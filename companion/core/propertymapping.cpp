@@ -214,11 +214,12 @@ QString textRefusal(const QVariant &value)
 
 } // namespace
 
-Written write(
-    const ComponentRef &ref, const QString &key, const QVariant &value, const TypesCatalog &catalog)
+Written write(const ComponentRef &ref, const QString &key, const QVariant &value,
+    const TypesCatalog &catalog, popups::PopUpChoicesBefore &choices)
 {
     if (!ref.isValid())
         return { WriteResult::NotListed };
+    const PopUpChoicesInUse choicesInUse(choices);
     for (const QString &type : catalog.knownTypes(mapping::typeChain(ref))) {
         if (!catalog.propertyKeys(type).contains(key))
             continue;

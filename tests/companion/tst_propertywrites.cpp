@@ -230,6 +230,8 @@ private Q_SLOTS:
     void valueReadIsWhatTheApplicationShows();
     void offeredKeyTakesItsValue_data();
     void offeredKeyTakesItsValue();
+    void popUpChoiceIsGivenBackToItsWriterOnly_data();
+    void popUpChoiceIsGivenBackToItsWriterOnly();
 };
 
 void PropertyWritesTest::textOfTooManyMarksIsRefused_data()
@@ -721,6 +723,37 @@ void PropertyWritesTest::offeredKeyTakesItsValue()
 }
 
 } // namespace
+
+// Turning a pop-up's row off gives back the row chosen before a write turned it on, to the peer
+// whose write that was. Another peer made no such choice: its turning the row off is refused,
+// and the pop-up keeps the row chosen.
+void PropertyWritesTest::popUpChoiceIsGivenBackToItsWriterOnly_data()
+{
+    QTest::addColumn<bool>("byTheWriter");
+    QTest::addColumn<int>("chosenAfter");
+    QTest::newRow("the peer that chose") << true << 0;
+    QTest::newRow("another peer") << false << 1;
+}
+
+void PropertyWritesTest::popUpChoiceIsGivenBackToItsWriterOnly()
+{
+    QFETCH(bool, byTheWriter);
+    QFETCH(int, chosenAfter);
+    QWidget window;
+    auto *popUp = new QComboBox(&window);
+    popUp->addItems({ text("Red"), text("Green"), text("Blue") });
+    Peer writer;
+    Peer other;
+    QCOMPARE(writer.set(popUp, text("state"), 1, Role::PopUpItem, 1), QString());
+    QCOMPARE(popUp->currentIndex(), 1);
+
+    Peer &undoer = byTheWriter ? writer : other;
+    if (!byTheWriter)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(text("not a value for \"state\"")));
+    const QString refusal = undoer.set(popUp, text("state"), 0, Role::PopUpItem, 1);
+    QCOMPARE(refusal.isEmpty(), byTheWriter);
+    QCOMPARE(popUp->currentIndex(), chosenAfter);
+}
 
 QTEST_MAIN(PropertyWritesTest)
 #include "tst_propertywrites.moc"
