@@ -76,10 +76,7 @@ bool readsAsWritten(const QVariant &readBack, const QVariant &written)
         return true;
     if (!platform::isNumber(readBack) || !platform::isNumber(written))
         return false;
-    const double read = platform::doubleValue(readBack);
-    const double asked = platform::doubleValue(written);
-    const double larger = std::max(std::abs(read), std::abs(asked));
-    return std::abs(read - asked) <= 4 * (std::nextafter(larger, double(INFINITY)) - larger);
+    return platform::nearlyEqual(platform::doubleValue(readBack), platform::doubleValue(written));
 }
 
 // The components' tree parents, from each entry's list of children.
