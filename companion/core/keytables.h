@@ -1,7 +1,6 @@
 #pragma once
 
 #include "companion/core/keyaccessors.h"
-#include "companion/core/popuprows.h"
 
 #include <QList>
 
@@ -48,19 +47,5 @@ extern const Setter setTitleOfControl;
 extern const Getter actionImageName;
 extern const Setter setActionImageName;
 QString menuTitleRefusal(const ComponentRef &, const QVariant &value);
-
-// Held for the length of one peer's write: the pop-up rows' state key notes and gives back
-// that peer's choices (menukeys.cpp). Used on the GUI thread, as every write is.
-class PopUpChoicesInUse
-{
-public:
-    explicit PopUpChoicesInUse(popups::PopUpChoicesBefore &choices);
-    ~PopUpChoicesInUse();
-    PopUpChoicesInUse(const PopUpChoicesInUse &) = delete;
-    PopUpChoicesInUse &operator=(const PopUpChoicesInUse &) = delete;
-
-private:
-    popups::PopUpChoicesBefore *m_outer;
-};
 
 } // namespace companion::properties

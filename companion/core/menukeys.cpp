@@ -39,43 +39,47 @@ QString shortcutText(const QAction *action)
 using popups::isPopUpRow;
 using popups::popUpRow;
 
-// The choices of the peer whose write is under way; none outside a write.
-popups::PopUpChoicesBefore *choicesInUse = nullptr;
-
 // Turning a pop-up's row on chooses it; turning the chosen row off chooses again the row
-// chosen before a write turned it on, and is refused where no write did.
-bool setPopUpRowState(QComboBox *combo, int row, int number)
+// chosen before the writing peer's own write turned it on, and is refused where none did.
+bool setPopUpRowState(QComboBox *combo, int row, int number, popups::PopUpChoicesBefore &choices)
 {
     if (!isPopUpRow(combo, row) || (number != 1 && number != 0))
         return false;
     if (number == 1) {
-        if (combo->currentIndex() != row && choicesInUse)
-            choicesInUse->note(combo, combo->currentIndex());
+        if (combo->currentIndex() != row)
+            choices.note(combo, combo->currentIndex());
         combo->setCurrentIndex(row);
         return true;
     }
     if (combo->currentIndex() != row)
         return true;
-    const std::optional<int> before
-        = choicesInUse ? choicesInUse->before(combo) : std::optional<int>();
+    const std::optional<int> before = choices.before(combo);
     if (!before || *before == row || *before >= combo->count())
         return false;
     combo->setCurrentIndex(*before);
     return true;
 }
 
+// An action that cannot be checked stays unchecked; none has a mixed state.
+const Setter setActionState = writer([](QAction *object, int number) {
+    if (number != 0 && (number != 1 || !object->isCheckable()))
+        return false;
+    object->setChecked(number != 0);
+    return true;
+});
+
+// A menu item's state: an action's check, or a pop-up row's choice, which needs the writing
+// peer's own choices.
+bool setMenuItemState(const ComponentRef &ref, const QVariant &value, const Writing &writing)
+{
+    auto *combo = as<QComboBox>(ref);
+    if (!combo)
+        return setActionState(ref, value, writing);
+    int number = 0;
+    return toQt(value, &number) && setPopUpRowState(combo, ref.part, number, writing.popUpChoices);
+}
+
 } // namespace
-
-PopUpChoicesInUse::PopUpChoicesInUse(popups::PopUpChoicesBefore &choices)
-    : m_outer(choicesInUse)
-{
-    choicesInUse = &choices;
-}
-
-PopUpChoicesInUse::~PopUpChoicesInUse()
-{
-    choicesInUse = m_outer;
-}
 
 // A tab in a menu's or an action's title would not be shown as written: a menu takes what
 // follows it as the shortcut (the title reads back as the text before it), and a menu bar
@@ -136,17 +140,7 @@ QList<Accessor> menuKeys()
                     return isPopUpRow(combo, row) ? QVariant(combo->currentIndex() == row ? 1 : 0)
                                                   : QVariant();
                 }),
-            // An action that cannot be checked stays unchecked; none has a mixed state.
-            writer(
-                [](QAction *object, int number) {
-                    if (number != 0 && (number != 1 || !object->isCheckable()))
-                        return false;
-                    object->setChecked(number != 0);
-                    return true;
-                },
-                [](QComboBox *combo, int row, int number) {
-                    return setPopUpRowState(combo, row, number);
-                }) },
+            setMenuItemState },
         { "NSMenuItem", "enabled",
             reader([](QAction *object) { return object->isEnabled(); },
                 [](QComboBox *combo, int row) {

@@ -219,7 +219,6 @@ Written write(const ComponentRef &ref, const QString &key, const QVariant &value
 {
     if (!ref.isValid())
         return { WriteResult::NotListed };
-    const PopUpChoicesInUse choicesInUse(choices);
     for (const QString &type : catalog.knownTypes(mapping::typeChain(ref))) {
         if (!catalog.propertyKeys(type).contains(key))
             continue;
@@ -244,7 +243,7 @@ Written write(const ComponentRef &ref, const QString &key, const QVariant &value
         }
         const WindowGrowth growth(ref.object);
         const PlainProperties before(ref.object);
-        if (!accessor->set(ref, value, Whose::Peer))
+        if (!accessor->set(ref, value, Writing { Whose::Peer, choices }))
             return { WriteResult::BadValue };
         // Read back once the layouts the write asked for have run: a tool bar lays out its
         // buttons as their actions say.
@@ -255,7 +254,7 @@ Written write(const ComponentRef &ref, const QString &key, const QVariant &value
             return { WriteResult::NotTaken };
         }
         // The application's own value, which may lie past a peer's bounds.
-        const bool givenBack = accessor->set(ref, current, Whose::Application);
+        const bool givenBack = accessor->set(ref, current, Writing { Whose::Application, choices });
         before.restore(ref.object);
         growth.restore();
         if (givenBack)

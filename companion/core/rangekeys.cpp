@@ -162,7 +162,7 @@ template <int Which> QVariant getRange(const ComponentRef &ref)
     return std::isnan(value) ? QVariant() : QVariant(value);
 }
 
-template <int Which> bool setRange(const ComponentRef &ref, const QVariant &value, Whose)
+template <int Which> bool setRange(const ComponentRef &ref, const QVariant &value, const Writing &)
 {
     return setRangeValue(ref.object, Which, value);
 }
