@@ -20,6 +20,7 @@
 
 #include "companion/core/attributedtext.h"
 #include "companion/core/componentref.h"
+#include "companion/core/popuprows.h"
 #include "companion/core/propertymapping.h"
 #include "companion/core/typescatalog.h"
 #include "inspector/inspectorattributedstringproperty.h"
@@ -175,13 +176,14 @@ void runWritesOfAnotherKind(int writes)
     companion::TypesCatalog catalog;
     catalog.load(PZTypesFactory().createTypes());
     const companion::ComponentRef ref { &edit };
+    companion::popups::PopUpChoicesBefore choices;
     QElapsedTimer clock;
     clock.start();
     int refused = 0;
     for (int i = 0; i < writes; ++i) {
-        refused
-            += companion::properties::write(ref, QStringLiteral("pzAttributedString"), 1, catalog)
-                   .result
+        refused += companion::properties::write(
+                       ref, QStringLiteral("pzAttributedString"), 1, catalog, choices)
+                       .result
             == companion::properties::WriteResult::BadValue;
     }
     const double total = double(clock.nsecsElapsed()) / 1e6;

@@ -63,10 +63,10 @@ QString plainCharacters(QString text)
 
 // Characters.
 
-// The font's size in points, where it is given in pixels as Qt lays documents out (96 dpi).
+// The font's size in points, where it is given in pixels as Qt lays documents out.
 double pointSizeOf(const QFont &font)
 {
-    return font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 3.0 / 4.0;
+    return qtvalues::pointSize(font, qtvalues::documentDotsPerInch);
 }
 
 // The font the document draws the format in: what the format leaves open is the document's.

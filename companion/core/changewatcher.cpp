@@ -1,5 +1,6 @@
 #include "companion/core/changewatcher.h"
 
+#include "companion/core/popuprows.h"
 #include "platform/guardedcall.h"
 
 #include <QAbstractButton>
@@ -88,8 +89,7 @@ Glance glance(const ComponentRef &ref)
         return {};
     case Role::PopUpItem:
         if (auto *combo = qobject_cast<QComboBox *>(object); combo && ref.part < combo->count()) {
-            const QModelIndex item
-                = combo->model()->index(ref.part, combo->modelColumn(), combo->rootModelIndex());
+            const QModelIndex item = popups::popUpRow(combo, ref.part);
             return { combo->itemText(ref.part),
                 qHashMulti(0, combo->currentIndex() == ref.part, int(item.flags()),
                     combo->itemIcon(ref.part).name()) };

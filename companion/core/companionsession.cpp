@@ -617,7 +617,8 @@ void CompanionSession::setProperty(const QVariantMap &message)
     } else {
         // What a write changes need not announce itself.
         m_changes.noteChanged(ref.object.data());
-        const properties::Written written = properties::write(ref, name, value, m_types);
+        const properties::Written written
+            = properties::write(ref, name, value, m_types, m_popUpChoices);
         if (looksUp)
             m_work->iconLookups().lookedUp(*iconName);
         switch (written.result) {

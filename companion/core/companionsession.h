@@ -5,6 +5,7 @@
 #include "companion/core/componenttree.h"
 #include "companion/core/highlightoverlay.h"
 #include "companion/core/peerwork.h"
+#include "companion/core/popuprows.h"
 #include "companion/core/propertymapping.h"
 #include "companion/core/qtmapping.h"
 #include "companion/core/reply.h"
@@ -238,6 +239,8 @@ private:
     std::deque<QVariantMap> m_held;
     platform::Timer m_resumeTimer;
     platform::Timer m_treeResumeTimer;
+    // What this peer's writes to pop-up rows chose, to give back when it undoes them.
+    popups::PopUpChoicesBefore m_popUpChoices;
     mapping::TopLevelWidgets m_topLevels;
     // Whether the last tree may stand for the components (not after new types).
     bool m_lastTreeCurrent = false;

@@ -1,18 +1,9 @@
 #include "companion/core/highlightoverlay.h"
 
+#include "companion/core/componentarea.h"
 #include "companion/core/geometryfollower.h"
 
-#include <QAbstractItemView>
-#include <QAction>
-#include <QComboBox>
-#include <QHeaderView>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPainter>
-#include <QTabWidget>
-#include <QTableView>
-#include <QToolBar>
-#include <QTreeView>
 
 namespace companion {
 
@@ -51,72 +42,6 @@ private:
     QColor m_color;
 };
 
-struct Area
-{
-    QWidget *widget = nullptr;
-    QRect rect;
-};
-
-// An action is covered where the menu, menu bar or tool bar that holds it shows it.
-Area actionArea(QAction *action, const ComponentRef &ref)
-{
-    QObject *holder = ref.holder;
-    if (auto *menu = qobject_cast<QMenu *>(holder);
-        menu && menu->isVisible() && ref.role == Role::MenuItem)
-        return { menu, menu->actionGeometry(action) };
-    if (auto *bar = qobject_cast<QMenuBar *>(holder); bar && ref.role == Role::MenuItem)
-        return { bar, bar->actionGeometry(action) };
-    if (auto *toolBar = qobject_cast<QToolBar *>(holder);
-        toolBar && ref.role == Role::ToolbarItem) {
-        if (QWidget *button = toolBar->widgetForAction(action))
-            return { button, button->rect() };
-    }
-    return {};
-}
-
-// A pop-up's menu and its items are covered in its open list.
-Area popUpArea(const ComponentRef &ref)
-{
-    auto *combo = qobject_cast<QComboBox *>(ref.object);
-    if (!combo)
-        return {};
-    QAbstractItemView *list = combo->view();
-    if (!list || !list->isVisible())
-        return {};
-    if (ref.role == Role::PopUpMenu)
-        return { list, list->rect() };
-    return { list->viewport(),
-        list->visualRect(
-            combo->model()->index(ref.part, combo->modelColumn(), combo->rootModelIndex())) };
-}
-
-Area areaOf(const ComponentRef &ref)
-{
-    if (auto *action = qobject_cast<QAction *>(ref.object))
-        return actionArea(action, ref);
-    if (ref.role == Role::PopUpMenu || ref.role == Role::PopUpItem)
-        return popUpArea(ref);
-    if (ref.role == Role::TabItem) {
-        auto *tabs = qobject_cast<QTabWidget *>(ref.object);
-        QWidget *page = tabs ? tabs->widget(ref.part) : nullptr;
-        return page && page->isVisible() ? Area { page, page->rect() } : Area {};
-    }
-    if (ref.role == Role::Column) {
-        auto *view = qobject_cast<QAbstractItemView *>(ref.object);
-        QHeaderView *header = qobject_cast<QTableView *>(view)
-            ? static_cast<QTableView *>(view)->horizontalHeader()
-            : qobject_cast<QTreeView *>(view) ? static_cast<QTreeView *>(view)->header()
-                                              : nullptr;
-        if (!header || !header->isVisible())
-            return {};
-        return { header,
-            QRect(header->sectionViewportPosition(ref.part), 0, header->sectionSize(ref.part),
-                header->height()) };
-    }
-    QWidget *widget = ref.widget();
-    return widget ? Area { widget, widget->rect() } : Area {};
-}
-
 } // namespace
 
 HighlightsLeftOutOfGrabs::HighlightsLeftOutOfGrabs()
@@ -154,7 +79,7 @@ void HighlightOverlay::cover(const ComponentRef &ref)
 
 void HighlightOverlay::place()
 {
-    const Area area = m_ref.isValid() ? areaOf(m_ref) : Area {};
+    const ComponentArea area = m_ref.isValid() ? areaOf(m_ref) : ComponentArea {};
     // A hidden widget is still followed, so that the frame comes back when it shows again.
     m_follower->follow(area.widget);
     if (!area.widget || !area.widget->isVisible()) {

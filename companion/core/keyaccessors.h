@@ -1,5 +1,6 @@
 #pragma once
 
+#include "companion/core/popuprows.h"
 #include "companion/core/propertymapping.h"
 #include "companion/core/qtvalues.h"
 
@@ -23,9 +24,18 @@ namespace companion::properties {
 using qtvalues::Whose;
 
 using Getter = ValueReader;
+
+// What a setter is given beside the value, for the one write: whose value it is, and the writing
+// peer's own pop-up choices, which its turning a pop-up's row off again gives back (menukeys.cpp).
+struct Writing
+{
+    Whose whose;
+    popups::PopUpChoicesBefore &popUpChoices;
+};
+
 // Gives the object the value, held to a peer's bounds unless it is the application's own given
 // back.
-using Setter = bool (*)(const ComponentRef &, const QVariant &, Whose);
+using Setter = bool (*)(const ComponentRef &, const QVariant &, const Writing &);
 
 struct Accessor
 {
@@ -162,7 +172,7 @@ bool applyWrite(T *object, int part, const V &value)
 }
 
 template <typename Write>
-Outcome writeOne(const ComponentRef &ref, const QVariant &value, Whose whose)
+Outcome writeOne(const ComponentRef &ref, const QVariant &value, const Writing &writing)
 {
     using Value = typename Lambda<Write>::Value;
     auto *object = as<typename Lambda<Write>::Object>(ref);
@@ -172,17 +182,17 @@ Outcome writeOne(const ComponentRef &ref, const QVariant &value, Whose whose)
     if constexpr (std::is_same_v<Value, QVariant>)
         converted = value;
     else if constexpr (std::is_same_v<Value, Given>)
-        converted = Given { value, whose };
-    else if (!convert(value, whose, &converted))
+        converted = Given { value, writing.whose };
+    else if (!convert(value, writing.whose, &converted))
         return Outcome::BadValue;
     return applyWrite<Write>(object, ref.part, converted) ? Outcome::Applied : Outcome::BadValue;
 }
 
 template <typename... Writes>
-bool writeFirst(const ComponentRef &ref, const QVariant &value, Whose whose)
+bool writeFirst(const ComponentRef &ref, const QVariant &value, const Writing &writing)
 {
     Outcome outcome = Outcome::OtherClass;
-    (void)(((outcome = writeOne<Writes>(ref, value, whose)) != Outcome::OtherClass) || ...);
+    (void)(((outcome = writeOne<Writes>(ref, value, writing)) != Outcome::OtherClass) || ...);
     return outcome == Outcome::Applied;
 }
 
@@ -214,7 +224,7 @@ QVariant paletteColor(const ComponentRef &ref)
 }
 
 template <QPalette::ColorRole Role, QPalette::ColorRole LabelRole = Role>
-bool setPaletteColor(const ComponentRef &ref, const QVariant &value, Whose)
+bool setPaletteColor(const ComponentRef &ref, const QVariant &value, const Writing &)
 {
     return setColorRole(ref.widget(), as<QLabel>(ref) ? LabelRole : Role, value);
 }

@@ -5,7 +5,7 @@
 #include <QList>
 
 // The key table's families, each defined in the source file of its group of components with
-// its readers and writers; propertymapping.cpp assembles the one table from them in this order.
+// its readers and writers; propertymapping.cpp assembles the one table from them.
 namespace companion::properties {
 
 // Menus and menu items (menukeys.cpp).

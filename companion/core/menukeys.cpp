@@ -1,18 +1,17 @@
 #include "companion/core/keytables.h"
 
 #include "companion/core/peerlimits.h"
+#include "companion/core/popuprows.h"
 
 #include "wire/names.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
-#include <QPointer>
 #include <QStandardItemModel>
 
 #include <optional>
 #include <utility>
-#include <vector>
 
 namespace companion::properties {
 
@@ -37,68 +36,47 @@ QString shortcutText(const QAction *action)
     return action->text().mid(shortcutStart(action));
 }
 
-// A pop-up combo box's row as an item of its menu: the row's model index, invalid when the
-// row has gone.
-QModelIndex popUpRow(const QComboBox *combo, int row)
-{
-    return combo->model()->index(row, combo->modelColumn(), combo->rootModelIndex());
-}
-
-bool isPopUpRow(const QComboBox *combo, int row)
-{
-    return !combo->isEditable() && row >= 0 && row < combo->count();
-}
-
-// The row each pop-up had chosen before a write turned another row on, so that turning that
-// row off again (the write's undo) gives the pop-up back its choice. Only the pop-ups written
-// to are kept, and those that have gone are dropped as the next is noted.
-class PopUpChoicesBefore
-{
-public:
-    void note(QComboBox *combo, int before)
-    {
-        std::erase_if(
-            m_before, [&](const auto &entry) { return !entry.first || entry.first == combo; });
-        m_before.emplace_back(combo, before);
-    }
-    std::optional<int> before(const QComboBox *combo) const
-    {
-        for (const auto &[known, row] : m_before) {
-            if (known == combo)
-                return row;
-        }
-        return std::nullopt;
-    }
-
-private:
-    std::vector<std::pair<QPointer<QComboBox>, int>> m_before;
-};
-
-PopUpChoicesBefore &popUpChoicesBefore()
-{
-    static PopUpChoicesBefore choices;
-    return choices;
-}
+using popups::isPopUpRow;
+using popups::popUpRow;
 
 // Turning a pop-up's row on chooses it; turning the chosen row off chooses again the row
-// chosen before a write turned it on, and is refused where no write did.
-bool setPopUpRowState(QComboBox *combo, int row, int number)
+// chosen before the writing peer's own write turned it on, and is refused where none did.
+bool setPopUpRowState(QComboBox *combo, int row, int number, popups::PopUpChoicesBefore &choices)
 {
     if (!isPopUpRow(combo, row) || (number != 1 && number != 0))
         return false;
     if (number == 1) {
         if (combo->currentIndex() != row)
-            popUpChoicesBefore().note(combo, combo->currentIndex());
+            choices.note(combo, combo->currentIndex());
         combo->setCurrentIndex(row);
         return true;
     }
     if (combo->currentIndex() != row)
         return true;
-    const std::optional<int> before = popUpChoicesBefore().before(combo);
+    const std::optional<int> before = choices.before(combo);
     if (!before || *before == row || *before >= combo->count())
         return false;
     combo->setCurrentIndex(*before);
     return true;
+}
+
+// An action that cannot be checked stays unchecked; none has a mixed state.
+const Setter setActionState = writer([](QAction *object, int number) {
+    if (number != 0 && (number != 1 || !object->isCheckable()))
+        return false;
+    object->setChecked(number != 0);
+    return true;
+});
+
+// A menu item's state: an action's check, or a pop-up row's choice, which needs the writing
+// peer's own choices.
+bool setMenuItemState(const ComponentRef &ref, const QVariant &value, const Writing &writing)
+{
+    auto *combo = as<QComboBox>(ref);
+    if (!combo)
+        return setActionState(ref, value, writing);
+    int number = 0;
+    return toQt(value, &number) && setPopUpRowState(combo, ref.part, number, writing.popUpChoices);
 }
 
 } // namespace
@@ -162,17 +140,7 @@ QList<Accessor> menuKeys()
                     return isPopUpRow(combo, row) ? QVariant(combo->currentIndex() == row ? 1 : 0)
                                                   : QVariant();
                 }),
-            // An action that cannot be checked stays unchecked; none has a mixed state.
-            writer(
-                [](QAction *object, int number) {
-                    if (number != 0 && (number != 1 || !object->isCheckable()))
-                        return false;
-                    object->setChecked(number != 0);
-                    return true;
-                },
-                [](QComboBox *combo, int row, int number) {
-                    return setPopUpRowState(combo, row, number);
-                }) },
+            setMenuItemState },
         { "NSMenuItem", "enabled",
             reader([](QAction *object) { return object->isEnabled(); },
                 [](QComboBox *combo, int row) {

@@ -214,8 +214,8 @@ QString textRefusal(const QVariant &value)
 
 } // namespace
 
-Written write(
-    const ComponentRef &ref, const QString &key, const QVariant &value, const TypesCatalog &catalog)
+Written write(const ComponentRef &ref, const QString &key, const QVariant &value,
+    const TypesCatalog &catalog, popups::PopUpChoicesBefore &choices)
 {
     if (!ref.isValid())
         return { WriteResult::NotListed };
@@ -243,7 +243,7 @@ Written write(
         }
         const WindowGrowth growth(ref.object);
         const PlainProperties before(ref.object);
-        if (!accessor->set(ref, value, Whose::Peer))
+        if (!accessor->set(ref, value, Writing { Whose::Peer, choices }))
             return { WriteResult::BadValue };
         // Read back once the layouts the write asked for have run: a tool bar lays out its
         // buttons as their actions say.
@@ -254,7 +254,7 @@ Written write(
             return { WriteResult::NotTaken };
         }
         // The application's own value, which may lie past a peer's bounds.
-        const bool givenBack = accessor->set(ref, current, Whose::Application);
+        const bool givenBack = accessor->set(ref, current, Writing { Whose::Application, choices });
         before.restore(ref.object);
         growth.restore();
         if (givenBack)

@@ -14,6 +14,10 @@ namespace companion {
 
 class TypesCatalog;
 
+namespace popups {
+class PopUpChoicesBefore;
+}
+
 namespace properties {
 
 // The values of the keys the catalog lists for the component's types, as platform values
@@ -57,9 +61,10 @@ struct Written
     QString reason = {};
 };
 
-// Sets one key on the live object. The null object stands for no value.
+// Sets one key on the live object. The null object stands for no value. `choices` are the
+// writing peer's own: what its writes to pop-up rows chose, to give back when it undoes them.
 Written write(const ComponentRef &ref, const QString &key, const QVariant &value,
-    const TypesCatalog &catalog);
+    const TypesCatalog &catalog, popups::PopUpChoicesBefore &choices);
 
 // The keys the mapping answers, and those it can set, for one type of the table.
 QStringList readableKeys(const QString &typeName);

@@ -1,6 +1,7 @@
 #include "companion/core/qtmapping.h"
 
 #include "companion/core/classfacts.h"
+#include "companion/core/popuprows.h"
 #include "companion/core/typescatalog.h"
 
 #include <QAbstractItemView>
@@ -129,9 +130,9 @@ const Chain &objectChain(QObject *object)
         return constantChain({ "NSTextField", "NSControl", "NSView" });
     }
     if (auto *combo = qobject_cast<QComboBox *>(object)) {
-        if (combo->isEditable())
-            return constantChain({ "NSComboBox", "NSTextField", "NSControl", "NSView" });
-        return constantChain({ "NSPopUpButton", "NSButton", "NSControl", "NSView" });
+        if (popups::isPopUp(combo))
+            return constantChain({ "NSPopUpButton", "NSButton", "NSControl", "NSView" });
+        return constantChain({ "NSComboBox", "NSTextField", "NSControl", "NSView" });
     }
     if (!object->isWidgetType())
         return constantChain({});
@@ -341,13 +342,7 @@ QList<ComponentRef> actionChildren(const ComponentRef &ref, const QString &path)
     return {};
 }
 
-// A combo box that only offers its rows is a pop-up button: its cell has a menu, and the menu
-// one item per row, as the pop-up list shows them.
-QComboBox *popUpCombo(QObject *object)
-{
-    auto *combo = qobject_cast<QComboBox *>(object);
-    return combo && !combo->isEditable() ? combo : nullptr;
-}
+using popups::popUpCombo;
 
 // The item of a pop-up's open list under the pointer, or its menu between the items. The list
 // is in a window of its own that the combo box holds.

@@ -12,18 +12,23 @@ namespace companion::qtvalues {
 
 namespace {
 
-// A font's size in points. A font sized in pixels (a style sheet's "px", a document's CSS) is
-// measured at the screen's resolution, as Qt draws it: its pixels are not points.
-double pointSize(const QFont &font)
+// A widget's font sized in pixels (a style sheet's "px") is measured at the screen's
+// resolution, as Qt draws it.
+double screenPointSize(const QFont &font)
 {
-    if (font.pointSizeF() > 0)
-        return font.pointSizeF();
     const QScreen *screen = QGuiApplication::primaryScreen();
-    const double dotsPerInch = screen ? screen->logicalDotsPerInchY() : 96.0;
-    return font.pixelSize() * 72.0 / (dotsPerInch > 0 ? dotsPerInch : 96.0);
+    const double dotsPerInch = screen ? screen->logicalDotsPerInchY() : 0;
+    return pointSize(font, dotsPerInch > 0 ? dotsPerInch : documentDotsPerInch);
 }
 
 } // namespace
+
+double pointSize(const QFont &font, double dotsPerInch)
+{
+    if (font.pointSizeF() > 0)
+        return font.pointSizeF();
+    return font.pixelSize() * 72.0 / dotsPerInch;
+}
 
 QVariant colorValue(const QColor &color)
 {
@@ -32,7 +37,7 @@ QVariant colorValue(const QColor &color)
 
 QVariant fontValue(const QFont &font)
 {
-    return QVariant::fromValue(platform::Font { fontnames::name(font), pointSize(font) });
+    return QVariant::fromValue(platform::Font { fontnames::name(font), screenPointSize(font) });
 }
 
 bool toQt(const QVariant &value, QColor *color)

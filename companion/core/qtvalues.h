@@ -22,6 +22,13 @@ template <typename T> T peerBound(T bound, Whose whose)
     return whose == Whose::Application ? std::numeric_limits<T>::max() : bound;
 }
 
+// The resolution at which Qt lays documents out, and of a screen that tells none.
+inline constexpr double documentDotsPerInch = 96.0;
+
+// A font's size in points; one sized in pixels is measured at the resolution given (a screen's
+// for a widget, documentDotsPerInch for a document's CSS): its pixels are not points.
+double pointSize(const QFont &font, double dotsPerInch);
+
 QVariant colorValue(const QColor &color);
 // The font's name and its size in points. Used on the GUI thread (the font database).
 QVariant fontValue(const QFont &font);

@@ -1,6 +1,7 @@
 #include "companion/core/keytables.h"
 
 #include "companion/core/peerlimits.h"
+#include "platform/value.h"
 
 #include <QAbstractSlider>
 #include <QDial>
@@ -102,16 +103,6 @@ void boundTickMarks(QAbstractSlider *object)
         setTickMarkCount(slider, limits::maxTickMarks);
 }
 
-// Whether two numbers differ by no more than a few units in the last place: arithmetic in
-// binary fractions leaves such errors (0.14 + 1 is 1.1400000000000001), and no one types them.
-bool nearlyEqual(double a, double b)
-{
-    constexpr double unitsInTheLastPlace = 4;
-    const double larger = std::max(std::abs(a), std::abs(b));
-    return std::abs(a - b)
-        <= unitsInTheLastPlace * (std::nextafter(larger, double(INFINITY)) - larger);
-}
-
 // The number as the widget holds it, where it holds it: a double spin box to its decimals
 // (rounded as Qt rounds them), every other range widget in whole numbers; a number that is one
 // of those but for the last place's error is that one. Nothing for a number it would round.
@@ -122,7 +113,7 @@ std::optional<double> heldNumber(QObject *object, double number)
     const auto *spin = qobject_cast<QDoubleSpinBox *>(object);
     const double held
         = spin ? QString::number(number, 'f', spin->decimals()).toDouble() : std::round(number);
-    if (held != number && !nearlyEqual(held, number))
+    if (held != number && !platform::nearlyEqual(held, number))
         return std::nullopt;
     return held;
 }
@@ -171,7 +162,7 @@ template <int Which> QVariant getRange(const ComponentRef &ref)
     return std::isnan(value) ? QVariant() : QVariant(value);
 }
 
-template <int Which> bool setRange(const ComponentRef &ref, const QVariant &value, Whose)
+template <int Which> bool setRange(const ComponentRef &ref, const QVariant &value, const Writing &)
 {
     return setRangeValue(ref.object, Which, value);
 }

@@ -1,5 +1,6 @@
 #include "companion/core/snapshot.h"
 
+#include "companion/core/componentarea.h"
 #include "companion/core/highlightoverlay.h"
 #include "companion/core/peerlimits.h"
 #include "wire/fields.h"
@@ -7,14 +8,11 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QBuffer>
-#include <QComboBox>
 #include <QHeaderView>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPainter>
 #include <QTabWidget>
 #include <QTableView>
-#include <QToolBar>
 #include <QTreeView>
 
 namespace companion::snapshot {
@@ -99,42 +97,21 @@ QImage columnImage(QAbstractItemView *view, int column)
             header->height()));
 }
 
-// An action shows in the open menu or the menu bar that holds it, or as its tool bar's button.
-QImage actionImage(QAction *action, const ComponentRef &ref)
+// An action shows in the open menu or the menu bar that holds it, or as its tool bar's button;
+// a pop-up's menu and its items while its list is open: where the highlight frames them. An
+// action no longer in its menu or menu bar, or a pop-up row gone, shows nowhere and has no
+// image.
+QImage shownImage(const ComponentRef &ref)
 {
-    QObject *holder = ref.holder;
-    if (auto *menu = qobject_cast<QMenu *>(holder); menu && ref.role == Role::MenuItem)
-        return menu->isVisible() ? grab(menu, menu->actionGeometry(action)) : QImage();
-    if (auto *bar = qobject_cast<QMenuBar *>(holder); bar && ref.role == Role::MenuItem)
-        return grab(bar, bar->actionGeometry(action));
-    if (auto *toolBar = qobject_cast<QToolBar *>(holder);
-        toolBar && ref.role == Role::ToolbarItem) {
-        if (QWidget *button = toolBar->widgetForAction(action))
-            return grab(button);
-    }
-    return {};
-}
-
-// A pop-up's menu and its items show while its list is open.
-QImage popUpImage(const ComponentRef &ref)
-{
-    auto *combo = qobject_cast<QComboBox *>(ref.object);
-    QAbstractItemView *list = combo ? combo->view() : nullptr;
-    if (!list || !list->isVisible())
-        return {};
-    if (ref.role == Role::PopUpMenu)
-        return grab(list);
-    const QRect item = list->visualRect(
-        combo->model()->index(ref.part, combo->modelColumn(), combo->rootModelIndex()));
-    return item.isValid() ? grab(list->viewport(), item) : QImage();
+    const ComponentArea area = areaOf(ref);
+    return area.widget && area.rect.isValid() ? grab(area.widget, area.rect) : QImage();
 }
 
 QImage widgetImage(const ComponentRef &ref)
 {
-    if (auto *action = qobject_cast<QAction *>(ref.object))
-        return actionImage(action, ref);
-    if (ref.role == Role::PopUpMenu || ref.role == Role::PopUpItem)
-        return popUpImage(ref);
+    if (qobject_cast<QAction *>(ref.object) || ref.role == Role::PopUpMenu
+        || ref.role == Role::PopUpItem)
+        return shownImage(ref);
     if (ref.role == Role::Column)
         return columnImage(qobject_cast<QAbstractItemView *>(ref.object), ref.part);
     if (ref.role == Role::TabItem) {

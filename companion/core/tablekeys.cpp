@@ -41,11 +41,11 @@ QVariant columnHeaderTitle(const ComponentRef &ref)
     return view->model()->headerData(ref.part, Qt::Horizontal).toString();
 }
 
-bool setColumnHeaderTitle(const ComponentRef &ref, const QVariant &value, Whose whose)
+bool setColumnHeaderTitle(const ComponentRef &ref, const QVariant &value, const Writing &writing)
 {
     QString title;
     auto *view = as<QAbstractItemView>(ref);
-    if (!view || !view->model() || !toQt(value, whose, &title))
+    if (!view || !view->model() || !toQt(value, writing.whose, &title))
         return false;
     // The convenience views keep their titles in header items, which may not exist yet.
     if (auto *table = qobject_cast<QTableWidget *>(view)) {
@@ -74,12 +74,12 @@ QVariant columnHeaderFont(const ComponentRef &ref)
     return fontValue(font.typeId() == QMetaType::QFont ? font.value<QFont>() : header->font());
 }
 
-bool setColumnHeaderFont(const ComponentRef &ref, const QVariant &value, Whose whose)
+bool setColumnHeaderFont(const ComponentRef &ref, const QVariant &value, const Writing &writing)
 {
     auto *view = as<QAbstractItemView>(ref);
     QHeaderView *header = view ? horizontalHeader(view) : nullptr;
     QFont font;
-    if (!header || !view->model() || !toFont(value, header->font(), whose, &font))
+    if (!header || !view->model() || !toFont(value, header->font(), writing.whose, &font))
         return false;
     // The convenience views keep their titles in header items, which may not exist yet.
     if (auto *table = qobject_cast<QTableWidget *>(view)) {

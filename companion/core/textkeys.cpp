@@ -139,8 +139,9 @@ bool isTextKind(const QVariant &value)
 
 // A text goes as it is, the document's formats staying; an attributed string takes its runs'
 // attributes too. The text view's attributes were checked before (attributedTextRefusal).
-bool setAttributedText(const ComponentRef &ref, const QVariant &value, Whose whose)
+bool setAttributedText(const ComponentRef &ref, const QVariant &value, const Writing &writing)
 {
+    const Whose whose = writing.whose;
     const std::optional<platform::AttributedString> string = attributedTextOf(value, whose);
     if (!string)
         return false;

@@ -1,6 +1,7 @@
 #include "inspector/editorregistry.h"
 
 #include "inspector/inspectornode.h"
+#include "inspector/namedsettings.h"
 #include "platform/assertion.h"
 
 #include <QMetaEnum>

@@ -161,7 +161,3 @@ private:
     // By class, then by setting name.
     QHash<const QMetaObject *, QHash<QString, Applier>> m_settings;
 };
-
-// The named settings of the kit's nodes and editors (src/inspector); the registry registers them
-// at its first use.
-void PZRegisterNamedSettings(PZEditorRegistry &registry);

@@ -1,3 +1,5 @@
+#include "inspector/namedsettings.h"
+
 #include "inspector/editorregistry.h"
 #include "inspector/imagenamed.h"
 #include "inspector/inspectorchooserchoice.h"

@@ -255,6 +255,14 @@ QVariant toQtValue(const QVariant &value)
     return object ? QVariant::fromValue(object) : QVariant();
 }
 
+bool nearlyEqual(double a, double b)
+{
+    constexpr double unitsInTheLastPlace = 4;
+    const double larger = std::max(std::abs(a), std::abs(b));
+    return std::abs(a - b)
+        <= unitsInTheLastPlace * (std::nextafter(larger, double(INFINITY)) - larger);
+}
+
 namespace {
 
 // Text that stops growing at its limit; whoever builds it checks full() to stop early.

@@ -83,6 +83,10 @@ inline bool differ(const QVariant &a, const QVariant &b)
     return !isEqual(a, b);
 }
 
+// Whether two numbers differ by no more than a few units in the last place: arithmetic in
+// binary fractions leaves such errors (0.14 + 1 is 1.1400000000000001), and no one types them.
+bool nearlyEqual(double a, double b);
+
 // The object a value holds, or nullptr when it holds none or the object is gone.
 QObject *objectValue(const QVariant &value);
 // A value holding the object weakly (an ObjectReference); nil for nullptr.

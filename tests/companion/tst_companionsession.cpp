@@ -10,6 +10,7 @@
 #include "wire/typesfactory.h"
 
 #include "ocellan_version.h"
+#include "sessionpeer.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -88,77 +89,6 @@ QString text(const char *latin1)
 {
     return QString::fromLatin1(latin1);
 }
-
-// A session that got Ocellan's types table, with every answer it sent.
-struct Peer
-{
-    QList<QVariantMap> sent;
-    CompanionSession session;
-
-    // With the peers' work given, as the client gives every session of the process the same.
-    explicit Peer(std::shared_ptr<PeerWork> work = {})
-        : session(
-            [this](const QVariantMap &message) { sent.append(message); }, nullptr, std::move(work))
-    {
-        session.receive(QVariantMap { { text("command"), text("set-types") },
-            { text("types"), PZTypesFactory().createTypes() } });
-    }
-
-    QVariantMap command(const char *name, QVariantMap arguments = {})
-    {
-        arguments.insert(text("command"), text(name));
-        const qsizetype before = sent.size();
-        session.receive(arguments);
-        // A large tree is read over several turns of the event loop.
-        if (arguments.value(text("command")) == text("get-components"))
-            (void)QTest::qWaitFor([&] { return sent.size() > before; }, 20000);
-        return sent.size() > before ? sent.last() : QVariantMap();
-    }
-
-    QVariantMap tree() { return command("get-components").value(text("components")).toMap(); }
-
-    // A menu item or tool bar item is its action in the menu, menu bar or tool bar given, or
-    // else in the first that shows it.
-    quint64 index(
-        QObject *object, Role role = Role::Object, int part = 0, QObject *holder = nullptr)
-    {
-        if (!holder && isHeldRole(role))
-            holder = firstHolder(qobject_cast<QAction *>(object), role);
-        return session.registry().indexOf(object, role, part, holder);
-    }
-
-    static QObject *firstHolder(QAction *action, Role role)
-    {
-        for (QObject *associated : action ? action->associatedObjects() : QObjectList()) {
-            const bool fits = role == Role::ToolbarItem
-                ? qobject_cast<QToolBar *>(associated) != nullptr
-                : qobject_cast<QMenu *>(associated) || qobject_cast<QMenuBar *>(associated);
-            if (fits)
-                return associated;
-        }
-        return nullptr;
-    }
-
-    QVariantMap component(QObject *object, Role role = Role::Object, int part = 0)
-    {
-        return tree().value(QString::number(index(object, role, part))).toMap();
-    }
-
-    QVariantMap properties(QObject *object, Role role = Role::Object, int part = 0)
-    {
-        return command("get-properties", { { text("component"), index(object, role, part) } })
-            .value(text("properties"))
-            .toMap();
-    }
-
-    void set(QObject *object, const char *key, const QVariant &value, Role role = Role::Object,
-        int part = 0)
-    {
-        command("set-property",
-            { { text("component"), index(object, role, part) }, { text("key"), text(key) },
-                { text("value"), value } });
-    }
-};
 
 // A widget the factory makes, in the window.
 QWidget *placed(WidgetFactory factory, QWidget *window)
@@ -398,6 +328,8 @@ private Q_SLOTS:
     void snapshotShowsWhatTheParentPaintsBehind_data();
     void snapshotShowsWhatTheParentPaintsBehind();
     void snapshotOfAWindowLeavesOutTheHighlight();
+    void menuBarItemSnapshotIsItsOwnArea_data();
+    void menuBarItemSnapshotIsItsOwnArea();
     void fractionalFrameIsPlacedOnWholeUnits();
     void selectionModeReportsClickInsteadOfActing();
     void selectComponentsHighlightsTheFirst();
@@ -3225,6 +3157,39 @@ void CompanionSessionTest::snapshotOfAWindowLeavesOutTheHighlight()
         QCOMPARE(image.pixelColor(point * scale), QColor(Qt::white));
     QCOMPARE(peer.session.selectionHighlight().frame(), frame);
     QCOMPARE(hides.count, 0);
+}
+
+// A menu bar's item shows as its own part of the bar; one taken out of the bar shows nowhere,
+// and has no snapshot rather than the whole bar's.
+void CompanionSessionTest::menuBarItemSnapshotIsItsOwnArea_data()
+{
+    QTest::addColumn<bool>("takenOut");
+    QTest::newRow("in the bar") << false;
+    QTest::newRow("taken out of the bar") << true;
+}
+
+void CompanionSessionTest::menuBarItemSnapshotIsItsOwnArea()
+{
+    QFETCH(bool, takenOut);
+    QMainWindow window;
+    QMenuBar *bar = window.menuBar();
+    QAction *file = bar->addMenu(text("File"))->menuAction();
+    bar->addMenu(text("Edit"));
+    window.resize(300, 200);
+    Peer peer;
+    peer.tree();
+    const quint64 index = peer.index(file, Role::MenuItem, 0, bar);
+    const QRect shown = bar->actionGeometry(file);
+    QVERIFY(shown.isValid());
+    if (takenOut)
+        bar->removeAction(file);
+    const QVariantMap reply = peer.command("get-image", { { text("component"), index } });
+    if (takenOut) {
+        QVERIFY(platform::isNullObject(reply.value(text("image"))));
+        return;
+    }
+    const QImage image = QImage::fromData(reply.value(text("image")).toByteArray(), "PNG");
+    QCOMPARE(image.size() / reply.value(text("scale")).toDouble(), shown.size());
 }
 
 // A widget's geometry has no fractions: the edges of a frame between whole units go to the

@@ -7,6 +7,8 @@
 #include "platform/valuetypes.h"
 #include "wire/typesfactory.h"
 
+#include "sessionpeer.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -36,50 +38,10 @@ QString text(const char *latin1)
     return QString::fromLatin1(latin1);
 }
 
-// A session that got Ocellan's types table, with every answer it sent.
-struct Peer
+// A peer that has read the tree once before it writes.
+struct WritingPeer : Peer
 {
-    QList<QVariantMap> sent;
-    CompanionSession session { [this](const QVariantMap &message) { sent.append(message); } };
-
-    Peer()
-    {
-        session.receive(QVariantMap { { text("command"), text("set-types") },
-            { text("types"), PZTypesFactory().createTypes() } });
-        command("get-components");
-    }
-
-    void command(const char *name, QVariantMap arguments = {})
-    {
-        arguments.insert(text("command"), text(name));
-        const qsizetype before = sent.size();
-        session.receive(arguments);
-        if (arguments.value(text("command")) == text("get-components"))
-            (void)QTest::qWaitFor([&] { return sent.size() > before; }, 20000);
-    }
-
-    quint64 index(QObject *object, Role role = Role::Object, int part = 0)
-    {
-        return session.registry().indexOf(object, role, part);
-    }
-
-    // The refusal the write was answered with; empty when it was taken (and not answered).
-    QString set(QObject *object, const QString &key, const QVariant &value,
-        Role role = Role::Object, int part = 0)
-    {
-        const qsizetype before = sent.size();
-        command("set-property",
-            { { text("component"), index(object, role, part) }, { text("key"), key },
-                { text("value"), value }, { text("serial"), 5 } });
-        return sent.size() > before ? sent.last().value(text("error")).toString() : QString();
-    }
-
-    // The component's properties as the companion reads them.
-    QVariantMap properties(QObject *object, Role role = Role::Object, int part = 0)
-    {
-        command("get-properties", { { text("component"), index(object, role, part) } });
-        return sent.isEmpty() ? QVariantMap() : sent.last().value(text("properties")).toMap();
-    }
+    WritingPeer() { tree(); }
 };
 
 // A model of an application that keeps its own column titles, as a structure view whose
@@ -230,6 +192,8 @@ private Q_SLOTS:
     void valueReadIsWhatTheApplicationShows();
     void offeredKeyTakesItsValue_data();
     void offeredKeyTakesItsValue();
+    void popUpChoiceIsGivenBackToItsWriterOnly_data();
+    void popUpChoiceIsGivenBackToItsWriterOnly();
 };
 
 void PropertyWritesTest::textOfTooManyMarksIsRefused_data()
@@ -255,7 +219,7 @@ void PropertyWritesTest::textOfTooManyMarksIsRefused()
     combo.addItems({ text("Red"), text("Green") });
     QPushButton button(text("Push"));
     QObject *target = key == text("title") ? static_cast<QObject *>(&button) : &combo;
-    Peer peer;
+    WritingPeer peer;
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(text("combining marks")));
     const QString refusal = peer.set(target, key, value);
     QVERIFY2(refusal.contains(text("31 combining marks on one character, more than 30")),
@@ -297,7 +261,7 @@ void PropertyWritesTest::valueTheObjectKeepsIsRefused()
     for (QWidget *widget : { static_cast<QWidget *>(tree), static_cast<QWidget *>(popUp), disabled,
              static_cast<QWidget *>(slider) })
         layout->addWidget(widget);
-    Peer peer;
+    WritingPeer peer;
 
     QString refusal;
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(text("kept its own value")));
@@ -356,7 +320,7 @@ void PropertyWritesTest::numberALastPlaceOffIsTheNumberHeld()
     spin->setDecimals(decimals);
     spin->setRange(-100, 100);
     spin->setValue(before);
-    Peer peer;
+    WritingPeer peer;
     if (std::isnan(held))
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(text("is not a value")));
     const QString refusal = peer.set(spin, text("doubleValue"), written);
@@ -403,7 +367,7 @@ void PropertyWritesTest::comboItemsChangeAsOneChange()
     combo->setEditable(true);
     combo->addItems(items);
     combo->setCurrentIndex(current);
-    Peer peer;
+    WritingPeer peer;
     ComboListener listener(combo);
 
     QCOMPARE(peer.set(combo, text("pzObjectValues"), QVariantList(written.begin(), written.end())),
@@ -434,7 +398,7 @@ void PropertyWritesTest::comboItemsKeepTheDataOfRowsThatStay()
     combo->setEditable(true);
     combo->addItem(text("Small"), 1);
     combo->addItem(text("Large"), 3);
-    Peer peer;
+    WritingPeer peer;
     QCOMPARE(peer.set(combo, text("pzObjectValues"),
                  QVariantList { text("Small"), text("Medium"), text("Large") }),
         QString());
@@ -457,7 +421,7 @@ void PropertyWritesTest::writeUndoneForGrowthGivesBackAllItChanged()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QSize size = window.size();
-    Peer peer;
+    WritingPeer peer;
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(text("larger than a frame may be")));
     const QString refusal = peer.set(slider, text("maxValue"), 20'000);
     QVERIFY2(refusal.contains(text("larger than a frame may be")), qPrintable(refusal));
@@ -511,7 +475,7 @@ void PropertyWritesTest::writeDuringAGiveBackIsHeldToBounds()
     QObject *const target = written == ButtonTitle ? static_cast<QObject *>(button)
         : written == TextViewDocument              ? static_cast<QObject *>(view)
                                                    : static_cast<QObject *>(label);
-    Peer peer;
+    WritingPeer peer;
     (void)peer.index(target);
     bool inLoop = false;
     bool writtenInLoop = false;
@@ -541,7 +505,7 @@ void PropertyWritesTest::viewTheApplicationMadeLargeGrowsByAWrite()
     auto *page = new QWidget;
     page->resize(3000, 2000);
     area.setWidget(page);
-    Peer peer;
+    WritingPeer peer;
     QCOMPARE(peer.set(page, text("frame"),
                  QVariant::fromValue(platform::Rect { { 0, 0 }, { 3000, 2100 } })),
         QString());
@@ -572,7 +536,7 @@ void PropertyWritesTest::viewAtTheAreaBoundIsNotGrownPastIt()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(qint64(label->width()) * label->height(), qint64(1920) * 1200);
-    Peer peer;
+    WritingPeer peer;
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(text("larger than a frame may be")));
     const QString refusal = peer.set(label, text("pzTitle"), QString(400, u'W'));
     QVERIFY2(refusal.contains(text("larger than a frame may be")), qPrintable(refusal));
@@ -586,7 +550,7 @@ void PropertyWritesTest::editableComboShowsThePlaceholderOfItsField()
     QComboBox combo;
     combo.setEditable(true);
     combo.setPlaceholderText(text("Own"));
-    Peer peer;
+    WritingPeer peer;
     QCOMPARE(peer.set(&combo, text("pzPlaceholderString"), text("Search")), QString());
     QCOMPARE(combo.lineEdit()->placeholderText(), text("Search"));
     QCOMPARE(combo.placeholderText(), text("Own"));
@@ -616,7 +580,7 @@ void PropertyWritesTest::valueReadIsWhatTheApplicationShows()
     QFETCH(QVariant, expected);
 
     ShownWidgets widgets;
-    Peer peer;
+    WritingPeer peer;
     QVariantMap read;
     switch (Shown(shown)) {
     case WindowMaximum:
@@ -665,7 +629,7 @@ void PropertyWritesTest::offeredKeyTakesItsValue()
 
     ShownWidgets widgets;
     widgets.window.setMaximumSize(640, 480);
-    Peer peer;
+    WritingPeer peer;
     QObject *object = nullptr;
     Role role = Role::Object;
     int part = 0;
@@ -721,6 +685,37 @@ void PropertyWritesTest::offeredKeyTakesItsValue()
 }
 
 } // namespace
+
+// Turning a pop-up's row off gives back the row chosen before a write turned it on, to the peer
+// whose write that was. Another peer made no such choice: its turning the row off is refused,
+// and the pop-up keeps the row chosen.
+void PropertyWritesTest::popUpChoiceIsGivenBackToItsWriterOnly_data()
+{
+    QTest::addColumn<bool>("byTheWriter");
+    QTest::addColumn<int>("chosenAfter");
+    QTest::newRow("the peer that chose") << true << 0;
+    QTest::newRow("another peer") << false << 1;
+}
+
+void PropertyWritesTest::popUpChoiceIsGivenBackToItsWriterOnly()
+{
+    QFETCH(bool, byTheWriter);
+    QFETCH(int, chosenAfter);
+    QWidget window;
+    auto *popUp = new QComboBox(&window);
+    popUp->addItems({ text("Red"), text("Green"), text("Blue") });
+    WritingPeer writer;
+    WritingPeer other;
+    QCOMPARE(writer.set(popUp, text("state"), 1, Role::PopUpItem, 1), QString());
+    QCOMPARE(popUp->currentIndex(), 1);
+
+    WritingPeer &undoer = byTheWriter ? writer : other;
+    if (!byTheWriter)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(text("not a value for \"state\"")));
+    const QString refusal = undoer.set(popUp, text("state"), 0, Role::PopUpItem, 1);
+    QCOMPARE(refusal.isEmpty(), byTheWriter);
+    QCOMPARE(popUp->currentIndex(), chosenAfter);
+}
 
 QTEST_MAIN(PropertyWritesTest)
 #include "tst_propertywrites.moc"

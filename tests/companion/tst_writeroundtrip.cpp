@@ -76,10 +76,7 @@ bool readsAsWritten(const QVariant &readBack, const QVariant &written)
         return true;
     if (!platform::isNumber(readBack) || !platform::isNumber(written))
         return false;
-    const double read = platform::doubleValue(readBack);
-    const double asked = platform::doubleValue(written);
-    const double larger = std::max(std::abs(read), std::abs(asked));
-    return std::abs(read - asked) <= 4 * (std::nextafter(larger, double(INFINITY)) - larger);
+    return platform::nearlyEqual(platform::doubleValue(readBack), platform::doubleValue(written));
 }
 
 // The components' tree parents, from each entry's list of children.
@@ -478,6 +475,18 @@ private Q_SLOTS:
 
 private:
     void addRows();
+    struct RowRead
+    {
+        const Row &row;
+        // The row's component's properties as read now, and its key's value among them.
+        QVariantMap properties;
+        QVariant value;
+        // What went wrong instead: the target did not answer, or the component no longer reports
+        // the key.
+        QString fault;
+    };
+    // The row the test fetched, read.
+    RowRead fetchedRow();
     // Writes the changed value, then the value read back; what went wrong, if anything: the
     // changed value reads back as written, or is refused with a message and changes nothing, and
     // the quiet signals do not fire. None when the target did not answer.
@@ -690,6 +699,22 @@ WriteRoundTripTest::Outcome WriteRoundTripTest::write(const Row &row, const QVar
     return outcome;
 }
 
+WriteRoundTripTest::RowRead WriteRoundTripTest::fetchedRow()
+{
+    QFETCH(int, row);
+    RowRead read { m_rows.at(row), {}, {}, {} };
+    const std::optional<QVariantMap> properties = this->properties(read.row.component);
+    if (!properties) {
+        read.fault = QStringLiteral("the target did not answer");
+        return read;
+    }
+    read.properties = *properties;
+    read.value = properties->value(read.row.key);
+    if (!read.value.isValid())
+        read.fault = QStringLiteral("the component no longer reports the key");
+    return read;
+}
+
 void WriteRoundTripTest::writingBackWhatWasReadChangesNothing_data()
 {
     addRows();
@@ -697,14 +722,11 @@ void WriteRoundTripTest::writingBackWhatWasReadChangesNothing_data()
 
 void WriteRoundTripTest::writingBackWhatWasReadChangesNothing()
 {
-    QFETCH(int, row);
-    const Row &written = m_rows.at(row);
-    const std::optional<QVariantMap> read = properties(written.component);
-    QVERIFY(read);
-    const QVariant value = read->value(written.key);
-    QVERIFY2(value.isValid(), "the component no longer reports the key");
+    const RowRead fetched = fetchedRow();
+    QVERIFY2(fetched.fault.isEmpty(), qPrintable(fetched.fault));
+    const QVariant &value = fetched.value;
     QVERIFY(mark());
-    const Outcome outcome = write(written, value);
+    const Outcome outcome = write(fetched.row, value);
     QVERIFY(outcome.answered);
     const std::optional<Changes> after = changes();
     QVERIFY(after);
@@ -729,16 +751,14 @@ void WriteRoundTripTest::changedValueReadsBackOrIsRefused_data()
 
 void WriteRoundTripTest::changedValueReadsBackOrIsRefused()
 {
-    QFETCH(int, row);
-    const Row &written = m_rows.at(row);
-    const std::optional<QVariantMap> read = properties(written.component);
-    QVERIFY(read);
-    const QVariant value = read->value(written.key);
-    QVERIFY2(value.isValid(), "the component no longer reports the key");
+    const RowRead fetched = fetchedRow();
+    QVERIFY2(fetched.fault.isEmpty(), qPrintable(fetched.fault));
+    const Row &written = fetched.row;
+    const QVariant &value = fetched.value;
     // Ocellan does not edit the frame of a view a layout places: the layout would undo it.
     if (written.key == wire::property::frame && written.layoutManaged)
         QSKIP("a layout places the view");
-    const QVariant changed = changedValue(written.key, value, *read);
+    const QVariant changed = changedValue(written.key, value, fetched.properties);
     QVERIFY2(changed.isValid() && !platform::isEqual(changed, value),
         qPrintable(QStringLiteral("no other value than %1 to write").arg(described(value))));
     QString refusal;

@@ -18,6 +18,8 @@ class ValueTest : public QObject
 private Q_SLOTS:
     void equality_data();
     void equality();
+    void nearlyEqualNumbers_data();
+    void nearlyEqualNumbers();
     void integerReadings_data();
     void integerReadings();
     void markersAreDistinct();
@@ -63,6 +65,32 @@ QVariant sharedHuge(int rows, int columns)
 }
 
 } // namespace
+
+// Numbers that binary arithmetic kept a few units in the last place from each other are the
+// same number; any difference a person could type is not.
+void ValueTest::nearlyEqualNumbers_data()
+{
+    QTest::addColumn<double>("a");
+    QTest::addColumn<double>("b");
+    QTest::addColumn<bool>("nearly");
+
+    QTest::newRow("the same") << 1.14 << 1.14 << true;
+    QTest::newRow("a sum's last place") << 0.14 + 1 << 1.14 << true;
+    QTest::newRow("zero and zero") << 0.0 << -0.0 << true;
+    QTest::newRow("a typed difference") << 1.14 << 1.15 << false;
+    QTest::newRow("a millionth") << 1.0 << 1.000001 << false;
+    QTest::newRow("large and one more") << 1e9 << 1e9 + 1 << false;
+    QTest::newRow("not a number") << double(NAN) << double(NAN) << false;
+}
+
+void ValueTest::nearlyEqualNumbers()
+{
+    QFETCH(double, a);
+    QFETCH(double, b);
+    QFETCH(bool, nearly);
+    QCOMPARE(platform::nearlyEqual(a, b), nearly);
+    QCOMPARE(platform::nearlyEqual(b, a), nearly);
+}
 
 void ValueTest::equality_data()
 {
