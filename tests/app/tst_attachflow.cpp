@@ -61,6 +61,16 @@ QStringList visibleAlertTexts(QWidget *window)
     return texts;
 }
 
+// The window peer's fixture, telling the given application's name.
+std::optional<testpeer::Fixture> windowFixture(const QString &bundleIdentifier)
+{
+    std::optional<testpeer::Fixture> fixture = testpeer::Fixture::load(
+        testkit::sourcePath(QStringLiteral("tests/connection/fixtures/peer-window.json")));
+    if (fixture)
+        fixture->info.insert(QStringLiteral("bundleIdentifier"), bundleIdentifier);
+    return fixture;
+}
+
 // Records whether the attach task held a run when a progress sheet appeared.
 class SheetWatcher : public QObject
 {
@@ -174,6 +184,9 @@ private:
     PZRunningApplication target() const;
     QWidget *window() const { return m_delegate->mainWindowController()->window(); }
     void cancelAndWaitForTheEnd();
+    // Attaches the target through a debugger that loads the companion, which never connects:
+    // the user hears that it could not connect.
+    void attachWithoutConnection();
 
     QTemporaryDir m_folder;
     QProcess m_target;
@@ -340,16 +353,19 @@ void AttachFlowTest::successWithoutConnectionSaysSo()
     PZMainWindowController *controller = m_delegate->mainWindowController();
     std::optional<testpeer::Peer> namesake;
     if (namesakeConnected) {
-        std::optional<testpeer::Fixture> fixture = testpeer::Fixture::load(
-            testkit::sourcePath(QStringLiteral("tests/connection/fixtures/peer-window.json")));
+        std::optional<testpeer::Fixture> fixture = windowFixture(target().bundleIdentifier());
         QVERIFY(fixture);
-        fixture->info.insert(QStringLiteral("bundleIdentifier"), target().bundleIdentifier());
         fixture->info.insert(
             QStringLiteral("processIdentifier"), QCoreApplication::applicationPid());
         namesake.emplace(*fixture);
         namesake->connectToListener(QStringLiteral("127.0.0.1"), controller->service()->port());
         QTRY_VERIFY(!controller->readyServers().isEmpty());
     }
+    attachWithoutConnection();
+}
+
+void AttachFlowTest::attachWithoutConnection()
+{
     useTranscript("load_success");
     m_delegate->attachToApplication(target(), false);
     QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->progressSheetController(), 30000);
@@ -411,11 +427,9 @@ void AttachFlowTest::falseClaimantNeverStandsForTheProcess()
 {
     QFETCH(bool, attached);
     PZMainWindowController *controller = m_delegate->mainWindowController();
-    std::optional<testpeer::Fixture> fixture = testpeer::Fixture::load(
-        testkit::sourcePath(QStringLiteral("tests/connection/fixtures/peer-window.json")));
+    std::optional<testpeer::Fixture> fixture = windowFixture(target().bundleIdentifier());
     QVERIFY(fixture);
     fixture->info.insert(QStringLiteral("processIdentifier"), m_target.processId());
-    fixture->info.insert(QStringLiteral("bundleIdentifier"), target().bundleIdentifier());
     testpeer::Peer posing(*fixture);
     posing.connectToListener(QStringLiteral("127.0.0.1"), controller->service()->port());
     QTRY_VERIFY_WITH_TIMEOUT(claimIs(readyServerClaiming(controller, m_target.processId()),
@@ -430,12 +444,9 @@ void AttachFlowTest::falseClaimantNeverStandsForTheProcess()
         QVERIFY(m_delegate->task() && m_delegate->task()->isStarted());
         QVERIFY(m_delegate->progressSheetController());
     } else {
-        useTranscript("load_success");
-        m_delegate->attachToApplication(target(), false);
-        QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->progressSheetController(), 30000);
-        QTRY_COMPARE(visibleAlertTexts(window()),
-            QStringList {
-                QStringLiteral("Error|Could not connect to application ocellan-sample-plain") });
+        attachWithoutConnection();
+        if (QTest::currentTestFailed())
+            return;
     }
     QCOMPARE(controller->selectedServer(), nullptr);
 }
@@ -454,12 +465,10 @@ void AttachFlowTest::claimFoundFalseAfterTheChoiceNeverStands()
 {
     QFETCH(bool, frontmost);
     PZMainWindowController *controller = m_delegate->mainWindowController();
-    std::optional<testpeer::Fixture> fixture = testpeer::Fixture::load(
-        testkit::sourcePath(QStringLiteral("tests/connection/fixtures/peer-window.json")));
+    std::optional<testpeer::Fixture> fixture = windowFixture(target().bundleIdentifier());
     QVERIFY(fixture);
     // It tells no process at first, and the application's once it is ready.
     fixture->info.remove(QStringLiteral("processIdentifier"));
-    fixture->info.insert(QStringLiteral("bundleIdentifier"), target().bundleIdentifier());
     testpeer::Peer posing(*fixture);
     posing.connectToListener(QStringLiteral("127.0.0.1"), controller->service()->port());
     const auto connection = [&]() -> PZInterfaceServer * {
@@ -526,10 +535,8 @@ void AttachFlowTest::awaitedClaimNeverUndoesALaterChoice()
     PZMainWindowController *controller = m_delegate->mainWindowController();
     const quint16 port = controller->service()->port();
     const QString awaited = QStringLiteral("org.example.awaited");
-    std::optional<testpeer::Fixture> fixture = testpeer::Fixture::load(
-        testkit::sourcePath(QStringLiteral("tests/connection/fixtures/peer-window.json")));
+    std::optional<testpeer::Fixture> fixture = windowFixture(awaited);
     QVERIFY(fixture);
-    fixture->info.insert(QStringLiteral("bundleIdentifier"), awaited);
     testpeer::Fixture posingFixture = *fixture;
     posingFixture.info.insert(QStringLiteral("processIdentifier"), m_target.processId());
     testpeer::Peer posing(posingFixture);

@@ -14,6 +14,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include <sys/stat.h>
@@ -52,6 +53,16 @@ bool loadingSlowCompanion(qint64 pid)
     QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("SlowRemote.framework");
 }
+
+// An attach of the slow companion, with what it reported. The outcome outlives the task.
+struct SlowAttach
+{
+    SlowAttach() { task.setFrameworkURL(QUrl::fromLocalFile(slowFrameworkDir)); }
+    void start(qint64 pid) { task.attachApplication(pid, recording(&outcome)); }
+
+    AttachOutcome outcome;
+    PZAttachTask task;
+};
 
 // The parent of a process, 0 when it is gone.
 qint64 parentOf(qint64 pid)
@@ -105,6 +116,10 @@ private:
     bool attachable();
     // The target runs on, neither traced nor stopped.
     void verifyTargetRuns();
+    // Sends the probe the signal once `ready` holds while the attach runs, then waits for the
+    // attach to end.
+    void signalDuringAttach(
+        qint64 pid, int signal, const std::function<bool()> &ready, const AttachOutcome &outcome);
 
     QTemporaryDir m_folder;
     FakeOcellan m_ocellan;
@@ -341,11 +356,10 @@ void RealAttachTest::slowLoadIsLetFinish()
     if (!attachable())
         return;
     const qint64 pid = m_target.processId();
-    PZAttachTask task;
-    task.setFrameworkURL(QUrl::fromLocalFile(slowFrameworkDir));
-    task.setAnswerTimeout(20);
-    AttachOutcome outcome;
-    task.attachApplication(pid, recording(&outcome));
+    SlowAttach attach;
+    attach.task.setAnswerTimeout(20);
+    attach.start(pid);
+    const AttachOutcome &outcome = attach.outcome;
     QTRY_COMPARE_WITH_TIMEOUT(outcome.completions, 1, 240000);
     QVERIFY(!outcome.successful);
     QVERIFY2(
@@ -399,13 +413,12 @@ void RealAttachTest::signalsDuringTheLoadLetItFinish()
     if (!attachable())
         return;
     const qint64 pid = m_target.processId();
-    PZAttachTask task;
-    task.setFrameworkURL(QUrl::fromLocalFile(slowFrameworkDir));
-    AttachOutcome outcome;
-    task.attachApplication(pid, recording(&outcome));
-    QTRY_VERIFY_WITH_TIMEOUT(loadingSlowCompanion(pid), 120000);
-    QCOMPARE(::kill(pid_t(pid), signal), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(outcome.completions, 1, 240000);
+    SlowAttach attach;
+    attach.start(pid);
+    signalDuringAttach(
+        pid, signal, [pid] { return loadingSlowCompanion(pid); }, attach.outcome);
+    if (QTest::currentTestFailed())
+        return;
     QTRY_COMPARE_WITH_TIMEOUT(statusField(pid, "TracerPid"), QByteArray("0"), 120000);
     if (stops)
         QTRY_VERIFY_WITH_TIMEOUT(statusField(pid, "State").startsWith('T'), 20000);
@@ -423,14 +436,13 @@ void RealAttachTest::interruptDuringTheLoadEndsTarget()
     if (!attachable())
         return;
     const qint64 pid = m_target.processId();
-    PZAttachTask task;
-    task.setFrameworkURL(QUrl::fromLocalFile(slowFrameworkDir));
-    AttachOutcome outcome;
-    task.attachApplication(pid, recording(&outcome));
-    QTRY_VERIFY_WITH_TIMEOUT(loadingSlowCompanion(pid), 120000);
-    QCOMPARE(::kill(pid_t(pid), SIGINT), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(outcome.completions, 1, 240000);
-    QVERIFY(!outcome.successful);
+    SlowAttach attach;
+    attach.start(pid);
+    signalDuringAttach(
+        pid, SIGINT, [pid] { return loadingSlowCompanion(pid); }, attach.outcome);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(!attach.outcome.successful);
     QTRY_COMPARE_WITH_TIMEOUT(m_target.state(), QProcess::NotRunning, 120000);
     QCOMPARE(m_target.exitStatus(), QProcess::CrashExit);
     QCOMPARE(m_target.exitCode(), int(SIGINT));
@@ -463,13 +475,13 @@ void RealAttachTest::terminalSignalsDuringTheAttachReachTheTarget()
     if (!attachable())
         return;
     const qint64 pid = m_target.processId();
-    PZAttachTask task;
-    task.setFrameworkURL(QUrl::fromLocalFile(slowFrameworkDir));
-    AttachOutcome outcome;
-    task.attachApplication(pid, recording(&outcome));
-    QTRY_VERIFY_WITH_TIMEOUT(statusField(pid, "TracerPid") != QByteArray("0"), 120000);
-    QCOMPARE(::kill(pid_t(pid), signal), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(outcome.completions, 1, 240000);
+    SlowAttach attach;
+    attach.start(pid);
+    const auto traced = [pid] { return statusField(pid, "TracerPid") != QByteArray("0"); };
+    signalDuringAttach(pid, signal, traced, attach.outcome);
+    if (QTest::currentTestFailed())
+        return;
+    const AttachOutcome &outcome = attach.outcome;
     QVERIFY2(outcome.successful || !outcome.error.localizedDescription().isEmpty(),
         "the attach failed without a reason");
     if (effect == 'e') {
@@ -486,6 +498,14 @@ void RealAttachTest::terminalSignalsDuringTheAttachReachTheTarget()
     verifyProbeRuns();
     if (effect == 'c' && !QTest::currentTestFailed())
         QCOMPARE(probeCaught(), 1);
+}
+
+void RealAttachTest::signalDuringAttach(
+    qint64 pid, int signal, const std::function<bool()> &ready, const AttachOutcome &outcome)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(ready(), 120000);
+    QCOMPARE(::kill(pid_t(pid), signal), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(outcome.completions, 1, 240000);
 }
 
 // Ocellan killed while the debugger runs the loader inside the target: the debugger finishes

@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <optional>
 
 using companion::CompanionClient;
 using companion::CompanionConnection;
@@ -76,15 +77,38 @@ private Q_SLOTS:
 
 namespace {
 
-// Connects a connection to the fake Ocellan and waits until it is up.
-bool connectTo(CompanionConnection &connection, const FakeOcellan &ocellan)
+struct HostPort
 {
     QString host;
     quint16 port = 0;
-    if (!CompanionClient::parseAddress(ocellan.address(), &host, &port))
+};
+
+// Where the fake Ocellan listens; none when its address does not parse.
+std::optional<HostPort> addressOf(const FakeOcellan &ocellan)
+{
+    HostPort address;
+    if (!CompanionClient::parseAddress(ocellan.address(), &address.host, &address.port))
+        return std::nullopt;
+    return address;
+}
+
+// Connects a connection to the fake Ocellan and waits until it is up.
+bool connectTo(CompanionConnection &connection, const FakeOcellan &ocellan)
+{
+    const std::optional<HostPort> address = addressOf(ocellan);
+    if (!address)
         return false;
-    connection.connectToHost(host, port);
+    connection.connectToHost(address->host, address->port);
     return QTest::qWaitFor([&] { return connection.isConnected(); }, 10000);
+}
+
+// Starts the client connecting to the listener; false when its address does not parse.
+bool startConnecting(CompanionClient &client, const FakeOcellan &ocellan)
+{
+    const std::optional<HostPort> address = addressOf(ocellan);
+    if (address)
+        client.connectTo(address->host, address->port);
+    return address.has_value();
 }
 
 // A socket connected to the server, for a connection to adopt; null when it does not connect.
@@ -103,6 +127,26 @@ QTcpSocket *connectedSocket(const QTcpServer &server)
     delete socket;
     return nullptr;
 }
+
+// A listening server, a socket connected to it for a connection to adopt, and the server's end.
+struct SocketPair
+{
+    // Whether the server listens and the socket connected.
+    bool open()
+    {
+        if (!server.listen(QHostAddress::LocalHost))
+            return false;
+        socket = connectedSocket(server);
+        if (!socket)
+            return false;
+        peer = server.nextPendingConnection();
+        return true;
+    }
+
+    QTcpServer server;
+    QTcpSocket *socket = nullptr;
+    QTcpSocket *peer = nullptr;
+};
 
 // A value that counts its copies alive, on any thread.
 struct Counted
@@ -194,10 +238,7 @@ void CompanionClientTest::lostConnectionLeavesSelectionModeAndReconnects()
 
     FakeOcellan ocellan;
     CompanionClient client;
-    QString host;
-    quint16 port = 0;
-    QVERIFY(CompanionClient::parseAddress(ocellan.address(), &host, &port));
-    client.connectTo(host, port);
+    QVERIFY(startConnecting(client, ocellan));
     QTRY_VERIFY_WITH_TIMEOUT(!ocellan.received().isEmpty(), 10000);
     QCOMPARE(ocellan.received().first().value(text("result")), text("get-info"));
 
@@ -268,10 +309,7 @@ void CompanionClientTest::shortSessionsBackOffAndACleanOneResets()
             .firstShortSession = 50,
             .maxShortSession = 200,
             .cleanSession = 60'000 });
-    QString host;
-    quint16 port = 0;
-    QVERIFY(CompanionClient::parseAddress(ocellan.address(), &host, &port));
-    client.connectTo(host, port);
+    QVERIFY(startConnecting(client, ocellan));
 
     const QList<int> expected { 50, 100, 200, 200, 10 };
     for (int session = 1; session <= expected.size(); ++session) {
@@ -542,11 +580,8 @@ void CompanionClientTest::failedDecodingIsCountedBack()
 // messages after it are still handed on.
 void CompanionClientTest::failureWhileReadingStaysInTheCompanion()
 {
-    QTcpServer server;
-    QVERIFY(server.listen(QHostAddress::LocalHost));
-    QTcpSocket *socket = connectedSocket(server);
-    QVERIFY(socket);
-    QTcpSocket *peer = server.nextPendingConnection();
+    SocketPair pair;
+    QVERIFY(pair.open());
     CompanionConnection connection;
     connection.setDecoder(&MarkedDecoding::decode);
     QStringList reports;
@@ -554,14 +589,14 @@ void CompanionClientTest::failureWhileReadingStaysInTheCompanion()
         [&reports](const QString &reason) { reports.append(reason); });
     const auto restoreHandler = qScopeGuard([&] { platform::setCaughtFailureHandler(restore); });
     QStringList handed;
-    connect(&connection, &CompanionConnection::messageReceived, &server,
+    connect(&connection, &CompanionConnection::messageReceived, &pair.server,
         [&handed](const QVariant &message) {
             const QString command = message.toMap().value(text("command")).toString();
             if (command == text("fail"))
                 throw std::bad_alloc();
             handed.append(command);
         });
-    connection.adopt(socket);
+    connection.adopt(pair.socket);
 
     // The decoding waits until every message is given to the queue, and the GUI thread then
     // waits until the messages before the mark are posted back, so that a read which comes
@@ -569,12 +604,12 @@ void CompanionClientTest::failureWhileReadingStaysInTheCompanion()
     QByteArray messages;
     for (const char *name : { "hold", "fail", "get-info", "mark" })
         messages += wire::encodeMessage(command(name));
-    peer->write(messages);
+    pair.peer->write(messages);
     QTRY_VERIFY_WITH_TIMEOUT(MarkedDecoding::held, 10000);
     MarkedDecoding::releaseHeld.release();
     QVERIFY(MarkedDecoding::marked.tryAcquire(1, 10000));
     QMetaObject::invokeMethod(
-        socket, [socket] { Q_EMIT socket->readyRead(); }, Qt::QueuedConnection);
+        pair.socket, [socket = pair.socket] { Q_EMIT socket->readyRead(); }, Qt::QueuedConnection);
     MarkedDecoding::releaseMarked.release();
 
     QTRY_COMPARE_WITH_TIMEOUT(
@@ -582,7 +617,7 @@ void CompanionClientTest::failureWhileReadingStaysInTheCompanion()
     QCOMPARE(reports.size(), 1);
     QVERIFY2(
         reports.first().startsWith(text("companion.readFrames: ")), qPrintable(reports.first()));
-    peer->write(wire::encodeMessage(command("get-info")));
+    pair.peer->write(wire::encodeMessage(command("get-info")));
     QTRY_COMPARE_WITH_TIMEOUT(handed.size(), 4, 10000);
     QVERIFY(connection.isConnected());
 }
@@ -602,19 +637,16 @@ void CompanionClientTest::connectionEndedByAMessageHandsOnNoMore()
 {
     QFETCH(bool, deleted);
 
-    QTcpServer server;
-    QVERIFY(server.listen(QHostAddress::LocalHost));
-    QTcpSocket *socket = connectedSocket(server);
-    QVERIFY(socket);
-    QTcpSocket *peer = server.nextPendingConnection();
+    SocketPair pair;
+    QVERIFY(pair.open());
     // Four messages wait in the socket before the connection takes it; a fifth makes it read
     // them all at once.
     constexpr int messages = 5;
     QByteArray waiting;
     for (int i = 0; i < messages - 1; ++i)
         waiting += wire::encodeMessage(QVariantMap { { text("command"), text("get-info") } });
-    peer->write(waiting);
-    QTRY_COMPARE_WITH_TIMEOUT(socket->bytesAvailable(), waiting.size(), 10000);
+    pair.peer->write(waiting);
+    QTRY_COMPARE_WITH_TIMEOUT(pair.socket->bytesAvailable(), waiting.size(), 10000);
 
     QPointer<CompanionConnection> connection = new CompanionConnection;
     const auto release = qScopeGuard([&connection] { delete connection.data(); });
@@ -623,7 +655,7 @@ void CompanionClientTest::connectionEndedByAMessageHandsOnNoMore()
     connection->setDecoder(&HeldDecoding::decode);
     QSignalSpy lost(connection.data(), &CompanionConnection::disconnected);
     int handed = 0;
-    connect(connection.data(), &CompanionConnection::messageReceived, &server, [&] {
+    connect(connection.data(), &CompanionConnection::messageReceived, &pair.server, [&] {
         if (++handed > 1)
             return;
         if (deleted)
@@ -631,8 +663,8 @@ void CompanionClientTest::connectionEndedByAMessageHandsOnNoMore()
         else
             connection->close();
     });
-    connection->adopt(socket);
-    peer->write(wire::encodeMessage(QVariantMap { { text("command"), text("get-info") } }));
+    connection->adopt(pair.socket);
+    pair.peer->write(wire::encodeMessage(QVariantMap { { text("command"), text("get-info") } }));
     QTRY_VERIFY_WITH_TIMEOUT(HeldDecoding::held, 10000);
     // Every message decoded before the GUI thread takes the first back.
     HeldDecoding::release.release();
@@ -647,27 +679,24 @@ void CompanionClientTest::connectionEndedByAMessageHandsOnNoMore()
 // that comes meanwhile is not handed on inside it, but once the first has been handled.
 void CompanionClientTest::messageWaitsForTheOneBeingHandled()
 {
-    QTcpServer server;
-    QVERIFY(server.listen(QHostAddress::LocalHost));
-    QTcpSocket *socket = connectedSocket(server);
-    QVERIFY(socket);
-    QTcpSocket *peer = server.nextPendingConnection();
+    SocketPair pair;
+    QVERIFY(pair.open());
     CompanionConnection connection;
     QStringList handed;
     bool handedInside = false;
-    connect(
-        &connection, &CompanionConnection::messageReceived, &server, [&](const QVariant &message) {
+    connect(&connection, &CompanionConnection::messageReceived, &pair.server,
+        [&](const QVariant &message) {
             const QString name = message.toMap().value(text("command")).toString();
             handed.append(name);
             if (name != text("first"))
                 return;
-            peer->write(wire::encodeMessage(command("second")));
+            pair.peer->write(wire::encodeMessage(command("second")));
             runEventLoopUntil(
                 [&] { return handed.size() > 1 || connection.messagesWaiting() > 0; });
             handedInside = handed.size() > 1;
         });
-    connection.adopt(socket);
-    peer->write(wire::encodeMessage(command("first")));
+    connection.adopt(pair.socket);
+    pair.peer->write(wire::encodeMessage(command("first")));
     QTRY_COMPARE_WITH_TIMEOUT(handed.size(), 2, 10000);
     QVERIFY(!handedInside);
     QCOMPARE(handed, QStringList({ text("first"), text("second") }));
@@ -686,10 +715,7 @@ void CompanionClientTest::sessionEndedDuringAWriteGoesAfterIt()
 
     FakeOcellan ocellan;
     CompanionClient client;
-    QString host;
-    quint16 port = 0;
-    QVERIFY(CompanionClient::parseAddress(ocellan.address(), &host, &port));
-    client.connectTo(host, port);
+    QVERIFY(startConnecting(client, ocellan));
     QTRY_VERIFY_WITH_TIMEOUT(!ocellan.received().isEmpty(), 10000);
     ocellan.send(command("set-types", { { text("types"), PZTypesFactory().createTypes() } }));
     ocellan.send(command("get-components"));
@@ -723,18 +749,15 @@ void CompanionClientTest::sessionEndedDuringAWriteGoesAfterIt()
 
 void CompanionClientTest::repliesNotTakenAreBoundedByTheirCount()
 {
-    QTcpServer server;
-    QVERIFY(server.listen(QHostAddress::LocalHost));
-    QTcpSocket *socket = connectedSocket(server);
-    QVERIFY(socket);
+    SocketPair pair;
+    QVERIFY(pair.open());
     // Small system buffers on both ends, so that few replies fill them.
-    socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, 4096);
-    QTcpSocket *peer = server.nextPendingConnection();
-    peer->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
-    peer->setReadBufferSize(16);
+    pair.socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, 4096);
+    pair.peer->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+    pair.peer->setReadBufferSize(16);
     CompanionConnection connection;
     QSignalSpy lost(&connection, &CompanionConnection::disconnected);
-    connection.adopt(socket);
+    connection.adopt(pair.socket);
     QVERIFY(connection.isConnected());
 
     QTest::ignoreMessage(

@@ -93,6 +93,20 @@ AttributedString twoRuns()
                     { QStringLiteral("NSParagraphStyle"), v(style) } } } } };
 }
 
+// A session that knows the types and reads a tree in slices of a minute, and the replies it sent.
+struct TypedSession
+{
+    TypedSession()
+    {
+        session.setTreeSlice(std::chrono::minutes(1));
+        session.receive(QVariantMap { { QStringLiteral("command"), QStringLiteral("set-types") },
+            { QStringLiteral("types"), PZTypesFactory().createTypes() } });
+    }
+
+    QList<Reply> replies;
+    CompanionSession session { [this](const Reply &reply) { replies.append(reply); } };
+};
+
 class ComponentTreeTest : public QObject
 {
     Q_OBJECT
@@ -205,11 +219,9 @@ void ComponentTreeTest::readTreeDecodesAsResult()
     window.setWindowTitle(QStringLiteral("Tree"));
     window.show();
 
-    QList<Reply> replies;
-    CompanionSession session([&replies](const Reply &reply) { replies.append(reply); });
-    session.setTreeSlice(std::chrono::minutes(1));
-    session.receive(QVariantMap { { QStringLiteral("command"), QStringLiteral("set-types") },
-        { QStringLiteral("types"), PZTypesFactory().createTypes() } });
+    TypedSession typed;
+    CompanionSession &session = typed.session;
+    const QList<Reply> &replies = typed.replies;
     session.receive(
         QVariantMap { { QStringLiteral("command"), QStringLiteral("get-components") } });
     QTRY_VERIFY(!replies.isEmpty() && replies.last().hasArchiver());
@@ -249,11 +261,9 @@ void ComponentTreeTest::treeReadTakesOnePassInAnUnboundedShare()
     }
     window.show();
 
-    QList<Reply> replies;
-    CompanionSession session([&replies](const Reply &reply) { replies.append(reply); });
-    session.setTreeSlice(std::chrono::minutes(1));
-    session.receive(QVariantMap { { QStringLiteral("command"), QStringLiteral("set-types") },
-        { QStringLiteral("types"), PZTypesFactory().createTypes() } });
+    TypedSession typed;
+    CompanionSession &session = typed.session;
+    const QList<Reply> &replies = typed.replies;
     for (int read = 1; read <= reads; ++read) {
         if (read == reads && changeBeforeLast)
             labels.first()->setText(QStringLiteral("changed"));

@@ -3,12 +3,11 @@
 the rule forbids fails the check, one it allows passes, wherever the rule reaches."""
 
 import pathlib
-import subprocess
 import sys
-import tempfile
 import unittest
 
-CHECKER = pathlib.Path(__file__).resolve().parents[2] / "scripts" / "check-entries.py"
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "support"))
+from checkertree import SCRIPTS, CheckerTreeTest  # noqa: E402
 
 # A header of ours that declares a signal, and a file that connects in every allowed form.
 HEADER = """#pragma once
@@ -41,29 +40,17 @@ void Relay::react()
 """
 
 
-class CheckEntriesTest(unittest.TestCase):
+class CheckEntriesTest(CheckerTreeTest):
+    CHECKER = SCRIPTS / "check-entries.py"
+
     def setUp(self):
-        self.directory = tempfile.TemporaryDirectory()
-        self.root = pathlib.Path(self.directory.name)
+        super().setUp()
         for folder in ("src/app", "companion/core"):
             self.write(f"{folder}/relay.h", HEADER)
             self.write(f"{folder}/relay.cpp", ALLOWED)
         self.write("src/platform/timer.cpp", "void fire() { guardedCall(\"timer\", work); }\n")
         self.write("src/platform/connectentry.h",
                    "void make() { QObject::connect(a, &A::b, c, [](int v) { use(v); }); }\n")
-
-    def tearDown(self):
-        self.directory.cleanup()
-
-    def write(self, name, text):
-        path = self.root / name
-        path.parent.mkdir(parents=True, exist_ok=True)
-        path.write_text(text)
-
-    def check(self):
-        run = subprocess.run([sys.executable, str(CHECKER), "--root", str(self.root)],
-                             capture_output=True, text=True)
-        return run.returncode, run.stdout
 
     def assertPasses(self):
         status, output = self.check()

@@ -3,18 +3,18 @@
 the table forbids fails the check, one it allows passes."""
 
 import pathlib
-import subprocess
 import sys
-import tempfile
 import unittest
 
-CHECKER = pathlib.Path(__file__).resolve().parents[2] / "scripts" / "check-layering.py"
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "support"))
+from checkertree import SCRIPTS, CheckerTreeTest  # noqa: E402
 
 
-class CheckLayeringTest(unittest.TestCase):
+class CheckLayeringTest(CheckerTreeTest):
+    CHECKER = SCRIPTS / "check-layering.py"
+
     def setUp(self):
-        self.directory = tempfile.TemporaryDirectory()
-        self.root = pathlib.Path(self.directory.name)
+        super().setUp()
         # A base, the object model on it, and a layout module over both.
         self.write("src/platform/value.h", "#pragma once\n")
         self.write("src/platform/CMakeLists.txt", "ocellan_module(platform DEPS Qt6::Core)\n")
@@ -34,19 +34,6 @@ class CheckLayeringTest(unittest.TestCase):
         self.write("companion/core/client.cpp", '#include "platform/value.h"\n')
         self.write("companion/core/CMakeLists.txt",
                    "ocellan_module(companion_core DEPS ocellan_platform Qt6::Widgets)\n")
-
-    def tearDown(self):
-        self.directory.cleanup()
-
-    def write(self, name, text):
-        path = self.root / name
-        path.parent.mkdir(parents=True, exist_ok=True)
-        path.write_text(text)
-
-    def check(self):
-        run = subprocess.run([sys.executable, str(CHECKER), "--root", str(self.root)],
-                             capture_output=True, text=True)
-        return run.returncode, run.stdout
 
     def assertFails(self, *fragments):
         status, output = self.check()
