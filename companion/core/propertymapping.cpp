@@ -192,20 +192,38 @@ QVariantMap read(const ComponentRef &ref, const TypesCatalog &catalog)
 
 namespace {
 
-// Why a peer's text, or a list of texts, may not be laid out as it is, whatever key it is for.
-QString textRefusal(const QVariant &value)
+// The text a value holds: a string's, or an attributed string's characters.
+QString textOf(const QVariant &value)
 {
-    if (value.typeId() == QMetaType::QString) {
-        const QString &text = *static_cast<const QString *>(value.constData());
-        return attributedtext::combiningRefusal(text, 0, text.size());
-    }
+    if (value.typeId() == qMetaTypeId<platform::AttributedString>())
+        return static_cast<const platform::AttributedString *>(value.constData())->string;
+    return value.typeId() == QMetaType::QString ? value.toString() : QString();
+}
+
+// Why a peer's text may not replace the one held: judged only where the two differ, so that
+// what the application holds stays writable.
+QString textRefusal(const QString &held, const QString &text)
+{
+    const auto ends = platform::attributedstrings::sharedEnds(
+        held, text, [](QChar a, QChar b) { return a == b; });
+    return attributedtext::combiningRefusal(text, ends.prefix, text.size() - ends.suffix);
+}
+
+// Why a peer's text, or a list of texts, may not be laid out as it is, whatever key it is for.
+QString textRefusal(const QVariant &current, const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QString)
+        return textRefusal(textOf(current), value.toString());
     if (value.typeId() != QMetaType::QVariantList)
         return {};
-    for (const QVariant &item : *static_cast<const QVariantList *>(value.constData())) {
-        if (item.typeId() != QMetaType::QString)
+    const QVariantList held
+        = current.typeId() == QMetaType::QVariantList ? current.toList() : QVariantList();
+    const QVariantList items = value.toList();
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (items.at(i).typeId() != QMetaType::QString)
             continue;
-        const QString &text = *static_cast<const QString *>(item.constData());
-        if (QString reason = attributedtext::combiningRefusal(text, 0, text.size());
+        if (QString reason
+            = textRefusal(i < held.size() ? textOf(held.at(i)) : QString(), items.at(i).toString());
             !reason.isEmpty())
             return reason;
     }
@@ -235,7 +253,7 @@ Written write(const ComponentRef &ref, const QString &key, const QVariant &value
         // palette's other states, a pixmap icon read as no name).
         if (holdsAsWritten(current, value))
             return { WriteResult::Applied };
-        if (QString reason = textRefusal(value); !reason.isEmpty())
+        if (QString reason = textRefusal(current, value); !reason.isEmpty())
             return { WriteResult::BadValue, std::move(reason) };
         if (accessor->refusal) {
             if (QString reason = accessor->refusal(ref, value); !reason.isEmpty())
