@@ -135,18 +135,28 @@ void CompanionSession::end()
 
 void CompanionSession::scheduleResume()
 {
-    if (m_resumeTimer.isValid())
+    resumeOnceThereIsRoom(&m_resumeTimer, [this] { resumeHeld(); });
+}
+
+// Runs the work once the peers' time has come back, unless it is already waiting for it.
+void CompanionSession::resumeOnceThereIsRoom(platform::Timer *timer, std::function<void()> work)
+{
+    if (timer->isValid())
         return;
     const qint64 wait = std::max<qint64>(m_work->millisecondsUntilResumed(), 1);
-    m_resumeTimer = platform::Timer::singleShot(
-        double(wait) / 1000, [this] { resumeHeld(); }, static_cast<QObject *>(this));
+    *timer = platform::Timer::singleShot(
+        double(wait) / 1000,
+        [timer, work = std::move(work)] {
+            *timer = platform::Timer();
+            work();
+        },
+        static_cast<QObject *>(this));
 }
 
 // Each held message is taken off only once handled: one that comes while it is handled (in a
 // nested event loop of the host's) waits behind it.
 void CompanionSession::resumeHeld()
 {
-    m_resumeTimer = platform::Timer();
     while (!m_held.empty() && !m_ended) {
         if (!take(m_held.front())) {
             scheduleResume();
@@ -160,16 +170,7 @@ void CompanionSession::resumeHeld()
 bool CompanionSession::treeSlice(platform::TimedPass &slice)
 {
     if (m_work->room() != PeerWork::Room::Work) {
-        if (!m_treeResumeTimer.isValid()) {
-            const qint64 wait = std::max<qint64>(m_work->millisecondsUntilResumed(), 1);
-            m_treeResumeTimer = platform::Timer::singleShot(
-                double(wait) / 1000,
-                [this] {
-                    m_treeResumeTimer = platform::Timer();
-                    m_treeSlices.runPass();
-                },
-                static_cast<QObject *>(this));
-        }
+        resumeOnceThereIsRoom(&m_treeResumeTimer, [this] { m_treeSlices.runPass(); });
         return false;
     }
     const PeerWork::Spending spending(*m_work);

@@ -113,6 +113,7 @@ private:
     bool take(const QVariantMap &message);
     void handle(const QVariantMap &message);
     void scheduleResume();
+    void resumeOnceThereIsRoom(platform::Timer *timer, std::function<void()> work);
     void resumeHeld();
     // A slice of the tree read under way, when the peers' work has room for it.
     bool treeSlice(platform::TimedPass &slice);
