@@ -11,9 +11,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QListView>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QSignalSpy>
@@ -105,6 +108,8 @@ private Q_SLOTS:
     void saveStartsInTheCreatedUserFolder();
     void saveIntoAFolderTheUserCannotWriteIsRefused();
     void saveOverACopySavedBeforeAsksToReplaceIt();
+    void saveButtonReadsSaveOverAFramework_data();
+    void saveButtonReadsSaveOverAFramework();
 
 private:
     QString destination() const
@@ -482,6 +487,104 @@ void FrameworkInstallTest::saveOverACopySavedBeforeAsksToReplaceIt()
         PZFrameworkInstaller::Result::Installed);
     QVERIFY(!QFileInfo::exists(saved + QStringLiteral("/Left.txt")));
     QCOMPARE(PZFrameworkInstaller::frameworkVersion(saved), QStringLiteral(OCELLAN_SHORT_VERSION));
+}
+
+void FrameworkInstallTest::saveButtonReadsSaveOverAFramework_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("title");
+    // What pressing the button then does: asks to replace that framework, or enters that
+    // folder.
+    QTest::addColumn<QString>("replaces");
+    QTest::addColumn<QString>("enters");
+
+    const QString framework = QStringLiteral("OcellanRemote.framework");
+    const QString other = QStringLiteral("Other.framework");
+    QTest::newRow("a framework saved before, as the panel opens")
+        << QString() << QString() << "Save" << framework << QString();
+    QTest::newRow("a framework typed") << other << QString() << "Save" << other << QString();
+    // "$FOLDER" stands for the folder the panel opens in.
+    QTest::newRow("a framework typed in full")
+        << QStringLiteral("$FOLDER/%1").arg(other) << QString() << "Save" << other << QString();
+    QTest::newRow("a framework picked in the list")
+        << QStringLiteral("New.framework") << other << "Save" << other << QString();
+    QTest::newRow("a new name") << QStringLiteral("New.framework") << QString() << "Save"
+                                << QString() << QString();
+    QTest::newRow("an ordinary folder picked in the list")
+        << QStringLiteral("New.framework") << QStringLiteral("Folder") << "Open" << QString()
+        << QStringLiteral("Folder");
+}
+
+// The accept button of the panel reads Save while the chosen name is a framework, which
+// pressing it offers to replace; Qt would title it Open, as for any folder.
+void FrameworkInstallTest::saveButtonReadsSaveOverAFramework()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, selected);
+    QFETCH(QString, title);
+    QFETCH(QString, replaces);
+    QFETCH(QString, enters);
+    const QString userFolder = PZFrameworkInstaller::userFrameworksPath();
+    for (const char *name : { "OcellanRemote.framework", "Other.framework", "Folder" })
+        QVERIFY(QDir().mkpath(userFolder + u'/' + QLatin1StringView(name)));
+    m_delegate->saveFramework();
+    QWidget *window = m_delegate->createMainWindowController()->window();
+    auto *panel = window->findChild<QFileDialog *>();
+    QVERIFY(panel);
+    auto *name = panel->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    auto *list = panel->findChild<QListView *>(QStringLiteral("listView"));
+    auto *buttons = panel->findChild<QDialogButtonBox *>();
+    QVERIFY(name && list && buttons);
+    QAbstractButton *accept = nullptr;
+    for (QAbstractButton *button : buttons->buttons()) {
+        if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
+            accept = button;
+    }
+    QVERIFY(accept);
+
+    // The list shows the folder, as a person sees it before choosing.
+    const auto rowNamed = [list](const QString &shown) {
+        const QAbstractItemModel *model = list->model();
+        for (int at = 0; at < model->rowCount(list->rootIndex()); ++at) {
+            const QModelIndex index = model->index(at, 0, list->rootIndex());
+            if (index.data().toString() == shown)
+                return index;
+        }
+        return QModelIndex();
+    };
+    QTRY_VERIFY(rowNamed(QStringLiteral("Folder")).isValid());
+    typed.replace(QStringLiteral("$FOLDER"), userFolder);
+    if (!typed.isEmpty()) {
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClicks(name, typed);
+        QCOMPARE(name->text(), typed);
+    }
+    if (!selected.isEmpty()) {
+        const QModelIndex row = rowNamed(selected);
+        QVERIFY(row.isValid());
+        list->setFocus();
+        list->setCurrentIndex(row);
+        QCOMPARE(QFileInfo(panel->selectedFiles().value(0)).fileName(), selected);
+    }
+    QCOMPARE(accept->text().remove(u'&'), title);
+    QVERIFY(accept->isEnabled());
+
+    if (!replaces.isEmpty()) {
+        accept->click();
+        QMessageBox *question = nullptr;
+        QTRY_VERIFY((question = visibleAlert(window)));
+        QCOMPARE(question->text(),
+            QStringLiteral("\u201c%1\u201d already exists. Do you want to replace it?")
+                .arg(replaces));
+        QVERIFY(panel->isVisible());
+    } else if (!enters.isEmpty()) {
+        accept->click();
+        QTRY_COMPARE(QDir(panel->directory()).canonicalPath(),
+            QDir(userFolder + u'/' + enters).canonicalPath());
+        QVERIFY(!visibleAlert(window));
+    }
 }
 
 } // namespace
