@@ -177,21 +177,7 @@ PZShownKey PZComponentsInspector::shownKey(
             }
         }
     }
-    // The keys whose values the component bounds by two keys it reports beside them.
-    static const struct
-    {
-        QLatin1StringView key, minimum, maximum;
-    } bounds[] = {
-        { QLatin1StringView("doubleValue"), QLatin1StringView("minValue"),
-            QLatin1StringView("maxValue") },
-    };
-    const QVariantMap properties = component.properties();
-    for (const auto &bound : bounds) {
-        if (key != bound.key)
-            continue;
-        shown.minimum = properties.value(bound.minimum);
-        shown.maximum = properties.value(bound.maximum);
-    }
+    shown.takeBounds(key, component.properties());
     return shown;
 }
 

@@ -3,6 +3,7 @@
 #include "inspector/valuetext.h"
 #include "platform/peertext.h"
 #include "platform/value.h"
+#include "platform/valuetypes.h"
 
 #include <optional>
 
@@ -16,25 +17,56 @@ QString shownValue(const QVariant &value)
     return platform::shownLine(PZValueText::text(value), maxValueLength);
 }
 
-// The number a value holds, when it holds one.
-std::optional<double> numberOf(const QVariant &value)
+// Where a value lies on the line of its kind, for the kinds a range bounds: a number, or a date
+// by its seconds.
+struct Place
 {
-    if (!platform::isNumber(value))
-        return std::nullopt;
-    return value.toDouble();
+    enum Kind { Number, Date } kind;
+    double at;
+};
+
+std::optional<Place> placeOf(const QVariant &value)
+{
+    if (platform::isNumber(value))
+        return Place { Place::Number, value.toDouble() };
+    if (value.metaType() == QMetaType::fromType<platform::Date>())
+        return Place { Place::Date, value.value<platform::Date>().timeIntervalSinceReferenceDate };
+    return std::nullopt;
 }
 
-// Whether the value is a number outside the bounds, both numbers.
+// Whether the value lies outside the bounds, all three of one kind.
 bool isOutside(const QVariant &value, const PZShownKey &shown)
 {
-    const std::optional<double> number = numberOf(value);
-    const std::optional<double> minimum = numberOf(shown.minimum);
-    const std::optional<double> maximum = numberOf(shown.maximum);
-    return number && minimum && maximum && *minimum <= *maximum
-        && (*number < *minimum || *number > *maximum);
+    const std::optional<Place> place = placeOf(value);
+    const std::optional<Place> minimum = placeOf(shown.minimum);
+    const std::optional<Place> maximum = placeOf(shown.maximum);
+    return place && minimum && maximum && minimum->kind == place->kind
+        && maximum->kind == place->kind && minimum->at <= maximum->at
+        && (place->at < minimum->at || place->at > maximum->at);
 }
 
 } // namespace
+
+void PZShownKey::takeBounds(const QString &key, const QVariantMap &properties)
+{
+    // The keys whose values the component holds between two keys it reports beside them, and
+    // refuses outside: a slider's, a stepper's and a progress bar's value, a date picker's date.
+    static const struct
+    {
+        QLatin1StringView key, minimum, maximum;
+    } bounds[] = {
+        { QLatin1StringView("doubleValue"), QLatin1StringView("minValue"),
+            QLatin1StringView("maxValue") },
+        { QLatin1StringView("objectValue"), QLatin1StringView("pzMinDate"),
+            QLatin1StringView("pzMaxDate") },
+    };
+    for (const auto &bound : bounds) {
+        if (key != bound.key)
+            continue;
+        minimum = properties.value(bound.minimum);
+        maximum = properties.value(bound.maximum);
+    }
+}
 
 QString PZRefusalText::reason(const PZEditRefusal &refusal, const QVariant &value,
     const PZShownKey &shown, const QString &targetClassName)

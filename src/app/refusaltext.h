@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 
 #include <utility>
 
@@ -16,6 +17,10 @@ struct PZShownKey
     PZShownKey(QString shownName = QString())
         : name(std::move(shownName))
     { }
+
+    // Takes the bounds the component reports beside the key, for a key whose values the
+    // component holds between two keys it reports; none for any other key.
+    void takeBounds(const QString &key, const QVariantMap &properties);
 
     QString name;
     QString valueText;

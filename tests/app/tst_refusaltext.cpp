@@ -20,6 +20,8 @@ private Q_SLOTS:
     void targetClassNameIsShownOnOneLine();
     void sentenceFromWhatTheInspectorShows_data();
     void sentenceFromWhatTheInspectorShows();
+    void rangeTheComponentReports_data();
+    void rangeTheComponentReports();
 };
 
 } // namespace
@@ -140,6 +142,63 @@ void RefusalTextTest::sentenceFromWhatTheInspectorShows()
     QFETCH(PZShownKey, shown);
     QFETCH(QString, expected);
     QCOMPARE(PZRefusalText::reason(refusal, value, shown, QStringLiteral("QLabel")), expected);
+}
+
+// The keys whose values the component holds between two keys it reports beside them: a value
+// outside is told with the range, a date as the date editor shows it.
+void RefusalTextTest::rangeTheComponentReports_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariantMap>("properties");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("expected");
+
+    const auto date = [](int year, int month, int day) {
+        return QVariant::fromValue(
+            platform::Date::fromDateTime(QDateTime(QDate(year, month, day), QTime(12, 30))));
+    };
+    const QVariantMap range { { QStringLiteral("minValue"), 0 },
+        { QStringLiteral("maxValue"), 200.0 } };
+    const QVariantMap dates { { QStringLiteral("pzMinDate"), date(2020, 1, 1) },
+        { QStringLiteral("pzMaxDate"), date(2030, 12, 31) } };
+    const QString outside = QStringLiteral(
+        "%1 is not a value for \u201cCurrent\u201d of QLabel, which takes %2 to %3");
+    const QString plain = QStringLiteral("%1 is not a value for \u201cCurrent\u201d of QLabel");
+
+    QTest::newRow("a slider's, stepper's or progress bar's value")
+        << "doubleValue" << range << QVariant(250) << outside.arg("250", "0", "200");
+    QTest::newRow("a date picker's date after its range")
+        << "objectValue" << dates << date(2031, 1, 1)
+        << outside.arg(PZValueText::text(date(2031, 1, 1)), PZValueText::text(date(2020, 1, 1)),
+               PZValueText::text(date(2030, 12, 31)));
+    QTest::newRow("a date picker's date before its range")
+        << "objectValue" << dates << date(1999, 6, 15)
+        << outside.arg(PZValueText::text(date(1999, 6, 15)), PZValueText::text(date(2020, 1, 1)),
+               PZValueText::text(date(2030, 12, 31)));
+    // The range is not why.
+    QTest::newRow("a date within its range") << "objectValue" << dates << date(2025, 3, 3)
+                                             << plain.arg(PZValueText::text(date(2025, 3, 3)));
+    QTest::newRow("a date with no range reported")
+        << "objectValue" << QVariantMap() << date(2031, 1, 1)
+        << plain.arg(PZValueText::text(date(2031, 1, 1)));
+    QTest::newRow("a number against dates")
+        << "objectValue" << dates << QVariant(5) << plain.arg("5");
+    // A key the companion does not hold to the keys beside it.
+    QTest::newRow("a stepper's increment")
+        << "increment" << range << QVariant(250) << plain.arg("250");
+}
+
+void RefusalTextTest::rangeTheComponentReports()
+{
+    QFETCH(QString, key);
+    QFETCH(QVariantMap, properties);
+    QFETCH(QVariant, value);
+    QFETCH(QString, expected);
+    PZShownKey shown(QStringLiteral("Current"));
+    shown.takeBounds(key, properties);
+    QCOMPARE(PZRefusalText::reason(PZEditRefusal { wire::RefusalKind::BadValue, {}, {} }, value,
+                 shown, QStringLiteral("QLabel")),
+        expected);
 }
 
 QTEST_MAIN(RefusalTextTest)
