@@ -34,7 +34,7 @@ std::optional<Place> placeOf(const QVariant &value)
     return std::nullopt;
 }
 
-// Whether the value lies outside the bounds, all three of one kind.
+// Whether a value lies outside the bounds: a number or a date outside two bounds of its kind.
 bool isOutside(const QVariant &value, const PZShownKey &shown)
 {
     const std::optional<Place> place = placeOf(value);
@@ -45,12 +45,31 @@ bool isOutside(const QVariant &value, const PZShownKey &shown)
         && (place->at < minimum->at || place->at > maximum->at);
 }
 
+template <typename T> std::optional<T> held(const QVariant &value)
+{
+    if (value.metaType() != QMetaType::fromType<T>())
+        return std::nullopt;
+    return value.value<T>();
+}
+
+// Whether a size lies outside the bounds, a side at a time; either bound may be none.
+bool sizeIsOutside(const QVariant &value, const PZShownKey &shown)
+{
+    const std::optional<platform::Size> size = held<platform::Size>(value);
+    const std::optional<platform::Size> minimum = held<platform::Size>(shown.minimum);
+    const std::optional<platform::Size> maximum = held<platform::Size>(shown.maximum);
+    return size
+        && ((minimum && (size->width < minimum->width || size->height < minimum->height))
+            || (maximum && (size->width > maximum->width || size->height > maximum->height)));
+}
+
 } // namespace
 
 void PZShownKey::takeBounds(const QString &key, const QVariantMap &properties)
 {
     // The keys whose values the component holds between two keys it reports beside them, and
-    // refuses outside: a slider's, a stepper's and a progress bar's value, a date picker's date.
+    // refuses outside: a slider's, a stepper's and a progress bar's value, a date picker's date,
+    // a window's content size (a bound of none reads as none).
     static const struct
     {
         QLatin1StringView key, minimum, maximum;
@@ -59,6 +78,8 @@ void PZShownKey::takeBounds(const QString &key, const QVariantMap &properties)
             QLatin1StringView("maxValue") },
         { QLatin1StringView("objectValue"), QLatin1StringView("pzMinDate"),
             QLatin1StringView("pzMaxDate") },
+        { QLatin1StringView("pzContentSize"), QLatin1StringView("pzContentMinSize"),
+            QLatin1StringView("pzContentMaxSize") },
     };
     for (const auto &bound : bounds) {
         if (key != bound.key)
@@ -94,10 +115,18 @@ QString PZRefusalText::reason(const PZEditRefusal &refusal, const QVariant &valu
         if (!refusal.detail.isEmpty())
             return tr("\u201c%1\u201d of %2 cannot hold %3")
                 .arg(shownName, className, refusal.detail);
-        if (isOutside(value, shown))
+        if (isOutside(value, shown) || sizeIsOutside(value, shown)) {
+            // A size's bound may be none.
+            if (platform::isNilOrNull(shown.maximum))
+                return tr("%1 is not a value for \u201c%2\u201d of %3, which takes at least %4")
+                    .arg(valueText, shownName, className, shownValue(shown.minimum));
+            if (platform::isNilOrNull(shown.minimum))
+                return tr("%1 is not a value for \u201c%2\u201d of %3, which takes at most %4")
+                    .arg(valueText, shownName, className, shownValue(shown.maximum));
             return tr("%1 is not a value for \u201c%2\u201d of %3, which takes %4 to %5")
                 .arg(valueText, shownName, className, shownValue(shown.minimum),
                     shownValue(shown.maximum));
+        }
         return tr("%1 is not a value for \u201c%2\u201d of %3")
             .arg(valueText, shownName, className);
     case wire::RefusalKind::OutgrowsWindow:

@@ -4,6 +4,7 @@
 #include "app/refusaltext.h"
 #include "inspector/valuetext.h"
 #include "platform/peertext.h"
+#include "platform/value.h"
 #include "platform/valuetypes.h"
 
 #include <QTest>
@@ -145,7 +146,8 @@ void RefusalTextTest::sentenceFromWhatTheInspectorShows()
 }
 
 // The keys whose values the component holds between two keys it reports beside them: a value
-// outside is told with the range, a date as the date editor shows it.
+// outside is told with the range, a date as the date editor shows it, a size with the bound it
+// passes where the other is none.
 void RefusalTextTest::rangeTheComponentReports_data()
 {
     QTest::addColumn<QString>("key");
@@ -183,6 +185,41 @@ void RefusalTextTest::rangeTheComponentReports_data()
         << plain.arg(PZValueText::text(date(2031, 1, 1)));
     QTest::newRow("a number against dates")
         << "objectValue" << dates << QVariant(5) << plain.arg("5");
+    // A window's content size, a side at a time; either bound may be none.
+    const auto size = [](double width, double height) {
+        return QVariant::fromValue(platform::Size { width, height });
+    };
+    const QVariantMap sizes { { QStringLiteral("pzContentMinSize"), size(200, 100) },
+        { QStringLiteral("pzContentMaxSize"), size(800, 600) } };
+    QTest::newRow("a window's size taller than its maximum")
+        << "pzContentSize" << sizes << size(400, 700)
+        << outside.arg(PZValueText::text(size(400, 700)), PZValueText::text(size(200, 100)),
+               PZValueText::text(size(800, 600)));
+    QTest::newRow("a window's size narrower than its minimum")
+        << "pzContentSize" << sizes << size(150, 300)
+        << outside.arg(PZValueText::text(size(150, 300)), PZValueText::text(size(200, 100)),
+               PZValueText::text(size(800, 600)));
+    QVariantMap noMaximum = sizes;
+    noMaximum.insert(QStringLiteral("pzContentMaxSize"), platform::nullObject());
+    QTest::newRow("a window's size below a minimum, with no maximum")
+        << "pzContentSize" << noMaximum << size(150, 3000)
+        << QStringLiteral("%1 is not a value for \u201cCurrent\u201d of QLabel, which takes at "
+                          "least %2")
+               .arg(PZValueText::text(size(150, 3000)), PZValueText::text(size(200, 100)));
+    QVariantMap noMinimum = sizes;
+    noMinimum.insert(QStringLiteral("pzContentMinSize"), platform::nullObject());
+    QTest::newRow("a window's size past a maximum, with no minimum")
+        << "pzContentSize" << noMinimum << size(900, 10)
+        << QStringLiteral("%1 is not a value for \u201cCurrent\u201d of QLabel, which takes at "
+                          "most %2")
+               .arg(PZValueText::text(size(900, 10)), PZValueText::text(size(800, 600)));
+    QTest::newRow("a window's size within its bounds")
+        << "pzContentSize" << sizes << size(400, 300)
+        << plain.arg(PZValueText::text(size(400, 300)));
+    QVariantMap noBounds { { QStringLiteral("pzContentMinSize"), platform::nullObject() },
+        { QStringLiteral("pzContentMaxSize"), platform::nullObject() } };
+    QTest::newRow("a window's size with no bounds") << "pzContentSize" << noBounds << size(-5, 300)
+                                                    << plain.arg(PZValueText::text(size(-5, 300)));
     // A key the companion does not hold to the keys beside it.
     QTest::newRow("a stepper's increment")
         << "increment" << range << QVariant(250) << plain.arg("250");
