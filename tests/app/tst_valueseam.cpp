@@ -273,6 +273,14 @@ void ValueSeamTest::valueCrossesTheSeam_data()
     addRow("date", "dateEdit", "objectValue", "dateTime", sampleMidnight(2024, 5, 17),
         "platform::Date", widgetvalues::text(sampleMidnight(2024, 5, 17)), "2025-01-31 00:00:00",
         localMidnight(2025, 1, 31));
+    // A date past the picker's range is refused, and the message says the range.
+    addRow("date past the range", "dateEdit", "objectValue", "maximumDateTime",
+        sampleMidnight(2024, 12, 31), "platform::Date",
+        widgetvalues::text(localMidnight(2024, 5, 17)), "2025-01-31 00:00:00",
+        localMidnight(2024, 5, 17),
+        QStringLiteral("2025-01-31 00:00:00 is not a value for \u201cDate\u201d of QDateEdit, "
+                       "which takes "),
+        "dateTime");
     addRow("rectangle", "freeButton", "frame", "geometry", QRect(12, 30, 90, 28), "platform::Rect",
         "12, 30, 90, 28", "x=40", QRect(40, 30, 90, 28));
     addRow("size", "sampleWindow", "pzContentMinSize", "minimumSize", QSize(300, 200),
