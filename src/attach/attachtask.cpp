@@ -13,6 +13,8 @@
 #include "platform/userdefaults.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -289,6 +291,7 @@ void PZAttachTask::startDebugger(qint64 processIdentifier)
     const std::shared_ptr<Run> run = m_run;
     auto *process = new QProcess(this);
     process->setProgram(m_debuggerPath);
+    process->setProcessEnvironment(debuggerEnvironment());
     // The signal settings are made once attached, before the first reply.
     process->setArguments(
         { QStringLiteral("-p"), QString::number(processIdentifier), QStringLiteral("-o"),
@@ -328,6 +331,46 @@ void PZAttachTask::startDebugger(qint64 processIdentifier)
     run->pendingMarkerLine = "# ocellan " + run->marker + ' ' + QByteArray::number(run->sequence);
     process->write(run->pendingMarkerLine + '\n');
     armAnswerTimer(run);
+}
+
+QString PZAttachTask::relayPath()
+{
+    const QString overridden = qEnvironmentVariable("OCELLAN_DEBUGSERVER_RELAY");
+    if (!overridden.isEmpty())
+        return overridden;
+    if (!QCoreApplication::instance())
+        return {};
+    const QString folder = QCoreApplication::applicationDirPath();
+    const QString inLibexec = QStringLiteral("/libexec/ocellan/") + relayName;
+    for (const QString &candidate :
+        { QDir::cleanPath(folder + QStringLiteral("/..") + inLibexec), folder + inLibexec }) {
+        if (QFileInfo(candidate).isExecutable())
+            return candidate;
+    }
+    return {};
+}
+
+QProcessEnvironment PZAttachTask::debuggerEnvironment() const
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // A debug server the person chose is theirs.
+    if (environment.contains(QStringLiteral("LLDB_DEBUGSERVER_PATH")))
+        return environment;
+    const QString relay = relayPath();
+    // lldb's own server lies beside the debugger's real executable (/usr/bin/lldb links to it).
+    const QFileInfo debugger(QFileInfo(m_debuggerPath).canonicalFilePath());
+    const QString server = debugger.absolutePath() + QStringLiteral("/lldb-server");
+    if (relay.isEmpty() || !QFileInfo(relay).isExecutable() || !debugger.exists()
+        || !QFileInfo(server).isExecutable()) {
+        PZDebugLog(attachLog,
+            QStringLiteral("No relay for the debug server (relay \"%1\", server \"%2\"): a "
+                           "signal that comes while lldb makes room for its code can be lost")
+                .arg(relay, server));
+        return environment;
+    }
+    environment.insert(QStringLiteral("LLDB_DEBUGSERVER_PATH"), relay);
+    environment.insert(QStringLiteral("OCELLAN_LLDB_SERVER"), server);
+    return environment;
 }
 
 void PZAttachTask::cancel()
@@ -459,6 +502,7 @@ void PZAttachTask::sendCommand(const QString &command, CommandCompletion complet
     m_run->pendingMarkerLine
         = "# ocellan " + m_run->marker + ' ' + QByteArray::number(++m_run->sequence);
     m_run->loaderMarkerLine = m_run->loaderCallPending ? m_run->pendingMarkerLine : QByteArray();
+    PZDebugLog(attachLog, QStringLiteral("Asking the debugger: %1").arg(command.trimmed()));
     m_run->process->write(command.toUtf8() + m_run->pendingMarkerLine + '\n');
     armAnswerTimer(m_run);
 }
@@ -722,10 +766,11 @@ QString resultReference(qint64 resultNumber)
 // expression that only an attached debugger can answer with the target's process identifier.
 void PZAttachTask::handleFirstReply(const QString &)
 {
-    // Until now the target has only been stopped; lldb's first expression steps it first to
-    // make room for the code, and a signal waiting then is dropped. A person's key from the
-    // target's terminal that came meanwhile is let through at once instead: the debugger
-    // detaches and quits without running anything.
+    // Until now the target has only been stopped. A person's key from the target's terminal
+    // that came meanwhile is let through at once: the debugger detaches and quits without
+    // running anything, and the attach says why. One that comes later reaches the target
+    // while lldb runs it, the room for lldb's code included (made by calling mmap through the
+    // relay, relayPath(); lldb-server alone would step the target for it and drop the signal).
     const QList<int> waiting = PZTerminalSignals::pending(m_run->processIdentifier);
     if (!waiting.isEmpty()) {
         giveWayToTerminalSignals(waiting);

@@ -11,6 +11,7 @@
 #include <memory>
 
 class QProcess;
+class QProcessEnvironment;
 
 namespace platform {
 class UserDefaults;
@@ -77,6 +78,11 @@ public:
     static void registerDefaults(platform::UserDefaults *defaults);
     // The debugger the preference names; the default one when it names none.
     static QString debuggerPathFromDefaults(const platform::UserDefaults *defaults);
+    // The debug server lldb is to start, ocellan-debugserver in <prefix>/libexec/ocellan/ (or
+    // OCELLAN_DEBUGSERVER_RELAY): it keeps lldb from dropping a signal that comes while it
+    // makes room for its code in the target. Without it lldb starts lldb-server itself.
+    static QString relayPath();
+    static constexpr QLatin1StringView relayName { "ocellan-debugserver" };
 
     // Whether the companion is in the target, and the failure recorded, for the current run.
     bool isSuccessful() const;
@@ -129,6 +135,9 @@ private:
     struct Run;
 
     void startDebugger(qint64 processIdentifier);
+    // The debugger's environment: the relay as its debug server, when the relay and the
+    // debugger's own lldb-server are there.
+    QProcessEnvironment debuggerEnvironment() const;
     void dataReceived(const std::shared_ptr<Run> &run);
     void processFailedToStart(const std::shared_ptr<Run> &run);
     // Asks the debugger to detach and quit after its current command, with the graces above.

@@ -5,9 +5,8 @@
 
 // The signals a person sends a program from its terminal: Ctrl+C, Ctrl+\, Ctrl+Z, and the
 // stops of a background read or write. The debugger passes them on while it runs the target;
-// one still pending when the debugger first runs code in the target would be lost there (lldb's
-// first memory allocation steps the target and drops the signal it stops on), so the attach
-// looks for them first.
+// one that came before it first runs code there is let through at once, so the attach looks
+// for them first.
 namespace PZTerminalSignals {
 
 // Those pending in the process, for it or for one of its threads, in signal order; none when

@@ -175,6 +175,8 @@ private Q_SLOTS:
     void claimFoundFalseAfterTheChoiceNeverStands();
     void awaitedClaimNeverUndoesALaterChoice_data();
     void awaitedClaimNeverUndoesALaterChoice();
+    void laterChoiceEndsTheChoosersWaitForAClaim_data();
+    void laterChoiceEndsTheChoosersWaitForAClaim();
     void errorsOfTheShellShareOneShape_data();
     void errorsOfTheShellShareOneShape();
     void terminationSignalQuitsDuringAnAttach_data();
@@ -597,6 +599,121 @@ void AttachFlowTest::awaitedClaimNeverUndoesALaterChoice()
     QTRY_VERIFY(turned);
     QCOMPARE(controller->selectedServer(), chosen);
     QVERIFY(!readyServerClaiming(controller, QCoreApplication::applicationPid())->selectionMode());
+}
+
+void AttachFlowTest::laterChoiceEndsTheChoosersWaitForAClaim_data()
+{
+    QTest::addColumn<QString>("choice");
+    // Whether the awaited connection's claim holds: it would be selected, else the
+    // application attached.
+    QTest::addColumn<bool>("claimHolds");
+    for (const bool holds : { true, false }) {
+        const char *verdict = holds ? ", claim holds" : ", claim false";
+        QTest::newRow(qPrintable(QStringLiteral("target list") + QLatin1String(verdict)))
+            << QStringLiteral("list") << holds;
+        QTest::newRow(qPrintable(QStringLiteral("chooser") + QLatin1String(verdict)))
+            << QStringLiteral("chooser") << holds;
+        QTest::newRow(qPrintable(QStringLiteral("connect by name") + QLatin1String(verdict)))
+            << QStringLiteral("connect") << holds;
+    }
+}
+
+// The person chooses an application in the chooser while the connection that claims its
+// process is still being checked, so the chooser awaits the verdict; before it comes the person
+// chooses another target. The verdict, either way, leaves that later choice standing.
+void AttachFlowTest::laterChoiceEndsTheChoosersWaitForAClaim()
+{
+    QFETCH(QString, choice);
+    QFETCH(bool, claimHolds);
+    PZMainWindowController *controller = m_delegate->mainWindowController();
+    const quint16 port = controller->service()->port();
+    QProcess holder;
+    const auto stop = qScopeGuard([&holder] {
+        holder.kill();
+        holder.waitForFinished();
+    });
+    QVERIFY(startHoldingPeer(&holder, port));
+    QTRY_VERIFY_WITH_TIMEOUT(claimIs(readyServerClaiming(controller, holder.processId()),
+                                 PZInterfaceServer::ProcessClaim::Owned),
+        apptesting::loadedMachineWait);
+    PZInterfaceServer *holderServer = readyServerClaiming(controller, holder.processId());
+
+    std::optional<testpeer::Fixture> fixture = windowFixture(target().bundleIdentifier());
+    QVERIFY(fixture);
+    // It tells no process at first; then this one (a claim that holds) or the target's.
+    fixture->info.remove(QStringLiteral("processIdentifier"));
+    testpeer::Peer awaited(*fixture);
+    awaited.connectToListener(QStringLiteral("127.0.0.1"), port);
+    const auto connection = [&]() -> PZInterfaceServer * {
+        for (PZInterfaceServer *server : controller->readyServers()) {
+            if (awaited.isConnected() && server->server()->peerPort() == awaited.localPort())
+                return server;
+        }
+        return nullptr;
+    };
+    QTRY_VERIFY(connection());
+    QPointer<PZInterfaceServer> awaitedServer = connection();
+    controller->setSelectedServer(nullptr);
+    useTranscript("debugger_hangs");
+    const qint64 claimed
+        = claimHolds ? QCoreApplication::applicationPid() : qint64(m_target.processId());
+
+    // Both choices are made as soon as the connection tells the process, before the look-up
+    // of its claim answers.
+    std::optional<PZInterfaceServer::ProcessClaim> claimAtChoice;
+    PZInterfaceServer *selectedWhileAwaiting = nullptr;
+    connect(
+        awaitedServer.data(), &PZInterfaceServer::processIdentifierChanged, this,
+        [&] {
+            QTimer::singleShot(0, this, [&] {
+                claimAtChoice = awaitedServer->processClaim();
+                PZRunningApplication application = target();
+                application.setProcessIdentifier(claimed);
+                m_delegate->attachWindowControllerDidSelectApplication(
+                    new PZAttachWindowController, application);
+                selectedWhileAwaiting = controller->selectedServer();
+                if (choice == QLatin1String("list")) {
+                    QComboBox *list
+                        = controller->componentOutlineController()->serversPopUpButton();
+                    int row = 0;
+                    while (row < list->count()
+                        && platform::objectValue(list->itemData(row)) != holderServer)
+                        ++row;
+                    list->setCurrentIndex(row);
+                    emit list->activated(row);
+                } else if (choice == QLatin1String("chooser")) {
+                    PZRunningApplication other = target();
+                    other.setProcessIdentifier(holder.processId());
+                    m_delegate->attachWindowControllerDidSelectApplication(
+                        new PZAttachWindowController, other);
+                } else {
+                    m_delegate->connectToApplication(holderServer->bundleIdentifier(), false);
+                }
+            });
+        },
+        Qt::SingleShotConnection);
+    QVariantMap info = fixture->info;
+    info.insert(QStringLiteral("result"), QStringLiteral("get-info"));
+    info.insert(QStringLiteral("processIdentifier"), claimed);
+    awaited.sendMessage(info);
+    QTRY_VERIFY(claimAtChoice);
+    QCOMPARE(*claimAtChoice, PZInterfaceServer::ProcessClaim::Unchecked);
+    // The chooser awaited the verdict rather than choosing or attaching at once.
+    QCOMPARE(selectedWhileAwaiting, nullptr);
+    QCOMPARE(controller->selectedServer(), holderServer);
+
+    QTRY_VERIFY_WITH_TIMEOUT(claimIs(awaitedServer,
+                                 claimHolds ? PZInterfaceServer::ProcessClaim::Owned
+                                            : PZInterfaceServer::ProcessClaim::NotOwned),
+        apptesting::loadedMachineWait);
+    // A choice the verdict would bring is made from a turn of its own: one turn is let pass.
+    bool turned = false;
+    QTimer::singleShot(0, controller, [&turned] { turned = true; });
+    QTRY_VERIFY(turned);
+    QCOMPARE(controller->selectedServer(), holderServer);
+    QVERIFY(!awaitedServer->selectionMode());
+    QVERIFY(!m_delegate->task() || !m_delegate->task()->isStarted());
+    QVERIFY(!m_delegate->progressSheetController());
 }
 
 void AttachFlowTest::errorsOfTheShellShareOneShape_data()

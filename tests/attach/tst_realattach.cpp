@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -64,6 +65,29 @@ struct SlowAttach
     PZAttachTask task;
 };
 
+// The commands the attach task has asked lldb to run, from its debug log.
+QStringList askedCommands;
+QtMessageHandler passedOn = nullptr;
+
+void recordAskedCommand(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    static const QString asking = QStringLiteral("Asking the debugger: ");
+    const qsizetype at = text.indexOf(asking);
+    if (at >= 0) {
+        askedCommands.append(text.mid(at + asking.size()));
+        return;
+    }
+    if (passedOn)
+        passedOn(type, context, text);
+}
+
+// Whether the task has asked lldb for its first expression: lldb now compiles it, then makes
+// room for its code in the target, stepping it.
+bool firstExpressionAsked()
+{
+    return !askedCommands.isEmpty();
+}
+
 // The parent of a process, 0 when it is gone.
 qint64 parentOf(qint64 pid)
 {
@@ -83,6 +107,8 @@ class RealAttachTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
     void attach_data();
@@ -126,8 +152,25 @@ private:
     QProcess m_target;
 };
 
+void RealAttachTest::initTestCase()
+{
+    // The relay Ocellan installs beside itself, from the build; the attach driver started by a
+    // test inherits it too.
+    qputenv("OCELLAN_DEBUGSERVER_RELAY",
+        QFile::encodeName(
+            testkit::binaryPath(QStringLiteral("libexec/ocellan/ocellan-debugserver"))));
+    QLoggingCategory::setFilterRules(QStringLiteral("ocellan.attach.debug=true"));
+    passedOn = qInstallMessageHandler(recordAskedCommand);
+}
+
+void RealAttachTest::cleanupTestCase()
+{
+    qInstallMessageHandler(passedOn);
+}
+
 void RealAttachTest::init()
 {
+    askedCommands.clear();
     if (!QFile::exists(QString::fromLatin1(lldbPath)))
         QSKIP("lldb is not installed");
     QVERIFY(m_folder.isValid());
@@ -455,22 +498,45 @@ void RealAttachTest::terminalSignalsDuringTheAttachReachTheTarget_data()
     // What the signal does to the target without the attach: 'c' caught once, 'e' ends it,
     // 's' stops it.
     QTest::addColumn<char>("effect");
-    QTest::newRow("Ctrl+C, handled") << int(SIGINT) << true << 'c';
-    QTest::newRow("Ctrl+C") << int(SIGINT) << false << 'e';
-    QTest::newRow("Ctrl+\\, handled") << int(SIGQUIT) << true << 'c';
-    QTest::newRow("Ctrl+Z") << int(SIGTSTP) << false << 's';
-    QTest::newRow("terminal read in the background") << int(SIGTTIN) << false << 's';
-    QTest::newRow("terminal write in the background") << int(SIGTTOU) << false << 's';
+    // When the key comes: 'h' as soon as the debugger holds the target, while lldb reads its
+    // libraries; 'x' once the first expression is asked, while lldb compiles it and makes room
+    // for its code (it steps the target for that).
+    QTest::addColumn<char>("moment");
+    struct Key
+    {
+        const char *name;
+        int signal;
+        bool handled;
+        char effect;
+    };
+    const Key keys[] = {
+        { "Ctrl+C, handled", SIGINT, true, 'c' },
+        { "Ctrl+C", SIGINT, false, 'e' },
+        { "Ctrl+\\, handled", SIGQUIT, true, 'c' },
+        { "Ctrl+Z", SIGTSTP, false, 's' },
+        { "terminal read in the background", SIGTTIN, false, 's' },
+        { "terminal write in the background", SIGTTOU, false, 's' },
+    };
+    for (const char moment : { 'h', 'x' }) {
+        for (const Key &key : keys) {
+            const QByteArray name = moment == 'h'
+                ? QByteArray(key.name)
+                : QByteArray(key.name) + ", as the first expression is asked";
+            QTest::newRow(name.constData()) << key.signal << key.handled << key.effect << moment;
+        }
+    }
 }
 
 // A key pressed in the target's terminal as soon as the debugger holds the target, while lldb
-// reads the target's libraries and before it runs anything there: the signal has its effect
-// once, when the debugger lets the target go, and the attach ends with its outcome and a reason.
+// reads the target's libraries and before it runs anything there, or once lldb is asked for its
+// first expression: the signal has its effect once, when the debugger lets the target go, and
+// the attach ends with its outcome and a reason.
 void RealAttachTest::terminalSignalsDuringTheAttachReachTheTarget()
 {
     QFETCH(int, signal);
     QFETCH(bool, handled);
     QFETCH(char, effect);
+    QFETCH(char, moment);
     QVERIFY(startProbe(0, handled ? signal : 0));
     if (!attachable())
         return;
@@ -478,7 +544,10 @@ void RealAttachTest::terminalSignalsDuringTheAttachReachTheTarget()
     SlowAttach attach;
     attach.start(pid);
     const auto traced = [pid] { return statusField(pid, "TracerPid") != QByteArray("0"); };
-    signalDuringAttach(pid, signal, traced, attach.outcome);
+    if (moment == 'h')
+        signalDuringAttach(pid, signal, traced, attach.outcome);
+    else
+        signalDuringAttach(pid, signal, firstExpressionAsked, attach.outcome);
     if (QTest::currentTestFailed())
         return;
     const AttachOutcome &outcome = attach.outcome;

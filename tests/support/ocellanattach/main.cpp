@@ -52,6 +52,9 @@ int choose(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
+    // lldb's server runs through the build's relay, as it does under Ocellan.
+    if (qEnvironmentVariableIsEmpty("OCELLAN_DEBUGSERVER_RELAY"))
+        qputenv("OCELLAN_DEBUGSERVER_RELAY", OCELLAN_DEBUGSERVER_RELAY_PATH);
     if (argc > 1 && qstrcmp(argv[1], "--choose") == 0)
         return choose(argc, argv);
 
