@@ -10,6 +10,7 @@
 #include "attach/attachtask.h"
 #include "attach/attachwindowcontroller.h"
 #include "attach/progresssheetcontroller.h"
+#include "attach/terminalsignals.h"
 #include "attach/windowowners.h"
 #include "connection/interfaceserver.h"
 #include "objectmodel/applicationresponder.h"
@@ -528,13 +529,31 @@ void PZAppDelegate::attachDidEnd(QPointer<PZProgressSheetController> sheet,
         [this, sheet, identifier, processIdentifier, selectionMode] {
             if (sheet)
                 PZSheet::endSheetWithReturnCode(sheet, 0);
-            const auto noConnection = [this, identifier] {
-                showError(tr("Could not connect to application %1").arg(identifier));
+            const auto noConnection = [this, identifier, processIdentifier] {
+                showError(noConnectionText(identifier, processIdentifier));
             };
             if (!selectConnectedProcess(processIdentifier, selectionMode, noConnection))
                 noConnection();
         },
         this);
+}
+
+// A key pressed in the application's terminal once its companion was loaded may have ended
+// or stopped it: the person is told that rather than only that no connection came.
+QString PZAppDelegate::noConnectionText(const QString &identifier, qint64 processIdentifier)
+{
+    const QString text = tr("Could not connect to application %1").arg(identifier);
+    switch (PZTerminalSignals::stateOf(processIdentifier)) {
+    case PZTerminalSignals::ProcessState::Gone:
+        return tr("%1: the application ended while Ocellan was attaching to it.").arg(text);
+    case PZTerminalSignals::ProcessState::Stopped:
+        return tr("%1: the application is stopped (as Ctrl+Z in its terminal stops it). It "
+                  "connects once it runs again.")
+            .arg(text);
+    case PZTerminalSignals::ProcessState::Running:
+        break;
+    }
+    return text;
 }
 
 // The attached process is known by its id: its companion may name the application otherwise

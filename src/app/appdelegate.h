@@ -130,6 +130,7 @@ private:
     QWidget *mainWindow();
     void refuseRequest();
     void showError(const QString &text);
+    static QString noConnectionText(const QString &identifier, qint64 processIdentifier);
     void showChooser(bool selectionMode);
     void beginChooserSheet();
     void attachDidEnd(QPointer<PZProgressSheetController> sheet, const QString &identifier,

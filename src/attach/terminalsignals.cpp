@@ -12,15 +12,21 @@ namespace {
 
 constexpr int terminalSignals[] = { SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU };
 
+// What follows the status line of that name ("SigPnd:", "State:"), empty when missing.
+QByteArray statusField(const QByteArray &status, const QByteArray &name)
+{
+    for (const QByteArray &line : status.split('\n')) {
+        if (line.startsWith(name))
+            return line.mid(name.size()).trimmed();
+    }
+    return {};
+}
+
 // The hexadecimal signal set on the status line of that name ("SigPnd:", "ShdPnd:"), 0 when
 // missing.
 quint64 signalSet(const QByteArray &status, const QByteArray &name)
 {
-    for (const QByteArray &line : status.split('\n')) {
-        if (line.startsWith(name))
-            return line.mid(name.size()).trimmed().toULongLong(nullptr, 16);
-    }
-    return 0;
+    return statusField(status, name).toULongLong(nullptr, 16);
 }
 
 QByteArray statusOf(const QString &path)
@@ -48,6 +54,18 @@ QList<int> pending(qint64 processIdentifier)
             found.append(signal);
     }
     return found;
+}
+
+ProcessState stateOf(qint64 processIdentifier)
+{
+    const QByteArray state
+        = statusField(statusOf(QStringLiteral("/proc/%1/status").arg(processIdentifier)), "State:");
+    // "T (stopped)" by a stop signal; "t (tracing stop)" is a debugger's hold, which ends.
+    if (state.startsWith('T'))
+        return ProcessState::Stopped;
+    if (state.isEmpty() || state.startsWith('Z') || state.startsWith('X'))
+        return ProcessState::Gone;
+    return ProcessState::Running;
 }
 
 QString describe(int signal)

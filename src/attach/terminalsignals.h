@@ -15,4 +15,10 @@ QList<int> pending(qint64 processIdentifier);
 // What the person did, for a sentence: "an interrupt (Ctrl+C)".
 QString describe(int signal);
 
+// How the process stands once the debugger has let it go: a key pressed in its terminal may
+// have ended it (Ctrl+C, Ctrl+\) or stopped it (Ctrl+Z) after its companion was loaded.
+enum class ProcessState { Running, Stopped, Gone };
+// Gone also when it has ended and its parent has not yet collected it, or cannot be read.
+ProcessState stateOf(qint64 processIdentifier);
+
 } // namespace PZTerminalSignals

@@ -184,11 +184,14 @@ private Q_SLOTS:
 
 private:
     PZRunningApplication target() const;
+    static void startSample(QProcess &sample);
     QWidget *window() const { return m_delegate->mainWindowController()->window(); }
     void cancelAndWaitForTheEnd();
-    // Attaches the target through a debugger that loads the companion, which never connects:
-    // the user hears that it could not connect.
-    void attachWithoutConnection();
+    // Attaches the application through a debugger that loads the companion, which never
+    // connects: the user hears that it could not connect, and why when the application ended
+    // or stopped meanwhile (onceStarted may end it).
+    void attachWithoutConnection(const PZRunningApplication &application, const QString &reason,
+        const std::function<void()> &onceStarted = {});
 
     QTemporaryDir m_folder;
     QProcess m_target;
@@ -205,14 +208,20 @@ void AttachFlowTest::initTestCase()
     defaults->setValue(QString(PZAttachTask::debuggerPathDefaultsKey), fakeDebugger);
     defaults->setValue(QString(PZAttachWarningSuppressionKey), 0);
 
+    startSample(m_target);
+}
+
+// A plain sample without its companion, once it has loaded Qt's widgets (the attach checks).
+void AttachFlowTest::startSample(QProcess &sample)
+{
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    m_target.setProcessEnvironment(environment);
-    m_target.setProgram(testkit::binaryPath(QStringLiteral("companion/ocellan-sample-plain")));
-    m_target.start();
-    QVERIFY(m_target.waitForStarted());
-    const auto mapsWidgets = [this] {
-        QFile maps(QStringLiteral("/proc/%1/maps").arg(m_target.processId()));
+    sample.setProcessEnvironment(environment);
+    sample.setProgram(testkit::binaryPath(QStringLiteral("companion/ocellan-sample-plain")));
+    sample.start();
+    QVERIFY(sample.waitForStarted());
+    const auto mapsWidgets = [&sample] {
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(sample.processId()));
         return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6Widgets");
     };
     QTRY_VERIFY_WITH_TIMEOUT(mapsWidgets(), 20000);
@@ -343,15 +352,30 @@ void AttachFlowTest::cancelSaysCouldNotAttach()
 void AttachFlowTest::successWithoutConnectionSaysSo_data()
 {
     QTest::addColumn<bool>("namesakeConnected");
-    QTest::newRow("nothing of the name connected") << false;
+    QTest::addColumn<QString>("targetState");
+    QTest::addColumn<QString>("reason");
+    const QString none;
+    QTest::newRow("nothing of the name connected") << false << QStringLiteral("running") << none;
     // Another process of the same application (two scripts of one interpreter) is connected:
     // the attached one, stopped, is not, and the other is not selected in its place.
-    QTest::newRow("another process of the name connected") << true;
+    QTest::newRow("another process of the name connected")
+        << true << QStringLiteral("running") << none;
+    // A key pressed in the target's terminal after its companion was loaded: the person hears
+    // what became of the application.
+    QTest::newRow("the application was stopped")
+        << false << QStringLiteral("stopped")
+        << QStringLiteral(": the application is stopped (as Ctrl+Z in its terminal stops it). It "
+                          "connects once it runs again.");
+    QTest::newRow("the application ended")
+        << false << QStringLiteral("gone")
+        << QStringLiteral(": the application ended while Ocellan was attaching to it.");
 }
 
 void AttachFlowTest::successWithoutConnectionSaysSo()
 {
     QFETCH(bool, namesakeConnected);
+    QFETCH(QString, targetState);
+    QFETCH(QString, reason);
     PZMainWindowController *controller = m_delegate->mainWindowController();
     std::optional<testpeer::Peer> namesake;
     if (namesakeConnected) {
@@ -363,17 +387,36 @@ void AttachFlowTest::successWithoutConnectionSaysSo()
         namesake->connectToListener(QStringLiteral("127.0.0.1"), controller->service()->port());
         QTRY_VERIFY(!controller->readyServers().isEmpty());
     }
-    attachWithoutConnection();
+    PZRunningApplication application = target();
+    QProcess ended;
+    const auto resume = qScopeGuard([this] { ::kill(pid_t(m_target.processId()), SIGCONT); });
+    if (targetState == QLatin1String("stopped")) {
+        QVERIFY(::kill(pid_t(m_target.processId()), SIGSTOP) == 0);
+    } else if (targetState == QLatin1String("gone")) {
+        startSample(ended);
+        if (QTest::currentTestFailed())
+            return;
+        application.setProcessIdentifier(ended.processId());
+    }
+    attachWithoutConnection(application, reason, [&ended] {
+        if (ended.state() != QProcess::NotRunning) {
+            ended.kill();
+            ended.waitForFinished();
+        }
+    });
 }
 
-void AttachFlowTest::attachWithoutConnection()
+void AttachFlowTest::attachWithoutConnection(const PZRunningApplication &application,
+    const QString &reason, const std::function<void()> &onceStarted)
 {
     useTranscript("load_success");
-    m_delegate->attachToApplication(target(), false);
+    m_delegate->attachToApplication(application, false);
+    if (onceStarted)
+        onceStarted();
     QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->progressSheetController(), 30000);
     QTRY_COMPARE(visibleAlertTexts(window()),
-        QStringList {
-            QStringLiteral("Error|Could not connect to application ocellan-sample-plain") });
+        QStringList { QStringLiteral("Error|Could not connect to application ocellan-sample-plain")
+            + reason });
 }
 
 void AttachFlowTest::missingFrameworkSaysSo()
@@ -446,7 +489,7 @@ void AttachFlowTest::falseClaimantNeverStandsForTheProcess()
         QVERIFY(m_delegate->task() && m_delegate->task()->isStarted());
         QVERIFY(m_delegate->progressSheetController());
     } else {
-        attachWithoutConnection();
+        attachWithoutConnection(target(), {});
         if (QTest::currentTestFailed())
             return;
     }
