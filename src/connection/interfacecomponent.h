@@ -217,9 +217,13 @@ public:
 
     QVariant valueForUndefinedKey(const QString &key) const override;
     void setValueForUndefinedKey(const QVariant &value, const QString &key) override;
-    // Every key is one of the target's properties: an undeclared key reads what the target last
-    // reported (nil when it never did), so a controller's selection applies it to components.
-    bool answersKey(const QString &) const override { return true; }
+    // An undeclared key reads what the target last reported (nil when it never did). The
+    // component answers its own keys, and of the target's those the target reported, with a
+    // value or null: a key left out of reported properties is one the target does not answer
+    // for the object, which a controller's selection then does not apply to it, so that its
+    // editors are read-only. Before any properties came (or from a peer that sends none) every
+    // key is answered.
+    bool answersKey(const QString &key) const override;
     bool automaticallyNotifiesObserversForKey(const QString &key) const override;
     QStringList keyPathsForValuesAffectingKey(const QString &key) const override;
 
@@ -242,6 +246,8 @@ private:
     QVariant propertiesValue() const { return m_properties; }
     // "properties" written by key is an edit sent to the target.
     void editProperties(const QVariant &value);
+    // Puts an edited value of an answered key into the properties, with what it makes stale.
+    void storeEditedValue(const QString &key, const QVariant &oldValue, const QVariant &newValue);
     QVariantList componentObjects() const { return objectList(components()); }
     // Nil when there is no snapshot.
     QVariant componentImageValue() const;
