@@ -850,7 +850,7 @@ void PZInterfaceComponent::storeEditedValue(
 
 bool PZInterfaceComponent::answersKey(const QString &key) const
 {
-    return m_properties.isEmpty() || m_properties.contains(key)
+    return (m_properties.isEmpty() && !m_propertiesReported) || m_properties.contains(key)
         || platform::Object::answersKey(key);
 }
 

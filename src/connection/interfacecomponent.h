@@ -122,6 +122,9 @@ public:
     // The same when the keys whose values differ from the dictionary held are known already;
     // answers the dictionary it replaced.
     QVariantMap replaceProperties(const QVariantMap &properties, const QStringList &changedKeys);
+    // The target reported the component's properties (an empty dictionary too): from then on a
+    // key it leaves out is one it does not answer, even while it answers none.
+    void setPropertiesReported() { m_propertiesReported = true; }
     // The keys whose values differ between two property dictionaries: those of the second in
     // its order, then those of the first only. Safe on any thread.
     static QStringList changedPropertyKeys(const QVariantMap &from, const QVariantMap &to);
@@ -222,7 +225,7 @@ public:
     // value or null: a key left out of reported properties is one the target does not answer
     // for the object, which a controller's selection then does not apply to it, so that its
     // editors are read-only. Before any properties came (or from a peer that sends none) every
-    // key is answered.
+    // key is answered (setPropertiesReported).
     bool answersKey(const QString &key) const override;
     bool automaticallyNotifiesObserversForKey(const QString &key) const override;
     QStringList keyPathsForValuesAffectingKey(const QString &key) const override;
@@ -266,6 +269,7 @@ private:
     QSet<QString> m_typeSet;
     QStringList m_categories;
     QVariantMap m_properties;
+    bool m_propertiesReported = false;
     QList<std::weak_ptr<PZInterfaceComponent>> m_components;
     QPointer<PZInterface> m_interface;
     PZInterfaceComponentDelegate *m_delegate = nullptr;

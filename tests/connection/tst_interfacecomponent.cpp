@@ -552,18 +552,22 @@ void InterfaceComponentTest::readingUndeclaredKeys()
 void InterfaceComponentTest::keysAreAnsweredAsTheTargetReportsThem_data()
 {
     QTest::addColumn<QVariantMap>("properties");
+    QTest::addColumn<bool>("reported");
     QTest::addColumn<QString>("key");
     QTest::addColumn<bool>("answered");
 
     const QVariantMap withNull { { "title", "Main" },
         { "pzContentMaxSize", platform::nullObject() } };
-    QTest::newRow("a key reported with a value") << withNull << "title" << true;
-    QTest::newRow("a key reported with no value") << withNull << "pzContentMaxSize" << true;
-    QTest::newRow("a key left out") << withNull << "hasShadow" << false;
-    QTest::newRow("the component's own key") << withNull << "className" << true;
-    QTest::newRow("a computed key") << withNull << "componentTitle" << true;
+    QTest::newRow("a key reported with a value") << withNull << true << "title" << true;
+    QTest::newRow("a key reported with no value") << withNull << true << "pzContentMaxSize" << true;
+    QTest::newRow("a key left out") << withNull << true << "hasShadow" << false;
+    QTest::newRow("the component's own key") << withNull << true << "className" << true;
+    QTest::newRow("a computed key") << withNull << true << "componentTitle" << true;
+    // The target answers none of the keys of the component's types (the application).
+    QTest::newRow("a key left out of an empty report")
+        << QVariantMap() << true << "hasShadow" << false;
     // Nothing reported yet, or a peer that reports no properties: every key may be edited.
-    QTest::newRow("no properties") << QVariantMap() << "hasShadow" << true;
+    QTest::newRow("no properties") << QVariantMap() << false << "hasShadow" << true;
 }
 
 // A key the target leaves out of a component's properties is one it does not answer for the
@@ -572,11 +576,14 @@ void InterfaceComponentTest::keysAreAnsweredAsTheTargetReportsThem_data()
 void InterfaceComponentTest::keysAreAnsweredAsTheTargetReportsThem()
 {
     QFETCH(QVariantMap, properties);
+    QFETCH(bool, reported);
     QFETCH(QString, key);
     QFETCH(bool, answered);
 
     const PZInterfaceComponentPtr component
         = makeComponent(QStringLiteral("QMainWindow"), { "NSWindow" }, properties);
+    if (reported)
+        component->setPropertiesReported();
     QCOMPARE(component->answersKey(key), answered);
     platform::ArrayController controller;
     controller.setContent({ platform::fromObject(component.get()) });
