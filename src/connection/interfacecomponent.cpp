@@ -817,6 +817,20 @@ void PZInterfaceComponent::setValueForUndefinedKey(const QVariant &value, const 
 {
     const QVariant oldValue = platform::nullForNil(m_properties.value(key));
     const QVariant newValue = platform::nullForNil(value);
+    // A key the target does not answer for the object gets no value here: the edit still goes
+    // to the target, whose refusal says why, and the copy keeps telling the key unanswered.
+    if (answersKey(key))
+        storeEditedValue(key, oldValue, newValue);
+    if (PZInterfaceComponentDelegate *receiver = delegate()) {
+        receiver->interfaceComponentDidChangeValueForKey(this, key,
+            { { platform::KeyValueChangeOldKey, oldValue },
+                { platform::KeyValueChangeNewKey, newValue } });
+    }
+}
+
+void PZInterfaceComponent::storeEditedValue(
+    const QString &key, const QVariant &oldValue, const QVariant &newValue)
+{
     QVariantMap properties = m_properties;
     properties.insert(key, newValue);
     // The attributes held for the previous segment would be shown, edited and given to undo as
@@ -832,11 +846,12 @@ void PZInterfaceComponent::setValueForUndefinedKey(const QVariant &value, const 
         && PZObjectsDiffer(oldValue, newValue))
         properties.insert(wire::property::shownTitle, platform::nullObject());
     setProperties(properties);
-    if (PZInterfaceComponentDelegate *receiver = delegate()) {
-        receiver->interfaceComponentDidChangeValueForKey(this, key,
-            { { platform::KeyValueChangeOldKey, oldValue },
-                { platform::KeyValueChangeNewKey, newValue } });
-    }
+}
+
+bool PZInterfaceComponent::answersKey(const QString &key) const
+{
+    return (m_properties.isEmpty() && !m_propertiesReported) || m_properties.contains(key)
+        || platform::Object::answersKey(key);
 }
 
 // The computed keys are announced through the keys they rest on; the stored ones by their

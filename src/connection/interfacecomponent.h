@@ -122,6 +122,9 @@ public:
     // The same when the keys whose values differ from the dictionary held are known already;
     // answers the dictionary it replaced.
     QVariantMap replaceProperties(const QVariantMap &properties, const QStringList &changedKeys);
+    // The target reported the component's properties (an empty dictionary too): from then on a
+    // key it leaves out is one it does not answer, even while it answers none.
+    void setPropertiesReported() { m_propertiesReported = true; }
     // The keys whose values differ between two property dictionaries: those of the second in
     // its order, then those of the first only. Safe on any thread.
     static QStringList changedPropertyKeys(const QVariantMap &from, const QVariantMap &to);
@@ -217,9 +220,13 @@ public:
 
     QVariant valueForUndefinedKey(const QString &key) const override;
     void setValueForUndefinedKey(const QVariant &value, const QString &key) override;
-    // Every key is one of the target's properties: an undeclared key reads what the target last
-    // reported (nil when it never did), so a controller's selection applies it to components.
-    bool answersKey(const QString &) const override { return true; }
+    // An undeclared key reads what the target last reported (nil when it never did). The
+    // component answers its own keys, and of the target's those the target reported, with a
+    // value or null: a key left out of reported properties is one the target does not answer
+    // for the object, which a controller's selection then does not apply to it, so that its
+    // editors are read-only. Before any properties came (or from a peer that sends none) every
+    // key is answered (setPropertiesReported).
+    bool answersKey(const QString &key) const override;
     bool automaticallyNotifiesObserversForKey(const QString &key) const override;
     QStringList keyPathsForValuesAffectingKey(const QString &key) const override;
 
@@ -242,6 +249,8 @@ private:
     QVariant propertiesValue() const { return m_properties; }
     // "properties" written by key is an edit sent to the target.
     void editProperties(const QVariant &value);
+    // Puts an edited value of an answered key into the properties, with what it makes stale.
+    void storeEditedValue(const QString &key, const QVariant &oldValue, const QVariant &newValue);
     QVariantList componentObjects() const { return objectList(components()); }
     // Nil when there is no snapshot.
     QVariant componentImageValue() const;
@@ -260,6 +269,7 @@ private:
     QSet<QString> m_typeSet;
     QStringList m_categories;
     QVariantMap m_properties;
+    bool m_propertiesReported = false;
     QList<std::weak_ptr<PZInterfaceComponent>> m_components;
     QPointer<PZInterface> m_interface;
     PZInterfaceComponentDelegate *m_delegate = nullptr;

@@ -596,6 +596,7 @@ void PZInterfaceServer::didReceiveProperties(const QVariantMap &message)
     if (!m_editLedger->takePropertiesAnswer(message.value(wire::key::component)))
         return;
     noteAnswered();
+    component->setPropertiesReported();
     if (!PZObjectsDiffer(component->properties(), properties))
         return;
     UpdateScope update(m_interface.get());

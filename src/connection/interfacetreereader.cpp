@@ -361,6 +361,8 @@ PZInterfaceComponentPtr PZInterfaceTreeReader::componentFromDictionary(
             const QVariantMap properties = value.toMap();
             if (PZObjectsDiffer(target->properties(), properties))
                 target->setProperties(properties);
+            if (value.isValid())
+                target->setPropertiesReported();
             return true;
         });
     }

@@ -246,10 +246,18 @@ void PZInspectorProperty::viewDidInstall()
         PZEditorConventions::bindCaption(this, caption, &propertyContext);
     for (QWidget *control : enabledControls())
         bindEnabledKeyPathToControl(control);
-    for (const QString &keyPath : keyPathsForViewUpdate())
+    const QStringList updatingKeyPaths = keyPathsForViewUpdate();
+    for (const QString &keyPath : updatingKeyPaths)
         PZEditorConventions::observeForViewUpdate(this, keyPath, &propertyContext);
+    // Whether the key applies changes with the selection's value of it, which an editor that
+    // brings its view up to date on its own may not ask the shared update for.
+    if (const QString applying = selectionKeyPath();
+        !applying.isEmpty() && !updatingKeyPaths.contains(applying) && owner())
+        addObservationWithObject(this, owner(), applying, 0,
+            &PZInspectorProperty::keyMayApplyOtherwise, &propertyContext);
     editorDidInstall();
     updateView();
+    showWhetherKeyApplies();
 }
 
 void PZInspectorProperty::viewWillUninstall()
@@ -325,6 +333,36 @@ void PZInspectorProperty::updateViewNow()
     if (isViewLoaded())
         view()->removeEventFilter(this);
     updateView();
+    showWhetherKeyApplies();
+}
+
+QString PZInspectorProperty::selectionKeyPath() const
+{
+    if (!keyPathHasControllerSelectionPrefix(m_keyPath))
+        return {};
+    const QString key = keyPathByStripingControllerSelectionPrefix(m_keyPath);
+    return m_keyPath.left(m_keyPath.size() - key.size()) + key.section(u'.', 0, 0);
+}
+
+bool PZInspectorProperty::keyApplies() const
+{
+    const QString keyPath = selectionKeyPath();
+    if (keyPath.isEmpty() || !owner())
+        return true;
+    return !platform::isMarker(
+        platform::valueForKeyPath(owner(), keyPath), platform::MarkerKind::NotApplicable);
+}
+
+void PZInspectorProperty::keyMayApplyOtherwise()
+{
+    if (!deferUpdateWhileHidden())
+        showWhetherKeyApplies();
+}
+
+void PZInspectorProperty::showWhetherKeyApplies()
+{
+    if (isViewLoaded())
+        view()->setEnabled(keyApplies());
 }
 
 QWidget *PZInspectorProperty::viewForBaselineAlignment()

@@ -149,6 +149,11 @@ public:
     void viewDidInstall() override;
     void viewWillUninstall() override;
 
+    // Whether the key applies to the selection: false when the key path reaches through an array
+    // controller's selection and a selected object does not answer the key (the selection's
+    // not-applicable marker). Such an editor's view is disabled, whatever its kind shows.
+    bool keyApplies() const;
+
     // Whether the editor is showing values in its controls or writing them to several objects
     // (within an UpdateGuard): the control signals that follow are its own, not the user's.
     bool isUpdatingValues() const { return m_updating.isLocked(); }
@@ -191,6 +196,14 @@ protected:
 
 private:
     void updateViewNow();
+    // The key path of the selection's own key, the first after the controller's selection: the
+    // one whose value tells whether the key applies. Empty for a key path of no selection.
+    QString selectionKeyPath() const;
+    // Disables the view while the key does not apply.
+    void showWhetherKeyApplies();
+    // The selection's value of the key changed: shows whether it applies, once the view can be
+    // seen.
+    void keyMayApplyOtherwise();
 
     PZControlEventFilter *m_controlEventFilter = nullptr;
 

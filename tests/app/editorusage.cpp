@@ -1,9 +1,11 @@
 #include "editorusage.h"
 
 #include "app/componentsinspector.h"
+#include "editors/autoresizingselectionview.h"
 #include "editors/inspectorarrayproperty.h"
 #include "editors/inspectorboundsproperty.h"
 #include "editors/inspectorsizeproperty.h"
+#include "editors/originselectionview.h"
 #include "inspector/inspectorattributedstringproperty.h"
 #include "inspector/inspectorbooleanproperty.h"
 #include "inspector/inspectorcolorproperty.h"
@@ -25,8 +27,12 @@
 #include "uikit/growingtextfield.h"
 #include "uikit/popover.h"
 #include "uikit/segmentedcontrol.h"
+#include "uikit/stepper.h"
+#include "uikit/tokenfield.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QCheckBox>
 #include <QColorDialog>
@@ -332,6 +338,37 @@ QString shownText(PZInspectorProperty *editor)
     if (auto *size = qobject_cast<PZInspectorSizeProperty *>(editor))
         return joinedFields(size->fields());
     return QStringLiteral("(an editor of class %1)").arg(editor->metaObject()->className());
+}
+
+QStringList changeableControls(PZInspectorProperty *editor)
+{
+    QStringList found;
+    if (!editor->isViewLoaded())
+        return found;
+    QWidget *root = editor->view();
+    const auto widgets = root->findChildren<QWidget *>();
+    for (QWidget *widget : widgets) {
+        if (!widget->isVisibleTo(root) || !widget->isEnabled())
+            continue;
+        bool changeable = false;
+        if (auto *line = qobject_cast<QLineEdit *>(widget))
+            changeable = !line->isReadOnly();
+        else if (auto *text = qobject_cast<QTextEdit *>(widget))
+            changeable = !text->isReadOnly();
+        else if (auto *spin = qobject_cast<QAbstractSpinBox *>(widget))
+            changeable = !spin->isReadOnly();
+        else
+            changeable = qobject_cast<QAbstractButton *>(widget)
+                || qobject_cast<QComboBox *>(widget) || qobject_cast<QAbstractSlider *>(widget)
+                || qobject_cast<QAbstractItemView *>(widget) || qobject_cast<PZStepper *>(widget)
+                || qobject_cast<PZSegmentedControl *>(widget)
+                || qobject_cast<PZTokenField *>(widget)
+                || qobject_cast<PZAutoresizingSelectionView *>(widget)
+                || qobject_cast<PZOriginSelectionView *>(widget);
+        if (changeable)
+            found.append(QString::fromLatin1(widget->metaObject()->className()));
+    }
+    return found;
 }
 
 QString edit(PZInspectorProperty *editor, const QString &input)

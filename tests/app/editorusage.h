@@ -21,6 +21,11 @@ PZInspectorProperty *shownEditor(PZComponentsInspector *inspector, const QString
 // - a list: its rows joined with ", "; a rectangle or size: its fields joined with ", ".
 QString shownText(PZInspectorProperty *editor);
 
+// The controls of the editor that a person could change now, each named by its class: those
+// that show and are enabled (a text field, text view or spin box only while it is not read-only),
+// of every kind an editor builds. Empty for an editor shown read-only.
+QStringList changeableControls(PZInspectorProperty *editor);
+
 // Makes an edit as a person does, through the editor's own controls. The input is what is typed
 // or picked in the editor's main control: "Grace" types over a text and presses Return,
 // "2025-01-31 00:00:00" types a date section by section, "Left tabs" picks that item of a pop-up

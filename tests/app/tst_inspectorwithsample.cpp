@@ -125,6 +125,8 @@ private Q_SLOTS:
     void redoOfAChangeToAComponentThatLeftNamesTheKeyAsShown();
     void datePickerShowsAndEditsTheTargetsDates();
     void comboItemsAddedAndRemovedAreOneChangeEachAndUndone();
+    void keysTheTargetDoesNotAnswerAreShownReadOnly_data();
+    void keysTheTargetDoesNotAnswerAreShownReadOnly();
 
 private:
     PZComponentsInspector *inspector() const
@@ -681,4 +683,86 @@ void InspectorWithSampleTest::comboItemsAddedAndRemovedAreOneChangeEachAndUndone
 }
 
 QTEST_MAIN(InspectorWithSampleTest)
+void InspectorWithSampleTest::keysTheTargetDoesNotAnswerAreShownReadOnly_data()
+{
+    QTest::addColumn<QList<Pick>>("picks");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("editorClass");
+    // Whether every picked component's properties report the key, and so its editor is
+    // offered.
+    QTest::addColumn<bool>("answered");
+    const Pick window { QStringLiteral("NSWindow"), QStringLiteral("title"),
+        QStringLiteral("Ocellan Sample") };
+    const auto view = [](const char *identifier) {
+        return Pick { QStringLiteral("NSView"), QStringLiteral("identifier"),
+            QString::fromLatin1(identifier) };
+    };
+    const Pick button = view("pushButton");
+    const Pick field = view("nameField");
+    const Pick comboBox = view("comboBox");
+    const auto row = [](const char *name, const QList<Pick> &picks, const char *key,
+                         const char *editorClass, bool answered) {
+        QTest::newRow(name) << picks << QString::fromLatin1(key) << QString::fromLatin1(editorClass)
+                            << answered;
+    };
+    row("window Autosave, a text", { window }, "frameAutosaveName", "PZInspectorStringProperty",
+        false);
+    row("window Shadow, a checkbox", { window }, "hasShadow", "PZInspectorBooleanProperty", false);
+    row("window content border, a number", { window }, "pzContentBorderThicknessMaxYEdge",
+        "PZInspectorNumberProperty", false);
+    row("button sound, a resource", { button }, "pzSoundNamed", "PZInspectorResourceProperty",
+        false);
+    row("button alignment, segments", { button }, "alignment",
+        "PZInspectorImageEnumerationProperty", false);
+    row("text view insertion point, a colour", { view("textView") }, "insertionPointColor",
+        "PZInspectorColorProperty", false);
+    row("table spacing, a size", { view("tableView") }, "intercellSpacing",
+        "PZInspectorSizeProperty", false);
+    row("view springs", { view("sampleWindow") }, "autoresizingMask",
+        "PZInspectorAutoresizingProperty", false);
+    row("window title, answered", { window }, "title", "PZInspectorStringProperty", true);
+    row("window content size, answered", { window }, "pzContentSize", "PZInspectorSizeProperty",
+        true);
+    row("button image, answered", { button }, "pzImageNamed", "PZInspectorResourceProperty", true);
+    row("field border, answered", { field }, "pzTextBorderType",
+        "PZInspectorImageEnumerationProperty", true);
+    // A selection of components of which one does not answer the key offers no value to edit.
+    row("field and combo box border, the combo box does not answer", { field, comboBox },
+        "pzTextBorderType", "PZInspectorImageEnumerationProperty", false);
+    row("field and combo box text colour, both answer", { field, comboBox }, "textColor",
+        "PZInspectorColorProperty", true);
+}
+
+// An editor of a key the target leaves out of a selected component's properties (it has no way to
+// read or write it for that object) is shown read-only: every change would be refused. One of a
+// key all of them report stays editable.
+void InspectorWithSampleTest::keysTheTargetDoesNotAnswerAreShownReadOnly()
+{
+    QFETCH(QList<Pick>, picks);
+    QFETCH(QString, key);
+    QFETCH(QString, editorClass);
+    QFETCH(bool, answered);
+
+    QList<PZInterfaceTreeNode *> nodes;
+    QVariantList components;
+    bool reported = true;
+    for (const Pick &pick : picks) {
+        PZInterfaceTreeNode *found
+            = m_session.nodeWithProperty(pick.type, pick.property, pick.value);
+        QVERIFY2(found, qPrintable(pick.value));
+        nodes.append(found);
+        components.append(platform::fromObject(found->component().get()));
+        reported = reported && found->component()->properties().contains(key);
+    }
+    QCOMPARE(reported, answered);
+    select(nodes);
+    QTRY_COMPARE(inspector()->inspectedComponents(), components);
+    PZInspectorProperty *editor = editorusage::shownEditor(inspector(), key);
+    QVERIFY(editor);
+    QCOMPARE(QString::fromLatin1(editor->metaObject()->className()), editorClass);
+    QTRY_VERIFY2(editorusage::changeableControls(editor).isEmpty() != answered,
+        qPrintable(QStringLiteral("changeable: %1")
+                       .arg(editorusage::changeableControls(editor).join(u' '))));
+}
+
 #include "tst_inspectorwithsample.moc"

@@ -280,6 +280,8 @@ private Q_SLOTS:
     void defaultSliceReadsALargeTreeOverSeveralTurns();
     void componentDictionaryHasEveryKey();
     void componentsOfOneClassInOtherRolesAreToldApart();
+    void keysWithNoValueTravelAsNullAndUnansweredOnesAreLeftOut_data();
+    void keysWithNoValueTravelAsNullAndUnansweredOnesAreLeftOut();
     void frameParentAndLayoutPlacement();
     void setPropertyChangesTheLiveObject_data();
     void setPropertyChangesTheLiveObject();
@@ -1631,6 +1633,49 @@ void CompanionSessionTest::componentsOfOneClassInOtherRolesAreToldApart()
     QCOMPARE(firstProperties, peer.properties(first));
     QCOMPARE(entry(first, Role::Cell).value(text("properties")).toMap(),
         peer.properties(first, Role::Cell));
+}
+
+void CompanionSessionTest::keysWithNoValueTravelAsNullAndUnansweredOnesAreLeftOut_data()
+{
+    QTest::addColumn<bool>("ofWindow");
+    QTest::addColumn<QString>("key");
+    // "value", "null" or "absent".
+    QTest::addColumn<QString>("travels");
+    QTest::newRow("a window's title") << true << text("title") << text("value");
+    QTest::newRow("a window's maximum size, none")
+        << true << text("pzContentMaxSize") << text("null");
+    QTest::newRow("a window's shadow, which Qt has no way to tell")
+        << true << text("hasShadow") << text("absent");
+    QTest::newRow("a button's continuity, answered for sliders only")
+        << false << text("continuous") << text("absent");
+}
+
+// A key the companion answers for the object travels with its value or, when the object holds
+// none, as null; one it has no way to read or write for the object is left out, in the tree and
+// in "get-properties" alike: Ocellan shows the editors of a key left out read-only.
+void CompanionSessionTest::keysWithNoValueTravelAsNullAndUnansweredOnesAreLeftOut()
+{
+    QFETCH(bool, ofWindow);
+    QFETCH(QString, key);
+    QFETCH(QString, travels);
+
+    QMainWindow window;
+    window.setWindowTitle(text("Main"));
+    auto *button = new QPushButton(text("OK"));
+    window.setCentralWidget(button);
+    Peer peer;
+    QObject *object = ofWindow ? static_cast<QObject *>(&window) : button;
+    const Role role = ofWindow ? Role::Window : Role::Object;
+    const QVariantMap fromTree = peer.component(object, role).value(text("properties")).toMap();
+    const QVariantMap answered = peer.properties(object, role);
+    QVERIFY(!answered.isEmpty());
+    for (const QVariantMap &properties : { fromTree, answered }) {
+        const QVariant value = properties.value(key);
+        const QString found = !properties.contains(key) ? text("absent")
+            : platform::isNullObject(value)             ? text("null")
+                                                        : text("value");
+        QCOMPARE(found, travels);
+    }
 }
 
 // Frames are in the Qt parent widget's coordinates: the parent is named when it is reported

@@ -1,10 +1,14 @@
 // What the inspector offers to edit, the companion can write: an editor of the built-in layout
 // whose key the companion reports for the inspector's types but never sets in a Qt widget is
 // shown read-only (the contract's read-only keys say so for the inspector's type or category
-// name), and an editor of a key it sets is not. Otherwise a person is offered a control whose
-// every change is refused.
+// name), and an editor of a key it sets is not. A key it cannot even read for those types it
+// leaves out of what it reports, and Ocellan's component of such a report does not answer it,
+// which shows its editors read-only. Otherwise a person is offered a control whose every change
+// is refused.
 #include "companion/core/propertymapping.h"
+#include "connection/interfacecomponent.h"
 #include "layout/inspectorfactory.h"
+#include "platform/value.h"
 #include "wire/names.h"
 #include "wire/readonlykeys.h"
 #include "wire/typesfactory.h"
@@ -26,6 +30,27 @@ QList<QPair<QString, QStringList>> typesNamed(const QString &valuesName)
             types.append({ name, type.value(wire::key::properties).toStringList() });
     }
     return types;
+}
+
+// A component of the types as Ocellan holds it once the companion reported it: with each key
+// of their rows that the companion reads for one of them (null standing for any value).
+PZInterfaceComponentPtr reportedComponent(const QList<QPair<QString, QStringList>> &types)
+{
+    QVariantMap properties;
+    QStringList names;
+    for (const auto &[type, keys] : types) {
+        names.append(type);
+        const QStringList readable = companion::properties::readableKeys(type);
+        for (const QString &key : keys) {
+            if (readable.contains(key))
+                properties.insert(key, platform::nullObject());
+        }
+    }
+    auto component = std::make_shared<PZInterfaceComponent>();
+    component->setTypes(names);
+    component->setProperties(properties);
+    component->setPropertiesReported();
+    return component;
 }
 
 bool isEditor(PZLayoutKind kind)
@@ -50,6 +75,7 @@ void OfferedKeysTest::editorIsReadOnlyExactlyWhereTheCompanionCannotWrite()
                 continue;
             const QString valuesName = QString::fromLatin1(entry.valuesName.name);
             const auto types = typesNamed(valuesName);
+            const PZInterfaceComponentPtr reported = reportedComponent(types);
             for (const PZLayoutRow &row : entry.table->rows) {
                 if (!isEditor(row.kind) || !row.key.isSet() || row.key.ofOwner)
                     continue;
@@ -79,6 +105,8 @@ void OfferedKeysTest::editorIsReadOnlyExactlyWhereTheCompanionCannotWrite()
                     faults.append(where + QStringLiteral(": offered, but never written"));
                 if (written && reportedReadOnly)
                     faults.append(where + QStringLiteral(": written, but shown read-only"));
+                if (!read && row.settings.editable != PZLayoutFlag::No && reported->answersKey(key))
+                    faults.append(where + QStringLiteral(": offered, but never answered"));
             }
         }
     }

@@ -3,6 +3,7 @@
 #include "connection/interfacecomponentdelegate.h"
 #include "connection/release.h"
 #include "connection/treenodepredicate.h"
+#include "objectmodel/arraycontroller.h"
 #include "objectmodel/keyvaluechange.h"
 #include "objectmodel/keyvaluecoding.h"
 #include "objectmodel/keyvalueobserving.h"
@@ -123,6 +124,9 @@ private Q_SLOTS:
     void hiding();
     void setPropertiesNotifiesChangedKeysOnly_data();
     void setPropertiesNotifiesChangedKeysOnly();
+    void keysAreAnsweredAsTheTargetReportsThem_data();
+    void keysAreAnsweredAsTheTargetReportsThem();
+    void aKeyTheTargetComesToAnswerAppliesToTheSelection();
     void readingUndeclaredKeys_data();
     void readingUndeclaredKeys();
     void writingUndeclaredKeysIsAnEdit_data();
@@ -484,6 +488,12 @@ void InterfaceComponentTest::setPropertiesNotifiesChangedKeysOnly_data()
                                << QStringList { "state" };
     QTest::newRow("null to value") << QVariantMap { { "title", platform::nullObject() } }
                                    << QVariantMap { { "title", "x" } } << QStringList { "title" };
+    // A key now answered, with no value, is a change of it: its editors come to apply.
+    QTest::newRow("one added with no value")
+        << base
+        << QVariantMap { { "title", "OK" }, { "enabled", true }, { "tag", 3 },
+               { "state", platform::nullObject() } }
+        << QStringList { "state" };
 }
 
 void InterfaceComponentTest::setPropertiesNotifiesChangedKeysOnly()
@@ -537,6 +547,73 @@ void InterfaceComponentTest::readingUndeclaredKeys()
     // Read again, as the inspector column reads at every selection, it is not reported again.
     QCOMPARE(platform::valueForKey(component.get(), QStringLiteral("title")), value);
     QCOMPARE(debug.messages(), log.isEmpty() ? QStringList() : QStringList { log });
+}
+
+void InterfaceComponentTest::keysAreAnsweredAsTheTargetReportsThem_data()
+{
+    QTest::addColumn<QVariantMap>("properties");
+    QTest::addColumn<bool>("reported");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("answered");
+
+    const QVariantMap withNull { { "title", "Main" },
+        { "pzContentMaxSize", platform::nullObject() } };
+    QTest::newRow("a key reported with a value") << withNull << true << "title" << true;
+    QTest::newRow("a key reported with no value") << withNull << true << "pzContentMaxSize" << true;
+    QTest::newRow("a key left out") << withNull << true << "hasShadow" << false;
+    QTest::newRow("the component's own key") << withNull << true << "className" << true;
+    QTest::newRow("a computed key") << withNull << true << "componentTitle" << true;
+    // The target answers none of the keys of the component's types (the application).
+    QTest::newRow("a key left out of an empty report")
+        << QVariantMap() << true << "hasShadow" << false;
+    // Nothing reported yet, or a peer that reports no properties: every key may be edited.
+    QTest::newRow("no properties") << QVariantMap() << false << "hasShadow" << true;
+}
+
+// A key the target leaves out of a component's properties is one it does not answer for the
+// object: a selection of it folds the key to the not-applicable marker, which its editors show
+// read-only.
+void InterfaceComponentTest::keysAreAnsweredAsTheTargetReportsThem()
+{
+    QFETCH(QVariantMap, properties);
+    QFETCH(bool, reported);
+    QFETCH(QString, key);
+    QFETCH(bool, answered);
+
+    const PZInterfaceComponentPtr component
+        = makeComponent(QStringLiteral("QMainWindow"), { "NSWindow" }, properties);
+    if (reported)
+        component->setPropertiesReported();
+    QCOMPARE(component->answersKey(key), answered);
+    platform::ArrayController controller;
+    controller.setContent({ platform::fromObject(component.get()) });
+    controller.setSelectionIndexes(platform::IndexSet(0));
+    const QVariant folded = platform::valueForKey(controller.selection(), key);
+    QCOMPARE(platform::isMarker(folded, platform::MarkerKind::NotApplicable), !answered);
+}
+
+// When a new answer reports a key the component did not answer, the selection's observers of
+// it hear so and read it as the target's value.
+void InterfaceComponentTest::aKeyTheTargetComesToAnswerAppliesToTheSelection()
+{
+    const PZInterfaceComponentPtr component
+        = makeComponent(QStringLiteral("QMainWindow"), { "NSWindow" }, { { "title", "Main" } });
+    platform::ArrayController controller;
+    controller.setContent({ platform::fromObject(component.get()) });
+    controller.setSelectionIndexes(platform::IndexSet(0));
+    const QString keyPath = QStringLiteral("selection.hasShadow");
+    Recorder recorder;
+    platform::addObserver(
+        &controller, &recorder, keyPath, platform::KeyValueObservingOptionNew, nullptr);
+    const auto stop
+        = qScopeGuard([&] { platform::removeObserver(&controller, &recorder, keyPath, nullptr); });
+    QVERIFY(platform::isMarker(
+        platform::valueForKeyPath(&controller, keyPath), platform::MarkerKind::NotApplicable));
+
+    component->setProperties({ { "title", "Main" }, { "hasShadow", platform::nullObject() } });
+    QTRY_COMPARE(recorder.notified, QStringList { keyPath });
+    QVERIFY(!platform::isMarker(platform::valueForKeyPath(&controller, keyPath)));
+    QCOMPARE(platform::valueForKeyPath(&controller, keyPath), QVariant());
 }
 
 void InterfaceComponentTest::writingUndeclaredKeysIsAnEdit_data()
@@ -674,10 +751,10 @@ void InterfaceComponentTest::writingPropertiesByKeyIsAnEditOrRefused_data()
     QTest::newRow("one key through the key path")
         << QStringLiteral("properties.title") << QVariant("B")
         << QVariantMap { { "title", "B" }, { "tag", 1 } } << QStringList { "title" };
-    QTest::newRow("a new key through the key path")
-        << QStringLiteral("properties.state") << QVariant(1)
-        << QVariantMap { { "title", "A" }, { "tag", 1 }, { "state", 1 } }
-        << QStringList { "state" };
+    // The target did not report the key: it hears of the edit, and refuses it, but the copy
+    // does not come to hold a value for it.
+    QTest::newRow("a key the target does not answer")
+        << QStringLiteral("properties.state") << QVariant(1) << before << QStringList { "state" };
     QTest::newRow("the same value")
         << QStringLiteral("properties.title") << QVariant("A") << before << QStringList();
     QTest::newRow("a whole dictionary, one key left out")
