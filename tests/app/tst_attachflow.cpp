@@ -138,6 +138,17 @@ PZInterfaceServer *readyServerClaiming(PZMainWindowController *controller, qint6
     return nullptr;
 }
 
+// The ready target the peer is connected as, or null.
+PZInterfaceServer *readyServerOf(PZMainWindowController *controller, const testpeer::Peer &peer)
+{
+    const QList<PZInterfaceServer *> ready = controller->readyServers();
+    for (PZInterfaceServer *server : ready) {
+        if (peer.isConnected() && server->server()->peerPort() == peer.localPort())
+            return server;
+    }
+    return nullptr;
+}
+
 bool claimIs(const PZInterfaceServer *server, PZInterfaceServer::ProcessClaim claim)
 {
     return server && server->processClaim() == claim;
@@ -516,15 +527,8 @@ void AttachFlowTest::claimFoundFalseAfterTheChoiceNeverStands()
     fixture->info.remove(QStringLiteral("processIdentifier"));
     testpeer::Peer posing(*fixture);
     posing.connectToListener(QStringLiteral("127.0.0.1"), controller->service()->port());
-    const auto connection = [&]() -> PZInterfaceServer * {
-        for (PZInterfaceServer *server : controller->readyServers()) {
-            if (posing.isConnected() && server->server()->peerPort() == posing.localPort())
-                return server;
-        }
-        return nullptr;
-    };
-    QTRY_VERIFY(connection());
-    QPointer<PZInterfaceServer> posingServer = connection();
+    QTRY_VERIFY(readyServerOf(controller, posing));
+    QPointer<PZInterfaceServer> posingServer = readyServerOf(controller, posing);
     controller->setSelectedServer(nullptr);
     useTranscript("debugger_hangs");
     const qint64 processIdentifier = m_target.processId();
@@ -687,15 +691,8 @@ void AttachFlowTest::laterChoiceEndsTheChoosersWaitForAClaim()
     fixture->info.remove(QStringLiteral("processIdentifier"));
     testpeer::Peer awaited(*fixture);
     awaited.connectToListener(QStringLiteral("127.0.0.1"), port);
-    const auto connection = [&]() -> PZInterfaceServer * {
-        for (PZInterfaceServer *server : controller->readyServers()) {
-            if (awaited.isConnected() && server->server()->peerPort() == awaited.localPort())
-                return server;
-        }
-        return nullptr;
-    };
-    QTRY_VERIFY(connection());
-    QPointer<PZInterfaceServer> awaitedServer = connection();
+    QTRY_VERIFY(readyServerOf(controller, awaited));
+    QPointer<PZInterfaceServer> awaitedServer = readyServerOf(controller, awaited);
     controller->setSelectedServer(nullptr);
     useTranscript("debugger_hangs");
     const qint64 claimed
