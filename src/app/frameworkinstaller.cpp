@@ -4,6 +4,7 @@
 #include "app/companioncopy.h"
 #include "platform/connectentry.h"
 #include "platform/dispatch.h"
+#include "platform/helperprograms.h"
 #include "platform/log.h"
 
 #include <QCoreApplication>
@@ -89,11 +90,7 @@ QString PZFrameworkInstaller::defaultDestinationPath()
 
 QString PZFrameworkInstaller::helperPath()
 {
-    const QString folder = applicationFolder();
-    const QString inLibexec = QStringLiteral("/libexec/ocellan/") + helperName;
-    return overridden("OCELLAN_INSTALL_HELPER",
-        firstExisting(
-            { QDir::cleanPath(folder + QStringLiteral("/..") + inLibexec), folder + inLibexec }));
+    return overridden("OCELLAN_INSTALL_HELPER", platform::helperProgramPath(helperName));
 }
 
 QString PZFrameworkInstaller::pkexecPath()

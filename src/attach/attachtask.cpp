@@ -8,12 +8,12 @@
 #include "attach/processtree.h"
 #include "attach/terminalsignals.h"
 #include "platform/assertion.h"
+#include "platform/helperprograms.h"
 #include "platform/log.h"
 #include "platform/timer.h"
 #include "platform/userdefaults.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
@@ -336,18 +336,7 @@ void PZAttachTask::startDebugger(qint64 processIdentifier)
 QString PZAttachTask::relayPath()
 {
     const QString overridden = qEnvironmentVariable("OCELLAN_DEBUGSERVER_RELAY");
-    if (!overridden.isEmpty())
-        return overridden;
-    if (!QCoreApplication::instance())
-        return {};
-    const QString folder = QCoreApplication::applicationDirPath();
-    const QString inLibexec = QStringLiteral("/libexec/ocellan/") + relayName;
-    for (const QString &candidate :
-        { QDir::cleanPath(folder + QStringLiteral("/..") + inLibexec), folder + inLibexec }) {
-        if (QFileInfo(candidate).isExecutable())
-            return candidate;
-    }
-    return {};
+    return overridden.isEmpty() ? platform::helperProgramPath(relayName) : overridden;
 }
 
 QProcessEnvironment PZAttachTask::debuggerEnvironment() const
