@@ -33,6 +33,21 @@ QStringList columnTitles(QAbstractItemView *view)
     return titles;
 }
 
+// Sets a role of a column's title: the convenience views keep their titles in header items,
+// which may not exist yet; other views in their model's header data.
+void setColumnHeaderData(QAbstractItemView *view, int column, int role, const QVariant &data)
+{
+    if (auto *table = qobject_cast<QTableWidget *>(view)) {
+        if (!table->horizontalHeaderItem(column))
+            table->setHorizontalHeaderItem(column, new QTableWidgetItem);
+        table->horizontalHeaderItem(column)->setData(role, data);
+    } else if (auto *tree = qobject_cast<QTreeWidget *>(view)) {
+        tree->headerItem()->setData(column, role, data);
+    } else {
+        view->model()->setHeaderData(column, Qt::Horizontal, data, role);
+    }
+}
+
 QVariant columnHeaderTitle(const ComponentRef &ref)
 {
     auto *view = as<QAbstractItemView>(ref);
@@ -47,19 +62,8 @@ bool setColumnHeaderTitle(const ComponentRef &ref, const QVariant &value, const 
     auto *view = as<QAbstractItemView>(ref);
     if (!view || !view->model() || !toQt(value, writing.whose, &title))
         return false;
-    // The convenience views keep their titles in header items, which may not exist yet.
-    if (auto *table = qobject_cast<QTableWidget *>(view)) {
-        if (!table->horizontalHeaderItem(ref.part))
-            table->setHorizontalHeaderItem(ref.part, new QTableWidgetItem);
-        table->horizontalHeaderItem(ref.part)->setText(title);
-        return true;
-    }
-    if (auto *tree = qobject_cast<QTreeWidget *>(view)) {
-        tree->headerItem()->setText(ref.part, title);
-        return true;
-    }
     // A model may keep titles of its own, and say so or not: the writer reads the title back.
-    view->model()->setHeaderData(ref.part, Qt::Horizontal, title);
+    setColumnHeaderData(view, ref.part, Qt::DisplayRole, title);
     return true;
 }
 
@@ -81,19 +85,8 @@ bool setColumnHeaderFont(const ComponentRef &ref, const QVariant &value, const W
     QFont font;
     if (!header || !view->model() || !toFont(value, header->font(), writing.whose, &font))
         return false;
-    // The convenience views keep their titles in header items, which may not exist yet.
-    if (auto *table = qobject_cast<QTableWidget *>(view)) {
-        if (!table->horizontalHeaderItem(ref.part))
-            table->setHorizontalHeaderItem(ref.part, new QTableWidgetItem);
-        table->horizontalHeaderItem(ref.part)->setFont(font);
-        return true;
-    }
-    if (auto *tree = qobject_cast<QTreeWidget *>(view)) {
-        tree->headerItem()->setFont(ref.part, font);
-        return true;
-    }
     // A model may keep its headers' fonts, and say so or not: the writer reads the font back.
-    view->model()->setHeaderData(ref.part, Qt::Horizontal, font, Qt::FontRole);
+    setColumnHeaderData(view, ref.part, Qt::FontRole, font);
     return true;
 }
 
