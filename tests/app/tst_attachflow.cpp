@@ -71,6 +71,32 @@ std::optional<testpeer::Fixture> windowFixture(const QString &bundleIdentifier)
     return fixture;
 }
 
+// A window peer telling the application's name, connected to the listener at the port: it
+// claims the process given, or tells none at first (tellProcess tells one later).
+std::unique_ptr<testpeer::Peer> connectedWindowPeer(
+    const QString &bundleIdentifier, quint16 port, std::optional<qint64> claimed)
+{
+    std::optional<testpeer::Fixture> fixture = windowFixture(bundleIdentifier);
+    if (!fixture)
+        return nullptr;
+    if (claimed)
+        fixture->info.insert(QStringLiteral("processIdentifier"), *claimed);
+    else
+        fixture->info.remove(QStringLiteral("processIdentifier"));
+    auto peer = std::make_unique<testpeer::Peer>(*fixture);
+    peer->connectToListener(QStringLiteral("127.0.0.1"), port);
+    return peer;
+}
+
+// The peer tells its process, as its answer to "get-info" would.
+void tellProcess(testpeer::Peer &peer, qint64 processIdentifier)
+{
+    QVariantMap info = peer.fixture().info;
+    info.insert(QStringLiteral("result"), QStringLiteral("get-info"));
+    info.insert(QStringLiteral("processIdentifier"), processIdentifier);
+    peer.sendMessage(info);
+}
+
 // Records whether the attach task held a run when a progress sheet appeared.
 class SheetWatcher : public QObject
 {
@@ -388,14 +414,11 @@ void AttachFlowTest::successWithoutConnectionSaysSo()
     QFETCH(QString, targetState);
     QFETCH(QString, reason);
     PZMainWindowController *controller = m_delegate->mainWindowController();
-    std::optional<testpeer::Peer> namesake;
+    std::unique_ptr<testpeer::Peer> namesake;
     if (namesakeConnected) {
-        std::optional<testpeer::Fixture> fixture = windowFixture(target().bundleIdentifier());
-        QVERIFY(fixture);
-        fixture->info.insert(
-            QStringLiteral("processIdentifier"), QCoreApplication::applicationPid());
-        namesake.emplace(*fixture);
-        namesake->connectToListener(QStringLiteral("127.0.0.1"), controller->service()->port());
+        namesake = connectedWindowPeer(target().bundleIdentifier(), controller->service()->port(),
+            QCoreApplication::applicationPid());
+        QVERIFY(namesake);
         QTRY_VERIFY(!controller->readyServers().isEmpty());
     }
     PZRunningApplication application = target();
@@ -483,11 +506,9 @@ void AttachFlowTest::falseClaimantNeverStandsForTheProcess()
 {
     QFETCH(bool, attached);
     PZMainWindowController *controller = m_delegate->mainWindowController();
-    std::optional<testpeer::Fixture> fixture = windowFixture(target().bundleIdentifier());
-    QVERIFY(fixture);
-    fixture->info.insert(QStringLiteral("processIdentifier"), m_target.processId());
-    testpeer::Peer posing(*fixture);
-    posing.connectToListener(QStringLiteral("127.0.0.1"), controller->service()->port());
+    const std::unique_ptr<testpeer::Peer> posing = connectedWindowPeer(
+        target().bundleIdentifier(), controller->service()->port(), m_target.processId());
+    QVERIFY(posing);
     QTRY_VERIFY_WITH_TIMEOUT(claimIs(readyServerClaiming(controller, m_target.processId()),
                                  PZInterfaceServer::ProcessClaim::NotOwned),
         apptesting::loadedMachineWait);
@@ -521,14 +542,12 @@ void AttachFlowTest::claimFoundFalseAfterTheChoiceNeverStands()
 {
     QFETCH(bool, frontmost);
     PZMainWindowController *controller = m_delegate->mainWindowController();
-    std::optional<testpeer::Fixture> fixture = windowFixture(target().bundleIdentifier());
-    QVERIFY(fixture);
     // It tells no process at first, and the application's once it is ready.
-    fixture->info.remove(QStringLiteral("processIdentifier"));
-    testpeer::Peer posing(*fixture);
-    posing.connectToListener(QStringLiteral("127.0.0.1"), controller->service()->port());
-    QTRY_VERIFY(readyServerOf(controller, posing));
-    QPointer<PZInterfaceServer> posingServer = readyServerOf(controller, posing);
+    const std::unique_ptr<testpeer::Peer> posing = connectedWindowPeer(
+        target().bundleIdentifier(), controller->service()->port(), std::nullopt);
+    QVERIFY(posing);
+    QTRY_VERIFY(readyServerOf(controller, *posing));
+    QPointer<PZInterfaceServer> posingServer = readyServerOf(controller, *posing);
     controller->setSelectedServer(nullptr);
     useTranscript("debugger_hangs");
     const qint64 processIdentifier = m_target.processId();
@@ -551,10 +570,7 @@ void AttachFlowTest::claimFoundFalseAfterTheChoiceNeverStands()
             });
         },
         Qt::SingleShotConnection);
-    QVariantMap info = fixture->info;
-    info.insert(QStringLiteral("result"), QStringLiteral("get-info"));
-    info.insert(QStringLiteral("processIdentifier"), m_target.processId());
-    posing.sendMessage(info);
+    tellProcess(*posing, m_target.processId());
     QTRY_VERIFY(claimAtChoice);
     QCOMPARE(*claimAtChoice, PZInterfaceServer::ProcessClaim::Unchecked);
     QTRY_VERIFY_WITH_TIMEOUT(claimIs(posingServer, PZInterfaceServer::ProcessClaim::NotOwned),
@@ -584,12 +600,9 @@ void AttachFlowTest::awaitedClaimNeverUndoesALaterChoice()
     PZMainWindowController *controller = m_delegate->mainWindowController();
     const quint16 port = controller->service()->port();
     const QString awaited = QStringLiteral("org.example.awaited");
-    std::optional<testpeer::Fixture> fixture = windowFixture(awaited);
-    QVERIFY(fixture);
-    testpeer::Fixture posingFixture = *fixture;
-    posingFixture.info.insert(QStringLiteral("processIdentifier"), m_target.processId());
-    testpeer::Peer posing(posingFixture);
-    posing.connectToListener(QStringLiteral("127.0.0.1"), port);
+    const std::unique_ptr<testpeer::Peer> posing
+        = connectedWindowPeer(awaited, port, m_target.processId());
+    QVERIFY(posing);
     QProcess holder;
     const auto stop = qScopeGuard([&holder] {
         holder.kill();
@@ -631,11 +644,9 @@ void AttachFlowTest::awaitedClaimNeverUndoesALaterChoice()
     QCOMPARE(controller->selectedServer(), chosen);
 
     // The awaited application comes: this process, whose claim holds.
-    testpeer::Fixture realFixture = *fixture;
-    realFixture.info.insert(
-        QStringLiteral("processIdentifier"), QCoreApplication::applicationPid());
-    testpeer::Peer real(realFixture);
-    real.connectToListener(QStringLiteral("127.0.0.1"), port);
+    const std::unique_ptr<testpeer::Peer> real
+        = connectedWindowPeer(awaited, port, QCoreApplication::applicationPid());
+    QVERIFY(real);
     QTRY_VERIFY_WITH_TIMEOUT(
         claimIs(readyServerClaiming(controller, QCoreApplication::applicationPid()),
             PZInterfaceServer::ProcessClaim::Owned),
@@ -685,14 +696,12 @@ void AttachFlowTest::laterChoiceEndsTheChoosersWaitForAClaim()
         apptesting::loadedMachineWait);
     PZInterfaceServer *holderServer = readyServerClaiming(controller, holder.processId());
 
-    std::optional<testpeer::Fixture> fixture = windowFixture(target().bundleIdentifier());
-    QVERIFY(fixture);
     // It tells no process at first; then this one (a claim that holds) or the target's.
-    fixture->info.remove(QStringLiteral("processIdentifier"));
-    testpeer::Peer awaited(*fixture);
-    awaited.connectToListener(QStringLiteral("127.0.0.1"), port);
-    QTRY_VERIFY(readyServerOf(controller, awaited));
-    QPointer<PZInterfaceServer> awaitedServer = readyServerOf(controller, awaited);
+    const std::unique_ptr<testpeer::Peer> awaited
+        = connectedWindowPeer(target().bundleIdentifier(), port, std::nullopt);
+    QVERIFY(awaited);
+    QTRY_VERIFY(readyServerOf(controller, *awaited));
+    QPointer<PZInterfaceServer> awaitedServer = readyServerOf(controller, *awaited);
     controller->setSelectedServer(nullptr);
     useTranscript("debugger_hangs");
     const qint64 claimed
@@ -732,10 +741,7 @@ void AttachFlowTest::laterChoiceEndsTheChoosersWaitForAClaim()
             });
         },
         Qt::SingleShotConnection);
-    QVariantMap info = fixture->info;
-    info.insert(QStringLiteral("result"), QStringLiteral("get-info"));
-    info.insert(QStringLiteral("processIdentifier"), claimed);
-    awaited.sendMessage(info);
+    tellProcess(*awaited, claimed);
     QTRY_VERIFY(claimAtChoice);
     QCOMPARE(*claimAtChoice, PZInterfaceServer::ProcessClaim::Unchecked);
     // The chooser awaited the verdict rather than choosing or attaching at once.

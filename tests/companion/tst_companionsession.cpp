@@ -2721,22 +2721,38 @@ void CompanionSessionTest::textWritesAreBoundedPerPeer()
     QCOMPARE(other.sent.last().value(text("refusal")), text("too-much-text"));
 }
 
+// A peer over a button, drawing on an allowance of 100 ms of the peers' time (a burst of
+// 100 ms) whose clock the test moves.
+struct PeersOnATestClock
+{
+    QWidget window;
+    QPushButton *button = new QPushButton(QStringLiteral("Before"), &window);
+    std::shared_ptr<qint64> now = std::make_shared<qint64>(0);
+    std::shared_ptr<PeerWork> work = std::make_shared<PeerWork>([now = now] { return *now; },
+        std::chrono::milliseconds(100), std::chrono::milliseconds(100));
+    Peer peer { work };
+
+    PeersOnATestClock() { peer.tree(); }
+
+    // After long enough for the allowance to be full again, that much of it used.
+    void useAfterARest(std::chrono::milliseconds used)
+    {
+        *now += 10'000;
+        work->charge(used);
+    }
+};
+
 // The peers' time on the GUI thread, of a clock the test moves: used up, a write is refused
 // with the share the peers have, and a read waits, with the write after it, until the time has
 // come back; then both are handled in order, and the read answers with the value before the
 // write.
 void CompanionSessionTest::pastThePeersTimeWritesAreRefusedAndOtherMessagesWait()
 {
-    QWidget window;
-    auto *button = new QPushButton(text("Before"), &window);
-    auto now = std::make_shared<qint64>(0);
-    const auto work = std::make_shared<PeerWork>(
-        [now] { return *now; }, std::chrono::milliseconds(100), std::chrono::milliseconds(100));
-    Peer peer(work);
-    peer.tree();
+    PeersOnATestClock clock;
+    QPushButton *button = clock.button;
+    Peer &peer = clock.peer;
     // Just past the allowance, once full again: writes are refused, and the rest waits.
-    *now += 10'000;
-    work->charge(std::chrono::milliseconds(105));
+    clock.useAfterARest(std::chrono::milliseconds(105));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(text("busy with Ocellan's requests")));
     qsizetype before = peer.sent.size();
     peer.session.receive(QVariantMap { { text("command"), text("set-property") },
@@ -2760,7 +2776,7 @@ void CompanionSessionTest::pastThePeersTimeWritesAreRefusedAndOtherMessagesWait(
     QCOMPARE(button->text(), text("Before"));
 
     QSignalSpy resumed(&peer.session, &CompanionSession::resumed);
-    *now += 1000;
+    *clock.now += 1000;
     QTRY_COMPARE(resumed.size(), 1);
     QVERIFY(!peer.session.isHolding());
     QCOMPARE(peer.sent.size(), before + 1);
@@ -2773,16 +2789,11 @@ void CompanionSessionTest::pastThePeersTimeWritesAreRefusedAndOtherMessagesWait(
 // time, and once that is gone further past than a few refusals' worth, even writes wait.
 void CompanionSessionTest::refusalsUseThePeersTimeToo()
 {
-    QWidget window;
-    auto *button = new QPushButton(text("Before"), &window);
-    auto now = std::make_shared<qint64>(0);
-    const auto work = std::make_shared<PeerWork>(
-        [now] { return *now; }, std::chrono::milliseconds(100), std::chrono::milliseconds(100));
-    Peer peer(work);
-    peer.tree();
+    PeersOnATestClock clock;
+    QPushButton *button = clock.button;
+    Peer &peer = clock.peer;
     // The allowance full again, then used up to its end.
-    *now += 10'000;
-    work->charge(std::chrono::milliseconds(100));
+    clock.useAfterARest(std::chrono::milliseconds(100));
     const QVariantMap write { { text("command"), text("set-property") },
         { text("component"), peer.index(button) }, { text("key"), text("noSuchKey") },
         { text("value"), 1 } };
