@@ -1225,6 +1225,100 @@ PZInspectorProperty *shownEditor(const Target &target, const QString &key)
     return asAttacker([&] { return target.shownEditors(1).value(key); });
 }
 
+// Components whose values are bounded by what the peer reports beside them, the bounds
+// hostile: of another kind than the value, texts of 1 MiB, NaNs and infinities, a minimum past
+// its maximum. Each is selected, its value written, and the write refused as a bad value: the
+// status line says so in a bounded line, naming a range only where one holds.
+void hostileBoundsAttack(const Target &target)
+{
+    const Target::ServedPeer served = target.servedPeer();
+    if (!served.peer || !target.select || !target.shownStatus)
+        return;
+    QPointer<PZInterfaceServer> server = served.server;
+    served.peer->setRefusalFields({ { QStringLiteral("refusal"), QStringLiteral("bad-value") } });
+    const QString mebibyte(1024 * 1024, u'x');
+    const auto number = [](double value) { return QVariant(value); };
+    const auto size = [](double width, double height) {
+        return QVariant::fromValue(platform::Size { width, height });
+    };
+    const auto date
+        = [](double seconds) { return QVariant::fromValue(platform::Date { seconds }); };
+    const QStringList slider { QStringLiteral("NSSlider"), QStringLiteral("NSControl"),
+        QStringLiteral("NSView") };
+    const QString controlChain = QStringLiteral("NSControl, NSView, NSResponder");
+    const auto bounded
+        = [&](quint64 index, const QString &key, const QVariant &value, const QString &minimumKey,
+              const QVariant &minimum, const QString &maximumKey, const QVariant &maximum) {
+              const bool window = key == QLatin1String("pzContentSize");
+              const bool picker = key == QLatin1String("objectValue");
+              return componentDictionary(index,
+                  window ? QStringLiteral("NSWindow")
+                         : (picker ? QStringLiteral("NSDatePicker") : QStringLiteral("NSSlider")),
+                  window ? QStringList { QStringLiteral("NSWindow") }
+                         : (picker ? QStringList { QStringLiteral("NSDatePicker"),
+                                QStringLiteral("NSControl"), QStringLiteral("NSView") }
+                                   : slider),
+                  window ? QStringLiteral("NSResponder") : controlChain,
+                  { { key, value }, { minimumKey, minimum }, { maximumKey, maximum } });
+          };
+    const QString minValue = QStringLiteral("minValue");
+    const QString maxValue = QStringLiteral("maxValue");
+    const QString doubleValue = QStringLiteral("doubleValue");
+    const struct
+    {
+        QVariantMap component;
+        QVariant written;
+        bool range;
+    } cases[] = {
+        { bounded(9001, doubleValue, number(5), minValue, mebibyte, maxValue, number(10)),
+            number(50), false },
+        { bounded(
+              9002, doubleValue, number(5), minValue, number(qQNaN()), maxValue, number(qInf())),
+            number(51), false },
+        { bounded(9003, doubleValue, number(5), minValue, number(100), maxValue, number(0)),
+            number(52), false },
+        { bounded(9004, doubleValue, number(5), minValue, number(-1e308), maxValue, number(1e308)),
+            number(qInf()), true },
+        { bounded(9005, QStringLiteral("pzContentSize"), size(100, 100),
+              QStringLiteral("pzContentMinSize"), size(qQNaN(), -qInf()),
+              QStringLiteral("pzContentMaxSize"), mebibyte),
+            size(1e308, 1), false },
+        { bounded(9006, QStringLiteral("objectValue"), date(0), QStringLiteral("pzMinDate"),
+              number(3), QStringLiteral("pzMaxDate"), date(1e9)),
+            date(2e9), false },
+    };
+    QList<QVariantMap> dictionaries;
+    for (const auto &each : cases)
+        dictionaries.append(each.component);
+    asAttacker([&] { served.peer->sendMessage(treeOf(dictionaries)); });
+    laterMessageHandled(served.peer, server);
+    if (QTest::currentTestFailed())
+        return;
+    for (const auto &each : cases) {
+        const quint64 index = each.component.value(QStringLiteral("index")).toULongLong();
+        const PZInterfaceComponentPtr component = server->componentWithIndex(index);
+        QVERIFY(component);
+        const QVariantMap properties = each.component.value(QStringLiteral("properties")).toMap();
+        QString written;
+        for (const QString &candidate : { QStringLiteral("doubleValue"),
+                 QStringLiteral("objectValue"), QStringLiteral("pzContentSize") }) {
+            if (properties.contains(candidate))
+                written = candidate;
+        }
+        target.select(server, { component.get() });
+        const QString before = target.shownStatus();
+        platform::setValueForKeyPath(component.get(), each.written, written);
+        QTRY_VERIFY_WITH_TIMEOUT(target.shownStatus() != before
+                && target.shownStatus().contains(QStringLiteral("is not a value")),
+            20000);
+        const QString message = target.shownStatus();
+        QVERIFY2(message.size() < 1000, qPrintable(QString::number(message.size())));
+        QVERIFY2(
+            message.contains(QStringLiteral("which takes")) == each.range, qPrintable(message));
+    }
+    leaveAndWaitForRelease(served.peer, server);
+}
+
 // A window and a button whose titles are 50 MiB of text each, selected in turn: every step
 // takes short turns of the event loop, the outline and the inspector show a bounded part of
 // each title, and the title field that shows a part is not editable, so it cannot write that
@@ -2135,6 +2229,9 @@ void addAttackRows()
     // The first window and view inspected build their Size pane's inspectors.
     QTest::newRow("infinities, NaNs, 1e308 and the largest integers as values")
         << Attack::ExtremeNumbers << 32;
+    QTest::newRow("bounds of another kind, 1 MiB texts, NaNs, a minimum past its maximum, "
+                  "each value refused")
+        << Attack::HostileBoundsOfRefusedWrites << 48;
     QTest::newRow("branched tree of 20,000 components, selected all, its lists reversed on refresh")
         << Attack::ReversedListsUnderLargeSelection << 48;
     QTest::newRow("tree of 20,001 components, selected all, changing its shape on refresh")
@@ -2502,6 +2599,9 @@ void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<
         break;
     case Attack::HugeTitles:
         hugeTitlesAttack(target);
+        break;
+    case Attack::HostileBoundsOfRefusedWrites:
+        hostileBoundsAttack(target);
         break;
     case Attack::TextViewLineOf100k:
         largeTextViewAttack(target, [] { return testkit::oneLineText(100'000); });

@@ -97,6 +97,9 @@ enum class Attack {
     ReshapedTreeUnderLargeSelection,
     // A window's title and a button's title of 50 MiB each, selected in turn.
     HugeTitles,
+    // Values bounded by what the peer reports beside them: bounds of another kind, 1 MiB texts,
+    // NaNs and infinities, a minimum past its maximum; each value written and refused.
+    HostileBoundsOfRefusedWrites,
     // A text view whose text is one line of 100,000, 300,000 or 1,000,000 characters, selected
     // in turn with its window.
     TextViewLineOf100k,
@@ -168,6 +171,8 @@ struct Target
     // Where there is an inspector: shows its pane at the index and answers the editors it
     // shows, by key.
     std::function<QMap<QString, PZInspectorProperty *>(int pane)> shownEditors;
+    // Where there is a window: the message its status line shows.
+    std::function<QString()> shownStatus;
 };
 
 // Hostile pictures: a 122-byte SVG declaring 50,000 × 50,000; a one-bit PNG of 800 × 800; a

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTcpSocket>
 #include <QTest>
 
@@ -246,6 +247,7 @@ void HostileApplicationTest::attack()
         collectShownEditors(inspector->inspector(), shown);
         return shown;
     };
+    target.shownStatus = [this] { return m_controller->window()->statusBar()->currentMessage(); };
     hostile::runAttackRow(target, m_raw, [this] { realCompanionIsServed(); });
 }
 
