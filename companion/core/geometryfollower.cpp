@@ -3,7 +3,10 @@
 #include "platform/connectentry.h"
 #include "platform/guardedcall.h"
 
+#include <QAbstractScrollArea>
 #include <QEvent>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QWidget>
 
 namespace companion {
@@ -34,6 +37,29 @@ void GeometryFollower::follow(QWidget *widget)
             "companion.followGeometry", link, &QObject::destroyed, this, [this] { m_changed(); });
         m_watched.append(link);
     }
+    if (auto *header = qobject_cast<QHeaderView *>(widget))
+        followSections(header);
+}
+
+// A header's sections move within it without an event: a column resized, moved or scrolled
+// changes where it shows, the header widget staying as it was.
+void GeometryFollower::followSections(QHeaderView *header)
+{
+    const auto changed = [this] { m_changed(); };
+    platform::connectEntry(
+        "companion.followGeometry", header, &QHeaderView::sectionResized, this, changed);
+    platform::connectEntry(
+        "companion.followGeometry", header, &QHeaderView::sectionMoved, this, changed);
+    platform::connectEntry(
+        "companion.followGeometry", header, &QHeaderView::sectionCountChanged, this, changed);
+    auto *view = qobject_cast<QAbstractScrollArea *>(header->parentWidget());
+    if (!view)
+        return;
+    QScrollBar *scrollBar = header->orientation() == Qt::Horizontal ? view->horizontalScrollBar()
+                                                                    : view->verticalScrollBar();
+    platform::connectEntry(
+        "companion.followGeometry", scrollBar, &QScrollBar::valueChanged, this, changed);
+    m_scrollBar = scrollBar;
 }
 
 void GeometryFollower::release()
@@ -45,6 +71,9 @@ void GeometryFollower::release()
         }
     }
     m_watched.clear();
+    if (m_scrollBar)
+        disconnect(m_scrollBar, nullptr, this, nullptr);
+    m_scrollBar = nullptr;
 }
 
 bool GeometryFollower::eventFilter(QObject *, QEvent *event)

@@ -25,6 +25,7 @@
 #include <QDockWidget>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
@@ -339,6 +340,8 @@ private Q_SLOTS:
     void selectionHighlightFollowsItsComponent();
     void selectionHighlightFramesOnlyTheShownPart_data();
     void selectionHighlightFramesOnlyTheShownPart();
+    void columnHighlightFollowsItsSection_data();
+    void columnHighlightFollowsItsSection();
     void malformedMessagesAreDropped_data();
     void malformedMessagesAreDropped();
     void nothingIsReportedBeforeTheTypes();
@@ -3464,6 +3467,72 @@ void CompanionSessionTest::selectionHighlightFramesOnlyTheShownPart()
     }
     QTRY_VERIFY(highlight.frame());
     QTRY_COMPARE(highlight.frame()->geometry(), shown);
+}
+
+enum class SectionChange { WidthWritten, ResizedByTheApplication, Moved, Scrolled };
+} // namespace
+
+Q_DECLARE_METATYPE(SectionChange)
+
+namespace {
+
+void CompanionSessionTest::columnHighlightFollowsItsSection_data()
+{
+    QTest::addColumn<SectionChange>("change");
+
+    QTest::newRow("width written through Ocellan") << SectionChange::WidthWritten;
+    QTest::newRow("resized by the application") << SectionChange::ResizedByTheApplication;
+    QTest::newRow("moved before the first") << SectionChange::Moved;
+    QTest::newRow("scrolled sideways") << SectionChange::Scrolled;
+}
+
+// A column's frame covers its title as it is now: a section resized, moved or scrolled changes
+// nothing of the header widget itself.
+void CompanionSessionTest::columnHighlightFollowsItsSection()
+{
+    QFETCH(SectionChange, change);
+
+    QWidget window;
+    window.resize(400, 300);
+    auto *table = new QTableWidget(3, 4, &window);
+    table->setGeometry(10, 10, 300, 200);
+    table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    QHeaderView *header = table->horizontalHeader();
+    for (int column = 0; column < 4; ++column)
+        header->resizeSection(column, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    Peer peer;
+    peer.tree();
+    peer.command("select-components",
+        { { text("components"), QVariantList { peer.index(table, Role::Column, 1) } } });
+    const HighlightOverlay &highlight = peer.session.selectionHighlight();
+    const auto covered = [&] {
+        const QRect section(
+            header->sectionViewportPosition(1), 0, header->sectionSize(1), header->height());
+        return QRect(header->mapTo(&window, section.topLeft()), section.size())
+            & QRect(header->mapTo(&window, QPoint()), header->size());
+    };
+    QVERIFY(highlight.frame());
+    QCOMPARE(highlight.frame()->geometry(), covered());
+
+    switch (change) {
+    case SectionChange::WidthWritten:
+        QCOMPARE(peer.set(table, text("width"), 60, Role::Column, 1), QString());
+        QCOMPARE(header->sectionSize(1), 60);
+        break;
+    case SectionChange::ResizedByTheApplication:
+        header->resizeSection(1, 150);
+        break;
+    case SectionChange::Moved:
+        header->moveSection(1, 0);
+        break;
+    case SectionChange::Scrolled:
+        table->horizontalScrollBar()->setValue(50);
+        QCOMPARE(header->offset(), 50);
+        break;
+    }
+    QTRY_COMPARE(highlight.frame()->geometry(), covered());
 }
 
 void CompanionSessionTest::malformedMessagesAreDropped_data()
