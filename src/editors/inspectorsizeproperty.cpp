@@ -161,18 +161,22 @@ void PZInspectorSizeProperty::writeDimension(bool width)
 {
     if (isUpdatingValues())
         return;
-    const UpdateGuard updating = updateGuard();
     const QVariant shown = width ? m_width : m_height;
     if (platform::isMarker(shown))
         return;
     const double value = PZGeometryValues::singlePrecision(shown);
-    updateReflectedValues([width, value](const QVariant &old) -> QVariant {
-        if (platform::isMarker(old))
-            return old;
-        platform::Size size = PZGeometryValues::sizeFromValue(old).value_or(platform::Size());
-        (width ? size.width : size.height) = value;
-        return QVariant::fromValue(size);
-    });
+    {
+        const UpdateGuard updating = updateGuard();
+        updateReflectedValues([width, value](const QVariant &old) -> QVariant {
+            if (platform::isMarker(old))
+                return old;
+            platform::Size size = PZGeometryValues::sizeFromValue(old).value_or(platform::Size());
+            (width ? size.width : size.height) = value;
+            return QVariant::fromValue(size);
+        });
+    }
+    // An object that had no size has one now: the checkbox and the other field show it.
+    updateValues();
 }
 
 void PZInspectorSizeProperty::toggleNilValue()

@@ -159,6 +159,7 @@ class SizePaneTest : public QObject
 private slots:
     void nilCheckboxSwitchesBetweenNilAndTheOfferedValue_data();
     void nilCheckboxSwitchesBetweenNilAndTheOfferedValue();
+    void typingIntoAnUnsetSizeTurnsItsCheckboxOn();
     void holdingPrioritiesShowOneRowPerPane_data();
     void holdingPrioritiesShowOneRowPerPane();
     void rectangleEditorsOfLayoutManagedViewsAreDisabled_data();
@@ -290,6 +291,34 @@ void SizePaneTest::nilCheckboxSwitchesBetweenNilAndTheOfferedValue()
             QVERIFY(!platform::isMarker(value));
         }
     }
+}
+
+// A width typed while the checkbox is off gives the window a maximum: the checkbox shows it.
+void SizePaneTest::typingIntoAnUnsetSizeTurnsItsCheckboxOn()
+{
+    const QString key = QStringLiteral("pzContentMaxSize");
+    Scene scene(windowTypes, {},
+        { { { key, platform::nullObject() },
+            { QStringLiteral("pzDefaultContentMaxSize"), size(800, 600) } } });
+    PZInspector *node = scene.inspector(QStringLiteral("Window"));
+    QVERIFY(node);
+    auto *editor = editorOf<PZInspectorSizeProperty>(*node, key);
+    QVERIFY(editor);
+    QTRY_VERIFY(nilCheckbox(*node, key) && nilCheckbox(*node, key)->isVisible());
+    QCheckBox *checkbox = nilCheckbox(*node, key);
+    QTRY_VERIFY(!platform::isMarker(editor->nonNil(), platform::MarkerKind::NoSelection));
+    QCOMPARE(checkbox->checkState(), Qt::Unchecked);
+    auto *width = qobject_cast<PZInspectorNumberProperty *>(editor->fields().value(0));
+    QVERIFY(width);
+    QTRY_VERIFY(width->textField() && width->textField()->isVisible());
+
+    QLineEdit *field = width->textField();
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("500"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QVERIFY(platform::isEqual(scene.components[0]->properties().value(key), size(500, 0)));
+    QTRY_COMPARE(checkbox->checkState(), Qt::Checked);
+    QCOMPARE(editor->nonNil(), QVariant(1));
 }
 
 void SizePaneTest::holdingPrioritiesShowOneRowPerPane_data()
