@@ -1,14 +1,17 @@
 #include "companion/core/keytables.h"
 
 #include "companion/core/layoutplacement.h"
+#include "platform/value.h"
 
 #include <QGroupBox>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QTabWidget>
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace companion::properties {
 
@@ -23,6 +26,44 @@ int tabViewType(QTabWidget::TabPosition position)
 {
     const auto *found = std::find(std::begin(tabPositions), std::end(tabPositions), position);
     return found == std::end(tabPositions) ? 0 : int(found - std::begin(tabPositions));
+}
+
+// The tab widget the widget is a page of, with the page's index; none for another widget.
+std::pair<QTabWidget *, int> tabPage(QWidget *widget)
+{
+    auto *stack = qobject_cast<QStackedWidget *>(widget->parentWidget());
+    auto *tabs = stack ? qobject_cast<QTabWidget *>(stack->parentWidget()) : nullptr;
+    const int index = tabs ? tabs->indexOf(widget) : -1;
+    return index < 0 ? std::pair<QTabWidget *, int> {} : std::pair { tabs, index };
+}
+
+// A tab widget shows one page at a time and hides the others itself: a page is hidden where its
+// tab is, and shown again with its tab.
+bool isHidden(QWidget *view)
+{
+    if (const auto [tabs, index] = tabPage(view); tabs)
+        return !tabs->isTabVisible(index);
+    return view->isHidden();
+}
+
+void setHidden(QWidget *view, bool hidden)
+{
+    if (const auto [tabs, index] = tabPage(view); tabs)
+        tabs->setTabVisible(index, !hidden);
+    else
+        view->setHidden(hidden);
+}
+
+// A stacked widget shows only its current page: another page shown would draw over it.
+QString hiddenRefusal(const ComponentRef &ref, const QVariant &value)
+{
+    QWidget *view = ref.widget();
+    auto *stack = view ? qobject_cast<QStackedWidget *>(view->parentWidget()) : nullptr;
+    if (!stack || tabPage(view).first || platform::boolValue(value)
+        || stack->currentWidget() == view)
+        return {};
+    return QStringLiteral(
+        "off for a page its stacked widget does not show (it shows one page at a time)");
 }
 
 } // namespace
@@ -46,8 +87,8 @@ QList<Accessor> viewKeys()
         { "NSView", "bounds", reader([](QWidget *object) { return rectValue(object->rect()); }),
             nullptr },
         { "NSView", "pzInFlippedView", reader([](QWidget *) { return true; }), nullptr },
-        { "NSView", "hidden", reader([](QWidget *object) { return object->isHidden(); }),
-            writer([](QWidget *object, bool flag) { object->setHidden(flag); }) },
+        { "NSView", "hidden", reader([](QWidget *view) { return isHidden(view); }),
+            writer([](QWidget *view, bool flag) { setHidden(view, flag); }), false, hiddenRefusal },
     };
 }
 

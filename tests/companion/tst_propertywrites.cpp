@@ -20,6 +20,7 @@
 #include <QScrollArea>
 #include <QSet>
 #include <QSlider>
+#include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
@@ -194,6 +195,8 @@ private Q_SLOTS:
     void offeredKeyTakesItsValue();
     void popUpChoiceIsGivenBackToItsWriterOnly_data();
     void popUpChoiceIsGivenBackToItsWriterOnly();
+    void tabPageIsHiddenWithItsTab();
+    void stackedPageShowsOnlyAsTheCurrentOne();
 };
 
 void PropertyWritesTest::textOfTooManyMarksIsRefused_data()
@@ -682,6 +685,60 @@ void PropertyWritesTest::offeredKeyTakesItsValue()
     }
     QVERIFY2(platform::isEqual(peer.properties(object, role, part).value(key), value),
         qPrintable(platform::describe(peer.properties(object, role, part).value(key), 200)));
+}
+
+// The pages a tab widget does not show are its to hide: a page reads hidden where its tab is,
+// and hiding or showing it hides or shows its tab, never drawing a second page over the current
+// one.
+void PropertyWritesTest::tabPageIsHiddenWithItsTab()
+{
+    QWidget window;
+    auto *tabs = new QTabWidget(&window);
+    for (const char *title : { "Audio", "MIDI", "Other" })
+        tabs->addTab(new QLabel(text(title)), text(title));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    WritingPeer peer;
+    QWidget *other = tabs->widget(1);
+    const auto shownPages = [&] {
+        int shown = 0;
+        for (int page = 0; page < tabs->count(); ++page)
+            shown += tabs->widget(page)->isVisible() ? 1 : 0;
+        return shown;
+    };
+    QCOMPARE(peer.properties(other).value(text("hidden")), QVariant(false));
+
+    QCOMPARE(peer.set(other, text("hidden"), false), QString());
+    QCOMPARE(shownPages(), 1);
+    QCOMPARE(tabs->currentIndex(), 0);
+
+    QCOMPARE(peer.set(other, text("hidden"), true), QString());
+    QVERIFY(!tabs->isTabVisible(1));
+    QCOMPARE(peer.properties(other).value(text("hidden")), QVariant(true));
+    QCOMPARE(peer.set(other, text("hidden"), false), QString());
+    QVERIFY(tabs->isTabVisible(1));
+    QCOMPARE(shownPages(), 1);
+}
+
+// A stacked widget without tabs shows its current page alone: another page shown would draw
+// over it, and is refused with the reason.
+void PropertyWritesTest::stackedPageShowsOnlyAsTheCurrentOne()
+{
+    QWidget window;
+    auto *stack = new QStackedWidget(&window);
+    stack->addWidget(new QLabel(text("First")));
+    stack->addWidget(new QLabel(text("Second")));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    WritingPeer peer;
+    QWidget *second = stack->widget(1);
+    QCOMPARE(peer.properties(second).value(text("hidden")), QVariant(true));
+
+    const QString refusal = peer.set(second, text("hidden"), false);
+    QVERIFY2(refusal.contains(text("one page at a time")), qPrintable(refusal));
+    QVERIFY(!second->isVisible());
+    QCOMPARE(peer.set(stack->widget(0), text("hidden"), true), QString());
+    QVERIFY(!stack->widget(0)->isVisible());
 }
 
 } // namespace
