@@ -22,6 +22,7 @@
 #include "companion/core/componentref.h"
 #include "companion/core/popuprows.h"
 #include "companion/core/propertymapping.h"
+#include "companion/core/sidegeometry.h"
 #include "companion/core/typescatalog.h"
 #include "inspector/inspectorattributedstringproperty.h"
 #include "inspector/inspectortextview.h"
@@ -177,12 +178,13 @@ void runWritesOfAnotherKind(int writes)
     catalog.load(PZTypesFactory().createTypes());
     const companion::ComponentRef ref { &edit };
     companion::popups::PopUpChoicesBefore choices;
+    companion::SideGeometryLedger sides;
     QElapsedTimer clock;
     clock.start();
     int refused = 0;
     for (int i = 0; i < writes; ++i) {
         refused += companion::properties::write(
-                       ref, QStringLiteral("pzAttributedString"), 1, catalog, choices)
+                       ref, QStringLiteral("pzAttributedString"), 1, catalog, choices, sides)
                        .result
             == companion::properties::WriteResult::BadValue;
     }

@@ -619,7 +619,7 @@ void CompanionSession::setProperty(const QVariantMap &message)
         // What a write changes need not announce itself.
         m_changes.noteChanged(ref.object.data());
         const properties::Written written
-            = properties::write(ref, name, value, m_types, m_popUpChoices);
+            = properties::write(ref, name, value, m_types, m_popUpChoices, m_sideGeometry);
         if (looksUp)
             m_work->iconLookups().lookedUp(*iconName);
         switch (written.result) {

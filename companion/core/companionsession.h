@@ -10,6 +10,7 @@
 #include "companion/core/qtmapping.h"
 #include "companion/core/reply.h"
 #include "companion/core/selectionmode.h"
+#include "companion/core/sidegeometry.h"
 #include "companion/core/typescatalog.h"
 #include "platform/passes.h"
 #include "platform/timer.h"
@@ -242,6 +243,8 @@ private:
     platform::Timer m_treeResumeTimer;
     // What this peer's writes to pop-up rows chose, to give back when it undoes them.
     popups::PopUpChoicesBefore m_popUpChoices;
+    // What this peer's writes changed beside their keys, to give back when it undoes them.
+    SideGeometryLedger m_sideGeometry;
     mapping::TopLevelWidgets m_topLevels;
     // Whether the last tree may stand for the components (not after new types).
     bool m_lastTreeCurrent = false;

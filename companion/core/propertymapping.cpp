@@ -6,6 +6,7 @@
 #include "companion/core/plainproperties.h"
 #include "companion/core/qtmapping.h"
 #include "companion/core/qtvalues.h"
+#include "companion/core/sidegeometry.h"
 #include "companion/core/typescatalog.h"
 #include "companion/core/windowgrowth.h"
 #include "platform/attributedstrings.h"
@@ -75,21 +76,20 @@ bool holdsAsWritten(const QVariant &read, const QVariant &written)
 }
 
 // Whether the object holds the value written (another than it held before), as far as reading
-// it back tells: a setter that left the key as it was did not take it (a model that
+// it back (`after`) tells: a setter that left the key as it was did not take it (a model that
 // keeps its own column titles, a control its parent keeps disabled, a pop-up without the item).
 // Some keys read back as something else than what was written, and are not judged by it: the
 // natural writing direction as the direction it gives, a password field's title as its bullets,
 // and an image name the themes lack as none, though the icon keeps it to look up again when
 // the theme changes.
 bool tookValue(const Accessor &accessor, const ComponentRef &ref, const QVariant &before,
-    const QVariant &value)
+    const QVariant &value, const QVariant &after)
 {
     const auto *edit = as<QLineEdit>(ref);
     if (accessor.set == setLayoutDirection
         || (accessor.set == setTitleOfControl && edit && edit->echoMode() != QLineEdit::Normal)
         || wire::property::imageNamed == QLatin1StringView(accessor.key))
         return true;
-    const QVariant after = accessor.get(ref);
     return holdsAsWritten(after, value) || !platform::isEqual(after, before);
 }
 
@@ -233,7 +233,7 @@ QString textRefusal(const QVariant &current, const QVariant &value)
 } // namespace
 
 Written write(const ComponentRef &ref, const QString &key, const QVariant &value,
-    const TypesCatalog &catalog, popups::PopUpChoicesBefore &choices)
+    const TypesCatalog &catalog, popups::PopUpChoicesBefore &choices, SideGeometryLedger &sides)
 {
     if (!ref.isValid())
         return { WriteResult::NotListed };
@@ -261,13 +261,18 @@ Written write(const ComponentRef &ref, const QString &key, const QVariant &value
         }
         const WindowGrowth growth(ref.object);
         const PlainProperties before(ref.object);
+        const SideGeometry sidesBefore(ref.object);
         if (!accessor->set(ref, value, Writing { Whose::Peer, choices }))
             return { WriteResult::BadValue };
         // Read back once the layouts the write asked for have run: a tool bar lays out its
         // buttons as their actions say.
         if (!growth.outgrown()) {
-            if (tookValue(*accessor, ref, current, value))
+            // As the key reads now: the value an undo gives back is the one read before.
+            const QVariant after = accessor->get(ref);
+            if (tookValue(*accessor, ref, current, value, after)) {
+                sides.taken(ref, key, current, after, sidesBefore);
                 return { WriteResult::Applied };
+            }
             before.restore(ref.object);
             return { WriteResult::NotTaken };
         }

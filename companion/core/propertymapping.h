@@ -12,6 +12,7 @@
 // companion/README.md lists every key per type.
 namespace companion {
 
+class SideGeometryLedger;
 class TypesCatalog;
 
 namespace popups {
@@ -61,10 +62,11 @@ struct Written
     QString reason = {};
 };
 
-// Sets one key on the live object. The null object stands for no value. `choices` are the
-// writing peer's own: what its writes to pop-up rows chose, to give back when it undoes them.
+// Sets one key on the live object. The null object stands for no value. `choices` and `sides`
+// are the writing peer's own: what its writes to pop-up rows chose, and the geometry its writes
+// changed beside their keys, to give back when it undoes them.
 Written write(const ComponentRef &ref, const QString &key, const QVariant &value,
-    const TypesCatalog &catalog, popups::PopUpChoicesBefore &choices);
+    const TypesCatalog &catalog, popups::PopUpChoicesBefore &choices, SideGeometryLedger &sides);
 
 // The keys the mapping answers, and those it can set, for one type of the table.
 QStringList readableKeys(const QString &typeName);

@@ -72,6 +72,7 @@ private Q_SLOTS:
     void refreshesTheTreeEveryTwoSeconds();
     void nextRefreshWaitsForTheFirstTreeOfANewTarget();
     void editsUndoAndRedoThroughTheMenu();
+    void undoneMaximumSizeGivesTheWindowItsSizeBack();
     void refusedEditLeavesNoUndoStepAndSaysWhyInTheWindow();
     void refusalNamesTheTargetAsTheListDoes();
     void numberTheWidgetCannotTakeIsRefused_data();
@@ -240,6 +241,33 @@ void MainWindowWithSampleTest::editsUndoAndRedoThroughTheMenu()
     QCOMPARE(redo->text(), QStringLiteral("Redo Set Title"));
     redo->trigger();
     QTRY_COMPARE(live->text(), QStringLiteral("Edited"));
+}
+
+// A maximum size that shrank the window comes back with Undo, and so does the window's size.
+void MainWindowWithSampleTest::undoneMaximumSizeGivesTheWindowItsSizeBack()
+{
+    refresh();
+    PZInterfaceComponentPtr window;
+    for (const PZInterfaceComponentPtr &candidate :
+        m_controller->selectedServer()->interfaceComponentsByIndex()) {
+        if (candidate->types().contains(QStringLiteral("NSWindow"))
+            && candidate->properties().value(QStringLiteral("title")) == m_sample->windowTitle())
+            window = candidate;
+    }
+    QVERIFY(window);
+    const QSize before = m_sample->size();
+    QVERIFY(before.width() > 500);
+
+    platform::setValue(window.get(), QVariant::fromValue(platform::Size { 500, 0 }),
+        QStringLiteral("pzContentMaxSize"));
+    QTRY_COMPARE(m_sample->maximumSize(), QSize(500, 0));
+    QTRY_COMPARE(m_sample->width(), 500);
+
+    QAction *undo = menuCommand(m_controller->window(), QStringLiteral("undo"));
+    QVERIFY(undo && undo->isEnabled());
+    undo->trigger();
+    QTRY_COMPARE(m_sample->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    QTRY_COMPARE(m_sample->size(), before);
 }
 
 void MainWindowWithSampleTest::refusedEditLeavesNoUndoStepAndSaysWhyInTheWindow()

@@ -743,6 +743,19 @@ void HostileCompanionTest::targetSurvives_data()
             setPeerProperty(t, button, "title", QString(1500, u'W'));
         snapshotAnswered(t, t.window);
     }) << 16 << QStringLiteral("larger than a frame may be");
+    // Each write that shrinks the window is noted, its columns and docks with it, to be given
+    // back with its undo: the notes stay within their bound however many writes come, and a
+    // size given back a thousand times holds the host no longer than the writes do.
+    rows.newRow("window maximum set to 1,000 widths, each given back") << Attack(
+        [](const Target &t) {
+            for (int i = 0; i < 1000; ++i) {
+                setPeerProperty(t, t.window, "pzContentMaxSize", size(300 + i, 0));
+                setPeerProperty(t, t.window, "pzContentMaxSize", platform::nullObject());
+            }
+            for (int i = 0; i < 1000; ++i)
+                setPeerProperty(t, t.window, "pzContentMaxSize", size(300 + i, 0));
+            snapshotAnswered(t, t.window);
+        }) << 16 << QString();
     // The span of the range does not fit an int; every mark of it would be painted.
     rows.newRow("slider range of ±2147483647 with tick marks") << Attack([](const Target &t) {
         setPeerProperty(t, t.slider, "minValue", -2147483647);
