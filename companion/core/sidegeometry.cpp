@@ -63,20 +63,20 @@ void SideGeometry::note(QWidget *widget, Kind kind, int part)
 {
     if (m_measures.size() >= maxMeasures)
         return;
-    const bool noted = std::any_of(m_measures.cbegin(), m_measures.cend(),
-        [&](const Measure &m) { return m.widget == widget && m.kind == kind && m.part == part; });
-    if (!noted)
-        m_measures.append({ widget, kind, part, measure(widget, kind, part) });
+    const MeasureKey key { widget, kind, part };
+    if (m_positions.contains(key))
+        return;
+    m_positions.insert(key, m_measures.size());
+    m_measures.append({ widget, kind, part, measure(widget, kind, part) });
 }
 
 std::optional<QSize> SideGeometry::valueBefore(const Measure &measure) const
 {
-    for (const Measure &noted : m_measures) {
-        if (noted.widget == measure.widget && noted.kind == measure.kind
-            && noted.part == measure.part)
-            return noted.value;
-    }
-    return std::nullopt;
+    const auto position
+        = m_positions.constFind({ measure.widget.data(), measure.kind, measure.part });
+    if (position == m_positions.cend())
+        return std::nullopt;
+    return m_measures.at(*position).value;
 }
 
 QSize SideGeometry::measure(QWidget *widget, Kind kind, int part)

@@ -2,6 +2,7 @@
 
 #include "companion/core/componentref.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QSize>
@@ -42,6 +43,18 @@ private:
         int part; // a section's logical index
         QSize value; // a page or section size as the width
     };
+    struct MeasureKey
+    {
+        const QWidget *widget;
+        Kind kind;
+        int part;
+
+        bool operator==(const MeasureKey &) const = default;
+        friend size_t qHash(const MeasureKey &key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.widget, int(key.kind), key.part);
+        }
+    };
 
     void noteShown(QWidget *widget);
     void note(QWidget *widget, Kind kind, int part = 0);
@@ -51,6 +64,8 @@ private:
     static void giveBack(const Measure &measure);
 
     QList<Measure> m_measures;
+    // Where each measure is in the list.
+    QHash<MeasureKey, qsizetype> m_positions;
 };
 
 // The side geometry of a peer's writes, kept to give back when it undoes them. One per peer,
