@@ -3,6 +3,7 @@
 #include "companion/core/companionlog.h"
 #include "companion/core/diagnostic.h"
 #include "companion/core/peerlimits.h"
+#include "companion/core/peerwork.h"
 #include "platform/connectentry.h"
 #include "platform/guardedcall.h"
 #include "platform/keyedarchiver.h"
@@ -124,6 +125,7 @@ void CompanionConnection::send(const Reply &message)
     m_writer.async([this, message, generation, current = m_generation] {
         if (*current != generation)
             return;
+        const qint64 startedAt = PeerWork::threadCpuNanoseconds();
         QString problem;
         QByteArray frame;
         // A reply the same as the one before it goes as the same bytes, archived once.
@@ -152,8 +154,12 @@ void CompanionConnection::send(const Reply &message)
         // Queued to this object on its thread (the GUI thread); dropped if it is gone by
         // then, and it cannot be gone before this returns: its destructor waits for the
         // queue.
-        platform::dispatchToMain(
-            this, [this, generation, frame, problem] { write(generation, frame, problem); });
+        platform::dispatchToMain(this,
+            [this, generation, frame, problem,
+                spent = PeerWork::threadCpuNanoseconds() - startedAt] {
+                chargeWork(spent);
+                write(generation, frame, problem);
+            });
     });
 }
 
@@ -318,6 +324,7 @@ void CompanionConnection::decodeNext()
                         limits = m_reader.limits()] {
         if (*current != generation)
             return;
+        const qint64 startedAt = PeerWork::threadCpuNanoseconds();
         wire::Message message;
         // A decoding that fails (out of memory) still comes back, as a message that cannot
         // be decoded: every payload given to the queue is counted back.
@@ -326,9 +333,12 @@ void CompanionConnection::decodeNext()
             message = { {},
                 platform::Error(platform::archiveErrorDomain(), platform::ArchiveReadError,
                     QStringLiteral("the decoding failed")) };
-        platform::dispatchToMain(this, [this, generation, length = payload.size(), message] {
-            decoded(generation, length, message);
-        });
+        platform::dispatchToMain(this,
+            [this, generation, length = payload.size(), message,
+                spent = PeerWork::threadCpuNanoseconds() - startedAt] {
+                chargeWork(spent);
+                decoded(generation, length, message);
+            });
     });
 }
 
@@ -341,6 +351,12 @@ void CompanionConnection::decoded(
     m_decodingBytes -= length;
     m_decoded.emplace_back(message, length);
     scheduleSlice();
+}
+
+void CompanionConnection::chargeWork(qint64 nanoseconds)
+{
+    if (m_chargeWork)
+        m_chargeWork(std::chrono::nanoseconds(nanoseconds));
 }
 
 void CompanionConnection::socketGone()

@@ -81,6 +81,12 @@ public:
     // busy unless set; whoever sets it calls receiverReady() once it takes messages again.
     void setReceiverBusy(std::function<bool()> busy) { m_receiverBusy = std::move(busy); }
     void receiverReady() { scheduleSlice(); }
+    // Takes, on the GUI thread, the CPU time the connection's queues spent for the peer
+    // (decoding what it sent, finishing and archiving what it asked for).
+    void setWorkCharger(std::function<void(std::chrono::nanoseconds)> charge)
+    {
+        m_chargeWork = std::move(charge);
+    }
 
     // Archives the message on the connection's queue and writes it; a message that cannot
     // be archived is dropped with a diagnostic.
@@ -113,6 +119,7 @@ private:
     // decoded(), in the order the payloads came.
     void decodeNext();
     void decoded(quint64 generation, qsizetype length, const wire::Message &message);
+    void chargeWork(qint64 nanoseconds);
     void scheduleSlice();
     void socketGone();
     void write(quint64 generation, const QByteArray &frame, const QString &problem);
@@ -123,6 +130,7 @@ private:
     wire::MessageReader m_reader { maxPayloadLength, limits::incomingArchiveLimits() };
     Decoder m_decode = &wire::MessageReader::decode;
     std::function<bool()> m_receiverBusy;
+    std::function<void(std::chrono::nanoseconds)> m_chargeWork;
     // Payloads at the queue, and the messages it decoded that wait to be handed on, each with
     // its payload's length.
     int m_decoding = 0;
