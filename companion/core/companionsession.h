@@ -103,8 +103,10 @@ public:
         m_treeRecheckCount = count;
         m_treeRecheckTime = time;
     }
-    // The components read from their objects since the session began.
+    // The components read from their objects, and the slices tree reads ran, since the session
+    // began.
     quint64 componentsRead() const { return m_componentsRead; }
+    quint64 treeSlicesRun() const { return m_treeSlicesRun; }
 
 Q_SIGNALS:
     // The messages held are handled: the next may come.
@@ -265,6 +267,7 @@ private:
     // Where the next read's recheck starts, in the order of the tree.
     qsizetype m_recheckFrom = 0;
     quint64 m_componentsRead = 0;
+    quint64 m_treeSlicesRun = 0;
     // Reads that found the tree changed; the resource names are worked out again after one.
     quint64 m_treeChanges = 0;
     struct Resources

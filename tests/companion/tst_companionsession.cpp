@@ -1498,10 +1498,21 @@ void CompanionSessionTest::treeRequestsDuringAReadAreEachAnswered()
         layout->addWidget(new QPushButton(text("Button %1").arg(i)));
     Peer peer;
     peer.session.setTreeSlice(std::chrono::nanoseconds(0));
+    const qsizetype components = peer.tree().size();
     const qsizetype before = peer.sent.size();
+    // Each slice reads at least a component: a read takes at most a slice for each component,
+    // and checking the tree before as many again. A read that makes no headway fails at this
+    // bound rather than at the suite's time limit.
+    const quint64 sliceBound = peer.session.treeSlicesRun() + 3 * 2 * quint64(components + 1);
     for (int i = 0; i < 3; ++i)
         peer.session.receive(QVariantMap { { text("command"), text("get-components") } });
-    QTRY_COMPARE_WITH_TIMEOUT(peer.sent.size(), before + 3, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        peer.sent.size() == before + 3 || peer.session.treeSlicesRun() > sliceBound, 20000);
+    QVERIFY2(peer.session.treeSlicesRun() <= sliceBound,
+        qPrintable(text("the reads took %1 slices for %2 components")
+                       .arg(peer.session.treeSlicesRun())
+                       .arg(components)));
+    QCOMPARE(peer.sent.size(), before + 3);
     for (qsizetype i = before; i < peer.sent.size(); ++i) {
         QCOMPARE(peer.sent.at(i).value(text("result")), text("get-components"));
         QVERIFY(peer.sent.at(i)
