@@ -11,8 +11,6 @@
 #include "wire/names.h"
 #include "wire/wirelog.h"
 
-#include <QScopeGuard>
-
 #include <utility>
 
 namespace companion {
@@ -274,11 +272,8 @@ bool CompanionConnection::readSlice(platform::TimedPass &slice)
         if (handed && slice.isOver())
             return true;
         // A message being handled may run an event loop of its own (the application's slot opens
-        // a dialog or calls processEvents): what comes meanwhile is read and decoded but waits
-        // here, and the slice handing that message on goes on with the next once it has been
-        // handled, in order.
-        if (m_handing && m_handingGeneration == generation)
-            break;
+        // a dialog or calls processEvents): what comes meanwhile is handed on in order, and the
+        // receiver holds it behind that message, as it holds messages for want of time.
         auto [message, length] = std::move(m_decoded.front());
         m_decoded.pop_front();
         handed = true;
@@ -288,17 +283,7 @@ bool CompanionConnection::readSlice(platform::TimedPass &slice)
                     .arg(message.error.localizedDescription()));
             continue;
         }
-        m_handing = true;
-        m_handingGeneration = generation;
-        {
-            // Ended however the handling ends (a failure is caught further out), unless the
-            // connection it was handed by has gone.
-            const auto handled = qScopeGuard([this, &current, generation] {
-                if (*current == generation)
-                    m_handing = false;
-            });
-            emit messageReceived(message.value);
-        }
+        emit messageReceived(message.value);
         if (*current != generation)
             return false;
         // Freeing what a large message was decoded to takes a while too.

@@ -88,9 +88,11 @@ void CompanionSession::receive(const QVariant &message)
                 .arg(describePeerValue(message)));
         return;
     }
-    // Held behind those held before it, so that messages are handled in the order they came.
+    // Held behind those held before it, and behind the message under way (the host's code it runs
+    // may run an event loop in which this one comes), so that messages are handled in the order
+    // they came.
     QVariantMap fields = message.toMap();
-    if (!m_held.empty() || !take(fields)) {
+    if (!m_held.empty() || m_handling > 0 || !take(fields)) {
         m_held.push_back(std::move(fields));
         scheduleResume();
     }
@@ -152,8 +154,15 @@ void CompanionSession::handle(const QVariantMap &message)
                 .arg(
                     shortPeerText(message.value(wire::key::command).toString(), maxKeyCharacters)));
     m_firstRead = false;
-    if (--m_handling == 0 && m_ended)
+    if (--m_handling > 0)
+        return;
+    if (m_ended) {
         deleteLater();
+    } else if (!m_held.empty()) {
+        // What came meanwhile is handled on a later turn, in order.
+        m_resumeTimer.invalidate();
+        scheduleResume();
+    }
 }
 
 void CompanionSession::end()
@@ -187,6 +196,10 @@ void CompanionSession::resumeOnceThereIsRoom(platform::Timer *timer, std::functi
 // nested event loop of the host's) waits behind it.
 void CompanionSession::resumeHeld()
 {
+    // Within the handling of a message, those held wait for it to end; a resume due after the
+    // last held one went finds nothing to do.
+    if (m_handling > 0 || m_held.empty())
+        return;
     while (!m_held.empty() && !m_ended) {
         if (!take(m_held.front())) {
             scheduleResume();
@@ -208,6 +221,7 @@ bool CompanionSession::treeSlice(platform::TimedPass &slice)
         return false;
     }
     const PeerWork::Spending spending(*m_share);
+    ++m_treeSlicesRun;
     return continueTreeRead(slice);
 }
 

@@ -676,30 +676,43 @@ void CompanionClientTest::connectionEndedByAMessageHandsOnNoMore()
 }
 
 // The host's code that a message runs may run an event loop (a dialog, processEvents): a message
-// that comes meanwhile is not handed on inside it, but once the first has been handled.
+// that comes meanwhile is handed on, in order, to the receiver, which holds it in its one queue
+// behind the first; while it holds one, the connection hands on no more.
 void CompanionClientTest::messageWaitsForTheOneBeingHandled()
 {
     SocketPair pair;
     QVERIFY(pair.open());
     CompanionConnection connection;
     QStringList handed;
-    bool handedInside = false;
+    QStringList handedInside;
+    bool holding = false;
+    connection.setReceiverBusy([&] { return holding; });
     connect(&connection, &CompanionConnection::messageReceived, &pair.server,
         [&](const QVariant &message) {
             const QString name = message.toMap().value(text("command")).toString();
             handed.append(name);
-            if (name != text("first"))
+            if (name != text("first")) {
+                // Held behind the first, as the session does.
+                holding = true;
                 return;
+            }
             pair.peer->write(wire::encodeMessage(command("second")));
+            pair.peer->write(wire::encodeMessage(command("third")));
             runEventLoopUntil(
-                [&] { return handed.size() > 1 || connection.messagesWaiting() > 0; });
-            handedInside = handed.size() > 1;
+                [&] { return handed.size() > 1 || connection.messagesWaiting() > 1; });
+            handedInside = handed;
         });
     connection.adopt(pair.socket);
     pair.peer->write(wire::encodeMessage(command("first")));
     QTRY_COMPARE_WITH_TIMEOUT(handed.size(), 2, 10000);
-    QVERIFY(!handedInside);
-    QCOMPARE(handed, QStringList({ text("first"), text("second") }));
+    QCOMPARE(handedInside, QStringList({ text("first"), text("second") }));
+    // The third waits, decoded, until the receiver holds nothing.
+    QTRY_COMPARE_WITH_TIMEOUT(connection.messagesWaiting(), qsizetype(1), 10000);
+    QCOMPARE(handed.size(), 2);
+    holding = false;
+    connection.receiverReady();
+    QTRY_COMPARE_WITH_TIMEOUT(handed.size(), 3, 10000);
+    QCOMPARE(handed, QStringList({ text("first"), text("second"), text("third") }));
 }
 
 // The host's code that a write runs may run an event loop in which the connection ends: the

@@ -322,6 +322,7 @@ private Q_SLOTS:
     void refusalsUseThePeersTimeToo();
     void linkSpendingAllHoldsNoOtherLink();
     void dialogAWriteOpensIsNotThePeersTime();
+    void messagesDuringAWriteWaitInOrder();
     void numbersTheWidgetCannotTakeAreRefused_data();
     void numbersTheWidgetCannotTakeAreRefused();
     void shownTitleIsTheTextAsQtDrawsIt_data();
@@ -2891,6 +2892,46 @@ void CompanionSessionTest::dialogAWriteOpensIsNotThePeersTime()
     QCOMPARE(button->text(), text("After"));
     QCOMPARE(other.properties(button).value(text("title")), text("After"));
     QVERIFY(!other.session.isHolding());
+}
+
+// The messages that come while a write's slot runs an event loop wait in the session's one
+// queue, with any held for want of time, and are handled in order once the write has ended.
+void CompanionSessionTest::messagesDuringAWriteWaitInOrder()
+{
+    QWidget window;
+    auto *slider = new QSlider(Qt::Horizontal, &window);
+    slider->setRange(0, 100);
+    Peer peer;
+    peer.tree();
+    const quint64 index = peer.index(slider);
+    qsizetype answeredInside = -1;
+    bool holdingInside = false;
+    QObject::connect(slider, &QSlider::valueChanged, slider, [&](int value) {
+        if (value != 40)
+            return;
+        const qsizetype before = peer.sent.size();
+        peer.session.receive(QVariantMap {
+            { text("command"), text("get-properties") }, { text("component"), index } });
+        peer.session.receive(
+            QVariantMap { { text("command"), text("set-property") }, { text("component"), index },
+                { text("key"), text("doubleValue") }, { text("value"), 70 } });
+        holdingInside = peer.session.isHolding();
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+        answeredInside = peer.sent.size() - before;
+    });
+    const qsizetype before = peer.sent.size();
+    QSignalSpy resumed(&peer.session, &CompanionSession::resumed);
+    QCOMPARE(peer.set(slider, "doubleValue", 40), QString());
+    QVERIFY(holdingInside);
+    QCOMPARE(answeredInside, qsizetype(0));
+    QCOMPARE(slider->value(), 40);
+    QTRY_COMPARE(resumed.size(), 1);
+    QCOMPARE(peer.sent.size(), before + 1);
+    QCOMPARE(
+        peer.sent.last().value(text("properties")).toMap().value(text("doubleValue")).toInt(), 40);
+    QCOMPARE(slider->value(), 70);
 }
 
 // A refusal is work for the host too: refusals as fast as a peer sends them use the peers'
