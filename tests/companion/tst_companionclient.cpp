@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QGridLayout>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -72,6 +74,7 @@ private Q_SLOTS:
     void withdrawnOcellanLeavesTheOthersServed();
     void ocellanOfAnotherServiceTypeIsNotServed();
     void linksDrawOnOneAllowanceOfText();
+    void hostileLinkSpendingAllLeavesOcellanServed();
     void ocellansPastTheLinkBoundWaitForAPlace();
 };
 
@@ -973,6 +976,78 @@ void CompanionClientTest::ocellanOfAnotherServiceTypeIsNotServed()
 // Two Ocellans linked to one application write full-size documents to it as fast as they go:
 // the characters allowed are the process's, not each link's, so together they get no more
 // written than one would alone (its burst and what the time they took brought back).
+// A hostile link asks for window images without pause until its share of the host's time is
+// spent and its messages are held; meanwhile the person's Ocellan, on another link, reads and
+// edits, and is answered (none of its edits refused) while the hostile one still waits.
+void CompanionClientTest::hostileLinkSpendingAllLeavesOcellanServed()
+{
+    QWidget window;
+    auto *layout = new QGridLayout(&window);
+    for (int i = 0; i < 600; ++i)
+        layout->addWidget(new QLabel(text("Label %1").arg(i)), i / 20, i % 20);
+    auto *button = new QPushButton(text("Before"), &window);
+    button->setObjectName(text("personsButton"));
+    layout->addWidget(button);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    FakeOcellan hostile;
+    FakeOcellan person;
+    CompanionClient client;
+    QVERIFY(startConnecting(client, hostile));
+    QVERIFY(startConnecting(client, person));
+    quint64 windowIndex = 0;
+    quint64 buttonIndex = 0;
+    for (FakeOcellan *ocellan : { &hostile, &person }) {
+        QTRY_VERIFY_WITH_TIMEOUT(!ocellan->result(text("get-info")).isEmpty(), 20000);
+        ocellan->send(command("set-types", { { text("types"), PZTypesFactory().createTypes() } }));
+        ocellan->send(command("get-components"));
+        QTRY_VERIFY_WITH_TIMEOUT(!ocellan->result(text("get-components")).isEmpty(), 20000);
+        for (const QVariant &entry :
+            ocellan->result(text("get-components")).value(text("components")).toMap()) {
+            const QVariantMap component = entry.toMap();
+            const QVariantMap properties = component.value(text("properties")).toMap();
+            if (properties.value(text("identifier")) == text("personsButton"))
+                buttonIndex = component.value(text("index")).toULongLong();
+            if (!windowIndex && component.value(text("types")).toList().contains(text("NSWindow")))
+                windowIndex = component.value(text("index")).toULongLong();
+        }
+    }
+    QVERIFY(windowIndex && buttonIndex);
+
+    constexpr int images = 2000;
+    for (int i = 0; i < images; ++i)
+        hostile.send(command("get-image", { { text("component"), windowIndex } }));
+    const auto heldSession = [&]() -> CompanionSession * {
+        for (CompanionSession *session : client.findChildren<CompanionSession *>()) {
+            if (session->isHolding())
+                return session;
+        }
+        return nullptr;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(heldSession(), 120000);
+    const QPointer<CompanionSession> held = heldSession();
+
+    const qsizetype from = person.received().size();
+    person.send(command("get-properties", { { text("component"), buttonIndex } }));
+    person.send(command("set-property",
+        { { text("component"), buttonIndex }, { text("key"), text("title") },
+            { text("value"), text("Edited") }, { text("serial"), 3 } }));
+    person.send(command("get-properties", { { text("component"), buttonIndex } }));
+    const auto answers = [&] {
+        return std::count_if(person.received().begin() + from, person.received().end(),
+            [](const QVariantMap &message) {
+                return message.value(text("result")) == text("get-properties");
+            });
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(answers(), 2, 60000);
+    QVERIFY2(held && held->isHolding(), "the hostile link was no longer held");
+    QCOMPARE(button->text(), text("Edited"));
+    QVERIFY(person.result(text("set-property"), from).isEmpty());
+    QCOMPARE(person.received().last().value(text("properties")).toMap().value(text("title")),
+        text("Edited"));
+    QVERIFY(hostile.received().size() < images);
+}
+
 void CompanionClientTest::linksDrawOnOneAllowanceOfText()
 {
     QWidget window;
