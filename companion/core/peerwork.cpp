@@ -1,5 +1,7 @@
 #include "companion/core/peerwork.h"
 
+#include "platform/connectentry.h"
+
 #include <QAbstractEventDispatcher>
 #include <QThread>
 
@@ -39,8 +41,8 @@ PeerWork::PeerWork(platform::RateBudget::Clock clock, std::chrono::milliseconds 
     // finds next to nothing to do. A loop that runs processEvents() ends a turn with each.
     if (QAbstractEventDispatcher *dispatcher
         = QAbstractEventDispatcher::instance(QThread::currentThread()))
-        QObject::connect(
-            dispatcher, &QAbstractEventDispatcher::awake, &m_turns, [this] { turnEnded(); });
+        platform::connectEntry("companion.turnEnded", dispatcher, &QAbstractEventDispatcher::awake,
+            &m_turns, [this] { turnEnded(); });
 }
 
 PeerWork::~PeerWork() = default;

@@ -1050,10 +1050,14 @@ void HostileCompanionTest::peersTakeAShareOfTheTarget_data()
         }
     }) << QStringLiteral("busy with Ocellan's requests");
     // Each write is cheap; the layout and paint of 3,000 labels come in the turns after it, and
-    // held the target's thread most of the time while only the writes were charged.
+    // held the target's thread most of the time while only the writes were charged. A write
+    // taken is not answered: the properties read after every few keep the answers coming.
     rows.newRow("hidden toggled on a container of 3,000 labels") << Attack([](const Target &t) {
-        for (int i = 0; i < 800; ++i)
+        for (int i = 0; i < 480; ++i) {
             setPeerProperty(t, t.labels, "hidden", i % 2 == 0);
+            if (i % 8 == 7)
+                t.ocellan->send(command("get-properties", { { text("component"), t.labels } }));
+        }
     }) << QStringLiteral("busy with Ocellan's requests");
     // Each write opens the sample's event loop of half a second, as a slot that opens a dialog
     // a person answers does: the wait is not the peer's work, and nothing is refused for it.
