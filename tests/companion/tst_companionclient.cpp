@@ -75,6 +75,7 @@ private Q_SLOTS:
     void ocellanOfAnotherServiceTypeIsNotServed();
     void linksDrawOnOneAllowanceOfText();
     void hostileLinkSpendingAllLeavesOcellanServed();
+    void connectionThreadsWorkIsTheLinks();
     void ocellansPastTheLinkBoundWaitForAPlace();
 };
 
@@ -1046,6 +1047,43 @@ void CompanionClientTest::hostileLinkSpendingAllLeavesOcellanServed()
     QCOMPARE(person.received().last().value(text("properties")).toMap().value(text("title")),
         text("Edited"));
     QVERIFY(hostile.received().size() < images);
+}
+
+// What the connection's queues spend for a peer (decoding its messages, finishing and archiving
+// the answers) is handed back to be charged to its link, as thread CPU time.
+void CompanionClientTest::connectionThreadsWorkIsTheLinks()
+{
+    SocketPair pair;
+    QVERIFY(pair.open());
+    CompanionConnection connection;
+    // Each message costs the reader 20 ms of its thread's CPU.
+    connection.setDecoder([](const QByteArray &payload, const platform::ArchiveLimits &limits) {
+        const qint64 until = companion::PeerWork::threadCpuNanoseconds() + 20'000'000;
+        wire::Message message;
+        while (companion::PeerWork::threadCpuNanoseconds() < until)
+            message = wire::MessageReader::decode(payload, limits);
+        return message;
+    });
+    std::chrono::nanoseconds charged { 0 };
+    connection.setWorkCharger([&](std::chrono::nanoseconds spent) { charged += spent; });
+    QSignalSpy received(&connection, &CompanionConnection::messageReceived);
+    connection.adopt(pair.socket);
+    for (int i = 0; i < 3; ++i)
+        pair.peer->write(wire::encodeMessage(command("read")));
+    QTRY_COMPARE_WITH_TIMEOUT(received.size(), 3, 20000);
+    QVERIFY2(
+        charged >= std::chrono::milliseconds(60), qPrintable(QString::number(charged.count())));
+
+    // An answer's archive, made on the writer's thread, is charged too.
+    const std::chrono::nanoseconds before = charged;
+    connection.send(Reply([] {
+        const qint64 until = companion::PeerWork::threadCpuNanoseconds() + 20'000'000;
+        QVariantMap result { { text("result"), text("costly") } };
+        while (companion::PeerWork::threadCpuNanoseconds() < until)
+            result.insert(text("filler"), QString(64, u'a'));
+        return result;
+    }));
+    QTRY_VERIFY_WITH_TIMEOUT(charged - before >= std::chrono::milliseconds(20), 20000);
 }
 
 void CompanionClientTest::linksDrawOnOneAllowanceOfText()

@@ -323,6 +323,7 @@ private Q_SLOTS:
     void linkSpendingAllHoldsNoOtherLink();
     void dialogAWriteOpensIsNotThePeersTime();
     void messagesDuringAWriteWaitInOrder();
+    void firstReadOfALinkIsNotHeld();
     void numbersTheWidgetCannotTakeAreRefused_data();
     void numbersTheWidgetCannotTakeAreRefused();
     void shownTitleIsTheTextAsQtDrawsIt_data();
@@ -2932,6 +2933,22 @@ void CompanionSessionTest::messagesDuringAWriteWaitInOrder()
     QCOMPARE(
         peer.sent.last().value(text("properties")).toMap().value(text("doubleValue")).toInt(), 40);
     QCOMPARE(slider->value(), 70);
+}
+
+// A link's first read is answered whatever its share has left; the reads after it that come
+// faster than a person's pace, once the link has spent a burst past its share, wait.
+void CompanionSessionTest::firstReadOfALinkIsNotHeld()
+{
+    PeersOnATestClock clock;
+    Peer late(clock.work);
+    late.session.share().charge(std::chrono::seconds(10));
+    QVERIFY(late.session.share().room() == PeerWork::Room::None);
+    QVERIFY(!late.tree().isEmpty());
+    const qsizetype before = late.sent.size();
+    late.session.receive(QVariantMap { { text("command"), text("get-properties") },
+        { text("component"), late.index(clock.button) } });
+    QVERIFY(late.session.isHolding());
+    QCOMPARE(late.sent.size(), before);
 }
 
 // A refusal is work for the host too: refusals as fast as a peer sends them use the peers'
