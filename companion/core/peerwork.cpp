@@ -166,10 +166,9 @@ void PeerWork::chargeFollowers(qint64 now)
     m_followedFrom = now;
     if (m_followers.empty() || spent == 0)
         return;
+    // Work that followed several links' is split evenly among them.
     const auto each = std::chrono::nanoseconds(spent / qint64(m_followers.size()));
-    // Charging may close no share: the list is copied all the same, as charging rebalances.
-    const std::vector<Share *> followers = m_followers;
-    for (Share *share : followers)
+    for (Share *share : m_followers)
         share->charge(each);
 }
 
