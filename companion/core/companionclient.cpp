@@ -32,6 +32,8 @@ struct CompanionClient::Link
     quint16 port = 0;
     CompanionConnection *connection = nullptr;
     QPointer<CompanionSession> session;
+    // The link's part of the host's time, kept from one connection to the next.
+    std::shared_ptr<PeerWork::Share> share;
     // The pending retry and its delay; the retry refers to the link, so it goes with it.
     platform::Timer retry;
     int retryMilliseconds = -1;
@@ -261,12 +263,17 @@ void CompanionClient::linkConnected(Link *link)
 {
     link->policy.connected();
     QPointer<CompanionConnection> connection = link->connection;
+    if (!link->share)
+        link->share = m_work->openShare();
     link->session = new CompanionSession(
         [connection](const Reply &message) {
             if (connection)
                 connection->send(message);
         },
-        this, m_work);
+        this, m_work, link->share);
+    // What the connection's queues spend for the peer is the link's too.
+    connection->setWorkCharger(
+        [share = link->share](std::chrono::nanoseconds spent) { share->charge(spent); });
     // The session reads no more trees than the connection's queue can take.
     link->session->setSenderBusy([connection] { return connection && connection->isPaused(); });
     platform::connectEntry("companion.senderReady", connection.data(),

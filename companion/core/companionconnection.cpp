@@ -3,14 +3,13 @@
 #include "companion/core/companionlog.h"
 #include "companion/core/diagnostic.h"
 #include "companion/core/peerlimits.h"
+#include "companion/core/peerwork.h"
 #include "platform/connectentry.h"
 #include "platform/guardedcall.h"
 #include "platform/keyedarchiver.h"
 #include "wire/messagewriter.h"
 #include "wire/names.h"
 #include "wire/wirelog.h"
-
-#include <QScopeGuard>
 
 #include <utility>
 
@@ -124,6 +123,7 @@ void CompanionConnection::send(const Reply &message)
     m_writer.async([this, message, generation, current = m_generation] {
         if (*current != generation)
             return;
+        const qint64 startedAt = PeerWork::threadCpuNanoseconds();
         QString problem;
         QByteArray frame;
         // A reply the same as the one before it goes as the same bytes, archived once.
@@ -152,8 +152,12 @@ void CompanionConnection::send(const Reply &message)
         // Queued to this object on its thread (the GUI thread); dropped if it is gone by
         // then, and it cannot be gone before this returns: its destructor waits for the
         // queue.
-        platform::dispatchToMain(
-            this, [this, generation, frame, problem] { write(generation, frame, problem); });
+        platform::dispatchToMain(this,
+            [this, generation, frame, problem,
+                spent = PeerWork::threadCpuNanoseconds() - startedAt] {
+                chargeWork(spent);
+                write(generation, frame, problem);
+            });
     });
 }
 
@@ -268,11 +272,8 @@ bool CompanionConnection::readSlice(platform::TimedPass &slice)
         if (handed && slice.isOver())
             return true;
         // A message being handled may run an event loop of its own (the application's slot opens
-        // a dialog or calls processEvents): what comes meanwhile is read and decoded but waits
-        // here, and the slice handing that message on goes on with the next once it has been
-        // handled, in order.
-        if (m_handing && m_handingGeneration == generation)
-            break;
+        // a dialog or calls processEvents): what comes meanwhile is handed on in order, and the
+        // receiver holds it behind that message, as it holds messages for want of time.
         auto [message, length] = std::move(m_decoded.front());
         m_decoded.pop_front();
         handed = true;
@@ -282,17 +283,7 @@ bool CompanionConnection::readSlice(platform::TimedPass &slice)
                     .arg(message.error.localizedDescription()));
             continue;
         }
-        m_handing = true;
-        m_handingGeneration = generation;
-        {
-            // Ended however the handling ends (a failure is caught further out), unless the
-            // connection it was handed by has gone.
-            const auto handled = qScopeGuard([this, &current, generation] {
-                if (*current == generation)
-                    m_handing = false;
-            });
-            emit messageReceived(message.value);
-        }
+        emit messageReceived(message.value);
         if (*current != generation)
             return false;
         // Freeing what a large message was decoded to takes a while too.
@@ -318,6 +309,7 @@ void CompanionConnection::decodeNext()
                         limits = m_reader.limits()] {
         if (*current != generation)
             return;
+        const qint64 startedAt = PeerWork::threadCpuNanoseconds();
         wire::Message message;
         // A decoding that fails (out of memory) still comes back, as a message that cannot
         // be decoded: every payload given to the queue is counted back.
@@ -326,9 +318,12 @@ void CompanionConnection::decodeNext()
             message = { {},
                 platform::Error(platform::archiveErrorDomain(), platform::ArchiveReadError,
                     QStringLiteral("the decoding failed")) };
-        platform::dispatchToMain(this, [this, generation, length = payload.size(), message] {
-            decoded(generation, length, message);
-        });
+        platform::dispatchToMain(this,
+            [this, generation, length = payload.size(), message,
+                spent = PeerWork::threadCpuNanoseconds() - startedAt] {
+                chargeWork(spent);
+                decoded(generation, length, message);
+            });
     });
 }
 
@@ -341,6 +336,12 @@ void CompanionConnection::decoded(
     m_decodingBytes -= length;
     m_decoded.emplace_back(message, length);
     scheduleSlice();
+}
+
+void CompanionConnection::chargeWork(qint64 nanoseconds)
+{
+    if (m_chargeWork)
+        m_chargeWork(std::chrono::nanoseconds(nanoseconds));
 }
 
 void CompanionConnection::socketGone()

@@ -23,13 +23,13 @@
 // large message does not hold up the host's GUI thread; the socket itself stays on the GUI thread,
 // which only appends the finished frames, in the order they were sent.
 //
-// Received messages are handed on a slice at a time, one after the other: one that comes while
-// another is handled (in an event loop the application runs meanwhile) waits until it has been.
-// They wait while the queue has many replies to finish too, or while the session holds messages
-// back (for want of the host's time), so a burst of requests never piles up more than that on
-// this side; what counts against Ocellan is only what it has not taken: a peer that leaves more
-// replies or bytes unread than the bounds is dropped, one that reads what it is sent never is.
-// Owned by the companion client.
+// Received messages are handed on a slice at a time, in order, also while another is handled
+// (in an event loop the application runs meanwhile): the session holds such a message behind the
+// one under way, in the one queue where it holds messages for want of the host's time. They
+// wait here, decoded, while the session holds any, or while the queue has many replies to finish,
+// so a burst of requests never piles up more than that on this side; what counts against Ocellan is
+// only what it has not taken: a peer that leaves more replies or bytes unread than the bounds is
+// dropped, one that reads what it is sent never is. Owned by the companion client.
 namespace companion {
 
 class CompanionConnection : public QObject
@@ -81,6 +81,12 @@ public:
     // busy unless set; whoever sets it calls receiverReady() once it takes messages again.
     void setReceiverBusy(std::function<bool()> busy) { m_receiverBusy = std::move(busy); }
     void receiverReady() { scheduleSlice(); }
+    // Takes, on the GUI thread, the CPU time the connection's queues spent for the peer
+    // (decoding what it sent, finishing and archiving what it asked for).
+    void setWorkCharger(std::function<void(std::chrono::nanoseconds)> charge)
+    {
+        m_chargeWork = std::move(charge);
+    }
 
     // Archives the message on the connection's queue and writes it; a message that cannot
     // be archived is dropped with a diagnostic.
@@ -113,6 +119,7 @@ private:
     // decoded(), in the order the payloads came.
     void decodeNext();
     void decoded(quint64 generation, qsizetype length, const wire::Message &message);
+    void chargeWork(qint64 nanoseconds);
     void scheduleSlice();
     void socketGone();
     void write(quint64 generation, const QByteArray &frame, const QString &problem);
@@ -123,15 +130,13 @@ private:
     wire::MessageReader m_reader { maxPayloadLength, limits::incomingArchiveLimits() };
     Decoder m_decode = &wire::MessageReader::decode;
     std::function<bool()> m_receiverBusy;
+    std::function<void(std::chrono::nanoseconds)> m_chargeWork;
     // Payloads at the queue, and the messages it decoded that wait to be handed on, each with
     // its payload's length.
     int m_decoding = 0;
     qsizetype m_decodingBytes = 0;
     std::deque<std::pair<wire::Message, qsizetype>> m_decoded;
     bool m_reported = false;
-    // A message of this generation's socket is being handled: none other is handed on meanwhile.
-    bool m_handing = false;
-    quint64 m_handingGeneration = 0;
     // Counts the sockets this connection has had; a frame archived for an earlier one is
     // never written to a later one, and queued work for a closed one is skipped.
     std::shared_ptr<std::atomic<quint64>> m_generation = std::make_shared<std::atomic<quint64>>(0);

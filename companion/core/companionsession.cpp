@@ -41,7 +41,8 @@ QString applicationName()
 
 } // namespace
 
-CompanionSession::CompanionSession(Sender sender, QObject *parent, std::shared_ptr<PeerWork> work)
+CompanionSession::CompanionSession(Sender sender, QObject *parent, std::shared_ptr<PeerWork> work,
+    std::shared_ptr<PeerWork::Share> share)
     : QObject(parent)
     , m_sender(std::move(sender))
     , m_selectionMode([this](const ComponentRef &ref) { picked(ref); })
@@ -49,7 +50,10 @@ CompanionSession::CompanionSession(Sender sender, QObject *parent, std::shared_p
     , m_treeSlices(
           this, defaultTreeSlice, [this](platform::TimedPass &slice) { return treeSlice(slice); },
           platform::Passes::Queue::BehindTimers)
-    , m_work(work ? std::move(work) : std::make_shared<PeerWork>())
+    , m_work(share   ? share->work().shared_from_this()
+              : work ? std::move(work)
+                     : std::make_shared<PeerWork>())
+    , m_share(share ? std::move(share) : m_work->openShare())
 { }
 
 CompanionSession::~CompanionSession()
@@ -84,9 +88,11 @@ void CompanionSession::receive(const QVariant &message)
                 .arg(describePeerValue(message)));
         return;
     }
-    // Held behind those held before it, so that messages are handled in the order they came.
+    // Held behind those held before it, and behind the message under way (the host's code it runs
+    // may run an event loop in which this one comes), so that messages are handled in the order
+    // they came.
     QVariantMap fields = message.toMap();
-    if (!m_held.empty() || !take(fields)) {
+    if (!m_held.empty() || m_handling > 0 || !take(fields)) {
         m_held.push_back(std::move(fields));
         scheduleResume();
     }
@@ -94,36 +100,69 @@ void CompanionSession::receive(const QVariant &message)
 
 bool CompanionSession::take(const QVariantMap &message)
 {
-    switch (m_work->room()) {
+    switch (m_share->room()) {
     case PeerWork::Room::Work:
         handle(message);
         return true;
     case PeerWork::Room::RefusalsOnly:
-        if (message.value(wire::key::command) != wire::command::setProperty)
-            return false;
-        refuseForWantOfTime(message);
-        return true;
+        if (message.value(wire::key::command) == wire::command::setProperty) {
+            refuseForWantOfTime(message);
+            return true;
+        }
+        break;
     case PeerWork::Room::None:
         break;
     }
-    return false;
+    if (!takesPersonsRead(message))
+        return false;
+    m_takingPersonsRead = true;
+    handle(message);
+    m_takingPersonsRead = false;
+    return true;
+}
+
+bool CompanionSession::isRead(const QVariantMap &message)
+{
+    static const QSet<QString> reads { wire::command::getComponents, wire::command::getProperties,
+        wire::command::getImage, wire::command::getImageResources, wire::command::getSoundResources,
+        wire::command::selectComponents };
+    const QVariant command = message.value(wire::key::command);
+    return command.typeId() == QMetaType::QString && reads.contains(command.toString());
+}
+
+// The link's first read, and reads at a person's pace, are not held: a selection's reads and a
+// refresh are answered while the link's share fills again.
+bool CompanionSession::takesPersonsRead(const QVariantMap &message)
+{
+    return isRead(message) && (!m_readTaken || m_share->takesPersonsRead());
 }
 
 void CompanionSession::handle(const QVariantMap &message)
 {
     // The message's time on the GUI thread is charged once it is handled: what a message costs
     // is known only then.
-    const PeerWork::Spending spending(*m_work);
+    const PeerWork::Spending spending(*m_share);
     // A message whose handling fails is dropped on its own: the messages after it, handed on
     // within the same delivery, are still handled.
     ++m_handling;
+    const bool read = isRead(message);
+    m_firstRead = read && !m_readTaken;
+    m_readTaken = m_readTaken || read;
     if (!platform::isolatedCall("companion.receive", [&] { dispatch(message); }))
         PZLog(companionLog,
             QStringLiteral("Dropped the message \"%1\": its handling failed")
                 .arg(
                     shortPeerText(message.value(wire::key::command).toString(), maxKeyCharacters)));
-    if (--m_handling == 0 && m_ended)
+    m_firstRead = false;
+    if (--m_handling > 0)
+        return;
+    if (m_ended) {
         deleteLater();
+    } else if (!m_held.empty()) {
+        // What came meanwhile is handled on a later turn, in order.
+        m_resumeTimer.invalidate();
+        scheduleResume();
+    }
 }
 
 void CompanionSession::end()
@@ -143,7 +182,7 @@ void CompanionSession::resumeOnceThereIsRoom(platform::Timer *timer, std::functi
 {
     if (timer->isValid())
         return;
-    const qint64 wait = std::max<qint64>(m_work->millisecondsUntilResumed(), 1);
+    const qint64 wait = std::max<qint64>(m_share->millisecondsUntilResumed(), 1);
     *timer = platform::Timer::singleShot(
         double(wait) / 1000,
         [timer, work = std::move(work)] {
@@ -157,6 +196,10 @@ void CompanionSession::resumeOnceThereIsRoom(platform::Timer *timer, std::functi
 // nested event loop of the host's) waits behind it.
 void CompanionSession::resumeHeld()
 {
+    // Within the handling of a message, those held wait for it to end; a resume due after the
+    // last held one went finds nothing to do.
+    if (m_handling > 0 || m_held.empty())
+        return;
     while (!m_held.empty() && !m_ended) {
         if (!take(m_held.front())) {
             scheduleResume();
@@ -169,18 +212,23 @@ void CompanionSession::resumeHeld()
 
 bool CompanionSession::treeSlice(platform::TimedPass &slice)
 {
-    if (m_work->room() != PeerWork::Room::Work) {
+    // A read for a person goes on past the room, as long as the link has spent no more than a
+    // burst past its share; the link's first read goes on whatever it has spent.
+    const bool persons
+        = m_treeRead && m_treeRead->persons && (m_treeRead->first || m_share->withinABurstPast());
+    if (!persons && m_share->room() != PeerWork::Room::Work) {
         resumeOnceThereIsRoom(&m_treeResumeTimer, [this] { m_treeSlices.runPass(); });
         return false;
     }
-    const PeerWork::Spending spending(*m_work);
+    const PeerWork::Spending spending(*m_share);
+    ++m_treeSlicesRun;
     return continueTreeRead(slice);
 }
 
 // Refused without looking at the value: a refusal costs little, and counts all the same.
 void CompanionSession::refuseForWantOfTime(const QVariantMap &message)
 {
-    const PeerWork::Spending spending(*m_work);
+    const PeerWork::Spending spending(*m_share);
     const std::optional<quint64> index = wire::componentIndex(message.value(wire::key::component));
     const QVariant key = message.value(wire::key::key);
     if (!index || key.typeId() != QMetaType::QString) {
@@ -393,6 +441,8 @@ void CompanionSession::startTreeRead()
     m_registry.purgeWhenGrown();
     m_treeRead = std::make_unique<TreeRead>();
     m_treeRead->startedAt = m_changes.now();
+    m_treeRead->first = std::exchange(m_firstRead, false);
+    m_treeRead->persons = m_treeRead->first || m_takingPersonsRead;
     // Without a tree that stands for the components, every one is read.
     if (m_lastTree && m_lastTreeCurrent)
         m_treeRead->checking = true;

@@ -43,9 +43,10 @@ class CompanionSession : public QObject
 public:
     using Sender = std::function<void(const Reply &message)>;
 
-    // Without the peers' work of others, the session has one of its own.
-    explicit CompanionSession(
-        Sender sender, QObject *parent = nullptr, std::shared_ptr<PeerWork> work = {});
+    // Without the peers' work of others, the session has one of its own; without a share of it
+    // (its link's, which outlives the session), it opens one.
+    explicit CompanionSession(Sender sender, QObject *parent = nullptr,
+        std::shared_ptr<PeerWork> work = {}, std::shared_ptr<PeerWork::Share> share = {});
     ~CompanionSession() override;
 
     // Whether the sender still has many answers to finish. Tree requests that come while a tree
@@ -66,6 +67,8 @@ public:
     void end();
     // Whether messages are held: whoever hands them on waits for resumed() before the next.
     bool isHolding() const { return !m_held.empty(); }
+    // The link's part of the peers' time.
+    PeerWork::Share &share() { return *m_share; }
 
     // The longest key (or command) a refusal repeats back.
     static constexpr qsizetype maxKeyCharacters = 100;
@@ -101,17 +104,21 @@ public:
         m_treeRecheckCount = count;
         m_treeRecheckTime = time;
     }
-    // The components read from their objects since the session began.
+    // The components read from their objects, and the slices tree reads ran, since the session
+    // began.
     quint64 componentsRead() const { return m_componentsRead; }
+    quint64 treeSlicesRun() const { return m_treeSlicesRun; }
 
 Q_SIGNALS:
     // The messages held are handled: the next may come.
     void resumed();
 
 private:
-    // Handles the message when the peers' work has room for it, refuses a write just past the
-    // room, and answers false for a message to hold.
+    // Handles the message when the link's share has room for it, or when it is a read a person
+    // asks for, refuses a write just past the room, and answers false for a message to hold.
     bool take(const QVariantMap &message);
+    bool takesPersonsRead(const QVariantMap &message);
+    static bool isRead(const QVariantMap &message);
     void handle(const QVariantMap &message);
     void scheduleResume();
     void resumeOnceThereIsRoom(platform::Timer *timer, std::function<void()> work);
@@ -177,6 +184,10 @@ private:
         qsizetype rechecked = 0;
         std::chrono::nanoseconds recheckTime { 0 };
         qsizetype recheckEnd = 0;
+        // Read for a person (the link's first read, or one at a person's pace): its slices run
+        // whatever room the link has.
+        bool persons = false;
+        bool first = false;
     };
     void startBuildingTree();
     // Whether the component at that position of the tree (at `lastPosition` in the last tree,
@@ -236,6 +247,12 @@ private:
     platform::Passes m_treeSlices;
     ChangeWatcher m_changes;
     std::shared_ptr<PeerWork> m_work;
+    std::shared_ptr<PeerWork::Share> m_share;
+    // A read has been taken (the first after the link is made is never held); the message being
+    // taken is a read a person asked for.
+    bool m_readTaken = false;
+    bool m_firstRead = false;
+    bool m_takingPersonsRead = false;
     // Messages waiting for room, in the order they came, and the wait for it; the tree read's
     // wait for room for its next slice.
     std::deque<QVariantMap> m_held;
@@ -253,6 +270,7 @@ private:
     // Where the next read's recheck starts, in the order of the tree.
     qsizetype m_recheckFrom = 0;
     quint64 m_componentsRead = 0;
+    quint64 m_treeSlicesRun = 0;
     // Reads that found the tree changed; the resource names are worked out again after one.
     quint64 m_treeChanges = 0;
     struct Resources

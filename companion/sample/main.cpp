@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QIcon>
+#include <QLabel>
 #include <QSlider>
 #include <QTimer>
 
@@ -43,6 +45,18 @@ int main(int argc, char *argv[])
             QTimer::singleShot(500, &loop, &QEventLoop::quit);
             loop.exec();
         });
+    }
+    // Tests of the work Qt does after a write (polish, layout, paint) ask for a window whose
+    // container "labels" holds this many labels.
+    QWidget labelsWindow;
+    if (const int count = qEnvironmentVariableIntValue("OCELLAN_SAMPLE_LABELS"); count > 0) {
+        auto *container = new QWidget(&labelsWindow);
+        container->setObjectName(QStringLiteral("labels"));
+        auto *grid = new QGridLayout(container);
+        for (int i = 0; i < count; ++i)
+            grid->addWidget(new QLabel(QStringLiteral("Label %1").arg(i)), i / 50, i % 50);
+        (new QGridLayout(&labelsWindow))->addWidget(container);
+        labelsWindow.show();
     }
     // Tests that run the sample as a process of their own drive its widgets from theirs.
     std::optional<SampleControl> control;

@@ -74,4 +74,22 @@ qint64 RateBudget::millisecondsUntilFits(qint64 cost)
     return (missing + m_perSecond - 1) / m_perSecond;
 }
 
+qint64 RateBudget::left()
+{
+    fill();
+    return m_left / unit;
+}
+
+bool RateBudget::isFull()
+{
+    fill();
+    return m_left >= m_ceiling * unit;
+}
+
+void RateBudget::setPerSecond(qint64 perSecond)
+{
+    fill();
+    m_perSecond = perSecond;
+}
+
 } // namespace platform

@@ -34,6 +34,14 @@ public:
     // The milliseconds until work of this cost fits (0: it fits now; -1: it never will, the
     // allowance not filling or the cost being past its ceiling).
     qint64 millisecondsUntilFits(qint64 cost);
+    // What is left now, below zero once work charged after the fact has passed it.
+    qint64 left();
+    // Whether the allowance is at its ceiling: nothing taken is still coming back.
+    bool isFull();
+    // Fills at another rate from now on; what came back until now came at the rate before.
+    void setPerSecond(qint64 perSecond);
+    qint64 perSecond() const { return m_perSecond; }
+    qint64 ceiling() const { return m_ceiling; }
 
 private:
     void fill();

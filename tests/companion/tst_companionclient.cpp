@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QGridLayout>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -72,6 +74,8 @@ private Q_SLOTS:
     void withdrawnOcellanLeavesTheOthersServed();
     void ocellanOfAnotherServiceTypeIsNotServed();
     void linksDrawOnOneAllowanceOfText();
+    void hostileLinkSpendingAllLeavesOcellanServed();
+    void connectionThreadsWorkIsTheLinks();
     void ocellansPastTheLinkBoundWaitForAPlace();
 };
 
@@ -676,30 +680,43 @@ void CompanionClientTest::connectionEndedByAMessageHandsOnNoMore()
 }
 
 // The host's code that a message runs may run an event loop (a dialog, processEvents): a message
-// that comes meanwhile is not handed on inside it, but once the first has been handled.
+// that comes meanwhile is handed on, in order, to the receiver, which holds it in its one queue
+// behind the first; while it holds one, the connection hands on no more.
 void CompanionClientTest::messageWaitsForTheOneBeingHandled()
 {
     SocketPair pair;
     QVERIFY(pair.open());
     CompanionConnection connection;
     QStringList handed;
-    bool handedInside = false;
+    QStringList handedInside;
+    bool holding = false;
+    connection.setReceiverBusy([&] { return holding; });
     connect(&connection, &CompanionConnection::messageReceived, &pair.server,
         [&](const QVariant &message) {
             const QString name = message.toMap().value(text("command")).toString();
             handed.append(name);
-            if (name != text("first"))
+            if (name != text("first")) {
+                // Held behind the first, as the session does.
+                holding = true;
                 return;
+            }
             pair.peer->write(wire::encodeMessage(command("second")));
+            pair.peer->write(wire::encodeMessage(command("third")));
             runEventLoopUntil(
-                [&] { return handed.size() > 1 || connection.messagesWaiting() > 0; });
-            handedInside = handed.size() > 1;
+                [&] { return handed.size() > 1 || connection.messagesWaiting() > 1; });
+            handedInside = handed;
         });
     connection.adopt(pair.socket);
     pair.peer->write(wire::encodeMessage(command("first")));
     QTRY_COMPARE_WITH_TIMEOUT(handed.size(), 2, 10000);
-    QVERIFY(!handedInside);
-    QCOMPARE(handed, QStringList({ text("first"), text("second") }));
+    QCOMPARE(handedInside, QStringList({ text("first"), text("second") }));
+    // The third waits, decoded, until the receiver holds nothing.
+    QTRY_COMPARE_WITH_TIMEOUT(connection.messagesWaiting(), qsizetype(1), 10000);
+    QCOMPARE(handed.size(), 2);
+    holding = false;
+    connection.receiverReady();
+    QTRY_COMPARE_WITH_TIMEOUT(handed.size(), 3, 10000);
+    QCOMPARE(handed, QStringList({ text("first"), text("second"), text("third") }));
 }
 
 // The host's code that a write runs may run an event loop in which the connection ends: the
@@ -960,6 +977,115 @@ void CompanionClientTest::ocellanOfAnotherServiceTypeIsNotServed()
 // Two Ocellans linked to one application write full-size documents to it as fast as they go:
 // the characters allowed are the process's, not each link's, so together they get no more
 // written than one would alone (its burst and what the time they took brought back).
+// A hostile link asks for window images without pause until its share of the host's time is
+// spent and its messages are held; meanwhile the person's Ocellan, on another link, reads and
+// edits, and is answered (none of its edits refused) while the hostile one still waits.
+void CompanionClientTest::hostileLinkSpendingAllLeavesOcellanServed()
+{
+    QWidget window;
+    auto *layout = new QGridLayout(&window);
+    for (int i = 0; i < 600; ++i)
+        layout->addWidget(new QLabel(text("Label %1").arg(i)), i / 20, i % 20);
+    auto *button = new QPushButton(text("Before"), &window);
+    button->setObjectName(text("personsButton"));
+    layout->addWidget(button);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    FakeOcellan hostile;
+    FakeOcellan person;
+    CompanionClient client;
+    QVERIFY(startConnecting(client, hostile));
+    QVERIFY(startConnecting(client, person));
+    quint64 windowIndex = 0;
+    quint64 buttonIndex = 0;
+    for (FakeOcellan *ocellan : { &hostile, &person }) {
+        QTRY_VERIFY_WITH_TIMEOUT(!ocellan->result(text("get-info")).isEmpty(), 20000);
+        ocellan->send(command("set-types", { { text("types"), PZTypesFactory().createTypes() } }));
+        ocellan->send(command("get-components"));
+        QTRY_VERIFY_WITH_TIMEOUT(!ocellan->result(text("get-components")).isEmpty(), 20000);
+        for (const QVariant &entry :
+            ocellan->result(text("get-components")).value(text("components")).toMap()) {
+            const QVariantMap component = entry.toMap();
+            const QVariantMap properties = component.value(text("properties")).toMap();
+            if (properties.value(text("identifier")) == text("personsButton"))
+                buttonIndex = component.value(text("index")).toULongLong();
+            if (!windowIndex && component.value(text("types")).toList().contains(text("NSWindow")))
+                windowIndex = component.value(text("index")).toULongLong();
+        }
+    }
+    QVERIFY(windowIndex && buttonIndex);
+
+    constexpr int images = 2000;
+    for (int i = 0; i < images; ++i)
+        hostile.send(command("get-image", { { text("component"), windowIndex } }));
+    const auto heldSession = [&]() -> CompanionSession * {
+        for (CompanionSession *session : client.findChildren<CompanionSession *>()) {
+            if (session->isHolding())
+                return session;
+        }
+        return nullptr;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(heldSession(), 120000);
+    const QPointer<CompanionSession> held = heldSession();
+
+    const qsizetype from = person.received().size();
+    person.send(command("get-properties", { { text("component"), buttonIndex } }));
+    person.send(command("set-property",
+        { { text("component"), buttonIndex }, { text("key"), text("title") },
+            { text("value"), text("Edited") }, { text("serial"), 3 } }));
+    person.send(command("get-properties", { { text("component"), buttonIndex } }));
+    const auto answers = [&] {
+        return std::count_if(person.received().begin() + from, person.received().end(),
+            [](const QVariantMap &message) {
+                return message.value(text("result")) == text("get-properties");
+            });
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(answers(), 2, 60000);
+    QVERIFY2(held && held->isHolding(), "the hostile link was no longer held");
+    QCOMPARE(button->text(), text("Edited"));
+    QVERIFY(person.result(text("set-property"), from).isEmpty());
+    QCOMPARE(person.received().last().value(text("properties")).toMap().value(text("title")),
+        text("Edited"));
+    QVERIFY(hostile.received().size() < images);
+}
+
+// What the connection's queues spend for a peer (decoding its messages, finishing and archiving
+// the answers) is handed back to be charged to its link, as thread CPU time.
+void CompanionClientTest::connectionThreadsWorkIsTheLinks()
+{
+    SocketPair pair;
+    QVERIFY(pair.open());
+    CompanionConnection connection;
+    // Each message costs the reader 20 ms of its thread's CPU.
+    connection.setDecoder([](const QByteArray &payload, const platform::ArchiveLimits &limits) {
+        const qint64 until = companion::PeerWork::threadCpuNanoseconds() + 20'000'000;
+        wire::Message message;
+        while (companion::PeerWork::threadCpuNanoseconds() < until)
+            message = wire::MessageReader::decode(payload, limits);
+        return message;
+    });
+    std::chrono::nanoseconds charged { 0 };
+    connection.setWorkCharger([&](std::chrono::nanoseconds spent) { charged += spent; });
+    QSignalSpy received(&connection, &CompanionConnection::messageReceived);
+    connection.adopt(pair.socket);
+    for (int i = 0; i < 3; ++i)
+        pair.peer->write(wire::encodeMessage(command("read")));
+    QTRY_COMPARE_WITH_TIMEOUT(received.size(), 3, 20000);
+    QVERIFY2(
+        charged >= std::chrono::milliseconds(60), qPrintable(QString::number(charged.count())));
+
+    // An answer's archive, made on the writer's thread, is charged too.
+    const std::chrono::nanoseconds before = charged;
+    connection.send(Reply([] {
+        const qint64 until = companion::PeerWork::threadCpuNanoseconds() + 20'000'000;
+        QVariantMap result { { text("result"), text("costly") } };
+        while (companion::PeerWork::threadCpuNanoseconds() < until)
+            result.insert(text("filler"), QString(64, u'a'));
+        return result;
+    }));
+    QTRY_VERIFY_WITH_TIMEOUT(charged - before >= std::chrono::milliseconds(20), 20000);
+}
+
 void CompanionClientTest::linksDrawOnOneAllowanceOfText()
 {
     QWidget window;

@@ -23,6 +23,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDockWidget>
+#include <QEventLoop>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -320,6 +321,10 @@ private Q_SLOTS:
     void textWritesAreBoundedPerPeer();
     void pastThePeersTimeWritesAreRefusedAndOtherMessagesWait();
     void refusalsUseThePeersTimeToo();
+    void linkSpendingAllHoldsNoOtherLink();
+    void dialogAWriteOpensIsNotThePeersTime();
+    void messagesDuringAWriteWaitInOrder();
+    void firstReadOfALinkIsNotHeld();
     void numbersTheWidgetCannotTakeAreRefused_data();
     void numbersTheWidgetCannotTakeAreRefused();
     void shownTitleIsTheTextAsQtDrawsIt_data();
@@ -1498,10 +1503,21 @@ void CompanionSessionTest::treeRequestsDuringAReadAreEachAnswered()
         layout->addWidget(new QPushButton(text("Button %1").arg(i)));
     Peer peer;
     peer.session.setTreeSlice(std::chrono::nanoseconds(0));
+    const qsizetype components = peer.tree().size();
     const qsizetype before = peer.sent.size();
+    // Each slice reads at least a component: a read takes at most a slice for each component,
+    // and checking the tree before as many again. A read that makes no headway fails at this
+    // bound rather than at the suite's time limit.
+    const quint64 sliceBound = peer.session.treeSlicesRun() + 3 * 2 * quint64(components + 1);
     for (int i = 0; i < 3; ++i)
         peer.session.receive(QVariantMap { { text("command"), text("get-components") } });
-    QTRY_COMPARE_WITH_TIMEOUT(peer.sent.size(), before + 3, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        peer.sent.size() == before + 3 || peer.session.treeSlicesRun() > sliceBound, 20000);
+    QVERIFY2(peer.session.treeSlicesRun() <= sliceBound,
+        qPrintable(text("the reads took %1 slices for %2 components")
+                       .arg(peer.session.treeSlicesRun())
+                       .arg(components)));
+    QCOMPARE(peer.sent.size(), before + 3);
     for (qsizetype i = before; i < peer.sent.size(); ++i) {
         QCOMPARE(peer.sent.at(i).value(text("result")), text("get-components"));
         QVERIFY(peer.sent.at(i)
@@ -2741,14 +2757,14 @@ struct PeersOnATestClock
     void useAfterARest(std::chrono::milliseconds used)
     {
         *now += 10'000;
-        work->charge(used);
+        peer.session.share().charge(used);
     }
 };
 
 // The peers' time on the GUI thread, of a clock the test moves: used up, a write is refused
-// with the share the peers have, and a read waits, with the write after it, until the time has
-// come back; then both are handled in order, and the read answers with the value before the
-// write.
+// with the share the peers have; the few reads a person's selection makes are answered, and a
+// read faster than a person's pace waits, with the write after it, until the time has come back;
+// then both are handled in order, and the read answers with the value before the write.
 void CompanionSessionTest::pastThePeersTimeWritesAreRefusedAndOtherMessagesWait()
 {
     PeersOnATestClock clock;
@@ -2768,9 +2784,16 @@ void CompanionSessionTest::pastThePeersTimeWritesAreRefusedAndOtherMessagesWait(
     QCOMPARE(refusal.value(text("serial")).toInt(), 7);
     QCOMPARE(button->text(), text("Before"));
 
+    const QVariantMap read { { text("command"), text("get-properties") },
+        { text("component"), peer.index(button) } };
     before = peer.sent.size();
-    peer.session.receive(QVariantMap {
-        { text("command"), text("get-properties") }, { text("component"), peer.index(button) } });
+    for (int i = 0; i < PeerWork::personsReadsAtOnce; ++i)
+        peer.session.receive(read);
+    QCOMPARE(peer.sent.size(), before + PeerWork::personsReadsAtOnce);
+    QVERIFY(!peer.session.isHolding());
+
+    before = peer.sent.size();
+    peer.session.receive(read);
     peer.session.receive(QVariantMap { { text("command"), text("set-property") },
         { text("component"), peer.index(button) }, { text("key"), text("title") },
         { text("value"), text("After") } });
@@ -2786,6 +2809,149 @@ void CompanionSessionTest::pastThePeersTimeWritesAreRefusedAndOtherMessagesWait(
     QCOMPARE(
         peer.sent.last().value(text("properties")).toMap().value(text("title")), text("Before"));
     QCOMPARE(button->text(), text("After"));
+}
+
+// Each link spends its own share of the peers' time: three links reading window images until
+// theirs is gone refuse none of a person's edits on a fourth, nor hold its reads.
+void CompanionSessionTest::linkSpendingAllHoldsNoOtherLink()
+{
+    QWidget window;
+    window.resize(800, 600);
+    auto *layout = new QVBoxLayout(&window);
+    for (int i = 0; i < 40; ++i)
+        layout->addWidget(new QLabel(text("Label %1").arg(i)));
+    auto *edited = new QPushButton(text("Edited"), &window);
+    layout->addWidget(edited);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // The allowances do not fill while the test runs.
+    const auto work = std::make_shared<PeerWork>(
+        [] { return qint64(0); }, std::chrono::milliseconds(10), std::chrono::milliseconds(30));
+    std::vector<std::unique_ptr<Peer>> readers;
+    for (int i = 0; i < 3; ++i) {
+        readers.push_back(std::make_unique<Peer>(work));
+        readers.back()->tree();
+    }
+    Peer person(work);
+    person.tree();
+    const QVariantMap readImage { { text("command"), text("get-image") },
+        { text("component"), person.index(&window) } };
+    for (int round = 0; round < 10'000; ++round) {
+        bool allHeld = true;
+        for (const auto &reader : readers) {
+            if (!reader->session.isHolding())
+                reader->session.receive(readImage);
+            allHeld = allHeld && reader->session.isHolding();
+        }
+        QCOMPARE(person.set(edited, "title", text("Edit %1").arg(round)), QString());
+        if (allHeld)
+            break;
+    }
+    for (const auto &reader : readers)
+        QVERIFY(reader->session.isHolding());
+    QCOMPARE(person.set(edited, "title", text("Last")), QString());
+    QCOMPARE(edited->text(), text("Last"));
+    QCOMPARE(person.properties(edited).value(text("title")), text("Last"));
+    QVERIFY(!person.session.isHolding());
+}
+
+// A slider whose slot opens a modal dialog and waits for the person's answer: the wait is not
+// the peer's work. Another link is served while the dialog is open, and once it is answered the
+// writing link's next read and edit, and the other's, are taken at once.
+void CompanionSessionTest::dialogAWriteOpensIsNotThePeersTime()
+{
+    QWidget window;
+    auto *slider = new QSlider(Qt::Horizontal, &window);
+    slider->setRange(0, 100);
+    auto *button = new QPushButton(text("Other"), &window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // Far less time than the dialog stays open.
+    const auto work = std::make_shared<PeerWork>(platform::RateBudget::Clock(),
+        std::chrono::milliseconds(10), std::chrono::milliseconds(100));
+    Peer writer(work);
+    writer.tree();
+    Peer other(work);
+    other.tree();
+    bool otherServedMeanwhile = false;
+    QObject::connect(slider, &QSlider::valueChanged, slider, [&] {
+        QDialog dialog(&window);
+        dialog.setModal(true);
+        QEventLoop answer;
+        QObject::connect(&dialog, &QDialog::finished, &answer, &QEventLoop::quit);
+        dialog.open();
+        QTimer::singleShot(
+            0, &dialog, [&] { otherServedMeanwhile = !other.properties(button).isEmpty(); });
+        // The person answers after a while.
+        QTimer::singleShot(400, &dialog, &QDialog::accept);
+        answer.exec();
+    });
+    QCOMPARE(writer.set(slider, "doubleValue", 40), QString());
+    QCOMPARE(slider->value(), 40);
+    QVERIFY(otherServedMeanwhile);
+
+    QCOMPARE(writer.properties(slider).value(text("doubleValue")).toInt(), 40);
+    QVERIFY(!writer.session.isHolding());
+    QCOMPARE(other.set(button, "title", text("After")), QString());
+    QCOMPARE(button->text(), text("After"));
+    QCOMPARE(other.properties(button).value(text("title")), text("After"));
+    QVERIFY(!other.session.isHolding());
+}
+
+// The messages that come while a write's slot runs an event loop wait in the session's one
+// queue, with any held for want of time, and are handled in order once the write has ended.
+void CompanionSessionTest::messagesDuringAWriteWaitInOrder()
+{
+    QWidget window;
+    auto *slider = new QSlider(Qt::Horizontal, &window);
+    slider->setRange(0, 100);
+    Peer peer;
+    peer.tree();
+    const quint64 index = peer.index(slider);
+    qsizetype answeredInside = -1;
+    bool holdingInside = false;
+    QObject::connect(slider, &QSlider::valueChanged, slider, [&](int value) {
+        if (value != 40)
+            return;
+        const qsizetype before = peer.sent.size();
+        peer.session.receive(QVariantMap {
+            { text("command"), text("get-properties") }, { text("component"), index } });
+        peer.session.receive(
+            QVariantMap { { text("command"), text("set-property") }, { text("component"), index },
+                { text("key"), text("doubleValue") }, { text("value"), 70 } });
+        holdingInside = peer.session.isHolding();
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+        answeredInside = peer.sent.size() - before;
+    });
+    const qsizetype before = peer.sent.size();
+    QSignalSpy resumed(&peer.session, &CompanionSession::resumed);
+    QCOMPARE(peer.set(slider, "doubleValue", 40), QString());
+    QVERIFY(holdingInside);
+    QCOMPARE(answeredInside, qsizetype(0));
+    QCOMPARE(slider->value(), 40);
+    QTRY_COMPARE(resumed.size(), 1);
+    QCOMPARE(peer.sent.size(), before + 1);
+    QCOMPARE(
+        peer.sent.last().value(text("properties")).toMap().value(text("doubleValue")).toInt(), 40);
+    QCOMPARE(slider->value(), 70);
+}
+
+// A link's first read is answered whatever its share has left; the reads after it that come
+// faster than a person's pace, once the link has spent a burst past its share, wait.
+void CompanionSessionTest::firstReadOfALinkIsNotHeld()
+{
+    PeersOnATestClock clock;
+    Peer late(clock.work);
+    late.session.share().charge(std::chrono::seconds(10));
+    QVERIFY(late.session.share().room() == PeerWork::Room::None);
+    QVERIFY(!late.tree().isEmpty());
+    const qsizetype before = late.sent.size();
+    late.session.receive(QVariantMap { { text("command"), text("get-properties") },
+        { text("component"), late.index(clock.button) } });
+    QVERIFY(late.session.isHolding());
+    QCOMPARE(late.sent.size(), before);
 }
 
 // A refusal is work for the host too: refusals as fast as a peer sends them use the peers'

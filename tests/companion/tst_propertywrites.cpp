@@ -453,8 +453,8 @@ void PropertyWritesTest::writeDuringAGiveBackIsHeldToBounds_data()
 }
 
 // Giving the application's own value back runs its slots, and one may run an event loop (a
-// dialog, processEvents) in which a peer's next write comes: that write is held to a peer's
-// bounds all the same.
+// dialog, processEvents) in which a peer's next write comes: that write waits for the one under
+// way and is held to a peer's bounds all the same.
 void PropertyWritesTest::writeDuringAGiveBackIsHeldToBounds()
 {
     QFETCH(Written, written);
@@ -496,6 +496,9 @@ void PropertyWritesTest::writeDuringAGiveBackIsHeldToBounds()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(text("larger than a frame may be")));
     QVERIFY(!peer.set(slider, text("maxValue"), 20'000).isEmpty());
     QVERIFY(writtenInLoop);
+    QCOMPARE(refusal, QString());
+    QTRY_VERIFY(!peer.session.isHolding());
+    refusal = peer.sent.last().value(text("error")).toString();
     QVERIFY2(refusal.contains(reason), qPrintable(refusal));
 }
 

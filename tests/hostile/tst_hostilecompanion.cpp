@@ -44,6 +44,8 @@ struct Target
     quint64 label;
     // An editable combo box.
     quint64 combo;
+    // A container of thousands of labels, in the rows that ask the sample for it; else 0.
+    quint64 labels;
 };
 
 using Attack = void (*)(const Target &);
@@ -392,6 +394,9 @@ void HostileCompanionTest::init()
     environment.insert(text("QT_QPA_PLATFORM"), text("offscreen"));
     environment.insert(text("OCELLAN_SAMPLE_REPORT_BLOCKS"), text("1"));
     environment.insert(text("OCELLAN_SAMPLE_SLIDER_LOOP"), text("1"));
+    // Only the rows that toggle a container of labels pay for reading them.
+    if (QString::fromUtf8(QTest::currentDataTag()).contains(text("labels")))
+        environment.insert(text("OCELLAN_SAMPLE_LABELS"), text("3000"));
     const QString iconTheme = hostileIconTheme();
     QVERIFY(!iconTheme.isEmpty());
     environment.insert(text("OCELLAN_SAMPLE_ICON_THEME"), iconTheme);
@@ -460,7 +465,7 @@ bool HostileCompanionTest::findTarget(Target *found)
     if (!answersGetComponents(&tree))
         return false;
     Target &target = *found;
-    target = { m_ocellan, 0, 0, 0, 0, 0, 0, 0, 0, 0 };
+    target = { m_ocellan, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 };
     for (const QVariant &entry : std::as_const(tree)) {
         const QVariantMap component = entry.toMap();
         const QVariantList types = component.value(text("types")).toList();
@@ -481,6 +486,8 @@ bool HostileCompanionTest::findTarget(Target *found)
             target.label = index;
         if (identifier == text("comboBox"))
             target.combo = index;
+        if (identifier == text("labels"))
+            target.labels = index;
         const QVariant title = component.value(text("properties")).toMap().value(text("title"));
         if (types.contains(text("NSMenu")) && title == text("&File"))
             target.fileMenu = index;
@@ -1055,6 +1062,22 @@ void HostileCompanionTest::peersTakeAShareOfTheTarget_data()
             t.ocellan->send(command("get-image", { { text("component"), t.window } }));
         }
     }) << QStringLiteral("busy with Ocellan's requests");
+    // Each write is cheap; the layout and paint of 3,000 labels come in the turns after it, and
+    // held the target's thread most of the time while only the writes were charged. A write
+    // taken is not answered: the properties read after every few keep the answers coming.
+    rows.newRow("hidden toggled on a container of 3,000 labels") << Attack([](const Target &t) {
+        for (int i = 0; i < 480; ++i) {
+            setPeerProperty(t, t.labels, "hidden", i % 2 == 0);
+            if (i % 8 == 7)
+                t.ocellan->send(command("get-properties", { { text("component"), t.labels } }));
+        }
+    }) << QStringLiteral("busy with Ocellan's requests");
+    // Each write opens the sample's event loop of half a second, as a slot that opens a dialog
+    // a person answers does: the wait is not the peer's work, and nothing is refused for it.
+    rows.newRow("a slider whose slot opens a modal dialog") << Attack([](const Target &t) {
+        for (int i = 0; i < 20; ++i)
+            setPeerProperty(t, t.slider, "doubleValue", 20 + i % 2 * 40);
+    }) << QString();
 }
 
 void HostileCompanionTest::peersTakeAShareOfTheTarget()
