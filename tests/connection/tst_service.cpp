@@ -85,25 +85,29 @@ Q_DECLARE_METATYPE(QList<Place>)
 
 namespace {
 
-// A listener of three places that its peers take one after the other, in the order kept.
+// A listener of three places (or the number given) that its peers take one after the other, in
+// the order kept.
 struct FullListener
 {
-    FullListener()
+    explicit FullListener(int count = 3)
+        : places(count)
     {
         service.setDelegate(&owner);
-        service.setMaxConnections(3);
+        service.setMaxConnections(count);
         service.start();
     }
     // False when a peer was not handed over, or a place is left.
     bool fill()
     {
-        for (size_t count = 1; count <= 3; ++count) {
+        for (size_t count = 1; count <= size_t(places); ++count) {
             peers.push_back(connectTo(service.port()));
             if (!QTest::qWaitFor([&] { return owner.servers.size() == count; }))
                 return false;
         }
-        return service.connectionCount() == 3;
+        return service.connectionCount() == places;
     }
+
+    int places;
 
     Owner owner;
     PZService service;
@@ -346,6 +350,12 @@ void ServiceTest::placeIsMadeFromConnectionsNotShown_data()
         << QList<Place> { { Standing::Unknown, 0, false, true },
                { Standing::Unknown, 0, false, true }, { Standing::Answering, 7 } }
         << 0;
+    // Of four places: the newcomers' process (none known) holds more than any other, yet they
+    // go last.
+    QTest::newRow("newcomers holding exactly half the places are kept") << QList<Place> {
+        { Standing::Unknown, 0, false, true }, { Standing::Unknown, 0, false, true },
+        { Standing::Answering, 7 }, { Standing::Answering, 8 }
+    } << 2;
     QTest::newRow("one that told nothing in its time before a newcomer") << QList<Place> {
         { Standing::Answering, 7 }, { Standing::Unknown, 0, false, true }, { Standing::Unknown }
     } << 2;
@@ -358,7 +368,7 @@ void ServiceTest::placeIsMadeFromConnectionsNotShown()
 {
     QFETCH(QList<Place>, places);
     QFETCH(int, closed);
-    FullListener listener;
+    FullListener listener(int(places.size()));
     QVERIFY(listener.fill());
     std::vector<std::unique_ptr<PZServer>> &servers = listener.owner.servers;
     for (size_t index = 0; index < servers.size(); ++index) {
@@ -380,13 +390,13 @@ void ServiceTest::placeIsMadeFromConnectionsNotShown()
     listener.peers.push_back(connectTo(listener.service.port()));
     if (closed < 0) {
         QTRY_COMPARE(listener.peers.back()->state(), QAbstractSocket::UnconnectedState);
-        QCOMPARE(servers.size(), size_t(3));
+        QCOMPARE(servers.size(), size_t(places.size()));
         return;
     }
-    QTRY_COMPARE(servers.size(), size_t(4));
-    for (int index = 0; index < 3; ++index)
-        QCOMPARE(servers[index]->isConnected(), index != closed);
-    QCOMPARE(listener.service.connectionCount(), 3);
+    QTRY_COMPARE(servers.size(), size_t(places.size() + 1));
+    for (int index = 0; index < places.size(); ++index)
+        QCOMPARE(servers[size_t(index)]->isConnected(), index != closed);
+    QCOMPARE(listener.service.connectionCount(), places.size());
 }
 
 // A process whose connection was closed for a newcomer, and that connects again at once, loses
