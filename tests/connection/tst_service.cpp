@@ -8,6 +8,7 @@
 #include "support/testkit/assertionfailure.h"
 #include "wire/messageframe.h"
 
+#include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QTcpSocket>
 #include <QTest>
@@ -132,6 +133,7 @@ private Q_SLOTS:
     void placeIsMadeFromConnectionsNotShown();
     void aProcessThatLostPlacesLosesItsOwnFirst();
     void aNewcomerWaitsForShelteredOnes();
+    void aWaitingNewcomerIsLookedAtOnEachRetryOnly();
     void acceptErrorStopsTheListener();
     void localPeerIsAcceptedWhenRemoteOnesAreRefused();
 };
@@ -464,6 +466,41 @@ void ServiceTest::aNewcomerWaitsForShelteredOnes()
     QTRY_COMPARE(servers.size(), size_t(5));
     QVERIFY(servers[2]->isConnected() && servers[3]->isConnected());
     QVERIFY(!servers[0]->isConnected());
+}
+
+// While a newcomer waits for sheltered ones, the listener looks again after its retry's delay,
+// never at every turn of the event loop: turns that run without the delay passing find no new
+// look made (a retry at every turn kept a flood's listener spinning).
+void ServiceTest::aWaitingNewcomerIsLookedAtOnEachRetryOnly()
+{
+    FullListener listener;
+    QVERIFY(listener.fill());
+    std::vector<std::unique_ptr<PZServer>> &servers = listener.owner.servers;
+    listener.service.setNewcomerShelter(std::chrono::hours(1));
+    for (const auto &server : servers)
+        server->setNewcomerDeadline(QDeadlineTimer(std::chrono::hours(1)));
+    listener.peers.push_back(connectTo(listener.service.port()));
+    QTRY_VERIFY(listener.service.isWaitingForRoom());
+
+    const int before = listener.service.roomLooks();
+    QElapsedTimer clock;
+    clock.start();
+    for (int turn = 0; turn < 1000; ++turn)
+        QCoreApplication::processEvents();
+    const qint64 retries = clock.elapsed() / std::max<qint64>(PZService::roomRetry.count(), 1);
+    const int looks = listener.service.roomLooks() - before;
+    QVERIFY2(looks <= retries + 1,
+        qPrintable(
+            QStringLiteral("%1 looks in 1,000 turns of %2 ms").arg(looks).arg(clock.elapsed())));
+    QVERIFY(listener.service.isWaitingForRoom());
+    QCOMPARE(servers.size(), size_t(3));
+
+    // Once a newcomer may go, the next look gives the waiting one its place.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("to make room")));
+    listener.service.setNewcomerShelter(std::chrono::milliseconds(0));
+    servers[0]->setPeerProcess(0, true);
+    QTRY_COMPARE(servers.size(), size_t(4));
+    QVERIFY(!listener.service.isWaitingForRoom());
 }
 
 namespace {
