@@ -358,8 +358,8 @@ enum class LinkAttack {
     DeadServicesFirst,
     // More than fill every place and the line, then the Ocellan; then they are withdrawn.
     LineOfDeadServicesFirstThenWithdrawn,
-    // More listeners that take connections and say nothing than are tried at once, then the
-    // Ocellan.
+    // More listeners that take connections and say nothing than are tried at once, and than
+    // every place and the line hold, then the Ocellan.
     SilentListenersFirst,
     // The Ocellan is linked, listeners that say nothing come, and the Ocellan restarts.
     OcellanRestartsWhileSilentListenersWait,
@@ -1128,7 +1128,7 @@ void HostileCompanionTest::realOcellanIsLinked_data()
         << LinkAttack::DeadServicesFirst;
     rows.newRow("72 services where nothing listens, then Ocellan, then they are withdrawn")
         << LinkAttack::LineOfDeadServicesFirstThenWithdrawn;
-    rows.newRow("40 listeners that say nothing, then Ocellan") << LinkAttack::SilentListenersFirst;
+    rows.newRow("72 listeners that say nothing, then Ocellan") << LinkAttack::SilentListenersFirst;
     rows.newRow("Ocellan restarts while listeners that say nothing wait")
         << LinkAttack::OcellanRestartsWhileSilentListenersWait;
 }
@@ -1185,7 +1185,9 @@ void HostileCompanionTest::realOcellanIsLinked()
     }
     case LinkAttack::SilentListenersFirst:
         announcements.announceSilent(silent,
-            int(companion::CompanionClient::maxTries + companion::CompanionClient::maxLinks + 4));
+            int(companion::CompanionClient::maxLinks
+                + companion::CompanionClient::maxWaitingServices
+                + companion::CompanionClient::maxLinks));
         if (!announcements.published() || !announceOcellan())
             QSKIP("avahi-daemon is not reachable (scripts/services.sh starts one)");
         QVERIFY2(linkedWithin(bound),
