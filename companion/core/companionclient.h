@@ -58,7 +58,8 @@ public:
 
     // Starts discovery, or the direct connection the environment asks for.
     void start();
-    // Connects to one Ocellan and keeps reconnecting to it.
+    // Connects to one Ocellan and keeps reconnecting to it: a link outside the line, never given
+    // up for another.
     void connectTo(const QString &host, quint16 port);
 
     // The clock and delays of reconnecting, for the links made from now on.
