@@ -22,8 +22,6 @@ namespace {
 
 // How long one turn of the event loop may spend taking connections.
 constexpr std::chrono::milliseconds acceptShare(4);
-// How soon the listener looks again whether a waiting connection can be given a place.
-constexpr double roomRetrySeconds = 0.025;
 
 } // namespace
 
@@ -101,10 +99,12 @@ bool PZService::acceptPass(platform::TimedPass &pass)
         forgetClosedConnections();
         Room room;
         if (m_connections.size() >= m_maxConnections) {
+            ++m_roomLooks;
             room = roomForNewcomer();
             if (room.waits) {
                 m_roomRetry = platform::Timer::singleShot(
-                    roomRetrySeconds, [this] { m_acceptPasses.schedule(); }, this);
+                    std::chrono::duration<double>(roomRetry).count(),
+                    [this] { m_acceptPasses.schedule(); }, this);
                 return false;
             }
             roomMade = true;

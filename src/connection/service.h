@@ -74,6 +74,11 @@ public:
     // Whether a connection waits with the listener until a sheltered newcomer can give up its
     // place.
     bool isWaitingForRoom() const { return m_roomRetry.isValid(); }
+    // How soon the listener looks again, while a connection waits, whether it can be given a
+    // place: not at every turn of the event loop, which a flood of connections keeps busy.
+    static constexpr std::chrono::milliseconds roomRetry { 25 };
+    // The times the listener has looked for a place for a connection past the most.
+    int roomLooks() const { return m_roomLooks; }
     // The connections handed out that are still open.
     int connectionCount() const;
 
@@ -117,6 +122,7 @@ private:
     std::chrono::milliseconds m_newcomerShelter { 1000 };
     // Looks again, while a newcomer waits, whether a place can be made for it.
     platform::Timer m_roomRetry;
+    int m_roomLooks = 0;
     bool m_refusesRemoteConnections = false;
     bool m_refusing = false;
     bool m_makingRoom = false;

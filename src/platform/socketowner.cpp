@@ -48,15 +48,14 @@ bool parseEnd(QByteArrayView text, QHostAddress *address, quint16 *port)
 
 // The inode of the socket whose local end is the peer's and whose remote end is ours; 0 when
 // the table has none.
-quint64 socketInode(const QString &table, const QHostAddress &peer, quint16 peerPort,
+quint64 socketInode(QIODevice *table, const QHostAddress &peer, quint16 peerPort,
     const QHostAddress &local, quint16 localPort)
 {
-    QFile file(table);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!table)
         return 0;
-    file.readLine();
-    while (!file.atEnd()) {
-        const QList<QByteArray> fields = file.readLine().simplified().split(' ');
+    table->readLine();
+    while (!table->atEnd()) {
+        const QList<QByteArray> fields = table->readLine().simplified().split(' ');
         if (fields.size() < 10)
             continue;
         QHostAddress from;
@@ -98,22 +97,34 @@ SocketOwnership descriptorsHold(qint64 processIdentifier, quint64 inode)
     return ownership;
 }
 
+std::unique_ptr<QIODevice> openFile(const QString &path)
+{
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly))
+        return nullptr;
+    return file;
+}
+
 } // namespace
 
 SocketOwnership tcpPeerOwnership(const QHostAddress &peerAddress, quint16 peerPort,
-    const QHostAddress &localAddress, quint16 localPort, qint64 processIdentifier)
+    const QHostAddress &localAddress, quint16 localPort, qint64 processIdentifier,
+    const SocketTableOpener &openTable)
 {
     if (processIdentifier <= 0)
         return SocketOwnership::Unknown;
     const QHostAddress peer = plainAddress(peerAddress);
     const QHostAddress local = plainAddress(localAddress);
-    // The kernel writes its socket tables a page at a time, and sockets that come and go between
-    // two pages can make a read skip a line: a socket not found is looked for once more.
+    const SocketTableOpener open = openTable ? openTable : SocketTableOpener(&openFile);
+    const auto find = [&](const QString &path) {
+        return socketInode(open(path).get(), peer, peerPort, local, localPort);
+    };
+    // Looked for once more (socketowner.h).
     quint64 inode = 0;
     for (int attempt = 0; attempt < 2 && inode == 0; ++attempt) {
-        inode = socketInode(QStringLiteral("/proc/net/tcp"), peer, peerPort, local, localPort);
+        inode = find(QStringLiteral("/proc/net/tcp"));
         if (inode == 0)
-            inode = socketInode(QStringLiteral("/proc/net/tcp6"), peer, peerPort, local, localPort);
+            inode = find(QStringLiteral("/proc/net/tcp6"));
     }
     if (inode == 0)
         return SocketOwnership::Unknown;

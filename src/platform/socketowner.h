@@ -2,6 +2,11 @@
 
 #include <QHostAddress>
 
+#include <functional>
+#include <memory>
+
+class QIODevice;
+
 // Which process holds the far end of a TCP connection made on this host: the stand-in for the
 // system's facility that tells who owns a local connection.
 namespace platform {
@@ -15,7 +20,13 @@ enum class SocketOwnership { Owned, NotOwned, Unknown };
 // NotOwned. Unknown where the system does not tell: no such socket (a peer on another host), a
 // process whose descriptors may not be read, or one with more of them than are looked through.
 // Reads files: meant for a worker thread.
+//
+// The kernel writes its socket tables a page at a time, and sockets that come and go between two
+// pages can make a read skip a line: a socket not found is looked for once more, and then no more.
+// The tables are opened by `openTable` where one is given (a test's), else from /proc.
+using SocketTableOpener = std::function<std::unique_ptr<QIODevice>(const QString &path)>;
 SocketOwnership tcpPeerOwnership(const QHostAddress &peerAddress, quint16 peerPort,
-    const QHostAddress &localAddress, quint16 localPort, qint64 processIdentifier);
+    const QHostAddress &localAddress, quint16 localPort, qint64 processIdentifier,
+    const SocketTableOpener &openTable = {});
 
 } // namespace platform

@@ -39,6 +39,8 @@ public:
                 m_reader.reset();
                 m_reading = true;
                 connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
+                if (!m_greeting.isEmpty())
+                    send(m_greeting);
             }
         });
     }
@@ -66,6 +68,8 @@ public:
     }
 
     void send(const QVariantMap &message) { sendRaw(wire::encodeMessage(message)); }
+    // Sends the message on every connection as soon as it is taken, as Ocellan sends its types.
+    void setGreeting(const QVariantMap &message) { m_greeting = message; }
     // Closes the current connection from this side, as a quitting Ocellan does.
     void dropConnection()
     {
@@ -100,6 +104,7 @@ private:
     QPointer<QTcpSocket> m_socket;
     wire::MessageReader m_reader;
     QList<QVariantMap> m_received;
+    QVariantMap m_greeting;
     int m_connections = 0;
     int m_ownConnections = 0;
     bool m_reading = true;

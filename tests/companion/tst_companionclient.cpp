@@ -1,3 +1,4 @@
+#include "announcements.h"
 #include "companion/core/companionclient.h"
 #include "companion/core/companionconnection.h"
 #include "companion/core/companionsession.h"
@@ -77,6 +78,7 @@ private Q_SLOTS:
     void hostileLinkSpendingAllLeavesOcellanServed();
     void connectionThreadsWorkIsTheLinks();
     void ocellansPastTheLinkBoundWaitForAPlace();
+    void logTellsWhatIsLinked();
 };
 
 namespace {
@@ -1162,45 +1164,114 @@ void CompanionClientTest::ocellansPastTheLinkBoundWaitForAPlace()
     qunsetenv("OCELLAN_ADDRESS");
     constexpr int count = int(CompanionClient::maxLinks) + 2;
     std::vector<std::unique_ptr<FakeOcellan>> ocellans;
-    std::vector<std::unique_ptr<platform::BonjourPublisher>> announcements;
-    const QString name
-        = QStringLiteral("Companion link bound test %1 ").arg(QCoreApplication::applicationPid());
+    Announcements announcements;
     for (int i = 0; i < count; ++i) {
         ocellans.push_back(std::make_unique<FakeOcellan>());
-        announcements.push_back(std::make_unique<platform::BonjourPublisher>());
-        announcements.back()->publish(name + QString::number(i), wire::serviceTypeInUse(),
-            QStringLiteral("local"), ocellans.back()->port());
+        ocellans.back()->setGreeting(command("set-selection-mode", { { text("enabled"), false } }));
+        announcements.announce(QStringLiteral("Link bound %1").arg(i), ocellans.back()->port());
     }
-    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(announcements.begin(), announcements.end(),
-                                 [](const auto &announcement) {
-                                     return announcement->isPublished()
-                                         || announcement->error().isError();
-                                 }),
-        20000);
-    if (!announcements.front()->isPublished())
+    if (!announcements.published())
         QSKIP("avahi-daemon is not reachable (scripts/services.sh starts one)");
 
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(text("Not connecting to the Ocellan")));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(text("Not connecting to the Ocellan")));
     CompanionClient client;
     client.start();
     const auto connected = [&ocellans] {
         return std::count_if(ocellans.begin(), ocellans.end(),
             [](const auto &ocellan) { return ocellan->isConnected(); });
     };
-    QTRY_VERIFY_WITH_TIMEOUT(
-        client.waitingServiceCount() == count - qsizetype(CompanionClient::maxLinks), 30000);
-    QTRY_COMPARE_WITH_TIMEOUT(connected(), qsizetype(CompanionClient::maxLinks), 30000);
-    QCOMPARE(client.linkCount(), qsizetype(CompanionClient::maxLinks));
+    const auto settled = [&](qsizetype waiting) {
+        return connected() == qsizetype(CompanionClient::maxLinks)
+            && client.linkCount() == qsizetype(CompanionClient::maxLinks)
+            && client.waitingServiceCount() == waiting;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(settled(count - qsizetype(CompanionClient::maxLinks)), 30000);
 
     // One linked goes: a waiting one takes its place.
     const auto linked = std::find_if(ocellans.begin(), ocellans.end(),
         [](const auto &ocellan) { return ocellan->isConnected(); });
     const auto gone = std::distance(ocellans.begin(), linked);
-    announcements.at(std::size_t(gone))->withdraw();
+    announcements.withdraw(QStringLiteral("Link bound %1").arg(gone));
     QTRY_VERIFY_WITH_TIMEOUT(!ocellans.at(std::size_t(gone))->isConnected(), 30000);
-    QTRY_COMPARE_WITH_TIMEOUT(connected(), qsizetype(CompanionClient::maxLinks), 30000);
-    QCOMPARE(client.waitingServiceCount(), count - qsizetype(CompanionClient::maxLinks) - 1);
+    QTRY_VERIFY_WITH_TIMEOUT(settled(count - qsizetype(CompanionClient::maxLinks) - 1), 30000);
+}
+
+namespace {
+
+// The companion's log lines while it lives, on top of Qt Test's own handling of them.
+class LogLines
+{
+public:
+    LogLines()
+    {
+        s_lines = &m_lines;
+        s_previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+                if (QByteArrayView(context.category) == "ocellan.companion")
+                    s_lines->append(message);
+                s_previous(type, context, message);
+            });
+    }
+    ~LogLines()
+    {
+        qInstallMessageHandler(s_previous);
+        s_lines = nullptr;
+    }
+    bool contains(const QRegularExpression &pattern) const
+    {
+        return std::any_of(m_lines.begin(), m_lines.end(),
+            [&pattern](const QString &line) { return pattern.match(line).hasMatch(); });
+    }
+
+private:
+    static inline QStringList *s_lines = nullptr;
+    static inline QtMessageHandler s_previous = nullptr;
+    QStringList m_lines;
+};
+
+} // namespace
+
+// Services where nothing listens are announced before Ocellans that answer: the log counts as
+// linked only those that answered (it used to say "4 are connected" of four where nothing
+// listens), and one that waits for a place is told which are linked.
+void CompanionClientTest::logTellsWhatIsLinked()
+{
+    qunsetenv("OCELLAN_ADDRESS");
+    const LogLines log;
+    Announcements announcements;
+    announcements.announceDead(text("Nothing listens"), int(CompanionClient::maxLinks));
+    if (!announcements.published())
+        QSKIP("avahi-daemon is not reachable (scripts/services.sh starts one)");
+    CompanionClient client;
+    client.start();
+    QTRY_COMPARE_WITH_TIMEOUT(client.linkCount() + client.waitingServiceCount(),
+        qsizetype(CompanionClient::maxLinks), 30000);
+
+    std::vector<std::unique_ptr<FakeOcellan>> ocellans;
+    const auto answering = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            const QString what = QStringLiteral("Answering %1").arg(ocellans.size());
+            ocellans.push_back(std::make_unique<FakeOcellan>());
+            ocellans.back()->setGreeting(
+                command("set-selection-mode", { { text("enabled"), false } }));
+            announcements.announce(what, ocellans.back()->port());
+        }
+    };
+    const QString answeringName = QStringLiteral("\"Answering \\d+ \\d+\"");
+    answering(1);
+    QTRY_COMPARE_WITH_TIMEOUT(client.linkCount(), 1, 30000);
+    QVERIFY2(log.contains(QRegularExpression(
+                 QStringLiteral("Linked to the Ocellan %1: linked to %1$").arg(answeringName))),
+        "the first Ocellan that answered is told as the only one linked");
+
+    answering(int(CompanionClient::maxLinks));
+    QTRY_COMPARE_WITH_TIMEOUT(client.linkCount(), qsizetype(CompanionClient::maxLinks), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        log.contains(QRegularExpression(QStringLiteral("Not linking to the Ocellan %1 yet: "
+                                                       "linked to (%1, ){3}%1; \\d+ wait")
+                                            .arg(answeringName))),
+        30000);
+    QVERIFY2(!log.contains(QRegularExpression(text("linked to .*Nothing listens"))),
+        "a service where nothing listens is told as linked");
 }
 
 } // namespace

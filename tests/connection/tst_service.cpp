@@ -8,6 +8,7 @@
 #include "support/testkit/assertionfailure.h"
 #include "wire/messageframe.h"
 
+#include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QTcpSocket>
 #include <QTest>
@@ -85,25 +86,29 @@ Q_DECLARE_METATYPE(QList<Place>)
 
 namespace {
 
-// A listener of three places that its peers take one after the other, in the order kept.
+// A listener of three places (or the number given) that its peers take one after the other, in
+// the order kept.
 struct FullListener
 {
-    FullListener()
+    explicit FullListener(int count = 3)
+        : places(count)
     {
         service.setDelegate(&owner);
-        service.setMaxConnections(3);
+        service.setMaxConnections(count);
         service.start();
     }
     // False when a peer was not handed over, or a place is left.
     bool fill()
     {
-        for (size_t count = 1; count <= 3; ++count) {
+        for (size_t count = 1; count <= size_t(places); ++count) {
             peers.push_back(connectTo(service.port()));
             if (!QTest::qWaitFor([&] { return owner.servers.size() == count; }))
                 return false;
         }
-        return service.connectionCount() == 3;
+        return service.connectionCount() == places;
     }
+
+    int places;
 
     Owner owner;
     PZService service;
@@ -128,6 +133,7 @@ private Q_SLOTS:
     void placeIsMadeFromConnectionsNotShown();
     void aProcessThatLostPlacesLosesItsOwnFirst();
     void aNewcomerWaitsForShelteredOnes();
+    void aWaitingNewcomerIsLookedAtOnEachRetryOnly();
     void acceptErrorStopsTheListener();
     void localPeerIsAcceptedWhenRemoteOnesAreRefused();
 };
@@ -346,6 +352,12 @@ void ServiceTest::placeIsMadeFromConnectionsNotShown_data()
         << QList<Place> { { Standing::Unknown, 0, false, true },
                { Standing::Unknown, 0, false, true }, { Standing::Answering, 7 } }
         << 0;
+    // Of four places: the newcomers' process (none known) holds more than any other, yet they
+    // go last.
+    QTest::newRow("newcomers holding exactly half the places are kept") << QList<Place> {
+        { Standing::Unknown, 0, false, true }, { Standing::Unknown, 0, false, true },
+        { Standing::Answering, 7 }, { Standing::Answering, 8 }
+    } << 2;
     QTest::newRow("one that told nothing in its time before a newcomer") << QList<Place> {
         { Standing::Answering, 7 }, { Standing::Unknown, 0, false, true }, { Standing::Unknown }
     } << 2;
@@ -358,7 +370,7 @@ void ServiceTest::placeIsMadeFromConnectionsNotShown()
 {
     QFETCH(QList<Place>, places);
     QFETCH(int, closed);
-    FullListener listener;
+    FullListener listener(int(places.size()));
     QVERIFY(listener.fill());
     std::vector<std::unique_ptr<PZServer>> &servers = listener.owner.servers;
     for (size_t index = 0; index < servers.size(); ++index) {
@@ -380,13 +392,13 @@ void ServiceTest::placeIsMadeFromConnectionsNotShown()
     listener.peers.push_back(connectTo(listener.service.port()));
     if (closed < 0) {
         QTRY_COMPARE(listener.peers.back()->state(), QAbstractSocket::UnconnectedState);
-        QCOMPARE(servers.size(), size_t(3));
+        QCOMPARE(servers.size(), size_t(places.size()));
         return;
     }
-    QTRY_COMPARE(servers.size(), size_t(4));
-    for (int index = 0; index < 3; ++index)
-        QCOMPARE(servers[index]->isConnected(), index != closed);
-    QCOMPARE(listener.service.connectionCount(), 3);
+    QTRY_COMPARE(servers.size(), size_t(places.size() + 1));
+    for (int index = 0; index < places.size(); ++index)
+        QCOMPARE(servers[size_t(index)]->isConnected(), index != closed);
+    QCOMPARE(listener.service.connectionCount(), places.size());
 }
 
 // A process whose connection was closed for a newcomer, and that connects again at once, loses
@@ -454,6 +466,41 @@ void ServiceTest::aNewcomerWaitsForShelteredOnes()
     QTRY_COMPARE(servers.size(), size_t(5));
     QVERIFY(servers[2]->isConnected() && servers[3]->isConnected());
     QVERIFY(!servers[0]->isConnected());
+}
+
+// While a newcomer waits for sheltered ones, the listener looks again after its retry's delay,
+// never at every turn of the event loop: turns that run without the delay passing find no new
+// look made (a retry at every turn kept a flood's listener spinning).
+void ServiceTest::aWaitingNewcomerIsLookedAtOnEachRetryOnly()
+{
+    FullListener listener;
+    QVERIFY(listener.fill());
+    std::vector<std::unique_ptr<PZServer>> &servers = listener.owner.servers;
+    listener.service.setNewcomerShelter(std::chrono::hours(1));
+    for (const auto &server : servers)
+        server->setNewcomerDeadline(QDeadlineTimer(std::chrono::hours(1)));
+    listener.peers.push_back(connectTo(listener.service.port()));
+    QTRY_VERIFY(listener.service.isWaitingForRoom());
+
+    const int before = listener.service.roomLooks();
+    QElapsedTimer clock;
+    clock.start();
+    for (int turn = 0; turn < 1000; ++turn)
+        QCoreApplication::processEvents();
+    const qint64 retries = clock.elapsed() / std::max<qint64>(PZService::roomRetry.count(), 1);
+    const int looks = listener.service.roomLooks() - before;
+    QVERIFY2(looks <= retries + 1,
+        qPrintable(
+            QStringLiteral("%1 looks in 1,000 turns of %2 ms").arg(looks).arg(clock.elapsed())));
+    QVERIFY(listener.service.isWaitingForRoom());
+    QCOMPARE(servers.size(), size_t(3));
+
+    // Once a newcomer may go, the next look gives the waiting one its place.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("to make room")));
+    listener.service.setNewcomerShelter(std::chrono::milliseconds(0));
+    servers[0]->setPeerProcess(0, true);
+    QTRY_COMPARE(servers.size(), size_t(4));
+    QVERIFY(!listener.service.isWaitingForRoom());
 }
 
 namespace {

@@ -1,3 +1,5 @@
+#include "companion/announcements.h"
+#include "companion/core/companionclient.h"
 #include "companion/core/peerwork.h"
 #include "companion/fakeocellan.h"
 #include "hostileattacks.h"
@@ -352,9 +354,29 @@ QVariant combiningMarks(char16_t letter)
     return text;
 }
 
+// Services announced beside the person's Ocellan, as anyone on the machine may announce them.
+enum class LinkAttack {
+    // Services where nothing listens in every place, then the Ocellan.
+    DeadServicesFirst,
+    // More than fill every place and the line, then the Ocellan; then they are withdrawn.
+    LineOfDeadServicesFirstThenWithdrawn,
+    // More listeners that take connections and say nothing than are tried at once, and than
+    // every place and the line hold, then the Ocellan.
+    SilentListenersFirst,
+    // The Ocellan is linked, listeners that say nothing come, and the Ocellan restarts.
+    OcellanRestartsWhileSilentListenersWait,
+};
+
+// What Ocellan sends as soon as it takes a connection.
+QVariantMap ocellansGreeting()
+{
+    return command("set-types", { { text("types"), PZTypesFactory().createTypes() } });
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Attack)
+Q_DECLARE_METATYPE(LinkAttack)
 
 // Attacks on the real companion, inside the real sample application, by a peer playing
 // Ocellan. After each the application still runs, still answers, its memory grew at most by
@@ -373,6 +395,8 @@ private Q_SLOTS:
     void ordinaryPaceIsTaken();
     void peersTakeAShareOfTheTarget_data();
     void peersTakeAShareOfTheTarget();
+    void realOcellanIsLinked_data();
+    void realOcellanIsLinked();
 
 private:
     // The sample's components an attack may use, from its tree; false when one is missing.
@@ -390,7 +414,11 @@ void HostileCompanionTest::init()
     m_ocellan = new FakeOcellan;
     m_sample = new QProcess;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(text("OCELLAN_ADDRESS"), m_ocellan->address());
+    // The link rows' sample looks for Ocellan with Bonjour, under the test's service type.
+    if (QByteArrayView(QTest::currentTestFunction()) == "realOcellanIsLinked")
+        environment.remove(text("OCELLAN_ADDRESS"));
+    else
+        environment.insert(text("OCELLAN_ADDRESS"), m_ocellan->address());
     environment.insert(text("QT_QPA_PLATFORM"), text("offscreen"));
     environment.insert(text("OCELLAN_SAMPLE_REPORT_BLOCKS"), text("1"));
     environment.insert(text("OCELLAN_SAMPLE_SLIDER_LOOP"), text("1"));
@@ -1126,6 +1154,104 @@ void HostileCompanionTest::peersTakeAShareOfTheTarget()
         qPrintable(QStringLiteral("the sample's event loop was held %1 ms, %2 ms of CPU")
                        .arg(block.wall)
                        .arg(block.cpu)));
+}
+
+void HostileCompanionTest::realOcellanIsLinked_data()
+{
+    QTest::addColumn<LinkAttack>("attack");
+    testkit::ShardedRows rows;
+    rows.newRow("four services where nothing listens, then Ocellan")
+        << LinkAttack::DeadServicesFirst;
+    rows.newRow("72 services where nothing listens, then Ocellan, then they are withdrawn")
+        << LinkAttack::LineOfDeadServicesFirstThenWithdrawn;
+    rows.newRow("72 listeners that say nothing, then Ocellan") << LinkAttack::SilentListenersFirst;
+    rows.newRow("Ocellan restarts while listeners that say nothing wait")
+        << LinkAttack::OcellanRestartsWhileSilentListenersWait;
+}
+
+// Services anyone may announce come before the person's Ocellan, or while it restarts: however
+// many, reachable or not, the sample links to Ocellan within the bound and serves it.
+void HostileCompanionTest::realOcellanIsLinked()
+{
+    if (!QTest::currentDataTag())
+        QSKIP("No row of this table in this shard");
+    QFETCH(LinkAttack, attack);
+    const qint64 bound = hostile::turnBound(maxAnswerMilliseconds);
+    Announcements announcements;
+    // Names of the row's own: the announcements of the row before may still be going.
+    static int rowsRun = 0;
+    const QString row = QString::number(++rowsRun);
+    const QString ocellanName = text("Ocellan of row ") + row;
+    const QString dead = text("Nothing listens, row ") + row;
+    const QString silent = text("Says nothing, row ") + row;
+    FakeOcellan *ocellan = m_ocellan;
+    ocellan->setGreeting(ocellansGreeting());
+    // Linked: the sample tells Ocellan who it is, on a connection that stays.
+    const auto linkedWithin = [&](qint64 milliseconds) {
+        QElapsedTimer clock;
+        clock.start();
+        const bool linked = QTest::qWaitFor(
+            [&] { return ocellan->isConnected() && !ocellan->result(text("get-info")).isEmpty(); },
+            int(milliseconds));
+        qInfo("Ocellan %s in %lld ms", linked ? "linked" : "not linked", clock.elapsed());
+        return linked;
+    };
+    const auto announceOcellan = [&] {
+        announcements.announce(ocellanName, ocellan->port());
+        return announcements.published();
+    };
+
+    switch (attack) {
+    case LinkAttack::DeadServicesFirst:
+    case LinkAttack::LineOfDeadServicesFirstThenWithdrawn: {
+        const bool line = attack == LinkAttack::LineOfDeadServicesFirstThenWithdrawn;
+        // Past every place and the line, by as many again as a place.
+        const std::size_t count = companion::CompanionClient::maxLinks
+            + (line ? companion::CompanionClient::maxWaitingServices
+                        + companion::CompanionClient::maxLinks
+                    : 0);
+        announcements.announceDead(dead, int(count));
+        if (!announcements.published() || !announceOcellan())
+            QSKIP("avahi-daemon is not reachable (scripts/services.sh starts one)");
+        if (line)
+            announcements.withdrawAll(dead);
+        QVERIFY2(linkedWithin(bound),
+            qPrintable(QStringLiteral("Ocellan was not linked within %1 ms").arg(bound)));
+        break;
+    }
+    case LinkAttack::SilentListenersFirst:
+        announcements.announceSilent(silent,
+            int(companion::CompanionClient::maxLinks
+                + companion::CompanionClient::maxWaitingServices
+                + companion::CompanionClient::maxLinks));
+        if (!announcements.published() || !announceOcellan())
+            QSKIP("avahi-daemon is not reachable (scripts/services.sh starts one)");
+        QVERIFY2(linkedWithin(bound),
+            qPrintable(QStringLiteral("Ocellan was not linked within %1 ms").arg(bound)));
+        break;
+    case LinkAttack::OcellanRestartsWhileSilentListenersWait: {
+        if (!announceOcellan())
+            QSKIP("avahi-daemon is not reachable (scripts/services.sh starts one)");
+        QVERIFY2(linkedWithin(60000), qPrintable(m_sample->readAllStandardError().right(3000)));
+        const int listeners = int(companion::CompanionClient::maxLinks);
+        announcements.announceSilent(silent, listeners);
+        QVERIFY(announcements.published());
+        // Those that could take a place have been tried: all but one where the places are taken.
+        QTRY_VERIFY_WITH_TIMEOUT(announcements.silentListenersReached() >= listeners - 1, 30000);
+        announcements.withdraw(ocellanName);
+        QTRY_VERIFY_WITH_TIMEOUT(!ocellan->isConnected(), 30000);
+        FakeOcellan restarted;
+        restarted.setGreeting(ocellansGreeting());
+        ocellan = &restarted;
+        QVERIFY(announceOcellan());
+        QVERIFY2(linkedWithin(bound),
+            qPrintable(
+                QStringLiteral("the restarted Ocellan was not linked within %1 ms").arg(bound)));
+        ocellan = m_ocellan;
+        break;
+    }
+    }
+    QCOMPARE(m_sample->state(), QProcess::Running);
 }
 
 QTEST_GUILESS_MAIN(HostileCompanionTest)

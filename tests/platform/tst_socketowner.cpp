@@ -1,7 +1,9 @@
 #include "platform/socketowner.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -56,6 +58,8 @@ private Q_SLOTS:
     void ownerOfALoopbackPeer_data();
     void ownerOfALoopbackPeer();
     void connectionThatIsNotThereCannotBeTold();
+    void socketNotFoundIsLookedForOnceMore_data();
+    void socketNotFoundIsLookedForOnceMore();
 };
 
 void SocketOwnerTest::ownerOfALoopbackPeer_data()
@@ -128,6 +132,66 @@ void SocketOwnerTest::connectionThatIsNotThereCannotBeTold()
             QHostAddress(QStringLiteral("192.0.2.8")), 40001, QCoreApplication::applicationPid());
     QVERIFY2(found, "The look-up, or one before it, has not ended within 10 s");
     QCOMPARE(*found, SocketOwnership::Unknown);
+}
+
+void SocketOwnerTest::socketNotFoundIsLookedForOnceMore_data()
+{
+    QTest::addColumn<int>("readsWithoutIt");
+    QTest::addColumn<SocketOwnership>("ownership");
+    QTest::addColumn<QStringList>("tablesRead");
+    const QString tcp = QStringLiteral("/proc/net/tcp");
+    const QString tcp6 = QStringLiteral("/proc/net/tcp6");
+    QTest::newRow("found at once") << 0 << SocketOwnership::Owned << QStringList { tcp };
+    QTest::newRow("skipped by the first read")
+        << 1 << SocketOwnership::Owned << QStringList { tcp, tcp6, tcp };
+    QTest::newRow("skipped by every read")
+        << 1000 << SocketOwnership::Unknown << QStringList { tcp, tcp6, tcp, tcp6 };
+}
+
+// The kernel's tables can skip a line while sockets come and go: a socket not found is looked for
+// in both tables once more, and then no more. The tables are the kernel's own, with the line of
+// the connection's peer left out of the first reads of the row.
+void SocketOwnerTest::socketNotFoundIsLookedForOnceMore()
+{
+    QFETCH(int, readsWithoutIt);
+    QFETCH(SocketOwnership, ownership);
+    QFETCH(QStringList, tablesRead);
+
+    QTcpServer listener;
+    if (!listener.listen(QHostAddress::LocalHost, 0))
+        QSKIP("cannot listen");
+    QTcpSocket peer;
+    peer.connectToHost(QHostAddress::LocalHost, listener.serverPort());
+    QTRY_VERIFY(listener.hasPendingConnections());
+    const std::unique_ptr<QTcpSocket> accepted(listener.nextPendingConnection());
+    QVERIFY(peer.waitForConnected(5000) || peer.state() == QAbstractSocket::ConnectedState);
+
+    // The peer's end as the kernel writes it: its port, in capital hexadecimal.
+    const QByteArray peerEnd
+        = ':' + QByteArray::number(accepted->peerPort(), 16).toUpper().rightJustified(4, '0');
+    QStringList opened;
+    const auto open = [&](const QString &path) -> std::unique_ptr<QIODevice> {
+        opened.append(path);
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return nullptr;
+        // Read whole: the kernel's tables tell no size to wait for the end of.
+        QByteArray table;
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            const bool peersLine = fields.size() > 1 && fields.at(1).endsWith(peerEnd);
+            if (!peersLine || opened.size() > 2 * readsWithoutIt)
+                table += line + '\n';
+        }
+        auto buffer = std::make_unique<QBuffer>();
+        buffer->setData(table);
+        buffer->open(QIODevice::ReadOnly);
+        return buffer;
+    };
+    const SocketOwnership found = tcpPeerOwnership(accepted->peerAddress(), accepted->peerPort(),
+        accepted->localAddress(), accepted->localPort(), QCoreApplication::applicationPid(), open);
+    QCOMPARE(found, ownership);
+    QCOMPARE(opened, tablesRead);
 }
 
 QTEST_GUILESS_MAIN(SocketOwnerTest)
