@@ -2,6 +2,9 @@
 
 #include "platform/logbudget.h"
 
+#include <unistd.h>
+
+#include <atomic>
 #include <cstring>
 #include <utility>
 
@@ -9,10 +12,23 @@ namespace platform {
 
 namespace {
 
+std::atomic_bool toStandardError { false };
+
 const char *fileName(const char *path)
 {
     const char *slash = std::strrchr(path, '/');
     return slash ? slash + 1 : path;
+}
+
+// One write per line, so that lines written at once from two threads never interleave; a
+// failed or short write loses the line, which is all a diagnostic may cost.
+void writeToStandardError(
+    const QLoggingCategory &category, const char *sourceFile, int line, const QString &text)
+{
+    const QByteArray bytes = QByteArray(category.categoryName()) + ": <" + fileName(sourceFile)
+        + ':' + QByteArray::number(line) + "> " + text.toUtf8() + '\n';
+    [[maybe_unused]] const ssize_t written
+        = ::write(STDERR_FILENO, bytes.constData(), bytes.size());
 }
 
 } // namespace
@@ -22,8 +38,11 @@ void writeLog(
 {
     if (!category.isWarningEnabled())
         return;
-    QMessageLogger(fileName(sourceFile), line, nullptr, category.categoryName())
-        .warning("%s", qUtf8Printable(text));
+    if (toStandardError.load(std::memory_order_relaxed))
+        writeToStandardError(category, sourceFile, line, text);
+    else
+        QMessageLogger(fileName(sourceFile), line, nullptr, category.categoryName())
+            .warning("%s", qUtf8Printable(text));
 }
 
 void writeDebugLog(
@@ -31,8 +50,16 @@ void writeDebugLog(
 {
     if (!category.isDebugEnabled())
         return;
-    QMessageLogger(fileName(sourceFile), line, nullptr, category.categoryName())
-        .debug("%s", qUtf8Printable(text));
+    if (toStandardError.load(std::memory_order_relaxed))
+        writeToStandardError(category, sourceFile, line, text);
+    else
+        QMessageLogger(fileName(sourceFile), line, nullptr, category.categoryName())
+            .debug("%s", qUtf8Printable(text));
+}
+
+void writeLogToStandardError()
+{
+    toStandardError.store(true, std::memory_order_relaxed);
 }
 
 LogBudget::LogBudget(int burst, int perSecond, RateBudget::Clock clock)

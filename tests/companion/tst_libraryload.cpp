@@ -1,5 +1,6 @@
 #include "fakeocellan.h"
 #include "support/testkit/testpaths.h"
+#include "wire/typesfactory.h"
 
 #include "ocellan_version.h"
 
@@ -8,7 +9,10 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <QTemporaryFile>
+
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <thread>
 
@@ -16,6 +20,53 @@ namespace {
 
 const QString frameworkDir
     = testkit::binaryPath(QStringLiteral("companion/OcellanRemote.framework"));
+
+// What this process's Qt message handler is given, as an application that shows its messages in
+// a window of its own gets them, and what is written to standard error, from construction to
+// stop().
+class CapturedMessages
+{
+public:
+    CapturedMessages()
+    {
+        handled().clear();
+        if (!m_standardError.open())
+            return;
+        fflush(stderr);
+        m_savedError = dup(STDERR_FILENO);
+        dup2(m_standardError.handle(), STDERR_FILENO);
+        m_passedOn = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &context, const QString &message) {
+                handled().append(QString::fromLatin1(context.category) + u' ' + message);
+            });
+    }
+    ~CapturedMessages() { stop(); }
+
+    void stop()
+    {
+        if (m_savedError < 0)
+            return;
+        qInstallMessageHandler(m_passedOn);
+        dup2(m_savedError, STDERR_FILENO);
+        close(m_savedError);
+        m_savedError = -1;
+    }
+    static QStringList &handled()
+    {
+        static QStringList messages;
+        return messages;
+    }
+    QString standardError()
+    {
+        m_standardError.seek(0);
+        return QString::fromUtf8(m_standardError.readAll());
+    }
+
+private:
+    QTemporaryFile m_standardError;
+    int m_savedError = -1;
+    QtMessageHandler m_passedOn = nullptr;
+};
 
 // Loading the companion into a running Qt Widgets application, as the debugger does.
 class LibraryLoadTest : public QObject
@@ -25,6 +76,11 @@ class LibraryLoadTest : public QObject
 private Q_SLOTS:
     void frameworkHoldsLibraryAndVersion();
     void loadedLaterStartsOnTheGuiThread();
+    void diagnosticsNeverReachTheApplicationsHandler();
+
+private:
+    // Ocellan for the library loaded into this process, which connects to it once.
+    FakeOcellan m_ocellan;
 };
 
 void LibraryLoadTest::frameworkHoldsLibraryAndVersion()
@@ -37,7 +93,7 @@ void LibraryLoadTest::frameworkHoldsLibraryAndVersion()
 
 void LibraryLoadTest::loadedLaterStartsOnTheGuiThread()
 {
-    FakeOcellan ocellan;
+    FakeOcellan &ocellan = m_ocellan;
     qputenv("OCELLAN_ADDRESS", ocellan.address().toLatin1());
     QPushButton button(QStringLiteral("Host"));
     button.setObjectName(QStringLiteral("hostButton"));
@@ -64,6 +120,30 @@ void LibraryLoadTest::loadedLaterStartsOnTheGuiThread()
     QCOMPARE(client->thread(), qApp->thread());
     QCOMPARE(
         ocellan.received().first().value(QStringLiteral("result")), QStringLiteral("get-info"));
+}
+
+// An application that shows its messages (in a window of its own, say) never sees the
+// companion's: they go to standard error alone, even for a refused edit.
+void LibraryLoadTest::diagnosticsNeverReachTheApplicationsHandler()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(!m_ocellan.result(text("get-info")).isEmpty(), 20000);
+    CapturedMessages messages;
+
+    m_ocellan.send(command("set-types", { { text("types"), PZTypesFactory().createTypes() } }));
+    const qsizetype before = m_ocellan.received().size();
+    m_ocellan.send(command("set-property",
+        { { text("component"), 987654321 }, { text("key"), text("title") },
+            { text("value"), text("Refused") }, { text("serial"), 3 } }));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_ocellan.result(text("set-property"), before).isEmpty(), 20000);
+    QVERIFY(m_ocellan.result(text("set-property"), before).contains(wire::key::refusal));
+    messages.stop();
+
+    const QStringList handled = CapturedMessages::handled().filter(text("ocellan"));
+    QVERIFY2(handled.isEmpty(), qPrintable(handled.join(u'\n')));
+    const QString written = messages.standardError();
+    QVERIFY2(written.contains(text("ocellan.companion: <"))
+            && written.contains(text("987654321 is no longer there")),
+        qPrintable(written));
 }
 
 } // namespace
