@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 class PZComponentContentController;
@@ -249,9 +250,13 @@ private:
     PZInterfaceServer *connectedApplication(
         const QString &bundleIdentifier, qint64 processIdentifier) const;
     void selectConnected(PZInterfaceServer *server, bool selectionMode);
+    // Awaits a verified claim for a choice: `settled` answers, once the claim is no longer in
+    // doubt, the target that stands for the choice (null for none), and nothing while it still
+    // is. Past claimCheckTime the wait ends with none, and the late message is logged.
+    void awaitClaim(std::function<std::optional<PZInterfaceServer *>()> settled, bool selectionMode,
+        std::function<void()> noConnection, const QString &lateMessage);
     void chooseAwaitedClaim();
-    void chooseAwaitedProcess();
-    void endAwaitedProcess(PZInterfaceServer *server);
+    void endAwaitedClaim(PZInterfaceServer *server);
     void applyWindowLevel();
     void showVersionWarning(PZInterfaceServer *server);
     void showRefusal(const QString &message);
@@ -290,12 +295,15 @@ private:
     bool m_allowRemoteConnections = false;
     bool m_automaticallyRefresh = true;
     platform::Timer m_refreshTimer;
-    // A choice by identifier alone, or of a process (when its id is set), that awaits a
-    // verified claim until the timer fires; what a choice of a process does when none comes.
-    QString m_awaitedIdentifier;
-    qint64 m_awaitedProcess = 0;
-    std::function<void()> m_awaitedNoConnection;
-    bool m_awaitedSelectionMode = false;
+    // A choice by identifier alone, or of a process, that awaits a verified claim until the
+    // timer fires: what settles it, and what the choice does when no target stands for it.
+    struct AwaitedClaim
+    {
+        std::function<std::optional<PZInterfaceServer *>()> settled;
+        bool selectionMode = false;
+        std::function<void()> noConnection;
+    };
+    AwaitedClaim m_awaitedClaim;
     platform::Timer m_awaitedClaimTimer;
     // The awaited target's selection, made from a turn of its own once its claim is verified.
     platform::Timer m_awaitedChoice;
