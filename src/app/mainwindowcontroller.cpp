@@ -433,6 +433,19 @@ PZInterfaceServer *PZMainWindowController::connectedApplication(
     return found;
 }
 
+QList<PZInterfaceServer *> PZMainWindowController::applicationsAnswering(
+    const QString &bundleIdentifier) const
+{
+    QList<PZInterfaceServer *> answering;
+    for (PZInterfaceServer *server : readyServers()) {
+        if (server->bundleIdentifier() == bundleIdentifier
+            && (server->isLocal() || m_allowRemoteConnections)
+            && server->processClaim() != PZInterfaceServer::ProcessClaim::NotOwned)
+            answering.append(server);
+    }
+    return answering;
+}
+
 void PZMainWindowController::chooseServer(PZInterfaceServer *server, bool selectionMode)
 {
     dropAwaitedChoice();

@@ -180,6 +180,10 @@ public:
     // claimCheckTime (the real target may be restarting), and answers YES.
     bool connectToApplication(
         const QString &bundleIdentifier, bool selectionMode, qint64 processIdentifier = 0);
+    // The ready targets a choice by identifier alone may take: those of the identifier that
+    // the target list may show whose claim has not been found false. More than one, and
+    // the identifier does not tell which is meant.
+    QList<PZInterfaceServer *> applicationsAnswering(const QString &bundleIdentifier) const;
     // How long a choice by identifier alone, or of a process, awaits a verified claim.
     static constexpr double claimCheckTime = 5.0;
     // Whether a choice by identifier alone, or of a process, awaits a verified claim.
