@@ -12,6 +12,7 @@
 #include <QTemporaryFile>
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <thread>
@@ -23,24 +24,40 @@ const QString frameworkDir
 
 // What this process's Qt message handler is given, as an application that shows its messages in
 // a window of its own gets them, and what is written to standard error, from construction to
-// stop().
+// stop(). Standard error is a file, or a pipe this process reads, as an application that shows
+// its own output in a window (Qtractor's Messages) makes it.
 class CapturedMessages
 {
 public:
-    CapturedMessages()
+    explicit CapturedMessages(bool readHere)
     {
         handled().clear();
-        if (!m_standardError.open())
-            return;
+        int target = -1;
+        if (readHere) {
+            if (pipe2(m_pipe, O_NONBLOCK | O_CLOEXEC) != 0)
+                return;
+            target = m_pipe[1];
+        } else {
+            if (!m_file.open())
+                return;
+            target = m_file.handle();
+        }
         fflush(stderr);
         m_savedError = dup(STDERR_FILENO);
-        dup2(m_standardError.handle(), STDERR_FILENO);
+        dup2(target, STDERR_FILENO);
         m_passedOn = qInstallMessageHandler(
             [](QtMsgType, const QMessageLogContext &context, const QString &message) {
                 handled().append(QString::fromLatin1(context.category) + u' ' + message);
             });
     }
-    ~CapturedMessages() { stop(); }
+    ~CapturedMessages()
+    {
+        stop();
+        for (int end : m_pipe) {
+            if (end >= 0)
+                close(end);
+        }
+    }
 
     void stop()
     {
@@ -58,12 +75,20 @@ public:
     }
     QString standardError()
     {
-        m_standardError.seek(0);
-        return QString::fromUtf8(m_standardError.readAll());
+        if (m_pipe[0] < 0) {
+            m_file.seek(0);
+            return QString::fromUtf8(m_file.readAll());
+        }
+        QByteArray bytes;
+        char chunk[4096];
+        for (ssize_t got; (got = read(m_pipe[0], chunk, sizeof chunk)) > 0;)
+            bytes.append(chunk, got);
+        return QString::fromUtf8(bytes);
     }
 
 private:
-    QTemporaryFile m_standardError;
+    QTemporaryFile m_file;
+    int m_pipe[2] = { -1, -1 };
     int m_savedError = -1;
     QtMessageHandler m_passedOn = nullptr;
 };
@@ -76,6 +101,7 @@ class LibraryLoadTest : public QObject
 private Q_SLOTS:
     void frameworkHoldsLibraryAndVersion();
     void loadedLaterStartsOnTheGuiThread();
+    void diagnosticsNeverReachTheApplicationsHandler_data();
     void diagnosticsNeverReachTheApplicationsHandler();
 
 private:
@@ -122,12 +148,25 @@ void LibraryLoadTest::loadedLaterStartsOnTheGuiThread()
         ocellan.received().first().value(QStringLiteral("result")), QStringLiteral("get-info"));
 }
 
+void LibraryLoadTest::diagnosticsNeverReachTheApplicationsHandler_data()
+{
+    // Whether the application reads its own standard error, to show it in a window.
+    QTest::addColumn<bool>("readHere");
+    QTest::addColumn<bool>("written");
+
+    QTest::newRow("standard error") << false << true;
+    QTest::newRow("standard error the application reads") << true << false;
+}
+
 // An application that shows its messages (in a window of its own, say) never sees the
-// companion's: they go to standard error alone, even for a refused edit.
+// companion's, not even for a refused edit: they go to standard error, and are left out where
+// the application reads that itself.
 void LibraryLoadTest::diagnosticsNeverReachTheApplicationsHandler()
 {
+    QFETCH(bool, readHere);
+    QFETCH(bool, written);
     QTRY_VERIFY_WITH_TIMEOUT(!m_ocellan.result(text("get-info")).isEmpty(), 20000);
-    CapturedMessages messages;
+    CapturedMessages messages(readHere);
 
     m_ocellan.send(command("set-types", { { text("types"), PZTypesFactory().createTypes() } }));
     const qsizetype before = m_ocellan.received().size();
@@ -140,10 +179,10 @@ void LibraryLoadTest::diagnosticsNeverReachTheApplicationsHandler()
 
     const QStringList handled = CapturedMessages::handled().filter(text("ocellan"));
     QVERIFY2(handled.isEmpty(), qPrintable(handled.join(u'\n')));
-    const QString written = messages.standardError();
-    QVERIFY2(written.contains(text("ocellan.companion: <"))
-            && written.contains(text("987654321 is no longer there")),
-        qPrintable(written));
+    const QString error = messages.standardError();
+    QVERIFY2(error.contains(text("987654321 is no longer there")) == written, qPrintable(error));
+    if (written)
+        QVERIFY2(error.contains(text("ocellan.companion: <")), qPrintable(error));
 }
 
 } // namespace
