@@ -26,6 +26,8 @@
 #include <QSysInfo>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace companion {
 namespace {
 
@@ -397,6 +399,15 @@ ComponentRecord CompanionSession::readComponent(
     QList<ComponentRef> children = mapping::children(
         ref, facts.childPaths, m_topLevels.widgets(m_changes.topLevelChanges()));
     record.children.reserve(children.size());
+    // A menu and its items are listed under each place that shows them, each place once.
+    const auto unlisted
+        = std::remove_if(children.begin(), children.end(), [&](ComponentRef &child) {
+              if (!mapping::isListedByPlace(child))
+                  return false;
+              child.place = index;
+              return !m_registry.admitsPlace(child);
+          });
+    children.erase(unlisted, children.end());
     for (const ComponentRef &child : children)
         record.children.append(m_registry.indexOf(child));
     if (childRefs)

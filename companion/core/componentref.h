@@ -39,6 +39,11 @@ struct ComponentRef
     int part = 0; // the page, column or row number for tab items, columns and pop-up items
     // Of a menu item or tool bar item, the menu, menu bar or tool bar it is in.
     QPointer<QObject> holder = {};
+    // Of a menu item and of a submenu, the index of the component it is listed under: a menu
+    // an application shows in several places (a menu bar's "Track" also under "Edit") is a
+    // component in each, and so is each of its items. 0 elsewhere, and where a reference names
+    // the object without its place (a click in an open menu).
+    quint64 place = 0;
 
     // A menu item or tool bar item is there while its action and what holds it are.
     bool isValid() const { return !object.isNull() && (!isHeldRole(role) || !holder.isNull()); }
@@ -52,13 +57,14 @@ struct ComponentKey
     Role role = Role::Object;
     int part = 0;
     const QObject *holder = nullptr;
+    quint64 place = 0;
 
     bool operator==(const ComponentKey &) const = default;
 };
 
 inline size_t qHash(const ComponentKey &key, size_t seed = 0)
 {
-    return qHashMulti(seed, key.object, int(key.role), key.part, key.holder);
+    return qHashMulti(seed, key.object, int(key.role), key.part, key.holder, key.place);
 }
 
 } // namespace companion

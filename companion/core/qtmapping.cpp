@@ -421,6 +421,16 @@ QList<ComponentRef> objectChildren(
     return {};
 }
 
+} // namespace
+
+bool isListedByPlace(const ComponentRef &ref)
+{
+    return ref.role == Role::MenuItem
+        || (ref.role == Role::Object && qobject_cast<const QMenu *>(ref.object.data()));
+}
+
+namespace {
+
 QList<ComponentRef> childrenForPath(
     const ComponentRef &ref, const QString &path, const TopLevelList &topLevels)
 {

@@ -54,6 +54,10 @@ QList<ComponentRef> children(
 // The child key paths of the types, each once, in chain order and then table order.
 QStringList childPaths(const QStringList &knownTypes, const TypesCatalog &catalog);
 
+// Whether the component is listed in each place the application shows it, as a component of
+// its own there: menu items and submenus (one menu may be a submenu of several).
+bool isListedByPlace(const ComponentRef &ref);
+
 // The top-level widgets reported as windows: no menus, pop-ups, tool tips or Qt's own.
 bool isReportedWindow(const QWidget *widget);
 // Child widgets that are Qt's private plumbing (the "qt_…" names Qt Widgets gives the parts of

@@ -2,6 +2,7 @@
 #include "companion/core/diagnostic.h"
 #include "platform/assertion.h"
 #include "platform/dispatch.h"
+#include "platform/log.h"
 
 #include "companion/core/companionlog.h"
 #include "ocellan_version.h"
@@ -52,6 +53,9 @@ void queueStart()
 // starts from its constructor; loaded later with dlopen, it finds the object already there.
 __attribute__((constructor)) void loaded()
 {
+    // The application's message handler and the windows it may show messages in are its own:
+    // the companion's diagnostics go to standard error alone.
+    platform::writeLogToStandardError();
     if (QCoreApplication::instance())
         queueStart();
     else

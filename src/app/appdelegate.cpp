@@ -412,8 +412,12 @@ void PZAppDelegate::showChooser(bool selectionMode)
             m_attachWindowController = new PZAttachWindowController;
             m_attachWindowController->setDelegate(this);
             m_attachWindowController->setConnectedProcessSource(
-                [self = QPointer(this)](qint64 processIdentifier) {
-                    return self && self->connectedLocalServer(processIdentifier);
+                [self = QPointer(this)](qint64 processIdentifier) -> std::optional<QString> {
+                    const PZInterfaceServer *server
+                        = self ? self->connectedLocalServer(processIdentifier) : nullptr;
+                    if (!server)
+                        return std::nullopt;
+                    return server->bundleIdentifier();
                 });
         }
         platform::dispatchToMain(this, [this] { beginChooserSheet(); });

@@ -46,6 +46,54 @@ QString identifierRefusal(const QVariantList &parameter)
     return {};
 }
 
+// The identifiers of the connected applications: one that several share is told once for each,
+// with the name the target list gives it.
+QStringList connectedIdentifiers(const PZMainWindowController &controller)
+{
+    const QList<PZInterfaceServer *> servers = controller.readyServers();
+    QHash<QString, int> shared;
+    for (const PZInterfaceServer *server : servers)
+        ++shared[server->bundleIdentifier()];
+    QStringList identifiers;
+    for (const PZInterfaceServer *server : servers) {
+        const QString identifier = server->bundleIdentifier();
+        if (identifier.isEmpty())
+            continue;
+        if (identifiers.size() == maxToldIdentifiers) {
+            identifiers.append(QStringLiteral("\u2026"));
+            break;
+        }
+        const QString shown = platform::shownLine(identifier, maxIdentifierLength);
+        identifiers.append(shared.value(identifier) > 1
+                ? QStringLiteral("%1 (%2)").arg(
+                    shown, platform::shownLine(controller.targetTitle(server), maxIdentifierLength))
+                : shown);
+    }
+    identifiers.removeDuplicates();
+    return identifiers;
+}
+
+// A "connect" that several targets answer names them as the target list does.
+QString ambiguityRefusal(
+    const PZMainWindowController &controller, const QList<PZInterfaceServer *> &answering)
+{
+    QStringList titles;
+    for (const PZInterfaceServer *server : answering) {
+        if (titles.size() == maxToldIdentifiers) {
+            titles.append(QStringLiteral("\u2026"));
+            break;
+        }
+        titles.append(platform::shownLine(controller.targetTitle(server), maxIdentifierLength));
+    }
+    PZLog(appLog,
+        QStringLiteral("%1 connected applications have the identifier given to \"connect\"")
+            .arg(answering.size()));
+    return QStringLiteral("%1 connected applications have this identifier: %2; choose one in "
+                          "Ocellan's target list")
+        .arg(answering.size())
+        .arg(titles.join(QStringLiteral(", ")));
+}
+
 // The caller's activation token: it lets the window that the request brings to the front take
 // the focus where the window system asks for proof that the user wanted it.
 QString activationToken(const QVariantMap &platformData)
@@ -94,6 +142,14 @@ void PZRegisterDesktopActions(PZSingleInstance &instance, PZAppDelegate &delegat
             if (!refusal.isEmpty() || !target)
                 return refusal;
             const QString identifier = unwrapped(parameter.constFirst()).toString();
+            // Two targets of one identifier (two scripts of one name, say): the caller is told
+            // which, rather than given one of them.
+            if (const PZMainWindowController *controller = target->mainWindowController()) {
+                const QList<PZInterfaceServer *> answering
+                    = controller->applicationsAnswering(identifier);
+                if (answering.size() > 1)
+                    return ambiguityRefusal(*controller, answering);
+            }
             // Nothing shows for an application that is not connected.
             bool connected = false;
             withActivationToken(*target, platformData, [&] {
@@ -107,19 +163,9 @@ void PZRegisterDesktopActions(PZSingleInstance &instance, PZAppDelegate &delegat
                 QStringLiteral("No connected application is called %1")
                     .arg(platform::describe(identifier, 100)));
             // The caller learns the identifiers it could give instead.
-            QStringList identifiers;
-            if (const PZMainWindowController *controller = target->mainWindowController()) {
-                for (const PZInterfaceServer *server : controller->readyServers()) {
-                    const QString known
-                        = platform::shownLine(server->bundleIdentifier(), maxIdentifierLength);
-                    if (identifiers.size() == maxToldIdentifiers) {
-                        identifiers.append(QStringLiteral("\u2026"));
-                        break;
-                    }
-                    if (!known.isEmpty() && !identifiers.contains(known))
-                        identifiers.append(known);
-                }
-            }
+            const QStringList identifiers = target->mainWindowController()
+                ? connectedIdentifiers(*target->mainWindowController())
+                : QStringList();
             if (identifiers.isEmpty())
                 return QStringLiteral("No connected application has this identifier");
             return QStringLiteral("No connected application has this identifier; connected: %1")

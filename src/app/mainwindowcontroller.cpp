@@ -391,17 +391,16 @@ bool PZMainWindowController::connectToApplication(
             QStringLiteral("Only a target whose process claim is false is called %1; awaiting "
                            "one whose claim is verified")
                 .arg(platform::describe(bundleIdentifier, 100)));
-        m_awaitedIdentifier = bundleIdentifier;
-        m_awaitedProcess = 0;
-        m_awaitedSelectionMode = selectionMode;
-        m_awaitedClaimTimer = platform::Timer::singleShot(
-            claimCheckTime,
-            [bundleIdentifier] {
-                PZLog(appLog,
-                    QStringLiteral("No target called %1 with a verified process claim came")
-                        .arg(platform::describe(bundleIdentifier, 100)));
+        awaitClaim(
+            [this, bundleIdentifier]() -> std::optional<PZInterfaceServer *> {
+                PZInterfaceServer *named = connectedApplication(bundleIdentifier, 0);
+                if (!named || named->processClaim() != PZInterfaceServer::ProcessClaim::Owned)
+                    return std::nullopt;
+                return named;
             },
-            static_cast<QObject *>(this));
+            selectionMode, nullptr,
+            QStringLiteral("No target called %1 with a verified process claim came")
+                .arg(platform::describe(bundleIdentifier, 100)));
         return true;
     }
     selectConnected(found, selectionMode);
@@ -434,6 +433,19 @@ PZInterfaceServer *PZMainWindowController::connectedApplication(
     return found;
 }
 
+QList<PZInterfaceServer *> PZMainWindowController::applicationsAnswering(
+    const QString &bundleIdentifier) const
+{
+    QList<PZInterfaceServer *> answering;
+    for (PZInterfaceServer *server : readyServers()) {
+        if (server->bundleIdentifier() == bundleIdentifier
+            && (server->isLocal() || m_allowRemoteConnections)
+            && server->processClaim() != PZInterfaceServer::ProcessClaim::NotOwned)
+            answering.append(server);
+    }
+    return answering;
+}
+
 void PZMainWindowController::chooseServer(PZInterfaceServer *server, bool selectionMode)
 {
     dropAwaitedChoice();
@@ -448,8 +460,7 @@ void PZMainWindowController::dropAwaitedChoice()
 {
     m_awaitedClaimTimer.invalidate();
     m_awaitedChoice.invalidate();
-    m_awaitedProcess = 0;
-    m_awaitedNoConnection = nullptr;
+    m_awaitedClaim = {};
 }
 
 // Another program may claim any process id: a connection stands for the process it claims
@@ -493,19 +504,19 @@ bool PZMainWindowController::chooseProcess(
         return true;
     }
     // The claim is still being looked up: the connection may be another program's.
-    dropAwaitedChoice();
-    m_awaitedProcess = processIdentifier;
-    m_awaitedSelectionMode = selectionMode;
-    m_awaitedNoConnection = std::move(noConnection);
-    m_awaitedClaimTimer = platform::Timer::singleShot(
-        claimCheckTime,
-        [this, processIdentifier] {
-            PZLog(appLog,
-                QStringLiteral("The claim of process %1 was not checked in time")
-                    .arg(processIdentifier));
-            endAwaitedProcess(nullptr);
+    awaitClaim(
+        [this, processIdentifier]() -> std::optional<PZInterfaceServer *> {
+            PZInterfaceServer *standing = localConnectionOfProcess(processIdentifier);
+            if (standing && standing->processClaim() == PZInterfaceServer::ProcessClaim::Unchecked)
+                return std::nullopt;
+            if (!standing)
+                PZLog(appLog,
+                    QStringLiteral("No connection of process %1 has a claim that holds")
+                        .arg(processIdentifier));
+            return standing;
         },
-        static_cast<QObject *>(this));
+        selectionMode, std::move(noConnection),
+        QStringLiteral("The claim of process %1 was not checked in time").arg(processIdentifier));
     return true;
 }
 
@@ -516,54 +527,40 @@ void PZMainWindowController::selectConnected(PZInterfaceServer *server, bool sel
         server->setSelectionMode(true);
 }
 
-// A ready target or a checked claim came while a choice awaits one. It is chosen from a turn of
-// its own, outside the announcement of the claim, which the window's bindings still deliver.
-void PZMainWindowController::chooseAwaitedClaim()
+void PZMainWindowController::awaitClaim(std::function<std::optional<PZInterfaceServer *>()> settled,
+    bool selectionMode, std::function<void()> noConnection, const QString &lateMessage)
 {
-    if (!m_awaitedClaimTimer.isValid())
-        return;
-    if (m_awaitedProcess > 0) {
-        chooseAwaitedProcess();
-        return;
-    }
-    PZInterfaceServer *found = connectedApplication(m_awaitedIdentifier, 0);
-    if (!found || found->processClaim() != PZInterfaceServer::ProcessClaim::Owned)
-        return;
-    m_awaitedClaimTimer.invalidate();
-    m_awaitedChoice = platform::Timer::singleShot(
-        0,
-        [this, server = QPointer(found), selectionMode = m_awaitedSelectionMode] {
-            if (server && readyServers().contains(server.data()))
-                selectConnected(server, selectionMode);
+    dropAwaitedChoice();
+    m_awaitedClaim = { std::move(settled), selectionMode, std::move(noConnection) };
+    m_awaitedClaimTimer = platform::Timer::singleShot(
+        claimCheckTime,
+        [this, lateMessage] {
+            PZLog(appLog, lateMessage);
+            endAwaitedClaim(nullptr);
         },
         static_cast<QObject *>(this));
 }
 
-// A claim of the awaited process was checked, or its connection went: the one that now
-// stands for the process is chosen, or none does.
-void PZMainWindowController::chooseAwaitedProcess()
+// A ready target or a checked claim came while a choice awaits one.
+void PZMainWindowController::chooseAwaitedClaim()
 {
-    PZInterfaceServer *found = localConnectionOfProcess(m_awaitedProcess);
-    if (found && found->processClaim() == PZInterfaceServer::ProcessClaim::Unchecked)
+    if (!m_awaitedClaimTimer.isValid())
         return;
-    if (!found)
-        PZLog(appLog,
-            QStringLiteral("No connection of process %1 has a claim that holds")
-                .arg(m_awaitedProcess));
-    endAwaitedProcess(found);
+    if (const std::optional<PZInterfaceServer *> settled = m_awaitedClaim.settled())
+        endAwaitedClaim(*settled);
 }
 
-// Ends the wait for a process's claim: its connection is chosen, or what the choice does
-// without one is run, from a turn of its own, which a newer choice drops.
-void PZMainWindowController::endAwaitedProcess(PZInterfaceServer *server)
+// Ends the wait: the target that stands for the choice is chosen, or what the choice does
+// without one is run, from a turn of its own (outside the announcement of the claim, which the
+// window's bindings still deliver), which a newer choice drops.
+void PZMainWindowController::endAwaitedClaim(PZInterfaceServer *server)
 {
     m_awaitedClaimTimer.invalidate();
-    m_awaitedProcess = 0;
-    std::function<void()> noConnection = std::exchange(m_awaitedNoConnection, nullptr);
+    AwaitedClaim awaited = std::exchange(m_awaitedClaim, {});
     m_awaitedChoice = platform::Timer::singleShot(
         0,
-        [this, server = QPointer(server), selectionMode = m_awaitedSelectionMode,
-            noConnection = std::move(noConnection)] {
+        [this, server = QPointer(server), selectionMode = awaited.selectionMode,
+            noConnection = std::move(awaited.noConnection)] {
             if (server && server->isConnected() && readyServers().contains(server.data()))
                 selectConnected(server, selectionMode);
             else if (noConnection)

@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 class PZComponentContentController;
@@ -179,6 +180,10 @@ public:
     // claimCheckTime (the real target may be restarting), and answers YES.
     bool connectToApplication(
         const QString &bundleIdentifier, bool selectionMode, qint64 processIdentifier = 0);
+    // The ready targets a choice by identifier alone may take: those of the identifier that
+    // the target list may show whose claim has not been found false. More than one, and
+    // the identifier does not tell which is meant.
+    QList<PZInterfaceServer *> applicationsAnswering(const QString &bundleIdentifier) const;
     // How long a choice by identifier alone, or of a process, awaits a verified claim.
     static constexpr double claimCheckTime = 5.0;
     // Whether a choice by identifier alone, or of a process, awaits a verified claim.
@@ -249,9 +254,13 @@ private:
     PZInterfaceServer *connectedApplication(
         const QString &bundleIdentifier, qint64 processIdentifier) const;
     void selectConnected(PZInterfaceServer *server, bool selectionMode);
+    // Awaits a verified claim for a choice: `settled` answers, once the claim is no longer in
+    // doubt, the target that stands for the choice (null for none), and nothing while it still
+    // is. Past claimCheckTime the wait ends with none, and the late message is logged.
+    void awaitClaim(std::function<std::optional<PZInterfaceServer *>()> settled, bool selectionMode,
+        std::function<void()> noConnection, const QString &lateMessage);
     void chooseAwaitedClaim();
-    void chooseAwaitedProcess();
-    void endAwaitedProcess(PZInterfaceServer *server);
+    void endAwaitedClaim(PZInterfaceServer *server);
     void applyWindowLevel();
     void showVersionWarning(PZInterfaceServer *server);
     void showRefusal(const QString &message);
@@ -290,12 +299,15 @@ private:
     bool m_allowRemoteConnections = false;
     bool m_automaticallyRefresh = true;
     platform::Timer m_refreshTimer;
-    // A choice by identifier alone, or of a process (when its id is set), that awaits a
-    // verified claim until the timer fires; what a choice of a process does when none comes.
-    QString m_awaitedIdentifier;
-    qint64 m_awaitedProcess = 0;
-    std::function<void()> m_awaitedNoConnection;
-    bool m_awaitedSelectionMode = false;
+    // A choice by identifier alone, or of a process, that awaits a verified claim until the
+    // timer fires: what settles it, and what the choice does when no target stands for it.
+    struct AwaitedClaim
+    {
+        std::function<std::optional<PZInterfaceServer *>()> settled;
+        bool selectionMode = false;
+        std::function<void()> noConnection;
+    };
+    AwaitedClaim m_awaitedClaim;
     platform::Timer m_awaitedClaimTimer;
     // The awaited target's selection, made from a turn of its own once its claim is verified.
     platform::Timer m_awaitedChoice;

@@ -11,6 +11,7 @@
 #include "observation/sheet.h"
 #include "platform/connectentry.h"
 #include "platform/guardedcall.h"
+#include "platform/peertext.h"
 #include "platform/value.h"
 #include "uikit/stacklayout.h"
 
@@ -273,7 +274,7 @@ void PZAttachWindowController::showControllerSelection()
     }
 }
 
-void PZAttachWindowController::setConnectedProcessSource(std::function<bool(qint64)> source)
+void PZAttachWindowController::setConnectedProcessSource(ConnectedProcessSource source)
 {
     m_connectedProcessSource = std::move(source);
     m_tableView->viewport()->update();
@@ -299,9 +300,13 @@ QString PZAttachWindowController::rowToolTip(int row) const
     if (!item)
         return QString();
     const QString title = rowTitle(row);
-    if (item->bundleIdentifier().isEmpty())
+    const std::optional<QString> identifier = m_connectedProcessSource
+        ? m_connectedProcessSource(item->processIdentifier())
+        : std::nullopt;
+    if (!identifier || identifier->isEmpty())
         return title;
-    return tr("%1\nApplication identifier: %2").arg(title, item->bundleIdentifier());
+    return tr("%1\nApplication identifier: %2")
+        .arg(title, platform::shownLine(*identifier, platform::ShownLineLimit));
 }
 
 bool PZAttachWindowController::isSheet() const

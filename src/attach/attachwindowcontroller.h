@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 class PZAttachWindowControllerDelegate;
 class PZWorkspace;
@@ -49,14 +50,18 @@ public:
     QPushButton *cancelButton() const { return m_cancelButton; }
     platform::ArrayController *applicationsController() const { return m_applicationsController; }
 
+    // Answers for a process the application identifier its connection gives, none when it is
+    // not connected.
+    using ConnectedProcessSource = std::function<std::optional<QString>(qint64)>;
     // Tells which processes are already connected: their rows are marked, so that a person
     // sees that choosing one selects it rather than attaching again. None without a source.
-    void setConnectedProcessSource(std::function<bool(qint64)> source);
+    void setConnectedProcessSource(ConnectedProcessSource source);
     // The text of a row of the list as it is shown: the display name, and the mark of a
     // connected application.
     QString rowTitle(int row) const;
-    // The tool tip of a row: its title and the application identifier, which the desktop
-    // action "connect" takes once the application is connected.
+    // The tool tip of a row: its title, and for a connected application the identifier its
+    // connection gives, which the desktop action "connect" and the target list know it by (a
+    // process's own name for itself, which a process not connected has not told).
     QString rowToolTip(int row) const;
 
     // Shown as a sheet: a sheet completion is registered.
@@ -97,5 +102,5 @@ private:
     QPushButton *m_cancelButton = nullptr;
     QString m_ownIdentifier;
     platform::Guard m_showingControllerSelection;
-    std::function<bool(qint64)> m_connectedProcessSource;
+    ConnectedProcessSource m_connectedProcessSource;
 };

@@ -2,6 +2,13 @@
 
 #include "platform/logbudget.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -9,10 +16,62 @@ namespace platform {
 
 namespace {
 
+std::atomic_bool toStandardError { false };
+
 const char *fileName(const char *path)
 {
     const char *slash = std::strrchr(path, '/');
     return slash ? slash + 1 : path;
+}
+
+// Whether standard error is a pipe that this process reads itself: an application that shows
+// its own output in a window (Qtractor's Messages) reads it there.
+bool standardErrorIsReadHere()
+{
+    struct stat error
+    {
+    };
+    if (fstat(STDERR_FILENO, &error) != 0 || !S_ISFIFO(error.st_mode))
+        return false;
+    DIR *descriptors = opendir("/proc/self/fd");
+    if (!descriptors)
+        return false;
+    const int listing = dirfd(descriptors);
+    bool read = false;
+    while (const dirent *entry = readdir(descriptors)) {
+        char *end = nullptr;
+        const long descriptor = std::strtol(entry->d_name, &end, 10);
+        if (end == entry->d_name || *end != '\0' || descriptor == listing
+            || descriptor == STDERR_FILENO)
+            continue;
+        struct stat other
+        {
+        };
+        if (fstat(int(descriptor), &other) != 0 || other.st_dev != error.st_dev
+            || other.st_ino != error.st_ino)
+            continue;
+        const int flags = fcntl(int(descriptor), F_GETFL);
+        if (flags >= 0 && (flags & O_ACCMODE) != O_WRONLY) {
+            read = true;
+            break;
+        }
+    }
+    closedir(descriptors);
+    return read;
+}
+
+// One write per line, so that lines written at once from two threads never interleave; a
+// failed or short write loses the line, which is all a diagnostic may cost. Standard error that
+// the application reads itself is one of its windows: the line is left out.
+void writeToStandardError(
+    const QLoggingCategory &category, const char *sourceFile, int line, const QString &text)
+{
+    if (standardErrorIsReadHere())
+        return;
+    const QByteArray bytes = QByteArray(category.categoryName()) + ": <" + fileName(sourceFile)
+        + ':' + QByteArray::number(line) + "> " + text.toUtf8() + '\n';
+    [[maybe_unused]] const ssize_t written
+        = ::write(STDERR_FILENO, bytes.constData(), bytes.size());
 }
 
 } // namespace
@@ -22,8 +81,11 @@ void writeLog(
 {
     if (!category.isWarningEnabled())
         return;
-    QMessageLogger(fileName(sourceFile), line, nullptr, category.categoryName())
-        .warning("%s", qUtf8Printable(text));
+    if (toStandardError.load(std::memory_order_relaxed))
+        writeToStandardError(category, sourceFile, line, text);
+    else
+        QMessageLogger(fileName(sourceFile), line, nullptr, category.categoryName())
+            .warning("%s", qUtf8Printable(text));
 }
 
 void writeDebugLog(
@@ -31,8 +93,16 @@ void writeDebugLog(
 {
     if (!category.isDebugEnabled())
         return;
-    QMessageLogger(fileName(sourceFile), line, nullptr, category.categoryName())
-        .debug("%s", qUtf8Printable(text));
+    if (toStandardError.load(std::memory_order_relaxed))
+        writeToStandardError(category, sourceFile, line, text);
+    else
+        QMessageLogger(fileName(sourceFile), line, nullptr, category.categoryName())
+            .debug("%s", qUtf8Printable(text));
+}
+
+void writeLogToStandardError()
+{
+    toStandardError.store(true, std::memory_order_relaxed);
 }
 
 LogBudget::LogBudget(int burst, int perSecond, RateBudget::Clock clock)

@@ -23,6 +23,15 @@ void writeLog(
 void writeDebugLog(
     const QLoggingCategory &category, const char *sourceFile, int line, const QString &text);
 
+// Sends this process's diagnostics straight to standard error as "category: <file:line> text",
+// never through Qt's message handler: the companion asks for it once loaded into another
+// application, whose handler (and the windows it may show messages in) is not ours to write
+// to. Where standard error is a pipe the process reads itself (an application that shows its
+// own output in a window), they are left out. The logging rules still decide which are
+// written. Ocellan's programs and the tests keep
+// Qt's handler, through which tests expect diagnostics.
+void writeLogToStandardError();
+
 // "<file:line> text" for the messages of this process. Ocellan's own programs install it;
 // the companion leaves the host application's pattern alone.
 void installLogMessagePattern();

@@ -113,6 +113,7 @@ private Q_SLOTS:
     void quitWithConnectedTargetsEndsQuietly_data();
     void quitWithConnectedTargetsEndsQuietly();
     void connectActionForAnApplicationNotConnectedShowsNothing();
+    void connectActionThatTwoTargetsAnswerListsThem();
     void windowManagerShowsTheTitleAsItIs();
 
 private:
@@ -510,6 +511,48 @@ void AppDelegateTest::connectActionForAnApplicationNotConnectedShowsNothing()
     const PZMainWindowController *controller = m_delegate->mainWindowController();
     QVERIFY(!controller || !controller->isWindowLoaded()
         || !m_delegate->createMainWindowController()->window()->isVisible());
+}
+
+// Two targets of one identifier (two scripts that call themselves the same): "connect" chooses
+// neither and names both as the target list does; told an identifier no target has, it lists
+// the identifier once for each of them.
+void AppDelegateTest::connectActionThatTwoTargetsAnswerListsThem()
+{
+    PZMainWindowController *controller = m_delegate->createMainWindowController();
+    for (int peer = 0; peer < 2; ++peer) {
+        m_peers.push_back(apptesting::makePeer(
+            { { QStringLiteral("processIdentifier"), QCoreApplication::applicationPid() } }));
+        m_peers.back()->connectToListener(
+            QStringLiteral("127.0.0.1"), controller->service()->port());
+    }
+    QTRY_COMPARE(controller->readyServers().size(), 2);
+    const QList<PZInterfaceServer *> servers = controller->readyServers();
+    const QString identifier = servers.first()->bundleIdentifier();
+    QCOMPARE(servers.last()->bundleIdentifier(), identifier);
+    controller->setSelectedServer(nullptr);
+    PZSingleInstance instance(QStringLiteral("org.ocellan.Ocellan"));
+    PZRegisterDesktopActions(instance, *m_delegate);
+    const auto title = [&](int index) {
+        return QRegularExpression::escape(controller->targetTitle(servers.at(index)));
+    };
+
+    QTest::ignoreMessage(QtWarningMsg,
+        QRegularExpression(QStringLiteral("2 connected applications have the identifier")));
+    QTest::ignoreMessage(QtWarningMsg,
+        QRegularExpression(QStringLiteral("Refused the action .*: 2 connected applications have "
+                                          "this identifier: %1, %2;")
+                               .arg(title(0), title(1))));
+    instance.ActivateAction(QStringLiteral("connect"), { identifier }, {});
+    QCOMPARE(controller->selectedServer(), nullptr);
+
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression(QStringLiteral("No connected application is called")));
+    const QString listed = QRegularExpression::escape(identifier) + QStringLiteral(" \\(%1\\)");
+    QTest::ignoreMessage(QtWarningMsg,
+        QRegularExpression(QStringLiteral("Refused the action .*; connected: %1, %2$")
+                               .arg(listed.arg(title(0)), listed.arg(title(1)))));
+    instance.ActivateAction(QStringLiteral("connect"), { QStringLiteral("org.example.none") }, {});
+    QCOMPARE(controller->selectedServer(), nullptr);
 }
 
 // Run by the X11 entry: the window manager's title is the window's own, with no name added.

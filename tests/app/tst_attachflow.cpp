@@ -588,6 +588,7 @@ void AttachFlowTest::awaitedClaimNeverUndoesALaterChoice_data()
     QTest::addColumn<QString>("choice");
     QTest::newRow("target list") << QStringLiteral("list");
     QTest::newRow("chooser, application connected") << QStringLiteral("chooser");
+    QTest::newRow("connect by name") << QStringLiteral("connect");
     // The attach is under way when the awaited claim comes.
     QTest::newRow("chooser, application attached") << QStringLiteral("attach");
 }
@@ -634,6 +635,8 @@ void AttachFlowTest::awaitedClaimNeverUndoesALaterChoice()
         application.setProcessIdentifier(holder.processId());
         m_delegate->attachWindowControllerDidSelectApplication(
             new PZAttachWindowController, application);
+    } else if (choice == QLatin1String("connect")) {
+        QVERIFY(m_delegate->connectToApplication(holderServer->bundleIdentifier(), false));
     } else {
         useTranscript("debugger_hangs");
         m_delegate->attachWindowControllerDidSelectApplication(

@@ -75,6 +75,7 @@ private Q_SLOTS:
     void waysOut();
     void returnAttachesTheSelectedApplication();
     void attachWithoutSelectionDoesNothing();
+    void rowToolTipTellsTheApplicationIdentifier_data();
     void rowToolTipTellsTheApplicationIdentifier();
     void marksConnectedApplications();
 
@@ -330,19 +331,37 @@ void AttachWindowControllerTest::attachWithoutSelectionDoesNothing()
     QVERIFY(chooser.isVisible());
 }
 
-// A connected application reads as such, so that choosing it is known to select it.
-// A row's tool tip tells the identifier that "connect" takes once the application is
-// connected, which the list does not show; shown where the pointer rests on the row.
+void AttachWindowControllerTest::rowToolTipTellsTheApplicationIdentifier_data()
+{
+    // The identifier the process's connection gives, empty while it is not connected.
+    QTest::addColumn<QString>("connected");
+    QTest::addColumn<QString>("expected");
+
+    // A script's interpreter, or a program whose desktop entry has another name: the listing
+    // knows only the executable, the connection what the application calls itself.
+    QTest::newRow("connected")
+        << QStringLiteral("alpha-probe")
+        << QStringLiteral("alpha (301) \u2014 connected\nApplication identifier: alpha-probe");
+    QTest::newRow("not connected") << QString() << QStringLiteral("alpha (301)");
+}
+
+// A row's tool tip tells the identifier that "connect" and the target list know a connected
+// application by, which the list does not show, and none for one that is not connected; shown
+// where the pointer rests on the row.
 void AttachWindowControllerTest::rowToolTipTellsTheApplicationIdentifier()
 {
+    QFETCH(QString, connected);
+    QFETCH(QString, expected);
     PZWorkspace workspace([this] { return m_listed; });
     workspace.refresh();
     PZAttachWindowController chooser(&workspace);
+    chooser.setConnectedProcessSource([connected](qint64 processIdentifier) {
+        return processIdentifier == 301 && !connected.isEmpty() ? std::optional(connected)
+                                                                : std::nullopt;
+    });
     chooser.show();
     QVERIFY(QTest::qWaitForWindowExposed(&chooser));
-    QCOMPARE(chooser.rowTitle(0), QStringLiteral("alpha (301)"));
-    const QString expected
-        = QStringLiteral("alpha (301)\nApplication identifier: org.example.Alpha");
+    QCOMPARE(chooser.rowToolTip(0), expected);
 
     QAbstractItemView *list = chooser.tableView();
     const QRect row = list->visualRect(list->model()->index(0, 0));
@@ -355,14 +374,17 @@ void AttachWindowControllerTest::rowToolTipTellsTheApplicationIdentifier()
     QToolTip::hideText();
 }
 
+// A connected application reads as such, so that choosing it is known to select it.
 void AttachWindowControllerTest::marksConnectedApplications()
 {
     PZWorkspace workspace([this] { return m_listed; });
     workspace.refresh();
     PZAttachWindowController chooser(&workspace);
     QCOMPARE(chooser.rowTitle(1), QStringLiteral("Beta Sample (305)"));
-    chooser.setConnectedProcessSource(
-        [](qint64 processIdentifier) { return processIdentifier == 305; });
+    chooser.setConnectedProcessSource([](qint64 processIdentifier) {
+        return processIdentifier == 305 ? std::optional<QString>(QStringLiteral("beta"))
+                                        : std::nullopt;
+    });
     QCOMPARE(chooser.rowTitle(1), QStringLiteral("Beta Sample (305) \u2014 connected"));
     QCOMPARE(chooser.rowTitle(0), QStringLiteral("alpha (301)"));
     QCOMPARE(chooser.rowTitle(4), QString());

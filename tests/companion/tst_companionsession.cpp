@@ -261,6 +261,8 @@ private Q_SLOTS:
     void messageBoxPartsAreReportedAndPicked();
     void menuItemTitleLeavesOutTheShortcutAfterATab();
     void actionInSeveralMenusIsAnItemOfEach();
+    void menuInSeveralPlacesListsItsItemsInEach_data();
+    void menuInSeveralPlacesListsItsItemsInEach();
     void actionPickedInALaterMenuIsItsItemThere();
     void tabInAMenuTitleIsRefused_data();
     void tabInAMenuTitleIsRefused();
@@ -872,6 +874,82 @@ void CompanionSessionTest::actionInSeveralMenusIsAnItemOfEach()
     tree = peer.tree();
     for (QMenu *submenu : std::as_const(submenus))
         QCOMPARE(titleOf(childEntries(tree, peer.index(submenu)).first()), text("Hex dump..."));
+}
+
+void CompanionSessionTest::menuInSeveralPlacesListsItsItemsInEach_data()
+{
+    QTest::addColumn<QString>("shape");
+    // Where the menu looked at is listed, and the titles of its items in each place.
+    QTest::addColumn<int>("places");
+    QTest::addColumn<QStringList>("items");
+
+    const QStringList trackItems { text("Add Track"), text("Remove Track") };
+    QTest::newRow("menu bar and Edit") << text("edit") << 2 << trackItems;
+    // An odd application: the tree stays finite, the menu's item for itself has no submenu.
+    QTest::newRow("added to itself")
+        << text("itself") << 1 << (trackItems + QStringList { text("Track") });
+    QTest::newRow("added to its own submenu")
+        << text("submenu") << 1 << (trackItems + QStringList { text("More") });
+    // Ten levels whose two items share the next level's menu: the deepest would be listed in
+    // 512 places.
+    QTest::newRow("shared at every level")
+        << text("doubling") << int(ComponentRegistry::maxPlaces) << QStringList { text("Leaf") };
+}
+
+// An application may show one menu in several places (a menu bar's "Track" also under "Edit"):
+// the menu is listed with its items under each, as its own component there.
+void CompanionSessionTest::menuInSeveralPlacesListsItsItemsInEach()
+{
+    QFETCH(QString, shape);
+    QFETCH(int, places);
+    QFETCH(QStringList, items);
+
+    QMainWindow window;
+    QMenu *edit = window.menuBar()->addMenu(text("Edit"));
+    edit->addAction(text("Undo"));
+    QMenu *track = window.menuBar()->addMenu(text("Track"));
+    track->addAction(text("Add Track"));
+    track->addAction(text("Remove Track"));
+    QMenu *looked = track;
+    if (shape == text("edit")) {
+        edit->addMenu(track);
+    } else if (shape == text("itself")) {
+        track->addMenu(track);
+    } else if (shape == text("submenu")) {
+        track->addMenu(text("More"))->addMenu(track);
+    } else {
+        QMenu *level = track;
+        track->clear();
+        for (int depth = 0; depth < 10; ++depth) {
+            auto *next = new QMenu(text("Level %1").arg(depth + 1), &window);
+            for (const char *name : { "A", "B" })
+                level->addAction(text(name))->setMenu(next);
+            level = next;
+        }
+        level->addAction(text("Leaf"));
+        looked = level;
+    }
+    Peer peer;
+    const QVariantMap tree = peer.tree();
+    QSet<quint64> listed;
+    int found = 0;
+    for (const QVariant &value : tree) {
+        const QVariantMap entry = value.toMap();
+        // The menu as itself: its items are its actions.
+        if (entry.value(text("instance")).toULongLong() != quint64(quintptr(looked)))
+            continue;
+        ++found;
+        QStringList titles;
+        for (const QVariantMap &item :
+            childEntries(tree, entry.value(text("index")).toULongLong())) {
+            titles.append(titleOf(item));
+            listed.insert(item.value(text("index")).toULongLong());
+        }
+        QCOMPARE(titles, items);
+    }
+    QCOMPARE(found, places);
+    // Each place lists items of its own.
+    QCOMPARE(listed.size(), places * items.size());
 }
 
 // A click on the shared action in an open menu picks the item of that menu.
