@@ -85,15 +85,17 @@ private:
 void AttachWindowControllerTest::init()
 {
     const QString self = PZRunningApplication::currentApplicationIdentifier();
+    // Process numbers above the largest the kernel hands out (2^22): never this test's own,
+    // which the chooser leaves out.
     m_listed = {
-        application(300, QStringLiteral("zeta"), QStringLiteral("Zeta")),
-        application(301, QStringLiteral("org.example.Alpha"), QStringLiteral("alpha")),
-        application(302, QString(), QStringLiteral("Nameless")),
-        application(303, self, QStringLiteral("Ocellan")),
+        application(5000300, QStringLiteral("zeta"), QStringLiteral("Zeta")),
+        application(5000301, QStringLiteral("org.example.Alpha"), QStringLiteral("alpha")),
+        application(5000302, QString(), QStringLiteral("Nameless")),
+        application(5000303, self, QStringLiteral("Ocellan")),
         application(
             QCoreApplication::applicationPid(), QStringLiteral("other"), QStringLiteral("Me")),
-        application(304, QStringLiteral("org.example.Tool"), QString()),
-        application(305, QStringLiteral("beta"), QStringLiteral("Beta Sample")),
+        application(5000304, QStringLiteral("org.example.Tool"), QString()),
+        application(5000305, QStringLiteral("beta"), QStringLiteral("Beta Sample")),
     };
 }
 
@@ -106,8 +108,8 @@ void AttachWindowControllerTest::listsOfferedApplicationsSortedByDisplayName()
     // Not: no identifier, this application's identifier, this process. An empty name shows
     // the identifier.
     QCOMPARE(listedNames(chooser),
-        QStringList({ QStringLiteral("alpha (301)"), QStringLiteral("Beta Sample (305)"),
-            QStringLiteral("org.example.Tool (304)"), QStringLiteral("Zeta (300)") }));
+        QStringList({ QStringLiteral("alpha (5000301)"), QStringLiteral("Beta Sample (5000305)"),
+            QStringLiteral("org.example.Tool (5000304)"), QStringLiteral("Zeta (5000300)") }));
     QVERIFY(!chooser.tableView()->model()->index(0, 0).data(Qt::DecorationRole).isNull());
 }
 
@@ -117,11 +119,11 @@ void AttachWindowControllerTest::searchNarrowsTheListButNeverOffersThisApplicati
     QTest::addColumn<QStringList>("listed");
 
     QTest::newRow("case-insensitive part of the name")
-        << QStringLiteral("SAMP") << QStringList({ QStringLiteral("Beta Sample (305)") });
+        << QStringLiteral("SAMP") << QStringList({ QStringLiteral("Beta Sample (5000305)") });
     QTest::newRow("process identifier")
-        << QStringLiteral("(300") << QStringList({ QStringLiteral("Zeta (300)") });
-    QTest::newRow("identifier shown for an empty name")
-        << QStringLiteral("example") << QStringList({ QStringLiteral("org.example.Tool (304)") });
+        << QStringLiteral("(5000300") << QStringList({ QStringLiteral("Zeta (5000300)") });
+    QTest::newRow("identifier shown for an empty name") << QStringLiteral(
+        "example") << QStringList({ QStringLiteral("org.example.Tool (5000304)") });
     QTest::newRow("this application stays out") << QStringLiteral("Ocellan") << QStringList();
     QTest::newRow("this process stays out") << QStringLiteral("Me (") << QStringList();
     QTest::newRow("without identifier stays out") << QStringLiteral("Nameless") << QStringList();
@@ -147,19 +149,19 @@ void AttachWindowControllerTest::followsApplicationsThatStartAndEnd()
     workspace.refresh();
     PZAttachWindowController chooser(&workspace);
     chooser.applicationsController()->setSelectionIndexes(platform::IndexSet(1));
-    QCOMPARE(
-        chooser.tableView()->currentIndex().data().toString(), QStringLiteral("Beta Sample (305)"));
+    QCOMPARE(chooser.tableView()->currentIndex().data().toString(),
+        QStringLiteral("Beta Sample (5000305)"));
 
     m_listed.removeAt(0);
-    m_listed.append(application(306, QStringLiteral("gamma"), QStringLiteral("Gamma")));
+    m_listed.append(application(5000306, QStringLiteral("gamma"), QStringLiteral("Gamma")));
     workspace.refresh();
 
     QCOMPARE(listedNames(chooser),
-        QStringList({ QStringLiteral("alpha (301)"), QStringLiteral("Beta Sample (305)"),
-            QStringLiteral("Gamma (306)"), QStringLiteral("org.example.Tool (304)") }));
+        QStringList({ QStringLiteral("alpha (5000301)"), QStringLiteral("Beta Sample (5000305)"),
+            QStringLiteral("Gamma (5000306)"), QStringLiteral("org.example.Tool (5000304)") }));
     // The selected application stays selected, in the list as in the controller.
     QCOMPARE(chooser.tableView()->selectionModel()->selectedRows().value(0).data().toString(),
-        QStringLiteral("Beta Sample (305)"));
+        QStringLiteral("Beta Sample (5000305)"));
 }
 
 void AttachWindowControllerTest::followsTheWorkspaceOnlyWhileShown()
@@ -177,7 +179,7 @@ void AttachWindowControllerTest::followsTheWorkspaceOnlyWhileShown()
     QVERIFY(workspace.isFollowing());
     QCOMPARE(listedNames(chooser).size(), 4);
     // Read again while shown: an application that starts appears without a new showing.
-    m_listed.append(application(306, QStringLiteral("gamma"), QStringLiteral("Gamma")));
+    m_listed.append(application(5000306, QStringLiteral("gamma"), QStringLiteral("Gamma")));
     QTRY_COMPARE_WITH_TIMEOUT(listedNames(chooser).size(), 5, 20000);
 
     chooser.cancel();
@@ -224,7 +226,7 @@ void AttachWindowControllerTest::waysOut_data()
     QTest::addColumn<int>("returnCode");
     QTest::addColumn<QStringList>("told");
 
-    const QStringList selected { QStringLiteral("select Beta Sample (305)") };
+    const QStringList selected { QStringLiteral("select Beta Sample (5000305)") };
     const QStringList cancelled { QStringLiteral("cancel") };
     for (const bool asSheet : { true, false }) {
         const char *kind = asSheet ? "sheet" : "window";
@@ -233,7 +235,7 @@ void AttachWindowControllerTest::waysOut_data()
         QTest::addRow("%s: escape", kind) << asSheet << "escape" << 0 << cancelled;
         QTest::addRow("%s: double-click a row", kind)
             << asSheet << "double-click row" << 1
-            << QStringList({ QStringLiteral("select org.example.Tool (304)") });
+            << QStringList({ QStringLiteral("select org.example.Tool (5000304)") });
         QTest::addRow("%s: double-click below the rows", kind)
             << asSheet << "double-click below" << 1 << QStringList();
     }
@@ -309,7 +311,7 @@ void AttachWindowControllerTest::returnAttachesTheSelectedApplication()
     QTest::keyClick(chooser.searchField(), Qt::Key_Down);
     QTest::keyClick(chooser.searchField(), Qt::Key_Return);
 
-    QCOMPARE(delegate.calls, QStringList({ QStringLiteral("select Beta Sample (305)") }));
+    QCOMPARE(delegate.calls, QStringList({ QStringLiteral("select Beta Sample (5000305)") }));
     QVERIFY(!chooser.isVisible());
 }
 
@@ -340,9 +342,9 @@ void AttachWindowControllerTest::rowToolTipTellsTheApplicationIdentifier()
     PZAttachWindowController chooser(&workspace);
     chooser.show();
     QVERIFY(QTest::qWaitForWindowExposed(&chooser));
-    QCOMPARE(chooser.rowTitle(0), QStringLiteral("alpha (301)"));
+    QCOMPARE(chooser.rowTitle(0), QStringLiteral("alpha (5000301)"));
     const QString expected
-        = QStringLiteral("alpha (301)\nApplication identifier: org.example.Alpha");
+        = QStringLiteral("alpha (5000301)\nApplication identifier: org.example.Alpha");
 
     QAbstractItemView *list = chooser.tableView();
     const QRect row = list->visualRect(list->model()->index(0, 0));
@@ -360,11 +362,11 @@ void AttachWindowControllerTest::marksConnectedApplications()
     PZWorkspace workspace([this] { return m_listed; });
     workspace.refresh();
     PZAttachWindowController chooser(&workspace);
-    QCOMPARE(chooser.rowTitle(1), QStringLiteral("Beta Sample (305)"));
+    QCOMPARE(chooser.rowTitle(1), QStringLiteral("Beta Sample (5000305)"));
     chooser.setConnectedProcessSource(
-        [](qint64 processIdentifier) { return processIdentifier == 305; });
-    QCOMPARE(chooser.rowTitle(1), QStringLiteral("Beta Sample (305) \u2014 connected"));
-    QCOMPARE(chooser.rowTitle(0), QStringLiteral("alpha (301)"));
+        [](qint64 processIdentifier) { return processIdentifier == 5000305; });
+    QCOMPARE(chooser.rowTitle(1), QStringLiteral("Beta Sample (5000305) \u2014 connected"));
+    QCOMPARE(chooser.rowTitle(0), QStringLiteral("alpha (5000301)"));
     QCOMPARE(chooser.rowTitle(4), QString());
     // The list draws the rows as titled.
     QStyleOptionViewItem option;
