@@ -36,8 +36,9 @@ cd "$build_dir"
 status=0
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "${OCELLAN_JOBS:-$(nproc)}" "$@" || status=$?
 # Test functions that skipped themselves, with their reasons, so that none passes unseen. The
-# functions that only a test's own child process runs skip in the test itself; they are left out.
-skipped=$(awk '/^SKIP   :/ && !/runs only as the child of/ {
+# functions that only a test's own child process runs skip in the test itself, and those of a
+# shard run in another shard; they are left out.
+skipped=$(awk '/^SKIP   :/ && !/runs only as the child of|runs in another shard|No row of this table in this shard/ {
     print "  " $0; if ((getline line) > 0) print "  " line }' Testing/Temporary/LastTest.log 2>/dev/null || true)
 if [ -n "$skipped" ]; then
     echo "Skipped test functions:"

@@ -40,17 +40,40 @@ QByteArray statusOf(const QString &path)
 QList<int> pending(qint64 processIdentifier)
 {
     const QString process = QStringLiteral("/proc/%1").arg(processIdentifier);
-    // Signals for the process wait in its shared set; one sent to a thread, in the thread's.
-    quint64 set = signalSet(statusOf(process + QStringLiteral("/status")), "ShdPnd:");
     const QStringList threads
         = QDir(process + QStringLiteral("/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString &thread : threads)
-        set |= signalSet(
-            statusOf(process + QStringLiteral("/task/") + thread + QStringLiteral("/status")),
-            "SigPnd:");
+    QList<QByteArray> threadStatuses;
+    for (const QString &thread : threads) {
+        const QByteArray status
+            = statusOf(process + QStringLiteral("/task/") + thread + QStringLiteral("/status"));
+        // A thread that ended since the folder was listed blocks nothing and has nothing.
+        if (!status.isEmpty())
+            threadStatuses.append(status);
+    }
+    return pendingIn(statusOf(process + QStringLiteral("/status")), threadStatuses);
+}
+
+QList<int> pendingIn(const QByteArray &processStatus, const QList<QByteArray> &threadStatuses)
+{
+    if (processStatus.isEmpty())
+        return {};
+    // Ignored signals are the process's, as are its shared ones (sent to the process); the
+    // process's own status speaks for its first thread when no thread could be read.
+    const quint64 ignored = signalSet(processStatus, "SigIgn:");
+    const QList<QByteArray> threads
+        = threadStatuses.isEmpty() ? QList<QByteArray> { processStatus } : threadStatuses;
+    quint64 blockedByEvery = ~quint64(0);
+    quint64 acted = 0;
+    for (const QByteArray &thread : threads) {
+        const quint64 blocked = signalSet(thread, "SigBlk:");
+        blockedByEvery &= blocked;
+        acted |= signalSet(thread, "SigPnd:") & ~blocked;
+    }
+    acted |= signalSet(processStatus, "ShdPnd:") & ~blockedByEvery;
+    acted &= ~ignored;
     QList<int> found;
     for (const int signal : terminalSignals) {
-        if (set & (quint64(1) << (signal - 1)))
+        if (acted & (quint64(1) << (signal - 1)))
             found.append(signal);
     }
     return found;
@@ -58,8 +81,12 @@ QList<int> pending(qint64 processIdentifier)
 
 ProcessState stateOf(qint64 processIdentifier)
 {
-    const QByteArray state
-        = statusField(statusOf(QStringLiteral("/proc/%1/status").arg(processIdentifier)), "State:");
+    return stateIn(statusOf(QStringLiteral("/proc/%1/status").arg(processIdentifier)));
+}
+
+ProcessState stateIn(const QByteArray &processStatus)
+{
+    const QByteArray state = statusField(processStatus, "State:");
     // "T (stopped)" by a stop signal; "t (tracing stop)" is a debugger's hold, which ends.
     if (state.startsWith('T'))
         return ProcessState::Stopped;

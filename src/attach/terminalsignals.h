@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -9,9 +10,13 @@
 // for them first.
 namespace PZTerminalSignals {
 
-// Those pending in the process, for it or for one of its threads, in signal order; none when
-// the process cannot be read.
+// Those pending in the process that it will act on, in signal order; none when the process
+// cannot be read. One sent to the process counts when some thread does not block it, one sent
+// to a thread when that thread does not; an ignored one never does.
 QList<int> pending(qint64 processIdentifier);
+// The same, read from the text of the process's status file (/proc/PID/status) and of each of
+// its threads' (/proc/PID/task/TID/status).
+QList<int> pendingIn(const QByteArray &processStatus, const QList<QByteArray> &threadStatuses);
 // What the person did, for a sentence: "an interrupt (Ctrl+C)".
 QString describe(int signal);
 
@@ -20,5 +25,7 @@ QString describe(int signal);
 enum class ProcessState { Running, Stopped, Gone };
 // Gone also when it has ended and its parent has not yet collected it, or cannot be read.
 ProcessState stateOf(qint64 processIdentifier);
+// The same, read from the text of the process's status file.
+ProcessState stateIn(const QByteArray &processStatus);
 
 } // namespace PZTerminalSignals

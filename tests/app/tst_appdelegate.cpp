@@ -13,6 +13,7 @@
 #include "platform/assertion.h"
 #include "platform/guardedcall.h"
 #include "platform/userdefaults.h"
+#include "support/testkit/unusedprocess.h"
 #include "uikit/alert.h"
 
 #include "ocellan_version.h"
@@ -475,7 +476,7 @@ void AppDelegateTest::quitWithConnectedTargetsEndsQuietly()
     PZMainWindowController *controller = m_delegate->createMainWindowController();
     QList<QPointer<PZInterfaceServer>> servers;
     for (int index = 0; index < targets; ++index) {
-        PZInterfaceServer *server = connectPeer(7001 + index);
+        PZInterfaceServer *server = connectPeer(testkit::unusedProcess(7001 + index));
         QVERIFY(server);
         servers.append(server);
     }
@@ -563,7 +564,7 @@ void AppDelegateTest::windowManagerShowsTheTitleAsItIs()
     PZAppDelegate::setUpApplication();
     m_delegate->showMainWindow();
     QVERIFY(QTest::qWaitForWindowExposed(mainWindow()));
-    PZInterfaceServer *target = connectPeer(7003);
+    PZInterfaceServer *target = connectPeer(testkit::unusedProcess(7003));
     QVERIFY(target);
     m_delegate->createMainWindowController()->setSelectedServer(target);
     const QString title = mainWindow()->windowTitle();

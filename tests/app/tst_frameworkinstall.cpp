@@ -579,6 +579,25 @@ void FrameworkInstallTest::saveButtonReadsSaveOverAFramework()
             QStringLiteral("\u201c%1\u201d already exists. Do you want to replace it?")
                 .arg(replaces));
         QVERIFY(panel->isVisible());
+        // Cancel replaces nothing: the panel stays, with the name still chosen.
+        QAbstractButton *cancel = buttonTitled(question, QStringLiteral("Cancel"));
+        QVERIFY(cancel);
+        cancel->click();
+        QTRY_VERIFY(!visibleAlert(window));
+        QVERIFY(panel->isVisible());
+        QCOMPARE(QFileInfo(panel->selectedFiles().value(0)).fileName(), replaces);
+        // Replace puts this version's framework in the place of the one named.
+        QSignalSpy finished(m_delegate.get(), &PZAppDelegate::frameworkInstallFinished);
+        accept->click();
+        QTRY_VERIFY((question = visibleAlert(window)));
+        QAbstractButton *replace = buttonTitled(question, QStringLiteral("Replace"));
+        QVERIFY(replace);
+        replace->click();
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(finished.constLast().constFirst().value<PZFrameworkInstaller::Result>().status,
+            PZFrameworkInstaller::Result::Installed);
+        QCOMPARE(PZFrameworkInstaller::frameworkVersion(userFolder + u'/' + replaces),
+            QStringLiteral(OCELLAN_SHORT_VERSION));
     } else if (!enters.isEmpty()) {
         accept->click();
         QTRY_COMPARE(QDir(panel->directory()).canonicalPath(),

@@ -21,6 +21,7 @@
 #include "samplesession.h"
 #include "samplewindow.h"
 #include "support/testkit/testpaths.h"
+#include "support/testkit/unusedprocess.h"
 #include "testpeer/peer.h"
 #include "wire/names.h"
 
@@ -46,6 +47,8 @@
 #include <memory>
 
 namespace {
+
+using testkit::unusedProcess;
 
 using apptesting::makePeer;
 using apptesting::menuCommand;
@@ -203,7 +206,7 @@ void MainWindowWithSampleTest::refreshesTheTreeEveryTwoSeconds()
 void MainWindowWithSampleTest::nextRefreshWaitsForTheFirstTreeOfANewTarget()
 {
     QVERIFY(m_controller->automaticallyRefresh());
-    constexpr qint64 pid = 500;
+    constexpr qint64 pid = unusedProcess(500);
     m_peers.push_back(makePeer({ { QStringLiteral("processIdentifier"), pid } }));
     testpeer::Peer *peer = m_peers.back().get();
     peer->holdAnswersTo({ QStringLiteral("get-components") });
@@ -453,7 +456,7 @@ void MainWindowWithSampleTest::otherTargetsLeavingKeepTheSelectedRefreshAndUndo(
     platform::UndoManager *undoManager = platform::undoManager(m_controller->window());
     QTRY_VERIFY(undoManager->canUndo());
 
-    constexpr qint64 other = 300;
+    constexpr qint64 other = unusedProcess(300);
     m_peers.push_back(makePeer({ { QStringLiteral("processIdentifier"), other } }));
     m_peers.back()->connectToListener(QStringLiteral("127.0.0.1"), m_controller->service()->port());
     QTRY_VERIFY(m_session.readyServerOfProcess(other));
@@ -502,7 +505,7 @@ void MainWindowWithSampleTest::undoActsOnTheSelectedTargetsEditsOnly()
     editTitle(QStringLiteral("Edited"));
     QTRY_COMPARE(live->text(), QStringLiteral("Edited"));
 
-    PZInterfaceServer *peer = selectPeer(300);
+    PZInterfaceServer *peer = selectPeer(unusedProcess(300));
     QVERIFY(peer);
     QAction *undo = menuCommand(m_controller->window(), QStringLiteral("undo"));
     QVERIFY(undo);
@@ -536,7 +539,7 @@ void MainWindowWithSampleTest::editOfATargetNotShownJoinsItsOwnHistory()
     QVERIFY(button);
     auto *live = m_sample->findChild<QPushButton *>(QStringLiteral("pushButton"));
     QVERIFY(live);
-    QVERIFY(selectPeer(300));
+    QVERIFY(selectPeer(unusedProcess(300)));
 
     platform::setValue(button.get(), QStringLiteral("Edited"), QStringLiteral("title"));
     QTRY_COMPARE(live->text(), QStringLiteral("Edited"));
@@ -552,11 +555,11 @@ void MainWindowWithSampleTest::editOfATargetNotShownJoinsItsOwnHistory()
 void MainWindowWithSampleTest::undoStepsOfATargetLeaveWithIt()
 {
     PZInterfaceServer *sample = m_controller->selectedServer();
-    QVERIFY(selectPeer(300));
+    QVERIFY(selectPeer(unusedProcess(300)));
     editPeerWindowTitle(QStringLiteral("Renamed"));
     QVERIFY(menuCommand(m_controller->window(), QStringLiteral("undo"))->isEnabled());
     m_peers.back()->close();
-    QTRY_VERIFY(!m_session.readyServerOfProcess(300));
+    QTRY_VERIFY(!m_session.readyServerOfProcess(unusedProcess(300)));
     QTRY_COMPARE(m_controller->selectedServer(), sample);
     QAction *undo = menuCommand(m_controller->window(), QStringLiteral("undo"));
     QVERIFY(!undo->isEnabled());
@@ -568,7 +571,7 @@ void MainWindowWithSampleTest::undoStepsOfATargetLeaveWithIt()
 // again once it is the selected target again.
 void MainWindowWithSampleTest::onlyTheSelectedTargetHighlightsItsSelection()
 {
-    PZInterfaceServer *first = selectPeer(300);
+    PZInterfaceServer *first = selectPeer(unusedProcess(300));
     QVERIFY(first);
     testpeer::Peer *firstPeer = m_peers.back().get();
     PZInterfaceTreeNode *window
@@ -666,7 +669,7 @@ void MainWindowWithSampleTest::openTargetListKeepsTheRowsOfTargetsThatStay()
     const int count = popUp->count();
     popUp->showPopup();
     const auto hide = qScopeGuard([popUp] { popUp->hidePopup(); });
-    for (const qint64 process : { 4301, 4302 }) {
+    for (const qint64 process : { unusedProcess(4301), unusedProcess(4302) }) {
         m_peers.push_back(makePeer({ { QStringLiteral("processIdentifier"), process } }));
         m_peers.back()->connectToListener(
             QStringLiteral("127.0.0.1"), m_controller->service()->port());
@@ -686,11 +689,12 @@ void MainWindowWithSampleTest::versionWarningShowsOncePerTargetProcess()
     platform::UndoManager *undoManager = platform::undoManager(m_controller->window());
     QTRY_VERIFY(undoManager->canUndo());
     const QVariantMap old { { QStringLiteral("version"), QStringLiteral("0.0") },
-        { QStringLiteral("processIdentifier"), 4242 } };
+        { QStringLiteral("processIdentifier"), unusedProcess(4242) } };
     const auto oldVersionKept = [this] {
         const QList<PZInterfaceServer *> servers = m_controller->servers();
-        return std::any_of(servers.cbegin(), servers.cend(),
-            [](const PZInterfaceServer *server) { return server->processIdentifier() == 4242; });
+        return std::any_of(servers.cbegin(), servers.cend(), [](const PZInterfaceServer *server) {
+            return server->processIdentifier() == unusedProcess(4242);
+        });
     };
     for (int attempt = 0; attempt < 2; ++attempt) {
         m_peers.push_back(makePeer(old));
@@ -702,7 +706,7 @@ void MainWindowWithSampleTest::versionWarningShowsOncePerTargetProcess()
         QCOMPARE(visibleAlerts(m_controller->window()), 1);
     }
     QCOMPARE(m_controller->selectedServer(), selected);
-    QVERIFY(!m_session.readyServerOfProcess(4242));
+    QVERIFY(!m_session.readyServerOfProcess(unusedProcess(4242)));
     QVERIFY(undoManager->canUndo());
     QVERIFY(m_controller->isRefreshScheduled());
 
@@ -712,7 +716,7 @@ void MainWindowWithSampleTest::versionWarningShowsOncePerTargetProcess()
         alert->close();
     QTRY_COMPARE(visibleAlerts(m_controller->window()), 0);
     m_peers.push_back(makePeer({ { QStringLiteral("version"), QStringLiteral("0.0") },
-        { QStringLiteral("processIdentifier"), 4343 } }));
+        { QStringLiteral("processIdentifier"), unusedProcess(4343) } }));
     m_peers.back()->connectToListener(QStringLiteral("127.0.0.1"), m_controller->service()->port());
     QTRY_COMPARE(visibleAlerts(m_controller->window()), 1);
 }
@@ -805,7 +809,7 @@ void MainWindowWithSampleTest::connectToApplicationPrefersTheProcess()
     QCOMPARE(m_controller->selectedServer()->processIdentifier(), first.processId());
     QVERIFY(m_controller->selectedServer()->selectionMode());
     // A process that is not connected is not stood in for by another of its application.
-    QVERIFY(!m_controller->connectToApplication(identifier, false, 999));
+    QVERIFY(!m_controller->connectToApplication(identifier, false, unusedProcess(999)));
     QCOMPARE(m_controller->selectedServer()->processIdentifier(), first.processId());
     QVERIFY(!m_controller->connectToApplication(QStringLiteral("org.example.none"), false));
     QCOMPARE(m_controller->selectedServer()->processIdentifier(), first.processId());
@@ -869,10 +873,10 @@ void MainWindowWithSampleTest::connectByIdentifierAwaitsAVerifiedClaim()
 {
     PZInterfaceServer *sample = m_controller->selectedServer();
     const QString identifier = QStringLiteral("org.example.sample");
-    m_peers.push_back(makePeer({ { QStringLiteral("processIdentifier"), 100 } }));
+    m_peers.push_back(makePeer({ { QStringLiteral("processIdentifier"), unusedProcess(100) } }));
     m_peers.back()->connectToListener(QStringLiteral("127.0.0.1"), m_controller->service()->port());
-    QTRY_VERIFY(m_session.readyServerOfProcess(100));
-    QPointer<PZInterfaceServer> posing = m_session.readyServerOfProcess(100);
+    QTRY_VERIFY(m_session.readyServerOfProcess(unusedProcess(100)));
+    QPointer<PZInterfaceServer> posing = m_session.readyServerOfProcess(unusedProcess(100));
     QTRY_COMPARE(posing->processClaim(), PZInterfaceServer::ProcessClaim::NotOwned);
 
     // Asked for with selection mode, which the chosen target is put in once it comes.
@@ -907,7 +911,7 @@ void MainWindowWithSampleTest::connectByIdentifierAwaitsAVerifiedClaim()
     QTRY_VERIFY(real->receivedCommands().contains(QStringLiteral("set-selection-mode")));
     QVERIFY(posing);
 
-    QVERIFY(!m_controller->connectToApplication(identifier, false, 100));
+    QVERIFY(!m_controller->connectToApplication(identifier, false, unusedProcess(100)));
     QCOMPARE(m_controller->selectedServer(), realServer());
 }
 
@@ -936,7 +940,7 @@ void MainWindowWithSampleTest::remoteTargetIsNeverSelectedWhileRemoteConnections
         = menuCommand(m_controller->window(), QStringLiteral("toggleAllowRemoteConnections"));
     allow->trigger();
     QVERIFY(m_controller->allowRemoteConnections());
-    m_peers.push_back(makePeer({ { QStringLiteral("processIdentifier"), 300 },
+    m_peers.push_back(makePeer({ { QStringLiteral("processIdentifier"), unusedProcess(300) },
         { QStringLiteral("bundleIdentifier"), identifier } }));
     // The peer stands for one on another host.
     const QString standIn = QStringLiteral("127.0.0.2");
@@ -944,8 +948,8 @@ void MainWindowWithSampleTest::remoteTargetIsNeverSelectedWhileRemoteConnections
     const auto ordinary = qScopeGuard([] { PZServer::setRemoteStandInAddress({}); });
     m_peers.back()->connectToListener(
         QStringLiteral("127.0.0.1"), m_controller->service()->port(), standIn);
-    QTRY_VERIFY(m_session.readyServerOfProcess(300));
-    PZInterfaceServer *remote = m_session.readyServerOfProcess(300);
+    QTRY_VERIFY(m_session.readyServerOfProcess(unusedProcess(300)));
+    PZInterfaceServer *remote = m_session.readyServerOfProcess(unusedProcess(300));
     QVERIFY(!remote->isLocal());
     QComboBox *targets = m_controller->componentOutlineController()->serversPopUpButton();
     const auto listed = [targets, remote] {
@@ -959,10 +963,10 @@ void MainWindowWithSampleTest::remoteTargetIsNeverSelectedWhileRemoteConnections
 
     allow->trigger();
     QVERIFY(!m_controller->allowRemoteConnections());
-    QVERIFY(m_session.readyServerOfProcess(300));
+    QVERIFY(m_session.readyServerOfProcess(unusedProcess(300)));
     QTRY_VERIFY(!listed());
     QVERIFY(!m_controller->connectToApplication(identifier, false));
-    QVERIFY(!m_controller->connectToApplication(identifier, true, 300));
+    QVERIFY(!m_controller->connectToApplication(identifier, true, unusedProcess(300)));
     QCOMPARE(m_controller->selectedServer(), sample);
     QVERIFY(!remote->selectionMode());
 
@@ -975,10 +979,10 @@ void MainWindowWithSampleTest::remoteTargetIsNeverSelectedWhileRemoteConnections
 void MainWindowWithSampleTest::selectingAnotherTargetEndsTheFormersSelectionMode()
 {
     PZInterfaceServer *sample = m_controller->selectedServer();
-    m_peers.push_back(makePeer({ { QStringLiteral("processIdentifier"), 100 } }));
+    m_peers.push_back(makePeer({ { QStringLiteral("processIdentifier"), unusedProcess(100) } }));
     m_peers.back()->connectToListener(QStringLiteral("127.0.0.1"), m_controller->service()->port());
-    QTRY_VERIFY(m_session.readyServerOfProcess(100));
-    m_controller->chooseServer(m_session.readyServerOfProcess(100), true);
+    QTRY_VERIFY(m_session.readyServerOfProcess(unusedProcess(100)));
+    m_controller->chooseServer(m_session.readyServerOfProcess(unusedProcess(100)), true);
     PZInterfaceServer *peer = m_controller->selectedServer();
     QVERIFY(peer->selectionMode());
     // The selection mode the peer was last told.

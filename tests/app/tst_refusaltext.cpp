@@ -125,10 +125,20 @@ void RefusalTextTest::sentenceFromWhatTheInspectorShows_data()
     QTest::newRow("a number below the bounds")
         << PZEditRefusal { RefusalKind::BadValue, {}, {} } << QVariant(-1.5) << bounded
         << "-1.5 is not a value for \u201cCurrent\u201d of QLabel, which takes 0 to 200";
-    // Within them, the bounds are not why.
+    // Within them, the bounds are not why; nor are bounds the wrong way round.
     QTest::newRow("a number within the bounds")
         << PZEditRefusal { RefusalKind::BadValue, {}, {} } << QVariant(42.7) << bounded
         << "42.7 is not a value for \u201cCurrent\u201d of QLabel";
+    QTest::newRow("a number at the maximum") << PZEditRefusal { RefusalKind::BadValue, {},
+        {} } << QVariant(200) << bounded << "200 is not a value for \u201cCurrent\u201d of QLabel";
+    QTest::newRow("a number at the minimum") << PZEditRefusal { RefusalKind::BadValue, {},
+        {} } << QVariant(0.0) << bounded << "0 is not a value for \u201cCurrent\u201d of QLabel";
+    PZShownKey reversed(QStringLiteral("Current"));
+    reversed.minimum = 200.0;
+    reversed.maximum = 0;
+    QTest::newRow("a number past bounds the wrong way round")
+        << PZEditRefusal { RefusalKind::BadValue, {}, {} } << QVariant(250) << reversed
+        << "250 is not a value for \u201cCurrent\u201d of QLabel";
     QTest::newRow("a value the application kept")
         << PZEditRefusal { RefusalKind::BadValue, QString(wire::keptOwnValueDetail), {} }
         << QVariant(QStringLiteral("Component")) << PZShownKey(QStringLiteral("Title"))

@@ -170,6 +170,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void noTargetUntilOneIsListed();
+    void rowsFollowTheListedTargets();
     void targetWhoseConnectionEndedShowsNotConnected();
     void connectToggleShowsTheListener();
     void largeSelectionIsReadOverTurnsAndANewerOneWins();
@@ -303,6 +304,34 @@ void TargetListTest::noTargetUntilOneIsListed()
     QCOMPARE(m_targets->selections,
         (QList<PZInterfaceServer *> { first, static_cast<PZInterfaceServer *>(nullptr) }));
     QVERIFY(!showsTheOutline());
+}
+
+// The list has a row per target listed, in their order: one listed before those already there
+// gets a row of its own at the top, and the chosen target keeps its row wherever it moves.
+void TargetListTest::rowsFollowTheListedTargets()
+{
+    PZInterfaceServer *a = connectPeer();
+    PZInterfaceServer *b = connectPeer();
+    PZInterfaceServer *c = connectPeer();
+    QVERIFY(a && b && c);
+    const QComboBox *popUp = m_outline->serversPopUpButton();
+    const auto rows = [popUp] {
+        QList<PZInterfaceServer *> shown;
+        for (int row = 0; row < popUp->count(); ++row)
+            shown.append(
+                qobject_cast<PZInterfaceServer *>(platform::objectValue(popUp->itemData(row))));
+        return shown;
+    };
+    m_outline->setServers(listOf({ b }));
+    QCOMPARE(m_outline->selectedServer(), b);
+    const QList<QList<PZInterfaceServer *>> lists { { a, b }, { a, b, c }, { b, c }, { c, a, b },
+        { b } };
+    for (const QList<PZInterfaceServer *> &listed : lists) {
+        m_outline->setServers(listOf(listed));
+        QCOMPARE(rows(), listed);
+        QCOMPARE(m_outline->selectedServer(), b);
+        QCOMPARE(popUp->currentIndex(), listed.indexOf(b));
+    }
 }
 
 // Until the main window removes it, a target whose connection ended stays chosen in the list,

@@ -145,6 +145,9 @@ void AttachTaskTest::outcomes_data()
         << "already_loaded.transcript" << true << QString();
     QTest::newRow("attach refused")
         << "attach_refused.transcript" << false << "Could not attach to application";
+    // lldb holds another process than the one asked for: nothing is run there.
+    QTest::newRow("another process held")
+        << "another_process.transcript" << false << "Could not attach to application";
     // The first reply shows the target's path, which is the target's to choose.
     QTest::newRow("target path that reads like a refusal")
         << "refusal_in_target_path.transcript" << true << QString();

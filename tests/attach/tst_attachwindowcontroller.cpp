@@ -86,15 +86,17 @@ private:
 void AttachWindowControllerTest::init()
 {
     const QString self = PZRunningApplication::currentApplicationIdentifier();
+    // Process numbers above the largest the kernel hands out (2^22): never this test's own,
+    // which the chooser leaves out.
     m_listed = {
-        application(300, QStringLiteral("zeta"), QStringLiteral("Zeta")),
-        application(301, QStringLiteral("org.example.Alpha"), QStringLiteral("alpha")),
-        application(302, QString(), QStringLiteral("Nameless")),
-        application(303, self, QStringLiteral("Ocellan")),
+        application(5000300, QStringLiteral("zeta"), QStringLiteral("Zeta")),
+        application(5000301, QStringLiteral("org.example.Alpha"), QStringLiteral("alpha")),
+        application(5000302, QString(), QStringLiteral("Nameless")),
+        application(5000303, self, QStringLiteral("Ocellan")),
         application(
             QCoreApplication::applicationPid(), QStringLiteral("other"), QStringLiteral("Me")),
-        application(304, QStringLiteral("org.example.Tool"), QString()),
-        application(305, QStringLiteral("beta"), QStringLiteral("Beta Sample")),
+        application(5000304, QStringLiteral("org.example.Tool"), QString()),
+        application(5000305, QStringLiteral("beta"), QStringLiteral("Beta Sample")),
     };
 }
 
@@ -107,8 +109,8 @@ void AttachWindowControllerTest::listsOfferedApplicationsSortedByDisplayName()
     // Not: no identifier, this application's identifier, this process. An empty name shows
     // the identifier.
     QCOMPARE(listedNames(chooser),
-        QStringList({ QStringLiteral("alpha (301)"), QStringLiteral("Beta Sample (305)"),
-            QStringLiteral("org.example.Tool (304)"), QStringLiteral("Zeta (300)") }));
+        QStringList({ QStringLiteral("alpha (5000301)"), QStringLiteral("Beta Sample (5000305)"),
+            QStringLiteral("org.example.Tool (5000304)"), QStringLiteral("Zeta (5000300)") }));
     QVERIFY(!chooser.tableView()->model()->index(0, 0).data(Qt::DecorationRole).isNull());
 }
 
@@ -118,11 +120,11 @@ void AttachWindowControllerTest::searchNarrowsTheListButNeverOffersThisApplicati
     QTest::addColumn<QStringList>("listed");
 
     QTest::newRow("case-insensitive part of the name")
-        << QStringLiteral("SAMP") << QStringList({ QStringLiteral("Beta Sample (305)") });
+        << QStringLiteral("SAMP") << QStringList({ QStringLiteral("Beta Sample (5000305)") });
     QTest::newRow("process identifier")
-        << QStringLiteral("(300") << QStringList({ QStringLiteral("Zeta (300)") });
-    QTest::newRow("identifier shown for an empty name")
-        << QStringLiteral("example") << QStringList({ QStringLiteral("org.example.Tool (304)") });
+        << QStringLiteral("(5000300") << QStringList({ QStringLiteral("Zeta (5000300)") });
+    QTest::newRow("identifier shown for an empty name") << QStringLiteral(
+        "example") << QStringList({ QStringLiteral("org.example.Tool (5000304)") });
     QTest::newRow("this application stays out") << QStringLiteral("Ocellan") << QStringList();
     QTest::newRow("this process stays out") << QStringLiteral("Me (") << QStringList();
     QTest::newRow("without identifier stays out") << QStringLiteral("Nameless") << QStringList();
@@ -148,19 +150,19 @@ void AttachWindowControllerTest::followsApplicationsThatStartAndEnd()
     workspace.refresh();
     PZAttachWindowController chooser(&workspace);
     chooser.applicationsController()->setSelectionIndexes(platform::IndexSet(1));
-    QCOMPARE(
-        chooser.tableView()->currentIndex().data().toString(), QStringLiteral("Beta Sample (305)"));
+    QCOMPARE(chooser.tableView()->currentIndex().data().toString(),
+        QStringLiteral("Beta Sample (5000305)"));
 
     m_listed.removeAt(0);
-    m_listed.append(application(306, QStringLiteral("gamma"), QStringLiteral("Gamma")));
+    m_listed.append(application(5000306, QStringLiteral("gamma"), QStringLiteral("Gamma")));
     workspace.refresh();
 
     QCOMPARE(listedNames(chooser),
-        QStringList({ QStringLiteral("alpha (301)"), QStringLiteral("Beta Sample (305)"),
-            QStringLiteral("Gamma (306)"), QStringLiteral("org.example.Tool (304)") }));
+        QStringList({ QStringLiteral("alpha (5000301)"), QStringLiteral("Beta Sample (5000305)"),
+            QStringLiteral("Gamma (5000306)"), QStringLiteral("org.example.Tool (5000304)") }));
     // The selected application stays selected, in the list as in the controller.
     QCOMPARE(chooser.tableView()->selectionModel()->selectedRows().value(0).data().toString(),
-        QStringLiteral("Beta Sample (305)"));
+        QStringLiteral("Beta Sample (5000305)"));
 }
 
 void AttachWindowControllerTest::followsTheWorkspaceOnlyWhileShown()
@@ -178,7 +180,7 @@ void AttachWindowControllerTest::followsTheWorkspaceOnlyWhileShown()
     QVERIFY(workspace.isFollowing());
     QCOMPARE(listedNames(chooser).size(), 4);
     // Read again while shown: an application that starts appears without a new showing.
-    m_listed.append(application(306, QStringLiteral("gamma"), QStringLiteral("Gamma")));
+    m_listed.append(application(5000306, QStringLiteral("gamma"), QStringLiteral("Gamma")));
     QTRY_COMPARE_WITH_TIMEOUT(listedNames(chooser).size(), 5, 20000);
 
     chooser.cancel();
@@ -225,7 +227,7 @@ void AttachWindowControllerTest::waysOut_data()
     QTest::addColumn<int>("returnCode");
     QTest::addColumn<QStringList>("told");
 
-    const QStringList selected { QStringLiteral("select Beta Sample (305)") };
+    const QStringList selected { QStringLiteral("select Beta Sample (5000305)") };
     const QStringList cancelled { QStringLiteral("cancel") };
     for (const bool asSheet : { true, false }) {
         const char *kind = asSheet ? "sheet" : "window";
@@ -234,7 +236,7 @@ void AttachWindowControllerTest::waysOut_data()
         QTest::addRow("%s: escape", kind) << asSheet << "escape" << 0 << cancelled;
         QTest::addRow("%s: double-click a row", kind)
             << asSheet << "double-click row" << 1
-            << QStringList({ QStringLiteral("select org.example.Tool (304)") });
+            << QStringList({ QStringLiteral("select org.example.Tool (5000304)") });
         QTest::addRow("%s: double-click below the rows", kind)
             << asSheet << "double-click below" << 1 << QStringList();
     }
@@ -310,7 +312,7 @@ void AttachWindowControllerTest::returnAttachesTheSelectedApplication()
     QTest::keyClick(chooser.searchField(), Qt::Key_Down);
     QTest::keyClick(chooser.searchField(), Qt::Key_Return);
 
-    QCOMPARE(delegate.calls, QStringList({ QStringLiteral("select Beta Sample (305)") }));
+    QCOMPARE(delegate.calls, QStringList({ QStringLiteral("select Beta Sample (5000305)") }));
     QVERIFY(!chooser.isVisible());
 }
 
@@ -341,8 +343,8 @@ void AttachWindowControllerTest::rowToolTipTellsTheApplicationIdentifier_data()
     // knows only the executable, the connection what the application calls itself.
     QTest::newRow("connected")
         << QStringLiteral("alpha-probe")
-        << QStringLiteral("alpha (301) \u2014 connected\nApplication identifier: alpha-probe");
-    QTest::newRow("not connected") << QString() << QStringLiteral("alpha (301)");
+        << QStringLiteral("alpha (5000301) \u2014 connected\nApplication identifier: alpha-probe");
+    QTest::newRow("not connected") << QString() << QStringLiteral("alpha (5000301)");
 }
 
 // A row's tool tip tells the identifier that "connect" and the target list know a connected
@@ -356,7 +358,7 @@ void AttachWindowControllerTest::rowToolTipTellsTheApplicationIdentifier()
     workspace.refresh();
     PZAttachWindowController chooser(&workspace);
     chooser.setConnectedProcessSource([connected](qint64 processIdentifier) {
-        return processIdentifier == 301 && !connected.isEmpty() ? std::optional(connected)
+        return processIdentifier == 5000301 && !connected.isEmpty() ? std::optional(connected)
                                                                 : std::nullopt;
     });
     chooser.show();
@@ -380,13 +382,13 @@ void AttachWindowControllerTest::marksConnectedApplications()
     PZWorkspace workspace([this] { return m_listed; });
     workspace.refresh();
     PZAttachWindowController chooser(&workspace);
-    QCOMPARE(chooser.rowTitle(1), QStringLiteral("Beta Sample (305)"));
+    QCOMPARE(chooser.rowTitle(1), QStringLiteral("Beta Sample (5000305)"));
     chooser.setConnectedProcessSource([](qint64 processIdentifier) {
-        return processIdentifier == 305 ? std::optional<QString>(QStringLiteral("beta"))
+        return processIdentifier == 5000305 ? std::optional<QString>(QStringLiteral("beta"))
                                         : std::nullopt;
     });
-    QCOMPARE(chooser.rowTitle(1), QStringLiteral("Beta Sample (305) \u2014 connected"));
-    QCOMPARE(chooser.rowTitle(0), QStringLiteral("alpha (301)"));
+    QCOMPARE(chooser.rowTitle(1), QStringLiteral("Beta Sample (5000305) \u2014 connected"));
+    QCOMPARE(chooser.rowTitle(0), QStringLiteral("alpha (5000301)"));
     QCOMPARE(chooser.rowTitle(4), QString());
     // The list draws the rows as titled.
     QStyleOptionViewItem option;

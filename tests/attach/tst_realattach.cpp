@@ -2,8 +2,10 @@
 
 #include "attach/attachdiagnosis.h"
 #include "attach/attachtask.h"
+#include "attach/terminalsignals.h"
 #include "companion/fakeocellan.h"
 #include "support/testkit/testpaths.h"
+#include "support/testkit/testshard.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,6 +21,7 @@
 #include <memory>
 
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -40,6 +43,28 @@ QByteArray statusField(qint64 pid, const QByteArray &name)
             return line.mid(name.size() + 1).trimmed();
     }
     return {};
+}
+
+// Whether the signal is in the status's set of that name ("ShdPnd", "SigPnd").
+bool signalInSet(qint64 pid, const QByteArray &name, int signal)
+{
+    return statusField(pid, name).toULongLong(nullptr, 16) & (quint64(1) << (signal - 1));
+}
+
+// Whether a debugger holds every thread of the process in a tracing stop: a signal sent now
+// stays pending until the debugger lets a thread run.
+bool heldByDebugger(qint64 pid)
+{
+    if (statusField(pid, "TracerPid").toLongLong() == 0)
+        return false;
+    const QString task = QStringLiteral("/proc/%1/task").arg(pid);
+    const QStringList threads = QDir(task).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &thread : threads) {
+        QFile status(task + u'/' + thread + QStringLiteral("/status"));
+        if (!status.open(QIODevice::ReadOnly) || !status.readAll().contains("State:\tt"))
+            return false;
+    }
+    return !threads.isEmpty();
 }
 
 bool processHasEnded(qint64 pid)
@@ -94,6 +119,10 @@ qint64 parentOf(qint64 pid)
     return statusField(pid, "PPid").toLongLong();
 }
 
+// CTest runs the test in shards (tests/attach/CMakeLists.txt): each function without a table in
+// the shard given, the rows of each table spread over all of them.
+enum Shard { CancelSweep, SlowLoad, InterruptDuringTheLoad, KilledDriver };
+
 // A framework URL for a folder named by raw bytes, which need not be UTF-8.
 QUrl folderURL(const QByteArray &path)
 {
@@ -120,12 +149,16 @@ private Q_SLOTS:
     void interruptDuringTheLoadEndsTarget();
     void terminalSignalsDuringTheAttachReachTheTarget_data();
     void terminalSignalsDuringTheAttachReachTheTarget();
+    void blockedKeysLetTheAttachGoOn_data();
+    void blockedKeysLetTheAttachGoOn();
     void debuggerEndsWithItsKilledDriver();
 
 private:
     // Starts the loader probe, whose companion takes this long to initialise, and waits until
     // it counts rounds. It handles the given signal, when not 0.
-    bool startProbe(int initMilliseconds, int handledSignal = 0);
+    // It blocks the given signal in every thread or, with mainOnly, in its first thread only.
+    bool startProbe(
+        int initMilliseconds, int handledSignal = 0, int blockedSignal = 0, bool mainOnly = false);
     qint64 probeRounds() const { return probeCount(0); }
     // How many of the handled signal the probe caught.
     qint64 probeCaught() const { return probeCount(1); }
@@ -200,12 +233,17 @@ bool RealAttachTest::startTarget(const FakeOcellan &ocellan)
     return QTest::qWaitFor(mapsWidgets, 20000);
 }
 
-bool RealAttachTest::startProbe(int initMilliseconds, int handledSignal)
+bool RealAttachTest::startProbe(
+    int initMilliseconds, int handledSignal, int blockedSignal, bool mainOnly)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("OCELLAN_SLOW_INIT_MS"), QString::number(initMilliseconds));
     if (handledSignal != 0)
         environment.insert(QStringLiteral("OCELLAN_PROBE_HANDLED"), QString::number(handledSignal));
+    if (blockedSignal != 0)
+        environment.insert(mainOnly ? QStringLiteral("OCELLAN_PROBE_MAIN_BLOCKED")
+                                    : QStringLiteral("OCELLAN_PROBE_BLOCKED"),
+            QString::number(blockedSignal));
     m_target.setProcessEnvironment(environment);
     m_target.setProgram(testkit::binaryPath(QStringLiteral("tests/attach/ocellan-loaderprobe")));
     m_target.setArguments({ m_folder.filePath(QStringLiteral("rounds")) });
@@ -269,16 +307,16 @@ void RealAttachTest::attach_data()
     QVERIFY(library.open(QIODevice::ReadOnly));
     // A folder name that would change the command if it were not escaped.
     const QByteArray companion = library.readAll();
-    QTest::newRow("loaded from a hostile folder name")
+    testkit::ShardedRows rows;
+    rows.newRow("loaded from a hostile folder name")
         << QByteArray("we\"ird `p 1` $0 \\ \n \xc3\xa9.framework") << companion << QString();
-    QTest::newRow("loaded from a folder whose name is not UTF-8")
+    rows.newRow("loaded from a folder whose name is not UTF-8")
         << QByteArray("caf\xe9 \xff.framework") << companion << QString();
-    QTest::newRow("library refused by the loader")
+    rows.newRow("library refused by the loader")
         << QByteArray("bad.framework") << QByteArray("not a library")
         << "Could not attach to processs:\n%1/libOcellanRemote.so: file too short";
-    QTest::newRow("library missing")
-        << QByteArray("missing.framework") << QByteArray()
-        << "Could not load server framework:\nNo such file or directory";
+    rows.newRow("library missing") << QByteArray("missing.framework") << QByteArray()
+                                   << "Could not load server framework:\nNo such file or directory";
 }
 
 void RealAttachTest::attach()
@@ -332,6 +370,8 @@ void RealAttachTest::attach()
 // that they fall on every step of the dialogue, the expressions inside the target included.
 void RealAttachTest::cancelAtAnyMomentLeavesTargetRunning()
 {
+    if (!testkit::inTestShard(CancelSweep))
+        QSKIP("runs in another shard");
     const QUrl framework = QUrl::fromLocalFile(frameworkDir);
     QVERIFY(startTarget());
     if (!attachable())
@@ -393,6 +433,8 @@ void RealAttachTest::cancelAtAnyMomentLeavesTargetRunning()
 // loading; the debugger detaches once the call has finished.
 void RealAttachTest::slowLoadIsLetFinish()
 {
+    if (!testkit::inTestShard(SlowLoad))
+        QSKIP("runs in another shard");
     // Every step before the load may take seconds on a loaded machine (lldb compiles each
     // expression): the timeout leaves them room, and the load outlasts it.
     QVERIFY(startProbe(45000));
@@ -421,26 +463,27 @@ void RealAttachTest::signalsDuringTheLoadLetItFinish_data()
     QTest::addColumn<bool>("handled");
     // Whether the target is to be stopped once the debugger has let it go.
     QTest::addColumn<bool>("stops");
+    testkit::ShardedRows rows(1);
     // The user stops the target (kill -STOP, a debugger's "stop") while it is attached: the
     // debugger's own stop, not kept.
-    QTest::newRow("stopped") << int(SIGSTOP) << false << false;
+    rows.newRow("stopped") << int(SIGSTOP) << false << false;
     // Ctrl+Z in the target's terminal.
-    QTest::newRow("stopped from the terminal") << int(SIGTSTP) << false << true;
+    rows.newRow("stopped from the terminal") << int(SIGTSTP) << false << true;
     // A target in the background reads or writes its terminal.
-    QTest::newRow("terminal read in the background") << int(SIGTTIN) << false << true;
-    QTest::newRow("terminal write in the background") << int(SIGTTOU) << false << true;
+    rows.newRow("terminal read in the background") << int(SIGTTIN) << false << true;
+    rows.newRow("terminal write in the background") << int(SIGTTOU) << false << true;
     // The target's terminal is resized.
-    QTest::newRow("window size changed") << int(SIGWINCH) << false << false;
+    rows.newRow("window size changed") << int(SIGWINCH) << false << false;
     // Signals whose default ends the target, sent to one that handles them: Ctrl+C and the quit
     // key in its terminal, a closed pipe, limits met, power failing, a bad system call.
-    QTest::newRow("interrupted, handled") << int(SIGINT) << true << false;
-    QTest::newRow("quit, handled") << int(SIGQUIT) << true << false;
-    QTest::newRow("broken pipe, handled") << int(SIGPIPE) << true << false;
-    QTest::newRow("processor time limit, handled") << int(SIGXCPU) << true << false;
-    QTest::newRow("file size limit, handled") << int(SIGXFSZ) << true << false;
-    QTest::newRow("power failure, handled") << int(SIGPWR) << true << false;
-    QTest::newRow("bad system call, handled") << int(SIGSYS) << true << false;
-    QTest::newRow("stack fault, handled") << int(SIGSTKFLT) << true << false;
+    rows.newRow("interrupted, handled") << int(SIGINT) << true << false;
+    rows.newRow("quit, handled") << int(SIGQUIT) << true << false;
+    rows.newRow("broken pipe, handled") << int(SIGPIPE) << true << false;
+    rows.newRow("processor time limit, handled") << int(SIGXCPU) << true << false;
+    rows.newRow("file size limit, handled") << int(SIGXFSZ) << true << false;
+    rows.newRow("power failure, handled") << int(SIGPWR) << true << false;
+    rows.newRow("bad system call, handled") << int(SIGSYS) << true << false;
+    rows.newRow("stack fault, handled") << int(SIGSTKFLT) << true << false;
 }
 
 // A signal that comes to the target while the companion loads does not cut the loader's call
@@ -475,6 +518,8 @@ void RealAttachTest::signalsDuringTheLoadLetItFinish()
 // load does not keep the target alive, it ends as it would have without the attach.
 void RealAttachTest::interruptDuringTheLoadEndsTarget()
 {
+    if (!testkit::inTestShard(InterruptDuringTheLoad))
+        QSKIP("runs in another shard");
     QVERIFY(startProbe(4000));
     if (!attachable())
         return;
@@ -498,9 +543,9 @@ void RealAttachTest::terminalSignalsDuringTheAttachReachTheTarget_data()
     // What the signal does to the target without the attach: 'c' caught once, 'e' ends it,
     // 's' stops it.
     QTest::addColumn<char>("effect");
-    // When the key comes: 'h' as soon as the debugger holds the target, while lldb reads its
-    // libraries; 'x' once the first expression is asked, while lldb compiles it and makes room
-    // for its code (it steps the target for that).
+    // When the key comes: 'h' as soon as the debugger holds every thread of the target, while
+    // lldb reads its libraries; 'x' once the first expression is asked, while lldb compiles it and
+    // makes room for its code (it steps the target for that).
     QTest::addColumn<char>("moment");
     struct Key
     {
@@ -517,20 +562,22 @@ void RealAttachTest::terminalSignalsDuringTheAttachReachTheTarget_data()
         { "terminal read in the background", SIGTTIN, false, 's' },
         { "terminal write in the background", SIGTTOU, false, 's' },
     };
+    testkit::ShardedRows rows(2);
     for (const char moment : { 'h', 'x' }) {
         for (const Key &key : keys) {
             const QByteArray name = moment == 'h'
                 ? QByteArray(key.name)
                 : QByteArray(key.name) + ", as the first expression is asked";
-            QTest::newRow(name.constData()) << key.signal << key.handled << key.effect << moment;
+            rows.newRow(name.constData()) << key.signal << key.handled << key.effect << moment;
         }
     }
 }
 
 // A key pressed in the target's terminal as soon as the debugger holds the target, while lldb
 // reads the target's libraries and before it runs anything there, or once lldb is asked for its
-// first expression: the signal has its effect once, when the debugger lets the target go, and
-// the attach ends with its outcome and a reason.
+// first expression: the signal has its effect once, when the debugger lets the target go. A key
+// that came before the first expression ends the attach at once, saying which key it was; one
+// that came later is passed on while lldb runs the target, and the attach says nothing of it.
 void RealAttachTest::terminalSignalsDuringTheAttachReachTheTarget()
 {
     QFETCH(int, signal);
@@ -543,16 +590,30 @@ void RealAttachTest::terminalSignalsDuringTheAttachReachTheTarget()
     const qint64 pid = m_target.processId();
     SlowAttach attach;
     attach.start(pid);
-    const auto traced = [pid] { return statusField(pid, "TracerPid") != QByteArray("0"); };
-    if (moment == 'h')
-        signalDuringAttach(pid, signal, traced, attach.outcome);
-    else
-        signalDuringAttach(pid, signal, firstExpressionAsked, attach.outcome);
+    // Whether the key came before the first expression was asked, as it does unless this test
+    // was kept from running for all the time lldb takes to read the target's libraries.
+    bool beforeTheFirstExpression = false;
+    const auto ready = [&] {
+        const bool held = moment == 'h' ? heldByDebugger(pid) : firstExpressionAsked();
+        beforeTheFirstExpression = !firstExpressionAsked();
+        return held;
+    };
+    signalDuringAttach(pid, signal, ready, attach.outcome);
     if (QTest::currentTestFailed())
         return;
+    if (moment == 'h' && !beforeTheFirstExpression)
+        qInfo("The key came after the first expression was asked");
     const AttachOutcome &outcome = attach.outcome;
-    QVERIFY2(outcome.successful || !outcome.error.localizedDescription().isEmpty(),
-        "the attach failed without a reason");
+    const QString message = outcome.error.localizedDescription();
+    const QString received
+        = QStringLiteral("received %1 from its terminal").arg(PZTerminalSignals::describe(signal));
+    if (beforeTheFirstExpression) {
+        QVERIFY(!outcome.successful);
+        QVERIFY2(message.contains(received), qPrintable(message));
+    } else {
+        QVERIFY2(!message.contains(QLatin1String("from its terminal")), qPrintable(message));
+        QVERIFY2(outcome.successful || !message.isEmpty(), "the attach failed without a reason");
+    }
     if (effect == 'e') {
         QTRY_COMPARE_WITH_TIMEOUT(m_target.state(), QProcess::NotRunning, 120000);
         QCOMPARE(m_target.exitStatus(), QProcess::CrashExit);
@@ -569,6 +630,48 @@ void RealAttachTest::terminalSignalsDuringTheAttachReachTheTarget()
         QCOMPARE(probeCaught(), 1);
 }
 
+void RealAttachTest::blockedKeysLetTheAttachGoOn_data()
+{
+    QTest::addColumn<int>("signal");
+    // Whether only the probe's first thread blocks the signal, which is sent to that thread;
+    // otherwise every thread blocks it, and it is sent to the process.
+    QTest::addColumn<bool>("toFirstThread");
+    testkit::ShardedRows rows(3);
+    rows.newRow("Ctrl+C blocked by every thread") << int(SIGINT) << false;
+    rows.newRow("Ctrl+C blocked by the thread it was sent to") << int(SIGINT) << true;
+    rows.newRow("Ctrl+Z blocked by every thread") << int(SIGTSTP) << false;
+}
+
+// A key pressed in the terminal of a target that blocks it stays pending, and the target does
+// not act on it: it does not stand in the way of the attach, which loads the companion, and
+// it stays pending after.
+void RealAttachTest::blockedKeysLetTheAttachGoOn()
+{
+    // A shard may have none of the few rows.
+    if (!QTest::currentDataTag())
+        QSKIP("No row of this table in this shard");
+    QFETCH(int, signal);
+    QFETCH(bool, toFirstThread);
+    QVERIFY(startProbe(0, 0, signal, toFirstThread));
+    if (!attachable())
+        return;
+    const qint64 pid = m_target.processId();
+    const QByteArray set = toFirstThread ? QByteArray("SigPnd") : QByteArray("ShdPnd");
+    if (toFirstThread)
+        QCOMPARE(::syscall(SYS_tgkill, pid_t(pid), pid_t(pid), signal), 0);
+    else
+        QCOMPARE(::kill(pid_t(pid), signal), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(signalInSet(pid, set, signal), 20000);
+    SlowAttach attach;
+    attach.start(pid);
+    const AttachOutcome &outcome = attach.outcome;
+    QTRY_COMPARE_WITH_TIMEOUT(outcome.completions, 1, 240000);
+    QVERIFY2(outcome.successful, qPrintable(outcome.error.localizedDescription()));
+    QTRY_COMPARE_WITH_TIMEOUT(statusField(pid, "TracerPid"), QByteArray("0"), 120000);
+    verifyProbeRuns();
+    QVERIFY(signalInSet(pid, set, signal));
+}
+
 void RealAttachTest::signalDuringAttach(
     qint64 pid, int signal, const std::function<bool()> &ready, const AttachOutcome &outcome)
 {
@@ -581,6 +684,8 @@ void RealAttachTest::signalDuringAttach(
 // the call, detaches and quits, and the target runs on, neither stopped nor traced.
 void RealAttachTest::debuggerEndsWithItsKilledDriver()
 {
+    if (!testkit::inTestShard(KilledDriver))
+        QSKIP("runs in another shard");
     QVERIFY(startProbe(10000));
     if (!attachable())
         return;

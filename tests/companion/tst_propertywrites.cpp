@@ -15,12 +15,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QSet>
 #include <QSlider>
 #include <QStackedWidget>
+#include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
@@ -29,6 +31,9 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <cmath>
+#include <functional>
 
 using namespace companion;
 
@@ -180,6 +185,8 @@ private Q_SLOTS:
     void valueTheObjectKeepsIsRefused();
     void numberALastPlaceOffIsTheNumberHeld_data();
     void numberALastPlaceOffIsTheNumberHeld();
+    void wholeNumberALastPlaceOffIsTheWholeNumber_data();
+    void wholeNumberALastPlaceOffIsTheWholeNumber();
     void comboItemsChangeAsOneChange_data();
     void comboItemsChangeAsOneChange();
     void comboItemsKeepTheDataOfRowsThatStay();
@@ -329,6 +336,59 @@ void PropertyWritesTest::numberALastPlaceOffIsTheNumberHeld()
     const QString refusal = peer.set(spin, text("doubleValue"), written);
     QCOMPARE(refusal.isEmpty(), !std::isnan(held));
     QCOMPARE(spin->value(), std::isnan(held) ? before : held);
+}
+
+void PropertyWritesTest::wholeNumberALastPlaceOffIsTheWholeNumber_data()
+{
+    QTest::addColumn<QString>("widget");
+    QTest::addColumn<double>("written");
+    QTest::addColumn<int>("held"); // -1: refused
+
+    for (const char *widget : { "spin box", "slider", "progress bar" }) {
+        QTest::addRow("%s given 3 less a last place", widget)
+            << text(widget) << std::nextafter(3.0, 0.0) << 3;
+        QTest::addRow("%s given 3 and a last place", widget)
+            << text(widget) << std::nextafter(3.0, 4.0) << 3;
+        QTest::addRow("%s given 2.5", widget) << text(widget) << 2.5 << -1;
+    }
+}
+
+// A whole-number widget takes a number a last place off a whole one as that whole number, never
+// the one below it; a fraction is refused.
+void PropertyWritesTest::wholeNumberALastPlaceOffIsTheWholeNumber()
+{
+    QFETCH(QString, widget);
+    QFETCH(double, written);
+    QFETCH(int, held);
+
+    QWidget window;
+    QWidget *target = nullptr;
+    std::function<int()> value;
+    if (widget == text("spin box")) {
+        auto *spin = new QSpinBox(&window);
+        spin->setRange(0, 10);
+        spin->setValue(7);
+        value = [spin] { return spin->value(); };
+        target = spin;
+    } else if (widget == text("slider")) {
+        auto *slider = new QSlider(&window);
+        slider->setRange(0, 10);
+        slider->setValue(7);
+        value = [slider] { return slider->value(); };
+        target = slider;
+    } else {
+        auto *bar = new QProgressBar(&window);
+        bar->setRange(0, 10);
+        bar->setValue(7);
+        value = [bar] { return bar->value(); };
+        target = bar;
+    }
+    WritingPeer peer;
+    if (held < 0)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(text("is not a value")));
+    const QString refusal = peer.set(target, text("doubleValue"), written);
+    QCOMPARE(refusal.isEmpty(), held >= 0);
+    QCOMPARE(value(), held < 0 ? 7 : held);
 }
 
 void PropertyWritesTest::comboItemsChangeAsOneChange_data()

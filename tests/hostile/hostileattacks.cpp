@@ -18,6 +18,7 @@
 #include "support/testkit/outlineexpansion.h"
 #include "support/testkit/processmemory.h"
 #include "support/testkit/testpaths.h"
+#include "support/testkit/testshard.h"
 #include "testpeer/peer.h"
 #include "wire/messageframe.h"
 #include "wire/messagewriter.h"
@@ -2158,108 +2159,102 @@ void addAttackRows()
 {
     QTest::addColumn<Attack>("attack");
     QTest::addColumn<int>("boundMiB");
-    QTest::newRow("HTTP request as a frame header") << Attack::HttpRequest << 16;
-    QTest::newRow("undecodable frame, then close") << Attack::UndecodableFrameThenClose << 16;
-    QTest::newRow("150 idle connections") << Attack::ManyIdleConnections << 48;
-    QTest::newRow("every listener slot taken by a connection that says nothing")
+    // CTest runs the rows in shards (tests/hostile/CMakeLists.txt).
+    testkit::ShardedRows rows;
+    rows.newRow("HTTP request as a frame header") << Attack::HttpRequest << 16;
+    rows.newRow("undecodable frame, then close") << Attack::UndecodableFrameThenClose << 16;
+    rows.newRow("150 idle connections") << Attack::ManyIdleConnections << 48;
+    rows.newRow("every listener slot taken by a connection that says nothing")
         << Attack::SilentConnectionsInEverySlot << 48;
-    QTest::newRow("every listener slot taken by a peer that tells who it is, then nothing")
+    rows.newRow("every listener slot taken by a peer that tells who it is, then nothing")
         << Attack::IdentifiedPeersInEverySlot << 48;
-    QTest::newRow("every listener slot taken by a peer that tells who it is, then a target")
+    rows.newRow("every listener slot taken by a peer that tells who it is, then a target")
         << Attack::IdentifiedPeersInEverySlotThenTarget << 48;
-    QTest::newRow("40 peers that tell who they are and answer all, then a target, then 40 more")
+    rows.newRow("40 peers that tell who they are and answer all, then a target, then 40 more")
         << Attack::AnsweringPeersInEverySlotThenTarget << 64;
-    QTest::newRow("20,000 claims of a process on one connection, then a target")
+    rows.newRow("20,000 claims of a process on one connection, then a target")
         << Attack::ClaimFloodThenTarget << 48;
-    QTest::newRow("40 processes whose peers connect again as soon as closed, beside a target")
+    rows.newRow("40 processes whose peers connect again as soon as closed, beside a target")
         << Attack::ReconnectingFloodBesideTarget << 48;
-    QTest::newRow("3,000 connections that come and go") << Attack::ConnectionChurn << 32;
-    QTest::newRow("8 connections each half-sending a 250 MiB frame")
+    rows.newRow("3,000 connections that come and go") << Attack::ConnectionChurn << 32;
+    rows.newRow("8 connections each half-sending a 250 MiB frame")
         << Attack::HalfSentHugeFrames << 256;
-    QTest::newRow("peer that never reads") << Attack::PeerThatNeverReads << 192;
-    QTest::newRow("16 components sharing a 5700x5700 snapshot") << Attack::HugeSnapshots << 48;
-    QTest::newRow("150,000 components") << Attack::TooManyComponents << 320;
+    rows.newRow("peer that never reads") << Attack::PeerThatNeverReads << 192;
+    rows.newRow("16 components sharing a 5700x5700 snapshot") << Attack::HugeSnapshots << 48;
+    rows.newRow("150,000 components") << Attack::TooManyComponents << 320;
     // An applied tree of 99,000 leaves 10 to 27 MiB behind once its peer has gone; 45 to 56 when
     // the outline's tree controller kept a registration's memory for each of its rows.
-    QTest::newRow("99,000 components, then the peer leaves")
-        << Attack::ManyComponentsThenLeave << 40;
-    QTest::newRow("150,000 components, then the peer leaves")
+    rows.newRow("99,000 components, then the peer leaves") << Attack::ManyComponentsThenLeave << 40;
+    rows.newRow("150,000 components, then the peer leaves")
         << Attack::TooManyComponentsThenLeave << 50;
-    QTest::newRow("tree read in passes, then the peer leaves") << Attack::LargeTreeThenLeave << 48;
-    QTest::newRow("tree read in passes, then an undecodable frame")
+    rows.newRow("tree read in passes, then the peer leaves") << Attack::LargeTreeThenLeave << 48;
+    rows.newRow("tree read in passes, then an undecodable frame")
         << Attack::LargeTreeThenUndecodableFrame << 48;
-    QTest::newRow("tree read in passes, then a header past the payload limit")
+    rows.newRow("tree read in passes, then a header past the payload limit")
         << Attack::LargeTreeThenOversizedHeader << 48;
-    QTest::newRow("tree read in passes, then another tree")
-        << Attack::LargeTreeThenAnotherTree << 48;
-    QTest::newRow("tree read in passes, then small messages past the incoming limit")
+    rows.newRow("tree read in passes, then another tree") << Attack::LargeTreeThenAnotherTree << 48;
+    rows.newRow("tree read in passes, then small messages past the incoming limit")
         << Attack::LargeTreeThenFloodPastLimit << 64;
-    QTest::newRow("tree read in passes, then its server deleted")
+    rows.newRow("tree read in passes, then its server deleted")
         << Attack::LargeTreeThenServerDeleted << 48;
-    QTest::newRow("4 connections reading 4 MB trees in passes together")
+    rows.newRow("4 connections reading 4 MB trees in passes together")
         << Attack::TreesReadTogetherPastLimit << 128;
-    QTest::newRow("snapshot: 122-byte SVG declaring 50,000 x 50,000")
+    rows.newRow("snapshot: 122-byte SVG declaring 50,000 x 50,000")
         << Attack::SnapshotSvgDeclaringHugeSize << 48;
-    QTest::newRow("snapshot: 800 x 800 one-bit PNG at a scale of 1/64")
+    rows.newRow("snapshot: 800 x 800 one-bit PNG at a scale of 1/64")
         << Attack::SnapshotMonoPngAtTinyScale << 48;
-    QTest::newRow("snapshot: 300 x 300 PNG at a scale of 1/64")
+    rows.newRow("snapshot: 300 x 300 PNG at a scale of 1/64")
         << Attack::SnapshotSmallPngAtTinyScale << 48;
-    QTest::newRow("snapshot: 10 MB RGBA PNG of 50,000 x 50,000")
-        << Attack::SnapshotHugeRgbaPng << 64;
-    QTest::newRow("snapshot: 100 MB of random bytes") << Attack::SnapshotRandomBytes << 48;
-    QTest::newRow("snapshot: SVG of 8,000 layers that takes seconds to draw")
+    rows.newRow("snapshot: 10 MB RGBA PNG of 50,000 x 50,000") << Attack::SnapshotHugeRgbaPng << 64;
+    rows.newRow("snapshot: 100 MB of random bytes") << Attack::SnapshotRandomBytes << 48;
+    rows.newRow("snapshot: SVG of 8,000 layers that takes seconds to draw")
         << Attack::SnapshotSlowToDraw << 48;
-    QTest::newRow("8 components each a kind of 4000 types, selected")
+    rows.newRow("8 components each a kind of 4000 types, selected")
         << Attack::ThousandsOfTypes << 48;
-    QTest::newRow("line breaks and bidirectional overrides in a class name and a title")
+    rows.newRow("line breaks and bidirectional overrides in a class name and a title")
         << Attack::ForgedLogLinesAndTitle << 16;
-    QTest::newRow("20,000 malformed messages") << Attack::LogFlood << 64;
-    QTest::newRow("peer posing as another target (same name and process id)")
+    rows.newRow("20,000 malformed messages") << Attack::LogFlood << 64;
+    rows.newRow("peer posing as another target (same name and process id)")
         << Attack::PeerPosingAsAnother << 32;
-    QTest::newRow("another process with a target's identity and process id, connected first")
+    rows.newRow("another process with a target's identity and process id, connected first")
         << Attack::ImpostorConnectedFirst << 32;
-    QTest::newRow("flood of properties and picks never asked for")
+    rows.newRow("flood of properties and picks never asked for")
         << Attack::UnsolicitedResults << 48;
-    QTest::newRow("flood of 1,024,000 small properties results never asked for")
+    rows.newRow("flood of 1,024,000 small properties results never asked for")
         << Attack::UnaskedPropertiesFlood << 64;
     // What the outline and the inspector keep of a large tree once it has gone is not yet within
     // the bound of the rows above.
-    QTest::newRow("branched tree of 99,999 components, expanded and selected all")
+    rows.newRow("branched tree of 99,999 components, expanded and selected all")
         << Attack::ExpandAndSelectAllOfLargeTree << 160;
     // The first window and view inspected build their Size pane's inspectors.
-    QTest::newRow("infinities, NaNs, 1e308 and the largest integers as values")
+    rows.newRow("infinities, NaNs, 1e308 and the largest integers as values")
         << Attack::ExtremeNumbers << 32;
-    QTest::newRow("bounds of another kind, 1 MiB texts, NaNs, a minimum past its maximum, "
-                  "each value refused")
+    rows.newRow("bounds of another kind, 1 MiB texts, NaNs, a minimum past its maximum, "
+                "each value refused")
         << Attack::HostileBoundsOfRefusedWrites << 48;
-    QTest::newRow("branched tree of 20,000 components, selected all, its lists reversed on refresh")
+    rows.newRow("branched tree of 20,000 components, selected all, its lists reversed on refresh")
         << Attack::ReversedListsUnderLargeSelection << 48;
-    QTest::newRow("tree of 20,001 components, selected all, changing its shape on refresh")
+    rows.newRow("tree of 20,001 components, selected all, changing its shape on refresh")
         << Attack::ReshapedTreeUnderLargeSelection << 48;
-    QTest::newRow("titles of 50 MiB, selected in turn") << Attack::HugeTitles << 48;
-    QTest::newRow("text view of one line of 100,000 characters")
-        << Attack::TextViewLineOf100k << 32;
-    QTest::newRow("text view of one line of 300,000 characters")
-        << Attack::TextViewLineOf300k << 32;
-    QTest::newRow("text view of one line of 1,000,000 characters")
-        << Attack::TextViewLineOf1M << 32;
-    QTest::newRow("text view of 100,000 runs") << Attack::TextViewOf100kRuns << 32;
-    QTest::newRow("text view of 60,000 runs of 20,000 attribute sets")
+    rows.newRow("titles of 50 MiB, selected in turn") << Attack::HugeTitles << 48;
+    rows.newRow("text view of one line of 100,000 characters") << Attack::TextViewLineOf100k << 32;
+    rows.newRow("text view of one line of 300,000 characters") << Attack::TextViewLineOf300k << 32;
+    rows.newRow("text view of one line of 1,000,000 characters") << Attack::TextViewLineOf1M << 32;
+    rows.newRow("text view of 100,000 runs") << Attack::TextViewOf100kRuns << 32;
+    rows.newRow("text view of 60,000 runs of 20,000 attribute sets")
         << Attack::TextViewOf60kRunsOf20kAttributeSets << 48;
-    QTest::newRow("text view of 10 paragraphs of spacing 1e6")
-        << Attack::TextViewOfHugeSpacing << 32;
-    QTest::newRow("text view of 2,048 paragraphs of spacing 8,192")
+    rows.newRow("text view of 10 paragraphs of spacing 1e6") << Attack::TextViewOfHugeSpacing << 32;
+    rows.newRow("text view of 2,048 paragraphs of spacing 8,192")
         << Attack::TextViewOfManySpacedParagraphs << 32;
-    QTest::newRow("text view of 2,048 lines at 5,000 pt") << Attack::TextViewOfHugeLines << 32;
-    QTest::newRow("text view of 1,024 runs of missing font families")
+    rows.newRow("text view of 2,048 lines at 5,000 pt") << Attack::TextViewOfHugeLines << 32;
+    rows.newRow("text view of 1,024 runs of missing font families")
         << Attack::TextViewOfMissingFamilies << 32;
-    QTest::newRow("text view of 1,024 runs of 400 to 1,423 pt")
-        << Attack::TextViewOfHugeSizes << 48;
-    QTest::newRow("text view of one paragraph of 1,024 runs of 10 to 380 pt")
+    rows.newRow("text view of 1,024 runs of 400 to 1,423 pt") << Attack::TextViewOfHugeSizes << 48;
+    rows.newRow("text view of one paragraph of 1,024 runs of 10 to 380 pt")
         << Attack::TextViewOfOneParagraphOfSizes << 32;
-    QTest::newRow("text view of 10 frame markers of spacing 1e6")
+    rows.newRow("text view of 10 frame markers of spacing 1e6")
         << Attack::TextViewOfFrameMarkers << 32;
-    QTest::newRow("1,000 connections from loopback reset before they are taken")
+    rows.newRow("1,000 connections from loopback reset before they are taken")
         << Attack::ConnectsResetAtOnce << 32;
 }
 

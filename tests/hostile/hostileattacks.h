@@ -192,7 +192,7 @@ inline constexpr QSize svgSlowToDrawSize { 1024, 1024 };
 PZInterfaceServer *serverWithPeerPort(const QList<PZInterfaceServer *> &servers, quint16 port);
 
 // The columns "attack" and "boundMiB" (how much resident memory may grow) and one row per
-// attack.
+// attack, those of the test's shard only where CTest runs it in shards.
 void addAttackRows();
 
 // Runs the attack; the sockets it opens stay in raw until the caller drops them. A failed

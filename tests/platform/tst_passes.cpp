@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include <chrono>
+#include <memory>
 
 using namespace std::chrono_literals;
 using platform::Passes;
@@ -111,24 +112,28 @@ private slots:
     }
 
     // A tail made due runs once, after the pass that leaves no work, however long the work
-    // took; one never made due does not run.
+    // took; one never made due does not run, nor one whose owner the last pass's follow-up
+    // ended.
     void tailRunsOnceTheWorkIsDone_data()
     {
         QTest::addColumn<bool>("due");
+        QTest::addColumn<bool>("ownerEnded");
         QTest::addColumn<int>("passesWhenTailRan");
-        QTest::newRow("due") << true << 4;
-        QTest::newRow("not due") << false << -1;
+        QTest::newRow("due") << true << false << 4;
+        QTest::newRow("not due") << false << false << -1;
+        QTest::newRow("due, the owner ended after the last pass") << true << true << -1;
     }
     void tailRunsOnceTheWorkIsDone()
     {
         QFETCH(bool, due);
+        QFETCH(bool, ownerEnded);
         QFETCH(int, passesWhenTailRan);
         constexpr int passesOfWork = 4;
         int passes = 0;
         int tailRuns = 0;
         int ranAfter = -1;
         // Each pass runs one item, which takes the whole share.
-        Passes work(
+        auto work = std::make_unique<Passes>(
             nullptr, share,
             [&](TimedPass &pass) {
                 ++passes;
@@ -137,19 +142,25 @@ private slots:
                 return passes < passesOfWork;
             },
             Passes::Queue::BehindPostedWork, &fakeClock);
-        work.setTail([&] {
+        work->setTail([&] {
             ++tailRuns;
             ranAfter = passes;
         });
+        if (ownerEnded) {
+            work->setAfterPass([&] {
+                if (passes == passesOfWork)
+                    work.reset();
+            });
+        }
         if (due)
-            work.setTailDue();
-        work.schedule();
+            work->setTailDue();
+        work->schedule();
         QTRY_COMPARE(passes, passesOfWork);
         bool turned = false;
         platform::dispatchToMain([&] { turned = true; });
         QTRY_VERIFY(turned);
         QCOMPARE(ranAfter, passesWhenTailRan);
-        QCOMPARE(tailRuns, due ? 1 : 0);
+        QCOMPARE(tailRuns, passesWhenTailRan < 0 ? 0 : 1);
     }
 
     // What a pass's follow-up tells others runs behind the next pass: the follow-up runs once

@@ -2,7 +2,8 @@
 // thread that loads and unloads a library, and writes the number of rounds done to FILE. A
 // loader left locked by an interrupted call stops the count. It links Qt Widgets, as every
 // application Ocellan attaches to does. OCELLAN_PROBE_HANDLED names a signal the probe handles;
-// the number of them it caught is FILE's second line.
+// the number of them it caught is FILE's second line. OCELLAN_PROBE_BLOCKED names a signal every
+// thread of the probe blocks; OCELLAN_PROBE_MAIN_BLOCKED one only its first thread blocks.
 #include <QWidget>
 
 #include <csignal>
@@ -22,8 +23,21 @@ void countSignal(int)
     caught = caught + 1;
 }
 
+// The signal only the first thread blocks, 0 for none.
+int mainBlocked = 0;
+
+void setBlocked(int signal, int how)
+{
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signal);
+    pthread_sigmask(how, &set, nullptr);
+}
+
 void *loadLibrary(void *)
 {
+    if (mainBlocked != 0)
+        setBlocked(mainBlocked, SIG_UNBLOCK);
     if (void *library = dlopen("libz.so.1", RTLD_NOW | RTLD_LOCAL))
         dlclose(library);
     return nullptr;
@@ -41,6 +55,12 @@ int main(int argc, char *argv[])
     std::fflush(stdout);
     if (const char *handled = std::getenv("OCELLAN_PROBE_HANDLED"))
         std::signal(std::atoi(handled), countSignal);
+    if (const char *blocked = std::getenv("OCELLAN_PROBE_BLOCKED"))
+        setBlocked(std::atoi(blocked), SIG_BLOCK);
+    if (const char *blocked = std::getenv("OCELLAN_PROBE_MAIN_BLOCKED")) {
+        mainBlocked = std::atoi(blocked);
+        setBlocked(mainBlocked, SIG_BLOCK);
+    }
     for (long rounds = 1;; ++rounds) {
         pthread_t thread;
         if (pthread_create(&thread, nullptr, loadLibrary, nullptr) == 0)

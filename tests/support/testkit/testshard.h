@@ -9,6 +9,10 @@
 //
 //     testkit::ShardedRows rows;
 //     rows.newRow("first") << 1 << QStringLiteral("one");
+//
+// Tables of a few rows each start at another row number (ShardedRows rows(2)), so that the
+// first rows of every table do not all fall to the first shard. A test function without a table
+// runs in one shard: inTestShard(n) holds in shard n % count.
 namespace testkit {
 
 bool inTestShard(qsizetype row);
@@ -16,6 +20,11 @@ bool inTestShard(qsizetype row);
 class ShardedRows
 {
 public:
+    // The table's first row counts as row `first`.
+    explicit ShardedRows(qsizetype first = 0)
+        : m_next(first)
+    { }
+
     // Streams its values into the table's row, or drops them when the row is another shard's.
     class Row
     {
@@ -40,7 +49,7 @@ public:
     }
 
 private:
-    qsizetype m_next = 0;
+    qsizetype m_next;
 };
 
 } // namespace testkit
