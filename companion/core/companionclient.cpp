@@ -267,8 +267,11 @@ void CompanionClient::linkConnected(Link *link)
                 connection->send(message);
         },
         this, m_work);
-    // The session reads no more trees than the connection's queue can take.
-    link->session->setSenderBusy([connection] { return connection && connection->isPaused(); });
+    // The session reads no more trees than the connection's queue can take, and none while a
+    // large reply is still being handed on.
+    link->session->setSenderBusy([connection] {
+        return connection && (connection->isPaused() || connection->isSendingInPieces());
+    });
     platform::connectEntry("companion.senderReady", connection.data(),
         &CompanionConnection::readyForReplies, link->session.data(),
         &CompanionSession::senderReady);

@@ -57,9 +57,8 @@ void CompanionConnection::attach(QTcpSocket *socket)
     m_repliesAtWriter = 0;
     m_bytesQueued = 0;
     m_frameEnds.clear();
-    m_outgoing.clear();
-    m_outgoingFrom = 0;
-    m_outgoingBytes = 0;
+    m_bytesHanded = 0;
+    dropOutgoing();
     m_slices.cancel();
     m_reader.reset();
     m_decoding = 0;
@@ -90,9 +89,7 @@ void CompanionConnection::close()
     // Replies still waiting for the connection's queue are no longer archived.
     ++*m_generation;
     m_slices.cancel();
-    m_outgoing.clear();
-    m_outgoingFrom = 0;
-    m_outgoingBytes = 0;
+    dropOutgoing();
     // The messages decoded and not yet handed on are not handed on any more: let go of them
     // on the reader's queue, as of a large message handed on.
     m_decoder.async([dropped = std::exchange(m_decoded, {})] {});
@@ -100,9 +97,17 @@ void CompanionConnection::close()
     socketGone();
 }
 
+void CompanionConnection::dropOutgoing()
+{
+    // A reply in pieces lets go of its archive on the writer's queue, as a large frame does.
+    m_writer.async([dropped = std::exchange(m_outgoing, {})] {});
+    m_outgoingBytes = 0;
+    m_repliesInPieces = 0;
+}
+
 int CompanionConnection::repliesUnread()
 {
-    const qint64 taken = m_bytesQueued - bytesUnread();
+    const qint64 taken = m_bytesHanded - (m_socket ? m_socket->bytesToWrite() : 0);
     while (!m_frameEnds.empty() && m_frameEnds.front() <= taken)
         m_frameEnds.pop_front();
     return int(m_frameEnds.size());
@@ -126,38 +131,44 @@ void CompanionConnection::send(const Reply &message)
             return;
         QString problem;
         QByteArray frame;
-        // A reply the same as the one before it goes as the same bytes, archived once.
-        QByteArray payload = message.repeatedPayload();
+        // A reply the same as the one before it goes as the same archive, made once.
+        std::shared_ptr<const platform::ArchiveBytes> pieces = message.repeatedArchive();
         QVariantMap finished;
-        if (payload.isEmpty()) {
+        qint64 length = pieces ? pieces->size() : 0;
+        if (!pieces) {
             platform::Error error;
-            // A large reply is archived from its values, without the dictionary.
+            // A large reply is archived from its values, without the dictionary, and kept as
+            // its objects to be written in pieces.
             if (message.hasArchiver()) {
                 finished = { { wire::key::result, message.resultName() } };
-                payload = message.archived(&error);
+                pieces = message.archived(&error);
+                length = pieces ? pieces->size() : 0;
             } else {
                 finished = message.message();
-                payload = platform::archivedData(finished, &error);
+                const QByteArray payload = platform::archivedData(finished, &error);
+                if (!payload.isEmpty())
+                    frame = wire::encodeFrame(payload);
+                length = payload.size();
             }
-            if (payload.isEmpty())
+            if (length == 0)
                 problem = QStringLiteral("Dropped the result \"%1\": %2")
                               .arg(finished.value(wire::key::result).toString(),
                                   error.localizedDescription());
         }
-        message.keepPayload(payload);
-        if (!payload.isEmpty()) {
-            frame = wire::encodeFrame(payload);
-            wire::traceFrame(finished.isEmpty() ? "sent again" : "sent", finished, payload.size());
-        }
+        message.keepArchive(pieces);
+        if (length > 0)
+            wire::traceFrame(finished.isEmpty() ? "sent again" : "sent", finished, length);
         // Queued to this object on its thread (the GUI thread); dropped if it is gone by
         // then, and it cannot be gone before this returns: its destructor waits for the
         // queue.
-        platform::dispatchToMain(
-            this, [this, generation, frame, problem] { write(generation, frame, problem); });
+        platform::dispatchToMain(this, [this, generation, frame, pieces, problem] {
+            write(generation, frame, pieces, problem);
+        });
     });
 }
 
-void CompanionConnection::write(quint64 generation, const QByteArray &frame, const QString &problem)
+void CompanionConnection::write(quint64 generation, const QByteArray &frame,
+    const std::shared_ptr<const platform::ArchiveBytes> &pieces, const QString &problem)
 {
     if (generation != *m_generation)
         return;
@@ -175,17 +186,27 @@ void CompanionConnection::write(quint64 generation, const QByteArray &frame, con
             close();
             return;
         }
-        if (bytesUnread() + frame.size() > limits::maxQueuedOutput) {
+        // The reply that goes first is never too large: the socket holds writeChunk of it at a
+        // time, and one in pieces is made as the socket takes it. What waits behind is bounded.
+        Outgoing outgoing;
+        outgoing.bytes = pieces ? wire::frameHeader(quint64(pieces->size())) : frame;
+        const qint64 waiting = bytesWaitingBehind() + outgoing.bytes.size();
+        if (!m_outgoing.empty() && waiting > m_maxQueuedOutput) {
             PZLog(companionLog,
                 QStringLiteral("Closing the connection: Ocellan has not taken %1 bytes")
-                    .arg(bytesUnread() + frame.size()));
+                    .arg(waiting));
             close();
             return;
         }
-        m_outgoing.push_back(frame);
-        m_outgoingBytes += frame.size();
-        m_bytesQueued += frame.size();
+        if (pieces) {
+            outgoing.rest = std::make_shared<platform::ArchiveBytes::Reader>(pieces);
+            outgoing.unmade = pieces->size();
+            ++m_repliesInPieces;
+        }
+        m_outgoingBytes += outgoing.bytes.size();
+        m_bytesQueued += outgoing.bytes.size() + outgoing.unmade;
         m_frameEnds.push_back(m_bytesQueued);
+        m_outgoing.push_back(std::move(outgoing));
         writeOutgoing();
     }
     if (!isPaused()) {
@@ -199,24 +220,95 @@ void CompanionConnection::writeOutgoing()
     if (!isConnected())
         return;
     qint64 room = writeChunk - m_socket->bytesToWrite();
+    bool piecesDone = false;
     while (room > 0 && !m_outgoing.empty()) {
-        const QByteArray &frame = m_outgoing.front();
-        const qsizetype length = qsizetype(qMin<qint64>(room, frame.size() - m_outgoingFrom));
-        m_socket->write(frame.constData() + m_outgoingFrom, length);
-        m_outgoingFrom += length;
-        m_outgoingBytes -= length;
-        room -= length;
-        if (m_outgoingFrom == frame.size()) {
+        Outgoing &front = m_outgoing.front();
+        if (front.from == front.bytes.size()) {
+            if (!front.next.isEmpty()) {
+                front.bytes = std::exchange(front.next, {});
+                front.from = 0;
+                continue;
+            }
+            // The next piece is still being made.
+            if (front.unmade > 0)
+                break;
             // The system takes a while to get back the memory of a large frame (tens of
-            // milliseconds for a tree of tens of megabytes): the writer lets go of it.
-            if (frame.size() >= releaseOnWriter)
-                m_writer.async([done = std::move(m_outgoing.front())] {});
+            // milliseconds for a tree of tens of megabytes): the writer lets go of it, and of
+            // a reply in pieces' archive.
+            if (front.rest) {
+                --m_repliesInPieces;
+                piecesDone = true;
+            }
+            if (front.rest || front.bytes.size() >= releaseOnWriter)
+                m_writer.async([done = std::move(front)] {});
             m_outgoing.pop_front();
-            m_outgoingFrom = 0;
+            continue;
         }
+        const qsizetype length = qsizetype(qMin<qint64>(room, front.bytes.size() - front.from));
+        m_socket->write(front.bytes.constData() + front.from, length);
+        front.from += length;
+        m_outgoingBytes -= length;
+        m_bytesHanded += length;
+        room -= length;
     }
+    makeNextPiece();
     // Handed to the system now, so that what stays counts as not taken.
     m_socket->flush();
+    if (piecesDone && !isSendingInPieces() && !isPaused())
+        emit readyForReplies();
+}
+
+void CompanionConnection::makeNextPiece()
+{
+    if (m_outgoing.empty())
+        return;
+    Outgoing &front = m_outgoing.front();
+    if (front.making || front.unmade == 0 || !front.next.isEmpty())
+        return;
+    front.making = true;
+    const qint64 length = qMin(front.unmade, writeChunk);
+    const quint64 generation = *m_generation;
+    // As with replies, the queue's job touches only the reader, which nothing else uses
+    // while it makes the piece.
+    m_writer.async([this, reader = front.rest, length, generation, current = m_generation] {
+        if (*current != generation)
+            return;
+        QByteArray piece(qsizetype(length), Qt::Uninitialized);
+        piece.truncate(reader->read(piece.data(), piece.size()));
+        platform::dispatchToMain(this, [this, generation, piece] { pieceMade(generation, piece); });
+    });
+}
+
+void CompanionConnection::pieceMade(quint64 generation, const QByteArray &piece)
+{
+    if (generation != *m_generation || m_outgoing.empty())
+        return;
+    Outgoing &front = m_outgoing.front();
+    front.making = false;
+    // An archive that reads short would leave Ocellan waiting for the rest of the frame.
+    if (piece.isEmpty()) {
+        PZLog(companionLog, QStringLiteral("Closing the connection: a reply was cut short"));
+        close();
+        return;
+    }
+    front.unmade -= piece.size();
+    if (front.from == front.bytes.size()) {
+        front.bytes = piece;
+        front.from = 0;
+    } else {
+        front.next = piece;
+    }
+    m_outgoingBytes += piece.size();
+    writeOutgoing();
+}
+
+// The socket holds no more than writeChunk, of the first reply or of those before it.
+qint64 CompanionConnection::bytesWaitingBehind() const
+{
+    if (m_outgoing.empty())
+        return 0;
+    const Outgoing &front = m_outgoing.front();
+    return m_outgoingBytes - (front.bytes.size() - front.from) - front.next.size();
 }
 
 bool CompanionConnection::isPaused() const
