@@ -272,6 +272,13 @@ void CompanionClient::linkConnected(Link *link)
     link->session->setSenderBusy([connection] {
         return connection && (connection->isPaused() || connection->isSendingInPieces());
     });
+    // Tree reads held while a tree goes are replies Ocellan has not taken, when it reads nothing.
+    QPointer<CompanionSession> reading = link->session;
+    connection->setRepliesHeld([reading, connection] {
+        return reading && connection && connection->isSendingInPieces()
+            ? reading->treeReadsWaiting()
+            : 0;
+    });
     platform::connectEntry("companion.senderReady", connection.data(),
         &CompanionConnection::readyForReplies, link->session.data(),
         &CompanionSession::senderReady);

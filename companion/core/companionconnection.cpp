@@ -179,13 +179,8 @@ void CompanionConnection::write(quint64 generation, const QByteArray &frame,
         PZLog(companionLog, problem);
     } else {
         // A peer that stops reading must not make the host application hold our output.
-        if (repliesUnread() >= maxRepliesInFlight) {
-            PZLog(companionLog,
-                QStringLiteral("Closing the connection: Ocellan has not taken %1 replies")
-                    .arg(repliesUnread()));
-            close();
+        if (!keepsToReplyBound())
             return;
-        }
         // The reply that goes first is never too large: the socket holds writeChunk of it at a
         // time, and one in pieces is made as the socket takes it. What waits behind is bounded.
         Outgoing outgoing;
@@ -213,6 +208,20 @@ void CompanionConnection::write(quint64 generation, const QByteArray &frame,
         scheduleSlice();
         emit readyForReplies();
     }
+}
+
+bool CompanionConnection::keepsToReplyBound()
+{
+    // A reading Ocellan takes what the socket holds at once, on loopback and beyond: a full
+    // socket is one Ocellan does not read, and what is held for it has not been taken either.
+    const bool full = m_socket && m_socket->bytesToWrite() >= writeChunk;
+    const int unread = repliesUnread() + (full && m_repliesHeld ? m_repliesHeld() : 0);
+    if (unread < maxRepliesInFlight)
+        return true;
+    PZLog(companionLog,
+        QStringLiteral("Closing the connection: Ocellan has not taken %1 replies").arg(unread));
+    close();
+    return false;
 }
 
 void CompanionConnection::writeOutgoing()
@@ -385,7 +394,7 @@ bool CompanionConnection::readSlice(platform::TimedPass &slice)
             });
             emit messageReceived(message.value);
         }
-        if (*current != generation)
+        if (*current != generation || !keepsToReplyBound())
             return false;
         // Freeing what a large message was decoded to takes a while too.
         if (length >= releaseOnWriter)

@@ -86,6 +86,10 @@ public:
     // busy unless set; whoever sets it calls receiverReady() once it takes messages again.
     void setReceiverBusy(std::function<bool()> busy) { m_receiverBusy = std::move(busy); }
     void receiverReady() { scheduleSlice(); }
+    // The replies whoever takes the messages holds back for want of room to send them (tree
+    // reads waiting for a tree in pieces to go): while the socket is full, they count with the
+    // replies Ocellan has not taken against maxRepliesInFlight.
+    void setRepliesHeld(std::function<int()> held) { m_repliesHeld = std::move(held); }
 
     // Archives the message on the connection's queue and writes it; a message that cannot
     // be archived is dropped with a diagnostic.
@@ -136,6 +140,9 @@ private:
     // Has the writer's queue make the next piece of the first reply.
     void makeNextPiece();
     void pieceMade(quint64 generation, const QByteArray &piece);
+    // Closes the connection when Ocellan has left maxRepliesInFlight replies unread, the held
+    // ones among them; answers whether it is still open.
+    bool keepsToReplyBound();
     // Bytes made and not handed to the socket, less those of the reply being handed on.
     qint64 bytesWaitingBehind() const;
 
@@ -143,6 +150,7 @@ private:
     wire::MessageReader m_reader { maxPayloadLength, limits::incomingArchiveLimits() };
     Decoder m_decode = &wire::MessageReader::decode;
     std::function<bool()> m_receiverBusy;
+    std::function<int()> m_repliesHeld;
     // Payloads at the queue, and the messages it decoded that wait to be handed on, each with
     // its payload's length.
     int m_decoding = 0;
