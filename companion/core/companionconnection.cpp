@@ -233,8 +233,9 @@ void CompanionConnection::writeOutgoing()
     while (room > 0 && !m_outgoing.empty()) {
         Outgoing &front = m_outgoing.front();
         if (front.from == front.bytes.size()) {
-            if (!front.next.isEmpty()) {
-                front.bytes = std::exchange(front.next, {});
+            if (!front.next.empty()) {
+                front.bytes = std::move(front.next.front());
+                front.next.pop_front();
                 front.from = 0;
                 continue;
             }
@@ -260,54 +261,60 @@ void CompanionConnection::writeOutgoing()
         m_bytesHanded += length;
         room -= length;
     }
-    makeNextPiece();
+    makeNextPieces();
     // Handed to the system now, so that what stays counts as not taken.
     m_socket->flush();
     if (piecesDone && !isSendingInPieces() && !isPaused())
         emit readyForReplies();
 }
 
-void CompanionConnection::makeNextPiece()
+void CompanionConnection::makeNextPieces()
 {
     if (m_outgoing.empty())
         return;
     Outgoing &front = m_outgoing.front();
-    if (front.making || front.unmade == 0 || !front.next.isEmpty())
+    const qsizetype wanted = piecesAhead - qsizetype(front.next.size());
+    if (front.making || front.unmade == 0 || wanted <= 0)
         return;
     front.making = true;
-    const qint64 length = qMin(front.unmade, writeChunk);
     const quint64 generation = *m_generation;
     // As with replies, the queue's job touches only the reader, which nothing else uses
-    // while it makes the piece.
-    m_writer.async([this, reader = front.rest, length, generation, current = m_generation] {
+    // while it makes the pieces.
+    m_writer.async([this, reader = front.rest, unmade = front.unmade, wanted, generation,
+                       current = m_generation] {
         if (*current != generation)
             return;
-        QByteArray piece(qsizetype(length), Qt::Uninitialized);
-        piece.truncate(reader->read(piece.data(), piece.size()));
-        platform::dispatchToMain(this, [this, generation, piece] { pieceMade(generation, piece); });
+        QList<QByteArray> pieces;
+        for (qint64 left = unmade; left > 0 && pieces.size() < wanted;) {
+            QByteArray piece(qsizetype(qMin(left, writeChunk)), Qt::Uninitialized);
+            piece.truncate(reader->read(piece.data(), piece.size()));
+            if (piece.isEmpty())
+                break;
+            left -= piece.size();
+            pieces.append(std::move(piece));
+        }
+        platform::dispatchToMain(
+            this, [this, generation, pieces] { piecesMade(generation, pieces); });
     });
 }
 
-void CompanionConnection::pieceMade(quint64 generation, const QByteArray &piece)
+void CompanionConnection::piecesMade(quint64 generation, const QList<QByteArray> &pieces)
 {
     if (generation != *m_generation || m_outgoing.empty())
         return;
     Outgoing &front = m_outgoing.front();
     front.making = false;
     // An archive that reads short would leave Ocellan waiting for the rest of the frame.
-    if (piece.isEmpty()) {
+    if (pieces.isEmpty()) {
         PZLog(companionLog, QStringLiteral("Closing the connection: a reply was cut short"));
         close();
         return;
     }
-    front.unmade -= piece.size();
-    if (front.from == front.bytes.size()) {
-        front.bytes = piece;
-        front.from = 0;
-    } else {
-        front.next = piece;
+    for (const QByteArray &piece : pieces) {
+        front.unmade -= piece.size();
+        m_outgoingBytes += piece.size();
+        front.next.push_back(piece);
     }
-    m_outgoingBytes += piece.size();
     writeOutgoing();
 }
 
@@ -317,7 +324,10 @@ qint64 CompanionConnection::bytesWaitingBehind() const
     if (m_outgoing.empty())
         return 0;
     const Outgoing &front = m_outgoing.front();
-    return m_outgoingBytes - (front.bytes.size() - front.from) - front.next.size();
+    qint64 first = front.bytes.size() - front.from;
+    for (const QByteArray &piece : front.next)
+        first += piece.size();
+    return m_outgoingBytes - first;
 }
 
 bool CompanionConnection::isPaused() const

@@ -60,8 +60,10 @@ public:
     // The most the socket holds of the replies at a time. The system copies what the socket
     // gives it at once, on the GUI thread, and takes a whole large tree on loopback: a reply is
     // handed on this much per turn of the host's event loop. A reply written in pieces is made
-    // this much at a time, the next piece while the socket sends the one before.
+    // this much at a time, up to piecesAhead pieces ahead of the socket, so that a busy machine's
+    // wait for the writer's turn does not hold up the transfer.
     static constexpr qint64 writeChunk = 256 * 1024;
+    static constexpr int piecesAhead = 4;
     // Frames at least this large are freed on the connection's queue, off the GUI thread.
     static constexpr qsizetype releaseOnWriter = 1024 * 1024;
     // Received payloads are decoded on a queue of the connection's too: the most given to it at
@@ -137,9 +139,9 @@ private:
     void writeOutgoing();
     // Lets go of every frame not yet handed to the socket.
     void dropOutgoing();
-    // Has the writer's queue make the next piece of the first reply.
-    void makeNextPiece();
-    void pieceMade(quint64 generation, const QByteArray &piece);
+    // Has the writer's queue make the next pieces of the first reply.
+    void makeNextPieces();
+    void piecesMade(quint64 generation, const QList<QByteArray> &pieces);
     // Closes the connection when Ocellan has left maxRepliesInFlight replies unread, the held
     // ones among them; answers whether it is still open.
     bool keepsToReplyBound();
@@ -170,12 +172,12 @@ private:
     std::deque<qint64> m_frameEnds;
     qint64 m_bytesHanded = 0;
     // A frame not yet handed to the socket whole: the bytes made, the first from `from` on, and
-    // for a reply in pieces the next piece made and what makes the rest on the writer's queue.
+    // for a reply in pieces the next pieces made and what makes the rest on the writer's queue.
     struct Outgoing
     {
         QByteArray bytes;
         qsizetype from = 0;
-        QByteArray next;
+        std::deque<QByteArray> next;
         std::shared_ptr<platform::ArchiveBytes::Reader> rest;
         qint64 unmade = 0;
         bool making = false;

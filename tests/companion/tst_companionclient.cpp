@@ -468,7 +468,9 @@ void CompanionClientTest::peerThatStopsReadingIsDropped()
     QTRY_COMPARE_WITH_TIMEOUT(lost.size(), 1, 10000);
     // Besides what waits behind it, the reply being handed on holds no more than its frame, or
     // the pieces of it made, and the socket's share.
-    const qint64 first = firstAnswerBytes > 0 ? 2 * CompanionConnection::writeChunk : replyBytes;
+    const qint64 first = firstAnswerBytes > 0
+        ? (CompanionConnection::piecesAhead + 1) * CompanionConnection::writeChunk
+        : replyBytes;
     QVERIFY2(
         mostBytesUnread <= connection.maxQueuedOutput() + first + CompanionConnection::writeChunk,
         qPrintable(QString::number(mostBytesUnread)));
@@ -483,7 +485,7 @@ void CompanionClientTest::readingPeerIsNeverDroppedForAReplysSize_data()
 
 // The bound on output is for a peer that does not read: a reply many times larger than it, and
 // the small ones that follow it, reach a peer that reads, on the same connection. One archived
-// in pieces is made as the socket takes it: no more than two pieces of it wait at a time.
+// in pieces is made as the socket takes it: no more than a few pieces of it wait at a time.
 void CompanionClientTest::readingPeerIsNeverDroppedForAReplysSize()
 {
     QFETCH(bool, inPieces);
@@ -508,12 +510,17 @@ void CompanionClientTest::readingPeerIsNeverDroppedForAReplysSize()
     QList<wire::Message> received;
     qint64 mostUnread = 0;
     bool sendingInPieces = false;
+    // Measured each time the socket hands bytes to the system.
+    auto *socket = connection.findChild<QTcpSocket *>();
+    QVERIFY(socket);
+    connect(socket, &QTcpSocket::bytesWritten, this, [&] {
+        mostUnread = qMax(mostUnread, connection.bytesUnread());
+        sendingInPieces = sendingInPieces || connection.isSendingInPieces();
+    });
     const auto arrived = [&] {
         reader.feed(peer->readAll());
         while (reader.hasMessage())
             received.append(reader.takeMessage());
-        mostUnread = qMax(mostUnread, connection.bytesUnread());
-        sendingInPieces = sendingInPieces || connection.isSendingInPieces();
         return received.size() == 4;
     };
     QTRY_VERIFY_WITH_TIMEOUT(arrived(), 30000);
@@ -527,7 +534,8 @@ void CompanionClientTest::readingPeerIsNeverDroppedForAReplysSize()
     QVERIFY(!connection.isSendingInPieces());
     if (inPieces) {
         QVERIFY(sendingInPieces);
-        QVERIFY2(mostUnread <= 3 * CompanionConnection::writeChunk,
+        QVERIFY2(
+            mostUnread <= (CompanionConnection::piecesAhead + 2) * CompanionConnection::writeChunk,
             qPrintable(QString::number(mostUnread)));
         // Whoever waits for the tree to go is told.
         QVERIFY(!ready.isEmpty());
