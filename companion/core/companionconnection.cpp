@@ -202,7 +202,8 @@ void CompanionConnection::write(quint64 generation, const QByteArray &frame,
         m_bytesQueued += outgoing.bytes.size() + outgoing.unmade;
         m_frameEnds.push_back(m_bytesQueued);
         m_outgoing.push_back(std::move(outgoing));
-        writeOutgoing();
+        if (!writeOutgoing())
+            return;
     }
     if (!isPaused()) {
         scheduleSlice();
@@ -224,10 +225,10 @@ bool CompanionConnection::keepsToReplyBound()
     return false;
 }
 
-void CompanionConnection::writeOutgoing()
+bool CompanionConnection::writeOutgoing()
 {
     if (!isConnected())
-        return;
+        return false;
     qint64 room = writeChunk - m_socket->bytesToWrite();
     bool piecesDone = false;
     while (room > 0 && !m_outgoing.empty()) {
@@ -264,8 +265,12 @@ void CompanionConnection::writeOutgoing()
     makeNextPieces();
     // Handed to the system now, so that what stays counts as not taken.
     m_socket->flush();
+    // A socket the system takes nothing more from: what waits may pass the reply bound.
+    if (m_socket->bytesToWrite() >= writeChunk && !keepsToReplyBound())
+        return false;
     if (piecesDone && !isSendingInPieces() && !isPaused())
         emit readyForReplies();
+    return true;
 }
 
 void CompanionConnection::makeNextPieces()

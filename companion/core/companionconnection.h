@@ -135,8 +135,9 @@ private:
     // Queues a reply's frame: whole, or its header with its archive to follow in pieces.
     void write(quint64 generation, const QByteArray &frame,
         const std::shared_ptr<const platform::ArchiveBytes> &pieces, const QString &problem);
-    // Hands the socket the next part of what waits to be written, up to writeChunk in it.
-    void writeOutgoing();
+    // Hands the socket the next part of what waits to be written, up to writeChunk in it;
+    // answers false when the connection is closed, for a bound passed or before.
+    bool writeOutgoing();
     // Lets go of every frame not yet handed to the socket.
     void dropOutgoing();
     // Has the writer's queue make the next pieces of the first reply.
