@@ -5,17 +5,20 @@
 // the GUI thread could not run its event loop between asking and the answer having arrived,
 // for reads of every component, for reads where nothing changed, and for reads whose answer is
 // built and archived anew, with the CPU time of the thread that archives it.
+// It gives the answer's bytes per component and the most resident memory the process (the target
+// with its companion, and the stand-in, which holds one answer at a time) has had so far.
 // On a busy machine the wall-clock figures include waiting for a core; the CPU time the GUI
 // thread spent handling the command does not, nor does the most CPU time it spent between two
 // turns of its event loop, given after each longest block (on one core, the writer and the
 // stand-in Ocellan take turns with the GUI thread, and their turns fall within its blocks).
 //
-//   bench_companiontree [--sizes 2000,20000] [--rounds 7]
+//   bench_companiontree [--sizes 2000,20000,50000] [--rounds 7]
 #include "eventloopprobe.h"
 #include "mixedwindow.h"
 
 #include "companion/core/companionconnection.h"
 #include "companion/core/companionsession.h"
+#include "support/testkit/processmemory.h"
 #include "wire/messagereader.h"
 #include "wire/typesfactory.h"
 
@@ -239,6 +242,10 @@ void measure(int size, int rounds)
                 "longest GUI block %.1f ms (%.1f ms CPU) (medians of %d)\n",
         size, median(anewRoundTrips), median(anewWriterCpu), drain.lastPayloadBytes() / 1e6,
         median(anewBlocks), median(anewBlocksCpu), rounds);
+    std::printf("%6d widgets: %.0f bytes per component; most resident memory so far %lld MiB\n",
+        size, double(drain.lastPayloadBytes()) / double(components),
+        testkit::peakResidentBytes() >> 20);
+    std::fflush(stdout);
 }
 
 } // namespace
@@ -246,7 +253,7 @@ void measure(int size, int rounds)
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    QList<int> sizes { 2'000, 20'000 };
+    QList<int> sizes { 2'000, 20'000, 50'000 };
     int rounds = 7;
     const QStringList arguments = application.arguments();
     for (qsizetype i = 1; i + 1 < arguments.size(); i += 2) {

@@ -11,9 +11,10 @@
 // the time until the target is listed with its tree (until it connects, has told who it is, and
 // its tree is shown), and, over the last tree, the GUI time of each keystroke
 // typed into the outline's search field and of clearing it, and what giving freed heap back
-// cost over the refreshes (how many trims, and their time). At the end the target quits:
-// it measures the longest GUI block while Ocellan lets go of its tree, and the resident memory
-// before the target came, with its tree, and once Ocellan has let go of it.
+// cost over the refreshes (how many trims, and their time), the first tree's bytes per component
+// as Ocellan read them, and the most resident memory the target and Ocellan have had. At the end
+// the target quits: it measures the longest GUI block while Ocellan lets go of its tree, and the
+// resident memory before the target came, with its tree, and once Ocellan has let go of it.
 //
 // With --idle SECONDS it measures instead what watching costs when nothing changes: automatic
 // refresh on, it samples the CPU time of the target and of this process (all threads) every
@@ -28,7 +29,7 @@
 // With --bonjour 1 the target finds Ocellan over Bonjour, as one started by hand does, rather
 // than being told its port.
 //
-//   bench_shellrefresh [--sizes 2000,20000] [--rounds 10] [--idle SECONDS] [--bonjour 1]
+//   bench_shellrefresh [--sizes 2000,20000,50000] [--rounds 10] [--idle SECONDS] [--bonjour 1]
 #include "eventloopprobe.h"
 #include "mixedwindow.h"
 
@@ -39,6 +40,7 @@
 #include "connection/interface.h"
 #include "connection/interfaceserver.h"
 #include "connection/release.h"
+#include "connection/server.h"
 #include "connection/service.h"
 #include "objectmodel/treecontroller.h"
 #include "support/testkit/processmemory.h"
@@ -378,6 +380,7 @@ void measure(int size, int rounds, int idleSeconds, bool bonjour)
     // here is chosen by its process id.
     probe.start();
     double identified = 0;
+    qint64 readAtIdentified = 0;
     double ownCpuAtIdentified = 0;
     double targetCpuAtIdentified = 0;
     const auto tree = [&] {
@@ -386,6 +389,7 @@ void measure(int size, int rounds, int idleSeconds, bool bonjour)
             if (server->processIdentifier() == target.processId()) {
                 if (identified == 0) {
                     identified = clock.nsecsElapsed() / 1e6;
+                    readAtIdentified = PZServer::totalReadLength();
                     ownCpuAtIdentified = processCpuSeconds(QCoreApplication::applicationPid()) * 1e3
                         - bench::threadCpuMilliseconds();
                     targetCpuAtIdentified = processCpuSeconds(target.processId()) * 1e3;
@@ -404,6 +408,7 @@ void measure(int size, int rounds, int idleSeconds, bool bonjour)
     // The first tree is laid out and painted on the next turn.
     QCoreApplication::processEvents();
     const double connected = clock.nsecsElapsed() / 1e6;
+    const qint64 firstTreeBytes = PZServer::totalReadLength() - readAtIdentified;
     // The GUI thread's time is left out: the probe keeps it busy.
     const double ownFirstTreeCpu = processCpuSeconds(QCoreApplication::applicationPid()) * 1e3
         - bench::threadCpuMilliseconds() - ownCpuAtIdentified;
@@ -562,6 +567,10 @@ void measure(int size, int rounds, int idleSeconds, bool bonjour)
         "GUI thread %.0f ms)\n",
         size, targetConnected, targetStartCpu, identified - targetConnected, connected - identified,
         targetFirstTreeCpu, ownFirstTreeCpu);
+    std::printf("%6d widgets: the first tree took %.0f bytes per component; most resident memory "
+                "so far: the target %lld MiB, Ocellan %lld MiB\n",
+        size, double(firstTreeBytes) / double(components),
+        testkit::peakResidentBytes(target.processId()) >> 20, testkit::peakResidentBytes() >> 20);
     std::printf("%6d widgets: CPU time of each keystroke (ms): %s\n", size,
         qPrintable(eachKeystroke.join(QStringLiteral(", "))));
     // The freed heap given back off the GUI thread, over the refreshes: each trim holds the
@@ -624,7 +633,7 @@ int main(int argc, char *argv[])
     tracedMilliseconds = qEnvironmentVariable("OCELLAN_BENCH_TURNS").toDouble();
     QApplication::setApplicationDisplayName(QStringLiteral("Ocellan"));
     QStandardPaths::setTestModeEnabled(true);
-    QList<int> sizes { 2'000, 20'000 };
+    QList<int> sizes { 2'000, 20'000, 50'000 };
     int rounds = 10;
     int targetSize = 0;
     quint16 port = 0;

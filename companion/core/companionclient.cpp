@@ -442,8 +442,18 @@ void CompanionClient::linkConnected(Link *link)
     // What the connection's queues spend for the peer is the link's too.
     connection->setWorkCharger(
         [share = link->share](std::chrono::nanoseconds spent) { share->charge(spent); });
-    // The session reads no more trees than the connection's queue can take.
-    link->session->setSenderBusy([connection] { return connection && connection->isPaused(); });
+    // The session reads no more trees than the connection's queue can take, and none while a
+    // large reply is still being handed on.
+    link->session->setSenderBusy([connection] {
+        return connection && (connection->isPaused() || connection->isSendingInPieces());
+    });
+    // Tree reads held while a tree goes are replies Ocellan has not taken, when it reads nothing.
+    QPointer<CompanionSession> reading = link->session;
+    connection->setRepliesHeld([reading, connection] {
+        return reading && connection && connection->isSendingInPieces()
+            ? reading->treeReadsWaiting()
+            : 0;
+    });
     platform::connectEntry("companion.senderReady", connection.data(),
         &CompanionConnection::readyForReplies, link->session.data(),
         &CompanionSession::senderReady);

@@ -56,9 +56,8 @@ void CompanionConnection::attach(QTcpSocket *socket)
     m_repliesAtWriter = 0;
     m_bytesQueued = 0;
     m_frameEnds.clear();
-    m_outgoing.clear();
-    m_outgoingFrom = 0;
-    m_outgoingBytes = 0;
+    m_bytesHanded = 0;
+    dropOutgoing();
     m_slices.cancel();
     m_reader.reset();
     m_decoding = 0;
@@ -89,9 +88,7 @@ void CompanionConnection::close()
     // Replies still waiting for the connection's queue are no longer archived.
     ++*m_generation;
     m_slices.cancel();
-    m_outgoing.clear();
-    m_outgoingFrom = 0;
-    m_outgoingBytes = 0;
+    dropOutgoing();
     // The messages decoded and not yet handed on are not handed on any more: let go of them
     // on the reader's queue, as of a large message handed on.
     m_decoder.async([dropped = std::exchange(m_decoded, {})] {});
@@ -99,9 +96,17 @@ void CompanionConnection::close()
     socketGone();
 }
 
+void CompanionConnection::dropOutgoing()
+{
+    // A reply in pieces lets go of its archive on the writer's queue, as a large frame does.
+    m_writer.async([dropped = std::exchange(m_outgoing, {})] {});
+    m_outgoingBytes = 0;
+    m_repliesInPieces = 0;
+}
+
 int CompanionConnection::repliesUnread()
 {
-    const qint64 taken = m_bytesQueued - bytesUnread();
+    const qint64 taken = m_bytesHanded - (m_socket ? m_socket->bytesToWrite() : 0);
     while (!m_frameEnds.empty() && m_frameEnds.front() <= taken)
         m_frameEnds.pop_front();
     return int(m_frameEnds.size());
@@ -126,42 +131,47 @@ void CompanionConnection::send(const Reply &message)
         const qint64 startedAt = PeerWork::threadCpuNanoseconds();
         QString problem;
         QByteArray frame;
-        // A reply the same as the one before it goes as the same bytes, archived once.
-        QByteArray payload = message.repeatedPayload();
+        // A reply the same as the one before it goes as the same archive, made once.
+        std::shared_ptr<const platform::ArchiveBytes> pieces = message.repeatedArchive();
         QVariantMap finished;
-        if (payload.isEmpty()) {
+        qint64 length = pieces ? pieces->size() : 0;
+        if (!pieces) {
             platform::Error error;
-            // A large reply is archived from its values, without the dictionary.
+            // A large reply is archived from its values, without the dictionary, and kept as
+            // its objects to be written in pieces.
             if (message.hasArchiver()) {
                 finished = { { wire::key::result, message.resultName() } };
-                payload = message.archived(&error);
+                pieces = message.archived(&error);
+                length = pieces ? pieces->size() : 0;
             } else {
                 finished = message.message();
-                payload = platform::archivedData(finished, &error);
+                const QByteArray payload = platform::archivedData(finished, &error);
+                if (!payload.isEmpty())
+                    frame = wire::encodeFrame(payload);
+                length = payload.size();
             }
-            if (payload.isEmpty())
+            if (length == 0)
                 problem = QStringLiteral("Dropped the result \"%1\": %2")
                               .arg(finished.value(wire::key::result).toString(),
                                   error.localizedDescription());
         }
-        message.keepPayload(payload);
-        if (!payload.isEmpty()) {
-            frame = wire::encodeFrame(payload);
-            wire::traceFrame(finished.isEmpty() ? "sent again" : "sent", finished, payload.size());
-        }
+        message.keepArchive(pieces);
+        if (length > 0)
+            wire::traceFrame(finished.isEmpty() ? "sent again" : "sent", finished, length);
         // Queued to this object on its thread (the GUI thread); dropped if it is gone by
         // then, and it cannot be gone before this returns: its destructor waits for the
         // queue.
         platform::dispatchToMain(this,
-            [this, generation, frame, problem,
+            [this, generation, frame, pieces, problem,
                 spent = PeerWork::threadCpuNanoseconds() - startedAt] {
                 chargeWork(spent);
-                write(generation, frame, problem);
+                write(generation, frame, pieces, problem);
             });
     });
 }
 
-void CompanionConnection::write(quint64 generation, const QByteArray &frame, const QString &problem)
+void CompanionConnection::write(quint64 generation, const QByteArray &frame,
+    const std::shared_ptr<const platform::ArchiveBytes> &pieces, const QString &problem)
 {
     if (generation != *m_generation)
         return;
@@ -172,25 +182,31 @@ void CompanionConnection::write(quint64 generation, const QByteArray &frame, con
         PZLog(companionLog, problem);
     } else {
         // A peer that stops reading must not make the host application hold our output.
-        if (repliesUnread() >= maxRepliesInFlight) {
-            PZLog(companionLog,
-                QStringLiteral("Closing the connection: Ocellan has not taken %1 replies")
-                    .arg(repliesUnread()));
-            close();
+        if (!keepsToReplyBound())
             return;
-        }
-        if (bytesUnread() + frame.size() > limits::maxQueuedOutput) {
+        // The reply that goes first is never too large: the socket holds writeChunk of it at a
+        // time, and one in pieces is made as the socket takes it. What waits behind is bounded.
+        Outgoing outgoing;
+        outgoing.bytes = pieces ? wire::frameHeader(quint64(pieces->size())) : frame;
+        const qint64 waiting = bytesWaitingBehind() + outgoing.bytes.size();
+        if (!m_outgoing.empty() && waiting > m_maxQueuedOutput) {
             PZLog(companionLog,
                 QStringLiteral("Closing the connection: Ocellan has not taken %1 bytes")
-                    .arg(bytesUnread() + frame.size()));
+                    .arg(waiting));
             close();
             return;
         }
-        m_outgoing.push_back(frame);
-        m_outgoingBytes += frame.size();
-        m_bytesQueued += frame.size();
+        if (pieces) {
+            outgoing.rest = std::make_shared<platform::ArchiveBytes::Reader>(pieces);
+            outgoing.unmade = pieces->size();
+            ++m_repliesInPieces;
+        }
+        m_outgoingBytes += outgoing.bytes.size();
+        m_bytesQueued += outgoing.bytes.size() + outgoing.unmade;
         m_frameEnds.push_back(m_bytesQueued);
-        writeOutgoing();
+        m_outgoing.push_back(std::move(outgoing));
+        if (!writeOutgoing())
+            return;
     }
     if (!isPaused()) {
         scheduleSlice();
@@ -198,29 +214,132 @@ void CompanionConnection::write(quint64 generation, const QByteArray &frame, con
     }
 }
 
-void CompanionConnection::writeOutgoing()
+bool CompanionConnection::keepsToReplyBound()
+{
+    // A reading Ocellan takes what the socket holds at once, on loopback and beyond: a full
+    // socket is one Ocellan does not read, and what is held for it has not been taken either.
+    const bool full = m_socket && m_socket->bytesToWrite() >= writeChunk;
+    const int unread = repliesUnread() + (full && m_repliesHeld ? m_repliesHeld() : 0);
+    if (unread < maxRepliesInFlight)
+        return true;
+    PZLog(companionLog,
+        QStringLiteral("Closing the connection: Ocellan has not taken %1 replies").arg(unread));
+    close();
+    return false;
+}
+
+bool CompanionConnection::writeOutgoing()
 {
     if (!isConnected())
-        return;
+        return false;
     qint64 room = writeChunk - m_socket->bytesToWrite();
+    bool piecesDone = false;
     while (room > 0 && !m_outgoing.empty()) {
-        const QByteArray &frame = m_outgoing.front();
-        const qsizetype length = qsizetype(qMin<qint64>(room, frame.size() - m_outgoingFrom));
-        m_socket->write(frame.constData() + m_outgoingFrom, length);
-        m_outgoingFrom += length;
-        m_outgoingBytes -= length;
-        room -= length;
-        if (m_outgoingFrom == frame.size()) {
+        Outgoing &front = m_outgoing.front();
+        if (front.from == front.bytes.size()) {
+            if (!front.next.empty()) {
+                front.bytes = std::move(front.next.front());
+                front.next.pop_front();
+                front.from = 0;
+                continue;
+            }
+            // The next piece is still being made.
+            if (front.unmade > 0)
+                break;
             // The system takes a while to get back the memory of a large frame (tens of
-            // milliseconds for a tree of tens of megabytes): the writer lets go of it.
-            if (frame.size() >= releaseOnWriter)
-                m_writer.async([done = std::move(m_outgoing.front())] {});
+            // milliseconds for a tree of tens of megabytes): the writer lets go of it, and of
+            // a reply in pieces' archive.
+            if (front.rest) {
+                --m_repliesInPieces;
+                piecesDone = true;
+            }
+            if (front.rest || front.bytes.size() >= releaseOnWriter)
+                m_writer.async([done = std::move(front)] {});
             m_outgoing.pop_front();
-            m_outgoingFrom = 0;
+            continue;
         }
+        const qsizetype length = qsizetype(qMin<qint64>(room, front.bytes.size() - front.from));
+        m_socket->write(front.bytes.constData() + front.from, length);
+        front.from += length;
+        m_outgoingBytes -= length;
+        m_bytesHanded += length;
+        room -= length;
     }
+    makeNextPieces();
     // Handed to the system now, so that what stays counts as not taken.
     m_socket->flush();
+    // A socket the system takes nothing more from: what waits may pass the reply bound.
+    if (m_socket->bytesToWrite() >= writeChunk && !keepsToReplyBound())
+        return false;
+    if (piecesDone && !isSendingInPieces() && !isPaused())
+        emit readyForReplies();
+    return true;
+}
+
+void CompanionConnection::makeNextPieces()
+{
+    if (m_outgoing.empty())
+        return;
+    Outgoing &front = m_outgoing.front();
+    const qsizetype wanted = piecesAhead - qsizetype(front.next.size());
+    if (front.making || front.unmade == 0 || wanted <= 0)
+        return;
+    front.making = true;
+    const quint64 generation = *m_generation;
+    // As with replies, the queue's job touches only the reader, which nothing else uses
+    // while it makes the pieces.
+    m_writer.async([this, reader = front.rest, unmade = front.unmade, wanted, generation,
+                       current = m_generation] {
+        if (*current != generation)
+            return;
+        const qint64 startedAt = PeerWork::threadCpuNanoseconds();
+        QList<QByteArray> pieces;
+        for (qint64 left = unmade; left > 0 && pieces.size() < wanted;) {
+            QByteArray piece(qsizetype(qMin(left, writeChunk)), Qt::Uninitialized);
+            piece.truncate(reader->read(piece.data(), piece.size()));
+            if (piece.isEmpty())
+                break;
+            left -= piece.size();
+            pieces.append(std::move(piece));
+        }
+        platform::dispatchToMain(this,
+            [this, generation, pieces, spent = PeerWork::threadCpuNanoseconds() - startedAt] {
+                chargeWork(spent);
+                piecesMade(generation, pieces);
+            });
+    });
+}
+
+void CompanionConnection::piecesMade(quint64 generation, const QList<QByteArray> &pieces)
+{
+    if (generation != *m_generation || m_outgoing.empty())
+        return;
+    Outgoing &front = m_outgoing.front();
+    front.making = false;
+    // An archive that reads short would leave Ocellan waiting for the rest of the frame.
+    if (pieces.isEmpty()) {
+        PZLog(companionLog, QStringLiteral("Closing the connection: a reply was cut short"));
+        close();
+        return;
+    }
+    for (const QByteArray &piece : pieces) {
+        front.unmade -= piece.size();
+        m_outgoingBytes += piece.size();
+        front.next.push_back(piece);
+    }
+    writeOutgoing();
+}
+
+// The socket holds no more than writeChunk, of the first reply or of those before it.
+qint64 CompanionConnection::bytesWaitingBehind() const
+{
+    if (m_outgoing.empty())
+        return 0;
+    const Outgoing &front = m_outgoing.front();
+    qint64 first = front.bytes.size() - front.from;
+    for (const QByteArray &piece : front.next)
+        first += piece.size();
+    return m_outgoingBytes - first;
 }
 
 bool CompanionConnection::isPaused() const
@@ -284,7 +403,7 @@ bool CompanionConnection::readSlice(platform::TimedPass &slice)
             continue;
         }
         emit messageReceived(message.value);
-        if (*current != generation)
+        if (*current != generation || !keepsToReplyBound())
             return false;
         // Freeing what a large message was decoded to takes a while too.
         if (length >= releaseOnWriter)

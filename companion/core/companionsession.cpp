@@ -605,7 +605,7 @@ void CompanionSession::finishTreeRead(std::shared_ptr<const ComponentTree> finis
     // A tree built afresh is compared with the one before where it is archived: it may still be
     // the same (a component read again that changed back).
     m_sender(Reply([finished] { return finished->result(); },
-        [finished](platform::Error *error) { return finished->archive(error); },
+        [finished](platform::Error *error) { return finished->archiveInPieces(error); },
         wire::command::getComponents, std::move(archive), earlier,
         [finished, before, same] { return same || (before && *before == *finished); }));
     scheduleWaitingTreeRead();

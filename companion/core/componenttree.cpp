@@ -131,8 +131,15 @@ struct KindEntries
 
 } // namespace
 
-// The same walk as result(), each dictionary written as it is reached.
 QByteArray ComponentTree::archive(platform::Error *error) const
+{
+    const std::shared_ptr<const platform::ArchiveBytes> bytes = archiveInPieces(error);
+    return bytes ? bytes->all() : QByteArray();
+}
+
+// The same walk as result(), each dictionary written as it is reached.
+std::shared_ptr<const platform::ArchiveBytes> ComponentTree::archiveInPieces(
+    platform::Error *error) const
 {
     platform::KeyedArchiveWriter out;
     const Entry root = out.reserve();
@@ -213,7 +220,7 @@ QByteArray ComponentTree::archive(platform::Error *error) const
         out.string(wire::key::rootComponents) };
     const Entry messageValues[] = { table, out.string(wire::command::getComponents), rootList };
     out.setDictionary(root, messageKeys, messageValues, 3);
-    return out.finish(root, error);
+    return out.finishInPieces(root, error);
 }
 
 } // namespace companion

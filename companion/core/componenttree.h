@@ -2,6 +2,7 @@
 
 #include "companion/core/propertymapping.h"
 #include "platform/error.h"
+#include "platform/keyedarchiver.h"
 
 #include <QHash>
 #include <QList>
@@ -85,6 +86,9 @@ public:
     // component of one kind shares is written once and named by each. Empty, with the error
     // set, when a value cannot be archived.
     QByteArray archive(platform::Error *error = nullptr) const;
+    // The same kept as its objects, to be written a piece at a time; null with the error set.
+    std::shared_ptr<const platform::ArchiveBytes> archiveInPieces(
+        platform::Error *error = nullptr) const;
     // Whether the two read the same components with the same values, in the same order: then
     // their results are the same.
     bool operator==(const ComponentTree &other) const

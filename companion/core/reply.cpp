@@ -10,14 +10,6 @@ Reply::Reply(Builder builder)
     : m_builder(std::move(builder))
 { }
 
-Reply::Reply(Builder builder, std::shared_ptr<ArchivedReply> archive,
-    std::shared_ptr<const ArchivedReply> earlier, std::function<bool()> unchanged)
-    : m_builder(std::move(builder))
-    , m_archive(std::move(archive))
-    , m_earlier(std::move(earlier))
-    , m_unchanged(std::move(unchanged))
-{ }
-
 Reply::Reply(Builder builder, Archiver archiver, QString result,
     std::shared_ptr<ArchivedReply> archive, std::shared_ptr<const ArchivedReply> earlier,
     std::function<bool()> unchanged)
@@ -29,9 +21,9 @@ Reply::Reply(Builder builder, Archiver archiver, QString result,
     , m_unchanged(std::move(unchanged))
 { }
 
-QByteArray Reply::archived(platform::Error *error) const
+std::shared_ptr<const platform::ArchiveBytes> Reply::archived(platform::Error *error) const
 {
-    return m_archiver ? m_archiver(error) : QByteArray();
+    return m_archiver ? m_archiver(error) : nullptr;
 }
 
 QVariantMap Reply::message() const
@@ -39,17 +31,17 @@ QVariantMap Reply::message() const
     return m_builder ? m_builder() : m_message;
 }
 
-QByteArray Reply::repeatedPayload() const
+std::shared_ptr<const platform::ArchiveBytes> Reply::repeatedArchive() const
 {
-    if (!m_earlier || m_earlier->payload.isEmpty() || !m_unchanged || !m_unchanged())
+    if (!m_earlier || !m_earlier->bytes || !m_unchanged || !m_unchanged())
         return {};
-    return m_earlier->payload;
+    return m_earlier->bytes;
 }
 
-void Reply::keepPayload(const QByteArray &payload) const
+void Reply::keepArchive(std::shared_ptr<const platform::ArchiveBytes> bytes) const
 {
     if (m_archive)
-        m_archive->payload = payload;
+        m_archive->bytes = std::move(bytes);
 }
 
 } // namespace companion

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/error.h"
+#include "platform/keyedarchiver.h"
 
 #include <QByteArray>
 #include <QVariantMap>
@@ -13,16 +14,17 @@
 // turns them into the dictionary, so that this step runs wherever the message is archived,
 // off the host's GUI thread. The step must touch no QObject. Copies share the step.
 //
+// Its archive is kept as its objects and written out a piece at a time as the socket takes it.
 // A large reply may also say that it is the same as an earlier one (a tree where nothing
 // changed): the check runs where the reply is archived, and when it holds, the earlier reply's
-// archived bytes are sent again instead of building and archiving the dictionary.
+// archive is sent again instead of building and archiving the dictionary.
 namespace companion {
 
-// The archived bytes of a reply, kept by whoever archives it for a later reply that is the
-// same; filled and read on the archiving thread only.
+// The archive of a reply, kept by whoever archives it for a later reply that is the same;
+// filled and read on the archiving thread only.
 struct ArchivedReply
 {
-    QByteArray payload;
+    std::shared_ptr<const platform::ArchiveBytes> bytes;
 };
 
 class Reply
@@ -30,24 +32,22 @@ class Reply
 public:
     using Builder = std::function<QVariantMap()>;
     // Writes the archive of what the builder gives straight from the values read, without the
-    // dictionary; an empty array with the error set when it cannot.
-    using Archiver = std::function<QByteArray(platform::Error *error)>;
+    // dictionary; null with the error set when it cannot.
+    using Archiver
+        = std::function<std::shared_ptr<const platform::ArchiveBytes>(platform::Error *error)>;
 
     Reply(QVariantMap message);
     explicit Reply(Builder builder);
-    // A reply whose archived bytes are kept in `archive`, and which is the same as the reply
-    // whose bytes `earlier` keeps when `unchanged` says so.
-    Reply(Builder builder, std::shared_ptr<ArchivedReply> archive,
-        std::shared_ptr<const ArchivedReply> earlier, std::function<bool()> unchanged);
-    // Such a reply that is archived by `archiver`; `result` names it where the wire is traced
-    // and in diagnostics.
+    // A reply archived by `archiver`, whose archive is kept in `archive`, and which is the same
+    // as the reply whose archive `earlier` keeps when `unchanged` says so; `result` names it
+    // where the wire is traced and in diagnostics.
     Reply(Builder builder, Archiver archiver, QString result,
         std::shared_ptr<ArchivedReply> archive, std::shared_ptr<const ArchivedReply> earlier,
         std::function<bool()> unchanged);
 
     bool hasArchiver() const { return bool(m_archiver); }
-    // The archived bytes from the archiver; empty when there is none.
-    QByteArray archived(platform::Error *error) const;
+    // The archive from the archiver; null when there is none.
+    std::shared_ptr<const platform::ArchiveBytes> archived(platform::Error *error) const;
     // The result's name of a reply that has an archiver.
     const QString &resultName() const { return m_result; }
 
@@ -55,10 +55,10 @@ public:
     QVariantMap message() const;
     operator QVariantMap() const { return message(); }
 
-    // The earlier reply's bytes when this one is the same and they are known; else empty.
-    QByteArray repeatedPayload() const;
-    // Keeps the bytes this reply was archived to, when it asked for that.
-    void keepPayload(const QByteArray &payload) const;
+    // The earlier reply's archive when this one is the same and it is known; else null.
+    std::shared_ptr<const platform::ArchiveBytes> repeatedArchive() const;
+    // Keeps the archive this reply was archived to, when it asked for that.
+    void keepArchive(std::shared_ptr<const platform::ArchiveBytes> bytes) const;
 
 private:
     QVariantMap m_message;

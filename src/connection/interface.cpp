@@ -17,7 +17,7 @@
 // exhaust the stack of the passes that walk the tree, nor one that shares components between
 // branches level after level (each occurrence gets a node) exhaust the memory.
 static constexpr qsizetype maxTreeDepth = 256;
-static constexpr qsizetype maxTreeNodes = 100'000;
+static constexpr qsizetype maxTreeNodes = 250'000;
 // Node matching reads the clock once per this many steps.
 static constexpr qsizetype matchingClockStride = 16;
 

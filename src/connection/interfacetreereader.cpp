@@ -26,8 +26,9 @@ using PZResultFields::isMap;
 using PZResultFields::isText;
 using PZResultFields::logMalformed;
 
-// The most components one tree from a target may have; the outline shows no more nodes.
-static constexpr qsizetype maxTreeComponents = 100'000;
+// The most components one tree from a target may have (a window of 50,000 mixed widgets has
+// about 117,000); the outline shows no more nodes.
+static constexpr qsizetype maxTreeComponents = 250'000;
 // About how long one pass of a tree read takes before the event loop goes on.
 static constexpr std::chrono::milliseconds readPassShare(8);
 // The roots found between readings of the clock.

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 static constexpr QLatin1StringView errorDomain("PZErrorDomain");
 static constexpr qint64 serializationErrorCode = 2;
@@ -540,28 +541,29 @@ void PZServer::decodeLater(const QList<QByteArray> &pieces)
         length += piece.size();
     m_decodingLength += length;
     ++m_decodingCount;
-    m_decodeQueue->async(
-        [link = m_link, pieces, length, limits = m_reader.limits(), preparation = m_preparation,
-            recognition = m_recognition, admission = m_admission] {
-            if (!link->isAlive())
+    m_decodeQueue->async([link = m_link, pieces = pieces, length, limits = m_reader.limits(),
+                             preparation = m_preparation, recognition = m_recognition,
+                             admission = m_admission]() mutable {
+        if (!link->isAlive())
+            return;
+        // The pieces go once joined: a large payload is not held twice while it is decoded.
+        const QByteArray payload = wire::joinedPayload(std::exchange(pieces, {}));
+        wire::Message message;
+        if (recognition)
+            message.value = recognition(payload);
+        if (!message.value.isValid()) {
+            message = wire::MessageReader::decode(payload, limits);
+            if (admission && !message.error && !admission(message.value)) {
+                link->noteDropped(length);
                 return;
-            const QByteArray payload = wire::joinedPayload(pieces);
-            wire::Message message;
-            if (recognition)
-                message.value = recognition(payload);
-            if (!message.value.isValid()) {
-                message = wire::MessageReader::decode(payload, limits);
-                if (admission && !message.error && !admission(message.value)) {
-                    link->noteDropped(length);
-                    return;
-                }
-                if (preparation && !message.error)
-                    message.value = preparation(std::move(message.value));
             }
-            link->post([message = std::move(message), length](PZServer *server) mutable {
-                server->deliverDecoded({ std::move(message.value), message.error, length });
-            });
+            if (preparation && !message.error)
+                message.value = preparation(std::move(message.value));
+        }
+        link->post([message = std::move(message), length](PZServer *server) mutable {
+            server->deliverDecoded({ std::move(message.value), message.error, length });
         });
+    });
 }
 
 void PZServer::failAfterPendingWork(QString reason)

@@ -280,60 +280,162 @@ BinaryPlistWriter::Ref BinaryPlistWriter::addDictionary(
         values.constData(), values.size());
 }
 
-namespace {
-
-template <int RefSize> char *writeRefs(char *out, const quint64 *refs, size_t count)
+void BinaryPlistWriter::close(Ref top)
 {
-    for (size_t i = 0; i < count; ++i)
-        out = writeBigEndian(out, refs[i], RefSize);
+    layOut(top);
+    // The table that shares objects is needed no more.
+    m_table = {};
+    m_uids = {};
+}
+
+void BinaryPlistWriter::layOut(Ref top)
+{
+    m_top = top;
+    m_refSize = bytesFor(quint64(m_entries.size()));
+    m_tableOffset = 8 + qint64(m_bytes.size()) + qint64(m_refs.size()) * m_refSize;
+    m_offsetSize = bytesFor(quint64(m_tableOffset));
+    m_size = m_tableOffset + qint64(m_entries.size()) * m_offsetSize + 32;
+}
+
+QByteArray BinaryPlistWriter::finish(Ref top)
+{
+    layOut(top);
+    QByteArray out(m_size, Qt::Uninitialized);
+    Cursor(*this).read(out.data(), out.size());
     return out;
 }
 
-} // namespace
-
-QByteArray BinaryPlistWriter::finish(Ref top) const
+qsizetype BinaryPlistWriter::Cursor::read(char *out, qsizetype count)
 {
-    const int refSize = bytesFor(quint64(m_entries.size()));
-    const qsizetype tableOffset
-        = 8 + qsizetype(m_bytes.size()) + qsizetype(m_refs.size()) * refSize;
-    const int offsetSize = bytesFor(quint64(tableOffset));
-    QByteArray out(tableOffset + qsizetype(m_entries.size()) * offsetSize + 32, Qt::Uninitialized);
-    std::memcpy(out.data(), "bplist00", 8);
-    char *object = out.data() + 8;
-    char *offset = out.data() + tableOffset;
-    const size_t entryCount = m_entries.size();
-    for (size_t e = 0; e < entryCount; ++e) {
-        const Entry &entry = m_entries[e];
-        const bool last = e + 1 == entryCount;
-        const qsizetype end = last ? qsizetype(m_bytes.size()) : m_entries[e + 1].start;
-        const qsizetype refEnd = last ? qsizetype(m_refs.size()) : m_entries[e + 1].refStart;
-        offset = writeBigEndian(offset, quint64(object - out.data()), offsetSize);
-        std::memcpy(object, m_bytes.data() + entry.start, size_t(end - entry.start));
-        object += end - entry.start;
-        const quint64 *refs = m_refs.data() + entry.refStart;
-        const size_t refCount = size_t(refEnd - entry.refStart);
-        switch (refSize) {
-        case 1:
-            object = writeRefs<1>(object, refs, refCount);
+    const qsizetype wanted = qsizetype(qMin<qint64>(count, left()));
+    qsizetype done = 0;
+    while (done < wanted) {
+        qsizetype step = 0;
+        switch (m_part) {
+        case Part::Header:
+            step = qsizetype(qMin<qint64>(wanted - done, 8 - m_inPart));
+            std::memcpy(out + done, "bplist00" + m_inPart, size_t(step));
+            m_inPart += step;
+            if (m_inPart == 8) {
+                m_part = m_list.m_entries.empty() ? Part::Offsets : Part::Objects;
+                m_inPart = 0;
+            }
             break;
-        case 2:
-            object = writeRefs<2>(object, refs, refCount);
+        case Part::Objects:
+            step = readObjects(out + done, wanted - done);
             break;
-        case 4:
-            object = writeRefs<4>(object, refs, refCount);
+        case Part::Offsets:
+            step = readOffsets(out + done, wanted - done);
             break;
-        default:
-            object = writeRefs<8>(object, refs, refCount);
+        case Part::Trailer: {
+            char trailer[32] = {};
+            trailer[6] = char(m_list.m_offsetSize);
+            trailer[7] = char(m_list.m_refSize);
+            char *at = writeBigEndian(trailer + 8, quint64(m_list.m_entries.size()), 8);
+            at = writeBigEndian(at, m_list.m_top, 8);
+            writeBigEndian(at, quint64(m_list.m_tableOffset), 8);
+            step = qsizetype(qMin<qint64>(wanted - done, 32 - m_inPart));
+            std::memcpy(out + done, trailer + m_inPart, size_t(step));
+            m_inPart += step;
             break;
         }
+        }
+        done += step;
     }
-    std::memset(offset, 0, 6);
-    offset[6] = char(offsetSize);
-    offset[7] = char(refSize);
-    offset = writeBigEndian(offset + 8, quint64(m_entries.size()), 8);
-    offset = writeBigEndian(offset, top, 8);
-    writeBigEndian(offset, quint64(tableOffset), 8);
-    return out;
+    m_written += done;
+    return done;
+}
+
+// Each object is its encoded bytes, then, for a collection, its references: whole objects are
+// copied straight, the one cut by the end of a piece through a small buffer.
+qsizetype BinaryPlistWriter::Cursor::readObjects(char *out, qsizetype count)
+{
+    const BinaryPlistWriter &list = m_list;
+    const size_t entryCount = list.m_entries.size();
+    const int refSize = list.m_refSize;
+    qsizetype done = 0;
+    while (done < count && m_entry < entryCount) {
+        const Entry &entry = list.m_entries[m_entry];
+        const bool last = m_entry + 1 == entryCount;
+        const qsizetype end
+            = last ? qsizetype(list.m_bytes.size()) : list.m_entries[m_entry + 1].start;
+        const qsizetype refEnd
+            = last ? qsizetype(list.m_refs.size()) : list.m_entries[m_entry + 1].refStart;
+        const qint64 byteLength = end - entry.start;
+        const qint64 length = byteLength + qint64(refEnd - entry.refStart) * refSize;
+        const qint64 wanted = qMin<qint64>(count - done, length - m_inObject);
+        qint64 from = m_inObject;
+        const qint64 until = m_inObject + wanted;
+        if (from < byteLength) {
+            const qint64 bytes = qMin(until, byteLength) - from;
+            std::memcpy(out + done, list.m_bytes.data() + entry.start + from, size_t(bytes));
+            done += qsizetype(bytes);
+            from += bytes;
+        }
+        while (from < until) {
+            const qint64 inRefs = from - byteLength;
+            const quint64 ref = list.m_refs[size_t(entry.refStart + inRefs / refSize)];
+            const qint64 inRef = inRefs % refSize;
+            if (inRef == 0 && until - from >= refSize) {
+                writeBigEndian(out + done, ref, refSize);
+                done += refSize;
+                from += refSize;
+                continue;
+            }
+            char buffer[8];
+            writeBigEndian(buffer, ref, refSize);
+            const qint64 bytes = qMin<qint64>(until - from, refSize - inRef);
+            std::memcpy(out + done, buffer + inRef, size_t(bytes));
+            done += qsizetype(bytes);
+            from += bytes;
+        }
+        m_inObject = from;
+        if (m_inObject == length) {
+            m_objectStart += length;
+            m_inObject = 0;
+            ++m_entry;
+        }
+    }
+    if (m_entry == entryCount) {
+        m_part = Part::Offsets;
+        m_entry = 0;
+        m_objectStart = 8;
+        m_inPart = 0;
+    }
+    return done;
+}
+
+// The offset of each object, found again from the lengths of the objects before it.
+qsizetype BinaryPlistWriter::Cursor::readOffsets(char *out, qsizetype count)
+{
+    const BinaryPlistWriter &list = m_list;
+    const size_t entryCount = list.m_entries.size();
+    const int offsetSize = list.m_offsetSize;
+    qsizetype done = 0;
+    while (done < count && m_entry < entryCount) {
+        const Entry &entry = list.m_entries[m_entry];
+        const bool last = m_entry + 1 == entryCount;
+        const qsizetype end
+            = last ? qsizetype(list.m_bytes.size()) : list.m_entries[m_entry + 1].start;
+        const qsizetype refEnd
+            = last ? qsizetype(list.m_refs.size()) : list.m_entries[m_entry + 1].refStart;
+        char buffer[8];
+        writeBigEndian(buffer, quint64(m_objectStart), offsetSize);
+        const qsizetype bytes = qMin<qsizetype>(count - done, offsetSize - m_inPart);
+        std::memcpy(out + done, buffer + m_inPart, size_t(bytes));
+        done += bytes;
+        m_inPart += bytes;
+        if (m_inPart == offsetSize) {
+            m_objectStart += (end - entry.start) + qint64(refEnd - entry.refStart) * list.m_refSize;
+            m_inPart = 0;
+            ++m_entry;
+        }
+    }
+    if (m_entry == entryCount) {
+        m_part = Part::Trailer;
+        m_inPart = 0;
+    }
+    return done;
 }
 
 } // namespace platform

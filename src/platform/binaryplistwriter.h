@@ -8,7 +8,7 @@
 // Builds a binary property list ("bplist00") object by object, for the keyed archiver. Each
 // add… call returns the new object's reference; strings, numbers and UIDs are written once
 // and shared. Integers above the signed 64-bit range take the 16-byte form, as the platform's
-// own writer gives them. Owned by one archiving.
+// own writer gives them. Owned by one archiving; once closed, it may be read from any thread.
 namespace platform {
 
 class BinaryPlistWriter
@@ -37,8 +37,42 @@ public:
     Ref addDictionary(const Ref *keys, const Ref *values, qsizetype count);
     Ref addDictionary(const QList<Ref> &keys, const QList<Ref> &values);
 
-    // The whole list with this object at its top.
-    QByteArray finish(Ref top) const;
+    // The whole list with this object at its top; more may be added after.
+    QByteArray finish(Ref top);
+
+    // Fixes this object as the list's top: nothing is added after. The list's bytes are then
+    // written whole by finish() or a piece at a time by a Cursor, never held twice.
+    void close(Ref top);
+    // The length of the closed list.
+    qint64 size() const { return m_size; }
+
+    // Writes the bytes of a closed list in order, as many at a time as asked for. The list
+    // must outlive it and stay unchanged; each cursor is used by one thread at a time.
+    class Cursor
+    {
+    public:
+        explicit Cursor(const BinaryPlistWriter &list)
+            : m_list(list)
+        { }
+        // The next `count` bytes (fewer only at the end) into `out`; answers how many.
+        qsizetype read(char *out, qsizetype count);
+        qint64 left() const { return m_list.m_size - m_written; }
+
+    private:
+        // Where the next bytes come from: the header, an object (from m_inObject of its
+        // encoding on), the offset table, the trailer.
+        enum class Part { Header, Objects, Offsets, Trailer };
+        qsizetype readObjects(char *out, qsizetype count);
+        qsizetype readOffsets(char *out, qsizetype count);
+
+        const BinaryPlistWriter &m_list;
+        Part m_part = Part::Header;
+        qint64 m_written = 0;
+        size_t m_entry = 0;
+        qint64 m_inObject = 0;
+        qint64 m_objectStart = 8; // where the object of m_entry begins in the list
+        qint64 m_inPart = 0; // bytes of the header, the offset table or the trailer written
+    };
 
 private:
     // An object: its encoded bytes (a collection's marker and count) from start in m_bytes up
@@ -57,6 +91,8 @@ private:
         quint32 refPlusOne;
     };
 
+    // Works out the widths, the offset table's place and the length for this top.
+    void layOut(Ref top);
     Ref addNewUid(quint64 uid);
     char *grow(qsizetype count);
     Ref commit(qsizetype start);
@@ -74,6 +110,13 @@ private:
     std::vector<Slot> m_table;
     qsizetype m_shared = 0;
     std::vector<Ref> m_uids; // by UID: its reference plus one, or 0 for none yet
+    // Set by close(): the top, the widths of references and offsets, where the offset table
+    // starts and the whole length.
+    Ref m_top = 0;
+    int m_refSize = 0;
+    int m_offsetSize = 0;
+    qint64 m_tableOffset = 0;
+    qint64 m_size = 0;
 };
 
 } // namespace platform

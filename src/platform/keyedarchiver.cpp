@@ -209,6 +209,7 @@ public:
     void setArray(quint64 uid, const quint64 *items, qsizetype count);
     void setDictionary(quint64 uid, const quint64 *keys, const quint64 *values, qsizetype count);
     QByteArray finish(quint64 rootUid, Error *error);
+    std::shared_ptr<const ArchiveBytes> finishInPieces(quint64 rootUid, Error *error);
 
 private:
     using Fields = std::initializer_list<Field>;
@@ -273,6 +274,12 @@ QByteArray Archiver::archive(const QVariant &root, Error *error)
 
 QByteArray Archiver::finish(quint64 rootUid, Error *error)
 {
+    const std::shared_ptr<const ArchiveBytes> bytes = finishInPieces(rootUid, error);
+    return bytes ? bytes->all() : QByteArray();
+}
+
+std::shared_ptr<const ArchiveBytes> Archiver::finishInPieces(quint64 rootUid, Error *error)
+{
     if (!m_error.isEmpty()) {
         if (error)
             *error = Error(archiveErrorDomain(), ArchiveWriteError, m_error);
@@ -291,7 +298,17 @@ QByteArray Archiver::finish(quint64 rootUid, Error *error)
     const Ref archive = m_plist.addDictionary(keys, values, 4);
     if (error)
         *error = Error();
-    return m_plist.finish(archive);
+    m_plist.close(archive);
+    m_objects = {};
+    m_scalarObjects = {};
+    return std::make_shared<const ArchiveBytes>(std::exchange(m_plist, {}));
+}
+
+QByteArray ArchiveBytes::all() const
+{
+    QByteArray out(size(), Qt::Uninitialized);
+    BinaryPlistWriter::Cursor(m_list).read(out.data(), out.size());
+    return out;
 }
 
 quint64 Archiver::sharedNull()
@@ -773,6 +790,11 @@ void KeyedArchiveWriter::setDictionary(
 QByteArray KeyedArchiveWriter::finish(Entry root, Error *error)
 {
     return m_archiver->finish(root, error);
+}
+
+std::shared_ptr<const ArchiveBytes> KeyedArchiveWriter::finishInPieces(Entry root, Error *error)
+{
+    return m_archiver->finishInPieces(root, error);
 }
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/binaryplistwriter.h"
 #include "platform/error.h"
 
 #include <QByteArray>
@@ -21,6 +22,40 @@ enum ArchiveErrorCode { ArchiveReadError = 1, ArchiveWriteError = 2 };
 QByteArray archivedData(const QVariant &root, Error *error = nullptr);
 
 class Archiver;
+
+// A finished archive kept as its objects, whose bytes are written a piece at a time: a large
+// archive is sent without ever being held whole as bytes, nor twice. Unchanged once made, so
+// that readers on any thread may share it, each reading with a Reader of its own.
+class ArchiveBytes
+{
+public:
+    explicit ArchiveBytes(BinaryPlistWriter list)
+        : m_list(std::move(list))
+    { }
+    qint64 size() const { return m_list.size(); }
+    // All of it at once.
+    QByteArray all() const;
+
+    // Reads the bytes in order; keeps the archive while it lives.
+    class Reader
+    {
+    public:
+        explicit Reader(std::shared_ptr<const ArchiveBytes> bytes)
+            : m_bytes(std::move(bytes))
+            , m_cursor(m_bytes->m_list)
+        { }
+        // The next `count` bytes into `out` (fewer only at the end); answers how many.
+        qsizetype read(char *out, qsizetype count) { return m_cursor.read(out, count); }
+        qint64 left() const { return m_cursor.left(); }
+
+    private:
+        std::shared_ptr<const ArchiveBytes> m_bytes;
+        BinaryPlistWriter::Cursor m_cursor;
+    };
+
+private:
+    BinaryPlistWriter m_list;
+};
 
 // Writes a keyed archive entry by entry, for values kept in records rather than in one value:
 // it spares building the value only to archive it. Each call adds an entry of the archive's
@@ -54,6 +89,9 @@ public:
     // The archive with that entry at its root, or an empty array with the error set when a
     // value given could not be archived.
     QByteArray finish(Entry root, Error *error = nullptr);
+    // The same kept as its objects, to be written a piece at a time; null with the error set
+    // when a value given could not be archived. The writer is empty after either.
+    std::shared_ptr<const ArchiveBytes> finishInPieces(Entry root, Error *error = nullptr);
 
 private:
     std::unique_ptr<Archiver> m_archiver;

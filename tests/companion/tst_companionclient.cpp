@@ -6,6 +6,7 @@
 #include "fakeocellan.h"
 #include "platform/assertion.h"
 #include "platform/bonjourpublisher.h"
+#include "platform/keyedarchiver.h"
 #include "wire/messagereader.h"
 #include "wire/messagewriter.h"
 #include "wire/names.h"
@@ -60,6 +61,8 @@ private Q_SLOTS:
     void anotherMachineNeedsTheUsersConsent();
     void peerThatStopsReadingIsDropped_data();
     void peerThatStopsReadingIsDropped();
+    void readingPeerIsNeverDroppedForAReplysSize_data();
+    void readingPeerIsNeverDroppedForAReplysSize();
     void repliesNotTakenAreBoundedByTheirCount();
     void failedDecodingIsCountedBack();
     void failureWhileReadingStaysInTheCompanion();
@@ -82,6 +85,27 @@ private Q_SLOTS:
 };
 
 namespace {
+
+// A "get-components" answer of about `bytes` bytes, of distinct texts that the archive cannot
+// share, and the reply that sends it archived in pieces, as the session sends a tree.
+QVariantMap largeAnswer(qsizetype bytes)
+{
+    QVariantList texts;
+    for (qsizetype i = 0; i * 100 < bytes; ++i)
+        texts.append(QStringLiteral("%1").arg(i, 100, 10, QLatin1Char('0')));
+    return { { QStringLiteral("result"), QStringLiteral("get-components") },
+        { QStringLiteral("components"), texts } };
+}
+
+Reply replyInPieces(const QVariantMap &answer)
+{
+    return Reply([answer] { return answer; },
+        [answer](platform::Error *error) {
+            platform::KeyedArchiveWriter out;
+            return out.finishInPieces(out.value(answer), error);
+        },
+        QStringLiteral("get-components"), nullptr, nullptr, nullptr);
+}
 
 struct HostPort
 {
@@ -398,24 +422,32 @@ void CompanionClientTest::anotherMachineNeedsTheUsersConsent()
 void CompanionClientTest::peerThatStopsReadingIsDropped_data()
 {
     QTest::addColumn<int>("replyBytes");
+    QTest::addColumn<int>("firstAnswerBytes");
     QTest::addColumn<QString>("diagnostic");
     QTest::newRow("large replies: the byte bound")
-        << 1024 * 1024 << QStringLiteral("Ocellan has not taken \\d+ bytes");
+        << 1024 * 1024 << 0 << QStringLiteral("Ocellan has not taken \\d+ bytes");
     // Far below the byte bound: the count of replies written but not taken ends the
     // connection, and nothing else does.
     QTest::newRow("small replies: the reply bound")
-        << 1000
+        << 1000 << 0
         << QStringLiteral("Ocellan has not taken %1 replies")
                .arg(CompanionConnection::maxRepliesInFlight);
+    // A tree larger than the bound goes first and is never counted; what the peer leaves
+    // unread behind it is.
+    QTest::newRow("behind a large answer in pieces")
+        << 1024 * 1024 << 8 * 1024 * 1024 << QStringLiteral("Ocellan has not taken \\d+ bytes");
 }
 
 void CompanionClientTest::peerThatStopsReadingIsDropped()
 {
     QFETCH(int, replyBytes);
+    QFETCH(int, firstAnswerBytes);
     QFETCH(QString, diagnostic);
     QTcpServer server;
     QVERIFY(server.listen(QHostAddress::LocalHost));
     CompanionConnection connection;
+    // A bound the test reaches quickly.
+    connection.setMaxQueuedOutput(4 * 1024 * 1024);
     QSignalSpy lost(&connection, &CompanionConnection::disconnected);
     connection.connectToHost(text("127.0.0.1"), server.serverPort());
     QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), 10000);
@@ -426,6 +458,8 @@ void CompanionClientTest::peerThatStopsReadingIsDropped()
     peer->setReadBufferSize(16);
 
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(diagnostic));
+    if (firstAnswerBytes > 0)
+        connection.send(replyInPieces(largeAnswer(firstAnswerBytes)));
     const QVariantMap reply { { text("result"), text("get-image") },
         { text("image"), QByteArray(replyBytes, 'x') } };
     qint64 mostBytesUnread = 0;
@@ -438,7 +472,80 @@ void CompanionClientTest::peerThatStopsReadingIsDropped()
     }
     // The last frames come back from the connection's queue after the loop.
     QTRY_COMPARE_WITH_TIMEOUT(lost.size(), 1, 10000);
-    QVERIFY(mostBytesUnread <= companion::limits::maxQueuedOutput);
+    // Besides what waits behind it, the reply being handed on holds no more than its frame, or
+    // the pieces of it made, and the socket's share.
+    const qint64 first = firstAnswerBytes > 0
+        ? (CompanionConnection::piecesAhead + 1) * CompanionConnection::writeChunk
+        : replyBytes;
+    QVERIFY2(
+        mostBytesUnread <= connection.maxQueuedOutput() + first + CompanionConnection::writeChunk,
+        qPrintable(QString::number(mostBytesUnread)));
+}
+
+void CompanionClientTest::readingPeerIsNeverDroppedForAReplysSize_data()
+{
+    QTest::addColumn<bool>("inPieces");
+    QTest::newRow("a tree archived in pieces") << true;
+    QTest::newRow("a reply archived whole") << false;
+}
+
+// The bound on output is for a peer that does not read: a reply many times larger than it, and
+// the small ones that follow it, reach a peer that reads, on the same connection. One archived
+// in pieces is made as the socket takes it: no more than a few pieces of it wait at a time.
+void CompanionClientTest::readingPeerIsNeverDroppedForAReplysSize()
+{
+    QFETCH(bool, inPieces);
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    CompanionConnection connection;
+    connection.setMaxQueuedOutput(64 * 1024);
+    QSignalSpy lost(&connection, &CompanionConnection::disconnected);
+    QSignalSpy ready(&connection, &CompanionConnection::readyForReplies);
+    connection.connectToHost(text("127.0.0.1"), server.serverPort());
+    QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), 10000);
+    QTcpSocket *peer = server.nextPendingConnection();
+    QTRY_VERIFY_WITH_TIMEOUT(connection.isConnected(), 10000);
+    QTest::failOnWarning(QRegularExpression(text("Closing the connection")));
+
+    const QVariantMap answer = largeAnswer(4 * 1024 * 1024);
+    connection.send(inPieces ? replyInPieces(answer) : Reply(answer));
+    const QVariantMap small { { text("result"), text("get-selection-mode") } };
+    for (int i = 0; i < 3; ++i)
+        connection.send(small);
+    wire::MessageReader reader(quint64(64) * 1024 * 1024);
+    QList<wire::Message> received;
+    qint64 mostUnread = 0;
+    bool sendingInPieces = false;
+    // Measured each time the socket hands bytes to the system.
+    auto *socket = connection.findChild<QTcpSocket *>();
+    QVERIFY(socket);
+    connect(socket, &QTcpSocket::bytesWritten, this, [&] {
+        mostUnread = qMax(mostUnread, connection.bytesUnread());
+        sendingInPieces = sendingInPieces || connection.isSendingInPieces();
+    });
+    const auto arrived = [&] {
+        reader.feed(peer->readAll());
+        while (reader.hasMessage())
+            received.append(reader.takeMessage());
+        return received.size() == 4;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(arrived(), 30000);
+    QVERIFY(lost.isEmpty());
+    QVERIFY(connection.isConnected());
+    QVERIFY(!received.first().error);
+    QCOMPARE(received.first().value.toMap(), answer);
+    for (qsizetype i = 1; i < received.size(); ++i)
+        QCOMPARE(received.at(i).value.toMap(), small);
+    QCOMPARE(connection.bytesUnread(), 0);
+    QVERIFY(!connection.isSendingInPieces());
+    if (inPieces) {
+        QVERIFY(sendingInPieces);
+        QVERIFY2(
+            mostUnread <= (CompanionConnection::piecesAhead + 2) * CompanionConnection::writeChunk,
+            qPrintable(QString::number(mostUnread)));
+        // Whoever waits for the tree to go is told.
+        QVERIFY(!ready.isEmpty());
+    }
 }
 
 // The system copies whatever the socket hands it at once, on the host's GUI thread: a large tree

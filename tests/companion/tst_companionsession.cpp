@@ -5,6 +5,7 @@
 #include "platform/assertion.h"
 #include "platform/attributedstrings.h"
 #include "platform/guardedcall.h"
+#include "platform/keyedarchiver.h"
 #include "platform/value.h"
 #include "platform/valuetypes.h"
 #include "wire/typesfactory.h"
@@ -90,6 +91,13 @@ namespace {
 QString text(const char *latin1)
 {
     return QString::fromLatin1(latin1);
+}
+
+// An archive of one string, standing for the one the connection keeps of a tree it sent.
+std::shared_ptr<const platform::ArchiveBytes> keptArchive(const char *name)
+{
+    platform::KeyedArchiveWriter out;
+    return out.finishInPieces(out.string(text(name)));
 }
 
 // A widget the factory makes, in the window.
@@ -1338,20 +1346,21 @@ void CompanionSessionTest::sameTreeGoesAsTheSameBytesUntilAValueChanges()
     };
 
     const companion::Reply first = readTree();
-    QVERIFY(first.repeatedPayload().isEmpty());
+    QVERIFY(!first.repeatedArchive());
     QCOMPARE(buttonTitle(first), QVariant(text("before")));
-    first.keepPayload(QByteArrayLiteral("first tree"));
+    const auto firstArchive = keptArchive("first tree");
+    first.keepArchive(firstArchive);
     const companion::Reply same = readTree();
-    QCOMPARE(same.repeatedPayload(), QByteArrayLiteral("first tree"));
-    same.keepPayload(same.repeatedPayload());
+    QCOMPARE(same.repeatedArchive(), firstArchive);
+    same.keepArchive(same.repeatedArchive());
 
     button->setText(text("after"));
     const companion::Reply changed = readTree();
-    QVERIFY(changed.repeatedPayload().isEmpty());
+    QVERIFY(!changed.repeatedArchive());
     QCOMPARE(buttonTitle(changed), QVariant(text("after")));
-    // Bytes that never went (the connection dropped them) are not sent again either.
+    // An archive that never went (the connection dropped it) is not sent again either.
     const companion::Reply unsent = readTree();
-    QVERIFY(unsent.repeatedPayload().isEmpty());
+    QVERIFY(!unsent.repeatedArchive());
 }
 
 void CompanionSessionTest::treeShowsWhatChangedSinceTheLastRead_data()
@@ -1508,12 +1517,13 @@ void CompanionSessionTest::unchangedTreeIsNotReadAgain()
     const companion::Reply first = ask("get-components");
     const qsizetype components = first.message().value(text("components")).toMap().size();
     QVERIFY(components > 20);
-    first.keepPayload(QByteArrayLiteral("first tree"));
+    const auto firstArchive = keptArchive("first tree");
+    first.keepArchive(firstArchive);
     const QVariantMap images = ask("get-image-resources").message();
     const quint64 readBefore = session.componentsRead();
 
     const companion::Reply second = ask("get-components");
-    QCOMPARE(second.repeatedPayload(), QByteArrayLiteral("first tree"));
+    QCOMPARE(second.repeatedArchive(), firstArchive);
     // The application and the main window as a window.
     QCOMPARE(session.componentsRead() - readBefore, quint64(2));
     QCOMPARE(ask("get-image-resources").message(), images);

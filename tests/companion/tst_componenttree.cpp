@@ -227,8 +227,9 @@ void ComponentTreeTest::readTreeDecodesAsResult()
     QTRY_VERIFY(!replies.isEmpty() && replies.last().hasArchiver());
     const Reply &reply = replies.last();
     Error error;
-    const QByteArray direct = reply.archived(&error);
-    QVERIFY2(!error, qPrintable(error.localizedDescription()));
+    const std::shared_ptr<const platform::ArchiveBytes> pieces = reply.archived(&error);
+    QVERIFY2(pieces && !error, qPrintable(error.localizedDescription()));
+    const QByteArray direct = pieces->all();
     const QVariantMap message = reply.message();
     QVERIFY(message.value(QStringLiteral("components")).toMap().size() > 8);
     QVERIFY(isEqual(decoded(direct), decoded(archivedData(message))));

@@ -596,7 +596,7 @@ void InterfaceTest::exponentialSharingIsCut()
 
     const qsizetype count = nodeCount(tree.model.treeNodes());
     QVERIFY(count > 1000);
-    QVERIFY(count <= 2 * 100'000);
+    QVERIFY(count <= 2 * 250'000);
 }
 
 void InterfaceTest::droppingTheModelReleasesItsNodes()

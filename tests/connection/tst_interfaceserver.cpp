@@ -232,6 +232,7 @@ private Q_SLOTS:
     void changedDictionaryReadsAsAWholeRead();
     void childListChangesReachTheOutline_data();
     void childListChangesReachTheOutline();
+    void treeOfALargeApplicationIsShownWhole();
     void treeReadInPassesEndsAsOneRead_data();
     void treeReadInPassesEndsAsOneRead();
     void treeReadEndsWithTheConnection_data();
@@ -2060,6 +2061,32 @@ public:
 };
 
 } // namespace
+
+// A window of 50,000 mixed widgets reports about 117,000 components: all of them are read and
+// each has its node in the outline.
+void InterfaceServerTest::treeOfALargeApplicationIsShownWhole()
+{
+    QVERIFY(connectPeer(windowFixture()));
+    QVERIFY(refreshed());
+    // The window holds 60,000 views of a button each: the buttons are the last nodes made.
+    constexpr int views = 60'000;
+    constexpr int count = 1 + 2 * views;
+    QVariantList viewIndexes;
+    QVariantMap components;
+    for (int view = 2; view < 2 + views; ++view) {
+        const int button = view + views;
+        viewIndexes.append(view);
+        components.insert(QString::number(view),
+            componentDictionary(view, QStringLiteral("NSView"), QVariantList { button }));
+        components.insert(
+            QString::number(button), componentDictionary(button, QStringLiteral("NSButton"), {}));
+    }
+    components.insert(
+        QStringLiteral("1"), componentDictionary(1, QStringLiteral("NSWindow"), viewIndexes));
+    m_peer->sendMessage(treeMessage(components));
+    QTRY_COMPARE_WITH_TIMEOUT(server()->interfaceComponentsByIndex().size(), count, 120000);
+    QTRY_VERIFY_WITH_TIMEOUT(nodeOf(count), 120000);
+}
 
 void InterfaceServerTest::treeReadInPassesEndsAsOneRead_data()
 {

@@ -33,8 +33,9 @@ struct ArchivingPeer
     QList<wire::Message> received;
     CompanionSession session { [this](const Reply &reply) {
         platform::Error error;
+        const std::shared_ptr<const platform::ArchiveBytes> pieces = reply.archived(&error);
         const QByteArray payload = reply.hasArchiver()
-            ? reply.archived(&error)
+            ? (pieces ? pieces->all() : QByteArray())
             : platform::archivedData(reply.message(), &error);
         QVERIFY2(!error, qPrintable(error.localizedDescription()));
         received.append(wire::MessageReader::decode(payload, {}));

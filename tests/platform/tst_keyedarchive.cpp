@@ -172,6 +172,8 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void nilRootRoundTrips();
+    void piecesOfAnyLengthMakeTheWholeArchive_data();
+    void piecesOfAnyLengthMakeTheWholeArchive();
     void nilInCollectionsBecomesNull();
     void writesPlatformLayout();
     void writesGeometryInItsTextForm_data();
@@ -284,6 +286,48 @@ void TestKeyedArchive::roundTrip()
     QVERIFY2(isEqual(decoded, value), qPrintable(describe(decoded) + " != " + describe(value)));
     if (keepsType)
         QVERIFY2(sameKinds(decoded, value), qPrintable(describe(decoded)));
+}
+
+void TestKeyedArchive::piecesOfAnyLengthMakeTheWholeArchive_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<int>("pieceLength");
+    QVariantList texts;
+    // Past 255 objects and 64 KiB: references of two bytes, offsets of four.
+    for (int i = 0; i < 400; ++i)
+        texts.append(QString(300, QChar(u'a' + i % 26)) + QString::number(i));
+    const QVariant large = QVariantMap { { QStringLiteral("texts"), texts },
+        { QStringLiteral("rect"), v(Rect { { 1, 2 }, { 3, 4 } }) } };
+    // Lengths that cut references, offsets and the trailer in every place.
+    for (int length : { 1, 2, 3, 5, 7, 64, 4099, 1 << 20 })
+        QTest::addRow("large, pieces of %d", length) << large << length;
+    QTest::newRow("small, pieces of 3")
+        << QVariant(QVariantList { 1, QStringLiteral("one"), true }) << 3;
+}
+
+// An archive read in pieces is the same bytes as the archive written whole, and reads back.
+void TestKeyedArchive::piecesOfAnyLengthMakeTheWholeArchive()
+{
+    QFETCH(QVariant, value);
+    QFETCH(int, pieceLength);
+    const QByteArray whole = archivedData(value);
+    KeyedArchiveWriter out;
+    Error error;
+    const std::shared_ptr<const ArchiveBytes> bytes = out.finishInPieces(out.value(value), &error);
+    QVERIFY(bytes && !error);
+    QCOMPARE(bytes->size(), whole.size());
+    ArchiveBytes::Reader reader(bytes);
+    QByteArray pieces;
+    QByteArray piece(pieceLength, Qt::Uninitialized);
+    while (reader.left() > 0) {
+        const qsizetype read = reader.read(piece.data(), piece.size());
+        QCOMPARE(read, qMin<qsizetype>(pieceLength, whole.size() - pieces.size()));
+        pieces.append(piece.constData(), read);
+    }
+    QCOMPARE(reader.read(piece.data(), piece.size()), 0);
+    QCOMPARE(pieces, whole);
+    QCOMPARE(bytes->all(), whole);
+    QVERIFY(isEqual(unarchivedObject(pieces, &error), value));
 }
 
 void TestKeyedArchive::nilRootRoundTrips()
