@@ -4,10 +4,13 @@
 #include "platform/fontfaces.h"
 #include "platform/value.h"
 
+#include <QFont>
 #include <QFontDatabase>
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 
 namespace platform::attributedstrings {
@@ -141,6 +144,168 @@ qsizetype distinctFontsOf(const AttributedString &string)
     return fonts.size();
 }
 
+// The scripts that may need a font engine besides a font's own: those of neither Latin nor the
+// characters all scripts share.
+bool needsOwnEngine(QChar::Script script)
+{
+    return script != QChar::Script_Latin && script != QChar::Script_Common
+        && script != QChar::Script_Inherited && script != QChar::Script_Unknown;
+}
+
+using Scripts = std::bitset<QChar::ScriptCount>;
+
+void addScripts(QStringView text, Scripts *scripts)
+{
+    for (qsizetype index = 0; index < text.size(); ++index) {
+        char32_t code = text.at(index).unicode();
+        if (text.at(index).isHighSurrogate() && index + 1 < text.size()
+            && text.at(index + 1).isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(text.at(index), text.at(index + 1));
+            ++index;
+        }
+        const QChar::Script script = QChar::script(code);
+        if (needsOwnEngine(script))
+            scripts->set(script);
+    }
+}
+
+// The writing systems the font database tells a family covers that hold the script; none for a
+// script it has no writing system for.
+QList<QFontDatabase::WritingSystem> writingSystemsOf(QChar::Script script)
+{
+    using W = QFontDatabase;
+    switch (script) {
+    case QChar::Script_Greek:
+        return { W::Greek };
+    case QChar::Script_Cyrillic:
+        return { W::Cyrillic };
+    case QChar::Script_Armenian:
+        return { W::Armenian };
+    case QChar::Script_Hebrew:
+        return { W::Hebrew };
+    case QChar::Script_Arabic:
+        return { W::Arabic };
+    case QChar::Script_Syriac:
+        return { W::Syriac };
+    case QChar::Script_Thaana:
+        return { W::Thaana };
+    case QChar::Script_Devanagari:
+        return { W::Devanagari };
+    case QChar::Script_Bengali:
+        return { W::Bengali };
+    case QChar::Script_Gurmukhi:
+        return { W::Gurmukhi };
+    case QChar::Script_Gujarati:
+        return { W::Gujarati };
+    case QChar::Script_Oriya:
+        return { W::Oriya };
+    case QChar::Script_Tamil:
+        return { W::Tamil };
+    case QChar::Script_Telugu:
+        return { W::Telugu };
+    case QChar::Script_Kannada:
+        return { W::Kannada };
+    case QChar::Script_Malayalam:
+        return { W::Malayalam };
+    case QChar::Script_Sinhala:
+        return { W::Sinhala };
+    case QChar::Script_Thai:
+        return { W::Thai };
+    case QChar::Script_Lao:
+        return { W::Lao };
+    case QChar::Script_Tibetan:
+        return { W::Tibetan };
+    case QChar::Script_Myanmar:
+        return { W::Myanmar };
+    case QChar::Script_Georgian:
+        return { W::Georgian };
+    case QChar::Script_Khmer:
+        return { W::Khmer };
+    case QChar::Script_Han:
+        return { W::SimplifiedChinese, W::TraditionalChinese, W::Japanese, W::Korean };
+    case QChar::Script_Hiragana:
+    case QChar::Script_Katakana:
+        return { W::Japanese };
+    case QChar::Script_Hangul:
+        return { W::Korean };
+    case QChar::Script_Ogham:
+        return { W::Ogham };
+    case QChar::Script_Runic:
+        return { W::Runic };
+    case QChar::Script_Nko:
+        return { W::Nko };
+    default:
+        return {};
+    }
+}
+
+// Which scripts each family draws itself, asked of the font database once per family.
+class FamilyCoverage
+{
+public:
+    bool covers(const QString &family, QChar::Script script)
+    {
+        auto found = m_systems.find(family);
+        if (found == m_systems.end())
+            found = m_systems.insert(family, QFontDatabase::writingSystems(family));
+        const QList<QFontDatabase::WritingSystem> systems = writingSystemsOf(script);
+        return std::any_of(systems.cbegin(), systems.cend(),
+            [&](QFontDatabase::WritingSystem system) { return found->contains(system); });
+    }
+
+    // The scripts of the set the family does not draw itself.
+    qsizetype lacked(const QString &family, const Scripts &scripts)
+    {
+        qsizetype count = 0;
+        for (std::size_t script = 0; script < scripts.size(); ++script) {
+            if (scripts.test(script) && !covers(family, QChar::Script(script)))
+                ++count;
+        }
+        return count;
+    }
+
+private:
+    QHash<QString, QList<QFontDatabase::WritingSystem>> m_systems;
+};
+
+// The family the application's text is drawn in where a run names none.
+QString defaultFamily()
+{
+    return QFont().family();
+}
+
+qsizetype fontFallbacksOf(const AttributedString &string)
+{
+    QHash<std::pair<QString, double>, Scripts> scripts;
+    const QString &text = string.string;
+    qsizetype start = 0;
+    for (const Run &run : string.runs) {
+        const qsizetype end = std::min(start + std::max<qsizetype>(run.length, 0), text.size());
+        const QVariant font = run.attributes.value(FontAttribute);
+        // A run without a font is drawn in the default one, which a font of no name and no size
+        // stands for.
+        std::pair<QString, double> key;
+        if (font.metaType() == QMetaType::fromType<Font>())
+            key = { font.value<Font>().name, font.value<Font>().size };
+        addScripts(QStringView(text).sliced(start, end - start), &scripts[key]);
+        start = end;
+    }
+    if (start < text.size())
+        addScripts(QStringView(text).sliced(start), &scripts[{}]);
+    QSet<QString> installed;
+    FamilyCoverage coverage;
+    qsizetype total = 0;
+    for (auto it = scripts.cbegin(); it != scripts.cend(); ++it) {
+        if (it->none())
+            continue;
+        const QString &name = it.key().first;
+        if (!name.isEmpty() && installed.isEmpty())
+            installed = installedFamilies();
+        total += coverage.lacked(name.isEmpty() ? defaultFamily() : familyOf(name, installed), *it);
+    }
+    return total;
+}
+
 QStringList missingFamiliesOf(const AttributedString &string)
 {
     QSet<QString> names;
@@ -258,7 +423,15 @@ LayoutCost layoutCost(const AttributedString &string, double defaultPointSize)
     endParagraph();
     cost.missingFamilies = missingFamiliesOf(string);
     cost.distinctFonts = distinctFontsOf(string);
+    cost.fontFallbacks = fontFallbacksOf(string);
     return cost;
+}
+
+qsizetype fontFallbacks(QStringView text)
+{
+    Scripts scripts;
+    addScripts(text, &scripts);
+    return scripts.none() ? 0 : FamilyCoverage().lacked(defaultFamily(), scripts);
 }
 
 QString layoutRefusal(const LayoutCost &cost)
@@ -280,6 +453,11 @@ QString layoutRefusal(const LayoutCost &cost)
         return QStringLiteral("%1 fonts of distinct families or sizes, more than %2")
             .arg(cost.distinctFonts)
             .arg(MaxDistinctFonts);
+    if (cost.fontFallbacks > MaxFontFallbacks)
+        return QStringLiteral("fonts that lack %1 of the scripts they draw in all, each a fallback "
+                              "font engine to find and load, more than %2")
+            .arg(cost.fontFallbacks)
+            .arg(MaxFontFallbacks);
     return {};
 }
 
@@ -296,9 +474,14 @@ AttributedString clampedToLayoutBounds(const AttributedString &string, const Lay
     const bool tooManyFamilies = cost.missingFamilies.size() > MaxMissingFamilies;
     AttributedString clamped = string;
     const bool tooManyFonts = cost.distinctFonts > MaxDistinctFonts;
-    for (Run &run : clamped.runs)
+    // Each script then needs one engine besides the default font's.
+    const bool tooManyScripts = cost.fontFallbacks > MaxFontFallbacks;
+    for (Run &run : clamped.runs) {
         run.attributes = clampedAttributes(
             run.attributes, tooManyFamilies ? &installed : nullptr, tooManyFonts);
+        if (tooManyScripts)
+            run.attributes.remove(FontAttribute);
+    }
     return clamped;
 }
 
