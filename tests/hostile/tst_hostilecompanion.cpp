@@ -691,11 +691,11 @@ void HostileCompanionTest::targetSurvives_data()
                 QVariant::fromValue(platform::AttributedString { line.repeated(16), {} }));
         }) << 16 << cluster;
     // The text rules hold for what a label's document will hold, however its title spells it.
-    rows.newRow("label title of 678 marks spelled as character references") << Attack(
+    rows.newRow("label title of 500 marks spelled as character references") << Attack(
         [](const Target &t) {
             writeThenAnswered(t, t.label, "pzTitle",
-                QStringLiteral("<b>a") + QStringLiteral("&#769;").repeated(339)
-                    + QStringLiteral("&#x301;").repeated(339) + QStringLiteral("</b>"));
+                QStringLiteral("<b>a") + QStringLiteral("&#769;").repeated(250)
+                    + QStringLiteral("&#x301;").repeated(250) + QStringLiteral("</b>"));
         }) << 16 << cluster;
     rows.newRow("label titles adding U+FDD0, U+FDD1 and U+FFFC, plain and rich") << Attack(
         [](const Target &t) {
@@ -716,11 +716,14 @@ void HostileCompanionTest::targetSurvives_data()
         }) << 16 << scripts;
     rows.newRow("label title of 120 spans at pixel sizes of their own, 8 scripts each") << Attack(
         [](const Target &t) {
+            // A letter of each script to a span, the spans nested, to stay within a title's
+            // length.
+            QString letters;
+            for (const QString &word : testkit::scriptWords(8).split(u' ', Qt::SkipEmptyParts))
+                letters += word.front();
             QString spans;
             for (int span = 0; span < 120; ++span)
-                spans += QStringLiteral("<span style=\"font-size:%1px\">%2</span>")
-                             .arg(8 + span)
-                             .arg(testkit::scriptWords(8));
+                spans += QStringLiteral("<i style=font-size:%1px>%2").arg(8 + span).arg(letters);
             writeThenAnswered(t, t.label, "pzTitle", spans);
         }) << 16 << scripts;
     rows.newRow("label title in 36 scripts") << Attack([](const Target &t) {

@@ -130,7 +130,8 @@ platform::AttributedString sizesOverScripts(int runs, int scripts, qsizetype len
     QString run;
     while (run.size() < lengthPerRun)
         run += words;
-    run.truncate(lengthPerRun);
+    run.truncate(lengthPerRun - 1);
+    run += u'\n';
     platform::AttributedString text;
     for (int index = 0; index < runs; ++index) {
         text.string += run;

@@ -34,8 +34,8 @@ inline constexpr int scriptWordsScripts = 38;
 // Words of three letters each, one per script besides Latin, in `scripts` of them (at most
 // scriptWordsScripts), each followed by a space.
 QString scriptWords(int scripts);
-// Runs of scriptWords(scripts) (Latin words for none) repeated to `lengthPerRun` characters, each
-// run at a font size of its own: a font engine per size and script.
+// Lines of scriptWords(scripts) (Latin words for none) repeated to `lengthPerRun` characters with
+// their line feed, each a run at a font size of its own: a font engine per size and script.
 platform::AttributedString sizesOverScripts(int runs, int scripts, qsizetype lengthPerRun);
 
 } // namespace testkit
