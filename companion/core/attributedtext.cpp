@@ -957,6 +957,11 @@ QString markerRefusal(QStringView added)
 
 QString scriptRefusal(QStringView held, QStringView text)
 {
+    const qsizetype changes = strings::directionChanges(text);
+    if (changes > strings::MaxDirectionChanges && changes > strings::directionChanges(held))
+        return QStringLiteral("a line of %1 changes of direction, more than %2")
+            .arg(changes)
+            .arg(strings::MaxDirectionChanges);
     const qsizetype fallbacks = strings::fontFallbacks(text);
     if (fallbacks <= strings::MaxFontFallbacks || fallbacks <= strings::fontFallbacks(held))
         return {};

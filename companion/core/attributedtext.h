@@ -37,9 +37,9 @@ QString combiningRefusal(QStringView text, qsizetype from, qsizetype to);
 // when it holds none.
 QString markerRefusal(QStringView added);
 
-// Why a peer's text drawn in the default font may not replace the one held: more scripts the
-// font lacks than the bound of fallback font engines (platform/layoutcost.h), and more than the
-// held text has. Empty when it may.
+// Why a peer's text drawn in the default font may not replace the one held: more changes of
+// direction in a line, or more scripts the font lacks, than the bounds of layout cost
+// (platform/layoutcost.h), and more than the held text has. Empty when it may.
 QString scriptRefusal(QStringView held, QStringView text);
 
 // Why the document should not take the string: what laying it out after the write would cost,

@@ -91,11 +91,39 @@ struct Paragraph
 {
     qsizetype characters = 0;
     qsizetype tabs = 0;
+    // The changes between left-to-right letters, right-to-left letters and numbers.
+    qsizetype directionChanges = 0;
+    int direction = -1;
     double pointSize = 0;
     // The style of its first character.
     ParagraphStyle style;
     bool started = false;
 };
+
+// Notes the character's direction, counting a change from the last one: left-to-right letters,
+// right-to-left letters and numbers each begin a run of their own where they follow another.
+void noteDirection(QChar character, int *direction, qsizetype *changes)
+{
+    int now = -1;
+    switch (character.direction()) {
+    case QChar::DirL:
+        now = 0;
+        break;
+    case QChar::DirR:
+    case QChar::DirAL:
+        now = 1;
+        break;
+    case QChar::DirEN:
+    case QChar::DirAN:
+        now = 2;
+        break;
+    default:
+        return;
+    }
+    if (*direction >= 0 && now != *direction)
+        ++*changes;
+    *direction = now;
+}
 
 double heightOf(const Paragraph &paragraph)
 {
@@ -385,6 +413,7 @@ LayoutCost layoutCost(const AttributedString &string, double defaultPointSize)
     const auto endParagraph = [&] {
         cost.height += heightOf(paragraph);
         cost.tabWork += tabWorkOf(paragraph);
+        cost.directionChanges = std::max(cost.directionChanges, paragraph.directionChanges);
         paragraph = {};
     };
     const QString &text = string.string;
@@ -412,6 +441,7 @@ LayoutCost layoutCost(const AttributedString &string, double defaultPointSize)
             ++paragraph.characters;
             if (character == u'\t')
                 ++paragraph.tabs;
+            noteDirection(character, &paragraph.direction, &paragraph.directionChanges);
         }
         start = end;
     };
@@ -425,6 +455,23 @@ LayoutCost layoutCost(const AttributedString &string, double defaultPointSize)
     cost.distinctFonts = distinctFontsOf(string);
     cost.fontFallbacks = fontFallbacksOf(string);
     return cost;
+}
+
+qsizetype directionChanges(QStringView text)
+{
+    qsizetype most = 0;
+    qsizetype changes = 0;
+    int direction = -1;
+    for (const QChar character : text) {
+        if (isParagraphTerminator(character)) {
+            changes = 0;
+            direction = -1;
+            continue;
+        }
+        noteDirection(character, &direction, &changes);
+        most = std::max(most, changes);
+    }
+    return most;
 }
 
 qsizetype fontFallbacks(QStringView text)
@@ -453,6 +500,10 @@ QString layoutRefusal(const LayoutCost &cost)
         return QStringLiteral("%1 fonts of distinct families or sizes, more than %2")
             .arg(cost.distinctFonts)
             .arg(MaxDistinctFonts);
+    if (cost.directionChanges > MaxDirectionChanges)
+        return QStringLiteral("a paragraph of %1 changes of direction, more than %2")
+            .arg(cost.directionChanges)
+            .arg(MaxDirectionChanges);
     if (cost.fontFallbacks > MaxFontFallbacks)
         return QStringLiteral("fonts that lack %1 of the scripts they draw in all, each a fallback "
                               "font engine to find and load, more than %2")

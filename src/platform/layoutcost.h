@@ -37,6 +37,12 @@ inline constexpr qsizetype MaxDistinctFonts = 128;
 // of a second, a label of 36 scripts in one font up to 2.8 s, each fallback some milliseconds.
 inline constexpr qsizetype MaxFontFallbacks = 8;
 
+// The changes of direction (between left-to-right letters, right-to-left letters and numbers)
+// one paragraph may hold: each begins a run Qt's layout itemizes, reorders and shapes on its own,
+// in time that grows faster than their number (a line of 4,096 characters alternating held the
+// host up to a second, one of 1,024 some milliseconds).
+inline constexpr qsizetype MaxDirectionChanges = 1'024;
+
 struct LayoutCost
 {
     // Never lower than the height the document takes laid out at any width: every character
@@ -53,11 +59,15 @@ struct LayoutCost
     QStringList missingFamilies;
     // The distinct fonts, a name at a size, the runs ask for.
     qsizetype distinctFonts = 0;
+    // The most changes of direction in one paragraph.
+    qsizetype directionChanges = 0;
     // Per font the runs draw in (the default one for runs without a font), the scripts it draws
     // that its family lacks, added up.
     qsizetype fontFallbacks = 0;
 };
 
+// The most changes of direction one paragraph of the text holds (MaxDirectionChanges).
+qsizetype directionChanges(QStringView text);
 // The scripts a text drawn in the default font holds that its family lacks: the fallback font
 // engines it needs (MaxFontFallbacks).
 qsizetype fontFallbacks(QStringView text);

@@ -222,6 +222,10 @@ void PropertyWritesTest::textOfTooManyMarksIsRefused_data()
     // seconds.
     QTest::newRow("a title in 36 scripts")
         << text("title") << QVariant(testkit::scriptWords(36)) << text("fallback font engine");
+    // Each change of direction begins a run Qt's layout reorders and shapes on its own.
+    QTest::newRow("a title of 4096 characters alternating direction")
+        << text("title") << QVariant(QStringLiteral("a\u05D0").repeated(2048))
+        << text("a line of 4095 changes of direction, more than 1024");
     QTest::newRow("a pop-up's item in 36 scripts")
         << text("pzObjectValues")
         << QVariant(QVariantList { text("Red"), testkit::scriptWords(36) })
@@ -268,6 +272,9 @@ void PropertyWritesTest::applicationsOwnMarksStayWritable_data()
         << QVariant(QVariantList { text("Red"), heavy + text(" bold") });
     QTest::newRow("a title's own cluster, a word after it changed")
         << text("title") << QVariant(heavy + text(" Push")) << QVariant(heavy + text(" Pull"));
+    QTest::newRow("a title's own changes of direction, a word changed")
+        << text("title") << QVariant(text("Push ") + QStringLiteral("a\u05D0").repeated(1500))
+        << QVariant(text("Pull ") + QStringLiteral("a\u05D0").repeated(1500));
     QTest::newRow("a title's own scripts, a word changed")
         << text("title") << QVariant(testkit::scriptWords(36) + text("Push"))
         << QVariant(testkit::scriptWords(36) + text("Pull"));

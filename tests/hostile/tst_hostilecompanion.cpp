@@ -726,6 +726,16 @@ void HostileCompanionTest::targetSurvives_data()
                 spans += QStringLiteral("<i style=font-size:%1px>%2").arg(8 + span).arg(letters);
             writeThenAnswered(t, t.label, "pzTitle", spans);
         }) << 16 << scripts;
+    // Each change of direction begins a run the layout reorders and shapes on its own: a line
+    // alternating held the sample up to a second.
+    const QString directions = QStringLiteral("changes of direction");
+    rows.newRow("text view of 16 lines alternating direction") << Attack([](const Target &t) {
+        writeThenAnswered(t, t.textView, "pzAttributedString",
+            (QStringLiteral("a\u05D0").repeated(2047) + u'\n').repeated(16));
+    }) << 16 << directions;
+    rows.newRow("label title alternating direction") << Attack([](const Target &t) {
+        writeThenAnswered(t, t.label, "pzTitle", QStringLiteral("1\u05D0").repeated(2048));
+    }) << 16 << directions;
     rows.newRow("label title in 36 scripts") << Attack([](const Target &t) {
         writeThenAnswered(t, t.label, "pzTitle", testkit::scriptWords(36).repeated(8));
     }) << 16 << scripts;

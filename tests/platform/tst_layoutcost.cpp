@@ -252,6 +252,12 @@ private slots:
         QTest::newRow("format changes at their bound") << cost(0, 0, MaxFormatChanges) << QString();
         QTest::newRow("format changes past their bound")
             << cost(0, 0, MaxFormatChanges + 1) << QStringLiteral("format changes");
+        LayoutCost directions;
+        directions.directionChanges = MaxDirectionChanges;
+        QTest::newRow("changes of direction at their bound") << directions << QString();
+        directions.directionChanges = MaxDirectionChanges + 1;
+        QTest::newRow("changes of direction past their bound")
+            << directions << QStringLiteral("changes of direction");
         LayoutCost scripts;
         scripts.fontFallbacks = MaxFontFallbacks;
         QTest::newRow("font fallbacks at their bound") << scripts << QString();
