@@ -938,9 +938,9 @@ AttributedString heldAfterWriting(const QString &text, const QTextDocument &docu
     return held;
 }
 
-// Why a peer's text may not add the characters: Qt's own markers lay out as frames, paragraphs
-// or objects, none of which the bounds count.
-QString markerRefusal(const QString &added)
+} // namespace
+
+QString markerRefusal(QStringView added)
 {
     const auto found = std::find_if(added.cbegin(), added.cend(), &strings::isDocumentMarker);
     if (found == added.cend())
@@ -955,14 +955,29 @@ QString markerRefusal(const QString &added)
               .arg(code);
 }
 
-} // namespace
+QString scriptRefusal(QStringView held, QStringView text)
+{
+    const qsizetype changes = strings::directionChanges(text);
+    if (changes > strings::MaxDirectionChanges && changes > strings::directionChanges(held))
+        return QStringLiteral("a line of %1 changes of direction, more than %2")
+            .arg(changes)
+            .arg(strings::MaxDirectionChanges);
+    const qsizetype fallbacks = strings::fontFallbacks(text);
+    if (fallbacks <= strings::MaxFontFallbacks || fallbacks <= strings::fontFallbacks(held))
+        return {};
+    return QStringLiteral("text in %1 scripts its font lacks, each a fallback font engine to find "
+                          "and load, more than %2")
+        .arg(fallbacks)
+        .arg(strings::MaxFontFallbacks);
+}
 
 QString combiningRefusal(QStringView text, qsizetype from, qsizetype to)
 {
     const qsizetype run = strings::longestCombiningRun(text, from, to);
     if (run <= strings::MaxCombiningRun)
         return {};
-    return QStringLiteral("%1 combining marks on one character, more than %2")
+    return QStringLiteral("%1 combining marks, joiners and format characters in one cluster, "
+                          "more than %2")
         .arg(run)
         .arg(strings::MaxCombiningRun);
 }

@@ -27,10 +27,20 @@ platform::AttributedString read(const QTextDocument &document);
 // make in place. Empty when it can.
 QString refusal(const platform::AttributedString &string, const QTextDocument &document);
 
-// Why a peer's text may not hold its part from `from` to `to`: a row of combining marks on one
-// character longer than Unicode's stream-safe form allows, which Qt would shape as one costly
-// cluster. Empty when it keeps to it.
+// Why a peer's text may not hold its part from `from` to `to`: a cluster of more marks, joiners
+// and format characters than Unicode's stream-safe form allows, which Qt would shape as one
+// costly cluster (platform/attributedstrings.h). Empty when it keeps to it.
 QString combiningRefusal(QStringView text, qsizetype from, qsizetype to);
+
+// Why a peer's text may not add the characters: Qt's own markers (U+FDD0, U+FDD1, U+FFFC), which
+// a document lays out as frames, paragraphs or objects, none of which the bounds count. Empty
+// when it holds none.
+QString markerRefusal(QStringView added);
+
+// Why a peer's text drawn in the default font may not replace the one held: more changes of
+// direction in a line, or more scripts the font lacks, than the bounds of layout cost
+// (platform/layoutcost.h), and more than the held text has. Empty when it may.
+QString scriptRefusal(QStringView held, QStringView text);
 
 // Why the document should not take the string: what laying it out after the write would cost,
 // and the format changes the write would make, past the bounds both ends hold documents to

@@ -2,9 +2,11 @@
 
 #include "companion/core/attributedtext.h"
 #include "companion/core/diagnostic.h"
+#include "platform/attributedstrings.h"
 
 #include <QHash>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -153,22 +155,74 @@ QString addedRefusal(const Holdings &added, const Holdings &held)
     return {};
 }
 
+// The characters a rich text spells by number ("&#769;", "&#x301;") written as themselves, as the
+// document holds them once parsed; a reference to no character stays as it is.
+QString withReferencesRead(const QString &text)
+{
+    if (!text.contains(QLatin1String("&#")))
+        return text;
+    static const QRegularExpression reference(
+        QStringLiteral("&#(?:[xX]([0-9A-Fa-f]{1,8})|([0-9]{1,10}));?"));
+    QString read;
+    qsizetype copied = 0;
+    for (auto it = reference.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        bool ok = false;
+        const qulonglong code = match.capturedLength(1) > 0 ? match.captured(1).toULongLong(&ok, 16)
+                                                            : match.captured(2).toULongLong(&ok);
+        if (!ok || code > 0x10FFFF)
+            continue;
+        read += QStringView(text).sliced(copied, match.capturedStart() - copied);
+        const char32_t character = char32_t(code);
+        read += QString::fromUcs4(&character, 1);
+        copied = match.capturedEnd();
+    }
+    read += QStringView(text).sliced(copied);
+    return read;
+}
+
+// Why the title may not add Qt's markers to the label: one it holds more of than the label's own
+// text, so that the application's own title stays writable, however it is edited around them.
+QString addedMarkerRefusal(const QString &held, const QString &text)
+{
+    for (const QChar marker : { QChar(platform::attributedstrings::BeginningOfFrame),
+             QChar(platform::attributedstrings::EndOfFrame),
+             QChar(QChar::ObjectReplacementCharacter) }) {
+        if (text.count(marker) > held.count(marker))
+            return attributedtext::markerRefusal(QStringView(&marker, 1));
+    }
+    return {};
+}
+
 } // namespace
 
 QString titleRefusal(const QLabel &label, const QString &text)
 {
     const Qt::TextFormat format = shownFormat(label, text);
+    const Qt::TextFormat ownFormat = shownFormat(label, label.text());
+    // Qt's own markers, however the title spells them, past those the label holds.
     if (!isDocument(format))
-        return {};
+        return addedMarkerRefusal(label.text(), text);
+    if (QString refused
+        = addedMarkerRefusal(withReferencesRead(label.text()), withReferencesRead(text));
+        !refused.isEmpty())
+        return refused;
     InertDocument document;
     parse(text, format, label.font(), &document);
+    InertDocument own;
+    if (isDocument(ownFormat))
+        parse(label.text(), ownFormat, label.font(), &own);
+    // Clusters as the document holds them once parsed, judged where it differs from the label's.
+    const QString held = isDocument(ownFormat) ? own.toRawText() : label.text();
+    const QString parsed = document.toRawText();
+    const auto ends = platform::attributedstrings::sharedEnds(
+        held, parsed, [](QChar a, QChar b) { return a == b; });
+    if (QString refused
+        = attributedtext::combiningRefusal(parsed, ends.prefix, parsed.size() - ends.suffix);
+        !refused.isEmpty())
+        return refused;
     const Holdings holdings = holdingsOf(document);
-    // The label's own content is parsed only when the new one holds more than text.
     if (!holdings.isEmpty()) {
-        InertDocument own;
-        const Qt::TextFormat ownFormat = shownFormat(label, label.text());
-        if (isDocument(ownFormat))
-            parse(label.text(), ownFormat, label.font(), &own);
         if (QString refused = addedRefusal(holdings, holdingsOf(own)); !refused.isEmpty())
             return refused;
     }

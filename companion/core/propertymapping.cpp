@@ -16,6 +16,7 @@
 #include "wire/names.h"
 
 #include <QLineEdit>
+#include <QSet>
 
 #include <algorithm>
 #include <utility>
@@ -200,16 +201,23 @@ QString textOf(const QVariant &value)
     return value.typeId() == QMetaType::QString ? value.toString() : QString();
 }
 
-// Why a peer's text may not replace the one held: judged only where the two differ, so that
-// what the application holds stays writable.
+// Why a peer's text may not replace the one held: its clusters judged only where the two differ,
+// and its scripts only past those the held text has, so that what the application holds stays
+// writable.
 QString textRefusal(const QString &held, const QString &text)
 {
     const auto ends = platform::attributedstrings::sharedEnds(
         held, text, [](QChar a, QChar b) { return a == b; });
-    return attributedtext::combiningRefusal(text, ends.prefix, text.size() - ends.suffix);
+    if (QString refused
+        = attributedtext::combiningRefusal(text, ends.prefix, text.size() - ends.suffix);
+        !refused.isEmpty())
+        return refused;
+    return attributedtext::scriptRefusal(held, text);
 }
 
 // Why a peer's text, or a list of texts, may not be laid out as it is, whatever key it is for.
+// Each item of a list is judged on its own: one the list holds already not at all (wherever it
+// stands), another against the item it takes the place of.
 QString textRefusal(const QVariant &current, const QVariant &value)
 {
     if (value.typeId() == QMetaType::QString)
@@ -218,12 +226,17 @@ QString textRefusal(const QVariant &current, const QVariant &value)
         return {};
     const QVariantList held
         = current.typeId() == QMetaType::QVariantList ? current.toList() : QVariantList();
+    QSet<QString> heldTexts;
+    for (const QVariant &item : held)
+        heldTexts.insert(textOf(item));
     const QVariantList items = value.toList();
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (items.at(i).typeId() != QMetaType::QString)
             continue;
-        if (QString reason
-            = textRefusal(i < held.size() ? textOf(held.at(i)) : QString(), items.at(i).toString());
+        const QString item = items.at(i).toString();
+        if (heldTexts.contains(item))
+            continue;
+        if (QString reason = textRefusal(i < held.size() ? textOf(held.at(i)) : QString(), item);
             !reason.isEmpty())
             return reason;
     }

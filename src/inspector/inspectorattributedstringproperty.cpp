@@ -441,14 +441,17 @@ void PZInspectorAttributedStringProperty::takeValue(const AttributedString &valu
     if (markers)
         std::replace_if(text.string.begin(), text.string.end(), &strings::isFrameMarker,
             QChar(QChar::ReplacementCharacter));
+    // A cluster of more marks than the companion takes from a peer would hold the view for
+    // seconds as Qt shapes it: the marks past the bound show as stand-ins too.
+    const bool standIns = strings::breakLongClusters(&text.string) || markers;
     // What would cost too much to lay out shows with its sizes, spacing and heights brought
     // down, by the rule the companion holds a peer's writes to.
     const double defaultPointSize = m_textView->font().pointSizeF();
     const strings::LayoutCost cost = strings::layoutCost(text, defaultPointSize);
     const bool costly = !strings::layoutRefusal(cost).isEmpty();
     m_text = costly ? strings::clampedToLayoutBounds(text, cost) : text;
-    m_showsPart = cut || costly || markers;
-    updatePartNote(cut ? length : -1, costly, markers);
+    m_showsPart = cut || costly || standIns;
+    updatePartNote(cut ? length : -1, costly, standIns);
 }
 
 void PZInspectorAttributedStringProperty::updatePartNote(
@@ -462,11 +465,12 @@ void PZInspectorAttributedStringProperty::updatePartNote(
                              .arg(m_text.string.size() - 1)
                              .arg(wholeLength));
         if (clamped)
-            notes.append(tr("Shown with smaller sizes, spacing and line heights; too costly to "
-                            "lay out to edit here."));
+            notes.append(tr("Shown with smaller sizes, fewer fonts, spacing and line heights; too "
+                            "costly to lay out to edit here."));
         if (standIns)
-            notes.append(tr("Shown with \uFFFD for characters a text view keeps for its frames; "
-                            "not editable here."));
+            notes.append(tr("Shown with \uFFFD for characters a text view keeps for its frames "
+                            "and for marks past %1 on one character; not editable here.")
+                             .arg(strings::MaxCombiningRun));
         m_partNote->setText(notes.join(u' '));
         m_partNote->setVisible(m_showsPart);
     }

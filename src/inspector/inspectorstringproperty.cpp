@@ -126,14 +126,24 @@ void PZInspectorStringProperty::updateView()
     m_textField->setPlaceholderText(PZEditorConventions::placeholderForValue(value, m_placeholder));
     const QString whole = marker || platform::isNilOrNull(value) ? QString() : textOf(value);
     // A text longer than a field shows is shown in part, and cannot be edited there.
-    const QString text = platform::boundedText(whole, platform::ShownFieldLimit);
-    m_showsPart = whole.size() > platform::ShownFieldLimit;
+    QString text = platform::boundedText(whole, platform::ShownFieldLimit);
+    const bool cut = whole.size() > platform::ShownFieldLimit;
+    // A cluster of more marks than the companion takes from a peer would hold the field for
+    // seconds as Qt shapes it: the marks past the bound show as stand-ins.
+    const bool broken = platform::attributedstrings::breakLongClusters(&text);
+    m_showsPart = cut || broken;
     if (text != m_textField->toPlainText())
         m_textField->setPlainText(text);
     m_textField->document()->setModified(false);
-    m_textField->setToolTip(m_showsPart ? tr("Too long to edit here: %n characters", nullptr,
-                                int(std::min<qsizetype>(whole.size(), INT_MAX)))
-                                        : QString());
+    QStringList notes;
+    if (cut)
+        notes.append(tr("Too long to edit here: %n characters", nullptr,
+            int(std::min<qsizetype>(whole.size(), INT_MAX))));
+    if (broken)
+        notes.append(tr("Shown with \uFFFD for marks past %1 on one character; not editable "
+                        "here.")
+                         .arg(platform::attributedstrings::MaxCombiningRun));
+    m_textField->setToolTip(notes.join(u'\n'));
     // Over objects that disagree, or none, the field has no text of its own to edit.
     m_textField->setReadOnly(!m_editable || marker || m_showsPart);
     m_textField->updateGeometry();

@@ -2,6 +2,8 @@
 
 #include "platform/value.h"
 
+#include <QTextBoundaryFinder>
+
 #include <algorithm>
 
 namespace platform::attributedstrings {
@@ -70,6 +72,17 @@ char32_t codePointAt(QStringView text, qsizetype index, qsizetype *next)
     return first.unicode();
 }
 
+// The format characters Unicode's clusters join to the character after them (the Arabic number
+// signs and their kin): the boundary finder reads them.
+bool isPrependedMark(char32_t code)
+{
+    return (code >= 0x0600 && code <= 0x0605) || code == 0x06dd || code == 0x070f || code == 0x0890
+        || code == 0x0891 || code == 0x08e2 || code == 0x110bd || code == 0x110cd;
+}
+
+// Characters Qt's shaper joins to the one before them, whatever that is: marks, the joiners and
+// the other format characters (U+200C, U+200B and U+2060 among them: marks split by any of them
+// took as long to shape as marks in one row).
 bool joinsTheOneBefore(char32_t code)
 {
     switch (QChar::category(code)) {
@@ -77,44 +90,94 @@ bool joinsTheOneBefore(char32_t code)
     case QChar::Mark_SpacingCombining:
     case QChar::Mark_Enclosing:
         return true;
+    case QChar::Other_Format:
+        return !isPrependedMark(code);
     default:
-        return code == 0x200d;
+        return false;
     }
+}
+
+// The characters of the cluster from `start` to `end` joined to its first.
+qsizetype joinedIn(QStringView text, qsizetype start, qsizetype end)
+{
+    qsizetype codePoints = 0;
+    for (qsizetype index = start; index < end; ++codePoints)
+        (void)codePointAt(text, index, &index);
+    return std::max<qsizetype>(codePoints - 1, 0);
 }
 
 } // namespace
 
 qsizetype longestCombiningRun(QStringView text, qsizetype from, qsizetype to)
 {
+    if (text.isEmpty())
+        return 0;
     from = std::clamp<qsizetype>(from, 0, text.size());
     to = std::clamp<qsizetype>(to, from, text.size());
-    // A row that reaches into the part from before it counts whole: step back over it (a low
-    // surrogate's pair included).
-    while (from > 0) {
-        qsizetype start = from - 1;
-        if (text.at(start).isLowSurrogate() && start > 0 && text.at(start - 1).isHighSurrogate())
-            --start;
-        qsizetype next = 0;
-        if (!joinsTheOneBefore(codePointAt(text, start, &next)))
-            break;
-        from = start;
-    }
+    // An empty part (where characters were taken out) touches the cluster it lies within.
+    const auto touches = [&](qsizetype start, qsizetype end) {
+        return from < to ? start < to && end > from : start < from && end > from;
+    };
+    // Unicode's clusters as Qt's boundary finder reads them (a Hangul syllable's jamo, a row of
+    // prepended signs), each run on through the characters the shaper joins besides.
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
     qsizetype longest = 0;
-    qsizetype run = 0;
-    qsizetype index = from;
-    // Past the part's end, only the row it ends in goes on being counted.
-    while (index < text.size() && (index < to || run > 0)) {
-        qsizetype next = 0;
-        if (joinsTheOneBefore(codePointAt(text, index, &next))) {
-            longest = std::max(longest, ++run);
-        } else {
-            if (index >= to)
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = finder.toNextBoundary();
+        while (end > 0 && end < text.size()) {
+            qsizetype next = 0;
+            if (!joinsTheOneBefore(codePointAt(text, end, &next)))
                 break;
-            run = 0;
+            end = finder.toNextBoundary();
         }
-        index = next;
+        if (end < 0)
+            end = text.size();
+        if (touches(start, end))
+            longest = std::max(longest, joinedIn(text, start, end));
+        else if (start >= std::max(to, from + 1))
+            break;
+        start = end;
     }
     return longest;
+}
+
+bool breakLongClusters(QString *text)
+{
+    if (longestCombiningRun(*text) <= MaxCombiningRun)
+        return false;
+    const QStringView view(*text);
+    QList<qsizetype> replaced;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, view.data(), view.size());
+    qsizetype start = 0;
+    while (start < view.size()) {
+        qsizetype end = finder.toNextBoundary();
+        while (end > 0 && end < view.size()) {
+            qsizetype next = 0;
+            if (!joinsTheOneBefore(codePointAt(view, end, &next)))
+                break;
+            end = finder.toNextBoundary();
+        }
+        if (end < 0)
+            end = view.size();
+        // The stand-in ends the cluster before it (which a prepended mark joins it to, one
+        // more) and begins one of its own: the count starts again after it.
+        qsizetype joined = 0;
+        for (qsizetype index = start; index < end;) {
+            qsizetype next = 0;
+            (void)codePointAt(view, index, &next);
+            if (index > start && ++joined >= MaxCombiningRun) {
+                for (qsizetype unit = index; unit < next; ++unit)
+                    replaced.append(unit);
+                joined = 0;
+            }
+            index = next;
+        }
+        start = end;
+    }
+    for (const qsizetype unit : std::as_const(replaced))
+        (*text)[unit] = QChar::ReplacementCharacter;
+    return true;
 }
 
 bool sameCharacter(QChar a, QChar b)

@@ -131,19 +131,27 @@ inline constexpr char16_t EndOfFrame = 0xfdd1;
 bool isFrameMarker(QChar character);
 bool isDocumentMarker(QChar character);
 
-// Characters that join the one before them into one cluster (combining marks and the zero-width
-// joiner). Qt shapes a cluster as a whole, in time that grows faster than its length: a letter
-// under 4,094 marks takes half a second to lay out, the same marks 30 to a letter some
-// milliseconds. Text that keeps to MaxCombiningRun in a row is Unicode's stream-safe form, which
-// every script's own text does.
+// The characters a cluster joins to its first (all but the first): Qt shapes a cluster as a whole,
+// in time that grows faster than its length (a letter under 4,094 marks took half a second to lay
+// out, the same marks 30 to a letter some milliseconds). A cluster is Unicode's, as Qt's boundary
+// finder reads it, run on through every mark, joiner and format character after it: marks split by
+// U+200C shape as one cluster too. Text that keeps to MaxCombiningRun in a cluster is Unicode's
+// stream-safe form, which every script's own text does.
 inline constexpr qsizetype MaxCombiningRun = 30;
-// The longest row of joining characters in the text's part from `from` to `to`, counting those
-// just before and after it that continue a row it holds.
+// The most characters joined in one cluster among those the text's part from `from` to `to`
+// touches; an empty part touches the cluster it lies within (two rows the part's removal
+// joined), none at a cluster's edge.
 qsizetype longestCombiningRun(QStringView text, qsizetype from, qsizetype to);
 inline qsizetype longestCombiningRun(QStringView text)
 {
     return longestCombiningRun(text, 0, text.size());
 }
+
+// Breaks each cluster of more joined characters than MaxCombiningRun into clusters within it, as a
+// view shows a text it did not make: in such a cluster every MaxCombiningRun-th character
+// becomes U+FFFD (a surrogate pair two of them), so that each character keeps its place.
+// Answers whether any was replaced.
+bool breakLongClusters(QString *text);
 
 // The alignment of a paragraph style's number: left 0, right 1, centre 2, justified 3, and
 // natural 4 (any other) as Qt's leading edge.

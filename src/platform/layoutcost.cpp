@@ -4,10 +4,13 @@
 #include "platform/fontfaces.h"
 #include "platform/value.h"
 
+#include <QFont>
 #include <QFontDatabase>
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 
 namespace platform::attributedstrings {
@@ -88,11 +91,39 @@ struct Paragraph
 {
     qsizetype characters = 0;
     qsizetype tabs = 0;
+    // The changes between left-to-right letters, right-to-left letters and numbers.
+    qsizetype directionChanges = 0;
+    int direction = -1;
     double pointSize = 0;
     // The style of its first character.
     ParagraphStyle style;
     bool started = false;
 };
+
+// Notes the character's direction, counting a change from the last one: left-to-right letters,
+// right-to-left letters and numbers each begin a run of their own where they follow another.
+void noteDirection(QChar character, int *direction, qsizetype *changes)
+{
+    int now = -1;
+    switch (character.direction()) {
+    case QChar::DirL:
+        now = 0;
+        break;
+    case QChar::DirR:
+    case QChar::DirAL:
+        now = 1;
+        break;
+    case QChar::DirEN:
+    case QChar::DirAN:
+        now = 2;
+        break;
+    default:
+        return;
+    }
+    if (*direction >= 0 && now != *direction)
+        ++*changes;
+    *direction = now;
+}
 
 double heightOf(const Paragraph &paragraph)
 {
@@ -139,6 +170,168 @@ qsizetype distinctFontsOf(const AttributedString &string)
             fonts.insert({ font.value<Font>().name, font.value<Font>().size });
     }
     return fonts.size();
+}
+
+// The scripts that may need a font engine besides a font's own: those of neither Latin nor the
+// characters all scripts share.
+bool needsOwnEngine(QChar::Script script)
+{
+    return script != QChar::Script_Latin && script != QChar::Script_Common
+        && script != QChar::Script_Inherited && script != QChar::Script_Unknown;
+}
+
+using Scripts = std::bitset<QChar::ScriptCount>;
+
+void addScripts(QStringView text, Scripts *scripts)
+{
+    for (qsizetype index = 0; index < text.size(); ++index) {
+        char32_t code = text.at(index).unicode();
+        if (text.at(index).isHighSurrogate() && index + 1 < text.size()
+            && text.at(index + 1).isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(text.at(index), text.at(index + 1));
+            ++index;
+        }
+        const QChar::Script script = QChar::script(code);
+        if (needsOwnEngine(script))
+            scripts->set(script);
+    }
+}
+
+// The writing systems the font database tells a family covers that hold the script; none for a
+// script it has no writing system for.
+QList<QFontDatabase::WritingSystem> writingSystemsOf(QChar::Script script)
+{
+    using W = QFontDatabase;
+    switch (script) {
+    case QChar::Script_Greek:
+        return { W::Greek };
+    case QChar::Script_Cyrillic:
+        return { W::Cyrillic };
+    case QChar::Script_Armenian:
+        return { W::Armenian };
+    case QChar::Script_Hebrew:
+        return { W::Hebrew };
+    case QChar::Script_Arabic:
+        return { W::Arabic };
+    case QChar::Script_Syriac:
+        return { W::Syriac };
+    case QChar::Script_Thaana:
+        return { W::Thaana };
+    case QChar::Script_Devanagari:
+        return { W::Devanagari };
+    case QChar::Script_Bengali:
+        return { W::Bengali };
+    case QChar::Script_Gurmukhi:
+        return { W::Gurmukhi };
+    case QChar::Script_Gujarati:
+        return { W::Gujarati };
+    case QChar::Script_Oriya:
+        return { W::Oriya };
+    case QChar::Script_Tamil:
+        return { W::Tamil };
+    case QChar::Script_Telugu:
+        return { W::Telugu };
+    case QChar::Script_Kannada:
+        return { W::Kannada };
+    case QChar::Script_Malayalam:
+        return { W::Malayalam };
+    case QChar::Script_Sinhala:
+        return { W::Sinhala };
+    case QChar::Script_Thai:
+        return { W::Thai };
+    case QChar::Script_Lao:
+        return { W::Lao };
+    case QChar::Script_Tibetan:
+        return { W::Tibetan };
+    case QChar::Script_Myanmar:
+        return { W::Myanmar };
+    case QChar::Script_Georgian:
+        return { W::Georgian };
+    case QChar::Script_Khmer:
+        return { W::Khmer };
+    case QChar::Script_Han:
+        return { W::SimplifiedChinese, W::TraditionalChinese, W::Japanese, W::Korean };
+    case QChar::Script_Hiragana:
+    case QChar::Script_Katakana:
+        return { W::Japanese };
+    case QChar::Script_Hangul:
+        return { W::Korean };
+    case QChar::Script_Ogham:
+        return { W::Ogham };
+    case QChar::Script_Runic:
+        return { W::Runic };
+    case QChar::Script_Nko:
+        return { W::Nko };
+    default:
+        return {};
+    }
+}
+
+// Which scripts each family draws itself, asked of the font database once per family.
+class FamilyCoverage
+{
+public:
+    bool covers(const QString &family, QChar::Script script)
+    {
+        auto found = m_systems.find(family);
+        if (found == m_systems.end())
+            found = m_systems.insert(family, QFontDatabase::writingSystems(family));
+        const QList<QFontDatabase::WritingSystem> systems = writingSystemsOf(script);
+        return std::any_of(systems.cbegin(), systems.cend(),
+            [&](QFontDatabase::WritingSystem system) { return found->contains(system); });
+    }
+
+    // The scripts of the set the family does not draw itself.
+    qsizetype lacked(const QString &family, const Scripts &scripts)
+    {
+        qsizetype count = 0;
+        for (std::size_t script = 0; script < scripts.size(); ++script) {
+            if (scripts.test(script) && !covers(family, QChar::Script(script)))
+                ++count;
+        }
+        return count;
+    }
+
+private:
+    QHash<QString, QList<QFontDatabase::WritingSystem>> m_systems;
+};
+
+// The family the application's text is drawn in where a run names none.
+QString defaultFamily()
+{
+    return QFont().family();
+}
+
+qsizetype fontFallbacksOf(const AttributedString &string)
+{
+    QHash<std::pair<QString, double>, Scripts> scripts;
+    const QString &text = string.string;
+    qsizetype start = 0;
+    for (const Run &run : string.runs) {
+        const qsizetype end = std::min(start + std::max<qsizetype>(run.length, 0), text.size());
+        const QVariant font = run.attributes.value(FontAttribute);
+        // A run without a font is drawn in the default one, which a font of no name and no size
+        // stands for.
+        std::pair<QString, double> key;
+        if (font.metaType() == QMetaType::fromType<Font>())
+            key = { font.value<Font>().name, font.value<Font>().size };
+        addScripts(QStringView(text).sliced(start, end - start), &scripts[key]);
+        start = end;
+    }
+    if (start < text.size())
+        addScripts(QStringView(text).sliced(start), &scripts[{}]);
+    QSet<QString> installed;
+    FamilyCoverage coverage;
+    qsizetype total = 0;
+    for (auto it = scripts.cbegin(); it != scripts.cend(); ++it) {
+        if (it->none())
+            continue;
+        const QString &name = it.key().first;
+        if (!name.isEmpty() && installed.isEmpty())
+            installed = installedFamilies();
+        total += coverage.lacked(name.isEmpty() ? defaultFamily() : familyOf(name, installed), *it);
+    }
+    return total;
 }
 
 QStringList missingFamiliesOf(const AttributedString &string)
@@ -220,6 +413,7 @@ LayoutCost layoutCost(const AttributedString &string, double defaultPointSize)
     const auto endParagraph = [&] {
         cost.height += heightOf(paragraph);
         cost.tabWork += tabWorkOf(paragraph);
+        cost.directionChanges = std::max(cost.directionChanges, paragraph.directionChanges);
         paragraph = {};
     };
     const QString &text = string.string;
@@ -247,6 +441,7 @@ LayoutCost layoutCost(const AttributedString &string, double defaultPointSize)
             ++paragraph.characters;
             if (character == u'\t')
                 ++paragraph.tabs;
+            noteDirection(character, &paragraph.direction, &paragraph.directionChanges);
         }
         start = end;
     };
@@ -258,7 +453,32 @@ LayoutCost layoutCost(const AttributedString &string, double defaultPointSize)
     endParagraph();
     cost.missingFamilies = missingFamiliesOf(string);
     cost.distinctFonts = distinctFontsOf(string);
+    cost.fontFallbacks = fontFallbacksOf(string);
     return cost;
+}
+
+qsizetype directionChanges(QStringView text)
+{
+    qsizetype most = 0;
+    qsizetype changes = 0;
+    int direction = -1;
+    for (const QChar character : text) {
+        if (isParagraphTerminator(character)) {
+            changes = 0;
+            direction = -1;
+            continue;
+        }
+        noteDirection(character, &direction, &changes);
+        most = std::max(most, changes);
+    }
+    return most;
+}
+
+qsizetype fontFallbacks(QStringView text)
+{
+    Scripts scripts;
+    addScripts(text, &scripts);
+    return scripts.none() ? 0 : FamilyCoverage().lacked(defaultFamily(), scripts);
 }
 
 QString layoutRefusal(const LayoutCost &cost)
@@ -280,6 +500,15 @@ QString layoutRefusal(const LayoutCost &cost)
         return QStringLiteral("%1 fonts of distinct families or sizes, more than %2")
             .arg(cost.distinctFonts)
             .arg(MaxDistinctFonts);
+    if (cost.directionChanges > MaxDirectionChanges)
+        return QStringLiteral("a paragraph of %1 changes of direction, more than %2")
+            .arg(cost.directionChanges)
+            .arg(MaxDirectionChanges);
+    if (cost.fontFallbacks > MaxFontFallbacks)
+        return QStringLiteral("fonts that lack %1 of the scripts they draw in all, each a fallback "
+                              "font engine to find and load, more than %2")
+            .arg(cost.fontFallbacks)
+            .arg(MaxFontFallbacks);
     return {};
 }
 
@@ -296,9 +525,14 @@ AttributedString clampedToLayoutBounds(const AttributedString &string, const Lay
     const bool tooManyFamilies = cost.missingFamilies.size() > MaxMissingFamilies;
     AttributedString clamped = string;
     const bool tooManyFonts = cost.distinctFonts > MaxDistinctFonts;
-    for (Run &run : clamped.runs)
+    // Each script then needs one engine besides the default font's.
+    const bool tooManyScripts = cost.fontFallbacks > MaxFontFallbacks;
+    for (Run &run : clamped.runs) {
         run.attributes = clampedAttributes(
             run.attributes, tooManyFamilies ? &installed : nullptr, tooManyFonts);
+        if (tooManyScripts)
+            run.attributes.remove(FontAttribute);
+    }
     return clamped;
 }
 

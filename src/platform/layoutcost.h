@@ -29,6 +29,19 @@ inline constexpr qsizetype MaxMissingFamilies = 16;
 // each, and a paragraph of 1,024 runs each at a size of its own held the inspector's text view
 // for over 100 ms.
 inline constexpr qsizetype MaxDistinctFonts = 128;
+// The fallback font engines a text may need: each font (a family at a size) it draws in, times
+// the scripts it draws that the font's family lacks (by the writing systems the font database
+// tells; Latin and the characters every script shares count for none). Qt looks each up through
+// the fallback families of its script, making an engine of each family it tries at that size:
+// 128 sizes over text in 16 scripts held the host for 8 s, four sizes over 8 scripts a quarter
+// of a second, a label of 36 scripts in one font up to 2.8 s, each fallback some milliseconds.
+inline constexpr qsizetype MaxFontFallbacks = 8;
+
+// The changes of direction (between left-to-right letters, right-to-left letters and numbers)
+// one paragraph may hold: each begins a run Qt's layout itemizes, reorders and shapes on its own,
+// in time that grows faster than their number (a line of 4,096 characters alternating held the
+// host up to a second, one of 1,024 some milliseconds).
+inline constexpr qsizetype MaxDirectionChanges = 1'024;
 
 struct LayoutCost
 {
@@ -46,7 +59,18 @@ struct LayoutCost
     QStringList missingFamilies;
     // The distinct fonts, a name at a size, the runs ask for.
     qsizetype distinctFonts = 0;
+    // The most changes of direction in one paragraph.
+    qsizetype directionChanges = 0;
+    // Per font the runs draw in (the default one for runs without a font), the scripts it draws
+    // that its family lacks, added up.
+    qsizetype fontFallbacks = 0;
 };
+
+// The most changes of direction one paragraph of the text holds (MaxDirectionChanges).
+qsizetype directionChanges(QStringView text);
+// The scripts a text drawn in the default font holds that its family lacks: the fallback font
+// engines it needs (MaxFontFallbacks).
+qsizetype fontFallbacks(QStringView text);
 
 // The cost of laying the string out, its format changes left at 0. A run without a font, or
 // with a font of no size, is drawn at the default size (in points).
@@ -58,8 +82,9 @@ QString layoutRefusal(const LayoutCost &cost);
 
 // The string made cheap enough to show: where it is past a bound, font sizes, paragraph
 // spacing and line heights are brought down, tab stops taken off, missing font families
-// drawn in the default one and, where it asks for too many fonts, sizes rounded to a few
-// common ones. The text stays; a string within the bounds is returned as it is.
+// drawn in the default one, where it asks for too many fonts, sizes rounded to a few common
+// ones, and where its fonts lack too many of the scripts they draw, the whole drawn in the
+// default font. The text stays; a string within the bounds is returned as it is.
 AttributedString clampedToLayoutBounds(const AttributedString &string, double defaultPointSize);
 // The same, for a string whose cost is known already.
 AttributedString clampedToLayoutBounds(const AttributedString &string, const LayoutCost &cost);

@@ -732,12 +732,17 @@ void AttributedTextTest::refusesMarkersAPeerAdds_data()
     // Qt shapes a letter and its marks as one cluster, in time that grows faster than their
     // number: Unicode's stream-safe form, 30 in a row at most, is what any script needs.
     const QString acute(1, QChar(0x0301));
-    const QString marks = QStringLiteral("combining marks on one character");
+    const QString marks
+        = QStringLiteral("combining marks, joiners and format characters in one cluster");
     QTest::newRow("a letter under 4094 combining marks")
         << letter << (QStringLiteral("a") + acute.repeated(4094) + u'\n').repeated(16)
         << QStringLiteral("4094 ") + marks;
     QTest::newRow("a letter under 30 combining marks")
         << letter << QStringLiteral("a") + acute.repeated(30) << QString();
+    // Qt's shaper makes one cluster of the marks of a line split every 30 by U+200C.
+    QTest::newRow("a letter under 4094 marks split by zero-width non-joiners")
+        << letter << QStringLiteral("a") + (acute.repeated(29) + QChar(0x200C)).repeated(136)
+        << QStringLiteral("4080 ") + marks;
     const DocumentMaker marked = [acute](QTextDocument *document) {
         document->setPlainText(QStringLiteral("a") + acute.repeated(20) + QStringLiteral("b"));
     };

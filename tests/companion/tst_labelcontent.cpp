@@ -2,6 +2,7 @@
 // image, a table, a frame), no resource to load, and no layout past the bounds at the font the
 // label will have; what the label holds stays writable back.
 #include "companion/core/labelcontent.h"
+#include "support/testkit/largetexts.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -102,6 +103,62 @@ void LabelContentTest::titleIsJudgedByWhatItHolds_data()
         << QString::fromLatin1(iconAndName)
                .replace(text("height=\"16\""), text("height=\"9000000\""))
         << image;
+
+    // The text rules hold for what the document will hold, however the title spells it.
+    const QString marks = text("combining marks, joiners and format characters in one cluster");
+    QTest::newRow("31 marks as decimal references")
+        << QString() << automatic << text("<b>a") + text("&#769;").repeated(31) + text("</b>")
+        << text("31 ") + marks;
+    QTest::newRow("678 marks as hexadecimal references")
+        << QString() << automatic << text("<p>a") + text("&#x301;").repeated(678) + text("</p>")
+        << text("678 ") + marks;
+    QTest::newRow("marks split by non-joiners, as references") << QString() << automatic
+                                                               << text("<p>a")
+            + (text("&#x301;").repeated(29) + text("&#x200C;")).repeated(10) + text("</p>")
+                                                               << text("300 ") + marks;
+    QTest::newRow("30 marks as references")
+        << QString() << automatic << text("<b>a") + text("&#769;").repeated(30) + text("</b>")
+        << QString();
+    QTest::newRow("the label's own marks, the text after them edited")
+        << text("<b>a") + QString(40, QChar(0x0301)) + text("</b> one") << automatic
+        << text("<b>a") + QString(40, QChar(0x0301)) + text("</b> two") << QString();
+    // Qt's markers, which a text view refuses too.
+    const QString frame = text("which a text document keeps for the edge of a frame");
+    const QString object = text("which a text document keeps for an image or another object");
+    const int plain = int(Qt::PlainText);
+    QTest::newRow("a plain title adding U+FDD0")
+        << text("Notes") << plain << QStringLiteral("Notes\uFDD0") << text("U+FDD0, ") + frame;
+    QTest::newRow("a plain title adding U+FDD1")
+        << text("Notes") << automatic << QStringLiteral("x\uFDD1y") << text("U+FDD1, ") + frame;
+    QTest::newRow("a plain title adding U+FFFC")
+        << QString() << automatic << QStringLiteral("\uFFFC") << text("U+FFFC, ") + object;
+    QTest::newRow("a rich title adding U+FDD0")
+        << QString() << automatic << QStringLiteral("<b>x\uFDD0</b>") << text("U+FDD0");
+    QTest::newRow("a rich title adding U+FDD1 as a reference")
+        << QString() << automatic << text("<b>x&#xfdd1;</b>") << text("U+FDD1");
+    QTest::newRow("a rich title adding U+FFFC as a reference")
+        << QString() << automatic << text("<i>x</i>&#65532;") << text("U+FFFC");
+    QTest::newRow("Markdown adding U+FFFC as a reference")
+        << QString() << int(Qt::MarkdownText) << text("*x* &#xFFFC;") << text("U+FFFC");
+    QTest::newRow("a plain title with its own U+FFFC, edited around it")
+        << QStringLiteral("a\uFFFCb") << plain << QStringLiteral("za\uFFFCbc") << QString();
+    QTest::newRow("a reference to no character")
+        << QString() << automatic << text("<b>x&#x110000;&#99999999999;</b>") << QString();
+    // A font engine for each font and script: a label of 36 scripts held its host for seconds.
+    const QString scripts = text("fallback font engine");
+    QTest::newRow("a rich title in 36 scripts")
+        << QString() << automatic << text("<b>") + testkit::scriptWords(36) + text("</b>")
+        << scripts;
+    QString spans;
+    for (int span = 0; span < 120; ++span)
+        spans += QStringLiteral("<span style=\"font-size:%1px\">%2</span>")
+                     .arg(8 + span)
+                     .arg(testkit::scriptWords(8));
+    QTest::newRow("120 spans at sizes of their own, 8 scripts each")
+        << QString() << automatic << spans << scripts;
+    QTest::newRow("a rich title in 8 scripts")
+        << QString() << automatic << text("<b>") + testkit::scriptWords(8) + text("</b>")
+        << QString();
 }
 
 void LabelContentTest::titleIsJudgedByWhatItHolds()

@@ -5,6 +5,7 @@
 #include "companion/core/companionsession.h"
 #include "platform/value.h"
 #include "platform/valuetypes.h"
+#include "support/testkit/largetexts.h"
 #include "wire/typesfactory.h"
 
 #include "sessionpeer.h"
@@ -181,6 +182,8 @@ class PropertyWritesTest : public QObject
 private Q_SLOTS:
     void textOfTooManyMarksIsRefused_data();
     void textOfTooManyMarksIsRefused();
+    void applicationsOwnMarksStayWritable_data();
+    void applicationsOwnMarksStayWritable();
     void valueTheObjectKeepsIsRefused_data();
     void valueTheObjectKeepsIsRefused();
     void numberALastPlaceOffIsTheNumberHeld_data();
@@ -189,7 +192,9 @@ private Q_SLOTS:
     void wholeNumberALastPlaceOffIsTheWholeNumber();
     void comboItemsChangeAsOneChange_data();
     void comboItemsChangeAsOneChange();
+    void comboItemsKeepTheDataOfRowsThatStay_data();
     void comboItemsKeepTheDataOfRowsThatStay();
+    void comboItemsChangeUnderItsRoot();
     void writeUndoneForGrowthGivesBackAllItChanged();
     void writeDuringAGiveBackIsHeldToBounds_data();
     void writeDuringAGiveBackIsHeldToBounds();
@@ -210,19 +215,41 @@ void PropertyWritesTest::textOfTooManyMarksIsRefused_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("reason");
 
     const QString heavy = text("a") + QString(31, QChar(0x0301));
-    QTest::newRow("a title") << text("title") << QVariant(heavy);
+    const QString marks
+        = text("31 combining marks, joiners and format characters in one cluster, more than 30");
+    QTest::newRow("a title") << text("title") << QVariant(heavy) << marks;
     QTest::newRow("a pop-up's items")
-        << text("pzObjectValues") << QVariant(QVariantList { text("Red"), heavy });
+        << text("pzObjectValues") << QVariant(QVariantList { text("Red"), heavy }) << marks;
+    // Qt's shaper makes one cluster of marks a zero-width non-joiner splits.
+    const QString split
+        = text("a") + QString(15, QChar(0x0301)) + QChar(0x200C) + QString(15, QChar(0x0301));
+    QTest::newRow("a title of marks split by a non-joiner")
+        << text("title") << QVariant(split) << marks;
+    // Each script a fallback font engine of its own: a label of 36 scripts held its host for
+    // seconds.
+    QTest::newRow("a title in 36 scripts")
+        << text("title") << QVariant(testkit::scriptWords(36)) << text("fallback font engine");
+    // Each change of direction begins a run Qt's layout reorders and shapes on its own.
+    QTest::newRow("a title of 4096 characters alternating direction")
+        << text("title") << QVariant(QStringLiteral("a\u05D0").repeated(2048))
+        << text("a line of 4095 changes of direction, more than 1024");
+    QTest::newRow("a pop-up's item in 36 scripts")
+        << text("pzObjectValues")
+        << QVariant(QVariantList { text("Red"), testkit::scriptWords(36) })
+        << text("fallback font engine");
 }
 
 // Qt shapes a letter and all its marks as one cluster, in time that grows faster than their
-// number: a text of any key holds at most the stream-safe 30 in a row, and says why not.
+// number, and finds a font for each script: a text of any key holds at most the stream-safe 30
+// in a cluster and the scripts of a bounded number of fonts, and says why not.
 void PropertyWritesTest::textOfTooManyMarksIsRefused()
 {
     QFETCH(QString, key);
     QFETCH(QVariant, value);
+    QFETCH(QString, reason);
 
     QComboBox combo;
     combo.setEditable(true);
@@ -230,12 +257,68 @@ void PropertyWritesTest::textOfTooManyMarksIsRefused()
     QPushButton button(text("Push"));
     QObject *target = key == text("title") ? static_cast<QObject *>(&button) : &combo;
     WritingPeer peer;
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(text("combining marks")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(reason)));
     const QString refusal = peer.set(target, key, value);
-    QVERIFY2(refusal.contains(text("31 combining marks on one character, more than 30")),
-        qPrintable(refusal));
+    QVERIFY2(refusal.contains(reason), qPrintable(refusal));
     QCOMPARE(button.text(), text("Push"));
     QCOMPARE(combo.count(), 2);
+}
+
+void PropertyWritesTest::applicationsOwnMarksStayWritable_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("held");
+    QTest::addColumn<QVariant>("written");
+
+    const QString heavy = text("a") + QString(31, QChar(0x0301));
+    QTest::newRow("a list's own item, another item changed")
+        << text("pzObjectValues") << QVariant(QVariantList { text("Red"), heavy })
+        << QVariant(QVariantList { text("Blue"), heavy });
+    QTest::newRow("a list's own item, an item put before it")
+        << text("pzObjectValues") << QVariant(QVariantList { text("Red"), heavy })
+        << QVariant(QVariantList { text("Blue"), text("Green"), heavy });
+    QTest::newRow("a list's own item, edited after its cluster")
+        << text("pzObjectValues") << QVariant(QVariantList { text("Red"), heavy })
+        << QVariant(QVariantList { text("Red"), heavy + text(" bold") });
+    QTest::newRow("a title's own cluster, a word after it changed")
+        << text("title") << QVariant(heavy + text(" Push")) << QVariant(heavy + text(" Pull"));
+    QTest::newRow("a title's own changes of direction, a word changed")
+        << text("title") << QVariant(text("Push ") + QStringLiteral("a\u05D0").repeated(1500))
+        << QVariant(text("Pull ") + QStringLiteral("a\u05D0").repeated(1500));
+    QTest::newRow("a title's own scripts, a word changed")
+        << text("title") << QVariant(testkit::scriptWords(36) + text("Push"))
+        << QVariant(testkit::scriptWords(36) + text("Pull"));
+}
+
+// What the application holds stays writable back: only what a write changes is judged, each
+// item of a list on its own, and an item the list holds already not at all.
+void PropertyWritesTest::applicationsOwnMarksStayWritable()
+{
+    QFETCH(QString, key);
+    QFETCH(QVariant, held);
+    QFETCH(QVariant, written);
+
+    QComboBox combo;
+    combo.setEditable(true);
+    QPushButton button;
+    QObject *target = &button;
+    if (key == text("title")) {
+        button.setText(held.toString());
+    } else {
+        for (const QVariant &item : held.toList())
+            combo.addItem(item.toString());
+        target = &combo;
+    }
+    WritingPeer peer;
+    QCOMPARE(peer.set(target, key, written), QString());
+    if (target == &button) {
+        QCOMPARE(button.text(), written.toString());
+    } else {
+        QStringList items;
+        for (int row = 0; row < combo.count(); ++row)
+            items.append(combo.itemText(row));
+        QCOMPARE(QVariant(items).toList(), written.toList());
+    }
 }
 
 void PropertyWritesTest::valueTheObjectKeepsIsRefused_data()
@@ -453,21 +536,71 @@ void PropertyWritesTest::comboItemsChangeAsOneChange()
         QCOMPARE(state, listener.state());
 }
 
+void PropertyWritesTest::comboItemsKeepTheDataOfRowsThatStay_data()
+{
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<QStringList>("written");
+    // Per row after the write, the data the application gave it (none for a new row).
+    QTest::addColumn<QVariantList>("data");
+
+    QTest::newRow("an item put between two")
+        << QStringList { text("Small"), text("Large") }
+        << QStringList { text("Small"), text("Medium"), text("Large") }
+        << QVariantList { 0, QVariant(), 1 };
+    // The rows both lists begin with stay, the repeated pair after them goes.
+    QTest::newRow("a pair given twice, cut to once")
+        << QStringList { text("a"), text("b"), text("a"), text("b") }
+        << QStringList { text("a"), text("b") } << QVariantList { 0, 1 };
+    QTest::newRow("the first item taken out")
+        << QStringList { text("a"), text("b"), text("c") } << QStringList { text("b"), text("c") }
+        << QVariantList { 1, 2 };
+}
+
 // Rows a new list leaves as they were keep what the application gave them besides their text.
 void PropertyWritesTest::comboItemsKeepTheDataOfRowsThatStay()
 {
+    QFETCH(QStringList, items);
+    QFETCH(QStringList, written);
+    QFETCH(QVariantList, data);
+
     QWidget window;
     auto *combo = new QComboBox(&window);
     combo->setEditable(true);
-    combo->addItem(text("Small"), 1);
-    combo->addItem(text("Large"), 3);
+    for (qsizetype row = 0; row < items.size(); ++row)
+        combo->addItem(items.at(row), int(row));
     WritingPeer peer;
-    QCOMPARE(peer.set(combo, text("pzObjectValues"),
-                 QVariantList { text("Small"), text("Medium"), text("Large") }),
+    QCOMPARE(peer.set(combo, text("pzObjectValues"), QVariantList(written.begin(), written.end())),
         QString());
-    QCOMPARE(combo->itemData(0), QVariant(1));
-    QCOMPARE(combo->itemText(1), text("Medium"));
-    QCOMPARE(combo->itemData(2), QVariant(3));
+    QCOMPARE(combo->count(), written.size());
+    for (int row = 0; row < combo->count(); ++row) {
+        QCOMPARE(combo->itemText(row), written.at(row));
+        QCOMPARE(combo->itemData(row), data.at(row));
+    }
+}
+
+// A combo box that shows the children of one item of its model changes those rows, and no
+// other of the model's.
+void PropertyWritesTest::comboItemsChangeUnderItsRoot()
+{
+    QStandardItemModel model;
+    for (const char *name : { "Top", "Other" })
+        model.appendRow(new QStandardItem(text(name)));
+    for (const char *name : { "x", "y", "z" })
+        model.item(0)->appendRow(new QStandardItem(text(name)));
+    QWidget window;
+    auto *combo = new QComboBox(&window);
+    combo->setEditable(true);
+    combo->setModel(&model);
+    combo->setRootModelIndex(model.index(0, 0));
+    WritingPeer peer;
+    QCOMPARE(
+        peer.set(combo, text("pzObjectValues"), QVariantList { text("x"), text("z") }), QString());
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(model.item(0)->text(), text("Top"));
+    QCOMPARE(model.item(1)->text(), text("Other"));
+    QCOMPARE(model.item(0)->rowCount(), 2);
+    QCOMPARE(model.item(0)->child(0)->text(), text("x"));
+    QCOMPARE(model.item(0)->child(1)->text(), text("z"));
 }
 
 // A new range raises a slider's tick interval so that its tick marks stay few; when the range

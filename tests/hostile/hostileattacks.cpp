@@ -2254,6 +2254,10 @@ void addAttackRows()
         << Attack::TextViewOfOneParagraphOfSizes << 32;
     rows.newRow("text view of 10 frame markers of spacing 1e6")
         << Attack::TextViewOfFrameMarkers << 32;
+    rows.newRow("text view of 128 sizes over text in 16 scripts")
+        << Attack::TextViewOfSizesOverScripts << 32;
+    rows.newRow("text view of a letter under 4,080 marks split by U+200C")
+        << Attack::TextViewOfSplitMarkCluster << 32;
     rows.newRow("1,000 connections from loopback reset before they are taken")
         << Attack::ConnectsResetAtOnce << 32;
 }
@@ -2639,6 +2643,18 @@ void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<
                     = testkit::paragraphsWith(10, QStringLiteral("NSParagraphSpacing"), 1e6);
                 text.string.replace(u'\n', QChar(0xfdd0));
                 return text;
+            },
+            QString(QChar(QChar::ReplacementCharacter)));
+        break;
+    case Attack::TextViewOfSizesOverScripts:
+        largeTextViewAttack(target, [] { return testkit::sizesOverScripts(128, 16, 32); });
+        break;
+    case Attack::TextViewOfSplitMarkCluster:
+        largeTextViewAttack(
+            target,
+            [] {
+                const QString marks = QString(29, QChar(0x0301)) + QChar(0x200C);
+                return platform::AttributedString { QStringLiteral("a") + marks.repeated(136), {} };
             },
             QString(QChar(QChar::ReplacementCharacter)));
         break;

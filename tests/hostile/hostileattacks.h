@@ -124,6 +124,12 @@ enum class Attack {
     // A text view of ten letters each before a frame marker, of paragraph spacing 1e6: a
     // paragraph each where a text view's cursor inserts it.
     TextViewOfFrameMarkers,
+    // A text view of 4,096 characters in 128 runs at sizes of their own, each over words in 16
+    // scripts: a font engine for each size and script.
+    TextViewOfSizesOverScripts,
+    // A text view of a letter under 4,080 marks split every 30 by U+200C: one cluster as Qt's
+    // shaper reads it.
+    TextViewOfSplitMarkCluster,
     // Connections from loopback reset before the listener takes them, a thousand at once.
     ConnectsResetAtOnce,
 };

@@ -714,7 +714,66 @@ void HostileCompanionTest::targetSurvives_data()
             const QString line = QStringLiteral("a") + QString(4094, QChar(0x0301)) + u'\n';
             writeThenAnswered(t, t.textView, "pzAttributedString",
                 QVariant::fromValue(platform::AttributedString { line.repeated(16), {} }));
-        }) << 16 << QStringLiteral("combining marks on one character");
+        }) << 16 << QStringLiteral("combining marks, joiners and format characters in one cluster");
+    // Qt's shaper makes one cluster of marks split by U+200C: no row passed 30 marks, and each
+    // write held the sample for 1.7 to 3.0 s.
+    const QString cluster = QStringLiteral("in one cluster");
+    rows.newRow("16 lines each of a letter under 4094 marks split every 30 by U+200C") << Attack(
+        [](const Target &t) {
+            const QString line = QStringLiteral("a")
+                + (QString(29, QChar(0x0301)) + QChar(0x200C)).repeated(136) + u'\n';
+            writeThenAnswered(t, t.textView, "pzAttributedString",
+                QVariant::fromValue(platform::AttributedString { line.repeated(16), {} }));
+        }) << 16 << cluster;
+    // The text rules hold for what a label's document will hold, however its title spells it.
+    rows.newRow("label title of 500 marks spelled as character references") << Attack(
+        [](const Target &t) {
+            writeThenAnswered(t, t.label, "pzTitle",
+                QStringLiteral("<b>a") + QStringLiteral("&#769;").repeated(250)
+                    + QStringLiteral("&#x301;").repeated(250) + QStringLiteral("</b>"));
+        }) << 16 << cluster;
+    rows.newRow("label titles adding U+FDD0, U+FDD1 and U+FFFC, plain and rich") << Attack(
+        [](const Target &t) {
+            for (const QString &title :
+                { QStringLiteral("x\uFDD0y").repeated(1024), QStringLiteral("x\uFDD1y"),
+                    QStringLiteral("\uFFFC"), QStringLiteral("<b>x&#xFDD0;</b>").repeated(200),
+                    QStringLiteral("<i>x</i>&#65532;") })
+                writeThenAnswered(t, t.label, "pzTitle", title);
+        }) << 16 << QStringLiteral("which a text document keeps for");
+    // A font engine for each font and script: within every other bound, 128 sizes over 16
+    // scripts held the sample 8 s, 120 spans of 8 scripts in a label 2.3 s, a label of 36
+    // scripts up to 2.8 s.
+    const QString scripts = QStringLiteral("fallback font engine");
+    rows.newRow("text view of 16384 characters at 128 sizes over 16 scripts") << Attack(
+        [](const Target &t) {
+            writeThenAnswered(t, t.textView, "pzAttributedString",
+                QVariant::fromValue(testkit::sizesOverScripts(128, 16, 128)));
+        }) << 16 << scripts;
+    rows.newRow("label title of 120 spans at pixel sizes of their own, 8 scripts each") << Attack(
+        [](const Target &t) {
+            // A letter of each script to a span, the spans nested, to stay within a title's
+            // length.
+            QString letters;
+            for (const QString &word : testkit::scriptWords(8).split(u' ', Qt::SkipEmptyParts))
+                letters += word.front();
+            QString spans;
+            for (int span = 0; span < 120; ++span)
+                spans += QStringLiteral("<i style=font-size:%1px>%2").arg(8 + span).arg(letters);
+            writeThenAnswered(t, t.label, "pzTitle", spans);
+        }) << 16 << scripts;
+    // Each change of direction begins a run the layout reorders and shapes on its own: a line
+    // alternating held the sample up to a second.
+    const QString directions = QStringLiteral("changes of direction");
+    rows.newRow("text view of 16 lines alternating direction") << Attack([](const Target &t) {
+        writeThenAnswered(t, t.textView, "pzAttributedString",
+            (QStringLiteral("a\u05D0").repeated(2047) + u'\n').repeated(16));
+    }) << 16 << directions;
+    rows.newRow("label title alternating direction") << Attack([](const Target &t) {
+        writeThenAnswered(t, t.label, "pzTitle", QStringLiteral("1\u05D0").repeated(2048));
+    }) << 16 << directions;
+    rows.newRow("label title in 36 scripts") << Attack([](const Target &t) {
+        writeThenAnswered(t, t.label, "pzTitle", testkit::scriptWords(36).repeated(8));
+    }) << 16 << scripts;
     // A plain text takes the format of the letter before it: each line it makes is as tall, or
     // has as many tab stops, as the letter's. Written in one, the same was refused.
     rows.newRow("32768 plain lines after a letter of a minimum line height of 8192") << Attack(
@@ -1106,6 +1165,16 @@ void HostileCompanionTest::peersTakeAShareOfTheTarget_data()
         for (int i = 0; i < 20; ++i)
             setPeerProperty(t, t.slider, "doubleValue", 20 + i % 2 * 40);
     }) << QString();
+    // Marks split by U+200C, each write refused before it is laid out: the last round's stream
+    // of them held the sample 131 s of 266 s, and it answered nothing for 140 s after.
+    rows.newRow("texts of letters under marks split by U+200C") << Attack([](const Target &t) {
+        for (int i = 0; i < 600; ++i) {
+            const QString line = QChar(u'a' + i % 26)
+                + (QString(29, QChar(0x0301)) + QChar(0x200C)).repeated(136) + u'\n';
+            setPeerProperty(t, t.textView, "pzAttributedString", line.repeated(4));
+            t.ocellan->send(command("get-image", { { text("component"), t.window } }));
+        }
+    }) << QStringLiteral("in one cluster");
 }
 
 void HostileCompanionTest::peersTakeAShareOfTheTarget()

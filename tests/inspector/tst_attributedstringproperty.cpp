@@ -468,6 +468,10 @@ private slots:
         // A font engine for each size: over 100 ms to show, though within every other bound.
         QTest::newRow("4096 characters in one paragraph in 1024 runs of 10 to 380 pt")
             << testkit::paragraphOfSizes(1024, 10, 380);
+        // A font engine for each size and script: 128 sizes over 16 scripts froze the inspector
+        // for over 4 s.
+        QTest::newRow("4096 characters at 128 sizes over 16 scripts")
+            << testkit::sizesOverScripts(128, 16, 32);
     }
 
     void aValueTooCostlyToLayOutShowsClampedAndReadOnly()
@@ -527,6 +531,34 @@ private slots:
         const int writes = fixture.first->writes;
         fixture.editor->setSelectedRange({ 0, 4 });
         fixture.editor->selectSegment(Editor::AlignRightSegment);
+        fixture.editor->userDidChangeValue(fixture.editor->textView());
+        QCOMPARE(fixture.first->writes, writes);
+    }
+
+    // A cluster of more marks than a peer may write would hold the text view for seconds as Qt
+    // shapes it: the marks past the bound show as stand-ins, read-only, never written back.
+    void longClustersShowAsStandIns_data()
+    {
+        QTest::addColumn<QString>("text");
+        const QString acute(1, QChar(0x0301));
+        QTest::newRow("a letter under 4094 marks") << QStringLiteral("a") + acute.repeated(4094);
+        QTest::newRow("marks split by non-joiners")
+            << QStringLiteral("a") + (acute.repeated(29) + QChar(0x200C)).repeated(136);
+    }
+
+    void longClustersShowAsStandIns()
+    {
+        QFETCH(QString, text);
+        Fixture fixture(value(AttributedString { text, {} }));
+        QTRY_VERIFY(fixture.installed());
+        QVERIFY(fixture.editor->showsPart());
+        QString expected = text;
+        QVERIFY(strings::breakLongClusters(&expected));
+        QCOMPARE(fixture.editor->textView()->toPlainText(), expected);
+        QVERIFY2(fixture.editor->partNote()->text().contains(QChar(QChar::ReplacementCharacter)),
+            qPrintable(fixture.editor->partNote()->text()));
+        QVERIFY(fixture.editor->textView()->isReadOnly());
+        const int writes = fixture.first->writes;
         fixture.editor->userDidChangeValue(fixture.editor->textView());
         QCOMPARE(fixture.first->writes, writes);
     }

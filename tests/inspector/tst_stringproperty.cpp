@@ -2,6 +2,7 @@
 
 #include "inspector/inspectorsliver.h"
 #include "inspector/inspectorstringproperty.h"
+#include "platform/attributedstrings.h"
 #include "platform/peertext.h"
 #include "platform/value.h"
 #include "uikit/growingtextfield.h"
@@ -279,6 +280,45 @@ private slots:
         QCOMPARE(items[0]->writes, inPart ? 0 : 1);
         if (inPart)
             QCOMPARE(items[0]->value().toString().size(), length);
+    }
+
+    // A target's text of a cluster longer than a peer may write would hold the field for seconds
+    // as Qt shapes it: the marks past the bound show as stand-ins, and the field is read-only.
+    void longClustersShownWithStandIns_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("inPart");
+        const QString acute(1, QChar(0x0301));
+        QTest::newRow("a letter under 4094 marks")
+            << QStringLiteral("a") + acute.repeated(4094) << true;
+        QTest::newRow("marks split by non-joiners")
+            << QStringLiteral("a") + (acute.repeated(29) + QChar(0x200C)).repeated(136) << true;
+        QTest::newRow("a letter under 30 marks")
+            << QStringLiteral("a") + acute.repeated(30) << false;
+    }
+    void longClustersShownWithStandIns()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, inPart);
+        EditedOwner owner;
+        const QList<EditedItem *> items = owner.setValues({ text }, { 0 });
+        PZInspectorStringProperty editor(&owner);
+        editor.setKeyPath(selectedValue());
+        editor.setActionSelector(QStringLiteral("didEdit"));
+        EditorHost host(&editor);
+        QTRY_VERIFY(editor.isViewInstalled());
+        const QString shown = editor.textField()->toPlainText();
+        QCOMPARE(shown.size(), text.size());
+        QVERIFY(platform::attributedstrings::longestCombiningRun(shown)
+            <= platform::attributedstrings::MaxCombiningRun);
+        QCOMPARE(shown.contains(QChar(QChar::ReplacementCharacter)), inPart);
+        QCOMPARE(editor.textField()->isReadOnly(), inPart);
+        QCOMPARE(
+            editor.textField()->toolTip().contains(QChar(QChar::ReplacementCharacter)), inPart);
+        editor.textField()->setPlainText(shown + QStringLiteral("y"));
+        editor.textField()->document()->setModified(true);
+        editor.userDidChangeValue(editor.textField());
+        QCOMPARE(items[0]->writes, inPart ? 0 : 1);
     }
 
     void captionFollowsTitleKeyPath()

@@ -184,8 +184,8 @@ private slots:
         QCOMPARE(range.length, expectedLength);
     }
 
-    // The rows of joining characters a part of a text holds or continues: a row that begins
-    // before the part or ends after it counts whole, one beside it not at all.
+    // The clusters a part of a text holds or continues: a cluster that begins before the part
+    // or ends after it counts whole, one beside it not at all.
     void longestCombiningRunCountsRowsThePartTouches_data()
     {
         QTest::addColumn<QString>("text");
@@ -210,7 +210,29 @@ private slots:
             << QStringLiteral("a") + acute.repeated(40) << 1 << 2 << 40;
         QTest::newRow("a row beside the part does not count")
             << QStringLiteral("a") + acute.repeated(40) + QStringLiteral("bc") << 42 << 43 << 0;
-        QTest::newRow("a part past the end") << QStringLiteral("a") + acute << 5 << 9 << 1;
+        // Where nothing was put in, the text's own cluster ending there is not the part's.
+        QTest::newRow("an empty part at a cluster's end")
+            << QStringLiteral("a") + acute.repeated(40) << 41 << 41 << 0;
+        QTest::newRow("a part past the end") << QStringLiteral("a") + acute << 5 << 9 << 0;
+        QTest::newRow("an empty part within a cluster counts it")
+            << QStringLiteral("a") + acute.repeated(40) << 21 << 21 << 40;
+        // Qt's shaper makes one cluster of marks split by U+200C, and Unicode's clusters
+        // take in a Hangul syllable's jamo and a row of prepended signs.
+        QTest::newRow("marks split by the zero-width non-joiner")
+            << QStringLiteral("a") + (acute.repeated(20) + QChar(0x200C)).repeated(3) << 0 << 1
+            << 63;
+        QTest::newRow("format characters")
+            << QStringLiteral("a") + QString(35, QChar(0x2060)) << 0 << 1 << 35;
+        QTest::newRow("Hangul leading jamo") << QString(40, QChar(0x1100)) << 0 << 1 << 39;
+        QTest::newRow("prepended signs")
+            << QString(40, QChar(0x0600)) + QStringLiteral("a") << 0 << 1 << 40;
+        QTest::newRow("marks at the start join the first")
+            << acute.repeated(32) + QStringLiteral("b") << 0 << 1 << 31;
+        QTest::newRow("marks split by zero-width spaces and word joiners") << QStringLiteral("a")
+                + acute.repeated(20) + QChar(0x200B) + acute.repeated(20) + QChar(0x2060)
+                + acute << 0 << 1 << 43;
+        QTest::newRow("ordinary words of a script with marks")
+            << QStringLiteral("\u0928\u093F\u0903 \u0915\u093F") << 0 << 6 << 2;
     }
 
     void longestCombiningRunCountsRowsThePartTouches()
@@ -220,6 +242,42 @@ private slots:
         QFETCH(int, to);
         QFETCH(int, longest);
         QCOMPARE(attributedstrings::longestCombiningRun(text, from, to), qsizetype(longest));
+    }
+
+    void breakLongClustersKeepsEachCharacterInPlace_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("broken");
+
+        const QString acute(1, QChar(0x0301));
+        QTest::newRow("a letter under 4094 marks")
+            << QStringLiteral("a") + acute.repeated(4094) + QStringLiteral("b") << true;
+        QTest::newRow("marks split by non-joiners")
+            << QStringLiteral("a") + (acute.repeated(29) + QChar(0x200C)).repeated(40) << true;
+        QTest::newRow("marks outside the basic plane")
+            << QStringLiteral("a") + QString::fromUcs4(U"\U0001D167").repeated(100) << true;
+        QTest::newRow("Hangul leading jamo") << QString(100, QChar(0x1100)) << true;
+        QTest::newRow("prepended signs")
+            << QString(100, QChar(0x0600)) + QStringLiteral("a") << true;
+        QTest::newRow("a letter under 30 marks")
+            << QStringLiteral("a") + acute.repeated(30) << false;
+    }
+
+    // A text a view shows with its long clusters broken keeps its length, and every character
+    // that was not replaced stays where it was.
+    void breakLongClustersKeepsEachCharacterInPlace()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, broken);
+        QString shown = text;
+        QCOMPARE(attributedstrings::breakLongClusters(&shown), broken);
+        QCOMPARE(shown.size(), text.size());
+        QVERIFY(
+            attributedstrings::longestCombiningRun(shown) <= attributedstrings::MaxCombiningRun);
+        for (qsizetype i = 0; i < text.size(); ++i)
+            QVERIFY(shown.at(i) == text.at(i) || shown.at(i) == QChar::ReplacementCharacter);
+        if (!broken)
+            QCOMPARE(shown, text);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "platform/layoutcost.h"
 
 #include "platform/attributedstrings.h"
+#include "support/testkit/largetexts.h"
 
 #include <QTest>
 #include <QTextCursor>
@@ -135,6 +136,17 @@ private slots:
             << QStringLiteral("font families this machine lacks");
         QTest::newRow("a paragraph of runs each at a size of its own") << atSizes(
             int(MaxDistinctFonts) + 1) << QStringLiteral("fonts of distinct families or sizes");
+        // Each font makes a fallback engine for each script it lacks: 128 sizes over 16
+        // scripts held a target for 8 s, 120 sizes of 8 scripts for 2.3 s. Of the first 8
+        // scripts, at least Syriac, Thaana and Devanagari are lacked by any font but one made
+        // for them.
+        const QString scripts = QStringLiteral("fallback font engine");
+        QTest::newRow("128 sizes over text in 8 scripts")
+            << testkit::sizesOverScripts(128, 8, 32) << scripts;
+        QTest::newRow("120 sizes of 8 scripts each")
+            << testkit::sizesOverScripts(120, 8, 34) << scripts;
+        QTest::newRow("3 sizes over text in 8 scripts")
+            << testkit::sizesOverScripts(3, 8, 200) << scripts;
 
         // Ordinary documents.
         QTest::newRow("64 paragraphs of 8192 spacing")
@@ -154,6 +166,12 @@ private slots:
         QTest::newRow("the families as many as may be")
             << inFamilies(madeUpFamilies(int(MaxMissingFamilies))) << QString();
         QTest::newRow("as many sizes as may be") << atSizes(int(MaxDistinctFonts)) << QString();
+        QTest::newRow("a size over text in 8 scripts")
+            << testkit::sizesOverScripts(1, 8, 4000) << QString();
+        QTest::newRow("128 sizes of Latin text")
+            << testkit::sizesOverScripts(128, 0, 32) << QString();
+        QTest::newRow("text in 8 scripts without a font")
+            << AttributedString { testkit::scriptWords(8).repeated(100), {} } << QString();
         QTest::newRow("empty") << AttributedString {} << QString();
     }
 
@@ -234,6 +252,18 @@ private slots:
         QTest::newRow("format changes at their bound") << cost(0, 0, MaxFormatChanges) << QString();
         QTest::newRow("format changes past their bound")
             << cost(0, 0, MaxFormatChanges + 1) << QStringLiteral("format changes");
+        LayoutCost directions;
+        directions.directionChanges = MaxDirectionChanges;
+        QTest::newRow("changes of direction at their bound") << directions << QString();
+        directions.directionChanges = MaxDirectionChanges + 1;
+        QTest::newRow("changes of direction past their bound")
+            << directions << QStringLiteral("changes of direction");
+        LayoutCost scripts;
+        scripts.fontFallbacks = MaxFontFallbacks;
+        QTest::newRow("font fallbacks at their bound") << scripts << QString();
+        scripts.fontFallbacks = MaxFontFallbacks + 1;
+        QTest::newRow("font fallbacks past their bound")
+            << scripts << QStringLiteral("fallback font engine");
     }
 
     void refusesOnlyPastEachBound()

@@ -87,6 +87,14 @@ platform::AttributedString notesTooCostlyToLayOut()
                     QVariant::fromValue(spaced) } } } } };
 }
 
+// A note whose last letter carries marks split by zero-width non-joiners, one cluster of 4,080 as
+// Qt shapes it: the editor shows every 30th joined character as a stand-in.
+platform::AttributedString noteOfALongCluster()
+{
+    const QString marks = QString(29, QChar(0x0301)) + QChar(0x200C);
+    return { QStringLiteral("A note that ends in a") + marks.repeated(136), {} };
+}
+
 // The editor over a value in a host of the inspector's width.
 QWidget *editorPage(const platform::AttributedString &text)
 {
@@ -123,6 +131,8 @@ void addRichTextPages(Gallery &gallery)
         [] { return editorPage(longLogLine()); });
     gallery.addPage(QStringLiteral("Attributed string too costly to lay out"),
         [] { return editorPage(notesTooCostlyToLayOut()); });
+    gallery.addPage(QStringLiteral("Attributed string of a cluster too long to shape"),
+        [] { return editorPage(noteOfALongCluster()); });
 }
 
 #include "richtextpages.moc"

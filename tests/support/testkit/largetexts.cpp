@@ -107,4 +107,37 @@ platform::AttributedString runsOfMissingFamilies(int runs)
     return text;
 }
 
+QString scriptWords(int scripts)
+{
+    // A letter of each script: Greek, Cyrillic, Armenian, Hebrew, Arabic, Syriac, Thaana, the
+    // Indic scripts, Sinhala, Thai, Lao, Tibetan, Myanmar, Georgian, Hangul, Ethiopic, Cherokee,
+    // Canadian syllabics, Ogham, Runic, Khmer, Mongolian, Hiragana, Katakana, Bopomofo, Han, Yi,
+    // Tifinagh, Javanese and Balinese.
+    static const char16_t letters[scriptWordsScripts] = { 0x03b1, 0x0431, 0x0561, 0x05d0, 0x0628,
+        0x0710, 0x0780, 0x0915, 0x0995, 0x0a15, 0x0a95, 0x0b15, 0x0b95, 0x0c15, 0x0c95, 0x0d15,
+        0x0d9a, 0x0e01, 0x0e81, 0x0f40, 0x1000, 0x10d0, 0xac00, 0x1200, 0x13a0, 0x1401, 0x1681,
+        0x16a0, 0x1780, 0x1820, 0x3042, 0x30a2, 0x3105, 0x4e2d, 0xa000, 0x2d30, 0xa984, 0x1b05 };
+    QString words;
+    for (int script = 0; script < std::clamp(scripts, 0, scriptWordsScripts); ++script)
+        words += QString(3, QChar(letters[script])) + u' ';
+    return words;
+}
+
+platform::AttributedString sizesOverScripts(int runs, int scripts, qsizetype lengthPerRun)
+{
+    // Without other scripts, Latin.
+    const QString words = scripts > 0 ? scriptWords(scripts) : QStringLiteral("abc ");
+    QString run;
+    while (run.size() < lengthPerRun)
+        run += words;
+    run.truncate(lengthPerRun - 1);
+    run += u'\n';
+    platform::AttributedString text;
+    for (int index = 0; index < runs; ++index) {
+        text.string += run;
+        text.runs.append({ run.size(), fontOf(QString(), 8 + index * 0.5) });
+    }
+    return text;
+}
+
 } // namespace testkit

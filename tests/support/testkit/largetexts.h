@@ -29,4 +29,13 @@ platform::AttributedString paragraphOfSizes(int runs, double smallest, double la
 // Runs of "ab\n", each in a font family of its own that no machine has.
 platform::AttributedString runsOfMissingFamilies(int runs);
 
+// The most scripts besides Latin that scriptWords() writes in.
+inline constexpr int scriptWordsScripts = 38;
+// Words of three letters each, one per script besides Latin, in `scripts` of them (at most
+// scriptWordsScripts), each followed by a space.
+QString scriptWords(int scripts);
+// Lines of scriptWords(scripts) (Latin words for none) repeated to `lengthPerRun` characters with
+// their line feed, each a run at a font size of its own: a font engine per size and script.
+platform::AttributedString sizesOverScripts(int runs, int scripts, qsizetype lengthPerRun);
+
 } // namespace testkit
