@@ -302,8 +302,8 @@ void CompanionConnection::makeNextPieces()
             left -= piece.size();
             pieces.append(std::move(piece));
         }
-        platform::dispatchToMain(this,
-            [this, generation, pieces, spent = PeerWork::threadCpuNanoseconds() - startedAt] {
+        platform::dispatchToMain(
+            this, [this, generation, pieces, spent = PeerWork::threadCpuNanoseconds() - startedAt] {
                 chargeWork(spent);
                 piecesMade(generation, pieces);
             });

@@ -359,7 +359,7 @@ void AttachWindowControllerTest::rowToolTipTellsTheApplicationIdentifier()
     PZAttachWindowController chooser(&workspace);
     chooser.setConnectedProcessSource([connected](qint64 processIdentifier) {
         return processIdentifier == 5000301 && !connected.isEmpty() ? std::optional(connected)
-                                                                : std::nullopt;
+                                                                    : std::nullopt;
     });
     chooser.show();
     QVERIFY(QTest::qWaitForWindowExposed(&chooser));
@@ -385,7 +385,7 @@ void AttachWindowControllerTest::marksConnectedApplications()
     QCOMPARE(chooser.rowTitle(1), QStringLiteral("Beta Sample (5000305)"));
     chooser.setConnectedProcessSource([](qint64 processIdentifier) {
         return processIdentifier == 5000305 ? std::optional<QString>(QStringLiteral("beta"))
-                                        : std::nullopt;
+                                            : std::nullopt;
     });
     QCOMPARE(chooser.rowTitle(1), QStringLiteral("Beta Sample (5000305) \u2014 connected"));
     QCOMPARE(chooser.rowTitle(0), QStringLiteral("alpha (5000301)"));

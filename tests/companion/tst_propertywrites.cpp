@@ -22,8 +22,8 @@
 #include <QScrollArea>
 #include <QSet>
 #include <QSlider>
-#include <QStackedWidget>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
