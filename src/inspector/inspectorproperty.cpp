@@ -79,6 +79,13 @@ void PZInspectorProperty::setEnabled(bool enabled)
     emit enabledChanged();
 }
 
+void PZInspectorProperty::setReadOnlyReason(const QString &reason)
+{
+    m_readOnlyReason = reason;
+    if (!reason.isEmpty())
+        setEnabled(false);
+}
+
 void PZInspectorProperty::setEnabledKeyPath(const QString &keyPath)
 {
     if (keyPath == m_enabledKeyPath)
@@ -255,6 +262,8 @@ void PZInspectorProperty::viewDidInstall()
         !applying.isEmpty() && !updatingKeyPaths.contains(applying) && owner())
         addObservationWithObject(this, owner(), applying, 0,
             &PZInspectorProperty::keyMayApplyOtherwise, &propertyContext);
+    if (!m_readOnlyReason.isEmpty())
+        view()->setToolTip(m_readOnlyReason);
     editorDidInstall();
     updateView();
     showWhetherKeyApplies();

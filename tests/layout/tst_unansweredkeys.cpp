@@ -15,7 +15,8 @@
 namespace {
 
 // The editors of the inspector that show and edit a key of the inspected component through a
-// selection (not an owner key, nor a key the component declares itself).
+// selection (not an owner key, nor a key the component declares itself), and not those the
+// layout shows read-only whatever the target answers, with the reason.
 QList<PZInspectorProperty *> shownEditorsOfTargetKeys(
     const PZInspector &inspector, const PZInterfaceComponent &component)
 {
@@ -23,7 +24,8 @@ QList<PZInspectorProperty *> shownEditorsOfTargetKeys(
     for (PZInspectorProperty *editor : inspector.findChildren<PZInspectorProperty *>()) {
         const QString keyPath = editor->keyPath();
         if (!PZInspectorProperty::keyPathHasControllerSelectionPrefix(keyPath)
-            || !editor->isViewLoaded() || !editor->view()->isVisible())
+            || !editor->isViewLoaded() || !editor->view()->isVisible()
+            || !editor->readOnlyReason().isEmpty())
             continue;
         const QString key
             = PZInspectorProperty::keyPathByStripingControllerSelectionPrefix(keyPath).section(
