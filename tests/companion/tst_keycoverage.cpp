@@ -191,6 +191,9 @@ struct KeyBesideTheTable
 const KeyBesideTheTable besideTheTable[] = {
     { "NSWindow", wire::property::documentEdited },
     { "NSCell", wire::property::shownTitle },
+    { "NSMenu", wire::property::shownTitle },
+    { "NSToolbar", wire::property::shownTitle },
+    { "NSMenuItem", wire::property::isSeparatorItem },
 };
 
 bool isBesideTheTable(const QString &type, const QString &key)
