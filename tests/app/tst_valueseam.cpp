@@ -394,10 +394,11 @@ void ValueSeamTest::titleTheTargetKeepsIsRefusedWithoutAnUndoStep()
         return QString();
     };
     QTRY_VERIFY(!refusal().isEmpty());
-    // Said as what happened: the application kept its own title.
+    // Said as what happened: the application kept its own title, the column named as a person
+    // knows it.
     QVERIFY2(
         refusal().contains(QStringLiteral("the application kept its own \u201cTitle\u201d of "
-                                          "QTreeView.column rather than \u201cComponent\u201d")),
+                                          "QTreeView column rather than \u201cComponent\u201d")),
         qPrintable(refusal()));
     QCOMPARE(sample()
                  ->value(QStringLiteral("fixedTitlesTree"), QStringLiteral("columnTitles"))
