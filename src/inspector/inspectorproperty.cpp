@@ -262,8 +262,6 @@ void PZInspectorProperty::viewDidInstall()
         !applying.isEmpty() && !updatingKeyPaths.contains(applying) && owner())
         addObservationWithObject(this, owner(), applying, 0,
             &PZInspectorProperty::keyMayApplyOtherwise, &propertyContext);
-    if (!m_readOnlyReason.isEmpty())
-        view()->setToolTip(m_readOnlyReason);
     editorDidInstall();
     updateView();
     showWhetherKeyApplies();
@@ -370,8 +368,17 @@ void PZInspectorProperty::keyMayApplyOtherwise()
 
 void PZInspectorProperty::showWhetherKeyApplies()
 {
-    if (isViewLoaded())
-        view()->setEnabled(keyApplies());
+    if (!isViewLoaded())
+        return;
+    const bool applies = keyApplies();
+    view()->setEnabled(applies);
+    // A control greyed because the target does not report its key says why; once it applies,
+    // the editor's own reason, if any, stands again.
+    const QString unanswered = tr("The application does not report this value.");
+    if (!applies)
+        view()->setToolTip(unanswered);
+    else if (!m_readOnlyReason.isEmpty() || view()->toolTip() == unanswered)
+        view()->setToolTip(m_readOnlyReason);
 }
 
 QWidget *PZInspectorProperty::viewForBaselineAlignment()

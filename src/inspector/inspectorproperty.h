@@ -204,7 +204,7 @@ private:
     // The key path of the selection's own key, the first after the controller's selection: the
     // one whose value tells whether the key applies. Empty for a key path of no selection.
     QString selectionKeyPath() const;
-    // Disables the view while the key does not apply.
+    // Disables the view while the key does not apply, its tool tip saying why.
     void showWhetherKeyApplies();
     // The selection's value of the key changed: shows whether it applies, once the view can be
     // seen.
