@@ -159,6 +159,18 @@ bool toQt(const QVariant &value, Whose whose, QSize *size)
     return toSize(value, limits::maxExtent, whose, size);
 }
 
+QString lengthRefusal(const QVariant &value, int minimum)
+{
+    double number = 0;
+    if (!toQt(value, &number))
+        return {};
+    if (number > limits::maxExtent)
+        return QStringLiteral("more than %1").arg(limits::maxExtent);
+    if (number < minimum)
+        return QStringLiteral("less than %1").arg(minimum);
+    return {};
+}
+
 bool toQt(const QVariant &value, QDateTime *dateTime)
 {
     if (value.typeId() != qMetaTypeId<platform::Date>())

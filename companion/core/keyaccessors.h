@@ -212,6 +212,15 @@ bool setColorRole(QWidget *widget, QPalette::ColorRole role, const QVariant &val
 // The text without the "&" that marks a mnemonic, "&&" showing one "&", as Qt draws it.
 QString withoutMnemonics(const QString &text);
 
+// Why a peer's number is no length a view may be given, at least `minimum` and at most the
+// peers' largest extent ("more than 8192"); empty for one that is, and for a value of another
+// kind, which the setter refuses.
+QString lengthRefusal(const QVariant &value, int minimum);
+template <int Minimum> QString lengthRefusal(const ComponentRef &, const QVariant &value)
+{
+    return lengthRefusal(value, Minimum);
+}
+
 // Whether the widget takes the size as it is: Qt holds a widget's size to its minimum and
 // maximum sizes.
 bool takesSize(const QWidget *widget, const QSize &size);

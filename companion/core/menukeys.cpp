@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
+#include <QMenuBar>
 #include <QStandardItemModel>
 
 #include <optional>
@@ -119,6 +120,18 @@ QList<Accessor> menuKeys()
         { "NSMenu", "title", reader([](QMenu *object) { return object->title(); }),
             writer([](QMenu *object, const QString &string) { object->setTitle(string); }), false,
             menuTitleRefusal },
+        // A menu bar has no title: the title of its window tells it from the others.
+        { "NSMenu", wire::property::shownTitle.data(), reader([](QMenuBar *bar) {
+             const QString title = bar->isWindow()
+                 ? QString()
+                 : bar->window()->windowTitle().remove(QLatin1StringView("[*]"));
+             return title.isEmpty() ? QVariant() : QVariant(title);
+         }),
+            nullptr, true },
+        { "NSMenuItem", wire::property::isSeparatorItem.data(), reader([](QAction *action) {
+             return action->isSeparator() ? QVariant(true) : QVariant();
+         }),
+            nullptr, true },
         // A menu item is an action, or a row of a pop-up combo box (its part is the row).
         { "NSMenuItem", "title",
             reader([](QAction *object) { return menuItemTitle(object); },

@@ -81,6 +81,34 @@ int tickMarkCount(const QSlider *slider)
     return int(std::min<qint64>(sliderSpan(slider) / interval + 1, INT_MAX));
 }
 
+// The notches a dial draws: one every notch size (which Qt works out from the dial's size and
+// range), ends included; a dial that wraps around draws its two ends as one.
+int notchCount(const QDial *dial)
+{
+    const qint64 size = std::max(dial->notchSize(), 1);
+    const qint64 notches = (sliderSpan(dial) + size - 1) / size + (dial->wrapping() ? 0 : 1);
+    return int(std::clamp<qint64>(notches, 1, INT_MAX));
+}
+
+// A dial shows its notches or not; how many follows its size and range.
+bool setNotchCount(QDial *dial, int count)
+{
+    if (count != 0 && count != notchCount(dial))
+        return false;
+    dial->setNotchesVisible(count != 0);
+    return true;
+}
+
+QString tickMarkCountRefusal(const ComponentRef &ref, const QVariant &value)
+{
+    const auto *dial = as<QDial>(ref);
+    int count = 0;
+    if (!dial || !toQt(value, &count) || count == 0 || count == notchCount(dial))
+        return {};
+    return QStringLiteral("another number of notches than the %1 its size and range give")
+        .arg(notchCount(dial));
+}
+
 // The interval that gives about that many tick marks, never more than the style can paint in
 // reasonable time.
 void setTickMarkCount(QSlider *slider, qint64 count)
@@ -156,6 +184,29 @@ bool setRangeValue(QObject *object, int which, const QVariant &value)
     return false;
 }
 
+// Why the widget holds no such number as that part of its range, where that is the number's
+// form rather than where it lies: past an int, more decimals than a double spin box shows, a
+// fraction for any other widget, a negative step. Empty where the range may take it.
+template <int Which> QString rangeRefusal(const ComponentRef &ref, const QVariant &value)
+{
+    double number = 0;
+    if (!toQt(value, &number) || std::isnan(rangeValue(ref.object, Which)))
+        return {};
+    if (std::abs(number) > INT_MAX)
+        return QStringLiteral("numbers past %1").arg(INT_MAX);
+    if (!heldNumber(ref.object, number)) {
+        const auto *spin = qobject_cast<QDoubleSpinBox *>(ref.object);
+        const int decimals = spin ? spin->decimals() : 0;
+        if (decimals == 0)
+            return QStringLiteral("fractions");
+        return decimals == 1 ? QStringLiteral("more than 1 decimal")
+                             : QStringLiteral("more than %1 decimals").arg(decimals);
+    }
+    if (Which == 3 && number < 0)
+        return QStringLiteral("a negative step");
+    return {};
+}
+
 template <int Which> QVariant getRange(const ComponentRef &ref)
 {
     const double value = rangeValue(ref.object, Which);
@@ -176,9 +227,9 @@ QList<Accessor> rangeKeys()
         { "NSSlider", "pzSliderType",
             reader([](QAbstractSlider *object) { return qobject_cast<QDial *>(object) ? 1 : 0; }),
             nullptr },
-        { "NSSlider", "minValue", getRange<0>, setRange<0> },
-        { "NSSlider", "maxValue", getRange<1>, setRange<1> },
-        { "NSSlider", "doubleValue", getRange<2>, setRange<2> },
+        { "NSSlider", "minValue", getRange<0>, setRange<0>, false, rangeRefusal<0> },
+        { "NSSlider", "maxValue", getRange<1>, setRange<1>, false, rangeRefusal<1> },
+        { "NSSlider", "doubleValue", getRange<2>, setRange<2>, false, rangeRefusal<2> },
         { "NSSlider", "numberOfTickMarks",
             reader(
                 [](QSlider *slider) {
@@ -186,19 +237,22 @@ QList<Accessor> rangeKeys()
                         return 0;
                     return tickMarkCount(slider);
                 },
+                [](QDial *dial) { return dial->notchesVisible() ? notchCount(dial) : 0; },
                 [](QAbstractSlider *) { return 0; }),
-            writer([](QSlider *slider, int count) {
-                if (count < 0)
-                    return false;
-                if (count == 0) {
-                    slider->setTickPosition(QSlider::NoTicks);
+            writer([](QDial *dial, int count) { return setNotchCount(dial, count); },
+                [](QSlider *slider, int count) {
+                    if (count < 0)
+                        return false;
+                    if (count == 0) {
+                        slider->setTickPosition(QSlider::NoTicks);
+                        return true;
+                    }
+                    if (slider->tickPosition() == QSlider::NoTicks)
+                        slider->setTickPosition(QSlider::TicksBelow);
+                    setTickMarkCount(slider, count);
                     return true;
-                }
-                if (slider->tickPosition() == QSlider::NoTicks)
-                    slider->setTickPosition(QSlider::TicksBelow);
-                setTickMarkCount(slider, count);
-                return true;
-            }) },
+                }),
+            false, tickMarkCountRefusal },
         { "NSSlider", "tickMarkPosition", reader([](QSlider *slider) {
              return slider->tickPosition() == QSlider::TicksAbove ? 1 : 0;
          }),
@@ -209,10 +263,10 @@ QList<Accessor> rangeKeys()
                 slider->setTickPosition(position == 1 ? QSlider::TicksAbove : QSlider::TicksBelow);
                 return true;
             }) },
-        { "NSStepper", "minValue", getRange<0>, setRange<0> },
-        { "NSStepper", "maxValue", getRange<1>, setRange<1> },
-        { "NSStepper", "increment", getRange<3>, setRange<3> },
-        { "NSStepper", "doubleValue", getRange<2>, setRange<2> },
+        { "NSStepper", "minValue", getRange<0>, setRange<0>, false, rangeRefusal<0> },
+        { "NSStepper", "maxValue", getRange<1>, setRange<1>, false, rangeRefusal<1> },
+        { "NSStepper", "increment", getRange<3>, setRange<3>, false, rangeRefusal<3> },
+        { "NSStepper", "doubleValue", getRange<2>, setRange<2>, false, rangeRefusal<2> },
         { "NSStepper", "valueWraps",
             reader([](QAbstractSpinBox *object) { return object->wrapping(); }),
             writer([](QAbstractSpinBox *object, bool flag) { object->setWrapping(flag); }) },
@@ -229,9 +283,9 @@ QList<Accessor> rangeKeys()
                 else if (bar->maximum() == 0)
                     bar->setRange(0, 100);
             }) },
-        { "NSProgressIndicator", "minValue", getRange<0>, setRange<0> },
-        { "NSProgressIndicator", "maxValue", getRange<1>, setRange<1> },
-        { "NSProgressIndicator", "doubleValue", getRange<2>, setRange<2> },
+        { "NSProgressIndicator", "minValue", getRange<0>, setRange<0>, false, rangeRefusal<0> },
+        { "NSProgressIndicator", "maxValue", getRange<1>, setRange<1>, false, rangeRefusal<1> },
+        { "NSProgressIndicator", "doubleValue", getRange<2>, setRange<2>, false, rangeRefusal<2> },
     };
 }
 

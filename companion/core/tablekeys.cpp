@@ -1,6 +1,8 @@
 #include "companion/core/keytables.h"
 
 #include "companion/core/peerlimits.h"
+#include "platform/attributedstrings.h"
+#include "platform/value.h"
 
 #include <QAbstractItemView>
 #include <QHeaderView>
@@ -14,6 +16,9 @@
 namespace companion::properties {
 
 namespace {
+
+// The largest size Qt gives a header's section, its maximum unless the application sets one.
+constexpr int largestSectionSize = 1'048'575;
 
 QHeaderView *horizontalHeader(QAbstractItemView *view)
 {
@@ -90,6 +95,72 @@ bool setColumnHeaderFont(const ComponentRef &ref, const QVariant &value, const W
     return true;
 }
 
+// How a column's title is aligned: the model's for the title, else the header's own; the
+// platform's numbers (left 0, right 1, centre 2, justified 3, natural 4).
+Qt::Alignment columnHeaderQtAlignment(QAbstractItemView *view, QHeaderView *header, int column)
+{
+    const QVariant alignment
+        = view->model()->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole);
+    return alignment.isValid() ? Qt::Alignment(alignment.toInt()) : header->defaultAlignment();
+}
+
+QVariant columnHeaderAlignment(const ComponentRef &ref)
+{
+    auto *view = as<QAbstractItemView>(ref);
+    QHeaderView *header = view ? horizontalHeader(view) : nullptr;
+    if (!header || !view->model())
+        return {};
+    return platform::attributedstrings::alignmentNumber(
+        columnHeaderQtAlignment(view, header, ref.part));
+}
+
+// The title keeps its vertical alignment.
+bool setColumnHeaderAlignment(const ComponentRef &ref, const QVariant &value, const Writing &)
+{
+    auto *view = as<QAbstractItemView>(ref);
+    QHeaderView *header = view ? horizontalHeader(view) : nullptr;
+    int number = 0;
+    if (!header || !view->model() || !toQt(value, &number) || number < 0 || number > 4)
+        return false;
+    const Qt::Alignment vertical
+        = columnHeaderQtAlignment(view, header, ref.part) & Qt::AlignVertical_Mask;
+    // A model may keep its headers' alignments, and say so or not: the writer reads it back.
+    setColumnHeaderData(view, ref.part, Qt::TextAlignmentRole,
+        int(platform::attributedstrings::qtAlignment(number) | vertical));
+    return true;
+}
+
+// A table's grid as the platform's style mask: Qt draws it in both directions (vertical lines 1,
+// horizontal 2) or in neither, solid or else dashed (horizontal lines dashed 8).
+constexpr int solidGrid = 1 | 2;
+constexpr int dashedGrid = 1 | 8;
+
+constexpr Getter gridStyleMask = reader(
+    [](QTableView *view) {
+        if (!view->showGrid())
+            return 0;
+        return view->gridStyle() == Qt::SolidLine ? solidGrid : dashedGrid;
+    },
+    [](QAbstractItemView *) { return 0; });
+
+constexpr Setter setGridStyleMask = writer([](QTableView *view, int mask) {
+    if (mask != 0 && mask != solidGrid && mask != dashedGrid)
+        return false;
+    if (mask != 0)
+        view->setGridStyle(mask == solidGrid ? Qt::SolidLine : Qt::DashLine);
+    view->setShowGrid(mask != 0);
+    return true;
+});
+
+QString gridStyleMaskRefusal(const ComponentRef &ref, const QVariant &value)
+{
+    int mask = 0;
+    if (!as<QTableView>(ref) || !toQt(value, &mask) || mask == 0 || mask == solidGrid
+        || mask == dashedGrid)
+        return {};
+    return QStringLiteral("a grid in one direction only");
+}
+
 constexpr Getter columnHidden
     = reader([](QTableView *table, int part) { return table->isColumnHidden(part); },
         [](QTreeView *tree, int part) { return tree->isColumnHidden(part); },
@@ -156,10 +227,8 @@ QList<Accessor> tableKeys()
             writer([](QAbstractItemView *object, bool flag) {
                 object->setAlternatingRowColors(flag);
             }) },
-        { "NSTableView", "gridStyleMask",
-            reader([](QTableView *view) { return view->showGrid() ? 3 : 0; },
-                [](QAbstractItemView *) { return 0; }),
-            writer([](QTableView *object, int number) { object->setShowGrid(number != 0); }) },
+        { "NSTableView", "gridStyleMask", gridStyleMask, setGridStyleMask, false,
+            gridStyleMaskRefusal },
         { "NSTableView", "backgroundColor", paletteColor<QPalette::Base>,
             setPaletteColor<QPalette::Base> },
         { "NSTableView", "allowsMultipleSelection", reader([](QAbstractItemView *object) {
@@ -180,7 +249,8 @@ QList<Accessor> tableKeys()
                     return false;
                 header->setDefaultSectionSize(number);
                 return true;
-            }) },
+            }),
+            false, lengthRefusal<1> },
         { "NSOutlineView", "pzOutlineTableColumnIndex",
             reader([](QTreeView *object) { return qMax(0, object->treePosition()); }),
             writer([](QTreeView *object, int number) {
@@ -205,23 +275,32 @@ QList<Accessor> tableKeys()
                     return false;
                 object->setIndentation(number);
                 return true;
-            }) },
+            }),
+            false, lengthRefusal<0> },
         { "NSTableColumn", "pzHeaderCellTitle", columnHeaderTitle, setColumnHeaderTitle },
+        { "NSTableColumn", "pzHeaderCellAlignment", columnHeaderAlignment,
+            setColumnHeaderAlignment },
         { "NSTableColumn", "pzHeaderCellFont", columnHeaderFont, setColumnHeaderFont },
         { "NSTableColumn", "editable", reader([](QAbstractItemView *object) {
              return object->editTriggers() != QAbstractItemView::NoEditTriggers;
          }),
             nullptr },
         { "NSTableColumn", "hidden", columnHidden, setColumnHidden },
-        { "NSTableColumn", "width", columnWidth, setColumnWidth },
+        { "NSTableColumn", "width", columnWidth, setColumnWidth, false, lengthRefusal<0> },
         { "NSTableColumn", "minWidth", reader([](QAbstractItemView *view) {
              QHeaderView *header = horizontalHeader(view);
              return header ? QVariant(header->minimumSectionSize()) : QVariant();
          }),
             nullptr },
+        // A header that bounds its sections by no more than Qt's largest size bounds them
+        // not at all: none.
         { "NSTableColumn", "maxWidth", reader([](QAbstractItemView *view) {
              QHeaderView *header = horizontalHeader(view);
-             return header ? QVariant(header->maximumSectionSize()) : QVariant();
+             if (!header)
+                 return QVariant();
+             return header->maximumSectionSize() >= largestSectionSize
+                 ? platform::nullObject()
+                 : QVariant(header->maximumSectionSize());
          }),
             nullptr },
         { "NSTableColumn", "resizingMask",

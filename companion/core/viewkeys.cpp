@@ -3,10 +3,12 @@
 #include "companion/core/layoutplacement.h"
 #include "platform/value.h"
 
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -22,9 +24,18 @@ namespace {
 constexpr QTabWidget::TabPosition tabPositions[]
     = { QTabWidget::North, QTabWidget::West, QTabWidget::South, QTabWidget::East };
 
-int tabViewType(QTabWidget::TabPosition position)
+// The tabless types: without a border 6, with a bezel 4, with a line 5. Qt hides a tab view's
+// tabs and draws its pages in a frame, or without one in document mode; it draws no line.
+constexpr int tablessWithBezel = 4;
+constexpr int tablessWithLine = 5;
+constexpr int tablessWithoutBorder = 6;
+
+int tabViewType(const QTabWidget *tabs)
 {
-    const auto *found = std::find(std::begin(tabPositions), std::end(tabPositions), position);
+    if (tabs->tabBar()->isHidden())
+        return tabs->documentMode() ? tablessWithoutBorder : tablessWithBezel;
+    const auto *found
+        = std::find(std::begin(tabPositions), std::end(tabPositions), tabs->tabPosition());
     return found == std::end(tabPositions) ? 0 : int(found - std::begin(tabPositions));
 }
 
@@ -64,6 +75,39 @@ QString hiddenRefusal(const ComponentRef &ref, const QVariant &value)
         return {};
     return QStringLiteral(
         "off for a page its stacked widget does not show (it shows one page at a time)");
+}
+
+bool setTabViewType(QTabWidget *tabs, int type)
+{
+    const bool tabless = type == tablessWithBezel || type == tablessWithoutBorder;
+    if ((type < 0 || type >= int(std::size(tabPositions))) && !tabless)
+        return false;
+    if (tabless && tabs->documentMode() != (type == tablessWithoutBorder))
+        return false;
+    if (!tabless)
+        tabs->setTabPosition(tabPositions[type]);
+    tabs->tabBar()->setHidden(tabless);
+    // The tab view places its pages again once it hears that its tabs changed.
+    QEvent request(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(tabs, &request);
+    return true;
+}
+
+// Why a tab view holds no such tabless type: the frame its pages have, or have not, is the
+// application's.
+QString tabViewTypeRefusal(const ComponentRef &ref, const QVariant &value)
+{
+    const auto *tabs = as<QTabWidget>(ref);
+    int type = 0;
+    if (!tabs || !toQt(value, &type))
+        return {};
+    if (type == tablessWithLine)
+        return QStringLiteral("a line around tabless pages, which it draws in a frame or without");
+    if (type == tablessWithBezel && tabs->documentMode())
+        return QStringLiteral("a bezel around tabless pages, which it draws without a frame");
+    if (type == tablessWithoutBorder && !tabs->documentMode())
+        return QStringLiteral("tabless pages without a border, which it draws in a frame");
+    return {};
 }
 
 } // namespace
@@ -116,14 +160,9 @@ QList<Accessor> tabViewKeys()
              return stringList(titles);
          }),
             nullptr },
-        { "NSTabView", "tabViewType",
-            reader([](QTabWidget *object) { return tabViewType(object->tabPosition()); }),
-            writer([](QTabWidget *tabs, int type) {
-                if (type < 0 || type >= int(std::size(tabPositions)))
-                    return false;
-                tabs->setTabPosition(tabPositions[type]);
-                return true;
-            }) },
+        { "NSTabView", "tabViewType", reader([](QTabWidget *tabs) { return tabViewType(tabs); }),
+            writer([](QTabWidget *tabs, int type) { return setTabViewType(tabs, type); }), false,
+            tabViewTypeRefusal },
         { "NSTabView", "allowsTruncatedLabels",
             reader([](QTabWidget *object) { return object->elideMode() != Qt::ElideNone; }),
             writer([](QTabWidget *object, bool flag) {

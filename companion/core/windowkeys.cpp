@@ -119,7 +119,12 @@ QList<Accessor> windowKeys()
 QList<Accessor> toolbarKeys()
 {
     return {
-        // Tool bars and their items.
+        // Tool bars and their items. A tool bar's window title names it where the application
+        // gives one, as the main window's menu of tool bars does.
+        { "NSToolbar", wire::property::shownTitle.data(), reader([](QToolBar *bar) {
+             return bar->windowTitle().isEmpty() ? QVariant() : QVariant(bar->windowTitle());
+         }),
+            nullptr, true },
         { "NSToolbar", "identifier", reader([](QToolBar *object) { return object->objectName(); }),
             writer(
                 [](QToolBar *object, const QString &string) { object->setObjectName(string); }) },

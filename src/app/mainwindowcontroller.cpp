@@ -949,6 +949,10 @@ void PZMainWindowController::jumpToInstanceSheetControllerDidJumpToInstance(
     PZInterfaceTreeNode *node = interface ? interface->treeNodeWithInstance(instance) : nullptr;
     if (!node) {
         QApplication::beep();
+        const QString address = QStringLiteral("0x%1").arg(instance, 0, 16);
+        showRefusal(m_selectedServer
+                ? tr("%1 has no component at %2").arg(targetTitle(m_selectedServer), address)
+                : tr("No target is selected to find %1 in").arg(address));
         return;
     }
     interface->setSelectedTreeNodes({ node->weak_from_this().lock() });

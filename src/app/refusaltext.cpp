@@ -63,6 +63,28 @@ bool sizeIsOutside(const QVariant &value, const PZShownKey &shown)
             || (maximum && (size->width > maximum->width || size->height > maximum->height)));
 }
 
+// The parts of a control the target reports as components of their own, which it names by the
+// control's class and a suffix ("QTableView.column"): named as a person knows them.
+QString componentName(const QString &className)
+{
+    static const struct
+    {
+        QLatin1StringView suffix;
+        const char *name;
+    } parts[] = {
+        { QLatin1StringView(".column"), QT_TRANSLATE_NOOP("PZRefusalText", "%1 column") },
+        { QLatin1StringView(".tab"), QT_TRANSLATE_NOOP("PZRefusalText", "%1 tab") },
+        { QLatin1StringView(".menu"), QT_TRANSLATE_NOOP("PZRefusalText", "%1 menu") },
+        { QLatin1StringView(".item"), QT_TRANSLATE_NOOP("PZRefusalText", "%1 item") },
+        { QLatin1StringView(".cell"), QT_TRANSLATE_NOOP("PZRefusalText", "%1") },
+    };
+    for (const auto &part : parts) {
+        if (className.size() > part.suffix.size() && className.endsWith(part.suffix))
+            return PZRefusalText::tr(part.name).arg(className.chopped(part.suffix.size()));
+    }
+    return className;
+}
+
 } // namespace
 
 void PZShownKey::takeBounds(const QString &key, const QVariantMap &properties)
@@ -97,8 +119,10 @@ QString PZRefusalText::reason(const PZEditRefusal &refusal, const QVariant &valu
     const QString valueText = shown.valueText.isEmpty()
         ? shownValue(value)
         : platform::shownLine(shown.valueText, maxValueLength);
-    // The target names its own classes: the sentence holds the name on one line, cut.
-    const QString className = platform::shownLine(targetClassName, platform::ShownLineLimit);
+    // The target names its own classes: the sentence holds the name on one line, cut, a part of
+    // a control by the control's class and what the part is.
+    const QString className
+        = platform::shownLine(componentName(targetClassName), platform::ShownLineLimit);
     if (!refusal.kind)
         return platform::singleLineText(refusal.text);
     switch (*refusal.kind) {

@@ -146,6 +146,7 @@ const TitleSource titleSources[] = {
     { "NSCell", "title", TitleText::MnemonicOfButtonCell },
     { "NSTableColumn", "pzHeaderCellTitle", TitleText::Plain },
     { "NSTabViewItem", "label", TitleText::Mnemonic },
+    { "NSToolbar", "identifier", TitleText::Plain },
 };
 
 // The text as it is drawn: a title shows its "[*]" placeholder as "*" while the window is
@@ -278,7 +279,8 @@ bool isTitleSourceKey(const QString &key)
 bool isTitleKey(const QString &key)
 {
     return isConstraintKindKey(key) || key == constantKey || key == wire::property::documentEdited
-        || key == wire::property::shownTitle || isTitleSourceKey(key);
+        || key == wire::property::shownTitle || key == wire::property::isSeparatorItem
+        || isTitleSourceKey(key);
 }
 
 bool isHiddenStateKey(const QString &key)
@@ -626,12 +628,20 @@ QString PZInterfaceComponent::titleOf(
         = [](const QString &text) { return platform::shownLine(text, platform::ShownLineLimit); };
     if (types.contains(constraintType))
         return constraintTitleOf(line(className), properties);
+    // A separator has no title: it is told as what it is.
+    if (types.contains(QLatin1String("NSMenuItem"))
+        && platform::boolValue(properties.value(wire::property::isSeparatorItem)))
+        return tr("%1 (separator)").arg(line(className));
+    // How the target draws the title, or shows one where the title key holds none.
+    const QVariant told = properties.value(wire::property::shownTitle);
+    const bool isTold = told.metaType().id() == QMetaType::QString;
     for (const TitleSource &source : titleSources) {
         if (!types.contains(QLatin1String(source.type)))
             continue;
         const QVariant value = properties.value(QLatin1String(source.key));
         // A value of another kind than text is the peer's mistake: the class name stands alone.
-        if (value.metaType().id() != QMetaType::QString || value.toString().isEmpty())
+        if ((value.metaType().id() != QMetaType::QString || value.toString().isEmpty())
+            && (!isTold || told.toString().isEmpty()))
             return line(className);
         TitleText kind = source.text;
         if (kind == TitleText::MnemonicOfButtonCell
@@ -644,9 +654,8 @@ QString PZInterfaceComponent::titleOf(
             kind = TitleText::Plain;
         // The property keeps the raw text, which an edit writes; only the title shows it drawn,
         // as the target tells it or else as the kind of title has it.
-        const QVariant told = properties.value(wire::property::shownTitle);
         const bool modified = platform::boolValue(properties.value(wire::property::documentEdited));
-        const QString shown = told.metaType().id() == QMetaType::QString
+        const QString shown = isTold
             ? told.toString()
             : shownText(
                 platform::boundedText(value.toString(), platform::ShownLineLimit), kind, modified);

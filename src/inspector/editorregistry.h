@@ -49,6 +49,7 @@ inline constexpr QLatin1StringView keyPath("keyPath");
 inline constexpr QLatin1StringView valueTransformer("valueTransformer");
 inline constexpr QLatin1StringView actionSelector("actionSelector");
 inline constexpr QLatin1StringView actionName("actionName");
+inline constexpr QLatin1StringView readOnlyReason("readOnlyReason");
 inline constexpr QLatin1StringView editable("editable");
 inline constexpr QLatin1StringView placeholder("placeholder");
 inline constexpr QLatin1StringView allowsNilValues("allowsNilValues");

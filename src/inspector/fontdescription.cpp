@@ -54,6 +54,40 @@ QString FontDescription::text() const
     return text + QString::asprintf(" %0.f", double(float(size)));
 }
 
+std::optional<FontDescription> FontDescription::fromText(const QString &text, double size)
+{
+    QStringList words = text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    bool isNumber = false;
+    const double typedSize = words.isEmpty() ? 0 : words.last().toDouble(&isNumber);
+    if (isNumber) {
+        words.removeLast();
+        size = typedSize;
+    }
+    // NaN fails the test as well.
+    if (words.isEmpty() || !(size > 0 && size <= maximumSize))
+        return std::nullopt;
+    const QStringList installed = families();
+    const auto installedFamily = [&](const QString &name) {
+        const auto found = std::find_if(installed.cbegin(), installed.cend(),
+            [&](const QString &family) { return family.compare(name, Qt::CaseInsensitive) == 0; });
+        return found == installed.cend() ? QString() : *found;
+    };
+    // The longest family of this machine the words start with, whose face the rest names.
+    for (qsizetype count = words.size(); count > 0; --count) {
+        const QString family = installedFamily(words.first(count).join(QLatin1Char(' ')));
+        if (family.isEmpty())
+            continue;
+        const QString rest = words.mid(count).join(QLatin1Char(' '));
+        if (rest.isEmpty())
+            return FontDescription { family, regularFace(), size };
+        for (const QString &face : faces(family)) {
+            if (face.compare(rest, Qt::CaseInsensitive) == 0)
+                return FontDescription { family, face, size };
+        }
+    }
+    return FontDescription { words.join(QLatin1Char(' ')), regularFace(), size };
+}
+
 QFont FontDescription::toQFont() const
 {
     QFont font(family);

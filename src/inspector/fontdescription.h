@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // How the inspector reads a font value: its family and face (style) and its size. A name this
 // machine knows as a family is that family in its regular face; otherwise a name of the form
 // "Family-Face" (as targets name their fonts) is split at its last hyphen; anything else is a
@@ -26,6 +28,14 @@ struct FontDescription
     // "Family Face Size", the face left out when regular and the size rounded to a whole
     // number: "Lucida Grande 13", "Helvetica Bold 12".
     QString text() const;
+
+    // A font read back from its text as a person types it: "Family Face Size", the face and
+    // the size optional. A family of this machine is read with the face after it where it has
+    // that face (in any case); any other name is a family of its own, as the target may have
+    // it. Without a size, the given one (none where it is 0). Nothing for a text without a name
+    // or with a size that is none, or past the largest size.
+    static std::optional<FontDescription> fromText(const QString &text, double size);
+    static constexpr double maximumSize = 9999;
 
     // The nearest font of this machine, for drawing.
     QFont toQFont() const;

@@ -202,12 +202,13 @@ void PZInspectorFontProperty::loadView()
     row->setSpacing(1);
     auto *textField = new PZPaddedTextField(row);
     textField->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    textField->setReadOnly(true);
-    textField->setSelectable(false);
     textField->setTextRectPadding({ 0, 0, 0, 18 });
     textField->setFont(PZEditorConventions::smallControlFont());
     textField->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_textField = textField;
+    PZFieldUndoHandoff::install(textField);
+    platform::connectEntry("font field", textField, &QLineEdit::editingFinished, this,
+        &PZInspectorFontProperty::textFieldDidEndEditing);
 
     auto *button = new QToolButton(textField);
     button->setObjectName(QStringLiteral("fontPickerButton"));
@@ -381,8 +382,7 @@ void PZInspectorFontProperty::stepperDidStep(PZStepper *stepper)
 
 void PZInspectorFontProperty::sizeFieldDidEndEditing()
 {
-    // The largest size the field takes.
-    constexpr double maximumSize = 9999;
+    constexpr double maximumSize = FontDescription::maximumSize;
     // What was typed is taken whole or not at all: no keystroke is dropped on the way, and a
     // text that is no size ("1e400", "100000", "12pt") is refused with a beep, the field
     // showing the value again. An emptied field is no size either, without a beep.
@@ -403,6 +403,35 @@ void PZInspectorFontProperty::sizeFieldDidEndEditing()
         return;
     setFontSize(number);
     userDidChangeValue(m_sizeField);
+}
+
+void PZInspectorFontProperty::textFieldDidEndEditing()
+{
+    const QVariant value = reflectedValue();
+    const bool isFont = value.metaType() == QMetaType::fromType<platform::Font>();
+    if (!isFont && !platform::isMarker(value))
+        return;
+    const QString typed = m_textField->text();
+    // The field left as it shows the value writes nothing: a font of the target's that this
+    // machine lacks reads back otherwise than it came.
+    if (typed
+        == (isFont ? FontDescription::fromFont(value.value<platform::Font>()).text()
+                   : tr("Multiple Fonts")))
+        return;
+    const std::optional<FontDescription> description
+        = FontDescription::fromText(typed, isFont ? value.value<platform::Font>().size : 0);
+    if (!description) {
+        QApplication::beep();
+        updateView();
+        return;
+    }
+    const QVariant font = QVariant::fromValue(description->toFont());
+    if (platform::isEqual(value, font)) {
+        updateView();
+        return;
+    }
+    setReflectedValue(font);
+    userDidChangeValue(m_textField);
 }
 
 void PZInspectorFontProperty::selectPopover()
@@ -536,9 +565,11 @@ void PZInspectorFontProperty::updateView()
         || (!platform::isMarker(value)
             && value.metaType() != QMetaType::fromType<platform::Font>())) {
         m_textField->setText(tr("No Font"));
+        m_textField->setReadOnly(true);
         m_button->setEnabled(false);
         return;
     }
+    m_textField->setReadOnly(false);
     m_button->setEnabled(true);
     if (platform::isMarker(value)) {
         m_textField->setText(tr("Multiple Fonts"));

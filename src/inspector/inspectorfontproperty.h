@@ -91,6 +91,9 @@ public:
     void selectDone();
     // The size field's text was committed.
     void sizeFieldDidEndEditing();
+    // The description field's text was committed: the font it names, as FontDescription reads
+    // a typed one, is written; a text that names none is refused with a beep.
+    void textFieldDidEndEditing();
 
     void updateView() override;
     QWidget *viewForBaselineAlignment() override;

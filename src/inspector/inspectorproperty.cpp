@@ -79,6 +79,13 @@ void PZInspectorProperty::setEnabled(bool enabled)
     emit enabledChanged();
 }
 
+void PZInspectorProperty::setReadOnlyReason(const QString &reason)
+{
+    m_readOnlyReason = reason;
+    if (!reason.isEmpty())
+        setEnabled(false);
+}
+
 void PZInspectorProperty::setEnabledKeyPath(const QString &keyPath)
 {
     if (keyPath == m_enabledKeyPath)
@@ -361,8 +368,17 @@ void PZInspectorProperty::keyMayApplyOtherwise()
 
 void PZInspectorProperty::showWhetherKeyApplies()
 {
-    if (isViewLoaded())
-        view()->setEnabled(keyApplies());
+    if (!isViewLoaded())
+        return;
+    const bool applies = keyApplies();
+    view()->setEnabled(applies);
+    // A control greyed because the target does not report its key says why; once it applies,
+    // the editor's own reason, if any, stands again.
+    const QString unanswered = tr("The application does not report this value.");
+    if (!applies)
+        view()->setToolTip(unanswered);
+    else if (!m_readOnlyReason.isEmpty() || view()->toolTip() == unanswered)
+        view()->setToolTip(m_readOnlyReason);
 }
 
 QWidget *PZInspectorProperty::viewForBaselineAlignment()

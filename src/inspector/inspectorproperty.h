@@ -32,6 +32,7 @@ class PZInspectorProperty : public PZInspectorNode
             enabledKeyPathChanged)
     Q_PROPERTY(QString actionName READ actionName WRITE setActionName NOTIFY actionNameChanged)
     Q_PROPERTY(QString actionSelector READ actionSelector WRITE setActionSelector)
+    Q_PROPERTY(QString readOnlyReason READ readOnlyReason WRITE setReadOnlyReason)
 
 public:
     struct Key : PZInspectorNode::Key
@@ -70,6 +71,10 @@ public:
     void setActionSelector(const QString &selector) { m_actionSelector = selector; }
     QString actionName() const { return m_actionName; }
     void setActionName(const QString &name);
+    // Why the editor only shows its value, where the target can hold no other than the one it
+    // follows: the editor is disabled and tells the reason as its view's tool tip.
+    QString readOnlyReason() const { return m_readOnlyReason; }
+    void setReadOnlyReason(const QString &reason);
     // The name the inspector shows the value under: the title of the editor (its caption) or of
     // the nearest node around it that has one (its row); empty without one.
     QString shownName() const;
@@ -199,7 +204,7 @@ private:
     // The key path of the selection's own key, the first after the controller's selection: the
     // one whose value tells whether the key applies. Empty for a key path of no selection.
     QString selectionKeyPath() const;
-    // Disables the view while the key does not apply.
+    // Disables the view while the key does not apply, its tool tip saying why.
     void showWhetherKeyApplies();
     // The selection's value of the key changed: shows whether it applies, once the view can be
     // seen.
@@ -218,6 +223,7 @@ private:
     Transformer m_enabledValueTransformer;
     QString m_actionSelector;
     QString m_actionName;
+    QString m_readOnlyReason;
 };
 
 // The class the description reader makes for a custom property element, and the base of

@@ -45,7 +45,8 @@ constexpr PZLayoutRow splitViewSizeRows[] = {
             .maximum = 490 } },
 };
 
-// A column's width; its bounds are the header's, shared by every column, and only shown.
+// A column's width; its bounds are the header's, shared by every column, and only shown: a
+// maximum of none as such.
 constexpr PZLayoutRow tableColumnSizeRows[] = {
     { "1.1", QT_TRANSLATE_NOOP("PZInspectorFactory", "Width"), Number, "width",
         QT_TRANSLATE_NOOP("PZInspectorFactory", "Width"),
@@ -55,7 +56,10 @@ constexpr PZLayoutRow tableColumnSizeRows[] = {
         { .minimum = 0, .formatStyle = 0, .sliderType = 0 } },
     { "1.1", QT_TRANSLATE_NOOP("PZInspectorFactory", "Width"), Number, "maxWidth",
         QT_TRANSLATE_NOOP("PZInspectorFactory", "Maximum"),
-        { .minimum = 0, .formatStyle = 0, .sliderType = 0 } },
+        { .placeholder = QT_TRANSLATE_NOOP("PZInspectorFactory", "None"),
+            .minimum = 0,
+            .formatStyle = 0,
+            .sliderType = 0 } },
 };
 
 } // namespace

@@ -332,6 +332,7 @@ SettingsList editorSettings(const PZLayoutRow &row, const PZLayoutKey &valuesNam
     list.addString(PZSetting::defaultValue, s.defaultValue);
     list.addFlag(PZSetting::allowsNilValues, s.allowsNilValues);
     list.addString(PZSetting::actionSelector, s.actionSelector);
+    list.addText(PZSetting::readOnlyReason, s.readOnlyReason);
     if (isEnumeration(row.kind))
         list.add(PZSetting::optionGroups, optionGroupsValue(s.optionGroups));
     return list;

@@ -130,6 +130,9 @@ struct PZLayoutSettings
     const char *defaultValue = nullptr; // not translated
     PZLayoutFlag allowsNilValues = PZLayoutFlag::Unset;
     const char *actionSelector = nullptr; // an invokable method of the owner
+    // Why the row only shows its key (translated): the target holds no other value than the one
+    // that another row sets.
+    const char *readOnlyReason = nullptr;
     // Given to every pop-up and segmented editor, empty or not; a chooser's choices.
     std::initializer_list<PZLayoutOptionGroup> optionGroups;
 };

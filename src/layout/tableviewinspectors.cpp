@@ -49,9 +49,9 @@ constexpr PZLayoutRow tableColumnRows[] = {
         QT_TRANSLATE_NOOP("PZInspectorFactory", "Hidden") },
 };
 
-// The two grid pop-ups share the grid style mask, each owning its bits of it (horizontal lines
-// 2 and 8, vertical lines 1) and keeping the other's in every selected table. No highlight is
-// -1.
+// Qt draws a table's grid in both directions or in neither, solid or dashed: the horizontal
+// grid's pop-up chooses the whole grid style mask (horizontal lines 2 and 8, vertical lines 1),
+// and the vertical one shows the vertical lines that follow it. No highlight is -1.
 constexpr PZLayoutRow tableViewRows[] = {
     { "1.1", QT_TRANSLATE_NOOP("PZInspectorFactory", "Columns"), Number, "pzNumberOfTableColumns",
         nullptr, { .minimum = 0, .formatStyle = 0, .sliderType = 0 } },
@@ -83,15 +83,17 @@ constexpr PZLayoutRow tableViewRows[] = {
         QT_TRANSLATE_NOOP("PZInspectorFactory", "Alternating Rows") },
     { "2.2", QT_TRANSLATE_NOOP("PZInspectorFactory", "Horizontal Grid"), TextEnumeration,
         "gridStyleMask", nullptr,
-        { .bitMask = 10,
-            .optionGroups = { {
-                { QT_TRANSLATE_NOOP("PZInspectorFactory", "None"), 0 },
-                { QT_TRANSLATE_NOOP("PZInspectorFactory", "Solid"), 2 },
-                { QT_TRANSLATE_NOOP("PZInspectorFactory", "Dashed"), 8 },
-            } } } },
+        { .optionGroups = { {
+              { QT_TRANSLATE_NOOP("PZInspectorFactory", "None"), 0 },
+              { QT_TRANSLATE_NOOP("PZInspectorFactory", "Solid"), 3 },
+              { QT_TRANSLATE_NOOP("PZInspectorFactory", "Dashed"), 9 },
+          } } } },
     { "2.3", QT_TRANSLATE_NOOP("PZInspectorFactory", "Vertical Grid"), TextEnumeration,
         "gridStyleMask", nullptr,
         { .bitMask = 1,
+            .readOnlyReason = QT_TRANSLATE_NOOP("PZInspectorFactory",
+                "A table draws its grid in both directions or in neither: the vertical lines "
+                "follow Horizontal Grid."),
             .optionGroups = { {
                 { QT_TRANSLATE_NOOP("PZInspectorFactory", "None"), 0 },
                 { QT_TRANSLATE_NOOP("PZInspectorFactory", "Solid"), 1 },

@@ -201,6 +201,18 @@ Qt::Alignment qtAlignment(qint64 alignment)
     }
 }
 
+qint64 alignmentNumber(Qt::Alignment alignment)
+{
+    const Qt::Alignment horizontal = alignment & Qt::AlignHorizontal_Mask;
+    if (horizontal & Qt::AlignHCenter)
+        return 2;
+    if ((horizontal & Qt::AlignJustify) == Qt::AlignJustify)
+        return 3;
+    if (horizontal & Qt::AlignRight)
+        return 1;
+    return horizontal.testFlag(Qt::AlignLeft) && horizontal.testFlag(Qt::AlignAbsolute) ? 0 : 4;
+}
+
 bool runsCoverText(const AttributedString &string)
 {
     if (string.runs.isEmpty())

@@ -156,6 +156,9 @@ bool breakLongClusters(QString *text);
 // The alignment of a paragraph style's number: left 0, right 1, centre 2, justified 3, and
 // natural 4 (any other) as Qt's leading edge.
 Qt::Alignment qtAlignment(qint64 alignment);
+// The number of Qt's horizontal alignment, the other way: left without "absolute" is the leading
+// edge, natural, as is no horizontal alignment at all.
+qint64 alignmentNumber(Qt::Alignment alignment);
 
 // The range widened to whole paragraphs, each with its terminator ("\n", "\r", "\r\n",
 // U+2029). An empty text gives (0, 0).

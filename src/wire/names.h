@@ -95,9 +95,12 @@ inline constexpr QLatin1StringView bounds("bounds");
 // Whether a window's document has unsaved changes (Qt's windowModified), which the "[*]" of
 // its title shows.
 inline constexpr QLatin1StringView documentEdited("documentEdited");
-// The title as the target draws it, sent where that differs from the raw text its title key
+// The title as the target draws it, or shows it where its title key holds none (a tool bar's
+// window title, a menu bar's window's), sent where that differs from the raw text its title key
 // holds (a label's mnemonic and rich text): what Ocellan's titles show.
 inline constexpr QLatin1StringView shownTitle("pzShownTitle");
+// Whether a menu item is a separator, which has no title; sent for separators only.
+inline constexpr QLatin1StringView isSeparatorItem("isSeparatorItem");
 // The theme or resource name of a control's or a menu item's image.
 inline constexpr QLatin1StringView imageNamed("pzImageNamed");
 } // namespace property

@@ -1003,7 +1003,8 @@ void MainWindowWithSampleTest::selectingAnotherTargetEndsTheFormersSelectionMode
 }
 
 // The sheet asks for an address: none keeps it open, Cancel ends it without a jump, and the
-// address of a component selects it; the next sheet starts with the last address.
+// address of a component selects it; the next sheet starts with the last address. An address
+// of no component is told in the status bar.
 void MainWindowWithSampleTest::jumpToInstanceSelectsTheComponentWithThatAddress()
 {
     const PZInterfaceComponentPtr button = pushButton();
@@ -1038,6 +1039,17 @@ void MainWindowWithSampleTest::jumpToInstanceSelectsTheComponentWithThatAddress(
     QVERIFY(QTest::qWaitForWindowExposed(sheet->window()));
     QCOMPARE(sheet->instance(), std::optional<quint64>(button->instance()));
     sheet->cancel();
+
+    // An address that is no component's selects nothing, and the window says so.
+    jump->trigger();
+    QVERIFY(QTest::qWaitForWindowExposed(sheet->window()));
+    sheet->field()->setText(QStringLiteral("0x1"));
+    QTest::keyClick(sheet->field(), Qt::Key_Return);
+    QTRY_VERIFY(!sheet->window()->isVisible());
+    QCOMPARE(interface->selectedTreeNodes().constFirst()->component(), button);
+    QVERIFY2(m_controller->window()->statusBar()->currentMessage().endsWith(
+                 QStringLiteral(" has no component at 0x1")),
+        qPrintable(m_controller->window()->statusBar()->currentMessage()));
 }
 
 void MainWindowWithSampleTest::pinHidesInFullScreen()

@@ -19,6 +19,8 @@ private Q_SLOTS:
     void sentence_data();
     void sentence();
     void targetClassNameIsShownOnOneLine();
+    void partOfAControlIsNamedAsAPersonKnowsIt_data();
+    void partOfAControlIsNamedAsAPersonKnowsIt();
     void sentenceFromWhatTheInspectorShows_data();
     void sentenceFromWhatTheInspectorShows();
     void rangeTheComponentReports_data();
@@ -101,6 +103,38 @@ void RefusalTextTest::targetClassNameIsShownOnOneLine()
     QVERIFY(!sentence.contains(QChar(0x202e)));
     QVERIFY2(sentence.size() < platform::ShownLineLimit + 100, qPrintable(sentence.left(100)));
     QVERIFY(sentence.startsWith(QStringLiteral("\u201cTitle\u201d of Q Label")));
+}
+
+void RefusalTextTest::partOfAControlIsNamedAsAPersonKnowsIt_data()
+{
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("named");
+
+    QTest::newRow("a table's column") << "QTableView.column"
+                                      << "QTableView column";
+    QTest::newRow("a tab widget's page") << "QTabWidget.tab"
+                                         << "QTabWidget tab";
+    QTest::newRow("a pop-up's menu") << "QComboBox.menu"
+                                     << "QComboBox menu";
+    QTest::newRow("a pop-up's row") << "QComboBox.item"
+                                    << "QComboBox item";
+    QTest::newRow("a control's cell") << "QLabel.cell"
+                                      << "QLabel";
+    QTest::newRow("a class of the target's own") << "MyView"
+                                                 << "MyView";
+    QTest::newRow("a suffix alone") << ".column"
+                                    << ".column";
+}
+
+// The target names a part of a control by the control's class and a suffix; the sentence names
+// the part as a person knows it.
+void RefusalTextTest::partOfAControlIsNamedAsAPersonKnowsIt()
+{
+    QFETCH(QString, className);
+    QFETCH(QString, named);
+    QCOMPARE(PZRefusalText::reason(PZEditRefusal { wire::RefusalKind::ReadOnly, {}, {} }, 1,
+                 QStringLiteral("Width"), className),
+        QStringLiteral("\u201cWidth\u201d of %1 cannot be set").arg(named));
 }
 
 void RefusalTextTest::sentenceFromWhatTheInspectorShows_data()

@@ -225,8 +225,8 @@ void ValueSeamTest::valueCrossesTheSeam_data()
     // A widget that holds whole numbers would round a fraction: the target refuses it.
     addRow("fraction for a number of whole values", "spinBox", "doubleValue", "value", 42, "double",
         "42", "42.7", 42,
-        QStringLiteral("did not change \u201cCurrent\u201d: 42.7 is not a value for "
-                       "\u201cCurrent\u201d of QSpinBox"));
+        QStringLiteral("did not change \u201cCurrent\u201d: \u201cCurrent\u201d of QSpinBox "
+                       "cannot hold fractions"));
     addRow("fraction for a slider", "slider", "doubleValue", "value", 30, "double", "30", "75.5",
         30, QStringLiteral("\u201cCurrent\u201d"));
     addRow("number too large to hold", "spinBox", "doubleValue", "value", 42, "double", "42",
@@ -240,8 +240,8 @@ void ValueSeamTest::valueCrossesTheSeam_data()
     addRow("enumeration the widget has no value for", "tabs", "tabViewType", "tabPosition",
         QVariant::fromValue(QTabWidget::South), "int", "Bottom tabs", "Tabless",
         int(QTabWidget::South),
-        QStringLiteral("did not change \u201cStyle\u201d: Tabless is not a value for "
-                       "\u201cStyle\u201d of QTabWidget"));
+        QStringLiteral("did not change \u201cStyle\u201d: \u201cStyle\u201d of QTabWidget "
+                       "cannot hold tabless pages without a border, which it draws in a frame"));
     addRow("enumeration of the target's values", "tabs", "pzCurrentTabViewItemIndex",
         "currentIndex", 1, "int", "Text", "Controls", 0);
     // Check box states: mixed -1, off 0, on 1.
@@ -394,10 +394,11 @@ void ValueSeamTest::titleTheTargetKeepsIsRefusedWithoutAnUndoStep()
         return QString();
     };
     QTRY_VERIFY(!refusal().isEmpty());
-    // Said as what happened: the application kept its own title.
+    // Said as what happened: the application kept its own title, the column named as a person
+    // knows it.
     QVERIFY2(
         refusal().contains(QStringLiteral("the application kept its own \u201cTitle\u201d of "
-                                          "QTreeView.column rather than \u201cComponent\u201d")),
+                                          "QTreeView column rather than \u201cComponent\u201d")),
         qPrintable(refusal()));
     QCOMPARE(sample()
                  ->value(QStringLiteral("fixedTitlesTree"), QStringLiteral("columnTitles"))

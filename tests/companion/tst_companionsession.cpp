@@ -3231,7 +3231,9 @@ void CompanionSessionTest::numbersTheWidgetCannotTakeAreRefused()
     peer.tree();
     const QVariantMap before = peer.properties(target, Role(role));
     QVERIFY2(before.contains(key), qPrintable(key));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("is not a value")));
+    // What the widget cannot hold is named where the companion can tell.
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression(QStringLiteral("is not a value|cannot hold")));
     const qsizetype sent = peer.sent.size();
     peer.command("set-property",
         { { text("component"), peer.index(target, Role(role)) }, { text("key"), key },

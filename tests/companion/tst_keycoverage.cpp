@@ -148,8 +148,7 @@ const UnmappedKeys unmapped[] = {
     { "NSSliderCell", { "allowsTickMarkValuesOnly" } },
     { "NSSplitView", { "autosaveName", "dividerStyle", "pzHoldingPriorities" } },
     { "NSTableColumn",
-        { "pzHeaderCellAlignment", "pzSortDescriptorKey", "pzSortDescriptorSelector",
-            "pzSortDescriptorAscending" } },
+        { "pzSortDescriptorKey", "pzSortDescriptorSelector", "pzSortDescriptorAscending" } },
     { "NSTableView",
         { "allowsColumnResizing", "columnAutoresizingStyle", "selectionHighlightStyle", "gridColor",
             "allowsEmptySelection", "allowsColumnSelection", "allowsTypeSelect", "autosaveName",
@@ -192,6 +191,9 @@ struct KeyBesideTheTable
 const KeyBesideTheTable besideTheTable[] = {
     { "NSWindow", wire::property::documentEdited },
     { "NSCell", wire::property::shownTitle },
+    { "NSMenu", wire::property::shownTitle },
+    { "NSToolbar", wire::property::shownTitle },
+    { "NSMenuItem", wire::property::isSeparatorItem },
 };
 
 bool isBesideTheTable(const QString &type, const QString &key)

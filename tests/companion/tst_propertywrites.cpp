@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDial>
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,6 +26,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QStandardItemModel>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -159,9 +161,17 @@ struct ShownWidgets
     QComboBox *popUp = new QComboBox(&window);
     QLabel *label = new QLabel(text("Label"), &window);
     QLineEdit *field = new QLineEdit(&window);
+    QTreeView *tree = new QTreeView(&window);
+    QDoubleSpinBox *oneDecimal = new QDoubleSpinBox(&window);
+    QSpinBox *whole = new QSpinBox(&window);
+    QDial *dial = new QDial(&window);
 
     ShownWidgets()
     {
+        dial->setRange(0, 127);
+        dial->setNotchesVisible(true);
+        tree->setModel(&headerModel);
+        oneDecimal->setDecimals(1);
         tabs->addTab(new QWidget, text("&MIDI"));
         tabs->addTab(new QWidget, text("S&ettings"));
         tabs->addTab(new QWidget, text("R&&D"));
@@ -173,7 +183,7 @@ struct ShownWidgets
     }
 };
 
-enum Shown { WindowMaximum, TabTitles, HeaderFont };
+enum Shown { WindowMaximum, TabTitles, HeaderFont, ColumnMaximum };
 
 class PropertyWritesTest : public QObject
 {
@@ -201,6 +211,8 @@ private Q_SLOTS:
     void viewTheApplicationMadeLargeGrowsByAWrite();
     void viewAtTheAreaBoundIsNotGrownPastIt();
     void editableComboShowsThePlaceholderOfItsField();
+    void refusalSaysWhatTheWidgetCannotHold_data();
+    void refusalSaysWhatTheWidgetCannotHold();
     void valueReadIsWhatTheApplicationShows_data();
     void valueReadIsWhatTheApplicationShows();
     void offeredKeyTakesItsValue_data();
@@ -400,7 +412,8 @@ void PropertyWritesTest::numberALastPlaceOffIsTheNumberHeld_data()
 }
 
 // A sum of binary fractions errs in its last place: that number is the one the widget holds,
-// and is taken as it; a number with a decimal the widget does not show is still refused.
+// and is taken as it; a number with a decimal the widget does not show is still refused, and
+// the refusal says so.
 void PropertyWritesTest::numberALastPlaceOffIsTheNumberHeld()
 {
     QFETCH(int, decimals);
@@ -414,10 +427,12 @@ void PropertyWritesTest::numberALastPlaceOffIsTheNumberHeld()
     spin->setRange(-100, 100);
     spin->setValue(before);
     WritingPeer peer;
+    const QString moreDecimals = QStringLiteral("cannot hold more than %1 decimals").arg(decimals);
     if (std::isnan(held))
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(text("is not a value")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(moreDecimals));
     const QString refusal = peer.set(spin, text("doubleValue"), written);
     QCOMPARE(refusal.isEmpty(), !std::isnan(held));
+    QVERIFY2(refusal.isEmpty() || refusal.contains(moreDecimals), qPrintable(refusal));
     QCOMPARE(spin->value(), std::isnan(held) ? before : held);
 }
 
@@ -755,6 +770,109 @@ void PropertyWritesTest::editableComboShowsThePlaceholderOfItsField()
     QCOMPARE(combo.placeholderText(), text("Own"));
 }
 
+enum Holding {
+    OneDecimalSpin,
+    WholeSpin,
+    TreeIndentation,
+    ColumnWidth,
+    TableRowHeight,
+    TableGrid,
+    DialNotches,
+    TabView,
+};
+
+void PropertyWritesTest::refusalSaysWhatTheWidgetCannotHold_data()
+{
+    QTest::addColumn<int>("holding");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("detail");
+
+    QTest::newRow("two decimals in a one-decimal spin box")
+        << int(OneDecimalSpin) << text("doubleValue") << QVariant(0.55)
+        << text("more than 1 decimal");
+    QTest::newRow("a fraction in a whole-number spin box")
+        << int(WholeSpin) << text("doubleValue") << QVariant(2.5) << text("fractions");
+    QTest::newRow("a negative step")
+        << int(WholeSpin) << text("increment") << QVariant(-1) << text("a negative step");
+    QTest::newRow("a number past an int")
+        << int(WholeSpin) << text("maxValue") << QVariant(1e12) << text("numbers past 2147483647");
+    QTest::newRow("an indentation past the largest length")
+        << int(TreeIndentation) << text("indentationPerLevel") << QVariant(9000)
+        << text("more than 8192");
+    QTest::newRow("a negative column width")
+        << int(ColumnWidth) << text("width") << QVariant(-3) << text("less than 0");
+    QTest::newRow("a row height of nothing")
+        << int(TableRowHeight) << text("rowHeight") << QVariant(0) << text("less than 1");
+    QTest::newRow("a grid of vertical lines only")
+        << int(TableGrid) << text("gridStyleMask") << QVariant(1)
+        << text("a grid in one direction only");
+    QTest::newRow("a grid of horizontal lines only")
+        << int(TableGrid) << text("gridStyleMask") << QVariant(2)
+        << text("a grid in one direction only");
+    QTest::newRow("a dial's notches counted otherwise than it draws them")
+        << int(DialNotches) << text("numberOfTickMarks") << QVariant(5)
+        << text("another number of notches than the ");
+    QTest::newRow("tabless pages with a line")
+        << int(TabView) << text("tabViewType") << QVariant(5)
+        << text("a line around tabless pages, which it draws in a frame or without");
+    QTest::newRow("tabless pages without a border, in a frame")
+        << int(TabView) << text("tabViewType") << QVariant(6)
+        << text("tabless pages without a border, which it draws in a frame");
+}
+
+// A number the widget cannot hold by its form (its decimals, a length past the bounds) is
+// refused with what it cannot hold, which Ocellan's sentence names; the widget keeps its value.
+void PropertyWritesTest::refusalSaysWhatTheWidgetCannotHold()
+{
+    QFETCH(int, holding);
+    QFETCH(QString, key);
+    QFETCH(QVariant, value);
+    QFETCH(QString, detail);
+
+    ShownWidgets widgets;
+    widgets.oneDecimal->setValue(0.5);
+    widgets.whole->setValue(3);
+    WritingPeer peer;
+    QObject *object = nullptr;
+    Role role = Role::Object;
+    QVariant before;
+    switch (Holding(holding)) {
+    case OneDecimalSpin:
+        object = widgets.oneDecimal;
+        break;
+    case WholeSpin:
+        object = widgets.whole;
+        break;
+    case TreeIndentation:
+        object = widgets.tree;
+        break;
+    case ColumnWidth:
+        object = widgets.table;
+        role = Role::Column;
+        break;
+    case TableRowHeight:
+    case TableGrid:
+        object = widgets.table;
+        break;
+    case DialNotches:
+        object = widgets.dial;
+        break;
+    case TabView:
+        object = widgets.tabs;
+        break;
+    }
+    before = peer.properties(object, role).value(key);
+    QVERIFY2(before.isValid(), qPrintable(key + text(" is not reported")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(detail)));
+    const QString refusal = peer.set(object, key, value, role);
+    QVERIFY2(refusal.contains(detail), qPrintable(refusal));
+    QCOMPARE(peer.sent.last().value(text("refusal")), text("bad-value"));
+    QVERIFY2(peer.sent.last().value(text("detail")).toString().startsWith(detail),
+        qPrintable(peer.sent.last().value(text("detail")).toString()));
+    QVERIFY(platform::isEqual(peer.properties(object, role).value(key), before));
+}
+
 void PropertyWritesTest::valueReadIsWhatTheApplicationShows_data()
 {
     QTest::addColumn<int>("shown");
@@ -770,6 +888,8 @@ void PropertyWritesTest::valueReadIsWhatTheApplicationShows_data()
     QTest::newRow("a header's title font")
         << int(HeaderFont) << text("pzHeaderCellFont")
         << QVariant::fromValue(platform::Font { text("DejaVu Sans-Bold"), 15 });
+    QTest::newRow("a column the header bounds by no maximum has none")
+        << int(ColumnMaximum) << text("maxWidth") << platform::nullObject();
 }
 
 void PropertyWritesTest::valueReadIsWhatTheApplicationShows()
@@ -789,6 +909,7 @@ void PropertyWritesTest::valueReadIsWhatTheApplicationShows()
         read = peer.properties(widgets.tabs);
         break;
     case HeaderFont:
+    case ColumnMaximum:
         read = peer.properties(widgets.table, Role::Column, 0);
         break;
     }
@@ -797,7 +918,18 @@ void PropertyWritesTest::valueReadIsWhatTheApplicationShows()
         qPrintable(platform::describe(read.value(key), 200)));
 }
 
-enum Offered { PopUpRowEnabled, LabelBorder, FieldBorder, WindowMaximumNone, HeaderFontWritten };
+enum Offered {
+    PopUpRowEnabled,
+    LabelBorder,
+    FieldBorder,
+    WindowMaximumNone,
+    HeaderFontWritten,
+    HeaderAlignment,
+    GridNone,
+    GridDashed,
+    DialNotchesHidden,
+    TabsHidden,
+};
 
 void PropertyWritesTest::offeredKeyTakesItsValue_data()
 {
@@ -816,6 +948,16 @@ void PropertyWritesTest::offeredKeyTakesItsValue_data()
     QTest::newRow("a header given a title font")
         << int(HeaderFontWritten) << text("pzHeaderCellFont")
         << QVariant::fromValue(platform::Font { text("DejaVu Sans"), 17 });
+    QTest::newRow("a column's title aligned right")
+        << int(HeaderAlignment) << text("pzHeaderCellAlignment") << QVariant(1);
+    QTest::newRow("a table's grid taken off")
+        << int(GridNone) << text("gridStyleMask") << QVariant(0);
+    QTest::newRow("a table's grid dashed")
+        << int(GridDashed) << text("gridStyleMask") << QVariant(9);
+    QTest::newRow("a dial's notches hidden")
+        << int(DialNotchesHidden) << text("numberOfTickMarks") << QVariant(0);
+    QTest::newRow("a tab view made tabless, its pages in their frame")
+        << int(TabsHidden) << text("tabViewType") << QVariant(4);
 }
 
 // A control the inspector offers for the component takes the values it offers: the write is
@@ -850,8 +992,19 @@ void PropertyWritesTest::offeredKeyTakesItsValue()
         role = Role::Window;
         break;
     case HeaderFontWritten:
+    case HeaderAlignment:
         object = widgets.table;
         role = Role::Column;
+        break;
+    case GridNone:
+    case GridDashed:
+        object = widgets.table;
+        break;
+    case DialNotchesHidden:
+        object = widgets.dial;
+        break;
+    case TabsHidden:
+        object = widgets.tabs;
         break;
     }
     const QString refusal = peer.set(object, key, value, role, part);
@@ -877,6 +1030,26 @@ void PropertyWritesTest::offeredKeyTakesItsValue()
                      .value<QFont>()
                      .pointSize(),
             17);
+        break;
+    case HeaderAlignment:
+        QCOMPARE(
+            Qt::Alignment(
+                widgets.headerModel.headerData(0, Qt::Horizontal, Qt::TextAlignmentRole).toInt())
+                & Qt::AlignHorizontal_Mask,
+            Qt::AlignRight | Qt::AlignAbsolute);
+        break;
+    case GridNone:
+        QVERIFY(!widgets.table->showGrid());
+        break;
+    case GridDashed:
+        QVERIFY(widgets.table->showGrid());
+        QCOMPARE(widgets.table->gridStyle(), Qt::DashLine);
+        break;
+    case DialNotchesHidden:
+        QVERIFY(!widgets.dial->notchesVisible());
+        break;
+    case TabsHidden:
+        QVERIFY(widgets.tabs->tabBar()->isHidden());
         break;
     }
     QVERIFY2(platform::isEqual(peer.properties(object, role, part).value(key), value),

@@ -153,7 +153,7 @@ template <typename T> QVariant wrap(const T &value)
 // Keys of numbers that name one of a few choices, each with the choice to change to.
 int otherChoice(const QString &key, int read)
 {
-    if (key == u"alignment")
+    if (key == u"alignment" || key == u"pzHeaderCellAlignment")
         return read == 2 ? 0 : 2;
     if (key == u"tabViewType")
         return (read + 2) % 4;
@@ -420,6 +420,8 @@ const ExpectedRefusal expectedRefusals[] = {
     { "NSTableColumn", "pzHeaderCellTitle", "QTreeView.column",
         "the application's model keeps its column titles" },
     { "NSTableColumn", "pzHeaderCellFont", "QTreeView.column",
+        "the application's model keeps its column headers" },
+    { "NSTableColumn", "pzHeaderCellAlignment", "QTreeView.column",
         "the application's model keeps its column headers" },
     { "NSTableColumn", "width", "QListWidget.column",
         "a list view's column is as wide as its viewport" },

@@ -246,6 +246,28 @@ void InterfaceComponentTest::titles_data()
     drawn("shown title not text", "QPushButton", { "NSButton" }, "&Yes", 5, "QPushButton - Yes");
     drawn("shown title on one line", "QLabel.cell", { "NSTextFieldCell", "NSCell" }, "a<br>b",
         "a\nb", "QLabel.cell - a b");
+    // What has no title of its own is told by what it is, or by what the target shows for it.
+    const QString shownTitle = QStringLiteral("pzShownTitle");
+    const QString identifier = QStringLiteral("identifier");
+    const QString separator = QStringLiteral("isSeparatorItem");
+    QTest::newRow("separator") << "QAction" << QStringList { "NSMenuItem" }
+                               << QVariantMap { { title, "" }, { separator, true } }
+                               << "QAction (separator)";
+    QTest::newRow("item told not a separator")
+        << "QAction" << QStringList { "NSMenuItem" }
+        << QVariantMap { { title, "Open" }, { separator, false } } << "QAction - Open";
+    QTest::newRow("tool bar by its window title")
+        << "QToolBar" << QStringList { "NSToolbar" }
+        << QVariantMap { { identifier, "mainToolBar" }, { shownTitle, "File" } }
+        << "QToolBar - File";
+    QTest::newRow("tool bar by its object name")
+        << "QToolBar" << QStringList { "NSToolbar" }
+        << QVariantMap { { identifier, "mainToolBar" } } << "QToolBar - mainToolBar";
+    QTest::newRow("tool bar with neither") << "QToolBar" << QStringList { "NSToolbar" }
+                                           << QVariantMap { { identifier, "" } } << "QToolBar";
+    QTest::newRow("menu bar by its window's title")
+        << "QMenuBar" << QStringList { "NSMenu" } << QVariantMap { { shownTitle, "Regina" } }
+        << "QMenuBar - Regina";
     QTest::newRow("view has no title")
         << "NSView" << QStringList { "NSView" } << QVariantMap { { title, "ignored" } } << "NSView";
 

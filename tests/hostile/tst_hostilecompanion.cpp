@@ -863,7 +863,7 @@ void HostileCompanionTest::targetSurvives_data()
     // A fraction for a widget of whole numbers was rounded to one the peer never sent.
     rows.newRow("fraction for a slider's value")
         << Attack([](const Target &t) { setPeerProperty(t, t.slider, "doubleValue", 75.5); }) << 16
-        << QStringLiteral("is not a value for \"doubleValue\"");
+        << QStringLiteral("\"doubleValue\" of QSlider cannot hold fractions");
     rows.newRow("16000 categories") << Attack([](const Target &t) {
         t.ocellan->send(command("set-types", { { text("types"), typesWithCategories(16'000) } }));
         for (int i = 0; i < 3; ++i)

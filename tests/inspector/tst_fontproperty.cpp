@@ -128,6 +128,56 @@ private slots:
         }
     }
 
+    // The description field takes a font typed as it shows one: a family of this machine with
+    // a face it has, or any other name as the target may know it, and a size or the one before.
+    void typedFontIsTakenOrRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QVariant>("written");
+        QTest::newRow("a family of this machine with its face")
+            << "DejaVu Sans Bold 15" << font("DejaVu Sans-Bold", 15);
+        QTest::newRow("a family and face in another case")
+            << "dejavu sans bold 15" << font("DejaVu Sans-Bold", 15);
+        QTest::newRow("a family alone") << "DejaVu Sans 9" << font("DejaVu Sans", 9);
+        QTest::newRow("a family of the target's")
+            << "Lucida Grande 14" << font("Lucida Grande", 14);
+        QTest::newRow("without a size") << "Lucida Grande" << font("Lucida Grande", 12);
+        QTest::newRow("a size alone") << "15" << QVariant();
+        QTest::newRow("past the largest size") << "Helvetica 100000" << QVariant();
+        QTest::newRow("nothing") << "" << QVariant();
+    }
+
+    void typedFontIsTakenOrRefused()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QVariant, written);
+        Fixture fixture(font("Helvetica", 12), QVariant());
+        QLineEdit *field = fixture.editor->textField();
+        QTRY_COMPARE(field->text(), QStringLiteral("Helvetica 12"));
+        QVERIFY(!field->isReadOnly());
+        field->selectAll();
+        QTest::keyClicks(field, typed);
+        QTest::keyClick(field, Qt::Key_Return);
+        if (written.isValid()) {
+            QVERIFY2(platform::isEqual(fixture.first->value(), written),
+                qPrintable(platform::describe(fixture.first->value())));
+            QCOMPARE(fixture.owner.actions, 1);
+        } else {
+            QVERIFY2(fixture.first->writes == 0,
+                qPrintable(QStringLiteral("wrote ") + platform::describe(fixture.first->value())));
+            QCOMPARE(field->text(), QStringLiteral("Helvetica 12"));
+        }
+    }
+
+    void theFieldLeftAsItShowsWritesNothing()
+    {
+        Fixture fixture(font("Lucida Grande-Bold", 13), QVariant());
+        QLineEdit *field = fixture.editor->textField();
+        QTRY_COMPARE(field->text(), QStringLiteral("Lucida Grande Bold 13"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(fixture.first->writes, 0);
+    }
+
     void theSteppersStopAtOne()
     {
         Fixture fixture(font("Helvetica", 1), QVariant());

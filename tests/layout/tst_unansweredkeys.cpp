@@ -1,7 +1,7 @@
 // Every inspector of the layout over a component whose target answers none of the inspector's
-// keys: each editor that shows, whatever its kind, is disabled, so that no control is offered
-// whose every change the target refuses; once the target reports the keys (with no value) they
-// are enabled again.
+// keys: each editor that shows, whatever its kind, is disabled and its tool tip says why, so
+// that no control is offered whose every change the target refuses; once the target reports the
+// keys (with no value) they are enabled again, without the reason.
 #include "connection/interfacecomponent.h"
 #include "inspector/inspectorproperty.h"
 #include "layoutfixture.h"
@@ -15,7 +15,8 @@
 namespace {
 
 // The editors of the inspector that show and edit a key of the inspected component through a
-// selection (not an owner key, nor a key the component declares itself).
+// selection (not an owner key, nor a key the component declares itself), and not those the
+// layout shows read-only whatever the target answers, with the reason.
 QList<PZInspectorProperty *> shownEditorsOfTargetKeys(
     const PZInspector &inspector, const PZInterfaceComponent &component)
 {
@@ -23,7 +24,8 @@ QList<PZInspectorProperty *> shownEditorsOfTargetKeys(
     for (PZInspectorProperty *editor : inspector.findChildren<PZInspectorProperty *>()) {
         const QString keyPath = editor->keyPath();
         if (!PZInspectorProperty::keyPathHasControllerSelectionPrefix(keyPath)
-            || !editor->isViewLoaded() || !editor->view()->isVisible())
+            || !editor->isViewLoaded() || !editor->view()->isVisible()
+            || !editor->readOnlyReason().isEmpty())
             continue;
         const QString key
             = PZInspectorProperty::keyPathByStripingControllerSelectionPrefix(keyPath).section(
@@ -34,12 +36,17 @@ QList<PZInspectorProperty *> shownEditorsOfTargetKeys(
     return editors;
 }
 
-// Each editor that shows whose view is, or is not, enabled, by its kind and key path.
+// Each editor that shows whose view is, or is not, enabled, by its kind and key path; a
+// disabled one counts only where its tool tip says why, an enabled one only without one.
 QStringList editorsWhoseView(const QList<PZInspectorProperty *> &editors, bool enabled)
 {
     QStringList found;
     for (PZInspectorProperty *editor : editors) {
-        if (editor->view()->isVisible() && editor->view()->isEnabled() == enabled)
+        const bool disabledWithReason
+            = !editor->view()->isEnabled() && !editor->view()->toolTip().isEmpty();
+        const bool enabledWithoutReason
+            = editor->view()->isEnabled() && editor->view()->toolTip().isEmpty();
+        if (editor->view()->isVisible() && (enabled ? !disabledWithReason : !enabledWithoutReason))
             found.append(QStringLiteral("%1 %2").arg(
                 QString::fromLatin1(editor->metaObject()->className()), editor->keyPath()));
     }
@@ -88,7 +95,9 @@ void UnansweredKeysTest::editorsOfKeysTheTargetDoesNotAnswerAreDisabled()
     QList<PZInspectorProperty *> editors;
     QTRY_VERIFY(!(editors = shownEditorsOfTargetKeys(*shown.inspector(), *component)).isEmpty());
     QTRY_VERIFY2(editorsWhoseView(editors, true).isEmpty(),
-        qPrintable(QStringLiteral("offered, though the target does not answer its key:\n")
+        qPrintable(
+            QStringLiteral("offered, or greyed without saying why, though the target does not "
+                           "answer its key:\n")
             + editorsWhoseView(editors, true).join(u'\n')));
 
     // The target answers every key: the editors apply again.

@@ -62,6 +62,7 @@ class ViewInspectorsTest : public QObject
 private slots:
     void pickingAnOptionWritesWhereTheValueChanges_data();
     void pickingAnOptionWritesWhereTheValueChanges();
+    void editorThatFollowsAnotherTellsWhy();
     void expansionToolTipsShowOnlyWhereTheToolkitHasThem_data();
     void expansionToolTipsShowOnlyWhereTheToolkitHasThem();
     void alphaStepsByATenthWithinItsLimits_data();
@@ -88,28 +89,29 @@ void ViewInspectorsTest::pickingAnOptionWritesWhereTheValueChanges_data()
     const QString grid = QStringLiteral("gridStyleMask");
     const QVariant none;
 
-    // The grid pop-ups own their bits of one mask: horizontal lines 2 and 8, vertical lines 1.
+    // Qt draws a table's grid in both directions or in neither: the horizontal pop-up writes the
+    // whole mask (both directions solid 3 or dashed 9), the vertical one follows it, read-only.
     QTest::newRow("grid 9: horizontal Dashed, Solid writes 3")
         << tableViewEntry << grid << horizontal << QVariantList { 9 } << "Dashed" << true << "Solid"
         << QVariantList { 3 };
-    QTest::newRow("grid 3: vertical Solid, None writes 2")
-        << tableViewEntry << grid << vertical << QVariantList { 3 } << "Solid" << true << "None"
-        << QVariantList { 2 };
-    QTest::newRow("grid 9: vertical Solid, None keeps the horizontal bits")
-        << tableViewEntry << grid << vertical << QVariantList { 9 } << "Solid" << true << "None"
-        << QVariantList { 8 };
-    QTest::newRow("grids 3 and 2: horizontal Solid for both")
-        << tableViewEntry << grid << horizontal << QVariantList { 3, 2 } << "Solid" << true
-        << "Solid" << QVariantList { none, none };
-    QTest::newRow("grids 3 and 2: vertical Solid writes 3 to the second only")
-        << tableViewEntry << grid << vertical << QVariantList { 3, 2 } << "Multiple Values" << true
-        << "Solid" << QVariantList { none, 3 };
+    QTest::newRow("grid 3: horizontal None writes 0, the vertical lines with it")
+        << tableViewEntry << grid << horizontal << QVariantList { 3 } << "Solid" << true << "None"
+        << QVariantList { 0 };
+    QTest::newRow("grid 0: horizontal Solid writes 3, the vertical lines with it")
+        << tableViewEntry << grid << horizontal << QVariantList { 0 } << "None" << true << "Solid"
+        << QVariantList { 3 };
+    QTest::newRow("grids 3 and 9: horizontal Dashed writes 9 to the first only")
+        << tableViewEntry << grid << horizontal << QVariantList { 3, 9 } << "Multiple Values"
+        << true << "Dashed" << QVariantList { 9, none };
     QTest::newRow("grid 10: no horizontal option matches")
         << tableViewEntry << grid << horizontal << QVariantList { 10 } << "No Selection" << true
         << "None" << QVariantList { 0 };
-    QTest::newRow("grid 10: vertical by bit 1")
-        << tableViewEntry << grid << vertical << QVariantList { 10 } << "None" << true << "Solid"
-        << QVariantList { 11 };
+    QTest::newRow("grid 3: vertical Solid, following")
+        << tableViewEntry << grid << vertical << QVariantList { 3 } << "Solid" << false << QString()
+        << QVariantList { none };
+    QTest::newRow("grid 0: vertical None, following")
+        << tableViewEntry << grid << vertical << QVariantList { 0 } << "None" << false << QString()
+        << QVariantList { none };
     QTest::newRow("no grid reported")
         << tableViewEntry << grid << horizontal << QVariantList { none } << "No Selection" << false
         << QString() << QVariantList { none };
@@ -203,6 +205,22 @@ void ViewInspectorsTest::pickingAnOptionWritesWhereTheValueChanges()
             qPrintable(platform::describe(writes[0].second)));
     }
     QTRY_COMPARE(popUp->popUpButton()->currentText(), pick);
+}
+
+// The vertical grid follows the horizontal one, as Qt draws one grid: its pop-up is read-only
+// and its tool tip says why.
+void ViewInspectorsTest::editorThatFollowsAnotherTellsWhy()
+{
+    PZStubLayoutOwner owner;
+    ShownInspector inspector(tableViewEntry, owner);
+    inspectComponents(owner, tableViewEntry, { { { QStringLiteral("gridStyleMask"), 3 } } });
+    QTRY_VERIFY(inspector.inspector()->isVisible());
+    auto *vertical = inspector.editor<PZInspectorTextEnumerationProperty>(2, 3);
+    QVERIFY(vertical);
+    QTRY_COMPARE(vertical->popUpButton()->currentText(), QStringLiteral("Solid"));
+    QVERIFY(!vertical->popUpButton()->isEnabled());
+    QVERIFY2(vertical->mainView()->toolTip().contains(QStringLiteral("follow Horizontal Grid")),
+        qPrintable(vertical->mainView()->toolTip()));
 }
 
 void ViewInspectorsTest::expansionToolTipsShowOnlyWhereTheToolkitHasThem_data()
