@@ -483,7 +483,7 @@ void PropertyWritesTest::wholeNumberALastPlaceOffIsTheWholeNumber()
     }
     WritingPeer peer;
     if (held < 0)
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(text("is not a value")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(text("cannot hold fractions")));
     const QString refusal = peer.set(target, text("doubleValue"), written);
     QCOMPARE(refusal.isEmpty(), held >= 0);
     QCOMPARE(value(), held < 0 ? 7 : held);

@@ -2181,11 +2181,11 @@ void addAttackRows()
         << Attack::HalfSentHugeFrames << 256;
     rows.newRow("peer that never reads") << Attack::PeerThatNeverReads << 192;
     rows.newRow("16 components sharing a 5700x5700 snapshot") << Attack::HugeSnapshots << 48;
-    rows.newRow("150,000 components") << Attack::TooManyComponents << 320;
+    rows.newRow("260,000 components") << Attack::TooManyComponents << 320;
     // An applied tree of 99,000 leaves 10 to 27 MiB behind once its peer has gone; 45 to 56 when
     // the outline's tree controller kept a registration's memory for each of its rows.
     rows.newRow("99,000 components, then the peer leaves") << Attack::ManyComponentsThenLeave << 40;
-    rows.newRow("150,000 components, then the peer leaves")
+    rows.newRow("260,000 components, then the peer leaves")
         << Attack::TooManyComponentsThenLeave << 50;
     rows.newRow("tree read in passes, then the peer leaves") << Attack::LargeTreeThenLeave << 48;
     rows.newRow("tree read in passes, then an undecodable frame")
@@ -2442,7 +2442,7 @@ void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<
                 });
         asAttacker([&] {
             peer->sendMessage(
-                componentsResult(images ? 16 : 150'000, images ? hugePng() : QByteArray()));
+                componentsResult(images ? 16 : 260'000, images ? hugePng() : QByteArray()));
         });
         // Applied or refused once a later message has been handled.
         peer->sendMessage(
@@ -2464,7 +2464,7 @@ void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<
             return;
         QPointer<PZInterfaceServer> server = served.server;
         const bool applied = attack == Attack::ManyComponentsThenLeave;
-        const int count = applied ? 99'000 : 150'000;
+        const int count = applied ? 99'000 : 260'000;
         asAttacker([&] { served.peer->sendMessage(componentsResult(count, QByteArray())); });
         // Ocellan asks for the tree and the lists again meanwhile, as selecting a target does.
         server->refresh();
