@@ -4,8 +4,8 @@
 // (every row differing, then the same list reversed).
 //
 //   bench_companion [--widgets N] [--categories N] [--items N,N,…]
-#include "companion/core/comboitems.h"
-#include "companion/core/companionsession.h"
+#include "companion/core/keys/comboitems.h"
+#include "companion/core/link/companionsession.h"
 #include "wire/typesfactory.h"
 
 #include <QApplication>

@@ -16,8 +16,8 @@
 #include "eventloopprobe.h"
 #include "mixedwindow.h"
 
-#include "companion/core/companionconnection.h"
-#include "companion/core/companionsession.h"
+#include "companion/core/link/companionconnection.h"
+#include "companion/core/link/companionsession.h"
 #include "support/testkit/processmemory.h"
 #include "wire/messagereader.h"
 #include "wire/typesfactory.h"

@@ -36,7 +36,7 @@
 #include "app/componentoutlinecontroller.h"
 #include "app/componentsinspector.h"
 #include "app/mainwindowcontroller.h"
-#include "companion/core/companionclient.h"
+#include "companion/core/link/companionclient.h"
 #include "connection/interface.h"
 #include "connection/interfaceserver.h"
 #include "connection/release.h"

@@ -7,14 +7,18 @@ function(ocellan_test_code target)
     target_compile_options(${target} PRIVATE ${OCELLAN_TEST_CODE_OPTIONS})
 endfunction()
 
-# One static library per subsystem folder: every .cpp/.h in the folder, included as
-# "module/file.h" from src/ (or from the repository root for the companion), compiled in unity
-# batches. A precompiled header does not pay beside the batches: it spares a few batches the
+# One static library per subsystem folder: every .cpp/.h in the folder (and in the folders
+# named by SUBDIRS, for a module grouped by role), included as "module/file.h" from src/ (or
+# from the repository root for the companion), compiled in unity batches. A precompiled header does not pay beside the batches: it spares a few batches the
 # Qt headers but costs a compilation of its own, and every compilation maps its 160 MB.
 function(ocellan_module name)
-    cmake_parse_arguments(ARG "" "" "DEPS;RESOURCES" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS
-        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    cmake_parse_arguments(ARG "" "" "DEPS;RESOURCES;SUBDIRS" ${ARGN})
+    set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    foreach(subdir IN LISTS ARG_SUBDIRS)
+        list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${subdir}/*.cpp
+            ${CMAKE_CURRENT_SOURCE_DIR}/${subdir}/*.h)
+    endforeach()
+    file(GLOB sources CONFIGURE_DEPENDS ${patterns})
     add_library(ocellan_${name} STATIC ${sources} ${ARG_RESOURCES})
     target_include_directories(ocellan_${name} PUBLIC
         ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)

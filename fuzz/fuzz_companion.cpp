@@ -5,9 +5,9 @@
 //
 // With OCELLAN_FUZZ_WRITE_SEEDS=folder the target writes its seed inputs to folder/companion and,
 // for fuzz_interfaceserver, the session's answers to them to folder/interface, and exits.
-#include "companion/core/companionconnection.h"
-#include "companion/core/companionsession.h"
-#include "companion/core/peerlimits.h"
+#include "companion/core/base/peerlimits.h"
+#include "companion/core/link/companionconnection.h"
+#include "companion/core/link/companionsession.h"
 #include "platform/valuetypes.h"
 #include "wire/messagereader.h"
 #include "wire/messagewriter.h"

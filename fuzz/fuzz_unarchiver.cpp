@@ -2,8 +2,8 @@
 // with the bounds each end of the wire holds its peer to: Ocellan's (4 M objects, 16 M values,
 // 256 MiB frames) and the companion's (250 k objects, 500 k values, 16 MiB frames). Whatever
 // decodes within the companion's bounds must archive again and decode again.
-#include "companion/core/companionconnection.h"
-#include "companion/core/peerlimits.h"
+#include "companion/core/base/peerlimits.h"
+#include "companion/core/link/companionconnection.h"
 #include "platform/keyedarchiver.h"
 #include "platform/keyedunarchiver.h"
 #include "wire/messageframe.h"

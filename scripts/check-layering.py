@@ -38,6 +38,22 @@ ALLOWED = {
     # Loaded into someone else's application: the base and the wire only.
     "companion": {"platform", "wire"},
 }
+# The companion's library is grouped by role (companion/core/<role>/); each role may include
+# the base and the wire, and the roles its row names. The library's start-up and the sample
+# may include any role.
+COMPANION_ROLES = {
+    "base": set(),
+    "values": {"base"},
+    "admission": {"base", "values"},
+    "mapping": {"base"},
+    "keys": {"base", "values", "admission", "mapping"},
+    "tree": {"base", "mapping", "keys"},
+    "display": {"base", "mapping"},
+    "link": {"base", "values", "admission", "mapping", "keys", "tree", "display"},
+}
+for role, below in COMPANION_ROLES.items():
+    ALLOWED[f"companion/{role}"] = {"platform", "wire"} | {f"companion/{b}" for b in below}
+ALLOWED["companion"] |= {f"companion/{role}" for role in COMPANION_ROLES}
 UNRESTRICTED = {"tests", "tools", "bench", "fuzz"}
 SUFFIXES = {".cpp", ".h", ".hpp", ".cc"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
@@ -50,6 +66,8 @@ def module_of(root, relative):
     parts = relative.parts
     if len(parts) >= 3 and parts[0] == "src":
         return parts[1]
+    if len(parts) >= 4 and parts[:2] == ("companion", "core") and parts[2] in COMPANION_ROLES:
+        return f"companion/{parts[2]}"
     if parts and (parts[0] == "companion" or parts[0] in UNRESTRICTED):
         return parts[0]
     return None
@@ -144,7 +162,9 @@ def check_links(root, included):
         if module not in ALLOWED:
             continue
         linked = linked_modules(cmake_file, module)
-        wanted = included.get(module, set())
+        wanted = set().union(*(found for including, found in included.items()
+                               if including.split("/")[0] == module))
+        wanted = {name for name in wanted if name.split("/")[0] != module}
         relative = cmake_file.relative_to(root)
         for missing in sorted(wanted - linked):
             problems.append(f"{relative}: {module} includes {missing} but does not link "

@@ -1,10 +1,10 @@
-#include "companion/core/companionclient.h"
-#include "companion/core/diagnostic.h"
+#include "companion/core/base/diagnostic.h"
+#include "companion/core/link/companionclient.h"
 #include "platform/assertion.h"
 #include "platform/dispatch.h"
 #include "platform/log.h"
 
-#include "companion/core/companionlog.h"
+#include "companion/core/base/companionlog.h"
 #include "ocellan_version.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/mainwindowcontroller.h"
-#include "companion/core/companionclient.h"
+#include "companion/core/link/companionclient.h"
 #include "connection/interface.h"
 #include "sampleprocess.h"
 #include "samplewindow.h"

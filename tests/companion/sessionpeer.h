@@ -1,7 +1,7 @@
 #pragma once
 
-#include "companion/core/companionsession.h"
-#include "companion/core/componentref.h"
+#include "companion/core/link/companionsession.h"
+#include "companion/core/mapping/componentref.h"
 #include "wire/typesfactory.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 // become the document's formats, what is read is what is drawn, a string read and written back
 // changes nothing, an edit changes only what it changed, and what no format can hold is
 // refused with the reason.
-#include "companion/core/attributedtext.h"
+#include "companion/core/admission/attributedtext.h"
 #include "platform/attributedstrings.h"
 #include "platform/valuetypes.h"
 

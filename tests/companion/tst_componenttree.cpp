@@ -1,5 +1,5 @@
-#include "companion/core/companionsession.h"
-#include "companion/core/componenttree.h"
+#include "companion/core/link/companionsession.h"
+#include "companion/core/tree/componenttree.h"
 #include "platform/keyedarchiver.h"
 #include "platform/keyedunarchiver.h"
 #include "platform/value.h"

@@ -1,4 +1,4 @@
-#include "companion/core/fontnames.h"
+#include "companion/core/values/fontnames.h"
 
 #include <QTest>
 

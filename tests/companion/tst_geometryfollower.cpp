@@ -1,4 +1,4 @@
-#include "companion/core/geometryfollower.h"
+#include "companion/core/display/geometryfollower.h"
 #include "platform/assertion.h"
 #include "platform/guardedcall.h"
 

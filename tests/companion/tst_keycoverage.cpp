@@ -4,7 +4,7 @@
 // answers is in its type's row of the table, but the few it reports beside the table. A key
 // added to or dropped from the table, or an accessor dropped or added, shows here rather than
 // as a value that silently never arrives or a list that no longer tells the truth.
-#include "companion/core/propertymapping.h"
+#include "companion/core/keys/propertymapping.h"
 #include "wire/names.h"
 #include "wire/readonlykeys.h"
 #include "wire/typesfactory.h"

@@ -1,7 +1,7 @@
 // A label's rich text as a peer may give it: nothing the label does not hold already (an
 // image, a table, a frame), no resource to load, and no layout past the bounds at the font the
 // label will have; what the label holds stays writable back.
-#include "companion/core/labelcontent.h"
+#include "companion/core/admission/labelcontent.h"
 #include "support/testkit/largetexts.h"
 
 #include <QApplication>

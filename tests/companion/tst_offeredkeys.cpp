@@ -5,7 +5,7 @@
 // leaves out of what it reports, and Ocellan's component of such a report does not answer it,
 // which shows its editors read-only. Otherwise a person is offered a control whose every change
 // is refused.
-#include "companion/core/propertymapping.h"
+#include "companion/core/keys/propertymapping.h"
 #include "connection/interfacecomponent.h"
 #include "layout/inspectorfactory.h"
 #include "platform/value.h"

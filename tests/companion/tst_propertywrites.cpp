@@ -2,7 +2,7 @@
 // object's own refusals (a model that keeps its titles, a control its parent keeps disabled),
 // numbers that only binary arithmetic kept from being the widget's, lists given to a combo box
 // as one change, and writes undone whole when they grew a window.
-#include "companion/core/companionsession.h"
+#include "companion/core/link/companionsession.h"
 #include "platform/value.h"
 #include "platform/valuetypes.h"
 #include "support/testkit/largetexts.h"

@@ -1,6 +1,6 @@
-#include "companion/core/iconlookups.h"
-#include "companion/core/peerwork.h"
-#include "companion/core/textwrites.h"
+#include "companion/core/admission/iconlookups.h"
+#include "companion/core/admission/peerwork.h"
+#include "companion/core/admission/textwrites.h"
 #include "platform/ratebudget.h"
 #include "platform/valuetypes.h"
 

@@ -1,4 +1,4 @@
-#include "companion/core/reconnectpolicy.h"
+#include "companion/core/link/reconnectpolicy.h"
 
 #include <QTest>
 

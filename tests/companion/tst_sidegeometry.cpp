@@ -1,7 +1,7 @@
 // A write undone gives back what the write changed beside its key: the window a maximum size
 // shrank, the columns and the dock a larger font widened, the page that showed before a tab was
 // hidden; what changed since by the application's own doing stays.
-#include "companion/core/companionsession.h"
+#include "companion/core/link/companionsession.h"
 #include "platform/value.h"
 #include "platform/valuetypes.h"
 

@@ -5,8 +5,8 @@
 // refused with a message and changes nothing, and only where the table of expected refusals
 // says the component cannot hold it. The keys are those the companion's own mapping can
 // write, per type of the types table; one that no component of the target writes fails.
-#include "companion/core/propertymapping.h"
-#include "companion/core/typescatalog.h"
+#include "companion/core/keys/propertymapping.h"
+#include "companion/core/mapping/typescatalog.h"
 #include "controlframes.h"
 #include "fakeocellan.h"
 #include "platform/value.h"

@@ -1,6 +1,6 @@
 #include "companion/announcements.h"
-#include "companion/core/companionclient.h"
-#include "companion/core/peerwork.h"
+#include "companion/core/admission/peerwork.h"
+#include "companion/core/link/companionclient.h"
 #include "companion/fakeocellan.h"
 #include "hostileattacks.h"
 #include "platform/attributedstrings.h"

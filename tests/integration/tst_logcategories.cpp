@@ -1,6 +1,6 @@
 #include "app/applog.h"
 #include "attach/attachlog.h"
-#include "companion/core/companionlog.h"
+#include "companion/core/base/companionlog.h"
 #include "connection/connectionlog.h"
 #include "editors/editorslog.h"
 #include "inspector/inspectorlog.h"

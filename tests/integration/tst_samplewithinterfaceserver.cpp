@@ -1,4 +1,4 @@
-#include "companion/core/companionclient.h"
+#include "companion/core/link/companionclient.h"
 #include "connection/interface.h"
 #include "connection/interfacecomponent.h"
 #include "connection/interfaceserver.h"

@@ -1,4 +1,4 @@
-#include "companion/core/companionsession.h"
+#include "companion/core/link/companionsession.h"
 #include "inspector/fontdescription.h"
 #include "platform/attributedstrings.h"
 #include "platform/keyedarchiver.h"

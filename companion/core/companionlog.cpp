@@ -1,3 +1,0 @@
-#include "companion/core/companionlog.h"
-
-Q_LOGGING_CATEGORY(companionLog, "ocellan.companion", QtInfoMsg)
