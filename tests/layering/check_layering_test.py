@@ -62,6 +62,19 @@ class CheckLayeringTest(CheckerTreeTest):
         self.write("companion/core/client.cpp", '#include "objectmodel/object.h"\n')
         self.assertFails("companion/core/client.cpp:1: companion includes")
 
+    def test_companion_folder_including_one_above_it_fails(self):
+        # The session's folder may include the keys; the keys may not include the session.
+        self.write("companion/core/keys/writes.h", "#pragma once\n")
+        self.write("companion/core/link/session.cpp",
+                   '#include "companion/core/keys/writes.h"\n#include "platform/value.h"\n')
+        status, output = self.check()
+        self.assertEqual(status, 0, output)
+        self.write("companion/core/keys/writes.h",
+                   '#pragma once\n#include "companion/core/link/session.h"\n')
+        self.write("companion/core/link/session.h", "#pragma once\n")
+        self.assertFails('companion/core/keys/writes.h:2: companion/keys includes '
+                         '"companion/core/link/session.h" of companion/link, which it may not')
+
     def test_link_without_include_fails(self):
         self.write("src/objectmodel/CMakeLists.txt",
                    "ocellan_module(objectmodel DEPS ocellan_platform)\n"
