@@ -346,6 +346,15 @@ qsizetype BinaryPlistWriter::Cursor::read(char *out, qsizetype count)
     return done;
 }
 
+BinaryPlistWriter::EntryLength BinaryPlistWriter::lengthOf(size_t entry) const
+{
+    const bool last = entry + 1 == m_entries.size();
+    const qsizetype end = last ? qsizetype(m_bytes.size()) : m_entries[entry + 1].start;
+    const qsizetype refEnd = last ? qsizetype(m_refs.size()) : m_entries[entry + 1].refStart;
+    const qint64 bytes = end - m_entries[entry].start;
+    return { bytes, bytes + qint64(refEnd - m_entries[entry].refStart) * m_refSize };
+}
+
 // Each object is its encoded bytes, then, for a collection, its references: whole objects are
 // copied straight, the one cut by the end of a piece through a small buffer.
 qsizetype BinaryPlistWriter::Cursor::readObjects(char *out, qsizetype count)
@@ -356,13 +365,7 @@ qsizetype BinaryPlistWriter::Cursor::readObjects(char *out, qsizetype count)
     qsizetype done = 0;
     while (done < count && m_entry < entryCount) {
         const Entry &entry = list.m_entries[m_entry];
-        const bool last = m_entry + 1 == entryCount;
-        const qsizetype end
-            = last ? qsizetype(list.m_bytes.size()) : list.m_entries[m_entry + 1].start;
-        const qsizetype refEnd
-            = last ? qsizetype(list.m_refs.size()) : list.m_entries[m_entry + 1].refStart;
-        const qint64 byteLength = end - entry.start;
-        const qint64 length = byteLength + qint64(refEnd - entry.refStart) * refSize;
+        const auto [byteLength, length] = list.lengthOf(m_entry);
         const qint64 wanted = qMin<qint64>(count - done, length - m_inObject);
         qint64 from = m_inObject;
         const qint64 until = m_inObject + wanted;
@@ -413,12 +416,6 @@ qsizetype BinaryPlistWriter::Cursor::readOffsets(char *out, qsizetype count)
     const int offsetSize = list.m_offsetSize;
     qsizetype done = 0;
     while (done < count && m_entry < entryCount) {
-        const Entry &entry = list.m_entries[m_entry];
-        const bool last = m_entry + 1 == entryCount;
-        const qsizetype end
-            = last ? qsizetype(list.m_bytes.size()) : list.m_entries[m_entry + 1].start;
-        const qsizetype refEnd
-            = last ? qsizetype(list.m_refs.size()) : list.m_entries[m_entry + 1].refStart;
         char buffer[8];
         writeBigEndian(buffer, quint64(m_objectStart), offsetSize);
         const qsizetype bytes = qMin<qsizetype>(count - done, offsetSize - m_inPart);
@@ -426,7 +423,7 @@ qsizetype BinaryPlistWriter::Cursor::readOffsets(char *out, qsizetype count)
         done += bytes;
         m_inPart += bytes;
         if (m_inPart == offsetSize) {
-            m_objectStart += (end - entry.start) + qint64(refEnd - entry.refStart) * list.m_refSize;
+            m_objectStart += list.lengthOf(m_entry).whole;
             m_inPart = 0;
             ++m_entry;
         }

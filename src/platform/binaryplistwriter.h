@@ -83,6 +83,13 @@ private:
         qsizetype start;
         qsizetype refStart;
     };
+    // The lengths of an entry as written: its encoded bytes, and those with its references.
+    struct EntryLength
+    {
+        qint64 bytes;
+        qint64 whole;
+    };
+    EntryLength lengthOf(size_t entry) const;
     // A slot of the table of shared objects: the hash of the encoded bytes and the reference
     // plus one, 0 for an empty slot.
     struct Slot
