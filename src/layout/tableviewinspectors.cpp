@@ -51,7 +51,8 @@ constexpr PZLayoutRow tableColumnRows[] = {
 
 // Qt draws a table's grid in both directions or in neither, solid or dashed: the horizontal
 // grid's pop-up chooses the whole grid style mask (horizontal lines 2 and 8, vertical lines 1),
-// and the vertical one shows the vertical lines that follow it. No highlight is -1.
+// and the vertical one, read-only, shows the same grid, which Qt draws for its lines too. No
+// highlight is -1.
 constexpr PZLayoutRow tableViewRows[] = {
     { "1.1", QT_TRANSLATE_NOOP("PZInspectorFactory", "Columns"), Number, "pzNumberOfTableColumns",
         nullptr, { .minimum = 0, .formatStyle = 0, .sliderType = 0 } },
@@ -90,13 +91,13 @@ constexpr PZLayoutRow tableViewRows[] = {
           } } } },
     { "2.3", QT_TRANSLATE_NOOP("PZInspectorFactory", "Vertical Grid"), TextEnumeration,
         "gridStyleMask", nullptr,
-        { .bitMask = 1,
-            .readOnlyReason = QT_TRANSLATE_NOOP("PZInspectorFactory",
-                "A table draws its grid in both directions or in neither: the vertical lines "
-                "follow Horizontal Grid."),
+        { .readOnlyReason = QT_TRANSLATE_NOOP("PZInspectorFactory",
+              "A table draws its grid in both directions or in neither: the vertical lines "
+              "follow Horizontal Grid."),
             .optionGroups = { {
                 { QT_TRANSLATE_NOOP("PZInspectorFactory", "None"), 0 },
-                { QT_TRANSLATE_NOOP("PZInspectorFactory", "Solid"), 1 },
+                { QT_TRANSLATE_NOOP("PZInspectorFactory", "Solid"), 3 },
+                { QT_TRANSLATE_NOOP("PZInspectorFactory", "Dashed"), 9 },
             } } } },
     { "2.4", QT_TRANSLATE_NOOP("PZInspectorFactory", "Grid Color"), Color, "gridColor", nullptr,
         { .defaultColor = "NSNamedColorSpace System gridColor" } },

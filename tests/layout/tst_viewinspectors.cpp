@@ -112,6 +112,9 @@ void ViewInspectorsTest::pickingAnOptionWritesWhereTheValueChanges_data()
     QTest::newRow("grid 0: vertical None, following")
         << tableViewEntry << grid << vertical << QVariantList { 0 } << "None" << false << QString()
         << QVariantList { none };
+    QTest::newRow("grid 9: vertical Dashed, as Qt draws it")
+        << tableViewEntry << grid << vertical << QVariantList { 9 } << "Dashed" << false
+        << QString() << QVariantList { none };
     QTest::newRow("no grid reported")
         << tableViewEntry << grid << horizontal << QVariantList { none } << "No Selection" << false
         << QString() << QVariantList { none };
