@@ -180,16 +180,9 @@ struct Paragraph
 // Qt's left without "absolute" is the leading edge: the natural alignment.
 qint64 alignmentNumber(const QTextBlockFormat &format)
 {
-    const Qt::Alignment horizontal = format.alignment() & Qt::AlignHorizontal_Mask;
     if (!format.hasProperty(QTextFormat::BlockAlignment))
         return 4;
-    if (horizontal & Qt::AlignHCenter)
-        return 2;
-    if ((horizontal & Qt::AlignJustify) == Qt::AlignJustify)
-        return 3;
-    if (horizontal & Qt::AlignRight)
-        return 1;
-    return horizontal.testFlag(Qt::AlignAbsolute) ? 0 : 4;
+    return strings::alignmentNumber(format.alignment());
 }
 
 // Tab stops as the platform aligns them: left 0, right 1, centre 2. A delimiter tab reads as
