@@ -1,4 +1,5 @@
 #include "attachoutcome.h"
+#include "processstatus.h"
 
 #include "attach/attachdiagnosis.h"
 #include "attach/attachtask.h"
@@ -33,29 +34,11 @@ const char *const lldbPath = "/usr/bin/lldb";
 const QString slowFrameworkDir
     = testkit::binaryPath(QStringLiteral("tests/attach/SlowRemote.framework"));
 
-QByteArray statusField(qint64 pid, const QByteArray &name)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return {};
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(name + ':'))
-            return line.mid(name.size() + 1).trimmed();
-    }
-    return {};
-}
-
-// Whether the signal is in the status's set of that name ("ShdPnd", "SigPnd").
-bool signalInSet(qint64 pid, const QByteArray &name, int signal)
-{
-    return statusField(pid, name).toULongLong(nullptr, 16) & (quint64(1) << (signal - 1));
-}
-
 // Whether a debugger holds every thread of the process in a tracing stop: a signal sent now
 // stays pending until the debugger lets a thread run.
 bool heldByDebugger(qint64 pid)
 {
-    if (statusField(pid, "TracerPid").toLongLong() == 0)
+    if (processStatusField(pid, "TracerPid").toLongLong() == 0)
         return false;
     const QString task = QStringLiteral("/proc/%1/task").arg(pid);
     const QStringList threads = QDir(task).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
@@ -69,7 +52,7 @@ bool heldByDebugger(qint64 pid)
 
 bool processHasEnded(qint64 pid)
 {
-    const QByteArray state = statusField(pid, "State");
+    const QByteArray state = processStatusField(pid, "State");
     return state.isEmpty() || state.startsWith('Z');
 }
 
@@ -116,7 +99,7 @@ bool firstExpressionAsked()
 // The parent of a process, 0 when it is gone.
 qint64 parentOf(qint64 pid)
 {
-    return statusField(pid, "PPid").toLongLong();
+    return processStatusField(pid, "PPid").toLongLong();
 }
 
 // CTest runs the test in shards (tests/attach/CMakeLists.txt): each function without a table in
@@ -280,8 +263,8 @@ void RealAttachTest::verifyProbeRuns()
 {
     const qint64 pid = m_target.processId();
     QCOMPARE(m_target.state(), QProcess::Running);
-    QCOMPARE(statusField(pid, "TracerPid"), QByteArray("0"));
-    const QByteArray state = statusField(pid, "State");
+    QCOMPARE(processStatusField(pid, "TracerPid"), QByteArray("0"));
+    const QByteArray state = processStatusField(pid, "State");
     QVERIFY2(!state.startsWith('T') && !state.startsWith('t'), state.constData());
     const qint64 seen = probeRounds();
     QTRY_VERIFY_WITH_TIMEOUT(probeRounds() >= seen + 3, 20000);
@@ -293,8 +276,9 @@ void RealAttachTest::verifyTargetRuns()
     QCOMPARE(m_target.state(), QProcess::Running);
     // A debugger killed at the end of a cancel lets go of the target as its process ends,
     // which takes a moment on a loaded machine.
-    QTRY_COMPARE_WITH_TIMEOUT(statusField(pid, "TracerPid"), QByteArray("0"), 20000);
-    QVERIFY2(!statusField(pid, "State").startsWith('T'), statusField(pid, "State").constData());
+    QTRY_COMPARE_WITH_TIMEOUT(processStatusField(pid, "TracerPid"), QByteArray("0"), 20000);
+    QVERIFY2(!processStatusField(pid, "State").startsWith('T'),
+        processStatusField(pid, "State").constData());
 }
 
 void RealAttachTest::attach_data()
@@ -351,8 +335,9 @@ void RealAttachTest::attach()
     QCOMPARE(outcome.successful, message.isEmpty());
 
     // Detached and running: not traced, not stopped.
-    QCOMPARE(statusField(pid, "TracerPid"), QByteArray("0"));
-    QVERIFY2(!statusField(pid, "State").startsWith('T'), statusField(pid, "State").constData());
+    QCOMPARE(processStatusField(pid, "TracerPid"), QByteArray("0"));
+    QVERIFY2(!processStatusField(pid, "State").startsWith('T'),
+        processStatusField(pid, "State").constData());
     QCOMPARE(m_target.state(), QProcess::Running);
     if (outcome.successful) {
         QTRY_VERIFY_WITH_TIMEOUT(!ocellan.result(QStringLiteral("get-info")).isEmpty(), 60000);
@@ -451,7 +436,7 @@ void RealAttachTest::slowLoadIsLetFinish()
         outcome.error.localizedDescription().contains(QLatin1String("may need to be restarted")),
         qPrintable(outcome.error.localizedDescription()));
     // Detached once the library has loaded.
-    QTRY_COMPARE_WITH_TIMEOUT(statusField(pid, "TracerPid"), QByteArray("0"), 120000);
+    QTRY_COMPARE_WITH_TIMEOUT(processStatusField(pid, "TracerPid"), QByteArray("0"), 120000);
     verifyProbeRuns();
     QCOMPARE(outcome.completions, 1);
 }
@@ -505,9 +490,9 @@ void RealAttachTest::signalsDuringTheLoadLetItFinish()
         pid, signal, [pid] { return loadingSlowCompanion(pid); }, attach.outcome);
     if (QTest::currentTestFailed())
         return;
-    QTRY_COMPARE_WITH_TIMEOUT(statusField(pid, "TracerPid"), QByteArray("0"), 120000);
+    QTRY_COMPARE_WITH_TIMEOUT(processStatusField(pid, "TracerPid"), QByteArray("0"), 120000);
     if (stops)
-        QTRY_VERIFY_WITH_TIMEOUT(statusField(pid, "State").startsWith('T'), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(processStatusField(pid, "State").startsWith('T'), 20000);
     QCOMPARE(::kill(pid_t(pid), SIGCONT), 0);
     verifyProbeRuns();
     if (handled && !QTest::currentTestFailed())
@@ -620,9 +605,9 @@ void RealAttachTest::terminalSignalsDuringTheAttachReachTheTarget()
         QCOMPARE(m_target.exitCode(), signal);
         return;
     }
-    QTRY_COMPARE_WITH_TIMEOUT(statusField(pid, "TracerPid"), QByteArray("0"), 120000);
+    QTRY_COMPARE_WITH_TIMEOUT(processStatusField(pid, "TracerPid"), QByteArray("0"), 120000);
     if (effect == 's') {
-        QTRY_VERIFY_WITH_TIMEOUT(statusField(pid, "State").startsWith('T'), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(processStatusField(pid, "State").startsWith('T'), 20000);
         QCOMPARE(::kill(pid_t(pid), SIGCONT), 0);
     }
     verifyProbeRuns();
@@ -661,15 +646,15 @@ void RealAttachTest::blockedKeysLetTheAttachGoOn()
         QCOMPARE(::syscall(SYS_tgkill, pid_t(pid), pid_t(pid), signal), 0);
     else
         QCOMPARE(::kill(pid_t(pid), signal), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(signalInSet(pid, set, signal), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(processStatusSetHas(pid, set, signal), 20000);
     SlowAttach attach;
     attach.start(pid);
     const AttachOutcome &outcome = attach.outcome;
     QTRY_COMPARE_WITH_TIMEOUT(outcome.completions, 1, 240000);
     QVERIFY2(outcome.successful, qPrintable(outcome.error.localizedDescription()));
-    QTRY_COMPARE_WITH_TIMEOUT(statusField(pid, "TracerPid"), QByteArray("0"), 120000);
+    QTRY_COMPARE_WITH_TIMEOUT(processStatusField(pid, "TracerPid"), QByteArray("0"), 120000);
     verifyProbeRuns();
-    QVERIFY(signalInSet(pid, set, signal));
+    QVERIFY(processStatusSetHas(pid, set, signal));
 }
 
 void RealAttachTest::signalDuringAttach(
@@ -697,7 +682,7 @@ void RealAttachTest::debuggerEndsWithItsKilledDriver()
     driver.start();
     QVERIFY(driver.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(loadingSlowCompanion(pid), 120000);
-    const qint64 tracer = statusField(pid, "TracerPid").toLongLong();
+    const qint64 tracer = processStatusField(pid, "TracerPid").toLongLong();
     QVERIFY(tracer > 0);
     // The debugger, or the server it started to trace the target.
     const qint64 debugger = parentOf(tracer) == driver.processId() ? tracer : parentOf(tracer);

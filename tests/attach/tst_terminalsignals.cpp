@@ -1,4 +1,5 @@
 #include "attach/terminalsignals.h"
+#include "processstatus.h"
 
 #include <QFile>
 #include <QTest>
@@ -35,23 +36,6 @@ QByteArray processStatus(quint64 shared, quint64 pending, quint64 blocked, quint
     return threadStatus(pending, blocked, ignored)
         .replace("ShdPnd:\t0000000000000000",
             "ShdPnd:\t" + QByteArray::number(shared, 16).rightJustified(16, '0'));
-}
-
-QByteArray statusField(pid_t pid, const QByteArray &name)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return {};
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(name + ':'))
-            return line.mid(name.size() + 1).trimmed();
-    }
-    return {};
-}
-
-bool setHas(pid_t pid, const QByteArray &name, int signal)
-{
-    return statusField(pid, name).toULongLong(nullptr, 16) & bit(signal);
 }
 
 // What a child process does before it waits to be killed.
@@ -231,16 +215,16 @@ void TerminalSignalsTest::pendingInRealProcesses()
         // Ctrl+C sent to a process that blocks it: pending, never acted on.
         ChildProcess child(Child::BlocksInterrupt);
         QVERIFY(child.pid() > 0);
-        QTRY_VERIFY(setHas(child.pid(), "SigBlk", SIGINT));
+        QTRY_VERIFY(processStatusSetHas(child.pid(), "SigBlk", SIGINT));
         QCOMPARE(::kill(child.pid(), SIGINT), 0);
-        QTRY_VERIFY(setHas(child.pid(), "ShdPnd", SIGINT));
+        QTRY_VERIFY(processStatusSetHas(child.pid(), "ShdPnd", SIGINT));
         QCOMPARE(PZTerminalSignals::pending(child.pid()), QList<int>());
     }
     {
         // Ctrl+C the process sent its only thread, which blocks it.
         ChildProcess child(Child::BlocksAndRaisesInterrupt);
         QVERIFY(child.pid() > 0);
-        QTRY_VERIFY(setHas(child.pid(), "SigPnd", SIGINT));
+        QTRY_VERIFY(processStatusSetHas(child.pid(), "SigPnd", SIGINT));
         QCOMPARE(PZTerminalSignals::pending(child.pid()), QList<int>());
     }
     {
@@ -248,9 +232,9 @@ void TerminalSignalsTest::pendingInRealProcesses()
         ChildProcess child(Child::Waits);
         QVERIFY(child.pid() > 0);
         QCOMPARE(::kill(child.pid(), SIGSTOP), 0);
-        QTRY_VERIFY(statusField(child.pid(), "State").startsWith('T'));
+        QTRY_VERIFY(processStatusField(child.pid(), "State").startsWith('T'));
         QCOMPARE(::kill(child.pid(), SIGINT), 0);
-        QTRY_VERIFY(setHas(child.pid(), "ShdPnd", SIGINT));
+        QTRY_VERIFY(processStatusSetHas(child.pid(), "ShdPnd", SIGINT));
         QCOMPARE(PZTerminalSignals::pending(child.pid()), QList<int> { SIGINT });
     }
 }
@@ -262,7 +246,7 @@ void TerminalSignalsTest::stateOfRealProcesses()
         QVERIFY(child.pid() > 0);
         QCOMPARE(PZTerminalSignals::stateOf(child.pid()), ProcessState::Running);
         QCOMPARE(::kill(child.pid(), SIGSTOP), 0);
-        QTRY_VERIFY(statusField(child.pid(), "State").startsWith('T'));
+        QTRY_VERIFY(processStatusField(child.pid(), "State").startsWith('T'));
         QCOMPARE(PZTerminalSignals::stateOf(child.pid()), ProcessState::Stopped);
     }
     {
@@ -272,14 +256,14 @@ void TerminalSignalsTest::stateOfRealProcesses()
         int status = 0;
         QCOMPARE(::waitpid(child.pid(), &status, WUNTRACED), child.pid());
         QVERIFY(WIFSTOPPED(status));
-        QTRY_VERIFY(statusField(child.pid(), "State").startsWith('t'));
+        QTRY_VERIFY(processStatusField(child.pid(), "State").startsWith('t'));
         QCOMPARE(PZTerminalSignals::stateOf(child.pid()), ProcessState::Running);
     }
     {
         // Ended, and not yet collected by its parent (this test).
         ChildProcess child(Child::Ends);
         QVERIFY(child.pid() > 0);
-        QTRY_VERIFY(statusField(child.pid(), "State").startsWith('Z'));
+        QTRY_VERIFY(processStatusField(child.pid(), "State").startsWith('Z'));
         QCOMPARE(PZTerminalSignals::stateOf(child.pid()), ProcessState::Gone);
     }
 }
