@@ -7,9 +7,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QMutex>
+
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <utility>
 
 namespace platform {
@@ -24,15 +27,10 @@ const char *fileName(const char *path)
     return slash ? slash + 1 : path;
 }
 
-// Whether standard error is a pipe that this process reads itself: an application that shows
-// its own output in a window (Qtractor's Messages) reads it there.
-bool standardErrorIsReadHere()
+// Whether the pipe that is standard error is read by this process itself: an application that
+// shows its own output in a window (Qtractor's Messages) reads it there.
+bool pipeIsReadHere(const struct stat &error)
 {
-    struct stat error
-    {
-    };
-    if (fstat(STDERR_FILENO, &error) != 0 || !S_ISFIFO(error.st_mode))
-        return false;
     DIR *descriptors = opendir("/proc/self/fd");
     if (!descriptors)
         return false;
@@ -57,6 +55,28 @@ bool standardErrorIsReadHere()
         }
     }
     closedir(descriptors);
+    return read;
+}
+
+// Whether standard error is a pipe this process reads. The descriptors are looked through again
+// only when standard error is another pipe than the one last looked at, not for every line.
+bool standardErrorIsReadHere()
+{
+    struct stat error
+    {
+    };
+    if (fstat(STDERR_FILENO, &error) != 0 || !S_ISFIFO(error.st_mode))
+        return false;
+    static QBasicMutex mutex;
+    static dev_t device = 0;
+    static ino_t inode = 0;
+    static bool read = false;
+    const std::lock_guard lock(mutex);
+    if (device != error.st_dev || inode != error.st_ino) {
+        read = pipeIsReadHere(error);
+        device = error.st_dev;
+        inode = error.st_ino;
+    }
     return read;
 }
 
