@@ -8,7 +8,7 @@
 //   - select all: Ctrl+A in the outline, until the interface's selection holds every component
 //     and the inspector has taken it;
 // each with the time until done and the longest stretch the event loop could not run meanwhile
-// (a zero-delay probe timer) with the CPU time of that stretch. A tree asked for during the
+// (a 1 ms probe timer) with the CPU time of that stretch. A tree asked for during the
 // measurements is read during them too; the output says so when it happens.
 //
 //   bench_outline [--sizes 10000,99999]

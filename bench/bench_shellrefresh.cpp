@@ -4,7 +4,7 @@
 // refresh the target changes the titles of 1% of its labels, removes 1% of its controls and
 // adds as many new ones; a last refresh follows ten such rounds made at once. For each refresh
 // it measures, on Ocellan's GUI thread, the longest stretch the event loop could not run (a
-// zero-delay probe timer) and the time from asking for the tree to the outline and the
+// 1 ms probe timer) and the time from asking for the tree to the outline and the
 // inspector being up to date, and counts what the outline's model reported (rows changed,
 // inserted, removed; resets), and the CPU time each refresh cost the target and Ocellan's
 // threads besides the GUI thread (its decoding). It also measures the start of the main window,

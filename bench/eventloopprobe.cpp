@@ -15,7 +15,8 @@ double threadCpuMilliseconds()
 EventLoopProbe::EventLoopProbe()
 {
     m_clock.start();
-    m_timer.setInterval(0);
+    m_timer.setInterval(1);
+    m_timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&m_timer, &QTimer::timeout, [this] { turn(); });
 }
 

@@ -23,10 +23,12 @@ template <typename Condition> bool waitFor(Condition condition, int milliseconds
 // Milliseconds of CPU time the calling thread has used.
 double threadCpuMilliseconds();
 
-// The longest stretch the calling thread's event loop could not run: a zero-delay timer runs
-// whenever the loop gets a turn, and the longest gap between two runs is the longest block. On
-// a loaded machine a gap also holds the time the thread waited for a core, so the CPU time the
-// thread used within each gap is kept as well.
+// The longest stretch the calling thread's event loop could not run: a precise 1 ms timer runs
+// whenever the loop gets a turn after it is due, and the longest gap between two runs is the
+// longest block, to within a millisecond. (A zero-delay timer would be more exact, but it keeps
+// the thread busy: on two cores it took a core from the work being measured.) On a loaded
+// machine a gap also holds the time the thread waited for a core, so the CPU time the thread
+// used within each gap is kept as well.
 class EventLoopProbe
 {
 public:
