@@ -1,5 +1,6 @@
 #include "platform/binaryplistwriter.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -28,6 +29,13 @@ int bytesFor(quint64 value)
 int log2Of(int byteCount)
 {
     return byteCount == 1 ? 0 : byteCount == 2 ? 1 : byteCount == 4 ? 2 : 3;
+}
+
+// The width of references and offsets: as bytesFor(), with three bytes between two and four,
+// which a large list's references and offsets take.
+int widthFor(quint64 value)
+{
+    return value > 0xFFFF && value <= 0xFFFFFF ? 3 : bytesFor(value);
 }
 
 // A quick hash of a few encoded bytes, eight at a time.
@@ -90,7 +98,7 @@ BinaryPlistWriter::Ref BinaryPlistWriter::commitShared(qsizetype start)
             const Ref ref = commit(start);
             m_table[i] = Slot { hash, quint32(ref + 1) };
             if (++m_shared * 2 > qsizetype(m_table.size()))
-                growTable();
+                growTable(m_table);
             return ref;
         }
         if (slot.hash != hash)
@@ -107,18 +115,18 @@ BinaryPlistWriter::Ref BinaryPlistWriter::commitShared(qsizetype start)
     }
 }
 
-void BinaryPlistWriter::growTable()
+void BinaryPlistWriter::growTable(std::vector<Slot> &table)
 {
-    std::vector<Slot> old(m_table.size() * 2, Slot { 0, 0 });
-    old.swap(m_table);
-    const size_t mask = m_table.size() - 1;
+    std::vector<Slot> old(table.size() * 2, Slot { 0, 0 });
+    old.swap(table);
+    const size_t mask = table.size() - 1;
     for (const Slot &slot : old) {
         if (slot.refPlusOne == 0)
             continue;
         size_t i = slot.hash & mask;
-        while (m_table[i].refPlusOne != 0)
+        while (table[i].refPlusOne != 0)
             i = (i + 1) & mask;
-        m_table[i] = slot;
+        table[i] = slot;
     }
 }
 
@@ -234,7 +242,7 @@ BinaryPlistWriter::Ref BinaryPlistWriter::addData(QByteArrayView data)
     appendHeader(0x40, quint64(data.size()));
     if (!data.isEmpty())
         std::memcpy(grow(data.size()), data.data(), size_t(data.size()));
-    return commit(start);
+    return commitShared(start);
 }
 
 BinaryPlistWriter::Ref BinaryPlistWriter::addNewUid(quint64 uid)
@@ -267,6 +275,32 @@ BinaryPlistWriter::Ref BinaryPlistWriter::addArray(const Ref *items, qsizetype c
     return addCollection(0xA0, quint64(count), items, count, nullptr, 0);
 }
 
+BinaryPlistWriter::Ref BinaryPlistWriter::addSharedArray(const Ref *items, qsizetype count)
+{
+    if (m_arrayTable.empty())
+        m_arrayTable.resize(16);
+    const quint32 hash = hashOf(reinterpret_cast<const char *>(items), size_t(count) * sizeof(Ref));
+    const size_t mask = m_arrayTable.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot slot = m_arrayTable[i];
+        if (slot.refPlusOne == 0) {
+            const Ref ref = addArray(items, count);
+            m_arrayTable[i] = Slot { hash, quint32(ref + 1) };
+            if (++m_sharedArrays * 2 > qsizetype(m_arrayTable.size()))
+                growTable(m_arrayTable);
+            return ref;
+        }
+        if (slot.hash != hash)
+            continue;
+        const Ref ref = slot.refPlusOne - 1;
+        const qsizetype start = m_entries[ref].refStart;
+        const qsizetype end
+            = ref + 1 < m_entries.size() ? m_entries[ref + 1].refStart : qsizetype(m_refs.size());
+        if (end - start == count && std::equal(items, items + count, m_refs.cbegin() + start))
+            return ref;
+    }
+}
+
 BinaryPlistWriter::Ref BinaryPlistWriter::addDictionary(
     const Ref *keys, const Ref *values, qsizetype count)
 {
@@ -285,15 +319,16 @@ void BinaryPlistWriter::close(Ref top)
     layOut(top);
     // The table that shares objects is needed no more.
     m_table = {};
+    m_arrayTable = {};
     m_uids = {};
 }
 
 void BinaryPlistWriter::layOut(Ref top)
 {
     m_top = top;
-    m_refSize = bytesFor(quint64(m_entries.size()));
+    m_refSize = widthFor(quint64(m_entries.size()));
     m_tableOffset = 8 + qint64(m_bytes.size()) + qint64(m_refs.size()) * m_refSize;
-    m_offsetSize = bytesFor(quint64(m_tableOffset));
+    m_offsetSize = widthFor(quint64(m_tableOffset));
     m_size = m_tableOffset + qint64(m_entries.size()) * m_offsetSize + 32;
 }
 

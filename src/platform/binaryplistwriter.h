@@ -6,9 +6,11 @@
 #include <vector>
 
 // Builds a binary property list ("bplist00") object by object, for the keyed archiver. Each
-// add… call returns the new object's reference; strings, numbers and UIDs are written once
-// and shared. Integers above the signed 64-bit range take the 16-byte form, as the platform's
-// own writer gives them. Owned by one archiving; once closed, it may be read from any thread.
+// add… call returns the new object's reference; strings, numbers, data and UIDs are written
+// once and shared. Integers above the signed 64-bit range take the 16-byte form, as the
+// platform's own writer gives them. References and offsets take the fewest bytes that hold
+// them, three included (readers of the format take any width). Owned by one archiving; once
+// closed, it may be read from any thread.
 namespace platform {
 
 class BinaryPlistWriter
@@ -34,6 +36,11 @@ public:
     }
     Ref addArray(const Ref *items, qsizetype count);
     Ref addArray(const QList<Ref> &items) { return addArray(items.constData(), items.size()); }
+    // The same, or an array of the same items written before by this call: for the keys of
+    // dictionaries, which many share. A reader reads a shared array once for each object that
+    // refers to it, so it is meant for arrays that each referring object pairs with as large an
+    // array of its own, which bounds what sharing makes a reader do by what it reads anyway.
+    Ref addSharedArray(const Ref *items, qsizetype count);
     Ref addDictionary(const Ref *keys, const Ref *values, qsizetype count);
     Ref addDictionary(const QList<Ref> &keys, const QList<Ref> &values);
 
@@ -104,7 +111,7 @@ private:
     char *grow(qsizetype count);
     Ref commit(qsizetype start);
     Ref commitShared(qsizetype start);
-    void growTable();
+    static void growTable(std::vector<Slot> &table);
     void appendHeader(quint8 marker, quint64 count);
     void appendInteger(qint64 value);
     Ref addCollection(quint8 marker, quint64 count, const Ref *first, qsizetype firstCount,
@@ -116,6 +123,10 @@ private:
     // Open addressing over strings, numbers and booleans, keyed by their encoded bytes.
     std::vector<Slot> m_table;
     qsizetype m_shared = 0;
+    // The same over the arrays added with addSharedArray(), keyed by their references; empty
+    // until the first.
+    std::vector<Slot> m_arrayTable;
+    qsizetype m_sharedArrays = 0;
     std::vector<Ref> m_uids; // by UID: its reference plus one, or 0 for none yet
     // Set by close(): the top, the widths of references and offsets, where the offset table
     // starts and the whole length.

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -235,6 +236,14 @@ private:
         setInstance(uid, className, fields.begin(), qsizetype(fields.size()));
     }
     quint64 addInstance(Class className, Fields fields);
+    // An instance of a value class (a font, a colour, a geometry value, a date) whose fields are
+    // plain property-list values: one written before with the same fields is that one, which
+    // its readers decode once.
+    quint64 sharedInstance(Class className, const Field *fields, qsizetype count);
+    quint64 sharedInstance(Class className, Fields fields)
+    {
+        return sharedInstance(className, fields.begin(), qsizetype(fields.size()));
+    }
     Ref classRef(Class className);
     Ref uidRef(quint64 uid) { return m_plist.addUid(uid); }
     Ref numberRef(const QVariant &number);
@@ -253,6 +262,22 @@ private:
     QByteArray m_text; // geometry text under construction
     QString m_error;
     quint64 m_null = 0; // the null object entries share; 0 until first used
+    // Value instances by their class and fields (the fields' references, which stand for
+    // their contents as the list shares equal values): their $objects entries.
+    struct InstanceKey
+    {
+        static constexpr qsizetype maxFields = 3;
+        Ref refs[2 * maxFields + 1] = {};
+        bool operator==(const InstanceKey &) const = default;
+    };
+    struct InstanceKeyHash
+    {
+        size_t operator()(const InstanceKey &key) const
+        {
+            return qHashRange(std::begin(key.refs), std::end(key.refs));
+        }
+    };
+    std::unordered_map<InstanceKey, quint64, InstanceKeyHash> m_instances;
     // $objects entries of false and true and of the integers from 0, 0 until first used.
     static constexpr int smallIntegerCount = 64;
     quint64 m_booleans[2] = {};
@@ -301,6 +326,7 @@ std::shared_ptr<const ArchiveBytes> Archiver::finishInPieces(quint64 rootUid, Er
     m_plist.close(archive);
     m_objects = {};
     m_scalarObjects = {};
+    m_instances = {};
     return std::make_shared<const ArchiveBytes>(std::exchange(m_plist, {}));
 }
 
@@ -352,7 +378,9 @@ void Archiver::setDictionaryOfPending(quint64 uid, size_t base)
 {
     const qsizetype count = qsizetype(m_pending.size() - base) / 2;
     const Ref keysKey = key(KeysKey);
-    const Ref keys = m_plist.addArray(m_pending.data() + base, count);
+    // Dictionaries with the same keys (each component's, and the properties of each kind) share
+    // one array of them; the array of objects, as long, is each one's own.
+    const Ref keys = m_plist.addSharedArray(m_pending.data() + base, count);
     const Ref objectsKey = key(ObjectsKey);
     const Ref objects = m_plist.addArray(m_pending.data() + base + count, count);
     m_pending.resize(base);
@@ -411,6 +439,23 @@ quint64 Archiver::addInstance(Class className, Fields fields)
     const quint64 uid = reserve();
     setInstance(uid, className, fields);
     return uid;
+}
+
+quint64 Archiver::sharedInstance(Class className, const Field *fields, qsizetype count)
+{
+    Q_ASSERT(count <= InstanceKey::maxFields);
+    InstanceKey key;
+    key.refs[0] = Ref(className);
+    for (qsizetype i = 0; i < count; ++i) {
+        key.refs[1 + 2 * i] = fields[i].first;
+        key.refs[2 + 2 * i] = fields[i].second;
+    }
+    const auto [found, added] = m_instances.try_emplace(key, 0);
+    if (added) {
+        found->second = reserve();
+        setInstance(found->second, className, fields, count);
+    }
+    return found->second;
 }
 
 Ref Archiver::classRef(Class className)
@@ -496,7 +541,7 @@ quint64 Archiver::encodeItem(const QVariant &item, int depth)
         return encode(item, depth);
     if (depth > maxDepth)
         return fail(QStringLiteral("nesting too deep to archive"));
-    return addInstance(NullClass, {});
+    return sharedNull();
 }
 
 quint64 Archiver::encode(const QVariant &value, int depth)
@@ -509,7 +554,7 @@ quint64 Archiver::encode(const QVariant &value, int depth)
     case QMetaType::QString:
         return encodeString(*static_cast<const QString *>(value.constData()));
     case QMetaType::QByteArray:
-        return addObject(m_plist.addData(*static_cast<const QByteArray *>(value.constData())));
+        return scalarObject(m_plist.addData(*static_cast<const QByteArray *>(value.constData())));
     case QMetaType::QVariantList:
         return encodeList(*static_cast<const QVariantList *>(value.constData()), depth);
     case QMetaType::QStringList:
@@ -527,16 +572,14 @@ quint64 Archiver::encode(const QVariant &value, int depth)
         return encodeNumber(value);
     const QMetaType type = value.metaType();
     if (type == QMetaType::fromType<NullObject>())
-        return addInstance(NullClass, {});
+        return sharedNull();
     if (type == QMetaType::fromType<Color>())
         return encodeColor(*static_cast<const Color *>(value.constData()));
     if (type == QMetaType::fromType<Font>()) {
         const Font &font = *static_cast<const Font *>(value.constData());
-        const quint64 uid = reserve();
-        setInstance(uid, FontClass,
+        return sharedInstance(FontClass,
             { { key(NameKey), uidRef(encodeString(font.name)) },
                 { key(SizeKey), m_plist.addReal(font.size) } });
-        return uid;
     }
     if (type == QMetaType::fromType<Point>()) {
         const Point &point = *static_cast<const Point *>(value.constData());
@@ -564,7 +607,7 @@ quint64 Archiver::encode(const QVariant &value, int depth)
                 { key(LengthKey), m_plist.addUnsigned(range.length) } });
     }
     if (type == QMetaType::fromType<Date>()) {
-        return addInstance(DateClass,
+        return sharedInstance(DateClass,
             { { key(TimeKey),
                 m_plist.addReal(static_cast<const Date *>(value.constData())
                                     ->timeIntervalSinceReferenceDate) } });
@@ -616,7 +659,6 @@ quint64 Archiver::encodeMap(const QVariantMap &map, int depth)
 
 quint64 Archiver::encodeColor(const Color &color)
 {
-    const quint64 uid = reserve();
     Field fields[3] = { { key(ColorSpaceKey), m_plist.addInteger(color.space) } };
     qsizetype count = 2;
     switch (color.space) {
@@ -639,8 +681,7 @@ quint64 Archiver::encodeColor(const Color &color)
     default:
         return fail(QStringLiteral("cannot archive a colour of space %1").arg(int(color.space)));
     }
-    setInstance(uid, ColorClass, fields, count);
-    return uid;
+    return sharedInstance(ColorClass, fields, count);
 }
 
 // The special kind comes first, after the fields the caller has written.
@@ -650,9 +691,7 @@ quint64 Archiver::encodeValue(int special, Fields fields)
     qsizetype count = 1;
     for (const Field &field : fields)
         all[count++] = field;
-    const quint64 uid = reserve();
-    setInstance(uid, ValueClass, all, count);
-    return uid;
+    return sharedInstance(ValueClass, all, count);
 }
 
 // One attribute dictionary when a single run covers the text; otherwise the distinct
@@ -694,7 +733,7 @@ quint64 Archiver::encodeAttributedString(const AttributedString &string, int dep
             appendVarint(&info, quint64(index));
         }
         fields.append({ key(AttributesKey), uidRef(encodeList(distinct, depth + 1)) });
-        fields.append({ key(AttributeInfoKey), uidRef(addObject(m_plist.addData(info))) });
+        fields.append({ key(AttributeInfoKey), uidRef(scalarObject(m_plist.addData(info))) });
     }
     setInstance(uid, AttributedStringClass, fields.constData(), fields.size());
     return uid;

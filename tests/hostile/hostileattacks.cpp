@@ -420,13 +420,20 @@ void treesReadTogetherAttack(const Target &target, std::vector<std::unique_ptr<Q
         servers.append(server);
         attacked.append(server);
     }
-    // About 4 MB, so that any two read together pass the bound, and read over many turns.
-    const QVariantMap padding { { QStringLiteral("padding"), QByteArray(256, 'p') } };
+    // About 4 MB, so that any two read together pass the bound, and read over many turns. Each
+    // component's padding is its own: equal data would be archived once.
+    QVariantMap result = componentsResult(componentCount, QByteArray());
+    QVariantMap components = result.value(QStringLiteral("components")).toMap();
+    for (auto it = components.begin(); it != components.end(); ++it) {
+        QVariantMap component = it->toMap();
+        component.insert(QStringLiteral("properties"),
+            QVariantMap {
+                { QStringLiteral("padding"), QByteArray(256, 'p').append(it.key().toLatin1()) } });
+        *it = component;
+    }
+    result.insert(QStringLiteral("components"), components);
     platform::Error error;
-    const QByteArray tree = asAttacker([&] {
-        return wire::encodeMessage(
-            componentsResult(componentCount, QByteArray(), 1, padding), &error);
-    });
+    const QByteArray tree = asAttacker([&] { return wire::encodeMessage(result, &error); });
     QVERIFY(!error);
     QVERIFY(tree.size() > treesLimit / 2 && tree.size() < treesLimit);
     const auto reading = [&servers](qsizetype index) {

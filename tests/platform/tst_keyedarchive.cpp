@@ -1,3 +1,4 @@
+#include "platform/binaryplistreader.h"
 #include "platform/binaryplistwriter.h"
 #include "platform/keyedarchiver.h"
 #include "platform/keyedunarchiver.h"
@@ -164,6 +165,45 @@ bool sameKinds(const QVariant &a, const QVariant &b)
     return true;
 }
 
+// The $objects entries of an archive, by the reader's own count; -1 when it cannot say.
+qsizetype objectEntryCount(const QByteArray &archive)
+{
+    BinaryPlistReader reader;
+    BinaryPlistReader::Object top, objects;
+    quint64 objectsRef = 0;
+    if (!reader.open(archive, 1 << 24) || !reader.object(reader.topObject(), &top))
+        return -1;
+    const qsizetype count = top.refs.size() / 2;
+    for (qsizetype i = 0; i < count; ++i) {
+        bool equal = false;
+        if (reader.keyEquals(top.refs.at(i), QLatin1String("$objects"), &equal) && equal)
+            objectsRef = top.refs.at(count + i);
+    }
+    return objectsRef && reader.object(objectsRef, &objects) ? objects.refs.size() : -1;
+}
+
+// The property-list references of the "NS.keys" arrays of the archive's dictionaries, one per
+// dictionary.
+QList<quint64> dictionaryKeyArrays(const QByteArray &archive)
+{
+    BinaryPlistReader reader;
+    QList<quint64> arrays;
+    if (!reader.open(archive, 1 << 24))
+        return arrays;
+    for (quint64 index = 0; index < reader.objectCount(); ++index) {
+        BinaryPlistReader::Object object;
+        if (!reader.object(index, &object) || object.kind != BinaryPlistReader::Kind::Dictionary)
+            continue;
+        const qsizetype count = object.refs.size() / 2;
+        for (qsizetype i = 0; i < count; ++i) {
+            bool equal = false;
+            if (reader.keyEquals(object.refs.at(i), QLatin1String("NS.keys"), &equal) && equal)
+                arrays.append(object.refs.at(count + i));
+        }
+    }
+    return arrays;
+}
+
 class TestKeyedArchive : public QObject
 {
     Q_OBJECT
@@ -182,6 +222,8 @@ private slots:
     void refusesRunsTheReaderWouldRefuse_data();
     void refusesRunsTheReaderWouldRefuse();
     void equalAttributesBuiltApartShareOneDictionary();
+    void equalValuesShareOneEntry();
+    void dictionariesWithTheSameKeysShareOneKeyArray();
     void failureTellsWhereItHappened_data();
     void failureTellsWhereItHappened();
     void paragraphStyleKeepsOutArchiveKeys();
@@ -194,6 +236,7 @@ private slots:
     void limitsBoundDecoding_data();
     void limitsBoundDecoding();
     void plistlibReadsOurOutput();
+    void plistlibReadsThreeByteReferences();
 };
 
 void TestKeyedArchive::roundTrip_data()
@@ -476,6 +519,47 @@ void TestKeyedArchive::equalAttributesBuiltApartShareOneDictionary()
     const QByteArray archive = archivedData(QVariant::fromValue(shared));
     QVERIFY(!archive.isEmpty());
     QCOMPARE(archivedData(QVariant::fromValue(apart)), archive);
+}
+
+// A value repeated in a message (the font or colour of many components, the null object, a
+// frame) is one $objects entry, which every place names and a reader decodes once.
+void TestKeyedArchive::equalValuesShareOneEntry()
+{
+    const QVariantList once { v(Font { QStringLiteral("Sans"), 10 }), v(Color::rgb(1, 0.5, 0)),
+        v(Color::named(QStringLiteral("System"), QStringLiteral("textColor"))),
+        v(Rect { { 1, 2 }, { 3, 4 } }), v(Point { 5, 6 }), v(Size { 7, 8 }), v(Range { 9, 10 }),
+        v(Date { 86400.5 }), nullObject(), QVariant(), QByteArray("data") };
+    QVariantList repeated;
+    for (int i = 0; i < 20; ++i)
+        repeated.append(once);
+    const QByteArray archive = archiveOf(repeated);
+    QCOMPARE(objectEntryCount(archive), objectEntryCount(archiveOf(once)));
+    Error error;
+    const QVariant decoded = unarchivedObject(archive, &error);
+    QVERIFY2(!error, qPrintable(error.localizedDescription()));
+    // Nil in a list reads back as the null object.
+    const QVariantList onceRead = unarchivedObject(archiveOf(once)).toList();
+    QCOMPARE(onceRead.size(), once.size());
+    QVariantList expected;
+    for (int i = 0; i < 20; ++i)
+        expected.append(onceRead);
+    QVERIFY(isEqual(decoded, expected));
+}
+
+// Each dictionary has its own objects, and those with the same keys share the array of them.
+void TestKeyedArchive::dictionariesWithTheSameKeysShareOneKeyArray()
+{
+    QVariantList entries;
+    for (int i = 0; i < 5; ++i)
+        entries.append(QVariantMap { { QStringLiteral("index"), i },
+            { QStringLiteral("class"), QStringLiteral("QLabel") } });
+    entries.append(QVariantMap { { QStringLiteral("other"), 1 } });
+    const QByteArray archive = archiveOf(entries);
+    const QList<quint64> keyArrays = dictionaryKeyArrays(archive);
+    QCOMPARE(keyArrays.size(), 6);
+    QCOMPARE(keyArrays.count(keyArrays.first()), 5);
+    QVERIFY(keyArrays.last() != keyArrays.first());
+    QVERIFY(isEqual(unarchivedObject(archive), entries));
 }
 
 // The archive of the value with its one two-run attributed string, "ab" in runs (1, 0) (1, 1),
@@ -917,6 +1001,27 @@ void TestKeyedArchive::failsOnHostileInput_data()
                                                       << "overlap";
     }
     {
+        // Dictionaries sharing one long array of keys, each with an array of objects of its own
+        // that is a little list naming one shared object: read once for each, the keys would
+        // make the reader go over far more than the archive holds.
+        ArchiveBuilder b;
+        QList<quint64> keyEntries;
+        for (int i = 0; i < 4000; ++i)
+            keyEntries.append(b.add(b.string(QByteArray::number(i).constData())));
+        const Ref keys = b.uids(keyEntries);
+        const quint64 value = b.add(b.string("value"));
+        const Ref objects = b.uids(QList<quint64>(4000, value));
+        const quint64 dictionaryClass = b.cls("NSDictionary");
+        QList<quint64> dictionaries;
+        for (int i = 0; i < 200; ++i)
+            dictionaries.append(b.add(b.dict({ { "$class", b.uid(dictionaryClass) },
+                { "NS.keys", keys }, { "NS.objects", objects }, { "n", b.w.addInteger(i) } })));
+        const quint64 arrayClass = b.cls("NSArray");
+        QTest::newRow("dictionaries sharing one long array of keys") << b.finish(b.add(
+            b.dict({ { "$class", b.uid(arrayClass) }, { "NS.objects", b.uids(dictionaries) } })))
+                                                                     << "overlap";
+    }
+    {
         // Forty arrays, each holding the one before twice: a small archive for 2^40 values.
         ArchiveBuilder b;
         const quint64 cls = b.cls("NSArray");
@@ -1022,6 +1127,37 @@ print(a["$archiver"], a["$version"], o[0], d["big"], d["text"], d["colour"]["NSR
     QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()).trimmed(),
         QStringLiteral("NSKeyedArchiver 100000 $null 18446744073709551615 héllo "
                        "b'1 0 0\\x00' NSColor"));
+}
+
+// Past 65,535 objects, references take three bytes, which the independent reader takes too.
+void TestKeyedArchive::plistlibReadsThreeByteReferences()
+{
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty())
+        QSKIP("python3 is not installed");
+    QVariantList numbers;
+    for (int i = 0; i < 40000; ++i)
+        numbers.append(1000 + i);
+    const QByteArray archive = archiveOf(numbers);
+    // The trailer's sixth and seventh bytes: the widths of offsets and of references.
+    QCOMPARE(int(archive.at(archive.size() - 32 + 6)), 3);
+    QCOMPARE(int(archive.at(archive.size() - 32 + 7)), 3);
+    QVERIFY(isEqual(unarchivedObject(archive), numbers));
+    QProcess process;
+    process.start(python, { QStringLiteral("-c"), QStringLiteral(R"(
+import plistlib, sys
+a = plistlib.loads(sys.stdin.buffer.read())
+o = a["$objects"]
+root = o[a["$top"]["root"].data]
+items = [o[u.data] for u in root["NS.objects"]]
+print(len(items), items[0], items[-1], sum(items))
+)") });
+    process.write(archive);
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished());
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()).trimmed(),
+        QStringLiteral("40000 1000 40999 839980000"));
 }
 
 } // namespace

@@ -174,6 +174,7 @@ std::shared_ptr<const platform::ArchiveBytes> ComponentTree::archiveInPieces(
     tableValues.reserve(size_t(m_records.size()));
     std::vector<Entry> items;
     std::vector<Entry> propertyKeys;
+    Entry noChildren = 0; // made when first needed
     walk([&](const ComponentRecord &record, const QList<quint64> &children) {
         const Entry entry = out.reserve();
         char digits[24];
@@ -182,11 +183,18 @@ std::shared_ptr<const platform::ArchiveBytes> ComponentTree::archiveInPieces(
         tableValues.push_back(entry);
 
         const KindEntries &kind = kindEntries(*record.kind);
-        const Entry childList = out.reserve();
-        items.clear();
-        for (quint64 child : children)
-            items.push_back(out.number(child));
-        out.setArray(childList, items.data(), qsizetype(items.size()));
+        // The components without children (most of them) share one empty list.
+        if (children.isEmpty() && noChildren == 0) {
+            noChildren = out.reserve();
+            out.setArray(noChildren, nullptr, 0);
+        }
+        const Entry childList = children.isEmpty() ? noChildren : out.reserve();
+        if (!children.isEmpty()) {
+            items.clear();
+            for (quint64 child : children)
+                items.push_back(out.number(child));
+            out.setArray(childList, items.data(), qsizetype(items.size()));
+        }
 
         const Entry properties = out.reserve();
         items.clear();
