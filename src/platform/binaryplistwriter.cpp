@@ -71,6 +71,15 @@ BinaryPlistWriter::BinaryPlistWriter()
     m_table.resize(initialTableSize);
 }
 
+void BinaryPlistWriter::reserve(
+    qsizetype objects, qsizetype references, qsizetype bytes, qsizetype uids)
+{
+    m_entries.reserve(size_t(objects));
+    m_refs.reserve(size_t(references));
+    m_bytes.reserve(size_t(bytes));
+    m_uids.reserve(size_t(uids));
+}
+
 char *BinaryPlistWriter::grow(qsizetype count)
 {
     const size_t at = m_bytes.size();

@@ -20,6 +20,11 @@ public:
 
     BinaryPlistWriter();
 
+    // Makes room at once for about this many objects, references between them, bytes of their
+    // encodings and UIDs: a large list then grows without copying itself step by step. Only
+    // what is used is ever touched.
+    void reserve(qsizetype objects, qsizetype references, qsizetype bytes, qsizetype uids);
+
     Ref addBool(bool value);
     Ref addInteger(qint64 value);
     Ref addUnsigned(quint64 value);
@@ -118,7 +123,7 @@ private:
         const Ref *second, qsizetype secondCount);
 
     std::vector<char> m_bytes;
-    std::vector<Ref> m_refs;
+    std::vector<quint32> m_refs; // as the table's, a list has fewer than 2^32 objects
     std::vector<Entry> m_entries;
     // Open addressing over strings, numbers and booleans, keyed by their encoded bytes.
     std::vector<Slot> m_table;

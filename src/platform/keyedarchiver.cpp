@@ -196,6 +196,7 @@ public:
 
     // For KeyedArchiveWriter: entries made one by one, and the archive around a root entry.
     void start();
+    void reserveEntries(qsizetype count);
     quint64 encode(const QVariant &value, int depth);
     quint64 encodeItem(const QVariant &item, int depth);
     quint64 encodeLatin1(QLatin1StringView string)
@@ -289,6 +290,15 @@ void Archiver::start()
 {
     m_objects.reserve(16);
     addObject(m_plist.addString(QLatin1String("$null")));
+}
+
+// An entry takes about two and a half objects of the list (itself, its UID, the arrays of a
+// collection), nine references and nine bytes besides: room for a little more is made.
+void Archiver::reserveEntries(qsizetype count)
+{
+    m_objects.reserve(size_t(count));
+    m_scalarObjects.reserve(size_t(count) * 3);
+    m_plist.reserve(count * 3, count * 10, count * 10, count);
 }
 
 QByteArray Archiver::archive(const QVariant &root, Error *error)
@@ -779,6 +789,11 @@ KeyedArchiveWriter::KeyedArchiveWriter()
 }
 
 KeyedArchiveWriter::~KeyedArchiveWriter() = default;
+
+void KeyedArchiveWriter::reserveEntries(qsizetype count)
+{
+    m_archiver->reserveEntries(count);
+}
 
 KeyedArchiveWriter::Entry KeyedArchiveWriter::value(const QVariant &value)
 {

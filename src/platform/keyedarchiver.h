@@ -73,6 +73,10 @@ public:
     KeyedArchiveWriter(const KeyedArchiveWriter &) = delete;
     KeyedArchiveWriter &operator=(const KeyedArchiveWriter &) = delete;
 
+    // Makes room at once for about this many entries, for a large archive whose size the
+    // caller can tell: its storage then grows without copying itself step by step.
+    void reserveEntries(qsizetype count);
+
     // Any value archivedData() takes; nil becomes the null object, as in a collection.
     Entry value(const QVariant &value);
     Entry string(const QString &text);

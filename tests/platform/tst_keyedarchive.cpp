@@ -348,13 +348,15 @@ void TestKeyedArchive::piecesOfAnyLengthMakeTheWholeArchive_data()
         << QVariant(QVariantList { 1, QStringLiteral("one"), true }) << 3;
 }
 
-// An archive read in pieces is the same bytes as the archive written whole, and reads back.
+// An archive read in pieces is the same bytes as the archive written whole, and reads back;
+// room made beforehand changes nothing of it.
 void TestKeyedArchive::piecesOfAnyLengthMakeTheWholeArchive()
 {
     QFETCH(QVariant, value);
     QFETCH(int, pieceLength);
     const QByteArray whole = archivedData(value);
     KeyedArchiveWriter out;
+    out.reserveEntries(pieceLength);
     Error error;
     const std::shared_ptr<const ArchiveBytes> bytes = out.finishInPieces(out.value(value), &error);
     QVERIFY(bytes && !error);

@@ -142,6 +142,9 @@ std::shared_ptr<const platform::ArchiveBytes> ComponentTree::archiveInPieces(
     platform::Error *error) const
 {
     platform::KeyedArchiveWriter out;
+    // Each component takes about five entries: itself, its key in the table, its index, its
+    // address and its properties, and those of its own values.
+    out.reserveEntries(m_records.size() * 6);
     const Entry root = out.reserve();
     const Entry table = out.reserve();
     // An entry's keys in their sorted order, as result() gives them.
