@@ -179,9 +179,9 @@ void PZOutlineExpansion::expandRowsWithChildren()
             const platform::TreeNode *child = node->childAt(row);
             if (child->childCount() == 0)
                 continue;
-            // The view passes over a row already open itself: asking it first would look the
-            // row up twice.
-            closed.append(m_model->indexForNode(child));
+            const QModelIndex index = m_model->indexForNode(child);
+            if (!m_outlineView->isExpanded(index))
+                closed.append(index);
             pending.push_back(child);
         }
     }
