@@ -130,8 +130,11 @@ void PZInterfaceTreeNode::changeFilterPredicate(
     holdFilter();
     holdChildFilters();
     m_filterPredicate = predicate;
-    // Without a filter a node without children has no filtered list; with one, an empty list.
-    if (narrowed) {
+    // A node without children has no filtered list, under any filter or none: nothing is worked
+    // out or told for the leaves, most nodes of a tree.
+    if (!narrowed) {
+        updateFilteredNodes();
+    } else if (m_childNodes) {
         const PZInterfaceTreeNodeList kept = filteredNodes();
         {
             const platform::GuardLocker updating(m_updatingFilteredNodes);
@@ -139,8 +142,6 @@ void PZInterfaceTreeNode::changeFilterPredicate(
         }
         m_narrowedNodes = passing(kept, *predicate);
         narrowed->append(shared_from_this());
-    } else {
-        updateFilteredNodes();
     }
     if (announced) {
         didChangeValue(keys().filterPredicate);
@@ -275,7 +276,7 @@ void PZInterfaceTreeNode::refilter()
     if (m_updatingFilteredNodes.isLocked())
         return;
     const PZTreeNodePredicatePtr &predicate = filterPredicate();
-    if (!predicate)
+    if (!predicate || !m_childNodes)
         setFilteredNodes(m_childNodes);
     else
         setFilteredNodes(passing(childNodes(), *predicate));

@@ -104,7 +104,7 @@ public:
     static void announceNarrowed(const PZInterfaceTreeNodeList &narrowed);
 
     // The child nodes that pass the filter or have a descendant that does, in tree order; the
-    // child list itself without a filter.
+    // child list itself without a filter, and for a node without children (none, not empty).
     bool hasFilteredNodes() const { return m_filteredNodes.has_value(); }
     // Whether anything below passes the filter, without copying the list.
     bool keepsFilteredNodes() const { return m_filteredNodes && !m_filteredNodes->isEmpty(); }

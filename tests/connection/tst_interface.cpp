@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <algorithm>
@@ -289,6 +290,8 @@ private Q_SLOTS:
     void filters();
     void clearingTheFilterRestoresEveryList();
     void settingTheSameFilterDoesNothing();
+    void leavesKeepNoFilteredListUnderAnyFilter_data();
+    void leavesKeepNoFilteredListUnderAnyFilter();
     void filterFollowsChangesInPlace_data();
     void filterFollowsChangesInPlace();
     void changesDuringUpdatesRefilterOnceAtTheEnd();
@@ -726,6 +729,47 @@ void InterfaceTest::settingTheSameFilterDoesNothing()
     tree.model.setFilterPredicate(PZTreeNodePredicate::hidingCells());
     QVERIFY(recorder.notified.isEmpty());
     QCOMPARE(PZTreeNodePredicate::outlineFilter("", false, true, false), predicate);
+}
+
+void InterfaceTest::leavesKeepNoFilteredListUnderAnyFilter_data()
+{
+    // Filters set one after the other: "" ends the filter.
+    QTest::addColumn<QStringList>("searches");
+    QTest::newRow("a search begins") << QStringList { QStringLiteral("button") };
+    QTest::newRow("a search narrows") << QStringList { QStringLiteral("e"), QStringLiteral("la") };
+    QTest::newRow("a search is replaced")
+        << QStringList { QStringLiteral("button"), QStringLiteral("sub") };
+    QTest::newRow("a search ends") << QStringList { QStringLiteral("la"), QString() };
+}
+
+// Most nodes of a tree are leaves: a filter that begins, changes or ends works out and tells
+// only the lists of nodes with children, and a leaf's list stays nil, as without a filter.
+void InterfaceTest::leavesKeepNoFilteredListUnderAnyFilter()
+{
+    QFETCH(QStringList, searches);
+    Tree tree;
+    tree.build(sampleTree);
+    ObjectRecorder recorder;
+    const QList<PZInterfaceTreeNode *> nodes = allNodes(tree.model);
+    for (PZInterfaceTreeNode *node : nodes)
+        platform::addObserver(node, &recorder, QStringLiteral("filteredNodes"), 0, nullptr);
+    const auto stopObserving = qScopeGuard([&] {
+        for (PZInterfaceTreeNode *node : nodes)
+            platform::removeObserver(node, &recorder, QStringLiteral("filteredNodes"), nullptr);
+    });
+
+    for (const QString &search : std::as_const(searches)) {
+        tree.model.setFilterPredicate(
+            PZTreeNodePredicate::outlineFilter(search, false, false, false));
+        for (PZInterfaceTreeNode *node : nodes) {
+            if (node->hasChildNodes())
+                continue;
+            QVERIFY2(!node->hasFilteredNodes(), qPrintable(node->component()->className()));
+            QVERIFY2(!recorder.notified.contains(node), qPrintable(node->component()->className()));
+        }
+    }
+    // The lists with children were told.
+    QVERIFY(recorder.notified.contains(tree.node(QStringLiteral("View")).get()));
 }
 
 void InterfaceTest::filterFollowsChangesInPlace_data()
