@@ -81,8 +81,10 @@ PZInterfaceServer::PZInterfaceServer(PZServer *server)
     m_server->setParent(nullptr);
     m_server->setDelegate(this);
     PZServer::Recognition recognition;
-    m_server->setPreparation(PZTreePreparation(&recognition));
+    PZServer::Decoding decoding;
+    m_server->setPreparation(PZTreePreparation(&recognition, &decoding));
     m_server->setRecognition(std::move(recognition));
+    m_server->setDecoding(std::move(decoding));
     m_treeReader = std::make_unique<PZInterfaceTreeReader>(
         *this, m_interfaceComponentsByIndex, m_logBudget, [this] { treeApplied(); });
     m_editLedger = std::make_unique<PZInterfaceEditLedger>(server, m_logBudget);

@@ -205,20 +205,21 @@ PZServer::~PZServer()
     if (m_socket)
         QObject::disconnect(m_socket, nullptr, this, nullptr);
     // The queues wait for the job under way; the ones after it see the channel gone. Both
-    // queues, and the last tree the preparation and the recognition keep (together), are let go
-    // of in the background: waiting here for a large tree's release, a message being archived
-    // or a queue's thread to end would hold the main thread, and so would freeing the tree here
-    // after the background let go of its share.
+    // queues, and the last tree the preparation, recognition and decoding keep (together), are let
+    // go of in the background: waiting here for a large tree's release, a message being archived or
+    // a queue's thread to end would hold the main thread, and so would freeing the tree here after
+    // the background let go of its share.
     struct Queues
     {
         std::unique_ptr<platform::SerialQueue> send;
         std::unique_ptr<platform::SerialQueue> decode;
         Preparation preparation;
         Recognition recognition;
+        Decoding decoding;
     };
-    PZReleaseInBackground(
-        std::make_shared<Queues>(Queues { std::move(m_sendQueue), std::move(m_decodeQueue),
-            std::exchange(m_preparation, nullptr), std::exchange(m_recognition, nullptr) }));
+    PZReleaseInBackground(std::make_shared<Queues>(Queues { std::move(m_sendQueue),
+        std::move(m_decodeQueue), std::exchange(m_preparation, nullptr),
+        std::exchange(m_recognition, nullptr), std::exchange(m_decoding, nullptr) }));
     totalBuffered -= m_accountedLength;
     liveServers().removeOne(this);
     channelsToRead().removeOne(this);
@@ -543,7 +544,7 @@ void PZServer::decodeLater(const QList<QByteArray> &pieces)
     ++m_decodingCount;
     m_decodeQueue->async([link = m_link, pieces = pieces, length, limits = m_reader.limits(),
                              preparation = m_preparation, recognition = m_recognition,
-                             admission = m_admission]() mutable {
+                             decoding = m_decoding, admission = m_admission]() mutable {
         if (!link->isAlive())
             return;
         // The pieces go once joined: a large payload is not held twice while it is decoded.
@@ -552,7 +553,8 @@ void PZServer::decodeLater(const QList<QByteArray> &pieces)
         if (recognition)
             message.value = recognition(payload);
         if (!message.value.isValid()) {
-            message = wire::MessageReader::decode(payload, limits);
+            message = decoding ? decoding(payload, limits)
+                               : wire::MessageReader::decode(payload, limits);
             if (admission && !message.error && !admission(message.value)) {
                 link->noteDropped(length);
                 return;

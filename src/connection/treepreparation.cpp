@@ -62,7 +62,32 @@ struct PreparationState
     std::optional<PayloadDigest> decoding;
     std::optional<PayloadDigest> previousDigest;
     QVariant previousMessage;
+    // What decoding the last tree made, for the next tree's decoding.
+    platform::ArchiveReusePtr reuse;
 };
+
+bool isTreeResult(const QVariant &object)
+{
+    if (object.metaType().id() != QMetaType::QVariantMap)
+        return false;
+    const QVariantMap message = object.toMap();
+    const QVariant result = message.value(wire::key::result);
+    return result.metaType().id() == QMetaType::QString
+        && result.toString() == wire::command::getComponents
+        && message.value(wire::key::components).metaType().id() == QMetaType::QVariantMap;
+}
+
+// Only a tree leaves what it made for the next: the messages between two trees take nothing
+// from it and leave it as it is.
+wire::Message decode(
+    PreparationState &state, const QByteArray &payload, const platform::ArchiveLimits &limits)
+{
+    platform::ArchiveReusePtr made;
+    wire::Message message = wire::MessageReader::decode(payload, limits, state.reuse, &made);
+    if (!message.error && isTreeResult(message.value))
+        state.reuse = std::move(made);
+    return message;
+}
 
 QVariant recognise(PreparationState &state, const QByteArray &payload)
 {
@@ -79,16 +104,9 @@ QVariant recognise(PreparationState &state, const QByteArray &payload)
 QVariant prepare(PreparationState &state, QVariant object)
 {
     const std::optional<PayloadDigest> digest = std::exchange(state.decoding, std::nullopt);
-    if (object.metaType().id() != QMetaType::QVariantMap)
+    if (!isTreeResult(object))
         return object;
-    const QVariantMap message = object.toMap();
-    const QVariant result = message.value(wire::key::result);
-    const QVariant components = message.value(wire::key::components);
-    if (result.metaType().id() != QMetaType::QString
-        || result.toString() != wire::command::getComponents
-        || components.metaType().id() != QMetaType::QVariantMap)
-        return object;
-    const QVariantMap dictionaries = components.toMap();
+    const QVariantMap dictionaries = object.toMap().value(wire::key::components).toMap();
     auto changes = std::make_shared<PZTreeChanges>();
     changes->baseGeneration = state.generation;
     changes->generation = ++state.generation;
@@ -121,11 +139,17 @@ QVariant prepare(PreparationState &state, QVariant object)
 
 } // namespace
 
-PZServer::Preparation PZTreePreparation(PZServer::Recognition *recognition)
+PZServer::Preparation PZTreePreparation(
+    PZServer::Recognition *recognition, PZServer::Decoding *decoding)
 {
     auto state = std::make_shared<PreparationState>();
     if (recognition) {
         *recognition = [state](const QByteArray &payload) { return recognise(*state, payload); };
+    }
+    if (decoding) {
+        *decoding = [state](const QByteArray &payload, const platform::ArchiveLimits &limits) {
+            return decode(*state, payload, limits);
+        };
     }
     return [state](QVariant object) { return prepare(*state, std::move(object)); };
 }

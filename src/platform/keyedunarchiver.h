@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QVariant>
 
+#include <memory>
+
 // Reads a keyed archive back into values. Only these classes are admitted, mutable forms
 // alike: NSDictionary, NSArray, NSString, NSData, NSNull, NSDate, NSColor, NSFont, NSValue,
 // NSAttributedString, NSParagraphStyle (with NSTextTab tab stops). Anything else, and every
@@ -39,5 +41,17 @@ inline constexpr QLatin1StringView archiveErrorTextsKey("keyPathTexts");
 // null object.
 QVariant unarchivedObject(
     const QByteArray &data, Error *error = nullptr, const ArchiveLimits &limits = {});
+
+// What one decoding leaves for a later one of a similar archive (the next tree of the same
+// target): the collections it made, known by a digest of how they were stored. Unchanged once
+// made.
+struct ArchiveReuse;
+using ArchiveReusePtr = std::shared_ptr<const ArchiveReuse>;
+
+// The same decoding, which takes from the one before (when given) the collections stored alike,
+// rather than making them again: the value, and every failure, are what the decoding above gives.
+// Leaves in `next` (when given) what this decoding made, for the one after.
+QVariant unarchivedObject(const QByteArray &data, Error *error, const ArchiveLimits &limits,
+    const ArchiveReusePtr &previous, ArchiveReusePtr *next);
 
 } // namespace platform
