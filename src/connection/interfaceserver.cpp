@@ -82,9 +82,11 @@ PZInterfaceServer::PZInterfaceServer(PZServer *server)
     m_server->setDelegate(this);
     PZServer::Recognition recognition;
     PZServer::Decoding decoding;
-    m_server->setPreparation(PZTreePreparation(&recognition, &decoding));
+    PZServer::FollowUp followUp;
+    m_server->setPreparation(PZTreePreparation(&recognition, &decoding, &followUp));
     m_server->setRecognition(std::move(recognition));
     m_server->setDecoding(std::move(decoding));
+    m_server->setFollowUp(std::move(followUp));
     m_treeReader = std::make_unique<PZInterfaceTreeReader>(
         *this, m_interfaceComponentsByIndex, m_logBudget, [this] { treeApplied(); });
     m_editLedger = std::make_unique<PZInterfaceEditLedger>(server, m_logBudget);

@@ -140,6 +140,10 @@ public:
     using Decoding = std::function<wire::Message(
         const QByteArray &payload, const platform::ArchiveLimits &limits)>;
     void setDecoding(Decoding decoding) { m_decoding = std::move(decoding); }
+    // Runs on the decode queue after each payload's message is handed on (or let go of): work
+    // that the next decoding needs and the message need not wait for.
+    using FollowUp = std::function<void()>;
+    void setFollowUp(FollowUp followUp) { m_followUp = std::move(followUp); }
     // Sees each decoded message on the decode queue, in arrival order, before the preparation;
     // a message it does not admit (a result nobody asked for) is let go of there and never
     // delivered, so that a flood of them costs the main thread nothing per message.
@@ -212,6 +216,7 @@ private:
     Preparation m_preparation;
     Recognition m_recognition;
     Decoding m_decoding;
+    FollowUp m_followUp;
     Admission m_admission;
     QTcpSocket *m_socket = nullptr;
     PZServerDelegate *m_delegate = nullptr;

@@ -62,9 +62,16 @@ struct PreparationState
     std::optional<PayloadDigest> decoding;
     std::optional<PayloadDigest> previousDigest;
     QVariant previousMessage;
-    // What decoding the last tree made, for the next tree's decoding.
+    // What decoding the last tree made, for the next tree's decoding, or what works it out.
     platform::ArchiveReusePtr reuse;
+    platform::ArchiveReuseMaker makeReuse;
 };
+
+void makeReuse(PreparationState &state)
+{
+    if (state.makeReuse)
+        state.reuse = std::exchange(state.makeReuse, nullptr)();
+}
 
 bool isTreeResult(const QVariant &object)
 {
@@ -82,10 +89,11 @@ bool isTreeResult(const QVariant &object)
 wire::Message decode(
     PreparationState &state, const QByteArray &payload, const platform::ArchiveLimits &limits)
 {
-    platform::ArchiveReusePtr made;
+    makeReuse(state);
+    platform::ArchiveReuseMaker made;
     wire::Message message = wire::MessageReader::decode(payload, limits, state.reuse, &made);
     if (!message.error && isTreeResult(message.value))
-        state.reuse = std::move(made);
+        state.makeReuse = std::move(made);
     return message;
 }
 
@@ -140,7 +148,7 @@ QVariant prepare(PreparationState &state, QVariant object)
 } // namespace
 
 PZServer::Preparation PZTreePreparation(
-    PZServer::Recognition *recognition, PZServer::Decoding *decoding)
+    PZServer::Recognition *recognition, PZServer::Decoding *decoding, PZServer::FollowUp *followUp)
 {
     auto state = std::make_shared<PreparationState>();
     if (recognition) {
@@ -151,6 +159,8 @@ PZServer::Preparation PZTreePreparation(
             return decode(*state, payload, limits);
         };
     }
+    if (followUp)
+        *followUp = [state] { makeReuse(*state); };
     return [state](QVariant object) { return prepare(*state, std::move(object)); };
 }
 

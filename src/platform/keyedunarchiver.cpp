@@ -95,9 +95,11 @@ public:
         : m_limits(limits)
         , m_previous(previous)
     { }
-    QVariant unarchive(const QByteArray &data, Error *error, ArchiveReusePtr *next = nullptr);
+    QVariant unarchive(const QByteArray &data, Error *error);
     // Whether a value was taken from the decoding before.
     bool reused() const { return m_reused; }
+    // What a successful decoding made, for the one after; once only.
+    ArchiveReusePtr madeForReuse();
 
 private:
     // An archived object's dictionary, with its keys looked up by name.
@@ -125,7 +127,6 @@ private:
 
     bool decodeUid(quint64 uid, int depth, QVariant *value);
     bool reuse(qsizetype at, int depth, QVariant *value);
-    ArchiveReusePtr madeForReuse() const;
     bool decodeEntry(quint64 uid, int depth, QVariant *value);
     bool decodeInstance(const Instance &instance, int depth, QVariant *value);
     bool classOf(quint64 classUid, Instance *instance);
@@ -150,6 +151,8 @@ private:
     bool m_reused = false;
     bool m_hasDigests = false;
     ArchiveDigests m_digests;
+    QByteArray m_data;
+    quint64 m_rootUid = 0;
     BinaryPlistReader m_reader;
     QList<quint64> m_objects; // $objects: plist references
     // Per $objects entry: what it decoded to, and whether that is done or under way.
@@ -184,20 +187,20 @@ bool Unarchiver::failedUnder(const QString &step, const QVariantMap &before)
     return false;
 }
 
-QVariant Unarchiver::unarchive(const QByteArray &data, Error *error, ArchiveReusePtr *next)
+QVariant Unarchiver::unarchive(const QByteArray &data, Error *error)
 {
-    quint64 rootUid = 0;
     QVariant root;
-    if (openArchive(data, &rootUid)) {
-        if (m_previous || next) {
+    if (openArchive(data, &m_rootUid)) {
+        m_data = data;
+        if (m_previous) {
             m_hasDigests = m_digests.compute(
-                data, m_reader.objectCount(), m_objects, rootUid, m_limits.maxDepth);
+                data, m_reader.objectCount(), m_objects, m_rootUid, m_limits.maxDepth);
         }
-        if (decodeUid(rootUid, 0, &root)) {
+        const bool decoded = decodeUid(m_rootUid, 0, &root);
+        m_previous = nullptr;
+        if (decoded) {
             if (error)
                 *error = Error();
-            if (next)
-                *next = madeForReuse();
             return root;
         }
     }
@@ -343,9 +346,13 @@ bool Unarchiver::reuse(qsizetype at, int depth, QVariant *value)
 }
 
 // The collections of this decoding, made here or taken from the one before.
-ArchiveReusePtr Unarchiver::madeForReuse() const
+ArchiveReusePtr Unarchiver::madeForReuse()
 {
     auto made = std::make_shared<ArchiveReuse>();
+    if (!m_hasDigests) {
+        m_hasDigests = m_digests.compute(
+            m_data, m_reader.objectCount(), m_objects, m_rootUid, m_limits.maxDepth);
+    }
     if (!m_hasDigests)
         return made;
     for (qsizetype at = 0; at < m_objects.size(); ++at) {
@@ -1000,20 +1007,38 @@ QVariant unarchivedObject(const QByteArray &data, Error *error, const ArchiveLim
 }
 
 QVariant unarchivedObject(const QByteArray &data, Error *error, const ArchiveLimits &limits,
-    const ArchiveReusePtr &previous, ArchiveReusePtr *next)
+    const ArchiveReusePtr &previous, ArchiveReuseMaker *next)
 {
     Error failure;
-    {
-        Unarchiver unarchiver(limits, previous.get());
-        QVariant value = unarchiver.unarchive(data, &failure, next);
-        if (!failure || !unarchiver.reused()) {
-            if (error)
-                *error = failure;
-            return value;
+    auto unarchiver = std::make_shared<Unarchiver>(limits, previous.get());
+    QVariant value = unarchiver->unarchive(data, &failure);
+    if (failure && unarchiver->reused()) {
+        // Taking a collection may fail where decoding it would not: decoding again tells.
+        unarchiver = std::make_shared<Unarchiver>(limits);
+        value = unarchiver->unarchive(data, &failure);
+    }
+    if (next) {
+        *next = nullptr;
+        if (!failure) {
+            *next = [unarchiver]() mutable {
+                const std::shared_ptr<Unarchiver> made = std::exchange(unarchiver, nullptr);
+                return made ? made->madeForReuse() : ArchiveReusePtr();
+            };
         }
     }
-    // Taking a collection may fail where decoding it would not: decoding again tells.
-    return Unarchiver(limits).unarchive(data, error, next);
+    if (error)
+        *error = failure;
+    return value;
+}
+
+QVariant unarchivedObject(const QByteArray &data, Error *error, const ArchiveLimits &limits,
+    const ArchiveReusePtr &previous, ArchiveReusePtr *next)
+{
+    ArchiveReuseMaker maker;
+    QVariant value = unarchivedObject(data, error, limits, previous, next ? &maker : nullptr);
+    if (next)
+        *next = maker ? maker() : nullptr;
+    return value;
 }
 
 } // namespace platform

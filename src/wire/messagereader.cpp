@@ -70,7 +70,7 @@ Message MessageReader::decode(const QByteArray &payload, const platform::Archive
 }
 
 Message MessageReader::decode(const QByteArray &payload, const platform::ArchiveLimits &limits,
-    const platform::ArchiveReusePtr &previous, platform::ArchiveReusePtr *next)
+    const platform::ArchiveReusePtr &previous, platform::ArchiveReuseMaker *next)
 {
     Message message;
     message.value = previous || next

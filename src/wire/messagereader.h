@@ -57,7 +57,7 @@ public:
     static Message decode(const QByteArray &payload, const platform::ArchiveLimits &limits);
     // The same, taking what the decoding before made (see platform::unarchivedObject()).
     static Message decode(const QByteArray &payload, const platform::ArchiveLimits &limits,
-        const platform::ArchiveReusePtr &previous, platform::ArchiveReusePtr *next);
+        const platform::ArchiveReusePtr &previous, platform::ArchiveReuseMaker *next);
 
 private:
     FrameDecoder m_frames;

@@ -1038,6 +1038,8 @@ QVariantMap sampleTree(const QList<int> &indexes, int retitled = -1)
         { QStringLiteral("components"), components } };
 }
 
+ArchiveReusePtr *const noNext = nullptr;
+
 QVariantMap componentsOf(const QVariant &tree)
 {
     return tree.toMap().value(QStringLiteral("components")).toMap();
@@ -1081,7 +1083,7 @@ void TestKeyedArchive::decodingTakesCollectionsStoredAlikeFromTheOneBefore()
 
     // What a decoding took, it leaves for the next.
     const QVariant third
-        = unarchivedObject(archiveOf(sampleTree({ 4 })), &error, {}, second, nullptr);
+        = unarchivedObject(archiveOf(sampleTree({ 4 })), &error, {}, second, noNext);
     QVERIFY(componentsOf(third)
                 .value(QStringLiteral("4"))
                 .toMap()
@@ -1106,8 +1108,7 @@ void TestKeyedArchive::takenCollectionsKeepTheirKinds()
         for (const QVariant &value : { kinds.at(i),
                  QVariant(QVariantList { kinds.at(i), kinds.at((i + 1) % kinds.size()) }) }) {
             Error error;
-            const QVariant decoded
-                = unarchivedObject(archiveOf(value), &error, {}, before, nullptr);
+            const QVariant decoded = unarchivedObject(archiveOf(value), &error, {}, before, noNext);
             QVERIFY2(!error, qPrintable(error.localizedDescription()));
             QVERIFY2(
                 isEqual(decoded, value) && sameKinds(decoded, unarchivedObject(archiveOf(value))),
@@ -1178,7 +1179,7 @@ void TestKeyedArchive::takingKeepsTheLimits()
     QVERIFY2(!error, qPrintable(error.localizedDescription()));
     Error plain, taking;
     const QVariant expected = unarchivedObject(data, &plain, limits);
-    const QVariant decoded = unarchivedObject(data, &taking, limits, previous, nullptr);
+    const QVariant decoded = unarchivedObject(data, &taking, limits, previous, noNext);
     QCOMPARE(taking.localizedDescription(), plain.localizedDescription());
     if (reason.isEmpty()) {
         QVERIFY2(!taking, qPrintable(taking.localizedDescription()));
