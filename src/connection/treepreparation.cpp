@@ -1,6 +1,7 @@
 #include "connection/treepreparation.h"
 
 #include "connection/interfacecomponent.h"
+#include "connection/interfacetreereader.h"
 #include "wire/names.h"
 
 #include <QHash>
@@ -84,15 +85,18 @@ bool isTreeResult(const QVariant &object)
         && message.value(wire::key::components).metaType().id() == QMetaType::QVariantMap;
 }
 
-// Only a tree leaves what it made for the next: the messages between two trees take nothing
-// from it and leave it as it is.
+// Only a tree that is read leaves what it made for the next (a tree of more components than a
+// tree may have is let go of at once): the messages between two trees take nothing from it and
+// leave it as it is.
 wire::Message decode(
     PreparationState &state, const QByteArray &payload, const platform::ArchiveLimits &limits)
 {
     makeReuse(state);
     platform::ArchiveReuseMaker made;
     wire::Message message = wire::MessageReader::decode(payload, limits, state.reuse, &made);
-    if (!message.error && isTreeResult(message.value))
+    if (!message.error && isTreeResult(message.value)
+        && message.value.toMap().value(wire::key::components).toMap().size()
+            <= PZInterfaceTreeReader::maxTreeComponents)
         state.makeReuse = std::move(made);
     return message;
 }
