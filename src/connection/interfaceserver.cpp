@@ -81,8 +81,12 @@ PZInterfaceServer::PZInterfaceServer(PZServer *server)
     m_server->setParent(nullptr);
     m_server->setDelegate(this);
     PZServer::Recognition recognition;
-    m_server->setPreparation(PZTreePreparation(&recognition));
+    PZServer::Decoding decoding;
+    PZServer::FollowUp followUp;
+    m_server->setPreparation(PZTreePreparation(&recognition, &decoding, &followUp));
     m_server->setRecognition(std::move(recognition));
+    m_server->setDecoding(std::move(decoding));
+    m_server->setFollowUp(std::move(followUp));
     m_treeReader = std::make_unique<PZInterfaceTreeReader>(
         *this, m_interfaceComponentsByIndex, m_logBudget, [this] { treeApplied(); });
     m_editLedger = std::make_unique<PZInterfaceEditLedger>(server, m_logBudget);

@@ -26,9 +26,6 @@ using PZResultFields::isMap;
 using PZResultFields::isText;
 using PZResultFields::logMalformed;
 
-// The most components one tree from a target may have (a window of 50,000 mixed widgets has
-// about 117,000); the outline shows no more nodes.
-static constexpr qsizetype maxTreeComponents = 250'000;
 // About how long one pass of a tree read takes before the event loop goes on.
 static constexpr std::chrono::milliseconds readPassShare(8);
 // The roots found between readings of the clock.
@@ -101,11 +98,11 @@ bool PZInterfaceTreeReader::read(const QVariantMap &message, const PZTreeChanges
         logMalformed(m_logBudget, result, wire::key::components, dictionaries);
         return false;
     }
-    if (dictionaries.toMap().size() > maxTreeComponents) {
+    if (dictionaries.toMap().size() > PZInterfaceTreeReader::maxTreeComponents) {
         PZLogWithin(connectionLog, m_logBudget,
             QStringLiteral("Ignoring \"get-components\": %1 components exceed the limit of %2")
                 .arg(dictionaries.toMap().size())
-                .arg(maxTreeComponents));
+                .arg(PZInterfaceTreeReader::maxTreeComponents));
         return false;
     }
     // The next tree takes up the heap this one leaves freed.

@@ -31,6 +31,9 @@ class PZInterfaceTreeReader
 {
 public:
     using ComponentTable = QHash<quint64, PZInterfaceComponentPtr>;
+    // The most components one tree from a target may have (a window of 50,000 mixed widgets has
+    // about 117,000); the outline shows no more nodes, and a larger tree is not read.
+    static constexpr qsizetype maxTreeComponents = 250'000;
 
     // The table (the components of the last applied tree, by index) and the log budget are
     // the server's and outlive the reader; treeApplied is called once a tree is applied and

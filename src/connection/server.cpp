@@ -205,20 +205,23 @@ PZServer::~PZServer()
     if (m_socket)
         QObject::disconnect(m_socket, nullptr, this, nullptr);
     // The queues wait for the job under way; the ones after it see the channel gone. Both
-    // queues, and the last tree the preparation and the recognition keep (together), are let go
-    // of in the background: waiting here for a large tree's release, a message being archived
-    // or a queue's thread to end would hold the main thread, and so would freeing the tree here
-    // after the background let go of its share.
+    // queues, and the last tree the preparation, recognition and decoding keep (together), are let
+    // go of in the background: waiting here for a large tree's release, a message being archived or
+    // a queue's thread to end would hold the main thread, and so would freeing the tree here after
+    // the background let go of its share.
     struct Queues
     {
         std::unique_ptr<platform::SerialQueue> send;
         std::unique_ptr<platform::SerialQueue> decode;
         Preparation preparation;
         Recognition recognition;
+        Decoding decoding;
+        FollowUp followUp;
     };
     PZReleaseInBackground(
         std::make_shared<Queues>(Queues { std::move(m_sendQueue), std::move(m_decodeQueue),
-            std::exchange(m_preparation, nullptr), std::exchange(m_recognition, nullptr) }));
+            std::exchange(m_preparation, nullptr), std::exchange(m_recognition, nullptr),
+            std::exchange(m_decoding, nullptr), std::exchange(m_followUp, nullptr) }));
     totalBuffered -= m_accountedLength;
     liveServers().removeOne(this);
     channelsToRead().removeOne(this);
@@ -541,29 +544,35 @@ void PZServer::decodeLater(const QList<QByteArray> &pieces)
         length += piece.size();
     m_decodingLength += length;
     ++m_decodingCount;
-    m_decodeQueue->async([link = m_link, pieces = pieces, length, limits = m_reader.limits(),
-                             preparation = m_preparation, recognition = m_recognition,
-                             admission = m_admission]() mutable {
-        if (!link->isAlive())
-            return;
-        // The pieces go once joined: a large payload is not held twice while it is decoded.
-        const QByteArray payload = wire::joinedPayload(std::exchange(pieces, {}));
-        wire::Message message;
-        if (recognition)
-            message.value = recognition(payload);
-        if (!message.value.isValid()) {
-            message = wire::MessageReader::decode(payload, limits);
-            if (admission && !message.error && !admission(message.value)) {
-                link->noteDropped(length);
+    m_decodeQueue->async(
+        [link = m_link, pieces = pieces, length, limits = m_reader.limits(),
+            preparation = m_preparation, recognition = m_recognition, decoding = m_decoding,
+            followUp = m_followUp, admission = m_admission]() mutable {
+            if (!link->isAlive())
                 return;
+            const auto followingUp = qScopeGuard([&followUp] {
+                if (followUp)
+                    followUp();
+            });
+            // The pieces go once joined: a large payload is not held twice while it is decoded.
+            const QByteArray payload = wire::joinedPayload(std::exchange(pieces, {}));
+            wire::Message message;
+            if (recognition)
+                message.value = recognition(payload);
+            if (!message.value.isValid()) {
+                message = decoding ? decoding(payload, limits)
+                                   : wire::MessageReader::decode(payload, limits);
+                if (admission && !message.error && !admission(message.value)) {
+                    link->noteDropped(length);
+                    return;
+                }
+                if (preparation && !message.error)
+                    message.value = preparation(std::move(message.value));
             }
-            if (preparation && !message.error)
-                message.value = preparation(std::move(message.value));
-        }
-        link->post([message = std::move(message), length](PZServer *server) mutable {
-            server->deliverDecoded({ std::move(message.value), message.error, length });
+            link->post([message = std::move(message), length](PZServer *server) mutable {
+                server->deliverDecoded({ std::move(message.value), message.error, length });
+            });
         });
-    });
 }
 
 void PZServer::failAfterPendingWork(QString reason)

@@ -134,6 +134,16 @@ public:
     // neither decoded nor prepared (an answer byte for byte the same as one before it).
     using Recognition = std::function<QVariant(const QByteArray &payload)>;
     void setRecognition(Recognition recognition) { m_recognition = std::move(recognition); }
+    // Decodes each payload on the decode queue, in arrival order, in place of the channel's own
+    // decoding within the reader's bounds (one that takes from the decoding before what it made
+    // alike); what it gives is then admitted and prepared as usual.
+    using Decoding = std::function<wire::Message(
+        const QByteArray &payload, const platform::ArchiveLimits &limits)>;
+    void setDecoding(Decoding decoding) { m_decoding = std::move(decoding); }
+    // Runs on the decode queue after each payload's message is handed on (or let go of): work
+    // that the next decoding needs and the message need not wait for.
+    using FollowUp = std::function<void()>;
+    void setFollowUp(FollowUp followUp) { m_followUp = std::move(followUp); }
     // Sees each decoded message on the decode queue, in arrival order, before the preparation;
     // a message it does not admit (a result nobody asked for) is let go of there and never
     // delivered, so that a flood of them costs the main thread nothing per message.
@@ -205,6 +215,8 @@ private:
     std::unique_ptr<platform::SerialQueue> m_decodeQueue;
     Preparation m_preparation;
     Recognition m_recognition;
+    Decoding m_decoding;
+    FollowUp m_followUp;
     Admission m_admission;
     QTcpSocket *m_socket = nullptr;
     PZServerDelegate *m_delegate = nullptr;

@@ -1,6 +1,7 @@
 #include "connection/treepreparation.h"
 
 #include "connection/interfacecomponent.h"
+#include "connection/interfacetreereader.h"
 #include "wire/names.h"
 
 #include <QHash>
@@ -62,7 +63,43 @@ struct PreparationState
     std::optional<PayloadDigest> decoding;
     std::optional<PayloadDigest> previousDigest;
     QVariant previousMessage;
+    // What decoding the last tree made, for the next tree's decoding, or what works it out.
+    platform::ArchiveReusePtr reuse;
+    platform::ArchiveReuseMaker makeReuse;
 };
+
+void makeReuse(PreparationState &state)
+{
+    if (state.makeReuse)
+        state.reuse = std::exchange(state.makeReuse, nullptr)();
+}
+
+bool isTreeResult(const QVariant &object)
+{
+    if (object.metaType().id() != QMetaType::QVariantMap)
+        return false;
+    const QVariantMap message = object.toMap();
+    const QVariant result = message.value(wire::key::result);
+    return result.metaType().id() == QMetaType::QString
+        && result.toString() == wire::command::getComponents
+        && message.value(wire::key::components).metaType().id() == QMetaType::QVariantMap;
+}
+
+// Only a tree that is read leaves what it made for the next (a tree of more components than a
+// tree may have is let go of at once): the messages between two trees take nothing from it and
+// leave it as it is.
+wire::Message decode(
+    PreparationState &state, const QByteArray &payload, const platform::ArchiveLimits &limits)
+{
+    makeReuse(state);
+    platform::ArchiveReuseMaker made;
+    wire::Message message = wire::MessageReader::decode(payload, limits, state.reuse, &made);
+    if (!message.error && isTreeResult(message.value)
+        && message.value.toMap().value(wire::key::components).toMap().size()
+            <= PZInterfaceTreeReader::maxTreeComponents)
+        state.makeReuse = std::move(made);
+    return message;
+}
 
 QVariant recognise(PreparationState &state, const QByteArray &payload)
 {
@@ -79,16 +116,9 @@ QVariant recognise(PreparationState &state, const QByteArray &payload)
 QVariant prepare(PreparationState &state, QVariant object)
 {
     const std::optional<PayloadDigest> digest = std::exchange(state.decoding, std::nullopt);
-    if (object.metaType().id() != QMetaType::QVariantMap)
+    if (!isTreeResult(object))
         return object;
-    const QVariantMap message = object.toMap();
-    const QVariant result = message.value(wire::key::result);
-    const QVariant components = message.value(wire::key::components);
-    if (result.metaType().id() != QMetaType::QString
-        || result.toString() != wire::command::getComponents
-        || components.metaType().id() != QMetaType::QVariantMap)
-        return object;
-    const QVariantMap dictionaries = components.toMap();
+    const QVariantMap dictionaries = object.toMap().value(wire::key::components).toMap();
     auto changes = std::make_shared<PZTreeChanges>();
     changes->baseGeneration = state.generation;
     changes->generation = ++state.generation;
@@ -121,12 +151,20 @@ QVariant prepare(PreparationState &state, QVariant object)
 
 } // namespace
 
-PZServer::Preparation PZTreePreparation(PZServer::Recognition *recognition)
+PZServer::Preparation PZTreePreparation(
+    PZServer::Recognition *recognition, PZServer::Decoding *decoding, PZServer::FollowUp *followUp)
 {
     auto state = std::make_shared<PreparationState>();
     if (recognition) {
         *recognition = [state](const QByteArray &payload) { return recognise(*state, payload); };
     }
+    if (decoding) {
+        *decoding = [state](const QByteArray &payload, const platform::ArchiveLimits &limits) {
+            return decode(*state, payload, limits);
+        };
+    }
+    if (followUp)
+        *followUp = [state] { makeReuse(*state); };
     return [state](QVariant object) { return prepare(*state, std::move(object)); };
 }
 

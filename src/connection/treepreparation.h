@@ -58,8 +58,13 @@ Q_DECLARE_METATYPE(PZPreparedMessage)
 // dictionaries, which only the decode queue touches. Given a recognition to fill, it also
 // recognises a payload that is byte for byte the last tree's (a target where nothing changed
 // answers each refresh with the same bytes): that payload is not decoded again, and becomes the
-// last tree once more, with nothing changed.
-PZServer::Preparation PZTreePreparation(PZServer::Recognition *recognition = nullptr);
+// last tree once more, with nothing changed. Given a decoding to fill, it also decodes each
+// payload taking from the last tree decoded the dictionaries and lists stored alike (most of a
+// refresh's tree), so that they are neither made again nor compared value by value; given a
+// follow-up to fill as well, it works out what a tree's decoding made once the tree is on its
+// way, rather than before.
+PZServer::Preparation PZTreePreparation(PZServer::Recognition *recognition = nullptr,
+    PZServer::Decoding *decoding = nullptr, PZServer::FollowUp *followUp = nullptr);
 
 // What differs between two dictionaries of one component; nothing when either is no dictionary.
 std::optional<PZComponentChange> PZComponentChangeBetween(

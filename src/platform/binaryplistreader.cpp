@@ -274,6 +274,88 @@ bool BinaryPlistReader::object(quint64 index, Object *object)
                     .arg(marker, 2, 16, QLatin1Char('0')));
 }
 
+bool BinaryPlistReader::raw(quint64 index, Raw *raw)
+{
+    qsizetype start = 0;
+    if (!offsetOf(index, &start))
+        return false;
+    *raw = Raw();
+    qsizetype position = start + 1;
+    const quint8 marker = quint8(m_bytes.at(start));
+    const int low = marker & 0x0F;
+    quint64 length = 0; // after the marker
+    Kind kind = Kind::Null;
+    switch (marker >> 4) {
+    case 0x0:
+        if (marker == 0x00 || marker == 0x08 || marker == 0x09) {
+            kind = marker == 0x00 ? Kind::Null : Kind::Bool;
+            break;
+        }
+        return fail(QStringLiteral("unsupported object (marker 0x%1)")
+                        .arg(marker, 2, 16, QLatin1Char('0')));
+    case 0x1:
+        if (low > 4)
+            return fail(QStringLiteral("unsupported integer"));
+        kind = Kind::Integer;
+        length = quint64(1) << low;
+        break;
+    case 0x2:
+        if (low != 2 && low != 3)
+            return fail(QStringLiteral("unsupported real"));
+        kind = Kind::Real;
+        length = low == 2 ? 4 : 8;
+        break;
+    case 0x3:
+        if (marker != 0x33)
+            return fail(QStringLiteral("unsupported date"));
+        kind = Kind::Date;
+        length = 8;
+        break;
+    case 0x4:
+    case 0x5:
+    case 0x6: {
+        quint64 count = 0;
+        if (!readCount(&position, marker, &count))
+            return false;
+        if (count > quint64(m_offsetTable))
+            return fail(QStringLiteral("truncated object"));
+        length = (marker >> 4) == 0x6 ? count * 2 : count;
+        if (!spend(length))
+            return false;
+        kind = (marker >> 4) == 0x4 ? Kind::Data : Kind::String;
+        length += quint64(position - start - 1);
+        position = start + 1;
+        break;
+    }
+    case 0x8:
+        if (low >= 8)
+            return fail(QStringLiteral("unsupported UID"));
+        if (!has(position, quint64(low) + 1))
+            return fail(QStringLiteral("truncated UID"));
+        raw->kind = Kind::Uid;
+        raw->uid = readUnsigned(position, low + 1);
+        return true;
+    case 0xA:
+    case 0xD: {
+        quint64 count = 0;
+        if (!readCount(&position, marker, &count))
+            return false;
+        if (count > quint64(m_offsetTable))
+            return fail(QStringLiteral("truncated collection"));
+        raw->kind = (marker >> 4) == 0xA ? Kind::Array : Kind::Dictionary;
+        return readRefs(position, raw->kind == Kind::Array ? count : count * 2, &raw->refs);
+    }
+    default:
+        return fail(QStringLiteral("unsupported object (marker 0x%1)")
+                        .arg(marker, 2, 16, QLatin1Char('0')));
+    }
+    if (!has(position, length))
+        return fail(QStringLiteral("truncated object"));
+    raw->kind = kind;
+    raw->bytes = QByteArrayView(m_bytes.constData() + start, qsizetype(length) + 1);
+    return true;
+}
+
 bool BinaryPlistReader::uid(quint64 index, quint64 *uid, bool *isUid)
 {
     qsizetype position = 0;

@@ -48,6 +48,17 @@ public:
         Refs refs; // Array: the items; Dictionary: the keys, then the values
     };
 
+    // An object as the list stores it, read without building anything: the bytes of a scalar
+    // (its marker and length included, so that two scalars with the same bytes read the same),
+    // the references of a collection, or the value of a UID.
+    struct Raw
+    {
+        Kind kind = Kind::Null;
+        QByteArrayView bytes;
+        Refs refs;
+        quint64 uid = 0;
+    };
+
     // Checks the header and trailer; false with the reason in errorText when they are unusable
     // or the list holds more than maxObjects objects.
     bool open(const QByteArray &bytes, qsizetype maxObjects);
@@ -58,6 +69,9 @@ public:
 
     // The object with this index, or false with the reason in errorText.
     bool object(quint64 index, Object *object);
+    // The object with this index as it is stored, or false with the reason in errorText. The
+    // bytes of its data or text are budgeted as object() budgets them.
+    bool raw(quint64 index, Raw *raw);
     // The UID an object holds, read without building the object; isUid is false for an
     // object of another kind.
     bool uid(quint64 index, quint64 *uid, bool *isUid);

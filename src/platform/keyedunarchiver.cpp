@@ -1,5 +1,6 @@
 #include "platform/keyedunarchiver.h"
 
+#include "platform/archivedigests.h"
 #include "platform/attributedstrings.h"
 #include "platform/binaryplistreader.h"
 #include "platform/peertext.h"
@@ -16,6 +17,16 @@
 #include <vector>
 
 namespace platform {
+
+struct ArchiveReuse
+{
+    struct Made
+    {
+        QVariant value;
+        qint64 size = 0; // values in its tree, as the limits count them
+    };
+    QHash<ArchiveDigest, Made> collections;
+};
 
 namespace {
 
@@ -80,10 +91,15 @@ ClassKind classKind(const QString &name)
 class Unarchiver
 {
 public:
-    explicit Unarchiver(const ArchiveLimits &limits)
+    explicit Unarchiver(const ArchiveLimits &limits, const ArchiveReuse *previous = nullptr)
         : m_limits(limits)
+        , m_previous(previous)
     { }
     QVariant unarchive(const QByteArray &data, Error *error);
+    // Whether a value was taken from the decoding before.
+    bool reused() const { return m_reused; }
+    // What a successful decoding made, for the one after; once only.
+    ArchiveReusePtr madeForReuse();
 
 private:
     // An archived object's dictionary, with its keys looked up by name.
@@ -110,6 +126,7 @@ private:
     bool plistObject(quint64 ref, Object *object);
 
     bool decodeUid(quint64 uid, int depth, QVariant *value);
+    bool reuse(qsizetype at, int depth, QVariant *value);
     bool decodeEntry(quint64 uid, int depth, QVariant *value);
     bool decodeInstance(const Instance &instance, int depth, QVariant *value);
     bool classOf(quint64 classUid, Instance *instance);
@@ -130,6 +147,12 @@ private:
     bool decodeTabStops(quint64 uid, int depth, QList<ParagraphStyle::TabStop> *stops);
 
     ArchiveLimits m_limits;
+    const ArchiveReuse *m_previous = nullptr;
+    bool m_reused = false;
+    bool m_hasDigests = false;
+    ArchiveDigests m_digests;
+    QByteArray m_data;
+    quint64 m_rootUid = 0;
     BinaryPlistReader m_reader;
     QList<quint64> m_objects; // $objects: plist references
     // Per $objects entry: what it decoded to, and whether that is done or under way.
@@ -166,12 +189,20 @@ bool Unarchiver::failedUnder(const QString &step, const QVariantMap &before)
 
 QVariant Unarchiver::unarchive(const QByteArray &data, Error *error)
 {
-    quint64 rootUid = 0;
     QVariant root;
-    if (openArchive(data, &rootUid) && decodeUid(rootUid, 0, &root)) {
-        if (error)
-            *error = Error();
-        return root;
+    if (openArchive(data, &m_rootUid)) {
+        m_data = data;
+        if (m_previous) {
+            m_hasDigests = m_digests.compute(
+                data, m_reader.objectCount(), m_objects, m_rootUid, m_limits.maxDepth);
+        }
+        const bool decoded = decodeUid(m_rootUid, 0, &root);
+        m_previous = nullptr;
+        if (decoded) {
+            if (error)
+                *error = Error();
+            return root;
+        }
     }
     if (error) {
         // The outermost steps say where; the keys came from the peer, so each is cut and
@@ -272,6 +303,8 @@ bool Unarchiver::decodeUid(quint64 uid, int depth, QVariant *value)
         *value = m_decoded.at(at);
         return true;
     }
+    if (reuse(at, depth, value))
+        return true;
     if (depth > m_limits.maxDepth)
         return fail(QStringLiteral("nesting too deep"));
     if (m_states.at(at) == InProgress)
@@ -287,6 +320,50 @@ bool Unarchiver::decodeUid(quint64 uid, int depth, QVariant *value)
     m_decoded[at] = *value;
     m_sizes[at] = m_valueCount - before;
     return true;
+}
+
+// A collection stored alike in the archive the decoding before read is taken from there, when
+// decoding it here could not have gone deeper than the limit; it counts as many values as it
+// did there. The entries it holds are not marked decoded here, which can only make the limits
+// stricter than decoding it would: the caller decodes again without reuse after a failure.
+bool Unarchiver::reuse(qsizetype at, int depth, QVariant *value)
+{
+    if (!m_previous || !m_hasDigests || !m_digests.has(quint64(at))
+        || depth + m_digests.height(quint64(at)) > m_limits.maxDepth)
+        return false;
+    const auto found = m_previous->collections.constFind(m_digests.digest(quint64(at)));
+    if (found == m_previous->collections.cend())
+        return false;
+    m_reused = true;
+    m_valueCount += found->size;
+    if (m_valueCount > m_limits.maxValues)
+        return fail(QStringLiteral("archive expands to too many values"));
+    m_states[at] = Done;
+    m_decoded[at] = found->value;
+    m_sizes[at] = found->size;
+    *value = found->value;
+    return true;
+}
+
+// The collections of this decoding, made here or taken from the one before.
+ArchiveReusePtr Unarchiver::madeForReuse()
+{
+    auto made = std::make_shared<ArchiveReuse>();
+    if (!m_hasDigests) {
+        m_hasDigests = m_digests.compute(
+            m_data, m_reader.objectCount(), m_objects, m_rootUid, m_limits.maxDepth);
+    }
+    if (!m_hasDigests)
+        return made;
+    for (qsizetype at = 0; at < m_objects.size(); ++at) {
+        if (m_states.at(at) != Done || !m_digests.has(quint64(at)))
+            continue;
+        const QVariant &value = m_decoded.at(at);
+        const int type = value.typeId();
+        if (type == QMetaType::QVariantMap || type == QMetaType::QVariantList)
+            made->collections.insert(m_digests.digest(quint64(at)), { value, m_sizes.at(at) });
+    }
+    return made;
 }
 
 // The value of a plist object that stands for itself in an archive: text, a number (signed
@@ -927,6 +1004,41 @@ bool Unarchiver::decodeTabStops(quint64 uid, int depth, QList<ParagraphStyle::Ta
 QVariant unarchivedObject(const QByteArray &data, Error *error, const ArchiveLimits &limits)
 {
     return Unarchiver(limits).unarchive(data, error);
+}
+
+QVariant unarchivedObject(const QByteArray &data, Error *error, const ArchiveLimits &limits,
+    const ArchiveReusePtr &previous, ArchiveReuseMaker *next)
+{
+    Error failure;
+    auto unarchiver = std::make_shared<Unarchiver>(limits, previous.get());
+    QVariant value = unarchiver->unarchive(data, &failure);
+    if (failure && unarchiver->reused()) {
+        // Taking a collection may fail where decoding it would not: decoding again tells.
+        unarchiver = std::make_shared<Unarchiver>(limits);
+        value = unarchiver->unarchive(data, &failure);
+    }
+    if (next) {
+        *next = nullptr;
+        if (!failure) {
+            *next = [unarchiver]() mutable {
+                const std::shared_ptr<Unarchiver> made = std::exchange(unarchiver, nullptr);
+                return made ? made->madeForReuse() : ArchiveReusePtr();
+            };
+        }
+    }
+    if (error)
+        *error = failure;
+    return value;
+}
+
+QVariant unarchivedObject(const QByteArray &data, Error *error, const ArchiveLimits &limits,
+    const ArchiveReusePtr &previous, ArchiveReusePtr *next)
+{
+    ArchiveReuseMaker maker;
+    QVariant value = unarchivedObject(data, error, limits, previous, next ? &maker : nullptr);
+    if (next)
+        *next = maker ? maker() : nullptr;
+    return value;
 }
 
 } // namespace platform

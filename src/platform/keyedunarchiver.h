@@ -6,6 +6,9 @@
 #include <QByteArray>
 #include <QVariant>
 
+#include <functional>
+#include <memory>
+
 // Reads a keyed archive back into values. Only these classes are admitted, mutable forms
 // alike: NSDictionary, NSArray, NSString, NSData, NSNull, NSDate, NSColor, NSFont, NSValue,
 // NSAttributedString, NSParagraphStyle (with NSTextTab tab stops). Anything else, and every
@@ -39,5 +42,25 @@ inline constexpr QLatin1StringView archiveErrorTextsKey("keyPathTexts");
 // null object.
 QVariant unarchivedObject(
     const QByteArray &data, Error *error = nullptr, const ArchiveLimits &limits = {});
+
+// What one decoding leaves for a later one of a similar archive (the next tree of the same
+// target): the collections it made, known by a digest of how they were stored. Unchanged once
+// made.
+struct ArchiveReuse;
+using ArchiveReusePtr = std::shared_ptr<const ArchiveReuse>;
+
+// Works out, when called (once), what a decoding made: the work it takes may wait until the
+// decoded value is on its way. It keeps the decoding's state meanwhile.
+using ArchiveReuseMaker = std::function<ArchiveReusePtr()>;
+
+// The same decoding, which takes from the one before (when given) the collections stored alike,
+// rather than making them again: the value, and every failure, are what the decoding above gives.
+// Leaves in `next` (when given) what works out what this decoding made, for the one after; null
+// after a failure.
+QVariant unarchivedObject(const QByteArray &data, Error *error, const ArchiveLimits &limits,
+    const ArchiveReusePtr &previous, ArchiveReuseMaker *next);
+// The same, working out at once what this decoding made.
+QVariant unarchivedObject(const QByteArray &data, Error *error, const ArchiveLimits &limits,
+    const ArchiveReusePtr &previous, ArchiveReusePtr *next);
 
 } // namespace platform

@@ -66,8 +66,16 @@ platform::Error namingTheComponent(const platform::Error &error)
 
 Message MessageReader::decode(const QByteArray &payload, const platform::ArchiveLimits &limits)
 {
+    return decode(payload, limits, nullptr, nullptr);
+}
+
+Message MessageReader::decode(const QByteArray &payload, const platform::ArchiveLimits &limits,
+    const platform::ArchiveReusePtr &previous, platform::ArchiveReuseMaker *next)
+{
     Message message;
-    message.value = platform::unarchivedObject(payload, &message.error, limits);
+    message.value = previous || next
+        ? platform::unarchivedObject(payload, &message.error, limits, previous, next)
+        : platform::unarchivedObject(payload, &message.error, limits);
     if (message.error)
         message.error = namingTheComponent(message.error);
     traceFrame("received", message.value, payload.size());

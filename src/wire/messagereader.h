@@ -55,6 +55,9 @@ public:
 
     // A payload decoded within the given bounds; safe on any thread.
     static Message decode(const QByteArray &payload, const platform::ArchiveLimits &limits);
+    // The same, taking what the decoding before made (see platform::unarchivedObject()).
+    static Message decode(const QByteArray &payload, const platform::ArchiveLimits &limits,
+        const platform::ArchiveReusePtr &previous, platform::ArchiveReuseMaker *next);
 
 private:
     FrameDecoder m_frames;

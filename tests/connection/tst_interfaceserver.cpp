@@ -198,6 +198,7 @@ private Q_SLOTS:
     void refreshAsksInOrderAndFillsTheModel();
     void sameTreeAgainChangesNothing();
     void sameTreeBytesAreNotDecodedAgain();
+    void treeDecodingTakesWhatTheTreeBeforeMade();
     void selectingNodesSendsOneSelection();
     void editSendsTheChangeThenAsksAgain();
     void editWithoutSelectionAsksForNoImage();
@@ -535,6 +536,66 @@ void InterfaceServerTest::sameTreeBytesAreNotDecodedAgain()
     QVERIFY(decoded);
     QVERIFY(!deliver(first, &decoded).treeChanges->changed.size());
     QVERIFY(!decoded);
+}
+
+// Decoding a tree takes the dictionaries stored alike from the tree decoded before (found once
+// the tree before is on its way, or else when the next is decoded): they are the same values,
+// found unchanged without comparing them. Messages between two trees leave it as it was.
+void InterfaceServerTest::treeDecodingTakesWhatTheTreeBeforeMade()
+{
+    PZServer::Decoding decoding;
+    PZServer::FollowUp followUp;
+    const PZServer::Preparation prepare = PZTreePreparation(nullptr, &decoding, &followUp);
+    QVERIFY(decoding && followUp);
+    const auto payloadOf = [](const QVariantMap &message) {
+        platform::Error error;
+        const QByteArray payload = platform::archivedData(message, &error);
+        return error ? QByteArray() : payload;
+    };
+    const auto deliver = [&](const QByteArray &payload, bool follow) {
+        const wire::Message message = decoding(payload, platform::ArchiveLimits());
+        const QVariant prepared = prepare(message.value);
+        if (follow)
+            followUp();
+        return prepared;
+    };
+    const auto dictionary = [](const QVariant &prepared, const char *key) {
+        return prepared.value<PZPreparedMessage>()
+            .message.toMap()
+            .value(QStringLiteral("components"))
+            .toMap()
+            .value(QLatin1String(key))
+            .toMap();
+    };
+    testpeer::Fixture fixture = windowFixture();
+    const QByteArray first = payloadOf(fixture.componentsResult(QByteArray()));
+    fixture.components[4].properties.insert(QStringLiteral("title"), QStringLiteral("Cancel"));
+    const QByteArray changed = payloadOf(fixture.componentsResult(QByteArray()));
+    const QByteArray other
+        = payloadOf({ { QStringLiteral("result"), QStringLiteral("get-sound-resources") },
+            { QStringLiteral("sound-resources"), QVariantList { QStringLiteral("x") } } });
+
+    const QVariant read = deliver(first, true);
+    QVERIFY(read.value<PZPreparedMessage>().treeChanges);
+    QCOMPARE(deliver(other, true).toMap().value(QStringLiteral("sound-resources")),
+        QVariant(QVariantList { QStringLiteral("x") }));
+    const QVariant next = deliver(changed, false);
+    const PZTreeChangesPtr changes = next.value<PZPreparedMessage>().treeChanges;
+    QVERIFY(changes);
+    QCOMPARE(changes->changed.keys(), QStringList { QStringLiteral("4") });
+    QVERIFY(dictionary(next, "6").isSharedWith(dictionary(read, "6")));
+    QVERIFY(!dictionary(next, "4").isSharedWith(dictionary(read, "4")));
+    QCOMPARE(dictionary(next, "4")
+                 .value(QStringLiteral("properties"))
+                 .toMap()
+                 .value(QStringLiteral("title")),
+        QVariant(QStringLiteral("Cancel")));
+    // No follow-up came: the next decoding works out what this one made.
+    const QVariant last = deliver(first, true);
+    QCOMPARE(last.value<PZPreparedMessage>().treeChanges->changed.keys(),
+        QStringList { QStringLiteral("4") });
+    QVERIFY(dictionary(last, "6").isSharedWith(dictionary(read, "6")));
+    QCOMPARE(dictionary(last, "4"), dictionary(read, "4"));
 }
 
 void InterfaceServerTest::selectingNodesSendsOneSelection()

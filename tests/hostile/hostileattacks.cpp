@@ -12,6 +12,7 @@
 #include "objectmodel/keyvaluecoding.h"
 #include "objectmodel/treenode.h"
 #include "platform/error.h"
+#include "platform/keyedarchiver.h"
 #include "platform/peertext.h"
 #include "platform/valuetypes.h"
 #include "support/testkit/largetexts.h"
@@ -396,6 +397,77 @@ void largeTreeAttack(
         PZInterfaceServer *bystander = serverWithPeerPort(target.servers(), bystanderPort);
         QVERIFY(bystander && bystander->isConnected());
     }
+}
+
+// A tree of eight components of 2,000 properties each, then a tree whose components all name one
+// dictionary stored alike to the first tree's components, in a payload of a few hundred KB: the
+// decoding that takes it from the first tree counts it as often as it is named, and refuses the
+// tree as one that decodes it each time does.
+void namedEverywhereAttack(const Target &target)
+{
+    const Target::ServedPeer served = target.servedPeer();
+    if (!served.peer)
+        return;
+    QPointer<PZInterfaceServer> server = served.server;
+    const PZInterfaceServer *attacked = served.server;
+    QVariantMap properties;
+    for (int i = 0; i < 2000; ++i)
+        properties.insert(QStringLiteral("key %1").arg(i), QStringLiteral("value %1").arg(i));
+    const QVariantMap first = componentsResult(8, QByteArray(), 1, properties);
+    asAttacker([&] { served.peer->sendMessage(first); });
+    QTRY_VERIFY_WITH_TIMEOUT(server && server->interfaceComponentsByIndex().size() == 8
+            && server->interfaceComponentsByIndex().contains(8),
+        30000);
+
+    constexpr int namedCount = 10'000;
+    const QByteArray forged = asAttacker([&] {
+        platform::KeyedArchiveWriter out;
+        const auto component
+            = first.value(QStringLiteral("components")).toMap().value(QStringLiteral("1"));
+        const platform::KeyedArchiveWriter::Entry root = out.reserve();
+        const platform::KeyedArchiveWriter::Entry table = out.reserve();
+        const platform::KeyedArchiveWriter::Entry named = out.value(component);
+        std::vector<platform::KeyedArchiveWriter::Entry> keys, values;
+        for (int index = 1; index <= namedCount; ++index) {
+            keys.push_back(out.string(QString::number(index)));
+            values.push_back(named);
+        }
+        out.setDictionary(table, keys.data(), values.data(), namedCount);
+        const platform::KeyedArchiveWriter::Entry rootKeys[]
+            = { out.string(QStringLiteral("components")), out.string(QStringLiteral("result")),
+                  out.string(QStringLiteral("rootComponents")) };
+        const platform::KeyedArchiveWriter::Entry rootValues[] = { table,
+            out.string(QStringLiteral("get-components")), out.value(QVariantList { 1 }) };
+        out.setDictionary(root, rootKeys, rootValues, 3);
+        return out.finish(root);
+    });
+    QVERIFY(!forged.isEmpty() && forged.size() < 1024 * 1024);
+    // Ocellan asks for the tree again; the peer sends the forged tree, then its held answers:
+    // its own tree, applied once the forged one was handled. No turn of the event loop sees
+    // the forged tree (a single component) applied.
+    QSet<qsizetype> tableSizes;
+    QTimer turns;
+    turns.setInterval(0);
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+        if (server)
+            tableSizes.insert(server->interfaceComponentsByIndex().size());
+    });
+    turns.start();
+    server->refresh();
+    asAttacker([&] {
+        served.peer->sendBytes(wire::frameHeader(quint64(forged.size())) + forged);
+        served.peer->sendHeldAnswers();
+    });
+    // Refused as an undecodable message is: the error is reported (and the host may end the
+    // link for it), or else the peer's own tree follows.
+    QTRY_VERIFY_WITH_TIMEOUT(!server || !server->isConnected()
+            || (target.reportedError && target.reportedError(attacked))
+            || (server->interfaceComponentsByIndex().size() != 8 && !server->isReadingTree()),
+        60000);
+    turns.stop();
+    QVERIFY2(!tableSizes.contains(1), "the forged tree was applied");
+    if (target.reportedError)
+        QVERIFY(target.reportedError(attacked));
 }
 
 // Raw connections each send a tree of a few MiB, the next one once the last is being read in
@@ -2206,6 +2278,8 @@ void addAttackRows()
         << Attack::LargeTreeThenServerDeleted << 48;
     rows.newRow("4 connections reading 4 MB trees in passes together")
         << Attack::TreesReadTogetherPastLimit << 128;
+    rows.newRow("a tree, then one naming its dictionary from 10,000 places")
+        << Attack::TreeThenItsDictionaryNamedEverywhere << 48;
     rows.newRow("snapshot: 122-byte SVG declaring 50,000 x 50,000")
         << Attack::SnapshotSvgDeclaringHugeSize << 48;
     rows.newRow("snapshot: 800 x 800 one-bit PNG at a scale of 1/64")
@@ -2527,6 +2601,9 @@ void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<
         break;
     case Attack::TreesReadTogetherPastLimit:
         treesReadTogetherAttack(target, raw);
+        break;
+    case Attack::TreeThenItsDictionaryNamedEverywhere:
+        namedEverywhereAttack(target);
         break;
     case Attack::SnapshotSvgDeclaringHugeSize:
     case Attack::SnapshotMonoPngAtTinyScale:

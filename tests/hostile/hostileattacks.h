@@ -63,6 +63,9 @@ enum class Attack {
     LargeTreeThenFloodPastLimit,
     LargeTreeThenServerDeleted,
     TreesReadTogetherPastLimit,
+    // A tree, then a small tree whose ten thousand components all name one dictionary stored
+    // alike to a large one of the first: forty million values, were each decoded where named.
+    TreeThenItsDictionaryNamedEverywhere,
     // A component's snapshot, as the target answers "get-image", and the component shown.
     SnapshotSvgDeclaringHugeSize,
     SnapshotMonoPngAtTinyScale,

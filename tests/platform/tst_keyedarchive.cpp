@@ -235,6 +235,10 @@ private slots:
     void failsOnHostileInput();
     void limitsBoundDecoding_data();
     void limitsBoundDecoding();
+    void decodingTakesCollectionsStoredAlikeFromTheOneBefore();
+    void takenCollectionsKeepTheirKinds();
+    void takingKeepsTheLimits_data();
+    void takingKeepsTheLimits();
     void plistlibReadsOurOutput();
     void plistlibReadsThreeByteReferences();
 };
@@ -1061,6 +1065,16 @@ void TestKeyedArchive::failsOnHostileInput()
     QVERIFY(!error.localizedDescription().isEmpty());
     QVERIFY2(
         error.localizedDescription().contains(reason), qPrintable(error.localizedDescription()));
+
+    // A decoding that may take from one before fails alike, and leaves nothing for the next.
+    ArchiveReusePtr before, after;
+    unarchivedObject(archiveOf(QVariantList { QVariantList { 1 }, QVariantMap {} }), nullptr, {},
+        nullptr, &before);
+    QVERIFY(before);
+    Error again;
+    QVERIFY(!unarchivedObject(data, &again, {}, before, &after).isValid());
+    QCOMPARE(again.localizedDescription(), error.localizedDescription());
+    QVERIFY(!after);
 }
 
 void TestKeyedArchive::limitsBoundDecoding_data()
@@ -1101,6 +1115,185 @@ void TestKeyedArchive::limitsBoundDecoding()
         QVERIFY(isEqual(decoded, value));
     } else {
         QVERIFY(error.localizedDescription().contains(reason));
+    }
+}
+
+namespace {
+
+QVariantMap sampleComponent(int index, const QString &title)
+{
+    return { { QStringLiteral("index"), index },
+        { QStringLiteral("class"), QStringLiteral("Button") },
+        { QStringLiteral("components"), QVariantList { index * 10, index * 10 + 1 } },
+        { QStringLiteral("properties"),
+            QVariantMap { { QStringLiteral("title"), title },
+                { QStringLiteral("frame"), v(Rect { { double(index), 2 }, { 30, 40 } }) },
+                { QStringLiteral("font"), v(Font { QStringLiteral("Helvetica"), 12 }) },
+                { QStringLiteral("color"), v(Color::rgb(0.5, 0.25, 1)) } } } };
+}
+
+QVariantMap sampleTree(const QList<int> &indexes, int retitled = -1)
+{
+    QVariantMap components;
+    for (const int index : indexes)
+        components.insert(QString::number(index),
+            sampleComponent(index,
+                QStringLiteral("Button %1%2")
+                    .arg(index)
+                    .arg(index == retitled ? QStringLiteral(" (new)") : QString())));
+    return { { QStringLiteral("result"), QStringLiteral("get-components") },
+        { QStringLiteral("components"), components } };
+}
+
+ArchiveReusePtr *const noNext = nullptr;
+
+QVariantMap componentsOf(const QVariant &tree)
+{
+    return tree.toMap().value(QStringLiteral("components")).toMap();
+}
+
+} // namespace
+
+// The dictionaries of the tree before that are stored alike are taken as they are, though the
+// archive numbers them otherwise; the others are decoded.
+void TestKeyedArchive::decodingTakesCollectionsStoredAlikeFromTheOneBefore()
+{
+    ArchiveReusePtr first, second;
+    Error error;
+    const QVariant before
+        = unarchivedObject(archiveOf(sampleTree({ 1, 2, 3, 4 })), &error, {}, nullptr, &first);
+    QVERIFY2(!error, qPrintable(error.localizedDescription()));
+    QVERIFY(first);
+    const QVariant tree = sampleTree({ 2, 3, 4, 5 }, 3);
+    const QByteArray data = archiveOf(tree);
+    const QVariant after = unarchivedObject(data, &error, {}, first, &second);
+    QVERIFY2(!error, qPrintable(error.localizedDescription()));
+    QVERIFY(second);
+    QVERIFY(isEqual(after, tree));
+    QVERIFY(sameKinds(after, unarchivedObject(data)));
+
+    const QVariantMap was = componentsOf(before);
+    const QVariantMap now = componentsOf(after);
+    for (const QString &key : { QStringLiteral("2"), QStringLiteral("4") })
+        QVERIFY2(now.value(key).toMap().isSharedWith(was.value(key).toMap()), qPrintable(key));
+    QVERIFY(!now.value(QStringLiteral("3"))
+                 .toMap()
+                 .isSharedWith(was.value(QStringLiteral("3")).toMap()));
+    // The child list of the retitled one did not change.
+    const auto children = [](const QVariantMap &components) {
+        return components.value(QStringLiteral("3"))
+            .toMap()
+            .value(QStringLiteral("components"))
+            .toList();
+    };
+    QVERIFY(children(now).isSharedWith(children(was)));
+
+    // What a decoding took, it leaves for the next.
+    const QVariant third
+        = unarchivedObject(archiveOf(sampleTree({ 4 })), &error, {}, second, noNext);
+    QVERIFY(componentsOf(third)
+                .value(QStringLiteral("4"))
+                .toMap()
+                .isSharedWith(was.value(QStringLiteral("4")).toMap()));
+}
+
+// Collections alike in all but the kind of what they hold, or its form, are told apart.
+void TestKeyedArchive::takenCollectionsKeepTheirKinds()
+{
+    const QVariantList kinds { QVariantList { 1 }, QVariantList { 1.0 }, QVariantList { true },
+        QVariantList { QStringLiteral("1") }, QVariantList { QByteArray("1") },
+        QVariantList { nullObject() }, QVariantList { v(Date { 1 }) },
+        QVariantList { v(Point { 1, 1 }) }, QVariantList { QVariantList {} },
+        QVariantList { QVariantMap {} }, QVariantList { qint64(1) << 40 },
+        QVariantList { std::numeric_limits<quint64>::max() }, QVariantList { QStringLiteral("é") },
+        QVariantMap { { QStringLiteral("1"), 1 } }, QVariantMap { { QStringLiteral("1"), 1.0 } } };
+    ArchiveReusePtr before;
+    unarchivedObject(archiveOf(kinds), nullptr, {}, nullptr, &before);
+    QVERIFY(before);
+    for (qsizetype i = 0; i < kinds.size(); ++i) {
+        // Each alone, and each beside another kind.
+        for (const QVariant &value : { kinds.at(i),
+                 QVariant(QVariantList { kinds.at(i), kinds.at((i + 1) % kinds.size()) }) }) {
+            Error error;
+            const QVariant decoded = unarchivedObject(archiveOf(value), &error, {}, before, noNext);
+            QVERIFY2(!error, qPrintable(error.localizedDescription()));
+            QVERIFY2(
+                isEqual(decoded, value) && sameKinds(decoded, unarchivedObject(archiveOf(value))),
+                qPrintable(describe(decoded)));
+        }
+    }
+}
+
+// Taking a collection counts its values, and is only done where decoding it could not have gone
+// too deep: the limits refuse what they refuse without it, with the same error.
+void TestKeyedArchive::takingKeepsTheLimits_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<qint64>("maxValues");
+    QTest::addColumn<int>("maxDepth");
+    QTest::addColumn<QString>("reason");
+
+    // One list of a hundred strings, alone and named fifty times: 5,051 values from a list
+    // decoded once (taken once, the other times found decoded).
+    const auto namedTimes = [](int times) {
+        ArchiveBuilder b;
+        const quint64 cls = b.cls("NSArray");
+        QList<quint64> items;
+        for (int i = 0; i < 100; ++i)
+            items.append(b.add(b.string(qPrintable(QStringLiteral("item %1").arg(i)))));
+        const quint64 list
+            = b.add(b.dict({ { "$class", b.uid(cls) }, { "NS.objects", b.uids(items) } }));
+        if (times == 0)
+            return b.finish(list);
+        return b.finish(b.add(b.dict(
+            { { "$class", b.uid(cls) }, { "NS.objects", b.uids(QList<quint64>(times, list)) } })));
+    };
+    QTest::newRow("a list named fifty times")
+        << namedTimes(0) << namedTimes(50) << qint64(5000) << 512 << "too many values";
+    QTest::newRow("a list named fifty times, within")
+        << namedTimes(0) << namedTimes(50) << qint64(5051) << 512 << "";
+    QTest::newRow("the same lists nested deeper")
+        << archiveOf(nestedLists(4)) << archiveOf(nestedLists(8)) << qint64(1000) << 6
+        << "nesting too deep";
+    QTest::newRow("the same lists nested as deep as allowed")
+        << archiveOf(nestedLists(4)) << archiveOf(nestedLists(6)) << qint64(1000) << 6 << "";
+    {
+        ArchiveBuilder b;
+        const quint64 array = b.reserve();
+        const quint64 cls = b.cls("NSArray");
+        b.set(array, b.dict({ { "$class", b.uid(cls) }, { "NS.objects", b.uids({ array }) } }));
+        QTest::newRow("a list holding itself")
+            << archiveOf(QVariantList { QVariantList {} }) << b.finish(array) << qint64(1000) << 512
+            << "reference cycle";
+    }
+}
+
+void TestKeyedArchive::takingKeepsTheLimits()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, data);
+    QFETCH(qint64, maxValues);
+    QFETCH(int, maxDepth);
+    QFETCH(QString, reason);
+
+    ArchiveLimits limits;
+    limits.maxValues = maxValues;
+    limits.maxDepth = maxDepth;
+    ArchiveReusePtr previous;
+    Error error;
+    unarchivedObject(before, &error, limits, nullptr, &previous);
+    QVERIFY2(!error, qPrintable(error.localizedDescription()));
+    Error plain, taking;
+    const QVariant expected = unarchivedObject(data, &plain, limits);
+    const QVariant decoded = unarchivedObject(data, &taking, limits, previous, noNext);
+    QCOMPARE(taking.localizedDescription(), plain.localizedDescription());
+    if (reason.isEmpty()) {
+        QVERIFY2(!taking, qPrintable(taking.localizedDescription()));
+        QVERIFY(isEqual(decoded, expected));
+    } else {
+        QVERIFY2(taking.localizedDescription().contains(reason),
+            qPrintable(taking.localizedDescription()));
     }
 }
 
