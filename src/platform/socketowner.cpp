@@ -7,6 +7,12 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/inet_diag.h>
+#include <linux/netlink.h>
+#include <linux/sock_diag.h>
+#include <netinet/in.h>
+#include <optional>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace platform {
@@ -70,6 +76,72 @@ quint64 socketInode(QIODevice *table, const QHostAddress &peer, quint16 peerPort
     return 0;
 }
 
+// The inode of the socket with the two ends, asked of the kernel by its exact ends over
+// sock_diag: one look-up in the kernel's table, which sockets coming and going cannot make miss.
+// 0 when there is no such socket; nothing when the kernel cannot be asked.
+std::optional<quint64> socketInodeFromKernel(
+    const QHostAddress &peer, quint16 peerPort, const QHostAddress &local, quint16 localPort)
+{
+    struct Request
+    {
+        nlmsghdr header;
+        inet_diag_req_v2 diag;
+    } request {};
+    const bool isIPv4 = peer.protocol() == QAbstractSocket::IPv4Protocol;
+    if (isIPv4 != (local.protocol() == QAbstractSocket::IPv4Protocol))
+        return std::nullopt;
+    request.header.nlmsg_len = sizeof request;
+    request.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+    request.header.nlmsg_flags = NLM_F_REQUEST;
+    request.diag.sdiag_family = isIPv4 ? AF_INET : AF_INET6;
+    request.diag.sdiag_protocol = IPPROTO_TCP;
+    request.diag.idiag_states = ~0U;
+    // The socket looked for is the peer's: its own end is the peer's, its far end ours.
+    request.diag.id.idiag_sport = qToBigEndian(peerPort);
+    request.diag.id.idiag_dport = qToBigEndian(localPort);
+    request.diag.id.idiag_cookie[0] = INET_DIAG_NOCOOKIE;
+    request.diag.id.idiag_cookie[1] = INET_DIAG_NOCOOKIE;
+    if (isIPv4) {
+        request.diag.id.idiag_src[0] = qToBigEndian(peer.toIPv4Address());
+        request.diag.id.idiag_dst[0] = qToBigEndian(local.toIPv4Address());
+    } else {
+        const Q_IPV6ADDR from = peer.toIPv6Address();
+        const Q_IPV6ADDR to = local.toIPv6Address();
+        std::memcpy(request.diag.id.idiag_src, from.c, sizeof from.c);
+        std::memcpy(request.diag.id.idiag_dst, to.c, sizeof to.c);
+    }
+
+    const int channel = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
+    if (channel < 0)
+        return std::nullopt;
+    // The kernel answers at once; a second is room enough, and no thread waits for ever.
+    const timeval timeout { 1, 0 };
+    ::setsockopt(channel, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    sockaddr_nl kernel {};
+    kernel.nl_family = AF_NETLINK;
+    std::optional<quint64> inode;
+    if (::sendto(channel, &request, sizeof request, 0, reinterpret_cast<sockaddr *>(&kernel),
+            sizeof kernel)
+        == ssize_t(sizeof request)) {
+        alignas(nlmsghdr) char answer[8192];
+        const ssize_t length = ::recv(channel, answer, sizeof answer, 0);
+        const auto *message = reinterpret_cast<const nlmsghdr *>(answer);
+        if (length > 0 && NLMSG_OK(message, quint32(length))) {
+            if (message->nlmsg_type == SOCK_DIAG_BY_FAMILY
+                && message->nlmsg_len >= NLMSG_LENGTH(sizeof(inet_diag_msg))) {
+                const auto *found = static_cast<const inet_diag_msg *>(NLMSG_DATA(message));
+                inode = found->idiag_inode;
+            } else if (message->nlmsg_type == NLMSG_ERROR
+                && message->nlmsg_len >= NLMSG_LENGTH(sizeof(nlmsgerr))
+                && static_cast<const nlmsgerr *>(NLMSG_DATA(message))->error == -ENOENT) {
+                inode = 0;
+            }
+        }
+    }
+    ::close(channel);
+    return inode;
+}
+
 SocketOwnership descriptorsHold(qint64 processIdentifier, quint64 inode)
 {
     const QByteArray folder = "/proc/" + QByteArray::number(processIdentifier) + "/fd";
@@ -115,6 +187,15 @@ SocketOwnership tcpPeerOwnership(const QHostAddress &peerAddress, quint16 peerPo
         return SocketOwnership::Unknown;
     const QHostAddress peer = plainAddress(peerAddress);
     const QHostAddress local = plainAddress(localAddress);
+    // The kernel is asked for the one socket where it can be; the tables are read where it
+    // cannot, and where a test gives its own.
+    if (!openTable) {
+        if (const std::optional<quint64> inode
+            = socketInodeFromKernel(peer, peerPort, local, localPort)) {
+            return *inode == 0 ? SocketOwnership::Unknown
+                               : descriptorsHold(processIdentifier, *inode);
+        }
+    }
     const SocketTableOpener open = openTable ? openTable : SocketTableOpener(&openFile);
     const auto find = [&](const QString &path) {
         return socketInode(open(path).get(), peer, peerPort, local, localPort);
