@@ -30,6 +30,7 @@
 #include <QImage>
 #include <QItemSelectionModel>
 #include <QLocale>
+#include <QMetaEnum>
 #include <QMutex>
 #include <QPointer>
 #include <QProcess>
@@ -2390,7 +2391,32 @@ void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<
         QTRY_COMPARE_WITH_TIMEOUT(raw.front()->state(), QAbstractSocket::UnconnectedState, 20000);
         for (const auto &socket : raw)
             socket->disconnectFromHost();
-        QTRY_COMPARE_WITH_TIMEOUT(target.service->connectionCount(), othersOpen(), 20000);
+        // Should one stay counted, the failure names it and how its peer's end stands.
+        const auto stillCounted = [&] {
+            const QMetaEnum states = QMetaEnum::fromType<QAbstractSocket::SocketState>();
+            QStringList counted;
+            for (PZInterfaceServer *server : target.servers()) {
+                if (!server || !server->isConnected())
+                    continue;
+                const quint16 peerPort = server->server()->peerPort();
+                const qsizetype index = rawPorts.indexOf(peerPort);
+                const QString peer = index < 0
+                    ? QStringLiteral("not a raw peer")
+                    : QStringLiteral("raw peer %1, %2")
+                          .arg(index)
+                          .arg(QLatin1StringView(states.valueToKey(raw[size_t(index)]->state())));
+                counted.append(QStringLiteral("port %1 (%2), taken %3 ms ago")
+                                   .arg(peerPort)
+                                   .arg(peer)
+                                   .arg(server->server()->age().count()));
+            }
+            return QStringLiteral("%1 counted, %2 expected: %3")
+                .arg(target.service->connectionCount())
+                .arg(othersOpen())
+                .arg(counted.join(QStringLiteral("; ")));
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            target.service->connectionCount() == othersOpen(), qPrintable(stillCounted()), 20000);
         QVERIFY(target.service->isStarted());
         break;
     }
