@@ -243,24 +243,12 @@ function(ocellan_write_test_batches target module tests)
     target_sources(${target} PRIVATE ${batches})
 endfunction()
 
-# scripts/test.sh runs the tests over two slots per core. A test takes two, a core's worth,
-# unless its folder marks it as one that mostly waits (ocellan_waiting_tests), which takes one,
-# so that tests that wait for a debugger's pauses, other processes or timers run beside those
-# that compute rather than hold a core idle. ctest run without the resource file that test.sh
-# gives it ignores the slots. A long test also states about how many seconds it takes on two
-# busy cores (its COST), so that a first run, which has no times of its own yet, starts the
-# longest first and does not end waiting for one started last.
-function(ocellan_waiting_tests)
-    set_tests_properties(${ARGN} PROPERTIES RESOURCE_GROUPS "cpu:1")
-endfunction()
-
 # Every test of the folder runs with a Bonjour service type of its own (OCELLAN_SERVICE_TYPE,
 # taken from the build folder and the test's name): its Ocellan announces it and the targets it
 # starts browse for it, so that no other Ocellan or target on the machine, another test's or a
 # person's, meets the test's own. Called at the end of the folder's CMakeLists.txt, after every
 # test of it is added. Every test also checks that no entry from the event loop is guarded twice
-# (OCELLAN_CHECK_NESTED_GUARDS, platform/guardedcall.h). Every test not marked as waiting takes
-# a core's worth of test.sh's slots (see ocellan_waiting_tests).
+# (OCELLAN_CHECK_NESTED_GUARDS, platform/guardedcall.h).
 function(ocellan_isolate_tests)
     get_property(entries DIRECTORY PROPERTY TESTS)
     foreach(entry ${entries})
@@ -268,10 +256,6 @@ function(ocellan_isolate_tests)
         string(SUBSTRING ${digest} 0 12 digest)
         set_property(TEST ${entry} APPEND PROPERTY ENVIRONMENT "OCELLAN_SERVICE_TYPE=_oc${digest}._tcp")
         set_property(TEST ${entry} APPEND PROPERTY ENVIRONMENT "OCELLAN_CHECK_NESTED_GUARDS=1")
-        get_test_property(${entry} RESOURCE_GROUPS slots)
-        if(NOT slots)
-            set_property(TEST ${entry} PROPERTY RESOURCE_GROUPS "cpu:2")
-        endif()
     endforeach()
 endfunction()
 

@@ -34,14 +34,7 @@ OCELLAN_SANITIZE=$sanitize bash scripts/build.sh
 build_dir=${OCELLAN_BUILD_DIR:-build}
 cd "$build_dir"
 status=0
-# Two test slots per core: a test takes two unless it mostly waits, which takes one
-# (ocellan_waiting_tests in cmake/OcellanModule.cmake), so that tests that wait run beside those
-# that compute and no core idles while one waits.
-slots=$((2 * ${OCELLAN_JOBS:-$(nproc)}))
-printf '{"version": {"major": 1, "minor": 0}, "local": [{"cpu": [{"id": "0", "slots": %d}]}]}\n' \
-    "$slots" >test-slots.json
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$slots" \
-    --resource-spec-file test-slots.json "$@" || status=$?
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "${OCELLAN_JOBS:-$(nproc)}" "$@" || status=$?
 # Test functions that skipped themselves, with their reasons, so that none passes unseen. The
 # functions that only a test's own child process runs skip in the test itself, and those of a
 # shard run in another shard; they are left out.
