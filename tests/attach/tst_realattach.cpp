@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -54,6 +55,18 @@ bool processHasEnded(qint64 pid)
 {
     const QByteArray state = processStatusField(pid, "State");
     return state.isEmpty() || state.startsWith('Z');
+}
+
+// The slow companion's initialisation time that lasts until the test releases it
+// (RealAttachTest::releaseSlowLoad), rather than a fixed time.
+constexpr int untilReleased = -1;
+const char *const cutShort = "the slow companion's initialisation was cut short, or never began";
+
+// Whether the process no longer holds the signal sent to it as pending: one of its threads has
+// taken it.
+bool signalTaken(qint64 pid, int signal)
+{
+    return !processStatusSetHas(pid, "ShdPnd", signal);
 }
 
 // Whether the slow companion is mapped into the process: the loader runs its initialisation.
@@ -137,11 +150,15 @@ private Q_SLOTS:
     void debuggerEndsWithItsKilledDriver();
 
 private:
-    // Starts the loader probe, whose companion takes this long to initialise, and waits until
-    // it counts rounds. It handles the given signal, when not 0.
+    // Starts the loader probe, whose companion takes this long to initialise (untilReleased:
+    // until releaseSlowLoad()), and waits until it counts rounds. It handles the given signal,
+    // when not 0.
     // It blocks the given signal in every thread or, with mainOnly, in its first thread only.
     bool startProbe(
         int initMilliseconds, int handledSignal = 0, int blockedSignal = 0, bool mainOnly = false);
+    // Lets the slow companion's initialisation end, once it has begun; false when it never
+    // began.
+    bool releaseSlowLoad();
     qint64 probeRounds() const { return probeCount(0); }
     // How many of the handled signal the probe caught.
     qint64 probeCaught() const { return probeCount(1); }
@@ -159,9 +176,10 @@ private:
     // The target runs on, neither traced nor stopped.
     void verifyTargetRuns();
     // Sends the probe the signal once `ready` holds while the attach runs, then waits for the
-    // attach to end.
-    void signalDuringAttach(
-        qint64 pid, int signal, const std::function<bool()> &ready, const AttachOutcome &outcome);
+    // attach to end. With releaseLoad, the slow companion's load lasts until the probe has
+    // taken the signal.
+    void signalDuringAttach(qint64 pid, int signal, const std::function<bool()> &ready,
+        const AttachOutcome &outcome, bool releaseLoad = false);
 
     QTemporaryDir m_folder;
     FakeOcellan m_ocellan;
@@ -220,7 +238,16 @@ bool RealAttachTest::startProbe(
     int initMilliseconds, int handledSignal, int blockedSignal, bool mainOnly)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("OCELLAN_SLOW_INIT_MS"), QString::number(initMilliseconds));
+    if (initMilliseconds == untilReleased) {
+        const QByteArray release = QFile::encodeName(m_folder.filePath(QStringLiteral("release")));
+        ::unlink(release.constData());
+        if (::mkfifo(release.constData(), 0600) != 0)
+            return false;
+        environment.insert(QStringLiteral("OCELLAN_SLOW_INIT_RELEASE"), QFile::decodeName(release));
+    } else {
+        environment.insert(
+            QStringLiteral("OCELLAN_SLOW_INIT_MS"), QString::number(initMilliseconds));
+    }
     if (handledSignal != 0)
         environment.insert(QStringLiteral("OCELLAN_PROBE_HANDLED"), QString::number(handledSignal));
     if (blockedSignal != 0)
@@ -238,6 +265,22 @@ bool RealAttachTest::startProbe(
     m_target.start();
     return m_target.waitForStarted()
         && QTest::qWaitFor([this] { return probeRounds() > 0; }, 20000);
+}
+
+bool RealAttachTest::releaseSlowLoad()
+{
+    // The pipe opens for writing once the initialisation has opened it for reading; closed,
+    // it ends the initialisation's read.
+    const QByteArray release = QFile::encodeName(m_folder.filePath(QStringLiteral("release")));
+    int writer = -1;
+    const auto opened = [&] {
+        writer = ::open(release.constData(), O_WRONLY | O_NONBLOCK);
+        return writer >= 0;
+    };
+    if (!QTest::qWaitFor(opened, 120000))
+        return false;
+    ::close(writer);
+    return true;
 }
 
 bool RealAttachTest::attachable()
@@ -421,8 +464,9 @@ void RealAttachTest::slowLoadIsLetFinish()
     if (!testkit::inTestShard(SlowLoad))
         QSKIP("runs in another shard");
     // Every step before the load may take seconds on a loaded machine (lldb compiles each
-    // expression): the timeout leaves them room, and the load outlasts it.
-    QVERIFY(startProbe(45000));
+    // expression): the timeout leaves them room, and the load lasts until the user has been
+    // told.
+    QVERIFY(startProbe(untilReleased));
     if (!attachable())
         return;
     const qint64 pid = m_target.processId();
@@ -435,7 +479,9 @@ void RealAttachTest::slowLoadIsLetFinish()
     QVERIFY2(
         outcome.error.localizedDescription().contains(QLatin1String("may need to be restarted")),
         qPrintable(outcome.error.localizedDescription()));
-    // Detached once the library has loaded.
+    // Held while the library loads, detached once it has loaded.
+    QVERIFY(processStatusField(pid, "TracerPid") != QByteArray("0"));
+    QVERIFY2(releaseSlowLoad(), cutShort);
     QTRY_COMPARE_WITH_TIMEOUT(processStatusField(pid, "TracerPid"), QByteArray("0"), 120000);
     verifyProbeRuns();
     QCOMPARE(outcome.completions, 1);
@@ -480,14 +526,14 @@ void RealAttachTest::signalsDuringTheLoadLetItFinish()
     QFETCH(int, signal);
     QFETCH(bool, handled);
     QFETCH(bool, stops);
-    QVERIFY(startProbe(4000, handled ? signal : 0));
+    QVERIFY(startProbe(untilReleased, handled ? signal : 0));
     if (!attachable())
         return;
     const qint64 pid = m_target.processId();
     SlowAttach attach;
     attach.start(pid);
     signalDuringAttach(
-        pid, signal, [pid] { return loadingSlowCompanion(pid); }, attach.outcome);
+        pid, signal, [pid] { return loadingSlowCompanion(pid); }, attach.outcome, true);
     if (QTest::currentTestFailed())
         return;
     QTRY_COMPARE_WITH_TIMEOUT(processStatusField(pid, "TracerPid"), QByteArray("0"), 120000);
@@ -505,7 +551,8 @@ void RealAttachTest::interruptDuringTheLoadEndsTarget()
 {
     if (!testkit::inTestShard(InterruptDuringTheLoad))
         QSKIP("runs in another shard");
-    QVERIFY(startProbe(4000));
+    // The load lasts until the target ends.
+    QVERIFY(startProbe(untilReleased));
     if (!attachable())
         return;
     const qint64 pid = m_target.processId();
@@ -657,11 +704,15 @@ void RealAttachTest::blockedKeysLetTheAttachGoOn()
     QVERIFY(processStatusSetHas(pid, set, signal));
 }
 
-void RealAttachTest::signalDuringAttach(
-    qint64 pid, int signal, const std::function<bool()> &ready, const AttachOutcome &outcome)
+void RealAttachTest::signalDuringAttach(qint64 pid, int signal, const std::function<bool()> &ready,
+    const AttachOutcome &outcome, bool releaseLoad)
 {
     QTRY_VERIFY_WITH_TIMEOUT(ready(), 120000);
     QCOMPARE(::kill(pid_t(pid), signal), 0);
+    if (releaseLoad) {
+        QTRY_VERIFY_WITH_TIMEOUT(signalTaken(pid, signal), 120000);
+        QVERIFY2(releaseSlowLoad(), cutShort);
+    }
     QTRY_COMPARE_WITH_TIMEOUT(outcome.completions, 1, 240000);
 }
 
@@ -671,7 +722,7 @@ void RealAttachTest::debuggerEndsWithItsKilledDriver()
 {
     if (!testkit::inTestShard(KilledDriver))
         QSKIP("runs in another shard");
-    QVERIFY(startProbe(10000));
+    QVERIFY(startProbe(untilReleased));
     if (!attachable())
         return;
     const qint64 pid = m_target.processId();
@@ -689,6 +740,7 @@ void RealAttachTest::debuggerEndsWithItsKilledDriver()
     QVERIFY(debugger > 0);
     ::kill(pid_t(driver.processId()), SIGKILL);
     QVERIFY(driver.waitForFinished());
+    QVERIFY2(releaseSlowLoad(), cutShort);
     QTRY_VERIFY_WITH_TIMEOUT(processHasEnded(debugger) && processHasEnded(tracer), 120000);
     verifyProbeRuns();
 }
