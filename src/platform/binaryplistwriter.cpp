@@ -93,35 +93,48 @@ BinaryPlistWriter::Ref BinaryPlistWriter::commit(qsizetype start)
     return Ref(m_entries.size() - 1);
 }
 
+template <typename Same, typename Add>
+BinaryPlistWriter::Ref BinaryPlistWriter::sharedEntry(
+    std::vector<Slot> &table, qsizetype &entered, quint32 hash, const Same &same, const Add &add)
+{
+    const size_t mask = table.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot slot = table[i];
+        if (slot.refPlusOne == 0) {
+            const Ref ref = add();
+            table[i] = Slot { hash, quint32(ref + 1) };
+            if (++entered * 2 > qsizetype(table.size()))
+                growTable(table);
+            return ref;
+        }
+        if (slot.hash == hash && same(Ref(slot.refPlusOne - 1)))
+            return slot.refPlusOne - 1;
+    }
+}
+
 // The object whose encoding was just appended from start, or an equal one written before, in
 // which case the new bytes are dropped.
 BinaryPlistWriter::Ref BinaryPlistWriter::commitShared(qsizetype start)
 {
     const char *encoded = m_bytes.data() + start;
     const size_t length = m_bytes.size() - size_t(start);
-    const quint32 hash = hashOf(encoded, length);
-    const size_t mask = m_table.size() - 1;
-    for (size_t i = hash & mask;; i = (i + 1) & mask) {
-        const Slot slot = m_table[i];
-        if (slot.refPlusOne == 0) {
-            const Ref ref = commit(start);
-            m_table[i] = Slot { hash, quint32(ref + 1) };
-            if (++m_shared * 2 > qsizetype(m_table.size()))
-                growTable(m_table);
-            return ref;
-        }
-        if (slot.hash != hash)
-            continue;
-        const Ref ref = slot.refPlusOne - 1;
-        const qsizetype otherStart = m_entries[ref].start;
-        const qsizetype otherEnd
-            = ref + 1 < m_entries.size() ? m_entries[ref + 1].start : qsizetype(start);
-        if (size_t(otherEnd - otherStart) == length
-            && std::memcmp(m_bytes.data() + otherStart, encoded, length) == 0) {
-            m_bytes.resize(size_t(start));
-            return ref;
-        }
-    }
+    bool added = false;
+    const Ref ref = sharedEntry(
+        m_table, m_shared, hashOf(encoded, length),
+        [&](Ref other) {
+            const qsizetype otherStart = m_entries[other].start;
+            const qsizetype otherEnd
+                = other + 1 < m_entries.size() ? m_entries[other + 1].start : qsizetype(start);
+            return size_t(otherEnd - otherStart) == length
+                && std::memcmp(m_bytes.data() + otherStart, encoded, length) == 0;
+        },
+        [&] {
+            added = true;
+            return commit(start);
+        });
+    if (!added)
+        m_bytes.resize(size_t(start));
+    return ref;
 }
 
 void BinaryPlistWriter::growTable(std::vector<Slot> &table)
@@ -288,26 +301,17 @@ BinaryPlistWriter::Ref BinaryPlistWriter::addSharedArray(const Ref *items, qsize
 {
     if (m_arrayTable.empty())
         m_arrayTable.resize(16);
-    const quint32 hash = hashOf(reinterpret_cast<const char *>(items), size_t(count) * sizeof(Ref));
-    const size_t mask = m_arrayTable.size() - 1;
-    for (size_t i = hash & mask;; i = (i + 1) & mask) {
-        const Slot slot = m_arrayTable[i];
-        if (slot.refPlusOne == 0) {
-            const Ref ref = addArray(items, count);
-            m_arrayTable[i] = Slot { hash, quint32(ref + 1) };
-            if (++m_sharedArrays * 2 > qsizetype(m_arrayTable.size()))
-                growTable(m_arrayTable);
-            return ref;
-        }
-        if (slot.hash != hash)
-            continue;
-        const Ref ref = slot.refPlusOne - 1;
-        const qsizetype start = m_entries[ref].refStart;
-        const qsizetype end
-            = ref + 1 < m_entries.size() ? m_entries[ref + 1].refStart : qsizetype(m_refs.size());
-        if (end - start == count && std::equal(items, items + count, m_refs.cbegin() + start))
-            return ref;
-    }
+    return sharedEntry(
+        m_arrayTable, m_sharedArrays,
+        hashOf(reinterpret_cast<const char *>(items), size_t(count) * sizeof(Ref)),
+        [&](Ref other) {
+            const qsizetype start = m_entries[other].refStart;
+            const qsizetype end = other + 1 < m_entries.size() ? m_entries[other + 1].refStart
+                                                               : qsizetype(m_refs.size());
+            return end - start == count
+                && std::equal(items, items + count, m_refs.cbegin() + start);
+        },
+        [&] { return addArray(items, count); });
 }
 
 BinaryPlistWriter::Ref BinaryPlistWriter::addDictionary(

@@ -117,6 +117,11 @@ private:
     Ref commit(qsizetype start);
     Ref commitShared(qsizetype start);
     static void growTable(std::vector<Slot> &table);
+    // The entry of the table that `same` takes for the one being written, or else the one `add`
+    // writes, entered in the table.
+    template <typename Same, typename Add>
+    Ref sharedEntry(std::vector<Slot> &table, qsizetype &entered, quint32 hash, const Same &same,
+        const Add &add);
     void appendHeader(quint8 marker, quint64 count);
     void appendInteger(qint64 value);
     Ref addCollection(quint8 marker, quint64 count, const Ref *first, qsizetype firstCount,
