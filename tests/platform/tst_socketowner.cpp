@@ -57,6 +57,8 @@ class SocketOwnerTest : public QObject
 private Q_SLOTS:
     void ownerOfALoopbackPeer_data();
     void ownerOfALoopbackPeer();
+    void peerInAnotherProcess_data();
+    void peerInAnotherProcess();
     void connectionThatIsNotThereCannotBeTold();
     void socketNotFoundIsLookedForOnceMore_data();
     void socketNotFoundIsLookedForOnceMore();
@@ -122,6 +124,42 @@ void SocketOwnerTest::ownerOfALoopbackPeer()
         other.kill();
         other.waitForFinished();
     }
+}
+
+void SocketOwnerTest::peerInAnotherProcess_data()
+{
+    QTest::addColumn<bool>("claimedByPeer");
+    QTest::addColumn<SocketOwnership>("ownership");
+    QTest::newRow("claimed by the peer's process") << true << SocketOwnership::Owned;
+    QTest::newRow("claimed by this process, which holds the other end")
+        << false << SocketOwnership::NotOwned;
+}
+
+// Only the process holding the peer's end owns it, not the one holding the end accepted here:
+// the two ends of a connection are told apart.
+void SocketOwnerTest::peerInAnotherProcess()
+{
+    QFETCH(bool, claimedByPeer);
+    QFETCH(SocketOwnership, ownership);
+
+    QTcpServer listener;
+    if (!listener.listen(QHostAddress::LocalHost, 0))
+        QSKIP("cannot listen");
+    QProcess peer;
+    peer.start(QStringLiteral("bash"),
+        { QStringLiteral("-c"),
+            QStringLiteral("exec 3<>/dev/tcp/127.0.0.1/%1 && read -r line")
+                .arg(listener.serverPort()) });
+    QVERIFY(peer.waitForStarted());
+    QTRY_VERIFY(listener.hasPendingConnections());
+    const std::unique_ptr<QTcpSocket> accepted(listener.nextPendingConnection());
+    const std::optional<SocketOwnership> found = ownershipWithin(accepted->peerAddress(),
+        accepted->peerPort(), accepted->localAddress(), accepted->localPort(),
+        claimedByPeer ? peer.processId() : QCoreApplication::applicationPid());
+    peer.closeWriteChannel();
+    QVERIFY(peer.waitForFinished());
+    QVERIFY2(found, "The look-up, or one before it, has not ended within 10 s");
+    QCOMPARE(*found, ownership);
 }
 
 // No socket of this host has these ends: a peer on another host, or one that has gone.
