@@ -122,6 +122,7 @@ QVariant prepare(PreparationState &state, QVariant object)
     auto changes = std::make_shared<PZTreeChanges>();
     changes->baseGeneration = state.generation;
     changes->generation = ++state.generation;
+    changes->foldedTitles.reserve(state.previous.isEmpty() ? dictionaries.size() : 0);
     // Both maps are sorted by key: one pass over the two side by side.
     auto before = state.previous.cbegin();
     const auto beforeEnd = state.previous.cend();
@@ -137,7 +138,9 @@ QVariant prepare(PreparationState &state, QVariant object)
             }
             ++before;
         } else {
-            changes->changed.insert(it.key(), std::nullopt);
+            // The first tree is read whole: what it changed would be every key, unread.
+            if (changes->baseGeneration != 0)
+                changes->changed.insert(it.key(), std::nullopt);
             noteFoldedTitle(*changes, it.key(), *it);
         }
     }

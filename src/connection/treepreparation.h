@@ -33,7 +33,8 @@ struct PZTreeChanges
     quint64 generation = 0;
     // The tree compared with; 0 when there was none.
     quint64 baseGeneration = 0;
-    // Keys of the "components" dictionary, with what differs when the tree before had the key.
+    // Keys of the "components" dictionary, with what differs when the tree before had the key;
+    // none for the first tree (baseGeneration 0), which is read whole.
     QHash<QString, std::optional<PZComponentChange>> changed;
     QStringList removed;
     // The folded titles of the components whose dictionaries are new, or differ in what a title

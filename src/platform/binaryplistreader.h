@@ -62,6 +62,11 @@ public:
     // Checks the header and trailer; false with the reason in errorText when they are unusable
     // or the list holds more than maxObjects objects.
     bool open(const QByteArray &bytes, qsizetype maxObjects);
+    // The bytes of objects that may still be read: each read spends what it reads, so that
+    // objects overlapping each other cannot make the list read as much larger than it is.
+    quint64 budget() const { return m_budget; }
+    // Spends what another reader of the same list read; false when that is past the budget.
+    bool spend(quint64 bytes);
 
     quint64 objectCount() const { return m_objectCount; }
     quint64 topObject() const { return m_topObject; }
@@ -87,7 +92,6 @@ private:
     bool readCount(qsizetype *position, quint8 marker, quint64 *count);
     bool readInteger(qsizetype position, int byteCount, Object *object);
     bool readRefs(qsizetype position, quint64 count, Refs *refs);
-    bool spend(quint64 bytes);
     quint64 readUnsigned(qsizetype position, int byteCount) const;
     bool has(qsizetype position, quint64 length) const;
 

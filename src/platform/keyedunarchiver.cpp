@@ -3,13 +3,17 @@
 #include "platform/archivedigests.h"
 #include "platform/attributedstrings.h"
 #include "platform/binaryplistreader.h"
+#include "platform/dispatch.h"
 #include "platform/peertext.h"
 #include "platform/value.h"
 #include "platform/valuetypes.h"
 
 #include <QHash>
 #include <QLocale>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QStringList>
+#include <QThread>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -40,6 +44,24 @@ constexpr qsizetype maxErrorTexts = 8;
 
 // A property list holds a few objects for every archived one (keys, arrays of references).
 constexpr qsizetype plistObjectsPerArchived = 4;
+
+// A dictionary of at least this many entries (the table of a large tree's components) has the
+// second half of its entries decoded on another thread while this one decodes the first.
+constexpr qsizetype minSharedDictionary = 2048;
+
+// Only where another processor can take the half.
+bool sharingHelps()
+{
+    static const bool helps = QThread::idealThreadCount() > 1;
+    return helps;
+}
+
+// Where the second half of a large dictionary is decoded.
+SerialQueue &sharedHalfQueue()
+{
+    static SerialQueue queue(QStringLiteral("Archive decoding"));
+    return queue;
+}
 
 // The classes the unarchiver reads, mutable forms alike.
 enum class ClassKind {
@@ -91,13 +113,17 @@ ClassKind classKind(const QString &name)
 class Unarchiver
 {
 public:
-    explicit Unarchiver(const ArchiveLimits &limits, const ArchiveReuse *previous = nullptr)
+    explicit Unarchiver(
+        const ArchiveLimits &limits, const ArchiveReuse *previous = nullptr, bool mayShare = true)
         : m_limits(limits)
         , m_previous(previous)
+        , m_mayShare(mayShare && sharingHelps())
     { }
     QVariant unarchive(const QByteArray &data, Error *error);
-    // Whether a value was taken from the decoding before.
+    // Whether a value was taken from the decoding before, or decoded by another thread: a
+    // failure of either may be told otherwise than by a plain decoding.
     bool reused() const { return m_reused; }
+    bool shared() const { return m_shared; }
     // What a successful decoding made, for the one after; once only.
     ArchiveReusePtr madeForReuse();
 
@@ -140,6 +166,12 @@ private:
 
     bool decodeArray(const Instance &instance, int depth, QVariant *value);
     bool decodeDictionary(const Instance &instance, int depth, QVariant *value);
+    bool decodeDictionaryEntry(quint64 keyUid, quint64 objectUid, int depth, QString *name,
+        QVariant *object, const QVariantMap &before);
+    // The second half of a large dictionary, decoded by a helper on another thread.
+    struct SharedHalf;
+    bool decodeHalf(SharedHalf &half);
+    bool takeHalf(SharedHalf &half, QVariantMap *map);
     bool decodeColor(const Instance &instance, int depth, QVariant *value);
     bool decodeValue(const Instance &instance, int depth, QVariant *value);
     bool decodeAttributedString(const Instance &instance, int depth, QVariant *value);
@@ -148,9 +180,13 @@ private:
 
     ArchiveLimits m_limits;
     const ArchiveReuse *m_previous = nullptr;
+    bool m_mayShare = false;
+    bool m_shared = false;
     bool m_reused = false;
     bool m_hasDigests = false;
     ArchiveDigests m_digests;
+    // A helper reads the digests of the decoding it helps.
+    const ArchiveDigests *m_sharedDigests = nullptr;
     QByteArray m_data;
     quint64 m_rootUid = 0;
     BinaryPlistReader m_reader;
@@ -328,10 +364,11 @@ bool Unarchiver::decodeUid(quint64 uid, int depth, QVariant *value)
 // stricter than decoding it would: the caller decodes again without reuse after a failure.
 bool Unarchiver::reuse(qsizetype at, int depth, QVariant *value)
 {
-    if (!m_previous || !m_hasDigests || !m_digests.has(quint64(at))
-        || depth + m_digests.height(quint64(at)) > m_limits.maxDepth)
+    const ArchiveDigests &digests = m_sharedDigests ? *m_sharedDigests : m_digests;
+    if (!m_previous || !(m_hasDigests || m_sharedDigests) || !digests.has(quint64(at))
+        || depth + digests.height(quint64(at)) > m_limits.maxDepth)
         return false;
-    const auto found = m_previous->collections.constFind(m_digests.digest(quint64(at)));
+    const auto found = m_previous->collections.constFind(digests.digest(quint64(at)));
     if (found == m_previous->collections.cend())
         return false;
     m_reused = true;
@@ -622,6 +659,35 @@ bool keyText(const QVariant &key, QString *text)
     }
 }
 
+// What a helper decodes of a large dictionary: the entries from `from` on, with their values
+// counted and the property list's bytes it read, and the entries of $objects it decoded.
+struct Unarchiver::SharedHalf
+{
+    QList<quint64> keys, objects;
+    qsizetype from = 0;
+    int depth = 0;
+    std::unique_ptr<Unarchiver> helper;
+    std::vector<std::pair<QString, QVariant>> entries;
+    quint64 bytesRead = 0;
+    bool ok = false;
+    QSemaphore done;
+};
+
+bool Unarchiver::decodeDictionaryEntry(quint64 keyUid, quint64 objectUid, int depth, QString *name,
+    QVariant *object, const QVariantMap &before)
+{
+    QVariant key;
+    if (!decodeUid(keyUid, depth + 1, &key))
+        return false;
+    if (!keyText(key, name))
+        return fail(QStringLiteral("dictionary key is not a string or a number"));
+    if (!decodeUid(objectUid, depth + 1, object))
+        return failedUnder(*name, before);
+    if (!object->isValid())
+        *object = nullObject();
+    return true;
+}
+
 bool Unarchiver::decodeDictionary(const Instance &instance, int depth, QVariant *value)
 {
     QList<quint64> keys, objects;
@@ -630,20 +696,99 @@ bool Unarchiver::decodeDictionary(const Instance &instance, int depth, QVariant 
         return false;
     if (keys.size() != objects.size())
         return fail(QStringLiteral("dictionary keys and objects differ in number"));
+    qsizetype end = keys.size();
+    std::shared_ptr<SharedHalf> half;
+    if (m_mayShare && keys.size() >= minSharedDictionary) {
+        half = std::make_shared<SharedHalf>();
+        half->keys = keys;
+        half->objects = objects;
+        half->from = end = keys.size() / 2;
+        half->depth = depth;
+        // The helper reads what this decoding holds, which lives until the helper is done.
+        ArchiveLimits limits = m_limits;
+        limits.maxValues = std::max<qint64>(m_limits.maxValues - m_valueCount, 0);
+        half->helper = std::make_unique<Unarchiver>(limits, m_previous, false);
+        sharedHalfQueue().async([this, half] {
+            const auto finished = qScopeGuard([&half] { half->done.release(); });
+            half->ok = decodeHalf(*half);
+        });
+    }
+    const auto waited = qScopeGuard([&half] {
+        if (half)
+            half->done.acquire();
+    });
     QVariantMap map;
-    QVariant key, object;
-    for (qsizetype i = 0; i < keys.size(); ++i) {
-        QString name;
-        if (!decodeUid(keys.at(i), depth + 1, &key))
+    QString name;
+    QVariant object;
+    for (qsizetype i = 0; i < end; ++i) {
+        if (!decodeDictionaryEntry(keys.at(i), objects.at(i), depth, &name, &object, map))
             return false;
-        if (!keyText(key, &name))
-            return fail(QStringLiteral("dictionary key is not a string or a number"));
-        if (!decodeUid(objects.at(i), depth + 1, &object))
-            return failedUnder(name, map);
         // Archived keys come mostly in order, so the end is the likely place.
-        map.insert(map.cend(), name, object.isValid() ? object : nullObject());
+        map.insert(map.cend(), name, object);
+    }
+    if (half) {
+        half->done.acquire();
+        const bool taken = takeHalf(*half, &map);
+        half.reset();
+        if (!taken)
+            return false;
     }
     *value = map;
+    return true;
+}
+
+// Runs on the helper's thread: a reader of its own over the same bytes, and a table of what
+// it decoded of its own.
+bool Unarchiver::decodeHalf(SharedHalf &half)
+{
+    Unarchiver &helper = *half.helper;
+    helper.m_data = m_data;
+    helper.m_objects = m_objects;
+    helper.m_sharedDigests = m_hasDigests ? &m_digests : nullptr;
+    if (!helper.m_reader.open(m_data, m_reader.objectCount()))
+        return helper.failFromReader();
+    const quint64 budget = helper.m_reader.budget();
+    helper.m_states.fill(Untouched, m_objects.size());
+    helper.m_decoded.resize(m_objects.size());
+    helper.m_sizes.resize(m_objects.size());
+    half.entries.reserve(size_t(half.keys.size() - half.from));
+    QString name;
+    QVariant object;
+    for (qsizetype i = half.from; i < half.keys.size(); ++i) {
+        if (!helper.decodeDictionaryEntry(
+                half.keys.at(i), half.objects.at(i), half.depth, &name, &object, {}))
+            return false;
+        half.entries.emplace_back(name, object);
+    }
+    half.bytesRead = budget - helper.m_reader.budget();
+    return true;
+}
+
+// Back on this decoding's thread: the helper's entries join the dictionary, its values and the
+// bytes it read count against this decoding's limits, and what it decoded is this decoding's
+// as well (for the decoding after it).
+bool Unarchiver::takeHalf(SharedHalf &half, QVariantMap *map)
+{
+    m_shared = true;
+    Unarchiver &helper = *half.helper;
+    m_reused = m_reused || helper.m_reused;
+    if (!half.ok)
+        return fail(
+            helper.m_error.isEmpty() ? QStringLiteral("archive decoding failed") : helper.m_error);
+    if (!m_reader.spend(half.bytesRead))
+        return failFromReader();
+    m_valueCount += helper.m_valueCount;
+    if (m_valueCount > m_limits.maxValues)
+        return fail(QStringLiteral("archive expands to too many values"));
+    for (auto &[name, object] : half.entries)
+        map->insert(map->cend(), name, std::move(object));
+    for (qsizetype at = 0; at < m_states.size(); ++at) {
+        if (helper.m_states.at(at) == Done && m_states.at(at) == Untouched) {
+            m_states[at] = Done;
+            m_decoded[at] = helper.m_decoded.at(at);
+            m_sizes[at] = helper.m_sizes.at(at);
+        }
+    }
     return true;
 }
 
@@ -1003,7 +1148,8 @@ bool Unarchiver::decodeTabStops(quint64 uid, int depth, QList<ParagraphStyle::Ta
 
 QVariant unarchivedObject(const QByteArray &data, Error *error, const ArchiveLimits &limits)
 {
-    return Unarchiver(limits).unarchive(data, error);
+    return unarchivedObject(
+        data, error, limits, nullptr, static_cast<ArchiveReuseMaker *>(nullptr));
 }
 
 QVariant unarchivedObject(const QByteArray &data, Error *error, const ArchiveLimits &limits,
@@ -1012,9 +1158,10 @@ QVariant unarchivedObject(const QByteArray &data, Error *error, const ArchiveLim
     Error failure;
     auto unarchiver = std::make_shared<Unarchiver>(limits, previous.get());
     QVariant value = unarchiver->unarchive(data, &failure);
-    if (failure && unarchiver->reused()) {
-        // Taking a collection may fail where decoding it would not: decoding again tells.
-        unarchiver = std::make_shared<Unarchiver>(limits);
+    if (failure && (unarchiver->reused() || unarchiver->shared())) {
+        // Taking a collection may fail where decoding it would not, and halves decoded apart
+        // may fail elsewhere than one decoding would: decoding again, alone, tells.
+        unarchiver = std::make_shared<Unarchiver>(limits, nullptr, false);
         value = unarchiver->unarchive(data, &failure);
     }
     if (next) {

@@ -511,7 +511,10 @@ void InterfaceServerTest::sameTreeBytesAreNotDecodedAgain()
     bool decoded = false;
     const PZPreparedMessage read = deliver(first, &decoded);
     QVERIFY(decoded);
-    QVERIFY(read.treeChanges && read.treeChanges->changed.size() == 11);
+    // The first tree is read whole: it names no changes.
+    QVERIFY(read.treeChanges && read.treeChanges->changed.isEmpty());
+    QCOMPARE(read.treeChanges->baseGeneration, quint64(0));
+    QCOMPARE(read.treeChanges->foldedTitles.size(), 11);
 
     const PZPreparedMessage again = deliver(QByteArray(first.constData(), first.size()), &decoded);
     QVERIFY(!decoded);

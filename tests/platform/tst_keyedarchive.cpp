@@ -239,6 +239,9 @@ private slots:
     void takenCollectionsKeepTheirKinds();
     void takingKeepsTheLimits_data();
     void takingKeepsTheLimits();
+    void largeDictionaryDecodesAsOneDecodingWould();
+    void largeDictionaryFailsAsOneDecodingWould_data();
+    void largeDictionaryFailsAsOneDecodingWould();
     void plistlibReadsOurOutput();
     void plistlibReadsThreeByteReferences();
 };
@@ -1294,6 +1297,106 @@ void TestKeyedArchive::takingKeepsTheLimits()
     } else {
         QVERIFY2(taking.localizedDescription().contains(reason),
             qPrintable(taking.localizedDescription()));
+    }
+}
+
+// A dictionary as large as a large tree's table of components is decoded in two halves on two
+// threads: the value, what the next decoding takes from it, and every failure are what one
+// decoding gives.
+void TestKeyedArchive::largeDictionaryDecodesAsOneDecodingWould()
+{
+    QList<int> indexes;
+    for (int index = 0; index < 5000; ++index)
+        indexes.append(index);
+    ArchiveReusePtr first;
+    Error error;
+    const QVariant tree = sampleTree(indexes);
+    const QByteArray data = archiveOf(tree);
+    const QVariant before = unarchivedObject(data, &error, {}, nullptr, &first);
+    QVERIFY2(!error, qPrintable(error.localizedDescription()));
+    QVERIFY(isEqual(before, tree));
+    QVERIFY(sameKinds(before, unarchivedObject(data)));
+
+    // Both halves are left for the next decoding: "999" is the last key, "1" among the first.
+    const QVariant after
+        = unarchivedObject(archiveOf(sampleTree(indexes, 4000)), &error, {}, first, noNext);
+    QVERIFY2(!error, qPrintable(error.localizedDescription()));
+    const QVariantMap was = componentsOf(before);
+    const QVariantMap now = componentsOf(after);
+    QCOMPARE(now.size(), 5000);
+    qsizetype taken = 0;
+    for (auto it = now.cbegin(); it != now.cend(); ++it)
+        taken += it->toMap().isSharedWith(was.value(it.key()).toMap()) ? 1 : 0;
+    QCOMPARE(taken, 4999);
+    QVERIFY(!now.value(QStringLiteral("4000"))
+                 .toMap()
+                 .isSharedWith(was.value(QStringLiteral("4000")).toMap()));
+}
+
+void TestKeyedArchive::largeDictionaryFailsAsOneDecodingWould_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<qint64>("maxValues");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QStringList>("keyPath");
+    QTest::addColumn<QVariantList>("texts");
+
+    const QVariant unreadable = v(AttributedString { QStringLiteral("ab"),
+        { { 1, { { QStringLiteral("a"), 1 } } }, { 1, { { QStringLiteral("b"), 2 } } } } });
+    const QString reason = QStringLiteral("attribute runs do not cover the string");
+    const auto largeWith = [&](const QString &failing) {
+        QVariantMap entries;
+        for (int i = 0; i < 4096; ++i)
+            entries.insert(QString::number(i),
+                QVariantMap { { QStringLiteral("a text"), QStringLiteral("entry %1").arg(i) } });
+        entries.insert(failing,
+            QVariantMap { { QStringLiteral("a text"), QStringLiteral("before") },
+                { QStringLiteral("list"), QVariantList { 2, unreadable } } });
+        return withUnreadableString(entries);
+    };
+    const QVariantList texts { QVariantMap {},
+        QVariantMap { { QStringLiteral("a text"), QStringLiteral("before") } }, QVariantMap {} };
+    for (const QString &key : { QStringLiteral("1"), QStringLiteral("999") })
+        QTest::newRow(qPrintable(QStringLiteral("failing under %1").arg(key)))
+            << largeWith(key) << qint64(16'000'000)
+            << reason + QStringLiteral(" (at %1/list/1)").arg(key)
+            << QStringList { key, QStringLiteral("list"), QStringLiteral("1") } << texts;
+
+    // 4,096 keys and 4,096 texts under one dictionary: 8,193 values, half of them counted on
+    // each thread.
+    QVariantMap texts4096;
+    for (int i = 0; i < 4096; ++i)
+        texts4096.insert(QStringLiteral("key %1").arg(i), QStringLiteral("text %1").arg(i));
+    QTest::newRow("values of both halves, one too many")
+        << archiveOf(texts4096) << qint64(8192)
+        << QStringLiteral("archive expands to too many values") << QStringList() << QVariantList();
+    QTest::newRow("values of both halves, as many as allowed")
+        << archiveOf(texts4096) << qint64(8193) << QString() << QStringList() << QVariantList();
+}
+
+void TestKeyedArchive::largeDictionaryFailsAsOneDecodingWould()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(qint64, maxValues);
+    QFETCH(QString, description);
+    QFETCH(QStringList, keyPath);
+    QFETCH(QVariantList, texts);
+    QVERIFY(!data.isEmpty());
+    ArchiveLimits limits;
+    limits.maxValues = maxValues;
+    ArchiveReusePtr before;
+    unarchivedObject(archiveOf(QVariantMap { { QStringLiteral("1"), QVariantMap {} } }), nullptr,
+        limits, nullptr, &before);
+    // Alone, and taking from a decoding before.
+    for (const ArchiveReusePtr &previous : { ArchiveReusePtr(), before }) {
+        Error error;
+        const QVariant decoded = unarchivedObject(data, &error, limits, previous, noNext);
+        QCOMPARE(error.localizedDescription(), description);
+        QCOMPARE(decoded.isValid(), description.isEmpty());
+        if (!description.isEmpty()) {
+            QCOMPARE(error.userInfo().value(archiveErrorKeyPathKey).toStringList(), keyPath);
+            QCOMPARE(error.userInfo().value(archiveErrorTextsKey).toList(), texts);
+        }
     }
 }
 
