@@ -46,7 +46,8 @@ constexpr qsizetype maxErrorTexts = 8;
 constexpr qsizetype plistObjectsPerArchived = 4;
 
 // A dictionary of at least this many entries (the table of a large tree's components) has the
-// second half of its entries decoded on another thread while this one decodes the first.
+// second half of its entries decoded on another thread while this one decodes the first, when
+// nothing is taken from a decoding before: taking most of a tree costs less than sharing it.
 constexpr qsizetype minSharedDictionary = 2048;
 
 // Only where another processor can take the half.
@@ -117,11 +118,11 @@ public:
         const ArchiveLimits &limits, const ArchiveReuse *previous = nullptr, bool mayShare = true)
         : m_limits(limits)
         , m_previous(previous)
-        , m_mayShare(mayShare && sharingHelps())
+        , m_mayShare(mayShare && sharingHelps() && (!previous || previous->collections.isEmpty()))
     { }
     QVariant unarchive(const QByteArray &data, Error *error);
     // Whether a value was taken from the decoding before, or decoded by another thread: a
-    // failure of either may be told otherwise than by a plain decoding.
+    // failure of either may be told otherwise than by one decoding alone.
     bool reused() const { return m_reused; }
     bool shared() const { return m_shared; }
     // What a successful decoding made, for the one after; once only.
@@ -185,8 +186,6 @@ private:
     bool m_reused = false;
     bool m_hasDigests = false;
     ArchiveDigests m_digests;
-    // A helper reads the digests of the decoding it helps.
-    const ArchiveDigests *m_sharedDigests = nullptr;
     QByteArray m_data;
     quint64 m_rootUid = 0;
     BinaryPlistReader m_reader;
@@ -364,11 +363,10 @@ bool Unarchiver::decodeUid(quint64 uid, int depth, QVariant *value)
 // stricter than decoding it would: the caller decodes again without reuse after a failure.
 bool Unarchiver::reuse(qsizetype at, int depth, QVariant *value)
 {
-    const ArchiveDigests &digests = m_sharedDigests ? *m_sharedDigests : m_digests;
-    if (!m_previous || !(m_hasDigests || m_sharedDigests) || !digests.has(quint64(at))
-        || depth + digests.height(quint64(at)) > m_limits.maxDepth)
+    if (!m_previous || !m_hasDigests || !m_digests.has(quint64(at))
+        || depth + m_digests.height(quint64(at)) > m_limits.maxDepth)
         return false;
-    const auto found = m_previous->collections.constFind(digests.digest(quint64(at)));
+    const auto found = m_previous->collections.constFind(m_digests.digest(quint64(at)));
     if (found == m_previous->collections.cend())
         return false;
     m_reused = true;
@@ -707,7 +705,7 @@ bool Unarchiver::decodeDictionary(const Instance &instance, int depth, QVariant 
         // The helper reads what this decoding holds, which lives until the helper is done.
         ArchiveLimits limits = m_limits;
         limits.maxValues = std::max<qint64>(m_limits.maxValues - m_valueCount, 0);
-        half->helper = std::make_unique<Unarchiver>(limits, m_previous, false);
+        half->helper = std::make_unique<Unarchiver>(limits, nullptr, false);
         sharedHalfQueue().async([this, half] {
             const auto finished = qScopeGuard([&half] { half->done.release(); });
             half->ok = decodeHalf(*half);
@@ -744,7 +742,6 @@ bool Unarchiver::decodeHalf(SharedHalf &half)
     Unarchiver &helper = *half.helper;
     helper.m_data = m_data;
     helper.m_objects = m_objects;
-    helper.m_sharedDigests = m_hasDigests ? &m_digests : nullptr;
     if (!helper.m_reader.open(m_data, m_reader.objectCount()))
         return helper.failFromReader();
     const quint64 budget = helper.m_reader.budget();
@@ -771,7 +768,6 @@ bool Unarchiver::takeHalf(SharedHalf &half, QVariantMap *map)
 {
     m_shared = true;
     Unarchiver &helper = *half.helper;
-    m_reused = m_reused || helper.m_reused;
     if (!half.ok)
         return fail(
             helper.m_error.isEmpty() ? QStringLiteral("archive decoding failed") : helper.m_error);
