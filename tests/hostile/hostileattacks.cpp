@@ -53,7 +53,9 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <dirent.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -217,6 +219,42 @@ quint16 localPortOf(int descriptor)
     if (::getsockname(descriptor, reinterpret_cast<sockaddr *>(&address), &length) != 0)
         return 0;
     return ntohs(address.sin_port);
+}
+
+// This process's socket that listens on the port, -1 when none here does.
+int listeningDescriptor(quint16 port)
+{
+    DIR *descriptors = ::opendir("/proc/self/fd");
+    if (!descriptors)
+        return -1;
+    int found = -1;
+    while (const dirent *entry = ::readdir(descriptors)) {
+        char *end = nullptr;
+        const long descriptor = std::strtol(entry->d_name, &end, 10);
+        int listening = 0;
+        socklen_t length = sizeof listening;
+        if (end == entry->d_name || *end != '\0'
+            || ::getsockopt(int(descriptor), SOL_SOCKET, SO_ACCEPTCONN, &listening, &length) != 0
+            || !listening || localPortOf(int(descriptor)) != port)
+            continue;
+        found = int(descriptor);
+        break;
+    }
+    ::closedir(descriptors);
+    return found;
+}
+
+// Whether the listening socket's queue of connections made but not yet taken has room for
+// one more. Past it the system drops a peer's opening, and the peer tries again only a second
+// later.
+bool listenQueueHasRoom(int descriptor)
+{
+    tcp_info info {};
+    socklen_t length = sizeof info;
+    if (::getsockopt(descriptor, IPPROTO_TCP, TCP_INFO, &info, &length) != 0)
+        return true;
+    // Of a listening socket: the connections waiting, and the most that may.
+    return info.tcpi_unacked < info.tcpi_sacked;
 }
 
 QByteArray frameOf(const QVariant &message)
@@ -2040,12 +2078,20 @@ void churnAttack(const Target &target)
     const quint16 port = target.service->port();
     const QByteArray identity = identityFrame();
     constexpr int total = 1000;
+    // The attacker keeps the listener's queue full rather than past full: an opening dropped
+    // for want of room is tried again only a second later, and the row would spend its time
+    // waiting out those retries instead of keeping the listener busy.
+    const int listening = listeningDescriptor(port);
     LongestGap gap;
     for (const Going going :
         { Going::Closed, Going::ClosedAfterTelling, Going::ResetAfterTelling }) {
         std::atomic<bool> done { false };
         std::thread attacker([&] {
             for (int n = 0; n < total; ++n) {
+                // A listener that takes none for that long is sent the opening regardless.
+                if (listening >= 0)
+                    static_cast<void>(QTest::qWaitFor(
+                        [listening] { return listenQueueHasRoom(listening); }, 20000));
                 const int descriptor = connectedDescriptor(port);
                 if (descriptor < 0)
                     continue;
