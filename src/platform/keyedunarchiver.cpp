@@ -49,6 +49,9 @@ constexpr qsizetype plistObjectsPerArchived = 4;
 // second half of its entries decoded on another thread while this one decodes the first, when
 // nothing is taken from a decoding before: taking most of a tree costs less than sharing it.
 constexpr qsizetype minSharedDictionary = 2048;
+// The helper keeps a table of its own as long as $objects (about 40 bytes an entry): past this
+// many entries the archive is decoded alone, so that the table is not doubled for any archive.
+constexpr qsizetype maxSharedObjects = 1'000'000;
 
 // Only where another processor can take the half.
 bool sharingHelps()
@@ -696,7 +699,7 @@ bool Unarchiver::decodeDictionary(const Instance &instance, int depth, QVariant 
         return fail(QStringLiteral("dictionary keys and objects differ in number"));
     qsizetype end = keys.size();
     std::shared_ptr<SharedHalf> half;
-    if (m_mayShare && keys.size() >= minSharedDictionary) {
+    if (m_mayShare && keys.size() >= minSharedDictionary && m_objects.size() <= maxSharedObjects) {
         half = std::make_shared<SharedHalf>();
         half->keys = keys;
         half->objects = objects;
