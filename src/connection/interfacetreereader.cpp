@@ -37,6 +37,34 @@ static constexpr qsizetype maxTypeNames = 256;
 static constexpr qsizetype maxSuperclassNames = 256;
 static constexpr qsizetype maxSuperclassesLength = 16 * 1024;
 
+namespace {
+
+// The fields of a component's dictionary as the dictionary takes them, made once: each is
+// looked up in every dictionary of a tree.
+struct FieldKeys
+{
+    const QString index { wire::key::index };
+    const QString parent { wire::key::parent };
+    const QString instance { wire::key::instance };
+    const QString className { wire::key::className };
+    const QString superclasses { wire::key::superclasses };
+    const QString bundlePath { wire::key::bundlePath };
+    const QString types { wire::key::types };
+    const QString categories { wire::key::categories };
+    const QString properties { wire::key::properties };
+    const QString layoutManaged { wire::key::layoutManaged };
+    const QString components { wire::key::components };
+    const QString image { wire::key::image };
+};
+
+const FieldKeys &fieldKeys()
+{
+    static const FieldKeys keys;
+    return keys;
+}
+
+} // namespace
+
 // A tree being read. Its components are read in passes of about readPassShare each, the
 // event loop going on between them, while the channel holds back the messages after the tree;
 // then the nodes are reconciled with them in passes too, so the outline never shows a tree read
@@ -124,6 +152,8 @@ bool PZInterfaceTreeReader::read(const QVariantMap &message, const PZTreeChanges
     // An incremental read leaves the table of the last tree as it is until the tree is applied:
     // the components read or named now are noted beside it, with the indexes that left.
     m_currentTable.emplace();
+    // Lists found in a tree read before may be at the same places as others of this one.
+    m_textLists.clear();
     if (read->incremental) {
         for (const QString &key : changes->removed) {
             if (const std::optional<quint64> index = wire::componentIndex(key))
@@ -132,7 +162,7 @@ bool PZInterfaceTreeReader::read(const QVariantMap &message, const PZTreeChanges
         read->nextChange = changes->changed.cbegin();
         m_replacedProperties.reserve(changes->changed.size());
     } else {
-        m_currentTable->reserve(m_table ? m_table->size() : 0);
+        m_currentTable->reserve(std::max(read->dictionaries.size(), m_table ? m_table->size() : 0));
         read->byKey.reserve(read->dictionaries.size());
         read->parents.reserve(read->dictionaries.size());
         read->nextDictionary = read->dictionaries.cbegin();
@@ -250,7 +280,7 @@ void PZInterfaceTreeReader::readComponent(
     if (PZInterfaceComponentPtr component
         = componentFromDictionary(dictionary, change, foldedTitle)) {
         read.byKey.insert(*index, component);
-        read.parents.append({ component, dictionary.value(wire::key::parent) });
+        read.parents.append({ component, dictionary.value(fieldKeys().parent) });
     }
 }
 
@@ -283,7 +313,8 @@ PZInterfaceComponentPtr PZInterfaceTreeReader::componentFromDictionary(
     const QVariantMap &dictionary, const PZComponentChange *change, const QString *foldedTitle)
 {
     const QLatin1StringView result = wire::command::getComponents;
-    const QVariant indexValue = dictionary.value(wire::key::index);
+    const FieldKeys &keys = fieldKeys();
+    const QVariant indexValue = dictionary.value(keys.index);
     const std::optional<quint64> index = wire::componentIndex(indexValue);
     if (!index) {
         logMalformed(m_logBudget, result, QStringLiteral("a component without index"), indexValue);
@@ -292,7 +323,7 @@ PZInterfaceComponentPtr PZInterfaceTreeReader::componentFromDictionary(
     const PZInterfaceComponentPtr component = createComponentForIndex(*index);
 
     // Each field is set unless equal; a missing one clears it, one of another kind is skipped.
-    const auto readField = [&](QLatin1StringView key, auto apply) {
+    const auto readField = [&](const QString &key, auto apply) {
         const QVariant value = dictionary.value(key);
         if (apply(platform::nilForNull(value)))
             return true;
@@ -301,7 +332,7 @@ PZInterfaceComponentPtr PZInterfaceTreeReader::componentFromDictionary(
         return false;
     };
     // A field that did not change since the tree the component was read from is as it was.
-    const auto field = [&](QLatin1StringView key, auto apply) {
+    const auto field = [&](const QString &key, auto apply) {
         return change && !change->fields.contains(key) ? true : readField(key, apply);
     };
     const auto text = [](auto setter) {
@@ -312,10 +343,10 @@ PZInterfaceComponentPtr PZInterfaceTreeReader::componentFromDictionary(
             return true;
         };
     };
-    const auto texts = [](auto setter) {
-        return [setter](const QVariant &value) {
+    const auto texts = [this](auto setter) {
+        return [this, setter](const QVariant &value) {
             const std::optional<QStringList> list = value.isValid()
-                ? wire::textList(value)
+                ? sharedTextList(value)
                 : std::optional<QStringList>(QStringList());
             if (!list || list->size() > maxTypeNames)
                 return false;
@@ -324,16 +355,16 @@ PZInterfaceComponentPtr PZInterfaceTreeReader::componentFromDictionary(
         };
     };
     PZInterfaceComponent *target = component.get();
-    field(wire::key::instance, [target](const QVariant &value) {
+    field(keys.instance, [target](const QVariant &value) {
         const std::optional<quint64> instance
             = value.isValid() ? wire::componentIndex(value) : quint64(0);
         if (instance)
             target->setInstance(*instance);
         return instance.has_value();
     });
-    bool titleRead = field(
-        wire::key::className, text([target](const QString &v) { target->setClassName(v); }));
-    field(wire::key::superclasses, [target](const QVariant &value) {
+    bool titleRead
+        = field(keys.className, text([target](const QString &v) { target->setClassName(v); }));
+    field(keys.superclasses, [target](const QVariant &value) {
         if (value.isValid() && !isText(value))
             return false;
         const QString names = value.toString();
@@ -343,17 +374,15 @@ PZInterfaceComponentPtr PZInterfaceTreeReader::componentFromDictionary(
         target->setSuperclassNames(names);
         return true;
     });
-    field(wire::key::bundlePath, text([target](const QString &v) { target->setBundlePath(v); }));
-    titleRead
-        &= field(wire::key::types, texts([target](const QStringList &v) { target->setTypes(v); }));
-    field(
-        wire::key::categories, texts([target](const QStringList &v) { target->setCategories(v); }));
+    field(keys.bundlePath, text([target](const QString &v) { target->setBundlePath(v); }));
+    titleRead &= field(keys.types, texts([target](const QStringList &v) { target->setTypes(v); }));
+    field(keys.categories, texts([target](const QStringList &v) { target->setCategories(v); }));
     if (change && change->properties) {
         if (!change->properties->isEmpty())
             m_replacedProperties.append(target->replaceProperties(
-                dictionary.value(wire::key::properties).toMap(), *change->properties));
+                dictionary.value(keys.properties).toMap(), *change->properties));
     } else {
-        titleRead &= field(wire::key::properties, [target](const QVariant &value) {
+        titleRead &= field(keys.properties, [target](const QVariant &value) {
             if (value.isValid() && !isMap(value))
                 return false;
             const QVariantMap properties = value.toMap();
@@ -367,13 +396,13 @@ PZInterfaceComponentPtr PZInterfaceTreeReader::componentFromDictionary(
     if (titleRead && foldedTitle)
         target->takeFoldedTitle(*foldedTitle);
     // Another kind reads as missing: no layout claimed.
-    field(wire::key::layoutManaged, [target](const QVariant &value) {
+    field(keys.layoutManaged, [target](const QVariant &value) {
         const bool isFlag = value.metaType().id() == QMetaType::Bool;
         target->setLayoutManaged(isFlag && value.toBool());
         return isFlag || !value.isValid();
     });
     // The children are read again: a child may be another component under the same index.
-    readField(wire::key::components, [this, target, index](const QVariant &value) {
+    readField(keys.components, [this, target, index](const QVariant &value) {
         if (value.isValid() && !isList(value))
             return false;
         QList<PZInterfaceComponentPtr> children;
@@ -392,10 +421,28 @@ PZInterfaceComponentPtr PZInterfaceTreeReader::componentFromDictionary(
     });
     // A tree without a snapshot keeps the one that "get-image" brought.
     const QByteArray image
-        = PZResultFields::snapshotData(dictionary.value(wire::key::image), *target, m_logBudget);
+        = PZResultFields::snapshotData(dictionary.value(keys.image), *target, m_logBudget);
     if (!image.isEmpty())
         target->setComponentImageData(image);
     return component;
+}
+
+// Equal lists of a tree are one list as decoded (the archive shares equal values), found again
+// by where its entries are while the tree is held: its text list is made once per read, and the
+// components share it.
+std::optional<QStringList> PZInterfaceTreeReader::sharedTextList(const QVariant &value)
+{
+    if (value.metaType().id() != QMetaType::QVariantList)
+        return wire::textList(value);
+    const auto *list = static_cast<const QVariantList *>(value.constData());
+    const TextListKey key(list->constData(), list->size());
+    const auto found = m_textLists.constFind(key);
+    if (found != m_textLists.cend())
+        return *found;
+    std::optional<QStringList> texts = wire::textList(value);
+    if (texts)
+        m_textLists.insert(key, *texts);
+    return texts;
 }
 
 // Every component is read: each takes its parent, the model its roots, and the nodes begin to
@@ -528,6 +575,7 @@ void PZInterfaceTreeReader::endRead()
     m_passes.cancel();
     m_currentTable.reset();
     m_replacedProperties.clear();
+    m_textLists.clear();
     if (!read)
         return;
     PZServer *channel = m_server.server();
