@@ -21,6 +21,9 @@
 #include <QScopeGuard>
 #include <QSet>
 
+#include <algorithm>
+#include <array>
+
 using PZResultFields::isList;
 using PZResultFields::isMap;
 using PZResultFields::isText;
@@ -37,33 +40,97 @@ static constexpr qsizetype maxTypeNames = 256;
 static constexpr qsizetype maxSuperclassNames = 256;
 static constexpr qsizetype maxSuperclassesLength = 16 * 1024;
 
-namespace {
-
-// The fields of a component's dictionary as the dictionary takes them, made once: each is
-// looked up in every dictionary of a tree.
-struct FieldKeys
-{
-    const QString index { wire::key::index };
-    const QString parent { wire::key::parent };
-    const QString instance { wire::key::instance };
-    const QString className { wire::key::className };
-    const QString superclasses { wire::key::superclasses };
-    const QString bundlePath { wire::key::bundlePath };
-    const QString types { wire::key::types };
-    const QString categories { wire::key::categories };
-    const QString properties { wire::key::properties };
-    const QString layoutManaged { wire::key::layoutManaged };
-    const QString components { wire::key::components };
-    const QString image { wire::key::image };
+// The fields a component's dictionary is read for.
+enum class PZInterfaceTreeReader::Field : quint8 {
+    index,
+    parent,
+    instance,
+    className,
+    superclasses,
+    bundlePath,
+    types,
+    categories,
+    properties,
+    layoutManaged,
+    components,
+    image,
 };
 
-const FieldKeys &fieldKeys()
+namespace {
+
+constexpr std::size_t fieldCount = 12;
+
+// The names of the fields, made once, by field and in the order of a dictionary's keys.
+struct FieldNames
 {
-    static const FieldKeys keys;
-    return keys;
+    using Field = PZInterfaceTreeReader::Field;
+    std::array<QString, fieldCount> byField;
+    std::array<std::pair<QString, Field>, fieldCount> sorted;
+
+    FieldNames()
+    {
+        const std::pair<QLatin1StringView, Field> names[fieldCount] = {
+            { wire::key::index, Field::index },
+            { wire::key::parent, Field::parent },
+            { wire::key::instance, Field::instance },
+            { wire::key::className, Field::className },
+            { wire::key::superclasses, Field::superclasses },
+            { wire::key::bundlePath, Field::bundlePath },
+            { wire::key::types, Field::types },
+            { wire::key::categories, Field::categories },
+            { wire::key::properties, Field::properties },
+            { wire::key::layoutManaged, Field::layoutManaged },
+            { wire::key::components, Field::components },
+            { wire::key::image, Field::image },
+        };
+        for (std::size_t at = 0; at < fieldCount; ++at) {
+            byField[std::size_t(names[at].second)] = QString(names[at].first);
+            sorted[at] = { QString(names[at].first), names[at].second };
+        }
+        std::sort(sorted.begin(), sorted.end(),
+            [](const auto &one, const auto &other) { return one.first < other.first; });
+    }
+};
+
+const FieldNames &fieldNames()
+{
+    static const FieldNames names;
+    return names;
+}
+
+const QString &nameOf(PZInterfaceTreeReader::Field field)
+{
+    return fieldNames().byField[std::size_t(field)];
 }
 
 } // namespace
+
+// The values of the fields of one dictionary, found in one walk of it beside the names in the
+// same order: a look-up each would search it a dozen times. A missing field is invalid.
+struct PZInterfaceTreeReader::Fields
+{
+    std::array<QVariant, fieldCount> values;
+
+    explicit Fields(const QVariantMap &dictionary)
+    {
+        const auto &names = fieldNames().sorted;
+        auto name = names.cbegin();
+        for (auto entry = dictionary.cbegin();
+             entry != dictionary.cend() && name != names.cend();) {
+            const int order = entry.key().compare(name->first);
+            if (order < 0) {
+                ++entry;
+            } else if (order > 0) {
+                ++name;
+            } else {
+                values[std::size_t(name->second)] = entry.value();
+                ++entry;
+                ++name;
+            }
+        }
+    }
+    const QVariant &operator[](Field field) const { return values[std::size_t(field)]; }
+};
 
 // A tree being read. Its components are read in passes of about readPassShare each, the
 // event loop going on between them, while the channel holds back the messages after the tree;
@@ -270,17 +337,16 @@ void PZInterfaceTreeReader::readComponent(
             QStringLiteral("the entry \"%1\" of components").arg(key), value);
         return;
     }
-    const QVariantMap dictionary = value.toMap();
+    const Fields fields(value.toMap());
     const QString *foldedTitle = nullptr;
     if (read.changes) {
         const auto found = read.changes->foldedTitles.constFind(key);
         if (found != read.changes->foldedTitles.cend())
             foldedTitle = &*found;
     }
-    if (PZInterfaceComponentPtr component
-        = componentFromDictionary(dictionary, change, foldedTitle)) {
+    if (PZInterfaceComponentPtr component = componentFromDictionary(fields, change, foldedTitle)) {
         read.byKey.insert(*index, component);
-        read.parents.append({ component, dictionary.value(fieldKeys().parent) });
+        read.parents.append({ component, fields[Field::parent] });
     }
 }
 
@@ -310,11 +376,10 @@ PZInterfaceComponentPtr PZInterfaceTreeReader::createComponentForIndex(quint64 i
 // A component takes the folded title the decode queue found for its new dictionary when each
 // field the title reads was read from it or is unchanged since the tree before.
 PZInterfaceComponentPtr PZInterfaceTreeReader::componentFromDictionary(
-    const QVariantMap &dictionary, const PZComponentChange *change, const QString *foldedTitle)
+    const Fields &fields, const PZComponentChange *change, const QString *foldedTitle)
 {
     const QLatin1StringView result = wire::command::getComponents;
-    const FieldKeys &keys = fieldKeys();
-    const QVariant indexValue = dictionary.value(keys.index);
+    const QVariant &indexValue = fields[Field::index];
     const std::optional<quint64> index = wire::componentIndex(indexValue);
     if (!index) {
         logMalformed(m_logBudget, result, QStringLiteral("a component without index"), indexValue);
@@ -323,17 +388,17 @@ PZInterfaceComponentPtr PZInterfaceTreeReader::componentFromDictionary(
     const PZInterfaceComponentPtr component = createComponentForIndex(*index);
 
     // Each field is set unless equal; a missing one clears it, one of another kind is skipped.
-    const auto readField = [&](const QString &key, auto apply) {
-        const QVariant value = dictionary.value(key);
+    const auto readField = [&](Field key, auto apply) {
+        const QVariant &value = fields[key];
         if (apply(platform::nilForNull(value)))
             return true;
-        logMalformed(
-            m_logBudget, result, QStringLiteral("%1 of component %2").arg(key).arg(*index), value);
+        logMalformed(m_logBudget, result,
+            QStringLiteral("%1 of component %2").arg(nameOf(key)).arg(*index), value);
         return false;
     };
     // A field that did not change since the tree the component was read from is as it was.
-    const auto field = [&](const QString &key, auto apply) {
-        return change && !change->fields.contains(key) ? true : readField(key, apply);
+    const auto field = [&](Field key, auto apply) {
+        return change && !change->fields.contains(nameOf(key)) ? true : readField(key, apply);
     };
     const auto text = [](auto setter) {
         return [setter](const QVariant &value) {
@@ -355,7 +420,7 @@ PZInterfaceComponentPtr PZInterfaceTreeReader::componentFromDictionary(
         };
     };
     PZInterfaceComponent *target = component.get();
-    field(keys.instance, [target](const QVariant &value) {
+    field(Field::instance, [target](const QVariant &value) {
         const std::optional<quint64> instance
             = value.isValid() ? wire::componentIndex(value) : quint64(0);
         if (instance)
@@ -363,8 +428,8 @@ PZInterfaceComponentPtr PZInterfaceTreeReader::componentFromDictionary(
         return instance.has_value();
     });
     bool titleRead
-        = field(keys.className, text([target](const QString &v) { target->setClassName(v); }));
-    field(keys.superclasses, [target](const QVariant &value) {
+        = field(Field::className, text([target](const QString &v) { target->setClassName(v); }));
+    field(Field::superclasses, [target](const QVariant &value) {
         if (value.isValid() && !isText(value))
             return false;
         const QString names = value.toString();
@@ -374,15 +439,16 @@ PZInterfaceComponentPtr PZInterfaceTreeReader::componentFromDictionary(
         target->setSuperclassNames(names);
         return true;
     });
-    field(keys.bundlePath, text([target](const QString &v) { target->setBundlePath(v); }));
-    titleRead &= field(keys.types, texts([target](const QStringList &v) { target->setTypes(v); }));
-    field(keys.categories, texts([target](const QStringList &v) { target->setCategories(v); }));
+    field(Field::bundlePath, text([target](const QString &v) { target->setBundlePath(v); }));
+    titleRead
+        &= field(Field::types, texts([target](const QStringList &v) { target->setTypes(v); }));
+    field(Field::categories, texts([target](const QStringList &v) { target->setCategories(v); }));
     if (change && change->properties) {
         if (!change->properties->isEmpty())
-            m_replacedProperties.append(target->replaceProperties(
-                dictionary.value(keys.properties).toMap(), *change->properties));
+            m_replacedProperties.append(
+                target->replaceProperties(fields[Field::properties].toMap(), *change->properties));
     } else {
-        titleRead &= field(keys.properties, [target](const QVariant &value) {
+        titleRead &= field(Field::properties, [target](const QVariant &value) {
             if (value.isValid() && !isMap(value))
                 return false;
             const QVariantMap properties = value.toMap();
@@ -396,13 +462,13 @@ PZInterfaceComponentPtr PZInterfaceTreeReader::componentFromDictionary(
     if (titleRead && foldedTitle)
         target->takeFoldedTitle(*foldedTitle);
     // Another kind reads as missing: no layout claimed.
-    field(keys.layoutManaged, [target](const QVariant &value) {
+    field(Field::layoutManaged, [target](const QVariant &value) {
         const bool isFlag = value.metaType().id() == QMetaType::Bool;
         target->setLayoutManaged(isFlag && value.toBool());
         return isFlag || !value.isValid();
     });
     // The children are read again: a child may be another component under the same index.
-    readField(keys.components, [this, target, index](const QVariant &value) {
+    readField(Field::components, [this, target, index](const QVariant &value) {
         if (value.isValid() && !isList(value))
             return false;
         QList<PZInterfaceComponentPtr> children;
@@ -421,7 +487,7 @@ PZInterfaceComponentPtr PZInterfaceTreeReader::componentFromDictionary(
     });
     // A tree without a snapshot keeps the one that "get-image" brought.
     const QByteArray image
-        = PZResultFields::snapshotData(dictionary.value(keys.image), *target, m_logBudget);
+        = PZResultFields::snapshotData(fields[Field::image], *target, m_logBudget);
     if (!image.isEmpty())
         target->setComponentImageData(image);
     return component;

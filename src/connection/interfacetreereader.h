@@ -61,15 +61,19 @@ public:
     // ended.
     void reset();
 
+    // The fields a component's dictionary is read for.
+    enum class Field : quint8;
+
 private:
     struct Read;
+    struct Fields;
 
     bool readPass(platform::TimedPass &pass);
     bool readComponents(Read &read, platform::TimedPass &pass);
     void readComponent(
         Read &read, const QString &key, const QVariant &value, const PZComponentChange *change);
-    PZInterfaceComponentPtr componentFromDictionary(const QVariantMap &dictionary,
-        const PZComponentChange *change, const QString *foldedTitle = nullptr);
+    PZInterfaceComponentPtr componentFromDictionary(
+        const Fields &fields, const PZComponentChange *change, const QString *foldedTitle);
     PZInterfaceComponentPtr createComponentForIndex(quint64 index);
     std::optional<QStringList> sharedTextList(const QVariant &value);
     bool reconcileTree(Read &read, platform::TimedPass &pass);
