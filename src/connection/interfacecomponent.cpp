@@ -330,8 +330,11 @@ const ComponentKeyStrings &componentKeys()
     return strings;
 }
 
-// The most type lists whose sets are kept for sharing; past it the sets kept are let go of.
+// The most type lists whose sets are kept for sharing, past which the sets kept are let go of,
+// and the most characters a list kept may have: what stays of a peer's names once its
+// components are gone is bounded.
 constexpr qsizetype maxSharedTypeSets = 1024;
+constexpr qsizetype maxSharedTypeCharacters = 4096;
 
 // The set of the types, shared by the components of the same types: a large tree has tens of
 // thousands of components of a few dozen type lists. Main thread only, as the components.
@@ -341,9 +344,16 @@ QSet<QString> sharedTypeSet(const QStringList &types)
     const auto found = sets.constFind(types);
     if (found != sets.cend())
         return *found;
+    QSet<QString> set(types.cbegin(), types.cend());
+    qsizetype characters = 0;
+    for (const QString &type : types)
+        characters += type.size();
+    if (characters > maxSharedTypeCharacters)
+        return set;
     if (sets.size() >= maxSharedTypeSets)
         sets.clear();
-    return *sets.insert(types, QSet<QString>(types.cbegin(), types.cend()));
+    sets.insert(types, set);
+    return set;
 }
 
 // Whether a key the title reads differs between two property dictionaries: what
