@@ -306,8 +306,8 @@ QStringList computedKeysResting(const QStringList &changedProperties)
     return keys;
 }
 
-// The keys as key-value observing takes them, made once: the setters run for every component
-// of each tree read.
+// The keys as key-value observing takes them, and the name of the notification, made once: the
+// setters run for every component of each tree read.
 struct ComponentKeyStrings
 {
     const QString index { PZInterfaceComponent::Key::index };
@@ -322,6 +322,7 @@ struct ComponentKeyStrings
     const QString parentComponent { PZInterfaceComponent::Key::parentComponent };
     const QString layoutManaged { PZInterfaceComponent::Key::layoutManaged };
     const QString componentImage { PZInterfaceComponent::Key::componentImage };
+    const QString titleOrTypesDidChange { PZInterfaceComponent::titleOrTypesDidChangeNotification };
 };
 
 const ComponentKeyStrings &componentKeys()
@@ -526,7 +527,8 @@ QVariantMap PZInterfaceComponent::replaceProperties(
 
 void PZInterfaceComponent::announceTitleOrTypesChange()
 {
-    platform::NotificationCenter::defaultCenter()->post(titleOrTypesDidChangeNotification, this);
+    platform::NotificationCenter::defaultCenter()->post(
+        componentKeys().titleOrTypesDidChange, this);
 }
 
 QList<PZInterfaceComponentPtr> PZInterfaceComponent::components() const

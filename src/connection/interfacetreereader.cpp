@@ -352,24 +352,38 @@ void PZInterfaceTreeReader::readComponent(
 
 PZInterfaceComponentPtr PZInterfaceTreeReader::createComponentForIndex(quint64 index)
 {
+    // A whole read notes every component it names: one look-up finds its place or makes it.
+    if (m_currentTable && (!m_read || !m_read->incremental)) {
+        PZInterfaceComponentPtr &noted = (*m_currentTable)[index];
+        if (!noted && m_table)
+            noted = m_table->value(index);
+        if (!noted)
+            noted = newComponent(index);
+        return noted;
+    }
     PZInterfaceComponentPtr component;
     if (m_currentTable)
         component = m_currentTable->value(index);
     if (!component && m_table)
         component = m_table->value(index);
     const bool created = !component;
-    if (created) {
-        m_treeShapeChanged = true;
-        component = std::make_shared<PZInterfaceComponent>();
-        component->setIndex(index);
-        component->setInterface(m_server.interface());
-        component->setDelegate(&m_server);
-    }
+    if (created)
+        component = newComponent(index);
     // An incremental read notes what the table does not hold as it is: the components created,
     // and those named again under an index that left.
-    if (m_currentTable
-        && (created || !m_read || !m_read->incremental || m_read->removed.contains(index)))
+    if (m_currentTable && (created || m_read->removed.contains(index)))
         m_currentTable->insert(index, component);
+    return component;
+}
+
+// Made before anything can observe it: nothing hears of its first values.
+PZInterfaceComponentPtr PZInterfaceTreeReader::newComponent(quint64 index)
+{
+    m_treeShapeChanged = true;
+    auto component = std::make_shared<PZInterfaceComponent>();
+    component->setIndex(index);
+    component->setInterface(m_server.interface());
+    component->setDelegate(&m_server);
     return component;
 }
 

@@ -75,6 +75,7 @@ private:
     PZInterfaceComponentPtr componentFromDictionary(
         const Fields &fields, const PZComponentChange *change, const QString *foldedTitle);
     PZInterfaceComponentPtr createComponentForIndex(quint64 index);
+    PZInterfaceComponentPtr newComponent(quint64 index);
     std::optional<QStringList> sharedTextList(const QVariant &value);
     bool reconcileTree(Read &read, platform::TimedPass &pass);
     void releaseFoundInPasses(Read &read);
