@@ -306,6 +306,72 @@ QStringList computedKeysResting(const QStringList &changedProperties)
     return keys;
 }
 
+// The keys as key-value observing takes them, and the name of the notification, made once: the
+// setters run for every component of each tree read.
+struct ComponentKeyStrings
+{
+    const QString index { PZInterfaceComponent::Key::index };
+    const QString instance { PZInterfaceComponent::Key::instance };
+    const QString className { QStringLiteral("className") };
+    const QString superclassNames { PZInterfaceComponent::Key::superclassNames };
+    const QString bundlePath { PZInterfaceComponent::Key::bundlePath };
+    const QString types { PZInterfaceComponent::Key::types };
+    const QString categories { PZInterfaceComponent::Key::categories };
+    const QString properties { PZInterfaceComponent::Key::properties };
+    const QString components { PZInterfaceComponent::Key::components };
+    const QString parentComponent { PZInterfaceComponent::Key::parentComponent };
+    const QString layoutManaged { PZInterfaceComponent::Key::layoutManaged };
+    const QString componentImage { PZInterfaceComponent::Key::componentImage };
+    const QString titleOrTypesDidChange { PZInterfaceComponent::titleOrTypesDidChangeNotification };
+};
+
+const ComponentKeyStrings &componentKeys()
+{
+    static const ComponentKeyStrings strings;
+    return strings;
+}
+
+// The most type lists whose sets are kept for sharing, past which the sets kept are let go of,
+// and the most characters a list kept may have: what stays of a peer's names once its
+// components are gone is bounded.
+constexpr qsizetype maxSharedTypeSets = 1024;
+constexpr qsizetype maxSharedTypeCharacters = 4096;
+
+// The set of the types, shared by the components of the same types: a large tree has tens of
+// thousands of components of a few dozen type lists. Main thread only, as the components.
+QSet<QString> sharedTypeSet(const QStringList &types)
+{
+    static QHash<QStringList, QSet<QString>> sets;
+    const auto found = sets.constFind(types);
+    if (found != sets.cend())
+        return *found;
+    QSet<QString> set(types.cbegin(), types.cend());
+    qsizetype characters = 0;
+    for (const QString &type : types)
+        characters += type.size();
+    if (characters > maxSharedTypeCharacters)
+        return set;
+    if (sets.size() >= maxSharedTypeSets)
+        sets.clear();
+    sets.insert(types, set);
+    return set;
+}
+
+// Whether a key the title reads differs between two property dictionaries: what
+// computedKeysResting() finds for the title over changedPropertyKeys(), without listing them.
+bool titleKeyDiffers(const QVariantMap &from, const QVariantMap &to)
+{
+    for (auto it = to.cbegin(); it != to.cend(); ++it) {
+        if (isTitleKey(it.key()) && PZObjectsDiffer(from.value(it.key()), it.value()))
+            return true;
+    }
+    for (auto it = from.cbegin(); it != from.cend(); ++it) {
+        if (isTitleKey(it.key()) && !to.contains(it.key()))
+            return true;
+    }
+    return false;
+}
+
 QImage renderIcon(const QString &name)
 {
     static const bool registered = (registerConnectionIcons(), true);
@@ -350,13 +416,13 @@ void PZInterfaceComponent::setInterface(PZInterface *interface)
 
 void PZInterfaceComponent::setIndex(quint64 index)
 {
-    if (setValueAndNotify(m_index, index, Key::index))
+    if (setValueAndNotify(m_index, index, componentKeys().index))
         emit indexChanged();
 }
 
 void PZInterfaceComponent::setInstance(quint64 instance)
 {
-    if (setValueAndNotify(m_instance, instance, Key::instance))
+    if (setValueAndNotify(m_instance, instance, componentKeys().instance))
         emit instanceChanged();
 }
 
@@ -364,24 +430,23 @@ void PZInterfaceComponent::setClassName(const QString &className)
 {
     if (m_className == className)
         return;
-    const QString key = QStringLiteral("className");
-    willChangeValue(key);
+    willChangeValue(componentKeys().className);
     m_className = className;
     m_foldedTitle.reset();
-    didChangeValue(key);
+    didChangeValue(componentKeys().className);
     emit classNameChanged();
     announceTitleOrTypesChange();
 }
 
 void PZInterfaceComponent::setSuperclassNames(const QString &names)
 {
-    if (setValueAndNotify(m_superclassNames, names, Key::superclassNames))
+    if (setValueAndNotify(m_superclassNames, names, componentKeys().superclassNames))
         emit superclassNamesChanged();
 }
 
 void PZInterfaceComponent::setBundlePath(const QString &path)
 {
-    if (setValueAndNotify(m_bundlePath, path, Key::bundlePath))
+    if (setValueAndNotify(m_bundlePath, path, componentKeys().bundlePath))
         emit bundlePathChanged();
 }
 
@@ -389,18 +454,18 @@ void PZInterfaceComponent::setTypes(const QStringList &types)
 {
     if (m_types == types)
         return;
-    willChangeValue(Key::types);
+    willChangeValue(componentKeys().types);
     m_types = types;
-    m_typeSet = QSet<QString>(types.cbegin(), types.cend());
+    m_typeSet = sharedTypeSet(types);
     m_foldedTitle.reset();
-    didChangeValue(Key::types);
+    didChangeValue(componentKeys().types);
     emit typesChanged();
     announceTitleOrTypesChange();
 }
 
 void PZInterfaceComponent::setCategories(const QStringList &categories)
 {
-    if (setValueAndNotify(m_categories, categories, Key::categories))
+    if (setValueAndNotify(m_categories, categories, componentKeys().categories))
         emit categoriesChanged();
 }
 
@@ -419,16 +484,28 @@ QStringList PZInterfaceComponent::changedPropertyKeys(
     return changed;
 }
 
+// Nothing observes a component a tree read has just made, nor most others: no key is announced
+// to nobody, and of what changed only whether the title may have is worked out.
 void PZInterfaceComponent::setProperties(const QVariantMap &properties)
 {
-    replaceProperties(properties, changedPropertyKeys(m_properties, properties));
+    if (platform::hasObservers(this)) {
+        replaceProperties(properties, changedPropertyKeys(m_properties, properties));
+        return;
+    }
+    const bool titleChanged = titleKeyDiffers(m_properties, properties);
+    const QVariantMap replaced = std::exchange(m_properties, properties);
+    if (titleChanged)
+        m_foldedTitle.reset();
+    emit propertiesChanged();
+    if (titleChanged)
+        announceTitleOrTypesChange();
 }
 
 QVariantMap PZInterfaceComponent::replaceProperties(
     const QVariantMap &properties, const QStringList &changedKeys)
 {
     const QStringList computed = computedKeysResting(changedKeys);
-    willChangeValue(Key::properties);
+    willChangeValue(componentKeys().properties);
     for (const QString &key : changedKeys)
         willChangeValue(key);
     for (const QString &key : computed)
@@ -441,7 +518,7 @@ QVariantMap PZInterfaceComponent::replaceProperties(
         didChangeValue(key);
     for (const QString &key : changedKeys)
         didChangeValue(key);
-    didChangeValue(Key::properties);
+    didChangeValue(componentKeys().properties);
     emit propertiesChanged();
     if (computed.contains(Key::componentTitle))
         announceTitleOrTypesChange();
@@ -450,7 +527,8 @@ QVariantMap PZInterfaceComponent::replaceProperties(
 
 void PZInterfaceComponent::announceTitleOrTypesChange()
 {
-    platform::NotificationCenter::defaultCenter()->post(titleOrTypesDidChangeNotification, this);
+    platform::NotificationCenter::defaultCenter()->post(
+        componentKeys().titleOrTypesDidChange, this);
 }
 
 QList<PZInterfaceComponentPtr> PZInterfaceComponent::components() const
@@ -479,10 +557,10 @@ void PZInterfaceComponent::setComponents(const QList<PZInterfaceComponentPtr> &c
 {
     if (hasComponents(components))
         return;
-    willChangeValue(Key::components);
+    willChangeValue(componentKeys().components);
     m_components
         = QList<std::weak_ptr<PZInterfaceComponent>>(components.cbegin(), components.cend());
-    didChangeValue(Key::components);
+    didChangeValue(componentKeys().components);
     emit componentsChanged();
 }
 
@@ -504,25 +582,25 @@ void PZInterfaceComponent::setParentComponent(const PZInterfaceComponentPtr &par
 {
     if (m_parentComponent.lock() == parent)
         return;
-    willChangeValue(Key::parentComponent);
+    willChangeValue(componentKeys().parentComponent);
     m_parentComponent = parent;
-    didChangeValue(Key::parentComponent);
+    didChangeValue(componentKeys().parentComponent);
     emit parentComponentChanged();
 }
 
 void PZInterfaceComponent::setLayoutManaged(bool managed)
 {
-    if (setValueAndNotify(m_layoutManaged, managed, Key::layoutManaged))
+    if (setValueAndNotify(m_layoutManaged, managed, componentKeys().layoutManaged))
         emit layoutManagedChanged();
 }
 
 void PZInterfaceComponent::setComponentImageData(const QByteArray &data, double scale)
 {
-    willChangeValue(Key::componentImage);
+    willChangeValue(componentKeys().componentImage);
     // Bytes past the bound would only be refused when shown: they are not kept.
     m_componentImageData = data.size() > maxComponentImageBytes ? QByteArray() : data;
     m_componentImageScale = scale;
-    didChangeValue(Key::componentImage);
+    didChangeValue(componentKeys().componentImage);
     emit componentImageChanged();
 }
 

@@ -21,6 +21,9 @@
 #include <QScopeGuard>
 #include <QSet>
 
+#include <algorithm>
+#include <array>
+
 using PZResultFields::isList;
 using PZResultFields::isMap;
 using PZResultFields::isText;
@@ -36,6 +39,98 @@ static constexpr qsizetype rootsPerClockReading = 256;
 static constexpr qsizetype maxTypeNames = 256;
 static constexpr qsizetype maxSuperclassNames = 256;
 static constexpr qsizetype maxSuperclassesLength = 16 * 1024;
+
+// The fields a component's dictionary is read for.
+enum class PZInterfaceTreeReader::Field : quint8 {
+    index,
+    parent,
+    instance,
+    className,
+    superclasses,
+    bundlePath,
+    types,
+    categories,
+    properties,
+    layoutManaged,
+    components,
+    image,
+};
+
+namespace {
+
+constexpr std::size_t fieldCount = 12;
+
+// The names of the fields, made once, by field and in the order of a dictionary's keys.
+struct FieldNames
+{
+    using Field = PZInterfaceTreeReader::Field;
+    std::array<QString, fieldCount> byField;
+    std::array<std::pair<QString, Field>, fieldCount> sorted;
+
+    FieldNames()
+    {
+        const std::pair<QLatin1StringView, Field> names[fieldCount] = {
+            { wire::key::index, Field::index },
+            { wire::key::parent, Field::parent },
+            { wire::key::instance, Field::instance },
+            { wire::key::className, Field::className },
+            { wire::key::superclasses, Field::superclasses },
+            { wire::key::bundlePath, Field::bundlePath },
+            { wire::key::types, Field::types },
+            { wire::key::categories, Field::categories },
+            { wire::key::properties, Field::properties },
+            { wire::key::layoutManaged, Field::layoutManaged },
+            { wire::key::components, Field::components },
+            { wire::key::image, Field::image },
+        };
+        for (std::size_t at = 0; at < fieldCount; ++at) {
+            byField[std::size_t(names[at].second)] = QString(names[at].first);
+            sorted[at] = { QString(names[at].first), names[at].second };
+        }
+        std::sort(sorted.begin(), sorted.end(),
+            [](const auto &one, const auto &other) { return one.first < other.first; });
+    }
+};
+
+const FieldNames &fieldNames()
+{
+    static const FieldNames names;
+    return names;
+}
+
+const QString &nameOf(PZInterfaceTreeReader::Field field)
+{
+    return fieldNames().byField[std::size_t(field)];
+}
+
+} // namespace
+
+// The values of the fields of one dictionary, found in one walk of it beside the names in the
+// same order: a look-up each would search it a dozen times. A missing field is invalid.
+struct PZInterfaceTreeReader::Fields
+{
+    std::array<QVariant, fieldCount> values;
+
+    explicit Fields(const QVariantMap &dictionary)
+    {
+        const auto &names = fieldNames().sorted;
+        auto name = names.cbegin();
+        for (auto entry = dictionary.cbegin();
+             entry != dictionary.cend() && name != names.cend();) {
+            const int order = entry.key().compare(name->first);
+            if (order < 0) {
+                ++entry;
+            } else if (order > 0) {
+                ++name;
+            } else {
+                values[std::size_t(name->second)] = entry.value();
+                ++entry;
+                ++name;
+            }
+        }
+    }
+    const QVariant &operator[](Field field) const { return values[std::size_t(field)]; }
+};
 
 // A tree being read. Its components are read in passes of about readPassShare each, the
 // event loop going on between them, while the channel holds back the messages after the tree;
@@ -124,6 +219,8 @@ bool PZInterfaceTreeReader::read(const QVariantMap &message, const PZTreeChanges
     // An incremental read leaves the table of the last tree as it is until the tree is applied:
     // the components read or named now are noted beside it, with the indexes that left.
     m_currentTable.emplace();
+    // Lists found in a tree read before may be at the same places as others of this one.
+    m_textLists.clear();
     if (read->incremental) {
         for (const QString &key : changes->removed) {
             if (const std::optional<quint64> index = wire::componentIndex(key))
@@ -132,7 +229,7 @@ bool PZInterfaceTreeReader::read(const QVariantMap &message, const PZTreeChanges
         read->nextChange = changes->changed.cbegin();
         m_replacedProperties.reserve(changes->changed.size());
     } else {
-        m_currentTable->reserve(m_table ? m_table->size() : 0);
+        m_currentTable->reserve(std::max(read->dictionaries.size(), m_table ? m_table->size() : 0));
         read->byKey.reserve(read->dictionaries.size());
         read->parents.reserve(read->dictionaries.size());
         read->nextDictionary = read->dictionaries.cbegin();
@@ -240,50 +337,63 @@ void PZInterfaceTreeReader::readComponent(
             QStringLiteral("the entry \"%1\" of components").arg(key), value);
         return;
     }
-    const QVariantMap dictionary = value.toMap();
+    const Fields fields(value.toMap());
     const QString *foldedTitle = nullptr;
     if (read.changes) {
         const auto found = read.changes->foldedTitles.constFind(key);
         if (found != read.changes->foldedTitles.cend())
             foldedTitle = &*found;
     }
-    if (PZInterfaceComponentPtr component
-        = componentFromDictionary(dictionary, change, foldedTitle)) {
+    if (PZInterfaceComponentPtr component = componentFromDictionary(fields, change, foldedTitle)) {
         read.byKey.insert(*index, component);
-        read.parents.append({ component, dictionary.value(wire::key::parent) });
+        read.parents.append({ component, fields[Field::parent] });
     }
 }
 
 PZInterfaceComponentPtr PZInterfaceTreeReader::createComponentForIndex(quint64 index)
 {
+    // A whole read notes every component it names: one look-up finds its place or makes it.
+    if (m_currentTable && (!m_read || !m_read->incremental)) {
+        PZInterfaceComponentPtr &noted = (*m_currentTable)[index];
+        if (!noted && m_table)
+            noted = m_table->value(index);
+        if (!noted)
+            noted = newComponent(index);
+        return noted;
+    }
     PZInterfaceComponentPtr component;
     if (m_currentTable)
         component = m_currentTable->value(index);
     if (!component && m_table)
         component = m_table->value(index);
     const bool created = !component;
-    if (created) {
-        m_treeShapeChanged = true;
-        component = std::make_shared<PZInterfaceComponent>();
-        component->setIndex(index);
-        component->setInterface(m_server.interface());
-        component->setDelegate(&m_server);
-    }
+    if (created)
+        component = newComponent(index);
     // An incremental read notes what the table does not hold as it is: the components created,
     // and those named again under an index that left.
-    if (m_currentTable
-        && (created || !m_read || !m_read->incremental || m_read->removed.contains(index)))
+    if (m_currentTable && (created || m_read->removed.contains(index)))
         m_currentTable->insert(index, component);
+    return component;
+}
+
+// Made before anything can observe it: nothing hears of its first values.
+PZInterfaceComponentPtr PZInterfaceTreeReader::newComponent(quint64 index)
+{
+    m_treeShapeChanged = true;
+    auto component = std::make_shared<PZInterfaceComponent>();
+    component->setIndex(index);
+    component->setInterface(m_server.interface());
+    component->setDelegate(&m_server);
     return component;
 }
 
 // A component takes the folded title the decode queue found for its new dictionary when each
 // field the title reads was read from it or is unchanged since the tree before.
 PZInterfaceComponentPtr PZInterfaceTreeReader::componentFromDictionary(
-    const QVariantMap &dictionary, const PZComponentChange *change, const QString *foldedTitle)
+    const Fields &fields, const PZComponentChange *change, const QString *foldedTitle)
 {
     const QLatin1StringView result = wire::command::getComponents;
-    const QVariant indexValue = dictionary.value(wire::key::index);
+    const QVariant &indexValue = fields[Field::index];
     const std::optional<quint64> index = wire::componentIndex(indexValue);
     if (!index) {
         logMalformed(m_logBudget, result, QStringLiteral("a component without index"), indexValue);
@@ -292,17 +402,17 @@ PZInterfaceComponentPtr PZInterfaceTreeReader::componentFromDictionary(
     const PZInterfaceComponentPtr component = createComponentForIndex(*index);
 
     // Each field is set unless equal; a missing one clears it, one of another kind is skipped.
-    const auto readField = [&](QLatin1StringView key, auto apply) {
-        const QVariant value = dictionary.value(key);
+    const auto readField = [&](Field key, auto apply) {
+        const QVariant &value = fields[key];
         if (apply(platform::nilForNull(value)))
             return true;
-        logMalformed(
-            m_logBudget, result, QStringLiteral("%1 of component %2").arg(key).arg(*index), value);
+        logMalformed(m_logBudget, result,
+            QStringLiteral("%1 of component %2").arg(nameOf(key)).arg(*index), value);
         return false;
     };
     // A field that did not change since the tree the component was read from is as it was.
-    const auto field = [&](QLatin1StringView key, auto apply) {
-        return change && !change->fields.contains(key) ? true : readField(key, apply);
+    const auto field = [&](Field key, auto apply) {
+        return change && !change->fields.contains(nameOf(key)) ? true : readField(key, apply);
     };
     const auto text = [](auto setter) {
         return [setter](const QVariant &value) {
@@ -312,10 +422,10 @@ PZInterfaceComponentPtr PZInterfaceTreeReader::componentFromDictionary(
             return true;
         };
     };
-    const auto texts = [](auto setter) {
-        return [setter](const QVariant &value) {
+    const auto texts = [this](auto setter) {
+        return [this, setter](const QVariant &value) {
             const std::optional<QStringList> list = value.isValid()
-                ? wire::textList(value)
+                ? sharedTextList(value)
                 : std::optional<QStringList>(QStringList());
             if (!list || list->size() > maxTypeNames)
                 return false;
@@ -324,16 +434,16 @@ PZInterfaceComponentPtr PZInterfaceTreeReader::componentFromDictionary(
         };
     };
     PZInterfaceComponent *target = component.get();
-    field(wire::key::instance, [target](const QVariant &value) {
+    field(Field::instance, [target](const QVariant &value) {
         const std::optional<quint64> instance
             = value.isValid() ? wire::componentIndex(value) : quint64(0);
         if (instance)
             target->setInstance(*instance);
         return instance.has_value();
     });
-    bool titleRead = field(
-        wire::key::className, text([target](const QString &v) { target->setClassName(v); }));
-    field(wire::key::superclasses, [target](const QVariant &value) {
+    bool titleRead
+        = field(Field::className, text([target](const QString &v) { target->setClassName(v); }));
+    field(Field::superclasses, [target](const QVariant &value) {
         if (value.isValid() && !isText(value))
             return false;
         const QString names = value.toString();
@@ -343,17 +453,16 @@ PZInterfaceComponentPtr PZInterfaceTreeReader::componentFromDictionary(
         target->setSuperclassNames(names);
         return true;
     });
-    field(wire::key::bundlePath, text([target](const QString &v) { target->setBundlePath(v); }));
+    field(Field::bundlePath, text([target](const QString &v) { target->setBundlePath(v); }));
     titleRead
-        &= field(wire::key::types, texts([target](const QStringList &v) { target->setTypes(v); }));
-    field(
-        wire::key::categories, texts([target](const QStringList &v) { target->setCategories(v); }));
+        &= field(Field::types, texts([target](const QStringList &v) { target->setTypes(v); }));
+    field(Field::categories, texts([target](const QStringList &v) { target->setCategories(v); }));
     if (change && change->properties) {
         if (!change->properties->isEmpty())
-            m_replacedProperties.append(target->replaceProperties(
-                dictionary.value(wire::key::properties).toMap(), *change->properties));
+            m_replacedProperties.append(
+                target->replaceProperties(fields[Field::properties].toMap(), *change->properties));
     } else {
-        titleRead &= field(wire::key::properties, [target](const QVariant &value) {
+        titleRead &= field(Field::properties, [target](const QVariant &value) {
             if (value.isValid() && !isMap(value))
                 return false;
             const QVariantMap properties = value.toMap();
@@ -367,13 +476,13 @@ PZInterfaceComponentPtr PZInterfaceTreeReader::componentFromDictionary(
     if (titleRead && foldedTitle)
         target->takeFoldedTitle(*foldedTitle);
     // Another kind reads as missing: no layout claimed.
-    field(wire::key::layoutManaged, [target](const QVariant &value) {
+    field(Field::layoutManaged, [target](const QVariant &value) {
         const bool isFlag = value.metaType().id() == QMetaType::Bool;
         target->setLayoutManaged(isFlag && value.toBool());
         return isFlag || !value.isValid();
     });
     // The children are read again: a child may be another component under the same index.
-    readField(wire::key::components, [this, target, index](const QVariant &value) {
+    readField(Field::components, [this, target, index](const QVariant &value) {
         if (value.isValid() && !isList(value))
             return false;
         QList<PZInterfaceComponentPtr> children;
@@ -392,10 +501,28 @@ PZInterfaceComponentPtr PZInterfaceTreeReader::componentFromDictionary(
     });
     // A tree without a snapshot keeps the one that "get-image" brought.
     const QByteArray image
-        = PZResultFields::snapshotData(dictionary.value(wire::key::image), *target, m_logBudget);
+        = PZResultFields::snapshotData(fields[Field::image], *target, m_logBudget);
     if (!image.isEmpty())
         target->setComponentImageData(image);
     return component;
+}
+
+// Equal lists of a tree are one list as decoded (the archive shares equal values), found again
+// by where its entries are while the tree is held: its text list is made once per read, and the
+// components share it.
+std::optional<QStringList> PZInterfaceTreeReader::sharedTextList(const QVariant &value)
+{
+    if (value.metaType().id() != QMetaType::QVariantList)
+        return wire::textList(value);
+    const auto *list = static_cast<const QVariantList *>(value.constData());
+    const TextListKey key(list->constData(), list->size());
+    const auto found = m_textLists.constFind(key);
+    if (found != m_textLists.cend())
+        return *found;
+    std::optional<QStringList> texts = wire::textList(value);
+    if (texts)
+        m_textLists.insert(key, *texts);
+    return texts;
 }
 
 // Every component is read: each takes its parent, the model its roots, and the nodes begin to
@@ -528,6 +655,7 @@ void PZInterfaceTreeReader::endRead()
     m_passes.cancel();
     m_currentTable.reset();
     m_replacedProperties.clear();
+    m_textLists.clear();
     if (!read)
         return;
     PZServer *channel = m_server.server();

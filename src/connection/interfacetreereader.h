@@ -61,16 +61,22 @@ public:
     // ended.
     void reset();
 
+    // The fields a component's dictionary is read for.
+    enum class Field : quint8;
+
 private:
     struct Read;
+    struct Fields;
 
     bool readPass(platform::TimedPass &pass);
     bool readComponents(Read &read, platform::TimedPass &pass);
     void readComponent(
         Read &read, const QString &key, const QVariant &value, const PZComponentChange *change);
-    PZInterfaceComponentPtr componentFromDictionary(const QVariantMap &dictionary,
-        const PZComponentChange *change, const QString *foldedTitle = nullptr);
+    PZInterfaceComponentPtr componentFromDictionary(
+        const Fields &fields, const PZComponentChange *change, const QString *foldedTitle);
     PZInterfaceComponentPtr createComponentForIndex(quint64 index);
+    PZInterfaceComponentPtr newComponent(quint64 index);
+    std::optional<QStringList> sharedTextList(const QVariant &value);
     bool reconcileTree(Read &read, platform::TimedPass &pass);
     void releaseFoundInPasses(Read &read);
     PZInterfaceComponentPtr componentInTree(const Read &read, quint64 index) const;
@@ -92,6 +98,10 @@ private:
     // the property dictionaries it replaced, which are let go of on the decode queue.
     bool m_treeShapeChanged = false;
     QVariantList m_replacedProperties;
+    // While a tree is read: the text lists made from its lists, by where the list's entries are
+    // and how many (the tree holds them, so no other list is found there meanwhile).
+    using TextListKey = std::pair<const void *, qsizetype>;
+    QHash<TextListKey, QStringList> m_textLists;
     qsizetype m_maxComponentsPerPass = 0;
     platform::Passes m_passes;
     // The tree applied last as its channel's preparation numbered it (0: unknown), and whether

@@ -7,6 +7,7 @@
 #include "objectmodel/keyvaluechange.h"
 #include "objectmodel/keyvaluecoding.h"
 #include "objectmodel/keyvalueobserving.h"
+#include "platform/notificationcenter.h"
 #include "platform/value.h"
 #include "wire/fields.h"
 
@@ -139,6 +140,8 @@ private Q_SLOTS:
     void computedValuesFollowWhatTheyRestOn();
     void computedValuesIgnoreOtherProperties_data();
     void computedValuesIgnoreOtherProperties();
+    void unobservedComponentTellsOfTitleChangesOnly_data();
+    void unobservedComponentTellsOfTitleChangesOnly();
     void cellOfControl();
     void childrenAreHeldByTheTableNotByTheParent();
     void propertyValuesGoOffTheMainThread();
@@ -846,6 +849,9 @@ void InterfaceComponentTest::computedValuesIgnoreOtherProperties_data()
     QTest::newRow("moved") << button << shown << moved << QStringList();
     QTest::newRow("retitled") << button << shown << retitled << QStringList { "componentTitle" };
     QTest::newRow("hidden") << button << shown << hidden << QStringList { "componentHidden" };
+    QVariantMap untitled = shown;
+    untitled.remove("title");
+    QTest::newRow("untitled") << button << shown << untitled << QStringList { "componentTitle" };
     const QStringList types { constraintType };
     QTest::newRow("constraint kind")
         << types << constraint(1, 1, true, 0) << constraint(3, 3, true, 0)
@@ -874,6 +880,38 @@ void InterfaceComponentTest::computedValuesIgnoreOtherProperties()
 
     recorder.notified.sort();
     QCOMPARE(recorder.notified, notified);
+}
+
+void InterfaceComponentTest::unobservedComponentTellsOfTitleChangesOnly_data()
+{
+    computedValuesIgnoreOtherProperties_data();
+}
+
+// Nothing observes the components a tree read makes: they still tell the outline's filters of
+// a new title, and only of that, and search by it.
+void InterfaceComponentTest::unobservedComponentTellsOfTitleChangesOnly()
+{
+    QFETCH(QStringList, types);
+    QFETCH(QVariantMap, before);
+    QFETCH(QVariantMap, after);
+    QFETCH(QStringList, notified);
+
+    const PZInterfaceComponentPtr component = makeComponent(QStringLiteral("X"), types, before);
+    QCOMPARE(
+        component->foldedTitle(), PZTreeNodePredicate::foldedCase(component->componentTitle()));
+    int told = 0;
+    platform::NotificationCenter *center = platform::NotificationCenter::defaultCenter();
+    const auto id
+        = center->addObserver(QString(PZInterfaceComponent::titleOrTypesDidChangeNotification),
+            component.get(), [&told](const platform::Notification &) { ++told; });
+    const auto removal = qScopeGuard([&] { center->removeObserver(id); });
+    QVERIFY(!platform::hasObservers(component.get()));
+    component->setProperties(after);
+
+    QCOMPARE(told, notified.contains("componentTitle") ? 1 : 0);
+    QVERIFY(platform::isEqual(component->properties(), after));
+    QCOMPARE(
+        component->foldedTitle(), PZTreeNodePredicate::foldedCase(component->componentTitle()));
 }
 
 void InterfaceComponentTest::cellOfControl()

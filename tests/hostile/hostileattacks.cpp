@@ -973,6 +973,45 @@ void thousandsOfTypesAttack(const Target &target)
     laterMessageHandled(served.peer, served.server);
 }
 
+// A tree whose components are each a kind of a list of types of its own, more lists than Ocellan
+// shares the sets of, and some with long names: each component is a kind of its own types
+// only.
+void manyTypeListsAttack(const Target &target)
+{
+    const Target::ServedPeer served = target.servedPeer();
+    if (!served.peer)
+        return;
+    constexpr int componentCount = 3000;
+    const QString longName(2000, QLatin1Char('T'));
+    QList<QVariantMap> dictionaries;
+    for (int n = 1; n <= componentCount; ++n) {
+        QStringList types { QStringLiteral("NSView"), QStringLiteral("PZHostileType%1").arg(n) };
+        if (n % 10 == 0)
+            types.append(longName + QString::number(n));
+        dictionaries.append(componentDictionary(
+            quint64(n), QStringLiteral("PZHostileView"), types, QStringLiteral("NSView")));
+    }
+    asAttacker([&] { served.peer->sendMessage(treeOf(dictionaries)); });
+    laterMessageHandled(served.peer, served.server);
+    if (QTest::currentTestFailed())
+        return;
+    const QHash<quint64, PZInterfaceComponentPtr> table
+        = served.server->interfaceComponentsByIndex();
+    QCOMPARE(table.size(), componentCount);
+    for (auto it = table.cbegin(); it != table.cend(); ++it) {
+        const PZInterfaceComponent &component = **it;
+        const quint64 n = it.key();
+        const QString own = QStringLiteral("PZHostileType%1").arg(n);
+        const QString other = QStringLiteral("PZHostileType%1").arg(n % componentCount + 1);
+        QVERIFY2(component.isKindOf(QStringLiteral("NSView")) && component.isKindOf(own)
+                && !component.isKindOf(other)
+                && component.isKindOf(longName + QString::number(n)) == (n % 10 == 0),
+            qPrintable(QStringLiteral("component %1 is a kind of %2")
+                           .arg(n)
+                           .arg(component.types().join(QStringLiteral(", ")).left(200))));
+    }
+}
+
 // A class name and a title of the peer's holding line breaks and bidirectional overrides: every
 // log line about them stays one line, and the title shows on one line, in order.
 void forgedLogLinesAttack(const Target &target)
@@ -2339,6 +2378,7 @@ void addAttackRows()
         << Attack::SnapshotSlowToDraw << 48;
     rows.newRow("8 components each a kind of 4000 types, selected")
         << Attack::ThousandsOfTypes << 48;
+    rows.newRow("3000 components each a kind of types of its own") << Attack::ManyTypeLists << 48;
     rows.newRow("line breaks and bidirectional overrides in a class name and a title")
         << Attack::ForgedLogLinesAndTitle << 16;
     rows.newRow("20,000 malformed messages") << Attack::LogFlood << 64;
@@ -2689,6 +2729,9 @@ void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<
         break;
     case Attack::ThousandsOfTypes:
         thousandsOfTypesAttack(target);
+        break;
+    case Attack::ManyTypeLists:
+        manyTypeListsAttack(target);
         break;
     case Attack::ForgedLogLinesAndTitle:
         forgedLogLinesAttack(target);

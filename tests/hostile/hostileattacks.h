@@ -75,6 +75,8 @@ enum class Attack {
     SnapshotSlowToDraw,
     // Components each a kind of thousands of types, with superclass chains as deep, selected.
     ThousandsOfTypes,
+    // Thousands of components each a kind of a list of types of its own, some with long names.
+    ManyTypeLists,
     // A class name and a title holding line breaks and bidirectional overrides, a key read of it.
     ForgedLogLinesAndTitle,
     // Thousands of malformed messages, each worth a line in the log.
