@@ -2,6 +2,7 @@
 
 #include "connection/interfacecomponent.h"
 #include "connection/interfacetreereader.h"
+#include "platform/dispatch.h"
 #include "wire/names.h"
 
 #include <QHash>
@@ -30,13 +31,39 @@ bool titleMayDiffer(const std::optional<PZComponentChange> &change)
         &PZInterfaceComponent::titleRestsOnProperty);
 }
 
-void noteFoldedTitle(PZTreeChanges &changes, const QString &key, const QVariant &dictionary)
+void noteFoldedTitle(
+    QHash<QString, QString> &titles, const QString &key, const QVariant &dictionary)
 {
     if (!isMap(dictionary))
         return;
     if (std::optional<QString> title
         = PZInterfaceComponent::foldedTitleOfDictionary(dictionary.toMap()))
-        changes.foldedTitles.insert(key, std::move(*title));
+        titles.insert(key, std::move(*title));
+}
+
+// A first tree at least this large has the folded titles of half its components worked out on
+// another thread.
+constexpr qsizetype minTitlesInHalves = 2048;
+
+// The first tree: every dictionary is new, and read whole.
+void noteFirstTree(PZTreeChanges &changes, const QVariantMap &dictionaries)
+{
+    const auto noteRange = [](QHash<QString, QString> &titles, QVariantMap::const_iterator it,
+                               QVariantMap::const_iterator end) {
+        for (; it != end; ++it)
+            noteFoldedTitle(titles, it.key(), *it);
+    };
+    changes.foldedTitles.reserve(dictionaries.size());
+    if (dictionaries.size() < minTitlesInHalves) {
+        noteRange(changes.foldedTitles, dictionaries.cbegin(), dictionaries.cend());
+        return;
+    }
+    const auto middle = std::next(dictionaries.cbegin(), dictionaries.size() / 2);
+    QHash<QString, QString> second;
+    second.reserve(dictionaries.size() - dictionaries.size() / 2);
+    platform::runBeside([&] { noteRange(second, middle, dictionaries.cend()); },
+        [&] { noteRange(changes.foldedTitles, dictionaries.cbegin(), middle); });
+    changes.foldedTitles.insert(second);
 }
 
 // What tells two payloads apart: their length and two hashes of their bytes.
@@ -113,6 +140,34 @@ QVariant recognise(PreparationState &state, const QByteArray &payload)
     return QVariant::fromValue(PZPreparedMessage { state.previousMessage, std::move(changes) });
 }
 
+// What differs from the tree before, each dictionary that changed having its folded title worked
+// out again when its title may have changed.
+void noteChanges(
+    PZTreeChanges &changes, const QVariantMap &previous, const QVariantMap &dictionaries)
+{
+    // Both maps are sorted by key: one pass over the two side by side.
+    auto before = previous.cbegin();
+    const auto beforeEnd = previous.cend();
+    for (auto it = dictionaries.cbegin(); it != dictionaries.cend(); ++it) {
+        while (before != beforeEnd && before.key() < it.key())
+            changes.removed.append((before++).key());
+        if (before != beforeEnd && before.key() == it.key()) {
+            if (!(before.value() == it.value())) {
+                std::optional<PZComponentChange> change = PZComponentChangeBetween(*before, *it);
+                if (titleMayDiffer(change))
+                    noteFoldedTitle(changes.foldedTitles, it.key(), *it);
+                changes.changed.insert(it.key(), std::move(change));
+            }
+            ++before;
+        } else {
+            changes.changed.insert(it.key(), std::nullopt);
+            noteFoldedTitle(changes.foldedTitles, it.key(), *it);
+        }
+    }
+    for (; before != beforeEnd; ++before)
+        changes.removed.append(before.key());
+}
+
 QVariant prepare(PreparationState &state, QVariant object)
 {
     const std::optional<PayloadDigest> digest = std::exchange(state.decoding, std::nullopt);
@@ -122,30 +177,10 @@ QVariant prepare(PreparationState &state, QVariant object)
     auto changes = std::make_shared<PZTreeChanges>();
     changes->baseGeneration = state.generation;
     changes->generation = ++state.generation;
-    changes->foldedTitles.reserve(state.previous.isEmpty() ? dictionaries.size() : 0);
-    // Both maps are sorted by key: one pass over the two side by side.
-    auto before = state.previous.cbegin();
-    const auto beforeEnd = state.previous.cend();
-    for (auto it = dictionaries.cbegin(); it != dictionaries.cend(); ++it) {
-        while (before != beforeEnd && before.key() < it.key())
-            changes->removed.append((before++).key());
-        if (before != beforeEnd && before.key() == it.key()) {
-            if (!(before.value() == it.value())) {
-                std::optional<PZComponentChange> change = PZComponentChangeBetween(*before, *it);
-                if (titleMayDiffer(change))
-                    noteFoldedTitle(*changes, it.key(), *it);
-                changes->changed.insert(it.key(), std::move(change));
-            }
-            ++before;
-        } else {
-            // The first tree is read whole: what it changed would be every key, unread.
-            if (changes->baseGeneration != 0)
-                changes->changed.insert(it.key(), std::nullopt);
-            noteFoldedTitle(*changes, it.key(), *it);
-        }
-    }
-    for (; before != beforeEnd; ++before)
-        changes->removed.append(before.key());
+    if (changes->baseGeneration == 0)
+        noteFirstTree(*changes, dictionaries);
+    else
+        noteChanges(*changes, state.previous, dictionaries);
     state.previous = dictionaries;
     state.previousDigest = digest;
     state.previousMessage = digest ? object : QVariant();

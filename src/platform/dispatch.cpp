@@ -3,6 +3,8 @@
 #include "platform/guardedcall.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QThread>
 
 #include <limits>
@@ -31,6 +33,26 @@ int millisecondsFor(double seconds)
     if (milliseconds >= double(std::numeric_limits<int>::max()))
         return std::numeric_limits<int>::max();
     return int(milliseconds);
+}
+
+void runBeside(const std::function<void()> &beside, const std::function<void()> &here)
+{
+    static const bool alone = QThread::idealThreadCount() < 2;
+    if (alone) {
+        isolatedCall("Work beside", beside);
+        here();
+        return;
+    }
+    static SerialQueue besideQueue(QStringLiteral("Work beside"));
+    QSemaphore done;
+    besideQueue.async([&beside, &done] {
+        const auto finished = qScopeGuard([&done] { done.release(); });
+        // A failure is reported here, within the queue's guard, before the caller goes on.
+        isolatedCall("Work beside", beside);
+    });
+    // What `beside` reads lives until it is done, whatever `here` does.
+    const auto waited = qScopeGuard([&done] { done.acquire(); });
+    here();
 }
 
 SerialQueue::SerialQueue(const QString &name)

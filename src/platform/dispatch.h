@@ -29,6 +29,13 @@ void dispatchToMain(QObject *context, std::function<void()> work);
 // delays give 0, delays too long for a timer give the longest interval a timer takes.
 int millisecondsFor(double seconds);
 
+// Runs `beside` on a worker thread while `here` runs on the calling thread, and returns once
+// both have run: for work cut in two halves that share nothing but what they read, where a
+// second processor can take one. `beside` runs guarded: a failure there is reported and leaves
+// its half undone, which its caller must tell from a half done. The halves of all callers take
+// one worker thread in turn. With one processor, both run here, `beside` first.
+void runBeside(const std::function<void()> &beside, const std::function<void()> &here);
+
 class SerialQueue
 {
 public:

@@ -53,20 +53,6 @@ constexpr qsizetype minSharedDictionary = 2048;
 // many entries the archive is decoded alone, so that the table is not doubled for any archive.
 constexpr qsizetype maxSharedObjects = 1'000'000;
 
-// Only where another processor can take the half.
-bool sharingHelps()
-{
-    static const bool helps = QThread::idealThreadCount() > 1;
-    return helps;
-}
-
-// Where the second half of a large dictionary is decoded.
-SerialQueue &sharedHalfQueue()
-{
-    static SerialQueue queue(QStringLiteral("Archive decoding"));
-    return queue;
-}
-
 // The classes the unarchiver reads, mutable forms alike.
 enum class ClassKind {
     Dictionary,
@@ -121,7 +107,7 @@ public:
         const ArchiveLimits &limits, const ArchiveReuse *previous = nullptr, bool mayShare = true)
         : m_limits(limits)
         , m_previous(previous)
-        , m_mayShare(mayShare && sharingHelps() && (!previous || previous->collections.isEmpty()))
+        , m_mayShare(mayShare && (!previous || previous->collections.isEmpty()))
     { }
     QVariant unarchive(const QByteArray &data, Error *error);
     // Whether a value was taken from the decoding before, or decoded by another thread: a
@@ -664,14 +650,22 @@ bool keyText(const QVariant &key, QString *text)
 // counted and the property list's bytes it read, and the entries of $objects it decoded.
 struct Unarchiver::SharedHalf
 {
-    QList<quint64> keys, objects;
+    SharedHalf(const QList<quint64> &keyUids, const QList<quint64> &objectUids, int atDepth,
+        const ArchiveLimits &limits)
+        : keys(keyUids)
+        , objects(objectUids)
+        , from(keyUids.size() / 2)
+        , depth(atDepth)
+        , helper(limits, nullptr, false)
+    { }
+    const QList<quint64> &keys;
+    const QList<quint64> &objects;
     qsizetype from = 0;
     int depth = 0;
-    std::unique_ptr<Unarchiver> helper;
+    Unarchiver helper;
     std::vector<std::pair<QString, QVariant>> entries;
     quint64 bytesRead = 0;
     bool ok = false;
-    QSemaphore done;
 };
 
 bool Unarchiver::decodeDictionaryEntry(quint64 keyUid, quint64 objectUid, int depth, QString *name,
@@ -697,43 +691,33 @@ bool Unarchiver::decodeDictionary(const Instance &instance, int depth, QVariant 
         return false;
     if (keys.size() != objects.size())
         return fail(QStringLiteral("dictionary keys and objects differ in number"));
-    qsizetype end = keys.size();
-    std::shared_ptr<SharedHalf> half;
-    if (m_mayShare && keys.size() >= minSharedDictionary && m_objects.size() <= maxSharedObjects) {
-        half = std::make_shared<SharedHalf>();
-        half->keys = keys;
-        half->objects = objects;
-        half->from = end = keys.size() / 2;
-        half->depth = depth;
-        // The helper reads what this decoding holds, which lives until the helper is done.
-        ArchiveLimits limits = m_limits;
-        limits.maxValues = std::max<qint64>(m_limits.maxValues - m_valueCount, 0);
-        half->helper = std::make_unique<Unarchiver>(limits, nullptr, false);
-        sharedHalfQueue().async([this, half] {
-            const auto finished = qScopeGuard([&half] { half->done.release(); });
-            half->ok = decodeHalf(*half);
-        });
-    }
-    const auto waited = qScopeGuard([&half] {
-        if (half)
-            half->done.acquire();
-    });
     QVariantMap map;
-    QString name;
-    QVariant object;
-    for (qsizetype i = 0; i < end; ++i) {
-        if (!decodeDictionaryEntry(keys.at(i), objects.at(i), depth, &name, &object, map))
+    const auto decodeUpTo = [&](qsizetype end) {
+        QString name;
+        QVariant object;
+        for (qsizetype i = 0; i < end; ++i) {
+            if (!decodeDictionaryEntry(keys.at(i), objects.at(i), depth, &name, &object, map))
+                return false;
+            // Archived keys come mostly in order, so the end is the likely place.
+            map.insert(map.cend(), name, object);
+        }
+        return true;
+    };
+    if (!m_mayShare || keys.size() < minSharedDictionary || m_objects.size() > maxSharedObjects) {
+        if (!decodeUpTo(keys.size()))
             return false;
-        // Archived keys come mostly in order, so the end is the likely place.
-        map.insert(map.cend(), name, object);
+        *value = map;
+        return true;
     }
-    if (half) {
-        half->done.acquire();
-        const bool taken = takeHalf(*half, &map);
-        half.reset();
-        if (!taken)
-            return false;
-    }
+    // The helper counts its values against what is left of the limit.
+    ArchiveLimits limits = m_limits;
+    limits.maxValues = std::max<qint64>(m_limits.maxValues - m_valueCount, 0);
+    SharedHalf half(keys, objects, depth, limits);
+    bool decoded = false;
+    runBeside(
+        [this, &half] { half.ok = decodeHalf(half); }, [&] { decoded = decodeUpTo(half.from); });
+    if (!decoded || !takeHalf(half, &map))
+        return false;
     *value = map;
     return true;
 }
@@ -742,7 +726,7 @@ bool Unarchiver::decodeDictionary(const Instance &instance, int depth, QVariant 
 // it decoded of its own.
 bool Unarchiver::decodeHalf(SharedHalf &half)
 {
-    Unarchiver &helper = *half.helper;
+    Unarchiver &helper = half.helper;
     helper.m_data = m_data;
     helper.m_objects = m_objects;
     if (!helper.m_reader.open(m_data, m_reader.objectCount()))
@@ -770,7 +754,7 @@ bool Unarchiver::decodeHalf(SharedHalf &half)
 bool Unarchiver::takeHalf(SharedHalf &half, QVariantMap *map)
 {
     m_shared = true;
-    Unarchiver &helper = *half.helper;
+    Unarchiver &helper = half.helper;
     if (!half.ok)
         return fail(
             helper.m_error.isEmpty() ? QStringLiteral("archive decoding failed") : helper.m_error);

@@ -1,4 +1,5 @@
 #include "connection/interface.h"
+#include "connection/interfacecomponent.h"
 #include "connection/interfaceserver.h"
 #include "connection/interfaceserverdelegate.h"
 #include "connection/release.h"
@@ -198,6 +199,8 @@ private Q_SLOTS:
     void refreshAsksInOrderAndFillsTheModel();
     void sameTreeAgainChangesNothing();
     void sameTreeBytesAreNotDecodedAgain();
+    void firstTreeBringsEveryFoldedTitle_data();
+    void firstTreeBringsEveryFoldedTitle();
     void treeDecodingTakesWhatTheTreeBeforeMade();
     void selectingNodesSendsOneSelection();
     void editSendsTheChangeThenAsksAgain();
@@ -477,6 +480,52 @@ void InterfaceServerTest::sameTreeAgainChangesNothing()
     QVERIFY(refreshed());
     QCOMPARE(button->properties().value(QStringLiteral("title")), QVariant("Changed"));
     QCOMPARE(button->componentTitle(), QStringLiteral("NSButton - Changed"));
+}
+
+// The first tree of a link is read whole: it names no changes, and brings the folded title of
+// each of its components (those of a large tree worked out in two halves). A tree after an
+// empty one is not the first: every component in it is new.
+void InterfaceServerTest::firstTreeBringsEveryFoldedTitle_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("afterAnEmptyTree");
+    QTest::newRow("11 components") << 11 << false;
+    QTest::newRow("3,000 components") << 3000 << false;
+    QTest::newRow("3,000 components after an empty tree") << 3000 << true;
+}
+
+void InterfaceServerTest::firstTreeBringsEveryFoldedTitle()
+{
+    QFETCH(int, count);
+    QFETCH(bool, afterAnEmptyTree);
+    const auto treeOf = [](const QVariantMap &components) {
+        return QVariantMap { { QStringLiteral("result"), QStringLiteral("get-components") },
+            { QStringLiteral("rootComponents"), QVariantList {} },
+            { QStringLiteral("components"), components } };
+    };
+    QVariantMap components;
+    for (int index = 1; index <= count; ++index)
+        components.insert(QString::number(index),
+            QVariantMap { { QStringLiteral("index"), index },
+                { QStringLiteral("class"), QStringLiteral("QPushButton") },
+                { QStringLiteral("types"), QVariantList { QStringLiteral("NSButton") } },
+                { QStringLiteral("properties"),
+                    QVariantMap { { QStringLiteral("title"),
+                        QStringLiteral("Button Nº %1").arg(index) } } } });
+    const PZServer::Preparation prepare = PZTreePreparation();
+    if (afterAnEmptyTree)
+        QVERIFY(prepare(treeOf({})).value<PZPreparedMessage>().treeChanges);
+    const PZTreeChangesPtr changes
+        = prepare(treeOf(components)).value<PZPreparedMessage>().treeChanges;
+    QVERIFY(changes);
+    QCOMPARE(changes->baseGeneration, quint64(afterAnEmptyTree ? 1 : 0));
+    QCOMPARE(changes->changed.size(), afterAnEmptyTree ? qsizetype(count) : qsizetype(0));
+    QCOMPARE(changes->foldedTitles.size(), qsizetype(count));
+    for (auto it = components.cbegin(); it != components.cend(); ++it)
+        QCOMPARE(changes->foldedTitles.value(it.key()),
+            PZInterfaceComponent::foldedTitleOfDictionary(it->toMap()).value_or(QString()));
+    QCOMPARE(changes->foldedTitles.value(QStringLiteral("3")),
+        QStringLiteral("qpushbutton - button nº 3"));
 }
 
 // A target where nothing changed sends the same bytes at each refresh: they are recognised
