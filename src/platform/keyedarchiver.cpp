@@ -252,11 +252,12 @@ private:
     quint64 fail(const QString &text);
 
     BinaryPlistWriter m_plist;
-    std::vector<Ref> m_objects;
+    std::vector<Ref, LargeTableAllocator<Ref>> m_objects;
     Ref m_keys[KeyCount] = {};
     bool m_hasKey[KeyCount] = {};
     quint64 m_classes[ClassCount] = {}; // $objects entries; 0 until first used
-    std::vector<quint64> m_scalarObjects; // by plist reference: its $objects entry, or 0
+    std::vector<quint64, LargeTableAllocator<quint64>>
+        m_scalarObjects; // by plist reference: its $objects entry, or 0
     // References of the collections under construction, innermost last: each collection
     // appends its own and takes them off again when written.
     std::vector<Ref> m_pending;
