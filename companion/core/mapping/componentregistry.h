@@ -39,6 +39,12 @@ public:
     // has gone costs only memory until then (its index finds nothing).
     void purgeWhenGrown();
     qsizetype count() const { return m_refs.size(); }
+    // Makes room for this many components at once, for a read that will give many their index.
+    void reserve(qsizetype count)
+    {
+        m_indexes.reserve(count);
+        m_refs.reserve(count);
+    }
 
 private:
     // Of a component listed in places, keyed without its place: where it was first listed and
