@@ -257,8 +257,8 @@ private:
     Ref m_keys[KeyCount] = {};
     bool m_hasKey[KeyCount] = {};
     quint64 m_classes[ClassCount] = {}; // $objects entries; 0 until first used
-    std::vector<quint64, LargeTableAllocator<quint64>>
-        m_scalarObjects; // by plist reference: its $objects entry, or 0
+    // By plist reference: its $objects entry, or 0.
+    std::vector<quint64, LargeTableAllocator<quint64>> m_scalarObjects;
     // References of the collections under construction, innermost last: each collection
     // appends its own and takes them off again when written.
     std::vector<Ref> m_pending;
