@@ -4,7 +4,8 @@
 // median time inside the command's handling, that time per component, and the longest stretch
 // the GUI thread could not run its event loop between asking and the answer having arrived,
 // for reads of every component, for reads where nothing changed, and for reads whose answer is
-// built and archived anew, with the CPU time of the thread that archives it.
+// built and archived anew, with the CPU time of the thread that archives it. The connection's
+// first read, before any other, is given on a line of its own: nothing is cached or warm yet.
 // It gives the answer's bytes per component and the most resident memory the process (the target
 // with its companion, and the stand-in, which holds one answer at a time) has had so far.
 // On a busy machine the wall-clock figures include waiting for a core; the CPU time the GUI
@@ -124,8 +125,13 @@ void measure(int size, int rounds)
     connection.connectToHost(QStringLiteral("127.0.0.1"), drain.port());
     while (!connected)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    // The GUI thread's CPU time when it last handed a reply over, the tree read done.
+    double handedOverCpu = 0;
     companion::CompanionSession session(
-        [&connection](const companion::Reply &message) { connection.send(message); });
+        [&connection, &handedOverCpu](const companion::Reply &message) {
+            handedOverCpu = bench::threadCpuMilliseconds();
+            connection.send(message);
+        });
     const QVariant types = PZTypesFactory().createTypes();
     session.receive(QVariantMap { { QStringLiteral("command"), QStringLiteral("set-types") },
         { QStringLiteral("types"), types } });
@@ -134,6 +140,30 @@ void measure(int size, int rounds)
     bench::EventLoopProbe probe;
     QElapsedTimer clock;
     clock.start();
+
+    // The connection's first read, in the companion's slices, as a target answers it once: what
+    // it costs the GUI thread until the tree is read and the writer thread until the answer is
+    // sent, before anything is cached or warm.
+    double firstGuiCpu = 0;
+    double firstWriterCpu = 0;
+    double firstArrived = 0;
+    {
+        const int before = drain.frames();
+        probe.start();
+        QCoreApplication::processEvents();
+        probe.reset();
+        const qint64 start = clock.nsecsElapsed();
+        const double cpuStart = bench::threadCpuMilliseconds();
+        const double writerStart = writerCpuMilliseconds();
+        session.receive(
+            QVariantMap { { QStringLiteral("command"), QStringLiteral("get-components") } });
+        while (drain.frames() == before)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        firstArrived = (clock.nsecsElapsed() - start) / 1e6;
+        firstGuiCpu = handedOverCpu - cpuStart;
+        firstWriterCpu = writerCpuMilliseconds() - writerStart;
+        probe.stop();
+    }
 
     QList<double> handling;
     QList<double> handlingCpu;
@@ -228,6 +258,9 @@ void measure(int size, int rounds)
         anewBlocksCpu.append(probe.longestCpuMilliseconds());
     }
     const qsizetype components = session.registry().count();
+    std::printf("%6d widgets, the connection's first read, in slices: answer arrived after "
+                "%.1f ms, GUI thread %.1f ms CPU until it was read, writer thread %.1f ms CPU\n",
+        size, firstArrived, firstGuiCpu, firstWriterCpu);
     std::printf("%6d widgets, %6lld components: GUI thread %.1f ms wall, %.1f ms CPU "
                 "(%.1f us per component); read in slices: longest GUI block %.1f ms (%.1f ms "
                 "CPU), answer arrived after %.1f ms (medians of %d)\n",

@@ -95,7 +95,7 @@ BinaryPlistWriter::Ref BinaryPlistWriter::commit(qsizetype start)
 
 template <typename Same, typename Add>
 BinaryPlistWriter::Ref BinaryPlistWriter::sharedEntry(
-    std::vector<Slot> &table, qsizetype &entered, quint32 hash, const Same &same, const Add &add)
+    Table<Slot> &table, qsizetype &entered, quint32 hash, const Same &same, const Add &add)
 {
     const size_t mask = table.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
@@ -137,9 +137,9 @@ BinaryPlistWriter::Ref BinaryPlistWriter::commitShared(qsizetype start)
     return ref;
 }
 
-void BinaryPlistWriter::growTable(std::vector<Slot> &table)
+void BinaryPlistWriter::growTable(Table<Slot> &table)
 {
-    std::vector<Slot> old(table.size() * 2, Slot { 0, 0 });
+    Table<Slot> old(table.size() * 2, Slot { 0, 0 });
     old.swap(table);
     const size_t mask = table.size() - 1;
     for (const Slot &slot : old) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/largetables.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -87,6 +89,8 @@ public:
     };
 
 private:
+    template <typename T> using Table = std::vector<T, LargeTableAllocator<T>>;
+
     // An object: its encoded bytes (a collection's marker and count) from start in m_bytes up
     // to the next object's start, then, for a collection, its references in m_refs from
     // refStart up to the next object's.
@@ -116,28 +120,28 @@ private:
     char *grow(qsizetype count);
     Ref commit(qsizetype start);
     Ref commitShared(qsizetype start);
-    static void growTable(std::vector<Slot> &table);
+    static void growTable(Table<Slot> &table);
     // The entry of the table that `same` takes for the one being written, or else the one `add`
     // writes, entered in the table.
     template <typename Same, typename Add>
-    Ref sharedEntry(std::vector<Slot> &table, qsizetype &entered, quint32 hash, const Same &same,
-        const Add &add);
+    Ref sharedEntry(
+        Table<Slot> &table, qsizetype &entered, quint32 hash, const Same &same, const Add &add);
     void appendHeader(quint8 marker, quint64 count);
     void appendInteger(qint64 value);
     Ref addCollection(quint8 marker, quint64 count, const Ref *first, qsizetype firstCount,
         const Ref *second, qsizetype secondCount);
 
-    std::vector<char> m_bytes;
-    std::vector<quint32> m_refs; // as the table's, a list has fewer than 2^32 objects
-    std::vector<Entry> m_entries;
+    Table<char> m_bytes;
+    Table<quint32> m_refs; // as the table's, a list has fewer than 2^32 objects
+    Table<Entry> m_entries;
     // Open addressing over strings, numbers and booleans, keyed by their encoded bytes.
-    std::vector<Slot> m_table;
+    Table<Slot> m_table;
     qsizetype m_shared = 0;
     // The same over the arrays added with addSharedArray(), keyed by their references; empty
     // until the first.
-    std::vector<Slot> m_arrayTable;
+    Table<Slot> m_arrayTable;
     qsizetype m_sharedArrays = 0;
-    std::vector<Ref> m_uids; // by UID: its reference plus one, or 0 for none yet
+    Table<Ref> m_uids; // by UID: its reference plus one, or 0 for none yet
     // Set by close(): the top, the widths of references and offsets, where the offset table
     // starts and the whole length.
     Ref m_top = 0;

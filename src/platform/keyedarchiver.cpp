@@ -220,6 +220,7 @@ private:
     quint64 scalarObject(Ref ref);
     quint64 encodeList(const QVariantList &list, int depth);
     quint64 encodeMap(const QVariantMap &map, int depth);
+    quint64 encodeStoredOnce(const QVariant &value);
     quint64 encodeColor(const Color &color);
     quint64 encodeValue(int special, Fields fields);
     Ref key(Key key);
@@ -252,11 +253,12 @@ private:
     quint64 fail(const QString &text);
 
     BinaryPlistWriter m_plist;
-    std::vector<Ref> m_objects;
+    std::vector<Ref, LargeTableAllocator<Ref>> m_objects;
     Ref m_keys[KeyCount] = {};
     bool m_hasKey[KeyCount] = {};
     quint64 m_classes[ClassCount] = {}; // $objects entries; 0 until first used
-    std::vector<quint64> m_scalarObjects; // by plist reference: its $objects entry, or 0
+    // By plist reference: its $objects entry, or 0.
+    std::vector<quint64, LargeTableAllocator<quint64>> m_scalarObjects;
     // References of the collections under construction, innermost last: each collection
     // appends its own and takes them off again when written.
     std::vector<Ref> m_pending;
@@ -279,6 +281,8 @@ private:
         }
     };
     std::unordered_map<InstanceKey, quint64, InstanceKeyHash> m_instances;
+    // Colours and fonts by their stored value, kept with their $objects entries.
+    std::unordered_map<const void *, std::pair<QVariant, quint64>> m_storedOnce;
     // $objects entries of false and true and of the integers from 0, 0 until first used.
     static constexpr int smallIntegerCount = 64;
     quint64 m_booleans[2] = {};
@@ -337,6 +341,7 @@ std::shared_ptr<const ArchiveBytes> Archiver::finishInPieces(quint64 rootUid, Er
     m_objects = {};
     m_scalarObjects = {};
     m_instances = {};
+    m_storedOnce = {};
     return std::make_shared<const ArchiveBytes>(std::exchange(m_plist, {}));
 }
 
@@ -583,14 +588,8 @@ quint64 Archiver::encode(const QVariant &value, int depth)
     const QMetaType type = value.metaType();
     if (type == QMetaType::fromType<NullObject>())
         return sharedNull();
-    if (type == QMetaType::fromType<Color>())
-        return encodeColor(*static_cast<const Color *>(value.constData()));
-    if (type == QMetaType::fromType<Font>()) {
-        const Font &font = *static_cast<const Font *>(value.constData());
-        return sharedInstance(FontClass,
-            { { key(NameKey), uidRef(encodeString(font.name)) },
-                { key(SizeKey), m_plist.addReal(font.size) } });
-    }
+    if (type == QMetaType::fromType<Color>() || type == QMetaType::fromType<Font>())
+        return encodeStoredOnce(value);
     if (type == QMetaType::fromType<Point>()) {
         const Point &point = *static_cast<const Point *>(value.constData());
         return encodeValue(1, { { key(PointKey), geometryRef(point.x, point.y) } });
@@ -629,6 +628,31 @@ quint64 Archiver::encode(const QVariant &value, int depth)
         return encodeParagraphStyle(*static_cast<const ParagraphStyle *>(value.constData()));
     return fail(QStringLiteral("cannot archive a value of type %1")
                     .arg(QString::fromLatin1(type.name() ? type.name() : "(none)")));
+}
+
+// Colours and fonts: many values may share one stored value (a tree read shares them between
+// its widgets), which is then encoded once. The value is kept until the archive is finished, so
+// that its storage is not given to another meanwhile.
+quint64 Archiver::encodeStoredOnce(const QVariant &value)
+{
+    const bool stored = value.data_ptr().is_shared;
+    if (stored) {
+        const auto found = m_storedOnce.find(value.constData());
+        if (found != m_storedOnce.end())
+            return found->second.second;
+    }
+    quint64 uid = 0;
+    if (value.metaType() == QMetaType::fromType<Color>()) {
+        uid = encodeColor(*static_cast<const Color *>(value.constData()));
+    } else {
+        const Font &font = *static_cast<const Font *>(value.constData());
+        uid = sharedInstance(FontClass,
+            { { key(NameKey), uidRef(encodeString(font.name)) },
+                { key(SizeKey), m_plist.addReal(font.size) } });
+    }
+    if (stored)
+        m_storedOnce.emplace(value.constData(), std::pair(value, uid));
+    return uid;
 }
 
 // The text of a point or size, written once like any string.

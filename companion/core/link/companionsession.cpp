@@ -462,13 +462,26 @@ void CompanionSession::startTreeRead()
     m_treeSlices.runPass();
 }
 
+// Room for the components of a tree is made at once: as many as the tree before had, or, for
+// the first, about two for each widget (windows, cells, items and columns besides the widgets),
+// in which the first read also gives each its index.
+qsizetype CompanionSession::expectedComponents()
+{
+    if (m_lastTree)
+        return m_lastTree->size();
+    const qsizetype expected = 2 * QApplication::allWidgets().size();
+    m_registry.reserve(expected);
+    return expected;
+}
+
 void CompanionSession::startBuildingTree()
 {
     TreeRead &read = *m_treeRead;
     read.checking = false;
+    const qsizetype expected = expectedComponents();
     const quint64 root = m_registry.indexOf(qApp);
-    read.tree = std::make_shared<ComponentTree>(root, m_lastTree ? m_lastTree->size() : 0);
-    read.glances.reserve(m_lastTree ? m_lastTree->size() : 0);
+    read.tree = std::make_shared<ComponentTree>(root, expected);
+    read.glances.reserve(expected);
     read.pending = { { ComponentRef { qApp, Role::Object, 0 }, root } };
 }
 

@@ -189,6 +189,7 @@ private:
         bool persons = false;
         bool first = false;
     };
+    qsizetype expectedComponents();
     void startBuildingTree();
     // Whether the component at that position of the tree (at `lastPosition` in the last tree,
     // -1 when it was not there) must be read from its object again.

@@ -21,17 +21,16 @@ quint64 ComponentRegistry::indexOf(const ComponentRef &ref)
     const ComponentKey key { ref.object.data(), ref.role, ref.part, ref.holder.data(), ref.place };
     const auto found = m_indexes.constFind(key);
     if (found != m_indexes.constEnd()) {
-        const auto known = m_refs.constFind(found.value());
-        if (known != m_refs.cend() && known->isValid())
-            return found.value();
-        forget(key, found.value());
+        if (found->isValid(key.role))
+            return found->index;
+        forget(key, found->index);
         m_indexes.remove(key);
     } else if (ref.place == 0) {
         if (const quint64 first = firstPlaced(key))
             return first;
     }
     const quint64 index = m_nextIndex++;
-    m_indexes.insert(key, index);
+    m_indexes.insert(key, Indexed { index, ref.object, ref.holder });
     m_refs.insert(index, ref);
     if (ref.place != 0) {
         Places &places = m_places[unplacedKey(ref)];
@@ -65,7 +64,7 @@ bool ComponentRegistry::admitsPlace(const ComponentRef &ref) const
     const ComponentKey key { unplaced.object, unplaced.role, unplaced.part, unplaced.holder,
         ref.place };
     if (const auto found = m_indexes.constFind(key);
-        found != m_indexes.cend() && find(found.value()).isValid())
+        found != m_indexes.cend() && found->isValid(key.role))
         return true;
     if (m_places.value(unplaced).count >= maxPlaces)
         return false;
@@ -106,12 +105,11 @@ ComponentRef ComponentRegistry::find(quint64 index) const
 void ComponentRegistry::purge()
 {
     for (auto it = m_indexes.begin(); it != m_indexes.end();) {
-        const auto ref = m_refs.constFind(it.value());
-        if (ref != m_refs.cend() && ref->isValid()) {
+        if (it->isValid(it.key().role)) {
             ++it;
             continue;
         }
-        forget(it.key(), it.value());
+        forget(it.key(), it->index);
         it = m_indexes.erase(it);
     }
     m_countAfterPurge = m_refs.size();

@@ -39,6 +39,12 @@ public:
     // has gone costs only memory until then (its index finds nothing).
     void purgeWhenGrown();
     qsizetype count() const { return m_refs.size(); }
+    // Makes room for this many components at once, for a read that will give many their index.
+    void reserve(qsizetype count)
+    {
+        m_indexes.reserve(count);
+        m_refs.reserve(count);
+    }
 
 private:
     // Of a component listed in places, keyed without its place: where it was first listed and
@@ -48,11 +54,24 @@ private:
         quint64 first = 0;
         qsizetype count = 0;
     };
+    // An index as its key names it, with what tells whether its component is still there
+    // without looking that up by the index: a new object may take the address of a dead one.
+    struct Indexed
+    {
+        quint64 index = 0;
+        QPointer<QObject> object;
+        QPointer<QObject> holder;
+
+        bool isValid(Role role) const
+        {
+            return !object.isNull() && (!isHeldRole(role) || !holder.isNull());
+        }
+    };
     static ComponentKey unplacedKey(const ComponentRef &ref);
     quint64 firstPlaced(const ComponentKey &unplaced);
     void forget(const ComponentKey &key, quint64 index);
 
-    QHash<ComponentKey, quint64> m_indexes;
+    QHash<ComponentKey, Indexed> m_indexes;
     QHash<ComponentKey, Places> m_places;
     QHash<quint64, ComponentRef> m_refs;
     quint64 m_nextIndex = 1;

@@ -28,6 +28,13 @@ struct Glance
 };
 Glance glance(const ComponentRef &ref);
 
+} // namespace companion
+
+// Moved as bytes when a read's list of glances grows.
+Q_DECLARE_TYPEINFO(companion::Glance, Q_RELOCATABLE_TYPE);
+
+namespace companion {
+
 class ChangeWatcher : public QObject
 {
 public:

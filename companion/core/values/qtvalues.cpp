@@ -8,17 +8,62 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <array>
+
 namespace companion::qtvalues {
 
 namespace {
 
+// A tree read asks for the same few colours and fonts of thousands of widgets: the values made
+// last are kept, and one asked for again is given as it was, sharing its storage, rather than
+// made again. A few are kept, as a widget's colours of several roles come in turn.
+template <typename Key, int Count> class RecentValues
+{
+public:
+    template <typename Make> QVariant value(const Key &key, const Make &make)
+    {
+        for (const Kept &kept : m_kept) {
+            if (kept.value.isValid() && kept.key == key)
+                return kept.value;
+        }
+        Kept &slot = m_kept[m_next];
+        m_next = (m_next + 1) % Count;
+        slot = Kept { key, make() };
+        return slot.value;
+    }
+
+private:
+    struct Kept
+    {
+        Key key;
+        QVariant value;
+    };
+    std::array<Kept, Count> m_kept {};
+    int m_next = 0;
+};
+
+// What a font's value is made from: its name comes from the family, the face and the weight
+// and slant, its size from the size in points or pixels and the screen's resolution.
+struct FontKey
+{
+    QString family;
+    QString styleName;
+    int weight = 0;
+    int style = 0;
+    double pointSize = 0;
+    int pixelSize = 0;
+    double dotsPerInch = 0;
+
+    bool operator==(const FontKey &) const = default;
+};
+
 // A widget's font sized in pixels (a style sheet's "px") is measured at the screen's
 // resolution, as Qt draws it.
-double screenPointSize(const QFont &font)
+double screenDotsPerInch()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     const double dotsPerInch = screen ? screen->logicalDotsPerInchY() : 0;
-    return pointSize(font, dotsPerInch > 0 ? dotsPerInch : documentDotsPerInch);
+    return dotsPerInch > 0 ? dotsPerInch : documentDotsPerInch;
 }
 
 } // namespace
@@ -32,12 +77,21 @@ double pointSize(const QFont &font, double dotsPerInch)
 
 QVariant colorValue(const QColor &color)
 {
-    return QVariant::fromValue(platform::Color::fromQColor(color));
+    thread_local RecentValues<QColor, 8> recent;
+    return recent.value(
+        color, [&color] { return QVariant::fromValue(platform::Color::fromQColor(color)); });
 }
 
 QVariant fontValue(const QFont &font)
 {
-    return QVariant::fromValue(platform::Font { fontnames::name(font), screenPointSize(font) });
+    thread_local RecentValues<FontKey, 4> recent;
+    const double dotsPerInch = screenDotsPerInch();
+    return recent.value(FontKey { font.family(), font.styleName(), font.weight(), int(font.style()),
+                            font.pointSizeF(), font.pixelSize(), dotsPerInch },
+        [&] {
+            return QVariant::fromValue(
+                platform::Font { fontnames::name(font), pointSize(font, dotsPerInch) });
+        });
 }
 
 bool toQt(const QVariant &value, QColor *color)
