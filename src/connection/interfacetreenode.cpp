@@ -128,14 +128,22 @@ void PZInterfaceTreeNode::changeFilterPredicate(
     if (announced)
         willChangeValue(keys().filterPredicate);
     holdFilter();
-    holdChildFilters();
+    // Narrowing, the children left out take the new filter untested: those that follow this
+    // node's filter already have it, and neither they nor the nodes below them are visited.
+    // The kept ones test it, holding a filter of their own first.
+    const PZInterfaceTreeNodeList kept = narrowed ? filteredNodes() : PZInterfaceTreeNodeList();
+    if (narrowed) {
+        for (const PZInterfaceTreeNodePtr &child : kept)
+            child->holdFilter();
+    } else {
+        holdChildFilters();
+    }
     m_filterPredicate = predicate;
     // A node without children has no filtered list, under any filter or none: nothing is worked
     // out or told for the leaves, most nodes of a tree.
     if (!narrowed) {
         updateFilteredNodes();
     } else if (m_childNodes) {
-        const PZInterfaceTreeNodeList kept = filteredNodes();
         {
             const platform::GuardLocker updating(m_updatingFilteredNodes);
             narrowFilterPredicate(childNodes(), kept, predicate, *narrowed);
