@@ -97,16 +97,16 @@ bool PZOutlineExpansion::filterWillChange(bool nameFilterOn)
     const bool restoring = m_expandedItems.has_value() && !nameFilterOn;
     if (!m_expandedItems && nameFilterOn)
         m_expandedItems = expandedNodes();
-    // The rows the name filter opened close before the rows change, so the change carries
-    // none of them along, and the kept ones open again after it.
-    if (m_outlineView && restoring)
-        m_outlineView->collapseAll();
     return restoring;
 }
 
-void PZOutlineExpansion::filterDidChange(bool nameFilterOn, bool restoring)
+void PZOutlineExpansion::filterDidChange(bool nameFilterOn, bool restoring, bool rowsReset)
 {
     if (restoring) {
+        // The rows the name filter opened close (a reset of the rows closed them all), and the
+        // kept ones open again.
+        if (m_outlineView && !rowsReset)
+            m_outlineView->collapseAll();
         const auto saved = std::exchange(m_expandedItems, std::nullopt);
         if (saved)
             expandNodes(*saved);
