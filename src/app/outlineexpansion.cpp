@@ -165,25 +165,10 @@ void PZOutlineExpansion::expandNodes(const Nodes &nodes)
     m_outlineView->expandRows(rows);
 }
 
-// Opens every row with children that is not open yet.
+// Opens every row with children. The view does so as it lays out its rows, in the one pass
+// over them: no walk of the rows ahead, and no look-up of whether each is open already.
 void PZOutlineExpansion::expandRowsWithChildren()
 {
-    if (!m_outlineView)
-        return;
-    QModelIndexList closed;
-    std::vector<const platform::TreeNode *> pending { m_treeController->arrangedObjects() };
-    while (!pending.empty()) {
-        const platform::TreeNode *node = pending.back();
-        pending.pop_back();
-        for (qsizetype row = 0; row < node->childCount(); ++row) {
-            const platform::TreeNode *child = node->childAt(row);
-            if (child->childCount() == 0)
-                continue;
-            const QModelIndex index = m_model->indexForNode(child);
-            if (!m_outlineView->isExpanded(index))
-                closed.append(index);
-            pending.push_back(child);
-        }
-    }
-    m_outlineView->expandRows(closed);
+    if (m_outlineView)
+        m_outlineView->expandAll();
 }
