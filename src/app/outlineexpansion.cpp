@@ -111,8 +111,10 @@ void PZOutlineExpansion::filterDidChange(bool nameFilterOn, bool restoring, bool
         if (saved)
             expandNodes(*saved);
     }
-    if (nameFilterOn)
+    if (nameFilterOn && rowsReset)
         expandRowsWithChildren();
+    else if (nameFilterOn)
+        expandClosedRowsWithChildren();
 }
 
 PZOutlineExpansion::Nodes PZOutlineExpansion::expandedNodes() const
@@ -171,4 +173,28 @@ void PZOutlineExpansion::expandRowsWithChildren()
 {
     if (m_outlineView)
         m_outlineView->expandAll();
+}
+
+// Opens the rows with children that are not open yet, laying out the rows only when there are
+// some: a keystroke that changes no row (most rows open already) costs a walk of the rows.
+void PZOutlineExpansion::expandClosedRowsWithChildren()
+{
+    if (!m_outlineView)
+        return;
+    QModelIndexList closed;
+    std::vector<const platform::TreeNode *> pending { m_treeController->arrangedObjects() };
+    while (!pending.empty()) {
+        const platform::TreeNode *node = pending.back();
+        pending.pop_back();
+        for (qsizetype row = 0; row < node->childCount(); ++row) {
+            const platform::TreeNode *child = node->childAt(row);
+            if (child->childCount() == 0)
+                continue;
+            const QModelIndex index = m_model->indexForNode(child);
+            if (!m_outlineView->isExpanded(index))
+                closed.append(index);
+            pending.push_back(child);
+        }
+    }
+    m_outlineView->expandRows(closed);
 }

@@ -60,6 +60,7 @@ private:
     Nodes expandedNodes() const;
     void expandNodes(const Nodes &nodes);
     void expandRowsWithChildren();
+    void expandClosedRowsWithChildren();
 
     const platform::TreeController *m_treeController;
     const platform::TreeItemModel *m_model;
