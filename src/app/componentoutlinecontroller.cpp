@@ -469,13 +469,21 @@ void PZComponentOutlineController::updateFilterPredicate()
     const bool nameFilterOn = m_filter->isNameFilterOn();
     const bool restoring = m_expansion->filterWillChange(nameFilterOn);
     // A new filter changes rows all over the tree: the view hears of it once. Rows that stay
-    // keep their expansion.
+    // keep their expansion, unless a name filter opens every row or its end opens the rows
+    // kept before it: the view is then told of a reset, which spares it carrying along the
+    // positions of rows that are all opened afresh.
+    bool reset = false;
     if (PZInterface *model = interface()) {
-        m_treeNodesController->beginRearranging();
-        const auto rearranged = qScopeGuard([this] { m_treeNodesController->endRearranging(); });
+        using Rearrangement = platform::TreeController::Rearrangement;
+        const Rearrangement kind
+            = nameFilterOn || restoring ? Rearrangement::Reset : Rearrangement::KeepingRows;
+        m_treeNodesController->beginRearranging(kind);
+        auto rearranged = qScopeGuard([this] { m_treeNodesController->endRearranging(); });
         model->setFilterPredicate(predicate);
+        rearranged.dismiss();
+        reset = m_treeNodesController->endRearranging() && kind == Rearrangement::Reset;
     }
-    m_expansion->filterDidChange(nameFilterOn, restoring);
+    m_expansion->filterDidChange(nameFilterOn, restoring, reset);
     // The new rows show at once, laid out once.
     if (m_outlineView)
         m_outlineView->layoutRows();

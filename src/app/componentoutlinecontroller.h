@@ -47,7 +47,8 @@ class TreeNode;
 // choices go back through the delegate.
 //
 // The rows follow the interface's filtered tree nodes without resets, so expansion (kept by
-// PZOutlineExpansion), selection and scroll position survive every refresh. The rows the user
+// PZOutlineExpansion), selection and scroll position survive every refresh; only a change of
+// the search text, after which every row opens afresh, resets them. The rows the user
 // selects become the interface's selection (which the server sends to the target), and the
 // interface's selection, however it changed, is shown as the rows' selection. This controller
 // ties the parts together: the target, the filters applied to the interface, the expansion

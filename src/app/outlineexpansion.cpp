@@ -97,22 +97,24 @@ bool PZOutlineExpansion::filterWillChange(bool nameFilterOn)
     const bool restoring = m_expandedItems.has_value() && !nameFilterOn;
     if (!m_expandedItems && nameFilterOn)
         m_expandedItems = expandedNodes();
-    // The rows the name filter opened close before the rows change, so the change carries
-    // none of them along, and the kept ones open again after it.
-    if (m_outlineView && restoring)
-        m_outlineView->collapseAll();
     return restoring;
 }
 
-void PZOutlineExpansion::filterDidChange(bool nameFilterOn, bool restoring)
+void PZOutlineExpansion::filterDidChange(bool nameFilterOn, bool restoring, bool rowsReset)
 {
     if (restoring) {
+        // The rows the name filter opened close (a reset of the rows closed them all), and the
+        // kept ones open again.
+        if (m_outlineView && !rowsReset)
+            m_outlineView->collapseAll();
         const auto saved = std::exchange(m_expandedItems, std::nullopt);
         if (saved)
             expandNodes(*saved);
     }
-    if (nameFilterOn)
+    if (nameFilterOn && rowsReset)
         expandRowsWithChildren();
+    else if (nameFilterOn)
+        expandClosedRowsWithChildren();
 }
 
 PZOutlineExpansion::Nodes PZOutlineExpansion::expandedNodes() const
@@ -165,8 +167,17 @@ void PZOutlineExpansion::expandNodes(const Nodes &nodes)
     m_outlineView->expandRows(rows);
 }
 
-// Opens every row with children that is not open yet.
+// Opens every row with children. The view does so as it lays out its rows, in the one pass
+// over them: no walk of the rows ahead, and no look-up of whether each is open already.
 void PZOutlineExpansion::expandRowsWithChildren()
+{
+    if (m_outlineView)
+        m_outlineView->expandAll();
+}
+
+// Opens the rows with children that are not open yet, laying out the rows only when there are
+// some: a keystroke that changes no row (most rows open already) costs a walk of the rows.
+void PZOutlineExpansion::expandClosedRowsWithChildren()
 {
     if (!m_outlineView)
         return;

@@ -45,12 +45,13 @@ public:
     void expandInsertedRows(
         platform::TreeNode *parent, qsizetype first, qsizetype last, bool nameFilterOn);
 
-    // Before the filters change: the rows open as a name filter begins are kept, and as it
-    // ends the rows it opened close. Answers whether the kept rows are to open again.
+    // Before the filters change: the rows open as a name filter begins are kept. Answers
+    // whether the kept rows are to open again once the filters changed.
     bool filterWillChange(bool nameFilterOn);
-    // After the filters changed: the kept rows open again when asked, and under a name filter
-    // every row with children opens.
-    void filterDidChange(bool nameFilterOn, bool restoring);
+    // After the filters changed (`rowsReset`: the view was told of a reset of the rows): when
+    // asked, the rows the name filter opened close and the kept rows open again; under a name
+    // filter every row with children opens.
+    void filterDidChange(bool nameFilterOn, bool restoring, bool rowsReset);
 
 private:
     using Nodes = std::vector<std::weak_ptr<PZInterfaceTreeNode>>;
@@ -59,6 +60,7 @@ private:
     Nodes expandedNodes() const;
     void expandNodes(const Nodes &nodes);
     void expandRowsWithChildren();
+    void expandClosedRowsWithChildren();
 
     const platform::TreeController *m_treeController;
     const platform::TreeItemModel *m_model;

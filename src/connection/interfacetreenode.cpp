@@ -128,14 +128,22 @@ void PZInterfaceTreeNode::changeFilterPredicate(
     if (announced)
         willChangeValue(keys().filterPredicate);
     holdFilter();
-    holdChildFilters();
+    // Narrowing, the children left out take the new filter untested: those that follow this
+    // node's filter already have it, and neither they nor the nodes below them are visited.
+    // The kept ones test it, holding a filter of their own first.
+    const PZInterfaceTreeNodeList kept = narrowed ? filteredNodes() : PZInterfaceTreeNodeList();
+    if (narrowed) {
+        for (const PZInterfaceTreeNodePtr &child : kept)
+            child->holdFilter();
+    } else {
+        holdChildFilters();
+    }
     m_filterPredicate = predicate;
     // A node without children has no filtered list, under any filter or none: nothing is worked
     // out or told for the leaves, most nodes of a tree.
     if (!narrowed) {
         updateFilteredNodes();
     } else if (m_childNodes) {
-        const PZInterfaceTreeNodeList kept = filteredNodes();
         {
             const platform::GuardLocker updating(m_updatingFilteredNodes);
             narrowFilterPredicate(childNodes(), kept, predicate, *narrowed);
@@ -285,16 +293,26 @@ void PZInterfaceTreeNode::refilter()
 PZInterfaceTreeNodeList PZInterfaceTreeNode::passing(
     const PZInterfaceTreeNodeList &nodes, const PZTreeNodePredicate &predicate)
 {
-    // Room for every entry at once: growing the list as entries pass costs more than the room.
-    PZInterfaceTreeNodeList result;
-    result.reserve(nodes.size());
-    for (const PZInterfaceTreeNodePtr &node : nodes) {
+    // Most lists keep every entry under a short search text: they are answered as they are,
+    // shared, without a copy (and a list compared with itself is equal at once). A new list is
+    // made at the first entry left out, with room for every entry: growing the list as entries
+    // pass costs more than the room.
+    std::optional<PZInterfaceTreeNodeList> result;
+    for (qsizetype at = 0; at < nodes.size(); ++at) {
+        const PZInterfaceTreeNodePtr &node = nodes.at(at);
         const bool keeps = node->m_narrowedNodes ? !node->m_narrowedNodes->isEmpty()
                                                  : node->keepsFilteredNodes();
-        if (keeps || predicate.evaluate(node.get()))
-            result.append(node);
+        const bool passes = keeps || predicate.evaluate(node.get());
+        if (result) {
+            if (passes)
+                result->append(node);
+        } else if (!passes) {
+            result.emplace();
+            result->reserve(nodes.size());
+            result->append(nodes.cbegin(), nodes.cbegin() + at);
+        }
     }
-    return result;
+    return result ? *std::move(result) : nodes;
 }
 
 void PZInterfaceTreeNode::containerNeedsRefilter()

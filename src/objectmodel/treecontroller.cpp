@@ -180,24 +180,28 @@ void TreeController::rebuild()
     dropRemovedFromSelection();
 }
 
-void TreeController::beginRearranging()
+void TreeController::beginRearranging(Rearrangement kind)
 {
-    ++m_rearrangingDepth;
+    if (m_rearrangingDepth++ == 0)
+        m_resetting = kind == Rearrangement::Reset;
 }
 
-void TreeController::endRearranging()
+bool TreeController::endRearranging()
 {
     if (--m_rearrangingDepth > 0)
-        return;
-    if (std::exchange(m_rearrangementAnnounced, false)) {
+        return false;
+    const bool announced = std::exchange(m_rearrangementAnnounced, false);
+    if (announced) {
         Q_EMIT nodesRearranged();
         // A new filter takes away most of a large tree: the nodes stop being followed and go
         // over turns of the event loop, not within the keystroke.
         letGo(std::exchange(m_retired, {}));
     }
+    m_resetting = false;
     if (std::exchange(m_arrangedChanging, false))
         didChangeValue(arrangedObjectsKey());
     dropRemovedFromSelection();
+    return announced;
 }
 
 bool TreeController::announcesRows()

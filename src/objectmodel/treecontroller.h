@@ -33,9 +33,11 @@ namespace platform {
 // run of rows at a time, so that an item model can follow without resets (TreeItemModel).
 // Between beginRearranging() and endRearranging() (they nest) they are told once instead, as
 // one rearrangement of the whole tree: for a change that reaches far (a new filter), one pass
-// over a view's saved positions costs less than one per run of rows. The nodes taken away
-// meanwhile stay alive, detached from the tree, until the rearrangement has been told, and
-// then go as other nodes taken away do.
+// over a view's saved positions costs less than one per run of rows. A rearrangement begun as a
+// reset has the item models tell their views of a reset instead, which keeps nothing of the
+// rows (expansion, selection): for a change after which the caller sets those up afresh, with
+// no pass over saved positions at all. The nodes taken away meanwhile stay alive, detached from
+// the tree, until the rearrangement has been told, and then go as other nodes taken away do.
 // "content", "arrangedObjects", "selectionIndexPaths", "selectedObjects" and "selectedNodes"
 // are observable with key-value observing; "selectionIndexPaths" is announced also when rows
 // inserted, removed or moved before a selected node shift its path.
@@ -110,9 +112,14 @@ public:
     // Lists changed in order only wait for passes that rearrange them, a share per turn.
     bool isReordering() const { return !m_reordering.empty(); }
 
-    // While rearranging, structural changes are announced once, at the end, as a rearrangement.
-    void beginRearranging();
-    void endRearranging();
+    // While rearranging, structural changes are announced once, at the end, as a rearrangement
+    // (the outermost beginning tells which kind). Ending answers whether one was announced:
+    // nothing is when no row came, went or moved.
+    enum class Rearrangement { KeepingRows, Reset };
+    void beginRearranging(Rearrangement kind = Rearrangement::KeepingRows);
+    bool endRearranging();
+    // Whether the rearrangement under way is told as a reset.
+    bool isResetting() const { return m_rearrangingDepth > 0 && m_resetting; }
     // Whether the node is in the arranged tree (not taken away while rearranging).
     bool isInTree(const TreeNode *node) const;
 
@@ -220,6 +227,7 @@ private:
     QList<IndexPath> m_announcedIndexPaths;
     bool m_avoidsEmptySelection = false;
     int m_rearrangingDepth = 0;
+    bool m_resetting = false;
     bool m_rearrangementAnnounced = false;
     // A child list changed while rearranging: observers of the arranged objects hear of it once,
     // at the end.

@@ -48,6 +48,11 @@ TreeItemModel::TreeItemModel(
         "TreeItemModel", controller, &TreeController::nodeMoved, this, [this] { endMoveRows(); });
     connectEntry(
         "TreeItemModel", controller, &TreeController::nodesAboutToBeRearranged, this, [this] {
+            m_resetting = m_controller->isResetting();
+            if (m_resetting) {
+                beginResetModel();
+                return;
+            }
             Q_EMIT layoutAboutToBeChanged();
             m_rearrangedIndexes = persistentIndexList();
         });
@@ -126,19 +131,21 @@ void TreeItemModel::unwatchRows(TreeNode *parent, qsizetype first, qsizetype las
     }
 }
 
-// Every saved position moves to its node's new row, or goes where its node left the tree; rows
-// that left stop being observed.
+// Every saved position moves to its node's new row, or goes where its node left the tree (a
+// reset drops them all); rows that left stop being observed.
 void TreeItemModel::finishRearrangement()
 {
     const QModelIndexList from = std::exchange(m_rearrangedIndexes, {});
-    QModelIndexList to;
-    to.reserve(from.size());
-    for (const QModelIndex &index : from) {
-        const TreeNode *node = nodeForIndex(index);
-        to.append(node && m_controller->isInTree(node) ? indexForNode(node, index.column())
-                                                       : QModelIndex());
+    if (!m_resetting) {
+        QModelIndexList to;
+        to.reserve(from.size());
+        for (const QModelIndex &index : from) {
+            const TreeNode *node = nodeForIndex(index);
+            to.append(node && m_controller->isInTree(node) ? indexForNode(node, index.column())
+                                                           : QModelIndex());
+        }
+        changePersistentIndexList(from, to);
     }
-    changePersistentIndexList(from, to);
     for (auto it = m_watched.begin(); it != m_watched.end();) {
         const TreeNode *node = *it;
         if (m_controller->isInTree(node)) {
@@ -151,7 +158,10 @@ void TreeItemModel::finishRearrangement()
         }
         it = m_watched.erase(it);
     }
-    Q_EMIT layoutChanged();
+    if (std::exchange(m_resetting, false))
+        endResetModel();
+    else
+        Q_EMIT layoutChanged();
 }
 
 void TreeItemModel::observeValue(const QString &, QObject *, const QVariantMap &, void *context)
@@ -242,6 +252,8 @@ Qt::ItemFlags TreeItemModel::flags(const QModelIndex &index) const
     const TreeNode *node = index.isValid() ? nodeForIndex(index) : nullptr;
     if (!node || index.column() >= m_columns.size())
         return flags;
+    if (node->childCount() == 0)
+        flags |= Qt::ItemNeverHasChildren;
     if (m_columns.at(index.column()).isCheckable(node->representedObject()))
         flags |= Qt::ItemIsUserCheckable;
     return flags;

@@ -18,9 +18,9 @@ class TreeNode;
 // row nobody has read (one the view never showed) has no change to announce, and costs
 // nothing to observe when it comes and goes. The model follows the controller incrementally:
 // inserts, removes and moves are announced row by row as the controller makes them (a
-// controller's rearrangement as one layout change), and no change ever resets the model, so
-// the view's expansion, selection and scroll position survive a refresh. The controller must
-// outlive the model or be destroyed with it.
+// controller's rearrangement as one layout change), and no change resets the model but a
+// rearrangement begun as a reset, so the view's expansion, selection and scroll position
+// survive a refresh. The controller must outlive the model or be destroyed with it.
 //
 //     platform::TreeItemModel model(&controller, {{QStringLiteral("component.componentTitle")}});
 //     outline->setModel(&model);
@@ -69,8 +69,9 @@ private:
     // The rows whose data has been read, and so are observed.
     mutable QSet<const TreeNode *> m_watched;
     bool m_removingRows = false;
-    // The saved positions while the controller rearranges.
+    // The saved positions while the controller rearranges; none while it resets.
     QModelIndexList m_rearrangedIndexes;
+    bool m_resetting = false;
 };
 
 } // namespace platform

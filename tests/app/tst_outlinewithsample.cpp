@@ -167,6 +167,7 @@ private Q_SLOTS:
     void filterChangesShowEveryRowAndClearingRestores_data();
     void filterChangesShowEveryRowAndClearingRestores();
     void refreshUnderTheFilterShowsNewMatchesWithTheirPaths();
+    void kindFilterAloneKeepsTheRowsOpen();
     void kindFiltersAreStoredAndReadBack_data();
     void kindFiltersAreStoredAndReadBack();
     void filterImageShowsWhetherAFilterIsOn_data();
@@ -456,6 +457,36 @@ void OutlineWithSampleTest::refreshUnderTheFilterShowsNewMatchesWithTheirPaths()
         return row.data().toString().endsWith(QStringLiteral("Controls extra"));
     }));
     QCOMPARE(shownRows(view), rows);
+}
+
+// Without a search text, a kind filter that takes rows away leaves the rows that stay as they
+// were, open and selected; turning it off again shows the rows open as before.
+void OutlineWithSampleTest::kindFilterAloneKeepsTheRowsOpen()
+{
+    QTreeView *view = outline()->outlineView();
+    QTRY_VERIFY(view->model()->rowCount() > 0 && view->isExpanded(view->model()->index(0, 0)));
+    PZInterfaceTreeNode *button = pushButton();
+    QVERIFY(button);
+    // Rows open beyond the path to the selected row, which selecting it opens anyway.
+    view->expandAll();
+    selectRow(button);
+    const QSet<const PZInterfaceTreeNode *> expanded = expandedNodes(outline());
+    QVERIFY(expanded.size() > 10);
+    const qsizetype rows = allRows(view->model()).size();
+
+    outline()->filterCells();
+    QVERIFY(allRows(view->model()).size() < rows);
+    for (const PZInterfaceTreeNode *node : expanded) {
+        const QModelIndex row = outline()->indexOfTreeNode(node);
+        QVERIFY(!row.isValid() || view->model()->rowCount(row) == 0 || view->isExpanded(row));
+    }
+    QCOMPARE(view->selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(
+        outline()->treeNodeAtIndex(view->selectionModel()->selectedRows().constFirst()), button);
+
+    outline()->filterCells();
+    QCOMPARE(allRows(view->model()).size(), rows);
+    QCOMPARE(expandedNodes(outline()), expanded);
 }
 
 void OutlineWithSampleTest::kindFiltersAreStoredAndReadBack_data()

@@ -883,6 +883,8 @@ void InterfaceTest::searchStepsMatchAFreshFilter_data()
         << QStringList { "|c", "|ce", "g|ce", "ge|ce", "ge|cel", "|cel", "|" };
     QTest::newRow("titles change under a narrowed filter") << QStringList { "i|", "it|",
         "retitle:Cx", "ite|", "retitle:Item", "item|", "retitle:Idle", "it|", "|" };
+    QTest::newRow("titles start to match in a branch left untested") << QStringList { "z|", "zq|",
+        "retitle:Zqa", "zqb|", "zq|", "zqa|", "retitle:Zqab", "zqab|", "zqabc|", "|" };
     QTest::newRow("refreshes between letters")
         << QStringList { "c|", "refresh:1", "ch|", "refresh:2", "cha|", "chan|", "refresh:3",
                "refresh:4", "chang|", "change|", "refresh:5", "changed|", "refresh:6", "|" };

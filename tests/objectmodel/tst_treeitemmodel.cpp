@@ -35,6 +35,8 @@ private Q_SLOTS:
     void rowReadInALargeBranchStopsAnnouncingWhenTheBranchLeaves();
     void rearrangementIsOneLayoutChange_data();
     void rearrangementIsOneLayoutChange();
+    void resetRearrangementIsOneReset();
+    void childlessRowsSayTheyHaveNoChildren();
     void reversedListIsOneLayoutChange_data();
     void reversedListIsOneLayoutChange();
     void listReorderedAgainFollowsTheSecondOrder();
@@ -437,6 +439,85 @@ void TestTreeItemModel::rearrangementIsOneLayoutChange()
     QCOMPARE(changed.count(), removeSelected ? 0 : 1);
     if (!removeSelected)
         QCOMPARE(changed.last().at(0).toModelIndex(), model.index(1, 0, movedB));
+}
+
+// Changes made while the controller rearranges as a reset reach the view as one reset: no row
+// or layout signals, no saved position carried along (the view keeps no expansion or selection),
+// and rows that left stop announcing their data. A rearrangement that changes no row tells
+// nothing.
+void TestTreeItemModel::resetRearrangementIsOneReset()
+{
+    ModelItem a(QStringLiteral("a")), a1(QStringLiteral("a1")), b(QStringLiteral("b")),
+        b1(QStringLiteral("b1")), n(QStringLiteral("n"));
+    a.setChildren({ fromObject(&a1) });
+    b.setChildren({ fromObject(&b1) });
+    TreeController controller;
+    controller.setChildrenKeyPath(QStringLiteral("children"));
+    controller.setContent({ fromObject(&a), fromObject(&b) });
+    TreeItemModel model(&controller, { titleColumn() });
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QTreeView view;
+    view.setModel(&model);
+    view.show();
+    view.expandAll();
+    view.selectionModel()->select(
+        model.index(0, 0, model.index(0, 0)), QItemSelectionModel::ClearAndSelect);
+    QCOMPARE(model.data(model.index(0, 0, model.index(0, 0))).toString(), QStringLiteral("a1"));
+
+    QSignalSpy rows(&model, &QAbstractItemModel::rowsAboutToBeRemoved);
+    QSignalSpy layouts(&model, &QAbstractItemModel::layoutAboutToBeChanged);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    using Rearrangement = TreeController::Rearrangement;
+    controller.beginRearranging(Rearrangement::Reset);
+    QVERIFY(controller.isResetting());
+    // Nested, of the other kind: the outermost tells the kind.
+    controller.beginRearranging(Rearrangement::KeepingRows);
+    a.setChildren({});
+    b.setChildren({ fromObject(&n), fromObject(&b1) });
+    QVERIFY(!controller.endRearranging());
+    QVERIFY(controller.endRearranging());
+    QVERIFY(!controller.isResetting());
+
+    QCOMPARE(resets.count(), 1);
+    QCOMPARE(rows.count() + layouts.count(), 0);
+    QCOMPARE(describeRows(model), QStringLiteral("a b(n b1)"));
+    QVERIFY(!view.isExpanded(model.index(1, 0)));
+    QVERIFY(view.selectionModel()->selection().isEmpty());
+    a1.setTitle(QStringLiteral("gone"));
+    QCOMPARE(changed.count(), 0);
+
+    controller.beginRearranging(Rearrangement::Reset);
+    b.setChildren({ fromObject(&n), fromObject(&b1) });
+    QVERIFY(!controller.endRearranging());
+    QCOMPARE(resets.count(), 1);
+}
+
+// A row without children says that it has none, so that a view skips looking up whether it is
+// open; the row that gains children says so no more, and opens as any other.
+void TestTreeItemModel::childlessRowsSayTheyHaveNoChildren()
+{
+    ModelItem a(QStringLiteral("a")), a1(QStringLiteral("a1")), b(QStringLiteral("b"));
+    a.setChildren({ fromObject(&a1) });
+    TreeController controller;
+    controller.setChildrenKeyPath(QStringLiteral("children"));
+    controller.setContent({ fromObject(&a), fromObject(&b) });
+    TreeItemModel model(&controller, { titleColumn() });
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QTreeView view;
+    view.setModel(&model);
+    view.show();
+    const QModelIndex aRow = model.index(0, 0);
+    const QModelIndex bRow = model.index(1, 0);
+    QVERIFY(!model.flags(aRow).testFlag(Qt::ItemNeverHasChildren));
+    QVERIFY(model.flags(bRow).testFlag(Qt::ItemNeverHasChildren));
+    QVERIFY(model.flags(model.index(0, 0, aRow)).testFlag(Qt::ItemNeverHasChildren));
+
+    b.setChildren({ fromObject(&a1) });
+    QVERIFY(!model.flags(bRow).testFlag(Qt::ItemNeverHasChildren));
+    view.expand(bRow);
+    QVERIFY(view.isExpanded(bRow));
+    QCOMPARE(describeRows(model), QStringLiteral("a(a1) b(a1)"));
 }
 
 void TestTreeItemModel::reversedListIsOneLayoutChange_data()
