@@ -571,6 +571,13 @@ void TestKeyedArchive::dictionariesWithTheSameKeysShareOneKeyArray()
     QVERIFY(isEqual(unarchivedObject(archive), entries));
 }
 
+// "ab" in two runs of one character, which withUnreadableString() makes unreadable.
+QVariant twoRunAttributedText()
+{
+    return v(AttributedString { QStringLiteral("ab"),
+        { { 1, { { QStringLiteral("a"), 1 } } }, { 1, { { QStringLiteral("b"), 2 } } } } });
+}
+
 // The archive of the value with its one two-run attributed string, "ab" in runs (1, 0) (1, 1),
 // made unreadable: its run table is changed to cover one character.
 QByteArray withUnreadableString(const QVariant &value)
@@ -588,8 +595,7 @@ void TestKeyedArchive::failureTellsWhereItHappened_data()
     QTest::addColumn<QString>("description");
     QTest::addColumn<QStringList>("keyPath");
     QTest::addColumn<QVariantList>("texts");
-    const QVariant unreadable = v(AttributedString { QStringLiteral("ab"),
-        { { 1, { { QStringLiteral("a"), 1 } } }, { 1, { { QStringLiteral("b"), 2 } } } } });
+    const QVariant unreadable = twoRunAttributedText();
     const QString reason = QStringLiteral("attribute runs do not cover the string");
     QTest::newRow("the root") << unreadable << reason << QStringList() << QVariantList();
     QTest::newRow("in a dictionary and an array")
@@ -1341,8 +1347,7 @@ void TestKeyedArchive::largeDictionaryFailsAsOneDecodingWould_data()
     QTest::addColumn<QStringList>("keyPath");
     QTest::addColumn<QVariantList>("texts");
 
-    const QVariant unreadable = v(AttributedString { QStringLiteral("ab"),
-        { { 1, { { QStringLiteral("a"), 1 } } }, { 1, { { QStringLiteral("b"), 2 } } } } });
+    const QVariant unreadable = twoRunAttributedText();
     const QString reason = QStringLiteral("attribute runs do not cover the string");
     const auto largeWith = [&](const QString &failing) {
         QVariantMap entries;
