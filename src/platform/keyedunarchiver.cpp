@@ -10,10 +10,7 @@
 
 #include <QHash>
 #include <QLocale>
-#include <QScopeGuard>
-#include <QSemaphore>
 #include <QStringList>
-#include <QThread>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -138,6 +135,8 @@ private:
     bool failedUnder(const QString &step, const QVariantMap &before = {});
     bool failFromReader() { return fail(m_reader.errorText()); }
     bool openArchive(const QByteArray &data, quint64 *rootUid);
+    // An entry per $objects entry, none decoded yet.
+    void makeTables();
     bool field(const Object &dictionary, QLatin1String key, quint64 *ref);
     bool plistObject(quint64 ref, Object *object);
 
@@ -298,9 +297,7 @@ bool Unarchiver::openArchive(const QByteArray &data, quint64 *rootUid)
     m_objects.resize(item.refs.size());
     for (qsizetype i = 0; i < m_objects.size(); ++i)
         m_objects[i] = item.refs.at(i);
-    m_states.fill(Untouched, m_objects.size());
-    m_decoded.resize(m_objects.size());
-    m_sizes.resize(m_objects.size());
+    makeTables();
     if (!field(top, QLatin1String("$top"), &ref) || !plistObject(ref, &item)
         || item.kind != Kind::Dictionary)
         return fail(QStringLiteral("archive has no $top"));
@@ -309,6 +306,13 @@ bool Unarchiver::openArchive(const QByteArray &data, quint64 *rootUid)
         return fail(QStringLiteral("archive has no root object"));
     *rootUid = item.uid;
     return true;
+}
+
+void Unarchiver::makeTables()
+{
+    m_states.fill(Untouched, m_objects.size());
+    m_decoded.resize(m_objects.size());
+    m_sizes.resize(m_objects.size());
 }
 
 bool Unarchiver::decodeUid(quint64 uid, int depth, QVariant *value)
@@ -732,9 +736,7 @@ bool Unarchiver::decodeHalf(SharedHalf &half)
     if (!helper.m_reader.open(m_data, m_reader.objectCount()))
         return helper.failFromReader();
     const quint64 budget = helper.m_reader.budget();
-    helper.m_states.fill(Untouched, m_objects.size());
-    helper.m_decoded.resize(m_objects.size());
-    helper.m_sizes.resize(m_objects.size());
+    helper.makeTables();
     half.entries.reserve(size_t(half.keys.size() - half.from));
     QString name;
     QVariant object;
