@@ -32,6 +32,13 @@ constexpr bool isHeldRole(Role role)
     return role == Role::MenuItem || role == Role::ToolbarItem;
 }
 
+// A component is there while its object is, and a menu item or tool bar item while what holds
+// it is too.
+inline bool isPresent(const QPointer<QObject> &object, Role role, const QPointer<QObject> &holder)
+{
+    return !object.isNull() && (!isHeldRole(role) || !holder.isNull());
+}
+
 struct ComponentRef
 {
     QPointer<QObject> object;
@@ -45,8 +52,7 @@ struct ComponentRef
     // the object without its place (a click in an open menu).
     quint64 place = 0;
 
-    // A menu item or tool bar item is there while its action and what holds it are.
-    bool isValid() const { return !object.isNull() && (!isHeldRole(role) || !holder.isNull()); }
+    bool isValid() const { return isPresent(object, role, holder); }
     QWidget *widget() const;
 };
 

@@ -62,10 +62,7 @@ private:
         QPointer<QObject> object;
         QPointer<QObject> holder;
 
-        bool isValid(Role role) const
-        {
-            return !object.isNull() && (!isHeldRole(role) || !holder.isNull());
-        }
+        bool isValid(Role role) const { return isPresent(object, role, holder); }
     };
     static ComponentKey unplacedKey(const ComponentRef &ref);
     quint64 firstPlaced(const ComponentKey &unplaced);
