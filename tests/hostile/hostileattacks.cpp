@@ -509,6 +509,67 @@ void namedEverywhereAttack(const Target &target)
         QVERIFY(target.reportedError(attacked));
 }
 
+// A new peer's first tree: 4,096 components, the second half all naming one dictionary of 8,192
+// entries, about 33 million values in all. The decoding in halves refuses it as one decoding
+// would, and the link keeps no tree.
+void firstTreeWhoseSecondHalfExpandsAttack(const Target &target)
+{
+    testpeer::Peer peer(*testpeer::Fixture::load(
+        testkit::sourcePath(QStringLiteral("tests/connection/fixtures/peer-window.json"))));
+    peer.holdAnswersTo(refreshCommands);
+    peer.connectToListener(QStringLiteral("127.0.0.1"), target.service->port());
+    const auto peerServer = [&] {
+        PZInterfaceServer *server
+            = peer.isConnected() ? serverWithPeerPort(target.servers(), peer.localPort()) : nullptr;
+        return server && server->hasIdentified() ? server : nullptr;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(peerServer(), 20000);
+    QPointer<PZInterfaceServer> server = peerServer();
+    const PZInterfaceServer *attacked = server;
+    constexpr int componentCount = 4096;
+    const QByteArray forged = asAttacker([&] {
+        platform::KeyedArchiveWriter out;
+        QVariantMap large;
+        for (int i = 0; i < 8192; ++i)
+            large.insert(QStringLiteral("key %1").arg(i), i);
+        const platform::KeyedArchiveWriter::Entry root = out.reserve();
+        const platform::KeyedArchiveWriter::Entry table = out.reserve();
+        const platform::KeyedArchiveWriter::Entry named = out.value(large);
+        std::vector<platform::KeyedArchiveWriter::Entry> keys, values;
+        for (int index = 1; index <= componentCount; ++index) {
+            keys.push_back(out.string(QString::number(index)));
+            values.push_back(index <= componentCount / 2
+                    ? out.value(QVariantMap { { QStringLiteral("index"), index } })
+                    : named);
+        }
+        out.setDictionary(table, keys.data(), values.data(), componentCount);
+        const platform::KeyedArchiveWriter::Entry rootKeys[]
+            = { out.string(QStringLiteral("components")), out.string(QStringLiteral("result")),
+                  out.string(QStringLiteral("rootComponents")) };
+        const platform::KeyedArchiveWriter::Entry rootValues[] = { table,
+            out.string(QStringLiteral("get-components")), out.value(QVariantList { 1 }) };
+        out.setDictionary(root, rootKeys, rootValues, 3);
+        return out.finish(root);
+    });
+    QVERIFY(!forged.isEmpty() && forged.size() < 1024 * 1024);
+    asAttacker([&] { peer.sendBytes(wire::frameHeader(quint64(forged.size())) + forged); });
+    // Refused as an undecodable message is: the error is reported (and the host may end the
+    // link for it); a later message is handled all the same, and no tree was taken.
+    peer.sendMessage(
+        QVariantMap { { QStringLiteral("result"), QStringLiteral("get-sound-resources") },
+            { QStringLiteral("sound-resources"), QVariantList { QStringLiteral("after") } } });
+    QTRY_VERIFY_WITH_TIMEOUT(!server || !server->isConnected()
+            || (target.reportedError && target.reportedError(attacked))
+            || (server->interface()
+                && server->interface()->soundResources()
+                    == QStringList { QStringLiteral("after") }),
+        60000);
+    if (server)
+        QVERIFY(server->interfaceComponentsByIndex().isEmpty());
+    if (target.reportedError)
+        QVERIFY(target.reportedError(attacked));
+}
+
 // Raw connections each send a tree of a few MiB, the next one once the last is being read in
 // passes, so that the trees arrive one at a time and are read together: more of them than the
 // incoming bound allows.
@@ -2366,6 +2427,8 @@ void addAttackRows()
         << Attack::TreesReadTogetherPastLimit << 128;
     rows.newRow("a tree, then one naming its dictionary from 10,000 places")
         << Attack::TreeThenItsDictionaryNamedEverywhere << 48;
+    rows.newRow("a first tree whose second half names one large dictionary everywhere")
+        << Attack::FirstTreeWhoseSecondHalfExpands << 48;
     rows.newRow("snapshot: 122-byte SVG declaring 50,000 x 50,000")
         << Attack::SnapshotSvgDeclaringHugeSize << 48;
     rows.newRow("snapshot: 800 x 800 one-bit PNG at a scale of 1/64")
@@ -2716,6 +2779,9 @@ void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<
         break;
     case Attack::TreeThenItsDictionaryNamedEverywhere:
         namedEverywhereAttack(target);
+        break;
+    case Attack::FirstTreeWhoseSecondHalfExpands:
+        firstTreeWhoseSecondHalfExpandsAttack(target);
         break;
     case Attack::SnapshotSvgDeclaringHugeSize:
     case Attack::SnapshotMonoPngAtTinyScale:

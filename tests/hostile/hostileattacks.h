@@ -66,6 +66,10 @@ enum class Attack {
     // A tree, then a small tree whose ten thousand components all name one dictionary stored
     // alike to a large one of the first: forty million values, were each decoded where named.
     TreeThenItsDictionaryNamedEverywhere,
+    // A link's first tree, whose table of components is large enough to be decoded in two
+    // halves, the second half naming one large dictionary from every place: the second half
+    // alone expands past the bound of values.
+    FirstTreeWhoseSecondHalfExpands,
     // A component's snapshot, as the target answers "get-image", and the component shown.
     SnapshotSvgDeclaringHugeSize,
     SnapshotMonoPngAtTinyScale,
