@@ -200,7 +200,8 @@ private:
         qsizetype position, QList<ComponentRef> *childRefs = nullptr);
     // False when the slice ran out before the end of the check.
     bool checkLastTree(const platform::TimedPass &slice);
-    void finishTreeRead(std::shared_ptr<const ComponentTree> finished, bool same);
+    void finishTreeRead(
+        std::shared_ptr<const ComponentTree> finished, bool same, QList<Glance> glancesBefore = {});
 
     Sender m_sender;
     std::function<bool()> m_senderBusy;
