@@ -280,6 +280,7 @@ private Q_SLOTS:
     void dockWidgetsReportTheirContent();
     void everyTopLevelWindowIsReported_data();
     void everyTopLevelWindowIsReported();
+    void windowsMadeOrUnmadeBetweenTreesAreReported();
     void indexesStayForTheConnection();
     void registryForgetsComponentsThatWent();
     void sameTreeGoesAsTheSameBytesUntilAValueChanges();
@@ -1273,6 +1274,54 @@ void CompanionSessionTest::everyTopLevelWindowIsReported()
             named.insert(child);
         }
     }
+}
+
+// The top-level widgets found for one tree serve the next unless a widget may have become a
+// window since: a widget made a window, a window made a child or a window again and new windows
+// each show in the tree after, once.
+void CompanionSessionTest::windowsMadeOrUnmadeBetweenTreesAreReported()
+{
+    QWidget window;
+    auto *panel = new QWidget(&window);
+    auto *field = new QLineEdit(panel);
+    QWidget other;
+    Peer peer;
+    QVariantMap tree = peer.tree();
+    auto children = [&](QObject *object, Role role = Role::Object) {
+        return indexes(tree.value(QString::number(peer.index(object, role)))
+                           .toMap()
+                           .value(text("components")));
+    };
+    QVERIFY(children(qApp).contains(peer.index(&other, Role::Window)));
+
+    panel->setWindowFlags(Qt::Window);
+    tree = peer.tree();
+    QVERIFY(children(&window, Role::Window).contains(peer.index(panel, Role::Window)));
+    QVERIFY(!children(&window).contains(peer.index(panel)));
+    QCOMPARE(children(panel), { peer.index(field) });
+
+    other.setParent(&window);
+    tree = peer.tree();
+    QVERIFY(!children(qApp).contains(peer.index(&other, Role::Window)));
+    QVERIFY(children(&window).contains(peer.index(&other)));
+
+    // A window again, it is named once.
+    other.setParent(nullptr);
+    tree = peer.tree();
+    QCOMPARE(children(qApp).count(peer.index(&other, Role::Window)), 1);
+
+    QWidget fresh;
+    tree = peer.tree();
+    QVERIFY(children(qApp).contains(peer.index(&fresh, Role::Window)));
+
+    // More windows made between two trees than are noted one by one: all are found.
+    std::vector<std::unique_ptr<QWidget>> many(1500);
+    for (std::unique_ptr<QWidget> &made : many)
+        made = std::make_unique<QWidget>();
+    tree = peer.tree();
+    const QList<quint64> windows = children(qApp);
+    for (const std::unique_ptr<QWidget> &made : many)
+        QVERIFY(windows.contains(peer.index(made.get(), Role::Window)));
 }
 
 void CompanionSessionTest::indexesStayForTheConnection()

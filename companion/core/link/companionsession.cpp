@@ -396,8 +396,8 @@ ComponentRecord CompanionSession::readComponent(
     record.instance = quint64(quintptr(ref.object.data()));
     record.kind = kindOf(ref, chain, facts);
     record.values = properties::readValues(ref, facts.readers);
-    QList<ComponentRef> children = mapping::children(
-        ref, facts.childPaths, m_topLevels.widgets(m_changes.topLevelChanges()));
+    QList<ComponentRef> children
+        = mapping::children(ref, facts.childPaths, m_topLevels.widgets(m_changes.takeNewWindows()));
     record.children.reserve(children.size());
     // A menu and its items are listed under each place that shows them, each place once.
     const auto unlisted

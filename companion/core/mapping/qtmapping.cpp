@@ -25,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QScrollArea>
+#include <QSet>
 #include <QSizeGrip>
 #include <QSlider>
 #include <QSpinBox>
@@ -580,11 +581,30 @@ QStringList childPaths(const QStringList &knownTypes, const TypesCatalog &catalo
     return paths;
 }
 
-const TopLevelList &TopLevelWidgets::widgets(quint64 generation)
+const TopLevelList &TopLevelWidgets::widgets(const std::optional<TopLevelList> &newWindows)
 {
-    if (m_generation != generation) {
+    if (!m_found || !newWindows) {
         m_widgets = currentTopLevels();
-        m_generation = generation;
+        m_found = true;
+        return m_widgets;
+    }
+    if (newWindows->isEmpty())
+        return m_widgets;
+    QSet<const QWidget *> listed;
+    const auto isTopLevel = [](const QWidget *widget) {
+        return widget && widget->isWindow() && widget->windowType() != Qt::Desktop;
+    };
+    m_widgets.removeIf([&](const QPointer<QWidget> &widget) {
+        if (!isTopLevel(widget) || listed.contains(widget))
+            return true;
+        listed.insert(widget);
+        return false;
+    });
+    for (const QPointer<QWidget> &widget : *newWindows) {
+        if (isTopLevel(widget) && !listed.contains(widget)) {
+            listed.insert(widget);
+            m_widgets.append(widget);
+        }
     }
     return m_widgets;
 }

@@ -31,17 +31,17 @@ QString bundlePath(const ComponentRef &ref);
 using TopLevelList = QList<QPointer<QWidget>>;
 
 // The host's top-level widgets as a tree read takes them. Qt finds them among all its widgets,
-// which takes a while in a large application: the list found is kept for as long as its owner
-// says that no top-level widget can have come since (the same generation). One that went
-// meanwhile is simply no longer in it.
+// which takes a while in a large application: the list found is kept, and only the widgets
+// that became windows since are added to it (those that went or are no longer windows leave).
+// When those are not known, every widget is looked at again.
 class TopLevelWidgets
 {
 public:
-    const TopLevelList &widgets(quint64 generation);
+    const TopLevelList &widgets(const std::optional<TopLevelList> &newWindows);
 
 private:
     TopLevelList m_widgets;
-    std::optional<quint64> m_generation;
+    bool m_found = false;
 };
 
 // The children under the child key paths that the catalog lists for the component's types,

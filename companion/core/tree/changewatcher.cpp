@@ -135,6 +135,18 @@ void ChangeWatcher::noteChanged(const QObject *object)
     m_changed.insert(object, ++m_clock);
 }
 
+// Only a widget that is a window now can join the top-level widgets: one that stopped being a
+// window is left out where the list is read.
+void ChangeWatcher::noteNewWindow(QWidget *widget)
+{
+    if (!widget->isWindow() || !m_newWindows)
+        return;
+    if (m_newWindows->size() >= maxNewWindows)
+        m_newWindows.reset();
+    else
+        m_newWindows->append(widget);
+}
+
 void ChangeWatcher::forget(quint64 until)
 {
     m_changed.removeIf([until](const auto &entry) { return entry.value() <= until; });
@@ -148,8 +160,8 @@ bool ChangeWatcher::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::Create:
         // Every widget is told once, as it is made; a widget made without a parent is a window.
-        if (watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow())
-            ++m_topLevelChanges;
+        if (watched->isWidgetType())
+            noteNewWindow(static_cast<QWidget *>(watched));
         return false;
     case QEvent::ChildAdded:
     case QEvent::ChildRemoved:
@@ -164,7 +176,7 @@ bool ChangeWatcher::eventFilter(QObject *watched, QEvent *event)
                 || static_cast<QChildEvent *>(event)->child()->isWidgetType()))
             ++m_structureChanges;
         if (event->type() == QEvent::ParentChange && watched->isWidgetType())
-            ++m_topLevelChanges;
+            noteNewWindow(static_cast<QWidget *>(watched));
         if (event->type() == QEvent::ActionAdded || event->type() == QEvent::ActionRemoved
             || event->type() == QEvent::ActionChanged)
             action = static_cast<QActionEvent *>(event)->action();

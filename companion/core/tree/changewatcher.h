@@ -1,10 +1,14 @@
 #pragma once
 
 #include "companion/core/mapping/componentref.h"
+#include "companion/core/mapping/qtmapping.h"
 
 #include <QHash>
 #include <QObject>
 #include <QString>
+
+#include <optional>
+#include <utility>
 
 class QEvent;
 
@@ -56,14 +60,20 @@ public:
     void forget(quint64 until);
     // Counts the changes that may add or take away components or the icons they use.
     quint64 structureChanges() const { return m_structureChanges; }
-    // Counts the widgets made as top-level widgets and the widgets given another parent: while
-    // it stays the same, no top-level widget came (those that go merely go).
-    quint64 topLevelChanges() const { return m_topLevelChanges; }
+    // The widgets made as windows or made windows since the last take: the only ones that may
+    // have joined the top-level widgets (those that go merely go). Null when more came than are
+    // kept: every widget must then be looked at again.
+    std::optional<mapping::TopLevelList> takeNewWindows()
+    {
+        return std::exchange(m_newWindows, mapping::TopLevelList());
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void noteNewWindow(QWidget *widget);
+
     // Objects are compared only, never followed: one that went and another that came at its
     // address is merely read again.
     QHash<const QObject *, quint64> m_changed;
@@ -73,7 +83,10 @@ private:
     quint64 m_allChangedAt = 0;
     quint64 m_clock = 0;
     quint64 m_structureChanges = 0;
-    quint64 m_topLevelChanges = 0;
+    // Past this many windows made while no tree is read, they are forgotten for a look at every
+    // widget.
+    static constexpr qsizetype maxNewWindows = 1024;
+    std::optional<mapping::TopLevelList> m_newWindows = mapping::TopLevelList();
 };
 
 } // namespace companion
