@@ -1,5 +1,6 @@
 #pragma once
 
+#include "connection/componentrecord.h"
 #include "connection/interfacecomponent.h"
 #include "platform/passes.h"
 
@@ -61,22 +62,18 @@ public:
     // ended.
     void reset();
 
-    // The fields a component's dictionary is read for.
-    enum class Field : quint8;
-
 private:
     struct Read;
-    struct Fields;
 
     bool readPass(platform::TimedPass &pass);
     bool readComponents(Read &read, platform::TimedPass &pass);
-    void readComponent(
-        Read &read, const QString &key, const QVariant &value, const PZComponentChange *change);
-    PZInterfaceComponentPtr componentFromDictionary(
-        const Fields &fields, const PZComponentChange *change, const QString *foldedTitle);
+    void readComponent(Read &read, const PZComponentRecord &record);
+    PZInterfaceComponentPtr componentFromRecord(
+        const PZComponentRecord &record, QList<PZInterfaceComponentPtr> &children);
+    void takeRecord(PZInterfaceComponent &component, const PZComponentRecord &record,
+        const QString *foldedTitle, const QList<PZInterfaceComponentPtr> &children);
     PZInterfaceComponentPtr createComponentForIndex(quint64 index);
     PZInterfaceComponentPtr newComponent(quint64 index);
-    std::optional<QStringList> sharedTextList(const QVariant &value);
     bool reconcileTree(Read &read, platform::TimedPass &pass);
     void releaseFoundInPasses(Read &read);
     PZInterfaceComponentPtr componentInTree(const Read &read, quint64 index) const;
@@ -98,10 +95,9 @@ private:
     // the property dictionaries it replaced, which are let go of on the decode queue.
     bool m_treeShapeChanged = false;
     QVariantList m_replacedProperties;
-    // While a tree is read: the text lists made from its lists, by where the list's entries are
-    // and how many (the tree holds them, so no other list is found there meanwhile).
-    using TextListKey = std::pair<const void *, qsizetype>;
-    QHash<TextListKey, QStringList> m_textLists;
+    // While a tree is read: the text lists made from its lists (the tree holds them, so no other
+    // list is found at their places meanwhile).
+    PZComponentRecord::TextLists m_textLists;
     qsizetype m_maxComponentsPerPass = 0;
     platform::Passes m_passes;
     // The tree applied last as its channel's preparation numbered it (0: unknown), and whether

@@ -41,29 +41,43 @@ void noteFoldedTitle(
         titles.insert(key, std::move(*title));
 }
 
-// A first tree at least this large has the folded titles of half its components worked out on
-// another thread.
-constexpr qsizetype minTitlesInHalves = 2048;
+// A first tree at least this large has half its entries read on another thread.
+constexpr qsizetype minRecordsInHalves = 2048;
 
-// The first tree: every dictionary is new, and read whole.
+// The first tree: every entry is new, and read whole here with its folded title, the main thread
+// only making the components. A tree larger than a tree may be is not read.
 void noteFirstTree(PZTreeChanges &changes, const QVariantMap &dictionaries)
 {
-    const auto noteRange = [](QHash<QString, QString> &titles, QVariantMap::const_iterator it,
-                               QVariantMap::const_iterator end) {
-        for (; it != end; ++it)
-            noteFoldedTitle(titles, it.key(), *it);
+    if (dictionaries.size() > PZInterfaceTreeReader::maxTreeComponents)
+        return;
+    const auto readRange = [](std::vector<PZComponentRecord>::iterator record,
+                               QVariantMap::const_iterator it, QVariantMap::const_iterator end) {
+        // The lists of one half share their text lists.
+        PZComponentRecord::TextLists textLists;
+        for (; it != end; ++it, ++record) {
+            *record = PZComponentRecord::read(it.key(), *it, nullptr, textLists);
+            if (record->entry == PZComponentRecord::Entry::component && record->titleRead)
+                record->foldedTitle = PZInterfaceComponent::foldedTitleOf(
+                    record->className, record->types, record->properties);
+        }
     };
-    changes.foldedTitles.reserve(dictionaries.size());
-    if (dictionaries.size() < minTitlesInHalves) {
-        noteRange(changes.foldedTitles, dictionaries.cbegin(), dictionaries.cend());
+    changes.records.resize(std::size_t(dictionaries.size()));
+    if (dictionaries.size() < minRecordsInHalves) {
+        readRange(changes.records.begin(), dictionaries.cbegin(), dictionaries.cend());
         return;
     }
-    const auto middle = std::next(dictionaries.cbegin(), dictionaries.size() / 2);
-    QHash<QString, QString> second;
-    second.reserve(dictionaries.size() - dictionaries.size() / 2);
-    platform::runBeside([&] { noteRange(second, middle, dictionaries.cend()); },
-        [&] { noteRange(changes.foldedTitles, dictionaries.cbegin(), middle); });
-    changes.foldedTitles.insert(second);
+    const qsizetype half = dictionaries.size() / 2;
+    const auto middle = std::next(dictionaries.cbegin(), half);
+    bool besideDone = false;
+    platform::runBeside(
+        [&] {
+            readRange(std::next(changes.records.begin(), half), middle, dictionaries.cend());
+            besideDone = true;
+        },
+        [&] { readRange(changes.records.begin(), dictionaries.cbegin(), middle); });
+    // A half that failed leaves no records: the main thread reads the tree itself.
+    if (!besideDone)
+        changes.records.clear();
 }
 
 // What tells two payloads apart: their length and two hashes of their bytes.
