@@ -47,11 +47,13 @@ struct PZInterfaceTreeReader::Read
     QHash<QString, std::optional<PZComponentChange>>::const_iterator nextChange;
     QVariantMap::const_iterator nextDictionary;
     // The entries the decode queue read already (a first tree's), and the next to take.
-    const std::vector<PZComponentRecord> *records = nullptr;
+    const PZComponentRecords *records = nullptr;
     std::size_t nextRecord = 0;
     // Every component of the read is made by it (no tree was applied before): nothing observes
     // one until the tree is applied.
     bool madeAfresh = false;
+    // Where the components it makes lie, when the decode queue prepared it.
+    platform::BulkStorage *componentStorage = nullptr;
     QHash<quint64, PZInterfaceComponentPtr> byKey;
     QList<std::pair<PZInterfaceComponentPtr, QVariant>> parents;
     QSet<quint64> removed;
@@ -141,8 +143,10 @@ bool PZInterfaceTreeReader::read(const QVariantMap &message, const PZTreeChanges
         read->parents.reserve(read->dictionaries.size());
         read->nextDictionary = read->dictionaries.cbegin();
         read->madeAfresh = !m_table || m_table->isEmpty();
-        if (changes && qsizetype(changes->records.size()) == read->dictionaries.size())
+        if (changes && qsizetype(changes->records.size()) == read->dictionaries.size()) {
             read->records = &changes->records;
+            read->componentStorage = changes->componentStorage.get();
+        }
     }
     read->model = model;
     model->beginUpdates();
@@ -316,7 +320,9 @@ PZInterfaceComponentPtr PZInterfaceTreeReader::createComponentForIndex(quint64 i
 PZInterfaceComponentPtr PZInterfaceTreeReader::newComponent(quint64 index)
 {
     m_treeShapeChanged = true;
-    auto component = std::make_shared<PZInterfaceComponent>();
+    auto component = std::allocate_shared<PZInterfaceComponent>(
+        platform::BulkStorage::Allocator<PZInterfaceComponent>(
+            m_read ? m_read->componentStorage : nullptr));
     component->setIndex(index);
     component->setInterface(m_server.interface());
     component->setDelegate(&m_server);
@@ -430,7 +436,8 @@ bool PZInterfaceTreeReader::reconcileTree(Read &read, platform::TimedPass &pass)
     // The nodes stand for the same components in the same places when no component came,
     // left, or got another child list. The model takes the roots with the nodes.
     if (m_treeShapeChanged || !read.removed.isEmpty())
-        model->beginUpdatingTreeNodes(roots);
+        model->beginUpdatingTreeNodes(
+            roots, read.componentStorage ? read.changes->componentStorage : nullptr);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "connection/componentrecord.h"
 #include "connection/interfacecomponent.h"
+#include "connection/interfacetreenode.h"
 #include "platform/passes.h"
 
 #include <QHash>
@@ -35,6 +36,9 @@ public:
     // The most components one tree from a target may have (a window of 50,000 mixed widgets has
     // about 117,000); the outline shows no more nodes, and a larger tree is not read.
     static constexpr qsizetype maxTreeComponents = 250'000;
+    // About the bytes a component made by a read takes with its node and what holds them.
+    static constexpr std::size_t componentBytes
+        = sizeof(PZInterfaceComponent) + sizeof(PZInterfaceTreeNode) + 128;
 
     // The table (the components of the last applied tree, by index) and the log budget are
     // the server's and outlive the reader; treeApplied is called once a tree is applied and

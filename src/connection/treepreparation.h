@@ -2,6 +2,8 @@
 
 #include "connection/componentrecord.h"
 #include "connection/server.h"
+#include "platform/bulkstorage.h"
+#include "platform/largetables.h"
 
 #include <QHash>
 #include <QMetaType>
@@ -23,6 +25,11 @@ struct PZComponentChange
     // PZInterfaceComponent::changedPropertyKeys() finds them.
     std::optional<QStringList> properties;
 };
+
+// The records of a large tree lie where the system can back them with huge pages: made afresh
+// for each first tree, they would otherwise fault page by page.
+using PZComponentRecords
+    = std::vector<PZComponentRecord, platform::LargeTableAllocator<PZComponentRecord>>;
 
 // What the decode queue of a channel learns of a component tree before the main thread applies
 // it: which component dictionaries are new or differ from those of the tree decoded before it,
@@ -48,7 +55,10 @@ struct PZTreeChanges
     // The first tree (baseGeneration 0): every entry of its "components" dictionary read, in the
     // order of the keys, each with its folded title; the main thread only makes the components.
     // None for a tree of more components than a tree may have, which is not read.
-    std::vector<PZComponentRecord> records;
+    PZComponentRecords records;
+    // Storage for the components of those records and their nodes, written to on the decode
+    // queue, so that the main thread makes them without fresh heap.
+    std::shared_ptr<platform::BulkStorage> componentStorage;
 };
 using PZTreeChangesPtr = std::shared_ptr<const PZTreeChanges>;
 
