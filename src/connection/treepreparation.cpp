@@ -44,49 +44,54 @@ void noteFoldedTitle(
 // A first tree at least this large has half its entries read on another thread.
 constexpr qsizetype minRecordsInHalves = 2048;
 
-// The first tree: every entry is new, and read whole here with its folded title, beside storage
-// for its components, the main thread only making them. A tree larger than a tree may be is not
-// read.
+// The first tree: every entry is new, and read whole here with its folded title, and storage
+// made for the components of the entries that are components' dictionaries, the main thread
+// only making them. A tree larger than a tree may be is not read.
 void noteFirstTree(PZTreeChanges &changes, const QVariantMap &dictionaries)
 {
     if (dictionaries.size() > PZInterfaceTreeReader::maxTreeComponents)
         return;
-    const auto storage = std::make_shared<platform::BulkStorage>(
-        std::size_t(dictionaries.size()) * PZInterfaceTreeReader::componentBytes);
-    const auto readRange
-        = [&storage](PZComponentRecords::iterator record, QVariantMap::const_iterator it,
-              QVariantMap::const_iterator end, std::size_t share, std::size_t shares) {
-              // The lists of one half share their text lists.
-              PZComponentRecord::TextLists textLists;
-              for (; it != end; ++it, ++record) {
-                  *record = PZComponentRecord::read(it.key(), *it, nullptr, textLists);
-                  if (record->entry == PZComponentRecord::Entry::component && record->titleRead)
-                      record->foldedTitle = PZInterfaceComponent::foldedTitleOf(
-                          record->className, record->types, record->properties);
-              }
-              storage->writeAhead(share, shares);
-          };
+    const auto readRange = [](PZComponentRecords::iterator record, QVariantMap::const_iterator it,
+                               QVariantMap::const_iterator end) {
+        // The lists of one half share their text lists.
+        PZComponentRecord::TextLists textLists;
+        std::size_t components = 0;
+        for (; it != end; ++it, ++record) {
+            *record = PZComponentRecord::read(it.key(), *it, nullptr, textLists);
+            if (record->entry != PZComponentRecord::Entry::component)
+                continue;
+            ++components;
+            if (record->titleRead)
+                record->foldedTitle = PZInterfaceComponent::foldedTitleOf(
+                    record->className, record->types, record->properties);
+        }
+        auto storage = std::make_unique<platform::BulkStorage>(
+            components * PZInterfaceTreeReader::componentBytes);
+        storage->writeAhead();
+        return storage;
+    };
     changes.records.resize(std::size_t(dictionaries.size()));
     if (dictionaries.size() < minRecordsInHalves) {
-        readRange(changes.records.begin(), dictionaries.cbegin(), dictionaries.cend(), 0, 1);
-    } else {
-        const qsizetype half = dictionaries.size() / 2;
-        const auto middle = std::next(dictionaries.cbegin(), half);
-        bool besideDone = false;
-        platform::runBeside(
-            [&] {
-                readRange(
-                    std::next(changes.records.begin(), half), middle, dictionaries.cend(), 1, 2);
-                besideDone = true;
-            },
-            [&] { readRange(changes.records.begin(), dictionaries.cbegin(), middle, 0, 2); });
-        // A half that failed leaves no records: the main thread reads the tree itself.
-        if (!besideDone) {
-            changes.records.clear();
-            return;
-        }
+        changes.componentStorage
+            = readRange(changes.records.begin(), dictionaries.cbegin(), dictionaries.cend());
+        return;
     }
-    changes.componentStorage = storage;
+    const qsizetype half = dictionaries.size() / 2;
+    const auto middle = std::next(dictionaries.cbegin(), half);
+    std::unique_ptr<platform::BulkStorage> first, second;
+    platform::runBeside(
+        [&] {
+            second
+                = readRange(std::next(changes.records.begin(), half), middle, dictionaries.cend());
+        },
+        [&] { first = readRange(changes.records.begin(), dictionaries.cbegin(), middle); });
+    // A half that failed leaves no records: the main thread reads the tree itself.
+    if (!second) {
+        changes.records.clear();
+        return;
+    }
+    first->append(std::move(*second));
+    changes.componentStorage = std::move(first);
 }
 
 // What tells two payloads apart: their length and two hashes of their bytes.

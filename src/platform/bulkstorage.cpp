@@ -57,14 +57,21 @@ BulkStorage::BulkStorage(std::size_t bytes)
     }
 }
 
-void BulkStorage::writeAhead(std::size_t share, std::size_t shares)
+void BulkStorage::writeAhead()
 {
-    const std::size_t count = m_blocks.size();
-    for (std::size_t at = count * share / shares; at < count * (share + 1) / shares; ++at) {
+    for (std::size_t at = m_current; at < m_blocks.size(); ++at) {
         auto *page = reinterpret_cast<volatile char *>(m_blocks[at]);
         for (std::size_t offset = pageBytes; offset < blockBytes; offset += pageBytes)
             page[offset] = 0;
     }
+}
+
+void BulkStorage::append(BulkStorage &&other)
+{
+    m_blocks.insert(m_blocks.end(), other.m_blocks.begin() + std::ptrdiff_t(other.m_current),
+        other.m_blocks.end());
+    other.m_blocks.clear();
+    other.m_current = 0;
 }
 
 BulkStorage::~BulkStorage()

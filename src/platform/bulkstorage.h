@@ -27,10 +27,10 @@ public:
     // Gives back what allocate() handed out; from any thread.
     static void deallocate(void *object) noexcept;
 
-    // Writes to each page of the blocks of one share of `shares` (the first is 0), so that none
-    // faults when an object is made in it: threads may write different shares at once, before
-    // any object is made.
-    void writeAhead(std::size_t share, std::size_t shares);
+    // Writes to each page of its blocks, so that none faults when an object is made in it.
+    void writeAhead();
+    // Takes the blocks of another storage after its own.
+    void append(BulkStorage &&other);
     // What the blocks still have room for.
     std::size_t bytesLeft() const;
 

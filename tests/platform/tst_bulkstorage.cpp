@@ -53,10 +53,13 @@ void TestBulkStorage::objectsOutliveTheStorageAndGoFromAnyThread()
 {
     QFETCH(int, count);
     QFETCH(int, room);
-    auto storage = room > 0 ? std::make_unique<BulkStorage>(std::size_t(room) * 400) : nullptr;
+    // The storage made in two parts, as two threads make a tree's.
+    auto storage = room > 0 ? std::make_unique<BulkStorage>(std::size_t(room) * 200) : nullptr;
     if (storage) {
-        storage->writeAhead(0, 2);
-        storage->writeAhead(1, 2);
+        BulkStorage second(std::size_t(room) * 200);
+        storage->writeAhead();
+        second.writeAhead();
+        storage->append(std::move(second));
         QVERIFY(storage->bytesLeft() >= std::size_t(room) * 400);
     }
     std::vector<std::shared_ptr<Item>> items;
