@@ -67,6 +67,8 @@ struct PZInterface::Reconciliation
     };
 
     PZInterface *model;
+    // Where the nodes made lie, when the caller prepared it.
+    std::shared_ptr<platform::BulkStorage> nodeStorage;
     // The root components the model takes at the end.
     QList<PZInterfaceComponentPtr> rootComponents;
     QSet<const PZInterfaceComponent *> path;
@@ -180,7 +182,8 @@ struct PZInterface::Reconciliation
     PZInterfaceTreeNodePtr makeNode(
         const PZInterfaceComponentPtr &component, PZInterfaceTreeNode *parent)
     {
-        auto node = std::make_shared<PZInterfaceTreeNode>();
+        auto node = std::allocate_shared<PZInterfaceTreeNode>(
+            platform::BulkStorage::Allocator<PZInterfaceTreeNode>(nodeStorage.get()));
         // The weak reference every list handed to observers holds is made here, in the pass
         // that makes the node: made for a whole large tree in the turn that applies it, it
         // would hold that turn.
@@ -320,13 +323,15 @@ void PZInterface::beginUpdatingTreeNodes()
     beginUpdatingTreeNodes(m_components);
 }
 
-void PZInterface::beginUpdatingTreeNodes(const QList<PZInterfaceComponentPtr> &components)
+void PZInterface::beginUpdatingTreeNodes(const QList<PZInterfaceComponentPtr> &components,
+    std::shared_ptr<platform::BulkStorage> nodeStorage)
 {
     cancelUpdatingTreeNodes();
     beginUpdates();
     m_reconciliation = std::make_unique<Reconciliation>();
     ++m_reconciliationNumber;
     m_reconciliation->model = this;
+    m_reconciliation->nodeStorage = std::move(nodeStorage);
     m_reconciliation->rootComponents = components;
     m_reconciliation->enter(nullptr, false, components, treeNodes());
 }

@@ -4,6 +4,7 @@
 #include "connection/interfacetreenode.h"
 #include "connection/treenodepredicate.h"
 #include "objectmodel/object.h"
+#include "platform/bulkstorage.h"
 #include "platform/guard.h"
 #include "platform/timedpass.h"
 
@@ -115,9 +116,11 @@ public:
     // the tree before, whole: its roots, every node and list (nodes for new components are
     // made on the way, apart). The model stays in one update from the beginning to the end;
     // the components' child lists must not change meanwhile. Cancelling, or beginning again,
-    // drops the steps made and the nodes made.
+    // drops the steps made and the nodes made. Nodes made for new components may be given a
+    // storage to lie in (held until the update ends).
     void beginUpdatingTreeNodes();
-    void beginUpdatingTreeNodes(const QList<PZInterfaceComponentPtr> &components);
+    void beginUpdatingTreeNodes(const QList<PZInterfaceComponentPtr> &components,
+        std::shared_ptr<platform::BulkStorage> nodeStorage = nullptr);
     bool continueUpdatingTreeNodes(platform::TimedPass &pass);
     void finishUpdatingTreeNodes();
     void cancelUpdatingTreeNodes();

@@ -1,5 +1,6 @@
 #include "connection/interfacecomponent.h"
 
+#include "connection/componentrecord.h"
 #include "connection/connectionlog.h"
 #include "connection/interface.h"
 #include "connection/interfacecomponentdelegate.h"
@@ -531,6 +532,43 @@ void PZInterfaceComponent::announceTitleOrTypesChange()
         componentKeys().titleOrTypesDidChange, this);
 }
 
+void PZInterfaceComponent::takeFirstValues(const PZComponentRecord &record,
+    const QList<PZInterfaceComponentPtr> &children, const QString *foldedTitle)
+{
+    using Field = PZComponentRecord::Field;
+    if (record.has(Field::instance))
+        m_instance = record.instance;
+    if (record.has(Field::className))
+        m_className = record.className;
+    if (record.has(Field::superclasses))
+        m_superclassNames = record.superclassNames;
+    if (record.has(Field::bundlePath))
+        m_bundlePath = record.bundlePath;
+    if (record.has(Field::types) && m_types != record.types) {
+        m_types = record.types;
+        m_typeSet = sharedTypeSet(m_types);
+    }
+    if (record.has(Field::categories))
+        m_categories = record.categories;
+    if (record.has(Field::properties)) {
+        // The dictionary it had (when a tree names the index twice) goes off the main thread.
+        if (!m_properties.isEmpty())
+            PZReleaseWithOthersInBackground(std::exchange(m_properties, {}));
+        m_properties = record.properties;
+        m_propertiesReported = m_propertiesReported || record.propertiesReported;
+    }
+    if (record.has(Field::layoutManaged))
+        m_layoutManaged = record.layoutManaged;
+    if (record.has(Field::components))
+        m_components
+            = QList<std::weak_ptr<PZInterfaceComponent>>(children.cbegin(), children.cend());
+    if (foldedTitle)
+        m_foldedTitle = *foldedTitle;
+    else if (record.has(Field::className) || record.has(Field::types)
+        || record.has(Field::properties))
+        m_foldedTitle.reset();
+}
+
 QList<PZInterfaceComponentPtr> PZInterfaceComponent::components() const
 {
     QList<PZInterfaceComponentPtr> live;
@@ -776,8 +814,13 @@ std::optional<QString> PZInterfaceComponent::foldedTitleOfDictionary(const QVari
     const QVariant properties = platform::nilForNull(dictionary.value(wire::key::properties));
     if (properties.isValid() && properties.metaType().id() != QMetaType::QVariantMap)
         return std::nullopt;
-    return PZTreeNodePredicate::foldedCase(
-        titleOf(className.toString(), *types, properties.toMap()));
+    return foldedTitleOf(className.toString(), *types, properties.toMap());
+}
+
+QString PZInterfaceComponent::foldedTitleOf(
+    const QString &className, const QStringList &types, const QVariantMap &properties)
+{
+    return PZTreeNodePredicate::foldedCase(titleOf(className, types, properties));
 }
 
 QImage PZInterfaceComponent::componentIcon() const

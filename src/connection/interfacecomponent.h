@@ -18,6 +18,7 @@
 class PZInterface;
 class PZInterfaceComponent;
 class PZInterfaceComponentDelegate;
+struct PZComponentRecord;
 
 using PZInterfaceComponentPtr = std::shared_ptr<PZInterfaceComponent>;
 
@@ -129,6 +130,12 @@ public:
     // its order, then those of the first only. Safe on any thread.
     static QStringList changedPropertyKeys(const QVariantMap &from, const QVariantMap &to);
 
+    // The values a tree read found for a component it has just made, which nothing can observe
+    // before that read applies its tree: set as they are, nothing announced. What the record
+    // does not have stays as it is.
+    void takeFirstValues(const PZComponentRecord &record,
+        const QList<PZInterfaceComponentPtr> &children, const QString *foldedTitle);
+
     // The children still alive, in the target's order.
     QList<PZInterfaceComponentPtr> components() const;
     void setComponents(const QList<PZInterfaceComponentPtr> &components);
@@ -198,6 +205,10 @@ public:
     // whole; nothing when its class name, types or properties are of a kind the reading skips.
     // Safe on any thread: the channel's decode queue finds it for each new dictionary.
     static std::optional<QString> foldedTitleOfDictionary(const QVariantMap &dictionary);
+    // The folded title of a component of the class and types with the properties. Safe on any
+    // thread.
+    static QString foldedTitleOf(
+        const QString &className, const QStringList &types, const QVariantMap &properties);
     // Takes the folded title found for the dictionary the component was just read from.
     void takeFoldedTitle(const QString &folded) { m_foldedTitle = folded; }
     // A 16×16-point icon for the object's kind.

@@ -33,105 +33,6 @@ using PZResultFields::logMalformed;
 static constexpr std::chrono::milliseconds readPassShare(8);
 // The roots found between readings of the clock.
 static constexpr qsizetype rootsPerClockReading = 256;
-// The most type and category names one component may be a kind of, and the deepest chain of
-// superclasses it may name: the real types table has a few hundred names, and every selection
-// goes through each of them.
-static constexpr qsizetype maxTypeNames = 256;
-static constexpr qsizetype maxSuperclassNames = 256;
-static constexpr qsizetype maxSuperclassesLength = 16 * 1024;
-
-// The fields a component's dictionary is read for.
-enum class PZInterfaceTreeReader::Field : quint8 {
-    index,
-    parent,
-    instance,
-    className,
-    superclasses,
-    bundlePath,
-    types,
-    categories,
-    properties,
-    layoutManaged,
-    components,
-    image,
-};
-
-namespace {
-
-constexpr std::size_t fieldCount = 12;
-
-// The names of the fields, made once, by field and in the order of a dictionary's keys.
-struct FieldNames
-{
-    using Field = PZInterfaceTreeReader::Field;
-    std::array<QString, fieldCount> byField;
-    std::array<std::pair<QString, Field>, fieldCount> sorted;
-
-    FieldNames()
-    {
-        const std::pair<QLatin1StringView, Field> names[fieldCount] = {
-            { wire::key::index, Field::index },
-            { wire::key::parent, Field::parent },
-            { wire::key::instance, Field::instance },
-            { wire::key::className, Field::className },
-            { wire::key::superclasses, Field::superclasses },
-            { wire::key::bundlePath, Field::bundlePath },
-            { wire::key::types, Field::types },
-            { wire::key::categories, Field::categories },
-            { wire::key::properties, Field::properties },
-            { wire::key::layoutManaged, Field::layoutManaged },
-            { wire::key::components, Field::components },
-            { wire::key::image, Field::image },
-        };
-        for (std::size_t at = 0; at < fieldCount; ++at) {
-            byField[std::size_t(names[at].second)] = QString(names[at].first);
-            sorted[at] = { QString(names[at].first), names[at].second };
-        }
-        std::sort(sorted.begin(), sorted.end(),
-            [](const auto &one, const auto &other) { return one.first < other.first; });
-    }
-};
-
-const FieldNames &fieldNames()
-{
-    static const FieldNames names;
-    return names;
-}
-
-const QString &nameOf(PZInterfaceTreeReader::Field field)
-{
-    return fieldNames().byField[std::size_t(field)];
-}
-
-} // namespace
-
-// The values of the fields of one dictionary, found in one walk of it beside the names in the
-// same order: a look-up each would search it a dozen times. A missing field is invalid.
-struct PZInterfaceTreeReader::Fields
-{
-    std::array<QVariant, fieldCount> values;
-
-    explicit Fields(const QVariantMap &dictionary)
-    {
-        const auto &names = fieldNames().sorted;
-        auto name = names.cbegin();
-        for (auto entry = dictionary.cbegin();
-             entry != dictionary.cend() && name != names.cend();) {
-            const int order = entry.key().compare(name->first);
-            if (order < 0) {
-                ++entry;
-            } else if (order > 0) {
-                ++name;
-            } else {
-                values[std::size_t(name->second)] = entry.value();
-                ++entry;
-                ++name;
-            }
-        }
-    }
-    const QVariant &operator[](Field field) const { return values[std::size_t(field)]; }
-};
-
 // A tree being read. Its components are read in passes of about readPassShare each, the
 // event loop going on between them, while the channel holds back the messages after the tree;
 // then the nodes are reconciled with them in passes too, so the outline never shows a tree read
@@ -145,6 +46,14 @@ struct PZInterfaceTreeReader::Read
     bool incremental = false;
     QHash<QString, std::optional<PZComponentChange>>::const_iterator nextChange;
     QVariantMap::const_iterator nextDictionary;
+    // The entries the decode queue read already (a first tree's), and the next to take.
+    const PZComponentRecords *records = nullptr;
+    std::size_t nextRecord = 0;
+    // Every component of the read is made by it (no tree was applied before): nothing observes
+    // one until the tree is applied.
+    bool madeAfresh = false;
+    // Where the components it makes lie, when the decode queue prepared it.
+    platform::BulkStorage *componentStorage = nullptr;
     QHash<quint64, PZInterfaceComponentPtr> byKey;
     QList<std::pair<PZInterfaceComponentPtr, QVariant>> parents;
     QSet<quint64> removed;
@@ -233,6 +142,11 @@ bool PZInterfaceTreeReader::read(const QVariantMap &message, const PZTreeChanges
         read->byKey.reserve(read->dictionaries.size());
         read->parents.reserve(read->dictionaries.size());
         read->nextDictionary = read->dictionaries.cbegin();
+        read->madeAfresh = !m_table || m_table->isEmpty();
+        if (changes && qsizetype(changes->records.size()) == read->dictionaries.size()) {
+            read->records = &changes->records;
+            read->componentStorage = changes->componentStorage.get();
+        }
     }
     read->model = model;
     model->beginUpdates();
@@ -309,8 +223,17 @@ bool PZInterfaceTreeReader::readComponents(Read &read, platform::TimedPass &pass
             if (!pass.next())
                 return false;
             const auto it = read.nextChange++;
-            readComponent(read, it.key(), read.dictionaries.value(it.key()),
-                it->has_value() ? &**it : nullptr);
+            readComponent(read,
+                PZComponentRecord::read(it.key(), read.dictionaries.value(it.key()),
+                    it->has_value() ? &**it : nullptr, m_textLists));
+            if (m_read.get() != &read)
+                break;
+        }
+    } else if (read.records) {
+        while (read.nextRecord < read.records->size()) {
+            if (!pass.next())
+                return false;
+            readComponent(read, (*read.records)[read.nextRecord++]);
             if (m_read.get() != &read)
                 break;
         }
@@ -320,7 +243,8 @@ bool PZInterfaceTreeReader::readComponents(Read &read, platform::TimedPass &pass
             if (!pass.next())
                 return false;
             const auto it = read.nextDictionary++;
-            readComponent(read, it.key(), it.value(), nullptr);
+            readComponent(
+                read, PZComponentRecord::read(it.key(), it.value(), nullptr, m_textLists));
             if (m_read.get() != &read)
                 break;
         }
@@ -328,26 +252,42 @@ bool PZInterfaceTreeReader::readComponents(Read &read, platform::TimedPass &pass
     return m_read.get() == &read;
 }
 
-void PZInterfaceTreeReader::readComponent(
-    Read &read, const QString &key, const QVariant &value, const PZComponentChange *change)
+void PZInterfaceTreeReader::readComponent(Read &read, const PZComponentRecord &record)
 {
-    const std::optional<quint64> index = wire::componentIndex(key);
-    if (!index || !isMap(value)) {
-        logMalformed(m_logBudget, wire::command::getComponents,
-            QStringLiteral("the entry \"%1\" of components").arg(key), value);
+    const QLatin1StringView result = wire::command::getComponents;
+    switch (record.entry) {
+    case PZComponentRecord::Entry::component:
+        break;
+    case PZComponentRecord::Entry::notADictionary:
+        logMalformed(m_logBudget, result,
+            QStringLiteral("the entry \"%1\" of components").arg(record.key), record.unreadable);
+        return;
+    case PZComponentRecord::Entry::withoutIndex:
+        logMalformed(
+            m_logBudget, result, QStringLiteral("a component without index"), record.unreadable);
         return;
     }
-    const Fields fields(value.toMap());
     const QString *foldedTitle = nullptr;
-    if (read.changes) {
-        const auto found = read.changes->foldedTitles.constFind(key);
-        if (found != read.changes->foldedTitles.cend())
-            foldedTitle = &*found;
+    if (record.titleRead) {
+        if (record.foldedTitle) {
+            foldedTitle = &*record.foldedTitle;
+        } else if (read.changes) {
+            const auto found = read.changes->foldedTitles.constFind(record.key);
+            if (found != read.changes->foldedTitles.cend())
+                foldedTitle = &*found;
+        }
     }
-    if (PZInterfaceComponentPtr component = componentFromDictionary(fields, change, foldedTitle)) {
-        read.byKey.insert(*index, component);
-        read.parents.append({ component, fields[Field::parent] });
-    }
+    QList<PZInterfaceComponentPtr> children;
+    const PZInterfaceComponentPtr component = componentFromRecord(record, children);
+    if (read.madeAfresh)
+        component->takeFirstValues(record, children, foldedTitle);
+    else
+        takeRecord(*component, record, foldedTitle, children);
+    const QByteArray image = PZResultFields::snapshotData(record.image, *component, m_logBudget);
+    if (!image.isEmpty())
+        component->setComponentImageData(image);
+    read.byKey.insert(record.keyIndex, component);
+    read.parents.append({ component, record.parent });
 }
 
 PZInterfaceComponentPtr PZInterfaceTreeReader::createComponentForIndex(quint64 index)
@@ -380,149 +320,79 @@ PZInterfaceComponentPtr PZInterfaceTreeReader::createComponentForIndex(quint64 i
 PZInterfaceComponentPtr PZInterfaceTreeReader::newComponent(quint64 index)
 {
     m_treeShapeChanged = true;
-    auto component = std::make_shared<PZInterfaceComponent>();
+    auto component = std::allocate_shared<PZInterfaceComponent>(
+        platform::BulkStorage::Allocator<PZInterfaceComponent>(
+            m_read ? m_read->componentStorage : nullptr));
     component->setIndex(index);
     component->setInterface(m_server.interface());
     component->setDelegate(&m_server);
     return component;
 }
 
-// A component takes the folded title the decode queue found for its new dictionary when each
-// field the title reads was read from it or is unchanged since the tree before.
-PZInterfaceComponentPtr PZInterfaceTreeReader::componentFromDictionary(
-    const Fields &fields, const PZComponentChange *change, const QString *foldedTitle)
+// The component of the record's index, with the children its list names (made when not known
+// yet); malformed fields are logged.
+PZInterfaceComponentPtr PZInterfaceTreeReader::componentFromRecord(
+    const PZComponentRecord &record, QList<PZInterfaceComponentPtr> &children)
 {
     const QLatin1StringView result = wire::command::getComponents;
-    const QVariant &indexValue = fields[Field::index];
-    const std::optional<quint64> index = wire::componentIndex(indexValue);
-    if (!index) {
-        logMalformed(m_logBudget, result, QStringLiteral("a component without index"), indexValue);
-        return nullptr;
-    }
-    const PZInterfaceComponentPtr component = createComponentForIndex(*index);
-
-    // Each field is set unless equal; a missing one clears it, one of another kind is skipped.
-    const auto readField = [&](Field key, auto apply) {
-        const QVariant &value = fields[key];
-        if (apply(platform::nilForNull(value)))
-            return true;
+    for (const auto &[field, value] : record.malformed) {
         logMalformed(m_logBudget, result,
-            QStringLiteral("%1 of component %2").arg(nameOf(key)).arg(*index), value);
-        return false;
-    };
-    // A field that did not change since the tree the component was read from is as it was.
-    const auto field = [&](Field key, auto apply) {
-        return change && !change->fields.contains(nameOf(key)) ? true : readField(key, apply);
-    };
-    const auto text = [](auto setter) {
-        return [setter](const QVariant &value) {
-            if (value.isValid() && !isText(value))
-                return false;
-            setter(value.toString());
-            return true;
-        };
-    };
-    const auto texts = [this](auto setter) {
-        return [this, setter](const QVariant &value) {
-            const std::optional<QStringList> list = value.isValid()
-                ? sharedTextList(value)
-                : std::optional<QStringList>(QStringList());
-            if (!list || list->size() > maxTypeNames)
-                return false;
-            setter(*list);
-            return true;
-        };
-    };
-    PZInterfaceComponent *target = component.get();
-    field(Field::instance, [target](const QVariant &value) {
-        const std::optional<quint64> instance
-            = value.isValid() ? wire::componentIndex(value) : quint64(0);
-        if (instance)
-            target->setInstance(*instance);
-        return instance.has_value();
-    });
-    bool titleRead
-        = field(Field::className, text([target](const QString &v) { target->setClassName(v); }));
-    field(Field::superclasses, [target](const QVariant &value) {
-        if (value.isValid() && !isText(value))
-            return false;
-        const QString names = value.toString();
-        if (names.size() > maxSuperclassesLength
-            || names.count(u' ') + names.count(u',') > 2 * maxSuperclassNames)
-            return false;
-        target->setSuperclassNames(names);
-        return true;
-    });
-    field(Field::bundlePath, text([target](const QString &v) { target->setBundlePath(v); }));
-    titleRead
-        &= field(Field::types, texts([target](const QStringList &v) { target->setTypes(v); }));
-    field(Field::categories, texts([target](const QStringList &v) { target->setCategories(v); }));
-    if (change && change->properties) {
-        if (!change->properties->isEmpty())
-            m_replacedProperties.append(
-                target->replaceProperties(fields[Field::properties].toMap(), *change->properties));
-    } else {
-        titleRead &= field(Field::properties, [target](const QVariant &value) {
-            if (value.isValid() && !isMap(value))
-                return false;
-            const QVariantMap properties = value.toMap();
-            if (PZObjectsDiffer(target->properties(), properties))
-                target->setProperties(properties);
-            if (value.isValid())
-                target->setPropertiesReported();
-            return true;
-        });
+            QStringLiteral("%1 of component %2")
+                .arg(PZComponentRecord::nameOf(field))
+                .arg(record.index),
+            value);
     }
-    if (titleRead && foldedTitle)
-        target->takeFoldedTitle(*foldedTitle);
-    // Another kind reads as missing: no layout claimed.
-    field(Field::layoutManaged, [target](const QVariant &value) {
-        const bool isFlag = value.metaType().id() == QMetaType::Bool;
-        target->setLayoutManaged(isFlag && value.toBool());
-        return isFlag || !value.isValid();
-    });
-    // The children are read again: a child may be another component under the same index.
-    readField(Field::components, [this, target, index](const QVariant &value) {
-        if (value.isValid() && !isList(value))
-            return false;
-        QList<PZInterfaceComponentPtr> children;
-        for (const QVariant &entry : value.toList()) {
-            if (const std::optional<quint64> child = wire::componentIndex(entry))
-                children.append(createComponentForIndex(*child));
-            else
-                logMalformed(m_logBudget, wire::command::getComponents,
-                    QStringLiteral("a child of component %1").arg(*index), entry);
-        }
-        if (!target->hasComponents(children)) {
-            m_treeShapeChanged = true;
-            target->setComponents(children);
-        }
-        return true;
-    });
-    // A tree without a snapshot keeps the one that "get-image" brought.
-    const QByteArray image
-        = PZResultFields::snapshotData(fields[Field::image], *target, m_logBudget);
-    if (!image.isEmpty())
-        target->setComponentImageData(image);
+    PZInterfaceComponentPtr component = createComponentForIndex(record.index);
+    if (!record.has(PZComponentRecord::Field::components))
+        return component;
+    const QVariantList entries = record.components.toList();
+    children.reserve(entries.size());
+    for (const QVariant &entry : entries) {
+        if (const std::optional<quint64> child = wire::componentIndex(entry))
+            children.append(createComponentForIndex(*child));
+        else
+            logMalformed(m_logBudget, result,
+                QStringLiteral("a child of component %1").arg(record.index), entry);
+    }
     return component;
 }
 
-// Equal lists of a tree are one list as decoded (the archive shares equal values), found again
-// by where its entries are while the tree is held: its text list is made once per read, and the
-// components share it.
-std::optional<QStringList> PZInterfaceTreeReader::sharedTextList(const QVariant &value)
+// Each field read is set unless equal; a component whose dictionary changed in what a title
+// reads takes the folded title the decode queue found for it.
+void PZInterfaceTreeReader::takeRecord(PZInterfaceComponent &target,
+    const PZComponentRecord &record, const QString *foldedTitle,
+    const QList<PZInterfaceComponentPtr> &children)
 {
-    if (value.metaType().id() != QMetaType::QVariantList)
-        return wire::textList(value);
-    const auto *list = static_cast<const QVariantList *>(value.constData());
-    const TextListKey key(list->constData(), list->size());
-    const auto found = m_textLists.constFind(key);
-    if (found != m_textLists.cend())
-        return *found;
-    std::optional<QStringList> texts = wire::textList(value);
-    if (texts)
-        m_textLists.insert(key, *texts);
-    return texts;
+    using Field = PZComponentRecord::Field;
+    if (record.has(Field::instance))
+        target.setInstance(record.instance);
+    if (record.has(Field::className))
+        target.setClassName(record.className);
+    if (record.has(Field::superclasses))
+        target.setSuperclassNames(record.superclassNames);
+    if (record.has(Field::bundlePath))
+        target.setBundlePath(record.bundlePath);
+    if (record.has(Field::types))
+        target.setTypes(record.types);
+    if (record.has(Field::categories))
+        target.setCategories(record.categories);
+    if (record.changedProperties) {
+        m_replacedProperties.append(
+            target.replaceProperties(record.properties, *record.changedProperties));
+    } else if (record.has(Field::properties)) {
+        if (PZObjectsDiffer(target.properties(), record.properties))
+            target.setProperties(record.properties);
+        if (record.propertiesReported)
+            target.setPropertiesReported();
+    }
+    if (foldedTitle)
+        target.takeFoldedTitle(*foldedTitle);
+    if (record.has(Field::layoutManaged))
+        target.setLayoutManaged(record.layoutManaged);
+    if (record.has(Field::components) && !target.hasComponents(children)) {
+        m_treeShapeChanged = true;
+        target.setComponents(children);
+    }
 }
 
 // Every component is read: each takes its parent, the model its roots, and the nodes begin to
@@ -566,7 +436,8 @@ bool PZInterfaceTreeReader::reconcileTree(Read &read, platform::TimedPass &pass)
     // The nodes stand for the same components in the same places when no component came,
     // left, or got another child list. The model takes the roots with the nodes.
     if (m_treeShapeChanged || !read.removed.isEmpty())
-        model->beginUpdatingTreeNodes(roots);
+        model->beginUpdatingTreeNodes(
+            roots, read.componentStorage ? read.changes->componentStorage : nullptr);
     return true;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "connection/componentrecord.h"
 #include "connection/interfacecomponent.h"
+#include "connection/interfacetreenode.h"
 #include "platform/passes.h"
 
 #include <QHash>
@@ -34,6 +36,9 @@ public:
     // The most components one tree from a target may have (a window of 50,000 mixed widgets has
     // about 117,000); the outline shows no more nodes, and a larger tree is not read.
     static constexpr qsizetype maxTreeComponents = 250'000;
+    // About the bytes a component made by a read takes with its node and what holds them.
+    static constexpr std::size_t componentBytes
+        = sizeof(PZInterfaceComponent) + sizeof(PZInterfaceTreeNode) + 128;
 
     // The table (the components of the last applied tree, by index) and the log budget are
     // the server's and outlive the reader; treeApplied is called once a tree is applied and
@@ -61,22 +66,18 @@ public:
     // ended.
     void reset();
 
-    // The fields a component's dictionary is read for.
-    enum class Field : quint8;
-
 private:
     struct Read;
-    struct Fields;
 
     bool readPass(platform::TimedPass &pass);
     bool readComponents(Read &read, platform::TimedPass &pass);
-    void readComponent(
-        Read &read, const QString &key, const QVariant &value, const PZComponentChange *change);
-    PZInterfaceComponentPtr componentFromDictionary(
-        const Fields &fields, const PZComponentChange *change, const QString *foldedTitle);
+    void readComponent(Read &read, const PZComponentRecord &record);
+    PZInterfaceComponentPtr componentFromRecord(
+        const PZComponentRecord &record, QList<PZInterfaceComponentPtr> &children);
+    void takeRecord(PZInterfaceComponent &component, const PZComponentRecord &record,
+        const QString *foldedTitle, const QList<PZInterfaceComponentPtr> &children);
     PZInterfaceComponentPtr createComponentForIndex(quint64 index);
     PZInterfaceComponentPtr newComponent(quint64 index);
-    std::optional<QStringList> sharedTextList(const QVariant &value);
     bool reconcileTree(Read &read, platform::TimedPass &pass);
     void releaseFoundInPasses(Read &read);
     PZInterfaceComponentPtr componentInTree(const Read &read, quint64 index) const;
@@ -98,10 +99,9 @@ private:
     // the property dictionaries it replaced, which are let go of on the decode queue.
     bool m_treeShapeChanged = false;
     QVariantList m_replacedProperties;
-    // While a tree is read: the text lists made from its lists, by where the list's entries are
-    // and how many (the tree holds them, so no other list is found there meanwhile).
-    using TextListKey = std::pair<const void *, qsizetype>;
-    QHash<TextListKey, QStringList> m_textLists;
+    // While a tree is read: the text lists made from its lists (the tree holds them, so no other
+    // list is found at their places meanwhile).
+    PZComponentRecord::TextLists m_textLists;
     qsizetype m_maxComponentsPerPass = 0;
     platform::Passes m_passes;
     // The tree applied last as its channel's preparation numbered it (0: unknown), and whether

@@ -41,29 +41,57 @@ void noteFoldedTitle(
         titles.insert(key, std::move(*title));
 }
 
-// A first tree at least this large has the folded titles of half its components worked out on
-// another thread.
-constexpr qsizetype minTitlesInHalves = 2048;
+// A first tree at least this large has half its entries read on another thread.
+constexpr qsizetype minRecordsInHalves = 2048;
 
-// The first tree: every dictionary is new, and read whole.
+// The first tree: every entry is new, and read whole here with its folded title, and storage
+// made for the components of the entries that are components' dictionaries, the main thread
+// only making them. A tree larger than a tree may be is not read.
 void noteFirstTree(PZTreeChanges &changes, const QVariantMap &dictionaries)
 {
-    const auto noteRange = [](QHash<QString, QString> &titles, QVariantMap::const_iterator it,
+    if (dictionaries.size() > PZInterfaceTreeReader::maxTreeComponents)
+        return;
+    const auto readRange = [](PZComponentRecords::iterator record, QVariantMap::const_iterator it,
                                QVariantMap::const_iterator end) {
-        for (; it != end; ++it)
-            noteFoldedTitle(titles, it.key(), *it);
+        // The lists of one half share their text lists.
+        PZComponentRecord::TextLists textLists;
+        std::size_t components = 0;
+        for (; it != end; ++it, ++record) {
+            *record = PZComponentRecord::read(it.key(), *it, nullptr, textLists);
+            if (record->entry != PZComponentRecord::Entry::component)
+                continue;
+            ++components;
+            if (record->titleRead)
+                record->foldedTitle = PZInterfaceComponent::foldedTitleOf(
+                    record->className, record->types, record->properties);
+        }
+        auto storage = std::make_unique<platform::BulkStorage>(
+            components * PZInterfaceTreeReader::componentBytes);
+        storage->writeAhead();
+        return storage;
     };
-    changes.foldedTitles.reserve(dictionaries.size());
-    if (dictionaries.size() < minTitlesInHalves) {
-        noteRange(changes.foldedTitles, dictionaries.cbegin(), dictionaries.cend());
+    changes.records.resize(std::size_t(dictionaries.size()));
+    if (dictionaries.size() < minRecordsInHalves) {
+        changes.componentStorage
+            = readRange(changes.records.begin(), dictionaries.cbegin(), dictionaries.cend());
         return;
     }
-    const auto middle = std::next(dictionaries.cbegin(), dictionaries.size() / 2);
-    QHash<QString, QString> second;
-    second.reserve(dictionaries.size() - dictionaries.size() / 2);
-    platform::runBeside([&] { noteRange(second, middle, dictionaries.cend()); },
-        [&] { noteRange(changes.foldedTitles, dictionaries.cbegin(), middle); });
-    changes.foldedTitles.insert(second);
+    const qsizetype half = dictionaries.size() / 2;
+    const auto middle = std::next(dictionaries.cbegin(), half);
+    std::unique_ptr<platform::BulkStorage> first, second;
+    platform::runBeside(
+        [&] {
+            second
+                = readRange(std::next(changes.records.begin(), half), middle, dictionaries.cend());
+        },
+        [&] { first = readRange(changes.records.begin(), dictionaries.cbegin(), middle); });
+    // A half that failed leaves no records: the main thread reads the tree itself.
+    if (!second) {
+        changes.records.clear();
+        return;
+    }
+    first->append(std::move(*second));
+    changes.componentStorage = std::move(first);
 }
 
 // What tells two payloads apart: their length and two hashes of their bytes.

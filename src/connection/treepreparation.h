@@ -1,6 +1,9 @@
 #pragma once
 
+#include "connection/componentrecord.h"
 #include "connection/server.h"
+#include "platform/bulkstorage.h"
+#include "platform/largetables.h"
 
 #include <QHash>
 #include <QMetaType>
@@ -9,6 +12,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 // What differs in one component's dictionary from its dictionary in the tree before, so that
 // the main thread sets only that. A component that is new, or whose dictionaries are not both
@@ -21,6 +25,11 @@ struct PZComponentChange
     // PZInterfaceComponent::changedPropertyKeys() finds them.
     std::optional<QStringList> properties;
 };
+
+// The records of a large tree lie where the system can back them with huge pages: made afresh
+// for each first tree, they would otherwise fault page by page.
+using PZComponentRecords
+    = std::vector<PZComponentRecord, platform::LargeTableAllocator<PZComponentRecord>>;
 
 // What the decode queue of a channel learns of a component tree before the main thread applies
 // it: which component dictionaries are new or differ from those of the tree decoded before it,
@@ -37,11 +46,19 @@ struct PZTreeChanges
     // none for the first tree (baseGeneration 0), which is read whole.
     QHash<QString, std::optional<PZComponentChange>> changed;
     QStringList removed;
-    // The folded titles of the components whose dictionaries are new, or differ in what a title
-    // reads, as PZInterfaceComponent::foldedTitleOfDictionary() finds them (none for a dictionary
-    // whose fields the reading skips): a component read whole from its dictionary takes its title
-    // from here, so that the first search over a new tree works out no titles.
+    // The folded titles of the components whose dictionaries differ in what a title reads from
+    // those of the tree before, as PZInterfaceComponent::foldedTitleOfDictionary() finds them
+    // (none for a dictionary whose fields the reading skips): a component read from its
+    // dictionary takes its title from here, so that the first search over a new tree works out
+    // no titles.
     QHash<QString, QString> foldedTitles;
+    // The first tree (baseGeneration 0): every entry of its "components" dictionary read, in the
+    // order of the keys, each with its folded title; the main thread only makes the components.
+    // None for a tree of more components than a tree may have, which is not read.
+    PZComponentRecords records;
+    // Storage for the components of those records and their nodes, written to on the decode
+    // queue, so that the main thread makes them without fresh heap.
+    std::shared_ptr<platform::BulkStorage> componentStorage;
 };
 using PZTreeChangesPtr = std::shared_ptr<const PZTreeChanges>;
 

@@ -482,9 +482,9 @@ void InterfaceServerTest::sameTreeAgainChangesNothing()
     QCOMPARE(button->componentTitle(), QStringLiteral("NSButton - Changed"));
 }
 
-// The first tree of a link is read whole: it names no changes, and brings the folded title of
-// each of its components (those of a large tree worked out in two halves). A tree after an
-// empty one is not the first: every component in it is new.
+// The first tree of a link is read whole: it names no changes, and brings each of its entries
+// read, with the folded title of its component (those of a large tree read in two halves). A
+// tree after an empty one is not the first: every component in it is new, and brings its title.
 void InterfaceServerTest::firstTreeBringsEveryFoldedTitle_data()
 {
     QTest::addColumn<int>("count");
@@ -520,12 +520,26 @@ void InterfaceServerTest::firstTreeBringsEveryFoldedTitle()
     QVERIFY(changes);
     QCOMPARE(changes->baseGeneration, quint64(afterAnEmptyTree ? 1 : 0));
     QCOMPARE(changes->changed.size(), afterAnEmptyTree ? qsizetype(count) : qsizetype(0));
-    QCOMPARE(changes->foldedTitles.size(), qsizetype(count));
+    QHash<QString, QString> titles = changes->foldedTitles;
+    if (afterAnEmptyTree) {
+        QVERIFY(changes->records.empty());
+    } else {
+        QCOMPARE(changes->records.size(), std::size_t(count));
+        QVERIFY(titles.isEmpty());
+        auto record = changes->records.cbegin();
+        for (auto it = components.cbegin(); it != components.cend(); ++it, ++record) {
+            QCOMPARE(record->key, it.key());
+            QCOMPARE(record->index, it->toMap().value(QStringLiteral("index")).toULongLong());
+            QCOMPARE(record->className, QStringLiteral("QPushButton"));
+            if (record->foldedTitle)
+                titles.insert(record->key, *record->foldedTitle);
+        }
+    }
+    QCOMPARE(titles.size(), qsizetype(count));
     for (auto it = components.cbegin(); it != components.cend(); ++it)
-        QCOMPARE(changes->foldedTitles.value(it.key()),
+        QCOMPARE(titles.value(it.key()),
             PZInterfaceComponent::foldedTitleOfDictionary(it->toMap()).value_or(QString()));
-    QCOMPARE(changes->foldedTitles.value(QStringLiteral("3")),
-        QStringLiteral("qpushbutton - button nº 3"));
+    QCOMPARE(titles.value(QStringLiteral("3")), QStringLiteral("qpushbutton - button nº 3"));
 }
 
 // A target where nothing changed sends the same bytes at each refresh: they are recognised
@@ -563,7 +577,7 @@ void InterfaceServerTest::sameTreeBytesAreNotDecodedAgain()
     // The first tree is read whole: it names no changes.
     QVERIFY(read.treeChanges && read.treeChanges->changed.isEmpty());
     QCOMPARE(read.treeChanges->baseGeneration, quint64(0));
-    QCOMPARE(read.treeChanges->foldedTitles.size(), 11);
+    QCOMPARE(read.treeChanges->records.size(), std::size_t(11));
 
     const PZPreparedMessage again = deliver(QByteArray(first.constData(), first.size()), &decoded);
     QVERIFY(!decoded);

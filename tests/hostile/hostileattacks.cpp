@@ -570,6 +570,69 @@ void firstTreeWhoseSecondHalfExpandsAttack(const Target &target)
         QVERIFY(target.reportedError(attacked));
 }
 
+// A new peer's first tree of 4,096 entries, read on the decode queue in two halves: a quarter
+// under keys that are no indexes, a quarter that are no dictionaries, a quarter without an
+// index, and a quarter of components whose every other field is of another kind. Only the last
+// make components, each with no more than its index, and the link goes on.
+void firstTreeOfMalformedEntriesAttack(const Target &target)
+{
+    testpeer::Peer peer(*testpeer::Fixture::load(
+        testkit::sourcePath(QStringLiteral("tests/connection/fixtures/peer-window.json"))));
+    peer.holdAnswersTo(refreshCommands);
+    peer.connectToListener(QStringLiteral("127.0.0.1"), target.service->port());
+    const auto peerServer = [&] {
+        PZInterfaceServer *server
+            = peer.isConnected() ? serverWithPeerPort(target.servers(), peer.localPort()) : nullptr;
+        return server && server->hasIdentified() ? server : nullptr;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(peerServer(), 20000);
+    QPointer<PZInterfaceServer> server = peerServer();
+    constexpr int entryCount = 4096;
+    const QVariantMap wrongKinds { { QStringLiteral("class"), 5 },
+        { QStringLiteral("superclasses"), QVariantList { QStringLiteral("NSView") } },
+        { QStringLiteral("bundlePath"), 1.5 },
+        { QStringLiteral("types"), QStringLiteral("NSView") },
+        { QStringLiteral("categories"), QVariantMap() }, { QStringLiteral("properties"), 7 },
+        { QStringLiteral("layoutManaged"), 3 }, { QStringLiteral("instance"), -1 },
+        { QStringLiteral("components"), QStringLiteral("1") },
+        { QStringLiteral("parent"), QStringLiteral("x") }, { QStringLiteral("image"), 7 } };
+    QVariantMap components;
+    QVariantList roots;
+    for (int index = 1; index <= entryCount; ++index) {
+        QVariantMap dictionary = wrongKinds;
+        if (index % 4 != 2)
+            dictionary.insert(QStringLiteral("index"), index);
+        const QString key
+            = index % 4 == 0 ? QStringLiteral("key %1").arg(index) : QString::number(index);
+        components.insert(key, index % 4 == 1 ? QVariant(index) : QVariant(dictionary));
+        roots.append(index);
+    }
+    asAttacker([&] {
+        peer.sendMessage(
+            QVariantMap { { QStringLiteral("result"), QStringLiteral("get-components") },
+                { QStringLiteral("rootComponents"), roots },
+                { QStringLiteral("components"), components } });
+    });
+    peer.sendMessage(
+        QVariantMap { { QStringLiteral("result"), QStringLiteral("get-sound-resources") },
+            { QStringLiteral("sound-resources"), QVariantList { QStringLiteral("after") } } });
+    QTRY_VERIFY_WITH_TIMEOUT(!server || !server->isConnected()
+            || (server->interface()
+                && server->interface()->soundResources()
+                    == QStringList { QStringLiteral("after") }),
+        60000);
+    QVERIFY(server && server->isConnected());
+    const QHash<quint64, PZInterfaceComponentPtr> table = server->interfaceComponentsByIndex();
+    QCOMPARE(table.size(), entryCount / 4);
+    for (const PZInterfaceComponentPtr &component : table) {
+        QCOMPARE(component->index() % 4, quint64(3));
+        QVERIFY(component->className().isEmpty() && component->types().isEmpty()
+            && component->categories().isEmpty() && component->components().isEmpty()
+            && component->instance() == 0 && !component->isLayoutManaged()
+            && !component->parentComponent());
+    }
+}
+
 // Raw connections each send a tree of a few MiB, the next one once the last is being read in
 // passes, so that the trees arrive one at a time and are read together: more of them than the
 // incoming bound allows.
@@ -2429,6 +2492,8 @@ void addAttackRows()
         << Attack::TreeThenItsDictionaryNamedEverywhere << 48;
     rows.newRow("a first tree whose second half names one large dictionary everywhere")
         << Attack::FirstTreeWhoseSecondHalfExpands << 48;
+    rows.newRow("a first tree of 4,096 malformed entries read in halves")
+        << Attack::FirstTreeOfMalformedEntries << 48;
     rows.newRow("snapshot: 122-byte SVG declaring 50,000 x 50,000")
         << Attack::SnapshotSvgDeclaringHugeSize << 48;
     rows.newRow("snapshot: 800 x 800 one-bit PNG at a scale of 1/64")
@@ -2782,6 +2847,9 @@ void runAttack(Attack attack, const Target &target, std::vector<std::unique_ptr<
         break;
     case Attack::FirstTreeWhoseSecondHalfExpands:
         firstTreeWhoseSecondHalfExpandsAttack(target);
+        break;
+    case Attack::FirstTreeOfMalformedEntries:
+        firstTreeOfMalformedEntriesAttack(target);
         break;
     case Attack::SnapshotSvgDeclaringHugeSize:
     case Attack::SnapshotMonoPngAtTinyScale:

@@ -70,6 +70,9 @@ enum class Attack {
     // halves, the second half naming one large dictionary from every place: the second half
     // alone expands past the bound of values.
     FirstTreeWhoseSecondHalfExpands,
+    // A link's first tree, large enough to be read on the decode queue in two halves, whose
+    // entries are no components' dictionaries or have every field of another kind.
+    FirstTreeOfMalformedEntries,
     // A component's snapshot, as the target answers "get-image", and the component shown.
     SnapshotSvgDeclaringHugeSize,
     SnapshotMonoPngAtTinyScale,
