@@ -204,12 +204,13 @@ PZComponentRecord PZComponentRecord::read(const QString &key, const QVariant &en
             return true;
         });
     }
-    // Another kind reads as missing: no layout claimed.
-    readField(Field::layoutManaged, [&record](const QVariant &value) {
-        const bool isFlag = value.metaType().id() == QMetaType::Bool;
-        record.layoutManaged = isFlag && value.toBool();
-        return isFlag || !value.isValid();
-    });
+    // Another kind reads as missing: no layout claimed, and the claim before is taken back.
+    if (!readField(Field::layoutManaged, [&record](const QVariant &value) {
+            const bool isFlag = value.metaType().id() == QMetaType::Bool;
+            record.layoutManaged = isFlag && value.toBool();
+            return isFlag || !value.isValid();
+        }))
+        record.note(Field::layoutManaged);
     // The children are read whatever changed: a child may be another component under the same
     // index.
     const QVariant children = platform::nilForNull(fields[Field::components]);
