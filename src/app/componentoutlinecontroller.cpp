@@ -122,6 +122,11 @@ PZComponentOutlineController::PZComponentOutlineController(QObject *parent)
         Key::nodeCanHide };
     m_treeModel = std::make_unique<platform::TreeItemModel>(
         m_treeNodesController.get(), QList<platform::ItemModelColumn> { name, hidden });
+    // A row whose children a kind filter or the search hides keeps whether the user opened it.
+    m_treeModel->setHidesChildren([](const QVariant &object) {
+        const auto *node = qobject_cast<const PZInterfaceTreeNode *>(platform::objectValue(object));
+        return node && node->childNodeCount() > 0;
+    });
     m_rows = std::make_unique<PZOutlineRows>(m_treeNodesController.get(), m_treeModel.get());
     m_expansion = std::make_unique<PZOutlineExpansion>(
         m_treeNodesController.get(), m_treeModel.get(), m_rows.get());

@@ -168,6 +168,7 @@ private Q_SLOTS:
     void filterChangesShowEveryRowAndClearingRestores();
     void refreshUnderTheFilterShowsNewMatchesWithTheirPaths();
     void kindFilterAloneKeepsTheRowsOpen();
+    void rowWhoseChildrenAKindFilterHidesStaysOpenThroughASearch();
     void kindFiltersAreStoredAndReadBack_data();
     void kindFiltersAreStoredAndReadBack();
     void filterImageShowsWhetherAFilterIsOn_data();
@@ -487,6 +488,34 @@ void OutlineWithSampleTest::kindFilterAloneKeepsTheRowsOpen()
     outline()->filterCells();
     QCOMPARE(allRows(view->model()).size(), rows);
     QCOMPARE(expandedNodes(outline()), expanded);
+}
+
+// A row whose children a kind filter hides all is still open for when they show again: a search
+// begun and ended meanwhile keeps it open with the others.
+void OutlineWithSampleTest::rowWhoseChildrenAKindFilterHidesStaysOpenThroughASearch()
+{
+    QTreeView *view = outline()->outlineView();
+    QTRY_VERIFY(view->model()->rowCount() > 0 && view->isExpanded(view->model()->index(0, 0)));
+    PZInterfaceTreeNode *button = pushButton();
+    QVERIFY(button);
+    const PZInterfaceTreeNodeList children = button->childNodes();
+    QVERIFY(!children.isEmpty());
+    for (const PZInterfaceTreeNodePtr &child : children)
+        QVERIFY(child->component()->types().contains(QStringLiteral("NSCell")));
+    view->expandAll();
+    const QSet<const PZInterfaceTreeNode *> expanded = expandedNodes(outline());
+    QVERIFY(expanded.contains(button));
+
+    outline()->filterCells();
+    const QModelIndex buttonRow = outline()->indexOfTreeNode(button);
+    QCOMPARE(view->model()->rowCount(buttonRow), 0);
+    QVERIFY(view->isExpanded(buttonRow));
+    QLineEdit *field = outline()->searchField();
+    QTest::keyClicks(field, QStringLiteral("push"));
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    outline()->filterCells();
+    QTRY_COMPARE(expandedNodes(outline()), expanded);
 }
 
 void OutlineWithSampleTest::kindFiltersAreStoredAndReadBack_data()
