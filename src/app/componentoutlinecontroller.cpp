@@ -233,6 +233,11 @@ void PZComponentOutlineController::showTargetExpansion()
     m_expansion->showTarget(m_selectedServer.data(), interface(), m_filter->isNameFilterOn());
 }
 
+bool PZComponentOutlineController::isOpeningRows() const
+{
+    return m_expansion->isOpeningRows();
+}
+
 PZInterface *PZComponentOutlineController::interface() const
 {
     return m_selectedServer ? m_selectedServer->interface() : nullptr;
@@ -623,6 +628,8 @@ void PZComponentOutlineController::updateControllerSelection()
         // The stored text stays what the user typed last.
         m_filter->clearText();
         updateFilterPredicate();
+        // The row is scrolled to among the rows open again.
+        m_expansion->finishOpeningRows();
         break;
     }
     showInterfaceSelection();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "connection/interfacetreenode.h"
+#include "platform/timer.h"
 
 #include <QPointer>
 #include <QVariantList>
@@ -24,11 +25,19 @@ class TreeNode;
 // filter opens every row with children, and when it ends the rows open again as they were
 // before it began; a target the user switches back to opens as it was left. Owned by the
 // outline controller, which tells it when these moments come and whether a name filter is on.
+//
+// Rows a filter change reset open in the next turn of the event loop, not in the change's own:
+// over a large tree laying out every open row costs as much as the filtering, and the window
+// answers in between. The view paints nothing meanwhile (no closed rows show for a moment);
+// another filter change meanwhile replaces what is to open.
 class PZOutlineExpansion
 {
 public:
     PZOutlineExpansion(const platform::TreeController *treeController,
         const platform::TreeItemModel *model, const PZOutlineRows *rows);
+    ~PZOutlineExpansion();
+    PZOutlineExpansion(const PZOutlineExpansion &) = delete;
+    PZOutlineExpansion &operator=(const PZOutlineExpansion &) = delete;
 
     void setOutlineView(PZOutlineView *view) { m_outlineView = view; }
 
@@ -53,8 +62,26 @@ public:
     // filter every row with children opens.
     void filterDidChange(bool nameFilterOn, bool restoring, bool rowsReset);
 
+    // Rows a reset left closed are still to open in a later turn, and the view is not painted.
+    bool isOpeningRows() const { return m_opening.has_value(); }
+    // Opens them now, and has the view paint again.
+    void finishOpeningRows();
+
 private:
     using Nodes = std::vector<std::weak_ptr<PZInterfaceTreeNode>>;
+    // What a reset left to open: every row with children, or the rows of these nodes.
+    struct Opening
+    {
+        bool everyRow = false;
+        Nodes nodes;
+    };
+
+    void openLater(Opening opening);
+    // Forgets what was to open, and has the view paint again.
+    void cancelOpening();
+    void dropOpeningTimer();
+    void holdPaint();
+    void releasePaint();
 
     // The nodes whose rows are expanded, in row order.
     Nodes expandedNodes() const;
@@ -71,4 +98,6 @@ private:
     std::optional<Nodes> m_expandedItems;
     // The expansion of each listed target the user switched away from.
     std::unordered_map<const QObject *, Nodes> m_expansionByServer;
+    std::optional<Opening> m_opening;
+    platform::Timer m_openingTimer;
 };

@@ -41,6 +41,31 @@ void PZOutlineView::layoutRows()
     executeDelayedItemsLayout();
 }
 
+void PZOutlineView::holdPaint()
+{
+    if (std::exchange(m_holdingPaint, true))
+        return;
+    // A paint asked for before comes whatever the updates: it shows the rows as they are now.
+    if (viewport()->isVisible())
+        viewport()->repaint();
+    setUpdatesEnabled(false);
+}
+
+void PZOutlineView::releasePaint()
+{
+    if (!std::exchange(m_holdingPaint, false))
+        return;
+    setUpdatesEnabled(true);
+    updateGeometries();
+}
+
+// Scroll bars that come or go resize the viewport, which is then painted whatever its updates.
+void PZOutlineView::updateGeometries()
+{
+    if (!m_holdingPaint)
+        QTreeView::updateGeometries();
+}
+
 void PZOutlineView::setModel(QAbstractItemModel *model)
 {
     cancelExpansion();

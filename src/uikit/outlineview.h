@@ -35,6 +35,12 @@ public:
     // At most this many rows read per pass of "*" (0: as many as fit the pass's time).
     void setMaxRowsExpandedPerPass(int count) { m_expansionPasses.setMaxItemsPerPass(count); }
 
+    // While its paint is held the view paints nothing and keeps its scroll bars as they are
+    // (the rows shown keep their place): rows that change meanwhile show once it is let go.
+    void holdPaint();
+    void releasePaint();
+    bool isHoldingPaint() const { return m_holdingPaint; }
+
     void setModel(QAbstractItemModel *model) override;
     // Selects every row shown, as one range of rows per parent. The rows are read in passes
     // as "*" reads them, the first at once, and selected together once all are read; another
@@ -52,6 +58,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void updateGeometries() override;
     void selectionChanged(
         const QItemSelection &selected, const QItemSelection &deselected) override;
 
@@ -72,6 +79,7 @@ private:
         QPersistentModelIndex parent;
         int nextRow = 0;
     };
+    bool m_holdingPaint = false;
     std::function<bool()> m_rowsArriving;
     // The row "*" was pressed on; after a wait for arriving rows its rows are read again.
     QPersistentModelIndex m_expansionRoot;
