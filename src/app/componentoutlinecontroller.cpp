@@ -122,8 +122,12 @@ PZComponentOutlineController::PZComponentOutlineController(QObject *parent)
         Key::nodeCanHide };
     m_treeModel = std::make_unique<platform::TreeItemModel>(
         m_treeNodesController.get(), QList<platform::ItemModelColumn> { name, hidden });
-    // A row whose children a kind filter or the search hides keeps whether the user opened it.
-    m_treeModel->setHidesChildren([](const QVariant &object) {
+    // A row whose children a kind filter hides keeps whether the user opened it. While a search
+    // opens every row with children (the rows open before it are kept meanwhile), a row with
+    // none shown has none: the view keeps no open state for each.
+    m_treeModel->setHidesChildren([this](const QVariant &object) {
+        if (m_expansion->isSearching())
+            return false;
         const auto *node = qobject_cast<const PZInterfaceTreeNode *>(platform::objectValue(object));
         return node && node->childNodeCount() > 0;
     });

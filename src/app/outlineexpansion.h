@@ -62,6 +62,8 @@ public:
     // filter every row with children opens.
     void filterDidChange(bool nameFilterOn, bool restoring, bool rowsReset);
 
+    // A search opens every row with children; the rows open before it are kept meanwhile.
+    bool isSearching() const { return m_expandedItems.has_value(); }
     // Rows a reset left closed are still to open in a later turn, and the view is not painted.
     bool isOpeningRows() const { return m_opening.has_value(); }
     // Opens them now, and has the view paint again.
