@@ -115,6 +115,12 @@ PZComponentOutlineController::PZComponentOutlineController(QObject *parent)
         &platform::TreeController::nodeAboutToBeMoved, this, begin);
     platform::connectEntry("PZComponentOutlineController", nodes,
         &platform::TreeController::nodesAboutToBeRearranged, this, begin);
+    // The view paints none of the rows a reset closes before they open again.
+    platform::connectEntry("PZComponentOutlineController", nodes,
+        &platform::TreeController::nodesAboutToBeRearranged, this, [this] {
+            if (m_treeNodesController->isResetting())
+                m_expansion->rowsWillReset();
+        });
 
     platform::ItemModelColumn name { PZInterfaceTreeNode::Key::componentTitle,
         PZInterfaceTreeNode::Key::componentIcon, tr("Name") };

@@ -105,11 +105,14 @@ bool PZOutlineExpansion::filterWillChange(bool nameFilterOn)
     const bool restoring = m_expandedItems.has_value() && !nameFilterOn;
     if (!m_expandedItems && nameFilterOn)
         m_expandedItems = expandedNodes();
-    // The rows are reset and open in a later turn: the view paints none of them before, not
-    // even for an update asked for by the reset itself.
-    if (nameFilterOn || restoring)
-        holdPaint();
     return restoring;
+}
+
+// The rows open in a later turn: the view paints none of them before, not even for an update
+// the reset itself asks for.
+void PZOutlineExpansion::rowsWillReset()
+{
+    holdPaint();
 }
 
 void PZOutlineExpansion::filterDidChange(bool nameFilterOn, bool restoring, bool rowsReset)

@@ -57,6 +57,9 @@ public:
     // Before the filters change: the rows open as a name filter begins are kept. Answers
     // whether the kept rows are to open again once the filters changed.
     bool filterWillChange(bool nameFilterOn);
+    // The rows are about to be reset by the filters' change (told before the model tells the
+    // view).
+    void rowsWillReset();
     // After the filters changed (`rowsReset`: the view was told of a reset of the rows): when
     // asked, the rows the name filter opened close and the kept rows open again; under a name
     // filter every row with children opens.
