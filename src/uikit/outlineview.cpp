@@ -56,14 +56,6 @@ void PZOutlineView::releasePaint()
     if (!std::exchange(m_holdingPaint, false))
         return;
     setUpdatesEnabled(true);
-    updateGeometries();
-}
-
-// Scroll bars that come or go resize the viewport, which is then painted whatever its updates.
-void PZOutlineView::updateGeometries()
-{
-    if (!m_holdingPaint)
-        QTreeView::updateGeometries();
 }
 
 void PZOutlineView::setModel(QAbstractItemModel *model)

@@ -35,11 +35,10 @@ public:
     // At most this many rows read per pass of "*" (0: as many as fit the pass's time).
     void setMaxRowsExpandedPerPass(int count) { m_expansionPasses.setMaxItemsPerPass(count); }
 
-    // While its paint is held the view paints nothing and keeps its scroll bars as they are
-    // (the rows shown keep their place): rows that change meanwhile show once it is let go.
+    // While its paint is held the view paints nothing: rows that change meanwhile show once it
+    // is let go.
     void holdPaint();
     void releasePaint();
-    bool isHoldingPaint() const { return m_holdingPaint; }
 
     void setModel(QAbstractItemModel *model) override;
     // Selects every row shown, as one range of rows per parent. The rows are read in passes
@@ -58,7 +57,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    void updateGeometries() override;
     void selectionChanged(
         const QItemSelection &selected, const QItemSelection &deselected) override;
 
