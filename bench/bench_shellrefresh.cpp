@@ -9,8 +9,9 @@
 // inserted, removed; resets), and the CPU time each refresh cost the target and Ocellan's
 // threads besides the GUI thread (its decoding). It also measures the start of the main window,
 // the time until the target is listed with its tree (until it connects, has told who it is, and
-// its tree is shown), and, over the last tree, the GUI time of each keystroke
-// typed into the outline's search field and of clearing it, and what giving freed heap back
+// its tree is shown), and, over the last tree, for each keystroke typed into the outline's
+// search field and for clearing it, the CPU time of its longest GUI turn and the time until its
+// rows are shown, and what giving freed heap back
 // cost over the refreshes (how many trims, and their time), the first tree's bytes per component
 // as Ocellan read them, and the most resident memory the target and Ocellan have had. At the end
 // the target quits: it measures the longest GUI block while Ocellan lets go of its tree, and the
@@ -512,22 +513,27 @@ void measure(int size, int rounds, int idleSeconds, bool bonjour)
     for (const QMetaObject::Connection &counter : counters)
         QObject::disconnect(counter);
     const qsizetype components = server->interfaceComponentsByIndex().size();
-    // Keystrokes into the search field over the last tree: the GUI time of each, including
-    // the layout and paint they cause.
+    // Keystrokes into the search field over the last tree: for each, the CPU time of the
+    // longest GUI turn it takes (the rows may open a turn after the filtering) and the time
+    // until its rows are shown (open and painted), including the layout and paint they cause.
     PZComponentOutlineController *outlineController = controller.componentOutlineController();
     QList<double> keystrokes;
     QList<double> keystrokesCpu;
     const QString typed = QStringLiteral("changed");
     QString text;
     const auto keystroke = [&](const QString &next) {
+        probe.start();
+        QCoreApplication::processEvents();
+        probe.reset();
         QElapsedTimer keyTime;
         keyTime.start();
-        const double cpu = bench::threadCpuMilliseconds();
         outlineController->searchField()->setText(next);
         outlineController->searchTextChanged(next);
+        waitFor([&] { return !outlineController->isOpeningRows(); }, 60000);
         QCoreApplication::processEvents();
         keystrokes.append(keyTime.nsecsElapsed() / 1e6);
-        keystrokesCpu.append(bench::threadCpuMilliseconds() - cpu);
+        probe.stop();
+        keystrokesCpu.append(probe.longestCpuMilliseconds());
     };
     for (const QChar letter : typed)
         keystroke(text += letter);
@@ -544,8 +550,8 @@ void measure(int size, int rounds, int idleSeconds, bool bonjour)
         "%lld inserted, %lld removed, %lld resets; after ten rounds of changes at once: longest "
         "GUI block %.1f ms (CPU time %.1f ms), up to date after %.1f ms; search \"%s\" (%d roots "
         "shown): "
-        "keystroke median %.1f ms, max %.1f ms (CPU time median %.1f ms, max %.1f ms), "
-        "clearing %.1f ms (CPU time %.1f ms)\n",
+        "keystroke shown after median %.1f ms, max %.1f ms (CPU time of its longest GUI turn "
+        "median %.1f ms, max %.1f ms), clearing shown after %.1f ms (CPU time %.1f ms)\n",
         size, qint64(components), outline->model()->rowCount(), windowShown, connected, rounds,
         median(blocks), maximum(blocks), median(cpuBlocks), maximum(cpuBlocks), median(totals),
         maximum(totals), changed, inserted, removed, resets, catchUp.block, catchUp.cpuBlock,
@@ -554,8 +560,10 @@ void measure(int size, int rounds, int idleSeconds, bool bonjour)
     // Each keystroke on its own: the first letter, which opens most rows, differs from the rest.
     QStringList eachKeystroke;
     for (qsizetype i = 0; i < keystrokesCpu.size(); ++i)
-        eachKeystroke.append(
-            QStringLiteral("\"%1\" %2").arg(typed.left(i + 1)).arg(keystrokesCpu.at(i), 0, 'f', 1));
+        eachKeystroke.append(QStringLiteral("\"%1\" %2 / %3")
+                                 .arg(typed.left(i + 1))
+                                 .arg(keystrokesCpu.at(i), 0, 'f', 1)
+                                 .arg(keystrokes.at(i), 0, 'f', 1));
     std::printf(
         "%6d widgets: longest GUI block while connecting and showing the first tree %.1f ms "
         "(CPU time %.1f ms)\n",
@@ -571,8 +579,9 @@ void measure(int size, int rounds, int idleSeconds, bool bonjour)
                 "so far: the target %lld MiB, Ocellan %lld MiB\n",
         size, double(firstTreeBytes) / double(components),
         testkit::peakResidentBytes(target.processId()) >> 20, testkit::peakResidentBytes() >> 20);
-    std::printf("%6d widgets: CPU time of each keystroke (ms): %s\n", size,
-        qPrintable(eachKeystroke.join(QStringLiteral(", "))));
+    std::printf("%6d widgets: CPU time of each keystroke's longest GUI turn / time until its rows "
+                "are shown (ms): %s\n",
+        size, qPrintable(eachKeystroke.join(QStringLiteral(", "))));
     // The freed heap given back off the GUI thread, over the refreshes: each trim holds the
     // heap's arenas, the GUI thread's among them, while it walks them.
     const qint64 trims = trimsAfter.trims - trimsBefore.trims;

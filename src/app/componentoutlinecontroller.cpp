@@ -115,6 +115,12 @@ PZComponentOutlineController::PZComponentOutlineController(QObject *parent)
         &platform::TreeController::nodeAboutToBeMoved, this, begin);
     platform::connectEntry("PZComponentOutlineController", nodes,
         &platform::TreeController::nodesAboutToBeRearranged, this, begin);
+    // The view paints none of the rows a reset closes before they open again.
+    platform::connectEntry("PZComponentOutlineController", nodes,
+        &platform::TreeController::nodesAboutToBeRearranged, this, [this] {
+            if (m_treeNodesController->isResetting())
+                m_expansion->rowsWillReset();
+        });
 
     platform::ItemModelColumn name { PZInterfaceTreeNode::Key::componentTitle,
         PZInterfaceTreeNode::Key::componentIcon, tr("Name") };
@@ -122,6 +128,15 @@ PZComponentOutlineController::PZComponentOutlineController(QObject *parent)
         Key::nodeCanHide };
     m_treeModel = std::make_unique<platform::TreeItemModel>(
         m_treeNodesController.get(), QList<platform::ItemModelColumn> { name, hidden });
+    // A row whose children a kind filter hides keeps whether the user opened it. While a search
+    // opens every row with children (the rows open before it are kept meanwhile), a row with
+    // none shown has none: the view keeps no open state for each.
+    m_treeModel->setHidesChildren([this](const QVariant &object) {
+        if (m_expansion->isSearching())
+            return false;
+        const auto *node = qobject_cast<const PZInterfaceTreeNode *>(platform::objectValue(object));
+        return node && node->childNodeCount() > 0;
+    });
     m_rows = std::make_unique<PZOutlineRows>(m_treeNodesController.get(), m_treeModel.get());
     m_expansion = std::make_unique<PZOutlineExpansion>(
         m_treeNodesController.get(), m_treeModel.get(), m_rows.get());
@@ -226,6 +241,11 @@ void PZComponentOutlineController::setSelectedServer(PZInterfaceServer *server)
 void PZComponentOutlineController::showTargetExpansion()
 {
     m_expansion->showTarget(m_selectedServer.data(), interface(), m_filter->isNameFilterOn());
+}
+
+bool PZComponentOutlineController::isOpeningRows() const
+{
+    return m_expansion->isOpeningRows();
 }
 
 PZInterface *PZComponentOutlineController::interface() const
@@ -618,6 +638,8 @@ void PZComponentOutlineController::updateControllerSelection()
         // The stored text stays what the user typed last.
         m_filter->clearText();
         updateFilterPredicate();
+        // The row is scrolled to among the rows open again.
+        m_expansion->finishOpeningRows();
         break;
     }
     showInterfaceSelection();

@@ -127,6 +127,9 @@ public:
     void filterLayers() { m_filter->toggleLayers(); }
     // Adopts the search field's text as the name filter and stores it.
     void searchTextChanged(const QString &text) { m_filter->setText(text); }
+    // The rows a filter change showed are still to open, in a later turn of the event loop;
+    // the outline is not painted until they have.
+    bool isOpeningRows() const;
 
     // A control placed at the right end of the connection bar (the main window's pin).
     void setConnectionBarAccessory(QWidget *accessory) { m_targetBar->setAccessory(accessory); }

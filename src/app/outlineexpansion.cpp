@@ -19,6 +19,11 @@ PZOutlineExpansion::PZOutlineExpansion(const platform::TreeController *treeContr
     , m_rows(rows)
 { }
 
+PZOutlineExpansion::~PZOutlineExpansion()
+{
+    cancelOpening();
+}
+
 void PZOutlineExpansion::keepForTarget(const QObject *target)
 {
     if (m_outlineView)
@@ -39,6 +44,7 @@ void PZOutlineExpansion::showTarget(
 {
     if (!m_outlineView || !model || model->treeNodes().isEmpty())
         return;
+    finishOpeningRows();
     if (nameFilterOn) {
         expandRowsWithChildren();
         return;
@@ -56,6 +62,7 @@ void PZOutlineExpansion::expandFirstTree(const PZInterface *model, bool nameFilt
 {
     if (!m_outlineView || !model)
         return;
+    finishOpeningRows();
     if (nameFilterOn) {
         expandRowsWithChildren();
         return;
@@ -72,7 +79,8 @@ void PZOutlineExpansion::expandFirstTree(const PZInterface *model, bool nameFilt
 void PZOutlineExpansion::expandInsertedRows(
     platform::TreeNode *parent, qsizetype first, qsizetype last, bool nameFilterOn)
 {
-    if (!m_outlineView || !nameFilterOn || !parent)
+    // Rows about to open every row with children take these in.
+    if (!m_outlineView || !nameFilterOn || !parent || (m_opening && m_opening->everyRow))
         return;
     QModelIndexList closed;
     if (parent != m_treeController->arrangedObjects() && parent->childCount() == last - first + 1)
@@ -100,25 +108,98 @@ bool PZOutlineExpansion::filterWillChange(bool nameFilterOn)
     return restoring;
 }
 
+// The rows open in a later turn: the view paints none of them before, not even for an update
+// the reset itself asks for.
+void PZOutlineExpansion::rowsWillReset()
+{
+    holdPaint();
+}
+
 void PZOutlineExpansion::filterDidChange(bool nameFilterOn, bool restoring, bool rowsReset)
 {
+    // A reset closed every row: they open in the next turn.
+    if (rowsReset && restoring) {
+        openLater({ false, std::exchange(m_expandedItems, std::nullopt).value_or(Nodes()) });
+        return;
+    }
+    if (rowsReset && nameFilterOn) {
+        openLater({ true, {} });
+        return;
+    }
+    if (!m_opening)
+        releasePaint();
     if (restoring) {
-        // The rows the name filter opened close (a reset of the rows closed them all), and the
-        // kept ones open again.
-        if (m_outlineView && !rowsReset)
+        // The rows the name filter opened close, and the kept ones open again.
+        cancelOpening();
+        if (m_outlineView)
             m_outlineView->collapseAll();
         const auto saved = std::exchange(m_expandedItems, std::nullopt);
         if (saved)
             expandNodes(*saved);
     }
-    if (nameFilterOn && rowsReset)
-        expandRowsWithChildren();
-    else if (nameFilterOn)
+    // Rows still to open every row with children need nothing more.
+    if (nameFilterOn && !(m_opening && m_opening->everyRow))
         expandClosedRowsWithChildren();
+}
+
+void PZOutlineExpansion::openLater(Opening opening)
+{
+    if (!m_outlineView)
+        return;
+    m_opening = std::move(opening);
+    holdPaint();
+    if (m_openingTimer.isValid())
+        return;
+    m_openingTimer = platform::Timer::singleShot(
+        0, [this] { finishOpeningRows(); }, m_outlineView.data());
+}
+
+void PZOutlineExpansion::finishOpeningRows()
+{
+    const std::optional<Opening> opening = std::exchange(m_opening, std::nullopt);
+    dropOpeningTimer();
+    if (opening && m_outlineView) {
+        if (opening->everyRow)
+            expandRowsWithChildren();
+        else
+            expandNodes(opening->nodes);
+        m_outlineView->layoutRows();
+    }
+    releasePaint();
+}
+
+void PZOutlineExpansion::cancelOpening()
+{
+    m_opening.reset();
+    dropOpeningTimer();
+    releasePaint();
+}
+
+void PZOutlineExpansion::dropOpeningTimer()
+{
+    // Not from within its own work, which it would release.
+    if (m_openingTimer.isValid())
+        m_openingTimer.invalidate();
+    m_openingTimer = {};
+}
+
+void PZOutlineExpansion::holdPaint()
+{
+    if (m_outlineView)
+        m_outlineView->holdPaint();
+}
+
+void PZOutlineExpansion::releasePaint()
+{
+    if (m_outlineView)
+        m_outlineView->releasePaint();
 }
 
 PZOutlineExpansion::Nodes PZOutlineExpansion::expandedNodes() const
 {
+    // The rows a reset closed that are still to open are the ones open.
+    if (m_opening && !m_opening->everyRow)
+        return m_opening->nodes;
     Nodes expanded;
     if (m_outlineView) {
         // Only the children of expanded rows are rows themselves.

@@ -69,6 +69,7 @@ public:
     // One node per child component, in the same order; no list (nil) until the component first
     // has children and below a component that is its own ancestor.
     bool hasChildNodes() const { return m_childNodes.has_value(); }
+    qsizetype childNodeCount() const { return m_childNodes ? m_childNodes->size() : 0; }
     PZInterfaceTreeNodeList childNodes() const
     {
         return m_childNodes.value_or(PZInterfaceTreeNodeList());

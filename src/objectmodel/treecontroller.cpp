@@ -194,8 +194,9 @@ bool TreeController::endRearranging()
     if (announced) {
         Q_EMIT nodesRearranged();
         // A new filter takes away most of a large tree: the nodes stop being followed and go
-        // over turns of the event loop, not within the keystroke.
-        letGo(std::exchange(m_retired, {}));
+        // over later turns of the event loop, all but the first few hundred (a small change
+        // leaves none behind), not within the keystroke.
+        letGoMostLater(std::exchange(m_retired, {}));
     }
     m_resetting = false;
     if (std::exchange(m_arrangedChanging, false))
@@ -235,6 +236,14 @@ void TreeController::letGo(std::vector<std::unique_ptr<TreeNode>> nodes)
 {
     std::move(nodes.begin(), nodes.end(), std::back_inserter(m_leaving));
     m_letGoPasses.runPass(letGoAtOnce);
+}
+
+void TreeController::letGoMostLater(std::vector<std::unique_ptr<TreeNode>> nodes)
+{
+    std::move(nodes.begin(), nodes.end(), std::back_inserter(m_leaving));
+    TimedPass now = TimedPass::unbounded(letGoAtOnce);
+    if (letGoPass(now))
+        m_letGoPasses.schedule();
 }
 
 // Each node stops being followed (only nodes whose children were read are) and goes, its

@@ -210,6 +210,8 @@ private:
     // Nodes taken away outside a rearrangement stop being followed and go a few milliseconds'
     // worth at a time: a large branch (a whole tree that leaves) would hold the main thread.
     void letGo(std::vector<std::unique_ptr<TreeNode>> nodes);
+    // The same, with no more than the first few hundred in the caller's turn.
+    void letGoMostLater(std::vector<std::unique_ptr<TreeNode>> nodes);
     bool letGoPass(TimedPass &pass);
     void letGoOfAll();
     void changeSelection(const QList<TreeNode *> &nodes);

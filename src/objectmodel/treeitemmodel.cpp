@@ -252,7 +252,7 @@ Qt::ItemFlags TreeItemModel::flags(const QModelIndex &index) const
     const TreeNode *node = index.isValid() ? nodeForIndex(index) : nullptr;
     if (!node || index.column() >= m_columns.size())
         return flags;
-    if (node->childCount() == 0)
+    if (node->childCount() == 0 && !(m_hidesChildren && m_hidesChildren(node->representedObject())))
         flags |= Qt::ItemNeverHasChildren;
     if (m_columns.at(index.column()).isCheckable(node->representedObject()))
         flags |= Qt::ItemIsUserCheckable;

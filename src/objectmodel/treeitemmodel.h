@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QSet>
 
+#include <functional>
+
 namespace platform {
 
 class TreeController;
@@ -34,6 +36,17 @@ public:
     TreeItemModel(
         TreeController *controller, const QList<Column> &columns, QObject *parent = nullptr);
     ~TreeItemModel() override;
+
+    // Whether the object has children that the arranged tree leaves out (a filter hides them
+    // all). A row without children is told never to have any (a view then keeps no open state
+    // for it) unless this answers true: a row whose children a filter hides stays open or
+    // closed as the user left it, for when they show again. Without it, every row without
+    // children is told so.
+    using HidesChildren = std::function<bool(const QVariant &object)>;
+    void setHidesChildren(HidesChildren hidesChildren)
+    {
+        m_hidesChildren = std::move(hidesChildren);
+    }
 
     TreeNode *nodeForIndex(const QModelIndex &index) const;
     QModelIndex indexForNode(const TreeNode *node, int column = 0) const;
@@ -66,6 +79,7 @@ private:
     TreeNode *m_root;
     QList<Column> m_columns;
     QStringList m_observedKeyPaths;
+    HidesChildren m_hidesChildren;
     // The rows whose data has been read, and so are observed.
     mutable QSet<const TreeNode *> m_watched;
     bool m_removingRows = false;

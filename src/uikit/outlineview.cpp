@@ -41,6 +41,23 @@ void PZOutlineView::layoutRows()
     executeDelayedItemsLayout();
 }
 
+void PZOutlineView::holdPaint()
+{
+    if (std::exchange(m_holdingPaint, true))
+        return;
+    // A paint asked for before comes whatever the updates: it shows the rows as they are now.
+    if (viewport()->isVisible())
+        viewport()->repaint();
+    setUpdatesEnabled(false);
+}
+
+void PZOutlineView::releasePaint()
+{
+    if (!std::exchange(m_holdingPaint, false))
+        return;
+    setUpdatesEnabled(true);
+}
+
 void PZOutlineView::setModel(QAbstractItemModel *model)
 {
     cancelExpansion();

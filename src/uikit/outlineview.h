@@ -35,6 +35,11 @@ public:
     // At most this many rows read per pass of "*" (0: as many as fit the pass's time).
     void setMaxRowsExpandedPerPass(int count) { m_expansionPasses.setMaxItemsPerPass(count); }
 
+    // While its paint is held the view paints nothing: rows that change meanwhile show once it
+    // is let go.
+    void holdPaint();
+    void releasePaint();
+
     void setModel(QAbstractItemModel *model) override;
     // Selects every row shown, as one range of rows per parent. The rows are read in passes
     // as "*" reads them, the first at once, and selected together once all are read; another
@@ -72,6 +77,7 @@ private:
         QPersistentModelIndex parent;
         int nextRow = 0;
     };
+    bool m_holdingPaint = false;
     std::function<bool()> m_rowsArriving;
     // The row "*" was pressed on; after a wait for arriving rows its rows are read again.
     QPersistentModelIndex m_expansionRoot;

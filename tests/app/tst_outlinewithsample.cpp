@@ -130,6 +130,31 @@ protected:
     }
 };
 
+// Counts the paints of the widget it filters, and those made while the condition held.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(std::function<bool()> condition)
+        : m_condition(std::move(condition))
+    { }
+
+    int count = 0;
+    int whileCondition = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++count;
+            whileCondition += m_condition() ? 1 : 0;
+        }
+        return false;
+    }
+
+private:
+    std::function<bool()> m_condition;
+};
+
 QStringList titles(const QList<QAction *> &actions)
 {
     QStringList texts;
@@ -167,7 +192,9 @@ private Q_SLOTS:
     void filterChangesShowEveryRowAndClearingRestores_data();
     void filterChangesShowEveryRowAndClearingRestores();
     void refreshUnderTheFilterShowsNewMatchesWithTheirPaths();
+    void rowsOpenATurnAfterTheKeystrokeAndNoneShowClosed();
     void kindFilterAloneKeepsTheRowsOpen();
+    void rowWhoseChildrenAKindFilterHidesStaysOpenThroughASearch();
     void kindFiltersAreStoredAndReadBack_data();
     void kindFiltersAreStoredAndReadBack();
     void filterImageShowsWhetherAFilterIsOn_data();
@@ -321,6 +348,7 @@ void OutlineWithSampleTest::searchShowsThePathToTheMatchAndRestoresExpansion()
 
     QTest::keyClicks(outline()->searchField(), QStringLiteral("push"));
     QCOMPARE(outline()->filterString(), QStringLiteral("push"));
+    QTRY_VERIFY(!outline()->isOpeningRows());
     const QModelIndexList rows = shownRows(view);
     QVERIFY(!rows.isEmpty());
     bool matched = false;
@@ -345,6 +373,7 @@ void OutlineWithSampleTest::searchShowsThePathToTheMatchAndRestoresExpansion()
     outline()->searchField()->selectAll();
     QTest::keyClick(outline()->searchField(), Qt::Key_Delete);
     QCOMPARE(outline()->filterString(), QString());
+    QTRY_VERIFY(!outline()->isOpeningRows());
     QCOMPARE(expandedNodes(outline()), expanded);
 }
 
@@ -405,6 +434,7 @@ void OutlineWithSampleTest::filterChangesShowEveryRowAndClearingRestores()
             QTest::keyClicks(field, step);
         }
         QVERIFY(!outline()->filterString().isEmpty());
+        QTRY_VERIFY(!outline()->isOpeningRows());
         QCOMPARE(shownRows(view), allRows(view->model()));
     }
     QVERIFY(allRows(view->model()).size() > 1);
@@ -412,10 +442,49 @@ void OutlineWithSampleTest::filterChangesShowEveryRowAndClearingRestores()
     field->selectAll();
     QTest::keyClick(field, Qt::Key_Delete);
     QCOMPARE(outline()->filterString(), QString());
+    QTRY_VERIFY(!outline()->isOpeningRows());
     QCOMPARE(expandedNodes(outline()), expanded);
     const QModelIndexList selected = view->selectionModel()->selectedRows();
     QCOMPARE(selected.size(), 1);
     QCOMPARE(outline()->treeNodeAtIndex(selected.constFirst()), button);
+}
+
+// The rows a keystroke shows open in a later turn than the filtering, and the outline paints
+// nothing in between. Keystrokes that come before they open end in their own rows; clearing
+// that another keystroke follows before the rows open still keeps the rows open before the
+// search, for its end.
+void OutlineWithSampleTest::rowsOpenATurnAfterTheKeystrokeAndNoneShowClosed()
+{
+    QTreeView *view = outline()->outlineView();
+    QTRY_VERIFY(view->model()->rowCount() > 0 && view->isExpanded(view->model()->index(0, 0)));
+    view->expandAll();
+    const QSet<const PZInterfaceTreeNode *> expanded = expandedNodes(outline());
+    PaintCounter paints([this] { return outline()->isOpeningRows(); });
+    view->viewport()->installEventFilter(&paints);
+    QLineEdit *field = outline()->searchField();
+
+    QTest::keyClick(field, Qt::Key_P);
+    QVERIFY(outline()->isOpeningRows());
+    QTest::keyClick(field, Qt::Key_U);
+    QTRY_VERIFY(!outline()->isOpeningRows());
+    QCOMPARE(shownRows(view), allRows(view->model()));
+    const qsizetype matched = allRows(view->model()).size();
+    QVERIFY(matched > 1);
+
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    QVERIFY(outline()->isOpeningRows());
+    QTest::keyClicks(field, QStringLiteral("pu"));
+    QTRY_VERIFY(!outline()->isOpeningRows());
+    QCOMPARE(allRows(view->model()).size(), matched);
+    QCOMPARE(shownRows(view), allRows(view->model()));
+
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTRY_VERIFY(!outline()->isOpeningRows());
+    QCOMPARE(expandedNodes(outline()), expanded);
+    QVERIFY(paints.count > 0);
+    QCOMPARE(paints.whileCondition, 0);
 }
 
 // Under a name filter, a row shown without children shows the children a refresh gives it, and
@@ -428,6 +497,7 @@ void OutlineWithSampleTest::refreshUnderTheFilterShowsNewMatchesWithTheirPaths()
     QGuiApplication::clipboard()->setText(QStringLiteral("controls"));
     QTest::keySequence(outline()->searchField(), QKeySequence::Paste);
     QCOMPARE(outline()->filterString(), QStringLiteral("controls"));
+    QTRY_VERIFY(!outline()->isOpeningRows());
     const QString tabTitle = QStringLiteral("QTabWidget.tab - Controls");
     const auto tabRow = [&] {
         const QModelIndexList rows = allRows(view->model());
@@ -487,6 +557,34 @@ void OutlineWithSampleTest::kindFilterAloneKeepsTheRowsOpen()
     outline()->filterCells();
     QCOMPARE(allRows(view->model()).size(), rows);
     QCOMPARE(expandedNodes(outline()), expanded);
+}
+
+// A row whose children a kind filter hides all is still open for when they show again: a search
+// begun and ended meanwhile keeps it open with the others.
+void OutlineWithSampleTest::rowWhoseChildrenAKindFilterHidesStaysOpenThroughASearch()
+{
+    QTreeView *view = outline()->outlineView();
+    QTRY_VERIFY(view->model()->rowCount() > 0 && view->isExpanded(view->model()->index(0, 0)));
+    PZInterfaceTreeNode *button = pushButton();
+    QVERIFY(button);
+    const PZInterfaceTreeNodeList children = button->childNodes();
+    QVERIFY(!children.isEmpty());
+    for (const PZInterfaceTreeNodePtr &child : children)
+        QVERIFY(child->component()->types().contains(QStringLiteral("NSCell")));
+    view->expandAll();
+    const QSet<const PZInterfaceTreeNode *> expanded = expandedNodes(outline());
+    QVERIFY(expanded.contains(button));
+
+    outline()->filterCells();
+    const QModelIndex buttonRow = outline()->indexOfTreeNode(button);
+    QCOMPARE(view->model()->rowCount(buttonRow), 0);
+    QVERIFY(view->isExpanded(buttonRow));
+    QLineEdit *field = outline()->searchField();
+    QTest::keyClicks(field, QStringLiteral("push"));
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    outline()->filterCells();
+    QTRY_COMPARE(expandedNodes(outline()), expanded);
 }
 
 void OutlineWithSampleTest::kindFiltersAreStoredAndReadBack_data()
@@ -1101,6 +1199,7 @@ void OutlineWithSampleTest::searchFindsAWidgetPlacedOnTheMainWindow()
     placeOnTheMainWindow(QStringLiteral("On The Window"), m_session.sample());
     QVERIFY(m_session.refresh());
     QTest::keyClicks(outline()->searchField(), QStringLiteral("on the window"));
+    QTRY_VERIFY(!outline()->isOpeningRows());
     const QModelIndexList rows = shownRows(outline()->outlineView());
     QVERIFY(std::any_of(rows.cbegin(), rows.cend(), [](const QModelIndex &row) {
         return row.data().toString() == QStringLiteral("QPushButton - On The Window");
