@@ -509,13 +509,10 @@ void namedEverywhereAttack(const Target &target)
         QVERIFY(target.reportedError(attacked));
 }
 
-// A new peer's first tree: 4,096 components, the second half all naming one dictionary of 8,192
-// entries, about 33 million values in all. The decoding in halves refuses it as one decoding
-// would, and the link keeps no tree.
-void firstTreeWhoseSecondHalfExpandsAttack(const Target &target)
+// Links a new peer whose answers to refreshes wait, and gives its server once it has said who it
+// is; null when it never does.
+QPointer<PZInterfaceServer> linkPeerHoldingRefreshes(testpeer::Peer &peer, const Target &target)
 {
-    testpeer::Peer peer(*testpeer::Fixture::load(
-        testkit::sourcePath(QStringLiteral("tests/connection/fixtures/peer-window.json"))));
     peer.holdAnswersTo(refreshCommands);
     peer.connectToListener(QStringLiteral("127.0.0.1"), target.service->port());
     const auto peerServer = [&] {
@@ -523,8 +520,18 @@ void firstTreeWhoseSecondHalfExpandsAttack(const Target &target)
             = peer.isConnected() ? serverWithPeerPort(target.servers(), peer.localPort()) : nullptr;
         return server && server->hasIdentified() ? server : nullptr;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(peerServer(), 20000);
-    QPointer<PZInterfaceServer> server = peerServer();
+    return QTest::qWaitFor([&] { return peerServer() != nullptr; }, 20000) ? peerServer() : nullptr;
+}
+
+// A new peer's first tree: 4,096 components, the second half all naming one dictionary of 8,192
+// entries, about 33 million values in all. The decoding in halves refuses it as one decoding
+// would, and the link keeps no tree.
+void firstTreeWhoseSecondHalfExpandsAttack(const Target &target)
+{
+    testpeer::Peer peer(*testpeer::Fixture::load(
+        testkit::sourcePath(QStringLiteral("tests/connection/fixtures/peer-window.json"))));
+    QPointer<PZInterfaceServer> server = linkPeerHoldingRefreshes(peer, target);
+    QVERIFY(server);
     const PZInterfaceServer *attacked = server;
     constexpr int componentCount = 4096;
     const QByteArray forged = asAttacker([&] {
@@ -578,15 +585,8 @@ void firstTreeOfMalformedEntriesAttack(const Target &target)
 {
     testpeer::Peer peer(*testpeer::Fixture::load(
         testkit::sourcePath(QStringLiteral("tests/connection/fixtures/peer-window.json"))));
-    peer.holdAnswersTo(refreshCommands);
-    peer.connectToListener(QStringLiteral("127.0.0.1"), target.service->port());
-    const auto peerServer = [&] {
-        PZInterfaceServer *server
-            = peer.isConnected() ? serverWithPeerPort(target.servers(), peer.localPort()) : nullptr;
-        return server && server->hasIdentified() ? server : nullptr;
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(peerServer(), 20000);
-    QPointer<PZInterfaceServer> server = peerServer();
+    QPointer<PZInterfaceServer> server = linkPeerHoldingRefreshes(peer, target);
+    QVERIFY(server);
     constexpr int entryCount = 4096;
     const QVariantMap wrongKinds { { QStringLiteral("class"), 5 },
         { QStringLiteral("superclasses"), QVariantList { QStringLiteral("NSView") } },
