@@ -48,6 +48,7 @@
 #include <algorithm>
 #include <atomic>
 #include <ctime>
+#include <functional>
 #include <limits>
 #include <thread>
 
@@ -438,6 +439,32 @@ void largeTreeAttack(
     }
 }
 
+// The archive of a "get-components" result naming `count` components under the keys "1"…, with
+// the root 1: `prepare` writes what the entries share, then `entry` writes each one.
+QByteArray forgedComponentsResult(int count,
+    const std::function<void(platform::KeyedArchiveWriter &)> &prepare,
+    const std::function<platform::KeyedArchiveWriter::Entry(platform::KeyedArchiveWriter &, int)>
+        &entry)
+{
+    platform::KeyedArchiveWriter out;
+    const platform::KeyedArchiveWriter::Entry root = out.reserve();
+    const platform::KeyedArchiveWriter::Entry table = out.reserve();
+    prepare(out);
+    std::vector<platform::KeyedArchiveWriter::Entry> keys, values;
+    for (int index = 1; index <= count; ++index) {
+        keys.push_back(out.string(QString::number(index)));
+        values.push_back(entry(out, index));
+    }
+    out.setDictionary(table, keys.data(), values.data(), count);
+    const platform::KeyedArchiveWriter::Entry rootKeys[]
+        = { out.string(QStringLiteral("components")), out.string(QStringLiteral("result")),
+              out.string(QStringLiteral("rootComponents")) };
+    const platform::KeyedArchiveWriter::Entry rootValues[]
+        = { table, out.string(QStringLiteral("get-components")), out.value(QVariantList { 1 }) };
+    out.setDictionary(root, rootKeys, rootValues, 3);
+    return out.finish(root);
+}
+
 // A tree of eight components of 2,000 properties each, then a tree whose components all name one
 // dictionary stored alike to the first tree's components, in a payload of a few hundred KB: the
 // decoding that takes it from the first tree counts it as often as it is named, and refuses the
@@ -460,25 +487,12 @@ void namedEverywhereAttack(const Target &target)
 
     constexpr int namedCount = 10'000;
     const QByteArray forged = asAttacker([&] {
-        platform::KeyedArchiveWriter out;
         const auto component
             = first.value(QStringLiteral("components")).toMap().value(QStringLiteral("1"));
-        const platform::KeyedArchiveWriter::Entry root = out.reserve();
-        const platform::KeyedArchiveWriter::Entry table = out.reserve();
-        const platform::KeyedArchiveWriter::Entry named = out.value(component);
-        std::vector<platform::KeyedArchiveWriter::Entry> keys, values;
-        for (int index = 1; index <= namedCount; ++index) {
-            keys.push_back(out.string(QString::number(index)));
-            values.push_back(named);
-        }
-        out.setDictionary(table, keys.data(), values.data(), namedCount);
-        const platform::KeyedArchiveWriter::Entry rootKeys[]
-            = { out.string(QStringLiteral("components")), out.string(QStringLiteral("result")),
-                  out.string(QStringLiteral("rootComponents")) };
-        const platform::KeyedArchiveWriter::Entry rootValues[] = { table,
-            out.string(QStringLiteral("get-components")), out.value(QVariantList { 1 }) };
-        out.setDictionary(root, rootKeys, rootValues, 3);
-        return out.finish(root);
+        platform::KeyedArchiveWriter::Entry named = 0;
+        return forgedComponentsResult(
+            namedCount, [&](platform::KeyedArchiveWriter &out) { named = out.value(component); },
+            [&](platform::KeyedArchiveWriter &, int) { return named; });
     });
     QVERIFY(!forged.isEmpty() && forged.size() < 1024 * 1024);
     // Ocellan asks for the tree again; the peer sends the forged tree, then its held answers:
@@ -535,28 +549,17 @@ void firstTreeWhoseSecondHalfExpandsAttack(const Target &target)
     const PZInterfaceServer *attacked = server;
     constexpr int componentCount = 4096;
     const QByteArray forged = asAttacker([&] {
-        platform::KeyedArchiveWriter out;
         QVariantMap large;
         for (int i = 0; i < 8192; ++i)
             large.insert(QStringLiteral("key %1").arg(i), i);
-        const platform::KeyedArchiveWriter::Entry root = out.reserve();
-        const platform::KeyedArchiveWriter::Entry table = out.reserve();
-        const platform::KeyedArchiveWriter::Entry named = out.value(large);
-        std::vector<platform::KeyedArchiveWriter::Entry> keys, values;
-        for (int index = 1; index <= componentCount; ++index) {
-            keys.push_back(out.string(QString::number(index)));
-            values.push_back(index <= componentCount / 2
+        platform::KeyedArchiveWriter::Entry named = 0;
+        return forgedComponentsResult(
+            componentCount, [&](platform::KeyedArchiveWriter &out) { named = out.value(large); },
+            [&](platform::KeyedArchiveWriter &out, int index) {
+                return index <= componentCount / 2
                     ? out.value(QVariantMap { { QStringLiteral("index"), index } })
-                    : named);
-        }
-        out.setDictionary(table, keys.data(), values.data(), componentCount);
-        const platform::KeyedArchiveWriter::Entry rootKeys[]
-            = { out.string(QStringLiteral("components")), out.string(QStringLiteral("result")),
-                  out.string(QStringLiteral("rootComponents")) };
-        const platform::KeyedArchiveWriter::Entry rootValues[] = { table,
-            out.string(QStringLiteral("get-components")), out.value(QVariantList { 1 }) };
-        out.setDictionary(root, rootKeys, rootValues, 3);
-        return out.finish(root);
+                    : named;
+            });
     });
     QVERIFY(!forged.isEmpty() && forged.size() < 1024 * 1024);
     asAttacker([&] { peer.sendBytes(wire::frameHeader(quint64(forged.size())) + forged); });
