@@ -548,7 +548,7 @@ void OutlineWithSampleTest::kindFilterAloneKeepsTheRowsOpen()
     QVERIFY(allRows(view->model()).size() < rows);
     for (const PZInterfaceTreeNode *node : expanded) {
         const QModelIndex row = outline()->indexOfTreeNode(node);
-        QVERIFY(!row.isValid() || view->model()->rowCount(row) == 0 || view->isExpanded(row));
+        QVERIFY(!row.isValid() || view->isExpanded(row));
     }
     QCOMPARE(view->selectionModel()->selectedRows().size(), 1);
     QCOMPARE(
