@@ -494,7 +494,7 @@ void PZInterfaceComponent::setProperties(const QVariantMap &properties)
         return;
     }
     const bool titleChanged = titleKeyDiffers(m_properties, properties);
-    const QVariantMap replaced = std::exchange(m_properties, properties);
+    m_properties = properties;
     if (titleChanged)
         m_foldedTitle.reset();
     emit propertiesChanged();
